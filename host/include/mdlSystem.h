@@ -1,0 +1,12 @@
+// The host's application services used by the plug-in shell.
+#pragma once
+#include "msTypes.h"
+
+// The version a loaded application reports to the host (four 16-bit numbers).
+void mdlSystem_setMdlAppVersionNumber(UInt16 major, UInt16 minor, UInt16 release, UInt16 build);
+// Reads back what the application reported; each out may be null. ERROR when
+// no application has reported a version.
+StatusInt mdlSystem_getMdlAppVersionNumber(UInt16* major, UInt16* minor, UInt16* release, UInt16* build);
+
+// The stand-in host's own version text.
+const char* dgnhost_versionString();
