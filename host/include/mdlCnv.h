@@ -13,3 +13,14 @@ int mdlCnv_convertUnicodeToMultibyte(const WChar* uni, int uniLength, char* out,
 // UTF-16 to UTF-8 and back, with the same size contract.
 int mdlCnv_convertUnicodeToUtf8(const WChar* uni, int uniLength, char* out, int outCapacity);
 int mdlCnv_convertUtf8ToUnicode(const char* utf8, int utf8Length, WChar* out, int outCapacity);
+
+// ---- Unit conversions in a model's units (null model: the active model) ----
+// With no model or no model information every conversion gives 0.0.
+struct DgnModelRef;
+double mdlCnv_masterUnitsToUors(double masterUnits, DgnModelRef* model = nullptr);
+double mdlCnv_subUnitsToUors(double subUnits, DgnModelRef* model = nullptr);
+double mdlCnv_uorsToMasterUnits(double uors, DgnModelRef* model = nullptr);
+double mdlCnv_uorsToSubUnits(double uors, DgnModelRef* model = nullptr);
+// Rounds half up to a whole non-negative number; negative values and NaN give
+// 0, values beyond the range give ULONG_MAX (64 bits here).
+unsigned long mdlCnv_roundDoubleToULong(double value);

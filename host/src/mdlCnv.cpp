@@ -250,3 +250,52 @@ StatusInt BeStringUtilities::Utf8ToWChar(WString& out, const char* in, size_t co
     out.assign(buf.data(), written > 0 ? written - 1 : 0);
     return SUCCESS;
 }
+
+// ---- Unit conversions ----
+#include "msModel.h"
+
+#include <cmath>
+
+namespace {
+
+const MSModelInfo* unitsOf(DgnModelRef* model)
+{
+    return mdlModelRef_getModelInfo(model ? model : mdlModelRef_getActive());
+}
+
+}  // namespace
+
+double mdlCnv_masterUnitsToUors(double masterUnits, DgnModelRef* model)
+{
+    const MSModelInfo* info = unitsOf(model);
+    return info ? masterUnits * info->subPerMaster * info->uorPerSub : 0.0;
+}
+
+double mdlCnv_subUnitsToUors(double subUnits, DgnModelRef* model)
+{
+    const MSModelInfo* info = unitsOf(model);
+    return info ? subUnits * info->uorPerSub : 0.0;
+}
+
+double mdlCnv_uorsToMasterUnits(double uors, DgnModelRef* model)
+{
+    const MSModelInfo* info = unitsOf(model);
+    double perMaster = info ? info->subPerMaster * info->uorPerSub : 0.0;
+    return perMaster != 0.0 ? uors / perMaster : 0.0;
+}
+
+double mdlCnv_uorsToSubUnits(double uors, DgnModelRef* model)
+{
+    const MSModelInfo* info = unitsOf(model);
+    return info && info->uorPerSub != 0.0 ? uors / info->uorPerSub : 0.0;
+}
+
+unsigned long mdlCnv_roundDoubleToULong(double value)
+{
+    if (!(value > 0.0))  // negative, zero and NaN
+        return 0;
+    double r = std::floor(value + 0.5);
+    if (r >= 18446744073709551616.0)  // 2^64
+        return ULONG_MAX;
+    return static_cast<unsigned long>(r);
+}
