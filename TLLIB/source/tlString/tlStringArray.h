@@ -3,6 +3,7 @@
 // array grows by one slot per added string and is released with
 // tlStringArray_free.
 #pragma once
+#include "tlStringMatch.h"
 #include "tlTypes.h"
 
 // Decides whether tlStringArray_filter keeps an entry: entry, its index and
@@ -46,3 +47,17 @@ int tlStringArray_filter(TChar** array, int* count, TLSTRINGARRAY_FilterCallback
 // releases it with tlStringArray_free.
 TChar** tlStringArray_fromStringAsList(const TChar* list, int* count, const TChar* skip, const TChar* trim,
                                        const TChar* separators, const TChar* quotes, bool wrap);
+
+// Matches text against the patterns in order (tlStringMatch_withWildcards at
+// the level, case-sensitively or not) and stops at the first pattern that
+// matches or whose test fails; index (may be null) receives that pattern's
+// index, -1 when no pattern stopped the walk. Returns the last test's status
+// (0, or the matcher's error for an invalid expression); matched tells the
+// outcome. 0x8000 for a null matched, array or text or count <= 0.
+int tlStringArray_matchWithWildcards(bool* matched, int* index, const TChar* text, TChar* const* patterns,
+                                     int count, TLSTRING_WILDCARD_Level level, bool caseSensitive);
+
+// Filter callback for tlStringArray_filter: keeps the entries that match one
+// of the patterns. Further arguments: TChar** patterns, int count,
+// TLSTRING_WILDCARD_Level level, bool caseSensitive.
+bool tlStringArray_matchCallback(const TChar* entry, int index, va_list args);
