@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
+#include <string>
 
 #include "dlmSystem.h"
 
@@ -347,4 +348,281 @@ int tlString_symbolsToAlpha(TChar* out, const TChar* in, bool keepNonAscii)
     }
     out[o] = 0;
     return o;
+}
+
+// ---- replacing substrings ----------------------------------------------
+
+namespace {
+
+template <typename C>
+size_t lenT(const C* s)
+{
+    size_t n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+
+TChar foldT(TChar c) { return wlower(c); }
+char foldT(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// First occurrence of find (length fl > 0) in text, or null.
+template <typename C>
+const C* findT(const C* text, const C* find, size_t fl, bool caseSensitive)
+{
+    for (const C* t = text; *t; ++t) {
+        size_t i = 0;
+        if (caseSensitive) {
+            while (i < fl && t[i] && t[i] == find[i])
+                ++i;
+        } else {
+            while (i < fl && t[i] && foldT(t[i]) == foldT(find[i]))
+                ++i;
+        }
+        if (i == fl)
+            return t;
+    }
+    return nullptr;
+}
+
+template <typename C>
+bool equalT(const C* a, const C* b, bool caseSensitive)
+{
+    for (;; ++a, ++b) {
+        C x = caseSensitive ? *a : foldT(*a);
+        C y = caseSensitive ? *b : foldT(*b);
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+}
+
+// Copies text into out with limit n unless they are the same buffer.
+template <typename C>
+void copyUnlessSame(C* out, const C* in, int n)
+{
+    if (out != in)
+        copyNT(out, in, n);
+}
+
+template <typename C>
+int replaceStringT(C* out, const C* in, const C* find, const C* replace, int n, bool caseSensitive)
+{
+    if (!out || !in || !find || !replace)
+        return TLLIB_ERROR;
+    size_t L = lenT(in), F = lenT(find), P = lenT(replace);
+    if (F == 0 || F > L) {
+        copyUnlessSame(out, in, n);
+        return TLLIB_ERROR;
+    }
+    size_t need = L + P * (L / F + 1) + 1;
+    C* work = static_cast<C*>(dlmSystem_mdlMalloc(need * sizeof(C)));
+    if (!work)
+        return TLLIB_ERROR;
+    size_t o = 0;
+    bool replaced = false;
+    const C* pos = in;
+    while (const C* hit = findT(pos, find, F, caseSensitive)) {
+        while (pos < hit)
+            work[o++] = *pos++;
+        for (size_t i = 0; i < P; ++i)
+            work[o++] = replace[i];
+        pos = hit + F;
+        replaced = true;
+    }
+    while (*pos)
+        work[o++] = *pos++;
+    work[o] = 0;
+    copyNT(out, work, n);
+    dlmSystem_mdlFree(work);
+    return replaced ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+} // namespace
+
+int tlString_replaceString(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n,
+                           bool caseSensitive)
+{
+    return replaceStringT(out, in, find, replace, n, caseSensitive);
+}
+
+int tlString_replaceStringA(char* out, const char* in, const char* find, const char* replace, int n,
+                            bool caseSensitive)
+{
+    return replaceStringT(out, in, find, replace, n, caseSensitive);
+}
+
+int tlString_replaceStringOnce(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n,
+                               bool caseSensitive)
+{
+    if (!out || !in || !find || !replace)
+        return TLLIB_ERROR;
+    size_t L = wlen(in), F = wlen(find), P = wlen(replace);
+    // An empty text sought has no occurrence to replace.
+    const TChar* hit = (F == 0 || L < F) ? nullptr : findT(in, find, F, caseSensitive);
+    if (!hit || n < 0 || L + P - F >= static_cast<size_t>(n)) {
+        copyUnlessSame(out, in, n);
+        return TLLIB_ERROR;
+    }
+    size_t before = static_cast<size_t>(hit - in);
+    size_t total = L + P - F;
+    WorkBuffer<TChar, 1024> work(total + 1);
+    TChar* w = work.get();
+    if (!w)
+        return TLLIB_ERROR;
+    std::memcpy(w, in, before * sizeof(TChar));
+    std::memcpy(w + before, replace, P * sizeof(TChar));
+    std::memcpy(w + before + P, hit + F, (L - before - F) * sizeof(TChar));
+    w[total] = 0;
+    std::memcpy(out, w, (total + 1) * sizeof(TChar));
+    return TLLIB_SUCCESS;
+}
+
+int tlString_replaceIterative(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n,
+                              bool caseSensitive)
+{
+    if (!out || !in || !find || !replace)
+        return TLLIB_ERROR;
+    size_t F = wlen(find);
+    // Refused: replacing would never end (an empty text sought is in every
+    // replacement). The replacement is searched with the call's own case
+    // rule, since that is the rule by which it would be found again.
+    if (equalT(find, replace, caseSensitive) || F == 0 || findT(replace, find, F, caseSensitive))
+        return TLLIB_ERROR;
+    if (tlString_replaceStringOnce(out, in, find, replace, n, caseSensitive) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    // A replacement as long as the text sought can shuffle characters around
+    // for a long time; the cap stops a cycle. Longer replacements stop at the
+    // limit, shorter ones when the text runs out.
+    for (long rounds = 0; rounds < 1000000; ++rounds)
+        if (tlString_replaceStringOnce(out, out, find, replace, n, caseSensitive) != TLLIB_SUCCESS)
+            break;
+    return TLLIB_SUCCESS;
+}
+
+// ---- mail links ----------------------------------------------------------
+
+namespace {
+
+// Characters that stand for themselves in a mailto: header value: the
+// unreserved ones and the delimiters that need no encoding there. Everything
+// else, the apostrophe and "+" included (some clients read "+" as a blank),
+// is percent-encoded, non-ASCII characters byte by byte of their UTF-8 form.
+bool mailtoPlain(TChar c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        return true;
+    switch (c) {
+    case u'-': case u'.': case u'_': case u'~': case u'!': case u'$': case u'(': case u')':
+    case u'*': case u',': case u';': case u':': case u'@':
+        return true;
+    default:
+        return false;
+    }
+}
+
+void appendPercent(std::u16string& out, unsigned byteValue)
+{
+    static const char16_t hex[] = u"0123456789ABCDEF";
+    out += u'%';
+    out += hex[(byteValue >> 4) & 0xF];
+    out += hex[byteValue & 0xF];
+}
+
+std::u16string mailtoEncode(const TChar* text, size_t len)
+{
+    std::u16string out;
+    out.reserve(len * 3);
+    for (size_t i = 0; i < len; ++i) {
+        TChar c = text[i];
+        if (mailtoPlain(c)) {
+            out += c;
+            continue;
+        }
+        char32_t cp = c;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < len && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            cp = 0xFFFD; // half a character
+        }
+        if (cp < 0x80) {
+            appendPercent(out, cp);
+        } else if (cp < 0x800) {
+            appendPercent(out, 0xC0 | (cp >> 6));
+            appendPercent(out, 0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            appendPercent(out, 0xE0 | (cp >> 12));
+            appendPercent(out, 0x80 | ((cp >> 6) & 0x3F));
+            appendPercent(out, 0x80 | (cp & 0x3F));
+        } else {
+            appendPercent(out, 0xF0 | (cp >> 18));
+            appendPercent(out, 0x80 | ((cp >> 12) & 0x3F));
+            appendPercent(out, 0x80 | ((cp >> 6) & 0x3F));
+            appendPercent(out, 0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// A part of the link: at most 1023 characters (never half a character),
+// encoded.
+std::u16string mailtoPart(const TChar* text)
+{
+    size_t len = wlen(text);
+    if (len > 1023) {
+        len = 1023;
+        if (text[len - 1] >= 0xD800 && text[len - 1] <= 0xDBFF)
+            --len;
+    }
+    return mailtoEncode(text, len);
+}
+
+} // namespace
+
+int tlString_escapeHtml(TChar* text)
+{
+    if (!text)
+        return TLLIB_SUCCESS;
+    std::u16string encoded = mailtoEncode(text, wlen(text));
+    std::memcpy(text, encoded.c_str(), (encoded.size() + 1) * sizeof(TChar));
+    return TLLIB_SUCCESS;
+}
+
+int tlString_buildMailTo(TChar* out, int n, const TChar* address, const TChar* cc, const TChar* bcc,
+                         const TChar* subject, const TChar* body)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    std::u16string link = u"mailto:";
+    if (address && *address)
+        link += mailtoPart(address);
+    link += u'?';
+    if (subject)
+        link += u"subject=" + mailtoPart(subject) + u"&";
+    if (cc)
+        link += u"cc=" + mailtoPart(cc) + u"&";
+    if (bcc)
+        link += u"bcc=" + mailtoPart(bcc) + u"&";
+    if (body)
+        link += u"body=" + mailtoPart(body);
+    // A link longer than the limit is cut before an escape, not inside one,
+    // and not inside the escapes of one character.
+    if (n >= 0 && link.size() > static_cast<size_t>(n)) {
+        size_t cut = static_cast<size_t>(n);
+        if (cut >= 1 && link[cut - 1] == u'%')
+            cut -= 1;
+        else if (cut >= 2 && link[cut - 2] == u'%')
+            cut -= 2;
+        auto continuation = [&](size_t at) {
+            TChar h = link[at + 1];
+            return link[at] == u'%' && (h == u'8' || h == u'9' || h == u'A' || h == u'B');
+        };
+        while (cut >= 3 && continuation(cut))
+            cut -= 3;
+        link.resize(cut);
+    }
+    tlString_copyN(out, link.c_str(), n);
+    return TLLIB_SUCCESS;
 }

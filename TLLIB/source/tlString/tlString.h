@@ -52,8 +52,9 @@ int tlString_replaceIterative(TChar* out, const TChar* in, const TChar* find, co
 // ---- escaping and quotes -----------------------------------------------
 // "%" -> "%%", "&" -> "^&". The buffer must hold the result.
 int tlString_escapeDos(TChar* text);
-// Percent-encodes text for a mailto: link. The buffer must hold three times
-// the text.
+// Percent-encodes text for a mailto: link (RFC 6068: "%" -> "%25", "&" ->
+// "%26", blank -> "%20", non-ASCII as its UTF-8 bytes, ...). The buffer must
+// hold three times the text, nine times when it has non-ASCII characters.
 int tlString_escapeHtml(TChar* text);
 // "mailto:address?subject=..&cc=..&bcc=..&body=.." (any part may be null).
 int tlString_buildMailTo(TChar* out, int n, const TChar* address, const TChar* cc, const TChar* bcc,
