@@ -1,0 +1,82 @@
+#include "tlMisc.h"
+
+#include "mdlCnv.h"
+#include "tlTChar.h"
+
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <langinfo.h>
+
+// ---- numeric locale ----
+
+int tlMisc_getLocaleDecimalSeparator(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    const char* radix = nl_langinfo(RADIXCHAR);
+    // Capacity 4: at most 3 units and the terminator.
+    if (!radix || !*radix || mdlCnv_convertMultibyteToUnicode(radix, -1, out, 4) < 2) {
+        out[0] = u'.';
+        out[1] = 0;
+    }
+    return TLLIB_SUCCESS;
+}
+
+void tlMisc_setNumericLocale(const char* locale, char* savedName)
+{
+    if (savedName) {
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        savedName[0] = 0;
+        if (current) {
+            std::strncpy(savedName, current, 31);
+            savedName[31] = 0;
+        }
+    }
+    if (locale)
+        std::setlocale(LC_NUMERIC, locale);
+}
+
+void tlMisc_restoreNumericLocale(const char* savedName)
+{
+    if (savedName && *savedName)
+        std::setlocale(LC_NUMERIC, savedName);
+}
+
+// ---- time texts ----
+
+namespace {
+
+// Copies the ctime text of now without its line feed; false when the time
+// cannot be had.
+bool currentTimeText(TChar* out /* 26 units */)
+{
+    Int64 now = static_cast<Int64>(std::time(nullptr));
+    const TChar* text = tlTChar_ctime(&now);
+    out[0] = 0;
+    if (!text)
+        return false;
+    int n = 0;
+    for (; n < 25 && text[n] && text[n] != u'\n'; ++n)
+        out[n] = text[n];
+    out[n] = 0;
+    return true;
+}
+
+}  // namespace
+
+TChar* tlMisc_getAsciiTime()
+{
+    static TChar buffer[26];
+    currentTimeText(buffer);
+    return buffer;
+}
+
+char* tlMisc_getAsciiTimeA()
+{
+    static char buffer[32];
+    TChar wide[26];
+    currentTimeText(wide);
+    mdlCnv_convertUnicodeToMultibyte(wide, -1, buffer, sizeof buffer);
+    return buffer;
+}
