@@ -1,0 +1,731 @@
+// The library's printf engine (see tlFormat.h for the conventions).
+#include "tlFormat.h"
+
+#include <climits>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "dlmSystem.h"
+#include "mdlCnv.h"
+
+namespace {
+
+size_t unitSize(const tlFormat_Sink* s) { return s->wide ? sizeof(TChar) : sizeof(char); }
+
+size_t lengthOf(const char* t) { return std::strlen(t); }
+
+size_t lengthOf(const TChar* t)
+{
+    size_t n = 0;
+    while (t[n])
+        ++n;
+    return n;
+}
+
+size_t lengthOf(const char* t, size_t most) { return strnlen(t, most); }
+
+size_t lengthOf(const TChar* t, size_t most)
+{
+    size_t n = 0;
+    while (n < most && t[n])
+        ++n;
+    return n;
+}
+
+// Makes room for `needed` units (besides the terminator) in a growing sink.
+bool growTo(tlFormat_Sink* s, size_t needed)
+{
+    if (s->failed)
+        return false;
+    if (s->data && needed <= s->limit)
+        return true;
+    size_t capacity = s->limit < 64 ? 128 : s->limit;
+    while (capacity < needed)
+        capacity *= 2;
+    void* block = dlmSystem_mdlMalloc((capacity + 1) * unitSize(s));
+    if (!block) {
+        s->failed = true;
+        return false;
+    }
+    if (s->data && s->stored)
+        std::memcpy(block, s->data, s->stored * unitSize(s));
+    if (s->onHeap)
+        dlmSystem_mdlFree(s->data);
+    s->data = block;
+    s->limit = capacity;
+    s->onHeap = true;
+    return true;
+}
+
+// Stores n units of the sink's own width.
+void writeUnits(tlFormat_Sink* s, const void* units, size_t n)
+{
+    if (n == 0)
+        return;
+    s->length += n;
+    size_t take = n;
+    switch (s->mode) {
+    case TLFORMAT_COUNT:
+        return;
+    case TLFORMAT_BOUNDED:
+        take = s->limit - s->stored < n ? s->limit - s->stored : n;
+        break;
+    case TLFORMAT_GROW:
+        if (!growTo(s, s->stored + n))
+            return;
+        break;
+    }
+    if (take) {
+        std::memcpy(static_cast<char*>(s->data) + s->stored * unitSize(s), units, take * unitSize(s));
+        s->stored += take;
+    }
+}
+
+void fillUnits(tlFormat_Sink* s, unsigned value, size_t n)
+{
+    if (n == 0)
+        return;
+    if (s->wide) {
+        TChar buf[64];
+        for (auto& c : buf)
+            c = static_cast<TChar>(value);
+        while (n) {
+            size_t k = n < 64 ? n : 64;
+            writeUnits(s, buf, k);
+            n -= k;
+        }
+    } else {
+        char buf[64];
+        std::memset(buf, static_cast<int>(value), sizeof buf);
+        while (n) {
+            size_t k = n < 64 ? n : 64;
+            writeUnits(s, buf, k);
+            n -= k;
+        }
+    }
+}
+
+bool isAscii(const char* t, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(t[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(const TChar* t, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (t[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// Narrow text (locale code page) to UTF-16; at most `capacity - 1` units,
+// never half a character.
+std::u16string toWide(const char* t, size_t n, size_t capacity)
+{
+    std::u16string out;
+    if (isAscii(t, n)) {
+        size_t k = n < capacity - 1 ? n : capacity - 1;
+        out.assign(k, u'\0');
+        for (size_t i = 0; i < k; ++i)
+            out[i] = static_cast<unsigned char>(t[i]);
+        return out;
+    }
+    if (capacity > n + 1)
+        capacity = n + 1;
+    out.assign(capacity, u'\0');
+    int r = mdlCnv_convertMultibyteToUnicode(t, static_cast<int>(n), out.data(), static_cast<int>(capacity));
+    out.resize(r > 0 ? r - 1 : 0);
+    return out;
+}
+
+// UTF-16 to narrow text (locale code page); at most `capacity - 1` bytes,
+// never half a character.
+std::string toNarrow(const TChar* t, size_t n, size_t capacity)
+{
+    std::string out;
+    if (isAscii(t, n)) {
+        size_t k = n < capacity - 1 ? n : capacity - 1;
+        out.assign(k, '\0');
+        for (size_t i = 0; i < k; ++i)
+            out[i] = static_cast<char>(t[i]);
+        return out;
+    }
+    size_t worst = n * MB_CUR_MAX + 1;
+    if (capacity > worst)
+        capacity = worst;
+    out.assign(capacity, '\0');
+    int r = mdlCnv_convertUnicodeToMultibyte(t, static_cast<int>(n), out.data(), static_cast<int>(capacity));
+    out.resize(r > 0 ? r - 1 : 0);
+    return out;
+}
+
+void putText(tlFormat_Sink* s, const TChar* t, size_t n)
+{
+    if (s->wide) {
+        writeUnits(s, t, n);
+        return;
+    }
+    if (isAscii(t, n)) {
+        char buf[256];
+        while (n) {
+            size_t k = n < sizeof buf ? n : sizeof buf;
+            for (size_t i = 0; i < k; ++i)
+                buf[i] = static_cast<char>(t[i]);
+            writeUnits(s, buf, k);
+            t += k;
+            n -= k;
+        }
+        return;
+    }
+    std::string narrow = toNarrow(t, n, SIZE_MAX);
+    writeUnits(s, narrow.data(), narrow.size());
+}
+
+void putText(tlFormat_Sink* s, const char* t, size_t n)
+{
+    if (!s->wide) {
+        writeUnits(s, t, n);
+        return;
+    }
+    if (isAscii(t, n)) {
+        TChar buf[256];
+        while (n) {
+            size_t k = n < 256 ? n : 256;
+            for (size_t i = 0; i < k; ++i)
+                buf[i] = static_cast<unsigned char>(t[i]);
+            writeUnits(s, buf, k);
+            t += k;
+            n -= k;
+        }
+        return;
+    }
+    std::u16string wide = toWide(t, n, SIZE_MAX);
+    writeUnits(s, wide.data(), wide.size());
+}
+
+// One conversion specification.
+struct Spec
+{
+    bool left = false, plus = false, space = false, alt = false, zero = false;
+    int width = 0;
+    int precision = -1;     // -1: none
+    enum Size { None, HH, H, L, LL, BigL, I64, I32, I, J, Z, T, W } size = None;
+};
+
+void pad(tlFormat_Sink* s, int count, char c)
+{
+    if (count > 0)
+        fillUnits(s, static_cast<unsigned char>(c), static_cast<size_t>(count));
+}
+
+// Writes a piece of `len` output units with the width rules; `emit` writes
+// the piece itself.
+template <class Emit>
+void padded(tlFormat_Sink* s, const Spec& sp, size_t len, Emit emit)
+{
+    int fill = sp.width > static_cast<int>(len) ? sp.width - static_cast<int>(len) : 0;
+    if (!sp.left)
+        pad(s, fill, sp.zero ? '0' : ' ');
+    emit();
+    if (sp.left)
+        pad(s, fill, ' ');
+}
+
+// Largest prefix of at most `most` bytes of narrow text that ends on a
+// character boundary of the locale's code page.
+size_t narrowBoundary(const char* t, size_t n, size_t most)
+{
+    if (n <= most)
+        return n;
+    if (MB_CUR_MAX == 1)
+        return most;
+    std::mbstate_t st{};
+    size_t pos = 0;
+    while (pos < most) {
+        size_t k = std::mbrlen(t + pos, n - pos, &st);
+        if (k == static_cast<size_t>(-1) || k == static_cast<size_t>(-2)) {
+            st = std::mbstate_t{};
+            k = 1;
+        } else if (k == 0) {
+            k = 1;
+        }
+        if (pos + k > most)
+            break;
+        pos += k;
+    }
+    return pos;
+}
+
+void putNarrowString(tlFormat_Sink* s, const Spec& sp, const char* arg)
+{
+    if (!arg)
+        arg = "(null)";
+    if (!s->wide) {
+        size_t n = sp.precision >= 0 ? lengthOf(arg, static_cast<size_t>(sp.precision) + MB_CUR_MAX) : lengthOf(arg);
+        if (sp.precision >= 0)
+            n = narrowBoundary(arg, n, static_cast<size_t>(sp.precision));
+        padded(s, sp, n, [&] { writeUnits(s, arg, n); });
+        return;
+    }
+    size_t n = sp.precision >= 0 ? lengthOf(arg, static_cast<size_t>(sp.precision) * MB_CUR_MAX) : lengthOf(arg);
+    std::u16string w = toWide(arg, n, sp.precision >= 0 ? static_cast<size_t>(sp.precision) + 1 : SIZE_MAX);
+    padded(s, sp, w.size(), [&] { writeUnits(s, w.data(), w.size()); });
+}
+
+void putWideString(tlFormat_Sink* s, const Spec& sp, const TChar* arg)
+{
+    if (!arg)
+        arg = u"(null)";
+    size_t n = sp.precision >= 0 ? lengthOf(arg, static_cast<size_t>(sp.precision)) : lengthOf(arg);
+    if (s->wide) {
+        // Keep a surrogate pair whole when the precision would split it.
+        if (sp.precision >= 0 && n > 0 && n == static_cast<size_t>(sp.precision) && arg[n - 1] >= 0xD800 &&
+            arg[n - 1] <= 0xDBFF && arg[n] >= 0xDC00 && arg[n] <= 0xDFFF)
+            --n;
+        padded(s, sp, n, [&] { writeUnits(s, arg, n); });
+        return;
+    }
+    std::string a = toNarrow(arg, n, sp.precision >= 0 ? static_cast<size_t>(sp.precision) + 1 : SIZE_MAX);
+    padded(s, sp, a.size(), [&] { writeUnits(s, a.data(), a.size()); });
+}
+
+void putChar(tlFormat_Sink* s, const Spec& sp, bool wideArg, unsigned value)
+{
+    if (value == 0) {
+        // A zero character is written as one zero unit, as the runtime does.
+        padded(s, sp, 1, [&] { fillUnits(s, 0, 1); });
+        return;
+    }
+    if (wideArg) {
+        TChar c = static_cast<TChar>(value);
+        if (s->wide) {
+            padded(s, sp, 1, [&] { writeUnits(s, &c, 1); });
+        } else {
+            std::string a = toNarrow(&c, 1, SIZE_MAX);
+            padded(s, sp, a.size(), [&] { writeUnits(s, a.data(), a.size()); });
+        }
+    } else {
+        char c = static_cast<char>(value);
+        if (!s->wide) {
+            padded(s, sp, 1, [&] { writeUnits(s, &c, 1); });
+        } else {
+            std::u16string w = toWide(&c, 1, SIZE_MAX);
+            padded(s, sp, w.size(), [&] { writeUnits(s, w.data(), w.size()); });
+        }
+    }
+}
+
+void putInteger(tlFormat_Sink* s, const Spec& sp, char conv, unsigned long long magnitude, bool negative)
+{
+    char digits[80];
+    int nd = 0;
+    unsigned base = conv == 'o' ? 8 : (conv == 'x' || conv == 'X') ? 16 : 10;
+    const char* set = conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    char tmp[80];
+    int nt = 0;
+    for (unsigned long long v = magnitude; v; v /= base)
+        tmp[nt++] = set[v % base];
+    int precision = sp.precision;
+    if (precision > 64)
+        precision = 64;
+    int minDigits = precision >= 0 ? precision : 1;
+    if (magnitude == 0 && precision == 0)
+        minDigits = 0;
+    while (nt < minDigits)
+        tmp[nt++] = '0';
+    if (conv == 'o' && sp.alt && (nt == 0 || tmp[nt - 1] != '0'))
+        tmp[nt++] = '0';
+    for (int i = nt - 1; i >= 0; --i)
+        digits[nd++] = tmp[i];
+    char prefix[3];
+    int np = 0;
+    bool isSigned = conv == 'd' || conv == 'i';
+    if (isSigned) {
+        if (negative)
+            prefix[np++] = '-';
+        else if (sp.plus)
+            prefix[np++] = '+';
+        else if (sp.space)
+            prefix[np++] = ' ';
+    }
+    if ((conv == 'x' || conv == 'X') && sp.alt && magnitude != 0) {
+        prefix[np++] = '0';
+        prefix[np++] = conv;
+    }
+    int total = np + nd;
+    int fill = sp.width > total ? sp.width - total : 0;
+    bool zeroPad = sp.zero && !sp.left && sp.precision < 0;
+    if (!sp.left && !zeroPad)
+        pad(s, fill, ' ');
+    putText(s, prefix, static_cast<size_t>(np));
+    if (zeroPad)
+        pad(s, fill, '0');
+    putText(s, digits, static_cast<size_t>(nd));
+    if (sp.left)
+        pad(s, fill, ' ');
+}
+
+void putFloat(tlFormat_Sink* s, const Spec& sp, char conv, bool longDouble, long double value)
+{
+    char spec[48];
+    int k = 0;
+    spec[k++] = '%';
+    if (sp.left) spec[k++] = '-';
+    if (sp.plus) spec[k++] = '+';
+    if (sp.space) spec[k++] = ' ';
+    if (sp.alt) spec[k++] = '#';
+    if (sp.zero) spec[k++] = '0';
+    k += std::snprintf(spec + k, sizeof spec - k, "%d", sp.width);
+    if (sp.precision >= 0)
+        k += std::snprintf(spec + k, sizeof spec - k, ".%d", sp.precision);
+    if (longDouble)
+        spec[k++] = 'L';
+    spec[k++] = conv;
+    spec[k] = 0;
+    char buf[160];
+    int n = longDouble ? std::snprintf(buf, sizeof buf, spec, value)
+                       : std::snprintf(buf, sizeof buf, spec, static_cast<double>(value));
+    if (n < 0)
+        return;
+    if (static_cast<size_t>(n) < sizeof buf) {
+        putText(s, buf, static_cast<size_t>(n));
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    longDouble ? std::snprintf(big.data(), big.size(), spec, value)
+               : std::snprintf(big.data(), big.size(), spec, static_cast<double>(value));
+    putText(s, big.data(), static_cast<size_t>(n));
+}
+
+template <class FC>
+int readNumber(const FC*& p)
+{
+    long long v = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (v < INT_MAX)
+            v = v * 10 + (*p - '0');
+        ++p;
+    }
+    return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+template <class FC>
+int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
+{
+    const size_t start = s->length;
+    const bool wideFormat = sizeof(FC) == sizeof(TChar);
+    const FC* p = fmt;
+    while (*p) {
+        const FC* run = p;
+        while (*p && *p != '%')
+            ++p;
+        if (p > run)
+            putText(s, run, static_cast<size_t>(p - run));
+        if (!*p)
+            break;
+        ++p;    // past '%'
+        if (*p == '%') {
+            putText(s, "%", 1);
+            ++p;
+            continue;
+        }
+        Spec sp;
+        for (;; ++p) {
+            if (*p == '-') sp.left = true;
+            else if (*p == '+') sp.plus = true;
+            else if (*p == ' ') sp.space = true;
+            else if (*p == '#') sp.alt = true;
+            else if (*p == '0') sp.zero = true;
+            else break;
+        }
+        if (*p == '*') {
+            int w = va_arg(*ap, int);
+            if (w < 0) {
+                sp.left = true;
+                w = w == INT_MIN ? INT_MAX : -w;
+            }
+            sp.width = w;
+            ++p;
+        } else {
+            sp.width = readNumber(p);
+        }
+        if (*p == '.') {
+            ++p;
+            if (*p == '*') {
+                int pr = va_arg(*ap, int);
+                sp.precision = pr < 0 ? -1 : pr;
+                ++p;
+            } else {
+                sp.precision = readNumber(p);
+            }
+        }
+        switch (*p) {
+        case 'h':
+            ++p;
+            if (*p == 'h') { sp.size = Spec::HH; ++p; } else sp.size = Spec::H;
+            break;
+        case 'l':
+            ++p;
+            if (*p == 'l') { sp.size = Spec::LL; ++p; } else sp.size = Spec::L;
+            break;
+        case 'L': sp.size = Spec::BigL; ++p; break;
+        case 'q': sp.size = Spec::LL; ++p; break;
+        case 'j': sp.size = Spec::J; ++p; break;
+        case 'z': sp.size = Spec::Z; ++p; break;
+        case 't': sp.size = Spec::T; ++p; break;
+        case 'w': sp.size = Spec::W; ++p; break;
+        case 'I':
+            ++p;
+            if (p[0] == '6' && p[1] == '4') { sp.size = Spec::I64; p += 2; }
+            else if (p[0] == '3' && p[1] == '2') { sp.size = Spec::I32; p += 2; }
+            else sp.size = Spec::I;
+            break;
+        default:
+            break;
+        }
+        FC conv = *p;
+        if (!conv)
+            return -1;  // the format ends inside a specification
+        ++p;
+        switch (conv) {
+        case 'd':
+        case 'i': {
+            long long v;
+            switch (sp.size) {
+            case Spec::HH: v = static_cast<signed char>(va_arg(*ap, int)); break;
+            case Spec::H: v = static_cast<short>(va_arg(*ap, int)); break;
+            case Spec::L: v = va_arg(*ap, long); break;
+            case Spec::LL: case Spec::I64: case Spec::BigL: v = va_arg(*ap, long long); break;
+            case Spec::I32: v = va_arg(*ap, int32_t); break;
+            case Spec::I: case Spec::T: v = va_arg(*ap, ptrdiff_t); break;
+            case Spec::J: v = va_arg(*ap, intmax_t); break;
+            case Spec::Z: v = static_cast<long long>(va_arg(*ap, size_t)); break;
+            default: v = va_arg(*ap, int); break;
+            }
+            unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            putInteger(s, sp, 'd', m, v < 0);
+            break;
+        }
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o': {
+            unsigned long long v;
+            switch (sp.size) {
+            case Spec::HH: v = static_cast<unsigned char>(va_arg(*ap, unsigned)); break;
+            case Spec::H: v = static_cast<unsigned short>(va_arg(*ap, unsigned)); break;
+            case Spec::L: v = va_arg(*ap, unsigned long); break;
+            case Spec::LL: case Spec::I64: case Spec::BigL: v = va_arg(*ap, unsigned long long); break;
+            case Spec::I32: v = va_arg(*ap, uint32_t); break;
+            case Spec::I: case Spec::Z: v = va_arg(*ap, size_t); break;
+            case Spec::T: v = static_cast<unsigned long long>(va_arg(*ap, ptrdiff_t)); break;
+            case Spec::J: v = va_arg(*ap, uintmax_t); break;
+            default: v = va_arg(*ap, unsigned); break;
+            }
+            putInteger(s, sp, static_cast<char>(conv), v, false);
+            break;
+        }
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+            if (sp.size == Spec::BigL)
+                putFloat(s, sp, static_cast<char>(conv), true, va_arg(*ap, long double));
+            else
+                putFloat(s, sp, static_cast<char>(conv), false, va_arg(*ap, double));
+            break;
+        case 'c':
+        case 'C': {
+            unsigned v = static_cast<unsigned>(va_arg(*ap, int));
+            bool wideArg;
+            if (sp.size == Spec::H || sp.size == Spec::HH)
+                wideArg = false;
+            else if (sp.size == Spec::L || sp.size == Spec::W)
+                wideArg = true;
+            else
+                wideArg = (conv == 'c') == wideFormat;
+            putChar(s, sp, wideArg, wideArg ? (v & 0xFFFF) : (v & 0xFF));
+            break;
+        }
+        case 's':
+        case 'S': {
+            bool wideArg;
+            if (sp.size == Spec::H || sp.size == Spec::HH)
+                wideArg = false;
+            else if (sp.size == Spec::L || sp.size == Spec::W)
+                wideArg = true;
+            else
+                wideArg = (conv == 's') == wideFormat;
+            if (wideArg)
+                putWideString(s, sp, va_arg(*ap, const TChar*));
+            else
+                putNarrowString(s, sp, va_arg(*ap, const char*));
+            break;
+        }
+        case 'p': {
+            uintptr_t v = reinterpret_cast<uintptr_t>(va_arg(*ap, void*));
+            Spec hex = sp;
+            hex.precision = static_cast<int>(2 * sizeof(void*));
+            hex.alt = false;
+            hex.zero = false;
+            putInteger(s, hex, 'X', v, false);
+            break;
+        }
+        case 'n':
+            // Refused: the pointer is taken so that the arguments stay in
+            // step, but nothing is stored through it.
+            (void)va_arg(*ap, void*);
+            break;
+        default:
+            return -1;
+        }
+    }
+    size_t produced = s->length - start;
+    return produced > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(produced);
+}
+
+} // namespace
+
+void tlFormat_initBoundedW(tlFormat_Sink* sink, TChar* buffer, size_t limit)
+{
+    *sink = tlFormat_Sink{TLFORMAT_BOUNDED, true, buffer, buffer ? limit : 0, 0, 0, false, false};
+}
+
+void tlFormat_initBoundedA(tlFormat_Sink* sink, char* buffer, size_t limit)
+{
+    *sink = tlFormat_Sink{TLFORMAT_BOUNDED, false, buffer, buffer ? limit : 0, 0, 0, false, false};
+}
+
+void tlFormat_initCount(tlFormat_Sink* sink, bool wide)
+{
+    *sink = tlFormat_Sink{TLFORMAT_COUNT, wide, nullptr, 0, 0, 0, false, false};
+}
+
+void tlFormat_initGrowW(tlFormat_Sink* sink, TChar* initial, size_t initialUnits)
+{
+    bool has = initial && initialUnits > 0;
+    *sink = tlFormat_Sink{TLFORMAT_GROW, true, has ? initial : nullptr, has ? initialUnits - 1 : 0, 0, 0, false, false};
+}
+
+void tlFormat_initGrowA(tlFormat_Sink* sink, char* initial, size_t initialUnits)
+{
+    bool has = initial && initialUnits > 0;
+    *sink = tlFormat_Sink{TLFORMAT_GROW, false, has ? initial : nullptr, has ? initialUnits - 1 : 0, 0, 0, false, false};
+}
+
+int tlFormat_vformatW(tlFormat_Sink* sink, const TChar* format, va_list args)
+{
+    if (!sink || !format)
+        return -1;
+    va_list ap;
+    va_copy(ap, args);
+    int r = formatCore(sink, format, &ap);
+    va_end(ap);
+    return r;
+}
+
+int tlFormat_vformatA(tlFormat_Sink* sink, const char* format, va_list args)
+{
+    if (!sink || !format)
+        return -1;
+    va_list ap;
+    va_copy(ap, args);
+    int r = formatCore(sink, format, &ap);
+    va_end(ap);
+    return r;
+}
+
+int tlFormat_formatW(tlFormat_Sink* sink, const TChar* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int r = tlFormat_vformatW(sink, format, ap);
+    va_end(ap);
+    return r;
+}
+
+int tlFormat_formatA(tlFormat_Sink* sink, const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int r = tlFormat_vformatA(sink, format, ap);
+    va_end(ap);
+    return r;
+}
+
+void tlFormat_putW(tlFormat_Sink* sink, const TChar* text, size_t count)
+{
+    if (!sink || !text)
+        return;
+    putText(sink, text, count == static_cast<size_t>(-1) ? lengthOf(text) : count);
+}
+
+void tlFormat_putA(tlFormat_Sink* sink, const char* text, size_t count)
+{
+    if (!sink || !text)
+        return;
+    putText(sink, text, count == static_cast<size_t>(-1) ? lengthOf(text) : count);
+}
+
+void tlFormat_terminate(tlFormat_Sink* sink)
+{
+    if (!sink || sink->mode == TLFORMAT_COUNT)
+        return;
+    if (sink->mode == TLFORMAT_GROW && !sink->data && !growTo(sink, 0))
+        return;
+    if (!sink->data)
+        return;
+    if (sink->wide)
+        static_cast<TChar*>(sink->data)[sink->stored] = 0;
+    else
+        static_cast<char*>(sink->data)[sink->stored] = 0;
+}
+
+TChar* tlFormat_textW(tlFormat_Sink* sink)
+{
+    return sink && sink->wide ? static_cast<TChar*>(sink->data) : nullptr;
+}
+
+char* tlFormat_textA(tlFormat_Sink* sink)
+{
+    return sink && !sink->wide ? static_cast<char*>(sink->data) : nullptr;
+}
+
+void* tlFormat_detach(tlFormat_Sink* sink)
+{
+    if (!sink || sink->mode != TLFORMAT_GROW)
+        return nullptr;
+    void* result = nullptr;
+    if (!sink->failed) {
+        tlFormat_terminate(sink);
+        if (sink->onHeap) {
+            result = sink->data;
+            sink->onHeap = false;
+        } else if (sink->data) {
+            size_t bytes = (sink->stored + 1) * unitSize(sink);
+            result = dlmSystem_mdlMalloc(bytes);
+            if (result)
+                std::memcpy(result, sink->data, bytes);
+        }
+    }
+    tlFormat_release(sink);
+    sink->data = nullptr;
+    sink->limit = sink->stored = sink->length = 0;
+    return result;
+}
+
+void tlFormat_release(tlFormat_Sink* sink)
+{
+    if (!sink || sink->mode != TLFORMAT_GROW)
+        return;
+    if (sink->onHeap)
+        dlmSystem_mdlFree(sink->data);
+    sink->onHeap = false;
+    sink->data = nullptr;
+    sink->limit = sink->stored = 0;
+}

@@ -1,0 +1,1123 @@
+// The library's C runtime layer on wide (UTF-16) text.
+#include "tlTChar.h"
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <langinfo.h>
+#include <string>
+
+#include "dlmSystem.h"
+#include "hostStrings.h"
+#include "mdlCnv.h"
+#include "tlFormat.h"
+
+namespace {
+
+constexpr size_t kBadSize = static_cast<size_t>(-1);
+
+size_t wideLen(const TChar* t)
+{
+    size_t n = 0;
+    while (t[n])
+        ++n;
+    return n;
+}
+
+bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The "C" locale of the C library knows only ASCII; the Windows runtime's "C"
+// locale maps every byte to the character of the same value. The narrow
+// conversions below do the latter.
+bool byteLocale()
+{
+    if (MB_CUR_MAX != 1)
+        return false;
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "ANSI_X3.4-1968") == 0 || std::strcmp(cs, "ASCII") == 0);
+}
+
+// One character of narrow text: its code point and byte count; used = -1 for
+// an invalid or incomplete sequence, 0 at the terminator.
+char32_t decodeNarrow(const char* s, size_t n, bool bytes, std::mbstate_t& st, size_t& used)
+{
+    if (n == 0 || *s == 0) {
+        used = 0;
+        return 0;
+    }
+    if (bytes) {
+        used = 1;
+        return static_cast<unsigned char>(*s);
+    }
+    wchar_t wc = 0;
+    size_t r = std::mbrtowc(&wc, s, n, &st);
+    if (r == static_cast<size_t>(-1) || r == static_cast<size_t>(-2)) {
+        used = kBadSize;
+        return 0;
+    }
+    used = r;
+    return static_cast<char32_t>(wc);
+}
+
+// One character in narrow text; returns the byte count or -1 when the code
+// page cannot hold it.
+size_t encodeNarrow(char32_t c, char* buf, bool bytes, std::mbstate_t& st)
+{
+    if (bytes) {
+        if (c > 0xFF)
+            return kBadSize;
+        buf[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (isHighSurrogate(c) || isLowSurrogate(c))
+        return kBadSize;
+    return std::wcrtomb(buf, static_cast<wchar_t>(c), &st);
+}
+
+// Reads one code point of UTF-16; an unpaired surrogate is returned as such
+// (and cannot be converted).
+char32_t nextCodePoint(const TChar* s, size_t& i)
+{
+    char32_t c = s[i++];
+    if (isHighSurrogate(c) && isLowSurrogate(s[i])) {
+        char32_t lo = s[i++];
+        return 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+    }
+    return c;
+}
+
+// ASCII prefix of a wide text, for the C library's number readers. A unit of
+// 128 or more ends it (no number contains one).
+std::string asciiPrefix(const TChar* t)
+{
+    std::string a;
+    for (size_t i = 0; t[i] && t[i] < 0x80; ++i)
+        a.push_back(static_cast<char>(t[i]));
+    return a;
+}
+
+long long clampLL(long long v, long long lo, long long hi)
+{
+    if (v < lo) {
+        errno = ERANGE;
+        return lo;
+    }
+    if (v > hi) {
+        errno = ERANGE;
+        return hi;
+    }
+    return v;
+}
+
+TChar lowerUnit(TChar c)
+{
+    if (isHighSurrogate(c) || isLowSurrogate(c))
+        return c;
+    wint_t r = std::towlower(c);
+    return r <= 0xFFFF ? static_cast<TChar>(r) : c;
+}
+
+TChar upperUnit(TChar c)
+{
+    if (isHighSurrogate(c) || isLowSurrogate(c))
+        return c;
+    wint_t r = std::towupper(c);
+    return r <= 0xFFFF ? static_cast<TChar>(r) : c;
+}
+
+bool inSet(TChar c, const TChar* set)
+{
+    for (; *set; ++set)
+        if (*set == c)
+            return true;
+    return false;
+}
+
+bool isWideSpace(TChar c) { return c < 0xD800 && std::iswspace(c); }
+
+} // namespace
+
+// ---- numbers -------------------------------------------------------------
+
+double tlTChar_atof(const TChar* text)
+{
+    if (!text)
+        return 0.0;
+    std::string a = asciiPrefix(text);
+    return std::strtod(a.c_str(), nullptr);
+}
+
+double tlTChar_atofExt(const TChar* text, const TChar* set, const TChar* replacement)
+{
+    if (!text)
+        return 0.0;
+    if (!set || !replacement)
+        return tlTChar_atof(text);
+    if (!*text)
+        return 0.0;
+    TChar work[64];
+    size_t n = 0;
+    size_t repLen = wideLen(replacement);
+    for (const TChar* p = text; *p; ++p) {
+        if (inSet(*p, set)) {
+            if (n + repLen > 63)
+                return 0.0;
+            for (size_t k = 0; k < repLen; ++k)
+                work[n++] = replacement[k];
+        } else {
+            if (n + 1 > 63)
+                return 0.0;
+            work[n++] = *p;
+        }
+    }
+    work[n] = 0;
+    return tlTChar_atof(work);
+}
+
+int tlTChar_atoi(const TChar* text)
+{
+    if (!text)
+        return 0;
+    std::string a = asciiPrefix(text);
+    return static_cast<int>(clampLL(std::strtoll(a.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+}
+
+int tlTChar_toi(const TChar* text) { return tlTChar_atoi(text); }
+
+long tlTChar_atol(const TChar* text)
+{
+    if (!text)
+        return 0;
+    std::string a = asciiPrefix(text);
+    return static_cast<long>(clampLL(std::strtoll(a.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
+}
+
+Int64 tlTChar_atoi64(const TChar* text)
+{
+    if (!text)
+        return 0;
+    std::string a = asciiPrefix(text);
+    return std::strtoll(a.c_str(), nullptr, 10);
+}
+
+long tlTChar_strtol(const TChar* text, TChar** end, int base)
+{
+    if (!text) {
+        if (end)
+            *end = nullptr;
+        return 0;
+    }
+    std::string a = asciiPrefix(text);
+    char* e = nullptr;
+    long long v = std::strtoll(a.c_str(), &e, base);
+    if (end)
+        *end = const_cast<TChar*>(text) + (e - a.c_str());
+    return static_cast<long>(clampLL(v, INT32_MIN, INT32_MAX));
+}
+
+unsigned long tlTChar_strtoul(const TChar* text, TChar** end, int base)
+{
+    if (!text) {
+        if (end)
+            *end = nullptr;
+        return 0;
+    }
+    std::string a = asciiPrefix(text);
+    char* e = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(a.c_str(), &e, base);
+    if (end)
+        *end = const_cast<TChar*>(text) + (e - a.c_str());
+    if (errno == ERANGE)
+        return 0xFFFFFFFFUL;
+    size_t i = 0;
+    while (i < a.size() && std::isspace(static_cast<unsigned char>(a[i])))
+        ++i;
+    bool negative = e != a.c_str() && i < a.size() && a[i] == '-';
+    unsigned long long magnitude = negative ? 0ULL - v : v;
+    if (magnitude > 0xFFFFFFFFULL) {
+        errno = ERANGE;
+        return 0xFFFFFFFFUL;
+    }
+    uint32_t m = static_cast<uint32_t>(magnitude);
+    return negative ? static_cast<uint32_t>(0U - m) : m;
+}
+
+// ---- strings -------------------------------------------------------------
+
+size_t tlTChar_strlen(const TChar* text) { return text ? wideLen(text) : 0; }
+
+TChar* tlTChar_strcpy(TChar* dest, const TChar* src)
+{
+    if (!dest || !src)
+        return nullptr;
+    TChar* d = dest;
+    while ((*d++ = *src++))
+        ;
+    return dest;
+}
+
+TChar* tlTChar_strcat(TChar* dest, const TChar* src)
+{
+    if (!dest || !src)
+        return nullptr;
+    tlTChar_strcpy(dest + wideLen(dest), src);
+    return dest;
+}
+
+TChar* tlTChar_strncpy(TChar* dest, const TChar* src, size_t count)
+{
+    if (!dest || !src)
+        return nullptr;
+    size_t i = 0;
+    for (; i < count && src[i]; ++i)
+        dest[i] = src[i];
+    for (; i < count; ++i)
+        dest[i] = 0;
+    return dest;
+}
+
+TChar* tlTChar_strncat(TChar* dest, const TChar* src, size_t count)
+{
+    if (!dest || !src)
+        return nullptr;
+    TChar* d = dest + wideLen(dest);
+    size_t i = 0;
+    for (; i < count && src[i]; ++i)
+        d[i] = src[i];
+    d[i] = 0;
+    return dest;
+}
+
+int tlTChar_strcmp(const TChar* a, const TChar* b)
+{
+    if (!a || !b)
+        return 0;
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a < *b ? -1 : *a > *b ? 1 : 0;
+}
+
+int tlTChar_wcscmp(const TChar* a, const TChar* b) { return tlTChar_strcmp(a, b); }
+
+int tlTChar_strcmpi(const TChar* a, const TChar* b)
+{
+    if (!a || !b)
+        return 0;
+    for (;; ++a, ++b) {
+        int ca = lowerUnit(*a), cb = lowerUnit(*b);
+        if (ca != cb || !ca)
+            return ca - cb;
+    }
+}
+
+int tlTChar_strncmp(const TChar* a, const TChar* b, size_t count)
+{
+    if (!a || !b)
+        return 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+        if (!a[i])
+            break;
+    }
+    return 0;
+}
+
+TChar* tlTChar_strchr(const TChar* text, TChar c)
+{
+    if (!text)
+        return nullptr;
+    for (;; ++text) {
+        if (*text == c)
+            return const_cast<TChar*>(text);
+        if (!*text)
+            return nullptr;
+    }
+}
+
+TChar* tlTChar_strrchr(const TChar* text, TChar c)
+{
+    if (!text)
+        return nullptr;
+    const TChar* found = nullptr;
+    for (;; ++text) {
+        if (*text == c)
+            found = text;
+        if (!*text)
+            return const_cast<TChar*>(found);
+    }
+}
+
+TChar* tlTChar_strstr(const TChar* text, const TChar* sought)
+{
+    if (!text || !sought)
+        return nullptr;
+    if (!*sought)
+        return const_cast<TChar*>(text);
+    for (; *text; ++text) {
+        size_t i = 0;
+        while (sought[i] && text[i] == sought[i])
+            ++i;
+        if (!sought[i])
+            return const_cast<TChar*>(text);
+    }
+    return nullptr;
+}
+
+size_t tlTChar_strspn(const TChar* text, const TChar* set)
+{
+    if (!text || !set)
+        return 0;
+    size_t n = 0;
+    while (text[n] && inSet(text[n], set))
+        ++n;
+    return n;
+}
+
+size_t tlTChar_strcspn(const TChar* text, const TChar* set)
+{
+    if (!text || !set)
+        return 0;
+    size_t n = 0;
+    while (text[n] && !inSet(text[n], set))
+        ++n;
+    return n;
+}
+
+TChar* tlTChar_strtok(TChar* text, const TChar* delimiters)
+{
+    static thread_local TChar* position = nullptr;
+    if (!delimiters)
+        return nullptr;
+    TChar* p = text ? text : position;
+    if (!p)
+        return nullptr;
+    while (*p && inSet(*p, delimiters))
+        ++p;
+    if (!*p) {
+        position = nullptr;
+        return nullptr;
+    }
+    TChar* token = p;
+    while (*p && !inSet(*p, delimiters))
+        ++p;
+    if (*p) {
+        *p = 0;
+        position = p + 1;
+    } else {
+        position = p;
+    }
+    return token;
+}
+
+TChar* tlTChar_strlwr(TChar* text)
+{
+    if (!text)
+        return nullptr;
+    for (TChar* p = text; *p; ++p)
+        *p = lowerUnit(*p);
+    return text;
+}
+
+TChar* tlTChar_strupr(TChar* text)
+{
+    if (!text)
+        return nullptr;
+    for (TChar* p = text; *p; ++p)
+        *p = upperUnit(*p);
+    return text;
+}
+
+TChar* tlTChar_strdup(const TChar* text) { return text ? dlmSystem_wcsdup(text) : nullptr; }
+
+TChar* tlTChar_wcsdup(const TChar* text) { return tlTChar_strdup(text); }
+
+void tlTChar_memclr(TChar* buffer, size_t count)
+{
+    if (buffer && count)
+        std::memset(buffer, 0, count * sizeof(TChar));
+}
+
+TChar* tlTChar_memset(TChar* buffer, TChar value, size_t count)
+{
+    if (!buffer)
+        return nullptr;
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] = value;
+    return buffer;
+}
+
+TChar* tlTChar_memcpy(TChar* dest, const TChar* src, size_t count)
+{
+    if (!dest || !src)
+        return dest;
+    if (count)
+        std::memmove(dest, src, count * sizeof(TChar));
+    return dest;
+}
+
+// ---- time, files, locale ------------------------------------------------
+
+size_t tlTChar_strftime(TChar* buffer, size_t capacity, const TChar* format, const struct tm* time)
+{
+    if (!buffer || !capacity || !format || !time)
+        return 0;
+    AString narrowFormat(format);
+    if (narrowFormat.empty()) {
+        buffer[0] = 0;
+        return 0;
+    }
+    size_t room = capacity * MB_CUR_MAX + 64;
+    std::string out(room, '\0');
+    size_t n = std::strftime(out.data(), room, narrowFormat.c_str(), time);
+    if (n == 0)
+        return 0;
+    std::u16string w(n + 1, u'\0');
+    int r = mdlCnv_convertMultibyteToUnicode(out.c_str(), static_cast<int>(n), w.data(), static_cast<int>(n + 1));
+    size_t units = r > 0 ? static_cast<size_t>(r - 1) : 0;
+    if (units + 1 > capacity)
+        return 0;
+    std::memcpy(buffer, w.data(), units * sizeof(TChar));
+    buffer[units] = 0;
+    return units;
+}
+
+TChar* tlTChar_ctime(const Int64* time)
+{
+    static thread_local TChar result[32];
+    if (!time || *time < 0)
+        return nullptr;
+    time_t t = static_cast<time_t>(*time);
+    struct tm parts;
+    if (!localtime_r(&t, &parts))
+        return nullptr;
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %04d\n", days[parts.tm_wday % 7],
+                          months[parts.tm_mon % 12], parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                          parts.tm_year + 1900);
+    if (n < 0 || n >= 32)
+        return nullptr;
+    for (int i = 0; i <= n; ++i)
+        result[i] = static_cast<unsigned char>(buf[i]);
+    return result;
+}
+
+TChar* tlTChar_fgets(TChar* buffer, int count, FILE* file)
+{
+    if (!buffer || count <= 0 || !file)
+        return nullptr;
+    bool bytes = byteLocale();
+    std::mbstate_t st{};
+    int stored = 0;
+    bool any = false;
+    while (stored < count - 1) {
+        int ch = std::fgetc(file);
+        if (ch == EOF)
+            break;
+        any = true;
+        char32_t c;
+        if (bytes) {
+            c = static_cast<unsigned char>(ch);
+        } else {
+            char b = static_cast<char>(ch);
+            wchar_t wc = 0;
+            size_t r = std::mbrtowc(&wc, &b, 1, &st);
+            if (r == static_cast<size_t>(-2))
+                continue;   // the character goes on in the next byte
+            if (r == static_cast<size_t>(-1)) {
+                st = std::mbstate_t{};
+                c = 0xFFFD;
+            } else {
+                c = static_cast<char32_t>(wc);
+            }
+        }
+        if (c >= 0x10000) {
+            if (stored + 2 > count - 1)
+                break;  // no room for the pair: not split
+            c -= 0x10000;
+            buffer[stored++] = static_cast<TChar>(0xD800 + (c >> 10));
+            buffer[stored++] = static_cast<TChar>(0xDC00 + (c & 0x3FF));
+            continue;
+        }
+        buffer[stored++] = static_cast<TChar>(c);
+        if (c == u'\n')
+            break;
+    }
+    if (!any)
+        return nullptr;
+    buffer[stored] = 0;
+    return buffer;
+}
+
+int tlTChar_fputs(const TChar* text, FILE* file)
+{
+    if (!text || !file)
+        return EOF;
+    size_t n = wideLen(text);
+    std::string out(n * MB_CUR_MAX + 1, '\0');
+    size_t r = tlTChar_tombs(out.data(), text, out.size());
+    if (r == kBadSize) {
+        // Characters the code page cannot hold are written as the host does.
+        AString a(text);
+        return std::fputs(a.c_str(), file) < 0 ? EOF : 0;
+    }
+    return std::fputs(out.c_str(), file) < 0 ? EOF : 0;
+}
+
+TChar* tlTChar_setlocale(int category, const TChar* locale)
+{
+    static thread_local std::u16string result;
+    std::string name;
+    if (locale)
+        name = asciiPrefix(locale);
+    const char* r = std::setlocale(category, locale ? name.c_str() : nullptr);
+    if (!r)
+        return nullptr;
+    result.assign(r, r + std::strlen(r));
+    return result.data();
+}
+
+// ---- printf family ---------------------------------------------------------
+
+size_t tlTChar_vsprintf(TChar* buffer, const TChar* format, va_list args)
+{
+    if (!buffer)
+        return 0;
+    tlFormat_Sink sink;
+    tlFormat_initBoundedW(&sink, buffer, SIZE_MAX - 1);
+    int r = tlFormat_vformatW(&sink, format, args);
+    tlFormat_terminate(&sink);
+    return r < 0 ? kBadSize : static_cast<size_t>(r);
+}
+
+size_t tlTChar_sprintf(TChar* buffer, const TChar* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    size_t r = tlTChar_vsprintf(buffer, format, ap);
+    va_end(ap);
+    return r;
+}
+
+int tlTChar_vsnprintf(TChar* buffer, size_t limit, const TChar* format, va_list args)
+{
+    if (limit == 0 || !buffer)
+        return -1;
+    tlFormat_Sink sink;
+    tlFormat_initBoundedW(&sink, buffer, limit);
+    int r = tlFormat_vformatW(&sink, format, args);
+    // Terminated at the length, or at N when the text was cut.
+    tlFormat_terminate(&sink);
+    return r;
+}
+
+int tlTChar_snprintf(TChar* buffer, size_t limit, const TChar* format, ...)
+{
+    if (!buffer || !format || limit == 0)
+        return 0;
+    va_list ap;
+    va_start(ap, format);
+    int r = tlTChar_vsnprintf(buffer, limit, format, ap);
+    va_end(ap);
+    return r;
+}
+
+int tlTChar_vsnprintfA(char* buffer, size_t capacity, const char* format, va_list args)
+{
+    tlFormat_Sink sink;
+    if (!buffer || capacity == 0)
+        tlFormat_initCount(&sink, false);
+    else
+        tlFormat_initBoundedA(&sink, buffer, capacity - 1);
+    int r = tlFormat_vformatA(&sink, format, args);
+    tlFormat_terminate(&sink);
+    return r;
+}
+
+int tlTChar_vscprintf(const TChar* format, va_list args)
+{
+    tlFormat_Sink sink;
+    tlFormat_initCount(&sink, true);
+    return tlFormat_vformatW(&sink, format, args);
+}
+
+int tlTChar_scprintf(const TChar* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int r = tlTChar_vscprintf(format, ap);
+    va_end(ap);
+    return r;
+}
+
+int tlTChar_vscprintfA(const char* format, va_list args)
+{
+    tlFormat_Sink sink;
+    tlFormat_initCount(&sink, false);
+    return tlFormat_vformatA(&sink, format, args);
+}
+
+int tlTChar_printf(const TChar* format, ...)
+{
+    TChar stack[512];
+    tlFormat_Sink sink;
+    tlFormat_initGrowW(&sink, stack, 512);
+    va_list ap;
+    va_start(ap, format);
+    int r = tlFormat_vformatW(&sink, format, ap);
+    va_end(ap);
+    if (r >= 0 && !sink.failed) {
+        tlFormat_terminate(&sink);
+        AString a(tlFormat_textW(&sink));
+        if (std::fputs(a.c_str(), stdout) < 0)
+            r = -1;
+    } else {
+        r = -1;
+    }
+    tlFormat_release(&sink);
+    return r;
+}
+
+int tlTChar_sprintfToA(char* output, const TChar* format, ...)
+{
+    if (!output)
+        return 0;
+    TChar stack[512];
+    va_list ap;
+    va_start(ap, format);
+    int r = tlTChar_vsnprintf(stack, 511, format, ap);
+    va_end(ap);
+    TChar* text = stack;
+    TChar* heap = nullptr;
+    if (r > 511) {
+        heap = static_cast<TChar*>(dlmSystem_mdlMalloc((static_cast<size_t>(r) + 1) * sizeof(TChar)));
+        if (!heap) {
+            output[0] = 0;
+            return r;
+        }
+        va_start(ap, format);
+        tlTChar_vsnprintf(heap, static_cast<size_t>(r), format, ap);
+        va_end(ap);
+        text = heap;
+    }
+    if (r > 0)
+        // The whole text: up to MB_CUR_MAX bytes a unit, the caller's buffer
+        // holds it.
+        tlTChar_tombs(output, text, static_cast<size_t>(r) * MB_CUR_MAX + 1);
+    else
+        output[0] = 0;
+    if (heap)
+        dlmSystem_mdlFree(heap);
+    return r;
+}
+
+// ---- wide scanner ---------------------------------------------------------
+
+namespace {
+
+struct ScanSize
+{
+    enum { None, HH, H, L, LL, BigL, I64, I32, I, J, Z, T, W } v = None;
+};
+
+// Stores one wide character into a narrow destination (locale code page).
+size_t putNarrowChar(char* out, char32_t c)
+{
+    std::mbstate_t st{};
+    size_t n = encodeNarrow(c, out, byteLocale(), st);
+    if (n == kBadSize) {
+        out[0] = '?';
+        n = 1;
+    }
+    return n;
+}
+
+int scanCore(const TChar* in, const TChar* fmt, va_list* ap)
+{
+    const TChar* const start = in;
+    int assigned = 0;
+    bool converted = false;
+    const TChar* f = fmt;
+    while (*f) {
+        if (isWideSpace(*f)) {
+            while (isWideSpace(*f))
+                ++f;
+            while (isWideSpace(*in))
+                ++in;
+            continue;
+        }
+        if (*f != u'%' || f[1] == u'%') {
+            if (*f == u'%')
+                ++f;
+            if (*in == 0)
+                return converted ? assigned : -1;
+            if (*in != *f)
+                return assigned;
+            ++in;
+            ++f;
+            continue;
+        }
+        ++f;
+        bool suppress = false;
+        if (*f == u'*') {
+            suppress = true;
+            ++f;
+        }
+        int width = 0;
+        while (*f >= u'0' && *f <= u'9')
+            width = width * 10 + (*f++ - u'0');
+        ScanSize size;
+        switch (*f) {
+        case u'h': ++f; if (*f == u'h') { size.v = ScanSize::HH; ++f; } else size.v = ScanSize::H; break;
+        case u'l': ++f; if (*f == u'l') { size.v = ScanSize::LL; ++f; } else size.v = ScanSize::L; break;
+        case u'L': size.v = ScanSize::BigL; ++f; break;
+        case u'j': size.v = ScanSize::J; ++f; break;
+        case u'z': size.v = ScanSize::Z; ++f; break;
+        case u't': size.v = ScanSize::T; ++f; break;
+        case u'w': size.v = ScanSize::W; ++f; break;
+        case u'I':
+            ++f;
+            if (f[0] == u'6' && f[1] == u'4') { size.v = ScanSize::I64; f += 2; }
+            else if (f[0] == u'3' && f[1] == u'2') { size.v = ScanSize::I32; f += 2; }
+            else size.v = ScanSize::I;
+            break;
+        default: break;
+        }
+        TChar conv = *f;
+        if (!conv)
+            return assigned;
+        ++f;
+        if (conv == u'n') {
+            if (!suppress) {
+                int* p = va_arg(*ap, int*);
+                if (p)
+                    *p = static_cast<int>(in - start);
+            }
+            continue;
+        }
+        if (conv != u'c' && conv != u'C' && conv != u'[') {
+            while (isWideSpace(*in))
+                ++in;
+        }
+        if (*in == 0)
+            return converted ? assigned : -1;
+        switch (conv) {
+        case u'd': case u'i': case u'u': case u'o': case u'x': case u'X': {
+            std::string a;
+            size_t most = width > 0 ? static_cast<size_t>(width) : 4096;
+            for (size_t k = 0; k < most && in[k] && in[k] < 0x80; ++k)
+                a.push_back(static_cast<char>(in[k]));
+            int base = conv == u'i' ? 0 : conv == u'o' ? 8 : (conv == u'x' || conv == u'X') ? 16 : 10;
+            char* e = nullptr;
+            unsigned long long bits;
+            if (conv == u'd' || conv == u'i')
+                bits = static_cast<unsigned long long>(std::strtoll(a.c_str(), &e, base));
+            else
+                bits = std::strtoull(a.c_str(), &e, base);
+            size_t used = static_cast<size_t>(e - a.c_str());
+            if (used == 0)
+                return assigned;
+            in += used;
+            converted = true;
+            if (suppress)
+                break;
+            switch (size.v) {
+            case ScanSize::HH: *va_arg(*ap, char*) = static_cast<char>(bits); break;
+            case ScanSize::H: *va_arg(*ap, short*) = static_cast<short>(bits); break;
+            case ScanSize::L: *va_arg(*ap, long*) = static_cast<long>(bits); break;
+            case ScanSize::LL: case ScanSize::I64: case ScanSize::BigL: case ScanSize::J:
+                *va_arg(*ap, long long*) = static_cast<long long>(bits);
+                break;
+            case ScanSize::I: case ScanSize::Z: case ScanSize::T:
+                *va_arg(*ap, size_t*) = static_cast<size_t>(bits);
+                break;
+            default: *va_arg(*ap, int*) = static_cast<int>(bits); break;
+            }
+            ++assigned;
+            break;
+        }
+        case u'e': case u'E': case u'f': case u'F': case u'g': case u'G': case u'a': case u'A': {
+            std::string a;
+            size_t most = width > 0 ? static_cast<size_t>(width) : 4096;
+            for (size_t k = 0; k < most && in[k] && in[k] < 0x80; ++k)
+                a.push_back(static_cast<char>(in[k]));
+            char* e = nullptr;
+            long double v = std::strtold(a.c_str(), &e);
+            size_t used = static_cast<size_t>(e - a.c_str());
+            if (used == 0)
+                return assigned;
+            in += used;
+            converted = true;
+            if (suppress)
+                break;
+            if (size.v == ScanSize::L)
+                *va_arg(*ap, double*) = static_cast<double>(v);
+            else if (size.v == ScanSize::BigL)
+                *va_arg(*ap, long double*) = v;
+            else
+                *va_arg(*ap, float*) = static_cast<float>(v);
+            ++assigned;
+            break;
+        }
+        case u's': case u'S': case u'c': case u'C': case u'[': {
+            bool wideDest;
+            if (size.v == ScanSize::H || size.v == ScanSize::HH)
+                wideDest = false;
+            else if (size.v == ScanSize::L || size.v == ScanSize::W)
+                wideDest = true;
+            else
+                wideDest = conv == u's' || conv == u'c' || conv == u'[';
+            // The scan set of %[...]: a leading ^ negates, a leading ] is a member.
+            std::u16string set;
+            bool negate = false;
+            if (conv == u'[') {
+                if (*f == u'^') {
+                    negate = true;
+                    ++f;
+                }
+                if (*f == u']')
+                    set.push_back(*f++);
+                while (*f && *f != u']')
+                    set.push_back(*f++);
+                if (*f != u']')
+                    return assigned;
+                ++f;
+            }
+            auto accepts = [&](TChar c) {
+                if (c == 0)
+                    return false;
+                if (conv == u's' || conv == u'S')
+                    return !isWideSpace(c);
+                if (conv == u'c' || conv == u'C')
+                    return true;
+                bool member = false;
+                for (size_t k = 0; k < set.size(); ++k) {
+                    if (k + 2 < set.size() && set[k + 1] == u'-') {
+                        if (c >= set[k] && c <= set[k + 2])
+                            member = true;
+                        k += 2;
+                    } else if (set[k] == c) {
+                        member = true;
+                    }
+                }
+                return member != negate;
+            };
+            size_t most = width > 0 ? static_cast<size_t>(width)
+                                    : (conv == u'c' || conv == u'C') ? 1 : SIZE_MAX;
+            TChar* wout = nullptr;
+            char* nout = nullptr;
+            if (!suppress) {
+                if (wideDest)
+                    wout = va_arg(*ap, TChar*);
+                else
+                    nout = va_arg(*ap, char*);
+            }
+            size_t taken = 0;
+            while (taken < most && accepts(*in)) {
+                if (wout)
+                    *wout++ = *in;
+                else if (nout) {
+                    size_t i = 0;
+                    char32_t c = nextCodePoint(in, i);
+                    if (i == 2 && taken + 1 < most) {
+                        nout += putNarrowChar(nout, c);
+                        in += 2;
+                        taken += 2;
+                        continue;
+                    }
+                    nout += putNarrowChar(nout, *in);
+                }
+                ++in;
+                ++taken;
+            }
+            if (taken == 0)
+                return assigned;
+            converted = true;
+            if (conv != u'c' && conv != u'C') {
+                if (wout)
+                    *wout = 0;
+                if (nout)
+                    *nout = 0;
+            }
+            if (!suppress)
+                ++assigned;
+            break;
+        }
+        default:
+            return assigned;
+        }
+    }
+    return assigned;
+}
+
+} // namespace
+
+int tlTChar_sscanf(const TChar* text, const TChar* format, ...)
+{
+    if (!text || !format)
+        return 0;
+    va_list ap;
+    va_start(ap, format);
+    va_list copy;
+    va_copy(copy, ap);
+    int r = scanCore(text, format, &copy);
+    va_end(copy);
+    va_end(ap);
+    return r;
+}
+
+// ---- conversions -----------------------------------------------------------
+
+size_t tlTChar_frommbs(TChar* output, const char* input, size_t capacity)
+{
+    if (!output || !input || capacity == 0)
+        return 0;
+    size_t bytesLeft = std::strlen(input);
+    bool bytes = byteLocale();
+    std::mbstate_t st{};
+    size_t written = 0;
+    const char* p = input;
+    while (*p) {
+        size_t used;
+        char32_t c = decodeNarrow(p, bytesLeft, bytes, st, used);
+        if (used == kBadSize) {
+            output[written] = 0;
+            return kBadSize;
+        }
+        size_t units = c >= 0x10000 ? 2 : 1;
+        if (written + units > capacity - 1) {
+            // Cut: the buffer holds what fits and the terminator.
+            output[written] = 0;
+            return capacity;
+        }
+        if (units == 2) {
+            c -= 0x10000;
+            output[written++] = static_cast<TChar>(0xD800 + (c >> 10));
+            output[written++] = static_cast<TChar>(0xDC00 + (c & 0x3FF));
+        } else {
+            output[written++] = static_cast<TChar>(c);
+        }
+        p += used;
+        bytesLeft -= used;
+    }
+    output[written] = 0;
+    return written;
+}
+
+size_t tlTChar_tombs(char* output, const TChar* input, size_t capacity)
+{
+    if (!output || !input || capacity == 0)
+        return 0;
+    bool bytes = byteLocale();
+    std::mbstate_t st{};
+    size_t written = 0;
+    size_t i = 0;
+    char buf[MB_LEN_MAX + 1];
+    while (input[i]) {
+        char32_t c = nextCodePoint(input, i);
+        size_t n = encodeNarrow(c, buf, bytes, st);
+        if (n == kBadSize) {
+            output[written] = 0;
+            return kBadSize;
+        }
+        if (written + n > capacity - 1) {
+            // Cut before the character that does not fit, never inside it.
+            output[written] = 0;
+            return capacity;
+        }
+        std::memcpy(output + written, buf, n);
+        written += n;
+    }
+    output[written] = 0;
+    return written;
+}
+
+int tlTChar_copyN(TChar* output, const TChar* input, int limit)
+{
+    if (!output || !input || limit < 0)
+        return 0;
+    int n = 0;
+    while (n < limit && input[n]) {
+        output[n] = input[n];
+        ++n;
+    }
+    output[n] = 0;
+    return n;
+}
+
+int tlTChar_fromwcs(TChar* output, const WChar* input, int limit)
+{
+    if (!output || !input || limit <= 0)
+        return 0;
+    return tlTChar_copyN(output, input, limit);
+}
+
+int tlTChar_towcs(WChar* output, const TChar* input, int limit)
+{
+    if (!output || !input || limit <= 0)
+        return 0;
+    return tlTChar_copyN(output, input, limit);
+}
+
+int tlTChar_fromMSWideChar(TChar* output, const MSWideChar* input, int limit)
+{
+    return tlTChar_copyN(output, input, limit);
+}
+
+int tlTChar_toMSWideChar(MSWideChar* output, const TChar* input, int limit)
+{
+    return tlTChar_copyN(output, input, limit);
+}
+
+int tlTChar_fromUTF8(TChar* output, const char* input, int capacity)
+{
+    return mdlCnv_convertMultibyteToUnicode(input, -1, output, capacity);
+}
+
+int tlTChar_toUTF8(char* output, const TChar* input, int capacity)
+{
+    WString copy(input);
+    return mdlCnv_convertUnicodeToMultibyte(copy.c_str(), -1, output, capacity);
+}
+
+// ---- sized append -----------------------------------------------------------
+
+int tlTChar_catSizedV(TChar* buffer, int limit, int unused, const TChar* format, ...)
+{
+    (void)unused;
+    if (!buffer || !format)
+        return 0;
+    TChar stack[512];
+    tlFormat_Sink sink;
+    tlFormat_initGrowW(&sink, stack, 512);
+    tlFormat_putW(&sink, buffer, static_cast<size_t>(-1));
+    va_list ap;
+    va_start(ap, format);
+    int r = tlFormat_vformatW(&sink, format, ap);
+    va_end(ap);
+    int n = 0;
+    if (r >= 0 && !sink.failed) {
+        tlFormat_terminate(&sink);
+        n = tlTChar_copyN(buffer, tlFormat_textW(&sink), limit);
+    } else {
+        n = static_cast<int>(tlTChar_strlen(buffer));
+        if (n > limit && limit >= 0) {
+            buffer[limit] = 0;
+            n = limit;
+        }
+    }
+    tlFormat_release(&sink);
+    return n;
+}
