@@ -1,0 +1,310 @@
+#include "tlDialog.h"
+
+#include "dlmSystem.h"
+#include "msOutput.h"
+#include "tlString.h"
+#include "tlTChar.h"
+
+int tlMisc_getStringFromValueDescr(TChar* out, size_t size, const ValueDescr* value);
+
+namespace {
+
+// The open completion bar: the host's bar dialog (null when the host has
+// none) and whether a bar was opened and not closed yet.
+MSDialog* s_completionBar = nullptr;
+bool s_completionBarOpen = false;
+
+RawItemHdr* findItem(MSDialog* dialog, int itemId, int itemType)
+{
+    if (!dialog)
+        return nullptr;
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, itemType, itemId, 0);
+    return item ? item->rawItemP : nullptr;
+}
+
+// Reads the item's value as text into out; the host's status.
+int readText(WString& out, MSDialog* dialog, RawItemHdr* item)
+{
+    MSValueDescr value;
+    int status = mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, item->itemIndex);
+    if (status == SUCCESS)
+        out = value.GetWString();
+    return status;
+}
+
+const TChar* noAccessStringText(int itemType)
+{
+    if (itemType == DITEM_MLText)
+        return u"<No access string for MLText>";
+    if (itemType == DITEM_Tree)
+        return u"<No access string for Tree>";
+    if (itemType == DITEM_PushButton || itemType == DITEM_PushButtonEx)
+        return u"<No access string for Button>";
+    if (itemType == DITEM_IconPopup)
+        return u"<No access string for IconPopup>";
+    return u"<No access string>";
+}
+
+int setValue(MSDialog* dialog, RawItemHdr* item, const MSValueDescr& value)
+{
+    return mdlDialog_itemSetValue(dialog, item->itemIndex, value);
+}
+
+}  // namespace
+
+// ---- item values -------------------------------------------------------------
+
+int tlDialog_itemGetValueChar(TChar* buffer, int length, MSDialog* dialog, int itemId, int itemType)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item || !buffer)
+        return TLLIB_ERROR;
+    WString text;
+    int status = readText(text, dialog, item);
+    if (status == SUCCESS)
+        tlString_copyN(buffer, text.c_str(), length);
+    return status;
+}
+
+int tlDialog_itemGetValueMSWChar(MSWChar* buffer, uint64_t length, MSDialog* dialog, int itemId, int itemType)
+{
+    if (!buffer)
+        return TLLIB_ERROR;
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    WString text;
+    if (readText(text, dialog, item) != SUCCESS)
+        text.clear();
+    int limit = length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(length);
+    tlString_copyN(buffer, text.c_str(), limit);
+    return TLLIB_SUCCESS;
+}
+
+int tlDialog_itemGetValueAChar(char* buffer, int length, MSDialog* dialog, int itemId, int itemType)
+{
+    if (!buffer || !dialog || length <= 0)
+        return TLLIB_ERROR;
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    WString text;
+    int status = readText(text, dialog, item);
+    if (status == SUCCESS)
+        tlTChar_tombs(buffer, text.c_str(), static_cast<size_t>(length));
+    return status;
+}
+
+int tlDialog_itemGetValueInt(int* value, MSDialog* dialog, int itemId, int itemType)
+{
+    if (!value)
+        return TLLIB_ERROR;
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    MSValueDescr read;
+    int status = mdlDialog_itemGetValue(read, VALUEFMT_Int32, dialog, item->itemIndex);
+    if (status == SUCCESS)
+        *value = read.GetLong();
+    return status;
+}
+
+int tlDialog_itemGetValueAsString(TChar* buffer, uint64_t size, MSDialog* dialog, int itemType, int itemId)
+{
+    if (!buffer || size == 0)
+        return TLLIB_ERROR;
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    buffer[0] = 0;
+    if (item->accessStr.empty()) {
+        int limit = size - 1 > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(size - 1);
+        tlString_copyN(buffer, noAccessStringText(item->itemType), limit);
+        return TLLIB_ERROR;
+    }
+    MSValueDescr value;
+    int status = mdlDialog_itemGetValue(value, VALUEFMT_None, dialog, item->itemIndex);
+    if (status == SUCCESS) {
+        ValueDescr plain;
+        value.ToValueDescr(plain);
+        tlMisc_getStringFromValueDescr(buffer, static_cast<size_t>(size), &plain);
+        mdlValueDescr_freeStringValue(&plain);
+    }
+    return status;
+}
+
+int tlDialog_itemSetValueChar(const TChar* text, MSDialog* dialog, int itemId, int itemType)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item || !text)
+        return TLLIB_ERROR;
+    return setValue(dialog, item, MSValueDescr(text));
+}
+
+int tlDialog_itemSetValueMSWChar(const MSWChar* text, MSDialog* dialog, int itemId, int itemType)
+{
+    return tlDialog_itemSetValueChar(text, dialog, itemId, itemType);
+}
+
+int tlDialog_itemSetValueTChar(const TChar* text, MSDialog* dialog, int itemId, int itemType)
+{
+    if (!text || !dialog)
+        return TLLIB_ERROR;
+    return tlDialog_itemSetValueMSWChar(text, dialog, itemId, itemType);
+}
+
+int tlDialog_itemSetValueAChar(const char* text, MSDialog* dialog, int itemId, int itemType)
+{
+    if (!text || !dialog)
+        return TLLIB_ERROR;
+    WString wide(text);
+    return tlDialog_itemSetValueMSWChar(wide.c_str(), dialog, itemId, itemType);
+}
+
+int tlDialog_itemSetValueInt(int value, MSDialog* dialog, int itemId, int itemType)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_SUCCESS;
+    return setValue(dialog, item, MSValueDescr(static_cast<Int32>(value)));
+}
+
+int tlDialog_itemSetValueDouble(double value, MSDialog* dialog, int itemId, int itemType)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_SUCCESS;
+    return setValue(dialog, item, MSValueDescr(value));
+}
+
+// ---- message boxes -----------------------------------------------------------
+
+int tlDialog_openMessageBox(long boxId, const TChar* text, MessageBoxIconType icon)
+{
+    return mdlDialog_openMessageBox(static_cast<int>(boxId), text, icon);
+}
+
+int tlDialog_openMessageBoxVList(long boxId, MessageBoxIconType icon, const TChar* format, va_list args)
+{
+    if (!format)
+        return 0;
+    TChar text[512];
+    va_list again;
+    va_copy(again, args);
+    int length = tlTChar_vsnprintf(text, 511, format, args);
+    int result = 0;
+    if (length >= 0 && length <= 511) {
+        result = tlDialog_openMessageBox(boxId, text, icon);
+    } else if (length > 511) {
+        TChar* heap = static_cast<TChar*>(dlmSystem_mdlMalloc((static_cast<size_t>(length) + 1) * sizeof(TChar)));
+        if (heap) {
+            int written = tlTChar_vsnprintf(heap, static_cast<size_t>(length), format, again);
+            if (written > 0)
+                result = tlDialog_openMessageBox(boxId, heap, icon);
+            dlmSystem_mdlFree(heap);
+        }
+    }
+    va_end(again);
+    return result;
+}
+
+int tlDialog_openMessageBoxV(long boxId, MessageBoxIconType icon, const TChar* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = tlDialog_openMessageBoxVList(boxId, icon, format, args);
+    va_end(args);
+    return result;
+}
+
+// ---- completion bar ------------------------------------------------------------
+
+void tlDialog_statusOpenCompletionBar(const TChar* message)
+{
+    if (message)
+        mdlOutput_printf(MSG_FIELD_Prompt, message);
+    MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
+    if (bar) {
+        CompletionBarMessage data{0, message};
+        mdlDialog_hookDialogSendUserMsg(bar, COMPLETIONBAR_MSG_SETMESSAGE, &data);
+        mdlDialog_hookDialogSendUserMsg(bar, COMPLETIONBAR_MSG_ACTIVATE, nullptr);
+    }
+    s_completionBar = bar;
+    s_completionBarOpen = true;
+    if (bar)
+        mdlDialog_completionBarUpdate(bar, nullptr, 0);
+}
+
+void tlDialog_statusUpdateCompletionBar(const TChar* message, int percent)
+{
+    if (s_completionBar)
+        mdlDialog_completionBarUpdate(s_completionBar, message, percent);
+}
+
+void tlDialog_statusCloseCompletionBar()
+{
+    if (!s_completionBarOpen)
+        return;
+    if (s_completionBar) {
+        mdlDialog_completionBarClose(s_completionBar);
+        mdlDialog_hookDialogSendUserMsg(s_completionBar, COMPLETIONBAR_MSG_DEACTIVATE, nullptr);
+    }
+    mdlOutput_printf(MSG_FIELD_Prompt, u" ");
+    mdlOutput_printf(MSG_FIELD_Status, u" ");
+    s_completionBar = nullptr;
+    s_completionBarOpen = false;
+}
+
+MSDialog* tlDialog_statusGetCompletionBarDBSP() { return s_completionBar; }
+
+// ---- windows -----------------------------------------------------------------
+
+MSDialog* tlDialog_find(int dialogId) { return mdlDialog_find(dialogId, nullptr); }
+
+bool tlDialog_isNETDocked(MSDialog* dialog)
+{
+    if (!dialog)
+        return false;
+    int position = mdlWindow_dockPositionGet(dialog);
+    bool docked = position != DOCKPOS_NotDocked && position != DOCKPOS_NotShown;
+    int autoHide = mdlWindow_autoHideStateGet(dialog);
+    return docked || autoHide == AUTOHIDE_Expanded || autoHide == AUTOHIDE_Collapsed;
+}
+
+int tlDialog_setNETDockable(MSWindow* window, bool dockable) { return mdlWindow_setNETDockable(window, dockable); }
+
+int tlDialog_setSize(MSDialog* dialog, int width, int height)
+{
+    if (!dialog)
+        return TLLIB_ERROR;
+    MSWindow* window = dialog;
+    if (mdlWindow_isNETDockable(dialog)) {
+        window = mdlWindow_dockingParentGet(dialog);
+        if (!window)
+            return TLLIB_ERROR;
+    }
+    BSIRect extent;
+    mdlWindow_extentGet(&extent, window);
+    extent.corner.x = extent.origin.x + width;
+    extent.corner.y = extent.origin.y + height;
+    mdlWindow_extentSet(window, &extent);
+    return TLLIB_SUCCESS;
+}
+
+void tlDialog_rectInset(BSIRect* rect, int dx, int dy)
+{
+    if (!rect)
+        return;
+    rect->origin.x += dx;
+    rect->origin.y += dy;
+    rect->corner.x -= dx;
+    rect->corner.y -= dy;
+}
+
+void tlDialog_hideWindow(MSWindow* window, bool flag)
+{
+    if (window)
+        mdlWindow_hide(window, WINDOW_HIDE, flag);
+}
+
+void tlDialog_syncRibbon() {}

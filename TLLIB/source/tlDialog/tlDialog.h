@@ -1,0 +1,91 @@
+// tlDialog: dialog item values as text and numbers, the host's predefined
+// message boxes with a fixed or formatted text, the completion bar and a few
+// window functions (find, docking, size, hide).
+//
+// Items are named by (item id, item type) - except tlDialog_itemGetValueAsString,
+// which takes the type first - and found through the host's look-up by type
+// and id from index 0. Results are 0, 0x8000, or the host's status.
+//
+// Message boxes (the id is the first argument of tlDialog_openMessageBox):
+//   -97, -119, -120  OK                         (3)
+//   -112, -100, -13  OK (3), Cancel (4)
+//   -113             Yes (6), No (7), Cancel (4)
+//   -121             Yes (6), No (7)
+// Icons (MessageBoxIconType): 1 information, 2 question, 3 warning, 4 error.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+
+#include "msDialog.h"
+#include "tlTypes.h"
+
+// ---- item values -------------------------------------------------------------
+// The item's value as text, copied with limit length (buffer of length + 1);
+// 0x8000 for a missing item or a null buffer, otherwise the host's status.
+int tlDialog_itemGetValueChar(TChar* buffer, int length, MSDialog* dialog, int itemId, int itemType);
+// As tlDialog_itemGetValueChar, but 0 whenever the item exists (the buffer is
+// emptied when the host's read fails); 0x8000 for a null buffer.
+int tlDialog_itemGetValueMSWChar(MSWChar* buffer, uint64_t length, MSDialog* dialog, int itemId, int itemType);
+// The value as text converted to the locale's code page into a buffer of
+// length bytes; 0x8000 for a null buffer or dialog, length <= 0 or a missing
+// item; otherwise the host's status.
+int tlDialog_itemGetValueAChar(char* buffer, int length, MSDialog* dialog, int itemId, int itemType);
+// The value as a long integer; 0x8000 for a null out or a missing item.
+int tlDialog_itemGetValueInt(int* value, MSDialog* dialog, int itemId, int itemType);
+// The value of an item with an access string in the library's text form of a
+// host value (tlMisc_getStringFromValueDescr, buffer of size units); for an
+// item without one a "<No access string ...>" text and 0x8000. 0x8000 for a
+// null buffer, a size of 0 or a missing item.
+int tlDialog_itemGetValueAsString(TChar* buffer, uint64_t size, MSDialog* dialog, int itemType, int itemId);
+
+// Set the value from a text; 0x8000 for a null text or a missing item,
+// otherwise the host's status.
+int tlDialog_itemSetValueChar(const TChar* text, MSDialog* dialog, int itemId, int itemType);
+int tlDialog_itemSetValueMSWChar(const MSWChar* text, MSDialog* dialog, int itemId, int itemType);
+// 0x8000 for a null text or dialog, else tlDialog_itemSetValueMSWChar.
+int tlDialog_itemSetValueTChar(const TChar* text, MSDialog* dialog, int itemId, int itemType);
+// Narrow text in the locale's code page.
+int tlDialog_itemSetValueAChar(const char* text, MSDialog* dialog, int itemId, int itemType);
+// Set a number; 0 when the item is missing, otherwise the host's status.
+int tlDialog_itemSetValueInt(int value, MSDialog* dialog, int itemId, int itemType);
+int tlDialog_itemSetValueDouble(double value, MSDialog* dialog, int itemId, int itemType);
+
+// ---- message boxes -----------------------------------------------------------
+// Shows the host's predefined box and returns the action code of the button
+// pressed.
+int tlDialog_openMessageBox(long boxId, const TChar* text, MessageBoxIconType icon);
+// Formats the text with the library's printf engine (up to 511 characters in
+// a fixed buffer, longer texts on the heap) and shows it; 0 for a null
+// format, a format error or when the heap is exhausted.
+int tlDialog_openMessageBoxV(long boxId, MessageBoxIconType icon, const TChar* format, ...);
+int tlDialog_openMessageBoxVList(long boxId, MessageBoxIconType icon, const TChar* format, va_list args);
+
+// ---- completion bar ------------------------------------------------------------
+// Opens the bar (the message, when given, goes to message field 3); opening
+// again resets an open bar to 0 per cent.
+void tlDialog_statusOpenCompletionBar(const TChar* message);
+// Message (may be null) and percentage of an open bar; nothing when closed.
+void tlDialog_statusUpdateCompletionBar(const TChar* message, int percent);
+// Closes the bar and clears message fields 3 and 1; nothing when none is open.
+void tlDialog_statusCloseCompletionBar();
+// The open completion-bar dialog; null when no bar is open.
+MSDialog* tlDialog_statusGetCompletionBarDBSP();
+
+// ---- windows -----------------------------------------------------------------
+// The open dialog with that id; null when it is not open.
+MSDialog* tlDialog_find(int dialogId);
+// True when the dialog is docked or in the auto-hide state (expanded or
+// collapsed); false for null.
+bool tlDialog_isNETDocked(MSDialog* dialog);
+// Makes the window dockable or not; the host's status.
+int tlDialog_setNETDockable(MSWindow* window, bool dockable);
+// Sizes the dialog (a dockable one through its docking frame) to width x
+// height pixels; 0x8000 for a null dialog or a dockable one without a frame.
+int tlDialog_setSize(MSDialog* dialog, int width, int height);
+// Shrinks the rectangle by dx on the left and right and dy at the top and
+// bottom; nothing for null.
+void tlDialog_rectInset(BSIRect* rect, int dx, int dy);
+// Hides the window (flag kept by the host); nothing for null.
+void tlDialog_hideWindow(MSWindow* window, bool flag);
+// Nothing to synchronise in these builds.
+void tlDialog_syncRibbon();
