@@ -1,13 +1,24 @@
 // tlString: bounded copies and in-place editing of single texts.
 #include "tlString.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
 #include <string>
 
 #include "dlmSystem.h"
+#include "mdlCnv.h"
+#include "mdlString.h"
+#include "msModel.h"
+#include "tlDgnFile.h"
+#include "tlMath.h"
+#include "tlMisc.h"
+#include "tlStringMatch.h"
+#include "tlStringToken.h"
+#include "tlTChar.h"
 
 namespace {
 
@@ -364,21 +375,20 @@ size_t lenT(const C* s)
 }
 
 TChar foldT(TChar c) { return wlower(c); }
-char foldT(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+const TChar* findNoCase(const TChar* text, const TChar* find) { return tlStringMatch_findTStringI(text, find); }
+const char* findNoCase(const char* text, const char* find) { return tlStringMatch_findAStringI(text, find); }
 
 // First occurrence of find (length fl > 0) in text, or null.
 template <typename C>
 const C* findT(const C* text, const C* find, size_t fl, bool caseSensitive)
 {
+    if (!caseSensitive)
+        return findNoCase(text, find);
     for (const C* t = text; *t; ++t) {
         size_t i = 0;
-        if (caseSensitive) {
-            while (i < fl && t[i] && t[i] == find[i])
-                ++i;
-        } else {
-            while (i < fl && t[i] && foldT(t[i]) == foldT(find[i]))
-                ++i;
-        }
+        while (i < fl && t[i] && t[i] == find[i])
+            ++i;
         if (i == fl)
             return t;
     }
@@ -625,4 +635,233 @@ int tlString_buildMailTo(TChar* out, int n, const TChar* address, const TChar* c
     }
     tlString_copyN(out, link.c_str(), n);
     return TLLIB_SUCCESS;
+}
+
+// ---- version numbers ---------------------------------------------------
+
+int tlString_splitVersionNumber(const TChar* text, const TChar* separators, int* major, int* minor, int* release)
+{
+    int* outs[3] = {major, minor, release};
+    for (int* o : outs)
+        if (o)
+            *o = 0;
+    if (!text || !separators || !major)
+        return TLLIB_ERROR;
+    const TChar* pos = text;
+    for (int part = 0; part < 3; ++part) {
+        TChar token[16];
+        int used = tlStringToken_getTTokenN(token, pos, u" ", u" ", nullptr, separators, nullptr, 15);
+        if (used <= 0) {
+            if (part == 0)
+                return TLLIB_ERROR;
+            break;
+        }
+        pos += used;
+        if (outs[part])
+            *outs[part] = static_cast<int>(tlTChar_atol(token));
+    }
+    return TLLIB_SUCCESS;
+}
+
+// ---- numeric range lists and bit masks ---------------------------------
+
+namespace {
+
+bool isDigit(TChar c) { return c >= u'0' && c <= u'9'; }
+
+void setBits(byte* mask, int maskSize, int lowest, long long low, long long high)
+{
+    if (low > high)
+        std::swap(low, high);
+    long long first = low > lowest ? low : lowest;
+    long long last = static_cast<long long>(lowest) + 8LL * maskSize - 1;
+    if (high < last)
+        last = high;
+    for (long long v = first; v <= last; ++v) {
+        long long bit = v - lowest;
+        mask[bit / 8] |= static_cast<byte>(1u << (bit % 8));
+    }
+}
+
+} // namespace
+
+int tlString_buildBitMaskFromString(byte* mask, const TChar* text, int maskSize, int lowest)
+{
+    if (!mask || !text)
+        return TLLIB_ERROR;
+    if (maskSize < 0)
+        maskSize = 0;
+    std::memset(mask, 0, static_cast<size_t>(maskSize));
+    const TChar* pos = text;
+    TChar member[256];
+    int used;
+    while ((used = tlStringToken_getTTokenN(member, pos, nullptr, nullptr, u" ", u",", nullptr, 255)) > 0) {
+        pos += used;
+        // An empty member or a lone "-" names no value.
+        const TChar* digits = member[0] == u'-' ? member + 1 : member;
+        if (!isDigit(digits[0]))
+            continue;
+        if (tlStringMatch_isNumeric(member, true, false, true)) {
+            long v = tlTChar_atol(member);
+            setBits(mask, maskSize, lowest, v, v);
+            continue;
+        }
+        // A range: the first number, then "-" and the second number.
+        const TChar* p = digits;
+        while (isDigit(*p))
+            ++p;
+        if (*p == u'-' && p[1])
+            setBits(mask, maskSize, lowest, tlTChar_atol(member), tlTChar_atol(p + 1));
+    }
+    return TLLIB_SUCCESS;
+}
+
+int tlString_buildStringFromBitMask(TChar* out, const byte* mask, int maskSize, int lowest)
+{
+    if (!out || !mask)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    TChar* end = out;
+    bool any = false, runOpen = false;
+    long previous = 0;
+    for (long i = 0; i < 8L * maskSize; ++i) {
+        if (!(mask[i / 8] & (1u << (i % 8))))
+            continue;
+        long v = i + lowest;
+        if (!any) {
+            end += tlTChar_sprintf(end, u"%d", static_cast<int>(v));
+            any = true;
+        } else if (v != previous + 1) {
+            if (runOpen)
+                end += tlTChar_sprintf(end, u"%ld", previous);
+            end += tlTChar_sprintf(end, u",%ld", v);
+            runOpen = false;
+        } else if (!runOpen) {
+            end += tlTChar_sprintf(end, u"-");
+            runOpen = true;
+        }
+        previous = v;
+    }
+    if (runOpen)
+        tlTChar_sprintf(end, u"%ld", previous);
+    return TLLIB_SUCCESS;
+}
+
+// ---- numbers and distances as text -------------------------------------
+
+void tlString_fromUors(TChar* out, double distance, bool masterUnits, int decimals)
+{
+    if (!out)
+        return;
+    if (masterUnits)
+        distance *= tlDgnFile_getUors();
+    // Raise the display accuracy for the call; the model's own precision
+    // (whatever its kind) is put back exactly afterwards.
+    DgnModelRef* model = mdlModelRef_getActive();
+    int savedPrecision = 0;
+    bool raised = false;
+    if (tlDgnFile_getUnitsAccuracy() < decimals && mdlModelRef_getLinearPrecision(model, &savedPrecision) == SUCCESS) {
+        tlDgnFile_setUnitsAccuracy(decimals);
+        raised = true;
+    }
+    TChar text[MDLSTRING_UORS_SIZE];
+    text[0] = 0;
+    mdlString_fromUors(text, distance);
+    if (raised)
+        mdlModelRef_setLinearPrecision(model, savedPrecision);
+    tlString_copyN(out, text, MDLSTRING_UORS_SIZE - 1);
+    if (decimals >= 0) {
+        tlMath_trimDoubleAsTString(out, decimals);
+        // A whole number keeps no decimal separator at its end ("2", not "2.").
+        TChar separator[4] = u".";
+        tlMisc_getLocaleDecimalSeparator(separator);
+        size_t n = wlen(out);
+        if (n > 1 && out[n - 1] == separator[0])
+            out[n - 1] = 0;
+    }
+}
+
+void tlString_toUors(double* distance, const TChar* text, bool masterUnits)
+{
+    if (!distance || !text)
+        return;
+    double uors = 0.0;
+    if (mdlString_toUors(&uors, text) != SUCCESS)
+        return;
+    if (masterUnits) {
+        double perMaster = tlDgnFile_getUors();
+        if (perMaster > 0.0)
+            uors /= perMaster;
+    }
+    *distance = uors;
+}
+
+int tlString_uorToWorkingUnit(TChar* out, double uors, int type, int decimals)
+{
+    if (!out || type < 0 || type > 2)
+        return TLLIB_ERROR;
+    if (type == 0) {
+        tlTChar_sprintf(out, u"%.*lf", decimals, uors);
+        return TLLIB_SUCCESS;
+    }
+    // A negative distance is written as its size with a leading minus, so
+    // that every part counts the same way ("-1:500", not "-2:500").
+    TChar* p = out;
+    if (uors < 0) {
+        *p++ = u'-';
+        uors = -uors;
+    }
+    double master = std::floor(mdlCnv_uorsToMasterUnits(uors));
+    double rest = uors - mdlCnv_masterUnitsToUors(master);
+    if (type == 1) {
+        tlTChar_sprintf(p, u"%d:%.*lf", static_cast<int>(master), decimals, mdlCnv_uorsToSubUnits(rest));
+    } else {
+        double sub = std::floor(mdlCnv_uorsToSubUnits(rest));
+        tlTChar_sprintf(p, u"%d:%d:%.*lf", static_cast<int>(master), static_cast<int>(sub), decimals,
+                        rest - mdlCnv_subUnitsToUors(sub));
+    }
+    return TLLIB_SUCCESS;
+}
+
+void tlString_formatNumberWithSeparator(TChar* text, TChar separator, int decimals)
+{
+    if (!text || !separator)
+        return;
+    TChar work[256];
+    int len = tlTChar_snprintf(work, 255, u"%.*lf", decimals, tlTChar_atof(text));
+    if (len <= 0 || len > 255)
+        return; // a number of more than 255 characters is left as it was
+    // Integer part (the sign kept apart: only digits are grouped) and the
+    // fraction set aside.
+    const TChar* digits = work[0] == u'-' ? work + 1 : work;
+    const TChar* point = digits;
+    while (*point && *point != u'.')
+        ++point;
+    size_t intLen = static_cast<size_t>(point - digits);
+    size_t groupedLen = (digits != work ? 1 : 0) + intLen + (intLen - 1) / 3;
+    if (intLen < 4 || groupedLen > 255)
+        return;
+    TChar fraction[65];
+    fraction[0] = 0;
+    if (*point == u'.')
+        tlString_copyN(fraction, point + 1, 64);
+    TChar grouped[256];
+    size_t o = 0;
+    if (digits != work)
+        grouped[o++] = u'-';
+    for (size_t i = 0; i < intLen; ++i) {
+        if (i > 0 && (intLen - i) % 3 == 0)
+            grouped[o++] = separator;
+        grouped[o++] = digits[i];
+    }
+    grouped[o] = 0;
+    if (fraction[0] && decimals > 0 && o + 1 + wlen(fraction) + decimals + 2 < 256) {
+        grouped[o++] = u'.';
+        tlString_copyN(grouped + o, fraction, 64);
+        tlMath_trimDoubleAsTString(grouped, decimals);
+        size_t n = wlen(grouped);
+        if (n > 0 && grouped[n - 1] == u'.')
+            grouped[n - 1] = 0;
+    }
+    tlString_copyN(text, grouped, 255);
 }
