@@ -1,0 +1,524 @@
+#include "tlConfig.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dlmSystem.h"
+#include "mdlCnv.h"
+#include "mdlSystemCfg.h"
+#include "msMacro.h"
+#include "tlDialog.h"
+#include "tlString.h"
+#include "tlStringDynamic.h"
+#include "tlStringToken.h"
+#include "tlTChar.h"
+
+namespace {
+
+// Substitutions made by one hand expansion before it gives up, and the
+// longest text it builds.
+constexpr int HAND_EXPANSION_CAP = 10000;
+constexpr size_t HAND_EXPANSION_MAX_LENGTH = 1u << 20;
+
+TChar s_levelName[32];
+
+void copyValue(TChar* out, const TChar* value, int size)
+{
+    if (out && size > 0)
+        tlString_copyN(out, value, size - 1);
+}
+
+// Narrow (locale code page) to wide; an empty text for null.
+WString wideOf(const char* text) { return WString(text ? text : ""); }
+
+void narrowOf(char* out, const TChar* text, int size)
+{
+    if (out && size > 0)
+        mdlCnv_convertUnicodeToMultibyte(text, -1, out, size);
+}
+
+// Replaces references opened by `open` and closed by `close` by hand: the
+// leftmost one whose closing bracket follows it; a known name is replaced by
+// its value and the search starts again at the beginning, an unknown (or
+// blocked) one is left and the search goes on after it. A reference that lies
+// inside text substituted for the same name is blocked, so a variable is never
+// expanded inside its own value.
+void expandByHand(std::u16string& text, const char16_t* open, char16_t close)
+{
+    struct Span
+    {
+        size_t start, end;
+        std::u16string name;
+    };
+    std::vector<Span> spans;
+    size_t pos = 0;
+    int substitutions = 0;
+    for (;;) {
+        size_t s = text.find(open, pos);
+        if (s == std::u16string::npos)
+            break;
+        size_t c = text.find(close, s + 2);
+        if (c == std::u16string::npos)
+            break;
+        size_t end = c + 1;
+        std::u16string name = text.substr(s + 2, c - s - 2);
+        bool blocked = false;
+        for (const Span& span : spans)
+            if (span.start <= s && end <= span.end && span.name == name)
+                blocked = true;
+        WString value;
+        if (name.empty() || blocked || mdlSystem_getCfgVar(&value, name.c_str()) != SUCCESS ||
+            substitutions >= HAND_EXPANSION_CAP || text.size() - (end - s) + value.size() > HAND_EXPANSION_MAX_LENGTH) {
+            pos = end;
+            continue;
+        }
+        ++substitutions;
+        text.replace(s, end - s, value);
+        long delta = static_cast<long>(value.size()) - static_cast<long>(end - s);
+        for (Span& span : spans) {
+            if (span.start >= end) {
+                span.start += delta;
+                span.end += delta;
+            } else if (span.end > s) {
+                span.start = std::min(span.start, s);
+                span.end = std::max(span.end, end) + delta;
+            }
+        }
+        spans.push_back(Span{s, s + value.size(), name});
+        pos = 0;
+    }
+}
+
+}  // namespace
+
+// ---- reading -----------------------------------------------------------------
+
+TChar* tlConfig_getExpandedCfgVar(const TChar* name)
+{
+    if (!name)
+        return nullptr;
+    WString value;
+    if (tlConfig_stringHasMacro(name)) {
+        if (msMacro_expandMacroExpression(value, name, true, false) != SUCCESS)
+            return nullptr;
+    } else if (mdlSystem_getCfgVar(&value, name) != SUCCESS) {
+        return nullptr;
+    }
+    return dlmSystem_wcsdup(value.c_str());
+}
+
+int tlConfig_getString(const TChar* name, TChar* buffer, int size)
+{
+    TChar* value = tlConfig_getExpandedCfgVar(name);
+    if (!value)
+        return TLLIB_ERROR;
+    copyValue(buffer, value, size);
+    tlConfig_free(value);
+    return TLLIB_SUCCESS;
+}
+
+int tlConfig_getStringW(const WChar* name, WChar* buffer, int size) { return tlConfig_getString(name, buffer, size); }
+
+int tlConfig_getStringA(const char* name, char* buffer, int size)
+{
+    if (!name)
+        return TLLIB_ERROR;
+    TChar* value = tlConfig_getExpandedCfgVar(wideOf(name).c_str());
+    if (!value)
+        return TLLIB_ERROR;
+    narrowOf(buffer, value, size);
+    tlConfig_free(value);
+    return TLLIB_SUCCESS;
+}
+
+int tlConfig_getStringExt(const TChar* name, TChar* buffer, int size, const TChar* quotes)
+{
+    int status = tlConfig_getString(name, buffer, size);
+    if (status != TLLIB_SUCCESS || !buffer || size <= 0)
+        return status;
+    std::u16string value(buffer);
+    buffer[0] = 0;
+    tlStringToken_getTTokenExtN(buffer, value.c_str(), u" \t", u" \t", nullptr, nullptr, nullptr, quotes, size - 1);
+    return status;
+}
+
+int tlConfig_getStringDynamicP(TChar** string, const TChar* name)
+{
+    if (!string || !name)
+        return TLLIB_ERROR;
+    WString value;
+    int status = mdlSystem_getCfgVar(&value, name);
+    if (status != SUCCESS)
+        return status;
+    return tlStringDynamic_add(string, value.c_str());
+}
+
+int tlConfig_getAndExpand(TChar* out, const TChar* name, int size)
+{
+    if (!out || !name)
+        return TLLIB_ERROR;
+    TChar* value = nullptr;
+    if (tlConfig_getStringDynamicP(&value, name) != TLLIB_SUCCESS) {
+        tlStringDynamic_free(&value);
+        return TLLIB_ERROR;
+    }
+    int status = tlConfig_expandN(out, value, size);
+    tlStringDynamic_free(&value);
+    return status;
+}
+
+int tlConfig_getCfgVar(TChar* out, const TChar* name, int size)
+{
+    WString value;
+    int status = mdlSystem_getCfgVar(&value, name);
+    if (status == SUCCESS)
+        copyValue(out, value.c_str(), size);
+    return status;
+}
+
+int tlConfig_getEnv(TChar* out, const TChar* name, int size) { return tlConfig_getCfgVar(out, name, size); }
+
+const TChar* tlConfig_getEnvP(const TChar* name) { return msCfgVar_getEnv(name); }
+
+bool tlConfig_exists(const TChar* name) { return name && mdlSystem_getCfgVar(nullptr, name) == SUCCESS; }
+
+int tlConfig_getBoolean(const TChar* name, bool* value)
+{
+    if (!value)
+        return TLLIB_ERROR;
+    TChar* text = tlConfig_getExpandedCfgVar(name);
+    if (!text)
+        return TLLIB_ERROR;
+    *value = text[0] != u'0';
+    tlConfig_free(text);
+    return TLLIB_SUCCESS;
+}
+
+int tlConfig_getInteger(const TChar* name, int* value)
+{
+    if (!value)
+        return TLLIB_ERROR;
+    TChar* text = tlConfig_getExpandedCfgVar(name);
+    if (!text)
+        return TLLIB_ERROR;
+    if (text[0] == u'"') {
+        TChar inner[64];
+        int n = 0;
+        for (const TChar* p = text + 1; *p && *p != u'"' && n < 63; ++p)
+            inner[n++] = *p;
+        inner[n] = 0;
+        *value = static_cast<int>(tlTChar_atol(inner));
+    } else {
+        *value = static_cast<int>(tlTChar_atol(text));
+    }
+    tlConfig_free(text);
+    return TLLIB_SUCCESS;
+}
+
+int tlConfig_getDoubleWithDefault(const TChar* name, double* value, double defaultValue)
+{
+    if (!value)
+        return TLLIB_ERROR;
+    TChar* text = tlConfig_getExpandedCfgVar(name);
+    if (!text) {
+        *value = defaultValue;
+        return TLLIB_ERROR;
+    }
+    *value = tlTChar_atof(text);
+    tlConfig_free(text);
+    return TLLIB_SUCCESS;
+}
+
+int tlConfig_getExpandedWithDefault(TChar* out, const TChar* name, const TChar* defaultValue, const TChar* cfgFile,
+                                    ConfigurationVariableLevel level, bool define, bool rewrite, bool warn, int size)
+{
+    if (!out || !name || size <= 0)
+        return TLLIB_ERROR;
+    if (TChar* value = tlConfig_getExpandedCfgVar(name)) {
+        copyValue(out, value, size);
+        tlConfig_free(value);
+        return TLLIB_SUCCESS;
+    }
+    if (!defaultValue) {
+        if (warn)
+            tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning,
+                                     u"The configuration variable '%s' has not been set. Please check your "
+                                     u"Workspace Configuration.",
+                                     name);
+        return TLLIB_ERROR;
+    }
+    copyValue(out, defaultValue, size);
+    int status = TLLIB_SUCCESS;
+    if (define) {
+        status = tlConfig_defineCfgVar(name, defaultValue, level);
+        if (status == TLLIB_SUCCESS && rewrite)
+            status = tlConfig_rewriteCfgVarFile(cfgFile, name, defaultValue);
+    }
+    // The default with its macros expanded; when they cannot be expanded the
+    // default stays as it is written.
+    std::vector<TChar> expanded(static_cast<size_t>(size), 0);
+    if (tlConfig_expandN(expanded.data(), defaultValue, size) == TLLIB_SUCCESS)
+        copyValue(out, expanded.data(), size);
+    return status;
+}
+
+int tlConfig_getExpandedWithDefaultA(char* out, const char* name, const char* defaultValue, const char* cfgFile,
+                                     ConfigurationVariableLevel level, bool define, bool rewrite, bool warn, int size)
+{
+    if (!out || !name || size <= 0)
+        return TLLIB_ERROR;
+    WString wideName = wideOf(name);
+    WString wideDefault = wideOf(defaultValue);
+    WString wideFile = wideOf(cfgFile);
+    TChar stackBuffer[512];
+    TChar* buffer = size < 512 ? stackBuffer
+                               : static_cast<TChar*>(dlmSystem_mdlMalloc(static_cast<size_t>(size) * sizeof(TChar)));
+    if (!buffer)
+        return TLLIB_ERROR;
+    buffer[0] = 0;
+    int status = tlConfig_getExpandedWithDefault(buffer, wideName.c_str(), defaultValue ? wideDefault.c_str() : nullptr,
+                                                 cfgFile ? wideFile.c_str() : nullptr, level, define, rewrite, warn,
+                                                 size);
+    if (status == TLLIB_SUCCESS)
+        narrowOf(out, buffer, size);
+    if (buffer != stackBuffer)
+        dlmSystem_mdlFree(buffer);
+    return status;
+}
+
+TChar* tlConfig_getSafeExpandedCfgVar(const TChar* text)
+{
+    if (!text)
+        return nullptr;
+    if (!tlConfig_stringHasMacro(text))
+        return dlmSystem_wcsdup(text);
+    WString value;
+    if (msMacro_expandMacroExpression(value, text, true, false) != SUCCESS)
+        return nullptr;
+    return dlmSystem_wcsdup(value.c_str());
+}
+
+int tlConfig_getSingleExpandedPath(TChar* out, const TChar* path, int size)
+{
+    if (!out || !path || size <= 0)
+        return TLLIB_ERROR;
+    if (out != path)
+        tlString_copyN(out, path, size - 1);
+    if (!tlConfig_stringHasMacro(out))
+        return TLLIB_SUCCESS;
+    TChar* expanded = tlConfig_extExpandCfgVarNoFmt(out, true);
+    if (!expanded)
+        return TLLIB_ERROR;
+    tlString_copyN(out, expanded, size - 1);
+    tlConfig_free(expanded);
+    return TLLIB_SUCCESS;
+}
+
+// ---- expanding ------------------------------------------------------------------
+
+int tlConfig_expand(TChar** out, const TChar* text)
+{
+    if (!out || !text)
+        return TLLIB_ERROR;
+    WString value;
+    int status = msMacro_expandMacroExpression(value, text, true, false);
+    *out = status == SUCCESS ? dlmSystem_wcsdup(value.c_str()) : nullptr;
+    return status;
+}
+
+int tlConfig_expandN(TChar* out, const TChar* text, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    if (!text)
+        return TLLIB_ERROR;
+    WString value;
+    int status = msMacro_expandMacroExpression(value, text, true, false);
+    if (status == SUCCESS)
+        tlString_copyN(out, value.c_str(), size - 1);
+    return status;
+}
+
+int tlConfig_expandNA(char* out, const char* text, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    if (!text)
+        return TLLIB_ERROR;
+    std::vector<TChar> wide(static_cast<size_t>(size), 0);
+    int status = tlConfig_expandN(wide.data(), wideOf(text).c_str(), size);
+    if (status == SUCCESS)
+        narrowOf(out, wide.data(), size);
+    return status;
+}
+
+int tlConfig_expandIfMacroN(TChar* out, const TChar* text, int size)
+{
+    if (!out || !text || size <= 0)
+        return TLLIB_ERROR;
+    if (!tlConfig_stringHasMacro(text)) {
+        tlString_copyN(out, text, size - 1);
+        return TLLIB_SUCCESS;
+    }
+    WString value;
+    if (msMacro_expandMacroExpression(value, text, true, false) != SUCCESS)
+        return TLLIB_ERROR;
+    tlString_copyN(out, value.c_str(), size - 1);
+    return TLLIB_SUCCESS;
+}
+
+TChar* tlConfig_extExpandCfgVarNoFmt(const TChar* text, bool alsoParentheses)
+{
+    if (!text)
+        return nullptr;
+    WString value;
+    if (msMacro_expandMacroExpression(value, text, alsoParentheses, false) == SUCCESS)
+        return dlmSystem_wcsdup(value.c_str());
+    std::u16string work(text);
+    expandByHand(work, u"${", u'}');
+    if (alsoParentheses)
+        expandByHand(work, u"$(", u')');
+    return dlmSystem_wcsdup(work.c_str());
+}
+
+bool tlConfig_stringHasMacro(const TChar* text)
+{
+    if (!text)
+        return false;
+    for (const TChar* p = text; *p; ++p) {
+        if (*p != u'$')
+            continue;
+        TChar close = p[1] == u'(' ? u')' : p[1] == u'{' ? u'}' : 0;
+        if (close && tlTChar_strchr(p + 2, close))
+            return true;
+    }
+    return false;
+}
+
+// ---- defining ------------------------------------------------------------------------
+
+int tlConfig_defineCfgVar(const TChar* name, const TChar* value, ConfigurationVariableLevel level)
+{
+    if (!name || !value)
+        return TLLIB_ERROR;
+    return mdlSystem_defineCfgVar(name, value, level);
+}
+
+int tlConfig_defineCfgVarW(const WChar* name, const WChar* value, ConfigurationVariableLevel level)
+{
+    return mdlSystem_defineCfgVar(name, value, level);
+}
+
+int tlConfig_getCfgVarLevel(ConfigurationVariableLevel* level, const TChar* name)
+{
+    ConfigurationVariableLevel found = 0;
+    int status = mdlSystem_getCfgVarLevel(&found, name);
+    if (status == SUCCESS && level)
+        *level = found;
+    return status;
+}
+
+const TChar* tlConfig_getConfigLevelName(int level)
+{
+    const TChar* name = u"Unknown";
+    switch (level) {
+    case -2: name = u"Predefined"; break;
+    case -1: name = u"System Environment"; break;
+    case 0: name = u"System"; break;
+    case 1: name = u"Application"; break;
+    case 2: name = u"Organisation"; break;
+    case 3: name = u"WorkSpace"; break;
+    case 4: name = u"WorkSet"; break;
+    case 5: name = u"Role"; break;
+    case 6: name = u"User"; break;
+    default: break;
+    }
+    tlString_copyN(s_levelName, name, 31);
+    return s_levelName;
+}
+
+int tlConfig_rewriteCfgVarFile(const TChar* cfgFile, const TChar* name, const TChar* value)
+{
+    return mdlSystem_rewriteCfgVarFile(cfgFile, name, value);
+}
+
+int tlConfig_setEnvDir(const TChar* name)
+{
+    if (!name || !*name)
+        return TLLIB_ERROR;
+    TChar value[512];
+    if (tlConfig_getString(name, value, 512) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    size_t limit = tlTChar_strlen(name) + 1 + tlTChar_strlen(value);
+    std::vector<TChar> assignment(limit + 1, 0);
+    tlTChar_snprintf(assignment.data(), limit, u"%s=%s", name, value);
+    char narrow[1600];
+    narrowOf(narrow, assignment.data(), 1600);
+    return msCfgVar_putEnv(narrow) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+// ---- workspace -------------------------------------------------------------------------
+
+int tlConfig_getWorkspaceName(TChar* out, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    WString name = MSWorkSpaceManager::GetManager().GetActiveWorkSpaceName();
+    if (name.empty())
+        return TLLIB_ERROR;
+    tlString_copyN(out, name.c_str(), size - 1);
+    return TLLIB_SUCCESS;
+}
+
+int tlConfig_getWorkSetName(TChar* out, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    WString name = MSWorkSpaceManager::GetManager().GetActiveWorkSetName();
+    if (name.empty())
+        return TLLIB_ERROR;
+    tlString_copyN(out, name.c_str(), size - 1);
+    return TLLIB_SUCCESS;
+}
+
+namespace {
+
+// One output of tlConfig_getCurrentMSWorkspace; false when its variables are
+// missing (the output is then empty).
+bool workspacePart(TChar* out, const TChar* folderVariable, const TChar* nameVariable, bool fullPath, int size)
+{
+    out[0] = 0;
+    TChar* name = tlConfig_getExpandedCfgVar(nameVariable);
+    TChar* folder = fullPath ? tlConfig_getExpandedCfgVar(folderVariable) : nullptr;
+    bool ok = name && (!fullPath || folder);
+    if (ok) {
+        std::u16string text = fullPath ? std::u16string(folder) + name : std::u16string(name);
+        tlString_copyN(out, text.c_str(), size - 1);
+    }
+    tlConfig_free(name);
+    tlConfig_free(folder);
+    return ok;
+}
+
+}  // namespace
+
+int tlConfig_getCurrentMSWorkspace(TChar* user, TChar* workset, TChar* userInterface, bool fullPath, int size)
+{
+    if (size <= 0)
+        return TLLIB_ERROR;
+    bool ok = true;
+    if (user && !workspacePart(user, u"_USTN_USER", u"_USTN_USERNAME", fullPath, size))
+        ok = false;
+    if (workset && !workspacePart(workset, u"_USTN_WORKSETROOT", u"_USTN_WORKSETNAME", fullPath, size))
+        ok = false;
+    if (userInterface && !workspacePart(userInterface, u"_USTN_USERINT", u"_USTN_USERINTNAME", fullPath, size))
+        ok = false;
+    return ok ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+void tlConfig_free(TChar* text) { dlmSystem_mdlFree(text); }
