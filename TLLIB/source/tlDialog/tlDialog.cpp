@@ -2,10 +2,9 @@
 
 #include "dlmSystem.h"
 #include "msOutput.h"
+#include "tlMisc.h"
 #include "tlString.h"
 #include "tlTChar.h"
-
-int tlMisc_getStringFromValueDescr(TChar* out, size_t size, const ValueDescr* value);
 
 namespace {
 

@@ -80,3 +80,38 @@ char* tlMisc_getAsciiTimeA()
     mdlCnv_convertUnicodeToMultibyte(wide, -1, buffer, sizeof buffer);
     return buffer;
 }
+
+// ---- text of a host value ----
+
+#include "msValueDescr.h"
+
+int tlMisc_getStringFromValueDescr(TChar* out, size_t size, const ValueDescr* value)
+{
+    if (!out || size == 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    if (!value)
+        return TLLIB_ERROR;
+    size_t limit = size - 1;
+    const auto& v = value->value;
+    int type = value->formatType;
+    if (type < 0) {
+        tlTChar_snprintf(out, limit, u"Array of type %d (%0X)", type, type);
+        return TLLIB_ERROR;
+    }
+    switch (type) {
+    case VALUEFMT_Int16: tlTChar_snprintf(out, limit, u"%hd", static_cast<int>(v.sShortFormat)); break;
+    case VALUEFMT_Int32: tlTChar_snprintf(out, limit, u"%ld", static_cast<long>(v.sLongFormat)); break;
+    case VALUEFMT_Double:
+    case VALUEFMT_Double8: tlTChar_snprintf(out, limit, u"%lf", v.doubleFormat); break;
+    case VALUEFMT_Char: tlTChar_snprintf(out, limit, u"%c", static_cast<int>(static_cast<unsigned char>(v.charFormat))); break;
+    case VALUEFMT_UInt16: tlTChar_snprintf(out, limit, u"%hu", static_cast<unsigned>(v.uShortFormat)); break;
+    case VALUEFMT_UInt32: tlTChar_snprintf(out, limit, u"%lu", static_cast<unsigned long>(v.uLongFormat)); break;
+    case VALUEFMT_Int64: tlTChar_snprintf(out, limit, u"%lld", static_cast<long long>(v.int64Format)); break;
+    case VALUEFMT_Pointer: tlTChar_snprintf(out, limit, u"%p", v.voidPFormat); break;
+    case VALUEFMT_WString: tlTChar_snprintf(out, limit, u"%s", v.stringFormat); break;
+    case VALUEFMT_UInt64: tlTChar_snprintf(out, limit, u"%llu", static_cast<unsigned long long>(v.uint64Format)); break;
+    default: return TLLIB_ERROR;
+    }
+    return TLLIB_SUCCESS;
+}

@@ -20,3 +20,13 @@ void tlMisc_restoreNumericLocale(const char* savedName);
 // call of the same function overwrites.
 TChar* tlMisc_getAsciiTime();
 char* tlMisc_getAsciiTimeA();
+
+// ---- text of a host value ----
+struct ValueDescr;
+// The host value record as text in out (capacity size units): by its format
+// type 2 "%hd", 3 "%ld", 4 and 16 "%lf", 5 "%c" (one byte), 10 "%hu",
+// 11 "%lu", 17 64-bit "%lld", 18 "%p", 19 the wide text, 20 "%llu"; 0. An
+// array (negative type) gives "Array of type %d (%0X)" and 0x8000; any other
+// type, a null out or value or a size of 0 gives 0x8000 (out emptied when
+// there is room).
+int tlMisc_getStringFromValueDescr(TChar* out, size_t size, const ValueDescr* value);
