@@ -4,13 +4,7 @@
 #include <cstring>
 
 #include "dlmSystem.h"
-#if __has_include("tlDialog.h")
 #include "tlDialog.h"
-#define TLLIST_MESSAGEBOX tlDialog_openMessageBox
-#else
-#include "msDialog.h"
-#define TLLIST_MESSAGEBOX mdlDialog_openMessageBox
-#endif
 
 namespace
 {
@@ -352,7 +346,7 @@ int tlList_deleteNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
         return kError;
     if (node->firstChild)
     {
-        TLLIST_MESSAGEBOX(-97, u"TLLIB ERROR:\nCan't delete parent nodes", MessageBoxIconType(4));
+        tlDialog_openMessageBox(-97, u"TLLIB ERROR:\nCan't delete parent nodes", MSGBOX_ICON_Critical);
         return kError;
     }
     unlink(node);

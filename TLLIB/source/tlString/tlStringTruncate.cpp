@@ -126,6 +126,8 @@ public:
 
     void put(const C* text, size_t n)
     {
+        if (n == 0)
+            return;
         std::memcpy(data + length, text, n * sizeof(C));
         length += n;
     }
