@@ -766,11 +766,12 @@ void tlString_fromUors(TChar* out, double distance, bool masterUnits, int decima
     }
     TChar text[MDLSTRING_UORS_SIZE];
     text[0] = 0;
-    mdlString_fromUors(text, distance);
+    StatusInt status = mdlString_fromUors(text, distance);
     if (raised)
         mdlModelRef_setLinearPrecision(model, savedPrecision);
     tlString_copyN(out, text, MDLSTRING_UORS_SIZE - 1);
-    if (decimals >= 0) {
+    // Without a model to format in, the text stays empty.
+    if (status == SUCCESS && out[0] && decimals >= 0) {
         tlMath_trimDoubleAsTString(out, decimals);
         // A whole number keeps no decimal separator at its end ("2", not "2.").
         TChar separator[4] = u".";

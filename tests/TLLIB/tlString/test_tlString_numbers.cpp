@@ -167,6 +167,10 @@ TEST_F(tlStringUnits, FromUorsWritesWorkingUnits)
     tlString_fromUors(out, 1500.0, false, -1); // no trimming
     EXPECT_EQ(str(out), u"1.5000");
     EXPECT_EQ(precision(), 104);
+
+    dgnhost_setActiveModel(nullptr); // no design file: an empty text
+    tlString_fromUors(out, 1500.0, false, 2);
+    EXPECT_EQ(str(out), u"");
 }
 
 TEST_F(tlStringUnits, FromUorsRaisesTheAccuracyForTheCallOnly)
