@@ -3,7 +3,9 @@
 #include "tlStringAsList.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -525,8 +527,12 @@ int tlStringAsList_findDouble(double value, const TChar* list, const TChar* sepa
     {
         if (!member.get()[0])
             continue;
-        double d = tlTChar_atof(member.get()) - value;
-        if ((d < 0 ? -d : d) < tolerance)
+        double number = tlTChar_atof(member.get());
+        double difference = std::fabs(number - value);
+        // A difference that equals the tolerance but for the rounding of the
+        // two numbers (2.05 - 2.0 against 0.05) is not below it.
+        double rounding = 16 * DBL_EPSILON * std::max({1.0, std::fabs(number), std::fabs(value)});
+        if (difference < tolerance && tolerance - difference > rounding)
             return int(p - list);
     }
     return -1;

@@ -223,20 +223,24 @@ size_t countRuns(const std::vector<byte>& mask)
     return runs;
 }
 
-// The list's values from lowest, through a mask of maskBytes bytes, written
-// as a normalised list into a new std::u16string. False when the mask is too
-// large or memory runs out.
-bool normaliseThroughMask(const TChar* list, int64_t maskBytes, int lowest, std::u16string& out)
+// The list's values from low to high, through a mask of (high - low + 8) / 8
+// bytes, written as a normalised list into out. The mask holds a few values
+// above high; their bits are cleared so that nothing above high is written.
+// False when the mask is too large or memory runs out.
+bool normaliseThroughMask(const TChar* list, int low, int high, std::u16string& out)
 {
+    int64_t maskBytes = (int64_t(high) - low + 8) / 8;
     if (maskBytes <= 0 || maskBytes > kMaxMaskBytes)
         return false;
     try
     {
         std::vector<byte> mask(size_t(maskBytes), 0);
-        tlString_buildBitMaskFromString(mask.data(), list, int(maskBytes), lowest);
+        tlString_buildBitMaskFromString(mask.data(), list, int(maskBytes), low);
+        for (int64_t bit = int64_t(high) - low + 1; bit < maskBytes * 8; ++bit)
+            mask[size_t(bit / 8)] &= byte(~(1u << (bit % 8)));
         // Each run is at most "-2147483648--2147483647" and a ",".
         std::vector<TChar> text(countRuns(mask) * 24 + 1, 0);
-        tlString_buildStringFromBitMask(text.data(), mask.data(), int(maskBytes), lowest);
+        tlString_buildStringFromBitMask(text.data(), mask.data(), int(maskBytes), low);
         out.assign(text.data());
         return true;
     }
@@ -501,7 +505,7 @@ int tlStringFixed_listFormatNumericRange(TChar* list, int low, int high)
     if (high < low)
         std::swap(low, high);
     std::u16string out;
-    if (!normaliseThroughMask(list, (int64_t(high) - low + 8) / 8, low, out))
+    if (!normaliseThroughMask(list, low, high, out))
         return TLLIB_ERROR;
     tlTChar_strcpy(list, out.c_str());
     return TLLIB_SUCCESS;
@@ -549,7 +553,7 @@ int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bo
     std::u16string numeric;
     if (numbers && *numbers)
     {
-        if (!normaliseThroughMask(numbers, (int64_t(high) + 7) / 8, low, numeric))
+        if (!normaliseThroughMask(numbers, low, high, numeric))
         {
             tlStringDynamic_free(&numbers);
             tlStringDynamic_free(&names);
