@@ -16,7 +16,7 @@ std::u16string W(const TChar* s)
 }
 
 // Narrow tests that cut multibyte text run in the UTF-8 locale.
-class Utf8Locale : public ::testing::Test
+class tlStringTruncate_utf8 : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr); }
@@ -82,7 +82,7 @@ TEST(tlStringTruncate_simple, InPlaceAndSurrogatePairs)
     EXPECT_EQ(W(out), u"ab.");
 }
 
-TEST_F(Utf8Locale, SimpleNarrowKeepsWholeCharacters)
+TEST_F(tlStringTruncate_utf8, SimpleNarrowKeepsWholeCharacters)
 {
     const char* text = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // five é, 10 bytes
     char out[32];
@@ -172,7 +172,7 @@ TEST(tlStringTruncate_right, Widths)
     EXPECT_EQ(tlStringTruncate_right(nullptr, u"abc", nullptr, 8), 0);
 }
 
-TEST_F(Utf8Locale, RightNarrowKeepsWholeCharacters)
+TEST_F(tlStringTruncate_utf8, RightNarrowKeepsWholeCharacters)
 {
     char out[32];
     EXPECT_EQ(tlStringTruncate_rightA(out, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", nullptr, 8), 7);
@@ -246,7 +246,7 @@ TEST(tlStringTruncate_atRightSeparator, NarrowForms)
     EXPECT_STREQ(lines2, "one");
 }
 
-TEST_F(Utf8Locale, AtRightSeparatorNarrowKeepsWholeCharacters)
+TEST_F(tlStringTruncate_utf8, AtRightSeparatorNarrowKeepsWholeCharacters)
 {
     char text[32] = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
     EXPECT_EQ(tlStringTruncate_atRightSeparatorAExt(text, "...", ',', 6, nullptr), 0);
