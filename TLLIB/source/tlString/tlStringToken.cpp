@@ -6,7 +6,9 @@
 
 #include "dlmSystem.h"
 #include "tlFormat.h"
+#include "tlString.h"
 #include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 
 namespace
 {
@@ -429,6 +431,26 @@ int tlStringToken_getCSVP(TChar** outP, const TChar* in, const TChar* skip, cons
     int consumed = csvToken(buffer, in, skip, trim, drop, term, stop, quotes, K);
     *outP = buffer;
     return consumed;
+}
+
+// ---- prefixes --------------------------------------------------------------
+
+int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* prefix,
+                                  bool caseSensitive, int N)
+{
+    if (!text || !prefix)
+        return 0x8000;
+    const size_t plen = textLength(prefix);
+    bool starts;
+    if (caseSensitive)
+        starts = textLength(text) >= plen && std::memcmp(text, prefix, plen * sizeof(TChar)) == 0;
+    else
+        starts = tlStringMatch_cmpPrefixNoCase(text, prefix) == 0;
+    if (!starts)
+        return 0x8000;
+    if (out)
+        tlString_copyN(out, text + plen, N);
+    return 0;
 }
 
 // ---- cell writers ----------------------------------------------------------
