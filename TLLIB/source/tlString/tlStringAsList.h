@@ -5,7 +5,7 @@
 //   - separators: a text whose every character separates members (null: none);
 //   - quote: a text whose first character is the quote character (null: no
 //     quoting). Inside quotes separators do not split and a doubled quote
-//     stands for one; the enclosing quotes are not part of the member. Rows
+//     stands for one; the enclosing quotes are not part of the member. Functions
 //     marked "no quotes" read members with the plain token reader;
 //   - skip / trim / drop sets: characters passed over before a member,
 //     removed from its end, removed everywhere (null: none);
