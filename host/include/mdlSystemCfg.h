@@ -7,7 +7,7 @@
 
 // The variable's value with its $(NAME) and ${NAME} references expanded
 // (see msMacro.h); value may be null to test that it is defined. ERROR when
-// it is not defined or name is null.
+// it is not defined, name is null or the expansion runs away.
 StatusInt mdlSystem_getCfgVar(WString* value, const WChar* name);
 // Defines the variable at the level (see msCfgVar_define).
 StatusInt mdlSystem_defineCfgVar(const WChar* name, const WChar* value, ConfigurationVariableLevel level);

@@ -14,10 +14,13 @@
 //  - A reference of the expression itself to an undefined variable fails
 //    the expansion unless keepUndefined is set (it then stays as written).
 //  - An unclosed "$(" or "${" (of a kind being expanded) or an empty name
-//    fails the expansion, as does a result of more than 1,048,576 units.
+//    fails the expansion, as does a result of more than 1,048,576 units or
+//    more than 100,000 variable values expanded in one call (a runaway
+//    definition).
 // ERROR for a null expression or a failed expansion.
 StatusInt msMacro_expandMacroExpression(WString& result, const WChar* expression, bool expandParentheses,
                                         bool keepUndefined);
 // The value of a defined variable with its references expanded, as
-// mdlSystem_getCfgVar gives it; ERROR when the variable is not defined.
+// mdlSystem_getCfgVar gives it; ERROR when the variable is not defined or
+// its expansion runs away (see above).
 StatusInt msMacro_expandVariable(WString& result, const WChar* name);

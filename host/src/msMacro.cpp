@@ -10,6 +10,7 @@ namespace {
 
 constexpr size_t MAX_RESULT = 1u << 20;   // units
 constexpr size_t MAX_DEPTH = 64;          // nested variable values
+constexpr int MAX_LOOKUPS = 100000;       // variable values expanded by one call
 
 bool isOpening(const std::u16string& s, size_t i)
 {
@@ -104,6 +105,10 @@ public:
         WString raw;
         if (msCfgVar_getRaw(name.c_str(), &raw, nullptr, nullptr) != SUCCESS || m_active.size() >= MAX_DEPTH)
             return false;
+        if (++m_lookups > MAX_LOOKUPS) {
+            m_overflow = true;
+            return false;
+        }
         m_active.push_back(name);
         bool ok = expand(raw, out, false, false, true);
         m_active.pop_back();
@@ -117,6 +122,7 @@ public:
 private:
     std::vector<std::u16string> m_active;   // variables being expanded
     bool m_overflow = false;
+    int m_lookups = 0;
 };
 
 }  // namespace
