@@ -239,26 +239,47 @@ void padded(tlFormat_Sink* s, const Spec& sp, size_t len, Emit emit)
         pad(s, fill, ' ');
 }
 
-// Largest prefix of at most `most` bytes of narrow text that ends on a
-// character boundary of the locale's code page.
-size_t narrowBoundary(const char* t, size_t n, size_t most)
+// Bytes of the first n bytes of narrow text that form whole characters:
+// a character of the locale's code page cut at n is left out. Reads nothing
+// past n.
+size_t wholeCharacters(const char* t, size_t n)
 {
-    if (n <= most)
-        return n;
     if (MB_CUR_MAX == 1)
-        return most;
+        return n;
     std::mbstate_t st{};
     size_t pos = 0;
-    while (pos < most) {
+    while (pos < n) {
         size_t k = std::mbrlen(t + pos, n - pos, &st);
-        if (k == static_cast<size_t>(-1) || k == static_cast<size_t>(-2)) {
+        if (k == static_cast<size_t>(-2))
+            break;
+        if (k == static_cast<size_t>(-1) || k == 0) {
             st = std::mbstate_t{};
             k = 1;
-        } else if (k == 0) {
-            k = 1;
         }
-        if (pos + k > most)
+        pos += k;
+    }
+    return pos;
+}
+
+// Bytes of narrow text that give at most `units` UTF-16 units, whole
+// characters only; reads no further than those characters.
+size_t bytesForUnits(const char* t, size_t units)
+{
+    std::mbstate_t st{};
+    size_t pos = 0, produced = 0;
+    while (produced < units && t[pos]) {
+        wchar_t wc = 0;
+        size_t k = std::mbrtowc(&wc, t + pos, MB_CUR_MAX, &st);
+        size_t u = 1;
+        if (k == static_cast<size_t>(-1) || k == static_cast<size_t>(-2) || k == 0) {
+            st = std::mbstate_t{};
+            k = 1;
+        } else if (static_cast<unsigned long>(wc) >= 0x10000) {
+            u = 2;
+        }
+        if (produced + u > units)
             break;
+        produced += u;
         pos += k;
     }
     return pos;
@@ -268,15 +289,17 @@ void putNarrowString(tlFormat_Sink* s, const Spec& sp, const char* arg)
 {
     if (!arg)
         arg = "(null)";
+    bool cut = sp.precision >= 0;
+    size_t most = cut ? static_cast<size_t>(sp.precision) : 0;
     if (!s->wide) {
-        size_t n = sp.precision >= 0 ? lengthOf(arg, static_cast<size_t>(sp.precision) + MB_CUR_MAX) : lengthOf(arg);
-        if (sp.precision >= 0)
-            n = narrowBoundary(arg, n, static_cast<size_t>(sp.precision));
+        size_t n = cut ? lengthOf(arg, most) : lengthOf(arg);
+        if (cut && n == most)
+            n = wholeCharacters(arg, n);
         padded(s, sp, n, [&] { writeUnits(s, arg, n); });
         return;
     }
-    size_t n = sp.precision >= 0 ? lengthOf(arg, static_cast<size_t>(sp.precision) * MB_CUR_MAX) : lengthOf(arg);
-    std::u16string w = toWide(arg, n, sp.precision >= 0 ? static_cast<size_t>(sp.precision) + 1 : SIZE_MAX);
+    size_t n = cut ? bytesForUnits(arg, most) : lengthOf(arg);
+    std::u16string w = toWide(arg, n, SIZE_MAX);
     padded(s, sp, w.size(), [&] { writeUnits(s, w.data(), w.size()); });
 }
 
@@ -284,16 +307,16 @@ void putWideString(tlFormat_Sink* s, const Spec& sp, const TChar* arg)
 {
     if (!arg)
         arg = u"(null)";
-    size_t n = sp.precision >= 0 ? lengthOf(arg, static_cast<size_t>(sp.precision)) : lengthOf(arg);
+    bool cut = sp.precision >= 0;
+    size_t n = cut ? lengthOf(arg, static_cast<size_t>(sp.precision)) : lengthOf(arg);
     if (s->wide) {
-        // Keep a surrogate pair whole when the precision would split it.
-        if (sp.precision >= 0 && n > 0 && n == static_cast<size_t>(sp.precision) && arg[n - 1] >= 0xD800 &&
-            arg[n - 1] <= 0xDBFF && arg[n] >= 0xDC00 && arg[n] <= 0xDFFF)
+        // A precision that ends on the first half of a pair leaves the pair out.
+        if (cut && n > 0 && n == static_cast<size_t>(sp.precision) && arg[n - 1] >= 0xD800 && arg[n - 1] <= 0xDBFF)
             --n;
         padded(s, sp, n, [&] { writeUnits(s, arg, n); });
         return;
     }
-    std::string a = toNarrow(arg, n, sp.precision >= 0 ? static_cast<size_t>(sp.precision) + 1 : SIZE_MAX);
+    std::string a = toNarrow(arg, n, cut ? static_cast<size_t>(sp.precision) + 1 : SIZE_MAX);
     padded(s, sp, a.size(), [&] { writeUnits(s, a.data(), a.size()); });
 }
 

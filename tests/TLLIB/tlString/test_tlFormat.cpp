@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "dlmSystem.h"
@@ -113,6 +114,20 @@ TEST(tlFormat, FloatingPointFollowsTheNumericLocale)
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(german, u"1,50");
     EXPECT_EQ(W(u"%.2f", 1.5), u"1.50");
+}
+
+TEST(tlFormat, PrecisionReadsNoFurtherThanItNeeds)
+{
+    // Buffers without a terminator, as "%.*s" is used for.
+    std::unique_ptr<char[]> narrow(new char[3]{'a', 'b', 'c'});
+    std::unique_ptr<TChar[]> wide(new TChar[3]{u'x', u'y', u'z'});
+    EXPECT_EQ(A("%.*s|%.*S", 3, narrow.get(), 3, wide.get()), "abc|xyz");
+    EXPECT_EQ(W(u"%.*s|%.*S", 3, wide.get(), 3, narrow.get()), u"xyz|abc");
+    ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    std::unique_ptr<char[]> utf8(new char[3]{'a', '\xC3', '\xA9'});
+    EXPECT_EQ(W(u"%.*S", 2, utf8.get()), u"aé");
+    EXPECT_EQ(A("%.*s", 3, utf8.get()), "a\xC3\xA9");
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(tlFormat, PercentNStoresNothingAndKeepsArgumentsInStep)
