@@ -4,8 +4,17 @@
 #include <climits>
 #include <cstring>
 #include <cwchar>
+#include <langinfo.h>
 
 namespace {
+
+// The "C" locale maps every byte to the character of the same value, as the
+// Windows runtime does; glibc's "C" would reject bytes above 127.
+bool isByteLocale()
+{
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "ANSI_X3.4-1968") == 0 || std::strcmp(cs, "ASCII") == 0);
+}
 
 size_t wideLength(const WChar* s, int length)
 {
@@ -110,6 +119,12 @@ int mdlCnv_convertMultibyteToUnicode(const char* mb, int mbLength, WChar* out, i
     int pos = 0;
     if (mb) {
         size_t n = mbLength >= 0 ? static_cast<size_t>(mbLength) : std::strlen(mb);
+        if (isByteLocale()) {
+            for (size_t i = 0; i < n && mb[i] && pos + 1 <= outCapacity - 1; ++i)
+                out[pos++] = static_cast<unsigned char>(mb[i]);
+            out[pos] = 0;
+            return pos + 1;
+        }
         std::mbstate_t state{};
         size_t i = 0;
         while (i < n && mb[i]) {
@@ -146,9 +161,16 @@ int mdlCnv_convertUnicodeToMultibyte(const WChar* uni, int uniLength, char* out,
         std::mbstate_t state{};
         size_t i = 0;
         char buf[MB_LEN_MAX + 1];
+        const bool byteLocale = isByteLocale();
         while (i < n && uni[i]) {
             char32_t c = nextCodePoint(uni, n, i);
-            size_t len = std::wcrtomb(buf, static_cast<wchar_t>(c), &state);
+            size_t len;
+            if (byteLocale) {
+                buf[0] = c <= 0xFF ? static_cast<char>(c) : '?';
+                len = 1;
+            } else {
+                len = std::wcrtomb(buf, static_cast<wchar_t>(c), &state);
+            }
             if (len == static_cast<size_t>(-1)) {
                 state = std::mbstate_t{};
                 buf[0] = '?';

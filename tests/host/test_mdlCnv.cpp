@@ -73,3 +73,14 @@ TEST(HostText, StringTypesAndAllocator)
     EXPECT_EQ(dlmSystem_wcsdup(nullptr), nullptr);
     std::setlocale(LC_ALL, "C");
 }
+
+TEST(HostText, CLocaleMapsBytesToTheSameCharacter)
+{
+    std::setlocale(LC_ALL, "C");
+    WChar w[8];
+    EXPECT_EQ(mdlCnv_convertMultibyteToUnicode("a\xE9", -1, w, 8), 3);
+    EXPECT_EQ(std::u16string(w), u"a\u00E9");
+    char out[8];
+    mdlCnv_convertUnicodeToMultibyte(u"\u00E9\u6F22", -1, out, sizeof out);
+    EXPECT_STREQ(out, "\xE9?");
+}
