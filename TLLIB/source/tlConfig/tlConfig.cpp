@@ -303,11 +303,13 @@ int tlConfig_getSingleExpandedPath(TChar* out, const TChar* path, int size)
 {
     if (!out || !path || size <= 0)
         return TLLIB_ERROR;
-    if (out != path)
-        tlString_copyN(out, path, size - 1);
-    if (!tlConfig_stringHasMacro(out))
+    // The whole path is expanded before it is cut to the buffer.
+    if (!tlConfig_stringHasMacro(path)) {
+        if (out != path)
+            tlString_copyN(out, path, size - 1);
         return TLLIB_SUCCESS;
-    TChar* expanded = tlConfig_extExpandCfgVarNoFmt(out, true);
+    }
+    TChar* expanded = tlConfig_extExpandCfgVarNoFmt(path, true);
     if (!expanded)
         return TLLIB_ERROR;
     tlString_copyN(out, expanded, size - 1);
