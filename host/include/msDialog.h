@@ -158,7 +158,8 @@ constexpr int MSGBOX_YESNO = -121;
 // more than one button, the terminal's answer when interactive, else the
 // box's safe default: OK for an OK box, Cancel where the box has Cancel, No
 // for the Yes/No box. A scripted answer that is not one of the box's buttons
-// is not used (the default answers and the record keeps it as refused).
+// is taken off the queue but refused: the default answers and the record
+// marks it (answerRefused). Boxes with only OK leave the queue alone.
 // An id that is not a predefined box shows nothing and returns 0.
 int mdlDialog_openMessageBox(int boxId, const WChar* message, MessageBoxIconType icon);
 
