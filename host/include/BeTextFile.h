@@ -13,7 +13,7 @@
 //    an empty or new file acts as writing.
 //  - GetLine delivers a line without its line end (LF, or CR LF). PutLine
 //    adds "\r\n" when asked.
-// A "\" in the path is read as "/".
+// Paths are the host's path texts (mdlFile_resolveSystemPath).
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -6,23 +6,17 @@
 #include <string>
 
 #include "mdlCnv.h"
+#include "mdlFile.h"
 
 namespace {
 
-// The path in the locale's code page with "\" read as "/"; empty for null.
+// The system path of a path text ("\" read as "/", names matched without
+// regard to case where the path as written does not exist); empty for null.
 std::string nativePath(const WChar* path)
 {
-    if (!path)
-        return std::string();
-    size_t n = 0;
-    while (path[n])
-        ++n;
-    std::string out(n * MB_LEN_MAX + 1, '\0');
-    int written = mdlCnv_convertUnicodeToMultibyte(path, static_cast<int>(n), out.data(), static_cast<int>(out.size()));
-    out.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    for (char& c : out)
-        if (c == '\\')
-            c = '/';
+    std::string out;
+    if (!path || mdlFile_resolveSystemPath(out, path) != SUCCESS)
+        out.clear();
     return out;
 }
 

@@ -7,24 +7,20 @@
 #include "BeTextFile.h"
 #include "dlmSystem.h"
 #include "mdlCnv.h"
+#include "mdlFile.h"
 #include "tlFormat.h"
 #include "tlStringDynamic.h"
 
 namespace {
 
-// The path in the locale's code page with "\" read as "/"; empty for an
-// empty path.
+// The system path of a path text ("\" read as "/", names matched without
+// regard to case where the path as written does not exist); empty when it
+// cannot be had.
 std::string nativePath(const TChar* path)
 {
-    size_t n = 0;
-    while (path[n])
-        ++n;
-    std::string out(n * MB_LEN_MAX + 1, '\0');
-    int written = mdlCnv_convertUnicodeToMultibyte(path, static_cast<int>(n), out.data(), static_cast<int>(out.size()));
-    out.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    for (char& c : out)
-        if (c == '\\')
-            c = '/';
+    std::string out;
+    if (mdlFile_resolveSystemPath(out, path) != SUCCESS)
+        out.clear();
     return out;
 }
 

@@ -8,7 +8,9 @@
 // Reading: a line ends at a line feed; "\r\n" counts as one line feed (as a
 // Windows text-mode stream reads it). The last line of a file without a line
 // end is still a line. Writing (open type 1) writes "\r\n" for every line
-// feed; appending writes a line feed as it is. A "\" in a path is read as "/".
+// feed; appending writes a line feed as it is. Paths are the host's path
+// texts (mdlFile.h): "\" is read as "/" and names are matched without regard
+// to case where the path as written does not exist.
 //
 // Results: 0 success, 0x8000 failure (also for a null record or buffer and at
 // the end of the file).

@@ -1,0 +1,26 @@
+// The host's state record (tcb): the settings of the running session that
+// applications read and change directly.
+//
+// The stand-in keeps the members that the product reads; tcb points to the
+// one record of the session.
+#pragma once
+#include "msTypes.h"
+
+// Bits of Tcb::controlFlags.
+constexpr UInt32 TCB_CONTROL_PROMPT_HIDDEN = 0x100;    // the prompt field is hidden
+constexpr UInt32 TCB_CONTROL_COMMAND_HIDDEN = 0x200;   // the command field is hidden
+
+struct Tcb
+{
+    UInt32 controlFlags;        // TCB_CONTROL_* and other control bits
+    int ndices;                 // dimensions of the active design: 2 or 3
+    DPoint3d designPlaneLow;    // the design plane's corners (UORs)
+    DPoint3d designPlaneHigh;
+};
+
+extern Tcb* tcb;
+
+// ---- driver ---------------------------------------------------------------------
+// Back to the start-up state: no control bits, a 3-D design, the design
+// plane from -2^31 to 2^31 - 1 on each axis.
+void dgnhost_resetTcb();

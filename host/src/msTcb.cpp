@@ -1,0 +1,22 @@
+#include "msTcb.h"
+
+namespace {
+
+Tcb makeStartState()
+{
+    Tcb state{};
+    state.controlFlags = 0;
+    state.ndices = 3;
+    const double low = -2147483648.0, high = 2147483647.0;
+    state.designPlaneLow = DPoint3d{low, low, low};
+    state.designPlaneHigh = DPoint3d{high, high, high};
+    return state;
+}
+
+Tcb g_tcb = makeStartState();
+
+}  // namespace
+
+Tcb* tcb = &g_tcb;
+
+void dgnhost_resetTcb() { g_tcb = makeStartState(); }
