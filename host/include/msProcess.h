@@ -3,7 +3,7 @@
 // argument vector (posix_spawn); no text is ever handed to a shell.
 //
 // Documents and folders are opened with the configured opener: the
-// configuration variable DGNHOST_OPENER (a command line, split like any
+// configuration variable TRELVAMOND_OPENER (a command line, split like any
 // other; the document is added as its last argument), "xdg-open" when the
 // variable is not defined or empty.
 #pragma once
@@ -12,12 +12,16 @@
 #include "hostStrings.h"
 #include "msTypes.h"
 
-// Splits a command line into its arguments. Blanks and tabs separate
-// arguments; a double quote starts and ends a quoted part in which blanks
-// are kept and two double quotes stand for one; the quotes themselves are
-// removed. Nothing else is interpreted (no variables, no redirection, no
-// wildcards). A null line gives no arguments. quoted (may be null) gets one
-// flag an argument: true when the argument began with a double quote.
+// Splits a command line into its arguments, by the rules of the product
+// library's quote-aware tokenizer: blanks and tabs separate arguments; an
+// argument that begins with a double quote is quoted up to the next single
+// double quote (two double quotes inside stand for one; the argument goes on
+// after the closing quote up to the next blank; an unclosed quote runs to the
+// end of the line); the enclosing quotes are removed. Double quotes inside an
+// argument that does not begin with one are ordinary characters. Nothing
+// else is interpreted (no variables, no redirection, no wildcards). A null
+// line gives no arguments. quoted (may be null) gets one flag an argument:
+// true when the argument began with a double quote.
 void msProcess_splitCommandLine(std::vector<WString>& args, const WChar* commandLine,
                                 std::vector<bool>* quoted = nullptr);
 

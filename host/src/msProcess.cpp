@@ -125,16 +125,20 @@ void msProcess_splitCommandLine(std::vector<WString>& args, const WChar* command
         if (!*p)
             break;
         WString arg;
+        // Only an argument that begins with a quote is quoted; quotes
+        // elsewhere are ordinary characters.
+        bool inQuotes = *p == u'"';
         if (quoted)
-            quoted->push_back(*p == u'"');
-        bool inQuotes = false;
+            quoted->push_back(inQuotes);
+        if (inQuotes)
+            ++p;
         for (; *p; ++p) {
-            if (*p == u'"') {
-                if (inQuotes && p[1] == u'"') {
+            if (inQuotes && *p == u'"') {
+                if (p[1] == u'"') {
                     arg.push_back(u'"');
                     ++p;
                 } else {
-                    inQuotes = !inQuotes;
+                    inQuotes = false;
                 }
             } else if (!inQuotes && (*p == u' ' || *p == u'\t')) {
                 break;
@@ -204,7 +208,7 @@ int msProcess_openDocument(const WChar* target, bool wait, int* exitCode)
     if (!target || !target[0])
         return EINVAL;
     WString opener;
-    if (mdlSystem_getCfgVar(&opener, u"DGNHOST_OPENER") != SUCCESS || opener.empty())
+    if (mdlSystem_getCfgVar(&opener, u"TRELVAMOND_OPENER") != SUCCESS || opener.empty())
         opener = u"xdg-open";
     std::vector<WString> args;
     msProcess_splitCommandLine(args, opener.c_str());

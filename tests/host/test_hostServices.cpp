@@ -39,7 +39,7 @@ protected:
     {
         dgnhost_clearInput();
         dgnhost_setKeyinHandler(nullptr, nullptr);
-        msCfgVar_undefine(u"DGNHOST_OPENER");
+        msCfgVar_undefine(u"TRELVAMOND_OPENER");
         std::string command = "rm -rf '" + dir + "'";
         std::system(command.c_str());
         std::setlocale(LC_ALL, "C");
@@ -138,12 +138,12 @@ TEST(msProcess, SplitsCommandLinesWithoutInterpretingThem)
 {
     std::vector<WString> args;
     std::vector<bool> quoted;
-    msProcess_splitCommandLine(args, u"  \"C:\\Program Files\\x.exe\" -a\t\"b \"\"c\"\"\" $HOME *.txt x\"y z\"",
-                               &quoted);
+    msProcess_splitCommandLine(
+        args, u"  \"C:\\Program Files\\x.exe\" -a\t\"b \"\"c\"\"\" $HOME *.txt x\"y z\" \"a b\"c \"open end", &quoted);
     const std::vector<WString> expected = {u"C:\\Program Files\\x.exe", u"-a", u"b \"c\"", u"$HOME", u"*.txt",
-                                           u"xy z"};
+                                           u"x\"y", u"z\"", u"a bc", u"open end"};
     EXPECT_EQ(args, expected);
-    EXPECT_EQ(quoted, (std::vector<bool>{true, false, true, false, false, false}));
+    EXPECT_EQ(quoted, (std::vector<bool>{true, false, true, false, false, false, false, true, true}));
     msProcess_splitCommandLine(args, nullptr);
     EXPECT_TRUE(args.empty());
     msProcess_splitCommandLine(args, u"\"\"");
@@ -193,7 +193,7 @@ TEST_F(HostServices, DocumentsOpenWithTheConfiguredOpener)
 {
     // The opener is a command line of its own; the document is its last argument.
     std::u16string opener = u"touch " + widen(path("opened"));
-    ASSERT_EQ(msCfgVar_define(u"DGNHOST_OPENER", opener.c_str(), CFGLEVEL_User), 0);
+    ASSERT_EQ(msCfgVar_define(u"TRELVAMOND_OPENER", opener.c_str(), CFGLEVEL_User), 0);
     std::ofstream(path("report.html")) << "<html/>";
     int exitCode = -1;
     EXPECT_EQ(msProcess_openDocument(widen(path("report.html")).c_str(), true, &exitCode), 0);
