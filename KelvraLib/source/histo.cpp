@@ -1,0 +1,192 @@
+#include "histo.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <string>
+
+#include "mdlCnv.h"
+#include "msapiFile.h"
+
+namespace {
+
+constexpr size_t textLimit = 1023;
+
+const char* const summaryNames[] = {"Title",       "Subject",         "Author",       "Keywords",   "Comments",
+                                    "Template",    "Last Author",     "Revision Number", "Edit Time", "Last Printed",
+                                    "Created",     "Last Saved",      "Page Count",   "Word Count", "Char Count",
+                                    "Thumpnail",   "AppName",         "Doc Security"};
+const char* const docSummaryNames[] = {"Category", "Presentation Target", "Bytes",   "Lines",          "Paragraphs",
+                                       "Slides",   "Notes",               "Hidden Slides", "MMClips", "Scale Crop",
+                                       "Heading Pairs", "Titles of Parts", "Manager", "Company", "LinksUpToDate"};
+
+// Wide text to the current locale's narrow text, at most textLimit bytes (cut
+// at a character boundary); false when a character cannot be converted.
+bool strictNarrow(const std::u16string& w, std::string& out)
+{
+    out.clear();
+    std::mbstate_t st{};
+    for (size_t i = 0; i < w.size(); ++i) {
+        char32_t c = w[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (w[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return false;
+        }
+        char buf[MB_LEN_MAX];
+        size_t n = std::wcrtomb(buf, static_cast<wchar_t>(c), &st);
+        if (n == static_cast<size_t>(-1))
+            return false;
+        if (out.size() + n > textLimit)
+            break;
+        out.append(buf, n);
+    }
+    return true;
+}
+
+// Lenient conversion ("?" for what the code page lacks), at most textLimit bytes.
+std::string lenientNarrow(const std::u16string& w)
+{
+    char buf[textLimit + 1];
+    buf[0] = 0;
+    mdlCnv_convertUnicodeToMultibyte(w.c_str(), static_cast<int>(w.size()), buf, static_cast<int>(sizeof buf));
+    return buf;
+}
+
+std::string valueText(const msapiFile_Value& v)
+{
+    char buf[64];
+    if (v.type & MSAPIFILE_VT_ARRAY)
+        return "(Array)";
+    if (v.type & MSAPIFILE_VT_BYREF)
+        return "(ByRef)";
+    switch (v.type) {
+    case MSAPIFILE_VT_EMPTY:
+    case MSAPIFILE_VT_NULL:
+        return std::string();
+    case MSAPIFILE_VT_I2:
+    case MSAPIFILE_VT_I4:
+        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v.integer));
+        return buf;
+    case MSAPIFILE_VT_R4:
+    case MSAPIFILE_VT_R8: {
+        int n = std::snprintf(nullptr, 0, "%lf", v.real);
+        std::string s(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
+        std::snprintf(&s[0], s.size(), "%lf", v.real);
+        s.resize(static_cast<size_t>(n > 0 ? n : 0));
+        return s.substr(0, textLimit);
+    }
+    case MSAPIFILE_VT_BSTR:
+    case MSAPIFILE_VT_LPWSTR: {
+        std::string s;
+        return strictNarrow(v.text, s) ? s : std::string();
+    }
+    case MSAPIFILE_VT_BOOL:
+        return v.integer ? "TRUE" : "FALSE";
+    case MSAPIFILE_VT_LPSTR:
+        return lenientNarrow(v.text);
+    case MSAPIFILE_VT_FILETIME: {
+        // 100-ns intervals since 1601 to local time.
+        const UInt64 perSecond = 10000000ULL, epochDifference = 11644473600ULL;
+        Int64 seconds = static_cast<Int64>(v.fileTime / perSecond) - static_cast<Int64>(epochDifference);
+        int milliseconds = static_cast<int>((v.fileTime % perSecond) / 10000);
+        std::time_t t = static_cast<std::time_t>(seconds);
+        struct tm local = {};
+        if (!localtime_r(&t, &local))
+            return std::string();
+        std::snprintf(buf, sizeof buf, "%d:%d:%d:%d %d/%d/%d", local.tm_hour, local.tm_min, local.tm_sec, milliseconds,
+                      local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+        return buf;
+    }
+    case MSAPIFILE_VT_BLOB:
+        return "(VT_BLOB)";
+    case MSAPIFILE_VT_CF:
+        return "(Clipboard format)";
+    default:
+        std::snprintf(buf, sizeof buf, "(Unhandled type: 0x%08lx)", static_cast<unsigned long>(v.type));
+        return buf;
+    }
+}
+
+void write(char* out, const std::string& text)
+{
+    size_t n = std::min(text.size(), textLimit);
+    std::memcpy(out, text.data(), n);
+    out[n] = 0;
+}
+
+// Looks the name up in a set with a fixed name list (ids from 2 on).
+bool fromNamedSet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid, const char* const* names, int count,
+                  const char* name, char* out)
+{
+    int index = -1;
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(names[i], name) == 0)
+            index = i;
+    msapiFile_PropertySet set;
+    if (msapiFile_readPropertySet(storage, fmtid, &set) != 0)
+        return false;   // the set does not open: passed over
+    if (index < 0)
+        return false;
+    UInt32 id = static_cast<UInt32>(index + 2);
+    out[0] = 0;
+    for (const msapiFile_Property& p : set.properties)
+        if (p.id == id)
+            write(out, valueText(p.value));
+    return true;
+}
+
+} // namespace
+
+int histo_getV8Prop(const char* path, const char* name, char* out)
+{
+    if (!out)
+        return 0;
+    out[0] = 0;
+    if (!name)
+        return 0;
+    if (!path) {
+        std::printf("File not found.\n");
+        return 0;
+    }
+    // Paths of up to 1,023 characters.
+    std::u16string wide(1025, u'\0');
+    int units = mdlCnv_convertMultibyteToUnicode(path, -1, &wide[0], 1025);
+    if (units < 1 || units - 1 > 1023)
+        return 0;
+
+    msapiFile_Storage* storage = nullptr;
+    UInt32 status = msapiFile_openStorage(path, &storage);
+    if (status != 0) {
+        if (status == MSAPIFILE_E_FILENOTFOUND)
+            std::printf("File not found.\n");
+        else if (status == MSAPIFILE_E_NOTCOMPOUNDFILE)
+            std::printf("Not a compound file.\n");
+        else
+            std::printf("StgOpenStorage() failed w/error %08lx\n", static_cast<unsigned long>(status));
+        std::fflush(stdout);
+        return 0;
+    }
+    int found = 0;
+    if (fromNamedSet(storage, MSAPIFILE_FMTID_SummaryInformation, summaryNames, 18, name, out) ||
+        fromNamedSet(storage, MSAPIFILE_FMTID_DocSummaryInformation, docSummaryNames, 15, name, out)) {
+        found = 1;
+    } else {
+        msapiFile_PropertySet set;
+        if (msapiFile_readPropertySet(storage, MSAPIFILE_FMTID_UserDefinedProperties, &set) == 0) {
+            for (const msapiFile_Property& p : set.properties) {
+                std::string stored;
+                if (p.name.empty() || !strictNarrow(p.name, stored) || stored != name)
+                    continue;
+                write(out, valueText(p.value));
+                found = 1;
+            }
+        }
+    }
+    msapiFile_closeStorage(storage);
+    if (!found)
+        out[0] = 0;
+    return found;
+}

@@ -1,0 +1,72 @@
+#include "kvMAPI.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "hostStrings.h"
+#include "mdlCnv.h"
+#include "mdlSystemCfg.h"
+#include "winMail.h"
+
+namespace {
+
+constexpr size_t fieldLimit = 259;
+
+// Narrow text of the locale to UTF-8.
+std::string toUtf8(const char* narrow)
+{
+    if (!narrow || !*narrow)
+        return std::string();
+    WString wide(narrow);
+    Utf8String utf8;
+    BeStringUtilities::WCharToUtf8(utf8, wide.c_str());
+    return utf8;
+}
+
+// At most limit bytes of narrow text, never half a character.
+std::string cut(const char* text, size_t limit)
+{
+    if (!text)
+        return std::string();
+    std::string s(text);
+    if (s.size() <= limit)
+        return s;
+    WString wide(s.c_str());
+    std::string out(limit + 1, '\0');
+    mdlCnv_convertUnicodeToMultibyte(wide.c_str(), -1, &out[0], static_cast<int>(limit + 1));
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+std::string setting(const char16_t* name, const char* fallback)
+{
+    WString value;
+    if (mdlSystem_getCfgVar(&value, name) == SUCCESS && !value.empty()) {
+        Utf8String utf8;
+        BeStringUtilities::WCharToUtf8(utf8, value.c_str());
+        return utf8;
+    }
+    std::string env = AString(name);
+    const char* v = std::getenv(env.c_str());
+    return v && *v ? toUtf8(v) : std::string(fallback);
+}
+
+} // namespace
+
+int kvMAPI_sendFileToMailRecipient(void* parentWindow, const char* path, const char* subject, const char* note)
+{
+    (void)parentWindow;
+    if (!path || !*path || std::strlen(path) > fieldLimit)
+        return -1;
+    winMail_Message message;
+    message.toName = setting(u"TRELVAMOND_SUPPORT_NAME", "Trelvamond Support");
+    message.toAddress = setting(u"TRELVAMOND_SUPPORT_ADDRESS", "support@trelvamond.example");
+    message.subject = toUtf8(cut(subject, fieldLimit).c_str());
+    message.body = toUtf8(note);
+    message.attachmentPath = path;
+    int code = winMail_writeToOutbox(message, nullptr);
+    // Simple MAPI's codes: success, user abort and login failure count as
+    // handed over; every other code is a failure.
+    return code == 0 || code == 1 || code == 3 ? 0 : -1;
+}
