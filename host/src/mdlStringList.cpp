@@ -1,0 +1,199 @@
+#include "mdlStringList.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "hostStrings.h"
+
+class StringList
+{
+public:
+    struct Member
+    {
+        WString text;
+        std::vector<Int64> info;
+    };
+    int infoFields = 0;
+    std::vector<Member> members;
+
+    Member* at(int index)
+    {
+        if (index < 0 || index >= static_cast<int>(members.size()))
+            return nullptr;
+        return &members[static_cast<size_t>(index)];
+    }
+    Member blank() const { return Member{WString(), std::vector<Int64>(static_cast<size_t>(infoFields), 0)}; }
+};
+
+namespace {
+
+int compareNoCase(const WString& a, const WString& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        auto ca = static_cast<wint_t>(std::towlower(static_cast<wint_t>(a[i])));
+        auto cb = static_cast<wint_t>(std::towlower(static_cast<wint_t>(b[i])));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+bool equalMember(const WChar* text, const Int64* info, const StringList::Member& m, StringListCompareFunc compare)
+{
+    if (compare)
+        return compare(text, info, m.text.c_str(), m.info.empty() ? nullptr : m.info.data()) != 0;
+    return m.text == text;
+}
+
+}  // namespace
+
+StringList* mdlStringList_create(int count, int infoFields)
+{
+    if (count < 0 || infoFields < 0)
+        return nullptr;
+    auto* list = new StringList;
+    list->infoFields = infoFields;
+    list->members.assign(static_cast<size_t>(count), list->blank());
+    return list;
+}
+
+void mdlStringList_destroy(StringList* list) { delete list; }
+
+StringList* mdlStringList_copy(const StringList* list)
+{
+    if (!list)
+        return nullptr;
+    return new StringList(*list);
+}
+
+int mdlStringList_size(const StringList* list) { return list ? static_cast<int>(list->members.size()) : 0; }
+
+int mdlStringList_infoFieldCount(const StringList* list) { return list ? list->infoFields : 0; }
+
+StatusInt mdlStringList_getMember(const WChar** text, Int64** infoFields, StringList* list, int index)
+{
+    StringList::Member* m = list ? list->at(index) : nullptr;
+    if (!m)
+        return ERROR;
+    if (text)
+        *text = m->text.c_str();
+    if (infoFields)
+        *infoFields = m->info.empty() ? nullptr : m->info.data();
+    return SUCCESS;
+}
+
+StatusInt mdlStringList_setMember(StringList* list, int index, const WChar* text, const Int64* infoFields)
+{
+    StringList::Member* m = list ? list->at(index) : nullptr;
+    if (!m)
+        return ERROR;
+    m->text = text ? text : u"";
+    if (infoFields)
+        std::copy(infoFields, infoFields + list->infoFields, m->info.begin());
+    return SUCCESS;
+}
+
+StatusInt mdlStringList_getInfoFieldInt64(Int64* value, StringList* list, int index, int field)
+{
+    StringList::Member* m = list ? list->at(index) : nullptr;
+    if (!m || !value || field < 0 || field >= list->infoFields)
+        return ERROR;
+    *value = m->info[static_cast<size_t>(field)];
+    return SUCCESS;
+}
+
+StatusInt mdlStringList_setInfoFieldInt64(StringList* list, int index, int field, Int64 value)
+{
+    StringList::Member* m = list ? list->at(index) : nullptr;
+    if (!m || field < 0 || field >= list->infoFields)
+        return ERROR;
+    m->info[static_cast<size_t>(field)] = value;
+    return SUCCESS;
+}
+
+StatusInt mdlStringList_insertMember(int* index, StringList* list, int position, int count)
+{
+    if (!list || count < 1)
+        return ERROR;
+    int size = static_cast<int>(list->members.size());
+    if (position == -1)
+        position = size;
+    if (position < 0 || position > size)
+        return ERROR;
+    list->members.insert(list->members.begin() + position, static_cast<size_t>(count), list->blank());
+    if (index)
+        *index = position;
+    return SUCCESS;
+}
+
+StatusInt mdlStringList_deleteMember(StringList* list, int index, int count)
+{
+    if (!list || count < 1 || !list->at(index))
+        return ERROR;
+    int last = std::min(static_cast<int>(list->members.size()), index + count);
+    list->members.erase(list->members.begin() + index, list->members.begin() + last);
+    return SUCCESS;
+}
+
+StatusInt mdlStringList_search(int* found, StringList* list, const WChar* text, const Int64* infoFields, int start,
+                               StringListCompareFunc compare)
+{
+    return mdlStringList_searchByColumn(found, list, text, infoFields, start, compare, 1, 0);
+}
+
+StatusInt mdlStringList_searchByColumn(int* found, StringList* list, const WChar* text, const Int64* infoFields,
+                                       int start, StringListCompareFunc compare, int membersPerRow, int column)
+{
+    if (!found)
+        return ERROR;
+    *found = -1;
+    if (!list || !text || membersPerRow < 1 || column < 0 || column >= membersPerRow || start < 0)
+        return ERROR;
+    int size = static_cast<int>(list->members.size());
+    // The first member of the column at or after start.
+    int first = start - ((start % membersPerRow) - column);
+    if (first < start)
+        first += membersPerRow;
+    for (int i = first; i < size; i += membersPerRow) {
+        if (equalMember(text, infoFields, list->members[static_cast<size_t>(i)], compare)) {
+            *found = i;
+            return SUCCESS;
+        }
+    }
+    return ERROR;
+}
+
+StatusInt mdlStringList_sortByColumn(StringList* list, int membersPerRow, int column, StringListSortFunc sort)
+{
+    if (!list || membersPerRow < 1 || column < 0 || column >= membersPerRow)
+        return ERROR;
+    size_t rows = list->members.size() / static_cast<size_t>(membersPerRow);
+    std::vector<size_t> order(rows);
+    for (size_t r = 0; r < rows; ++r)
+        order[r] = r;
+    auto key = [&](size_t r) -> const StringList::Member& {
+        return list->members[r * static_cast<size_t>(membersPerRow) + static_cast<size_t>(column)];
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const StringList::Member& ma = key(a);
+        const StringList::Member& mb = key(b);
+        if (sort)
+            return sort(ma.text.c_str(), ma.info.empty() ? nullptr : ma.info.data(), mb.text.c_str(),
+                        mb.info.empty() ? nullptr : mb.info.data()) < 0;
+        return compareNoCase(ma.text, mb.text) < 0;
+    });
+    std::vector<StringList::Member> sorted;
+    sorted.reserve(list->members.size());
+    for (size_t r : order)
+        for (int c = 0; c < membersPerRow; ++c)
+            sorted.push_back(list->members[r * static_cast<size_t>(membersPerRow) + static_cast<size_t>(c)]);
+    for (size_t i = rows * static_cast<size_t>(membersPerRow); i < list->members.size(); ++i)
+        sorted.push_back(list->members[i]);
+    list->members.swap(sorted);
+    return SUCCESS;
+}
