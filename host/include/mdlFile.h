@@ -65,9 +65,9 @@ WString mdlFile_fromSystemPath(const char* systemPath);
 // Entries matching the specification: a folder (taken literally; no
 // wildcards in it) and a name pattern with "*" and "?" matched against the
 // whole entry name without regard to case ("*.*" and "name.*" also match
-// names without a dot). With FILEATTR_DIRECTORY in attributes only folders
-// are returned, otherwise only files (symbolic links count as what they point
-// to; a dangling link counts as a file). "." and ".." are never returned.
+// names without a dot). Files are returned, and folders too when attributes
+// hold FILEATTR_DIRECTORY (symbolic links count as what they point to; a
+// dangling link counts as a file). "." and ".." are never returned.
 // Records are sorted by name (case ignored) in a heap array from
 // dlmSystem_mdlMalloc that the caller frees with dlmSystem_mdlFree; records
 // may be null to ask for the count only. SUCCESS when at least one entry was

@@ -469,7 +469,7 @@ StatusInt mdlFile_findFiles(findfileinfo** records, int* count, const WChar* spe
     std::string sysFolder;
     if (!folder.empty() && mdlFile_resolveSystemPath(sysFolder, folder.c_str()) != SUCCESS)
         return ERROR;
-    bool wantFolders = (attributes & FILEATTR_DIRECTORY) != 0;
+    bool withFolders = (attributes & FILEATTR_DIRECTORY) != 0;
 
     std::vector<findfileinfo> found;
     auto consider = [&](const std::string& entryName) {
@@ -478,7 +478,7 @@ StatusInt mdlFile_findFiles(findfileinfo** records, int* count, const WChar* spe
             return;
         struct stat st;
         bool isFolder = false, isLink = false;
-        if (!entryInfo(joinSys(sysFolder, entryName), st, isFolder, isLink) || isFolder != wantFolders)
+        if (!entryInfo(joinSys(sysFolder, entryName), st, isFolder, isLink) || (isFolder && !withFolders))
             return;
         findfileinfo r;
         fillRecord(r, wname, st, isFolder, isLink);
