@@ -8,3 +8,12 @@ TChar* tlSystem_getExpandedCfgVar(const TChar* name)
         return nullptr;
     return tlConfig_getExpandedCfgVar(name);
 }
+
+// ---- message pump ----
+#include "mdlSystemRun.h"
+
+int tlSystem_pumpMessages()
+{
+    mdlSystem_pumpMessages();
+    return TLLIB_SUCCESS;
+}

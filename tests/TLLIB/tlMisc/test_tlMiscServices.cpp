@@ -22,6 +22,7 @@
 #include "msDialog.h"
 #include "msTcb.h"
 #include "tlMisc.h"
+#include "tlSystem.h"
 
 namespace {
 
@@ -266,6 +267,13 @@ TEST_F(HostInformation, PromptFieldsAndDesignPlane)
     EXPECT_EQ(a.z, 0);
     EXPECT_EQ(b.z, 0);
     tlMisc_getDesignPlane(nullptr, nullptr);
+}
+
+TEST(tlMiscHost, PumpMessagesLetsTheHostRun)
+{
+    int before = dgnhost_pumpMessagesCount();
+    EXPECT_EQ(tlSystem_pumpMessages(), 0);
+    EXPECT_EQ(dgnhost_pumpMessagesCount(), before + 1);
 }
 
 TEST(tlMiscHost, ECPrimitiveTypes)
