@@ -524,3 +524,381 @@ int tlConfig_getCurrentMSWorkspace(TChar* user, TChar* workset, TChar* userInter
 }
 
 void tlConfig_free(TChar* text) { dlmSystem_mdlFree(text); }
+
+// ---- configuration files, file lists and dumps ---------------------------------------
+#include <climits>
+#include <cstdlib>
+#include <set>
+
+#include "mdlFile.h"
+#include "tlFile.h"
+#include "tlTextFile.h"
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 32;
+
+// Copies at most limit characters of text.
+std::u16string cutTo(const std::u16string& text, size_t limit) { return text.substr(0, std::min(text.size(), limit)); }
+
+std::u16string trimBlanks(const std::u16string& text)
+{
+    size_t a = 0, b = text.size();
+    while (a < b && (text[a] == u' ' || text[a] == u'\t'))
+        ++a;
+    while (b > a && (text[b - 1] == u' ' || text[b - 1] == u'\t'))
+        --b;
+    return text.substr(a, b - a);
+}
+
+bool hasFileWildcard(const std::u16string& spec) { return spec.find_first_of(u"*?") != std::u16string::npos; }
+
+// The identity of a file for the include-cycle guard: its real system path.
+std::string fileIdentity(const std::u16string& path)
+{
+    std::string system;
+    if (mdlFile_resolveSystemPath(system, path.c_str()) != SUCCESS)
+        return std::string();
+    char resolved[PATH_MAX];
+    if (!realpath(system.c_str(), resolved))
+        return system;
+    return resolved;
+}
+
+// The device and directory of a path (with its final separator).
+std::u16string folderOf(const std::u16string& path)
+{
+    WString device, directory, folder;
+    mdlFile_parseName(path.c_str(), &device, &directory, nullptr, nullptr);
+    mdlFile_buildName(&folder, device.c_str(), directory.c_str(), nullptr, nullptr);
+    return folder;
+}
+
+struct FindVariableState
+{
+    const TChar* name;
+    TChar** value;
+    TChar* op;
+    TChar* filePath;
+    int* currentLevel;
+    int* foundLevel;
+    bool* locked;
+    bool followIncludes;
+    std::set<std::string> reading;   // the files of the current include chain
+    int depth = 0;
+};
+
+void combineValue(TChar** value, TChar op, const std::u16string& newValue)
+{
+    bool exists = *value && (*value)[0];
+    switch (op) {
+    case u'=':
+        tlStringDynamic_free(value);
+        tlStringDynamic_add(value, newValue.c_str());
+        break;
+    case u'+':
+    case u':':
+        if (exists) {
+            tlStringDynamic_add(value, u" ");
+            tlStringDynamic_add(value, newValue.c_str());
+        } else {
+            tlStringDynamic_free(value);
+            tlStringDynamic_add(value, newValue.c_str());
+        }
+        break;
+    case u'>':
+        if (exists)
+            tlStringDynamic_add(value, u";");
+        tlStringDynamic_add(value, newValue.c_str());
+        break;
+    case u'<': {
+        std::u16string combined = newValue;
+        if (exists)
+            combined += u";" + std::u16string(*value);
+        tlStringDynamic_free(value);
+        tlStringDynamic_add(value, combined.c_str());
+        break;
+    }
+    default:   // a line with the name alone: the value stays
+        break;
+    }
+}
+
+int readConfigurationFile(FindVariableState& state, const TChar* spec, const std::u16string& baseFolder);
+
+// One line of a configuration file; returns 0 when it was a counting
+// assignment or an include that found one.
+int handleConfigurationLine(FindVariableState& state, std::u16string line, const std::u16string& path)
+{
+    size_t cut = line.find_first_of(u"#\n");
+    if (cut != std::u16string::npos)
+        line.erase(cut);
+    line = cutTo(trimBlanks(line), 511);
+    if (line.empty())
+        return TLLIB_ERROR;
+
+    if (line[0] == u'%') {
+        std::u16string directive = trimBlanks(line.substr(1));
+        static const char16_t* const prefixes[] = {u"include", u"level", u"lock"};
+        for (int k = 0; k < 3; ++k) {
+            size_t n = std::char_traits<char16_t>::length(prefixes[k]);
+            if (directive.size() < n || tlStringMatch_cmpNoCaseN(directive.c_str(), prefixes[k], n) != 0)
+                continue;
+            std::u16string argument = trimBlanks(directive.substr(n));
+            if (k == 0) {
+                if (state.followIncludes && !argument.empty() &&
+                    readConfigurationFile(state, argument.c_str(), folderOf(path)) == TLLIB_SUCCESS)
+                    return TLLIB_SUCCESS;
+            } else if (k == 1) {
+                if (!argument.empty())
+                    *state.currentLevel = tlTChar_atoi(argument.c_str());
+            } else if (argument == state.name) {
+                *state.locked = true;
+            }
+            break;
+        }
+        return TLLIB_ERROR;
+    }
+
+    if (*state.locked)
+        return TLLIB_ERROR;
+    size_t at = line.find_first_of(u":+=<>");
+    std::u16string name = cutTo(trimBlanks(line.substr(0, at)), 255);
+    if (name != state.name)
+        return TLLIB_ERROR;
+    TChar op = at == std::u16string::npos ? TChar(0) : line[at];
+    std::u16string newValue;
+    if (op) {
+        std::u16string raw = cutTo(trimBlanks(line.substr(at + 1)), 511);
+        if (TChar* expanded = tlConfig_extExpandCfgVarNoFmt(raw.c_str(), false)) {
+            newValue = expanded;
+            tlConfig_free(expanded);
+        } else {
+            newValue = raw;
+        }
+    }
+    if (*state.currentLevel < *state.foundLevel)
+        return TLLIB_ERROR;
+    if (state.op)
+        *state.op = op;
+    if (state.filePath)
+        tlString_copyN(state.filePath, path.c_str(), 511);
+    combineValue(state.value, op, newValue);
+    *state.foundLevel = *state.currentLevel;
+    return TLLIB_SUCCESS;
+}
+
+int readConfigurationFile(FindVariableState& state, const TChar* spec, const std::u16string& baseFolder)
+{
+    // The specification with its macros expanded and "/" made "\".
+    TChar expanded[512];
+    if (tlConfig_expandN(expanded, spec, 512) != TLLIB_SUCCESS)
+        tlString_copyN(expanded, spec, 511);
+    std::u16string path = expanded;
+    for (TChar& c : path)
+        if (c == u'/')
+            c = u'\\';
+    if (!baseFolder.empty() && !path.empty() && !mdlFile_isAbsolutePath(path.c_str()))
+        path = baseFolder + path;
+
+    int result = TLLIB_ERROR;
+    if (hasFileWildcard(path)) {
+        findfileinfo* records = nullptr;
+        int count = 0;
+        if (tlFile_findFiles(&records, &count, path.c_str(), 0) == TLLIB_SUCCESS && records && count > 0) {
+            std::u16string folder = folderOf(path);
+            std::vector<std::u16string> matches;
+            for (int i = 0; i < count; ++i)
+                matches.push_back(folder + records[i].name);
+            dlmSystem_mdlFree(records);
+            // Every match is read, the last first.
+            for (int i = count - 1; i >= 1; --i)
+                if (readConfigurationFile(state, matches[static_cast<size_t>(i)].c_str(), std::u16string()) ==
+                    TLLIB_SUCCESS)
+                    result = TLLIB_SUCCESS;
+            path = matches[0];
+        } else {
+            dlmSystem_mdlFree(records);
+        }
+    }
+
+    std::string identity = fileIdentity(path);
+    if (state.depth >= kMaxIncludeDepth || (!identity.empty() && state.reading.count(identity)))
+        return result;   // an include cycle, or nested too deep
+    TLTextFile file;
+    if (tlTextFile_open(&file, path.c_str(), TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
+        return result;
+    state.reading.insert(identity);
+    ++state.depth;
+    TChar line[512];
+    while (tlTextFile_getTString(line, 512, &file, 0) == TLLIB_SUCCESS)
+        if (handleConfigurationLine(state, line, path) == TLLIB_SUCCESS)
+            result = TLLIB_SUCCESS;
+    --state.depth;
+    state.reading.erase(identity);
+    tlTextFile_close(&file);
+    return result;
+}
+
+}  // namespace
+
+tlConfig_iterateClass::tlConfig_iterateClass(FILE* file, const TChar* nameFilter, const TChar* exclusionFilter,
+                                             TLSTRING_WILDCARD_Level level, bool number, bool showLevel,
+                                             bool showLocked, bool showValue)
+    : m_nameFilter(nameFilter), m_exclusionFilter(exclusionFilter), m_level(level), m_number(number),
+      m_showLevel(showLevel), m_showLocked(showLocked), m_showValue(showValue), m_file(file), m_count(0)
+{
+}
+
+void tlConfig_iterateClass::SetOptions(FILE* file, const TChar* nameFilter, const TChar* exclusionFilter,
+                                       const TLSTRING_WILDCARD_Level* level, const bool* number, const bool* showLevel,
+                                       const bool* showLocked, const bool* showValue)
+{
+    if (file)
+        m_file = file;
+    if (nameFilter)
+        m_nameFilter = nameFilter;
+    if (exclusionFilter)
+        m_exclusionFilter = exclusionFilter;
+    if (level)
+        m_level = *level;
+    if (number)
+        m_number = *number;
+    if (showLevel)
+        m_showLevel = *showLevel;
+    if (showLocked)
+        m_showLocked = *showLocked;
+    if (showValue)
+        m_showValue = *showValue;
+}
+
+void tlConfig_iterateClass::OnVariable(const WChar* name, const WChar* value, ConfigurationVariableLevel level,
+                                       bool locked)
+{
+    if (!name || !m_file)
+        return;
+    bool matched = false;
+    if (tlStringMatch_withWildcards(&matched, m_nameFilter, name, m_level, false) != TLLIB_SUCCESS || !matched)
+        return;
+    if (m_exclusionFilter && m_exclusionFilter[0]) {
+        bool excluded = false;
+        if (tlStringMatch_withWildcards(&excluded, m_exclusionFilter, name, m_level, false) == TLLIB_SUCCESS &&
+            excluded)
+            return;
+    }
+    if (m_number)
+        tlFile_fprintf(m_file, u"%5d)  ", m_count++);
+    tlFile_fprintf(m_file, u"%-50s ", name);
+    if (m_showLevel)
+        tlFile_fprintf(m_file, u": %-19s", tlConfig_getConfigLevelName(level));
+    if (m_showLocked)
+        tlFile_fprintf(m_file, u"%-10s", locked ? u"<Locked>" : u"");
+    if (m_showValue && value)
+        tlFile_fprintf(m_file, u"= %s\n", value);
+    else
+        tlFile_fprintf(m_file, u"= \n");
+}
+
+int tlConfig_getExpandedWithDefaultExt(TChar* out, const TChar* name, const TChar* defaultValue,
+                                       const TChar* cfgFile, ConfigurationVariableLevel level, bool define,
+                                       bool rewrite, bool warn, int size, bool isFilePath, bool create)
+{
+    int status = tlConfig_getExpandedWithDefault(out, name, defaultValue, cfgFile, level, define, rewrite, warn, size);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    std::u16string folder = isFilePath ? folderOf(out) : std::u16string(out);
+    // A folder is looked for by its name: without a final separator.
+    while (folder.size() > 1 && (folder.back() == u'\\' || folder.back() == u'/'))
+        folder.pop_back();
+    int count = 0;
+    status = folder.empty() ? TLLIB_ERROR : tlFile_findFiles(nullptr, &count, folder.c_str(), 2);
+    if (status != TLLIB_SUCCESS && create) {
+        TChar target[1024];
+        if (isFilePath) {
+            if (tlFile_getParentDir(target, out, false) != TLLIB_SUCCESS)
+                return TLLIB_ERROR;
+        } else {
+            tlString_copyN(target, out, 1023);
+        }
+        status = tlFile_mkdir(target);
+    }
+    return status;
+}
+
+TChar* tlConfig_getExpandedCfgVarFileList(const TChar* nameOrMacro, bool expandFiles)
+{
+    if (!nameOrMacro)
+        return nullptr;
+    std::u16string value;
+    if (tlConfig_stringHasMacro(nameOrMacro)) {
+        TChar* expanded = nullptr;
+        if (tlConfig_expand(&expanded, nameOrMacro) != TLLIB_SUCCESS || !expanded) {
+            tlConfig_free(expanded);
+            return nullptr;
+        }
+        value = expanded;
+        tlConfig_free(expanded);
+    } else {
+        WString raw;
+        if (mdlSystem_getCfgVar(&raw, nameOrMacro) != SUCCESS)
+            return nullptr;
+        value = raw;
+    }
+
+    TChar* list = nullptr;
+    if (!expandFiles) {
+        tlStringDynamic_add(&list, value.c_str());
+        return list;
+    }
+    std::u16string member(value.size() + 1, u'\0');
+    const TChar* rest = value.c_str();
+    int consumed;
+    while ((consumed = tlStringToken_getTTokenExtN(member.data(), rest, u" \t", u" \t", nullptr, u";", nullptr,
+                                                   u"\"", 0)) > 0) {
+        rest += consumed;
+        const TChar* spec = member.c_str();
+        if (!spec[0])
+            continue;
+        findfileinfo* records = nullptr;
+        int count = 0;
+        if (tlFile_findFiles(&records, &count, spec, 0) != TLLIB_SUCCESS || !records || count <= 0) {
+            tlStringDynamic_listAppendExt(&list, u";", nullptr, false, spec);
+        } else {
+            TChar device[256], directory[256];
+            tlFile_parseName(spec, device, directory, nullptr, nullptr);
+            for (int i = 0; i < count; ++i) {
+                TChar full[1024];
+                tlFile_buildName(full, device, directory, records[i].name, nullptr);
+                findfileinfo info;
+                tlStringDynamic_listAppendExt(&list, u";", nullptr, false, tlFile_getInfo(full, &info) ? full : spec);
+            }
+        }
+        dlmSystem_mdlFree(records);
+    }
+    if (!list)
+        tlStringDynamic_add(&list, u"");
+    return list;
+}
+
+int tlConfig_findVariable(const TChar* name, TChar** value, TChar* op, TChar* filePath, int* currentLevel,
+                          int* foundLevel, bool* locked, bool followIncludes, const TChar* fileSpec)
+{
+    if (!name || !value || !currentLevel || !foundLevel || !locked)
+        return TLLIB_ERROR;
+    FindVariableState state{name, value, op, filePath, currentLevel, foundLevel, locked, followIncludes, {}, 0};
+    return readConfigurationFile(state, fileSpec ? fileSpec : u"$(MSDIR)config\\mslocal.cfg", std::u16string());
+}
+
+int tlConfig_outputSubset(const TChar* outputPath, const TChar* nameFilter, const TChar* exclusionFilter,
+                          TLSTRING_WILDCARD_Level level, bool number, bool showLevel, bool showLocked)
+{
+    if (!outputPath)
+        return TLLIB_ERROR;
+    FILE* file = tlFile_fopen(outputPath, u"w");
+    if (!file)
+        return TLLIB_ERROR;
+    tlConfig_iterateClass dump(file, nameFilter, exclusionFilter, level, number, showLevel, showLocked, true);
+    ConfigurationManager::IterateThroughVariables(&dump);
+    tlFile_fclose(file);
+    return TLLIB_SUCCESS;
+}

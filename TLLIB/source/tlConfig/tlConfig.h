@@ -105,3 +105,82 @@ int tlConfig_getCurrentMSWorkspace(TChar* user, TChar* workset, TChar* userInter
                                    int size = 256);
 
 void tlConfig_free(TChar* text);
+
+// ---- configuration files, file lists and dumps ---------------------------------------
+#include <cstdio>
+
+#include "tlStringMatch.h"
+
+// The variable dump: the host calls it once per variable, and it writes one
+// line for each variable that passes its filters (see tlConfig_outputSubset).
+class tlConfig_iterateClass : public IConfigVariableIteratorDelegate
+{
+public:
+    // The filters are not owned (the exclusion filter may be null or empty:
+    // none); the file is not owned.
+    tlConfig_iterateClass(FILE* file, const TChar* nameFilter, const TChar* exclusionFilter,
+                          TLSTRING_WILDCARD_Level level, bool number, bool showLevel, bool showLocked,
+                          bool showValue);
+    void OnVariable(const WChar* name, const WChar* value, ConfigurationVariableLevel level, bool locked) override;
+    // Replaces the settings whose arguments are given (not null).
+    void SetOptions(FILE* file, const TChar* nameFilter, const TChar* exclusionFilter,
+                    const TLSTRING_WILDCARD_Level* level, const bool* number, const bool* showLevel,
+                    const bool* showLocked, const bool* showValue);
+    // Lines numbered so far.
+    int GetCount() const { return m_count; }
+
+private:
+    const TChar* m_nameFilter;
+    const TChar* m_exclusionFilter;
+    TLSTRING_WILDCARD_Level m_level;
+    bool m_number;
+    bool m_showLevel;
+    bool m_showLocked;
+    bool m_showValue;
+    FILE* m_file;
+    int m_count;
+};
+
+// tlConfig_getExpandedWithDefault, then a check of the folder: the value's
+// device and folder with isFilePath, else the value itself, looked for as a
+// folder (tlFile_findFiles, mask 2) whose status is the result; when nothing
+// is found and create is set, the folder (a file path's parent folder) is
+// created with its missing parents and that is the result.
+int tlConfig_getExpandedWithDefaultExt(TChar* out, const TChar* name, const TChar* defaultValue,
+                                       const TChar* cfgFile, ConfigurationVariableLevel level, bool define,
+                                       bool rewrite, bool warn, int size, bool isFilePath, bool create);
+// Heap list (free with tlConfig_free) of the files a variable names, members
+// separated by ";". The value: a macro text expanded, a plain name looked up
+// (mdlSystem_getCfgVar). Without expandFiles the value is the one member.
+// With it, each member of the value (";"-separated, may be quoted) is looked
+// up as a file specification: each file found whose information can be read
+// gives its full name (the member's device and folder with the file's name),
+// any other the member itself; a member that finds nothing stays as it is.
+// Null when the variable is not set.
+TChar* tlConfig_getExpandedCfgVarFileList(const TChar* nameOrMacro, bool expandFiles);
+// Reads the host's configuration files to find where the variable is
+// assigned. The file specification (default "$(MSDIR)config\mslocal.cfg") is
+// expanded (511 characters) with every "/" made "\"; one with wildcards
+// reads every file it matches (last first). Lines are cut at "#", trimmed;
+// "%include file" (with followIncludes) reads that file too, a relative name
+// resolved against the including file's folder (the current folder is not
+// changed; a file already being read is not read again, and includes nest 32
+// deep at most); "%level n" sets *currentLevel; "%lock NAME" locks the
+// variable. An assignment "NAME op value" (op one of : + = < >; value with
+// its ${} references expanded) counts when *currentLevel >= *foundLevel: the
+// result becomes 0, op goes to *op (may be null), the file's path to
+// filePath (may be null; 512 units, 511 characters at most), the value is
+// combined into *value ("=" replaces, "+" appends after a blank, ":" sets
+// when empty else appends after a blank, ">" appends after ";", "<"
+// prepends before ";") and *foundLevel becomes *currentLevel. 0x8000 when
+// nothing counted or a required argument is null.
+int tlConfig_findVariable(const TChar* name, TChar** value, TChar* op, TChar* filePath, int* currentLevel,
+                          int* foundLevel, bool* locked, bool followIncludes, const TChar* fileSpec);
+// Writes every variable whose name matches the name filter (at the wildcard
+// level, case ignored) and not the exclusion filter (may be null) into a new
+// text file, one line each:
+//   ["%5d)  " number] "%-50s " name [": %-19s" level name]
+//   ["%-10s" "<Locked>" or ""] "= %s" value, and a line end.
+// 0 when the file could be written; 0x8000 when it could not be opened.
+int tlConfig_outputSubset(const TChar* outputPath, const TChar* nameFilter, const TChar* exclusionFilter,
+                          TLSTRING_WILDCARD_Level level, bool number, bool showLevel, bool showLocked);
