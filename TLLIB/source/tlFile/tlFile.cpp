@@ -756,14 +756,29 @@ struct CopyCounters
     bool stopped = false;
 };
 
+// Creates a folder with its missing parents; each folder made counts.
 int makeFolder(const WString& folder, CopyCounters& c)
 {
-    if (tlFile_dirExists(folder.c_str()))
+    WString f = withoutSep(folder);
+    int missing = 0;
+    for (WString up = f; !up.empty() && !tlFile_dirExists(up.c_str());) {
+        ++missing;
+        size_t cut = WString::npos;
+        for (size_t i = up.size(); i-- > 0;)
+            if (isSep(up[i])) {
+                cut = i;
+                break;
+            }
+        if (cut == WString::npos || cut == 0)
+            break;
+        up = up.substr(0, cut);
+    }
+    if (missing == 0)
         return TLLIB_SUCCESS;
-    if (tlFile_mkdir(withoutSep(folder).c_str()) != 0)
+    if (tlFile_mkdir(f.c_str()) != 0)
         return TLLIB_ERROR;
     if (c.created)
-        ++*c.created;
+        *c.created += missing;
     return TLLIB_SUCCESS;
 }
 
