@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "BeTextFile.h"
+#include "mdlFileList.h"
 #include "mdlInput.h"
+#include "mdlStringList.h"
 #include "mdlSystemRun.h"
 #include "mdlVersion.h"
 #include "msCfgVar.h"
@@ -294,4 +296,29 @@ TEST(HostSession, StateRecordVersionTicksAndAbort)
     mdlSystem_extendedAbortEnable(true);
     EXPECT_FALSE(mdlSystem_extendedAbortRequested());
     dgnhost_resetAbort();
+}
+
+TEST_F(HostServices, FileListsFromSpecifications)
+{
+    std::ofstream(path("b.dgn")) << "x";
+    std::ofstream(path("A.dgn")) << "x";
+    mkdir(path("x.dgn").c_str(), 0755);  // a folder: not listed
+    StringList* list = nullptr;
+    std::u16string specs = u" \"" + widen(path("*.DGN")) + u"\" ;;" + widen(path("none.*"));
+    EXPECT_EQ(mdlFileList_fromString(&list, specs.c_str()), SUCCESS);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(mdlStringList_infoFieldCount(list), FILELIST_INFO_FIELDS);
+    ASSERT_EQ(mdlStringList_size(list), 2);
+    const WChar* text = nullptr;
+    mdlStringList_getMember(&text, nullptr, list, 0);
+    EXPECT_EQ(std::u16string(text), widen(path("A.dgn")));
+    mdlStringList_getMember(&text, nullptr, list, 1);
+    EXPECT_EQ(std::u16string(text), widen(path("b.dgn")));
+    mdlStringList_destroy(list);
+
+    list = nullptr;
+    EXPECT_EQ(mdlFileList_fromString(&list, widen(path("none.*")).c_str()), ERROR);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(mdlFileList_fromString(nullptr, u"x"), ERROR);
+    EXPECT_EQ(mdlFileList_fromString(&list, nullptr), ERROR);
 }
