@@ -1,10 +1,33 @@
-// The headless dialog manager of the stand-in host (first slice).
+// The headless dialog manager of the stand-in host.
 //
-// Dialogs are defined by id with their items (dgnhost_defineDialog; the full
-// dialog manager will read them from the resource definitions) and opened
-// with mdlDialog_open. Items are found by type and id. An item's value is
-// either its own (items without an access string) or the published variable
-// that its access string names (msPublish.h); values travel in MSValueDescr.
+// Dialogs and their items are defined in resource files (msResource.h, the
+// text form is described in host/README.md) or by the driver
+// (dgnhost_defineDialog), and opened by id with mdlDialog_open or run
+// modally with mdlDialog_openModal. A dialog and each of its items can have
+// a hook: a function that the plug-in publishes under a hook id
+// (mdlDialog_hookPublish) and that the resource names by that id. The host
+// sends the hooks the dialog messages (DIALOG_MESSAGE_*) and item messages
+// (DITEM_MESSAGE_*) listed below, in the order described at mdlDialog_open
+// and mdlDialog_close.
+//
+// An item's value is either its own (items without an access string) or the
+// published variable, or field of a published structure, that its access
+// string names (msPublish.h, mdlCExpression.h). What an item shows is taken
+// from its value when the dialog opens, when the item is synchronised
+// (mdlDialog_itemSynch, mdlDialog_itemsSynch), when the plug-in sets its
+// value and when the user changes it.
+//
+// Lengths: item extents are in dialog coordinates, window extents in
+// pixels. The stand-in's dialog font is DIALOG_FONT_HEIGHT pixels high and
+// every character advances half the font height. A dialog unit is 4/3 of
+// a pixel: pixels = round(units * 4 / 3) and units = round(pixels * 3 / 4)
+// (mdlDialog_toPixels, mdlDialog_toDCoord).
+//
+// Modal runs take the user's actions from a script that tests and batch
+// sessions queue (dgnhost_script*): set a value, select list rows, click a
+// row, press a button, resize, look at the dialog, close its window. A
+// modal run whose script is used up ends as if the user had closed the
+// window: with Cancel.
 //
 // The host's predefined message boxes are answered from a queue of scripted
 // answers, or from the terminal when the host runs interactively; every box
@@ -13,6 +36,7 @@
 // The completion bar is the host's dialog COMPLETIONBAR_DIALOG_ID, open
 // while the host's frame is shown (dgnhost_setCompletionBarAvailable).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +44,11 @@
 #include "msTypes.h"
 #include "msValueDescr.h"
 #include "msWindow.h"
+
+class ListModel;
+class TreeModel;
+class StringList;
+struct IconResource;
 
 // ---- item types (four-character codes) ------------------------------------
 constexpr int dialogItemTypeCode(char a, char b, char c, char d)
@@ -43,12 +72,166 @@ constexpr int DITEM_Separator = dialogItemTypeCode('S', 'e', 'p', 'r');
 constexpr int DITEM_ScrollBar = dialogItemTypeCode('S', 'B', 'a', 'r');
 constexpr int DITEM_SpinBox = dialogItemTypeCode('S', 'p', 'i', 'n');
 constexpr int DITEM_GroupBox = dialogItemTypeCode('G', 'B', 'o', 'x');
+constexpr int DITEM_TabPageList = dialogItemTypeCode('T', 'P', 'g', 'L');
+
+// Resource type of icons: the letters "Icon".
+constexpr UInt32 RTYPE_Icon = 0x49636F6E;
+
+// ---- lengths ------------------------------------------------------------------
+constexpr int DIALOG_FONT_HEIGHT = 12;   // pixels
 
 class MSDialog;
+struct DialogItem;
+struct ModalRun;
+
+// ---- messages ------------------------------------------------------------------------
+// Dialog messages, as their numbers stand.
+enum DialogMessageType : int
+{
+    DIALOG_MESSAGE_CREATE = 0,
+    DIALOG_MESSAGE_INIT = 1,
+    DIALOG_MESSAGE_DESTROY = 2,
+    DIALOG_MESSAGE_UPDATE = 3,
+    DIALOG_MESSAGE_RESIZE = 4,
+    DIALOG_MESSAGE_CALCSIZE = 5,
+    DIALOG_MESSAGE_FONTCHANGED = 6,
+    DIALOG_MESSAGE_SYNCH = 7,
+    DIALOG_MESSAGE_BUTTON = 8,
+    DIALOG_MESSAGE_KEYSTROKE = 9,
+    DIALOG_MESSAGE_FOCUSIN = 10,
+    DIALOG_MESSAGE_FOCUSOUT = 11,
+    DIALOG_MESSAGE_ITEMFOCUSIN = 12,
+    DIALOG_MESSAGE_ITEMFOCUSOUT = 13,
+    DIALOG_MESSAGE_CHILDDESTROYED = 14,
+    DIALOG_MESSAGE_ACTIONBUTTON = 15,
+    DIALOG_MESSAGE_USER = 16,
+    DIALOG_MESSAGE_ANOTHEROPENED = 17,
+    DIALOG_MESSAGE_ANOTHERCLOSED = 18,
+    DIALOG_MESSAGE_STATECHANGED = 19,
+    DIALOG_MESSAGE_HIDE = 20,
+    DIALOG_MESSAGE_MINIMIZE = 21,
+    DIALOG_MESSAGE_MAXIMIZE = 22,
+    DIALOG_MESSAGE_ACTIVATE = 23,
+    DIALOG_MESSAGE_BEFOREDESTROY = 24,
+    DIALOG_MESSAGE_PREBUTTON = 25,
+    DIALOG_MESSAGE_DOCKEDEXTENT = 26,
+    DIALOG_MESSAGE_WINDOWMOVING = 28,
+    DIALOG_MESSAGE_BEFOREUNDOCK = 29,
+    DIALOG_MESSAGE_SCREENCHANGE = 30,
+    DIALOG_MESSAGE_ATTACH = 31,
+    DIALOG_MESSAGE_CREATED = 32,
+    DIALOG_MESSAGE_MOTION = 33,
+    DIALOG_MESSAGE_MOUSEWHEEL = 34,
+    DIALOG_MESSAGE_DETACH = 35,
+    DIALOG_MESSAGE_DROPTARGET = 36,
+    DIALOG_MESSAGE_TITLECHANGED = 37,
+    DIALOG_MESSAGE_RESTORED = 38,
+    DIALOG_MESSAGE_DOCKINGSTATE = 39,
+    DIALOG_MESSAGE_AUTOHIDESTATE = 40,
+    DIALOG_MESSAGE_HOOKRESOLVE = 49,
+};
+
+// Bits of the hook-interest word that the dialog hook sets on CREATE: the
+// host sends RESIZE and WINDOWMOVING only to hooks that ask for them.
+constexpr UInt32 DIALOG_INTEREST_RESIZE = 0x40;
+constexpr UInt32 DIALOG_INTEREST_WINDOWMOVING = 0x10000;
+
+// Corner codes of RESIZE and WINDOWMOVING: the corner being dragged, or the
+// whole window moved without a change of size.
+constexpr int WINDOW_CORNER_LowerRight = 3;
+constexpr int WINDOW_CORNER_All = 4;
+
+// Mouse buttons and transitions of button messages.
+constexpr int BUTTON_DATA = 512;     // left
+constexpr int BUTTON_RESET = 515;    // right
+constexpr int BUTTONTRANS_UP = 1;    // release
+constexpr int BUTTONTRANS_DOWN = 2;
+
+struct DialogMessage
+{
+    int messageType;         // DialogMessageType
+    int dialogId;
+    MSDialog* db;
+    bool msgUnderstood;      // the hook clears it for messages it leaves to the host
+    union
+    {
+        struct { UInt32 interests; } create;
+        struct { int corners; BSIRect oldContent; BSIRect newContent; bool forceCompleteRedraw; } resize;
+        struct { int whichCorners; int newWidth; int newHeight; bool handled; } windowMoving;   // pixels
+        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; } preButton;
+        struct { int dockPosition; int extentFlag; int width; int height; } dockedExtent;
+        struct { int wheelDelta; int scrollIncrement; } mouseWheel;
+        struct { int state; } dockingState;
+        struct { int state; } autoHideState;
+        struct { int actionType; } actionButton;
+        struct { int type; void* data; } user;
+    } u;
+};
+
+// Item messages.
+enum DialogItemMessageType : int
+{
+    DITEM_MESSAGE_CREATE = 50,         // the item was made (dialog opening)
+    DITEM_MESSAGE_DESTROY = 51,        // the item goes (dialog closing)
+    DITEM_MESSAGE_DRAW = 52,           // the item is drawn
+    DITEM_MESSAGE_SYNCHRONIZE = 53,    // the item shows its value again
+    DITEM_MESSAGE_BUTTON = 54,         // a mouse button on the item (u.button)
+    DITEM_MESSAGE_STATECHANGED = 55,   // the user changed the item's value or selection
+    DITEM_MESSAGE_FOCUSIN = 56,
+    DITEM_MESSAGE_FOCUSOUT = 57,
+    DITEM_MESSAGE_ALLCREATED = 69,     // the dialog is initialised: resources may be loaded
+    DITEM_MESSAGE_ROWBUTTON = 71,      // a mouse button on a row of a list or tree (u.button)
+    DITEM_MESSAGE_INITFOCUS = 73,      // an input item may take the first focus
+    DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
+};
+
+struct DialogItemMessage
+{
+    int messageType;         // DialogItemMessageType
+    int dialogId;
+    MSDialog* db;
+    int itemIndex;
+    DialogItem* dialogItemP;
+    bool msgUnderstood;
+    union
+    {
+        struct { int buttonNumber; int buttonTrans; int clickCount; int qualifierMask; int row; int column; } button;
+        struct { int flag; int row; int answer; } queryRow;   // flag 1: the row is being expanded
+        struct { bool changed; } stateChanged;
+    } u;
+};
+
+typedef void (*DialogHookFunc)(DialogMessage* message);
+typedef void (*DialogItemHookFunc)(DialogItemMessage* message);
+
+// One published hook: its id and its function (a DialogHookFunc or a
+// DialogItemHookFunc, as the resources use the id).
+struct DialogHookInfo
+{
+    long hookId;
+    void* hookFunc;
+};
+// Publishes (or re-publishes) count hooks; ERROR for a null table.
+StatusInt mdlDialog_hookPublish(int count, const DialogHookInfo* hooks);
+// The function published under the id; null when none.
+void* mdlDialog_hookFind(long hookId);
+
+// ---- items ------------------------------------------------------------------------
+// Attributes of list boxes (mdlDialog_listBoxSetInfo).
+constexpr UInt32 LISTATTR_MULTISELECT = 0x4;      // rows are toggled one by one
+constexpr UInt32 LISTATTR_EXTENDEDSELECT = 0x8;   // ranges of rows are selected
+// Attributes of dialogs.
+constexpr UInt32 DIALOGATTR_GROWABLE = 0x8;       // the user may resize the window
+
+struct ListBoxColumn
+{
+    int width;               // dialog coordinates
+    WString title;
+};
 
 // One item of a dialog. Items without an access string keep their own value:
 // an empty text for text, multi-line text, label, combo-box and list items,
-// the int 0 for every other type.
+// the int 0 for every other type. Lists select whole rows.
 struct RawItemHdr
 {
     int itemType;
@@ -61,9 +244,45 @@ struct RawItemHdr
     WString disabledBalloonText;
     bool enabled;
     bool visible;
-    BSIRect extent;           // dialog coordinates
+    BSIRect extent;           // dialog coordinates: origin x, y; corner x + width, y + height
     MSValueDescr value;       // own value (no access string)
     void* userDataP;
+
+    UInt32 attributes;        // the item's attribute word (from its resource)
+    long hookId;              // 0: none
+    DialogItemHookFunc hook;  // resolved when the dialog opens
+    WString shownText;        // what the item shows of its value
+    int drawCount;            // how often the item was drawn
+    bool hasFocus;
+    int actionType;           // push buttons that close a modal dialog: the action code, else 0
+    int radioGroup;           // radio buttons of one group turn each other off
+    // Push buttons.
+    UInt64 commandNumber;
+    int commandValue;
+    bool isDefault;
+    int iconKind;             // 1 when the button shows an icon
+    UInt32 iconType;
+    int iconId;
+    void* iconOwner;
+    // Text items.
+    WString minimum, maximum, displayFormat, internalFormat;
+    int textAttributes;
+    // Multi-line text items.
+    int mlVisibleLines;
+    int mlTopLine;
+    // List boxes.
+    ListModel* listModel;
+    StringList* stringList;
+    std::vector<ListBoxColumn> columns;
+    std::vector<int> selectedRows;   // ascending
+    int listVisibleRows;
+    int listTopRow;
+    int rowsChangedCount;
+    // Trees.
+    TreeModel* treeModel;
+    int treeAttributes;
+    std::vector<ListBoxColumn> treeColumns;
+    std::vector<int> treeColumnFlags;
 };
 
 // The dialog's handle of an item.
@@ -90,17 +309,58 @@ public:
     bool barActive;
     int barPercent;
     WString barMessage;
+
+    UInt32 attributes;                 // DIALOGATTR_*
+    long hookId;
+    DialogHookFunc hook;
+    UInt32 interests;                  // DIALOG_INTEREST_* set by the hook on CREATE
+    int fontHeight;                    // pixels
+    bool modal;
+    int* lastActionP;                  // the modal caller's action variable
+    bool commandQueueClosed;           // the modal run is to end
+    int focusItemIndex;                // -1: none
+    void* userDataP;
+    unsigned long serialNumber;        // tells dialogs at the same address apart
+    ModalRun* modalRun;                // the running modal run, null when not modal
+    bool closing;                      // the closing messages are being sent
 };
 
-// ---- dialogs and items -----------------------------------------------------
-// Opens a new instance of a defined dialog (the resource file is not used
-// yet); null when no dialog of that id is defined.
+// ---- dialogs ---------------------------------------------------------------------
+// Opens a new instance of a dialog of the resource file (null: any open
+// resource file, then the driver's definitions). The hooks receive, in this
+// order: dialog CREATE; CREATE for each item; dialog INIT; ALLCREATED for
+// each item; INITFOCUS for each visible and enabled text item until one
+// takes the focus; DRAW for each visible item; dialog CREATED. Null when no
+// dialog of that id is defined.
 MSDialog* mdlDialog_open(void* rscFile, int dialogId);
+// Opens the dialog and runs it modally on the script's actions until a
+// hook ends the run (mdlDialog_closeCommandQueue), an action button closes
+// it, or the script is used up (Cancel). The dialog is then closed. The
+// action goes to *lastAction (may be null) whenever it is set. SUCCESS when
+// the dialog was shown and closed; ERROR when it cannot be opened.
+StatusInt mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId);
 // The open dialog with that id (the first opened), null when none.
 MSDialog* mdlDialog_find(int dialogId, void* owner);
-// Closes an open dialog and frees it; ERROR for a null or unknown dialog and
-// for the host's own completion-bar dialog.
+// Closes an open dialog and frees it. The hooks receive dialog
+// BEFOREDESTROY, DESTROY for each item, then dialog DESTROY. ERROR for a null
+// or unknown dialog and for the host's own completion-bar dialog. Closing a
+// modal dialog ends its run.
 StatusInt mdlDialog_close(MSDialog* dialog);
+// Sets the action that a modal run returns (also while it is not ending).
+StatusInt mdlDialog_lastActionTypeSet(MSDialog* dialog, int actionType);
+// Ends the modal run of the dialog once its current message is handled.
+StatusInt mdlDialog_closeCommandQueue(MSDialog* dialog);
+// Every open dialog, in opening order (the completion bar not included).
+std::vector<MSDialog*> mdlDialog_getOpenDialogs();
+
+// Lengths: pixels and dialog coordinates; string widths in pixels in the
+// dialog's font. The dialog may be null (the default font).
+int mdlDialog_toPixels(MSDialog* dialog, int dcoord);
+int mdlDialog_toDCoord(MSDialog* dialog, int pixels);
+int mdlDialog_fontHeight(MSDialog* dialog);
+int mdlDialog_stringWidth(MSDialog* dialog, const WChar* text);
+
+// ---- items -----------------------------------------------------------------------
 // The item of that type and id, searched from item index startIndex; null
 // for a null dialog or when there is none.
 DialogItem* mdlDialog_itemGetByTypeAndId(MSDialog* dialog, int itemType, int itemId, int startIndex);
@@ -113,13 +373,98 @@ DialogItem* mdlDialog_itemGetByIndex(MSDialog* dialog, int itemIndex);
 // or an access string that names no published variable.
 StatusInt mdlDialog_itemGetValue(MSValueDescr& value, int requestedType, MSDialog* dialog, int itemIndex);
 // Sets an item's value from a descriptor, converted to the item's type (see
-// msPublish_setValue); ERROR as above or when the value does not convert.
+// msPublish_setValue), and shows it; ERROR as above or when the value does
+// not convert.
 StatusInt mdlDialog_itemSetValue(MSDialog* dialog, int itemIndex, const MSValueDescr& value);
+// Shows the item's value again (reads its access string); the item hook gets
+// SYNCHRONIZE.
+StatusInt mdlDialog_itemSynch(MSDialog* dialog, int itemIndex);
+StatusInt mdlDialog_itemsSynch(MSDialog* dialog);
+// Takes what the item shows into its value; valueChanged (may be null) tells
+// whether that changed it.
+StatusInt mdlDialog_itemSetState(bool* valueChanged, MSDialog* dialog, int itemIndex);
+
+StatusInt mdlDialog_itemGetExtent(BSIRect* extent, MSDialog* dialog, int itemIndex);
+StatusInt mdlDialog_itemSetExtent(MSDialog* dialog, int itemIndex, const BSIRect* extent);
+StatusInt mdlDialog_rItemExtentSet(RawItemHdr* item, const BSIRect* extent);
+// The item's rectangle in pixels (corner inclusive).
+StatusInt mdlDialog_rItemRectGet(BSIRect* rect, RawItemHdr* item);
+// Hides the item (the flag is accepted for the host's interface).
+StatusInt mdlDialog_itemHide(MSDialog* dialog, int itemIndex, bool flag);
+StatusInt mdlDialog_itemShow(MSDialog* dialog, int itemIndex);
+// Draws the item (its hook gets DRAW); ERROR for a hidden item.
+StatusInt mdlDialog_itemDraw(MSDialog* dialog, int itemIndex);
+StatusInt mdlDialog_itemSetLabel(MSDialog* dialog, int itemIndex, const WChar* label);
+StatusInt mdlDialog_itemSetEnabledState(MSDialog* dialog, int itemIndex, bool enabled, bool flag);
+StatusInt mdlDialog_focusItemIndexSet(MSDialog* dialog, int itemIndex, bool flag);
 
 StatusInt mdlDialog_rItemBalloonTextSet(RawItemHdr* item, const WChar* text);
 StatusInt mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* item, const WChar* text);
-// User messages to a dialog's hook. The completion-bar dialog acts on
-// COMPLETIONBAR_MSG_SETMESSAGE (data: CompletionBarMessage*),
+
+// Multi-line text: the line (from 0) that holds the character at position
+// (the text broken at line feeds and wrapped at the item's width); -1 for a
+// bad position.
+int mdlDialog_mlTextLineOfPosition(RawItemHdr* item, int position);
+// Shows visibleLines lines (1 or more): the item's height becomes that many
+// lines of the dialog font plus 4.
+StatusInt mdlDialog_mlTextSetInfo(RawItemHdr* item, int visibleLines, bool redraw);
+StatusInt mdlDialog_mlTextSetTopLine(RawItemHdr* item, int line);
+
+// Text items: range and formats (null keeps one), attributes (-1 keeps).
+StatusInt mdlDialog_textSetInfo(RawItemHdr* item, const WChar* minimum, const WChar* maximum,
+                                const WChar* displayFormat, const WChar* internalFormat, int attributes, bool redraw);
+
+// Push buttons: the command number and value the host queues when the
+// button is pressed and its hook leaves it alone.
+StatusInt mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, int commandValue, bool redraw);
+// The icon of a push button, looked up in the open resource files: iconKind
+// (may be null) gets 1 when it shows one, 0 for icon id 0 (none). ERROR for a
+// null item or an icon that no open resource file holds.
+StatusInt mdlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType, int iconId, void* iconOwner);
+// Acts as if the user had pressed and released the button.
+StatusInt mdlDialog_pushButtonActivate(MSDialog* dialog, int itemIndex);
+
+// ---- list boxes -------------------------------------------------------------------
+// A list box shows a list model or a string list (one member per cell, row
+// by row). Its columns are its own (the resource's, set and inserted by the
+// plug-in).
+StatusInt mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModel* model, int nColumns);
+ListModel* mdlDialog_listBoxGetListModelP(RawItemHdr* item);
+StatusInt mdlDialog_listBoxSetStrListP(RawItemHdr* item, StringList* list, int nColumns);
+StringList* mdlDialog_listBoxGetStrListP(RawItemHdr* item);
+int mdlDialog_listBoxGetNColumns(RawItemHdr* item);
+// Number of rows shown by the list (model rows, or members / columns).
+int mdlDialog_listBoxGetNRows(RawItemHdr* item);
+StatusInt mdlDialog_listBoxGetInfo(UInt32* attributes, int* visibleRows, RawItemHdr* item);
+// Attributes, and the number of visible rows when above 0.
+StatusInt mdlDialog_listBoxSetInfo(RawItemHdr* item, UInt32 attributes, int visibleRows, bool redraw);
+StatusInt mdlDialog_listBoxGetColInfo(int* width, const WChar** title, RawItemHdr* item, int column);
+// Sets an existing column's width (dialog coordinates) and title (null: none).
+StatusInt mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, const WChar* title, bool redraw);
+// Inserts a column before column (the column count: at the end).
+StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width, const WChar* title);
+// Selects or deselects the rows startRow..endRow (-1: the last row); the
+// column range is accepted for the host's interface.
+StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                       bool selected, bool redraw);
+// The next selected row after (*row, *col) (start at -1, -1): found, row and
+// column 0. ERROR for a null item.
+StatusInt mdlDialog_listBoxGetNextSelection(bool* found, int* row, int* col, RawItemHdr* item);
+StatusInt mdlDialog_listBoxGetSelections(int* count, RawItemHdr* item);
+StatusInt mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item);
+StatusInt mdlDialog_listBoxSetTopRowRedraw(RawItemHdr* item, int row, bool redraw);
+// Tells the list box that its rows changed: selections beyond the rows go.
+StatusInt mdlDialog_listBoxNRowsChanged(RawItemHdr* item);
+
+// ---- trees ------------------------------------------------------------------------
+StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model);
+TreeModel* mdlDialog_treeGetTreeModelP(RawItemHdr* item);
+StatusInt mdlDialog_treeSetColInfo(RawItemHdr* item, int column, int width, const WChar* title, int flags);
+StatusInt mdlDialog_treeSetInfo(RawItemHdr* item, int attributes);
+
+// ---- user messages -----------------------------------------------------------------
+// User messages to a dialog's hook (DIALOG_MESSAGE_USER). The completion-bar
+// dialog acts on COMPLETIONBAR_MSG_SETMESSAGE (data: CompletionBarMessage*),
 // COMPLETIONBAR_MSG_ACTIVATE and COMPLETIONBAR_MSG_DEACTIVATE; every
 // message is recorded in the dialog's userMessages. ERROR for a null dialog.
 StatusInt mdlDialog_hookDialogSendUserMsg(MSDialog* dialog, int messageType, void* data);
@@ -136,6 +481,7 @@ constexpr MessageBoxIconType MSGBOX_ICON_Critical = 4;
 // Action codes of the buttons that close a box.
 constexpr int ACTIONBUTTON_OK = 3;
 constexpr int ACTIONBUTTON_CANCEL = 4;
+constexpr int ACTIONBUTTON_RETRY = 5;
 constexpr int ACTIONBUTTON_YES = 6;
 constexpr int ACTIONBUTTON_NO = 7;
 
@@ -187,12 +533,95 @@ struct DialogItemDefinition
     int id;
     const WChar* label;        // may be null
     const char* accessStr;     // may be null
+    int x, y, width, height;   // dialog coordinates (0: none)
+    long hookId;               // 0: none
+    UInt32 attributes;
+    int actionType;            // push buttons that close the dialog with this action
 };
 // Defines (or redefines) a dialog that mdlDialog_open can open.
-StatusInt dgnhost_defineDialog(int dialogId, const WChar* title, const DialogItemDefinition* items, int count);
+StatusInt dgnhost_defineDialog(int dialogId, const WChar* title, const DialogItemDefinition* items, int count,
+                               long hookId = 0, int width = 0, int height = 0, UInt32 attributes = 0);
 // Closes every open dialog (but the completion bar) and forgets every
-// definition, queued answer and recorded box.
+// driver definition, script action, queued answer, recorded box, message
+// record and queued command. Resource files stay open.
 void dgnhost_resetDialogs();
+
+// The messages that hooks received, in order (dialog messages have item id
+// DIALOG_MESSAGE_RECORD_DIALOG).
+constexpr int DIALOG_MESSAGE_RECORD_DIALOG = 0x7FFFFFFF;
+struct DialogMessageRecord
+{
+    int dialogId;
+    int itemId;              // DIALOG_MESSAGE_RECORD_DIALOG for dialog messages
+    int messageType;
+};
+const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages();
+void dgnhost_clearDialogMessages();
+// Command numbers queued by push buttons, in order.
+struct QueuedCommand
+{
+    UInt64 commandNumber;
+    int commandValue;
+};
+const std::vector<QueuedCommand>& dgnhost_getQueuedCommands();
+
+// Acting as the user on an open dialog (the script's actions do the same):
+// Types a value into an item: text for text items, "0"/"1" for toggles and
+// radio buttons (a radio button turned on turns the others of its group
+// off), a number for option buttons. The value goes to the item and its
+// access string; the item hook gets STATECHANGED. ERROR for a missing item
+// or a value that does not convert.
+StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text);
+// Presses and releases a push button: BUTTON (down, up) to its hook; when
+// the hook leaves the release alone, an action button ends the modal run
+// with its action and a button with a command number queues it.
+StatusInt dgnhost_pressButton(MSDialog* dialog, int itemType, int itemId);
+// Selects exactly these rows of a list box (only the first one when the
+// list allows one row); STATECHANGED to its hook.
+StatusInt dgnhost_selectListRows(MSDialog* dialog, int itemId, const std::vector<int>& rows);
+// Clicks a row of a list box clickCount times: the row becomes the selection
+// (added to it in a list with LISTATTR_MULTISELECT), then ROWBUTTON (down,
+// up) with the click count goes to its hook.
+StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickCount);
+// Resizes the window to width x height pixels as the user drags its lower
+// right corner: WINDOWMOVING (the hook may change the size), the new extent,
+// then RESIZE; for hooks that asked for these messages.
+StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height);
+// The window's close box: a modal dialog ends its run with Cancel, another
+// dialog is closed.
+StatusInt dgnhost_closeDialogWindow(MSDialog* dialog);
+// What the item shows as its value ("" for a missing item).
+WString dgnhost_itemShownText(MSDialog* dialog, int itemType, int itemId);
+RawItemHdr* dgnhost_findItem(MSDialog* dialog, int itemType, int itemId);
+// The rows selected in a list box, ascending.
+std::vector<int> dgnhost_listSelectedRows(MSDialog* dialog, int itemId);
+
+// The script of user actions for modal runs (and for dgnhost_runScript).
+// dialogId 0 means the modal dialog that is running; an action for another
+// dialog waits until that dialog runs.
+void dgnhost_scriptSetValue(int dialogId, int itemType, int itemId, const WChar* text);
+void dgnhost_scriptPressButton(int dialogId, int itemType, int itemId);
+void dgnhost_scriptSelectRows(int dialogId, int itemId, const std::vector<int>& rows);
+void dgnhost_scriptClickRow(int dialogId, int itemId, int row, int clickCount);
+void dgnhost_scriptResize(int dialogId, int width, int height);
+void dgnhost_scriptCloseWindow(int dialogId);
+// Calls the function with the open dialog (to read what it shows).
+void dgnhost_scriptInspect(int dialogId, std::function<void(MSDialog*)> inspect);
+int dgnhost_pendingScriptActions();
+void dgnhost_clearScript();
+// Runs the script's actions for open non-modal dialogs until it is used up
+// or an action names a dialog that is not open; the number of actions run.
+int dgnhost_runScript();
+
+// How each modal run ended.
+struct DialogRunRecord
+{
+    int dialogId;
+    int lastAction;
+    bool scriptUsedUp;       // ended because no action was left
+    int failedActions;       // actions that could not be done (reported on standard error)
+};
+const std::vector<DialogRunRecord>& dgnhost_getDialogRuns();
 
 struct MessageBoxRecord
 {

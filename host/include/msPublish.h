@@ -1,10 +1,8 @@
 // The dialog manager's published variables: the plug-in publishes the
 // address of a variable under a name, and a dialog item whose access string
-// is that name reads and writes the variable through it.
-//
-// This first slice resolves an access string by its whole name; publishing
-// structure types whose fields resolve through "name.field.field" is left to
-// the full dialog manager (see host/README.md).
+// names it reads and writes the variable through it. Variables of structure
+// types, whose fields access strings reach as "name.field.field", are
+// published through mdlCExpression.h; the functions here work on both.
 #pragma once
 #include <cstddef>
 
@@ -34,13 +32,16 @@ struct PublishedVariable
     size_t capacity;   // text buffers: units (wide) or bytes (narrow) with the terminator
 };
 
-// Publishes (or re-publishes) a variable. ERROR for a null or empty name, a
+// Publishes (or re-publishes) a plain variable in the host's default symbol
+// set. ERROR for a null or empty name, a
 // null address, an unknown kind, or a text kind with a capacity below 1.
 StatusInt msPublish_variable(const char* name, int kind, void* address, size_t capacity = 0);
-// Removes one name; ERROR when it was not published.
+// Removes one name of the default set; ERROR when it was not published.
 StatusInt msPublish_remove(const char* name);
+// Removes every published variable of every symbol set (the structure
+// types stay described).
 void msPublish_removeAll();
-// Finds the variable an access string names; ERROR when none.
+// Finds the variable or field an access string names; ERROR when none.
 StatusInt msPublish_resolve(PublishedVariable* out, const char* accessString);
 // Reads the variable as a value of its kind's format type.
 StatusInt msPublish_getValue(MSValueDescr& value, const char* accessString);

@@ -3,8 +3,12 @@
 // docking state (dockable flag, dock position, auto-hide state and the
 // docking frame that holds a dockable window).
 #pragma once
+#include <vector>
+
 #include "hostStrings.h"
 #include "msTypes.h"
+
+struct IconResource;
 
 // A point in pixels or dialog coordinates.
 struct Point2d
@@ -43,6 +47,28 @@ enum WindowAutoHideState : int
 constexpr int WINDOW_SHOW = 1;   // show a hidden window again
 constexpr int WINDOW_HIDE = 2;   // hide the window
 
+// Close options of mdlWindow_close.
+constexpr int WINDOW_CLOSE_Normal = 0;
+constexpr int WINDOW_CLOSE_Destroy = 2;
+
+// Colours of a window are indexes into the host's window palette; palette
+// entry 0 is the foreground colour, WINDOW_COLOR_Background the background.
+constexpr int WINDOW_COLOR_Foreground = 0;
+constexpr int WINDOW_COLOR_Background = 255;
+
+// What was drawn into a window (the stand-in draws nothing; tests read it).
+struct WindowDrawRecord
+{
+    int kind;                 // WINDOWDRAW_*
+    int resourceId;           // icons: the icon's id
+    Point2d origin;           // pixels
+    BSIRect clip;             // pixels; corner inclusive
+    int foreground;
+    int background;
+    int mode;
+};
+constexpr int WINDOWDRAW_Icon = 1;
+
 class MSWindow
 {
 public:
@@ -59,6 +85,8 @@ public:
     MSWindow* dockingParent;     // frame of a dockable window, may be null
     bool isOpen;
     int toFrontCount;            // how often the window was brought to the front
+    int backgroundColor;         // palette index
+    std::vector<WindowDrawRecord> drawLog;
 };
 
 // Sets the window's extent (screen pixels); ERROR for a null window or
@@ -80,6 +108,16 @@ int mdlWindow_autoHideStateGet(MSWindow* window);
 MSWindow* mdlWindow_dockingParentGet(MSWindow* window);
 StatusInt mdlWindow_toFront(MSWindow* window);
 StatusInt mdlWindow_titleSet(MSWindow* window, const WChar* title);
+// Closes the window; a dialog is closed as mdlDialog_close does. ERROR for a
+// null window or an unknown option (0 to 2).
+StatusInt mdlWindow_close(MSWindow* window, int option);
+// The palette index of the window's background.
+int mdlWindow_backgroundColorGet(MSWindow* window);
+// Draws an icon with its top left corner at origin (pixels), clipped to the
+// rectangle when one is given, in the colours and icon mode given. ERROR for
+// a null window, icon or origin.
+StatusInt mdlWindow_iconDraw(MSWindow* window, const IconResource* icon, const Point2d* origin, int iconMode,
+                             int foreground, int background, const BSIRect* clipRect);
 
 // Driver: puts a window into a docking state (tests, scripted sessions).
 void dgnhost_setWindowDocking(MSWindow* window, int dockPosition, int autoHideState, MSWindow* dockingParent);

@@ -9,33 +9,60 @@
 #include <memory>
 #include <string>
 
+#include "mdlStringList.h"
+#include "msListModel.h"
 #include "msPublish.h"
+#include "msResource.h"
+#include "msResourcePrivate.h"
+
+// The running modal dialog's bookkeeping (lives on mdlDialog_openModal's stack).
+struct ModalRun
+{
+    int lastAction = 0;
+};
 
 namespace {
 
-struct ItemDefinition
+enum ScriptKind
 {
-    int type;
-    int id;
-    WString label;
-    std::string accessStr;
+    SCRIPT_SetValue,
+    SCRIPT_Press,
+    SCRIPT_SelectRows,
+    SCRIPT_ClickRow,
+    SCRIPT_Resize,
+    SCRIPT_CloseWindow,
+    SCRIPT_Inspect,
 };
 
-struct DialogDefinition
+struct ScriptAction
 {
-    WString title;
-    std::vector<ItemDefinition> items;
+    int kind = 0;
+    int dialogId = 0;
+    int itemType = 0;
+    int itemId = 0;
+    WString text;
+    std::vector<int> rows;
+    int row = 0;
+    int clickCount = 1;
+    int width = 0;
+    int height = 0;
+    std::function<void(MSDialog*)> inspect;
 };
 
 struct DialogState
 {
-    std::map<int, DialogDefinition> definitions;
     std::vector<MSDialog*> open;                // in opening order
     std::unique_ptr<MSDialog> completionBar;    // the frame's bar, may be null
     bool completionBarAvailable = true;
     std::deque<int> answers;
     std::vector<MessageBoxRecord> boxes;
     bool interactive = false;
+    std::map<long, void*> hooks;
+    std::deque<ScriptAction> script;
+    std::vector<DialogMessageRecord> messages;
+    std::vector<QueuedCommand> commands;
+    std::vector<DialogRunRecord> runs;
+    unsigned long nextSerial = 1;
 };
 
 DialogState& state()
@@ -75,6 +102,20 @@ bool isTextType(int type)
            type == DITEM_ListBox;
 }
 
+bool isOpenDialog(MSDialog* dialog, unsigned long serial)
+{
+    for (MSDialog* d : state().open)
+        if (d == dialog && d->serialNumber == serial)
+            return true;
+    return false;
+}
+
+bool isOpenDialog(MSDialog* dialog)
+{
+    const auto& open = state().open;
+    return dialog && std::find(open.begin(), open.end(), dialog) != open.end();
+}
+
 RawItemHdr* rawItem(MSDialog* dialog, int itemIndex)
 {
     if (!dialog || itemIndex < 0 || itemIndex >= static_cast<int>(dialog->items.size()))
@@ -82,7 +123,242 @@ RawItemHdr* rawItem(MSDialog* dialog, int itemIndex)
     return dialog->items[static_cast<size_t>(itemIndex)]->rawItemP;
 }
 
-// ---- message boxes ----------------------------------------------------------
+int charWidth(MSDialog* dialog) { return mdlDialog_fontHeight(dialog) / 2; }
+
+// ---- messages -----------------------------------------------------------------------
+
+DialogMessage dialogMessage(MSDialog* db, int type)
+{
+    DialogMessage m{};
+    m.messageType = type;
+    m.dialogId = db->dialogId;
+    m.db = db;
+    return m;
+}
+
+DialogItemMessage itemMessage(MSDialog* db, RawItemHdr* item, int type)
+{
+    DialogItemMessage m{};
+    m.messageType = type;
+    m.dialogId = db->dialogId;
+    m.db = db;
+    m.itemIndex = item->itemIndex;
+    m.dialogItemP = db->items[static_cast<size_t>(item->itemIndex)];
+    return m;
+}
+
+// Sends a dialog message to the dialog's hook; false when the dialog was
+// closed meanwhile. understood (may be null) tells whether the hook took it.
+bool sendDialogMessage(MSDialog* db, DialogMessage& m, bool* understood = nullptr)
+{
+    if (understood)
+        *understood = false;
+    if (!db->hook)
+        return true;
+    unsigned long serial = db->serialNumber;
+    state().messages.push_back(DialogMessageRecord{db->dialogId, DIALOG_MESSAGE_RECORD_DIALOG, m.messageType});
+    m.msgUnderstood = true;
+    db->hook(&m);
+    if (understood)
+        *understood = m.msgUnderstood;
+    return isOpenDialog(db, serial);
+}
+
+bool sendItemMessage(MSDialog* db, RawItemHdr* item, DialogItemMessage& m, bool* understood = nullptr)
+{
+    if (understood)
+        *understood = false;
+    if (!item->hook)
+        return true;
+    unsigned long serial = db->serialNumber;
+    state().messages.push_back(DialogMessageRecord{db->dialogId, item->id, m.messageType});
+    m.msgUnderstood = true;
+    item->hook(&m);
+    if (understood)
+        *understood = m.msgUnderstood;
+    return isOpenDialog(db, serial);
+}
+
+bool sendSimpleItemMessage(MSDialog* db, RawItemHdr* item, int type)
+{
+    DialogItemMessage m = itemMessage(db, item, type);
+    return sendItemMessage(db, item, m);
+}
+
+// ---- values ------------------------------------------------------------------------
+
+// The item's value in its own type.
+bool readValue(MSValueDescr& out, RawItemHdr* item)
+{
+    if (!item->accessStr.empty())
+        return msPublish_getValue(out, item->accessStr.c_str()) == SUCCESS;
+    out = item->value;
+    return true;
+}
+
+void showValue(RawItemHdr* item)
+{
+    if (item->itemType == DITEM_ListBox || item->itemType == DITEM_Tree)
+        return;
+    MSValueDescr v;
+    WString text;
+    if (readValue(v, item))
+        v.GetAsText(text);
+    item->shownText = text;
+}
+
+StatusInt writeValue(RawItemHdr* item, const MSValueDescr& value)
+{
+    if (value.IsEmpty())
+        return ERROR;
+    if (!item->accessStr.empty()) {
+        if (msPublish_setValue(item->accessStr.c_str(), value) != SUCCESS)
+            return ERROR;
+    } else {
+        MSValueDescr converted;
+        if (!value.ConvertTo(item->value.GetFormatType(), converted))
+            return ERROR;
+        item->value = converted;
+    }
+    showValue(item);
+    return SUCCESS;
+}
+
+// ---- items ---------------------------------------------------------------------------
+
+RawItemHdr* makeItem(MSDialog* db, const ItemResource& r, int index)
+{
+    auto* raw = new RawItemHdr{};
+    raw->itemType = r.type;
+    raw->id = r.id;
+    raw->itemIndex = index;
+    raw->ownerDialog = db;
+    raw->label = r.label;
+    raw->accessStr = r.access;
+    raw->enabled = true;
+    raw->visible = !r.hidden;
+    raw->extent = BSIRect{{r.x, r.y}, {r.x + r.width, r.y + r.height}};
+    if (isTextType(r.type))
+        raw->value.SetWString(u"");
+    else
+        raw->value.SetInt32(0);
+    if (r.hasValue) {
+        MSValueDescr converted;
+        if (MSValueDescr(r.value.c_str()).ConvertTo(raw->value.GetFormatType(), converted))
+            raw->value = converted;
+    }
+    raw->userDataP = nullptr;
+    raw->attributes = r.attributes;
+    raw->hookId = r.hookId;
+    raw->hook = r.hookId ? reinterpret_cast<DialogItemHookFunc>(mdlDialog_hookFind(r.hookId)) : nullptr;
+    raw->actionType = r.actionType;
+    raw->radioGroup = r.group;
+    raw->commandNumber = r.command;
+    raw->textAttributes = 0;
+    raw->mlVisibleLines = r.type == DITEM_MLText ? std::max(1, r.lines) : 0;
+    int columns = std::max(1, r.columns);
+    if (r.type == DITEM_ListBox) {
+        for (int c = 0; c < columns; ++c)
+            raw->columns.push_back(ListBoxColumn{r.width / columns, WString()});
+        raw->listVisibleRows = r.lines > 0 ? r.lines : 5;
+    }
+    if (r.type == DITEM_Tree) {
+        for (int c = 0; c < columns; ++c)
+            raw->treeColumns.push_back(ListBoxColumn{r.width / columns, WString()});
+        raw->treeColumnFlags.assign(static_cast<size_t>(columns), 0);
+    }
+    return raw;
+}
+
+bool isFocusable(const RawItemHdr* item)
+{
+    return item->visible && item->enabled &&
+           (item->itemType == DITEM_Text || item->itemType == DITEM_MLText || item->itemType == DITEM_ComboBox);
+}
+
+// Opens a dialog and sends the opening messages; null when it is not
+// defined or a hook closed it while it opened.
+MSDialog* openDialog(void* rscFile, int dialogId, ModalRun* run, int* lastAction)
+{
+    const DialogResource* def = rscPrivate_findDialog(static_cast<RscFileHandle>(rscFile), dialogId);
+    if (!def)
+        return nullptr;
+    auto* db = new MSDialog(dialogId);
+    db->serialNumber = state().nextSerial++;
+    db->title = def->title;
+    db->attributes = def->attributes;
+    db->hookId = def->hookId;
+    db->hook = def->hookId ? reinterpret_cast<DialogHookFunc>(mdlDialog_hookFind(def->hookId)) : nullptr;
+    db->extent = BSIRect{{0, 0}, {mdlDialog_toPixels(db, def->width), mdlDialog_toPixels(db, def->height)}};
+    db->isOpen = true;
+    db->modal = run != nullptr;
+    db->modalRun = run;
+    db->lastActionP = lastAction;
+    int index = 0;
+    for (const ItemResource& r : def->items) {
+        RawItemHdr* raw = makeItem(db, r, index);
+        db->items.push_back(new DialogItem{r.type, r.id, index, raw});
+        ++index;
+    }
+    state().open.push_back(db);
+
+    DialogMessage create = dialogMessage(db, DIALOG_MESSAGE_CREATE);
+    if (!sendDialogMessage(db, create))
+        return nullptr;
+    db->interests = create.u.create.interests;
+    for (size_t i = 0; i < db->items.size(); ++i)
+        if (!sendSimpleItemMessage(db, db->items[i]->rawItemP, DITEM_MESSAGE_CREATE))
+            return nullptr;
+    for (DialogItem* item : db->items)
+        showValue(item->rawItemP);
+    DialogMessage init = dialogMessage(db, DIALOG_MESSAGE_INIT);
+    if (!sendDialogMessage(db, init))
+        return nullptr;
+    for (size_t i = 0; i < db->items.size(); ++i)
+        if (!sendSimpleItemMessage(db, db->items[i]->rawItemP, DITEM_MESSAGE_ALLCREATED))
+            return nullptr;
+    for (size_t i = 0; i < db->items.size() && db->focusItemIndex < 0; ++i) {
+        RawItemHdr* item = db->items[i]->rawItemP;
+        if (isFocusable(item) && !sendSimpleItemMessage(db, item, DITEM_MESSAGE_INITFOCUS))
+            return nullptr;
+    }
+    if (db->focusItemIndex < 0) {
+        for (DialogItem* item : db->items) {
+            if (isFocusable(item->rawItemP)) {
+                mdlDialog_focusItemIndexSet(db, item->itemIndex, false);
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < db->items.size(); ++i) {
+        RawItemHdr* item = db->items[i]->rawItemP;
+        if (item->visible && mdlDialog_itemDraw(db, static_cast<int>(i)) != SUCCESS && !isOpenDialog(db))
+            return nullptr;
+        if (!isOpenDialog(db))
+            return nullptr;
+    }
+    DialogMessage created = dialogMessage(db, DIALOG_MESSAGE_CREATED);
+    if (!sendDialogMessage(db, created))
+        return nullptr;
+    return db;
+}
+
+// Ends a modal run (or closes a non-modal dialog) with an action.
+void endWithAction(MSDialog* db, int action)
+{
+    if (db->modal) {
+        mdlDialog_lastActionTypeSet(db, action);
+        mdlDialog_closeCommandQueue(db);
+    } else {
+        mdlDialog_close(db);
+    }
+}
+
+int listRowCount(RawItemHdr* item) { return mdlDialog_listBoxGetNRows(item); }
+
+bool listAllowsMany(RawItemHdr* item) { return (item->attributes & (LISTATTR_MULTISELECT | LISTATTR_EXTENDEDSELECT)) != 0; }
+
+// ---- message boxes ---------------------------------------------------------------
 
 struct BoxKind
 {
@@ -158,9 +434,47 @@ int askTerminal(const BoxKind& kind, const WString& text, int icon)
     }
 }
 
+// ---- the script ----------------------------------------------------------------------
+
+void queueAction(ScriptAction a) { state().script.push_back(std::move(a)); }
+
+MSDialog* targetOf(const ScriptAction& a, MSDialog* running)
+{
+    if (a.dialogId == 0 || (running && a.dialogId == running->dialogId))
+        return running;
+    return mdlDialog_find(a.dialogId, nullptr);
+}
+
+StatusInt perform(const ScriptAction& a, MSDialog* db)
+{
+    switch (a.kind) {
+    case SCRIPT_SetValue: return dgnhost_setItemValue(db, a.itemType, a.itemId, a.text.c_str());
+    case SCRIPT_Press: return dgnhost_pressButton(db, a.itemType, a.itemId);
+    case SCRIPT_SelectRows: return dgnhost_selectListRows(db, a.itemId, a.rows);
+    case SCRIPT_ClickRow: return dgnhost_clickListRow(db, a.itemId, a.row, a.clickCount);
+    case SCRIPT_Resize: return dgnhost_resizeDialog(db, a.width, a.height);
+    case SCRIPT_CloseWindow: return dgnhost_closeDialogWindow(db);
+    case SCRIPT_Inspect:
+        if (a.inspect)
+            a.inspect(db);
+        return SUCCESS;
+    default: return ERROR;
+    }
+}
+
+void reportFailedAction(const ScriptAction& a, int dialogId)
+{
+    std::fprintf(stderr, "dgnhost: script action %d on item %d of dialog %d failed\n", a.kind, a.itemId, dialogId);
+}
+
 }  // namespace
 
-MSDialog::MSDialog(int id) : dialogId(id), barActive(false), barPercent(0) {}
+MSDialog::MSDialog(int id)
+    : dialogId(id), barActive(false), barPercent(0), attributes(0), hookId(0), hook(nullptr), interests(0),
+      fontHeight(DIALOG_FONT_HEIGHT), modal(false), lastActionP(nullptr), commandQueueClosed(false),
+      focusItemIndex(-1), userDataP(nullptr), serialNumber(0), modalRun(nullptr), closing(false)
+{
+}
 
 MSDialog::~MSDialog()
 {
@@ -170,39 +484,63 @@ MSDialog::~MSDialog()
     }
 }
 
-// ---- dialogs and items ----------------------------------------------------------
+// ---- hooks ---------------------------------------------------------------------------------
 
-MSDialog* mdlDialog_open(void* rscFile, int dialogId)
+StatusInt mdlDialog_hookPublish(int count, const DialogHookInfo* hooks)
 {
-    (void)rscFile;
-    auto it = state().definitions.find(dialogId);
-    if (it == state().definitions.end())
-        return nullptr;
-    auto* dialog = new MSDialog(dialogId);
-    dialog->title = it->second.title;
-    dialog->isOpen = true;
-    int index = 0;
-    for (const ItemDefinition& d : it->second.items) {
-        auto* raw = new RawItemHdr{};
-        raw->itemType = d.type;
-        raw->id = d.id;
-        raw->itemIndex = index;
-        raw->ownerDialog = dialog;
-        raw->label = d.label;
-        raw->accessStr = d.accessStr;
-        raw->enabled = true;
-        raw->visible = true;
-        raw->extent = BSIRect{{0, 0}, {0, 0}};
-        if (isTextType(d.type))
-            raw->value.SetWString(u"");
-        else
-            raw->value.SetInt32(0);
-        raw->userDataP = nullptr;
-        dialog->items.push_back(new DialogItem{d.type, d.id, index, raw});
-        ++index;
+    if (!hooks || count < 0)
+        return ERROR;
+    for (int i = 0; i < count; ++i)
+        state().hooks[hooks[i].hookId] = hooks[i].hookFunc;
+    return SUCCESS;
+}
+
+void* mdlDialog_hookFind(long hookId)
+{
+    auto it = state().hooks.find(hookId);
+    return it == state().hooks.end() ? nullptr : it->second;
+}
+
+// ---- dialogs -------------------------------------------------------------------------------
+
+MSDialog* mdlDialog_open(void* rscFile, int dialogId) { return openDialog(rscFile, dialogId, nullptr, nullptr); }
+
+StatusInt mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId)
+{
+    ModalRun run;
+    run.lastAction = lastAction ? *lastAction : 0;
+    MSDialog* db = openDialog(rscFile, dialogId, &run, lastAction);
+    if (!db) {
+        if (!rscPrivate_findDialog(static_cast<RscFileHandle>(rscFile), dialogId))
+            return ERROR;
+        state().runs.push_back(DialogRunRecord{dialogId, run.lastAction, false, 0});
+        return SUCCESS;   // a hook closed it while it opened
     }
-    state().open.push_back(dialog);
-    return dialog;
+    unsigned long serial = db->serialNumber;
+    DialogRunRecord record{dialogId, 0, false, 0};
+    while (isOpenDialog(db, serial) && !db->commandQueueClosed) {
+        DialogState& s = state();
+        MSDialog* target = nullptr;
+        if (!s.script.empty())
+            target = targetOf(s.script.front(), db);
+        if (!target) {
+            // Nothing left for this dialog: the user closes its window.
+            record.scriptUsedUp = true;
+            mdlDialog_lastActionTypeSet(db, ACTIONBUTTON_CANCEL);
+            break;
+        }
+        ScriptAction a = std::move(s.script.front());
+        s.script.pop_front();
+        if (perform(a, target) != SUCCESS) {
+            ++record.failedActions;
+            reportFailedAction(a, dialogId);
+        }
+    }
+    if (isOpenDialog(db, serial))
+        mdlDialog_close(db);
+    record.lastAction = run.lastAction;
+    state().runs.push_back(record);
+    return SUCCESS;
 }
 
 MSDialog* mdlDialog_find(int dialogId, void* owner)
@@ -211,21 +549,80 @@ MSDialog* mdlDialog_find(int dialogId, void* owner)
     if (dialogId == COMPLETIONBAR_DIALOG_ID)
         return completionBar();
     for (MSDialog* d : state().open)
-        if (d->dialogId == dialogId)
+        if (d->dialogId == dialogId && !d->closing)
             return d;
     return nullptr;
 }
 
 StatusInt mdlDialog_close(MSDialog* dialog)
 {
+    if (!isOpenDialog(dialog))
+        return ERROR;
+    if (dialog->closing)
+        return SUCCESS;
+    dialog->closing = true;
+    dialog->commandQueueClosed = true;
+    unsigned long serial = dialog->serialNumber;
+    DialogMessage before = dialogMessage(dialog, DIALOG_MESSAGE_BEFOREDESTROY);
+    sendDialogMessage(dialog, before);
+    for (size_t i = 0; i < dialog->items.size(); ++i)
+        sendSimpleItemMessage(dialog, dialog->items[i]->rawItemP, DITEM_MESSAGE_DESTROY);
+    DialogMessage destroy = dialogMessage(dialog, DIALOG_MESSAGE_DESTROY);
+    sendDialogMessage(dialog, destroy);
     auto& open = state().open;
     auto it = std::find(open.begin(), open.end(), dialog);
-    if (!dialog || it == open.end())
-        return ERROR;
-    open.erase(it);
+    if (it != open.end() && (*it)->serialNumber == serial)
+        open.erase(it);
+    dialog->isOpen = false;
     delete dialog;
     return SUCCESS;
 }
+
+StatusInt mdlDialog_lastActionTypeSet(MSDialog* dialog, int actionType)
+{
+    if (!dialog)
+        return ERROR;
+    if (dialog->lastActionP)
+        *dialog->lastActionP = actionType;
+    if (dialog->modalRun)
+        dialog->modalRun->lastAction = actionType;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_closeCommandQueue(MSDialog* dialog)
+{
+    if (!dialog)
+        return ERROR;
+    dialog->commandQueueClosed = true;
+    return SUCCESS;
+}
+
+std::vector<MSDialog*> mdlDialog_getOpenDialogs() { return state().open; }
+
+int mdlDialog_toPixels(MSDialog* dialog, int dcoord)
+{
+    return dcoord >= 0 ? (8 * dcoord + 3) / 6 : -((-8 * dcoord + 3) / 6);
+}
+
+int mdlDialog_toDCoord(MSDialog* dialog, int pixels)
+{
+    return pixels >= 0 ? (3 * pixels + 2) / 4 : -((-3 * pixels + 2) / 4);
+}
+
+int mdlDialog_fontHeight(MSDialog* dialog) { return dialog ? dialog->fontHeight : DIALOG_FONT_HEIGHT; }
+
+int mdlDialog_stringWidth(MSDialog* dialog, const WChar* text)
+{
+    if (!text)
+        return 0;
+    int count = 0;
+    for (const WChar* p = text; *p; ++p)
+        if (*p < 0xDC00 || *p > 0xDFFF)   // a surrogate pair is one character
+            ++count;
+    return count * charWidth(dialog);
+}
+
+// ---- items ------------------------------------------------------------------------------------
 
 DialogItem* mdlDialog_itemGetByTypeAndId(MSDialog* dialog, int itemType, int itemId, int startIndex)
 {
@@ -252,12 +649,8 @@ StatusInt mdlDialog_itemGetValue(MSValueDescr& value, int requestedType, MSDialo
     if (!item)
         return ERROR;
     MSValueDescr own;
-    if (!item->accessStr.empty()) {
-        if (msPublish_getValue(own, item->accessStr.c_str()) != SUCCESS)
-            return ERROR;
-    } else {
-        own = item->value;
-    }
+    if (!readValue(own, item))
+        return ERROR;
     MSValueDescr converted;
     if (!own.ConvertTo(requestedType, converted))
         return ERROR;
@@ -268,14 +661,144 @@ StatusInt mdlDialog_itemGetValue(MSValueDescr& value, int requestedType, MSDialo
 StatusInt mdlDialog_itemSetValue(MSDialog* dialog, int itemIndex, const MSValueDescr& value)
 {
     RawItemHdr* item = rawItem(dialog, itemIndex);
-    if (!item || value.IsEmpty())
+    if (!item)
         return ERROR;
-    if (!item->accessStr.empty())
-        return msPublish_setValue(item->accessStr.c_str(), value);
-    MSValueDescr converted;
-    if (!value.ConvertTo(item->value.GetFormatType(), converted))
+    return writeValue(item, value);
+}
+
+StatusInt mdlDialog_itemSynch(MSDialog* dialog, int itemIndex)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item)
         return ERROR;
-    item->value = converted;
+    showValue(item);
+    sendSimpleItemMessage(dialog, item, DITEM_MESSAGE_SYNCHRONIZE);
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemsSynch(MSDialog* dialog)
+{
+    if (!dialog)
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    for (size_t i = 0; i < dialog->items.size() && isOpenDialog(dialog, serial); ++i)
+        mdlDialog_itemSynch(dialog, static_cast<int>(i));
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemSetState(bool* valueChanged, MSDialog* dialog, int itemIndex)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (valueChanged)
+        *valueChanged = false;
+    if (!item)
+        return ERROR;
+    if (item->itemType == DITEM_ListBox || item->itemType == DITEM_Tree)
+        return SUCCESS;
+    MSValueDescr before;
+    WString old;
+    if (readValue(before, item))
+        before.GetAsText(old);
+    WString shown = item->shownText;
+    StatusInt status = writeValue(item, MSValueDescr(shown.c_str()));
+    if (status == SUCCESS && valueChanged)
+        *valueChanged = old != item->shownText;
+    return status;
+}
+
+StatusInt mdlDialog_itemGetExtent(BSIRect* extent, MSDialog* dialog, int itemIndex)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item || !extent)
+        return ERROR;
+    *extent = item->extent;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemSetExtent(MSDialog* dialog, int itemIndex, const BSIRect* extent)
+{
+    return mdlDialog_rItemExtentSet(rawItem(dialog, itemIndex), extent);
+}
+
+StatusInt mdlDialog_rItemExtentSet(RawItemHdr* item, const BSIRect* extent)
+{
+    if (!item || !extent || extent->corner.x < extent->origin.x || extent->corner.y < extent->origin.y)
+        return ERROR;
+    item->extent = *extent;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_rItemRectGet(BSIRect* rect, RawItemHdr* item)
+{
+    if (!rect || !item)
+        return ERROR;
+    MSDialog* db = item->ownerDialog;
+    rect->origin.x = mdlDialog_toPixels(db, item->extent.origin.x);
+    rect->origin.y = mdlDialog_toPixels(db, item->extent.origin.y);
+    rect->corner.x = mdlDialog_toPixels(db, item->extent.corner.x) - 1;
+    rect->corner.y = mdlDialog_toPixels(db, item->extent.corner.y) - 1;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemHide(MSDialog* dialog, int itemIndex, bool flag)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item)
+        return ERROR;
+    item->visible = false;
+    if (dialog->focusItemIndex == itemIndex) {
+        item->hasFocus = false;
+        dialog->focusItemIndex = -1;
+    }
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemShow(MSDialog* dialog, int itemIndex)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item)
+        return ERROR;
+    item->visible = true;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemDraw(MSDialog* dialog, int itemIndex)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item || !item->visible)
+        return ERROR;
+    ++item->drawCount;
+    sendSimpleItemMessage(dialog, item, DITEM_MESSAGE_DRAW);
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemSetLabel(MSDialog* dialog, int itemIndex, const WChar* label)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item)
+        return ERROR;
+    item->label = label ? label : u"";
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_itemSetEnabledState(MSDialog* dialog, int itemIndex, bool enabled, bool flag)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item)
+        return ERROR;
+    item->enabled = enabled;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_focusItemIndexSet(MSDialog* dialog, int itemIndex, bool flag)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    if (RawItemHdr* old = rawItem(dialog, dialog->focusItemIndex))
+        old->hasFocus = false;
+    item->hasFocus = true;
+    dialog->focusItemIndex = itemIndex;
     return SUCCESS;
 }
 
@@ -295,6 +818,336 @@ StatusInt mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* item, const WChar* t
     return SUCCESS;
 }
 
+// ---- multi-line text ------------------------------------------------------------------------
+
+int mdlDialog_mlTextLineOfPosition(RawItemHdr* item, int position)
+{
+    if (!item)
+        return -1;
+    MSValueDescr v;
+    WString text;
+    if (readValue(v, item))
+        v.GetAsText(text);
+    if (position < 0 || position >= static_cast<int>(text.size()))
+        return -1;
+    MSDialog* db = item->ownerDialog;
+    int perLine = std::max(1, (mdlDialog_toPixels(db, item->extent.corner.x - item->extent.origin.x) - 4) / charWidth(db));
+    int line = 0;
+    int column = 0;
+    for (int i = 0; i <= position; ++i) {
+        if (text[static_cast<size_t>(i)] == u'\n') {
+            if (i < position) {
+                ++line;
+                column = 0;
+            }
+            continue;
+        }
+        if (column == perLine) {
+            ++line;
+            column = 0;
+        }
+        ++column;
+    }
+    return line;
+}
+
+StatusInt mdlDialog_mlTextSetInfo(RawItemHdr* item, int visibleLines, bool redraw)
+{
+    if (!item || item->itemType != DITEM_MLText || visibleLines < 1)
+        return ERROR;
+    item->mlVisibleLines = visibleLines;
+    int lineHeight = mdlDialog_toDCoord(item->ownerDialog, mdlDialog_fontHeight(item->ownerDialog));
+    item->extent.corner.y = item->extent.origin.y + visibleLines * lineHeight + 4;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_mlTextSetTopLine(RawItemHdr* item, int line)
+{
+    if (!item || item->itemType != DITEM_MLText || line < 0)
+        return ERROR;
+    item->mlTopLine = line;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_textSetInfo(RawItemHdr* item, const WChar* minimum, const WChar* maximum,
+                                const WChar* displayFormat, const WChar* internalFormat, int attributes, bool redraw)
+{
+    if (!item)
+        return ERROR;
+    if (minimum)
+        item->minimum = minimum;
+    if (maximum)
+        item->maximum = maximum;
+    if (displayFormat)
+        item->displayFormat = displayFormat;
+    if (internalFormat)
+        item->internalFormat = internalFormat;
+    if (attributes >= 0)
+        item->textAttributes = attributes;
+    if (redraw && item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+// ---- push buttons ---------------------------------------------------------------------------
+
+StatusInt mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, int commandValue, bool redraw)
+{
+    if (!item)
+        return ERROR;
+    item->commandNumber = commandNumber;
+    item->commandValue = commandValue;
+    if (redraw && item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType, int iconId, void* iconOwner)
+{
+    if (iconKind)
+        *iconKind = 0;
+    if (!item)
+        return ERROR;
+    if (iconId == 0) {
+        item->iconKind = 0;
+        item->iconType = 0;
+        item->iconId = 0;
+        item->iconOwner = nullptr;
+        return SUCCESS;
+    }
+    void* icon = mdlResource_load(nullptr, iconType, iconId);
+    if (!icon)
+        return ERROR;
+    mdlResource_free(icon);
+    item->iconKind = 1;
+    item->iconType = iconType;
+    item->iconId = iconId;
+    item->iconOwner = iconOwner;
+    if (iconKind)
+        *iconKind = 1;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_pushButtonActivate(MSDialog* dialog, int itemIndex)
+{
+    RawItemHdr* item = rawItem(dialog, itemIndex);
+    if (!item)
+        return ERROR;
+    return dgnhost_pressButton(dialog, item->itemType, item->id);
+}
+
+// ---- list boxes -------------------------------------------------------------------------------
+
+StatusInt mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModel* model, int nColumns)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    item->listModel = model;
+    item->stringList = nullptr;
+    item->selectedRows.clear();
+    item->listTopRow = 0;
+    return SUCCESS;
+}
+
+ListModel* mdlDialog_listBoxGetListModelP(RawItemHdr* item) { return item ? item->listModel : nullptr; }
+
+StatusInt mdlDialog_listBoxSetStrListP(RawItemHdr* item, StringList* list, int nColumns)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    item->stringList = list;
+    item->listModel = nullptr;
+    item->selectedRows.clear();
+    item->listTopRow = 0;
+    if (nColumns > 0 && static_cast<int>(item->columns.size()) != nColumns)
+        item->columns.resize(static_cast<size_t>(nColumns), ListBoxColumn{item->columns.empty() ? 0 : item->columns[0].width, WString()});
+    return SUCCESS;
+}
+
+StringList* mdlDialog_listBoxGetStrListP(RawItemHdr* item) { return item ? item->stringList : nullptr; }
+
+int mdlDialog_listBoxGetNColumns(RawItemHdr* item) { return item ? static_cast<int>(item->columns.size()) : 0; }
+
+int mdlDialog_listBoxGetNRows(RawItemHdr* item)
+{
+    if (!item)
+        return 0;
+    if (item->listModel)
+        return mdlListModel_getRowCount(item->listModel);
+    if (item->stringList && !item->columns.empty())
+        return mdlStringList_size(item->stringList) / static_cast<int>(item->columns.size());
+    return 0;
+}
+
+StatusInt mdlDialog_listBoxGetInfo(UInt32* attributes, int* visibleRows, RawItemHdr* item)
+{
+    if (!item)
+        return ERROR;
+    if (attributes)
+        *attributes = item->attributes;
+    if (visibleRows)
+        *visibleRows = item->listVisibleRows;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxSetInfo(RawItemHdr* item, UInt32 attributes, int visibleRows, bool redraw)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    item->attributes = attributes;
+    if (visibleRows > 0) {
+        item->listVisibleRows = visibleRows;
+        int rowHeight = mdlDialog_toDCoord(item->ownerDialog, mdlDialog_fontHeight(item->ownerDialog) + 2);
+        item->extent.corner.y = item->extent.origin.y + visibleRows * rowHeight + 4;
+    }
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxGetColInfo(int* width, const WChar** title, RawItemHdr* item, int column)
+{
+    if (!item || column < 0 || column >= static_cast<int>(item->columns.size()))
+        return ERROR;
+    if (width)
+        *width = item->columns[static_cast<size_t>(column)].width;
+    if (title)
+        *title = item->columns[static_cast<size_t>(column)].title.c_str();
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, const WChar* title, bool redraw)
+{
+    if (!item || column < 0 || column >= static_cast<int>(item->columns.size()))
+        return ERROR;
+    item->columns[static_cast<size_t>(column)] = ListBoxColumn{width, WString(title ? title : u"")};
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width, const WChar* title)
+{
+    if (!item || item->itemType != DITEM_ListBox || column < 0 || column > static_cast<int>(item->columns.size()))
+        return ERROR;
+    item->columns.insert(item->columns.begin() + column, ListBoxColumn{width, WString(title ? title : u"")});
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                       bool selected, bool redraw)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    int rows = listRowCount(item);
+    if (endRow < 0 || endRow >= rows)
+        endRow = rows - 1;
+    if (startRow < 0)
+        startRow = 0;
+    auto& sel = item->selectedRows;
+    for (int r = startRow; r <= endRow; ++r) {
+        auto it = std::lower_bound(sel.begin(), sel.end(), r);
+        bool has = it != sel.end() && *it == r;
+        if (selected && !has)
+            sel.insert(it, r);
+        else if (!selected && has)
+            sel.erase(it);
+    }
+    if (redraw && item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxGetNextSelection(bool* found, int* row, int* col, RawItemHdr* item)
+{
+    if (!found || !row || !col || !item)
+        return ERROR;
+    *found = false;
+    for (int r : item->selectedRows) {
+        if (r > *row) {
+            *found = true;
+            *row = r;
+            *col = 0;
+            return SUCCESS;
+        }
+    }
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxGetSelections(int* count, RawItemHdr* item)
+{
+    if (!count || !item)
+        return ERROR;
+    *count = static_cast<int>(item->selectedRows.size());
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item)
+{
+    if (!item)
+        return ERROR;
+    int rows = listRowCount(item);
+    if (firstRow)
+        *firstRow = item->listTopRow;
+    if (lastRow)
+        *lastRow = std::min(item->listTopRow + item->listVisibleRows, rows) - 1;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxSetTopRowRedraw(RawItemHdr* item, int row, bool redraw)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    int rows = listRowCount(item);
+    item->listTopRow = std::clamp(row, 0, std::max(0, rows - 1));
+    if (redraw && item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxNRowsChanged(RawItemHdr* item)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    int rows = listRowCount(item);
+    auto& sel = item->selectedRows;
+    sel.erase(std::remove_if(sel.begin(), sel.end(), [rows](int r) { return r >= rows; }), sel.end());
+    item->listTopRow = std::clamp(item->listTopRow, 0, std::max(0, rows - 1));
+    ++item->rowsChangedCount;
+    return SUCCESS;
+}
+
+// ---- trees ----------------------------------------------------------------------------------------
+
+StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model)
+{
+    if (!item || item->itemType != DITEM_Tree)
+        return ERROR;
+    item->treeModel = model;
+    return SUCCESS;
+}
+
+TreeModel* mdlDialog_treeGetTreeModelP(RawItemHdr* item) { return item ? item->treeModel : nullptr; }
+
+StatusInt mdlDialog_treeSetColInfo(RawItemHdr* item, int column, int width, const WChar* title, int flags)
+{
+    if (!item || item->itemType != DITEM_Tree || column < 0)
+        return ERROR;
+    if (column >= static_cast<int>(item->treeColumns.size())) {
+        item->treeColumns.resize(static_cast<size_t>(column) + 1, ListBoxColumn{0, WString()});
+        item->treeColumnFlags.resize(static_cast<size_t>(column) + 1, 0);
+    }
+    item->treeColumns[static_cast<size_t>(column)] = ListBoxColumn{width, WString(title ? title : u"")};
+    item->treeColumnFlags[static_cast<size_t>(column)] = flags;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_treeSetInfo(RawItemHdr* item, int attributes)
+{
+    if (!item || item->itemType != DITEM_Tree)
+        return ERROR;
+    item->treeAttributes = attributes;
+    return SUCCESS;
+}
+
+// ---- user messages ---------------------------------------------------------------------------------
+
 StatusInt mdlDialog_hookDialogSendUserMsg(MSDialog* dialog, int messageType, void* data)
 {
     if (!dialog)
@@ -309,6 +1162,13 @@ StatusInt mdlDialog_hookDialogSendUserMsg(MSDialog* dialog, int messageType, voi
         } else if (messageType == COMPLETIONBAR_MSG_DEACTIVATE) {
             dialog->barActive = false;
         }
+        return SUCCESS;
+    }
+    if (isOpenDialog(dialog)) {
+        DialogMessage m = dialogMessage(dialog, DIALOG_MESSAGE_USER);
+        m.u.user.type = messageType;
+        m.u.user.data = data;
+        sendDialogMessage(dialog, m);
     }
     return SUCCESS;
 }
@@ -365,31 +1225,311 @@ void mdlDialog_completionBarClose(MSDialog* dialog)
 
 // ---- driver ----------------------------------------------------------------------
 
-StatusInt dgnhost_defineDialog(int dialogId, const WChar* title, const DialogItemDefinition* items, int count)
+StatusInt dgnhost_defineDialog(int dialogId, const WChar* title, const DialogItemDefinition* items, int count,
+                               long hookId, int width, int height, UInt32 attributes)
 {
     if (dialogId == COMPLETIONBAR_DIALOG_ID || count < 0 || (count > 0 && !items))
         return ERROR;
-    DialogDefinition def;
+    DialogResource def;
+    def.id = dialogId;
     def.title = title ? title : u"";
-    for (int i = 0; i < count; ++i)
-        def.items.push_back(ItemDefinition{items[i].type, items[i].id, WString(items[i].label ? items[i].label : u""),
-                                           items[i].accessStr ? items[i].accessStr : ""});
-    state().definitions[dialogId] = def;
+    def.hookId = hookId;
+    def.width = width;
+    def.height = height;
+    def.attributes = attributes;
+    for (int i = 0; i < count; ++i) {
+        const DialogItemDefinition& d = items[i];
+        ItemResource r;
+        r.type = d.type;
+        r.id = d.id;
+        r.label = d.label ? d.label : u"";
+        r.access = d.accessStr ? d.accessStr : "";
+        r.x = d.x;
+        r.y = d.y;
+        r.width = d.width;
+        r.height = d.height;
+        r.hookId = d.hookId;
+        r.attributes = d.attributes;
+        r.actionType = d.actionType;
+        def.items.push_back(r);
+    }
+    rscPrivate_defineDialog(def);
     return SUCCESS;
 }
 
 void dgnhost_resetDialogs()
 {
     DialogState& s = state();
-    for (MSDialog* d : s.open)
-        delete d;
-    s.open.clear();
-    s.definitions.clear();
+    // Closing sends the closing messages: take the dialogs from the last one.
+    while (!s.open.empty()) {
+        MSDialog* d = s.open.back();
+        if (mdlDialog_close(d) != SUCCESS) {
+            s.open.pop_back();
+            delete d;
+        }
+    }
+    rscPrivate_forgetDefinitions();
     s.answers.clear();
     s.boxes.clear();
+    s.script.clear();
+    s.messages.clear();
+    s.commands.clear();
+    s.runs.clear();
     resetCompletionBar();
     s.completionBarAvailable = true;
 }
+
+const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages() { return state().messages; }
+
+void dgnhost_clearDialogMessages() { state().messages.clear(); }
+
+const std::vector<QueuedCommand>& dgnhost_getQueuedCommands() { return state().commands; }
+
+RawItemHdr* dgnhost_findItem(MSDialog* dialog, int itemType, int itemId)
+{
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, itemType, itemId, 0);
+    return item ? item->rawItemP : nullptr;
+}
+
+StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item || !text || !item->visible || !item->enabled || itemType == DITEM_ListBox || itemType == DITEM_Tree)
+        return ERROR;
+    if (writeValue(item, MSValueDescr(text)) != SUCCESS)
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    if (itemType == DITEM_RadioButton) {
+        MSValueDescr v;
+        if (readValue(v, item) && v.GetLong() != 0) {
+            for (DialogItem* other : dialog->items) {
+                RawItemHdr* o = other->rawItemP;
+                if (o != item && o->itemType == DITEM_RadioButton && o->radioGroup == item->radioGroup)
+                    writeValue(o, MSValueDescr(static_cast<Int32>(0)));
+            }
+        }
+    }
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_STATECHANGED);
+    m.u.stateChanged.changed = true;
+    sendItemMessage(dialog, item, m);
+    if (isOpenDialog(dialog, serial) && dialog->hook) {
+        DialogMessage d = dialogMessage(dialog, DIALOG_MESSAGE_STATECHANGED);
+        sendDialogMessage(dialog, d);
+    }
+    return SUCCESS;
+}
+
+StatusInt dgnhost_pressButton(MSDialog* dialog, int itemType, int itemId)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, 1, 0, -1, -1};
+    if (!sendItemMessage(dialog, item, down))
+        return SUCCESS;
+    DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, 1, 0, -1, -1};
+    bool understood = false;
+    if (!sendItemMessage(dialog, item, up, &understood) || understood)
+        return SUCCESS;
+    if (item->actionType) {
+        DialogMessage action = dialogMessage(dialog, DIALOG_MESSAGE_ACTIONBUTTON);
+        action.u.actionButton.actionType = item->actionType;
+        bool taken = false;
+        if (!sendDialogMessage(dialog, action, &taken))
+            return SUCCESS;
+        if (!taken)
+            endWithAction(dialog, item->actionType);
+    } else if (item->commandNumber) {
+        state().commands.push_back(QueuedCommand{item->commandNumber, item->commandValue});
+    }
+    (void)serial;
+    return SUCCESS;
+}
+
+StatusInt dgnhost_selectListRows(MSDialog* dialog, int itemId, const std::vector<int>& rows)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    int count = listRowCount(item);
+    for (int r : rows)
+        if (r < 0 || r >= count)
+            return ERROR;
+    item->selectedRows.clear();
+    for (int r : rows) {
+        mdlDialog_listBoxSelectCells(item, r, r, -1, -1, true, false);
+        if (!listAllowsMany(item))
+            break;
+    }
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_STATECHANGED);
+    m.u.stateChanged.changed = true;
+    sendItemMessage(dialog, item, m);
+    return SUCCESS;
+}
+
+StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickCount)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item || !item->visible || !item->enabled || row < 0 || row >= listRowCount(item) || clickCount < 1)
+        return ERROR;
+    if (!(item->attributes & LISTATTR_MULTISELECT))
+        item->selectedRows.clear();
+    mdlDialog_listBoxSelectCells(item, row, row, -1, -1, true, false);
+    DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
+    down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, clickCount, 0, row, 0};
+    if (!sendItemMessage(dialog, item, down))
+        return SUCCESS;
+    DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
+    up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, clickCount, 0, row, 0};
+    sendItemMessage(dialog, item, up);
+    return SUCCESS;
+}
+
+StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height)
+{
+    if (!isOpenDialog(dialog) || !(dialog->attributes & DIALOGATTR_GROWABLE) || width < 1 || height < 1)
+        return ERROR;
+    if (dialog->interests & DIALOG_INTEREST_WINDOWMOVING) {
+        DialogMessage m = dialogMessage(dialog, DIALOG_MESSAGE_WINDOWMOVING);
+        m.u.windowMoving.whichCorners = WINDOW_CORNER_LowerRight;
+        m.u.windowMoving.newWidth = width;
+        m.u.windowMoving.newHeight = height;
+        if (!sendDialogMessage(dialog, m))
+            return SUCCESS;
+        if (m.u.windowMoving.handled) {
+            width = m.u.windowMoving.newWidth;
+            height = m.u.windowMoving.newHeight;
+        }
+    }
+    BSIRect old = dialog->extent;
+    BSIRect extent{old.origin, {old.origin.x + width, old.origin.y + height}};
+    mdlWindow_extentSet(dialog, &extent);
+    if (dialog->interests & DIALOG_INTEREST_RESIZE) {
+        DialogMessage m = dialogMessage(dialog, DIALOG_MESSAGE_RESIZE);
+        m.u.resize.corners = WINDOW_CORNER_LowerRight;
+        m.u.resize.oldContent = BSIRect{{0, 0}, {old.corner.x - old.origin.x, old.corner.y - old.origin.y}};
+        m.u.resize.newContent = BSIRect{{0, 0}, {width, height}};
+        m.u.resize.forceCompleteRedraw = false;
+        sendDialogMessage(dialog, m);
+    }
+    return SUCCESS;
+}
+
+StatusInt dgnhost_closeDialogWindow(MSDialog* dialog)
+{
+    if (!isOpenDialog(dialog))
+        return ERROR;
+    endWithAction(dialog, ACTIONBUTTON_CANCEL);
+    return SUCCESS;
+}
+
+WString dgnhost_itemShownText(MSDialog* dialog, int itemType, int itemId)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    return item ? item->shownText : WString();
+}
+
+std::vector<int> dgnhost_listSelectedRows(MSDialog* dialog, int itemId)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    return item ? item->selectedRows : std::vector<int>();
+}
+
+void dgnhost_scriptSetValue(int dialogId, int itemType, int itemId, const WChar* text)
+{
+    ScriptAction a;
+    a.kind = SCRIPT_SetValue;
+    a.dialogId = dialogId;
+    a.itemType = itemType;
+    a.itemId = itemId;
+    a.text = text ? text : u"";
+    queueAction(std::move(a));
+}
+
+void dgnhost_scriptPressButton(int dialogId, int itemType, int itemId)
+{
+    ScriptAction a;
+    a.kind = SCRIPT_Press;
+    a.dialogId = dialogId;
+    a.itemType = itemType;
+    a.itemId = itemId;
+    queueAction(std::move(a));
+}
+
+void dgnhost_scriptSelectRows(int dialogId, int itemId, const std::vector<int>& rows)
+{
+    ScriptAction a;
+    a.kind = SCRIPT_SelectRows;
+    a.dialogId = dialogId;
+    a.itemId = itemId;
+    a.rows = rows;
+    queueAction(std::move(a));
+}
+
+void dgnhost_scriptClickRow(int dialogId, int itemId, int row, int clickCount)
+{
+    ScriptAction a;
+    a.kind = SCRIPT_ClickRow;
+    a.dialogId = dialogId;
+    a.itemId = itemId;
+    a.row = row;
+    a.clickCount = clickCount;
+    queueAction(std::move(a));
+}
+
+void dgnhost_scriptResize(int dialogId, int width, int height)
+{
+    ScriptAction a;
+    a.kind = SCRIPT_Resize;
+    a.dialogId = dialogId;
+    a.width = width;
+    a.height = height;
+    queueAction(std::move(a));
+}
+
+void dgnhost_scriptCloseWindow(int dialogId)
+{
+    ScriptAction a;
+    a.kind = SCRIPT_CloseWindow;
+    a.dialogId = dialogId;
+    queueAction(std::move(a));
+}
+
+void dgnhost_scriptInspect(int dialogId, std::function<void(MSDialog*)> inspect)
+{
+    ScriptAction a;
+    a.kind = SCRIPT_Inspect;
+    a.dialogId = dialogId;
+    a.inspect = std::move(inspect);
+    queueAction(std::move(a));
+}
+
+int dgnhost_pendingScriptActions() { return static_cast<int>(state().script.size()); }
+
+void dgnhost_clearScript() { state().script.clear(); }
+
+int dgnhost_runScript()
+{
+    int count = 0;
+    DialogState& s = state();
+    while (!s.script.empty()) {
+        const ScriptAction& front = s.script.front();
+        MSDialog* target = front.dialogId ? mdlDialog_find(front.dialogId, nullptr) : nullptr;
+        if (!target)
+            break;
+        ScriptAction a = std::move(s.script.front());
+        s.script.pop_front();
+        if (perform(a, target) != SUCCESS)
+            reportFailedAction(a, a.dialogId);
+        ++count;
+    }
+    return count;
+}
+
+const std::vector<DialogRunRecord>& dgnhost_getDialogRuns() { return state().runs; }
 
 void dgnhost_queueMessageBoxAnswer(int actionCode) { state().answers.push_back(actionCode); }
 

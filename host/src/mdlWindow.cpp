@@ -1,9 +1,12 @@
 #include "msWindow.h"
 
+#include "msDialog.h"
+#include "msResource.h"
+
 MSWindow::MSWindow()
     : extent{{0, 0}, {0, 0}}, hidden(false), hideKeepsState(false), netDockable(false),
       dockPosition(DOCKPOS_NotDocked), autoHideState(AUTOHIDE_Off), dockingParent(nullptr),
-      isOpen(false), toFrontCount(0)
+      isOpen(false), toFrontCount(0), backgroundColor(WINDOW_COLOR_Background)
 {
 }
 
@@ -76,4 +79,33 @@ void dgnhost_setWindowDocking(MSWindow* window, int dockPosition, int autoHideSt
     window->dockPosition = dockPosition;
     window->autoHideState = autoHideState;
     window->dockingParent = dockingParent;
+}
+
+StatusInt mdlWindow_close(MSWindow* window, int option)
+{
+    if (!window || option < 0 || option > 2)
+        return ERROR;
+    if (auto* dialog = dynamic_cast<MSDialog*>(window))
+        return mdlDialog_close(dialog);
+    window->isOpen = false;
+    return SUCCESS;
+}
+
+int mdlWindow_backgroundColorGet(MSWindow* window) { return window ? window->backgroundColor : WINDOW_COLOR_Background; }
+
+StatusInt mdlWindow_iconDraw(MSWindow* window, const IconResource* icon, const Point2d* origin, int iconMode,
+                             int foreground, int background, const BSIRect* clipRect)
+{
+    if (!window || !icon || !origin)
+        return ERROR;
+    WindowDrawRecord r{};
+    r.kind = WINDOWDRAW_Icon;
+    r.resourceId = icon->id;
+    r.origin = *origin;
+    r.clip = clipRect ? *clipRect : BSIRect{*origin, {origin->x + icon->width - 1, origin->y + icon->height - 1}};
+    r.foreground = foreground;
+    r.background = background;
+    r.mode = iconMode;
+    window->drawLog.push_back(r);
+    return SUCCESS;
 }

@@ -4,17 +4,12 @@
 #include <map>
 #include <string>
 
+#include "mdlCExpression.h"
 #include "mdlCnv.h"
 
+void mdlCExpressionPrivate_removeAllSymbols();
+
 namespace {
-
-std::map<std::string, PublishedVariable>& registry()
-{
-    static std::map<std::string, PublishedVariable> r;
-    return r;
-}
-
-bool isTextKind(int kind) { return kind == PUBKIND_WideText || kind == PUBKIND_NarrowText; }
 
 int formatOfKind(int kind)
 {
@@ -49,33 +44,16 @@ void writeWide(const PublishedVariable& v, const WChar* text)
 
 StatusInt msPublish_variable(const char* name, int kind, void* address, size_t capacity)
 {
-    if (!name || !*name || !address || kind < PUBKIND_Char || kind > PUBKIND_NarrowText)
-        return ERROR;
-    if (isTextKind(kind) && capacity < 1)
-        return ERROR;
-    registry()[name] = PublishedVariable{kind, address, capacity};
-    return SUCCESS;
+    return mdlCExpression_symbolPublishBasic(nullptr, name, kind, address, capacity);
 }
 
-StatusInt msPublish_remove(const char* name)
-{
-    if (!name)
-        return ERROR;
-    return registry().erase(name) ? SUCCESS : ERROR;
-}
+StatusInt msPublish_remove(const char* name) { return mdlCExpression_symbolRemove(nullptr, name); }
 
-void msPublish_removeAll() { registry().clear(); }
+void msPublish_removeAll() { mdlCExpressionPrivate_removeAllSymbols(); }
 
 StatusInt msPublish_resolve(PublishedVariable* out, const char* accessString)
 {
-    if (!accessString)
-        return ERROR;
-    auto it = registry().find(accessString);
-    if (it == registry().end())
-        return ERROR;
-    if (out)
-        *out = it->second;
-    return SUCCESS;
+    return mdlCExpression_resolve(out, accessString);
 }
 
 StatusInt msPublish_getValue(MSValueDescr& value, const char* accessString)

@@ -1,0 +1,46 @@
+// Resource files of the stand-in host: dialogs with their items, and icons,
+// in a text form of the project's own (described in host/README.md). The
+// plug-in opens its resource file; dialogs and icons are then found by id in
+// that file or, with a null file handle, in every open file (most recently
+// opened first).
+//
+// A relative file name is looked up in the folders of the configuration
+// variable DGNHOST_RSCPATH (";"-separated), then taken as it stands.
+#pragma once
+#include "hostStrings.h"
+#include "msTypes.h"
+
+struct RscFile;
+typedef RscFile* RscFileHandle;
+
+constexpr int RSC_READONLY = 0;
+constexpr int RSC_READWRITE = 1;
+
+// An icon: its resource type and id, its size in pixels and its name. What
+// mdlResource_load hands out is a copy that mdlResource_free releases.
+struct IconResource
+{
+    UInt32 type;
+    int id;
+    int width;
+    int height;
+    WString name;
+};
+
+// Opens and reads a resource file. ERROR (handle null) when the file cannot
+// be found or read, or holds a line that is not understood (reported on
+// standard error with the file and line).
+StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int mode);
+StatusInt mdlResource_closeFile(RscFileHandle handle);
+// Loads a resource (today: icons, RTYPE_Icon) from the file or, for a null
+// handle, from the open files; null when none has it.
+void* mdlResource_load(RscFileHandle handle, UInt32 type, long id);
+void mdlResource_free(void* resource);
+// The open resource file that defines the dialog; null when none does.
+RscFileHandle mdlResource_findDialogFile(int dialogId);
+
+// ---- driver ------------------------------------------------------------------------
+// Resources loaded and not yet freed (tests check that icons are released).
+int dgnhost_loadedResourceCount();
+// Closes every open resource file.
+void dgnhost_closeAllResourceFiles();

@@ -1,0 +1,448 @@
+#include "msResource.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mdlSystemCfg.h"
+#include "msDialog.h"
+#include "msResourcePrivate.h"
+
+struct RscFile
+{
+    std::string path;
+    std::map<int, DialogResource> dialogs;
+    std::map<std::pair<UInt32, int>, IconResource> icons;
+};
+
+namespace {
+
+struct ResourceState
+{
+    std::vector<std::unique_ptr<RscFile>> open;   // in opening order
+    std::map<int, DialogResource> driverDialogs;
+    int loaded = 0;
+};
+
+ResourceState& state()
+{
+    static ResourceState s;
+    return s;
+}
+
+// ---- the text form ----------------------------------------------------------------
+
+struct Token
+{
+    std::string key;     // empty for a positional word
+    std::string value;
+    bool quoted = false;
+};
+
+class ParseError
+{
+public:
+    explicit ParseError(std::string m) : message(std::move(m)) {}
+    std::string message;
+};
+
+bool tokenize(const std::string& line, std::vector<Token>& out, std::string& error)
+{
+    size_t i = 0;
+    auto readQuoted = [&](std::string& value) -> bool {
+        ++i;   // opening quote
+        while (i < line.size() && line[i] != '"') {
+            char c = line[i++];
+            if (c == '\\' && i < line.size()) {
+                char e = line[i++];
+                switch (e) {
+                case 'n': value += '\n'; break;
+                case 'r': value += '\r'; break;
+                case 't': value += '\t'; break;
+                default: value += e; break;
+                }
+            } else {
+                value += c;
+            }
+        }
+        if (i >= line.size()) {
+            error = "unterminated text";
+            return false;
+        }
+        ++i;   // closing quote
+        return true;
+    };
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i >= line.size())
+            break;
+        Token t;
+        if (line[i] == '"') {
+            if (!readQuoted(t.value))
+                return false;
+            t.quoted = true;
+        } else {
+            size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '=' && line[i] != '\r')
+                ++i;
+            std::string word = line.substr(start, i - start);
+            if (i < line.size() && line[i] == '=') {
+                ++i;
+                t.key = word;
+                if (i < line.size() && line[i] == '"') {
+                    if (!readQuoted(t.value))
+                        return false;
+                    t.quoted = true;
+                } else {
+                    size_t vs = i;
+                    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                        ++i;
+                    t.value = line.substr(vs, i - vs);
+                }
+            } else {
+                t.value = word;
+            }
+        }
+        out.push_back(t);
+    }
+    return true;
+}
+
+long long number(const std::string& text, const char* what)
+{
+    if (text.empty())
+        throw ParseError(std::string("missing ") + what);
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 0);
+    if (errno || *end)
+        throw ParseError(std::string("bad ") + what + " \"" + text + "\"");
+    return v;
+}
+
+std::vector<long long> numbers(const std::string& text, size_t count, const char* what)
+{
+    std::vector<long long> out;
+    std::stringstream ss(text);
+    std::string part;
+    while (std::getline(ss, part, ','))
+        out.push_back(number(part, what));
+    if (out.size() != count)
+        throw ParseError(std::string("bad ") + what + " \"" + text + "\"");
+    return out;
+}
+
+WString wide(const std::string& utf8)
+{
+    WString w;
+    BeStringUtilities::Utf8ToWChar(w, utf8.c_str());
+    return w;
+}
+
+int typeCode(const std::string& text)
+{
+    if (text.size() != 4)
+        throw ParseError("item type \"" + text + "\" is not four characters");
+    return dialogItemTypeCode(text[0], text[1], text[2], text[3]);
+}
+
+int actionCode(const std::string& text)
+{
+    static const std::pair<const char*, int> names[] = {
+        {"OK", ACTIONBUTTON_OK}, {"Cancel", ACTIONBUTTON_CANCEL}, {"Retry", ACTIONBUTTON_RETRY},
+        {"Yes", ACTIONBUTTON_YES}, {"No", ACTIONBUTTON_NO},
+    };
+    for (const auto& n : names)
+        if (text == n.first)
+            return n.second;
+    return static_cast<int>(number(text, "action"));
+}
+
+ItemResource parseItem(const std::vector<Token>& t)
+{
+    if (t.size() < 3 || !t[1].key.empty() || !t[2].key.empty())
+        throw ParseError("an item needs a type and an id");
+    ItemResource item;
+    item.type = typeCode(t[1].value);
+    item.id = static_cast<int>(number(t[2].value, "item id"));
+    for (size_t k = 3; k < t.size(); ++k) {
+        const Token& a = t[k];
+        if (a.key.empty() && a.value == "hidden") {
+            item.hidden = true;
+        } else if (a.key == "at") {
+            auto v = numbers(a.value, 4, "extent");
+            item.x = static_cast<int>(v[0]);
+            item.y = static_cast<int>(v[1]);
+            item.width = static_cast<int>(v[2]);
+            item.height = static_cast<int>(v[3]);
+        } else if (a.key == "label") {
+            item.label = wide(a.value);
+        } else if (a.key == "access") {
+            item.access = a.value;
+        } else if (a.key == "hook") {
+            item.hookId = static_cast<long>(number(a.value, "hook id"));
+        } else if (a.key == "attributes") {
+            item.attributes = static_cast<UInt32>(number(a.value, "attributes"));
+        } else if (a.key == "action") {
+            item.actionType = actionCode(a.value);
+        } else if (a.key == "group") {
+            item.group = static_cast<int>(number(a.value, "group"));
+        } else if (a.key == "lines" || a.key == "rows") {
+            item.lines = static_cast<int>(number(a.value, a.key.c_str()));
+        } else if (a.key == "columns") {
+            item.columns = static_cast<int>(number(a.value, "columns"));
+        } else if (a.key == "value") {
+            item.hasValue = true;
+            item.value = wide(a.value);
+        } else if (a.key == "command") {
+            item.command = static_cast<UInt64>(std::strtoull(a.value.c_str(), nullptr, 0));
+        } else {
+            throw ParseError("unknown item setting \"" + (a.key.empty() ? a.value : a.key) + "\"");
+        }
+    }
+    return item;
+}
+
+DialogResource parseDialogHeader(const std::vector<Token>& t)
+{
+    if (t.size() < 2 || !t[1].key.empty())
+        throw ParseError("a dialog needs an id");
+    DialogResource d;
+    d.id = static_cast<int>(number(t[1].value, "dialog id"));
+    for (size_t k = 2; k < t.size(); ++k) {
+        const Token& a = t[k];
+        if (a.key == "title") {
+            d.title = wide(a.value);
+        } else if (a.key == "size") {
+            auto v = numbers(a.value, 2, "size");
+            d.width = static_cast<int>(v[0]);
+            d.height = static_cast<int>(v[1]);
+        } else if (a.key == "hook") {
+            d.hookId = static_cast<long>(number(a.value, "hook id"));
+        } else if (a.key == "attributes") {
+            d.attributes = static_cast<UInt32>(number(a.value, "attributes"));
+        } else {
+            throw ParseError("unknown dialog setting \"" + (a.key.empty() ? a.value : a.key) + "\"");
+        }
+    }
+    return d;
+}
+
+IconResource parseIcon(const std::vector<Token>& t)
+{
+    if (t.size() < 2 || !t[1].key.empty())
+        throw ParseError("an icon needs an id");
+    IconResource icon{RTYPE_Icon, static_cast<int>(number(t[1].value, "icon id")), 16, 16, WString()};
+    for (size_t k = 2; k < t.size(); ++k) {
+        const Token& a = t[k];
+        if (a.key == "type") {
+            icon.type = static_cast<UInt32>(a.value.size() == 4 ? typeCode(a.value) : number(a.value, "type"));
+        } else if (a.key == "size") {
+            auto v = numbers(a.value, 2, "size");
+            icon.width = static_cast<int>(v[0]);
+            icon.height = static_cast<int>(v[1]);
+        } else if (a.key == "name") {
+            icon.name = wide(a.value);
+        } else {
+            throw ParseError("unknown icon setting \"" + (a.key.empty() ? a.value : a.key) + "\"");
+        }
+    }
+    return icon;
+}
+
+bool fileExists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Reads a file (and what it includes) into the resource file; false on any
+// error, reported on standard error.
+bool readFile(RscFile& rsc, const std::string& path, int depth)
+{
+    if (depth > 16) {
+        std::fprintf(stderr, "dgnhost: %s: includes nested too deeply\n", path.c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    int lineNo = 0;
+    DialogResource* current = nullptr;
+    DialogResource pending;
+    try {
+        while (std::getline(in, line)) {
+            ++lineNo;
+            if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                line.erase(0, 3);
+            std::vector<Token> t;
+            std::string error;
+            if (!tokenize(line, t, error))
+                throw ParseError(error);
+            if (t.empty() || (t[0].key.empty() && !t[0].quoted && t[0].value[0] == '#'))
+                continue;
+            const std::string& word = t[0].key.empty() ? t[0].value : t[0].key;
+            if (current) {
+                if (word == "item")
+                    current->items.push_back(parseItem(t));
+                else if (word == "end") {
+                    rsc.dialogs[pending.id] = pending;
+                    current = nullptr;
+                } else
+                    throw ParseError("\"" + word + "\" inside a dialog");
+                continue;
+            }
+            if (word == "dialog") {
+                pending = parseDialogHeader(t);
+                current = &pending;
+            } else if (word == "icon") {
+                IconResource icon = parseIcon(t);
+                rsc.icons[{icon.type, icon.id}] = icon;
+            } else if (word == "include") {
+                if (t.size() != 2 || !t[1].key.empty())
+                    throw ParseError("include needs one file name");
+                std::string name = t[1].value;
+                std::string full = !name.empty() && name[0] == '/' ? name : folderOf(path) + name;
+                if (!fileExists(full))
+                    throw ParseError("cannot read included file \"" + name + "\"");
+                if (!readFile(rsc, full, depth + 1))
+                    return false;
+            } else {
+                throw ParseError("unknown statement \"" + word + "\"");
+            }
+        }
+        if (current)
+            throw ParseError("dialog " + std::to_string(pending.id) + " has no end");
+    } catch (const ParseError& e) {
+        std::fprintf(stderr, "dgnhost: %s:%d: %s\n", path.c_str(), lineNo, e.message.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string locate(const WChar* fileName)
+{
+    Utf8String utf8;
+    BeStringUtilities::WCharToUtf8(utf8, fileName);
+    std::string name = utf8;
+    if (name.empty() || name[0] == '/')
+        return name;
+    WString folders;
+    if (mdlSystem_getCfgVar(&folders, u"DGNHOST_RSCPATH") == SUCCESS) {
+        Utf8String list;
+        BeStringUtilities::WCharToUtf8(list, folders.c_str());
+        std::stringstream ss(list);
+        std::string folder;
+        while (std::getline(ss, folder, ';')) {
+            if (folder.empty())
+                continue;
+            if (folder.back() != '/')
+                folder += '/';
+            if (fileExists(folder + name))
+                return folder + name;
+        }
+    }
+    return name;
+}
+
+const DialogResource* findIn(const RscFile& f, int id)
+{
+    auto it = f.dialogs.find(id);
+    return it == f.dialogs.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int mode)
+{
+    if (!handle)
+        return ERROR;
+    *handle = nullptr;
+    if (!fileName || !*fileName)
+        return ERROR;
+    std::string path = locate(fileName);
+    auto rsc = std::make_unique<RscFile>();
+    rsc->path = path;
+    if (!readFile(*rsc, path, 0))
+        return ERROR;
+    *handle = rsc.get();
+    state().open.push_back(std::move(rsc));
+    return SUCCESS;
+}
+
+StatusInt mdlResource_closeFile(RscFileHandle handle)
+{
+    auto& open = state().open;
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        if (it->get() == handle) {
+            open.erase(it);
+            return SUCCESS;
+        }
+    }
+    return ERROR;
+}
+
+void* mdlResource_load(RscFileHandle handle, UInt32 type, long id)
+{
+    auto& open = state().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (handle && it->get() != handle)
+            continue;
+        auto icon = (*it)->icons.find({type, static_cast<int>(id)});
+        if (icon != (*it)->icons.end()) {
+            ++state().loaded;
+            return new IconResource(icon->second);
+        }
+    }
+    return nullptr;
+}
+
+void mdlResource_free(void* resource)
+{
+    if (!resource)
+        return;
+    --state().loaded;
+    delete static_cast<IconResource*>(resource);
+}
+
+RscFileHandle mdlResource_findDialogFile(int dialogId)
+{
+    auto& open = state().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (findIn(**it, dialogId))
+            return it->get();
+    return nullptr;
+}
+
+const DialogResource* rscPrivate_findDialog(RscFileHandle handle, int dialogId)
+{
+    if (handle) {
+        for (auto& f : state().open)
+            if (f.get() == handle)
+                return findIn(*f, dialogId);
+        return nullptr;
+    }
+    if (RscFileHandle f = mdlResource_findDialogFile(dialogId))
+        return findIn(*f, dialogId);
+    auto it = state().driverDialogs.find(dialogId);
+    return it == state().driverDialogs.end() ? nullptr : &it->second;
+}
+
+void rscPrivate_defineDialog(const DialogResource& dialog) { state().driverDialogs[dialog.id] = dialog; }
+
+void rscPrivate_forgetDefinitions() { state().driverDialogs.clear(); }
+
+int dgnhost_loadedResourceCount() { return state().loaded; }
+
+void dgnhost_closeAllResourceFiles() { state().open.clear(); }
