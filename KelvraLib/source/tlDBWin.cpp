@@ -253,7 +253,9 @@ std::vector<ConnectItem> parseConnect(U16View text)
     std::vector<ConnectItem> items;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == u';' || text[i] == u' ')) ++i;
+        while (i < text.size() && (text[i] == u';' || text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' ||
+                                   text[i] == u'\n'))
+            ++i;
         if (i >= text.size()) break;
         size_t eq = i;
         while (eq < text.size() && text[eq] != u'=' && text[eq] != u';') ++eq;
@@ -390,8 +392,11 @@ bool readTextFile(U16View path, U16& text)
     return true;
 }
 
-// The items of a File DSN: "key = value" lines, "#" starts a comment, double
-// quotes group (and are removed), "[section]" lines are passed over.
+// The items of a File DSN: "key = value" lines, "#" starts a comment (not
+// inside double quotes), a value in double quotes has them removed,
+// "[section]" lines are passed over. A line may also hold connect-string
+// items ("KEY={value};KEY=value;"), as templates written for connect
+// strings do.
 bool readFileDSNItems(U16View path, std::vector<ConnectItem>& items)
 {
     U16 text;
@@ -400,24 +405,26 @@ bool readFileDSNItems(U16View path, std::vector<ConnectItem>& items)
     while (start <= text.size()) {
         size_t end = text.find(u'\n', start);
         if (end == U16::npos) end = text.size();
-        U16 line = trimBlanks(U16View(text).substr(start, end - start));
+        U16View raw = U16View(text).substr(start, end - start);
         start = end + 1;
-        if (line.empty() || line[0] == u'#' || line[0] == u'[' || line[0] == u';') continue;
-        size_t eq = line.find(u'=');
-        if (eq == U16::npos) continue;
-        ConnectItem item;
-        item.key = trimBlanks(U16View(line).substr(0, eq));
-        U16 value;
+        U16 line;
         bool quoted = false;
-        for (size_t k = eq + 1; k < line.size(); ++k) {
-            char16_t c = line[k];
-            if (c == u'"') { quoted = !quoted; continue; }
+        for (char16_t c : raw) {
+            if (c == u'"') quoted = !quoted;
             if (c == u'#' && !quoted) break;
-            value += c;
+            line += c;
         }
-        item.value = trimBlanks(value);
-        item.raw = braceIfNeeded(item.value);
-        if (!item.key.empty()) items.push_back(item);
+        line = trimBlanks(line);
+        if (line.empty() || line[0] == u'[' || line[0] == u';') continue;
+        for (ConnectItem item : parseConnect(line)) {
+            item.key = trimBlanks(item.key);
+            U16 value = trimBlanks(item.value);
+            if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+                value = value.substr(1, value.size() - 2);
+            item.value = value;
+            item.raw = braceIfNeeded(value);
+            if (!item.key.empty()) items.push_back(item);
+        }
     }
     return true;
 }
@@ -518,7 +525,9 @@ struct DbError
     U16 text(U16View statement = U16View()) const
     {
         if (statement.empty()) return message + origin;
-        return message + u"\nSource SQL statement: '" + U16(statement) + u"'\n" + origin;
+        U16 m = message;
+        if (!m.empty() && m.back() == u'\n') m.pop_back();
+        return m + u"\nSource SQL statement: '" + U16(statement) + u"'\n" + origin;
     }
 };
 
@@ -933,11 +942,6 @@ int attach(const U16& connect, const U16& active, UInt32 options)
             U16 driverItem;
             if (const ConnectItem* d = findItem(items, u"DRIVER")) {
                 driverItem = u"DRIVER=" + d->raw;
-            } else if (const ConnectItem* dsn = findItem(items, u"DSN")) {
-                char value[512] = {0};
-                std::string name = toUtf8(dsn->value);
-                SQLGetPrivateProfileString(name.c_str(), "Driver", "", value, sizeof value, "odbc.ini");
-                if (value[0]) driverItem = u"DRIVER=" + fromUtf8(value);
             }
             if (!driverItem.empty()) completed = driverItem + (completed.empty() ? U16() : u";" + completed);
         }
@@ -1555,6 +1559,8 @@ int tlDBWin_getErrorTextExW(WChar* out, size_t size, int status)
     copyCut(out, size, it->second);
     return 1;
 }
+
+void tlDBWin_recordErrorTextW(int status, const WChar* text) { record(status, wide(text)); }
 
 int tlDBWin_getSQLErrorTextA(char* out, const char* message, const char* sql, int status)
 {

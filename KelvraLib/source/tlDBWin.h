@@ -137,6 +137,9 @@ void tlDBWin_freeStringsArrayW(WChar** names, int count);
 int tlDBWin_getErrorTextA(char* out, int status);
 int tlDBWin_getErrorTextW(WChar* out, int status);
 int tlDBWin_getErrorTextExW(WChar* out, size_t size, int status);
+// Records text under the status (for callers that refuse an operation
+// themselves and report it the way the database's errors are reported).
+void tlDBWin_recordErrorTextW(int status, const WChar* text);
 // Composes an SQL error message (the message, the statement that failed and
 // the text recorded under the status) into the caller's buffer, at most 511
 // units and a terminator; out may be the message's buffer. Always 1.

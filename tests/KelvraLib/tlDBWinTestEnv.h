@@ -1,0 +1,172 @@
+// Test support for the database tests: a private ODBC set-up per test
+// process and a throw-away PostgreSQL server.
+//
+// dbtest::folder() makes (once) a temporary folder with its own odbcinst.ini
+// and odbc.ini and points unixODBC (ODBCSYSINI) and the key store
+// (TRELVAMOND_REGISTRY) at it, before the first ODBC call of the process.
+// Registered there: "SQLite3", the two Access driver names and a few other
+// driver names as aliases of the SQLite driver (so the driver tests and the
+// per-driver type words can be seen on SQLite), and "PostgreSQL ANSI" when
+// the PostgreSQL driver is installed. The system DSN "TrelvamondTest" is a
+// SQLite database in the folder.
+#pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace dbtest {
+
+inline std::u16string u16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+inline std::string findLibrary(const char* pattern)
+{
+    std::string result;
+    std::string command = std::string("ls ") + pattern + " 2>/dev/null | head -1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[512];
+        if (fgets(line, sizeof line, p)) {
+            result = line;
+            while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+        }
+        pclose(p);
+    }
+    return result;
+}
+
+// Driver names registered as aliases of the SQLite driver.
+inline const std::vector<std::string>& aliasDrivers()
+{
+    static const std::vector<std::string> names = {
+        "Microsoft Access Driver (*.mdb, *.accdb)", "Microsoft Access Driver (*.mdb)", "SQL Server",
+        "MySQL ODBC 8.0 Unicode Driver", "Oracle in XE", "INFORMIX 3.30 32 BIT", "Microsoft Excel Driver (*.xls)",
+        "Microsoft dBASE Driver (*.dbf)", "Microsoft Paradox Driver (*.db )", "Microsoft Text Driver (*.txt, *.csv)",
+        "Microsoft Visual FoxPro Driver", "Client Access ODBC Driver (32-bit)", "Sybase System 11"};
+    return names;
+}
+
+inline void writeOdbcinst(const std::string& path, bool withAce)
+{
+    std::string sqlite = findLibrary("/usr/lib/*/odbc/libsqlite3odbc.so");
+    std::string postgres = findLibrary("/usr/lib/*/odbc/psqlodbca.so");
+    std::ofstream f(path);
+    f << "[SQLite3]\nDriver=" << sqlite << "\n\n";
+    for (const auto& name : aliasDrivers()) {
+        if (!withAce && name == "Microsoft Access Driver (*.mdb, *.accdb)") continue;
+        f << "[" << name << "]\nDriver=" << sqlite << "\n\n";
+    }
+    if (!postgres.empty()) f << "[PostgreSQL ANSI]\nDriver=" << postgres << "\n\n";
+}
+
+inline void removeTree(const std::string& path)
+{
+    std::string command = "rm -rf '" + path + "'";
+    if (std::system(command.c_str()) != 0) {
+    }
+}
+
+struct Folder
+{
+    std::string path;
+    Folder()
+    {
+        char pattern[] = "/tmp/tldbtestXXXXXX";
+        char* made = mkdtemp(pattern);
+        path = made ? made : "/tmp";
+        chmod(path.c_str(), 0711);   // the PostgreSQL server's user passes through it
+        mkdir((path + "/odbc").c_str(), 0755);
+        mkdir((path + "/registry").c_str(), 0755);
+        writeOdbcinst(path + "/odbc/odbcinst.ini", true);
+        writeOdbcinst(path + "/odbc/odbcinst-noace.ini", false);
+        std::ofstream ini(path + "/odbc/odbc.ini");
+        ini << "[TrelvamondTest]\nDriver=SQLite3\nDatabase=" << path << "/dsn.db\n";
+        ini.close();
+        setenv("ODBCSYSINI", (path + "/odbc").c_str(), 1);
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        setenv("ODBCINI", (path + "/odbc/user-odbc.ini").c_str(), 1);
+        setenv("TRELVAMOND_REGISTRY", (path + "/registry").c_str(), 1);
+    }
+    ~Folder() { removeTree(path); }
+};
+
+inline const std::string& folder()
+{
+    static Folder f;
+    return f.path;
+}
+
+// A fresh SQLite database file in the test folder.
+inline std::string newDatabase(const std::string& name)
+{
+    std::string file = folder() + "/" + name;
+    std::remove(file.c_str());
+    return file;
+}
+
+inline std::u16string sqliteConnect(const std::string& file)
+{
+    return u"DRIVER={SQLite3};Database=" + u16(file);
+}
+
+// A PostgreSQL server on loopback, started on first use and stopped when the
+// process ends. connect() is empty (and reason() says why) when none can be
+// started here.
+class Postgres
+{
+public:
+    static Postgres& instance()
+    {
+        static Postgres server;
+        return server;
+    }
+    const std::u16string& connect() const { return connect_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string dir_;
+    std::u16string connect_;
+    std::string reason_;
+    bool started_ = false;
+
+    Postgres()
+    {
+        folder();
+        if (findLibrary("/usr/lib/*/odbc/psqlodbca.so").empty()) {
+            reason_ = "the PostgreSQL ODBC driver (odbc-postgresql) is not installed";
+            return;
+        }
+        dir_ = folder() + "/pg";
+        std::string script = std::string(PROJECT_SOURCE_DIR) + "/scripts/pg-test-server";
+        std::string command = "'" + script + "' start '" + dir_ + "' 2>&1";
+        std::string output;
+        int status = -1;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char line[512];
+            while (fgets(line, sizeof line, p)) output += line;
+            status = pclose(p);
+        }
+        while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+        if (status != 0) {
+            reason_ = "no PostgreSQL server could be started: " + output;
+            return;
+        }
+        started_ = true;
+        connect_ = u"DRIVER={PostgreSQL ANSI};SERVER=127.0.0.1;PORT=" + u16(output) +
+                   u";DATABASE=postgres;UID=trelvamond";
+    }
+    ~Postgres()
+    {
+        if (started_) {
+            std::string command = "'" + std::string(PROJECT_SOURCE_DIR) + "/scripts/pg-test-server' stop '" + dir_ +
+                                  "' >/dev/null 2>&1";
+            if (std::system(command.c_str()) != 0) {
+            }
+        }
+    }
+};
+
+}  // namespace dbtest
