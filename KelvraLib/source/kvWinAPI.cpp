@@ -90,9 +90,10 @@ bool removeFileSpec(std::u16string& p)
         if (isSeparator(p[i])) {
             spec = i;
         } else if (p[i] == u':') {
+            // A drive: its root separator stays with it.
             spec = ++i;
             if (i < p.size() && isSeparator(p[i]))
-                ++spec;
+                spec = ++i;
             continue;
         }
         ++i;
@@ -291,7 +292,7 @@ int kvWinAPI_resizeWindow(MSWindow* window, int width, int height)
 struct kvFileStream
 {
     FILE* file = nullptr;
-    bool canRead = false, canWrite = false, binary = false;
+    bool canRead = false, canWrite = false, binary = false, append = false;
     bool eof = false, fail = false, bad = false;
     bool lastWasWrite = false, lastWasRead = false;
     bool wroteCR = false;          // the last byte written was a carriage return
@@ -318,7 +319,9 @@ void prepareRead(kvFileStream* s)
 
 void prepareWrite(kvFileStream* s)
 {
-    if (s->lastWasRead)
+    if (s->append)
+        std::fseek(s->file, 0, SEEK_END);   // where the write goes anyway
+    else if (s->lastWasRead)
         std::fseek(s->file, 0, SEEK_CUR);
     s->lastWasRead = false;
     s->lastWasWrite = true;
@@ -390,6 +393,8 @@ long position(kvFileStream* s)
 
 size_t writeCounted(kvFileStream* s, const char* data, size_t n)
 {
+    if (s->canWrite && !s->bad)
+        prepareWrite(s);
     long before = position(s);
     putBytes(s, data, n);
     if (s->canWrite && !s->bad)
@@ -435,6 +440,7 @@ bool openStream(kvFileStream* s, const std::string& path, const std::string& mod
     if (!s->file)
         return false;
     s->binary = binary;
+    s->append = m[0] == 'a';
     s->canRead = m[0] == 'r' || m.find('+') != std::string::npos;
     s->canWrite = m[0] != 'r' || m.find('+') != std::string::npos;
     return true;

@@ -228,7 +228,9 @@ bool parseSection(const std::string& stream, size_t offset, msapiFile_PropertySe
     for (UInt32 i = 0; i < count; ++i) {
         if (r.u32(8 + 8 * i) == 1) {
             msapiFile_Value v;
-            if (readValue(r, r.u32(12 + 8 * i), 1252, v) && v.type == MSAPIFILE_VT_I2)
+            if (!readValue(r, r.u32(12 + 8 * i), 1252, v))
+                return false;
+            if (v.type == MSAPIFILE_VT_I2)
                 set.codePage = static_cast<UInt16>(v.integer);
         }
     }
