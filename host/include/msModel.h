@@ -1,5 +1,7 @@
-// Model references and the model information record (units and linear
-// precision) of the stand-in host.
+// The stand-in host's design files and models: the model information record
+// (units, global origin, linear precision), the handles of files, models and
+// model references, and the driver functions that tests and dgnhost use to
+// make, open, save and inspect design files.
 //
 // A model measures in units of resolution (UORs). Its model information gives
 // the master unit (label, UORs per sub-unit) and the sub-unit (label,
@@ -8,12 +10,22 @@
 // 100 + n is decimal with n places, 200 + n fractional (1/2^n), 300 + n
 // scientific with n places.
 //
-// The host starts with one active model of 1000 UORs per master unit, master
-// unit "m", sub-unit "mm" (1 UOR per mm), precision 104.
+// The host starts with an untitled active design file holding one 3-D model
+// "Default" of 1000 UORs per master unit, master unit "m", sub-unit "mm"
+// (1 UOR per mm), precision 104.
+//
+// The model reference functions (mdlModelRef_*) are declared in
+// mdlModelRef.h, which this header includes.
 #pragma once
+#include "hostStrings.h"
 #include "msTypes.h"
 
+struct DgnFile;
+struct DgnModel;
 struct DgnModelRef;
+struct ModelIndexItem;
+typedef DgnFile* DgnFileP;
+typedef DgnModel* DgnModelP;
 typedef DgnModelRef* DgnModelRefP;
 
 constexpr int MODELINFO_LABEL_SIZE = 32;  // labels: 31 units and the terminator
@@ -25,37 +37,74 @@ struct MSModelInfo
     WChar masterLabel[MODELINFO_LABEL_SIZE] = u"m";
     WChar subLabel[MODELINFO_LABEL_SIZE] = u"mm";
     int linearPrecision = 104;
+    DPoint3d globalOrigin = {0.0, 0.0, 0.0};  // UORs
 };
 
-// The active model; null when no design file is active.
-DgnModelRefP mdlModelRef_getActive();
-// UORs per master unit of the model; 0.0 for a null model or one without
-// model information.
-double mdlModelRef_getUorPerMaster(DgnModelRefP model);
-// The model's information record (changes are the model's own); null for a
-// null model or a model without model information.
-MSModelInfo* mdlModelRef_getModelInfo(DgnModelRefP model);
-// The master unit: label (32 units, may be null) and UORs per sub-unit (may
-// be null). ERROR for a null model, no model information or a factor <= 0.
-StatusInt mdlModelRef_getMasterUnit(DgnModelRefP model, WChar* label, double* uorPerSub);
-// The sub-unit: label (32 units, may be null) and sub-units per master unit
-// (may be null). ERROR as above.
-StatusInt mdlModelRef_getSubUnit(DgnModelRefP model, WChar* label, double* subPerMaster);
-// Linear precision code of the model; ERROR without model information.
-StatusInt mdlModelRef_getLinearPrecision(DgnModelRefP model, int* precision);
-StatusInt mdlModelRef_setLinearPrecision(DgnModelRefP model, int precision);
+// Kinds of design files (by what they hold; the container is the same).
+constexpr int DGNFILE_KIND_Design = 0;
+constexpr int DGNFILE_KIND_CellLibrary = 1;
+constexpr int DGNFILE_KIND_DgnLibrary = 2;
 
-// ---- Stand-in control (tests and dgnhost) ----
-// Creates a model; null info makes a model without model information.
+// File formats a design file is read from and saved in.
+constexpr int DGNFILE_FORMAT_Unknown = 0;
+constexpr int DGNFILE_FORMAT_V7 = 1;         // version-7 files: recognised, never read
+constexpr int DGNFILE_FORMAT_Container = 2;  // the stand-in's compound file ("Dgn-Md")
+constexpr int DGNFILE_FORMAT_Text = 3;       // the stand-in's text form
+constexpr int DGNFILE_FORMAT_DWG = 4;        // recognised, never read
+constexpr int DGNFILE_FORMAT_DXF = 5;        // recognised, never read
+
+// Model types.
+constexpr int DGNMODEL_TYPE_Design = 0;
+constexpr int DGNMODEL_TYPE_Sheet = 1;
+constexpr int DGNMODEL_TYPE_Cell = 2;
+
+// Model flags (mdlModelRef_getModelFlag).
+constexpr int MODELFLAG_AnnotationScaleOn = 38;  // annotation scale applies in the model
+
+#include "mdlModelRef.h"
+
+// ---- driver: tests and dgnhost ----------------------------------------------------
+// Creates an untitled design file with one model; null info makes a model
+// without model information. Returns the model.
 DgnModelRefP dgnhost_createModel(const MSModelInfo* info);
-// Frees a model made by dgnhost_createModel (the active model is deactivated
-// first when it is the one freed). The built-in default model is not freed.
+// Closes the file of a model made by dgnhost_createModel (the active model
+// is deactivated first when it is one of it). The master file is not freed.
 void dgnhost_freeModel(DgnModelRefP model);
 // Makes the model active; null means no design file is active.
 void dgnhost_setActiveModel(DgnModelRefP model);
-// Back to the built-in default model with default units, active.
+// Closes every file and starts again with the untitled default design file
+// (default units, "Default" model) active.
 void dgnhost_resetActiveModel();
 // Sets the units of the active model (labels may be null: kept as they are);
 // ERROR when there is no active model or it has no model information.
 StatusInt dgnhost_setActiveModelUnits(double uorPerSub, double subPerMaster,
                                       const WChar* masterLabel, const WChar* subLabel);
+
+// Opens a design file of either form as the master file (its default model,
+// or the named model, becomes active; its references are loaded). The
+// previous master file is closed without saving. ERROR, with the reason in
+// dgnhost_lastFileError, for a file that is missing, foreign or damaged.
+StatusInt dgnhost_openDesignFile(const WChar* path, const WChar* modelName, bool readOnly);
+// Saves the master file: in its own form, or, with a path, in the form of
+// that path's format (DGNFILE_FORMAT_Container or DGNFILE_FORMAT_Text; 0
+// chooses the text form for a ".txt" path and the container otherwise),
+// which then becomes the file's path.
+StatusInt dgnhost_saveDesignFile(const WChar* path, int format);
+// Reads a design file of either form and writes it in the given format,
+// without opening it as the master file.
+StatusInt dgnhost_convertDesignFile(const WChar* inPath, const WChar* outPath, int format);
+// The text form of a design file (without opening it as the master file).
+StatusInt dgnhost_dumpDesignFile(WString* text, const WChar* path);
+// The text form of the master file as it is now.
+WString dgnhost_dumpMasterFile();
+// Builds a design file from text form (as the master file, untitled unless
+// a path is given).
+StatusInt dgnhost_loadDesignText(const char* utf8Text, const WChar* path);
+// The reason of the last refused open, save or conversion ("" after success).
+WString dgnhost_lastFileError();
+// Working model references not freed yet.
+int dgnhost_workingModelCount();
+// Acts on the design-file key-ins "annotationscale add <scale>",
+// "annotationscale change <scale>" and "annotationscale remove" for the
+// active model: 0 when acted on, nonzero for any other key-in.
+int dgnhost_designKeyin(const WChar* keyin);

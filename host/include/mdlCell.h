@@ -1,0 +1,28 @@
+// Cell headers (type 2): placement and name.
+#pragma once
+#include "msElement.h"
+
+// The placement values of a cell header (each out may be null): origin,
+// the range's diagonal as shape, the 3x3 rotation (rows, scale removed), the
+// scale of each axis, and the name (at most nameSize - 1 units). ERROR for
+// an element that is no cell header.
+StatusInt mdlCell_extract(DPoint3d* origin, DPoint3d* shape, double* rotation, DPoint3d* scale, WChar* name,
+                          int nameSize, MSElementCP element);
+// The cell's name; ERROR for an element that is no cell header.
+StatusInt mdlCell_extractName(WChar* name, int nameSize, MSElementCP element);
+// Sets the cell's name (stored after the cell header's fixed part; any
+// linkages move behind it). ERROR for a cell header that would grow too large.
+StatusInt mdlCell_setName(MSElementP element, const WChar* name);
+
+// Parameters of an associative region (a cell header marked
+// CELLFLAG_AssocRegion, its parameters in linkage LINKAGEID_RegionParams).
+struct RegionParams
+{
+    UInt32 regionType;   // 0 flood, 1 union, 2 intersection, 3 difference
+    UInt32 flags;
+    double gap;          // UORs
+};
+// True when the element is an associative region (the host's region
+// handler); the parameters go to params (may be null) when they can be read.
+bool mdlCell_isAssociativeRegion(MSElementCP element);
+StatusInt mdlCell_getRegionParams(RegionParams* params, MSElementCP element);

@@ -1,0 +1,81 @@
+// Element descriptors (MSElementDescr): chains of element records in which
+// a header carries its components. Descriptors are allocated by the host
+// with room for their own element (never copy one by value) and freed with
+// mdlElmdscr_freeAll.
+#pragma once
+#include "msElement.h"
+
+struct DgnModelRef;
+typedef DgnModelRef* DgnModelRefP;
+
+// A new descriptor holding a copy of the element. With a header, the new
+// descriptor becomes the header's last component (the header is marked a
+// header). ERROR for a null out or element.
+StatusInt mdlElmdscr_new(MSElementDescrP* out, MSElementDescrP header, MSElementCP element);
+// Appends a component (the descriptor and the rest of its chain) to the
+// header; ERROR for null.
+StatusInt mdlElmdscr_appendDscr(MSElementDescrP header, MSElementDescrP component);
+// A new component holding a copy of the element appended to the header.
+StatusInt mdlElmdscr_appendElement(MSElementDescrP header, MSElementCP element);
+// Appends the descriptor (with the rest of its chain) at the end of the
+// chain; ERROR for null.
+StatusInt mdlElmdscr_addToChain(MSElementDescrP chain, MSElementDescrP descriptor);
+// Frees the descriptor, its components and the rest of its chain; nulls it.
+void mdlElmdscr_freeAll(MSElementDescrP* descriptor);
+// A copy of the descriptor with its components (not the rest of its chain);
+// the single form copies the element alone.
+StatusInt mdlElmdscr_duplicate(MSElementDescrP* out, MSElementDescrP descriptor);
+StatusInt mdlElmdscr_duplicateSingle(MSElementDescrP* out, MSElementDescrP descriptor);
+// Replaces the descriptor's element by a copy of the record (the descriptor
+// may move: *descriptor is updated, links around it too).
+StatusInt mdlElmdscr_replaceElement(MSElementDescrP* descriptor, MSElementCP element);
+
+// Calls the function for the descriptor's elements, in pre-order: headers
+// with ELMDSCR_OP_Headers, components with ELMDSCR_OP_Components, and the
+// rest of the chain with ELMDSCR_OP_Chain. A nonzero result stops the walk
+// and is returned; 0 otherwise.
+constexpr int ELMDSCR_OP_Headers = 1;
+constexpr int ELMDSCR_OP_Components = 2;
+constexpr int ELMDSCR_OP_Chain = 4;
+constexpr int ELMDSCR_OP_All = 7;
+typedef int (*ElmdscrOperationFunc)(MSElementDescrP descriptor, void* userArg);
+int mdlElmdscr_operation(MSElementDescrP descriptor, ElmdscrOperationFunc func, void* userArg, int what);
+// The number of elements of the descriptor (headers and components, not the
+// rest of the chain); 0 for null.
+int mdlElmdscr_numElements(MSElementDescrP descriptor);
+
+// Makes the descriptor consistent for the model: header flags (complex
+// header, component bits), component counts and words of the complex types,
+// a header's range from its components; the descriptor's model is set and
+// it is marked valid. ERROR for null.
+StatusInt mdlElmdscr_validate(MSElementDescrP descriptor, DgnModelRefP model);
+
+// ---- in a model ---------------------------------------------------------------------
+// Reads the element at the position with its components; a position of a
+// component reads its outermost complex element. Returns the position of
+// the element read (0 when none); *nextFilePos (may be null) gets the
+// position of the next top-level element (the end of the model after the
+// last). The options are not used.
+UInt32 mdlElmdscr_read(MSElementDescrP* out, UInt32 filePos, DgnModelRefP model, int options, UInt32* nextFilePos);
+// The same; reference elements keep the reference's own coordinates.
+UInt32 mdlElmdscr_readToMaster(MSElementDescrP* out, UInt32 filePos, DgnModelRefP model, int options,
+                               UInt32* nextFilePos);
+// Adds the descriptor (validated first) to the active model, or another
+// model; its elements get ids and positions, which are written back into
+// the descriptor (and its element references set). Returns the position of
+// its first element, 0 when refused.
+UInt32 mdlElmdscr_add(MSElementDescrP descriptor);
+UInt32 mdlElmdscr_addByModelRef(MSElementDescrP descriptor, DgnModelRefP model);
+// Rewrites the element at the position (active model, or another) with the
+// new descriptor: the header keeps its id and position, components with the
+// id of an old component keep theirs, the others are added. The old
+// descriptor is not used. Returns the position, 0 when refused.
+UInt32 mdlElmdscr_rewrite(MSElementDescrP newDescriptor, MSElementDescrP oldDescriptor, UInt32 filePos);
+UInt32 mdlElmdscr_rewriteByModelRef(MSElementDescrP newDescriptor, UInt32 filePos, DgnModelRefP model);
+// Deletes the element at the position with its components (active model).
+StatusInt mdlElmdscr_undoableDelete(MSElementDescrP descriptor, UInt32 filePos, bool display);
+
+// The host's body tests: a solid (type 19, or a cell whose flags mark a
+// solid body) and a sheet body (type 18, or a cell marked a sheet body).
+bool mdlElmdscr_isSolid(MSElementDescrP descriptor, DgnModelRefP model);
+bool mdlElmdscr_isSheet(MSElementDescrP descriptor, DgnModelRefP model);

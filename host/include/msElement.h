@@ -1,0 +1,352 @@
+// The stand-in host's element record (MSElement), its descriptors
+// (MSElementDescr) and the element-reference handle (ElementRef).
+//
+// An element is one record of at most MAX_ELEMENT_SIZE bytes, little-endian,
+// laid out as host/README.md ("Element records") describes:
+//   bytes 0-31    the element header (Elm_hdr), every element
+//   bytes 32-103  the display header (Disp_hdr), graphic elements (flag 0x1000)
+//   from 104      the type's own body (from 32 for non-graphic elements)
+//   then          attribute linkages, from the attribute offset to the size
+// Sizes and the attribute offset count 16-bit words from the element start.
+#pragma once
+#include <cstddef>
+
+#include "msTypes.h"
+
+// ---- sizes ---------------------------------------------------------------------
+constexpr int MAX_ELEMENT_WORDS = 65536;
+constexpr int MAX_ELEMENT_SIZE = 2 * MAX_ELEMENT_WORDS;  // bytes
+constexpr int ELM_HEADER_SIZE = 32;                       // bytes of Elm_hdr
+constexpr int DISP_HEADER_END = 104;                      // Elm_hdr + Disp_hdr
+constexpr int MIN_ELEMENT_WORDS = ELM_HEADER_SIZE / 2;
+
+// ---- element types (host numbers) ------------------------------------------
+enum MSElementTypes : int
+{
+    ELMTYPE_LibraryCell = 1,     // cell of a version-7 cell library
+    ELMTYPE_CellHeader = 2,
+    ELMTYPE_Line = 3,
+    ELMTYPE_LineString = 4,
+    ELMTYPE_GroupData = 5,
+    ELMTYPE_Shape = 6,
+    ELMTYPE_TextNode = 7,
+    ELMTYPE_DigitizerSetup = 8,
+    ELMTYPE_FileHeader = 9,
+    ELMTYPE_LevelSymbology = 10,
+    ELMTYPE_Curve = 11,
+    ELMTYPE_ComplexChain = 12,
+    ELMTYPE_Conic = 13,
+    ELMTYPE_ComplexShape = 14,
+    ELMTYPE_Ellipse = 15,
+    ELMTYPE_Arc = 16,
+    ELMTYPE_Text = 17,
+    ELMTYPE_Surface = 18,
+    ELMTYPE_Solid = 19,
+    ELMTYPE_BsplinePole = 21,
+    ELMTYPE_PointString = 22,
+    ELMTYPE_Cone = 23,
+    ELMTYPE_BsplineSurface = 24,
+    ELMTYPE_BsplineBoundary = 25,
+    ELMTYPE_BsplineKnot = 26,
+    ELMTYPE_BsplineCurve = 27,
+    ELMTYPE_BsplineWeight = 28,
+    ELMTYPE_Dimension = 33,
+    ELMTYPE_SharedCellDef = 34,
+    ELMTYPE_SharedCell = 35,
+    ELMTYPE_MultiLine = 36,
+    ELMTYPE_Tag = 37,
+    ELMTYPE_ApplicationData = 66,  // non-graphic application element
+    ELMTYPE_RasterHeader = 87,
+    ELMTYPE_RasterComponent = 88,
+    ELMTYPE_LevelTable = 96,
+    ELMTYPE_ReferenceAttachment = 100,
+};
+
+// ---- header flag word (bytes 2-3) --------------------------------------------
+constexpr UInt16 ELMFLAG_Locked = 0x0800;     // bit 11
+constexpr UInt16 ELMFLAG_Graphic = 0x1000;    // bit 12: a display header follows
+constexpr UInt16 ELMFLAG_Complex = 0x2000;    // bit 13: header of a complex element
+constexpr UInt16 ELMFLAG_Component = 0x4000;  // bit 14: component of a complex element
+constexpr UInt16 ELMFLAG_Deleted = 0x8000;    // bit 15
+
+// ---- display property word (bytes 40-41) --------------------------------------
+constexpr UInt16 DISPPROP_ClassMask = 0x000F;  // bits 0-3: element class
+constexpr UInt16 DISPPROP_Invisible = 0x0080;  // bit 7: not displayed, left out of scans
+constexpr UInt16 DISPPROP_3d = 0x0800;         // bit 11
+constexpr UInt16 DISPPROP_Hole = 0x8000;       // bit 15: solid (clear) or hole (set)
+
+// ---- symbology values ----------------------------------------------------------
+constexpr UInt32 COLOR_BYLEVEL = 0xFFFFFFFF;  // -1
+constexpr UInt32 COLOR_BYCELL = 0xFFFFFFFE;   // -2
+constexpr UInt32 WEIGHT_BYLEVEL = 0xFFFFFFFF;
+constexpr UInt32 WEIGHT_BYCELL = 0xFFFFFFFE;
+constexpr Int32 STYLE_BYLEVEL = 0x7FFFFFFF;
+constexpr Int32 STYLE_BYCELL = 0x7FFFFFFE;
+
+// ---- linkages ---------------------------------------------------------------------
+// A linkage begins with two 16-bit words: word 0 holds the user-data bit
+// (0x1000) and the length in words (bits 0-11 the low 12 bits, bits 13-15
+// bits 12-14 of the length); word 1 is the linkage id.
+constexpr UInt16 LINKAGE_USERDATA = 0x1000;
+constexpr int LINKAGE_MAX_WORDS = 0x7FFF;
+// Linkage ids the stand-in host uses for its own data on elements.
+constexpr UInt16 LINKAGEID_RegionParams = 21001;  // parameters of an associative region
+
+// ---- cell header flag word (bytes 110-111 of a cell header) -----------------
+constexpr UInt16 CELLFLAG_Annotation = 0x0001;  // annotation cell
+constexpr UInt16 CELLFLAG_AssocRegion = 0x0002;  // associative region (with its parameter linkage)
+constexpr UInt16 CELLFLAG_SolidBody = 0x0004;   // a solid
+constexpr UInt16 CELLFLAG_SheetBody = 0x0008;   // a sheet body (SmartSheet)
+constexpr UInt16 CELLFLAG_PointCell = 0x0010;   // point cell
+
+// ---- B-spline curve flag word (bytes 106-107 of type 27) -----------------------
+constexpr UInt16 BSPLINEFLAG_Closed = 0x0100;  // bit 8
+
+// ---- the records ---------------------------------------------------------------------
+#pragma pack(push, 1)
+
+struct Elm_hdr  // bytes 0-31
+{
+    UInt16 type;          // 0: element type (high byte 0)
+    UInt16 flags;         // 2: ELMFLAG_* and host bookkeeping bits 0-9
+    UInt32 elementSize;   // 4: size in 16-bit words
+    UInt32 attrOffset;    // 8: first attribute linkage, in words; 0 none
+    UInt32 level;         // 12: level id
+    UInt64 uniqueId;      // 16: element id
+    double lastModified;  // 24: milliseconds since 1970
+};
+
+struct DRange3dRec { double lowX, lowY, lowZ, highX, highY, highZ; };
+
+struct Disp_hdr  // bytes 32-103
+{
+    UInt32 graphicGroup;  // 32: display header word 1
+    UInt32 priority;      // 36: display header word 2 (display priority)
+    UInt16 props;         // 40: DISPPROP_*
+    UInt16 reserved;      // 42
+    Int32 style;          // 44: line style number
+    UInt32 weight;        // 48
+    UInt32 color;         // 52
+    DRange3dRec range;    // 56: range in UORs
+};
+
+struct MSElementHeaders
+{
+    Elm_hdr ehdr;
+    Disp_hdr dhdr;
+};
+
+// Line (3): 3-D 152 bytes, 2-D 136.
+struct ElmLine3d { MSElementHeaders h; DPoint3d start, end; };
+struct ElmLine2d { MSElementHeaders h; DPoint2d start, end; };
+
+// Line string, shape, curve, point string (4, 6, 11, 22): a vertex count and
+// the vertices from byte 112.
+struct ElmPointList3d { MSElementHeaders h; UInt32 numVerts; UInt32 reserved; DPoint3d vertex[1]; };
+struct ElmPointList2d { MSElementHeaders h; UInt32 numVerts; UInt32 reserved; DPoint2d vertex[1]; };
+
+// Header of a complex element (cell 2, text node 7, chain 12, shape 14):
+// the words of all its components and their count.
+struct ElmComplexHeader { MSElementHeaders h; UInt32 componentWords; UInt16 numComponents; UInt16 flags; };
+
+// Cell header (2): 3-D 256 bytes, 2-D 192, then the name (nameLength
+// UTF-16 units) at the fixed size.
+struct ElmCell3d
+{
+    MSElementHeaders h;
+    UInt32 componentWords;  // 104
+    UInt16 numComponents;   // 108
+    UInt16 cellFlags;       // 110: CELLFLAG_*
+    UInt16 classMap[8];     // 112
+    DPoint3d origin;        // 128
+    double transform[9];    // 152: rows of the 3x3 matrix (scale and rotation)
+    UInt16 nameLength;      // 224
+    UInt16 reserved[15];    // 226
+};
+struct ElmCell2d
+{
+    MSElementHeaders h;
+    UInt32 componentWords;  // 104
+    UInt16 numComponents;   // 108
+    UInt16 cellFlags;       // 110
+    UInt16 classMap[8];     // 112
+    DPoint2d origin;        // 128
+    double transform[4];    // 144
+    UInt16 nameLength;      // 176
+    UInt16 reserved[7];     // 178
+};
+
+// Text node (7): 3-D 200 bytes, 2-D 168.
+struct ElmTextNode3d
+{
+    MSElementHeaders h;
+    UInt32 componentWords;  // 104
+    UInt16 numComponents;   // 108
+    UInt16 nodeNumber;      // 110
+    UInt32 font;            // 112
+    UInt16 maxLength;       // 116
+    UInt16 justification;   // 118
+    double lineSpacing;     // 120
+    double lengthMult;      // 128
+    double heightMult;      // 136
+    double quat[4];         // 144
+    DPoint3d origin;        // 176
+};
+struct ElmTextNode2d
+{
+    MSElementHeaders h;
+    UInt32 componentWords;
+    UInt16 numComponents;
+    UInt16 nodeNumber;
+    UInt32 font;            // 112
+    UInt16 maxLength;
+    UInt16 justification;
+    double lineSpacing;     // 120
+    double lengthMult;      // 128
+    double heightMult;      // 136
+    double rotation;        // 144: degrees
+    DPoint2d origin;        // 152
+};
+
+// Text (17): 3-D 208 bytes, 2-D 176 (fixed part); the text (numBytes bytes
+// of UTF-16) follows the enter-data count, then the enter-data fields
+// (3 bytes each: start, length, justification).
+struct ElmText3d
+{
+    MSElementHeaders h;
+    UInt32 font;            // 104
+    UInt16 justification;   // 108
+    UInt16 numBytes;        // 110: bytes of text
+    double lengthMult;      // 112
+    double heightMult;      // 120
+    double quat[4];         // 128
+    DPoint3d origin;        // 160
+    UInt32 textFlags;       // 184
+    UInt32 textFlags2;      // 188
+    double slant;           // 192
+    UInt16 edfCount;        // 200
+    uint8_t text[6];          // 202
+};
+struct ElmText2d
+{
+    MSElementHeaders h;
+    UInt32 font;            // 104
+    UInt16 justification;   // 108
+    UInt16 numBytes;        // 110
+    double lengthMult;      // 112
+    double heightMult;      // 120
+    double rotation;        // 128: degrees
+    DPoint2d origin;        // 136
+    UInt32 textFlags;       // 152
+    UInt32 textFlags2;      // 156
+    double slant;           // 160
+    UInt16 edfCount;        // 168
+    uint8_t text[6];          // 170
+};
+
+// Ellipse (15): 3-D 176, 2-D 144.
+struct ElmEllipse3d { MSElementHeaders h; double primary, secondary; double quat[4]; DPoint3d origin; };
+struct ElmEllipse2d { MSElementHeaders h; double primary, secondary; double rotation; DPoint2d origin; };
+// Arc (16): 3-D 192, 2-D 160.
+struct ElmArc3d { MSElementHeaders h; double startAngle, sweepAngle, primary, secondary; double quat[4]; DPoint3d origin; };
+struct ElmArc2d { MSElementHeaders h; double startAngle, sweepAngle, primary, secondary; double rotation; DPoint2d origin; };
+
+// Dimension (33): the dimension-style id at 104 (16-bit words 52 and 53),
+// then the points (3-D 24 bytes each, 2-D 16) from byte 120.
+struct ElmDimension
+{
+    MSElementHeaders h;
+    UInt32 dimStyleId;   // 104
+    UInt16 tool;         // 108: dimension type
+    UInt16 numPoints;    // 110
+    UInt32 font;         // 112
+    UInt32 reserved;     // 116
+};
+
+// B-spline curve (27): 120 bytes.
+struct ElmBsplineCurve
+{
+    MSElementHeaders h;
+    UInt16 order;        // 104
+    UInt16 curveFlags;   // 106: BSPLINEFLAG_*
+    UInt16 numPoles;     // 108
+    UInt16 numKnots;     // 110
+    UInt32 curveType;    // 112
+    UInt32 reserved;     // 116
+};
+
+// Application data block (66): a non-graphic element.
+constexpr UInt16 APPDATA_SIGNATURE = 20223;
+struct ElmApplicationData
+{
+    Elm_hdr ehdr;
+    UInt16 signature;    // 32: 20223
+    UInt16 reserved;     // 34
+    UInt16 blockId;      // 36
+    UInt16 chunkIndex;   // 38
+    UInt16 chunkLength;  // 40
+    uint8_t data[2];       // 42
+};
+
+struct LinkageHeader
+{
+    UInt16 info;         // LINKAGE_USERDATA and the length in words
+    UInt16 primaryID;    // linkage id
+};
+
+union MSElement
+{
+    Elm_hdr ehdr;
+    MSElementHeaders hdr;
+    ElmLine3d line3d;
+    ElmLine2d line2d;
+    ElmPointList3d points3d;
+    ElmPointList2d points2d;
+    ElmComplexHeader complexHdr;
+    ElmCell3d cell3d;
+    ElmCell2d cell2d;
+    ElmTextNode3d textNode3d;
+    ElmTextNode2d textNode2d;
+    ElmText3d text3d;
+    ElmText2d text2d;
+    ElmEllipse3d ellipse3d;
+    ElmEllipse2d ellipse2d;
+    ElmArc3d arc3d;
+    ElmArc2d arc2d;
+    ElmDimension dim;
+    ElmBsplineCurve bspline;
+    ElmApplicationData appData;
+    UInt16 buf[MAX_ELEMENT_WORDS];
+    uint8_t bytes[MAX_ELEMENT_SIZE];
+};
+
+#pragma pack(pop)
+
+typedef MSElement* MSElementP;
+typedef const MSElement* MSElementCP;
+
+// ---- element references and descriptors ----------------------------------
+struct DgnModelRef;
+struct ElementRefEntry;                 // an element held by a model
+typedef ElementRefEntry* ElementRef;    // stable while its file is open
+
+// A descriptor: one element record in a chain; a header carries its
+// components below it (firstComponent). The descriptor is allocated with
+// room for its element's own size only (mdlElmdscr_new); never copy the
+// structure by value.
+struct MSElementDescr
+{
+    struct
+    {
+        MSElementDescr* next;            // next in this chain
+        MSElementDescr* previous;        // previous in this chain
+        MSElementDescr* owner;           // the header above; a top-level header: itself
+        MSElementDescr* firstComponent;  // a header's first component
+        DgnModelRef* modelRef;           // the model the element was read from (or null)
+        ElementRef elementRef;           // the element in its model (or null)
+        int isHeader;                    // the descriptor heads components
+        int isValid;                     // the element was validated against its model
+    } h;
+    MSElement el;
+};
+typedef MSElementDescr* MSElementDescrP;

@@ -1,0 +1,235 @@
+// The design-file store of the stand-in host: files, their models with
+// control data and elements, reference attachments and model references.
+// Internal to host/: the plug-in and the product library reach it through
+// the mdl* functions and the dgnhost_* driver functions only.
+//
+// Ownership: the store owns every open DgnFile; a file owns its models; a
+// model owns its elements (in file-position order), its reference
+// attachments and its root model reference; a model reference owns the
+// model references of the references loaded below it. Working model
+// references are owned by the store until they are freed.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "hostStrings.h"
+#include "msElement.h"
+#include "msModel.h"
+
+// Ordered key=value properties that the store keeps without interpreting
+// (later additions to a record live here without a format change).
+typedef std::vector<std::pair<std::string, WString>> PropertyBag;
+const WString* propertyBag_find(const PropertyBag& bag, const std::string& key);
+void propertyBag_set(PropertyBag& bag, const std::string& key, const WString& value);
+
+// An entry of a control table (levels, fonts, text styles, dimension styles,
+// line styles): its number (level id, font number, style id), its name and
+// its other properties ("code" of a level, "type" of a font, ...).
+struct ControlEntry
+{
+    Int64 number = 0;
+    WString name;
+    PropertyBag props;
+};
+
+// A custom item (EC instance) on an element.
+struct ItemInstance
+{
+    WString className;   // "Library:ItemType"
+    WString properties;  // "name=value;..."
+};
+
+struct ElementRefEntry
+{
+    DgnModel* model = nullptr;
+    ElementRefEntry* parent = nullptr;            // complex header above; null at top level
+    std::vector<ElementRefEntry*> children;       // components, in order
+    UInt32 filePos = 0;
+    std::vector<uint8_t> data;                    // the record: elementSize x 2 bytes
+    std::vector<ItemInstance> items;
+
+    const MSElement* el() const { return reinterpret_cast<const MSElement*>(data.data()); }
+    MSElement* el() { return reinterpret_cast<MSElement*>(data.data()); }
+};
+
+// A reference parameter value.
+struct RefParamValue
+{
+    int kind = 0;        // REFPARAMTYPE_* (mdlRefFile.h)
+    WString text;
+    Int64 integer = 0;
+    double real = 0.0;
+};
+
+struct RefAttachment
+{
+    std::map<int, RefParamValue> params;  // by parameter number
+};
+
+struct ModelIndexItem
+{
+    int modelId = 0;
+    WString name;
+    WString description;
+    int type = 0;        // DGNMODEL_TYPE_*
+    bool is3D = true;
+    DgnModel* model = nullptr;
+};
+
+struct DgnModel
+{
+    DgnFile* file = nullptr;
+    ModelIndexItem item;
+    bool hasInfo = true;
+    MSModelInfo info;
+    std::map<int, int> flags;            // model flags by number
+    double annotationScale = 1.0;
+    PropertyBag props;
+    std::vector<ControlEntry> levels, fonts, textStyles, dimStyles, lineStyles;
+    bool hasColorTable = false;
+    uint8_t colorTable[768] = {};
+    std::vector<std::unique_ptr<ElementRefEntry>> elements;  // all, by file position
+    std::unordered_map<UInt64, ElementRefEntry*> byId;
+    UInt32 nextFilePos = 1;
+    std::vector<std::unique_ptr<RefAttachment>> refs;
+    std::unique_ptr<DgnModelRef> root;
+};
+
+struct DgnFile
+{
+    WString path;                 // full path; empty for an untitled file
+    int format = 0;               // DGNFILE_FORMAT_* it was read in (or will be saved in)
+    int kind = 0;                 // DGNFILE_KIND_*
+    bool readOnly = false;
+    bool modified = false;
+    double created = 0.0;         // milliseconds since 1970
+    double lastSaved = 0.0;
+    UInt64 nextElementId = 1;
+    int defaultModelId = 0;
+    int nextModelId = 0;
+    int users = 0;                // master, work file, references, walks holding it
+    PropertyBag props;
+    std::vector<std::unique_ptr<DgnModel>> models;
+};
+
+struct DgnModelRef
+{
+    enum Kind { Root, Reference, Working } kind = Root;
+    DgnFile* file = nullptr;           // null for a reference whose file is not found
+    DgnModel* model = nullptr;         // null for a reference whose model is not found
+    DgnModelRef* parent = nullptr;     // reference: the model reference it is attached to
+    RefAttachment* attachment = nullptr;
+    int nestLevel = 0;                 // 0 root or working; 1 direct reference; ...
+    int remainingDepth = -1;           // levels of references still loaded below (-1: no limit)
+    bool holdsFile = false;            // the reference holds its file open
+    bool refsLoaded = false;
+    std::vector<std::unique_ptr<DgnModelRef>> refs;
+    ~DgnModelRef();
+};
+
+// ---- the store ------------------------------------------------------------------
+// The open files; the master (active design) file; the active model.
+std::vector<DgnFile*> dgnStore_files();
+DgnFile* dgnStore_master();
+void dgnStore_setMaster(DgnFile* file);
+DgnModelRef* dgnStore_active();
+void dgnStore_setActive(DgnModelRef* model);
+
+// Opens a design file of either form (held once by the caller); null and
+// the reason (also kept as the last error) when it is missing, foreign or
+// damaged.
+DgnFile* dgnStore_openFile(const WString& path, bool readOnly, std::string* reason);
+// Writes a file in a format (DGNFILE_FORMAT_Container or _Text) to a path;
+// the file's times are updated. False and the reason on failure.
+bool dgnStore_saveFile(DgnFile* file, const WString& path, int format, std::string* reason);
+// Makes a model of the master file the active model (its references are
+// loaded).
+void dgnStore_activateModel(DgnModel* model);
+// The full path of a path text: relative paths from the current folder.
+WString dgnStore_fullPath(const WString& path);
+// The system path of an existing file (case-insensitively found), "" when
+// none.
+std::string dgnStore_existingSystemPath(const WString& path);
+
+// A new empty file (no models) held once by the caller.
+DgnFile* dgnStore_newFile(const WString& path, int kind);
+// Takes a file read by a reader into the store, held once by the caller.
+DgnFile* dgnStore_adoptFile(std::unique_ptr<DgnFile> file);
+void dgnStore_holdFile(DgnFile* file);
+// Drops one hold; the file is closed when nobody holds it (not saved).
+void dgnStore_releaseFile(DgnFile* file);
+bool dgnStore_isOpen(const DgnFile* file);
+
+// A new model in the file (id: the next free one when negative).
+DgnModel* dgnStore_newModel(DgnFile* file, int id, const WString& name, int type, bool is3D);
+DgnModel* dgnStore_findModel(DgnFile* file, int modelId);
+DgnModel* dgnStore_findModelByName(DgnFile* file, const WString& name);
+void dgnStore_setDefaultControlData(DgnModel* model);
+
+// Elements. A new element (or a complex element with its components, in
+// pre-order) is appended with new file positions; its id is kept when it is
+// not 0 and not used in the file, else a new one is given. The record is
+// validated first (sizes, attribute offset); nullptr and a reason when it
+// is refused.
+ElementRefEntry* dgnStore_appendElement(DgnModel* model, ElementRefEntry* parent, const MSElement* el,
+                                        std::string* reason);
+// The same at a given position (above every position of the model), the
+// record kept exactly (readers of stored files).
+ElementRefEntry* dgnStore_appendElementAt(DgnModel* model, ElementRefEntry* parent, const MSElement* el,
+                                          UInt32 filePos, std::string* reason);
+ElementRefEntry* dgnStore_appendDescr(DgnModel* model, ElementRefEntry* parent, const MSElementDescr* dscr,
+                                      std::string* reason);
+// Replaces an element's record (position and id stay; the new record's id
+// is set to the element's).
+bool dgnStore_replaceRecord(ElementRefEntry* entry, const MSElement* el, std::string* reason);
+// Replaces a complex element's components by the descriptor's (components
+// with the id of an existing component keep its position).
+bool dgnStore_replaceDescr(ElementRefEntry* entry, const MSElementDescr* dscr, std::string* reason);
+// Sets the deleted bit of the element and its components.
+void dgnStore_markDeleted(ElementRefEntry* entry);
+ElementRefEntry* dgnStore_findById(DgnModel* model, UInt64 id);
+ElementRefEntry* dgnStore_findByPos(DgnModel* model, UInt32 filePos);
+// The outermost complex header of an element (itself at top level).
+ElementRefEntry* dgnStore_topLevel(ElementRefEntry* entry);
+// The next top-level element after the position (deleted ones included);
+// null at the end.
+ElementRefEntry* dgnStore_nextTopLevel(DgnModel* model, UInt32 filePos);
+// Checks a record: sizes and attribute offset within bounds. The reason of
+// a refusal goes to reason.
+bool dgnStore_checkRecord(const uint8_t* bytes, size_t available, std::string* reason);
+
+// Current time in milliseconds since 1970.
+double dgnStore_nowMs();
+
+// References: the model references below a model reference (loads them,
+// nested to each attachment's depth, when not loaded yet).
+void dgnStore_loadRefs(DgnModelRef* model, bool reload);
+void dgnStore_unloadRefs(DgnModelRef* model);
+// Working model references.
+DgnModelRef* dgnStore_newWorking(DgnModel* model);
+bool dgnStore_freeWorking(DgnModelRef* model);
+int dgnStore_workingCount();
+
+// The last refusal of a file (reader or writer), "" after a success.
+void dgnStore_setLastError(const std::string& message);
+const std::string& dgnStore_lastError();
+
+// Narrow (UTF-8) text of a wide text and back, for paths, messages and the
+// text form.
+std::string dgnStore_toUtf8(const WString& text);
+WString dgnStore_fromUtf8(const std::string& text);
+
+// Readers and writers of the two forms (dgnBinary.cpp, dgnText.cpp). Readers
+// return a complete file or null with the reason in *message.
+std::unique_ptr<DgnFile> dgnBinary_read(const std::string& systemPath, std::string* message);
+bool dgnBinary_write(const DgnFile* file, const std::string& systemPath, std::string* message);
+bool dgnBinary_isContainer(const std::string& systemPath);
+std::unique_ptr<DgnFile> dgnText_read(const std::string& systemPath, std::string* message);
+std::unique_ptr<DgnFile> dgnText_readString(const std::string& text, std::string* message);
+bool dgnText_write(const DgnFile* file, const std::string& systemPath, std::string* message);
+std::string dgnText_toString(const DgnFile* file);
+bool dgnText_isTextForm(const std::string& systemPath);
