@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include <libxml/xmlsave.h>
+
 #include "msXmlPrivate.h"
 
 namespace {
@@ -81,10 +83,27 @@ StatusInt mdlXMLDomNode_getXmlText(CXmlNode* node, WChar* buffer, int* size)
 {
     if (!valid(node) || node->node->type == XML_DOCUMENT_NODE)
         return ERROR;
+    msXml::quiet();
     xmlBufferPtr out = xmlBufferCreate();
     if (!out)
         return ERROR;
-    int n = xmlNodeDump(out, node->node->doc, node->node, 0, 0);
+    // UTF-8 whatever the document declares, so that no character becomes a
+    // character reference.
+    xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(out, "UTF-8", XML_SAVE_NO_DECL);
+    long n = -1;
+    if (ctxt) {
+        // Attribute values are escaped to character references unless the
+        // document has an encoding: lend it one for the dump.
+        xmlDocPtr doc = node->node->doc;
+        const xmlChar* savedEncoding = doc ? doc->encoding : nullptr;
+        if (doc)
+            doc->encoding = reinterpret_cast<const xmlChar*>("UTF-8");
+        n = xmlSaveTree(ctxt, node->node);
+        if (xmlSaveClose(ctxt) < 0)
+            n = -1;
+        if (doc)
+            doc->encoding = savedEncoding;
+    }
     StatusInt status = ERROR;
     if (n >= 0) {
         WString text = msXml::fromUtf8(std::string(reinterpret_cast<const char*>(xmlBufferContent(out)),

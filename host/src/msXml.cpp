@@ -182,6 +182,13 @@ bool setText(CXmlDom* dom, xmlNodePtr node, const std::string& utf8)
 {
     if (!node || !dom)
         return false;
+    if (utf8.empty()) {
+        // No empty text node: an element without content stays empty (and
+        // keeps the indentation of what is appended to it).
+        while (node->children)
+            detach(dom, node->children);
+        return true;
+    }
     xmlNodePtr text = xmlNewDocTextLen(node->doc, reinterpret_cast<const xmlChar*>(utf8.data()),
                                        static_cast<int>(utf8.size()));
     if (!text)
