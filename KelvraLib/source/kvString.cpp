@@ -526,3 +526,930 @@ void FilterNonANSIWChar(WChar* text)
             *text = u'~';
     }
 }
+
+// =====================================================================================
+// Wildcard matching, list strings, integer ranges and bit-mask lists.
+// =====================================================================================
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kvMath.h"
+
+namespace {
+namespace kvwild {
+
+// Which matcher a nested match goes through.
+enum class Variant
+{
+    Plain,   // kvString_matchWithWildcards
+    Ext,     // kvString_matchWithWildcardsExtA / ExtW
+    Plus,    // kvString_matchWithWildcardsPlus (nested matches are Plain)
+};
+
+constexpr size_t npos = static_cast<size_t>(-1);
+
+inline int code(char c) { return static_cast<unsigned char>(c); }
+inline int code(WChar c) { return static_cast<int>(c); }
+
+// The C runtime's narrow classification and case mapping; codes beyond a
+// byte are neither letters nor digits and have no case.
+inline int upperOf(int c) { return (c >= 0 && c <= 255) ? std::toupper(c) : c; }
+inline bool isLetterOrDigit(int c) { return c >= 0 && c <= 255 && (std::isalpha(c) || std::isdigit(c)); }
+inline bool sameChar(int a, int b, bool caseSensitive) { return caseSensitive ? a == b : upperOf(a) == upperOf(b); }
+
+template <typename C> size_t length(const C* s)
+{
+    size_t n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+
+// Index of the "]" that closes the "[" at open (inner brackets nest); npos
+// when the set is not closed.
+template <typename C> size_t closingBracket(const C* p, size_t pn, size_t open)
+{
+    int depth = 0;
+    for (size_t k = open; k < pn; ++k) {
+        if (code(p[k]) == '[')
+            ++depth;
+        else if (code(p[k]) == ']' && --depth == 0)
+            return k;
+    }
+    return npos;
+}
+
+template <typename C> bool contains(const C* s, size_t n, int c)
+{
+    for (size_t k = 0; k < n; ++k)
+        if (code(s[k]) == c)
+            return true;
+    return false;
+}
+
+template <typename C>
+bool match(const C* p, size_t pn, const C* t, size_t tn, int level, bool caseSensitive, Variant variant);
+
+// The whole text piece against the whole pattern piece, through the matcher
+// that the variant recurses through.
+template <typename C>
+bool nested(const C* p, size_t pn, const C* t, size_t tn, int level, bool caseSensitive, Variant variant)
+{
+    return match(p, pn, t, tn, level, caseSensitive, variant == Variant::Plus ? Variant::Plain : variant);
+}
+
+// How many text characters an alternative without "*" and "|" takes.
+template <typename C> size_t alternativeLength(const C* alt, size_t n, Variant variant)
+{
+    if (variant != Variant::Plus)
+        return n;
+    std::string narrow;
+    for (size_t k = 0; k < n; ++k)
+        narrow.push_back(static_cast<char>(alt[k]));
+    int counted = kvString_matchWithWildcardsSubStringLen(narrow.c_str(), nullptr);
+    return counted > 0 ? static_cast<size_t>(counted) : 0;
+}
+
+// A character set "[...]": is c a member?
+template <typename C>
+bool inCharacterSet(const C* s, size_t n, int c, bool caseSensitive, Variant variant)
+{
+    int cu = caseSensitive ? c : upperOf(c);
+    for (size_t k = 0; k < n;) {
+        int a = code(s[k]);
+        if (k + 2 < n && code(s[k + 1]) == '-') {
+            int b = code(s[k + 2]);
+            if (!caseSensitive) {
+                a = upperOf(a);
+                b = upperOf(b);
+            }
+            if (a > b)
+                std::swap(a, b);
+            if (cu >= a && cu <= b)
+                return true;
+            k += 3;
+            continue;
+        }
+        if (variant == Variant::Plus && (a == '*' || a == '?' || a == '|'))
+            return true;
+        if (sameChar(a, c, caseSensitive))
+            return true;
+        ++k;
+    }
+    return false;
+}
+
+template <typename C>
+bool match(const C* p, size_t pn, const C* t, size_t tn, int level, bool caseSensitive, Variant variant)
+{
+    if (level <= 0) {
+        if (pn != tn)
+            return false;
+        for (size_t k = 0; k < pn; ++k)
+            if (p[k] != t[k])
+                return false;
+        return true;
+    }
+    size_t i = 0, j = 0;
+    while (i < pn) {
+        const int pc = code(p[i]);
+        if (pc == '?') {
+            if (j >= tn || !isLetterOrDigit(code(t[j])))
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (pc == '*') {
+            while (i + 1 < pn && code(p[i + 1]) == '*')   // "**" is "*"
+                ++i;
+            if (i + 1 == pn)
+                return true;
+            for (size_t k = j; k <= tn; ++k)
+                if (nested(p + i + 1, pn - i - 1, t + k, tn - k, level, caseSensitive, variant))
+                    return true;
+            return false;
+        }
+        if (pc == '[' && level >= 2) {
+            size_t close = closingBracket(p, pn, i);
+            if (close != npos) {
+                const C* content = p + i + 1;
+                size_t cn = close - i - 1;
+                bool negated = cn > 0 && code(content[0]) == '^';
+                if (negated) {
+                    ++content;
+                    --cn;
+                }
+                if (level >= 3 && cn > 1 && contains(content + 1, cn - 1, ',')) {
+                    // Alternatives, tried in order; the first that matches takes its piece.
+                    bool matched = false, endsInStar = false;
+                    size_t taken = 0;
+                    for (size_t a = 0; a <= cn && !matched;) {
+                        size_t b = a;
+                        while (b < cn && code(content[b]) != ',')
+                            ++b;
+                        const C* alt = content + a;
+                        size_t an = b - a;
+                        if (contains(alt, an, '*') || contains(alt, an, '|')) {
+                            for (size_t len = tn - j;; --len) {
+                                if (nested(alt, an, t + j, len, level, caseSensitive, variant)) {
+                                    matched = true;
+                                    taken = len;
+                                    break;
+                                }
+                                if (len == 0)
+                                    break;
+                            }
+                        } else {
+                            size_t len = alternativeLength(alt, an, variant);
+                            if (len <= tn - j && nested(alt, an, t + j, len, level, caseSensitive, variant)) {
+                                matched = true;
+                                taken = len;
+                            }
+                        }
+                        if (matched)
+                            endsInStar = an > 0 && code(alt[an - 1]) == '*';
+                        a = b + 1;
+                    }
+                    if (matched) {
+                        if (negated)
+                            return false;
+                        if (close + 1 == pn && endsInStar)
+                            return true;
+                        j += taken;
+                    } else {
+                        if (!negated || j >= tn)
+                            return false;
+                        ++j;
+                    }
+                } else {
+                    if (j >= tn)
+                        return false;
+                    if (inCharacterSet(content, cn, code(t[j]), caseSensitive, variant) == negated)
+                        return false;
+                    ++j;
+                }
+                i = close + 1;
+                continue;
+            }
+            // Not closed: the "[" is an ordinary character.
+        }
+        if (pc == '|' && level >= 3) {
+            if (i + 1 == pn)
+                return tn - j <= 1;
+            if (variant != Variant::Ext && code(p[i + 1]) == '|' && (i == 0 || code(p[i - 1]) != '|')) {
+                // Before a run of optional characters: the rest after the run
+                // must occur somewhere in the remaining text.
+                size_t r = i;
+                while (r < pn && code(p[r]) == '|')
+                    ++r;
+                bool found = r == pn;
+                for (size_t k = j; k <= tn && !found; ++k)
+                    found = nested(p + r, pn - r, t + k, tn - k, level, caseSensitive, variant);
+                if (!found)
+                    return false;
+            }
+            if (nested(p + i + 1, pn - i - 1, t + j, tn - j, level, caseSensitive, variant))
+                return true;
+            if (j >= tn)
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (j >= tn || !sameChar(pc, code(t[j]), caseSensitive))
+            return false;
+        ++i;
+        ++j;
+    }
+    return j == tn;
+}
+
+template <typename C> int matchEntry(const C* pattern, const C* text, int level, int caseSensitive, Variant variant)
+{
+    if (!pattern || !text)
+        return 0;
+    return match(pattern, length(pattern), text, length(text), level, caseSensitive != 0, variant) ? 1 : 0;
+}
+
+// Level-1 pieces of a pattern: the literal prefix before its first wildcard,
+// the wildcard, and the literal piece after it up to the next wildcard.
+struct Pieces
+{
+    std::string prefix;
+    const char* wildcard = nullptr;
+    std::string piece;
+    bool pieceEndsPattern = false;
+};
+
+bool splitAtFirstWildcard(const char* pattern, Pieces& out)
+{
+    out.wildcard = kvString_findFirstWildCard(pattern, 1);
+    if (!out.wildcard)
+        return false;
+    out.prefix.assign(pattern, out.wildcard);
+    const char* next = kvString_findFirstWildCard(out.wildcard + 1, 1);
+    const char* end = next ? next : out.wildcard + std::strlen(out.wildcard);
+    out.piece.assign(out.wildcard + 1, end);
+    out.pieceEndsPattern = next == nullptr;
+    return true;
+}
+
+// ---- list members --------------------------------------------------------------------
+
+inline int tokenExt(char* out, const char* source, const char* skip, const char* trim, const char* drop,
+                    const char* separators, const char* quotes)
+{
+    return kvString_getTokenExtA(out, source, skip, trim, drop, separators, nullptr, quotes);
+}
+inline int tokenExt(WChar* out, const WChar* source, const WChar* skip, const WChar* trim, const WChar* drop,
+                    const WChar* separators, const WChar* quotes)
+{
+    return kvString_getTokenExtW(out, source, skip, trim, drop, separators, nullptr, quotes);
+}
+
+// Reads one member into a string of its own size; the characters consumed.
+template <typename C>
+int readMember(std::basic_string<C>& member, const C* source, const C* skip, const C* trim, const C* drop,
+               const C* separators, const C* quotes)
+{
+    member.clear();
+    int consumed = tokenExt(static_cast<C*>(nullptr), source, skip, trim, drop, separators, quotes);
+    if (consumed <= 0)
+        return 0;
+    std::vector<C> buffer(static_cast<size_t>(consumed) + 1, C(0));
+    tokenExt(buffer.data(), source, skip, trim, drop, separators, quotes);
+    member.assign(buffer.data());
+    return consumed;
+}
+
+// _stricmp: equal ignoring case (both characters lowered).
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k])))
+            return false;
+    return true;
+}
+
+bool sameMember(const std::string& a, const std::string& b, int ignoreCase)
+{
+    return ignoreCase ? equalNoCase(a, b) : a == b;
+}
+
+// ---- integer ranges -----------------------------------------------------------------------
+
+inline int isNumericExt(const char* s, int all, int point, int minus) { return kvString_isNumericExtA(s, all, point, minus); }
+inline int isNumericExt(const WChar* s, int all, int point, int minus) { return kvString_isNumericExtW(s, all, point, minus); }
+
+// A decimal integer with an optional leading "-" and at least one digit.
+template <typename C> bool isInteger(const std::basic_string<C>& s)
+{
+    if (!isNumericExt(s.c_str(), 1, 0, 1))
+        return false;
+    for (C c : s)
+        if (c >= '0' && c <= '9')
+            return true;
+    return false;
+}
+
+template <typename C> int toInt(const std::basic_string<C>& s)
+{
+    long long v = 0;
+    size_t k = 0;
+    bool negative = !s.empty() && s[0] == '-';
+    if (negative)
+        ++k;
+    for (; k < s.size() && s[k] >= '0' && s[k] <= '9'; ++k) {
+        v = v * 10 + (s[k] - '0');
+        if (v > 2147483648LL)
+            v = 2147483648LL;
+    }
+    v = negative ? -v : v;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    return static_cast<int>(v);
+}
+
+template <typename C> bool onlyBlanks(const C* s)
+{
+    for (; *s; ++s)
+        if (*s != ' ')
+            return false;
+    return true;
+}
+
+template <typename C> int validNumericRange(const C* member, int allowSingle, int* low, int* high, int* isRange)
+{
+    static const C blank[] = {' ', 0};
+    static const C dash[] = {'-', 0};
+    if (isRange)
+        *isRange = 0;
+    if (!member)
+        return 0;
+    // Parts ending at "-": first, second, third (and a fourth after "--").
+    std::basic_string<C> first, second, third, fourth;
+    size_t pos = 0;
+    pos += readMember(first, member + pos, blank, blank, static_cast<const C*>(nullptr), dash,
+                      static_cast<const C*>(nullptr));
+    pos += readMember(second, member + pos, blank, blank, static_cast<const C*>(nullptr), dash,
+                      static_cast<const C*>(nullptr));
+    if (first.empty() && !second.empty()) {
+        // A negative low value: "-N-M" or "-N--M".
+        first = std::basic_string<C>(1, C('-')) + second;
+        int used = readMember(third, member + pos, blank, blank, static_cast<const C*>(nullptr), dash,
+                              static_cast<const C*>(nullptr));
+        pos += used;
+        if (!third.empty())
+            second = third;
+        else if (used > 0 && member[pos - 1] == '-') {
+            pos += readMember(fourth, member + pos, blank, blank, static_cast<const C*>(nullptr), dash,
+                              static_cast<const C*>(nullptr));
+            second = std::basic_string<C>(1, C('-')) + fourth;
+        } else
+            second.clear();
+    }
+    // Anything after the parts used makes the member malformed ("1-2-3").
+    if (!onlyBlanks(member + pos))
+        return 0;
+    if (first.empty() || !isInteger(first))
+        return 0;
+    const int entryLow = low ? *low : 0;
+    const int entryHigh = high ? *high : 0;
+    const int lowValue = toInt(first);
+    if (low && lowValue >= *low)
+        *low = lowValue;
+    if (second.empty()) {
+        if (high)
+            *high = lowValue;
+        return allowSingle ? 1 : 0;
+    }
+    if (!isInteger(second))
+        return 0;
+    const int highValue = toInt(second);
+    if (isRange)
+        *isRange = 1;
+    bool valid = lowValue <= highValue;
+    if (valid && high && entryHigh > entryLow && highValue > entryHigh)
+        valid = false;
+    if (valid && high)
+        *high = highValue;
+    return valid ? 1 : 0;
+}
+
+// ---- bit masks ------------------------------------------------------------------------------
+
+// One bit-mask member: a number, or two joined by "-" (a leading "-" belongs
+// to the first number). False for anything else.
+bool bitMaskMember(const std::string& member, long long& from, long long& to)
+{
+    if (member.empty())
+        return false;
+    size_t dash = member.find('-', 1);
+    std::string a = member.substr(0, dash);
+    std::string b = dash == std::string::npos ? a : member.substr(dash + 1);
+    if (!isInteger(a) || !isInteger(b))
+        return false;
+    from = toInt(a);
+    to = toInt(b);
+    return from <= to;
+}
+
+template <typename C> int buildBitMask(byte* mask, const C* list, int byteCount, int base)
+{
+    static const C comma[] = {',', 0};
+    static const C blanks[] = {' ', '\t', 0};
+    if (!mask || !list)
+        return ERROR;
+    kvMath_setBitMask(0, mask, byteCount, KVMATH_BITMASK_ClearAll);
+    const long long firstValue = base;
+    const long long lastValue = static_cast<long long>(base) + static_cast<long long>(byteCount) * 8 - 1;
+    std::basic_string<C> member;
+    for (const C* p = list;;) {
+        int consumed = readMember(member, p, static_cast<const C*>(nullptr), static_cast<const C*>(nullptr),
+                                  blanks, comma, static_cast<const C*>(nullptr));
+        if (consumed <= 0)
+            break;
+        p += consumed;
+        std::string narrow;
+        for (C c : member)
+            narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
+        long long from, to;
+        if (!bitMaskMember(narrow, from, to))
+            continue;
+        from = std::max(from, firstValue);
+        to = std::min(to, lastValue);
+        for (long long v = from; v <= to; ++v)
+            kvMath_setBitMask(static_cast<UInt32>(v - base), mask, byteCount, KVMATH_BITMASK_Set);
+    }
+    return SUCCESS;
+}
+
+std::string bitMaskText(const byte* mask, int byteCount, int base)
+{
+    std::string out;
+    char number[24];
+    bool previousSet = false;
+    long long runStart = 0, runEnd = 0;
+    const long long bits = byteCount > 0 ? static_cast<long long>(byteCount) * 8 : 0;
+    for (long long bit = 0; bit <= bits; ++bit) {
+        bool set = bit < bits &&
+                   kvMath_setBitMask(static_cast<UInt32>(bit), const_cast<byte*>(mask), byteCount,
+                                     KVMATH_BITMASK_Test) == SUCCESS;
+        long long value = base + bit;
+        if (set && !previousSet) {
+            std::snprintf(number, sizeof number, out.empty() ? "%lld" : ",%lld", value);
+            out += number;
+            runStart = runEnd = value;
+        } else if (set) {
+            runEnd = value;
+        } else if (previousSet && runEnd > runStart) {
+            std::snprintf(number, sizeof number, "-%lld", runEnd);
+            out += number;
+        }
+        previousSet = set;
+    }
+    return out;
+}
+
+} // namespace kvwild
+} // namespace
+
+// ---- wildcard matching ---------------------------------------------------------------
+
+int kvString_matchWithWildcards(const char* pattern, const char* text, int level, int caseSensitive)
+{
+    return kvwild::matchEntry(pattern, text, level, caseSensitive, kvwild::Variant::Plain);
+}
+
+int kvString_matchWithWildcardsExtA(const char* pattern, const char* text, int level, int caseSensitive)
+{
+    return kvwild::matchEntry(pattern, text, level, caseSensitive, kvwild::Variant::Ext);
+}
+
+int kvString_matchWithWildcardsExtW(const WChar* pattern, const WChar* text, int level, int caseSensitive)
+{
+    return kvwild::matchEntry(pattern, text, level, caseSensitive, kvwild::Variant::Ext);
+}
+
+int kvString_matchWithWildcardsPlus(const char* pattern, const char* text, int level, int caseSensitive)
+{
+    return kvwild::matchEntry(pattern, text, level, caseSensitive, kvwild::Variant::Plus);
+}
+
+int kvString_matchWithWildcardsSubStringLen(const char* content, int* start)
+{
+    if (!content)
+        return 0;
+    size_t total = std::strlen(content);
+    size_t s = start && *start > 0 ? static_cast<size_t>(*start) : 0;
+    if (s > total)
+        return 0;
+    if (content[s] == '^') {
+        ++s;
+        if (start)
+            *start = static_cast<int>(s);
+    }
+    int count = 0, depth = 0;
+    size_t end = s;
+    for (; content[end]; ++end) {
+        char c = content[end];
+        if (c == '[') {
+            ++depth;
+            continue;
+        }
+        if (c == ']') {
+            if (depth == 0)
+                break;
+            --depth;
+            continue;
+        }
+        ++count;
+    }
+    const void* dash = std::memchr(content + s, '-', end - s);
+    if (dash) {
+        size_t d = static_cast<size_t>(static_cast<const char*>(dash) - content);
+        if (d > s && d + 1 < end && kvwild::isLetterOrDigit(static_cast<unsigned char>(content[d - 1])) &&
+            kvwild::isLetterOrDigit(static_cast<unsigned char>(content[d + 1])))
+            count -= 2;
+    }
+    return count;
+}
+
+int kvString_matchChar(int c1, int c2, int caseSensitive)
+{
+    // Narrow characters may arrive sign-extended.
+    if (c1 < 0 && c1 >= -128)
+        c1 &= 0xFF;
+    if (c2 < 0 && c2 >= -128)
+        c2 &= 0xFF;
+    return kvwild::sameChar(c1, c2, caseSensitive != 0) ? 1 : 0;
+}
+
+int kvString_charIsWildCard(int c, int level) { return level == 1 && (c == '?' || c == '*') ? 1 : 0; }
+
+char* kvString_findFirstWildCard(const char* text, int level)
+{
+    if (!text)
+        return nullptr;
+    for (const char* p = text; *p; ++p)
+        if (kvString_charIsWildCard(static_cast<unsigned char>(*p), level))
+            return const_cast<char*>(p);
+    return nullptr;
+}
+
+char* kvString_findSubStringWithWildcards(const char* text, const char* pattern, int level)
+{
+    if (!text || !pattern)
+        return nullptr;
+    if (kvString_matchWithWildcards(pattern, text, level, 1))
+        return const_cast<char*>(text);
+    kvwild::Pieces pieces;
+    if (level != 1 || !kvwild::splitAtFirstWildcard(pattern, pieces))
+        return nullptr;
+    for (const char* from = text;;) {
+        const char* at = std::strstr(from, pieces.prefix.c_str());
+        if (!at)
+            return nullptr;
+        const char* after = at + pieces.prefix.size();
+        if (*pieces.wildcard == '?') {
+            if (*after && std::strncmp(after + 1, pieces.piece.c_str(), pieces.piece.size()) == 0)
+                return const_cast<char*>(at);
+        } else if (std::strstr(after, pieces.piece.c_str())) {
+            return const_cast<char*>(at);
+        }
+        if (!*at)
+            return nullptr;
+        from = at + 1;
+    }
+}
+
+int kvString_expandFirstWildcard(char* out, const char* pattern, const char* text, const char** next, int level)
+{
+    if (out)
+        *out = 0;
+    if (!out || !pattern || !text)
+        return ERROR;
+    const char* found = kvString_findSubStringWithWildcards(text, pattern, level);
+    kvwild::Pieces pieces;
+    if (!found || !kvwild::splitAtFirstWildcard(pattern, pieces))
+        return ERROR;
+    const char* from = found + std::min(pieces.prefix.size(), std::strlen(found));
+    size_t count = 0;
+    if (level == 1 && *pieces.wildcard == '?') {
+        count = *from ? 1 : 0;
+    } else if (level == 1) {
+        // "*": as far as the rest of the pattern still matches the rest of
+        // the text; when the pattern's rest is the literal piece this is up
+        // to where the piece would begin if it ended the text.
+        const size_t available = std::strlen(from);
+        bool placed = false;
+        if (!pieces.pieceEndsPattern) {
+            for (size_t n = available + 1; n-- > 0 && !placed;)
+                if (kvString_matchWithWildcards(pieces.wildcard + 1, from + n, 1, 1)) {
+                    count = n;
+                    placed = true;
+                }
+        }
+        if (!placed) {
+            size_t taken = pieces.prefix.size() + pieces.piece.size();
+            size_t whole = std::strlen(found);
+            count = whole > taken ? whole - taken : 0;
+        }
+    }
+    std::memcpy(out, from, count);
+    out[count] = 0;
+    if (next)
+        *next = from + count;
+    return SUCCESS;
+}
+
+int kvString_replaceWithWildcards(const char* text, char* out, const char* pattern, const char* templ, int level)
+{
+    constexpr size_t kLimit = 511;
+    if (out)
+        *out = 0;
+    if (!text || !out || !pattern || !templ)
+        return ERROR;
+    if (level < 0)
+        level = 0;
+    if (level > 1 || !kvString_matchWithWildcards(pattern, text, level, 1))
+        return ERROR;
+    std::string result;
+    if (level == 0) {
+        result = templ;
+    } else {
+        const char* patternRest = pattern;
+        const char* textRest = text;
+        std::vector<char> expansion;
+        for (const char* t = templ; *t; ++t) {
+            if (*t != '?' && *t != '*') {
+                result.push_back(*t);
+                continue;
+            }
+            expansion.assign(std::strlen(textRest) + 1, 0);
+            const char* after = nullptr;
+            if (kvString_expandFirstWildcard(expansion.data(), patternRest, textRest, &after, 1) != SUCCESS)
+                return ERROR;
+            result += expansion.data();
+            patternRest = kvString_findFirstWildCard(patternRest, 1) + 1;
+            textRest = after;
+        }
+    }
+    size_t n = std::min(result.size(), kLimit);
+    std::memcpy(out, result.data(), n);
+    out[n] = 0;
+    return SUCCESS;
+}
+
+namespace {
+namespace kvwild {
+
+std::string trimmedName(const std::string& s, bool upper)
+{
+    size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return std::string();
+    size_t b = s.find_last_not_of(" \t");
+    std::string out = s.substr(a, b - a + 1);
+    if (upper)
+        for (char& c : out)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// One logical-name compare, without backtracking.
+bool compareLogicalName(const std::string& patternText, const std::string& nameText, bool caseSensitive)
+{
+    const std::string p = trimmedName(patternText, !caseSensitive);
+    const std::string n = trimmedName(nameText, !caseSensitive);
+    size_t i = 0, j = 0;
+    while (i < p.size() && j < n.size()) {
+        if (p[i] == '*') {
+            while (i + 1 < p.size() && p[i + 1] == '*')
+                ++i;
+            if (i + 1 == p.size()) {
+                j = n.size();
+                ++i;
+                break;
+            }
+            const char stopAt = p[i + 1];
+            if (stopAt != '?')
+                while (j < n.size() && n[j] != stopAt)
+                    ++j;
+            ++i;
+            continue;
+        }
+        if (p[i] != '?' && p[i] != n[j])
+            return false;
+        ++i;
+        ++j;
+    }
+    for (; i < p.size(); ++i)
+        if (p[i] != '*')
+            return false;
+    return j == n.size();
+}
+
+} // namespace kvwild
+} // namespace
+
+int kvString_CompareLogicalNames2(const char* pattern, const char* name, int isList, char separator,
+                                  int caseSensitive)
+{
+    if (!pattern || !name)
+        return 0;
+    const std::string patternText(pattern);
+    if (!isList)
+        return kvwild::compareLogicalName(patternText, name, caseSensitive != 0) ? 1 : 0;
+    for (size_t from = 0;;) {
+        size_t cut = patternText.find(separator, from);
+        if (kvwild::compareLogicalName(patternText.substr(from, cut - from), name, caseSensitive != 0))
+            return 1;
+        if (cut == std::string::npos || separator == 0)
+            return 0;
+        from = cut + 1;
+    }
+}
+
+int kvString_CompareLogicalNames(const char* pattern, const char* name, int isList, char separator)
+{
+    return kvString_CompareLogicalNames2(pattern, name, isList, separator, 1);
+}
+
+// ---- list strings -------------------------------------------------------------------
+
+int kvString_listGetSize(const char* list, const char* separators, const char* quotes)
+{
+    if (!list || !separators)
+        return 0;
+    int count = 0;
+    for (const char* p = list;;) {
+        int consumed = kvString_getTokenExtA(nullptr, p, nullptr, nullptr, nullptr, separators, nullptr, quotes);
+        if (consumed <= 0)
+            return count;
+        ++count;
+        p += consumed;
+    }
+}
+
+namespace {
+namespace kvwild {
+
+template <typename C> C* listEntry(const C* list, const C* separators, const C* quotes, int index)
+{
+    if (!list || !separators || index < 0)
+        return nullptr;
+    const C* p = list;
+    for (int k = 0;; ++k) {
+        int consumed = tokenExt(static_cast<C*>(nullptr), p, static_cast<const C*>(nullptr),
+                                static_cast<const C*>(nullptr), static_cast<const C*>(nullptr), separators, quotes);
+        if (consumed <= 0)
+            return nullptr;
+        if (k == index)
+            return const_cast<C*>(p);
+        p += consumed;
+    }
+}
+
+} // namespace kvwild
+} // namespace
+
+char* kvString_listGetEntryA(const char* list, const char* separators, const char* quotes, int index)
+{
+    return kvwild::listEntry(list, separators, quotes, index);
+}
+
+WChar* kvString_listGetEntryW(const WChar* list, const WChar* separators, const WChar* quotes, int index)
+{
+    return kvwild::listEntry(list, separators, quotes, index);
+}
+
+int kvString_listIsMemberExt(const char* list, const char* member, const char* separators, const char* blanks,
+                             const char* quotes, int ignoreCase)
+{
+    if (!list || !member || !separators)
+        return 0;
+    const std::string sought(member);
+    std::string current;
+    for (const char* p = list;;) {
+        int consumed = kvwild::readMember(current, p, blanks, blanks, static_cast<const char*>(nullptr),
+                                          separators, quotes);
+        if (consumed <= 0)
+            return 0;
+        if (kvwild::sameMember(current, sought, ignoreCase))
+            return 1;
+        p += consumed;
+    }
+}
+
+int kvString_listIsMemberA(const char* list, const char* member, const char* separators, const char* blanks,
+                           int ignoreCase)
+{
+    return kvString_listIsMemberExt(list, member, separators, blanks, nullptr, ignoreCase);
+}
+
+int kvString_listIsMemberW(const WChar* list, const WChar* member, const WChar* separators, const WChar* blanks,
+                           int ignoreCase)
+{
+    if (!list || !member || !separators)
+        return 0;
+    char* narrowList = kvString_allocNarrowFromWide(list);
+    char* narrowMember = kvString_allocNarrowFromWide(member);
+    char* narrowSeparators = kvString_allocNarrowFromWide(separators);
+    char* narrowBlanks = kvString_allocNarrowFromWide(blanks);
+    int result = 0;
+    if (narrowList && narrowMember && narrowSeparators && (narrowBlanks || !blanks))
+        result = kvString_listIsMemberExt(narrowList, narrowMember, narrowSeparators, narrowBlanks, nullptr,
+                                          ignoreCase);
+    kvString_freeAllocated(narrowList);
+    kvString_freeAllocated(narrowMember);
+    kvString_freeAllocated(narrowSeparators);
+    kvString_freeAllocated(narrowBlanks);
+    return result;
+}
+
+int kvString_listsAreSame(const char* list1, const char* list2, const char* separators, const char* blanks,
+                          int ignoreCase, int anyOrder)
+{
+    if (!list1 || !list2 || !separators)
+        return 0;
+    // The non-empty members of a list, in order.
+    auto members = [&](const char* list) {
+        std::vector<std::string> out;
+        std::string member;
+        for (const char* p = list;;) {
+            int consumed = kvwild::readMember(member, p, blanks, blanks, static_cast<const char*>(nullptr),
+                                              separators, static_cast<const char*>(nullptr));
+            if (consumed <= 0)
+                return out;
+            if (!member.empty())
+                out.push_back(member);
+            p += consumed;
+        }
+    };
+    const std::vector<std::string> first = members(list1), second = members(list2);
+    if (first.empty())
+        return 0;
+    if (anyOrder) {
+        for (const std::string& m : first)
+            if (!kvString_listIsMemberA(list2, m.c_str(), separators, blanks, ignoreCase))
+                return 0;
+        for (const std::string& m : second)
+            if (!kvString_listIsMemberA(list1, m.c_str(), separators, blanks, ignoreCase))
+                return 0;
+        return 1;
+    }
+    if (first.size() != second.size())
+        return 0;
+    for (size_t k = 0; k < first.size(); ++k)
+        if (!kvwild::sameMember(first[k], second[k], ignoreCase))
+            return 0;
+    return 1;
+}
+
+// ---- integer ranges and bit masks ------------------------------------------------------------
+
+int kvString_isValidNumericRangeA(const char* member, int allowSingle, int* low, int* high, int* isRange)
+{
+    return kvwild::validNumericRange(member, allowSingle, low, high, isRange);
+}
+
+int kvString_isValidNumericRangeW(const WChar* member, int allowSingle, int* low, int* high, int* isRange)
+{
+    return kvwild::validNumericRange(member, allowSingle, low, high, isRange);
+}
+
+int kvString_buildBitMaskFromStringA(byte* mask, const char* list, int byteCount, int base)
+{
+    return kvwild::buildBitMask(mask, list, byteCount, base);
+}
+
+int kvString_buildBitMaskFromStringW(byte* mask, const WChar* list, int byteCount, int base)
+{
+    return kvwild::buildBitMask(mask, list, byteCount, base);
+}
+
+int kvString_buildStringFromBitMaskA(char* out, const byte* mask, int byteCount, int base)
+{
+    if (!out || !mask)
+        return ERROR;
+    const std::string text = kvwild::bitMaskText(mask, byteCount, base);
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return SUCCESS;
+}
+
+int kvString_buildStringFromBitMaskW(WChar* out, const byte* mask, int byteCount, int base)
+{
+    if (!out || !mask)
+        return ERROR;
+    const std::string text = kvwild::bitMaskText(mask, byteCount, base);
+    for (size_t k = 0; k <= text.size(); ++k)
+        out[k] = static_cast<WChar>(static_cast<unsigned char>(text[k]));
+    return SUCCESS;
+}

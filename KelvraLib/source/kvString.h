@@ -134,3 +134,95 @@ int kvString_catSizedV(char* text, int n, const char* format, ...);
 // Every character that does not convert to exactly one byte in the current
 // locale, and every U+00F8, becomes "~" (null ignored).
 void FilterNonANSIWChar(WChar* text);
+
+// ---- wildcard matching -------------------------------------------------------------
+// Wildcard levels: 0 the pattern must equal the text; 1 "?" (one letter or
+// digit) and "*" (any run); 2 also bracket sets "[...]" / "[^...]" with
+// ranges "a-z"; 3 and above also "|" (one optional character) and comma
+// alternatives in brackets "[ab,cd]". A "[" without its closing "]" is an
+// ordinary character. Case flag 1 compares exactly, 0 after toupper; level 0
+// always compares exactly.
+//
+// 1 when the whole text matches the pattern, else 0 (also for null).
+int kvString_matchWithWildcards(const char* pattern, const char* text, int level, int caseSensitive);
+// The same; a run of several "|" is taken one by one without looking ahead.
+int kvString_matchWithWildcardsExtA(const char* pattern, const char* text, int level, int caseSensitive);
+int kvString_matchWithWildcardsExtW(const WChar* pattern, const WChar* text, int level, int caseSensitive);
+// The same, but in a character set "*", "?" and "|" stand for any
+// character, and an alternative without "*" or "|" takes as many text
+// characters as kvString_matchWithWildcardsSubStringLen counts for it.
+int kvString_matchWithWildcardsPlus(const char* pattern, const char* text, int level, int caseSensitive);
+// The number of text characters a bracket content stands for: from *start
+// (0 when null; a "^" there is passed over and the new start written back)
+// the characters up to the matching "]", brackets not counted, less 2 for a
+// range "x-y" of letters or digits. 0 for null.
+int kvString_matchWithWildcardsSubStringLen(const char* content, int* start);
+// 1 when the two characters are equal by the case flag.
+int kvString_matchChar(int c1, int c2, int caseSensitive);
+// 1 when level is exactly 1 and c is "?" or "*".
+int kvString_charIsWildCard(int c, int level);
+// The first character of text for which kvString_charIsWildCard is 1; null
+// when none or for null text.
+char* kvString_findFirstWildCard(const char* text, int level);
+// Where a match of the pattern begins in text: text itself when the whole
+// text matches (case-sensitive); at level 1 the first occurrence of the
+// pattern's literal prefix followed by the literal piece after its first
+// wildcard; otherwise null.
+char* kvString_findSubStringWithWildcards(const char* text, const char* pattern, int level);
+// Copies into out the part of text that the pattern's first wildcard stands
+// for (level 1; empty at other levels) and sets *next (when given) just after
+// it in text. out needs the text's length + 1. 0; 0x8000 for a null
+// argument, no match or a pattern without "?" or "*".
+int kvString_expandFirstWildcard(char* out, const char* pattern, const char* text, const char** next, int level);
+// Writes the template into out (512 bytes, at most 511 characters) with each
+// "?" and "*" in it replaced by what the pattern's next wildcard stands for
+// in text (level 1); level 0 copies the template. 0; 0x8000 with an empty
+// out for a null argument, a text that does not match the pattern, a failed
+// expansion or a level above 1.
+int kvString_replaceWithWildcards(const char* text, char* out, const char* pattern, const char* templ, int level);
+// Compares a name with a name pattern ("*" and "?", no backtracking), blanks
+// and tabs around both ignored, case-insensitive unless caseSensitive; with
+// isList the pattern is a list cut at the separator and any piece may match.
+int kvString_CompareLogicalNames2(const char* pattern, const char* name, int isList, char separator,
+                                  int caseSensitive);
+int kvString_CompareLogicalNames(const char* pattern, const char* name, int isList, char separator);
+
+// ---- list strings -------------------------------------------------------------------
+// Members are read with the token reader (quotes where given); an empty
+// member between two separators is a member.
+//
+// The number of members; 0 for a null list or separator set.
+int kvString_listGetSize(const char* list, const char* separators, const char* quotes);
+// Where member index (from 0) begins in the list; null when there are fewer
+// members or for a null argument.
+char* kvString_listGetEntryA(const char* list, const char* separators, const char* quotes, int index);
+WChar* kvString_listGetEntryW(const WChar* list, const WChar* separators, const WChar* quotes, int index);
+// 1 when a member (blanks skipped and trimmed) equals member, else 0.
+int kvString_listIsMemberExt(const char* list, const char* member, const char* separators, const char* blanks,
+                             const char* quotes, int ignoreCase);
+int kvString_listIsMemberA(const char* list, const char* member, const char* separators, const char* blanks,
+                           int ignoreCase);
+int kvString_listIsMemberW(const WChar* list, const WChar* member, const WChar* separators, const WChar* blanks,
+                           int ignoreCase);
+// 1 when both lists hold the same non-empty members: in the same order, or
+// with anyOrder each member of one found in the other; 0 otherwise and for
+// lists without members.
+int kvString_listsAreSame(const char* list1, const char* list2, const char* separators, const char* blanks,
+                          int ignoreCase, int anyOrder);
+// One integer range member "N" or "N-M" (each with an optional leading "-").
+// *low receives N when it is not below *low on entry; *high receives M (N for
+// a single value) of a valid member; *isRange is set for "N-M". A range is
+// valid when N <= M and, when the entry high exceeds the entry low, M does
+// not exceed the entry high; a single value when allowSingle is set. 1 valid,
+// 0 otherwise. Any pointer may be null.
+int kvString_isValidNumericRangeA(const char* member, int allowSingle, int* low, int* high, int* isRange);
+int kvString_isValidNumericRangeW(const WChar* member, int allowSingle, int* low, int* high, int* isRange);
+// Integer list ("1-3,5") to bit mask and back: bit i stands for base + i.
+// The mask (byteCount bytes) is cleared first; values outside it are
+// ignored. 0; 0x8000 for a null mask or list.
+int kvString_buildBitMaskFromStringA(byte* mask, const char* list, int byteCount, int base);
+int kvString_buildBitMaskFromStringW(byte* mask, const WChar* list, int byteCount, int base);
+// Writes the set bits as a sorted list with runs as "N-M". 0; 0x8000 for a
+// null argument. out must hold the list.
+int kvString_buildStringFromBitMaskA(char* out, const byte* mask, int byteCount, int base);
+int kvString_buildStringFromBitMaskW(WChar* out, const byte* mask, int byteCount, int base);
