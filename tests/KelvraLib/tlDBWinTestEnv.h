@@ -15,9 +15,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "tlDBWin.h"
 
 namespace dbtest {
 
@@ -168,5 +172,69 @@ private:
         }
     }
 };
+
+// A column of a descriptor made by a test.
+struct Column
+{
+    const char16_t* name;
+    int type;
+    int precision;
+    int scale;
+    int nullable;
+    const char16_t* value;   // may be null
+};
+
+// Fills a zeroed descriptor the way the layer fills one (free it with
+// tlDBWin_freeSQLDADescriptorW).
+inline void makeDescriptor(MS_sqlda& d, std::initializer_list<Column> columns)
+{
+    std::memset(&d, 0, sizeof d);
+    d.numColumns = static_cast<Int16>(columns.size());
+    tlDBWin_allocateSQLDW(&d);
+    int i = 0;
+    for (const Column& c : columns) {
+        auto copy = [](const char16_t* t) {
+            size_t n = std::char_traits<char16_t>::length(t);
+            WChar* p = static_cast<WChar*>(std::calloc(n + 1, sizeof(WChar)));
+            std::memcpy(p, t, n * sizeof(WChar));
+            return p;
+        };
+        d.name[i] = copy(c.name);
+        d.value[i] = c.value ? copy(c.value) : nullptr;
+        d.type[i] = static_cast<Int16>(c.type);
+        d.precision[i] = static_cast<Int16>(c.precision);
+        d.scale[i] = static_cast<Int16>(c.scale);
+        d.nullable[i] = static_cast<Int16>(c.nullable);
+        ++i;
+    }
+}
+
+// The rows a SELECT gives, each value as text, columns joined by "|".
+inline std::vector<std::u16string> selectRows(const char16_t* select)
+{
+    std::vector<std::u16string> rows;
+    UInt16 id = 0;
+    if (tlDBWin_openCursorWithIDW(&id, select) != 0) return {u"<cursor failed>"};
+    MS_sqlda row;
+    std::memset(&row, 0, sizeof row);
+    while (tlDBWin_fetchRowByIDW(&row, id)) {
+        std::u16string text;
+        for (int i = 0; i < row.numColumns; ++i) {
+            if (i) text += u"|";
+            text += row.value[i] ? row.value[i] : u"<null>";
+        }
+        rows.push_back(text);
+    }
+    tlDBWin_freeSQLDADescriptorW(&row);
+    tlDBWin_closeCursorWithID(id);
+    return rows;
+}
+
+inline std::string narrow(const std::u16string& t)
+{
+    std::string out;
+    for (char16_t c : t) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
 
 }  // namespace dbtest

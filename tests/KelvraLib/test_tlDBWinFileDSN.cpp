@@ -1,0 +1,162 @@
+// Access connect strings and File DSNs from a template, and the default
+// File DSN folder around the data-source administrator.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "msDialog.h"
+#include "tlDBWin.h"
+#include "tlDBWinTestEnv.h"
+#include "winRegistry.h"
+
+using dbtest::narrow;
+using dbtest::u16;
+
+namespace {
+
+std::string writeFile(const std::string& name, const std::string& content)
+{
+    std::string path = dbtest::folder() + "/" + name;
+    std::ofstream f(path, std::ios::binary);
+    f << content;
+    return path;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class DBWinFileDSN : public ::testing::Test
+{
+protected:
+    void SetUp() override { dbtest::folder(); }
+    void TearDown() override { tlDBWin_disconnectDatabase(); }
+};
+
+TEST_F(DBWinFileDSN, ConnectStringFromATemplate)
+{
+    std::string templ = writeFile("one.tpl", "DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\r\n");
+    WChar connect[256];
+    ASSERT_EQ(0, tlDBWin_createJetConnectStr(connect, 256, u16(templ).c_str(), u"C:\\data\\x.accdb"));
+    // The line end (read as a text-mode stream reads it) stays; DBQ follows it.
+    EXPECT_EQ(u"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\nDBQ=C:\\data\\x.accdb", std::u16string(connect));
+
+    // An empty template: 1, but the DBQ item is there.
+    std::string empty = writeFile("empty.tpl", "");
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 256, u16(empty).c_str(), u"x.accdb"));
+    EXPECT_EQ(u"DBQ=x.accdb", std::u16string(connect));
+
+    // A template that does not open, and null arguments.
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 256, u"/no/such/template", u"x.accdb"));
+    EXPECT_EQ(u"", std::u16string(connect));
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 256, nullptr, u"x.accdb"));
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(nullptr, 256, u16(templ).c_str(), u"x.accdb"));
+    // Too long for the caller's size: refused, not cut.
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 40, u16(templ).c_str(), u"x.accdb"));
+    EXPECT_EQ(u"", std::u16string(connect));
+}
+
+TEST_F(DBWinFileDSN, FileDSNFromATemplateCanBeAttached)
+{
+    std::string templ = writeFile("dsn.tpl", "DRIVER=Microsoft Access Driver (*.mdb, *.accdb)\nFIL=MS Access\n");
+    std::string db = dbtest::newDatabase("from-template.accdb");
+    std::string folder = dbtest::folder() + "/dsnout/";
+    mkdir(folder.c_str(), 0755);
+    WChar connect[512];
+    // The folder part of the path is what counts: a file name there is ignored.
+    ASSERT_EQ(0, tlDBWin_createJetFileDSN(connect, u16(templ).c_str(), u16(folder + "ignored.txt").c_str(),
+                                          u16(db).c_str()));
+    EXPECT_EQ(u"FileDSN=" + u16(folder) + u"test.dsn", std::u16string(connect));
+    EXPECT_EQ("DRIVER=Microsoft Access Driver (*.mdb, *.accdb)\r\nFIL=MS Access\r\n\r\nDBQ=" + db + "\r\n",
+              readFile(folder + "test.dsn"));
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect));
+    EXPECT_EQ(1, tlDBWin_driverIsMSAccess());
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE made (v TEXT)"));
+    tlDBWin_disconnectDatabase();
+    EXPECT_NE(std::string::npos, readFile(db).find("CREATE TABLE made"));
+
+    // An empty template writes nothing.
+    std::string empty = writeFile("empty2.tpl", "");
+    EXPECT_EQ(1, tlDBWin_createJetFileDSN(connect, u16(empty).c_str(), u16(folder + "other/").c_str(), u"x"));
+    EXPECT_EQ(u"", std::u16string(connect));
+    EXPECT_EQ(1, tlDBWin_createJetFileDSN(connect, u16(templ).c_str(), u"/no/such/folder/", u"x"));
+}
+
+TEST_F(DBWinFileDSN, AFileDSNThatCannotBeReadFailsTheAttach)
+{
+    EXPECT_EQ(-1, tlDBWin_attachDatabaseW(u"FileDSN=/no/such/file.dsn"));
+    WChar text[512];
+    ASSERT_EQ(1, tlDBWin_getErrorTextExW(text, 512, -1));
+    EXPECT_EQ(u"The File DSN '/no/such/file.dsn' could not be read.\n", std::u16string(text));
+}
+
+class DBWinAdministrator : public DBWinFileDSN
+{
+protected:
+    const WChar* key = u"Software\\ODBC\\ODBC.INI\\ODBC File DSN";
+    char cwd[4096] = {0};
+
+    void SetUp() override
+    {
+        DBWinFileDSN::SetUp();
+        ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
+        std::remove(winRegistry_storeFile(WINREG_HKCU).c_str());
+        dgnhost_resetDialogs();
+    }
+    void TearDown() override
+    {
+        if (chdir(cwd) != 0) {
+        }
+        std::remove(winRegistry_storeFile(WINREG_HKCU).c_str());
+        DBWinFileDSN::TearDown();
+    }
+    std::u16string value()
+    {
+        WChar data[256] = {0};
+        UInt32 bytes = sizeof data;
+        if (winRegistry_queryValue(WINREG_HKCU, key, u"DefaultDSNDir", nullptr, data, &bytes) != 0) return u"<none>";
+        return data;
+    }
+};
+
+TEST_F(DBWinAdministrator, TheDefaultFolderIsRestoredAfterwards)
+{
+    std::u16string old = u"/old/dsn";
+    ASSERT_EQ(0u, winRegistry_setValue(WINREG_HKCU, key, u"DefaultDSNDir", WINREG_SZ, old.c_str(),
+                                       static_cast<UInt32>((old.size() + 1) * 2)));
+    EXPECT_EQ(0, tlDBWin_openDsnvoltW(u"/new/dsn", nullptr, nullptr));
+    EXPECT_EQ(old, value());
+    // The missing administrator window is reported.
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(u"The ODBC data-source administrator is not available on this system. Data sources are defined in "
+              u"odbc.ini and File DSNs are text files in the File DSN folder.",
+              dgnhost_getMessageBox(-1)->text);
+}
+
+TEST_F(DBWinAdministrator, WithoutTheKeyTheFolderIsSetAndStays)
+{
+    EXPECT_EQ(u"<none>", value());
+    std::string work = dbtest::folder() + "/work";
+    mkdir(work.c_str(), 0755);
+    EXPECT_EQ(0, tlDBWin_openDsnvoltA("/set/dsn", work.c_str(), nullptr));
+    EXPECT_EQ(u"/set/dsn", value());
+    char now[4096];
+    ASSERT_NE(nullptr, getcwd(now, sizeof now));
+    EXPECT_EQ(work, std::string(now));
+}
+
+TEST_F(DBWinAdministrator, WithoutAFolderNothingIsWritten)
+{
+    EXPECT_EQ(0, tlDBWin_openDsnvoltA(nullptr, nullptr, nullptr));
+    EXPECT_EQ(u"<none>", value());
+}
+
+}  // namespace
