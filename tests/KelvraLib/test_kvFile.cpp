@@ -2,7 +2,11 @@
 // files made with libgsf, property-set streams built by the host.
 #include <gtest/gtest.h>
 
+#include <gsf/gsf-doc-meta-data.h>
+#include <gsf/gsf-meta-names.h>
+#include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-timestamp.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
@@ -301,6 +305,60 @@ TEST_F(DesignFiles, TheLocaleIsLeftAsItWas)
     EXPECT_EQ(1, histo_getV8Prop(file.c_str(), "Company", out));
     EXPECT_STREQ("", out);
     EXPECT_STREQ("C", setlocale(LC_ALL, nullptr));
+}
+
+TEST_F(DesignFiles, PropertySetsWrittenByLibgsfAreRead)
+{
+    gsf_init();
+    GsfDocMetaData* meta = gsf_doc_meta_data_new();
+    GsfTimestamp* ts = gsf_timestamp_new();
+    gsf_timestamp_set_time(ts, 1709622489);   // 2024-03-05 07:08:09 UTC
+    GValue* created = g_new0(GValue, 1);
+    g_value_init(created, GSF_TIMESTAMP_TYPE);
+    gsf_timestamp_to_value(ts, created);
+    gsf_doc_meta_data_insert(meta, g_strdup(GSF_META_NAME_DATE_CREATED), created);
+    gsf_timestamp_free(ts);
+    GValue* title = g_new0(GValue, 1);
+    g_value_init(title, G_TYPE_STRING);
+    g_value_set_string(title, "Road plan");
+    gsf_doc_meta_data_insert(meta, g_strdup(GSF_META_NAME_TITLE), title);
+    GValue* company = g_new0(GValue, 1);
+    g_value_init(company, G_TYPE_STRING);
+    g_value_set_string(company, "Kelvra");
+    gsf_doc_meta_data_insert(meta, g_strdup(GSF_META_NAME_COMPANY), company);
+
+    std::string file = path("gsf.dgn");
+    GError* error = nullptr;
+    GsfOutput* sink = gsf_output_stdio_new(file.c_str(), &error);
+    ASSERT_NE(nullptr, sink);
+    GsfOutfile* root = gsf_outfile_msole_new(sink);
+    g_object_unref(sink);
+    GsfOutput* storage = gsf_outfile_new_child(root, "Dgn-Md", TRUE);
+    gsf_output_close(storage);
+    g_object_unref(storage);
+    for (int doc = 0; doc < 2; ++doc) {
+        GsfOutput* s = gsf_outfile_new_child(root, doc ? "\005DocumentSummaryInformation" : "\005SummaryInformation",
+                                             FALSE);
+        ASSERT_TRUE(gsf_doc_meta_data_write_to_msole(meta, s, doc ? TRUE : FALSE));
+        gsf_output_close(s);
+        g_object_unref(s);
+    }
+    gsf_output_close(GSF_OUTPUT(root));
+    g_object_unref(root);
+    g_object_unref(meta);
+
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    char out[1024];
+    EXPECT_EQ(1, kvFile_isV8Dgn(file.c_str()));
+    EXPECT_EQ(1, histo_getV8Prop(file.c_str(), "Created", out));
+    EXPECT_STREQ("7:8:9:0 5/3/2024", out);
+    EXPECT_EQ(1, histo_getV8Prop(file.c_str(), "Title", out));
+    EXPECT_STREQ("Road plan", out);
+    EXPECT_EQ(1, histo_getV8Prop(file.c_str(), "Company", out));
+    EXPECT_STREQ("Kelvra", out);
+    EXPECT_EQ(1, histo_getV8Prop(file.c_str(), "Last Saved", out));
+    EXPECT_STREQ("", out);
 }
 
 TEST_F(DesignFiles, FileExistsFindsFilesFoldersAndPatterns)
