@@ -1,10 +1,8 @@
 #include "tlFile.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +14,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dlmSystem.h"
@@ -27,6 +24,7 @@
 #include "mdlCnv.h"
 #include "mdlSystemRun.h"
 #include "msDialog.h"
+#include "msProcess.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
 #include "tlMath.h"
@@ -35,10 +33,8 @@
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
-#include "tlStringToken.h"
+#include "tlSystem.h"
 #include "tlTChar.h"
-
-extern char** environ;
 
 namespace {
 
@@ -132,14 +128,6 @@ std::string toNarrow(const WString& text)
     std::vector<char> buf(text.size() * 4 + 1);
     mdlCnv_convertUnicodeToMultibyte(text.c_str(), static_cast<int>(text.size()), buf.data(),
                                      static_cast<int>(buf.size()));
-    return std::string(buf.data());
-}
-
-// Program arguments and file names go to the system as UTF-8.
-std::string toUtf8Arg(const WString& text)
-{
-    std::vector<char> buf(text.size() * 3 + 1);
-    mdlCnv_convertUnicodeToUtf8(text.c_str(), static_cast<int>(text.size()), buf.data(), static_cast<int>(buf.size()));
     return std::string(buf.data());
 }
 
@@ -950,7 +938,8 @@ int findExtV(const WString& specList, const WString* defaultPath, int attributes
         for (const WString& e : elements) {
             std::vector<findfileinfo> r;
             std::vector<WString> o;
-            status = findExtV(e, defaultPath, attributes, r, o, depth + 1);
+            // Elements of the default path itself are searched as they stand.
+            status = findExtV(e, specList.empty() ? nullptr : defaultPath, attributes, r, o, depth + 1);
             recs.insert(recs.end(), r.begin(), r.end());
             origins.insert(origins.end(), o.begin(), o.end());
             any = any || !r.empty();
@@ -982,55 +971,6 @@ int findExtV(const WString& specList, const WString* defaultPath, int attributes
         any = any || status == TLLIB_SUCCESS;
     }
     return any ? TLLIB_SUCCESS : status;
-}
-
-// ---- programs --------------------------------------------------------------------------------
-
-// Splits a command-line text into arguments with the quote-aware tokenizer.
-std::vector<WString> splitArguments(const WString& text)
-{
-    std::vector<WString> args;
-    std::vector<TChar> token(text.size() + 1);
-    size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
-            ++pos;
-        if (pos >= text.size())
-            break;
-        int n = tlStringToken_getTTokenExtN(token.data(), text.c_str() + pos, u" \t", nullptr, nullptr, u" \t",
-                                            nullptr, u"\"", 0);
-        if (n <= 0)
-            break;
-        args.push_back(WString(token.data()));
-        pos += static_cast<size_t>(n);
-    }
-    return args;
-}
-
-bool isExecutableFile(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string findOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t i = 0;
-    while (i <= list.size()) {
-        size_t j = list.find(':', i);
-        if (j == std::string::npos)
-            j = list.size();
-        std::string dir = list.substr(i, j - i);
-        if (!dir.empty()) {
-            std::string candidate = dir + "/" + name;
-            if (isExecutableFile(candidate))
-                return candidate;
-        }
-        i = j + 1;
-    }
-    return std::string();
 }
 
 }  // namespace
@@ -2493,7 +2433,7 @@ int tlFile_waitForCreation(const TChar* path, int timeoutTicks)
         if (static_cast<int>(mdlSystem_getTicks() - start) >= timeoutTicks)
             return TLLIB_ERROR;
         mdlSystem_pauseTicks(12);
-        mdlSystem_pumpMessages();
+        tlSystem_pumpMessages();
     }
 }
 
@@ -2534,89 +2474,23 @@ int tlFile_launchApplication(const TChar* target, const TChar* arguments, int us
 {
     if (!target)
         return TLLIB_ERROR;
-    WString t = unquoted(WString(target));
-    std::vector<WString> args = splitArguments(W(arguments));
-    std::vector<std::string> argv;
-    std::string program;
+    WString program = unquoted(WString(target));
     int error = 0;
-    auto useOpener = [&](const std::string& document) {
-        std::vector<WString> opener;
-        if (TChar* value = tlConfig_getExpandedCfgVar(u"TRELVAMOND_OPENER")) {
-            opener = splitArguments(WString(value));
-            tlConfig_free(value);
-        }
-        if (opener.empty())
-            opener.push_back(u"xdg-open");
-        for (const WString& o : opener)
-            argv.push_back(toUtf8Arg(o));
-        argv.push_back(document);
-        program = argv[0];
-    };
-    std::string sys = sysPath(t);
-    if (t.empty() || sys.empty()) {
-        error = ENOENT;
-    } else if (tlFile_hasPath(t.c_str())) {
-        struct stat st;
-        if (::stat(sys.c_str(), &st) != 0)
-            error = ENOENT;
-        else if (S_ISREG(st.st_mode) && ::access(sys.c_str(), X_OK) == 0)
-            program = sys;
-        else
-            useOpener(sys);
+    UInt32 attributes = 0;
+    if (!msProcess_isProgram(program.c_str()) && !program.empty() &&
+        mdlFile_getAttributes(&attributes, program.c_str()) == SUCCESS) {
+        error = msProcess_openDocument(program.c_str(), wait != 0, nullptr);
     } else {
-        program = findOnPath(sys);
-        if (program.empty()) {
-            struct stat st;
-            if (::stat(sys.c_str(), &st) == 0)
-                useOpener(sys);
-            else
-                error = ENOENT;
-        }
+        std::vector<WString> args;
+        msProcess_splitCommandLine(args, arguments);
+        args.insert(args.begin(), program);
+        error = msProcess_start(args, wait != 0, nullptr);
     }
-    if (!error && argv.empty()) {
-        argv.push_back(sys);
-        for (const WString& a : args)
-            argv.push_back(toUtf8Arg(a));
+    if (error && errorText) {
+        WString text = fromNarrow(std::strerror(error));
+        tlString_copyN(errorText, text.c_str(), 255);
     }
-    pid_t pid = 0;
-    if (!error) {
-        std::vector<char*> cargv;
-        for (std::string& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!useConsole) {
-            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        }
-        std::string exe = program.find('/') == std::string::npos ? findOnPath(program) : program;
-        if (exe.empty())
-            error = ENOENT;
-        else
-            error = posix_spawn(&pid, exe.c_str(), &actions, nullptr, cargv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    if (error) {
-        if (errorText) {
-            WString text = fromNarrow(std::strerror(error));
-            tlString_copyN(errorText, text.c_str(), 255);
-        }
-        return error;
-    }
-    if (wait) {
-        int st = 0;
-        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-        }
-    } else {
-        std::thread([pid]() {
-            int st = 0;
-            while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    }
-    return TLLIB_SUCCESS;
+    return error;
 }
 
 int tlFile_quotePathA(char* dest, const char* source, int perComponent)

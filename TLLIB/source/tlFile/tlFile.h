@@ -109,6 +109,7 @@ bool tlFile_getInfo(const TChar* path, findfileinfo* info);
 // read as a line feed. With ccs= the text functions below write and read
 // that encoding (a new or emptied file gets the byte-order mark, a mark at
 // the start is read and passed over); otherwise the locale's code page.
+// Close these streams with tlFile_fclose, which forgets their mode.
 FILE* tlFile_fopen(const TChar* path, const TChar* mode);
 FILE* tlFile_wfopen(const WChar* path, const WChar* mode);
 // Creates the path's missing folders, then opens the path for writing ("w").
@@ -279,13 +280,12 @@ int tlFile_waitForChange(const TChar* path, int timeoutTicks);
 
 // ---- programs ------------------------------------------------------------------------------------
 // Starts a program (by path, or by name along PATH) with the arguments,
-// split into an argument vector by the quote-aware tokenizer (no shell); a
-// document or folder is opened with the opener named by the configuration
-// variable TRELVAMOND_OPENER ("xdg-open" when unset). With wait the call
-// returns when the program has ended; without useConsole its output is
-// discarded. 0 when started; 0x8000 for a null target; otherwise the
-// system's error number, whose text goes to errorText (256 characters; may
-// be null).
+// split into an argument vector as the host splits command lines (no shell);
+// a document or folder is opened with the host's configured opener
+// (msProcess.h). With wait the call returns when the program has ended.
+// useConsole, the fifth argument and the parent window have no effect here.
+// 0 when started; 0x8000 for a null target; otherwise the system's error
+// number, whose text goes to errorText (256 characters; may be null).
 int tlFile_launchApplication(const TChar* target, const TChar* arguments, int useConsole, int wait, int unused,
                              void* parentWindow, TChar* errorText);
 // Quotes a path for a command line (whole, or each component when

@@ -10,6 +10,8 @@
 
 #include <gsf/gsf.h>
 
+#include "mdlSystemRun.h"
+
 TEST_F(TempFolder, TextModeWritesCrLfAndReadsItBack)
 {
     FILE* f = tlFile_fopen(p("t.txt").c_str(), u"w");
@@ -251,8 +253,10 @@ TEST_F(TempFolder, WaitingForCreationAndChange)
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         write("late.txt", "x");
     });
+    int pumped = dgnhost_pumpMessagesCount();
     EXPECT_EQ(tlFile_waitForCreation(p("late.txt").c_str(), 600), TLLIB_SUCCESS);
     later.join();
+    EXPECT_GT(dgnhost_pumpMessagesCount(), pumped);  // the host stayed responsive
     EXPECT_EQ(tlFile_waitForCreation(p("never.txt").c_str(), 24), TLLIB_ERROR);
 
     std::thread change([this]() {
@@ -276,7 +280,7 @@ TEST_F(TempFolder, StartingProgramsWithAnArgumentVector)
 
     // A document opens with the configured opener.
     write("doc.pdf", "");
-    define(u"TRELVAMOND_OPENER", program.empty() ? "" : (dir / "bin/echoargs").string() + " --open");
+    define(u"TRELVAMOND_OPENER", (dir / "bin/echoargs").string() + " --open");
     EXPECT_EQ(tlFile_launchApplication(p("doc.pdf").c_str(), nullptr, 0, 1, 0, nullptr, nullptr), 0);
     EXPECT_EQ(read("args.txt"), "[--open][" + (dir / "doc.pdf").string() + "]");
 
