@@ -439,9 +439,11 @@ StatusInt mdlDialog_listBoxGetInfo(UInt32* attributes, int* visibleRows, RawItem
 // Attributes, and the number of visible rows when above 0.
 StatusInt mdlDialog_listBoxSetInfo(RawItemHdr* item, UInt32 attributes, int visibleRows, bool redraw);
 StatusInt mdlDialog_listBoxGetColInfo(int* width, const WChar** title, RawItemHdr* item, int column);
-// Sets an existing column's width (dialog coordinates) and title (null: none).
+// Sets an existing column's width (dialog coordinates; negative keeps it)
+// and title (null: none).
 StatusInt mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, const WChar* title, bool redraw);
-// Inserts a column before column (the column count: at the end).
+// Inserts a column before column (the column count: at the end); a negative
+// width shares the list's width among the columns.
 StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width, const WChar* title);
 // Selects or deselects the rows startRow..endRow (-1: the last row); the
 // column range is accepted for the host's interface.

@@ -1018,7 +1018,10 @@ StatusInt mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, c
 {
     if (!item || column < 0 || column >= static_cast<int>(item->columns.size()))
         return ERROR;
-    item->columns[static_cast<size_t>(column)] = ListBoxColumn{width, WString(title ? title : u"")};
+    ListBoxColumn& c = item->columns[static_cast<size_t>(column)];
+    if (width >= 0)
+        c.width = width;
+    c.title = title ? title : u"";
     return SUCCESS;
 }
 
@@ -1026,6 +1029,8 @@ StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width,
 {
     if (!item || item->itemType != DITEM_ListBox || column < 0 || column > static_cast<int>(item->columns.size()))
         return ERROR;
+    if (width < 0)
+        width = (item->extent.corner.x - item->extent.origin.x) / static_cast<int>(item->columns.size() + 1);
     item->columns.insert(item->columns.begin() + column, ListBoxColumn{width, WString(title ? title : u"")});
     return SUCCESS;
 }

@@ -76,9 +76,16 @@ bool cellEquals(const ListCell& cell, const MSValueDescr& value)
             return cell.stringValue == sought;
         return cell.displayText == sought;
     }
-    if (value.IsNumeric() && cell.value.IsNumeric())
+    if (!value.IsNumeric())
+        return false;
+    if (cell.value.IsNumeric())
         return cell.value.GetDouble() == value.GetDouble();
-    return false;
+    // A cell that holds the number only as text matches its decimal text.
+    WString number;
+    value.GetAsText(number);
+    if (cell.value.IsText())
+        return WString(cell.value.GetWString()) == number;
+    return (cell.hasStringValue ? cell.stringValue : cell.displayText) == number;
 }
 
 // Takes a node out of its parent (or its model's root); the caller owns it.

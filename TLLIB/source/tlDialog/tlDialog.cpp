@@ -307,3 +307,138 @@ void tlDialog_hideWindow(MSWindow* window, bool flag)
 }
 
 void tlDialog_syncRibbon() {}
+
+// ---- items ---------------------------------------------------------------------
+
+namespace {
+
+struct Extent
+{
+    int x, y, width, height;
+};
+
+// The item's extent as the library reads it: a text item's x and y one more
+// than the host stores them.
+bool readExtent(Extent& e, MSDialog* dialog, RawItemHdr* item)
+{
+    BSIRect r;
+    if (mdlDialog_itemGetExtent(&r, dialog, item->itemIndex) != SUCCESS)
+        return false;
+    e = Extent{r.origin.x, r.origin.y, r.corner.x - r.origin.x, r.corner.y - r.origin.y};
+    if (item->itemType == DITEM_Text) {
+        ++e.x;
+        ++e.y;
+    }
+    return true;
+}
+
+int writeExtent(MSDialog* dialog, RawItemHdr* item, const Extent& e)
+{
+    BSIRect r{{e.x, e.y}, {e.x + e.width, e.y + e.height}};
+    return mdlDialog_itemSetExtent(dialog, item->itemIndex, &r);
+}
+
+}  // namespace
+
+int tlDialog_itemMove(MSDialog* dialog, int itemId, int itemType, const short* x, const short* y)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    Extent e;
+    if (!item || !readExtent(e, dialog, item))
+        return TLLIB_ERROR;
+    if (x)
+        e.x = *x;
+    if (y)
+        e.y = *y;
+    return writeExtent(dialog, item, e);
+}
+
+int tlDialog_itemResize(MSDialog* dialog, int itemId, int itemType, const short* width, const short* height)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    Extent e;
+    if (!item || !readExtent(e, dialog, item))
+        return TLLIB_ERROR;
+    if (width)
+        e.width = *width;
+    if (height)
+        e.height = *height;
+    return writeExtent(dialog, item, e);
+}
+
+int tlDialog_itemMoveAndResize(MSDialog* dialog, int itemId, int itemType, const short* x, const short* y,
+                               const short* width, const short* height)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    BSIRect r;
+    if (!item || mdlDialog_itemGetExtent(&r, dialog, item->itemIndex) != SUCCESS)
+        return TLLIB_ERROR;
+    int offset = item->itemType == DITEM_Text ? (mdlDialog_fontHeight(dialog) < 16 ? 2 : 1) : 0;
+    Extent e{r.origin.x + offset, r.origin.y + offset, r.corner.x - r.origin.x, r.corner.y - r.origin.y};
+    if (width)
+        e.width = *width;
+    if (height)
+        e.height = *height;
+    if (x)
+        e.x = *x;
+    if (y)
+        e.y = *y;
+    if (item->itemType != DITEM_ScrollBar)
+        return writeExtent(dialog, item, e);
+    mdlDialog_itemHide(dialog, item->itemIndex, false);
+    int status = writeExtent(dialog, item, e);
+    mdlDialog_itemShow(dialog, item->itemIndex);
+    return status;
+}
+
+DialogItem* tlDialog_itemSetLabel(MSDialog* dialog, int itemType, int itemId, const TChar* label)
+{
+    if (!dialog)
+        return nullptr;
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, itemType, itemId, 0);
+    if (item)
+        mdlDialog_itemSetLabel(dialog, item->itemIndex, label);
+    return item;
+}
+
+int tlDialog_itemVisible(MSDialog* dialog, int itemId, int itemType, bool visible)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    if (!visible)
+        return mdlDialog_itemHide(dialog, item->itemIndex, false);
+    int status = mdlDialog_itemShow(dialog, item->itemIndex);
+    mdlDialog_itemDraw(dialog, item->itemIndex);
+    return status;
+}
+
+int tlDialog_setMLText(MSDialog* dialog, int itemId, const TChar* text)
+{
+    if (!dialog || !text)
+        return TLLIB_ERROR;
+    RawItemHdr* item = findItem(dialog, itemId, DITEM_MLText);
+    int status = TLLIB_ERROR;
+    if (item) {
+        status = setValue(dialog, item, MSValueDescr(text));
+        mdlDialog_itemDraw(dialog, item->itemIndex);
+    }
+    mdlDialog_itemsSynch(dialog);
+    return status;
+}
+
+int tlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType, int iconId, void* iconOwner)
+{
+    return mdlDialog_pushButtonSetIcon(item, iconKind, iconType, iconId, iconOwner);
+}
+
+// ---- dialogs -------------------------------------------------------------------
+
+MSDialog* tlDialog_open(int dialogId)
+{
+    if (MSDialog* open = mdlDialog_find(dialogId, nullptr)) {
+        mdlWindow_toFront(open);
+        return open;
+    }
+    return mdlDialog_open(nullptr, dialogId);
+}

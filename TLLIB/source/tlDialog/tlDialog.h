@@ -12,6 +12,9 @@
 //   -113             Yes (6), No (7), Cancel (4)
 //   -121             Yes (6), No (7)
 // Icons (MessageBoxIconType): 1 information, 2 question, 3 warning, 4 error.
+//
+// Item geometry is in dialog coordinates; a coordinate passed by address
+// may be null and then keeps the item's own.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
@@ -89,3 +92,35 @@ void tlDialog_rectInset(BSIRect* rect, int dx, int dy);
 void tlDialog_hideWindow(MSWindow* window, bool flag);
 // Nothing to synchronise in these builds.
 void tlDialog_syncRibbon();
+
+// ---- items ---------------------------------------------------------------------
+// Moves the item: its extent is read (a text item reports x and y one more
+// than stored), the given column and row replace the read ones and the
+// extent is set. 0x8000 for a null dialog or a missing item, otherwise the
+// host's status.
+int tlDialog_itemMove(MSDialog* dialog, int itemId, int itemType, const short* x, const short* y);
+// The same for the width and the height.
+int tlDialog_itemResize(MSDialog* dialog, int itemId, int itemType, const short* width, const short* height);
+// Sets all four at once: a text item's kept column and row are shifted by 2
+// when the dialog font is less than 16 pixels high, else by 1; a scroll bar
+// is hidden while its extent changes. 0x8000 for a null dialog or a missing
+// item, otherwise the host's status.
+int tlDialog_itemMoveAndResize(MSDialog* dialog, int itemId, int itemType, const short* x, const short* y,
+                               const short* width, const short* height);
+// Sets the item's label (the type comes before the id); the item, or null
+// when it is missing.
+DialogItem* tlDialog_itemSetLabel(MSDialog* dialog, int itemType, int itemId, const TChar* label);
+// Hides the item, or shows and draws it; 0x8000 for a null dialog or a
+// missing item, otherwise the host's status.
+int tlDialog_itemVisible(MSDialog* dialog, int itemId, int itemType, bool visible);
+// Puts the text into the multi-line text item, draws it and synchronises the
+// dialog's items; 0x8000 for a null dialog or text or a missing item (the
+// items are synchronised all the same), otherwise the host's status.
+int tlDialog_setMLText(MSDialog* dialog, int itemId, const TChar* text);
+// The host's push-button icon (mdlDialog_pushButtonSetIcon).
+int tlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType, int iconId, void* iconOwner);
+
+// ---- dialogs -------------------------------------------------------------------
+// The open dialog of that id brought to the front, or the dialog opened from
+// the open resource files; null when the host cannot open it.
+MSDialog* tlDialog_open(int dialogId);
