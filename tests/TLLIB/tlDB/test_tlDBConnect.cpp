@@ -1,0 +1,346 @@
+// The database layer's connection: attaching by data-source name and by
+// File DSN with the Access driver checks, File DSN keys, the active
+// database and the error messages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../../KelvraLib/tlDBWinTestEnv.h"
+#include "msDialog.h"
+#include "tlDB.h"
+#include "tlDBWin.h"
+
+using dbtest::narrow;
+using dbtest::u16;
+
+namespace {
+
+const char16_t* kNotes = u"https://www.trelvamond.com/support/release-notes/odbc-driver-requirements";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string writeFile(const std::string& path, const std::string& content)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << content;
+    return path;
+}
+
+std::u16string box(int index)
+{
+    const MessageBoxRecord* r = dgnhost_getMessageBox(index);
+    return r ? std::u16string(r->text) : u"<no box>";
+}
+
+class DBConnect : public ::testing::Test
+{
+protected:
+    std::string dsnFolder;
+
+    void SetUp() override
+    {
+        dbtest::folder();
+        dsnFolder = dbtest::folder() + "/dsn/";
+        if (std::system(("mkdir -p '" + dsnFolder + "'").c_str()) != 0) {
+        }
+        dgnhost_resetDialogs();
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+    }
+    void TearDown() override
+    {
+        tlDB_disconnectDatabase();
+        dgnhost_resetDialogs();
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+    }
+
+    // A File DSN of the given driver pointing at a database file.
+    std::string fileDSN(const std::string& name, const std::string& driver, const std::string& database)
+    {
+        return writeFile(dsnFolder + name + ".dsn",
+                         "[ODBC]\nDRIVER=" + driver + "\nDBQ=" + database + "\nFIL=MS Access\n");
+    }
+};
+
+TEST_F(DBConnect, AttachByDataSourceName)
+{
+    ASSERT_EQ(0, tlDB_attachDatabase(u"TrelvamondTest", nullptr));
+    EXPECT_TRUE(tlDB_isConnected());
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+    TChar text[256];
+    ASSERT_EQ(0, tlDB_getActiveFileDSNPath(text));
+    EXPECT_EQ(u"DSN=TrelvamondTest", std::u16string(text));
+    ASSERT_EQ(0, tlDB_getActiveDatabase(text));
+    EXPECT_EQ(u"DSN=TrelvamondTest", std::u16string(text));
+    EXPECT_TRUE(tlDB_isDBActive(u"dsn=trelvamondtest"));
+    EXPECT_FALSE(tlDB_isDBActive(u""));
+    EXPECT_FALSE(tlDB_isDBActive(nullptr));
+    // An empty search text attaches the name as a data source too.
+    ASSERT_EQ(0, tlDB_attachDatabase(u"TrelvamondTest", u""));
+
+    tlDB_disconnectDatabase();
+    EXPECT_FALSE(tlDB_isConnected());
+    EXPECT_EQ(0x8000, tlDB_getActiveFileDSNPath(text));
+    EXPECT_EQ(0x8000, tlDB_getActiveDatabase(text));
+    EXPECT_FALSE(tlDB_isDBActive(u"DSN=TrelvamondTest"));
+}
+
+TEST_F(DBConnect, AttachByFileDSNFoundAlongTheSearchText)
+{
+    std::string db = dbtest::newDatabase("filedsn-attach.db");
+    std::string path = fileDSN("Project Data", "SQLite3", db);
+    std::u16string search = u"/no/such/folder/;" + u16(dsnFolder);
+    ASSERT_EQ(0, tlDB_attachDatabase(u"project data", search.c_str()));
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+    TChar text[256];
+    ASSERT_EQ(0, tlDB_getActiveFileDSNPath(text));
+    EXPECT_EQ(u"FileDSN=" + u16(path), std::u16string(text));
+    ASSERT_EQ(0, tlDB_getActiveDatabase(text));
+    EXPECT_EQ(u"Project Data", std::u16string(text));
+    EXPECT_TRUE(tlDB_isDBActive(u"PROJECT DATA"));
+
+    // The narrow form hands the active name back.
+    char name[256] = "project data";
+    std::string narrowSearch = narrow(search);
+    ASSERT_EQ(0, tlDB_attachDatabaseA(name, narrowSearch.c_str()));
+    EXPECT_STREQ("Project Data", name);
+    EXPECT_EQ(0x8000, tlDB_attachDatabaseA(nullptr, "x"));
+    EXPECT_EQ(0x8000, tlDB_attachDatabaseA(name, nullptr));
+
+    // The values of the completed connect string.
+    TChar value[256];
+    ASSERT_EQ(0, tlDB_getDatabaseDriverName(value, 255));
+    EXPECT_EQ(u"SQLite3", std::u16string(value));
+    ASSERT_EQ(0, tlDB_getDSNParameterA(value, u"database", 255));
+    EXPECT_EQ(u16(db), std::u16string(value));
+    ASSERT_EQ(0, tlDB_getDSNParameterA(value, u"DRIVER", 3));
+    EXPECT_EQ(u"SQL", std::u16string(value));
+    EXPECT_EQ(0x8000, tlDB_getDSNParameterA(value, u"NoSuchKey", 255));
+    TChar connect[16];
+    EXPECT_EQ(0, tlDB_getConnectString(connect, 10));
+    EXPECT_EQ(u"DRIVER=SQL", std::u16string(connect));
+    tlDB_disconnectDatabase();
+    EXPECT_EQ(0x8000, tlDB_getDSNParameterA(value, u"DRIVER", 255));
+    EXPECT_EQ(0x8000, tlDB_getDatabaseDriverName(nullptr, 255));
+}
+
+TEST_F(DBConnect, AFileDSNThatIsNotFoundIsReportedOnce)
+{
+    ASSERT_EQ(0, tlDB_attachDatabase(u"TrelvamondTest", nullptr));
+    std::u16string search = u16(dsnFolder);
+    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"Missing", search.c_str()));
+    EXPECT_FALSE(tlDB_isConnected());
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(0)->icon);
+    EXPECT_EQ(u"WARNING: The requested File DSN: \n 'Missing'\ncould not be located in the defined search path:\n\n '" +
+                  search +
+                  u"'.\n\nCheck your Trelvamond configuration to ensure the variable '_TRELVAMOND_FILEDSN_DIR' has "
+                  u"been defined to the correct location.",
+              box(0));
+}
+
+TEST_F(DBConnect, AFailedAttachIsShown)
+{
+    EXPECT_EQ(-1, tlDB_attachDatabase(u"NoSuchSource", nullptr));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_ERROR, dgnhost_getMessageBox(0)->boxId);
+    // A negative status adds nothing to the message; the driver's text is
+    // recorded under it.
+    EXPECT_EQ(u"ERROR: Couldn't attach to database:\n' NoSuchSource'.", box(0));
+    WChar recorded[512];
+    ASSERT_EQ(1, tlDBWin_getErrorTextExW(recorded, 512, -1));
+    EXPECT_EQ(u"Data source name not found and no default driver specified\n"
+              u"State:IM002,Native:0,Origin:[unixODBC][Driver Manager]\n",
+              std::u16string(recorded));
+
+    tlDBWin_recordErrorTextW(0x8000, u"");
+    EXPECT_EQ(0x8000, tlDB_attachDatabase(nullptr, nullptr));
+    ASSERT_EQ(2, dgnhost_messageBoxCount());
+    EXPECT_EQ(u"ERROR: Couldn't attach to database - no database name has been defined.\n\n"
+              u"The database server returned the following error code: 32768.",
+              box(1));
+}
+
+TEST_F(DBConnect, AceFileDSNWithAMissingDatabaseAsksFirst)
+{
+    std::string missing = dbtest::folder() + "/not-there.accdb";
+    std::remove(missing.c_str());
+    std::string path = fileDSN("Ace", "Microsoft Access Driver (*.mdb, *.accdb)", missing);
+    std::u16string search = u16(dsnFolder);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"Ace", search.c_str()));
+    EXPECT_FALSE(tlDB_isConnected());
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_INPUT_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(u"WARNING: The active FileDSN located at:\n '" + u16(path) +
+                  u"'\n\npoints to a database that could not be found:\n '" + u16(missing) +
+                  u"'\n\nTry to connect anyway?",
+              box(0));
+
+    // OK connects anyway (the SQLite driver makes the file).
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(0, tlDB_attachDatabase(u"Ace", search.c_str()));
+    EXPECT_TRUE(tlDBWin_driverIsMSAccess());
+    EXPECT_EQ(2, dgnhost_messageBoxCount());
+}
+
+TEST_F(DBConnect, AceFileDSNWithoutTheAceDriver)
+{
+    std::string db = dbtest::newDatabase("ace-missing-driver.accdb");
+    fileDSN("AceOnly", "Microsoft Access Driver (*.mdb, *.accdb)", db);
+    setenv("ODBCINSTINI", "odbcinst-noace.ini", 1);   // what the key store reads
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"AceOnly", u16(dsnFolder).c_str()));
+    EXPECT_FALSE(tlDB_isConnected());
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_INPUT_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(std::u16string(u"WARNING: This File DSN has been configured to use the new Access 2007+ ACE ODBC "
+                             u"drivers, however the ACE drivers are not installed on this computer.\n\nTo attach an "
+                             u"Access database in MicroStation Connect Edition, you or your IT administrator will "
+                             u"need to download and install the lastest 64-bit ACE ODBC drivers.\n\nFor more "
+                             u"information on ODBC driver requirements and where to find them, see:\n ") +
+                  kNotes,
+              box(0));
+}
+
+TEST_F(DBConnect, JetFileDSNWithTheAceDriverInstalledAndCancel)
+{
+    std::string db = dbtest::newDatabase("jet-cancel.mdb");
+    fileDSN("Jet", "Microsoft Access Driver (*.mdb)", db);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"Jet", u16(dsnFolder).c_str()));
+    EXPECT_FALSE(tlDB_isConnected());
+    // No error message follows the refusal.
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(MSGBOX_ICON_Question, dgnhost_getMessageBox(0)->icon);
+    EXPECT_EQ(u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET ODBC drivers, "
+              u"however MicroStation Connect Edition requires use of the newer 64-bit ACE ODBC drivers.\n\nDo you "
+              u"want Trelvamond to automatically create a new File DSN to attach to this database?",
+              box(0));
+}
+
+TEST_F(DBConnect, JetFileDSNWithoutTheAceDriverWarnsAndAttaches)
+{
+    std::string db = dbtest::newDatabase("jet-noace.mdb");
+    fileDSN("JetNoAce", "Microsoft Access Driver (*.mdb)", db);
+    setenv("ODBCINSTINI", "odbcinst-noace.ini", 1);
+    EXPECT_EQ(0, tlDB_attachDatabase(u"JetNoAce", u16(dsnFolder).c_str()));
+    EXPECT_TRUE(tlDB_isConnected());
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(std::u16string(u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET ODBC "
+                             u"drivers, however MicroStation Connect Edition requires use of the newer 64-bit ACE ODBC "
+                             u"drivers.\n\nTo attach an Access database in MicroStation Connect Edition, you or your IT "
+                             u"administrator will need to download and install the lastest 64-bit ACE ODBC drivers, "
+                             u"and then modify this File DSN to use the newer drivers.\n\nFor more information on "
+                             u"ODBC driver requirements and where to find them, see:\n ") +
+                  kNotes,
+              box(0));
+}
+
+TEST_F(DBConnect, FindingFileDSNs)
+{
+    fileDSN("Alpha", "SQLite3", "/x.db");
+    TChar out[256];
+    ASSERT_EQ(0, tlDB_findFileDSN(out, u"ALPHA", u16(dsnFolder + "*.dsn").c_str()));
+    EXPECT_EQ(u16(dsnFolder) + u"Alpha.dsn", std::u16string(out));
+    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Beta", u16(dsnFolder).c_str()));
+    EXPECT_EQ(u"Beta", std::u16string(out));   // the out path first receives the name
+    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"", u16(dsnFolder).c_str()));
+    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Alpha", u""));
+    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Alpha", nullptr));
+    EXPECT_EQ(0, tlDB_findFileDSN(nullptr, u"alpha", u16(dsnFolder).c_str()));
+}
+
+TEST_F(DBConnect, ReadingFileDSNKeys)
+{
+    std::string path = writeFile(dsnFolder + "keys.dsn",
+                                 "[ODBC]\r\n# comment = not a key\r\n  driver = Microsoft Access Driver (*.mdb)   "
+                                 "# the JET name\r\nDBQ=\"C:\\my data\\first.mdb\"\r\nDBQ = second.mdb\r\nEMPTY=\r\n");
+    std::u16string p = u16(path);
+    TChar value[300];
+    ASSERT_EQ(0, tlDB_getKeyValueFromFileDSN(value, u"DRIVER", p.c_str(), 259, false));
+    EXPECT_EQ(u"Microsoft Access Driver (*.mdb)", std::u16string(value));
+    ASSERT_EQ(0, tlDB_getKeyValueFromFileDSN(value, u"dbq", p.c_str(), 259, false));
+    EXPECT_EQ(u"C:\\my data\\first.mdb", std::u16string(value));
+    ASSERT_EQ(0, tlDB_getKeyValueFromFileDSN(value, u"DBQ", p.c_str(), 259, true));
+    EXPECT_EQ(u"second.mdb", std::u16string(value));
+    ASSERT_EQ(0, tlDB_getKeyValueFromFileDSN(value, u"DRIVER", p.c_str(), 9, false));
+    EXPECT_EQ(u"Microsoft", std::u16string(value));
+    EXPECT_EQ(0x8000, tlDB_getKeyValueFromFileDSN(value, u"UID", p.c_str(), 259, false));
+    EXPECT_EQ(0x8000, tlDB_getKeyValueFromFileDSN(value, u"EMPTY", p.c_str(), 259, false));
+    EXPECT_EQ(0x8000, tlDB_getKeyValueFromFileDSN(value, u"comment", p.c_str(), 259, false));
+    EXPECT_EQ(0x8000, tlDB_getKeyValueFromFileDSN(value, u"DRIVER", u"/no/such.dsn", 259, false));
+}
+
+TEST_F(DBConnect, SettingFileDSNKeys)
+{
+    std::string path = writeFile(dsnFolder + "set.dsn", "[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nDBQ=x.mdb\n");
+    std::u16string p = u16(path);
+    bool found = false;
+    ASSERT_EQ(0, tlDB_setKeyValueInFileDSN(&found, p.c_str(), u"driver", u"Microsoft Access Driver (*.mdb, *.accdb)",
+                                           false));
+    EXPECT_TRUE(found);
+    EXPECT_EQ("[ODBC]\r\ndriver=Microsoft Access Driver (*.mdb, *.accdb)\r\nDBQ=x.mdb\r\n", readFile(path));
+
+    // A missing key: appended (followed by an empty line) only when asked.
+    ASSERT_EQ(0, tlDB_setKeyValueInFileDSN(&found, p.c_str(), u"UID", u"me", false));
+    EXPECT_FALSE(found);
+    EXPECT_EQ("[ODBC]\r\ndriver=Microsoft Access Driver (*.mdb, *.accdb)\r\nDBQ=x.mdb\r\n", readFile(path));
+    ASSERT_EQ(0, tlDB_setKeyValueInFileDSN(&found, p.c_str(), u"UID", u"me", true));
+    EXPECT_TRUE(found);
+    EXPECT_EQ("[ODBC]\r\ndriver=Microsoft Access Driver (*.mdb, *.accdb)\r\nDBQ=x.mdb\r\nUID=me\r\n\r\n",
+              readFile(path));
+
+    EXPECT_EQ(0x8000, tlDB_setKeyValueInFileDSN(&found, u"/no/such.dsn", u"UID", u"me", true));
+    std::string empty = writeFile(dsnFolder + "empty.dsn", "");
+    EXPECT_EQ(0x8000, tlDB_setKeyValueInFileDSN(&found, u16(empty).c_str(), u"UID", u"me", false));
+    EXPECT_EQ("", readFile(empty));
+}
+
+TEST_F(DBConnect, ErrorTextComposition)
+{
+    tlDBWin_recordErrorTextW(4711, u"the recorded text");
+    tlDBWin_recordErrorTextW(0x8000, u"");
+    TChar out[512];
+    ASSERT_EQ(0, tlDB_getErrorText(out, u"Caller text", 511, 0x8000));
+    EXPECT_EQ(u"Caller text\n\nThe database server returned the following error code: 32768.", std::u16string(out));
+    ASSERT_EQ(0, tlDB_getErrorText(out, u"Caller text", 511, -1));
+    EXPECT_EQ(u"Caller text", std::u16string(out));
+    ASSERT_EQ(0, tlDB_getErrorText(out, nullptr, 511, 4711));
+    EXPECT_EQ(u"\n\nThe database server returned the following error message:\n\nthe recorded text",
+              std::u16string(out));
+    ASSERT_EQ(0, tlDB_getErrorText(out, u"Caller text", 6, 4711));
+    EXPECT_EQ(u"Caller", std::u16string(out));
+    EXPECT_EQ(0x8000, tlDB_getErrorText(nullptr, u"x", 511, 0));
+
+    EXPECT_EQ(0, tlDB_showError(u"It went wrong", 4711));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(u"It went wrong\n\nThe database server returned the following error message:\n\nthe recorded text",
+              box(0));
+}
+
+TEST_F(DBConnect, ReadableOnlyWhenTheCatalogCanBeListed)
+{
+    TChar error[512] = {0};
+    tlDBWin_recordErrorTextW(0x8000, u"");
+    EXPECT_FALSE(tlDB_isReadable(error));
+    EXPECT_EQ(u"ERROR: Could not read from the active database.\n\n\nThe database server returned the following "
+              u"error code: 32768.",
+              std::u16string(error));
+    ASSERT_EQ(0, tlDB_attachDatabase(u"TrelvamondTest", nullptr));
+    EXPECT_TRUE(tlDB_isReadable(error));
+}
+
+}  // namespace
