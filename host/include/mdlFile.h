@@ -105,8 +105,9 @@ StatusInt mdlFile_copy(const WChar* destination, const WChar* source);
 
 // ---- design files ---------------------------------------------------------------
 // True for a design file: a compound file with a top-level storage "Dgn-Md",
-// or a file that begins with the header of a version-7 design file or cell
-// library (element type 9 or 5, 1 to 767 words to follow).
+// the host's text form of a design file, or a file that begins with the
+// header of a version-7 design file or cell library (element type 9 or 5,
+// 1 to 767 words to follow).
 bool mdlFile_validDesignFile(const WChar* path);
 
 // ---- file-watch lists -----------------------------------------------------------

@@ -15,8 +15,7 @@
 #include <map>
 #include <vector>
 
-#include <gsf/gsf.h>
-
+#include "dgnStore.h"
 #include "dlmSystem.h"
 #include "mdlCnv.h"
 #include "mdlSystemCfg.h"
@@ -249,44 +248,6 @@ WString currentFolder()
     if (!::getcwd(buf, sizeof buf))
         return WString();
     return mdlFile_fromSystemPath(buf);
-}
-
-bool gsfReady()
-{
-    static bool ready = (gsf_init(), true);
-    return ready;
-}
-
-bool isCompoundDesign(const std::string& path)
-{
-    gsfReady();
-    GError* err = nullptr;
-    GsfInput* input = gsf_input_stdio_new(path.c_str(), &err);
-    if (!input) {
-        if (err)
-            g_error_free(err);
-        return false;
-    }
-    bool found = false;
-    GsfInfile* root = gsf_infile_msole_new(input, &err);
-    if (root) {
-        int n = gsf_infile_num_children(root);
-        for (int i = 0; i < n && !found; ++i) {
-            const char* name = gsf_infile_name_by_index(root, i);
-            if (!name || std::strcmp(name, "Dgn-Md") != 0)
-                continue;
-            GsfInput* child = gsf_infile_child_by_index(root, i);
-            if (child) {
-                found = GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
-                g_object_unref(child);
-            }
-        }
-        g_object_unref(root);
-    }
-    if (err)
-        g_error_free(err);
-    g_object_unref(input);
-    return found;
 }
 
 bool isVersion7Design(const std::string& path)
@@ -757,7 +718,7 @@ bool mdlFile_validDesignFile(const WChar* path)
     struct stat st;
     if (::stat(sys.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    return isCompoundDesign(sys) || isVersion7Design(sys);
+    return dgnBinary_isContainer(sys) || dgnText_isTextForm(sys) || isVersion7Design(sys);
 }
 
 // ---- file-watch lists ---------------------------------------------------------------------------

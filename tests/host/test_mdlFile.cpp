@@ -204,12 +204,14 @@ TEST_F(HostFiles, DesignFilesAreCompoundFilesWithDgnMdOrVersion7Headers)
     write(dir / "v7.dgn", std::string("\x08\x09\xFE\x02", 4) + std::string(1600, '\0'));
     write(dir / "bad7.dgn", std::string("\x08\x09\x00\x03", 4) + std::string(1600, '\0'));
     write(dir / "text.dgn", "hello world");
+    write(dir / "form.dgn", "dgnhost design file 1\n");
     EXPECT_TRUE(mdlFile_validDesignFile(path("v8.dgn").c_str()));
     EXPECT_TRUE(mdlFile_validDesignFile(path("V8.DGN").c_str()));
     EXPECT_FALSE(mdlFile_validDesignFile(path("other.doc").c_str()));
     EXPECT_TRUE(mdlFile_validDesignFile(path("v7.dgn").c_str()));
     EXPECT_FALSE(mdlFile_validDesignFile(path("bad7.dgn").c_str()));  // 768 words to follow
     EXPECT_FALSE(mdlFile_validDesignFile(path("text.dgn").c_str()));
+    EXPECT_TRUE(mdlFile_validDesignFile(path("form.dgn").c_str()));  // the host's text form
     EXPECT_FALSE(mdlFile_validDesignFile(path("missing.dgn").c_str()));
 }
 
