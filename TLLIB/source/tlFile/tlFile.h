@@ -85,14 +85,15 @@ bool tlFile_dirExists(const TChar* path);
 bool tlFile_pathIsDirectory(const TChar* path);
 // Number of sub-folders of the folder; 0 on failure.
 int tlFile_countSubDirs(const TChar* folder);
-// Creates the folder and its missing parents (kvWinAPI_makeDirectory).
+// Creates the folder and its missing parents (kvWinAPI_makeDirectory): 0,
+// the system's error number, or 0x8000.
 int tlFile_mkdir(const TChar* folder);
 // 0 when the folder exists; otherwise, with create, creates it (0 / 0x8000).
 int tlFile_ensurePathExists(const TChar* folder, bool create);
 // Creates the folder and its missing parents with file-system calls.
 int tlFile_VBAMakeDirectory(const TChar* folder);
-// Removes an empty folder: 0; -1 when it cannot be removed; 0x8000 when the
-// path is no folder.
+// Removes an empty folder with file-system calls: 0; 0x8000 when the path is
+// no folder or the folder cannot be removed.
 int tlFile_VBARemoveDirectory(const TChar* folder);
 // Removes an empty folder: 0, or -1 when the system refuses.
 int tlFile_removeDir(const TChar* folder);
