@@ -11,6 +11,7 @@
 #include <gsf/gsf.h>
 
 #include "mdlSystemRun.h"
+#include "msapiFile.h"
 
 TEST_F(TempFolder, TextModeWritesCrLfAndReadsItBack)
 {
@@ -308,4 +309,62 @@ TEST(tlFileQuote, PathsForCommandLines)
     EXPECT_STREQ(same, "\"a b\"");
     EXPECT_EQ(tlFile_quotePathA(out, "", 0), TLLIB_ERROR);
     EXPECT_EQ(tlFile_quotePathA(nullptr, "x", 0), TLLIB_ERROR);
+}
+
+TEST_F(TempFolder, CreationTimeOfAVersion8DesignFile)
+{
+    const char* oldTz = getenv("TZ");
+    std::string savedTz = oldTz ? oldTz : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct tm t = {};
+    t.tm_year = 2021 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 4;
+    t.tm_hour = 5;
+    t.tm_min = 6;
+    t.tm_sec = 7;
+    UInt64 fileTime = (static_cast<UInt64>(timegm(&t)) * 10000000ull) + 116444736000000000ull + 89 * 10000ull;
+    msapiFile_PropertySet summary;
+    summary.fmtid = MSAPIFILE_FMTID_SummaryInformation;
+    msapiFile_Property created;
+    created.id = 12;
+    created.value.type = MSAPIFILE_VT_FILETIME;
+    created.value.fileTime = fileTime;
+    summary.properties.push_back(created);
+    std::string stream = msapiFile_buildPropertySetStream({summary});
+
+    gsf_init();
+    GsfOutput* out = gsf_output_stdio_new((dir / "v8.dgn").c_str(), nullptr);
+    GsfOutfile* ole = gsf_outfile_msole_new(out);
+    GsfOutput* props = gsf_outfile_new_child(ole, "\005SummaryInformation", FALSE);
+    gsf_output_write(props, stream.size(), reinterpret_cast<const guint8*>(stream.data()));
+    gsf_output_close(props);
+    g_object_unref(props);
+    GsfOutput* child = gsf_outfile_new_child(ole, "Dgn-Md", TRUE);
+    gsf_output_close(child);
+    g_object_unref(child);
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    g_object_unref(out);
+
+    int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1, ms = -1;
+    EXPECT_EQ(tlFile_getFileCreationTime(p("v8.dgn").c_str(), &year, &month, &day, &hour, &minute, &second, &ms), 1);
+    EXPECT_EQ(year, 2021);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(day, 4);
+    EXPECT_EQ(hour, 5);
+    EXPECT_EQ(minute, 6);
+    EXPECT_EQ(second, 7);
+    EXPECT_EQ(ms, 89);
+
+    write("plain.dgn", "text");
+    EXPECT_EQ(tlFile_getFileCreationTime(p("plain.dgn").c_str(), &year, &month, &day, &hour, &minute, &second, &ms),
+              0);
+    EXPECT_EQ(year + month + day + hour + minute + second + ms, 0);
+    if (oldTz)
+        setenv("TZ", savedTz.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
