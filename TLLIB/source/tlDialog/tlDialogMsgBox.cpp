@@ -1,0 +1,393 @@
+#include "tlDialogMsgBox.h"
+
+#include <cstring>
+
+#include "msListModel.h"
+#include "tlDialog.h"
+#include "tlDialogMsgBoxHooks.h"
+#include "tlString.h"
+#include "tlWindow.h"
+
+TLLIB_DIALOG_MsgBoxState g_tlDialogMsgBoxState;
+
+namespace {
+
+TLLIB_DIALOG_MsgBoxState& S = g_tlDialogMsgBoxState;
+
+void copyText(TChar* out, const TChar* text, int limit)
+{
+    if (text)
+        tlString_copyN(out, text, limit);
+    else
+        out[0] = 0;
+}
+
+void clearCommon() { std::memset(&S.common, 0, sizeof S.common); }
+
+void clearToggles() { std::memset(&S.toggles, 0, sizeof S.toggles); }
+
+void clearToggleLabels() { std::memset(S.toggles.labels, 0, sizeof S.toggles.labels); }
+
+void clearList()
+{
+    // A model the box copied for itself goes with the section; a caller's
+    // model is the caller's.
+    if (S.list.ownsModel && S.list.model)
+        mdlListModel_destroy(S.list.model, true);
+    std::memset(&S.list, 0, sizeof S.list);
+}
+
+void clearTree() { std::memset(&S.tree, 0, sizeof S.tree); }
+
+void clearText() { std::memset(&S.text, 0, sizeof S.text); }
+
+void clearButtons() { std::memset(&S.buttons, 0, sizeof S.buttons); }
+
+void clearRadio() { std::memset(&S.radio, 0, sizeof S.radio); }
+
+void setCommon(const TChar* title, const TChar* message, int iconId)
+{
+    copyText(S.common.title, title, TLDIALOG_MSGBOX_TEXT - 1);
+    S.common.message = message;
+    S.common.iconId = iconId;
+}
+
+void setButtons(TLLIB_DIALOG_PushButton* out, const TLLIB_DIALOG_PushButton* b1, const TLLIB_DIALOG_PushButton* b2,
+                const TLLIB_DIALOG_PushButton* b3, const TLLIB_DIALOG_PushButton* b4)
+{
+    const TLLIB_DIALOG_PushButton* in[4] = {b1, b2, b3, b4};
+    for (int k = 0; k < 4; ++k)
+        if (in[k])
+            out[k] = *in[k];
+}
+
+void setListValues(TChar** selection, const TChar* separator, const TChar* quote, const TChar* listLabel,
+                   const TChar* columnTitles, UInt32 attributes, bool wholeSet, const int* columnWidths, int keyColumn)
+{
+    S.list.selection = selection;
+    copyText(S.list.separator, separator ? separator : u",", TLDIALOG_MSGBOX_CHARSET - 1);
+    if (!S.list.separator[0])
+        copyText(S.list.separator, u",", TLDIALOG_MSGBOX_CHARSET - 1);
+    copyText(S.list.quote, quote, TLDIALOG_MSGBOX_CHARSET - 1);
+    S.list.label = listLabel;
+    S.list.columnTitles = columnTitles;
+    S.list.attributes = attributes;
+    S.list.wholeSet = wholeSet;
+    S.list.columnWidths = columnWidths;
+    S.list.keyColumn = keyColumn;
+}
+
+void setModel(ListModel* model, bool owned)
+{
+    S.list.model = model;
+    S.list.ownsModel = owned;
+    S.list.columnCount = mdlListModel_getColumnCount(model);
+}
+
+// Runs the box modally; true when the run returned 0 (the values may be
+// written back).
+bool runModal(int* lastAction, int dialogId) { return mdlDialog_openModal(lastAction, nullptr, dialogId) == 0; }
+
+}  // namespace
+
+// ---- modal boxes ------------------------------------------------------------------------
+
+int tlDialogMsgBox_radioOKCancel(int* chosen, int* toggle, const TChar* title, const TChar* message,
+                                 const TChar* radio1, const TChar* radio2, const TChar* radio3, const TChar* radio4,
+                                 const TChar* toggleLabel, int iconId)
+{
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearRadio();
+    clearToggles();
+    setCommon(title, message, iconId);
+    if (chosen)
+        S.radio.chosen = *chosen;
+    if (toggle)
+        S.toggles.states[0] = *toggle;
+    const TChar* labels[4] = {radio1, radio2, radio3, radio4};
+    for (int i = 0; i < 4; ++i)
+        copyText(S.radio.labels[i], labels[i], TLDIALOG_MSGBOX_TEXT - 1);
+    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    int last = ACTIONBUTTON_OK;
+    if (runModal(&last, TLDIALOG_MSGBOX_RADIO)) {
+        if (chosen)
+            *chosen = S.radio.chosen;
+        if (toggle)
+            *toggle = S.toggles.states[0];
+    }
+    return last;
+}
+
+int tlDialogMsgBox_promptOKCancel(int* toggle, const TChar* title, const TChar* message, const TChar* toggleLabel,
+                                  const TChar* unused1, const TChar* unused2, int iconId)
+{
+    return tlDialogMsgBox_radioOKCancel(nullptr, toggle, title, message, nullptr, nullptr, nullptr, nullptr,
+                                        toggleLabel, iconId);
+}
+
+int tlDialogMsgBox_textOKCancel(TChar* entry, int* toggle, const TChar* title, const TChar* message,
+                                const TChar* entryLabel, const TChar* minimum, const TChar* maximum,
+                                const TChar* displayFormat, const TChar* internalFormat, const TChar* toggleLabel,
+                                int iconId)
+{
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearText();
+    clearToggleLabels();
+    setCommon(title, message, iconId);
+    copyText(S.text.text, entry, TLDIALOG_MSGBOX_ENTRY - 1);
+    copyText(S.text.label, entryLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    copyText(S.text.minimum, minimum, TLDIALOG_MSGBOX_FORMAT - 1);
+    copyText(S.text.maximum, maximum, TLDIALOG_MSGBOX_FORMAT - 1);
+    copyText(S.text.displayFormat, displayFormat, TLDIALOG_MSGBOX_FORMAT - 1);
+    copyText(S.text.internalFormat, internalFormat, TLDIALOG_MSGBOX_FORMAT - 1);
+    if (toggle)
+        S.toggles.states[0] = *toggle;
+    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    int last = ACTIONBUTTON_OK;
+    if (runModal(&last, TLDIALOG_MSGBOX_TEXTBOX)) {
+        if (entry)
+            tlString_copyN(entry, S.text.text, TLDIALOG_MSGBOX_ENTRY - 1);
+        if (toggle)
+            *toggle = S.toggles.states[0];
+    }
+    return last;
+}
+
+int tlDialogMsgBox_toggleOKCancel(int* toggle1, int* toggle2, int* toggle3, int* toggle4, const TChar* title,
+                                  const TChar* message, const TChar* label1, const TChar* label2, const TChar* label3,
+                                  const TChar* label4, int iconId)
+{
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearToggles();
+    setCommon(title, message, iconId);
+    int* toggles[4] = {toggle1, toggle2, toggle3, toggle4};
+    const TChar* labels[4] = {label1, label2, label3, label4};
+    for (int k = 0; k < 4; ++k) {
+        if (toggles[k])
+            S.toggles.states[k] = *toggles[k];
+        copyText(S.toggles.labels[k], labels[k], TLDIALOG_MSGBOX_TEXT - 1);
+    }
+    int last = ACTIONBUTTON_OK;
+    if (runModal(&last, TLDIALOG_MSGBOX_TOGGLES)) {
+        for (int k = 0; k < 4; ++k)
+            if (toggles[k])
+                *toggles[k] = S.toggles.states[k];
+    }
+    return last;
+}
+
+int tlDialogMsgBox_yesNoRetryToggleCancel(int* toggle, const TChar* title, const TChar* message, const TChar* yesLabel,
+                                          const TChar* noLabel, const TChar* retryLabel, const TChar* toggleLabel,
+                                          int iconId)
+{
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearToggles();
+    clearButtons();
+    setCommon(title, message, iconId);
+    if (toggle)
+        S.toggles.states[0] = *toggle;
+    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    S.buttons.buttons[0].label = yesLabel;
+    S.buttons.buttons[1].label = noLabel;
+    S.buttons.buttons[2].label = retryLabel;
+    int last = ACTIONBUTTON_OK;
+    if (runModal(&last, TLDIALOG_MSGBOX_YESNORETRY)) {
+        if (toggle)
+            *toggle = S.toggles.states[0];
+    }
+    return last;
+}
+
+int tlDialogMsgBox_listBoxSelectOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
+                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         const TChar* listLabel, const TChar* columnTitles, const TChar* toggleLabel,
+                                         UInt32 attributes, bool wholeSet, const int* columnWidths, int keyColumn,
+                                         int iconId)
+{
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearList();
+    clearToggleLabels();
+    if (!model || !*model || mdlListModel_getRowCount(*model) < 1)
+        return ACTIONBUTTON_CANCEL;
+    setCommon(title, message, iconId);
+    setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
+    setModel(*model, false);
+    if (toggle)
+        S.toggles.states[0] = *toggle;
+    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    int last = ACTIONBUTTON_CANCEL;
+    if (runModal(&last, TLDIALOG_MSGBOX_LISTSELECT)) {
+        if (toggle)
+            *toggle = S.toggles.states[0];
+        *model = S.list.model;
+    }
+    return last;
+}
+
+int tlDialogMsgBox_listBoxModifyOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
+                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         const TLLIB_DIALOG_PushButton* button1, const TLLIB_DIALOG_PushButton* button2,
+                                         const TLLIB_DIALOG_PushButton* button3, const TLLIB_DIALOG_PushButton* button4,
+                                         TLLIB_DIALOG_ListCallback listCallback, void* listUserValue,
+                                         const TChar* listLabel, const TChar* columnTitles, const TChar* toggleLabel,
+                                         UInt32 attributes, bool wholeSet, const int* columnWidths, int keyColumn,
+                                         int iconId)
+{
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearList();
+    clearToggles();
+    setCommon(title, message, iconId);
+    S.common.listCallback = listCallback;
+    S.common.listUserValue = listUserValue;
+    setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
+    setModel(model ? *model : nullptr, false);
+    setButtons(S.list.buttons, button1, button2, button3, button4);
+    if (toggle)
+        S.toggles.states[0] = *toggle;
+    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    int last = ACTIONBUTTON_OK;
+    if (runModal(&last, TLDIALOG_MSGBOX_LISTEDIT)) {
+        if (toggle)
+            *toggle = S.toggles.states[0];
+        if (model)
+            *model = S.list.model;
+    }
+    return last;
+}
+
+int tlDialogMsgBox_treeSelectOKCancel(TreeModel** model, TLLIB_DIALOG_TreeCallback treeCallback, void* userList,
+                                      int treeAttributes, int* toggle, const TChar* message, const TChar* title,
+                                      const TChar* toggleLabel, const int* columnWidths, const int* columnFlags,
+                                      Int64 value1, Int64 value2, int iconId)
+{
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearTree();
+    clearToggleLabels();
+    if (!model || !*model || mdlTreeModel_getDisplayRowCount(*model) < 1)
+        return ACTIONBUTTON_CANCEL;
+    setCommon(title, message, iconId);
+    S.tree.model = *model;
+    S.tree.callback = treeCallback;
+    S.tree.userList = userList;
+    S.tree.attributes = treeAttributes;
+    S.tree.columnWidths = columnWidths;
+    S.tree.columnFlags = columnFlags;
+    S.tree.value1 = value1;
+    S.tree.value2 = value2;
+    S.tree.columnCount = mdlTreeModel_getColumnCount(*model);
+    if (toggle)
+        S.toggles.states[0] = *toggle;
+    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    int last = ACTIONBUTTON_CANCEL;
+    if (runModal(&last, TLDIALOG_MSGBOX_TREE)) {
+        if (toggle)
+            *toggle = S.toggles.states[0];
+        *model = S.tree.model;
+    }
+    return last;
+}
+
+// ---- non-modal and push-button boxes -----------------------------------------------------
+
+MSDialog* tlDialogMsgBox_listBoxModify(TChar** selection, const TChar* separator, const TChar* quote, ListModel* model,
+                                       const TChar* message, const TChar* title, const TLLIB_DIALOG_PushButton* button1,
+                                       const TLLIB_DIALOG_PushButton* button2, const TLLIB_DIALOG_PushButton* button3,
+                                       const TLLIB_DIALOG_PushButton* button4, TLLIB_DIALOG_ListCallback listCallback,
+                                       const TChar* listLabel, const TChar* columnTitles, UInt32 attributes,
+                                       bool wholeSet, const int* columnWidths, int keyColumn, int iconId)
+{
+    tlDialogMsgBox_closeAllNonModals();
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearList();
+    if (!model || mdlListModel_getRowCount(model) < 1)
+        return nullptr;
+    setCommon(title, message, iconId);
+    S.common.listCallback = listCallback;
+    setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
+    // The box works on a copy of its own: the caller keeps its model.
+    setModel(mdlListModel_copy(model), true);
+    setButtons(S.list.buttons, button1, button2, button3, button4);
+    return tlDialog_open(TLDIALOG_MSGBOX_LISTNONMODAL);
+}
+
+MSDialog* tlDialogMsgBox_nonModal(const TChar* title, const TChar* message, const TLLIB_DIALOG_PushButton* button1,
+                                  const TLLIB_DIALOG_PushButton* button2, const TLLIB_DIALOG_PushButton* button3,
+                                  const TLLIB_DIALOG_PushButton* button4, int iconId)
+{
+    tlDialogMsgBox_closeAllNonModals();
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearButtons();
+    setCommon(title, message, iconId);
+    setButtons(S.buttons.buttons, button1, button2, button3, button4);
+    return mdlDialog_open(nullptr, TLDIALOG_MSGBOX_NONMODAL);
+}
+
+int tlDialogMsgBox_pushButtonModal(const TChar* title, const TChar* message, const TLLIB_DIALOG_PushButton* button1,
+                                   const TLLIB_DIALOG_PushButton* button2, const TLLIB_DIALOG_PushButton* button3,
+                                   const TLLIB_DIALOG_PushButton* button4, int iconId)
+{
+    tlDialogMsgBox_closeAllNonModals();
+    tlDialogMsgBoxHooks_install();
+    clearCommon();
+    clearButtons();
+    setCommon(title, message, iconId);
+    setButtons(S.buttons.buttons, button1, button2, button3, button4);
+    int last = ACTIONBUTTON_OK;
+    return mdlDialog_openModal(&last, nullptr, TLDIALOG_MSGBOX_PUSHBUTTONS);
+}
+
+// ---- other operations ----------------------------------------------------------------------
+
+void tlDialogMsgBox_initPushButton(TLLIB_DIALOG_PushButton* button, const TChar* label, UInt64 commandNumber,
+                                   TLLIB_DIALOG_PushButtonCallback activate, int commandValue, UInt32 iconType,
+                                   int iconId, void* iconOwner)
+{
+    if (!button)
+        return;
+    *button = TLLIB_DIALOG_PushButton{label, commandNumber, activate, commandValue, iconType, iconId, iconOwner};
+}
+
+bool tlDialogMsgBox_closeAllNonModals()
+{
+    bool closed = false;
+    for (int id : {TLDIALOG_MSGBOX_NONMODAL, TLDIALOG_MSGBOX_LISTNONMODAL}) {
+        while (MSDialog* open = tlDialog_find(id)) {
+            if (tlWindow_close(open) != SUCCESS)
+                break;
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+bool tlDialogMsgBox_closeAllModals()
+{
+    bool closed = false;
+    for (int id : {TLDIALOG_MSGBOX_RADIO, TLDIALOG_MSGBOX_TEXTBOX, TLDIALOG_MSGBOX_LISTSELECT,
+                   TLDIALOG_MSGBOX_YESNORETRY, TLDIALOG_MSGBOX_TOGGLES, TLDIALOG_MSGBOX_LISTEDIT}) {
+        if (MSDialog* open = tlDialog_find(id)) {
+            mdlDialog_lastActionTypeSet(open, ACTIONBUTTON_CANCEL);
+            mdlDialog_closeCommandQueue(open);
+            tlWindow_close(open);
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+bool tlDialogMsgBox_closeAll()
+{
+    tlDialogMsgBox_closeAllNonModals();
+    return tlDialogMsgBox_closeAllModals();
+}
+
+MSDialog* tlDialogMsgBox_findNonModal() { return tlDialog_find(TLDIALOG_MSGBOX_NONMODAL); }
