@@ -40,3 +40,7 @@ ModelIndexItem* mdlDgnFileObj_getModelItemByName(DgnFileP file, const WChar* nam
 // units and control data. ERROR for a null file, an empty or used name.
 StatusInt mdlDgnFileObj_createModel(ModelIndexItem** out, DgnFileP file, const WChar* name,
                                     const WChar* description, int type, bool is3D);
+// The model's own model reference (not a working model); valid while the
+// file is open. Null when the file has no such model.
+struct DgnModelRef;
+DgnModelRef* mdlDgnFileObj_getModelRef(DgnFileP file, int modelId);

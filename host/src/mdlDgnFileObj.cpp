@@ -119,3 +119,9 @@ StatusInt mdlDgnFileObj_createModel(ModelIndexItem** out, DgnFileP file, const W
         *out = &m->item;
     return SUCCESS;
 }
+
+DgnModelRef* mdlDgnFileObj_getModelRef(DgnFileP file, int modelId)
+{
+    DgnModel* m = open(file) ? dgnStore_findModel(file, modelId) : nullptr;
+    return m ? m->root.get() : nullptr;
+}

@@ -1,0 +1,8 @@
+#include "msapiDgnFile.h"
+
+#include "tlDgnFile.h"
+
+int msapiDgnFile_getFileNameFromDgnFileP(TChar* buffer, DgnFile* file)
+{
+    return tlDgnFile_getFileNameFromDgnFileObjP(buffer, file);
+}

@@ -1,0 +1,122 @@
+// tlElm: basic operations on single elements (the host's MSElement) and on
+// element descriptors (MSElementDescr): walking a descriptor tree with a
+// callback, finding elements by id or address, the header's flags, the
+// attribute (user-data) linkages, sizes and last-modified times.
+#pragma once
+#include "tlTypes.h"
+
+#include "msElement.h"
+
+struct DgnModelRef;
+
+// ---- walks ---------------------------------------------------------------------------
+// Callback of tlElm_modifyElementDescr: (element, user argument, model,
+// descriptor). 0 goes on; 1 on a header skips its components; any other
+// value stops the walk.
+typedef int (*TLELM_ModifyCallback)(MSElement* element, void* userArg, DgnModelRef* model, MSElementDescr* descriptor);
+// Walks the chain depth first, each header before its components. Returns
+// the result that stopped the walk; 1 when the chain's last descriptor was a
+// header skipped with 1; else 0; 0x8000 for an empty chain. The option is
+// accepted without effect.
+int tlElm_modifyElementDescr(MSElementDescr** chain, DgnModelRef* model, int option, TLELM_ModifyCallback callback,
+                             void* userArg);
+// Callback of the argument-block walk: (descriptor, model, first descriptor
+// of the chain level being walked, argument block).
+typedef int (*TLELM_ModifyCallbackV)(MSElementDescr* descriptor, DgnModelRef* model, MSElementDescr* levelFirst,
+                                     va_list args);
+// The same order; with includeHeaders 0 headers are not given to the
+// callback (their components are); a component walk ends the outer walk
+// only when it returns 0x8000 (another result becomes the running result).
+int tlElm_modifyElementDescrV(MSElementDescr** chain, DgnModelRef* model, int includeHeaders,
+                              TLELM_ModifyCallbackV callback, ...);
+int tlElm_modifyElementDescrVAList(MSElementDescr** chain, DgnModelRef* model, int includeHeaders,
+                                   TLELM_ModifyCallbackV callback, va_list args);
+// Callback of tlElm_iterateLinkages: (linkage, its index from 0, argument
+// block).
+typedef int (*TLELM_LinkageCallback)(LinkageHeader* linkage, int index, va_list args);
+// Calls the callback for each attribute linkage until it returns nonzero;
+// count (may be null) gets the number of linkages visited. The last result;
+// 0x8000 when the element has no attributes or none was visited.
+int tlElm_iterateLinkages(MSElement* element, TLELM_LinkageCallback callback, int* count, ...);
+
+// ---- chains and searches ---------------------------------------------------------
+// A new descriptor of the element starts the chain or is appended; the
+// host's status.
+int tlElm_addElementToElmDescr(MSElementDescr** chain, const MSElement* element);
+// The descriptor starts the chain or is appended; 0 (0x8000 for null).
+int tlElm_addElmDescrToElmDescr(MSElementDescr** chain, MSElementDescr* descriptor);
+// Depth first (the descriptor, its components, then the rest of its chain):
+// the descriptor of the element with the id, or whose element is at the
+// address; null when none.
+MSElementDescr* tlElm_findByIDInElmDescr(MSElementDescr* descriptor, UInt64 elementId);
+MSElementDescr* tlElm_findDescrFromElm(MSElementDescr* descriptor, const MSElement* element);
+// The element with that id, found by tlElm_modifyElementDescr; null when none.
+MSElement* tlElm_findFromUniqueId(MSElementDescr* descriptor, DgnModelRef* model, UInt64 elementId);
+// The first element of the complex element whose type is in the array (the
+// element itself for a simple element); null when none.
+MSElement* tlElm_findTypeFromArrayInComplex(MSElementDescr* descriptor, DgnModelRef* model, const int* types, int count);
+// A new descriptor of the element (a complex component alone); null when
+// nothing is read. The caller frees it.
+MSElementDescr* tlElm_getElmdscrFromElemRef(ElementRef ref, DgnModelRef* model);
+// The file position of the element with the id; 0x8000 when it is missing or
+// its position is 0.
+int tlElm_getFilePosFromElmIDAndModel(UInt32* filePos, UInt64 elementId, DgnModelRef* model);
+
+// ---- header flags and tests ---------------------------------------------------------
+// The component-of-complex bit; false for null.
+bool tlElm_getComplexFlag(const MSElement* element);
+bool tlElm_getComplexFlagFromElmHdr(const Elm_hdr* header);
+void tlElm_clearComplexFlag(MSElement* element);
+bool tlElm_isComplexComponent(const MSElementDescr* descriptor);
+// The descriptor's header flag and owner link are both set.
+bool tlElm_isComplexHeader(const MSElementDescr* descriptor);
+bool tlElm_isDeleted(const MSElement* element);
+// False for types 1 and below, 5, 8, 9, 10 and 34.
+bool tlElm_isVisibleType(int type);
+// True for null; the graphic bit for a visible type; false otherwise.
+bool tlElm_isVisible(const MSElement* element);
+// The display header's 3-D bit of a graphic element.
+bool tlElm_is3D(const MSElement* element, DgnModelRef* model);
+// True for null; false for shapes (6, 14, 15) and a closed B-spline curve.
+bool tlElm_isOpen(const MSElement* element);
+// A cell header whose name is empty.
+bool tlElm_isOrphanCell(const MSElement* element);
+bool tlElm_isAssociativeRegion(const MSElement* element, DgnModelRef* model);
+bool tlElm_isSolidElement(MSElementDescr* descriptor, DgnModelRef* model, int ignored);
+bool tlElm_isSmartSheetElement(MSElementDescr* descriptor, DgnModelRef* model, int ignored);
+// A dimension (when dimensions are asked), a shared cell, a text or text
+// node (when texts are asked), or any header.
+bool tlElm_isDroppable(const MSElementDescr* descriptor, bool dimensions, bool texts);
+// Writes the element id and answers true (false for null).
+bool tlElm_isTagged(UInt64* elementId, const MSElement* element);
+// The element id; 0x8000 for a null element.
+int tlElm_getUniqueID(const MSElement* element, UInt64* elementId);
+
+// ---- attributes ----------------------------------------------------------------------
+bool tlElm_hasAttributes(const MSElement* element);
+bool tlElm_hasAttributeIdInList(const MSElement* element, const int* ids, int count);
+bool tlElm_hasAttributeId(const MSElement* element, int id);
+// The linkage ids in order, at most capacity; 0 when at least one linkage was
+// met, 0x8000 without attributes or with capacity 0.
+int tlElm_getAttributeIdList(const MSElement* element, int* ids, int capacity, int* count);
+// The first linkage with the id and a nonzero length: its length in bytes
+// and the linkage (with the header) or its data (without); null when none.
+void* tlElm_getAttributePtrById(int* length, const MSElement* element, int id, bool withHeader);
+// Copies the linkage's data after its header (cut to the maximum when it is
+// not 0) and its length; 0 when either was asked for, 0x8000 otherwise.
+int tlElm_readAttributeById(void* buffer, int* length, int maximum, const MSElement* element, int id);
+
+// ---- sizes, counts and times -----------------------------------------------------
+// The elements visited by tlElm_modifyElementDescr; without withFollowing the
+// walk is limited to the descriptor.
+int tlElm_getComponentCount(MSElementDescr** descriptor, DgnModelRef* model, int option, bool withFollowing);
+// The host's fixed size of the type (3-D / 2-D by the flag), else the
+// element's size; 0 for null.
+int tlElm_getMemorySize(const MSElement* element, bool extra);
+// The sum of the sizes of all the descriptor's elements.
+int tlElm_getDynamicMemorySize(MSElementDescr* descriptor);
+// A walk callback: latest (a double*) becomes the larger of itself and the
+// element's last-modified time; 0.
+int tlElm_getModifiedFromElm(MSElement* element, void* latest, DgnModelRef* model, MSElementDescr* descriptor);
+// The latest last-modified time of all the descriptor's elements.
+double tlElm_getLastModified(MSElementDescr** descriptor, DgnModelRef* model);

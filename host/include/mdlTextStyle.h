@@ -1,0 +1,22 @@
+// Text styles of a model's text-style table, held by name with their
+// properties ("height", "width", "font", ...).
+#pragma once
+#include "msTypes.h"
+
+struct DgnModelRef;
+struct DgnTextStyle;
+typedef DgnModelRef* DgnModelRefP;
+
+// A new text style held by the caller (free it with mdlTextStyle_free).
+DgnTextStyle* mdlTextStyle_create(const WChar* name);
+void mdlTextStyle_free(DgnTextStyle* style);
+// Sets one property (text); ERROR for null arguments.
+StatusInt mdlTextStyle_setProperty(DgnTextStyle* style, const char* key, const WChar* value);
+// The style's name; "" for null.
+const WChar* mdlTextStyle_getName(const DgnTextStyle* style);
+// Adds the style to the model's table under the name (the style's own name
+// when null), with the next free id, which goes to newId (may be null).
+// ERROR for a null style or model, an empty name or a name already used.
+StatusInt mdlTextStyle_addToFile(UInt32* newId, const DgnTextStyle* style, const WChar* name, DgnModelRefP model);
+// A copy of the model's style of that name (free it); null when none.
+DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model);

@@ -1,0 +1,62 @@
+#include "mdlTextStyle.h"
+
+#include "dgnStore.h"
+
+struct DgnTextStyle
+{
+    ControlEntry entry;
+};
+
+DgnTextStyle* mdlTextStyle_create(const WChar* name)
+{
+    auto* style = new DgnTextStyle;
+    style->entry.name = WString(name);
+    return style;
+}
+
+void mdlTextStyle_free(DgnTextStyle* style) { delete style; }
+
+StatusInt mdlTextStyle_setProperty(DgnTextStyle* style, const char* key, const WChar* value)
+{
+    if (!style || !key || !key[0] || !value)
+        return ERROR;
+    propertyBag_set(style->entry.props, key, WString(value));
+    return SUCCESS;
+}
+
+const WChar* mdlTextStyle_getName(const DgnTextStyle* style) { return style ? style->entry.name.c_str() : u""; }
+
+StatusInt mdlTextStyle_addToFile(UInt32* newId, const DgnTextStyle* style, const WChar* name, DgnModelRefP model)
+{
+    if (!style || !model || !model->model || model->kind == DgnModelRef::Reference)
+        return ERROR;
+    WString wanted = name ? WString(name) : style->entry.name;
+    if (wanted.empty())
+        return ERROR;
+    DgnModel* m = model->model;
+    Int64 next = 1;
+    for (const ControlEntry& c : m->textStyles) {
+        if (c.name == wanted)
+            return ERROR;
+        if (c.number >= next)
+            next = c.number + 1;
+    }
+    ControlEntry entry = style->entry;
+    entry.name = wanted;
+    entry.number = next;
+    m->textStyles.push_back(entry);
+    m->file->modified = true;
+    if (newId)
+        *newId = static_cast<UInt32>(next);
+    return SUCCESS;
+}
+
+DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model)
+{
+    if (!name || !model || !model->model)
+        return nullptr;
+    for (const ControlEntry& c : model->model->textStyles)
+        if (c.name == WString(name))
+            return new DgnTextStyle{c};
+    return nullptr;
+}
