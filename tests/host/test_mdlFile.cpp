@@ -31,7 +31,7 @@ std::string u8(const std::u16string& s)
 
 WString w(const std::string& s) { return WString(s.c_str()); }
 
-struct HostFiles : ::testing::Test {
+struct MdlFileTest : ::testing::Test {
     fs::path dir;
     void SetUp() override
     {
@@ -73,7 +73,7 @@ void writeCompound(const fs::path& p, const char* storage)
 
 }  // namespace
 
-TEST(HostFileNames, SplitAndJoinGiveTheFourParts)
+TEST(MdlFileNames, SplitAndJoinGiveTheFourParts)
 {
     struct Case {
         const char16_t* path;
@@ -108,7 +108,7 @@ TEST(HostFileNames, SplitAndJoinGiveTheFourParts)
     EXPECT_TRUE(out.empty());
 }
 
-TEST_F(HostFiles, FinderMatchesWithoutCaseSortsAndTakesFoldersOnRequest)
+TEST_F(MdlFileTest, FinderMatchesWithoutCaseSortsAndTakesFoldersOnRequest)
 {
     write(dir / "Beta.TXT", "12345");
     write(dir / "alpha.txt", "");
@@ -149,7 +149,7 @@ TEST_F(HostFiles, FinderMatchesWithoutCaseSortsAndTakesFoldersOnRequest)
     EXPECT_EQ(mdlFile_findFiles(&recs, &count, path("s*/inner.txt").c_str(), 0), ERROR);
 }
 
-TEST_F(HostFiles, FindLooksAlongTheSearchPathWithTheDefaultExtension)
+TEST_F(MdlFileTest, FindLooksAlongTheSearchPathWithTheDefaultExtension)
 {
     write(dir / "one" / "x.txt", "");
     write(dir / "two" / "Lib.CEL", "");
@@ -166,7 +166,7 @@ TEST_F(HostFiles, FindLooksAlongTheSearchPathWithTheDefaultExtension)
     EXPECT_EQ(mdlFile_find(&found, u"missing", u"MS_CELL", u"cel"), ERROR);
 }
 
-TEST(HostRelativePaths, BelowTheFolderOnlyAndDotSegmentsResolve)
+TEST(MdlFileRelativePaths, BelowTheFolderOnlyAndDotSegmentsResolve)
 {
     WString out;
     mdlFile_findRelativePath(&out, u"C:\\Data\\Cells\\a.cel", u"c:/data");
@@ -180,7 +180,7 @@ TEST(HostRelativePaths, BelowTheFolderOnlyAndDotSegmentsResolve)
     EXPECT_EQ(mdlFile_resolveRelativePath(&out, nullptr, u"x"), ERROR);
 }
 
-TEST_F(HostFiles, CopyKeepsContentAndTimeAndRefusesTheSameFile)
+TEST_F(MdlFileTest, CopyKeepsContentAndTimeAndRefusesTheSameFile)
 {
     write(dir / "src.bin", std::string("a\0b", 3));
     struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -197,7 +197,7 @@ TEST_F(HostFiles, CopyKeepsContentAndTimeAndRefusesTheSameFile)
     EXPECT_EQ(mdlFile_copy(path("nofolder/x").c_str(), path("src.bin").c_str()), ERROR);
 }
 
-TEST_F(HostFiles, DesignFilesAreCompoundFilesWithDgnMdOrVersion7Headers)
+TEST_F(MdlFileTest, DesignFilesAreCompoundFilesWithDgnMdOrVersion7Headers)
 {
     writeCompound(dir / "v8.dgn", "Dgn-Md");
     writeCompound(dir / "other.doc", "WordDocument");
@@ -215,7 +215,7 @@ TEST_F(HostFiles, DesignFilesAreCompoundFilesWithDgnMdOrVersion7Headers)
     EXPECT_FALSE(mdlFile_validDesignFile(path("missing.dgn").c_str()));
 }
 
-TEST_F(HostFiles, WatchListReportsOnlyTheWatchedFiles)
+TEST_F(MdlFileTest, WatchListReportsOnlyTheWatchedFiles)
 {
     write(dir / "a.txt", "1");
     write(dir / "b.txt", "1");

@@ -19,7 +19,7 @@ findfileinfo record(const char16_t* name, int year, int month, int day, int hour
 }
 }  // namespace
 
-TEST_F(TempFolder, FindAlongAVariableWithTheDefaultExtension)
+TEST_F(TlFileTest, FindAlongAVariableWithTheDefaultExtension)
 {
     write("one/readme.txt", "");
     write("two/Cells.CEL", "");
@@ -39,7 +39,7 @@ TEST_F(TempFolder, FindAlongAVariableWithTheDefaultExtension)
     EXPECT_EQ(tlFile_find(out, u"$(UNSET)/readme.txt", nullptr, nullptr), TLLIB_ERROR);
 }
 
-TEST_F(TempFolder, FindFilesThroughAListValuedVariable)
+TEST_F(TlFileTest, FindFilesThroughAListValuedVariable)
 {
     write("a/x.txt", "");
     write("a/y.txt", "");
@@ -63,7 +63,7 @@ TEST_F(TempFolder, FindFilesThroughAListValuedVariable)
     EXPECT_EQ(tlFile_findFiles(&recs, nullptr, u"x", 0), TLLIB_ERROR);
 }
 
-TEST_F(TempFolder, FindFilesExtCompletesDefaultsAndSearchesWildcardFolders)
+TEST_F(TlFileTest, FindFilesExtCompletesDefaultsAndSearchesWildcardFolders)
 {
     write("lib/a.cel", "");
     write("lib/b.cel", "");
@@ -97,7 +97,7 @@ TEST_F(TempFolder, FindFilesExtCompletesDefaultsAndSearchesWildcardFolders)
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(TempFolder, CompactedPathsResolve)
+TEST_F(TlFileTest, CompactedPathsResolve)
 {
     write("Projects/Site A/Drawings/plan.dgn", "");
     write("Projects/Site B/Notes/plan.dgn", "");
@@ -142,7 +142,7 @@ TEST(tlFileRecords, HighestNumberAndOldestBackup)
     EXPECT_EQ(tlFile_findOldestFileInfo(nullptr, 2), nullptr);
 }
 
-TEST_F(TempFolder, RelativePathsByVariable)
+TEST_F(TlFileTest, RelativePathsByVariable)
 {
     write("std/cells/lib.cel", "");
     write("proj/lib.cel", "");

@@ -45,7 +45,7 @@ struct OtherProcess {
 
 }  // namespace
 
-TEST_F(TempFolder, LockFileHoldsUserComputerAndDateWithCrLf)
+TEST_F(TlFileTest, LockFileHoldsUserComputerAndDateWithCrLf)
 {
     std::u16string guarded = p("table.dict");
     FILE* lock = tlFile_createLockFile(guarded.c_str(), u"alice", u"PC1", false);
@@ -78,7 +78,7 @@ TEST_F(TempFolder, LockFileHoldsUserComputerAndDateWithCrLf)
     tlFile_deleteLockFile(&unknown, guarded.c_str());
 }
 
-TEST_F(TempFolder, SecondProcessIsKeptOutAndAnEndedHolderIsTakenOver)
+TEST_F(TlFileTest, SecondProcessIsKeptOutAndAnEndedHolderIsTakenOver)
 {
     std::u16string guarded = p("table.dict");
     FILE* mine = tlFile_createLockFile(guarded.c_str(), u"alice", u"PC1", false);
@@ -106,7 +106,7 @@ TEST_F(TempFolder, SecondProcessIsKeptOutAndAnEndedHolderIsTakenOver)
     tlFile_deleteLockFile(&taken, guarded.c_str());
 }
 
-TEST_F(TempFolder, PromptShowsTheHolderAndCancelGivesUp)
+TEST_F(TlFileTest, PromptShowsTheHolderAndCancelGivesUp)
 {
     std::u16string guarded = p("table.dict");
     OtherProcess holder;
@@ -127,7 +127,7 @@ TEST_F(TempFolder, PromptShowsTheHolderAndCancelGivesUp)
     holder.end();
 }
 
-TEST_F(TempFolder, LockFileFieldsAreReadAfterTheirKeyWords)
+TEST_F(TlFileTest, LockFileFieldsAreReadAfterTheirKeyWords)
 {
     write("t.lock", "USER=\nCOMPUTER=pc\nDATE=now");
     TChar user[256] = u"stale", computer[256], date[256];
@@ -143,7 +143,7 @@ TEST_F(TempFolder, LockFileFieldsAreReadAfterTheirKeyWords)
     }
 }
 
-TEST_F(TempFolder, LockFileThatCannotBeWrittenIsReported)
+TEST_F(TlFileTest, LockFileThatCannotBeWrittenIsReported)
 {
     std::u16string guarded = p("missing/table.dict");
     EXPECT_EQ(tlFile_createLockFile(guarded.c_str(), u"a", u"b", true), nullptr);

@@ -171,7 +171,7 @@ TEST(tlFileNames, UniqueCopyNamesCountOn)
     EXPECT_EQ(tlFile_getUniqueCopyFileName(out, u"x", nullptr, nullptr), TLLIB_ERROR);
 }
 
-TEST_F(TempFolder, ExistenceFoldersAndParentNames)
+TEST_F(TlFileTest, ExistenceFoldersAndParentNames)
 {
     write("sub/deeper/file.txt", "x");
     EXPECT_TRUE(tlFile_exists(p("sub/deeper/FILE.TXT").c_str()));
@@ -203,7 +203,7 @@ TEST_F(TempFolder, ExistenceFoldersAndParentNames)
     EXPECT_NE(info.attributes & FILEATTR_DIRECTORY, 0u);
 }
 
-TEST_F(TempFolder, MakingAndRemovingFoldersWithFileSystemCalls)
+TEST_F(TlFileTest, MakingAndRemovingFoldersWithFileSystemCalls)
 {
     EXPECT_EQ(tlFile_mkdir(p("a/b/c").c_str()), 0);
     EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));

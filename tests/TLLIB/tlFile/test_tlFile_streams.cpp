@@ -13,7 +13,7 @@
 #include "mdlSystemRun.h"
 #include "msapiFile.h"
 
-TEST_F(TempFolder, TextModeWritesCrLfAndReadsItBack)
+TEST_F(TlFileTest, TextModeWritesCrLfAndReadsItBack)
 {
     FILE* f = tlFile_fopen(p("t.txt").c_str(), u"w");
     ASSERT_NE(f, nullptr);
@@ -53,7 +53,7 @@ TEST_F(TempFolder, TextModeWritesCrLfAndReadsItBack)
     EXPECT_EQ(tlFile_fopen(nullptr, u"r"), nullptr);
 }
 
-TEST_F(TempFolder, EncodedStreamsWriteAndSkipTheByteOrderMark)
+TEST_F(TlFileTest, EncodedStreamsWriteAndSkipTheByteOrderMark)
 {
     FILE* f = tlFile_fopen(p("u8.txt").c_str(), u"w, ccs=UTF-8");
     ASSERT_NE(f, nullptr);
@@ -91,7 +91,7 @@ TEST_F(TempFolder, EncodedStreamsWriteAndSkipTheByteOrderMark)
     EXPECT_EQ(read("raw.bin"), std::string("\xE9\0" "7\0", 4));
 }
 
-TEST_F(TempFolder, LocaleCodePageStreams)
+TEST_F(TlFileTest, LocaleCodePageStreams)
 {
     ASSERT_NE(std::setlocale(LC_ALL, "en_US.ISO-8859-1"), nullptr);
     FILE* f = tlFile_fopen(p("latin.txt").c_str(), u"w");
@@ -106,7 +106,7 @@ TEST_F(TempFolder, LocaleCodePageStreams)
     std::setlocale(LC_ALL, "C");
 }
 
-TEST_F(TempFolder, OpenCreateMakesTheFolderAndRetryAsks)
+TEST_F(TlFileTest, OpenCreateMakesTheFolderAndRetryAsks)
 {
     FILE* f = tlFile_openCreate(p("a/b/new.txt").c_str(), u"");
     ASSERT_NE(f, nullptr);
@@ -151,7 +151,7 @@ void writeCompound(const fs::path& path)
 }
 }  // namespace
 
-TEST_F(TempFolder, CadFileKindsAndVersions)
+TEST_F(TlFileTest, CadFileKindsAndVersions)
 {
     struct Case {
         std::string bytes;
@@ -204,7 +204,7 @@ TEST_F(TempFolder, CadFileKindsAndVersions)
     EXPECT_FALSE(tlFile_canAttachCellLibrary(u"missing"));
 }
 
-TEST_F(TempFolder, DesignFileStreamSniffer)
+TEST_F(TlFileTest, DesignFileStreamSniffer)
 {
     write("s9.dgn", v7Header(9, 768));
     FILE* f = tlFile_fopen(p("s9.dgn").c_str(), u"rb");
@@ -232,7 +232,7 @@ TEST_F(TempFolder, DesignFileStreamSniffer)
     tlFile_fclose(f);
 }
 
-TEST_F(TempFolder, ColourTables)
+TEST_F(TlFileTest, ColourTables)
 {
     std::string table;
     for (int i = 0; i < 768; ++i)
@@ -248,7 +248,7 @@ TEST_F(TempFolder, ColourTables)
     EXPECT_EQ(tlFile_readColourTableToRGBArray(rgb, p("none.tbl").c_str()), TLLIB_ERROR);
 }
 
-TEST_F(TempFolder, WaitingForCreationAndChange)
+TEST_F(TlFileTest, WaitingForCreationAndChange)
 {
     std::thread later([this]() {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -269,7 +269,7 @@ TEST_F(TempFolder, WaitingForCreationAndChange)
     EXPECT_EQ(tlFile_waitForChange(p("late.txt").c_str(), 24), TLLIB_ERROR);
 }
 
-TEST_F(TempFolder, StartingProgramsWithAnArgumentVector)
+TEST_F(TlFileTest, StartingProgramsWithAnArgumentVector)
 {
     write("bin/echoargs", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$OUT\"\n");
     fs::permissions(dir / "bin/echoargs", fs::perms::owner_all);
@@ -311,7 +311,7 @@ TEST(tlFileQuote, PathsForCommandLines)
     EXPECT_EQ(tlFile_quotePathA(nullptr, "x", 0), TLLIB_ERROR);
 }
 
-TEST_F(TempFolder, CreationTimeOfAVersion8DesignFile)
+TEST_F(TlFileTest, CreationTimeOfAVersion8DesignFile)
 {
     const char* oldTz = getenv("TZ");
     std::string savedTz = oldTz ? oldTz : "";

@@ -24,7 +24,7 @@ struct HeldFile {
 };
 }  // namespace
 
-TEST_F(TempFolder, TemporaryNamesAreTakenExclusivelyInTurn)
+TEST_F(TlFileTest, TemporaryNamesAreTakenExclusivelyInTurn)
 {
     define(u"TEMP", (dir / "tmp").string());
     fs::create_directories(dir / "tmp");
@@ -62,7 +62,7 @@ TEST_F(TempFolder, TemporaryNamesAreTakenExclusivelyInTurn)
     EXPECT_EQ(std::string(aout), (dir / "tmp/_TL_000.log").string());
 }
 
-TEST_F(TempFolder, TemporaryFolderFallsBackToAPrivateFolder)
+TEST_F(TlFileTest, TemporaryFolderFallsBackToAPrivateFolder)
 {
     define(u"TMP", (dir / "second").string());
     TChar out[256];
@@ -91,7 +91,7 @@ TEST_F(TempFolder, TemporaryFolderFallsBackToAPrivateFolder)
         unsetenv("TMPDIR");
 }
 
-TEST_F(TempFolder, RemovingATreeCountsFilesAndFolders)
+TEST_F(TlFileTest, RemovingATreeCountsFilesAndFolders)
 {
     write("tree/a.txt", "");
     write("tree/b", "");
@@ -117,7 +117,7 @@ TEST_F(TempFolder, RemovingATreeCountsFilesAndFolders)
     EXPECT_EQ(tlFile_remove(p("f/*.log").c_str(), 0, false, &files, nullptr), TLLIB_ERROR);
 }
 
-TEST_F(TempFolder, AFileThatCannotBeDeletedKeepsItsFolder)
+TEST_F(TlFileTest, AFileThatCannotBeDeletedKeepsItsFolder)
 {
     write("tree/a.txt", "");
     write("tree/held.txt", "");
@@ -142,7 +142,7 @@ TEST_F(TempFolder, AFileThatCannotBeDeletedKeepsItsFolder)
                              "locked this file.\n\nRetry?");
 }
 
-TEST_F(TempFolder, CopyingASingleFileOntoAFolderOrAName)
+TEST_F(TlFileTest, CopyingASingleFileOntoAFolderOrAName)
 {
     write("src/plan.dgn", "plan");
     fs::create_directories(dir / "out");
@@ -164,7 +164,7 @@ TEST_F(TempFolder, CopyingASingleFileOntoAFolderOrAName)
                              (dir / "src/none.*").string() + "'");
 }
 
-TEST_F(TempFolder, CopyingAFolderTree)
+TEST_F(TlFileTest, CopyingAFolderTree)
 {
     write("src/a.txt", "a");
     write("src/s1/b.txt", "b");
@@ -188,7 +188,7 @@ TEST_F(TempFolder, CopyingAFolderTree)
     EXPECT_EQ(copied, 1);
 }
 
-TEST_F(TempFolder, CopyFailuresAreReportedAndCancelStops)
+TEST_F(TlFileTest, CopyFailuresAreReportedAndCancelStops)
 {
     write("src/a.txt", "a");
     write("src/b.txt", "b");

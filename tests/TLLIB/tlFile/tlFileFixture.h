@@ -57,7 +57,7 @@ inline std::u16string w(const std::string& s)
     return out;
 }
 
-struct TempFolder : ::testing::Test {
+struct TlFileTest : ::testing::Test {
     fs::path dir;
     fs::path oldCwd;
     void SetUp() override
