@@ -11,6 +11,7 @@
 
 #include "dlmSystem.h"
 #include "hostStrings.h"
+#include "tlDB.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -357,7 +358,7 @@ int tlDBUtils_convertUniqueTableName(TChar* out, const TChar* name)
     tlDBUtils_convertTableName(work);
     tlTChar_copyN(out, work, 32);
     for (int i = 0;; ++i) {
-        if (!tlDBWin_findTableW(out))
+        if (!tlDB_findTable(out))
             return TLLIB_SUCCESS;
         if (i == INT_MAX)
             break;

@@ -5,7 +5,7 @@
 
 #include "dlmSystem.h"
 #include "hostStrings.h"
-#include "tlDBUtils.h"
+#include "tlMisc.h"
 #include "tlTChar.h"
 
 namespace {
@@ -26,7 +26,6 @@ WString attributeName(const char* name)
     return wide;
 }
 
-// Number texts: "C" numeric locale (through the SQL number formatter).
 CXmlNode* addFormatted(const char* name, CXmlNode* parent, CXmlDom* dom, const TChar* format, ...)
 {
     if (!name || !parent || !dom)
@@ -91,7 +90,11 @@ CXmlNode* tlXMLDomElement_addElementDouble(const char* name, double value, CXmlN
     if (!name || !parent || !dom)
         return nullptr;
     TChar text[512];
-    if (tlDBUtils_formatString(text, 512, u"%lf", value) != TLLIB_SUCCESS)
+    char savedLocale[32];
+    tlMisc_setNumericLocale("C", savedLocale);
+    int n = tlTChar_snprintf(text, 511, u"%lf", value);
+    tlMisc_restoreNumericLocale(savedLocale);
+    if (n < 0)
         return nullptr;
     return tlXMLDomElement_addElementMSWCharP(name, text, parent, dom);
 }

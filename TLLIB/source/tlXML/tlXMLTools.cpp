@@ -9,7 +9,7 @@
 #include "hostStrings.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
-#include "tlDBUtils.h"
+#include "tlMisc.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
 
@@ -323,7 +323,11 @@ int tlXMLTools_addKeyValueInt64(TLLIB_XMLKeyValues* list, const char* name, Int6
 int tlXMLTools_addKeyValueDouble(TLLIB_XMLKeyValues* list, const char* name, double value)
 {
     TChar text[512];
-    if (tlDBUtils_formatString(text, 512, u"%.5lf", value) != TLLIB_SUCCESS)
+    char savedLocale[32];
+    tlMisc_setNumericLocale("C", savedLocale);
+    int n = tlTChar_snprintf(text, 511, u"%.5lf", value);
+    tlMisc_restoreNumericLocale(savedLocale);
+    if (n < 0)
         return kError;
     return addNarrowKey(list, name, text);
 }
