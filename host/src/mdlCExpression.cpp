@@ -169,6 +169,16 @@ StatusInt mdlCExpression_resolve(PublishedVariable* out, const char* expression)
 {
     if (!expression)
         return ERROR;
+    // A plain variable may be published under a name with dots in it.
+    auto& all = registry().sets;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        auto found = (*it)->symbols.find(expression);
+        if (found != (*it)->symbols.end() && found->second.kind != PUBKIND_Struct) {
+            if (out)
+                *out = PublishedVariable{found->second.kind, found->second.address, found->second.capacity};
+            return SUCCESS;
+        }
+    }
     std::string text = expression;
     size_t i = 0;
     while (i < text.size() && identifierChar(text[i]))
