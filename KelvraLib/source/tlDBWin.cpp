@@ -102,7 +102,16 @@ U16 fromUtf8(std::string_view text)
 
 bool isValidUtf8(std::string_view text)
 {
-    return fromUtf8(text).find(u'\xFFFD') == U16::npos || text.find("\xEF\xBF\xBD") != std::string_view::npos;
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
 }
 
 // Narrow text in the locale's code page to UTF-16 and back.
