@@ -1,4 +1,5 @@
 #include "kvString.h"
+#include "tlFormat.h"
 
 #include <cctype>
 #include <climits>
@@ -499,12 +500,15 @@ int kvString_catSizedV(char* text, int n, const char* format, ...)
     if (!text || !format || n < 0)
         return 0;
     std::string buffer(static_cast<size_t>(n) + 1, '\0');
+    tlFormat_Sink sink;
+    tlFormat_initBoundedA(&sink, &buffer[0], static_cast<size_t>(n));
     va_list args;
     va_start(args, format);
-    int r = std::vsnprintf(&buffer[0], buffer.size(), format, args);
+    int r = tlFormat_vformatA(&sink, format, args);
     va_end(args);
     if (r < 0)
         return 0;
+    tlFormat_terminate(&sink);
     size_t added = std::strlen(buffer.c_str());
     std::memcpy(text + std::strlen(text), buffer.c_str(), added + 1);
     return static_cast<int>(added);

@@ -1,4 +1,5 @@
 #include "kvStringDynamic.h"
+#include "tlFormat.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -49,10 +50,13 @@ int kvStringDynamic_addV(char** variable, const char* format, ...)
     if (!variable || !format)
         return ERROR;
     char buffer[1024];
+    tlFormat_Sink sink;
+    tlFormat_initBoundedA(&sink, buffer, sizeof buffer - 1);
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    int n = tlFormat_vformatA(&sink, format, args);
     va_end(args);
+    tlFormat_terminate(&sink);
     if (n <= 0)
         return ERROR;
     return add(variable, static_cast<const char*>(buffer));

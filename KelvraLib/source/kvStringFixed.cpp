@@ -1,4 +1,6 @@
 #include "kvStringFixed.h"
+#include "tlFormat.h"
+#include "dlmSystem.h"
 
 #include <cctype>
 #include <climits>
@@ -52,218 +54,14 @@ std::u16string wideOf(const std::string& narrow) { return wideOf(narrow.data(), 
 
 enum class Size { None, HH, H, L, LL, LongDouble, I64, I32, I, J, Z, T, W };
 
-void padInto(std::u16string& out, const std::u16string& piece, int width, bool left, WChar fill)
-{
-    size_t missing = width > 0 && static_cast<size_t>(width) > piece.size() ? width - piece.size() : 0;
-    if (!left)
-        out.append(missing, fill);
-    out += piece;
-    if (left)
-        out.append(missing, u' ');
-}
-
 bool formatWide(std::u16string& out, const WChar* format, va_list args)
 {
-    for (const WChar* f = format; *f;) {
-        if (*f != u'%') {
-            out.push_back(*f++);
-            continue;
-        }
-        ++f;
-        if (*f == u'%') {
-            out.push_back(u'%');
-            ++f;
-            continue;
-        }
-        std::string spec = "%";
-        bool left = false, zero = false;
-        for (; *f == u'-' || *f == u'+' || *f == u' ' || *f == u'#' || *f == u'0'; ++f) {
-            left = left || *f == u'-';
-            zero = zero || *f == u'0';
-            spec.push_back(static_cast<char>(*f));
-        }
-        int width = -1;
-        if (*f == u'*') {
-            width = va_arg(args, int);
-            ++f;
-            if (width < 0) {
-                left = true;
-                spec.push_back('-');
-                width = width == INT_MIN ? INT_MAX : -width;
-            }
-        } else if (*f >= u'0' && *f <= u'9') {
-            width = 0;
-            for (; *f >= u'0' && *f <= u'9'; ++f)
-                width = width < 100000 ? width * 10 + (*f - u'0') : width;
-        }
-        if (width >= 0)
-            spec += std::to_string(width);
-        int precision = -1;
-        if (*f == u'.') {
-            ++f;
-            precision = 0;
-            if (*f == u'*') {
-                precision = va_arg(args, int);
-                ++f;
-                if (precision < 0)
-                    precision = -1;
-            } else {
-                for (; *f >= u'0' && *f <= u'9'; ++f)
-                    precision = precision < 100000 ? precision * 10 + (*f - u'0') : precision;
-            }
-        }
-        Size size = Size::None;
-        if (f[0] == u'I' && f[1] == u'6' && f[2] == u'4') {
-            size = Size::I64;
-            f += 3;
-        } else if (f[0] == u'I' && f[1] == u'3' && f[2] == u'2') {
-            size = Size::I32;
-            f += 3;
-        } else if (f[0] == u'h' && f[1] == u'h') {
-            size = Size::HH;
-            f += 2;
-        } else if (f[0] == u'l' && f[1] == u'l') {
-            size = Size::LL;
-            f += 2;
-        } else if (*f == u'I' || *f == u'h' || *f == u'l' || *f == u'L' || *f == u'j' || *f == u'z' ||
-                   *f == u't' || *f == u'w') {
-            switch (*f) {
-            case u'I': size = Size::I; break;
-            case u'h': size = Size::H; break;
-            case u'l': size = Size::L; break;
-            case u'L': size = Size::LongDouble; break;
-            case u'j': size = Size::J; break;
-            case u'z': size = Size::Z; break;
-            case u't': size = Size::T; break;
-            default: size = Size::W; break;
-            }
-            ++f;
-        }
-        const WChar conversion = *f;
-        if (!conversion)
-            return false;
-        ++f;
-        char number[512];
-        switch (conversion) {
-        case u'c':
-        case u'C': {
-            bool wideArg = conversion == u'c' ? !(size == Size::H || size == Size::HH)
-                                              : (size == Size::L || size == Size::W);
-            int c = va_arg(args, int);
-            std::u16string piece;
-            if (wideArg)
-                piece.push_back(static_cast<WChar>(c));
-            else {
-                char narrow = static_cast<char>(c);
-                piece = narrow ? wideOf(&narrow, 1) : std::u16string(1, u'\0');
-            }
-            padInto(out, piece, width, left, zero ? u'0' : u' ');
-            break;
-        }
-        case u's':
-        case u'S': {
-            bool wideArg = conversion == u's' ? !(size == Size::H || size == Size::HH)
-                                              : (size == Size::L || size == Size::W);
-            std::u16string piece;
-            if (wideArg) {
-                const WChar* s = va_arg(args, const WChar*);
-                piece = s ? std::u16string(s) : std::u16string(u"(null)");
-            } else {
-                const char* s = va_arg(args, const char*);
-                piece = s ? wideOf(s, std::strlen(s)) : std::u16string(u"(null)");
-            }
-            if (precision >= 0 && piece.size() > static_cast<size_t>(precision)) {
-                size_t keep = static_cast<size_t>(precision);
-                if (keep > 0 && piece[keep - 1] >= 0xD800 && piece[keep - 1] <= 0xDBFF)
-                    --keep;   // never half a surrogate pair
-                piece.resize(keep);
-            }
-            padInto(out, piece, width, left, zero ? u'0' : u' ');
-            break;
-        }
-        case u'd':
-        case u'i': {
-            long long v;
-            switch (size) {
-            case Size::HH: v = static_cast<signed char>(va_arg(args, int)); break;
-            case Size::H: v = static_cast<short>(va_arg(args, int)); break;
-            case Size::L: v = va_arg(args, long); break;
-            case Size::LL:
-            case Size::I64:
-            case Size::J:
-            case Size::LongDouble: v = va_arg(args, long long); break;
-            case Size::I:
-            case Size::Z:
-            case Size::T: v = va_arg(args, ptrdiff_t); break;
-            default: v = va_arg(args, int); break;
-            }
-            if (precision >= 0)
-                spec += "." + std::to_string(precision);
-            spec += "lld";
-            std::snprintf(number, sizeof number, spec.c_str(), v);
-            out += wideOf(number, std::strlen(number));
-            break;
-        }
-        case u'u':
-        case u'o':
-        case u'x':
-        case u'X': {
-            unsigned long long v;
-            switch (size) {
-            case Size::HH: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-            case Size::H: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-            case Size::L: v = va_arg(args, unsigned long); break;
-            case Size::LL:
-            case Size::I64:
-            case Size::J:
-            case Size::LongDouble: v = va_arg(args, unsigned long long); break;
-            case Size::I:
-            case Size::Z:
-            case Size::T: v = va_arg(args, size_t); break;
-            default: v = va_arg(args, unsigned); break;
-            }
-            if (precision >= 0)
-                spec += "." + std::to_string(precision);
-            spec += "ll";
-            spec.push_back(static_cast<char>(conversion));
-            std::snprintf(number, sizeof number, spec.c_str(), v);
-            out += wideOf(number, std::strlen(number));
-            break;
-        }
-        case u'e':
-        case u'E':
-        case u'f':
-        case u'F':
-        case u'g':
-        case u'G':
-        case u'a':
-        case u'A': {
-            if (precision >= 0)
-                spec += "." + std::to_string(precision);
-            if (size == Size::LongDouble) {
-                spec += "L";
-                spec.push_back(static_cast<char>(conversion));
-                std::snprintf(number, sizeof number, spec.c_str(), va_arg(args, long double));
-            } else {
-                spec.push_back(static_cast<char>(conversion));
-                std::snprintf(number, sizeof number, spec.c_str(), va_arg(args, double));
-            }
-            out += wideOf(number, std::strlen(number));
-            break;
-        }
-        case u'p': {
-            std::snprintf(number, sizeof number, "%016llX",
-                          static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(va_arg(args, void*))));
-            padInto(out, wideOf(number, std::strlen(number)), width, left, u' ');
-            break;
-        }
-        case u'n':
-            (void)va_arg(args, void*);   // taken, nothing stored through it
-            break;
-        default:
-            return false;
-        }
-    }
+    size_t length = 0;
+    WChar* text = tlFormat_vallocW(format, args, &length);
+    if (!text)
+        return false;
+    out.assign(text, length);
+    dlmSystem_mdlFree(text);
     return true;
 }
 
@@ -527,12 +325,15 @@ int kvStringFixed_listAppendExtVA(char* list, const char* separator, int capital
     std::string text;
     if (*format) {
         char buffer[kFormatLimit + 1];
+        tlFormat_Sink sink;
+        tlFormat_initBoundedA(&sink, buffer, kFormatLimit);
         va_list copy;
         va_copy(copy, args);
-        int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+        int n = tlFormat_vformatA(&sink, format, copy);
         va_end(copy);
         if (n < 0)
             return ERROR;
+        tlFormat_terminate(&sink);
         text = buffer;
     }
     return appendToBuffer(list, separator, capitalise, text);

@@ -1,4 +1,6 @@
 #include "kvWinAPI.h"
+#include "tlFormat.h"
+#include "dlmSystem.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -513,175 +515,14 @@ template <typename C> bool endsInCRLF(const C* text, size_t n) { return n >= 2 &
 
 // ---- the wide format walker (Windows C runtime conventions) ----------------
 
-std::u16string widen(const std::string& ascii)
+bool formatWide(std::u16string& out, const WChar* format, va_list args)
 {
-    std::u16string w;
-    for (unsigned char c : ascii)
-        w += static_cast<char16_t>(c);
-    return w;
-}
-
-void pad(std::u16string& out, const std::u16string& body, int width, bool left)
-{
-    std::u16string spaces(width > static_cast<int>(body.size()) ? static_cast<size_t>(width) - body.size() : 0, u' ');
-    out += left ? body + spaces : spaces + body;
-}
-
-bool formatWide(std::u16string& out, const WChar* f, va_list ap)
-{
-    while (*f) {
-        if (*f != u'%') {
-            out += *f++;
-            continue;
-        }
-        ++f;
-        if (*f == u'%') {
-            out += u'%';
-            ++f;
-            continue;
-        }
-        std::string flags;
-        while (*f == u'-' || *f == u'+' || *f == u' ' || *f == u'#' || *f == u'0')
-            flags += static_cast<char>(*f++);
-        int width = -1, precision = -1;
-        if (*f == u'*') {
-            width = va_arg(ap, int);
-            if (width < 0) {
-                flags += '-';
-                width = -width;
-            }
-            ++f;
-        } else {
-            while (*f >= u'0' && *f <= u'9')
-                width = (width < 0 ? 0 : width * 10) + (*f++ - u'0');
-        }
-        if (*f == u'.') {
-            ++f;
-            precision = 0;
-            if (*f == u'*') {
-                precision = va_arg(ap, int);
-                ++f;
-            } else {
-                while (*f >= u'0' && *f <= u'9')
-                    precision = precision * 10 + (*f++ - u'0');
-            }
-        }
-        enum { Default, Short, Long, LongLong, Size, Narrow, Wide, LongDouble } size = Default;
-        if (f[0] == u'I' && f[1] == u'6' && f[2] == u'4') {
-            size = LongLong;
-            f += 3;
-        } else if (f[0] == u'I' && f[1] == u'3' && f[2] == u'2') {
-            f += 3;
-        } else if (*f == u'I' || *f == u'z' || *f == u't' || *f == u'j') {
-            size = *f == u'j' ? LongLong : Size;
-            ++f;
-        } else if (f[0] == u'l' && f[1] == u'l') {
-            size = LongLong;
-            f += 2;
-        } else if (*f == u'l') {
-            size = Long;
-            ++f;
-        } else if (f[0] == u'h' && f[1] == u'h') {
-            size = Short;
-            f += 2;
-        } else if (*f == u'h') {
-            size = Short;
-            ++f;
-        } else if (*f == u'w') {
-            size = Wide;
-            ++f;
-        } else if (*f == u'L') {
-            size = LongDouble;
-            ++f;
-        }
-        bool left = flags.find('-') != std::string::npos;
-        std::string spec = "%" + flags + (width >= 0 ? std::to_string(width) : std::string()) +
-                           (precision >= 0 ? "." + std::to_string(precision) : std::string());
-        char buf[512];
-        WChar conv = *f ? *f++ : 0;
-        switch (conv) {
-        case u'd':
-        case u'i': {
-            long long v = size == LongLong ? va_arg(ap, long long)
-                          : size == Long   ? va_arg(ap, long)
-                          : size == Size   ? static_cast<long long>(va_arg(ap, ptrdiff_t))
-                                           : va_arg(ap, int);
-            if (size == Short)
-                v = static_cast<short>(v);
-            std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), v);
-            out += widen(buf);
-            break;
-        }
-        case u'u':
-        case u'x':
-        case u'X':
-        case u'o': {
-            unsigned long long v = size == LongLong ? va_arg(ap, unsigned long long)
-                                   : size == Long   ? va_arg(ap, unsigned long)
-                                   : size == Size   ? static_cast<unsigned long long>(va_arg(ap, size_t))
-                                                    : va_arg(ap, unsigned int);
-            if (size == Short)
-                v = static_cast<unsigned short>(v);
-            std::snprintf(buf, sizeof buf, (spec + "ll" + static_cast<char>(conv)).c_str(), v);
-            out += widen(buf);
-            break;
-        }
-        case u'e':
-        case u'E':
-        case u'f':
-        case u'F':
-        case u'g':
-        case u'G':
-        case u'a':
-        case u'A': {
-            double v = size == LongDouble ? static_cast<double>(va_arg(ap, long double)) : va_arg(ap, double);
-            std::snprintf(buf, sizeof buf, (spec + static_cast<char>(conv)).c_str(), v);
-            out += widen(buf);
-            break;
-        }
-        case u'c':
-        case u'C': {
-            int v = va_arg(ap, int);
-            bool narrowChar = size == Short || (conv == u'C' && size != Long && size != Wide);
-            std::u16string body;
-            if (narrowChar) {
-                char one[2] = {static_cast<char>(v), 0};
-                body = wide(one);
-            } else {
-                body = std::u16string(1, static_cast<char16_t>(v));
-            }
-            pad(out, body, width, left);
-            break;
-        }
-        case u's':
-        case u'S': {
-            bool narrowText = size == Short || (conv == u'S' && size != Long && size != Wide);
-            std::u16string body;
-            if (narrowText) {
-                const char* s = va_arg(ap, const char*);
-                body = s ? wide(s) : u"(null)";
-            } else {
-                const WChar* s = va_arg(ap, const WChar*);
-                body = s ? std::u16string(s) : u"(null)";
-            }
-            if (precision >= 0 && body.size() > static_cast<size_t>(precision))
-                body.resize(static_cast<size_t>(precision));
-            pad(out, body, width, left);
-            break;
-        }
-        case u'p': {
-            void* v = va_arg(ap, void*);
-            std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(v)));
-            pad(out, widen(buf), width, left);
-            break;
-        }
-        case u'n':
-            (void)va_arg(ap, void*);   // refused: nothing is stored
-            break;
-        default:
-            return false;
-        }
-    }
+    size_t length = 0;
+    WChar* text = tlFormat_vallocW(format, args, &length);
+    if (!text)
+        return false;
+    out.assign(text, length);
+    dlmSystem_mdlFree(text);
     return true;
 }
 
@@ -901,15 +742,12 @@ int kvWinAPI_vfprintfn(kvFileStream* handle, int size, const char* format, va_li
         return 0;
     if (!format)
         return ERROR;
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n < 0)
+    size_t length = 0;
+    char* formatted = tlFormat_vallocA(format, args, &length);
+    if (!formatted)
         return ERROR;
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, args);
-    text.resize(static_cast<size_t>(n));
+    std::string text(formatted, length);
+    dlmSystem_mdlFree(formatted);
     putBytes(handle, text.data(), text.size());
     return SUCCESS;
 }

@@ -1,4 +1,4 @@
-// tlFormat: the library's one printf engine.
+// tlFormat: the one printf engine of the product and utility libraries.
 //
 // Formats follow the Windows C runtime's conventions:
 //   - in a wide format %s and %c take wide text, %S and %C narrow; in a
@@ -26,7 +26,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstddef>
-#include "tlTypes.h"
+#include "msTypes.h"
 
 enum tlFormat_Mode
 {
@@ -38,7 +38,7 @@ enum tlFormat_Mode
 struct tlFormat_Sink
 {
     tlFormat_Mode mode;
-    bool wide;          // output units: TChar (true) or char (false)
+    bool wide;          // output units: WChar (true) or char (false)
     void* data;         // bounded: the caller's buffer; grow: current block
     size_t limit;       // bounded: most units stored; grow: units the block holds besides the terminator
     size_t stored;      // units stored in data
@@ -48,31 +48,31 @@ struct tlFormat_Sink
 };
 
 // Bounded sinks: the buffer must hold limit + 1 units if it is terminated.
-void tlFormat_initBoundedW(tlFormat_Sink* sink, TChar* buffer, size_t limit);
+void tlFormat_initBoundedW(tlFormat_Sink* sink, WChar* buffer, size_t limit);
 void tlFormat_initBoundedA(tlFormat_Sink* sink, char* buffer, size_t limit);
 void tlFormat_initCount(tlFormat_Sink* sink, bool wide);
 // Growing sinks: initial (may be null) holds initialUnits units including the
 // terminator; longer texts move to the host allocator.
-void tlFormat_initGrowW(tlFormat_Sink* sink, TChar* initial, size_t initialUnits);
+void tlFormat_initGrowW(tlFormat_Sink* sink, WChar* initial, size_t initialUnits);
 void tlFormat_initGrowA(tlFormat_Sink* sink, char* initial, size_t initialUnits);
 
 // Appends the formatted text to the sink. Returns the number of units this
 // call produced (stored or not), -1 for a null format or a format error.
-int tlFormat_vformatW(tlFormat_Sink* sink, const TChar* format, va_list args);
+int tlFormat_vformatW(tlFormat_Sink* sink, const WChar* format, va_list args);
 int tlFormat_vformatA(tlFormat_Sink* sink, const char* format, va_list args);
-int tlFormat_formatW(tlFormat_Sink* sink, const TChar* format, ...);
+int tlFormat_formatW(tlFormat_Sink* sink, const WChar* format, ...);
 int tlFormat_formatA(tlFormat_Sink* sink, const char* format, ...);
 
 // Appends plain text (converted when its width differs from the sink's);
 // count (size_t)-1 reads to the terminator.
-void tlFormat_putW(tlFormat_Sink* sink, const TChar* text, size_t count);
+void tlFormat_putW(tlFormat_Sink* sink, const WChar* text, size_t count);
 void tlFormat_putA(tlFormat_Sink* sink, const char* text, size_t count);
 
 // Writes the terminator after the stored units (bounded: at
 // min(stored, limit), so the buffer needs limit + 1 units).
 void tlFormat_terminate(tlFormat_Sink* sink);
 // The stored text (terminated by tlFormat_terminate).
-TChar* tlFormat_textW(tlFormat_Sink* sink);
+WChar* tlFormat_textW(tlFormat_Sink* sink);
 char* tlFormat_textA(tlFormat_Sink* sink);
 // Grow sinks: hands the terminated text to the caller as a block of the host
 // allocator (copying it out of the initial buffer if needed); null when
@@ -80,3 +80,9 @@ char* tlFormat_textA(tlFormat_Sink* sink);
 void* tlFormat_detach(tlFormat_Sink* sink);
 // Grow sinks: releases a heap block the sink still holds.
 void tlFormat_release(tlFormat_Sink* sink);
+
+// Formats the whole text into a new block of the host allocator (the caller
+// frees it with dlmSystem_mdlFree). Null for a null format, a format error or
+// when memory fails; *length (may be null) receives the units written.
+WChar* tlFormat_vallocW(const WChar* format, va_list args, size_t* length);
+char* tlFormat_vallocA(const char* format, va_list args, size_t* length);

@@ -15,11 +15,11 @@
 
 namespace {
 
-size_t unitSize(const tlFormat_Sink* s) { return s->wide ? sizeof(TChar) : sizeof(char); }
+size_t unitSize(const tlFormat_Sink* s) { return s->wide ? sizeof(WChar) : sizeof(char); }
 
 size_t lengthOf(const char* t) { return std::strlen(t); }
 
-size_t lengthOf(const TChar* t)
+size_t lengthOf(const WChar* t)
 {
     size_t n = 0;
     while (t[n])
@@ -29,7 +29,7 @@ size_t lengthOf(const TChar* t)
 
 size_t lengthOf(const char* t, size_t most) { return strnlen(t, most); }
 
-size_t lengthOf(const TChar* t, size_t most)
+size_t lengthOf(const WChar* t, size_t most)
 {
     size_t n = 0;
     while (n < most && t[n])
@@ -91,9 +91,9 @@ void fillUnits(tlFormat_Sink* s, unsigned value, size_t n)
     if (n == 0)
         return;
     if (s->wide) {
-        TChar buf[64];
+        WChar buf[64];
         for (auto& c : buf)
-            c = static_cast<TChar>(value);
+            c = static_cast<WChar>(value);
         while (n) {
             size_t k = n < 64 ? n : 64;
             writeUnits(s, buf, k);
@@ -118,7 +118,7 @@ bool isAscii(const char* t, size_t n)
     return true;
 }
 
-bool isAscii(const TChar* t, size_t n)
+bool isAscii(const WChar* t, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
         if (t[i] >= 0x80)
@@ -148,7 +148,7 @@ std::u16string toWide(const char* t, size_t n, size_t capacity)
 
 // UTF-16 to narrow text (locale code page); at most `capacity - 1` bytes,
 // never half a character.
-std::string toNarrow(const TChar* t, size_t n, size_t capacity)
+std::string toNarrow(const WChar* t, size_t n, size_t capacity)
 {
     std::string out;
     if (isAscii(t, n)) {
@@ -167,7 +167,7 @@ std::string toNarrow(const TChar* t, size_t n, size_t capacity)
     return out;
 }
 
-void putText(tlFormat_Sink* s, const TChar* t, size_t n)
+void putText(tlFormat_Sink* s, const WChar* t, size_t n)
 {
     if (s->wide) {
         writeUnits(s, t, n);
@@ -196,7 +196,7 @@ void putText(tlFormat_Sink* s, const char* t, size_t n)
         return;
     }
     if (isAscii(t, n)) {
-        TChar buf[256];
+        WChar buf[256];
         while (n) {
             size_t k = n < 256 ? n : 256;
             for (size_t i = 0; i < k; ++i)
@@ -303,7 +303,7 @@ void putNarrowString(tlFormat_Sink* s, const Spec& sp, const char* arg)
     padded(s, sp, w.size(), [&] { writeUnits(s, w.data(), w.size()); });
 }
 
-void putWideString(tlFormat_Sink* s, const Spec& sp, const TChar* arg)
+void putWideString(tlFormat_Sink* s, const Spec& sp, const WChar* arg)
 {
     if (!arg)
         arg = u"(null)";
@@ -328,7 +328,7 @@ void putChar(tlFormat_Sink* s, const Spec& sp, bool wideArg, unsigned value)
         return;
     }
     if (wideArg) {
-        TChar c = static_cast<TChar>(value);
+        WChar c = static_cast<WChar>(value);
         if (s->wide) {
             padded(s, sp, 1, [&] { writeUnits(s, &c, 1); });
         } else {
@@ -444,7 +444,7 @@ template <class FC>
 int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
 {
     const size_t start = s->length;
-    const bool wideFormat = sizeof(FC) == sizeof(TChar);
+    const bool wideFormat = sizeof(FC) == sizeof(WChar);
     const FC* p = fmt;
     while (*p) {
         const FC* run = p;
@@ -585,7 +585,7 @@ int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
             else
                 wideArg = (conv == 's') == wideFormat;
             if (wideArg)
-                putWideString(s, sp, va_arg(*ap, const TChar*));
+                putWideString(s, sp, va_arg(*ap, const WChar*));
             else
                 putNarrowString(s, sp, va_arg(*ap, const char*));
             break;
@@ -614,7 +614,7 @@ int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
 
 } // namespace
 
-void tlFormat_initBoundedW(tlFormat_Sink* sink, TChar* buffer, size_t limit)
+void tlFormat_initBoundedW(tlFormat_Sink* sink, WChar* buffer, size_t limit)
 {
     *sink = tlFormat_Sink{TLFORMAT_BOUNDED, true, buffer, buffer ? limit : 0, 0, 0, false, false};
 }
@@ -629,7 +629,7 @@ void tlFormat_initCount(tlFormat_Sink* sink, bool wide)
     *sink = tlFormat_Sink{TLFORMAT_COUNT, wide, nullptr, 0, 0, 0, false, false};
 }
 
-void tlFormat_initGrowW(tlFormat_Sink* sink, TChar* initial, size_t initialUnits)
+void tlFormat_initGrowW(tlFormat_Sink* sink, WChar* initial, size_t initialUnits)
 {
     bool has = initial && initialUnits > 0;
     *sink = tlFormat_Sink{TLFORMAT_GROW, true, has ? initial : nullptr, has ? initialUnits - 1 : 0, 0, 0, false, false};
@@ -641,7 +641,7 @@ void tlFormat_initGrowA(tlFormat_Sink* sink, char* initial, size_t initialUnits)
     *sink = tlFormat_Sink{TLFORMAT_GROW, false, has ? initial : nullptr, has ? initialUnits - 1 : 0, 0, 0, false, false};
 }
 
-int tlFormat_vformatW(tlFormat_Sink* sink, const TChar* format, va_list args)
+int tlFormat_vformatW(tlFormat_Sink* sink, const WChar* format, va_list args)
 {
     if (!sink || !format)
         return -1;
@@ -663,7 +663,7 @@ int tlFormat_vformatA(tlFormat_Sink* sink, const char* format, va_list args)
     return r;
 }
 
-int tlFormat_formatW(tlFormat_Sink* sink, const TChar* format, ...)
+int tlFormat_formatW(tlFormat_Sink* sink, const WChar* format, ...)
 {
     va_list ap;
     va_start(ap, format);
@@ -681,7 +681,7 @@ int tlFormat_formatA(tlFormat_Sink* sink, const char* format, ...)
     return r;
 }
 
-void tlFormat_putW(tlFormat_Sink* sink, const TChar* text, size_t count)
+void tlFormat_putW(tlFormat_Sink* sink, const WChar* text, size_t count)
 {
     if (!sink || !text)
         return;
@@ -704,14 +704,14 @@ void tlFormat_terminate(tlFormat_Sink* sink)
     if (!sink->data)
         return;
     if (sink->wide)
-        static_cast<TChar*>(sink->data)[sink->stored] = 0;
+        static_cast<WChar*>(sink->data)[sink->stored] = 0;
     else
         static_cast<char*>(sink->data)[sink->stored] = 0;
 }
 
-TChar* tlFormat_textW(tlFormat_Sink* sink)
+WChar* tlFormat_textW(tlFormat_Sink* sink)
 {
-    return sink && sink->wide ? static_cast<TChar*>(sink->data) : nullptr;
+    return sink && sink->wide ? static_cast<WChar*>(sink->data) : nullptr;
 }
 
 char* tlFormat_textA(tlFormat_Sink* sink)
@@ -751,4 +751,38 @@ void tlFormat_release(tlFormat_Sink* sink)
     sink->onHeap = false;
     sink->data = nullptr;
     sink->limit = sink->stored = 0;
+}
+
+namespace {
+template <typename C, typename Init, typename Format>
+C* allocFormatted(const C* format, va_list args, size_t* length, Init init, Format vformat)
+{
+    if (length)
+        *length = 0;
+    if (!format)
+        return nullptr;
+    C initial[256];
+    tlFormat_Sink sink;
+    init(&sink, initial, 256);
+    int n = vformat(&sink, format, args);
+    if (n < 0 || sink.failed) {
+        tlFormat_release(&sink);
+        return nullptr;
+    }
+    size_t units = sink.stored;
+    C* text = static_cast<C*>(tlFormat_detach(&sink));
+    if (text && length)
+        *length = units;
+    return text;
+}
+} // namespace
+
+WChar* tlFormat_vallocW(const WChar* format, va_list args, size_t* length)
+{
+    return allocFormatted<WChar>(format, args, length, tlFormat_initGrowW, tlFormat_vformatW);
+}
+
+char* tlFormat_vallocA(const char* format, va_list args, size_t* length)
+{
+    return allocFormatted<char>(format, args, length, tlFormat_initGrowA, tlFormat_vformatA);
 }
