@@ -25,7 +25,7 @@ constexpr int REFPARAM_Scale = 23;          // double: master units of the refer
 constexpr int REFPARAM_NestDepth = 25;      // integer: levels of its own references loaded (default 0)
 constexpr int REFPARAM_AttachNumber = 28;   // integer: the attachment's number
 constexpr int REFPARAM_ModelName = 31;      // text: the attached model's name
-constexpr int REFPARAM_FoundFileName = 40;  // text: the path the file was found at (set on loading)
+constexpr int REFPARAM_FoundFileName = 40;  // text: the path the file was found at (answered for a loaded reference)
 constexpr int REFPARAM_PortableName = 41;   // text: the file name relative to the parent's folder
 constexpr int REFPARAM_AttachMethod = 73;   // integer: how it was attached (0 coincident, 31 reprojected, ...)
 

@@ -22,6 +22,10 @@ void initGsf()
     static bool done = false;
     if (!done) {
         gsf_init();
+        // A damaged file is refused with the host's own reason; the
+        // library's complaints about it would only repeat that on stderr.
+        g_log_set_handler("libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         done = true;
     }
 }

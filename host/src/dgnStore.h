@@ -126,6 +126,7 @@ struct DgnModelRef
     int nestLevel = 0;                 // 0 root or working; 1 direct reference; ...
     int remainingDepth = -1;           // levels of references still loaded below (-1: no limit)
     bool holdsFile = false;            // the reference holds its file open
+    WString foundPath;                 // reference: where its file was found (not stored)
     bool refsLoaded = false;
     std::vector<std::unique_ptr<DgnModelRef>> refs;
     ~DgnModelRef();

@@ -2,6 +2,7 @@
 // host/README.md ("The text form") describes the lines and their fields.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,10 +20,15 @@ namespace {
 const char* const MAGIC = "dgnhost design file 1";
 
 // ---- numbers and strings --------------------------------------------------------------
+// The shortest text that reads back as the same double; plain decimals for
+// the values of everyday sizes.
 std::string fmtDouble(double v)
 {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[400];
+    double a = v < 0 ? -v : v;
+    bool plain = a == 0.0 || (a >= 1e-4 && a < 1e17);
+    auto r = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                   : std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

@@ -31,11 +31,15 @@ StatusInt mdlRefFile_getStringParameters(WChar* buffer, int size, int param, Dgn
     if (!buffer || size < 1)
         return ERROR;
     const RefParamValue* v = findParam(model, param);
-    if (!v || v->kind != REFPARAMTYPE_Text)
+    const WString* text = v && v->kind == REFPARAMTYPE_Text ? &v->text : nullptr;
+    // Where a loaded reference's file was found is the host's own knowledge.
+    if (param == REFPARAM_FoundFileName && isReference(model) && !model->foundPath.empty())
+        text = &model->foundPath;
+    if (!text)
         return ERROR;
     int n = 0;
-    for (; n < size - 1 && n < static_cast<int>(v->text.size()); ++n)
-        buffer[n] = v->text[n];
+    for (; n < size - 1 && n < static_cast<int>(text->size()); ++n)
+        buffer[n] = (*text)[n];
     buffer[n] = 0;
     return SUCCESS;
 }

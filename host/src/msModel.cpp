@@ -163,12 +163,8 @@ std::unique_ptr<DgnModelRef> loadAttachment(DgnModelRef* ref, RefAttachment* att
             if (target)
                 child->holdsFile = true;
         }
-        if (target) {
-            RefParamValue found;
-            found.kind = REFPARAMTYPE_Text;
-            found.text = target->path;
-            att->params[REFPARAM_FoundFileName] = found;
-        }
+        if (target)
+            child->foundPath = target->path;
     }
     child->file = target;
     if (target) {
@@ -223,7 +219,7 @@ std::string foreignKind(const std::string& sys)
     size_t n = std::fread(b, 1, sizeof b, f);
     std::fclose(f);
     if (n >= 4 && b[0] == 0xD0 && b[1] == 0xCF && b[2] == 0x11 && b[3] == 0xE0)
-        return "a compound file without a readable design-file storage of this host";
+        return "a compound file that cannot be read as a design file of this host";
     if (n >= 4 && std::memcmp(b, "AC10", 4) == 0)
         return "a DWG drawing, which this host does not read";
     if (n >= 4 && b[0] == ' ' && b[1] == ' ' && b[2] == '0' && (b[3] == '\r' || b[3] == '\n'))
