@@ -1,4 +1,5 @@
 #include "tlTime.h"
+#include "mdlFile.h"
 
 #include "tlStringCat.h"
 #include "tlTChar.h"
@@ -184,6 +185,23 @@ Int64 tlTime_getTimeTFromDateAndTimeStruct(const TLLIB_TIME_AND_DATE* record)
         local.tm_mon = record->iMonth - 1;
     if (validYear(record->iYear))
         local.tm_year = record->iYear - 1900;
+    Int64 result;
+    return fromLocal(local, result) ? result : -1;
+}
+
+Int64 tlTime_getFromFileInfo(const findfileinfo* record)
+{
+    if (!record)
+        return static_cast<Int64>(std::time(nullptr));
+    struct tm local;
+    std::memset(&local, 0, sizeof local);
+    local.tm_isdst = -1;
+    local.tm_sec = static_cast<int>(record->time & 0xFF);
+    local.tm_min = static_cast<int>((record->time >> 8) & 0xFF);
+    local.tm_hour = static_cast<int>((record->time >> 16) & 0xFF);
+    local.tm_mday = static_cast<int>(record->date & 0xFF);
+    local.tm_mon = static_cast<int>((record->date >> 8) & 0xFF) - 1;
+    local.tm_year = static_cast<int>(record->date >> 16) - 1900;
     Int64 result;
     return fromLocal(local, result) ? result : -1;
 }

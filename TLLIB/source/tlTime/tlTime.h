@@ -53,6 +53,9 @@ void tlTime_buildDateAndTimeStructFromTimeT(TLLIB_TIME_AND_DATE* record, Int64 t
 // fields out of range count as 0. 0 for a null record; -1 when the calendar
 // cannot convert it.
 Int64 tlTime_getTimeTFromDateAndTimeStruct(const TLLIB_TIME_AND_DATE* record);
+// The modification time of a file record found by the host's finder (its
+// packed date and time read as a local time); the current time for null.
+Int64 tlTime_getFromFileInfo(const struct findfileinfo* record);
 // Starts the C runtime record from now (startFromNow) or all zero and takes
 // each given field that is in range (month stored less 1, year less 1900).
 // 0; 0x8000 for a null record.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mdlFile.h"
 #include "tlTime.h"
 
 namespace {
@@ -277,4 +278,16 @@ TEST_F(BerlinTime, SettingsFromPeriodUndoTheModes)
     }
     EXPECT_EQ(tlTime_getSettingsFromPeriod(0, 0, 9, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0x8000);
     EXPECT_EQ(tlTime_getSettingsFromPeriod(0, 1720994400, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(BerlinTime, FileRecordTimeIsReadAsLocalTimeWithSummerTime)
+{
+    findfileinfo record{};
+    record.time = (14u << 16) | (30u << 8) | 5u;   // 14:30:05
+    record.date = (2024u << 16) | (7u << 8) | 15u; // 15 Jul 2024, summer time (UTC+2)
+    EXPECT_EQ(tlTime_getFromFileInfo(&record), 1721046605);  // 2024-07-15 12:30:05 UTC
+    record.date = (2024u << 16) | (1u << 8) | 15u; // 15 Jan 2024, winter time (UTC+1)
+    EXPECT_EQ(tlTime_getFromFileInfo(&record), 1705325405);  // 2024-01-15 13:30:05 UTC
+    Int64 now = static_cast<Int64>(std::time(nullptr));
+    EXPECT_LE(std::llabs(tlTime_getFromFileInfo(nullptr) - now), 2);
 }
