@@ -218,12 +218,15 @@ void initDialog(MSDialog* db)
 
     // The caller's buttons.
     if (id == TLDIALOG_MSGBOX_LISTNONMODAL || id == TLDIALOG_MSGBOX_LISTEDIT || isPushButtonBox(id)) {
+        // The buttons shown are the run of labels from the first: an empty
+        // label hides its button and those after it, as the layout places them.
         TLLIB_DIALOG_PushButton* buttons = callerButtons(id);
+        int run = buttonRun(buttons);
         for (int k = 0; k < 4; ++k) {
             RawItemHdr* button = item(db, ID_BUTTON + k, DITEM_PushButton);
             if (!button)
                 continue;
-            if (isEmpty(buttons[k].label)) {
+            if (k >= run) {
                 tlDialog_itemVisible(db, ID_BUTTON + k, DITEM_PushButton, false);
                 continue;
             }
