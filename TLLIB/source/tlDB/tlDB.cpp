@@ -553,6 +553,47 @@ int tlDB_setKeyValueInFileDSN(bool* found, const TChar* path, const TChar* key, 
     return status;
 }
 
+namespace {
+// The new File DSN's path. The host of these builds has no file dialog, so
+// the proposed name (beside the old File DSN) is taken as the choice.
+// 0 and the path; 0x8000 when no path can be had.
+int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText)
+{
+    (void)searchText;   // the dialog's default folder
+    if (!proposed || !*proposed) return kError;
+    copyLimit(path, 255, proposed);
+    return 0;
+}
+}  // namespace
+
+int tlDB_rewriteFileDSNDriver(bool* attach, TChar* newPath, const TChar* oldPath, TChar* connect,
+                              const TChar* searchText, const TChar* driverName)
+{
+    if (!attach) return kError;
+    *attach = true;
+    if (!newPath || !oldPath || !*oldPath || !driverName) {
+        *attach = false;
+        return kError;
+    }
+    TChar device[256], directory[256], name[256], extension[256];
+    tlFile_parseName(oldPath, device, directory, name, extension);
+    U16 proposedName = format(u"%s (ACE)", name);
+    TChar proposed[256];
+    tlFile_buildName(proposed, device, directory, proposedName.c_str(), extension);
+    newPath[0] = 0;
+    int status = chooseNewFileDSN(newPath, proposed, searchText);
+    if (status == 0 && tlTChar_strcmp(newPath, oldPath) != 0) status = tlFile_copy(newPath, oldPath, 0, true);
+    if (status == 0) {
+        if (connect) tlTChar_sprintf(connect, u"DSN=%s", newPath);
+        status = tlDB_setKeyValueInFileDSN(nullptr, newPath, u"DRIVER", driverName, false);
+    }
+    if (status != 0) {
+        *attach = false;
+        return kError;
+    }
+    return 0;
+}
+
 // ==== error messages ===============================================================================
 
 int tlDB_getErrorText(TChar* out, const TChar* callerText, int size, int status)

@@ -229,6 +229,44 @@ TEST_F(DBConnect, JetFileDSNWithTheAceDriverInstalledAndCancel)
               box(0));
 }
 
+TEST_F(DBConnect, JetFileDSNRewrittenForTheAceDriver)
+{
+    std::string db = dbtest::newDatabase("jet-ok.mdb");
+    std::string old = fileDSN("Legacy", "Microsoft Access Driver (*.mdb)", db);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    ASSERT_EQ(0, tlDB_attachDatabase(u"Legacy", u16(dsnFolder).c_str()));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
+    // The new File DSN is a copy of the old one with its DRIVER line replaced;
+    // the old one is unchanged and the attach uses the new one.
+    std::string made = dsnFolder + "Legacy (ACE).dsn";
+    EXPECT_EQ("[ODBC]\r\nDRIVER=Microsoft Access Driver (*.mdb, *.accdb)\r\nDBQ=" + db + "\r\nFIL=MS Access\r\n",
+              readFile(made));
+    EXPECT_EQ("[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nDBQ=" + db + "\nFIL=MS Access\n", readFile(old));
+    TChar active[256];
+    ASSERT_EQ(0, tlDB_getActiveFileDSNPath(active));
+    EXPECT_EQ(u"FileDSN=" + u16(made), std::u16string(active));
+    TChar driver[260];
+    ASSERT_EQ(0, tlDB_getDatabaseDriverName(driver, 259));
+    EXPECT_EQ(u"Microsoft Access Driver (*.mdb, *.accdb)", std::u16string(driver));
+}
+
+TEST_F(DBConnect, RewritingAFileDSNDriver)
+{
+    std::string old = fileDSN("Direct", "Microsoft Access Driver (*.mdb)", "/x.mdb");
+    bool attach = false;
+    TChar newPath[256], connect[512];
+    ASSERT_EQ(0, tlDB_rewriteFileDSNDriver(&attach, newPath, u16(old).c_str(), connect, u16(dsnFolder).c_str(),
+                                           u"Microsoft Access Driver (*.mdb, *.accdb)"));
+    EXPECT_TRUE(attach);
+    EXPECT_EQ(u16(dsnFolder) + u"Direct (ACE).dsn", std::u16string(newPath));
+    EXPECT_EQ(u"DSN=" + u16(dsnFolder) + u"Direct (ACE).dsn", std::u16string(connect));
+    // A File DSN that cannot be copied: refused, no attach.
+    EXPECT_EQ(0x8000, tlDB_rewriteFileDSNDriver(&attach, newPath, u"/no/such/old.dsn", connect, nullptr,
+                                                u"Microsoft Access Driver (*.mdb, *.accdb)"));
+    EXPECT_FALSE(attach);
+}
+
 TEST_F(DBConnect, JetFileDSNWithoutTheAceDriverWarnsAndAttaches)
 {
     std::string db = dbtest::newDatabase("jet-noace.mdb");
