@@ -1,8 +1,15 @@
 // dgnhost: the stand-in CAD host. Loads the Trelvamond plug-in and enters it
 // through MdlMain(argc, argv).
 //
-//   dgnhost [--plugin PATH] [--cfg FILE] [--version] [MS_INITAPPS ...] [design file]
+//   dgnhost [--plugin PATH] [--cfg FILE] [--version] [--save OUT] [MS_INITAPPS ...] [design file]
+//   dgnhost --dump FILE | --list FILE | --convert IN OUT
 //
+// A design file on the command line (an argument naming a file that the
+// host takes for a design file) is opened before the plug-in starts;
+// --save OUT saves it (".txt": text form, else the container) after the
+// plug-in returns. --dump writes a design file's text form to standard
+// output, --list its models, --convert writes IN in the form of OUT; these
+// three do not load the plug-in.
 // --cfg names the file of initial configuration variables (else
 // DGNHOST_CFGFILE); the process environment is read in as well.
 // The plug-in path comes from --plugin, else TRELVAMOND_PLUGIN, else the
@@ -16,17 +23,66 @@
 #include <string>
 #include <vector>
 
+#include "hostStrings.h"
+#include "mdlFile.h"
 #include "mdlSystem.h"
+#include "msModel.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msOutput.h"
 
 typedef int (*MdlMainFn)(int, char**);
 
+namespace {
+
+std::string utf8(const WString& text)
+{
+    Utf8String out;
+    BeStringUtilities::WCharToUtf8(out, text.c_str());
+    return out;
+}
+
+int refused(const char* what, const char* path)
+{
+    std::fprintf(stderr, "dgnhost: %s '%s': %s\n", what, path, utf8(dgnhost_lastFileError()).c_str());
+    return 1;
+}
+
+// --dump, --list and --convert: the exit code, or -1 for none of them.
+int designCommand(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        bool dump = std::strcmp(argv[i], "--dump") == 0, list = std::strcmp(argv[i], "--list") == 0;
+        if ((dump || list) && i + 1 < argc) {
+            WString text;
+            WString path = mdlFile_fromSystemPath(argv[i + 1]);
+            if ((dump ? dgnhost_dumpDesignFile(&text, path.c_str()) : dgnhost_listDesignFile(&text, path.c_str())) != SUCCESS)
+                return refused("cannot read", argv[i + 1]);
+            std::string out = utf8(text);
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--convert") == 0 && i + 2 < argc) {
+            WString in = mdlFile_fromSystemPath(argv[i + 1]), out = mdlFile_fromSystemPath(argv[i + 2]);
+            if (dgnhost_convertDesignFile(in.c_str(), out.c_str(), 0) != SUCCESS)
+                return refused("cannot convert", argv[i + 1]);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
+    int designRc = designCommand(argc, argv);
+    if (designRc >= 0)
+        return designRc;
     std::string plugin;
+    const char* designFile = nullptr;
+    const char* saveAs = nullptr;
     const char* cfgFile = nullptr;
     bool versionOnly = false;
     std::vector<char*> pluginArgs;
@@ -38,6 +94,10 @@ int main(int argc, char** argv)
             cfgFile = argv[++i];
         else if (std::strcmp(argv[i], "--version") == 0)
             versionOnly = true;
+        else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
+            saveAs = argv[++i];
+        else if (argv[i][0] != '-' && dgnhost_isDesignFile(mdlFile_fromSystemPath(argv[i]).c_str()))
+            designFile = argv[i];
         else
             pluginArgs.push_back(argv[i]);
     }
@@ -51,6 +111,8 @@ int main(int argc, char** argv)
     // Boxes that need an answer ask on the terminal; messages are echoed.
     dgnhost_setInteractive(isatty(0) != 0);
     dgnhost_setOutputEcho(true);
+    if (designFile && dgnhost_openDesignFile(mdlFile_fromSystemPath(designFile).c_str(), nullptr, false) != SUCCESS)
+        return refused("cannot open", designFile) + 1;
 
     void* handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -73,5 +135,7 @@ int main(int argc, char** argv)
         std::printf("Trelvamond: no version reported\n");
     (void)versionOnly;
     dlclose(handle);
+    if (saveAs && dgnhost_saveDesignFile(mdlFile_fromSystemPath(saveAs).c_str(), 0) != SUCCESS)
+        return refused("cannot save", saveAs);
     return rc;
 }

@@ -100,6 +100,14 @@ WString dgnhost_dumpMasterFile();
 // Builds a design file from text form (as the master file, untitled unless
 // a path is given).
 StatusInt dgnhost_loadDesignText(const char* utf8Text, const WChar* path);
+// A listing of a design file's models, one line each: id, quoted name, type,
+// 2-D or 3-D, and the numbers of its elements (top-level, and of them
+// graphic and deleted) and references.
+StatusInt dgnhost_listDesignFile(WString* text, const WChar* path);
+// True for a file the host can take for a design file: the text form, or a
+// compound file with a top-level storage "Dgn-Md" (it may still be refused
+// when it is opened).
+bool dgnhost_isDesignFile(const WChar* path);
 // The reason of the last refused open, save or conversion ("" after success).
 WString dgnhost_lastFileError();
 // Working model references not freed yet.

@@ -1056,3 +1056,40 @@ int dgnhost_designKeyin(const WChar* keyin)
     }
     return 1;
 }
+
+StatusInt dgnhost_listDesignFile(WString* text, const WChar* path)
+{
+    store();
+    if (!text)
+        return ERROR;
+    DgnFile* file = dgnStore_openFile(WString(path), true, nullptr);
+    if (!file)
+        return ERROR;
+    std::string out;
+    for (auto& m : file->models) {
+        size_t top = 0, graphic = 0, deleted = 0;
+        for (auto& e : m->elements) {
+            if (e->parent)
+                continue;
+            ++top;
+            if (e->el()->ehdr.flags & ELMFLAG_Graphic)
+                ++graphic;
+            if (e->el()->ehdr.flags & ELMFLAG_Deleted)
+                ++deleted;
+        }
+        const char* type = m->item.type == DGNMODEL_TYPE_Sheet ? "sheet" : m->item.type == DGNMODEL_TYPE_Cell ? "cell" : "design";
+        out += "model " + std::to_string(m->item.modelId) + " \"" + dgnStore_toUtf8(m->item.name) + "\" " + type +
+               (m->item.is3D ? " 3-D" : " 2-D") + (m->item.modelId == file->defaultModelId ? " default" : "") + ": " +
+               std::to_string(top) + " elements (" + std::to_string(graphic) + " graphic, " + std::to_string(deleted) +
+               " deleted), " + std::to_string(m->refs.size()) + " references\n";
+    }
+    *text = dgnStore_fromUtf8(out);
+    dgnStore_releaseFile(file);
+    return SUCCESS;
+}
+
+bool dgnhost_isDesignFile(const WChar* path)
+{
+    std::string sys = dgnStore_existingSystemPath(dgnStore_fullPath(WString(path)));
+    return !sys.empty() && (dgnText_isTextForm(sys) || dgnBinary_isContainer(sys));
+}
