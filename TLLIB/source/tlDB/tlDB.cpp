@@ -10,6 +10,8 @@
 #include "mdlCnv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
+#include "tlFileList.h"
+#include "tlStringList.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
 #include "tlTextFile.h"
@@ -441,6 +443,8 @@ int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
 {
     if (!name || !*name || !searchText || !*searchText) return kError;
     if (out) copyLimit(out, 255, name);
+    // A folder of the search text stands for every file in it.
+    U16 specs;
     const TChar* p = searchText;
     while (*p) {
         TChar member[1024] = {0};
@@ -448,26 +452,32 @@ int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
         if (used <= 0) break;
         p += used;
         if (!member[0]) continue;
-        // A folder stands for every file in it.
         U16 spec(member);
-        TChar device[256], directory[256];
         if (spec.back() == u'/' || spec.back() == u'\\') spec += u"*";
         else if (tlFile_dirExists(member)) spec += u"/*";
-        tlFile_parseName(spec.c_str(), device, directory, nullptr, nullptr);
-        findfileinfo* records = nullptr;
-        int count = 0;
-        if (tlFile_findFiles(&records, &count, spec.c_str(), 0) != 0 || !records) continue;
-        int found = -1;
-        for (int i = 0; i < count && found < 0; ++i) {
-            TChar base[256] = {0};
-            tlFile_parseName(records[i].name, nullptr, nullptr, base, nullptr);
-            if (tlTChar_strcmpi(base, name) == 0) found = i;
-        }
-        if (found >= 0 && out) tlFile_buildName(out, device, directory, records[found].name, nullptr);
-        dlmSystem_mdlFree(records);
-        if (found >= 0) return 0;
+        if (!specs.empty()) specs += u";";
+        specs += u"\"" + spec + u"\"";
     }
-    return kError;
+    StringList* files = nullptr;
+    if (specs.empty() || tlFileList_fromString(&files, specs.c_str()) != 0 || !files) {
+        if (files) mdlStringList_destroy(files);
+        return kError;
+    }
+    int status = kError;
+    int count = mdlStringList_size(files);
+    for (int i = 0; i < count && status != 0; ++i) {
+        const WChar* path = nullptr;
+        Int64* info = nullptr;
+        if (mdlStringList_getMember(&path, &info, files, i) != 0 || !path) continue;
+        TChar base[256] = {0};
+        tlFile_parseName(path, nullptr, nullptr, base, nullptr);
+        if (tlTChar_strcmpi(base, name) == 0) {
+            if (out) copyLimit(out, 255, path);
+            status = 0;
+        }
+    }
+    mdlStringList_destroy(files);
+    return status;
 }
 
 int tlDB_getKeyValueFromFileDSN(TChar* value, const TChar* key, const TChar* path, int size, bool takeLast)
@@ -675,13 +685,7 @@ int tlDB_describeDatabase(StringList** list)
     WChar** names = nullptr;
     int count = 0;
     if (!tlDBWin_describeDatabaseW(&names, &count)) return kError;
-    StringList* made = mdlStringList_create(count, 6);
-    for (int i = 0; made && i < count; ++i) {
-        if (mdlStringList_setMember(made, i, names[i], nullptr) != 0) {
-            mdlStringList_destroy(made);
-            made = nullptr;
-        }
-    }
+    StringList* made = tlStringList_createFromStringsArray(names, count, 6);
     tlDBWin_freeStringsArrayW(names, count);
     if (!made) return kError;
     *list = made;
