@@ -3,7 +3,8 @@
 //
 // dbtest::folder() makes (once) a temporary folder with its own odbcinst.ini
 // and odbc.ini and points unixODBC (ODBCSYSINI) and the key store
-// (TRELVAMOND_REGISTRY) at it, before the first ODBC call of the process.
+// (TRELVAMOND_REGISTRY) at it; the first call comes before the first ODBC
+// call of the process (unixODBC keeps the folder it saw first).
 // Registered there: "SQLite3", the two Access driver names and a few other
 // driver names as aliases of the SQLite driver (so the driver tests and the
 // per-driver type words can be seen on SQLite), and "PostgreSQL ANSI" when
@@ -89,6 +90,11 @@ struct Folder
         std::ofstream ini(path + "/odbc/odbc.ini");
         ini << "[TrelvamondTest]\nDriver=SQLite3\nDatabase=" << path << "/dsn.db\n";
         ini.close();
+    }
+    // Points unixODBC and the key store at the folder (again: tests of other
+    // modules in the same process may have moved the key store).
+    void apply() const
+    {
         setenv("ODBCSYSINI", (path + "/odbc").c_str(), 1);
         setenv("ODBCINSTINI", "odbcinst.ini", 1);
         setenv("ODBCINI", (path + "/odbc/user-odbc.ini").c_str(), 1);
@@ -100,6 +106,7 @@ struct Folder
 inline const std::string& folder()
 {
     static Folder f;
+    f.apply();
     return f.path;
 }
 
