@@ -1,0 +1,6 @@
+// draft: the drafting dialogs.
+#include "draft.h"
+
+void draft_initialise()
+{
+}

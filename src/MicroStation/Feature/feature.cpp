@@ -1,0 +1,969 @@
+// feature: one feature record and its place in a feature tree.
+#include "feature.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "comSymb.h"
+#include "dlmSystem.h"
+#include "featureDefaults.h"
+#include "featureFunc.h"
+#include "featureTable.h"
+#include "generalLog.h"
+#include "mainSettings.h"
+#include "mdlCell.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlLinkage.h"
+#include "tlString.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
+#include "tlStringTruncate.h"
+#include "tlTChar.h"
+
+namespace
+{
+// Whether deleting a non-empty group asks first (feature_promptMultiDeleteFlag).
+int multiDeleteValue = 0;
+
+constexpr UInt16 ATTRIBUTE_ID_NOTE = 22062;
+constexpr UInt16 ATTRIBUTE_ID_DWG_HATCH = 22232;
+
+bool closedShapesAsLinear()
+{
+    return gSettings.config.bCheckShapesAsLinear != 0;
+}
+
+bool patternChecking()
+{
+    return gSettings.config.bCheckPatterns != 0;
+}
+
+// True when record is node or lies below it.
+bool isWithin(const TLLIB_SYMBOLOGYFEATURE* record, const TLLIB_SYMBOLOGYFEATURE* node)
+{
+    for (const TLLIB_SYMBOLOGYFEATURE* p = record; p; p = p->parent)
+        if (p == node)
+            return true;
+    return false;
+}
+
+TLLIB_SYMBOLOGYFEATURE* newRecord()
+{
+    return static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+}
+
+// A copy of the body, flags and ids of a record, without links.
+TLLIB_SYMBOLOGYFEATURE* copyRecord(const TLLIB_SYMBOLOGYFEATURE* source)
+{
+    TLLIB_SYMBOLOGYFEATURE* copy = newRecord();
+    if (!copy)
+        return nullptr;
+    std::memcpy(&copy->settings, &source->settings, sizeof(copy->settings));
+    copy->flags = source->flags;
+    copy->id = source->id;
+    copy->parentId = source->parentId;
+    return copy;
+}
+
+void appendChild(TLLIB_SYMBOLOGYFEATURE* parent, TLLIB_SYMBOLOGYFEATURE* child)
+{
+    child->parent = parent;
+    child->next = nullptr;
+    if (!parent->firstChild)
+    {
+        parent->firstChild = child;
+        child->prev = nullptr;
+        return;
+    }
+    TLLIB_SYMBOLOGYFEATURE* last = feature_getLastSibling(parent->firstChild);
+    last->next = child;
+    child->prev = last;
+}
+
+// Copies the source and its subtree as the last child of parent.
+bool copySubtree(TLLIB_SYMBOLOGYFEATURE* parent, const TLLIB_SYMBOLOGYFEATURE* source)
+{
+    TLLIB_SYMBOLOGYFEATURE* copy = copyRecord(source);
+    if (!copy)
+        return false;
+    appendChild(parent, copy);
+    for (const TLLIB_SYMBOLOGYFEATURE* child = source->firstChild; child; child = child->next)
+        if (!copySubtree(copy, child))
+            return false;
+    return true;
+}
+
+TLLIB_SYMBOLOGYFEATURE* newRootNamedLike(const TLLIB_SYMBOLOGYFEATURE* record)
+{
+    TChar name[FEATURE_NAME_SIZE + 1] = {};
+    tlTChar_frommbs(name, record->settings.name, FEATURE_NAME_SIZE);
+    return featureTable_createList(name);
+}
+
+void numberFrom(TLLIB_SYMBOLOGYFEATURE* first, int& counter)
+{
+    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
+    {
+        e->id = ++counter;
+        if (e->parent)
+            e->parentId = e->parent->id;
+        numberFrom(e->firstChild, counter);
+    }
+}
+
+std::vector<const TLLIB_SYMBOLOGYFEATURE*> pathComponents(const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot)
+{
+    std::vector<const TLLIB_SYMBOLOGYFEATURE*> chain;
+    for (const TLLIB_SYMBOLOGYFEATURE* p = record; p; p = p->parent)
+        if (p->parent || withRoot)
+            chain.insert(chain.begin(), p);
+    return chain;
+}
+
+bool nameIs(const char* name, const char* wanted)
+{
+    return tlStringMatch_cmpNoCaseA(name, wanted) == 0;
+}
+
+// The host's associative-pattern query is not part of the stand-in host
+// yet: no element carries an associative pattern.
+bool hasAssociativePattern(MSElementDescr* descriptor, DgnModelRef* model)
+{
+    return false;
+}
+
+bool hasAttributeId(const ELEMENT_SYMBOLOGY* symbology, int id)
+{
+    for (int i = 0; i < 8 && symbology->linkageIds[i] != 0; ++i)
+        if (symbology->linkageIds[i] == id)
+            return true;
+    return false;
+}
+}  // namespace
+
+// ---- single records ------------------------------------------------------------------
+
+bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record)
+{
+    return record && (record->flags & FEATURE_FLAG_GROUP);
+}
+
+bool feature_isDropdown(const TLLIB_SYMBOLOGYFEATURE* record)
+{
+    return record && (record->flags & FEATURE_FLAG_DROPDOWN) && (record->flags & FEATURE_FLAG_GROUP);
+}
+
+bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record)
+{
+    return record && (record->flags & FEATURE_FLAG_ANY_HIDDEN);
+}
+
+int feature_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body)
+{
+    if (!body)
+        return TLLIB_ERROR;
+    UInt32 type = body->symbology.elmType;
+    if (type < UInt32(FEATURE_ELMTYPE_COUNT))
+        body->elmTypeMask[type] = 1;
+    return TLLIB_SUCCESS;
+}
+
+// ---- creating and linking -------------------------------------------------------------
+
+TLLIB_SYMBOLOGYFEATURE* feature_addNewExt(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
+                                          TLLIB_SYMBOLOGYFEATURE* anchor, int mode, uint32_t flags)
+{
+    TLLIB_SYMBOLOGYFEATURE* record = newRecord();
+    if (!record)
+        return nullptr;
+    record->flags = flags;
+    record->settings.featureType = FEATURE_TYPE_LINEAR;
+    record->id = anchor ? anchor->id + 1 : 1;
+    if (!anchor && !list)
+        return record;
+    if (!anchor)
+        anchor = list;
+    if (!list)
+        list = feature_getFirstSibling(feature_getTopParent(anchor));
+
+    if (body)
+        std::memcpy(&record->settings, body, sizeof(record->settings));
+    else
+        feature_setDefaultOptions(record, false, true, true, true, true, true);
+
+    int pasteFlags = 1;
+    bool renumber = true;
+    if (mode == FEATURE_ADD_MODE_UNDER)
+    {
+        if (feature_isGroup(anchor) && anchor->firstChild)
+        {
+            TLLIB_SYMBOLOGYFEATURE* last = feature_getLastChild(list);
+            record->id = (last ? last->id : 0) + 1;
+        }
+        else
+            record->id = anchor->id + 1;
+        pasteFlags = 12;
+        renumber = false;
+    }
+    feature_pasteChainByFeature(list, record, anchor, pasteFlags, renumber);
+
+    if (!record->settings.name[0] || (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY))
+    {
+        if (feature_isGroup(record))
+            tlString_copyNA(record->settings.name, "Untitled Group", FEATURE_NAME_SIZE - 1);
+        else
+        {
+            char name[1024] = {};
+            featureDefaults_getNameA(record, name, true);
+            tlString_copyNA(record->settings.name, name, FEATURE_NAME_SIZE - 1);
+        }
+    }
+    record->settings.name[FEATURE_NAME_SIZE - 1] = 0;
+    return record;
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_addNew(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
+                                       int parentId, uint32_t flags)
+{
+    if (!list)
+        return nullptr;
+    return feature_addNewExt(list, body, feature_getById(list, parentId), FEATURE_ADD_MODE_UNDER, flags);
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(TLLIB_SYMBOLOGYFEATURE* list,
+                                                   const TLLIB_SYMBOLOGYDIALOG* body,
+                                                   TLLIB_SYMBOLOGYFEATURE* anchor, uint32_t flags)
+{
+    return feature_addNewExt(list, body, anchor, FEATURE_ADD_MODE_UNDER, flags);
+}
+
+int feature_pasteChainByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain,
+                                TLLIB_SYMBOLOGYFEATURE* anchor, int pasteFlags, bool renumber)
+{
+    if (!list)
+        return TLLIB_ERROR;
+    if (!chain)
+        return TLLIB_SUCCESS;
+    TLLIB_SYMBOLOGYFEATURE* last = feature_getLastSibling(chain);
+    chain->prev = nullptr;
+    bool before = (pasteFlags & FEATURE_PASTE_BEFORE) != 0;
+
+    if (!anchor)
+    {
+        TLLIB_SYMBOLOGYFEATURE* tail = feature_getLastSibling(list);
+        tail->next = chain;
+        chain->prev = tail;
+    }
+    else if (!feature_isGroup(anchor) || (pasteFlags & FEATURE_PASTE_AS_SIBLING))
+    {
+        TLLIB_SYMBOLOGYFEATURE* parent = anchor->parent;
+        for (TLLIB_SYMBOLOGYFEATURE* e = chain; e; e = e->next)
+        {
+            e->parent = parent;
+            e->parentId = anchor->parentId;
+        }
+        if (before)
+        {
+            chain->prev = anchor->prev;
+            if (anchor->prev)
+                anchor->prev->next = chain;
+            else if (parent && parent->firstChild == anchor)
+                parent->firstChild = chain;
+            last->next = anchor;
+            anchor->prev = last;
+        }
+        else
+        {
+            last->next = anchor->next;
+            if (anchor->next)
+                anchor->next->prev = last;
+            anchor->next = chain;
+            chain->prev = anchor;
+        }
+    }
+    else
+    {
+        for (TLLIB_SYMBOLOGYFEATURE* e = chain; e; e = e->next)
+        {
+            e->parent = anchor;
+            e->parentId = anchor->id;
+        }
+        if (!anchor->firstChild)
+            anchor->firstChild = chain;
+        else if (before)
+        {
+            last->next = anchor->firstChild;
+            anchor->firstChild->prev = last;
+            anchor->firstChild = chain;
+        }
+        else
+        {
+            TLLIB_SYMBOLOGYFEATURE* tail = feature_getLastSibling(anchor->firstChild);
+            tail->next = chain;
+            chain->prev = tail;
+        }
+    }
+    if (renumber)
+        featureTable_addListIds(list);
+    return TLLIB_SUCCESS;
+}
+
+int feature_pasteChainById(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain, int anchorId,
+                           int pasteFlags, bool renumber)
+{
+    if (!list || !chain)
+        return TLLIB_SUCCESS;
+    return feature_pasteChainByFeature(list, chain, feature_getById(list, anchorId), pasteFlags, renumber);
+}
+
+int feature_detachFeature(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!record)
+        return TLLIB_ERROR;
+    if (record->prev)
+        record->prev->next = record->next;
+    else if (record->parent && record->parent->firstChild == record)
+        record->parent->firstChild = record->next;
+    if (record->next)
+        record->next->prev = record->prev;
+    record->next = nullptr;
+    record->prev = nullptr;
+    record->parent = nullptr;
+    return TLLIB_SUCCESS;
+}
+
+int feature_moveFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* record,
+                        TLLIB_SYMBOLOGYFEATURE* anchor, int pasteFlags)
+{
+    if (!list || !record || !anchor || record == anchor)
+        return TLLIB_ERROR;
+    // An anchor inside the moved subtree would link the subtree into itself.
+    if (isWithin(anchor, record))
+        return TLLIB_ERROR;
+    feature_detachFeature(record);
+    return feature_pasteChainByFeature(list, record, anchor, pasteFlags, true);
+}
+
+// ---- removing ------------------------------------------------------------------------
+
+int feature_deleteById(TLLIB_SYMBOLOGYFEATURE* list, int id)
+{
+    TLLIB_SYMBOLOGYFEATURE* record = feature_getById(list, id);
+    if (!record)
+        return TLLIB_ERROR;
+    return featureFunc_delete(record);
+}
+
+int feature_promptMultiDeleteFlag(int value, bool set)
+{
+    if (set)
+    {
+        multiDeleteValue = value;
+        return 0;
+    }
+    return multiDeleteValue;
+}
+
+// ---- copying ---------------------------------------------------------------------------
+
+TLLIB_SYMBOLOGYFEATURE* feature_copyChain(const TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!record)
+        return nullptr;
+    TLLIB_SYMBOLOGYFEATURE* root = newRootNamedLike(record);
+    if (!root)
+        return nullptr;
+    if (!copySubtree(root, record))
+    {
+        featureTable_destroyList(&root);
+        return nullptr;
+    }
+    return root;
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_copyChainWithSiblings(TLLIB_SYMBOLOGYFEATURE* first)
+{
+    if (!first)
+        return nullptr;
+    int counter = 0;
+    numberFrom(first, counter);
+    TLLIB_SYMBOLOGYFEATURE* root = newRootNamedLike(first);
+    if (!root)
+        return nullptr;
+    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
+        if (!copySubtree(root, e))
+        {
+            featureTable_destroyList(&root);
+            return nullptr;
+        }
+    featureTable_addListIds(root);
+    return root;
+}
+
+// ---- finding ----------------------------------------------------------------------------
+
+TLLIB_SYMBOLOGYFEATURE* feature_getById(TLLIB_SYMBOLOGYFEATURE* list, int id)
+{
+    if (!list || id == -1)
+        return nullptr;
+    return featureTable_modifyFeatureList(list, featureFunc_matchFeatureId, reinterpret_cast<intptr_t>(&id));
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_getByFullName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName,
+                                              bool withRoot, bool escaped)
+{
+    TChar section[1200] = {};
+    tlTChar_snprintf(section, 1199, u"Get Feature '%s' by name", fullName ? fullName : u"");
+    generalLog_begin(section, 2);
+    TLLIB_SYMBOLOGYFEATURE* found = nullptr;
+    if (!list || !fullName)
+    {
+        generalLog_write(true, 2, u"Error: Feature list %p, name %p at %d", static_cast<void*>(list),
+                         static_cast<const void*>(fullName), __LINE__);
+    }
+    else
+    {
+        found = featureTable_modifyFeatureListV(featureFunc_matchFullName, list, fullName, int(withRoot),
+                                                int(escaped));
+        if (found)
+            generalLog_write(true, 2, u"Get feature '%s' by full name completed with %p", fullName,
+                             static_cast<void*>(found));
+        else
+            generalLog_write(true, 2, u"Get feature '%s' by full name failed", fullName);
+    }
+    generalLog_end(section, 2);
+    return found;
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName,
+                                                         bool withRoot, bool escaped,
+                                                         const ELEMENT_SYMBOLOGY* symbology, bool useRanges)
+{
+    if (!list || !fullName)
+        return nullptr;
+    return featureTable_modifyFeatureListV(featureFunc_matchFullNameAndSymbology, list, fullName, int(withRoot),
+                                           int(escaped), symbology, int(useRanges));
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_getFirstSibling(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!record)
+        return nullptr;
+    while (record->prev)
+        record = record->prev;
+    return record;
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_getLastSibling(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!record)
+        return nullptr;
+    while (record->next)
+        record = record->next;
+    return record;
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_getTopParent(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!record)
+        return nullptr;
+    while (record->parent)
+        record = record->parent;
+    return record;
+}
+
+TLLIB_SYMBOLOGYFEATURE* feature_getLastChild(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!record)
+        return nullptr;
+    record = feature_getLastSibling(record);
+    while (record->firstChild)
+        record = feature_getLastSibling(record->firstChild);
+    return record;
+}
+
+// ---- full names ---------------------------------------------------------------------------
+
+int feature_appendPathName(TChar** string, const char* name, bool escaped)
+{
+    if (!string || !name)
+        return TLLIB_ERROR;
+    if (!name[0])
+        return TLLIB_SUCCESS;
+    TChar wide[FEATURE_NAME_SIZE + 1] = {};
+    tlTChar_frommbs(wide, name, FEATURE_NAME_SIZE);
+    std::u16string component;
+    for (const TChar* p = wide; *p; ++p)
+    {
+        component.push_back(*p);
+        if (escaped && *p == u'.')
+            component.push_back(u'.');
+    }
+    generalLog_write(true, 2, u"Adding: '%s' to string at %p/%p (%s)", component.c_str(),
+                     static_cast<void*>(string), static_cast<void*>(*string), *string ? *string : u"");
+    int status = TLLIB_SUCCESS;
+    if (*string && (*string)[0])
+        status = tlStringDynamic_add(string, u".");
+    if (status == TLLIB_SUCCESS)
+        status = tlStringDynamic_add(string, component.c_str());
+    return status;
+}
+
+int feature_appendPathNameA(char** string, const char* name, bool escaped)
+{
+    if (!string || !name)
+        return TLLIB_ERROR;
+    if (!name[0])
+        return TLLIB_SUCCESS;
+    std::string component;
+    for (const char* p = name; *p && component.size() < 511; ++p)
+    {
+        component.push_back(*p);
+        if (escaped && *p == '.')
+            component.push_back('.');
+    }
+    int status = TLLIB_SUCCESS;
+    if (*string && (*string)[0])
+        status = tlStringDynamic_addA(string, ".");
+    if (status == TLLIB_SUCCESS)
+        status = tlStringDynamic_addA(string, component.c_str());
+    return status;
+}
+
+int feature_buildFullPathNameExt(TChar** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
+                                 bool escaped)
+{
+    if (!string || !record)
+        return TLLIB_ERROR;
+    TChar* local = nullptr;
+    int status = tlStringDynamic_add(&local, u"");
+    for (const TLLIB_SYMBOLOGYFEATURE* component : pathComponents(record, withRoot))
+        if (status == TLLIB_SUCCESS)
+            status = feature_appendPathName(&local, component->settings.name, escaped);
+    if (status == TLLIB_SUCCESS)
+        status = tlStringDynamic_add(string, local ? local : u"");
+    tlStringDynamic_free(&local);
+    return status;
+}
+
+int feature_buildFullPathNameAExt(char** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
+                                  bool escaped)
+{
+    if (!string || !record)
+        return TLLIB_ERROR;
+    char* local = nullptr;
+    int status = TLLIB_SUCCESS;
+    for (const TLLIB_SYMBOLOGYFEATURE* component : pathComponents(record, withRoot))
+        if (status == TLLIB_SUCCESS)
+            status = feature_appendPathNameA(&local, component->settings.name, escaped);
+    if (status == TLLIB_SUCCESS && local && local[0])
+        status = tlStringDynamic_addA(string, local);
+    else if (status == TLLIB_SUCCESS && !*string)
+    {
+        *string = static_cast<char*>(dlmSystem_mdlCalloc(1, 1));
+        if (!*string)
+            status = TLLIB_ERROR;
+    }
+    tlStringDynamic_freeA(&local);
+    return status;
+}
+
+int feature_buildFullPathNameN(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped,
+                               int maximum)
+{
+    if (!buffer || !record || maximum < 0)
+        return TLLIB_ERROR;
+    buffer[0] = 0;
+    TChar* text = nullptr;
+    int status = feature_buildFullPathNameExt(&text, record, withRoot, escaped);
+    if (status == TLLIB_SUCCESS && text)
+    {
+        if (int(tlTChar_strlen(text)) > maximum)
+            tlStringTruncate_atRightSeparator(text, u'.', maximum);
+        tlTChar_copyN(buffer, text, maximum);
+    }
+    tlStringDynamic_free(&text);
+    return status;
+}
+
+int feature_buildFullPathNameAN(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
+                                bool escaped, int maximum)
+{
+    if (!buffer || !record || maximum < 0)
+        return TLLIB_ERROR;
+    buffer[0] = 0;
+    char* text = nullptr;
+    int status = feature_buildFullPathNameAExt(&text, record, withRoot, escaped);
+    if (status == TLLIB_SUCCESS && text)
+    {
+        if (int(std::strlen(text)) > maximum)
+            tlStringTruncate_atRightSeparatorA(text, '.', maximum);
+        tlString_copyNA(buffer, text, maximum);
+    }
+    tlStringDynamic_freeA(&text);
+    return status;
+}
+
+int feature_buildFullPathName(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped)
+{
+    return feature_buildFullPathNameN(buffer, record, withRoot, escaped, 1023);
+}
+
+int feature_buildFullPathNameA(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped)
+{
+    return feature_buildFullPathNameAN(buffer, record, withRoot, escaped, 1023);
+}
+
+int feature_splitNameAndPath(TChar* name, TChar* path, const TChar* fullName, bool escaped)
+{
+    if (!fullName || (!name && !path))
+        return TLLIB_ERROR;
+    size_t length = tlTChar_strlen(fullName);
+    long separator = -1;
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (fullName[i] != u'.')
+            continue;
+        if (escaped && i + 1 < length && fullName[i + 1] == u'.')
+        {
+            ++i;
+            continue;
+        }
+        separator = long(i);
+    }
+    auto copyPart = [&](TChar* out, size_t from, size_t to) {
+        if (!out)
+            return;
+        size_t n = 0;
+        for (size_t i = from; i < to; ++i)
+        {
+            out[n++] = fullName[i];
+            if (escaped && fullName[i] == u'.' && i + 1 < to && fullName[i + 1] == u'.')
+                ++i;
+        }
+        out[n] = 0;
+    };
+    if (separator < 0)
+    {
+        copyPart(name, 0, length);
+        if (path)
+            path[0] = 0;
+    }
+    else
+    {
+        // Copy the name first: the path may be written over the full name.
+        std::u16string whole(fullName);
+        fullName = whole.c_str();
+        copyPart(name, size_t(separator) + 1, length);
+        copyPart(path, 0, size_t(separator));
+    }
+    return TLLIB_SUCCESS;
+}
+
+int feature_buildNameAndPath(TChar** string, const TChar* name, const TChar* path, bool escaped)
+{
+    if (!string || !name || !path)
+        return TLLIB_ERROR;
+    std::u16string text(path);
+    if (!text.empty() && text.back() != u'.')
+        text.push_back(u'.');
+    std::u16string component;
+    for (const TChar* p = name; *p; ++p)
+    {
+        component.push_back(*p);
+        if (escaped && *p == u'.')
+            component.push_back(u'.');
+    }
+    if (escaped && component.size() > 254)
+        component.resize(254);
+    text += component;
+    if (!escaped)
+    {
+        size_t at;
+        while ((at = text.find(u"..")) != std::u16string::npos)
+            text.erase(at, 2);
+    }
+    return tlStringDynamic_add(string, text.c_str());
+}
+
+int feature_cutLastNameComponent(TChar* out, const TChar* fullName)
+{
+    if (!out || !fullName)
+        return TLLIB_ERROR;
+    if (out != fullName)
+        tlTChar_strcpy(out, fullName);
+    for (;;)
+    {
+        TChar* dot = tlTChar_strrchr(out, u'.');
+        if (!dot || dot == out)
+            return TLLIB_ERROR;
+        if (dot[-1] == u'.')
+        {
+            dot[-1] = 0;
+            continue;
+        }
+        *dot = 0;
+        return TLLIB_SUCCESS;
+    }
+}
+
+// ---- feature types ----------------------------------------------------------------------------
+
+int feature_getFeatureType(int elementType, bool open)
+{
+    switch (elementType)
+    {
+        case 1: case 2: case 34: case 35: return FEATURE_TYPE_CELL;
+        case 3: case 4: case 11: case 12: case 13: case 16: return FEATURE_TYPE_LINEAR;
+        case 6: case 14: case 15: return closedShapesAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case 27: return (open || closedShapesAsLinear()) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case 7: case 17: case 37: return FEATURE_TYPE_TEXT;
+        case 33: return FEATURE_TYPE_DIMENSION;
+        case 18: case 19: case 23: case 24: case 105: case 106: return FEATURE_TYPE_SOLID;
+        default: return FEATURE_TYPE_ELEMENT;
+    }
+}
+
+int feature_getFeatureTypeByElm(MSElementDescr* descriptor, ElementId elementId, DgnModelRef* model)
+{
+    if (!descriptor)
+        return FEATURE_TYPE_ELEMENT;
+    const MSElement* element = &descriptor->el;
+    int type = mdlElement_getType(element);
+    bool closed = type == ELMTYPE_BsplineCurve && (element->bspline.curveFlags & BSPLINEFLAG_Closed);
+    int start = feature_getFeatureType(type, type == ELMTYPE_BsplineCurve && !closed);
+    if (type == 2)
+    {
+        WChar wide[512] = {};
+        char name[1024] = {};
+        if (mdlCell_extractName(wide, 512, element) == 0)
+            tlTChar_tombs(name, wide, sizeof(name));
+        if (!name[0])
+            return mdlLinkage_find(element, ATTRIBUTE_ID_NOTE, nullptr) ? int(FEATURE_TYPE_NOTE) : start;
+        if (mdlElmdscr_isSolid(descriptor, model) || mdlElmdscr_isSheet(descriptor, model) ||
+            nameIs(name, "Smart Solid") || nameIs(name, "Smart Surface"))
+            return FEATURE_TYPE_SOLID;
+        if (!patternChecking())
+            return start;
+        if (nameIs(name, "DWG Hatch"))
+            return mdlLinkage_find(element, ATTRIBUTE_ID_DWG_HATCH, nullptr) ? int(FEATURE_TYPE_HATCH) : start;
+    }
+    else
+    {
+        bool closedArea = type == 6 || type == 14 || type == 15 || (type == ELMTYPE_BsplineCurve && closed);
+        if (!closedArea || !patternChecking())
+            return start;
+    }
+    return hasAssociativePattern(descriptor, model) ? int(FEATURE_TYPE_HATCH) : start;
+}
+
+int feature_getFeatureTypeBySym(const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!symbology)
+        return FEATURE_TYPE_ELEMENT;
+    UInt32 type = symbology->elmType;
+    int value = feature_getFeatureType(int(type), symbology->isOpen != 0);
+    if (type == 2)
+    {
+        const char* name = symbology->cellName;
+        if (name[0])
+        {
+            if ((symbology->elementFlags & ELMSYMB_FLAG_3D_OBJECT) || nameIs(name, "Smart Solid") ||
+                nameIs(name, "Smart Surface"))
+                value = FEATURE_TYPE_SOLID;
+            if (patternChecking() && (nameIs(name, "DWG Hatch") || (symbology->elementFlags & ELMSYMB_FLAG_DWG_HATCH)) &&
+                hasAttributeId(symbology, ATTRIBUTE_ID_DWG_HATCH))
+                value = FEATURE_TYPE_HATCH;
+        }
+        else if ((symbology->elementFlags & ELMSYMB_FLAG_NOTE) || hasAttributeId(symbology, ATTRIBUTE_ID_NOTE))
+            value = FEATURE_TYPE_NOTE;
+    }
+    if (type != 2 && type != 6 && type != 14 && type != 15 && type != 27)
+        return value;
+    if (symbology->filled == 1)
+        value = FEATURE_TYPE_SHAPE;
+    if (patternChecking() && symbology->isHatched)
+        value = FEATURE_TYPE_HATCH;
+    return value;
+}
+
+int feature_getFeatureTypeByName(TLLIB_SYMBOLOGYDIALOG* body, const TChar* phrase, int unused)
+{
+    if (!body || !phrase)
+        return TLLIB_SUCCESS;
+    struct Rule
+    {
+        std::initializer_list<const TChar*> words;
+        int type;
+    };
+    static const Rule rules[] = {
+        {{u"Cell"}, FEATURE_TYPE_CELL},
+        {{u"Shape", u"Ellipse"}, FEATURE_TYPE_SHAPE},
+        {{u"Text", u"Tag"}, FEATURE_TYPE_TEXT},
+        {{u"Dimension"}, FEATURE_TYPE_DIMENSION},
+        {{u"Hatch", u"Cross Hatch", u"Area Pattern", u"Linear Pattern"}, FEATURE_TYPE_HATCH},
+        {{u"Leader", u"Note"}, FEATURE_TYPE_NOTE},
+        {{u"Solid", u"3D Object", u"Conic", u"Cone", u"Surface", u"BSpline Surface", u"Mesh"}, FEATURE_TYPE_SOLID},
+        {{u"Any Element", u"All Elements"}, FEATURE_TYPE_ANY},
+    };
+    for (const Rule& rule : rules)
+        for (const TChar* word : rule.words)
+            if (tlStringMatch_findTStringI(phrase, word))
+            {
+                body->featureType = rule.type;
+                return TLLIB_SUCCESS;
+            }
+    body->featureType = FEATURE_TYPE_LINEAR;
+    return TLLIB_SUCCESS;
+}
+
+const TChar* feature_getFeatureTypeName(int featureType)
+{
+    static TChar name[32];
+    const TChar* text = u"Unknown";
+    switch (featureType)
+    {
+        case FEATURE_TYPE_CELL: text = u"Cell"; break;
+        case FEATURE_TYPE_LINEAR: text = u"Linear"; break;
+        case FEATURE_TYPE_SHAPE: text = u"Shape"; break;
+        case FEATURE_TYPE_TEXT: text = u"Text"; break;
+        case FEATURE_TYPE_DIMENSION: text = u"Dimension"; break;
+        case FEATURE_TYPE_NOTE: text = u"Note"; break;
+        case FEATURE_TYPE_HATCH: text = u"Hatch"; break;
+        case FEATURE_TYPE_SOLID: text = u"3D Object"; break;
+        case FEATURE_TYPE_ANY: text = u"Any Element"; break;
+        default: break;
+    }
+    tlTChar_copyN(name, text, 31);
+    return name;
+}
+
+int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool noParent)
+{
+    if (flags & FEATURE_FLAG_GROUP)
+    {
+        bool open = (flags & FEATURE_FLAG_FOLDER_OPEN) != 0;
+        if (flags & FEATURE_FLAG_DROPDOWN)
+            return open ? 39380 : 39381;
+        if (noParent)
+            return open ? 39355 : 39356;
+        return open ? -6802 : -6801;
+    }
+    switch (featureType)
+    {
+        case FEATURE_TYPE_CELL: return 38800;
+        case FEATURE_TYPE_LINEAR: return 38801;
+        case FEATURE_TYPE_SHAPE: return filled ? 38803 : 38804;
+        case FEATURE_TYPE_TEXT: return 38802;
+        case FEATURE_TYPE_ELEMENT: return 38840;
+        case FEATURE_TYPE_DIMENSION: return 39350;
+        case FEATURE_TYPE_NOTE: return 39351;
+        case FEATURE_TYPE_HATCH: return 39352;
+        case FEATURE_TYPE_SOLID: return 39353;
+        case FEATURE_TYPE_ANY: return 39354;
+        default: return 0;
+    }
+}
+
+uint32_t feature_buildFeatureTypeMask(int featureType)
+{
+    if (featureType == FEATURE_TYPE_ANY)
+        return 0x7DF;
+    if (featureType == FEATURE_TYPE_SHAPE && closedShapesAsLinear())
+        return 6;
+    return 1u << (uint32_t(featureType) % 32);
+}
+
+bool feature_typesAreCompatible(int a, int b, bool closedAsLinear)
+{
+    auto isPlain = [](int t) { return t == 1 || t == 2 || t == 3 || t == 6; };
+    if (a == b || a == FEATURE_TYPE_ANY || b == FEATURE_TYPE_ANY)
+        return true;
+    if ((a == FEATURE_TYPE_NOTE && isPlain(b)) || (b == FEATURE_TYPE_NOTE && isPlain(a)))
+        return true;
+    if (closedAsLinear && ((a == 1 && b == 2) || (a == 2 && b == 1)))
+        return true;
+    return a == FEATURE_TYPE_HATCH && (b == 1 || b == 2);
+}
+
+bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool open, bool closedAsLinear)
+{
+    int elementFeatureType = feature_getFeatureType(elementType, open);
+    if (elementFeatureType == featureType || featureType == FEATURE_TYPE_ANY)
+        return true;
+    if (elementType == 2 &&
+        (featureType == FEATURE_TYPE_NOTE || featureType == FEATURE_TYPE_HATCH || featureType == FEATURE_TYPE_SOLID))
+        return true;
+    return feature_typesAreCompatible(featureType, elementFeatureType, closedAsLinear);
+}
+
+bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char* text, int fields)
+{
+    if (!record || !text || !text[0])
+        return false;
+    if ((fields & FEATURE_FILTER_NAME) && tlStringMatch_findAStringI(record->settings.name, text))
+        return true;
+    if ((fields & FEATURE_FILTER_DESCRIPTION) && tlStringMatch_findAStringI(record->settings.description, text))
+        return true;
+    if ((fields & FEATURE_FILTER_LEVEL) && tlStringMatch_findAStringI(record->settings.symbology.levelName, text))
+        return true;
+    return (fields & FEATURE_FILTER_PARENT_NAME) && record->parent &&
+           tlStringMatch_findAStringI(record->parent->settings.name, text);
+}
+
+// ---- matching ------------------------------------------------------------------------------------
+
+namespace
+{
+bool canMatch(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!record || !symbology || feature_isGroup(record))
+        return false;
+    int type = record->settings.featureType;
+    return type != FEATURE_TYPE_ELEMENT && type != FEATURE_TYPE_SEPARATOR;
+}
+}  // namespace
+
+bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
+                              bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
+                              bool multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences,
+                              MATCH_SCORE* score, DgnModelRef* model)
+{
+    if (!canMatch(record, symbology))
+        return false;
+    return comSymb_match(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
+                         multiScaleOn ? multiScaleList : nullptr, nullptr, useRanges, differences, true, score, model);
+}
+
+int feature_matchBySymbologyVAList(TLLIB_SYMBOLOGYFEATURE* record, va_list args)
+{
+    const ELEMENT_SYMBOLOGY* symbology = va_arg(args, const ELEMENT_SYMBOLOGY*);
+    bool useRanges = va_arg(args, int) != 0;
+    bool applyScale = va_arg(args, int) != 0;
+    double scale = va_arg(args, double);
+    double tolerance = va_arg(args, double);
+    double errorScale = va_arg(args, double);
+    bool multiScaleOn = va_arg(args, int) != 0;
+    const TChar* multiScaleList = va_arg(args, const TChar*);
+    SYMBOLOGY_DIFFERENCES* differences = va_arg(args, SYMBOLOGY_DIFFERENCES*);
+    DgnModelRef* model = va_arg(args, DgnModelRef*);
+    return feature_matchBySymbology(record, symbology, useRanges, applyScale, scale, tolerance, errorScale,
+                                    multiScaleOn, multiScaleList, differences, nullptr, model)
+               ? TLLIB_ERROR
+               : TLLIB_SUCCESS;
+}
+
+bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
+                                     bool useRanges, bool applyScale, double scale, double tolerance,
+                                     double errorScale, bool multiScaleOn, const TChar* multiScaleList,
+                                     TChar** mismatch, int stopAtFirst, DgnModelRef* model)
+{
+    if (!canMatch(record, symbology))
+        return false;
+    return comSymb_match(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
+                         multiScaleOn ? multiScaleList : nullptr, mismatch, useRanges, nullptr, stopAtFirst != 0,
+                         nullptr, model);
+}

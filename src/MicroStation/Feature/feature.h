@@ -1,0 +1,184 @@
+// feature: one feature record and its place in a feature tree.
+//
+// - predicates on a single record (group, drop-down, hidden) and its
+//   element-type mask;
+// - creating records and linking them into a tree, pasting chains, moving,
+//   detaching, deleting by id, copying subtrees;
+// - finding entries by id and by dotted full name, and building and
+//   splitting full names;
+// - feature types: from host element types, elements, symbology records and
+//   type phrases; display names, icons, type masks and compatibility; the
+//   entry points that match a feature against an element's symbology.
+//
+// Full names join the names of an entry and its ancestors, outermost first,
+// with "."; an empty name contributes nothing. In escaped form a "." inside
+// a name is written "..". Whether the table root's name is included is the
+// caller's choice (withRoot).
+//
+// A "list" is the first record of a chain of table roots (the joined list);
+// walks over a list also walk its siblings. Every function accepts null
+// arguments and then does nothing and reports the failure given.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+
+#include "featureTypes.h"
+#include "msElement.h"
+#include "tlTypes.h"
+
+struct DgnModelRef;
+
+// Paste flags: only these two bits are read.
+constexpr int FEATURE_PASTE_BEFORE = 1;      // before the anchor, or first child
+constexpr int FEATURE_PASTE_AS_SIBLING = 2;  // beside a group anchor, not inside it
+// Mode of feature_addNewExt that adds under (or after) the anchor.
+constexpr int FEATURE_ADD_MODE_UNDER = 12;
+
+// ---- single records ----------------------------------------------------------------
+bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record);
+// Both FEATURE_FLAG_DROPDOWN and FEATURE_FLAG_GROUP.
+bool feature_isDropdown(const TLLIB_SYMBOLOGYFEATURE* record);
+// Any of the three hidden bits.
+bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record);
+// Marks the element type of the body's symbology in elmTypeMask when it is
+// 0 to 110; nothing otherwise. 0.
+int feature_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body);
+
+// ---- creating and linking -------------------------------------------------------------
+// A new record linked into the list at the anchor: mode 12 makes it the
+// last child of a group anchor or the next sibling of a feature anchor (no
+// renumbering, provisional id); any other mode the first child of a group
+// anchor or the previous sibling of a feature anchor (renumbered). Without
+// a body the record gets its default options. Without anchor the list's
+// first record is the anchor; with neither, the bare record is returned.
+// Null when the allocation fails.
+TLLIB_SYMBOLOGYFEATURE* feature_addNewExt(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
+                                          TLLIB_SYMBOLOGYFEATURE* anchor, int mode, uint32_t flags);
+// feature_addNewExt in mode 12 under the entry with that id; null for a null list.
+TLLIB_SYMBOLOGYFEATURE* feature_addNew(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
+                                       int parentId, uint32_t flags);
+TLLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(TLLIB_SYMBOLOGYFEATURE* list,
+                                                   const TLLIB_SYMBOLOGYDIALOG* body,
+                                                   TLLIB_SYMBOLOGYFEATURE* anchor, uint32_t flags);
+// Links a detached chain at the anchor (paste flags above; without anchor
+// after the list's last top-level record). 0; 0x8000 for a null list; a
+// null chain does nothing.
+int feature_pasteChainByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain,
+                                TLLIB_SYMBOLOGYFEATURE* anchor, int pasteFlags, bool renumber);
+int feature_pasteChainById(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain, int anchorId,
+                           int pasteFlags, bool renumber);
+// Unlinks the record from its siblings and parent; it keeps its subtree.
+int feature_detachFeature(TLLIB_SYMBOLOGYFEATURE* record);
+// Detaches the record and pastes it at the anchor, renumbering. 0x8000 when
+// an argument is null, record and anchor are the same, or the anchor lies
+// inside the record's own subtree (the tree is then unchanged).
+int feature_moveFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* record,
+                        TLLIB_SYMBOLOGYFEATURE* anchor, int pasteFlags);
+
+// ---- removing ------------------------------------------------------------------------
+// featureFunc_delete of the entry with the id; 0x8000 when there is none.
+int feature_deleteById(TLLIB_SYMBOLOGYFEATURE* list, int id);
+// With set: stores the value (1: deleting a non-empty group asks first) and
+// returns 0. Without: returns the stored value (0 at load).
+int feature_promptMultiDeleteFlag(int value, bool set);
+
+// ---- copying ---------------------------------------------------------------------------
+// A new table root named like the record holding a copy of the record and
+// its subtree, with the source's ids; null on failure.
+TLLIB_SYMBOLOGYFEATURE* feature_copyChain(const TLLIB_SYMBOLOGYFEATURE* record);
+// A new table root named like the first record holding copies of the chain
+// (the record and its next siblings) with their subtrees, numbered from 0.
+// The source chain is first renumbered from 1 and keeps those ids.
+TLLIB_SYMBOLOGYFEATURE* feature_copyChainWithSiblings(TLLIB_SYMBOLOGYFEATURE* first);
+
+// ---- finding ----------------------------------------------------------------------------
+// The first entry in pre-order with the id; null for a null list or id -1.
+TLLIB_SYMBOLOGYFEATURE* feature_getById(TLLIB_SYMBOLOGYFEATURE* list, int id);
+// The first entry in pre-order whose full name is the given one: the last
+// component compared exactly, the whole name without regard to case.
+// Logged in the general log's section "Get Feature '%s' by name" (level 2).
+TLLIB_SYMBOLOGYFEATURE* feature_getByFullName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName,
+                                              bool withRoot, bool escaped);
+// The first entry whose full name equals the given one without regard to
+// case and whose settings match the symbology.
+TLLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName,
+                                                         bool withRoot, bool escaped,
+                                                         const ELEMENT_SYMBOLOGY* symbology, bool useRanges);
+TLLIB_SYMBOLOGYFEATURE* feature_getFirstSibling(TLLIB_SYMBOLOGYFEATURE* record);
+TLLIB_SYMBOLOGYFEATURE* feature_getLastSibling(TLLIB_SYMBOLOGYFEATURE* record);
+// The outermost ancestor (the table root), or the record itself.
+TLLIB_SYMBOLOGYFEATURE* feature_getTopParent(TLLIB_SYMBOLOGYFEATURE* record);
+// The last entry in pre-order of the chain starting at the record.
+TLLIB_SYMBOLOGYFEATURE* feature_getLastChild(TLLIB_SYMBOLOGYFEATURE* record);
+
+// ---- full names ---------------------------------------------------------------------------
+// Appends one name component to a dynamic string (a "." first unless the
+// string is empty; dots doubled when escaped).
+int feature_appendPathName(TChar** string, const char* name, bool escaped);
+int feature_appendPathNameA(char** string, const char* name, bool escaped);
+// Appends the record's full name to a dynamic string; 0, or 0x8000 for a
+// null argument.
+int feature_buildFullPathNameExt(TChar** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
+                                 bool escaped);
+int feature_buildFullPathNameAExt(char** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
+                                  bool escaped);
+// The full name into a buffer of maximum + 1 units, cut at a "." boundary
+// with "..." marking the cut.
+int feature_buildFullPathNameN(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped,
+                               int maximum);
+int feature_buildFullPathNameAN(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
+                                bool escaped, int maximum);
+// The N forms with 1023.
+int feature_buildFullPathName(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped);
+int feature_buildFullPathNameA(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped);
+// Splits at the last separator; with escaped ".." is no separator and
+// becomes "." in both parts. Outputs may be null (not both) and must hold
+// the full name's length. 0, or 0x8000.
+int feature_splitNameAndPath(TChar* name, TChar* path, const TChar* fullName, bool escaped);
+// A new dynamic string: the path, a "." unless it ends with one (nothing
+// for an empty path), then the name (escaped: dots doubled, at most 254
+// characters); without escaped every ".." is then removed.
+int feature_buildNameAndPath(TChar** string, const TChar* name, const TChar* path, bool escaped);
+// The escaped full name without its last component (out may be in).
+// 0x8000 when no separator is left or an argument is null.
+int feature_cutLastNameComponent(TChar* out, const TChar* fullName);
+
+// ---- feature types ----------------------------------------------------------------------------
+// The feature type of a host element type (closed shapes count as linear
+// by _TRELVAMOND_CHECK_SHAPESASLINEAR).
+int feature_getFeatureType(int elementType, bool open);
+// The feature type of an element; 4 for a null descriptor.
+int feature_getFeatureTypeByElm(MSElementDescr* descriptor, ElementId elementId, DgnModelRef* model);
+// The feature type of a symbology record; 4 for null.
+int feature_getFeatureTypeBySym(const ELEMENT_SYMBOLOGY* symbology);
+// Writes the type a phrase names into body->featureType; 0.
+int feature_getFeatureTypeByName(TLLIB_SYMBOLOGYDIALOG* body, const TChar* phrase, int unused);
+// The display name ("Unknown" for 4, 5 and others) in one static buffer
+// that the next call overwrites.
+const TChar* feature_getFeatureTypeName(int featureType);
+int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool noParent);
+uint32_t feature_buildFeatureTypeMask(int featureType);
+// Whether a feature of type a may stand for something of type b.
+bool feature_typesAreCompatible(int a, int b, bool closedAsLinear);
+bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool open, bool closedAsLinear);
+// Field bits of feature_matchFilterString.
+constexpr int FEATURE_FILTER_NAME = 0x1;
+constexpr int FEATURE_FILTER_DESCRIPTION = 0x2;
+constexpr int FEATURE_FILTER_LEVEL = 0x4;
+constexpr int FEATURE_FILTER_PARENT_NAME = 0x10;
+bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char* text, int fields);
+
+// ---- matching ------------------------------------------------------------------------------------
+bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
+                              bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
+                              bool multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences,
+                              MATCH_SCORE* score, DgnModelRef* model);
+// Visitor form: the block holds (const ELEMENT_SYMBOLOGY*, bool useRanges,
+// bool applyScale, double scale, double tolerance, double errorScale, bool
+// multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES*,
+// DgnModelRef*); bools are passed as int. 0x8000 when it matches, else 0.
+int feature_matchBySymbologyVAList(TLLIB_SYMBOLOGYFEATURE* record, va_list args);
+bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
+                                     bool useRanges, bool applyScale, double scale, double tolerance,
+                                     double errorScale, bool multiScaleOn, const TChar* multiScaleList,
+                                     TChar** mismatch, int stopAtFirst, DgnModelRef* model);

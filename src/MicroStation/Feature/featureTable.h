@@ -1,0 +1,157 @@
+// featureTable: feature tables as trees and the joined list of the loaded
+// tables.
+//
+// - table roots, freeing lists and chains, numbering (ids in pre-order over
+//   the whole list from 0), size and emptiness;
+// - the walks with callbacks (pre-order; the "ByFlag" forms read each
+//   entry's next sibling first, so that a visitor may free the entry);
+// - loading tables into the joined list (gSettings.featureTableRoot) with
+//   one FEATURE_TABLE_INFO per table in gSettings.featureTableInfoList,
+//   resetting it, the table-level flags (modified, hidden, drop-down),
+//   sorting, the checksum of a table's information, backups of dictionary
+//   files, and the checks that a table's levels, fonts and line styles exist
+//   in the active model.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+
+#include "featureTypes.h"
+#include "tlList.h"
+#include "tlTypes.h"
+
+struct DICTIONARY_SETTINGS;
+struct RawItemHdr;
+
+// A visitor of two arguments: nonzero stops the walk at the entry.
+typedef int (*FEATURE_VisitFunc)(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t userValue);
+// A visitor of the V forms: the walk's variable arguments as one block (a
+// fresh copy for every call).
+typedef int (*FEATURE_VisitFuncV)(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
+
+// Sort keys of featureTable_sortSiblings and featureTable_sortListInGroups.
+constexpr int FEATURE_SORT_NAME = 0;
+constexpr int FEATURE_SORT_TYPE = 1;
+constexpr int FEATURE_SORT_LEVEL = 4;
+constexpr int FEATURE_SORT_DESCRIPTION = 5;
+
+// ---- roots, freeing, numbering -----------------------------------------------------------
+// A new table root: zero-filled, named after the table (narrow, at most 254
+// characters), flags 0x18, id and parentId 0; null when allocation fails.
+TLLIB_SYMBOLOGYFEATURE* featureTable_createList(const TChar* tableName);
+// Frees every record of the chain with their subtrees, without prompting,
+// and sets the pointer to null; 0x8000 for a null address.
+int featureTable_destroyList(TLLIB_SYMBOLOGYFEATURE** list);
+// Detaches the record from the list (moving the list pointer to its next
+// sibling when it is the first entry) and frees it with its subtree;
+// 0x8000 when the list is empty or the record is null or not in the list.
+int featureTable_destroyChain(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_SYMBOLOGYFEATURE* record);
+// Numbers the list in pre-order from 0 (parentId of every entry with a
+// parent is the parent's id). Returns null.
+TLLIB_SYMBOLOGYFEATURE* featureTable_addListIds(TLLIB_SYMBOLOGYFEATURE* list);
+// The number of entries in the whole list minus one; -1 for a null list.
+int featureTable_getListSize(TLLIB_SYMBOLOGYFEATURE* list);
+// True for a null list or one whose first record has no children and no
+// next sibling.
+bool featureTable_isEmpty(const TLLIB_SYMBOLOGYFEATURE* list);
+bool featureTable_containsFeature(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYFEATURE* record);
+// Starting at the first sibling of the record's top parent (or at the record
+// itself with fromHere), the first sibling whose name equals the given one
+// exactly; null when none.
+TLLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* tableName,
+                                                     bool fromHere);
+
+// ---- walks ---------------------------------------------------------------------------------
+// Pre-order walk; the first entry for which the visitor is nonzero, else
+// null. The visitor must not free or unlink the entry it is given.
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* list, FEATURE_VisitFunc visitor,
+                                                       intptr_t userValue);
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FEATURE_VisitFuncV visitor, TLLIB_SYMBOLOGYFEATURE* list,
+                                                        ...);
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FEATURE_VisitFuncV visitor,
+                                                             TLLIB_SYMBOLOGYFEATURE* list, va_list args);
+// The walk over the entries that share a bit with the mask; with
+// childrenFirst each subtree is walked before its entry (the visitor may
+// then free the entry).
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagV(TLLIB_SYMBOLOGYFEATURE* list, FEATURE_VisitFuncV visitor,
+                                                           bool childrenFirst, uint32_t mask, ...);
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagVAList(TLLIB_SYMBOLOGYFEATURE* list,
+                                                                FEATURE_VisitFuncV visitor, bool childrenFirst,
+                                                                uint32_t mask, va_list args);
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlag(TLLIB_SYMBOLOGYFEATURE* list, FEATURE_VisitFunc visitor,
+                                                          intptr_t userValue, bool childrenFirst, uint32_t mask);
+// The first entry in pre-order carrying any of the bits; null for none.
+TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* list, uint32_t flags);
+
+// ---- loading the joined list --------------------------------------------------------------
+// Loads every named table (comma list) that is not loaded yet into the
+// joined list; a listed one only gets biSelected. Stops at the first table
+// that fails and returns its error; 0x8000 for null addresses or a list
+// without names; otherwise 0.
+int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
+                                     const TChar* tableNames, const TChar* source, const TChar* userKey,
+                                     int readOption, bool reset);
+// Loads one table into a new root and links it into the joined list.
+int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** list, const TChar* source,
+                             const TChar* userKey, int storage, int readOption1, int readOption2);
+// Frees the joined list and starts one with a single empty root of that
+// name; the first information record (iNumFeatures 0, root the new root)
+// stays the only member of a new information list.
+int featureTable_initList(DICTIONARY_SETTINGS* settings, const TChar* tableName);
+// Frees the joined list; with keep starts again with an empty table named
+// like the first root. 0.
+int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
+// Refills the feature table editor's list box and title when it is open. 0.
+int featureTable_initialise();
+// "Feature Table: '%s'" for one name; several names cut at a "," to
+// size - 17 characters in "Feature Tables: '%s'". Nothing for a null or
+// zero argument.
+void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size);
+// Commits the editor's current feature (symbologyDialog). 0.
+int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list);
+// Copies the entries selected in the list box into the destination.
+int featureTable_createFromSelections(TLLIB_SYMBOLOGYFEATURE* destination, int unused, RawItemHdr* listBox);
+// The feature selected in the last used tool's tree or list box.
+TLLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(TLLIB_SYMBOLOGYFEATURE* list);
+// The root named "Suggested_Features".
+TLLIB_SYMBOLOGYFEATURE* featureTable_getSuggestionTable(TLLIB_SYMBOLOGYFEATURE* list);
+int featureTable_debugFeatureList(TLLIB_SYMBOLOGYFEATURE* list, int value);
+
+// ---- table-level flags ----------------------------------------------------------------------
+int featureTable_setDropdown(TLLIB_SYMBOLOGYFEATURE* record, bool on, bool recurse);
+// Without hide clears the three hidden bits; with hide sets the one of the
+// mode (0 FEATURE_FLAG_HIDDEN, 1 FEATURE_FLAG_HIDDEN_ALT, other
+// FEATURE_FLAG_HIDDEN_BY_USER) and clears the other two.
+int featureTable_setHidden(TLLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, bool recurse);
+int featureTable_setModifiedByTable(FEATURE_TABLE_INFO* info, bool value);
+// biModified of the table named like the record's top parent.
+int featureTable_setModifiedByFeature(TLLIB_LINKEDLISTNODE* infoList, const TLLIB_SYMBOLOGYFEATURE* record,
+                                      bool value);
+// 0 when a member was set, 0x8000 otherwise.
+int featureTable_setModifiedAllTables(TLLIB_LINKEDLISTNODE* infoList, bool value);
+bool featureTable_areAnyModified(TLLIB_LINKEDLISTNODE* infoList);
+
+// ---- sorting ----------------------------------------------------------------------------------
+// Whether a must come after b under the sort key.
+bool featureTable_compareForSort(const TLLIB_SYMBOLOGYFEATURE* a, const TLLIB_SYMBOLOGYFEATURE* b, int key);
+// Sorts one sibling chain (never moving a separator or across one). 0.
+int featureTable_sortSiblings(TLLIB_SYMBOLOGYFEATURE* first, int key);
+// Sorts the children of every group of the list: all of them, or only the
+// runs of selected siblings. 0.
+int featureTable_sortListInGroups(TLLIB_SYMBOLOGYFEATURE* list, int key, bool all);
+
+// ---- checksum, backups, mapping checks ------------------------------------------------------
+// The 20-byte checksum of a table's information (five 32-bit words). 0;
+// 0x8000 for a null argument.
+int featureTable_getChecksum(byte digest[20], const FEATURE_TABLE_INFO* info);
+// Copies the table's dictionary into the discipline's "Backup" folder.
+int featureTable_backup(const TChar* tableName, bool move, bool reportMissing);
+// The level, line-style and font checks as chosen. 0.
+int featureTable_checkFeatureTableMapping(TLLIB_SYMBOLOGYFEATURE* list, bool levels, bool unused1,
+                                          bool lineStyles, bool fonts, bool unused2, bool unused3, bool show,
+                                          bool showLevels);
+// The number of levels used by the list that the active model lacks.
+int featureTable_checkLevelMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show, bool create);
+// The number of custom line styles the active model cannot resolve.
+int featureTable_checkLineStyleMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show);
+// The number of fonts the active model does not know.
+int featureTable_checkFontMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show);

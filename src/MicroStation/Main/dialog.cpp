@@ -1,0 +1,7 @@
+// dialog: shared dialog functions of the shell.
+#include "dialog.h"
+
+RawItemHdr* dialog_getLastToolRawItemP(int* index)
+{
+    return nullptr;
+}

@@ -1,0 +1,86 @@
+// The plug-in's global state record gSettings (DICTIONARY_SETTINGS) and the
+// published settings body symbologyDialog.
+//
+// This is the part of the record that the feature model and its neighbours
+// use so far: the login state, the loaded feature tables, the manager's and
+// the editor's sections, the drawing-scale state and the values read from
+// the standard's configuration variables. The shell's settings file and its
+// defaults fill the rest of the record.
+#pragma once
+#include <cstdint>
+
+#include "featureTypes.h"
+#include "tlList.h"
+#include "tlTypes.h"
+#include "usersTypes.h"
+
+// Values of the standard's configuration variables (_TRELVAMOND_*).
+struct CONFIG_SETTINGS
+{
+    uint8_t bCheckShapesAsLinear;    // _TRELVAMOND_CHECK_SHAPESASLINEAR
+    uint8_t bCheckPatterns;          // _TRELVAMOND_CHECK_PATTERNS
+    uint8_t bCheckUserAttributes;    // _TRELVAMOND_CHECK_USERATTRIBUTES
+    uint8_t bFeaturesShowHidden;     // _TRELVAMOND_FEATURES_SHOWHIDDEN
+    int32_t iTableBackupMax;         // _TRELVAMOND_TABLE_BACKUP_MAX
+    int32_t iLogFileDebugLevel;      // _TRELVAMOND_LOG_FILE_DEBUGLEVEL
+    TChar sDisciplinesDir[256];      // _TRELVAMOND_DISCIPLINES_DIR
+};
+
+// "gSettings.dialog.ftm."
+struct FTM_DIALOG_SETTINGS
+{
+    FEATURE_TABLE_INFO selected;     // the manager's selected table
+    int32_t iAutoIncrementRevision;
+};
+
+// "gSettings.dialog.fte."
+struct FTE_DIALOG_SETTINGS
+{
+    int32_t iClipboardMode;          // 2: the clipboard holds a cut
+};
+
+struct DICTIONARY_DIALOG_SETTINGS
+{
+    FTM_DIALOG_SETTINGS ftm;
+    FTE_DIALOG_SETTINGS fte;
+};
+
+struct DICTIONARY_SETTINGS
+{
+    // ---- login ----
+    char User[32];
+    char cDatabaseNameA[256];        // the data source connected to
+    char Discipline[256];            // the discipline logged in to
+    char cStandardA[256];            // the standard
+    int32_t Type;
+    uint8_t biDatabaseLogin;
+    uint8_t biDisciplineLogin;
+    StorageMode storageMode;         // where the feature tables are stored
+    UserProfile userProfile;         // the logged-in user's copy
+    TChar sStandardsDir[256];        // the standards folder
+    uint8_t bGraphicsMode;           // messages are shown in message boxes
+    int32_t iNonGraphical;           // started with "MS_INITAPPS": messages are logged
+
+    DICTIONARY_DIALOG_SETTINGS dialog;
+
+    // ---- drawing scale ----
+    uint8_t UseScale;                // drawing scales in use
+    double ActiveScale;              // the effective drawing scale
+    int32_t MultiScale;              // the multi-scale switch
+    TChar MultiScales[256];          // the multi-scale list
+    double dErrorScale;              // error scale of size tolerances
+    double dGlobalErrorUors;         // global size tolerance in UORs
+
+    // ---- loaded feature tables ----
+    TLLIB_SYMBOLOGYFEATURE* featureTableRoot;       // first root of the joined list
+    TLLIB_SYMBOLOGYFEATURE* featureTableUndoCopy;   // the editor's undo copy
+    char* cLoadedTablesP;                           // loaded table names, "," list
+
+    CONFIG_SETTINGS config;
+
+    TLLIB_LINKEDLISTNODE* featureTableInfoList;     // FEATURE_TABLE_INFO members
+};
+
+extern DICTIONARY_SETTINGS gSettings;
+// The settings body that the define, editor and drafting dialogs edit.
+extern TLLIB_SYMBOLOGYDIALOG symbologyDialog;

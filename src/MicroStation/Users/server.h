@@ -1,0 +1,18 @@
+// server: feature tables in the standards server's database.
+#pragma once
+#include "featureTypes.h"
+#include "tlTypes.h"
+
+// Reads a table's information rows (narrow outputs of the given sizes:
+// description 255, version 63, created and modified 127, cache date 255,
+// additional text 255). 0 or an error.
+//
+// The database store of feature tables is not built yet: no table is found
+// (0x8000).
+int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
+                               char* created, char* modified, char* cacheDate, void* unused1, int unused2,
+                               int* featureCount, char* additional);
+// Reads the table's rows into the tree below the root. 0 or an error
+// (0x8000 while the database store is not built).
+int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
+                              TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2);
