@@ -44,3 +44,10 @@ StatusInt mdlDgnFileObj_createModel(ModelIndexItem** out, DgnFileP file, const W
 // file is open. Null when the file has no such model.
 struct DgnModelRef;
 DgnModelRef* mdlDgnFileObj_getModelRef(DgnFileP file, int modelId);
+// A new design file of a kind (DGNFILE_KIND_*) with one model "Default"
+// (2-D or 3-D, default units and control data), held open like a file of
+// mdlDgnFileObj_open. With a name it is written there at once (in the text
+// form for a ".txt" name, else the container); an untitled file is written
+// by mdlDgnFileObj_save with a name. ERROR (out null) when it cannot be
+// written.
+StatusInt mdlDgnFileObj_create(DgnFileP* file, const WChar* fileName, int kind, bool is3D);

@@ -125,3 +125,26 @@ DgnModelRef* mdlDgnFileObj_getModelRef(DgnFileP file, int modelId)
     DgnModel* m = open(file) ? dgnStore_findModel(file, modelId) : nullptr;
     return m ? m->root.get() : nullptr;
 }
+
+StatusInt mdlDgnFileObj_create(DgnFileP* file, const WChar* fileName, int kind, bool is3D)
+{
+    if (!file)
+        return ERROR;
+    *file = nullptr;
+    if (kind < DGNFILE_KIND_Design || kind > DGNFILE_KIND_DgnLibrary)
+        return ERROR;
+    DgnFile* f = dgnStore_newFile(WString(), kind);
+    DgnModel* m = dgnStore_newModel(f, 0, u"Default", DGNMODEL_TYPE_Design, is3D);
+    dgnStore_setDefaultControlData(m);
+    if (fileName && fileName[0]) {
+        WString name(fileName);
+        bool text = name.size() >= 4 && (name.compare(name.size() - 4, 4, u".txt") == 0 ||
+                                         name.compare(name.size() - 4, 4, u".TXT") == 0);
+        if (mdlDgnFileObj_save(f, fileName, text ? DGNFILE_FORMAT_Text : DGNFILE_FORMAT_Container) != SUCCESS) {
+            dgnStore_releaseFile(f);
+            return ERROR;
+        }
+    }
+    *file = f;
+    return SUCCESS;
+}

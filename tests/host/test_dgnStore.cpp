@@ -506,6 +506,38 @@ TEST_F(DesignFiles, ReferencesNestToTheirDepth)
     EXPECT_EQ(mdlRefFile_getDoubleParameters(&scale, REFPARAM_AttachNumber, missing), ERROR);  // not a double
 }
 
+TEST_F(DesignFiles, NewFilesAndTheFirstControlElement)
+{
+    DgnFile* file = nullptr;
+    ASSERT_EQ(mdlDgnFileObj_create(&file, path("new.dgn").c_str(), DGNFILE_KIND_CellLibrary, false), SUCCESS);
+    EXPECT_EQ(mdlDgnFileObj_getKind(file), DGNFILE_KIND_CellLibrary);
+    DgnModelRefP model = mdlDgnFileObj_getModelRef(file, 0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(mdlModelRef_is3D(model));
+    UInt32 first = 0, end = 0;
+    ASSERT_EQ(mdlModelRef_getSectionPositions(model, MODEL_SECTION_Control, &first, &end), SUCCESS);
+    EXPECT_EQ(first, end);  // no control element: its time cannot be read
+    MSElement el;
+    EXPECT_EQ(mdlElement_read(&el, model, first), ERROR);
+
+    mdlElement_init(&el, ELMTYPE_Line, false);
+    ASSERT_EQ(mdlElement_addByModelRef(&el, model), 1u);
+    mdlElement_init(&el, ELMTYPE_ApplicationData, false);
+    ASSERT_EQ(mdlElement_addByModelRef(&el, model), 2u);
+    double stamped = el.ehdr.lastModified;
+    ASSERT_EQ(mdlModelRef_getSectionPositions(model, MODEL_SECTION_Control, &first, &end), SUCCESS);
+    EXPECT_EQ(first, 2u);
+    ASSERT_EQ(mdlModelRef_getSectionPositions(model, MODEL_SECTION_Graphic, &first, nullptr), SUCCESS);
+    EXPECT_EQ(first, 1u);
+    ASSERT_EQ(mdlElement_read(&el, model, 2), SUCCESS);
+    EXPECT_EQ(el.ehdr.lastModified, stamped);
+    ASSERT_EQ(mdlDgnFileObj_save(file, nullptr, 0), SUCCESS);
+    ASSERT_EQ(mdlDgnFileObj_release(file), SUCCESS);
+    WString list;
+    ASSERT_EQ(dgnhost_listDesignFile(&list, path("new.dgn").c_str()), SUCCESS);
+    EXPECT_EQ(u8(list), "model 0 \"Default\" design 2-D default: 2 elements (1 graphic, 0 deleted), 0 references\n");
+}
+
 TEST_F(DesignFiles, WorkingModelsAndNewModels)
 {
     ASSERT_EQ(dgnhost_openDesignFile(path("dgn_main.dgn.txt").c_str(), u"Plan", false), SUCCESS);
