@@ -263,10 +263,8 @@ DgnModelRef* tlDgnFile_getDefaultModel(DgnModelRef* model)
 bool tlDgnFile_isDefaultModel(DgnModelRef* model)
 {
     DgnFile* file = mdlModelRef_getDgnFile(model);
-    if (!file || mdlModelRef_isReference(model))
-        return false;
     DgnModelRef* active = mdlModelRef_getActive();
-    if (!active || mdlModelRef_getDgnFile(active) != file)
+    if (!file || !active || mdlModelRef_getDgnFile(active) != file)
         return false;
     return mdlModelRef_getModelID(model) == mdlDgnFileObj_getDefaultModelId(file);
 }
