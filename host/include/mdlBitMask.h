@@ -1,0 +1,40 @@
+// Bit masks (BitMask): a growable array of bits indexed from 0. Bits beyond
+// the mask's size read as the mask's default value; setting such a bit grows
+// the mask. Masks are made by mdlBitMask_create and freed by
+// mdlBitMask_free.
+#pragma once
+#include "hostStrings.h"
+#include "msTypes.h"
+
+struct BitMask;
+typedef BitMask* BitMaskP;
+typedef const BitMask* BitMaskCP;
+
+// The largest number of bits a mask holds (indexes 0 to BITMASK_MAX_BITS - 1).
+constexpr UInt32 BITMASK_MAX_BITS = 1u << 26;
+
+// A new empty mask (no bits; bits read as defaultBitValue). ERROR for a null
+// out.
+StatusInt mdlBitMask_create(BitMaskP* mask, bool defaultBitValue);
+// Frees the mask and nulls the pointer; ERROR for null.
+StatusInt mdlBitMask_free(BitMaskP* mask);
+// Grows the mask to hold at least numBits bits (new bits take the default
+// value). ERROR for null or more than BITMASK_MAX_BITS bits.
+StatusInt mdlBitMask_ensureCapacity(BitMaskP mask, UInt32 numBits);
+// Number of bits the mask holds; 0 for null.
+UInt32 mdlBitMask_getNumBits(BitMaskCP mask);
+// Sets or clears one bit (the mask grows to hold it). ERROR for null or an
+// index of BITMASK_MAX_BITS or more.
+StatusInt mdlBitMask_setBit(BitMaskP mask, UInt32 index, bool value);
+// The bit's value; false for null.
+bool mdlBitMask_testBit(BitMaskCP mask, UInt32 index);
+// Number of bits set (within the mask's size).
+UInt32 mdlBitMask_getNumBitsSet(BitMaskCP mask);
+// Clears every bit (the size stays).
+StatusInt mdlBitMask_clearAll(BitMaskP mask);
+
+// The set bits as text: indexes in ascending order separated by ",", runs of
+// three or more consecutive indexes written "first-last". indexBase is added
+// to every index (0 or 1; other values count as 0). "" for a mask without set
+// bits. ERROR for a null mask or out.
+StatusInt mdlBitMask_getAsString(BitMaskCP mask, WString* out, int indexBase);

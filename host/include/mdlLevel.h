@@ -1,0 +1,23 @@
+// Levels of a model's level table: each level has an id (the number stored
+// in elements; "Default" is id 64) and may have a level code (the number of
+// older files and of level-code masks; "Default" has code 0). The text form
+// keeps a level as `level <id> "<name>" code=<code>`; a level without a code
+// property has no code.
+#pragma once
+#include "msTypes.h"
+
+struct DgnModelRef;
+typedef DgnModelRef* DgnModelRefP;
+
+typedef UInt32 LevelId;
+typedef UInt32 LevelCode;
+
+// The id of the level with that code (the first such level in the table).
+// ERROR for a null out or model, a model without a model, or no level with
+// that code.
+StatusInt mdlLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode levelCode);
+// The code of the level with that id. ERROR for a null out or model, no
+// level with that id, or a level without a code.
+StatusInt mdlLevel_getCode(LevelCode* levelCode, DgnModelRefP model, LevelId levelId);
+// True when the model's level table has a level of that id.
+bool mdlLevel_exists(DgnModelRefP model, LevelId levelId);

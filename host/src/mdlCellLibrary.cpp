@@ -1,0 +1,732 @@
+#include "mdlCellLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwctype>
+#include <memory>
+#include <vector>
+
+#include "dgnStore.h"
+#include "mdlCell.h"
+#include "mdlCellPrivate.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlFile.h"
+#include "mdlModelItem.h"
+#include "mdlModelRef.h"
+#include "mdlParamsActive.h"
+#include "mdlSystemCfg.h"
+
+// ---- geometry helpers (mdlCellPrivate.h) ---------------------------------------------------
+
+namespace {
+
+bool is3D(const MSElement* el) { return (el->hdr.dhdr.props & DISPPROP_3d) != 0; }
+bool graphic(const MSElement* el)
+{
+    return (el->ehdr.flags & ELMFLAG_Graphic) && el->ehdr.elementSize * 2 >= static_cast<UInt32>(DISP_HEADER_END);
+}
+int bodyEnd(const MSElement* el)
+{
+    UInt32 size = el->ehdr.elementSize, at = el->ehdr.attrOffset;
+    return static_cast<int>(at == 0 || at > size ? size : at) * 2;
+}
+
+DPoint3d rdPoint(const MSElement* el, int off, bool three)
+{
+    DPoint3d p{0, 0, 0};
+    std::memcpy(&p, el->bytes + off, three ? 24 : 16);
+    return p;
+}
+void wrPoint(MSElement* el, int off, bool three, const DPoint3d& p) { std::memcpy(el->bytes + off, &p, three ? 24 : 16); }
+double rdD(const MSElement* el, int off)
+{
+    double v;
+    std::memcpy(&v, el->bytes + off, 8);
+    return v;
+}
+void wrD(MSElement* el, int off, double v) { std::memcpy(el->bytes + off, &v, 8); }
+
+DPoint3d apply(const double A[9], const DPoint3d& t, const DPoint3d& p)
+{
+    return {A[0] * p.x + A[1] * p.y + A[2] * p.z + t.x, A[3] * p.x + A[4] * p.y + A[5] * p.z + t.y,
+            A[6] * p.x + A[7] * p.y + A[8] * p.z + t.z};
+}
+
+// Rotation part of A (columns normalised) as a quaternion (w, x, y, z).
+void toQuaternion(const double A[9], double q[4])
+{
+    double m[9];
+    for (int j = 0; j < 3; ++j) {
+        double len = std::sqrt(A[j] * A[j] + A[3 + j] * A[3 + j] + A[6 + j] * A[6 + j]);
+        for (int i = 0; i < 3; ++i)
+            m[3 * i + j] = len > 0 ? A[3 * i + j] / len : (i == j ? 1.0 : 0.0);
+    }
+    double tr = m[0] + m[4] + m[8];
+    if (tr > 0) {
+        double s = std::sqrt(tr + 1.0) * 2;
+        q[0] = 0.25 * s;
+        q[1] = (m[7] - m[5]) / s;
+        q[2] = (m[2] - m[6]) / s;
+        q[3] = (m[3] - m[1]) / s;
+    } else if (m[0] > m[4] && m[0] > m[8]) {
+        double s = std::sqrt(1.0 + m[0] - m[4] - m[8]) * 2;
+        q[0] = (m[7] - m[5]) / s;
+        q[1] = 0.25 * s;
+        q[2] = (m[1] + m[3]) / s;
+        q[3] = (m[2] + m[6]) / s;
+    } else if (m[4] > m[8]) {
+        double s = std::sqrt(1.0 + m[4] - m[0] - m[8]) * 2;
+        q[0] = (m[2] - m[6]) / s;
+        q[1] = (m[1] + m[3]) / s;
+        q[2] = 0.25 * s;
+        q[3] = (m[5] + m[7]) / s;
+    } else {
+        double s = std::sqrt(1.0 + m[8] - m[0] - m[4]) * 2;
+        q[0] = (m[3] - m[1]) / s;
+        q[1] = (m[2] + m[6]) / s;
+        q[2] = (m[5] + m[7]) / s;
+        q[3] = 0.25 * s;
+    }
+}
+
+bool isIdentityRotation(const double A[9])
+{
+    double s = std::sqrt(A[0] * A[0] + A[3] * A[3] + A[6] * A[6]);
+    if (s == 0)
+        return true;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(A[3 * i + j] / s - (i == j ? 1.0 : 0.0)) > 1e-12)
+                return false;
+    return true;
+}
+
+void rotateQuaternion(MSElement* el, int off, const double A[9])
+{
+    if (isIdentityRotation(A))
+        return;
+    double r[4], q[4], o[4];
+    toQuaternion(A, r);
+    std::memcpy(q, el->bytes + off, sizeof q);
+    o[0] = r[0] * q[0] - r[1] * q[1] - r[2] * q[2] - r[3] * q[3];
+    o[1] = r[0] * q[1] + r[1] * q[0] + r[2] * q[3] - r[3] * q[2];
+    o[2] = r[0] * q[2] - r[1] * q[3] + r[2] * q[0] + r[3] * q[1];
+    o[3] = r[0] * q[3] + r[1] * q[2] - r[2] * q[1] + r[3] * q[0];
+    std::memcpy(el->bytes + off, o, sizeof o);
+}
+
+void rotateAngle(MSElement* el, int off, const double A[9])
+{
+    double angle = std::atan2(A[3], A[0]) * 180.0 / M_PI;
+    if (angle != 0.0)
+        wrD(el, off, rdD(el, off) + angle);
+}
+
+bool cellLayout(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef || type == ELMTYPE_SharedCell; }
+
+WChar foldCase(WChar c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<WChar>(c + 32) : c;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return c;
+    return static_cast<WChar>(std::towlower(static_cast<wint_t>(c)));
+}
+
+}  // namespace
+
+void cellGeom_multiply(double out[9], const double a[9], const double b[9])
+{
+    double r[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
+    std::memcpy(out, r, sizeof r);
+}
+
+bool cellGeom_invert(double out[9], const double m[9])
+{
+    double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                 m[2] * (m[3] * m[7] - m[4] * m[6]);
+    if (std::fabs(det) < 1e-300)
+        return false;
+    double r[9] = {(m[4] * m[8] - m[5] * m[7]) / det,  (m[2] * m[7] - m[1] * m[8]) / det,
+                   (m[1] * m[5] - m[2] * m[4]) / det,  (m[5] * m[6] - m[3] * m[8]) / det,
+                   (m[0] * m[8] - m[2] * m[6]) / det,  (m[2] * m[3] - m[0] * m[5]) / det,
+                   (m[3] * m[7] - m[4] * m[6]) / det,  (m[1] * m[6] - m[0] * m[7]) / det,
+                   (m[0] * m[4] - m[1] * m[3]) / det};
+    std::memcpy(out, r, sizeof r);
+    return true;
+}
+
+void cellGeom_getTransform(const MSElement* el, double m[9])
+{
+    if (is3D(el)) {
+        std::memcpy(m, el->cell3d.transform, 9 * sizeof(double));
+    } else {
+        const double* t = el->cell2d.transform;
+        double r[9] = {t[0], t[1], 0, t[2], t[3], 0, 0, 0, 1};
+        std::memcpy(m, r, sizeof r);
+    }
+}
+
+void cellGeom_setTransform(MSElement* el, const double m[9])
+{
+    if (is3D(el)) {
+        std::memcpy(el->cell3d.transform, m, 9 * sizeof(double));
+    } else {
+        double t[4] = {m[0], m[1], m[3], m[4]};
+        std::memcpy(el->cell2d.transform, t, sizeof t);
+    }
+}
+
+DPoint3d cellGeom_getOrigin(const MSElement* el)
+{
+    return is3D(el) ? el->cell3d.origin : DPoint3d{el->cell2d.origin.x, el->cell2d.origin.y, 0.0};
+}
+
+void cellGeom_setOrigin(MSElement* el, const DPoint3d& origin)
+{
+    if (is3D(el))
+        el->cell3d.origin = origin;
+    else
+        el->cell2d.origin = {origin.x, origin.y};
+}
+
+WString cellGeom_getName(const MSElement* el)
+{
+    WString name;
+    if (!el || !cellLayout(el->ehdr.type & 0xFF) || !graphic(el))
+        return name;
+    int fixed = is3D(el) ? 256 : 192;
+    int units = is3D(el) ? el->cell3d.nameLength : el->cell2d.nameLength;
+    int limit = bodyEnd(el);
+    for (int i = 0; i < units && fixed + 2 * i + 2 <= limit; ++i) {
+        WChar c;
+        std::memcpy(&c, el->bytes + fixed + 2 * i, 2);
+        name.push_back(c);
+    }
+    return name;
+}
+
+bool cellGeom_setName(MSElement* el, const WString& name)
+{
+    UInt16 type = el->ehdr.type;
+    el->ehdr.type = ELMTYPE_CellHeader;
+    bool ok = mdlCell_setName(el, name.c_str()) == SUCCESS;
+    el->ehdr.type = type;
+    return ok;
+}
+
+bool cellGeom_sameName(const WString& a, const WString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i]))
+            return false;
+    return true;
+}
+
+bool cellGeom_findDefinition(DgnFile* file, const WString& name, DgnModel** model, ElementRefEntry** def)
+{
+    if (!file)
+        return false;
+    for (auto& m : file->models)
+        for (auto& e : m->elements) {
+            const MSElement* el = e->el();
+            if (e->parent || (el->ehdr.type & 0xFF) != ELMTYPE_SharedCellDef || (el->ehdr.flags & ELMFLAG_Deleted))
+                continue;
+            if (cellGeom_sameName(cellGeom_getName(el), name)) {
+                if (model)
+                    *model = m.get();
+                if (def)
+                    *def = e.get();
+                return true;
+            }
+        }
+    return false;
+}
+
+void cellGeom_transformRecord(MSElement* el, const double A[9], const DPoint3d& t)
+{
+    if (!graphic(el))
+        return;
+    int type = el->ehdr.type & 0xFF;
+    bool three = is3D(el);
+    int end = bodyEnd(el);
+    double s = std::sqrt(A[0] * A[0] + A[3] * A[3] + A[6] * A[6]);
+    auto point = [&](int off) {
+        if (off + (three ? 24 : 16) <= end)
+            wrPoint(el, off, three, apply(A, t, rdPoint(el, off, three)));
+    };
+    auto length = [&](int off) {
+        if (off + 8 <= end)
+            wrD(el, off, rdD(el, off) * s);
+    };
+    switch (type) {
+    case ELMTYPE_Line:
+        point(104);
+        point(three ? 128 : 120);
+        break;
+    case ELMTYPE_LineString:
+    case ELMTYPE_Shape:
+    case ELMTYPE_Curve:
+    case ELMTYPE_PointString: {
+        if (end < 112)
+            break;
+        UInt32 n = el->points3d.numVerts;
+        int stride = three ? 24 : 16;
+        for (UInt32 i = 0; i < n && 112 + static_cast<long>(i + 1) * stride <= end; ++i)
+            point(112 + static_cast<int>(i) * stride);
+        break;
+    }
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: {
+        if (end < (three ? 224 : 176))
+            break;
+        cellGeom_setOrigin(el, apply(A, t, cellGeom_getOrigin(el)));
+        double m[9];
+        cellGeom_getTransform(el, m);
+        cellGeom_multiply(m, A, m);
+        cellGeom_setTransform(el, m);
+        break;
+    }
+    case ELMTYPE_TextNode:
+        if (end < (three ? 200 : 168))
+            break;
+        length(128);
+        length(136);
+        if (three)
+            rotateQuaternion(el, 144, A);
+        else
+            rotateAngle(el, 144, A);
+        point(three ? 176 : 152);
+        break;
+    case ELMTYPE_Text:
+        if (end < (three ? 200 : 168))
+            break;
+        length(112);
+        length(120);
+        if (three)
+            rotateQuaternion(el, 128, A);
+        else
+            rotateAngle(el, 128, A);
+        point(three ? 160 : 136);
+        break;
+    case ELMTYPE_Ellipse:
+        if (end < (three ? 176 : 144))
+            break;
+        length(104);
+        length(112);
+        if (three)
+            rotateQuaternion(el, 120, A);
+        else
+            rotateAngle(el, 120, A);
+        point(three ? 152 : 128);
+        break;
+    case ELMTYPE_Arc:
+        if (end < (three ? 192 : 160))
+            break;
+        length(120);
+        length(128);
+        if (three)
+            rotateQuaternion(el, 136, A);
+        else
+            rotateAngle(el, 136, A);
+        point(three ? 168 : 144);
+        break;
+    case ELMTYPE_Dimension: {
+        if (end < 120)
+            break;
+        UInt16 n = el->dim.numPoints;
+        int stride = three ? 24 : 16;
+        for (UInt16 i = 0; i < n && 120 + (i + 1) * stride <= end; ++i)
+            point(120 + i * stride);
+        break;
+    }
+    default:
+        break;
+    }
+    DRange3dRec r;
+    if (mdlElement_computeRange(el, &r)) {
+        el->hdr.dhdr.range = r;
+    } else if (cellLayout(type)) {
+        // A cell's range comes from its components; an instance keeps its
+        // own, moved with the corners.
+        const DRange3dRec& o = el->hdr.dhdr.range;
+        DPoint3d lo = apply(A, t, {o.lowX, o.lowY, o.lowZ}), hi = apply(A, t, {o.highX, o.highY, o.highZ});
+        el->hdr.dhdr.range = {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::min(lo.z, hi.z),
+                              std::max(lo.x, hi.x), std::max(lo.y, hi.y), std::max(lo.z, hi.z)};
+    }
+}
+
+// ---- the library list -------------------------------------------------------------------------
+
+namespace {
+
+struct Library
+{
+    WString path;
+    DgnFile* file;
+};
+
+struct Libraries
+{
+    std::vector<Library> open;
+    DgnFile* attached = nullptr;
+    WString attachedPath;
+};
+
+Libraries& libs()
+{
+    static Libraries l;
+    return l;
+}
+
+// Drops entries whose file the store has closed.
+void prune()
+{
+    Libraries& l = libs();
+    l.open.erase(std::remove_if(l.open.begin(), l.open.end(),
+                                [](const Library& x) { return !dgnStore_isOpen(x.file) || x.file->path != x.path; }),
+                 l.open.end());
+    if (l.attached && (!dgnStore_isOpen(l.attached) || l.attached->path != l.attachedPath)) {
+        l.attached = nullptr;
+        l.attachedPath.clear();
+        mdlParams_setActiveString(u"", ACTIVEPARAM_CELLLIB);
+    }
+}
+
+bool findLibraryFile(WString& full, const WChar* name, const WChar* defaultDirectory)
+{
+    if (!name || !name[0])
+        return false;
+    if (mdlFile_find(&full, name, u"MS_CELL", u".cel") == SUCCESS)
+        return true;
+    return defaultDirectory && defaultDirectory[0] && mdlFile_find(&full, name, defaultDirectory, u".cel") == SUCCESS;
+}
+
+DgnFile* openLibrary(const WString& fullIn)
+{
+    prune();
+    WString full = dgnStore_fullPath(fullIn);
+    for (const Library& x : libs().open)
+        if (x.path == full)
+            return x.file;
+    std::string reason;
+    std::string keep = dgnStore_lastError();
+    DgnFile* f = dgnStore_openFile(full, true, &reason);
+    dgnStore_setLastError(keep);
+    if (!f)
+        return nullptr;
+    libs().open.push_back({f->path, f});
+    return f;
+}
+
+bool isCellModel(const DgnModel* m) { return m && m->item.type == DGNMODEL_TYPE_Cell; }
+
+DgnModel* findCellModel(DgnFile* file, const WString& name)
+{
+    if (!file || name.empty())
+        return nullptr;
+    for (auto& m : file->models)
+        if (isCellModel(m.get()) && m->item.name == name)
+            return m.get();
+    for (auto& m : file->models)
+        if (isCellModel(m.get()) && cellGeom_sameName(m->item.name, name))
+            return m.get();
+    return nullptr;
+}
+
+void copyOut(WChar* out, const WString& text)
+{
+    if (!out)
+        return;
+    size_t n = std::min<size_t>(text.size(), CELLLIB_PATH_SIZE - 1);
+    std::copy(text.begin(), text.begin() + static_cast<long>(n), out);
+    out[n] = 0;
+}
+
+StatusInt attach(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory)
+{
+    prune();
+    Libraries& l = libs();
+    if (!libraryName || !libraryName[0]) {
+        l.attached = nullptr;
+        l.attachedPath.clear();
+        mdlParams_setActiveString(u"", ACTIVEPARAM_CELLLIB);
+        copyOut(fullName, WString());
+        return SUCCESS;
+    }
+    WString full;
+    if (!findLibraryFile(full, libraryName, defaultDirectory))
+        return ERROR;
+    DgnFile* f = openLibrary(full);
+    if (!f)
+        return ERROR;
+    l.attached = f;
+    l.attachedPath = f->path;
+    mdlParams_setActiveString(f->path.c_str(), ACTIVEPARAM_CELLLIB);
+    copyOut(fullName, f->path);
+    return SUCCESS;
+}
+
+// A copy of an element record of the store, id cleared.
+std::vector<uint8_t> recordCopy(const ElementRefEntry* e)
+{
+    std::vector<uint8_t> buf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
+    std::memcpy(buf.data(), e->data.data(), std::min(e->data.size(), buf.size()));
+    reinterpret_cast<MSElement*>(buf.data())->ehdr.uniqueId = 0;
+    return buf;
+}
+
+// Adds a transformed copy of the entry (and its components) below the
+// header (or, with no header, as a new chain member of *chain).
+void addCopy(MSElementDescrP header, MSElementDescrP* chain, const ElementRefEntry* e, const double A[9],
+             const DPoint3d& t, UInt32 graphicGroup)
+{
+    std::vector<uint8_t> buf = recordCopy(e);
+    MSElement* el = reinterpret_cast<MSElement*>(buf.data());
+    el->ehdr.flags &= static_cast<UInt16>(~ELMFLAG_Component);
+    cellGeom_transformRecord(el, A, t);
+    if (graphicGroup && graphic(el))
+        el->hdr.dhdr.graphicGroup = graphicGroup;
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_new(&d, header, el) != SUCCESS)
+        return;
+    if (!header) {
+        if (*chain)
+            mdlElmdscr_addToChain(*chain, d);
+        else
+            *chain = d;
+    }
+    for (const ElementRefEntry* c : e->children)
+        if (!(c->el()->ehdr.flags & ELMFLAG_Deleted))
+            addCopy(d, nullptr, c, A, t, graphicGroup);
+}
+
+double uorPerMaster(const DgnModel* m)
+{
+    return m && m->hasInfo ? m->info.uorPerSub * m->info.subPerMaster : 0.0;
+}
+
+StatusInt buildCell(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d* origin, const DPoint3d* scale,
+                    bool trueScale, const RotMatrix* rotation, int graphicGroup, int sharedCellFlag,
+                    const WChar* cellName, DgnFileP library, DgnModelRefP target)
+{
+    if (tags)
+        *tags = nullptr;
+    if (!cell || !cellName || !cellName[0])
+        return ERROR;
+    *cell = nullptr;
+    prune();
+    WString name(cellName);
+    if (!target)
+        target = mdlModelRef_getActive();
+
+    // The source: a shared-cell definition of the active file, or a cell model.
+    std::vector<const ElementRefEntry*> sources;
+    DgnModel* sourceModel = nullptr;
+    WString storedName;
+    bool sourceIs3D = true;
+    int cellType = 0;
+    DgnModel* defModel = nullptr;
+    ElementRefEntry* def = nullptr;
+    if (sharedCellFlag && cellGeom_findDefinition(mdlModelRef_getDgnFile(mdlModelRef_getActive()), name, &defModel, &def)) {
+        for (const ElementRefEntry* c : def->children)
+            if (!(c->el()->ehdr.flags & ELMFLAG_Deleted))
+                sources.push_back(c);
+        sourceModel = defModel;
+        storedName = cellGeom_getName(def->el());
+        sourceIs3D = is3D(def->el());
+        trueScale = false;
+    } else {
+        DgnFile* file = library ? library : libs().attached;
+        if (!file || !dgnStore_isOpen(file))
+            return ERROR;
+        DgnModel* m = findCellModel(file, name);
+        if (!m)
+            return ERROR;
+        for (auto& e : m->elements)
+            if (!e->parent && !(e->el()->ehdr.flags & ELMFLAG_Deleted) && graphic(e->el()))
+                sources.push_back(e.get());
+        sourceModel = m;
+        storedName = m->item.name;
+        sourceIs3D = m->item.is3D;
+        cellType = mdlModelItem_getCellType(&m->item);
+    }
+
+    double k = 1.0;
+    if (trueScale) {
+        double from = uorPerMaster(sourceModel), to = uorPerMaster(mdlModelRef_getDgnModel(target));
+        if (from > 0 && to > 0)
+            k = to / from;
+    }
+    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (rotation)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                R[3 * i + j] = rotation->form3d[i][j];
+    DPoint3d s = scale ? *scale : DPoint3d{1, 1, 1};
+    double S[9] = {s.x * k, 0, 0, 0, s.y * k, 0, 0, 0, s.z * k};
+    double A[9];
+    cellGeom_multiply(A, R, S);
+    DPoint3d t = origin ? *origin : DPoint3d{0, 0, 0};
+
+    std::vector<uint8_t> hbuf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
+    MSElement* hdr = reinterpret_cast<MSElement*>(hbuf.data());
+    mdlElement_init(hdr, ELMTYPE_CellHeader, sourceIs3D);
+    if (!cellGeom_setName(hdr, storedName))
+        return ERROR;
+    cellGeom_setOrigin(hdr, t);
+    cellGeom_setTransform(hdr, A);
+    if (cellType == 7)
+        hdr->cell3d.cellFlags |= CELLFLAG_PointCell;
+    hdr->ehdr.level = 64;
+    for (const ElementRefEntry* e : sources)
+        if ((e->el()->ehdr.type & 0xFF) != ELMTYPE_Tag) {
+            hdr->ehdr.level = e->el()->ehdr.level;
+            break;
+        }
+    if (graphicGroup)
+        hdr->hdr.dhdr.graphicGroup = static_cast<UInt32>(graphicGroup);
+    MSElementDescrP c = nullptr;
+    if (mdlElmdscr_new(&c, nullptr, hdr) != SUCCESS)
+        return ERROR;
+    c->h.isHeader = 1;
+    c->h.owner = c;
+    MSElementDescrP tagChain = nullptr;
+    for (const ElementRefEntry* e : sources) {
+        bool isTag = (e->el()->ehdr.type & 0xFF) == ELMTYPE_Tag;
+        if (isTag)
+            addCopy(nullptr, &tagChain, e, A, t, static_cast<UInt32>(graphicGroup));
+        else
+            addCopy(c, nullptr, e, A, t, static_cast<UInt32>(graphicGroup));
+    }
+    mdlElmdscr_validate(c, target);
+    *cell = c;
+    if (tags)
+        *tags = tagChain;
+    else if (tagChain)
+        mdlElmdscr_freeAll(&tagChain);
+    return SUCCESS;
+}
+
+}  // namespace
+
+// ---- interface ---------------------------------------------------------------------------------
+
+StatusInt mdlCell_attachLibrary(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory,
+                                bool fromKeyin)
+{
+    (void)fromKeyin;
+    return attach(fullName, libraryName, defaultDirectory);
+}
+
+StatusInt mdlCell_attachLibraryEx(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory,
+                                  int option1, int option2)
+{
+    (void)option1;
+    (void)option2;
+    return attach(fullName, libraryName, defaultDirectory);
+}
+
+DgnFileP mdlCell_getAttachedLibrary()
+{
+    prune();
+    return libs().attached;
+}
+
+bool mdlCell_existsInLibrary(const WChar* cellName)
+{
+    prune();
+    return cellName && findCellModel(libs().attached, WString(cellName)) != nullptr;
+}
+
+StatusInt mdlCell_findCell(DgnFileP* library, const WChar* cellName, int searchSwitch)
+{
+    if (library)
+        *library = nullptr;
+    if (!cellName || !cellName[0])
+        return ERROR;
+    prune();
+    WString name(cellName);
+    if (findCellModel(libs().attached, name)) {
+        if (library)
+            *library = libs().attached;
+        return SUCCESS;
+    }
+    if (!searchSwitch)
+        return ERROR;
+    WString list;
+    if (mdlSystem_getCfgVar(&list, u"MS_CELLLIST") != SUCCESS)
+        return ERROR;
+    size_t at = 0;
+    while (at <= list.size()) {
+        size_t semi = list.find(u';', at);
+        WString member = list.substr(at, semi == WString::npos ? WString::npos : semi - at);
+        at = semi == WString::npos ? list.size() + 1 : semi + 1;
+        while (!member.empty() && (member.front() == u' ' || member.front() == u'"'))
+            member.erase(0, 1);
+        while (!member.empty() && (member.back() == u' ' || member.back() == u'"'))
+            member.pop_back();
+        WString full;
+        if (member.empty() || !findLibraryFile(full, member.c_str(), nullptr))
+            continue;
+        DgnFile* f = openLibrary(full);
+        if (f && findCellModel(f, name)) {
+            if (library)
+                *library = f;
+            return SUCCESS;
+        }
+    }
+    return ERROR;
+}
+
+DgnFileP mdlCell_getLibraryObject(const WChar* libraryPath)
+{
+    WString full;
+    if (!findLibraryFile(full, libraryPath, nullptr))
+        return nullptr;
+    return openLibrary(full);
+}
+
+StatusInt mdlCell_getElmDscr(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d* origin,
+                             const DPoint3d* scale, bool trueScale, const RotMatrix* rotation, int graphicGroup,
+                             int sharedCellFlag, const WChar* cellName, DgnFileP library)
+{
+    return buildCell(cell, tags, origin, scale, trueScale, rotation, graphicGroup, sharedCellFlag, cellName, library,
+                     nullptr);
+}
+
+StatusInt mdlCell_getElmDscrExtended(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d* origin,
+                                     const DPoint3d* scale, bool trueScale, const RotMatrix* rotation,
+                                     int graphicGroup, int sharedCellFlag, const WChar* cellName,
+                                     DgnFileP library, DgnModelRefP targetModel)
+{
+    return buildCell(cell, tags, origin, scale, trueScale, rotation, graphicGroup, sharedCellFlag, cellName, library,
+                     targetModel);
+}
+
+StatusInt mdlCell_setRange(MSElementDescrP cell, DgnModelRefP model)
+{
+    if (!cell)
+        return ERROR;
+    return mdlElmdscr_validate(cell, model);
+}
+
+void dgnhost_resetCellLibraries()
+{
+    Libraries& l = libs();
+    l.attached = nullptr;
+    l.attachedPath.clear();
+    for (const Library& x : l.open)
+        if (dgnStore_isOpen(x.file) && x.file->path == x.path)
+            dgnStore_releaseFile(x.file);
+    l.open.clear();
+    mdlParams_setActiveString(u"", ACTIVEPARAM_CELLLIB);
+}

@@ -1,0 +1,180 @@
+#include "mdlImage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dlmSystem.h"
+#include "mdlFile.h"
+
+namespace {
+
+constexpr int MAX_SIDE = 16384;
+
+bool readAll(const WChar* fileName, std::vector<byte>& data)
+{
+    std::string sys;
+    if (mdlFile_resolveSystemPath(sys, fileName) != SUCCESS)
+        return false;
+    FILE* f = std::fopen(sys.c_str(), "rb");
+    if (!f)
+        return false;
+    byte chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+int typeOf(const std::vector<byte>& d)
+{
+    if (d.size() >= 2 && d[0] == 'B' && d[1] == 'M')
+        return IMAGEFILE_BMP;
+    if (d.size() >= 2 && d[0] == 'P' && d[1] == '6')
+        return IMAGEFILE_PPM;
+    return IMAGEFILE_Unknown;
+}
+
+// Interleaved RGB, rows from the top.
+struct Pixels
+{
+    int width = 0, height = 0;
+    std::vector<byte> rgb;
+};
+
+int readPpm(const std::vector<byte>& d, Pixels& px)
+{
+    size_t at = 2;
+    long values[3];
+    for (int k = 0; k < 3; ++k) {
+        for (;;) {
+            while (at < d.size() && std::strchr(" \t\r\n", d[at]))
+                ++at;
+            if (at < d.size() && d[at] == '#') {
+                while (at < d.size() && d[at] != '\n')
+                    ++at;
+                continue;
+            }
+            break;
+        }
+        long v = 0;
+        size_t start = at;
+        while (at < d.size() && d[at] >= '0' && d[at] <= '9' && at - start < 7)
+            v = v * 10 + (d[at++] - '0');
+        if (at == start || (at < d.size() && d[at] >= '0' && d[at] <= '9'))
+            return IMAGE_ERROR_BadFormat;
+        values[k] = v;
+    }
+    if (at >= d.size() || !std::strchr(" \t\r\n", d[at]))
+        return IMAGE_ERROR_BadFormat;
+    ++at;
+    long w = values[0], h = values[1], maxval = values[2];
+    if (w < 1 || h < 1 || maxval < 1 || maxval > 255)
+        return IMAGE_ERROR_BadFormat;
+    if (w > MAX_SIDE || h > MAX_SIDE)
+        return IMAGE_ERROR_TooLarge;
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
+    if (d.size() - at < bytes)
+        return IMAGE_ERROR_BadFormat;
+    px.width = static_cast<int>(w);
+    px.height = static_cast<int>(h);
+    px.rgb.assign(d.begin() + static_cast<long>(at), d.begin() + static_cast<long>(at + bytes));
+    if (maxval != 255)
+        for (byte& b : px.rgb)
+            b = static_cast<byte>(b >= maxval ? 255 : (b * 255 + maxval / 2) / maxval);
+    return SUCCESS;
+}
+
+UInt32 le32(const std::vector<byte>& d, size_t at)
+{
+    return UInt32(d[at]) | (UInt32(d[at + 1]) << 8) | (UInt32(d[at + 2]) << 16) | (UInt32(d[at + 3]) << 24);
+}
+
+int readBmp(const std::vector<byte>& d, Pixels& px)
+{
+    if (d.size() < 54)
+        return IMAGE_ERROR_BadFormat;
+    UInt32 dataAt = le32(d, 10);
+    UInt32 headerSize = le32(d, 14);
+    Int32 w = static_cast<Int32>(le32(d, 18));
+    Int32 hRaw = static_cast<Int32>(le32(d, 22));
+    int bpp = d[28] | (d[29] << 8);
+    UInt32 compression = le32(d, 30);
+    if (headerSize < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w < 1 || hRaw == 0 ||
+        hRaw == INT32_MIN)
+        return IMAGE_ERROR_BadFormat;
+    bool topDown = hRaw < 0;
+    Int32 h = topDown ? -hRaw : hRaw;
+    if (w > MAX_SIDE || h > MAX_SIDE)
+        return IMAGE_ERROR_TooLarge;
+    size_t stride = (static_cast<size_t>(w) * static_cast<size_t>(bpp / 8) + 3) / 4 * 4;
+    if (dataAt > d.size() || d.size() - dataAt < stride * static_cast<size_t>(h))
+        return IMAGE_ERROR_BadFormat;
+    px.width = w;
+    px.height = h;
+    px.rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    for (Int32 r = 0; r < h; ++r) {
+        size_t src = dataAt + stride * static_cast<size_t>(topDown ? r : h - 1 - r);
+        for (Int32 c = 0; c < w; ++c) {
+            const byte* p = &d[src + static_cast<size_t>(c) * static_cast<size_t>(bpp / 8)];
+            byte* q = &px.rgb[(static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)) * 3];
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+        }
+    }
+    return SUCCESS;
+}
+
+}  // namespace
+
+int mdlImage_typeFromFile(const WChar* fileName)
+{
+    std::vector<byte> d;
+    if (!fileName || !readAll(fileName, d))
+        return IMAGEFILE_Unknown;
+    return typeOf(d);
+}
+
+StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const WChar* fileName, int fileType,
+                                 const Point2d* requestedSize)
+{
+    if (!imageBuffer || !imageSize || !fileName || !fileName[0])
+        return ERROR;
+    std::vector<byte> d;
+    if (!readAll(fileName, d))
+        return IMAGE_ERROR_NotFound;
+    int type = fileType == IMAGEFILE_Unknown ? typeOf(d) : fileType;
+    if (type != typeOf(d))
+        return IMAGE_ERROR_BadFormat;
+    Pixels px;
+    int status = type == IMAGEFILE_BMP ? readBmp(d, px) : type == IMAGEFILE_PPM ? readPpm(d, px) : IMAGE_ERROR_BadFormat;
+    if (status != SUCCESS)
+        return status;
+    int W = px.width, H = px.height;
+    if (requestedSize && requestedSize->x > 0 && requestedSize->y > 0) {
+        if (requestedSize->x > MAX_SIDE || requestedSize->y > MAX_SIDE)
+            return IMAGE_ERROR_TooLarge;
+        W = requestedSize->x;
+        H = requestedSize->y;
+    }
+    size_t total = static_cast<size_t>(W) * static_cast<size_t>(H) * 3;
+    byte* out = static_cast<byte*>(dlmSystem_mdlMalloc(total));
+    if (!out)
+        return ERROR;
+    for (int r = 0; r < H; ++r) {
+        int sr = static_cast<int>((static_cast<long long>(2 * r + 1) * px.height) / (2LL * H));
+        for (int c = 0; c < W; ++c) {
+            int sc = static_cast<int>((static_cast<long long>(2 * c + 1) * px.width) / (2LL * W));
+            const byte* p = &px.rgb[(static_cast<size_t>(sr) * static_cast<size_t>(px.width) + static_cast<size_t>(sc)) * 3];
+            for (int k = 0; k < 3; ++k)
+                out[(static_cast<size_t>(3 * r + k)) * static_cast<size_t>(W) + static_cast<size_t>(c)] = p[k];
+        }
+    }
+    *imageBuffer = out;
+    *imageSize = {W, H};
+    return SUCCESS;
+}
