@@ -51,6 +51,13 @@ int appendRow(StringList* list, int membersPerRow, int* first)
     return mdlStringList_insertMember(first, list, -1, membersPerRow);
 }
 
+// "\r\n" in the file: a stream that writes each line feed as "\r\n" gets
+// the line feed alone.
+const TChar* lineEnd(const TLTextFile* file)
+{
+    return file->stream && (file->writeMode & TLTEXTFILE_WRITE_CRLF) ? u"\n" : u"\r\n";
+}
+
 bool containsAny(const TChar* text, const TChar* set)
 {
     if (isEmpty(set))
@@ -373,8 +380,11 @@ int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int memb
                 tlString_copyN(device, specDevice, 255);
                 tlString_copyN(directory, specDirectory, 255);
             } else {
+                // The place is the list element that found the file, or a
+                // folder that a wildcard folder named.
                 std::u16string origin(origins[i]);
-                if (!origin.empty() && origin.back() != u'/' && origin.back() != u'\\')
+                if (tlFile_dirExists(origin.c_str()) && !origin.empty() && origin.back() != u'/' &&
+                    origin.back() != u'\\')
                     origin += u'/';
                 tlFile_parseName(origin.c_str(), device, directory, nullptr, nullptr);
             }
@@ -426,7 +436,7 @@ int tlStringList_exportToTextFileExt(TLTextFile* file, StringList* list, int mem
             tlTextFile_putStringExtV(file, u"%s ", 1, member.c_str());
         }
         if (lastOfLine)
-            tlTextFile_putStringExtV(file, u"\r\n", 1);
+            tlTextFile_putStringExtV(file, u"%s", 1, lineEnd(file));
     }
     return TLLIB_SUCCESS;
 }
