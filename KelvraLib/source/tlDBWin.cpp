@@ -1,6 +1,8 @@
 // tlDBWin: the process's one ODBC connection over unixODBC.
 #include "tlDBWin.h"
 
+#include <strings.h>
+
 #include <sql.h>
 #include <sqlext.h>
 #include <odbcinst.h>
@@ -481,6 +483,9 @@ public:
     U16 driver;
     std::map<std::string, U16> errors;
     char16_t quote = u'"';
+    // SQLite reads "#3" inside a bare name as a parameter, so names holding
+    // "#" are quoted there (quoting keeps a SQLite name's identity).
+    bool hashNeedsQuotes = false;
 
     ~Connection()
     {
@@ -962,6 +967,10 @@ int attach(const U16& connect, const U16& active, UInt32 options)
         if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &quoteLength)) &&
             (quote[0] == '"' || quote[0] == '`' || quote[0] == '['))
             c.quote = static_cast<char16_t>(quote[0]);
+        SQLCHAR dbms[64] = {0};
+        SQLSMALLINT dbmsLength = 0;
+        c.hashNeedsQuotes = SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)) &&
+                            strncasecmp(reinterpret_cast<const char*>(dbms), "SQLite", 6) == 0;
         return 0;
     } catch (const std::exception& e) {
         recordException(kError, e);
@@ -1066,7 +1075,8 @@ bool isQuotedName(U16View name)
 U16 sqlName(U16View name)
 {
     if (name.empty()) return U16();
-    if (isPlainName(name) || isQuotedName(name)) return U16(name);
+    bool plain = isPlainName(name) && !(db().hashNeedsQuotes && name.find(u'#') != U16View::npos);
+    if (plain || isQuotedName(name)) return U16(name);
     char16_t open = db().quote;
     char16_t close = open == u'[' ? u']' : open;
     U16 out(1, open);

@@ -301,3 +301,18 @@ TEST_F(DBWinTables, CopyingBetweenDataSources)
 }
 
 }  // namespace
+
+// Cleaned table names keep "#" ("Site plan (3)" becomes "Site_plan_#3#").
+// SQLite would read "#3" of a bare name as a parameter, so such a name is
+// quoted in the statements the layer writes; it still names the same table.
+TEST_F(DBWinTables, CleanedNamesWithHashWorkOnSQLite)
+{
+    attach("SQLite3", "hash.db");
+    makeSample();
+    WChar error[512] = {0};
+    ASSERT_EQ(0, tlDBWin_copyTableW(u"Site_plan_#3#", u"t", nullptr, error)) << narrow(error);
+    EXPECT_EQ(1, tlDBWin_findTableW(u"Site_plan_#3#"));
+    EXPECT_EQ((Rows{u"one|1|1.5", u"it's two|2|2.5"}), dbtest::selectRows(u"SELECT * FROM \"Site_plan_#3#\""));
+    EXPECT_EQ(0, tlDBWin_dropTableW(u"Site_plan_#3#", error)) << narrow(error);
+    EXPECT_EQ(0, tlDBWin_findTableW(u"Site_plan_#3#"));
+}
