@@ -28,6 +28,8 @@
 #include "mdlSystem.h"
 #include "msModel.h"
 #include "msCfgVar.h"
+#include "mdlSystemCfg.h"
+#include "hostStrings.h"
 #include "msDialog.h"
 #include "msOutput.h"
 
@@ -108,6 +110,11 @@ int main(int argc, char** argv)
     std::printf("%s\n", dgnhost_versionString());
     if (msCfgVar_initialize(cfgFile) != SUCCESS && cfgFile)
         std::fprintf(stderr, "dgnhost: cannot read configuration file '%s'\n", cfgFile);
+    // Resource files (dialogs, icons, the command table) are found along
+    // DGNHOST_RSCPATH; by default the installation's own resources folder.
+    WString rscPath;
+    if (mdlSystem_getCfgVar(&rscPath, u"DGNHOST_RSCPATH") != SUCCESS)
+        mdlSystem_defineCfgVar(u"DGNHOST_RSCPATH", WString(TRELVAMOND_RESOURCES_DEFAULT).c_str(), CFGLEVEL_System);
     // Boxes that need an answer ask on the terminal; messages are echoed.
     dgnhost_setInteractive(isatty(0) != 0);
     dgnhost_setOutputEcho(true);
