@@ -1,10 +1,15 @@
-// tlParams: the host's active parameters.
 #include "tlParams.h"
 
-int tlParams_getActiveUInteger(UInt32* value, int param)
+#include "mdlParamsActive.h"
+#include "tlString.h"
+
+int tlParams_getActiveTChar(TChar* buffer, int size, int param)
 {
-    if (!value)
+    if (!buffer)
         return TLLIB_ERROR;
-    *value = 0;
-    return TLLIB_SUCCESS;
+    WChar text[ACTIVEPARAM_STRING_SIZE];
+    int status = mdlParams_getActiveString(text, ACTIVEPARAM_STRING_SIZE, param);
+    if (status == SUCCESS)
+        tlString_copyN(buffer, text, size);
+    return status;
 }

@@ -1,11 +1,8 @@
-// tlParams: the host's active parameters.
+// tlParams: the host's active parameters of the session.
 #pragma once
 #include "tlTypes.h"
 
-// The host's number of the active font among its unsigned parameters.
-constexpr int ACTIVEPARAM_FONT = 4;
-
-// The active value of an unsigned parameter (colour, weight, level, font
-// ...). The stand-in host keeps no active parameters yet: every value is 0.
-// 0; 0x8000 for a null out.
-int tlParams_getActiveUInteger(UInt32* value, int param);
+// Reads the host's active string parameter and copies it into the buffer
+// with size as the limit (at most size characters and the terminator).
+// 0x8000 for a null buffer, otherwise the host's status.
+int tlParams_getActiveTChar(TChar* buffer, int size, int param);
