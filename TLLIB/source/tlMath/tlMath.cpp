@@ -364,3 +364,927 @@ int tlMath_convert64BitToStringA(TChar* out, Int64 value)
     out[pos] = 0;
     return TLLIB_SUCCESS;
 }
+
+// =====================================================================================
+// Checksums
+// =====================================================================================
+#include <cstdarg>
+#include <vector>
+
+#include "DgnFontManager.h"
+#include "elementRef.h"
+#include "mdlCell.h"
+#include "mdlColor.h"
+#include "mdlDependency.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlModelRef.h"
+#include "mdlPattern.h"
+#include "msElement.h"
+#include "tlConfig.h"
+#include "tlElm.h"
+#include "tlFile.h"
+
+namespace {
+
+// ---- CRC-32, eight bytes a pass ----
+struct CrcTables
+{
+    UInt32 t[8][256];
+    constexpr CrcTables() : t()
+    {
+        for (UInt32 i = 0; i < 256; ++i) {
+            UInt32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][i] = c;
+        }
+        for (UInt32 i = 0; i < 256; ++i)
+            for (int s = 1; s < 8; ++s)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+    }
+};
+constexpr CrcTables crcTables;
+
+// ---- SHA-1 ----
+// The library's saved state: the standard initial state until a chained call.
+UInt32 sha1SavedState[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+
+UInt32 rotl(UInt32 v, int n) { return (v << n) | (v >> (32 - n)); }
+
+// out = state + the block function of state and the block.
+void sha1Block(UInt32 out[5], const UInt32 state[5], const byte* block)
+{
+    UInt32 w[80];
+    for (int i = 0; i < 16; ++i)
+        w[i] = static_cast<UInt32>(block[4 * i]) << 24 | static_cast<UInt32>(block[4 * i + 1]) << 16 |
+               static_cast<UInt32>(block[4 * i + 2]) << 8 | block[4 * i + 3];
+    for (int i = 16; i < 80; ++i)
+        w[i] = rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+    UInt32 a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+    for (int i = 0; i < 80; ++i) {
+        UInt32 f, k;
+        if (i < 20) {
+            f = (b & c) | (~b & d);
+            k = 0x5A827999u;
+        } else if (i < 40) {
+            f = b ^ c ^ d;
+            k = 0x6ED9EBA1u;
+        } else if (i < 60) {
+            f = (b & c) | (b & d) | (c & d);
+            k = 0x8F1BBCDCu;
+        } else {
+            f = b ^ c ^ d;
+            k = 0xCA62C1D6u;
+        }
+        UInt32 t = rotl(a, 5) + f + e + k + w[i];
+        e = d;
+        d = c;
+        c = rotl(b, 30);
+        b = a;
+        a = t;
+    }
+    out[0] = state[0] + a;
+    out[1] = state[1] + b;
+    out[2] = state[2] + c;
+    out[3] = state[3] + d;
+    out[4] = state[4] + e;
+}
+
+// ---- the password hash's multipliers (fixed once: stored hashes depend on them) ----
+constexpr UInt32 encodeMultipliers[29] = {
+    0x3745F155u, 0xF5F83E73u, 0xA25F7D5Fu, 0x68B1BC21u, 0x4ED2F519u, 0x8B6F47F7u, 0xC428690Bu, 0x17A5300Du,
+    0x597FC90Du, 0xE0A2AE0Bu, 0x1E248D37u, 0x5C6FD419u, 0x83EAE6E1u, 0xD9B206DFu, 0x101F5333u, 0xAAF4D855u,
+    0x6D099F45u, 0x2F8F5E43u, 0xCA0253CFu, 0x838105F1u, 0x493C27E9u, 0x369B51A7u, 0xE4758B9Bu, 0xBD8EE07Du,
+    0x7F13CE9Du, 0x387472BBu, 0x82192487u, 0x34BBC489u, 0x7566B691u,
+};
+
+// ---- the hash log ----
+// One line (or part of one) of at most 4,096 characters, line feeds
+// written as CR LF.
+void logLine(FILE* log, const TChar* format, ...)
+{
+    if (!log)
+        return;
+    TChar line[4096];
+    va_list args;
+    va_start(args, format);
+    int n = tlTChar_vsnprintf(line, 4095, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    std::u16string out;
+    for (const TChar* p = line; *p; ++p) {
+        if (*p == u'\n')
+            out += u'\r';
+        out += *p;
+    }
+    tlTChar_fputs(out.c_str(), log);
+}
+
+// A file-name part: characters that cannot stand in a file name (and
+// control characters) become '_'; an empty part becomes "_".
+std::u16string cleanNamePart(const TChar* text)
+{
+    std::u16string out;
+    for (const TChar* p = text; p && *p; ++p) {
+        TChar c = *p;
+        bool bad = c < 0x20 || c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
+                   c == u'<' || c == u'>' || c == u'|';
+        out += bad ? u'_' : c;
+    }
+    if (out.empty() || out == u"." || out == u"..")
+        out = u"_";
+    return out;
+}
+
+// ---- host services of the design-file layer, as the checksums use them ----
+// The name of the model's font with that number, else the number as "%d";
+// 0 when the font was found, 0x8000 otherwise (256 units).
+int textFontNameFromNumAndModel(TChar* name, int number, int /*fontType*/, DgnModelRef* model)
+{
+    if (!name)
+        return TLLIB_ERROR;
+    name[0] = 0;
+    if (DgnFontManager::GetFontName(name, 256, static_cast<UInt32>(number), model) == SUCCESS)
+        return TLLIB_SUCCESS;
+    tlTChar_sprintf(name, u"%d", number);
+    return TLLIB_ERROR;
+}
+
+// A dimension's font: the font number of the dimension record (32 bits at
+// 112) and that font's name in the model; 0 when a name or type was
+// written, 0x8000 otherwise.
+int dimFontNameAndType(const MSElement* dim, DgnModelRef* model, TChar* name, int* type)
+{
+    if (!dim || mdlElement_getType(dim) != ELMTYPE_Dimension || mdlElement_size(dim) < 116)
+        return TLLIB_ERROR;
+    UInt32 font = dim->dim.font;
+    bool written = false;
+    if (name && DgnFontManager::GetFontName(name, 256, font, model) == SUCCESS)
+        written = true;
+    if (type && DgnFontManager::GetFontType(type, font, model) == SUCCESS)
+        written = true;
+    return written ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+// Sets the dimension's font (the font word of the dimension record).
+// Always 0x8000, as the host's dimension-edit result is not reported.
+int dimSetFont(MSElement* dim, DgnModelRef* /*model*/, UInt32 font)
+{
+    if (dim && mdlElement_getType(dim) == ELMTYPE_Dimension && mdlElement_size(dim) >= 116)
+        dim->dim.font = font;
+    return TLLIB_ERROR;
+}
+
+// The sum of the lengths of a text's enter-data fields (the length byte of
+// each 3-byte field record that follows the text); false when the fields
+// cannot be read.
+bool textEnterDataLengths(const MSElement* text, bool is3D, UInt32* sum)
+{
+    *sum = 0;
+    int size = mdlElement_size(text);
+    int countAt = is3D ? 200 : 168;
+    if (mdlElement_getType(text) != ELMTYPE_Text || size < countAt + 2)
+        return false;
+    UInt16 count, textBytes;
+    std::memcpy(&count, text->bytes + countAt, 2);
+    std::memcpy(&textBytes, text->bytes + 110, 2);
+    int at = countAt + 2 + textBytes;
+    if (at + 3 * count > size)
+        return false;
+    for (int i = 0; i < count; ++i)
+        *sum += text->bytes[at + 3 * i + 1];
+    return true;
+}
+
+// The line style's name of the element as the host knows it. The stand-in
+// host keeps no line-style names for elements yet: none is known.
+bool elementLineStyleName(const MSElement* /*element*/, DgnModelRef* /*model*/, TChar* name)
+{
+    name[0] = 0;
+    return false;
+}
+
+// The name of the level with that id in the model (512 units). The
+// stand-in host does not give level names yet: none is known.
+bool levelName(DgnModelRef* /*model*/, UInt32 /*levelId*/, TChar* name)
+{
+    name[0] = 0;
+    return false;
+}
+
+// Red, green and blue of an element colour in the model.
+bool elementColorToRGB(UInt32 color, DgnModelRef* model, byte rgb[3])
+{
+    RgbColorDef def{};
+    if (mdlColor_rgbColorFromRawColor(&def, color, model) != SUCCESS)
+        return false;
+    rgb[0] = def.red;
+    rgb[1] = def.green;
+    rgb[2] = def.blue;
+    return true;
+}
+
+// A cell header marked as a point cell.
+bool isPointCell(const MSElement* cell)
+{
+    return mdlElement_getType(cell) == ELMTYPE_CellHeader && mdlElement_size(cell) >= 112 &&
+           (cell->cell3d.cellFlags & CELLFLAG_PointCell) != 0;
+}
+
+// The cell's name (512 units); emptied when it cannot be read.
+void cellName(const MSElement* cell, TChar* name)
+{
+    if (mdlCell_extractName(name, 512, cell) != SUCCESS)
+        name[0] = 0;
+}
+
+// ---- the element copy ----
+UInt16 rd16(const byte* b, int at) { return static_cast<UInt16>(b[at] | b[at + 1] << 8); }
+UInt32 rd32(const byte* b, int at)
+{
+    return static_cast<UInt32>(b[at]) | static_cast<UInt32>(b[at + 1]) << 8 | static_cast<UInt32>(b[at + 2]) << 16 |
+           static_cast<UInt32>(b[at + 3]) << 24;
+}
+void wr16(byte* b, int at, UInt16 v)
+{
+    b[at] = static_cast<byte>(v);
+    b[at + 1] = static_cast<byte>(v >> 8);
+}
+void wr32(byte* b, int at, UInt32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<byte>(v >> (8 * i));
+}
+void zero(byte* b, int from, int to /* inclusive */) { std::memset(b + from, 0, static_cast<size_t>(to - from + 1)); }
+
+constexpr int OFF_FLAGS = 2, OFF_SIZE = 4, OFF_ATTR = 8, OFF_LEVEL = 12, OFF_ID = 16, OFF_MODTIME = 24;
+constexpr int OFF_DISP1 = 32, OFF_DISP2 = 36, OFF_PROPS = 40, OFF_STYLE = 44, OFF_WEIGHT = 48, OFF_COLOR = 52,
+              OFF_RANGE = 56;
+
+// The copy of the element being reduced: room for the largest element and
+// zeros behind it, so that a prefix longer than the element reads zeros.
+struct ElementCopy
+{
+    byte bytes[MAX_ELEMENT_SIZE + 512];
+};
+ElementCopy elementCopy;
+
+void fold(UInt32* checksum, int mode, const void* bytes, size_t length)
+{
+    if (mode == TLMATH_CHECKSUM_CRC32)
+        *checksum = tlMath_calcCRC32(*checksum, bytes, length);
+    else if (mode == TLMATH_CHECKSUM_SHA1)
+        tlMath_calcSHA1(checksum, bytes, length, false);
+}
+
+// The first L bytes of the text's UTF-16 little-endian form, L its length in
+// characters.
+void foldHalfText(UInt32* checksum, int mode, const std::u16string& text)
+{
+    std::vector<byte> bytes(2 * text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<byte>(text[i]);
+        bytes[2 * i + 1] = static_cast<byte>(text[i] >> 8);
+    }
+    fold(checksum, mode, bytes.data(), text.size());
+}
+
+// The id as decimal text.
+std::u16string idText(UInt64 id)
+{
+    TChar buf[32];
+    tlTChar_sprintf(buf, u"%I64u", static_cast<unsigned long long>(id));
+    return buf;
+}
+
+void logFlags(FILE* log, TLLIB_CHECKSUMFLAGS f)
+{
+    logLine(log,
+            u"Checksum flags: biMatchLevel = %d, biMatchUnique = %d, biMatchModifyDate = %d, biMatchDependencies = %d, "
+            u"biDontChecksumArchive = %d\n",
+            f.biMatchLevel, f.biMatchUnique, f.biMatchModifyDate, f.biMatchDependencies, f.biDontChecksumArchive);
+    logLine(log,
+            u"                biFullTextLength = %d, biMatchLocked = %d, biMatchBSplineLevel = %d, biIgnoreTags = %d, "
+            u"biMatchEDFCount = %d\n",
+            f.biFullTextLength, f.biMatchLocked, f.biMatchBSplineLevel, f.biIgnoreTags, f.biMatchEDFCount);
+    logLine(log,
+            u"                biMatchFontNum = %d, biMatchFontName = %d, biClearSymbology = %d, biClearCoords = %d, "
+            u"biClearCustomLineStyle = %d\n",
+            f.biMatchFontNum, f.biMatchFontName, f.biClearSymbology, f.biClearCoords, f.biClearCustomLineStyle);
+    logLine(log,
+            u"                biClearCustomLineStyleName = %d, biClearSolidHole = %d, biDimHdrOnly = %d, "
+            u"biClearHighColour = %d, biMatchRGBColour = %d\n",
+            f.biClearCustomLineStyleName, f.biClearSolidHole, f.biDimHdrOnly, f.biClearHighColour,
+            f.biMatchRGBColour);
+    logLine(log,
+            u"                biClearEDFColour = %d, biClearModTimeOnAllDepLinks = %d, biClearItemTypeText = %d, "
+            u"biUnused = %d\n",
+            f.biClearEDFColour, f.biClearModTimeOnAllDepLinks, f.biClearItemTypeText, f.biUnused);
+}
+
+void logChecksum(FILE* log, int mode, const UInt32* checksum, bool initial)
+{
+    if (mode == TLMATH_CHECKSUM_SHA1) {
+        logLine(log, initial ? u"Initial checksum %04x %04x %04x %04x %04x. " : u"Final checksum %04x %04x %04x %04x %04x",
+                checksum[0], checksum[1], checksum[2], checksum[3], checksum[4]);
+    } else {
+        logLine(log, initial ? u"Initial checksum %08X. " : u"Final checksum %08X", checksum[0]);
+    }
+}
+
+// The hashed bytes as 16-bit words ("*" for a zero word) in three groups.
+void logDump(FILE* log, const byte* b, int length)
+{
+    std::u16string line = u"ehdr: ";
+    auto words = [&](int from, int to) {
+        for (int at = from; at < to && at < length; at += 2) {
+            UInt16 w = static_cast<UInt16>(b[at] | (at + 1 < length ? b[at + 1] << 8 : 0));
+            TChar buf[8];
+            if (w == 0)
+                tlTChar_strcpy(buf, u"*");
+            else
+                tlTChar_sprintf(buf, u"%04X", w);
+            line += buf;
+            line += u' ';
+        }
+    };
+    words(0, ELM_HEADER_SIZE);
+    if (length > ELM_HEADER_SIZE) {
+        line += u" dhdr: ";
+        words(ELM_HEADER_SIZE, DISP_HEADER_END);
+    }
+    if (length > DISP_HEADER_END) {
+        TChar head[64];
+        tlTChar_sprintf(head, u" type-specific (%d bytes): ", length - DISP_HEADER_END);
+        line += head;
+        words(DISP_HEADER_END, length);
+    }
+    line += u'\n';
+    // Long dumps go out in pieces that each fit a log line.
+    for (size_t at = 0; at < line.size(); at += 4000)
+        logLine(log, u"%s", line.substr(at, 4000).c_str());
+}
+
+// ---- the descriptor walks ----
+struct WalkArgs
+{
+    bool geometry;
+    UInt32* checksum;
+    const TLLIB_CHECKSUMOPTIONS* options;
+    int mode;
+    FILE* log;
+};
+
+int checksumCallback(MSElement* element, void* arg, DgnModelRef* model, MSElementDescr* descriptor)
+{
+    WalkArgs* a = static_cast<WalkArgs*>(arg);
+    if (!(element->ehdr.flags & ELMFLAG_Complex)) {
+        tlMath_addCheckSumForElement(element, a->checksum, a->geometry, a->options, a->mode, model, a->log);
+        return 0;
+    }
+    if (mdlElement_getType(element) != ELMTYPE_CellHeader)
+        return 0;
+    if (a->log) {
+        TChar name[512];
+        cellName(element, name);
+        logLine(a->log, u"Cell name: '%s'\n", name);
+    }
+    if (a->geometry)
+        return 0;
+    bool region = tlElm_isAssociativeRegion(element, model);
+    bool point = isPointCell(element);
+    if (!region && !point)
+        return 0;
+    if (region)
+        tlMath_addChecksumForAssociativeRegion(element, a->checksum, false, a->options->flags, a->mode);
+    if (point && descriptor && descriptor->h.firstComponent) {
+        TLLIB_CHECKSUMOPTIONS nested = *a->options;
+        nested.flags.biClearSymbology = 1;
+        WalkArgs inner = *a;
+        inner.options = &nested;
+        MSElementDescr* first = descriptor->h.firstComponent;
+        tlElm_modifyElementDescr(&first, model, 0, checksumCallback, &inner);
+    }
+    return 1;
+}
+
+struct LevelArgs
+{
+    UInt32* checksum;
+    FILE* log;
+};
+
+int levelCallback(MSElement* element, void* arg, DgnModelRef* model, MSElementDescr*)
+{
+    LevelArgs* a = static_cast<LevelArgs*>(arg);
+    int type = mdlElement_getType(element);
+    if (!(element->ehdr.flags & ELMFLAG_Graphic) || type == ELMTYPE_BsplineKnot)
+        return 0;
+    UInt32 level = 0;
+    if (mdlElement_getProperties(element, &level, nullptr, nullptr, nullptr, nullptr, nullptr) != SUCCESS || level == 0)
+        return 0;
+    TChar name[512];
+    if (levelName(model, level, name)) {
+        size_t units = tlTChar_strlen(name);
+        std::vector<byte> bytes(2 * units);
+        for (size_t i = 0; i < units; ++i) {
+            bytes[2 * i] = static_cast<byte>(name[i]);
+            bytes[2 * i + 1] = static_cast<byte>(name[i] >> 8);
+        }
+        *a->checksum = tlMath_calcCRC32(*a->checksum, bytes.data(), bytes.size());
+        logLine(a->log, u"type = %02d, uiLevel = %05d (%s), checksum = %08X, unique ID: %ld\n", type, level, name,
+                *a->checksum, static_cast<long>(element->ehdr.uniqueId));
+    } else {
+        logLine(a->log, u"type = %02d, uiLevel = %05d (LEVEL NOT FOUND!!!), checksum = %08X\n", type, level,
+                *a->checksum);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- CRC-32 ---------------------------------------------------------------------------------
+UInt32 tlMath_calcCRC32(UInt32 crc, const void* bytes, size_t length)
+{
+    if (!bytes)
+        return 0;
+    const byte* p = static_cast<const byte*>(bytes);
+    UInt32 c = ~crc;
+    const auto& t = crcTables.t;
+    while (length >= 8) {
+        UInt32 lo = c ^ (static_cast<UInt32>(p[0]) | static_cast<UInt32>(p[1]) << 8 | static_cast<UInt32>(p[2]) << 16 |
+                         static_cast<UInt32>(p[3]) << 24);
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+            t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+        p += 8;
+        length -= 8;
+    }
+    while (length--)
+        c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
+    return ~c;
+}
+
+UInt32 tlMath_calcCRCFromFile(UInt32 crc, const TChar* path)
+{
+    FILE* file = path ? tlFile_fopen(path, u"rb") : nullptr;
+    if (!file)
+        return crc;
+    byte block[2048];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+        crc = tlMath_calcCRC32(crc, block, n);
+    std::fclose(file);
+    return crc;
+}
+
+UInt32 tlMath_calcCRCFromTextFileExt(UInt32 crc, const TChar* path, int headLines, int tailLines)
+{
+    FILE* file = path ? tlFile_fopen(path, u"r") : nullptr;
+    if (!file)
+        return 0xFFFFFFFFu;
+    long lineCount = 0;
+    int ch;
+    while ((ch = std::fgetc(file)) != EOF)
+        if (ch == '\n')
+            ++lineCount;
+    if (static_cast<long>(headLines) + tailLines < lineCount) {
+        std::rewind(file);
+        long last = lineCount - tailLines;
+        long number = 1;
+        TChar line[2048];
+        while (number <= last && tlTChar_fgets(line, 2048, file)) {
+            size_t len = tlTChar_strlen(line);
+            // Text mode: CR LF reads as LF.
+            if (len >= 2 && line[len - 1] == u'\n' && line[len - 2] == u'\r') {
+                line[len - 2] = u'\n';
+                line[--len] = 0;
+            }
+            if (number > headLines && number < last)
+                foldHalfText(&crc, TLMATH_CHECKSUM_CRC32, std::u16string(line, len));
+            if (len && line[len - 1] == u'\n')
+                ++number;
+        }
+    }
+    std::fclose(file);
+    return crc;
+}
+
+// ---- SHA-1 -------------------------------------------------------------------------------------
+int tlMath_calcSHA1(UInt32 digest[5], const void* bytes, size_t length, bool chain)
+{
+    if (!digest || !bytes)
+        return 0;
+    size_t padded = ((length + 8) / 64 + 1) * 64;
+    std::vector<byte> message(padded, 0);
+    if (length)
+        std::memcpy(message.data(), bytes, length);
+    message[length] = 0x80;
+    UInt64 bits = static_cast<UInt64>(length) * 8;
+    for (int i = 0; i < 8; ++i)
+        message[padded - 1 - i] = static_cast<byte>(bits >> (8 * i));
+    for (size_t at = 0; at < padded; at += 64) {
+        sha1Block(digest, sha1SavedState, message.data() + at);
+        if (chain)
+            std::memcpy(sha1SavedState, digest, sizeof sha1SavedState);
+    }
+    return 0;
+}
+
+// ---- the element checksum ---------------------------------------------------------------------
+void tlMath_addCheckSumForElement(const MSElement* element, UInt32* checksum, bool geometry,
+                                  const TLLIB_CHECKSUMOPTIONS* options, int mode, DgnModelRef* model, FILE* log)
+{
+    if (!element || !checksum || !options)
+        return;
+    const TLLIB_CHECKSUMFLAGS f = options->flags;
+    const int fullSize = mdlElement_size(element) < MAX_ELEMENT_SIZE ? mdlElement_size(element) : MAX_ELEMENT_SIZE;
+    const int type = mdlElement_getType(element);
+    const UInt64 id = element->ehdr.uniqueId;
+
+    if (log) {
+        logFlags(log, f);
+        logLine(log, u"Elm ID = %s, checksum = %08X\n", idText(id).c_str(), checksum[0]);
+        const Elm_hdr& h = element->ehdr;
+        logLine(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d\n", type, h.flags, h.elementSize, h.attrOffset,
+                h.level, (h.flags & ELMFLAG_Locked) != 0, (h.flags & ELMFLAG_Graphic) != 0,
+                (h.flags & ELMFLAG_Complex) != 0, (h.flags & ELMFLAG_Component) != 0, (h.flags & ELMFLAG_Deleted) != 0);
+    }
+
+    // 1. The copy.
+    byte* b = elementCopy.bytes;
+    std::memcpy(b, element->bytes, static_cast<size_t>(fullSize));
+    std::memset(b + fullSize, 0, sizeof elementCopy.bytes - static_cast<size_t>(fullSize));
+    const bool graphic = (rd16(b, OFF_FLAGS) & ELMFLAG_Graphic) != 0;
+    const bool is3D = graphic && (rd16(b, OFF_PROPS) & DISPPROP_3d) != 0;
+    MSElement* copy = reinterpret_cast<MSElement*>(b);
+    std::u16string extra;
+    bool colorCleared = false;
+    byte rgb[3] = {};
+
+    // 2. Display bits and high colours.
+    if (tlElm_isVisible(copy)) {
+        UInt16 props = rd16(b, OFF_PROPS);
+        props &= static_cast<UInt16>(~((1u << 10) | (1u << 9) | (1u << 14)));
+        if (f.biClearSolidHole)
+            props &= static_cast<UInt16>(~(1u << 15));
+        wr16(b, OFF_PROPS, props);
+        if (f.biClearHighColour) {
+            Int32 color = static_cast<Int32>(rd32(b, OFF_COLOR));
+            if (color > 255 && color != -1 && color != -2) {
+                wr32(b, OFF_COLOR, 0);
+                colorCleared = true;
+                if (f.biMatchRGBColour && elementColorToRGB(static_cast<UInt32>(color), model, rgb)) {
+                    TChar hex[16];
+                    tlTChar_sprintf(hex, u"%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+                    extra += hex;
+                }
+            }
+        }
+    }
+    // 3. Level, locked bit, symbology.
+    if (!f.biMatchLevel)
+        wr32(b, OFF_LEVEL, 0);
+    if (!f.biMatchLocked)
+        wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~ELMFLAG_Locked));
+    if (f.biClearSymbology) {
+        wr32(b, OFF_COLOR, 0);
+        wr32(b, OFF_WEIGHT, 0);
+        wr32(b, OFF_STYLE, 0);
+    }
+    // 4. Custom line styles.
+    if (f.biClearCustomLineStyle) {
+        Int32 style = static_cast<Int32>(rd32(b, OFF_STYLE));
+        if ((style < 0 || style > 7) && style != STYLE_BYLEVEL && style != STYLE_BYCELL)
+            wr32(b, OFF_STYLE, static_cast<UInt32>(-1));
+        if (!f.biClearCustomLineStyleName) {
+            TChar name[512];
+            if (elementLineStyleName(copy, model, name) && name[0]) {
+                tlTChar_strlwr(name);
+                extra += name;
+            }
+        }
+    }
+    // 5. The hashed length.
+    const int fixedSize = tlElm_getMemorySize(copy, is3D);
+    int length = fullSize < fixedSize ? fullSize : fixedSize;
+
+    // The font handling of texts, text nodes and dimensions.
+    TChar fontName[256];
+    auto textFont = [&](int fontAt) {
+        if (f.biMatchFontName) {
+            textFontNameFromNumAndModel(fontName, static_cast<int>(rd32(b, fontAt)), -1, model);
+            extra += fontName;
+        }
+        if (!f.biMatchFontNum)
+            wr32(b, fontAt, 0);
+    };
+    auto dimFont = [&]() {
+        if (f.biMatchFontName && dimFontNameAndType(copy, model, fontName, nullptr) == TLLIB_SUCCESS)
+            extra += fontName;
+        if (!f.biMatchFontNum)
+            dimSetFont(copy, model, 0);
+    };
+
+    if (geometry && !f.biClearCoords) {
+        // Component path. 7. Fonts.
+        if (type == ELMTYPE_Text) {
+            if (f.biFullTextLength)
+                length = fullSize;
+            textFont(104);
+        } else if (type == ELMTYPE_TextNode) {
+            if (f.biFullTextLength)
+                length = fullSize;
+            textFont(112);
+        } else if (type == ELMTYPE_Dimension) {
+            dimFont();
+            if (f.biDimHdrOnly)
+                length = DISP_HEADER_END;
+        }
+        // 8. Uniqueness.
+        if (!f.biMatchUnique) {
+            zero(b, OFF_MODTIME, OFF_MODTIME + 7);
+            zero(b, OFF_ID, OFF_ID + 7);
+            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0xC0));
+            wr32(b, OFF_SIZE, 0);
+        } else if (!f.biMatchModifyDate) {
+            zero(b, OFF_MODTIME, OFF_MODTIME + 7);
+        }
+        if (f.biDontChecksumArchive)
+            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0x3FF));
+        // 9. Dependents.
+        if (!f.biMatchDependencies) {
+            bool dependent;
+            if (f.biClearModTimeOnAllDepLinks) {
+                int ids[TLLIB_CHECKSUM_MAXATTRIBUTEIDS];
+                int n = static_cast<int>(options->numAttributeIds < TLLIB_CHECKSUM_MAXATTRIBUTEIDS
+                                             ? options->numAttributeIds
+                                             : TLLIB_CHECKSUM_MAXATTRIBUTEIDS);
+                for (int i = 0; i < n; ++i)
+                    ids[i] = static_cast<int>(options->attributeIds[i]);
+                dependent = tlElm_hasAttributeIdInList(element, ids, n);
+            } else {
+                dependent = mdlDependency_getLinkage(nullptr, 0, element, 10000, 1) == SUCCESS;
+            }
+            if (dependent) {
+                zero(b, OFF_MODTIME, OFF_MODTIME + 7);
+                length = DISP_HEADER_END;
+            }
+        }
+        // 10. B-spline knots.
+        if (!f.biMatchBSplineLevel && type == ELMTYPE_BsplineKnot)
+            wr32(b, OFF_LEVEL, 0);
+        // 11. Hash.
+        UInt32 before[5];
+        std::memcpy(before, checksum, (mode == TLMATH_CHECKSUM_SHA1 ? 5 : 1) * sizeof(UInt32));
+        fold(checksum, mode, b, static_cast<size_t>(length));
+        if (log) {
+            logLine(log, u"Element ID: %s, ", idText(id).c_str());
+            logChecksum(log, mode, before, true);
+            if (!extra.empty())
+                logLine(log, u"Extra checksum '%s'", extra.c_str());
+            logChecksum(log, mode, checksum, false);
+            logLine(log, mode == TLMATH_CHECKSUM_SHA1 ? u", Mem dump: (%d)\n" : u", Mem dump (%d): \n", length);
+            logDump(log, b, length);
+        }
+    } else {
+        // Geometry-free path. 12. Range, display words and class.
+        if (graphic) {
+            zero(b, OFF_RANGE, OFF_RANGE + 47);
+            zero(b, OFF_DISP1, OFF_DISP2 + 3);
+            wr16(b, OFF_PROPS, static_cast<UInt16>(rd16(b, OFF_PROPS) & ~DISPPROP_ClassMask));
+        }
+        // 13. Uniqueness.
+        if (!f.biMatchUnique) {
+            zero(b, OFF_MODTIME, OFF_MODTIME + 7);
+            zero(b, OFF_ID, OFF_ID + 7);
+            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0xC0));
+            wr32(b, OFF_SIZE, 0);
+            wr32(b, OFF_ATTR, 0);
+            wr16(b, OFF_PROPS, static_cast<UInt16>(rd16(b, OFF_PROPS) & ~DISPPROP_3d));
+        }
+        if (f.biDontChecksumArchive)
+            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0x3FF));
+        // 14-16. The hashed length by type, the coordinates cleared.
+        switch (type) {
+        case 1: case 12: case 14: case 18: case 24: case 27: case 87: case 88:
+            break;
+        case 2: case 25:
+            length = 112;
+            break;
+        case 3: case 23:
+            length = 104;
+            break;
+        case 4: case 6: case 11: case 13: case 21: case 22:
+            length = 108;
+            break;
+        case 5: case 8: case 9: case 10: case 19: case 34: case 36: case 44: case 66: case 90:
+            if (length > 104)
+                length = 104;
+            break;
+        case 26: case 28:
+            length = 32;
+            break;
+        case 33:
+            if (f.biClearCoords || f.biDimHdrOnly)
+                length = 104;
+            else
+                dimFont();
+            break;
+        case 35:
+            length = 106;
+            break;
+        case 37:
+            length = f.biIgnoreTags ? 0 : 104;
+            break;
+        case ELMTYPE_TextNode:
+            if (is3D)
+                zero(b, 128, 199);
+            else
+                zero(b, 128, 167);
+            if (f.biClearCoords)
+                zero(b, 120, 127);
+            textFont(112);
+            break;
+        case ELMTYPE_Ellipse:
+            zero(b, 104, is3D ? 175 : 143);
+            break;
+        case ELMTYPE_Arc:
+            zero(b, 104, is3D ? 191 : 159);
+            break;
+        case ELMTYPE_Text: {
+            zero(b, 112, is3D ? 199 : 167);
+            textFont(104);
+            // 16. Enter-data fields.
+            const int m = fixedSize;
+            UInt16 fields = rd16(b, is3D ? 200 : 168);
+            if (fields > 0) {
+                if (f.biClearEDFColour)
+                    wr32(b, OFF_COLOR, 0);
+                if (f.biMatchEDFCount) {
+                    length = m - 2;
+                    UInt32 sum = 0;
+                    if (!textEnterDataLengths(element, is3D, &sum))
+                        sum = 0;
+                    wr32(b, is3D ? 202 : 170, sum);
+                } else {
+                    length = m - 8;
+                }
+                if (is3D)
+                    wr16(b, 110, 0);
+            } else if (is3D) {
+                length = m + rd16(b, 110) - 6;
+            }
+            if (rd16(b, OFF_PROPS) & DISPPROP_Invisible)
+                length = 0;
+            break;
+        }
+        default:
+            length = 32;
+            break;
+        }
+        if (length > static_cast<int>(sizeof elementCopy.bytes))
+            length = static_cast<int>(sizeof elementCopy.bytes);
+        // 17. Hash.
+        if (length <= 0) {
+            logLine(log, u"element ID %ld type %d has checksum size of zero\n", static_cast<long>(id), type);
+        } else {
+            if (length < 32)
+                length = 32;
+            UInt32 before[5];
+            std::memcpy(before, checksum, (mode == TLMATH_CHECKSUM_SHA1 ? 5 : 1) * sizeof(UInt32));
+            fold(checksum, mode, b, static_cast<size_t>(length));
+            if (!extra.empty())
+                foldHalfText(checksum, mode, extra);
+            if (log) {
+                logLine(log, u"Element ID: %s, ", idText(id).c_str());
+                logChecksum(log, mode, before, true);
+                if (!extra.empty())
+                    logLine(log, u"Extra checksum '%s'", extra.c_str());
+                logChecksum(log, mode, checksum, false);
+                logLine(log, mode == TLMATH_CHECKSUM_SHA1 ? u", Mem dump: (%d)\n" : u", Mem dump (%d): \n", length);
+                logDump(log, b, length);
+            }
+        }
+    }
+    if (log) {
+        UInt16 props = rd16(b, OFF_PROPS);
+        logLine(log,
+                u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
+                u"reserved = %d, sym = %d %d %d",
+                type, fullSize, (props >> 15) & 1, (props >> 10) & 1, (props >> 7) & 1, (props >> 9) & 1,
+                props & DISPPROP_ClassMask, rd16(b, 42), static_cast<Int32>(rd32(b, OFF_STYLE)),
+                rd32(b, OFF_WEIGHT), static_cast<Int32>(rd32(b, OFF_COLOR)));
+        if (colorCleared)
+            logLine(log, u" (%02X,%02X,%02X)", rgb[0], rgb[1], rgb[2]);
+        logLine(log, u", checksum %08X\n", checksum[0]);
+    }
+}
+
+int tlMath_addCheckSumForElmDescr(MSElementDescr* descriptor, DgnModelRef* model, bool geometry, UInt32* checksum,
+                                  const TLLIB_CHECKSUMOPTIONS* options, int mode, FILE* log)
+{
+    if (!descriptor || !checksum)
+        return TLLIB_ERROR;
+    if (!options)
+        return TLLIB_ERROR;
+    int type = mdlElement_getType(&descriptor->el);
+    int filePos = static_cast<int>(elementRef_getFilePos(descriptor->h.elementRef));
+    if (log) {
+        TChar name[512] = {};
+        mdlModelRef_getModelName(model, name, 512);
+        logLine(log, u"\n***********Start of Hash Log for ElemDescr of type %d at filepos %d ************\n", type,
+                filePos);
+        logLine(log, u"'%s', ElmDSP = %p, checksum = %08X\n", name, static_cast<void*>(descriptor), checksum[0]);
+        logLine(log, u"Elm_hdr size = %d bytes. Disp_hdr size = %d. Total Header size = %d bytes\n", ELM_HEADER_SIZE,
+                DISP_HEADER_END - ELM_HEADER_SIZE, DISP_HEADER_END);
+    }
+    WalkArgs args{geometry, checksum, options, mode, log};
+    MSElementDescr* chain = descriptor;
+    int status = tlElm_modifyElementDescr(&chain, model, 0, checksumCallback, &args);
+    logLine(log, u"\n***********End of Hash Log for ElemDescr of type %d at filepos %d ************\n", type, filePos);
+    return status;
+}
+
+int tlMath_addChecksumForAssociativeRegion(const MSElement* element, UInt32* checksum, bool skip,
+                                           TLLIB_CHECKSUMFLAGS /*flags*/, int mode)
+{
+    if (skip || !element || !checksum)
+        return TLLIB_SUCCESS;
+    PatternParams* params = PatternParams::Create();
+    if (!params)
+        return TLLIB_SUCCESS;
+    static DwgHatchDefLine hatchLines[50];
+    if (mdlPattern_extractAssociative2(params, hatchLines, 50, element, mdlModelRef_getActive()) == SUCCESS) {
+        TChar text[1024];
+        std::u16string settings;
+        if (params->cellId != 0) {
+            tlTChar_sprintf(text, u"%d", static_cast<int>(params->cellId));
+            settings += text;
+        } else {
+            settings += params->cellName;
+        }
+        tlTChar_sprintf(text, u"%lu%ld%ld%lu%lu%lu%hd", static_cast<unsigned long>(params->modifiers),
+                        static_cast<long>(params->minLine), static_cast<long>(params->maxLine),
+                        static_cast<unsigned long>(params->color), static_cast<unsigned long>(params->weight),
+                        static_cast<unsigned long>(static_cast<UInt32>(params->style)),
+                        static_cast<int>(params->holeStyle));
+        settings += text;
+        foldHalfText(checksum, mode, settings);
+    }
+    params->Release();
+    return TLLIB_SUCCESS;
+}
+
+int tlMath_addChecksumForCellLevels(MSElementDescr* descriptor, DgnModelRef* model, UInt32* checksum, FILE* log)
+{
+    if (!descriptor || !checksum)
+        return TLLIB_ERROR;
+    logLine(log, u"\n*********** Cell checksum at %s ************\n", tlMisc_getAsciiTime());
+    LevelArgs args{checksum, log};
+    MSElementDescr* chain = descriptor;
+    return tlElm_modifyElementDescr(&chain, model, 0, levelCallback, &args);
+}
+
+// ---- the password hash ----------------------------------------------------------------------
+UInt32 tlMath_encodeAString(const char* text)
+{
+    if (!text || !text[0])
+        return 0;
+    UInt32 value = encodeMultipliers[14 + 2] * encodeMultipliers[14 + 4] * encodeMultipliers[14 + 6] *
+                   encodeMultipliers[14 + 8] * encodeMultipliers[14 + 10];
+    for (UInt32 i = 0; text[i]; ++i) {
+        int b = static_cast<signed char>(text[i]);
+        value = value * encodeMultipliers[14 + b % 15] + i;
+    }
+    return value;
+}
+
+// ---- the hash log ------------------------------------------------------------------------------
+bool tlMath_openHashLog(const TChar* name, FILE** file)
+{
+    if (!file || *file)
+        return false;
+    TChar folder[1024] = {};
+    if (tlConfig_getString(u"TRELVAMOND_LOG_FILE_DIR", folder, 1023) != TLLIB_SUCCESS || !folder[0])
+        return false;
+    std::u16string fileName = cleanNamePart(name) + u"_" + cleanNamePart(tlMisc_getMSFormatString(false)) + u".log";
+    TChar path[2048];
+    tlFile_appendPaths(path, folder, fileName.c_str(), false, 2047);
+    FILE* log = tlFile_fopen(path, u"a");
+    if (!log)
+        return false;
+    logLine(log, u"\n*********** Open Hashlog at %s ************\n", tlMisc_getAsciiTime());
+    *file = log;
+    return true;
+}
+
+void tlMath_closeHashLog(FILE** file)
+{
+    if (!file || !*file)
+        return;
+    logLine(*file, u"\n*********** Close Hashlog at %s ************\n", tlMisc_getAsciiTime());
+    std::fclose(*file);
+    *file = nullptr;
+}
