@@ -615,7 +615,7 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
                 }
                 featureTable_setModifiedByFeature(gSettings.featureTableInfoList, entry, true);
                 std::memset(chain, 0, FEATURE_ACTION_TEXT_SIZE);
-                tlTChar_tombs(chain, candidate, FEATURE_ACTION_TEXT_SIZE - 1);
+                tlTChar_tombs(chain, candidate, FEATURE_ACTION_TEXT_SIZE);
                 featureKeyin_getKeyinFromDialog(&entry->settings, entry->settings.keyin);
                 tlStringDynamic_free(&candidate);
                 return 0;

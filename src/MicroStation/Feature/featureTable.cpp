@@ -30,8 +30,7 @@
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlLevel.h"
-#include "tlMathSHA1.h"
-#include "tlParams.h"
+#include "tlMath.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -101,7 +100,7 @@ std::string narrow(const TChar* text, size_t size)
 {
     std::vector<char> buffer(size + 1, 0);
     if (text)
-        tlTChar_tombs(buffer.data(), text, size);
+        tlTChar_tombs(buffer.data(), text, size + 1);
     return std::string(buffer.data());
 }
 
@@ -269,6 +268,13 @@ std::u16string rootName(TLLIB_SYMBOLOGYFEATURE* list)
     return wide(list ? list->settings.name : "");
 }
 
+// The number of the host's active font. The stand-in host keeps no active
+// font among its session parameters yet, so it is font 0.
+UInt32 activeFontNumber()
+{
+    return 0;
+}
+
 int selectionCount(RawItemHdr* listBox)
 {
     int count = 0;
@@ -287,7 +293,7 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_createList(const TChar* tableName)
         return nullptr;
     if (tableName)
     {
-        tlTChar_tombs(root->settings.name, tableName, FEATURE_NAME_SIZE - 1);
+        tlTChar_tombs(root->settings.name, tableName, FEATURE_NAME_SIZE);
         root->settings.name[FEATURE_NAME_SIZE - 1] = 0;
     }
     root->flags = FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN;
@@ -1045,8 +1051,7 @@ int featureTable_checkFontMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show)
         TChar* detail = nullptr;
         tlStringDynamic_add(&detail, u"The following required fonts are not installed on your system:\n\n");
         tlStringDynamic_add(&detail, names);
-        UInt32 fontNumber = 0;
-        tlParams_getActiveUInteger(&fontNumber, ACTIVEPARAM_FONT);
+        UInt32 fontNumber = activeFontNumber();
         TChar fontName[256] = {};
         if (tlText_getFontNameFromNum(fontName, int(fontNumber), tlDgnFile_getActiveModel()) == TLLIB_SUCCESS)
             tlStringDynamic_addV(&detail, u"\nThese fonts will be displayed using the active font: '%s'.", fontName);
