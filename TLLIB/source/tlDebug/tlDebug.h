@@ -39,3 +39,37 @@ int tlDebug_showStringList(StringList* list, bool flag);
 int tlDebug_activeDialogs();
 // Leaves the buffer untouched.
 int tlDebug_getRscItemTypeName(char* buffer, int itemType);
+
+// ---- design-file content ---------------------------------------------------------------
+#include <cstdio>
+
+#include "DimStylePropMask.h"
+#include "DimensionStyle.h"
+#include "mdlBitMask.h"
+#include "msElement.h"
+
+struct ClipVector;
+struct TextParamWide;
+
+// Writes every property of the dimension style to the narrow text stream,
+// one line per property ("DIMSTYLE_PROP_<name><separator><value>\n"), in
+// the fixed order of the 265 properties; a property whose bit is set in the
+// mask (may be null) has its value in "(" and ")" (never the level line);
+// a property the host cannot read gives no line. Template flags are read
+// for the dimension type, distances in the model's units (may be null). The
+// stream is neither flushed nor closed. 0; 0x8000 (nothing written) for a
+// null stream or style.
+int tlDebug_dimensionStyle(FILE* stream, const DimensionStyle* style, DimensionType dimensionType,
+                           const DgnModel* model, const DimStylePropMask* mask);
+
+// Trace points over elements: no output, no change, fixed results.
+int tlDebug_ecInstances(ElementRef* element, DgnModelRef* model);  // 0
+void tlDebug_dependencyLinkages(MSElementDescr* descriptor, DgnModelRef* model, int a, int b);
+int tlDebug_elmDSP(MSElementDescr** descriptor, DgnModelRef* model);  // 0
+int tlDebug_elm(const MSElement* element, const void* unused, DgnModelRef* model, MSElementDescr* descriptor);  // 0
+int tlDebug_elmDump(const MSElement* element);  // 0
+int tlDebug_clipBoundary(const ClipVector* clip);  // 0x8000
+void tlDebug_memCmp(const void* first, const void* second, uint64_t length);
+void tlDebug_showAttributeById(int attributeId, bool flag);
+void tlDebug_showBitMask(const BitMask* mask, unsigned int flag);
+void tlDebug_txtParamWide(const TextParamWide* params);

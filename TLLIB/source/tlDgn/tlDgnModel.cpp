@@ -14,3 +14,11 @@ ElementRef tlDgnModel_findElemByFilePos(DgnModel* model, UInt32 filePos)
 {
     return model ? dgnModel_findElementByFilePos(model, filePos) : nullptr;
 }
+
+DgnModel* tlDgnModel_getFromModelRef(DgnModelRef* model) { return model ? mdlModelRef_getDgnModel(model) : nullptr; }
+
+ElementRef tlDgnModel_findElemByFilePos(DgnModel* model, UInt32 filePos, int hostOption)
+{
+    (void)hostOption;
+    return tlDgnModel_findElemByFilePos(model, filePos);
+}

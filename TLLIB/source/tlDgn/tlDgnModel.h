@@ -13,3 +13,10 @@ DgnModel* tlDgnModel_getActive();
 // model; null when there is none.
 ElementRef tlDgnModel_findElemByID(DgnModel* model, UInt64 elementId);
 ElementRef tlDgnModel_findElemByFilePos(DgnModel* model, UInt32 filePos);
+
+// The model of a model reference (null for null or a reference without a
+// model).
+DgnModel* tlDgnModel_getFromModelRef(DgnModelRef* model);
+// As tlDgnModel_findElemByFilePos; the int is the host's look-up option
+// (the stand-in's look-up has none).
+ElementRef tlDgnModel_findElemByFilePos(DgnModel* model, UInt32 filePos, int hostOption);
