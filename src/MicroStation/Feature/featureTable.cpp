@@ -663,14 +663,14 @@ void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size)
         return;
     if (!tlTChar_strchr(names, u','))
     {
-        tlTChar_snprintf(out, size_t(size - 1), u"Feature Table: '%s'", names);
+        tlTChar_sprintf(out, u"Feature Table: '%s'", names);
         return;
     }
     std::vector<TChar> list(tlTChar_strlen(names) + 4, 0);
     tlTChar_strcpy(list.data(), names);
     if (size - 17 >= 4 && int(tlTChar_strlen(list.data())) > size - 17)
         tlStringTruncate_atRightSeparator(list.data(), u',', size - 17);
-    tlTChar_snprintf(out, size_t(size - 1), u"Feature Tables: '%s'", list.data());
+    tlTChar_sprintf(out, u"Feature Tables: '%s'", list.data());
 }
 
 int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)

@@ -104,7 +104,8 @@ int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
 int featureTable_initialise();
 // "Feature Table: '%s'" for one name; several names cut at a "," to
 // size - 17 characters in "Feature Tables: '%s'". Nothing for a null or
-// zero argument.
+// zero argument. With several names the text can be two units longer than
+// size: out holds size + 3 units (a single name is copied whole).
 void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size);
 // Commits the editor's current feature (symbologyDialog). 0.
 int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list);

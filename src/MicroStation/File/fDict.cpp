@@ -144,10 +144,16 @@ int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TCha
     if (!file)
         return TLLIB_ERROR;
     Header header;
-    if (!readHeader(file, header) || (header.format != 2 && header.format != 3))
+    if (!readHeader(file, header) || header.format < 2 || header.format > 4)
     {
         tlFile_fclose(file);
         return TLLIB_ERROR;
+    }
+    if (header.format == 4)
+    {
+        // The text rows of format 4 are not read yet: only an empty table loads.
+        tlFile_fclose(file);
+        return header.rowCount == 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
     }
     TChar name[256] = {};
     tlFile_parseName(path, nullptr, nullptr, name, nullptr);

@@ -1,9 +1,9 @@
 // fDict: feature dictionary files (".dict") and their cache copies.
 //
 // So far the loader reads the raw-record formats 2 and 3 (whole records of
-// this build's layout, 27312 bytes); the text rows of format 4, the header
-// checksums, the product-version test, the writer and the user's cache
-// copies are not built yet.
+// this build's layout, 27312 bytes) and empty tables of format 4; the text
+// rows of format 4, the header checksums, the product-version test, the
+// writer and the user's cache copies are not built yet.
 #pragma once
 #include <cstdio>
 
