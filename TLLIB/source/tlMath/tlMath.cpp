@@ -514,10 +514,11 @@ int textFontNameFromNumAndModel(TChar* name, int number, int /*fontType*/, DgnMo
 
 // A dimension's font: the font number of the dimension record (32 bits at
 // 112) and that font's name in the model; 0 when a name or type was
-// written, 0x8000 otherwise.
+// written, 0x8000 otherwise. The record is the checksum's own copy, whose
+// size word may have been cleared: only its type is checked.
 int dimFontNameAndType(const MSElement* dim, DgnModelRef* model, TChar* name, int* type)
 {
-    if (!dim || mdlElement_getType(dim) != ELMTYPE_Dimension || mdlElement_size(dim) < 116)
+    if (!dim || mdlElement_getType(dim) != ELMTYPE_Dimension)
         return TLLIB_ERROR;
     UInt32 font = dim->dim.font;
     bool written = false;
@@ -532,7 +533,7 @@ int dimFontNameAndType(const MSElement* dim, DgnModelRef* model, TChar* name, in
 // Always 0x8000, as the host's dimension-edit result is not reported.
 int dimSetFont(MSElement* dim, DgnModelRef* /*model*/, UInt32 font)
 {
-    if (dim && mdlElement_getType(dim) == ELMTYPE_Dimension && mdlElement_size(dim) >= 116)
+    if (dim && mdlElement_getType(dim) == ELMTYPE_Dimension)
         dim->dim.font = font;
     return TLLIB_ERROR;
 }
