@@ -1,7 +1,11 @@
 // dialog: shared dialog functions of the shell.
 #include "dialog.h"
 
+#include "mainSettings.h"
+
 RawItemHdr* dialog_getLastToolRawItemP(int* index)
 {
-    return nullptr;
+    if (index)
+        *index = gSettings.lastToolIndex;
+    return gSettings.lastToolItem;
 }

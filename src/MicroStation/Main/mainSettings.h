@@ -14,6 +14,8 @@
 #include "tlTypes.h"
 #include "usersTypes.h"
 
+struct RawItemHdr;
+
 // Values of the standard's configuration variables (_TRELVAMOND_*).
 struct CONFIG_SETTINGS
 {
@@ -62,6 +64,10 @@ struct DICTIONARY_SETTINGS
     int32_t iNonGraphical;           // started with "MS_INITAPPS": messages are logged
 
     DICTIONARY_DIALOG_SETTINGS dialog;
+
+    // ---- tools ----
+    RawItemHdr* lastToolItem;        // feature list box or tree of the last active tool dialog
+    int32_t lastToolIndex;           // its drafting dialog index (-2 the editor)
 
     // ---- drawing scale ----
     uint8_t UseScale;                // drawing scales in use
