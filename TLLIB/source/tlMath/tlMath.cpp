@@ -373,7 +373,6 @@ int tlMath_convert64BitToStringA(TChar* out, Int64 value)
 
 #include "DgnFontManager.h"
 #include "elementRef.h"
-#include "mdlCell.h"
 #include "mdlColor.h"
 #include "mdlDependency.h"
 #include "mdlElement.h"
@@ -381,6 +380,7 @@ int tlMath_convert64BitToStringA(TChar* out, Int64 value)
 #include "mdlModelRef.h"
 #include "mdlPattern.h"
 #include "msElement.h"
+#include "tlCell.h"
 #include "tlConfig.h"
 #include "tlElm.h"
 #include "tlFile.h"
@@ -594,13 +594,6 @@ bool isPointCell(const MSElement* cell)
            (cell->cell3d.cellFlags & CELLFLAG_PointCell) != 0;
 }
 
-// The cell's name (512 units); emptied when it cannot be read.
-void cellName(const MSElement* cell, TChar* name)
-{
-    if (mdlCell_extractName(name, 512, cell) != SUCCESS)
-        name[0] = 0;
-}
-
 // ---- the element copy ----
 UInt16 rd16(const byte* b, int at) { return static_cast<UInt16>(b[at] | b[at + 1] << 8); }
 UInt32 rd32(const byte* b, int at)
@@ -749,7 +742,7 @@ int checksumCallback(MSElement* element, void* arg, DgnModelRef* model, MSElemen
         return 0;
     if (a->log) {
         TChar name[512];
-        cellName(element, name);
+        tlCell_extractName(name, element);
         logLine(a->log, u"Cell name: '%s'\n", name);
     }
     if (a->geometry)
@@ -1270,6 +1263,7 @@ bool tlMath_openHashLog(const TChar* name, FILE** file)
     TChar folder[1024] = {};
     if (tlConfig_getString(u"TRELVAMOND_LOG_FILE_DIR", folder, 1023) != TLLIB_SUCCESS || !folder[0])
         return false;
+    tlFile_ensurePathExists(folder, true);
     std::u16string fileName = cleanNamePart(name) + u"_" + cleanNamePart(tlMisc_getMSFormatString(false)) + u".log";
     TChar path[2048];
     tlFile_appendPaths(path, folder, fileName.c_str(), false, 2047);
