@@ -1,0 +1,304 @@
+// The stand-in host's cell libraries and shared cells (placement geometry,
+// definitions), bit masks, level look-ups, colour tables, image files and
+// dimension styles kept in design files.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DimensionStyle.h"
+#include "dlmSystem.h"
+#include "mdlBitMask.h"
+#include "mdlCellLibrary.h"
+#include "mdlColor.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlImage.h"
+#include "mdlLevel.h"
+#include "mdlLevelTable.h"
+#include "mdlModelRef.h"
+#include "mdlSharedCell.h"
+#include "msCfgVar.h"
+#include "msModel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string w16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::string n8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+struct HostCells : ::testing::Test {
+    fs::path dir;
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/hostCellsXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        dgnhost_resetActiveModel();
+        dgnhost_resetCellLibraries();
+        msCfgVar_define(u"MS_CELL", w16(dir.string()).c_str(), CFGLEVEL_User);
+    }
+    void TearDown() override
+    {
+        dgnhost_resetCellLibraries();
+        dgnhost_resetActiveModel();
+        msCfgVar_reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // A library in the text form (the host reads both forms).
+    void library(const std::string& name, const std::string& models)
+    {
+        std::ofstream(dir / name) << "dgnhost design file 1\nfile kind=cell\n" << models << "end\n";
+    }
+};
+
+TEST_F(HostCells, PlacementRotatesScalesAndMoves)
+{
+    library("geo.cel",
+            "model 0 \"L\" type=cell 3d=1\n"
+            "el type=line lv=64 start=0,0,0 end=10,0,0\n"
+            "el type=arc lv=64 a=5 b=5 sa=0 sw=1 origin=10,0,0\n"
+            "model 1 \"Flat\" type=cell 3d=0\n"
+            "el type=arc lv=64 a=2 b=1 sa=0 sw=1 rot=10 origin=1,0\n");
+    WChar full[CELLLIB_PATH_SIZE];
+    ASSERT_EQ(mdlCell_attachLibrary(full, u"geo", nullptr, false), SUCCESS);
+    EXPECT_EQ(n8(full), (dir / "geo.cel").string());
+
+    // 90 degrees about z, scale 3, at (100, 0, 0).
+    RotMatrix r{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    DPoint3d origin{100, 0, 0}, scale{3, 3, 3};
+    MSElementDescrP cell = nullptr, tags = reinterpret_cast<MSElementDescrP>(1);
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, &tags, &origin, &scale, false, &r, 7, 0, u"l", nullptr), SUCCESS);
+    EXPECT_EQ(tags, nullptr);
+    EXPECT_EQ(cell->el.hdr.dhdr.graphicGroup, 7u);
+    const MSElement& line = cell->h.firstComponent->el;
+    EXPECT_NEAR(line.line3d.end.x, 100, 1e-9);
+    EXPECT_NEAR(line.line3d.end.y, 30, 1e-9);
+    EXPECT_EQ(line.ehdr.uniqueId, 0u);
+    const MSElement& arc = cell->h.firstComponent->h.next->el;
+    EXPECT_NEAR(arc.arc3d.primary, 15, 1e-9);
+    EXPECT_NEAR(arc.arc3d.origin.y, 30, 1e-9);
+    EXPECT_NEAR(cell->el.hdr.dhdr.range.highY, 45, 1e-9);  // arc reaches y = 30 + 15
+    mdlElmdscr_freeAll(&cell);
+
+    // A 2-D cell's arc turns by the rotation's angle.
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, nullptr, nullptr, nullptr, false, &r, 0, 0, u"Flat", nullptr), SUCCESS);
+    EXPECT_NEAR(cell->h.firstComponent->el.arc2d.rotation, 100, 1e-9);
+    EXPECT_NEAR(cell->h.firstComponent->el.arc2d.origin.y, 1, 1e-9);
+    mdlElmdscr_freeAll(&cell);
+    EXPECT_EQ(mdlCell_getElmDscr(&cell, nullptr, nullptr, nullptr, false, nullptr, 0, 0, u"none", nullptr), ERROR);
+    EXPECT_EQ(cell, nullptr);
+}
+
+TEST_F(HostCells, SharedCellDefinitionHoldsDefinitionCoordinates)
+{
+    library("sc.cel", "model 0 \"VALVE\" type=cell 3d=1\nel type=line lv=64 start=0,0,0 end=1000,0,0\n");
+    ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"sc", nullptr, false), SUCCESS);
+    DPoint3d origin{100, 50, 0}, scale{2, 2, 2};
+    MSElementDescrP cell = nullptr;
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, nullptr, &origin, &scale, false, nullptr, 0, 0, u"VALVE", nullptr), SUCCESS);
+    ASSERT_EQ(mdlSharedCell_makeSureDefExists(cell, nullptr), SUCCESS);
+    ASSERT_EQ(mdlSharedCell_makeSureDefExists(cell, nullptr), SUCCESS);  // already there: nothing added
+    ElementId id = 0;
+    DgnModelRefP model = nullptr;
+    ASSERT_EQ(mdlSharedCell_find(&id, &model, u"valve", nullptr), SUCCESS);
+    EXPECT_EQ(model, mdlModelRef_getActive());
+    MSElementDescrP def = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&def, 1, model, 0, nullptr), 0u);
+    EXPECT_EQ(mdlElement_getType(&def->el), ELMTYPE_SharedCellDef);
+    EXPECT_EQ(mdlElement_getID(&def->el), id);
+    EXPECT_TRUE(def->el.hdr.dhdr.props & DISPPROP_Invisible);
+    EXPECT_EQ(def->el.complexHdr.numComponents, 1);
+    ASSERT_NE(def->h.firstComponent, nullptr);
+    EXPECT_NEAR(def->h.firstComponent->el.line3d.start.x, 0, 1e-9);
+    EXPECT_NEAR(def->h.firstComponent->el.line3d.end.x, 1000, 1e-9);
+    EXPECT_NEAR(def->h.firstComponent->el.line3d.end.y, 0, 1e-9);
+    mdlElmdscr_freeAll(&def);
+    EXPECT_EQ(mdlModelRef_getEof(model), 3u);  // one definition, one component
+
+    // An instance names the cell, keeps the placement; extract takes it apart.
+    std::vector<char> buf(MAX_ELEMENT_SIZE);
+    MSElement* inst = reinterpret_cast<MSElement*>(buf.data());
+    RotMatrix quarter{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    ASSERT_EQ(mdlSharedCell_fromCellHeader(inst, &cell->el, &quarter), SUCCESS);
+    DPoint3d at, sc;
+    RotMatrix rot;
+    WChar name[32];
+    SCOverride ov{1};
+    ASSERT_EQ(mdlSharedCell_extract(&at, nullptr, &rot, &sc, &ov, name, 32, inst, nullptr), SUCCESS);
+    EXPECT_EQ(n8(name), "VALVE");
+    EXPECT_EQ(at.x, 100);
+    EXPECT_NEAR(sc.x, 2, 1e-12);
+    EXPECT_NEAR(rot.form3d[0][1], -1, 1e-12);
+    EXPECT_EQ(ov.flags, 0);
+    EXPECT_EQ(mdlSharedCell_extract(&at, nullptr, nullptr, nullptr, nullptr, name, 32, &cell->el, nullptr), ERROR);
+    mdlElmdscr_freeAll(&cell);
+    EXPECT_EQ(mdlSharedCell_find(nullptr, nullptr, u"OTHER", nullptr), ERROR);
+}
+
+TEST(HostBitMask, GrowsAndWritesRuns)
+{
+    BitMaskP mask = nullptr;
+    ASSERT_EQ(mdlBitMask_create(&mask, false), SUCCESS);
+    EXPECT_FALSE(mdlBitMask_testBit(mask, 100));
+    ASSERT_EQ(mdlBitMask_setBit(mask, 100, true), SUCCESS);
+    EXPECT_EQ(mdlBitMask_getNumBits(mask), 101u);
+    for (UInt32 i : {0u, 1u, 5u, 6u, 7u, 8u})
+        mdlBitMask_setBit(mask, i, true);
+    WString text;
+    ASSERT_EQ(mdlBitMask_getAsString(mask, &text, 0), SUCCESS);
+    EXPECT_EQ(n8(text), "0,1,5-8,100");
+    ASSERT_EQ(mdlBitMask_getAsString(mask, &text, 1), SUCCESS);
+    EXPECT_EQ(n8(text), "1,2,6-9,101");
+    EXPECT_EQ(mdlBitMask_setBit(mask, BITMASK_MAX_BITS, true), ERROR);
+    EXPECT_EQ(mdlBitMask_ensureCapacity(mask, BITMASK_MAX_BITS + 1), ERROR);
+    mdlBitMask_clearAll(mask);
+    EXPECT_EQ(mdlBitMask_getNumBitsSet(mask), 0u);
+    mdlBitMask_free(&mask);
+    EXPECT_EQ(mask, nullptr);
+    EXPECT_EQ(mdlBitMask_free(&mask), ERROR);
+}
+
+TEST(HostLevels, CodesIdsAndHighest)
+{
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\nmodel 0 \"M\" type=design 3d=1\n"
+                                     "level 64 \"Default\" code=0\nlevel 70 \"A\" code=9\nlevel 80 \"B\"\n"
+                                     "level 75 \"C\" code=x\nend\n",
+                                     nullptr),
+              SUCCESS);
+    DgnModelRefP m = mdlModelRef_getActive();
+    LevelId id = 0;
+    LevelCode code = 0;
+    ASSERT_EQ(mdlLevel_getIdFromCode(&id, m, 9), SUCCESS);
+    EXPECT_EQ(id, 70u);
+    EXPECT_EQ(mdlLevel_getIdFromCode(&id, m, 3), ERROR);
+    ASSERT_EQ(mdlLevel_getCode(&code, m, 64), SUCCESS);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(mdlLevel_getCode(&code, m, 80), ERROR);  // no code
+    EXPECT_EQ(mdlLevel_getCode(&code, m, 75), ERROR);  // not a number
+    ASSERT_EQ(mdlLevelTable_getHighestLevelId(&id, m), SUCCESS);
+    EXPECT_EQ(id, 80u);
+    ASSERT_EQ(mdlLevelTable_getHighestLevelCode(&code, m), SUCCESS);
+    EXPECT_EQ(code, 9u);
+    EXPECT_EQ(mdlLevelTable_getHighestLevelId(&id, nullptr), ERROR);
+    dgnhost_resetActiveModel();
+}
+
+TEST(HostColours, DefaultTableAndModelTables)
+{
+    dgnhost_resetActiveModel();
+    byte t[768];
+    ASSERT_EQ(mdlColor_getColorTable(t, nullptr), SUCCESS);
+    EXPECT_EQ(t[3] + t[4], 0);  // 1 blue
+    EXPECT_EQ(t[5], 255);
+    EXPECT_EQ(t[765] + t[766] + t[767], 0);  // 255 black
+    t[3 * 4] = 12;
+    ASSERT_EQ(mdlColor_setColorTable(mdlModelRef_getActive(), t), SUCCESS);
+    // A model's own table is saved with the file.
+    std::string dump = n8(dgnhost_dumpMasterFile());
+    EXPECT_NE(dump.find("colors "), std::string::npos);
+    RgbColorDef rgb;
+    ASSERT_EQ(mdlColor_rgbColorFromRawColor(&rgb, 4, nullptr), SUCCESS);
+    EXPECT_EQ(rgb.red, 12);
+    EXPECT_EQ(mdlColor_rgbColorFromRawColor(&rgb, COLOR_BYCELL, nullptr), ERROR);
+    EXPECT_EQ(mdlColor_rgbColorFromRawColor(&rgb, 0x00000100, nullptr), ERROR);
+    dgnhost_resetActiveModel();
+}
+
+TEST(HostImages, BmpAndPpmVariants)
+{
+    char tmpl[] = "/tmp/hostImgXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fs::path dir = tmpl;
+    // A top-down 32-bit BMP of one row: (10, 20, 30), (40, 50, 60).
+    std::string bmp(54, '\0');
+    auto put32 = [&](size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, -1);
+    bmp[26] = 1, bmp[28] = 32;
+    const unsigned char px[] = {30, 20, 10, 0, 60, 50, 40, 0};
+    bmp.append(reinterpret_cast<const char*>(px), sizeof px);
+    std::ofstream(dir / "top.bmp", std::ios::binary) << bmp;
+    byte* buf = nullptr;
+    Point2d size{};
+    ASSERT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "top.bmp").string()).c_str(), IMAGEFILE_Unknown, nullptr),
+              SUCCESS);
+    EXPECT_EQ(size.x, 2);
+    EXPECT_EQ(size.y, 1);
+    EXPECT_EQ(std::vector<int>(buf, buf + 6), (std::vector<int>{10, 40, 20, 50, 30, 60}));
+    dlmSystem_mdlFree(buf);
+
+    // PPM with a maximum value of 15 is scaled to 255.
+    std::string ppm = "P6 1 1 15\n";
+    ppm += std::string("\x0F\x00\x07", 3);
+    std::ofstream(dir / "small.ppm", std::ios::binary) << ppm;
+    ASSERT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "small.ppm").string()).c_str(), IMAGEFILE_PPM, nullptr),
+              SUCCESS);
+    EXPECT_EQ(std::vector<int>(buf, buf + 3), (std::vector<int>{255, 0, 119}));
+    dlmSystem_mdlFree(buf);
+    EXPECT_EQ(mdlImage_typeFromFile(w16((dir / "small.ppm").string()).c_str()), IMAGEFILE_PPM);
+
+    // Compressed BMPs and absurd sizes are refused.
+    put32(30, 1);
+    std::ofstream(dir / "rle.bmp", std::ios::binary) << bmp;
+    EXPECT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "rle.bmp").string()).c_str(), 0, nullptr),
+              IMAGE_ERROR_BadFormat);
+    std::ofstream(dir / "huge.ppm", std::ios::binary) << "P6 20000 1 255\n";
+    EXPECT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "huge.ppm").string()).c_str(), 0, nullptr),
+              IMAGE_ERROR_TooLarge);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(HostDimStyles, KeptInTheModelsTable)
+{
+    dgnhost_resetActiveModel();
+    DimensionStyle s(u"Metric");
+    ASSERT_EQ(s.SetDistanceProp(2500.0, DIMSTYLE_PROP_Text_Height_DISTANCE,
+                                mdlModelRef_getDgnModel(mdlModelRef_getActive())),
+              SUCCESS);  // 2500 UORs = 2.5 m
+    ASSERT_EQ(s.SetBooleanProp(true, DIMSTYLE_PROP_Text_Font_BOOLINT), SUCCESS);
+    ASSERT_EQ(s.SetTemplateFlagProp(3, DIMTYPE_Note, DIMSTYLE_PROP_Terminator_Left_TEMPLATEFLAG), SUCCESS);
+    EXPECT_EQ(s.SetBooleanProp(true, DIMSTYLE_PROP_General_Font_FONT), ERROR);  // another kind
+    EXPECT_EQ(s.SetIntegerProp(1, static_cast<DimStyleProp>(12345)), ERROR);
+    ASSERT_EQ(s.Add(nullptr), SUCCESS);
+    EXPECT_EQ(s.GetId(), 1u);
+    std::string dump = n8(dgnhost_dumpMasterFile());
+    EXPECT_NE(dump.find("dimstyle 1 \"Metric\" Terminator_Left_TEMPLATEFLAG@53=\"3\" Text_Font_BOOLINT=\"1\" "
+                        "Text_Height_DISTANCE=\"2.5\""),
+              std::string::npos)
+        << dump;
+
+    auto back = DimensionStyle::GetById(1, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(n8(back->GetName()), "Metric");
+    double d = 0;
+    ASSERT_EQ(back->GetDistanceProp(d, DIMSTYLE_PROP_Text_Height_DISTANCE, nullptr), SUCCESS);
+    EXPECT_EQ(d, 2.5);
+    UInt16 flag = 9;
+    ASSERT_EQ(back->GetTemplateFlagProp(flag, DIMTYPE_Linear, DIMSTYLE_PROP_Terminator_Left_TEMPLATEFLAG), SUCCESS);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(back->GetTemplateFlagProp(flag, DIMTYPE_Note, DIMSTYLE_PROP_Terminator_Left_TEMPLATEFLAG), SUCCESS);
+    EXPECT_EQ(flag, 3);
+    EXPECT_EQ(DimensionStyle::GetByName(u"none", nullptr), nullptr);
+    EXPECT_EQ(dimStyleProp_getKind(DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE), DIMSTYLEPROP_KIND_TextStyle);
+    EXPECT_EQ(dimStyleProp_fromName("General_Font_FONT"), 307);
+    EXPECT_EQ(std::string(dimStyleProp_getName(DIMSTYLE_PROP_Text_Font_BOOLINT)), "Text_Font_BOOLINT");
+    EXPECT_EQ(dimStyleProp_count(), 266);
+    dgnhost_resetActiveModel();
+}
+
+}  // namespace
