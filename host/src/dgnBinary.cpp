@@ -439,7 +439,7 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
             err = where + " is cut short";
             return false;
         }
-        buffer.assign(static_cast<size_t>(MAX_ELEMENT_SIZE) + 8, 0);
+        buffer.assign(std::max<size_t>(bytes, static_cast<size_t>(ELM_HEADER_SIZE)), 0);
         e.raw(buffer.data(), bytes);
         std::string why;
         if (!dgnStore_checkRecord(buffer.data(), bytes, &why)) {

@@ -624,6 +624,7 @@ struct Reader
     std::unordered_map<ElementRefEntry*, Pending> pending;  // elements of the current model
     std::vector<uint8_t> buffer = std::vector<uint8_t>(static_cast<size_t>(MAX_ELEMENT_SIZE) + 1024, 0);
     std::vector<uint8_t> probe = std::vector<uint8_t>(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
+    size_t dirty = static_cast<size_t>(MAX_ELEMENT_SIZE) + 1024;  // bytes of buffer that may hold data
     int line = 0;
     std::string error;
 
@@ -955,7 +956,10 @@ bool readElementLine(Reader& r, const std::string& line, int depth, size_t from)
     int type = typeWord & 0xFF;
 
     std::vector<uint8_t>& buf = r.buffer;
-    std::fill(buf.begin(), buf.end(), 0);
+    // Only the bytes the element before wrote are cleared; an element that
+    // is refused ends the reading.
+    std::fill(buf.begin(), buf.begin() + static_cast<long>(std::min(r.dirty, buf.size())), 0);
+    r.dirty = buf.size();
     uint8_t* b = buf.data();
     MSElement* el = reinterpret_cast<MSElement*>(b);
     MSElement* probe = reinterpret_cast<MSElement*>(r.probe.data());
@@ -1190,6 +1194,8 @@ bool readElementLine(Reader& r, const std::string& line, int depth, size_t from)
         if (p.first + p.second.size() > static_cast<size_t>(size) * 2)
             return r.fail("bytes at @" + std::to_string(p.first) + " lie past the element's end");
     el->ehdr.elementSize = size;
+    r.dirty = std::max<size_t>({static_cast<size_t>(end), static_cast<size_t>(at) * 2, static_cast<size_t>(size) * 2,
+                                static_cast<size_t>(DISP_HEADER_END + 200)});
     ElementRefEntry* parent = depth > 0 ? r.stack[static_cast<size_t>(depth - 1)] : nullptr;
     std::string reason;
     if (!hasId)

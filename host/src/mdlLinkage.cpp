@@ -102,7 +102,8 @@ int mdlLinkage_deleteFromElement(MSElementP element, LinkageDeleteFunc callback,
     // Words after the last whole linkage stay behind the kept ones.
     tail.insert(tail.end(), element->buf + end, element->buf + size);
     UInt32 start = element->ehdr.attrOffset;
-    std::memcpy(element->buf + start, tail.data(), tail.size() * 2);
+    if (!tail.empty())
+        std::memcpy(element->buf + start, tail.data(), tail.size() * 2);
     element->ehdr.elementSize = start + static_cast<UInt32>(tail.size());
     return removed;
 }

@@ -281,7 +281,7 @@ TEST_F(DesignFiles, TextFormFillsWhatAHandWrittenFileLeavesOut)
     EXPECT_EQ(el.ehdr.elementSize, (5u + 43u) / 2);
     EXPECT_EQ(el.ehdr.attrOffset, el.ehdr.elementSize);
     EXPECT_EQ(el.appData.chunkLength, 5);
-    EXPECT_EQ(el.appData.data[4], 5);
+    EXPECT_EQ(el.bytes[42 + 4], 5);
 }
 
 TEST_F(DesignFiles, ContainerHasTheDgnStorageAndTheSummaryTimes)
