@@ -1,0 +1,98 @@
+// dgnhost's design-file commands, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;  // standard output and standard error
+};
+
+Outcome run(const std::vector<std::string>& args)
+{
+    Outcome r;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return r;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(DGNHOST_PATH));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(DGNHOST_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0)
+        r.out.append(buf, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(DgnhostCommands, ConvertListDumpAndRefuse)
+{
+    if (!fs::exists(DGNHOST_PATH))
+        GTEST_SKIP() << "dgnhost is not built";
+    fs::path dir = fs::temp_directory_path() / ("dgncmd_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path text = dir / "main.dgn.txt";
+    fs::copy_file(fs::path(TEST_SOURCE_DIR) / "dgn_main.dgn.txt", text);
+    std::string original = readFile(text);
+
+    Outcome convert = run({"--convert", text.string(), (dir / "main.dgn").string()});
+    EXPECT_EQ(convert.exitCode, 0) << convert.out;
+    EXPECT_EQ(convert.out, "");
+
+    Outcome list = run({"--list", (dir / "main.dgn").string()});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out,
+              "model 0 \"Default\" design 3-D default: 9 elements (8 graphic, 0 deleted), 1 references\n"
+              "model 1 \"Plan\" sheet 2-D: 1 elements (1 graphic, 0 deleted), 0 references\n");
+
+    Outcome dump = run({"--dump", (dir / "main.dgn").string()});
+    Outcome dumpText = run({"--dump", text.string()});
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(dump.out, dumpText.out);
+    EXPECT_EQ(dump.out.rfind("dgnhost design file 1\nfile kind=design created=1700000000000 saved=1700000100000", 0), 0u);
+
+    // Back to the text form: the dump again.
+    EXPECT_EQ(run({"--convert", (dir / "main.dgn").string(), (dir / "back.txt").string()}).exitCode, 0);
+    EXPECT_EQ(readFile(dir / "back.txt"), dump.out);
+    EXPECT_EQ(readFile(text), original);
+
+    std::ofstream(dir / "junk.dgn") << "junk";
+    Outcome refused = run({"--dump", (dir / "junk.dgn").string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "dgnhost: cannot read '" + (dir / "junk.dgn").string() + "': '" + (dir / "junk.dgn").string() +
+                               "' is not a design file of this host.\n");
+    fs::remove_all(dir);
+}
