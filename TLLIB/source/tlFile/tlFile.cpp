@@ -293,7 +293,9 @@ int findFilesV(const WString& specIn, int attributes, std::vector<findfileinfo>&
     WString spec = unquoted(specIn);
     if (tlConfig_stringHasMacro(spec.c_str())) {
         std::vector<WString> elements;
-        if (expandSpecList(spec, elements)) {
+        // A reference that cannot be resolved (an unbalanced "$((a)") leaves
+        // the specification as it was: it is searched as it stands.
+        if (expandSpecList(spec, elements) && !(elements.size() == 1 && elements[0] == spec)) {
             int status = TLLIB_ERROR;
             bool any = false;
             for (const WString& e : elements) {
@@ -929,10 +931,16 @@ int findExtV(const WString& specList, const WString* defaultPath, int attributes
     WString work = !specList.empty() ? unquoted(specList) : (defaultPath ? *defaultPath : WString());
     if (work.empty())
         return TLLIB_ERROR;
-    if (work.find(u';') != WString::npos || tlConfig_stringHasMacro(work.c_str())) {
-        std::vector<WString> elements;
+    std::vector<WString> elements;
+    bool asList = work.find(u';') != WString::npos || tlConfig_stringHasMacro(work.c_str());
+    if (asList) {
         if (!expandSpecList(work, elements))
             return TLLIB_ERROR;
+        // Nothing left to expand (an unbalanced "$((a)"): searched as it stands.
+        if (elements.size() == 1 && elements[0] == work)
+            asList = false;
+    }
+    if (asList) {
         int status = TLLIB_ERROR;
         bool any = false;
         for (const WString& e : elements) {

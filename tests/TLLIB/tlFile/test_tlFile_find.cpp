@@ -63,6 +63,28 @@ TEST_F(TlFileTest, FindFilesThroughAListValuedVariable)
     EXPECT_EQ(tlFile_findFiles(&recs, nullptr, u"x", 0), TLLIB_ERROR);
 }
 
+TEST_F(TlFileTest, AnUnresolvableReferenceIsSearchedAsItStands)
+{
+    // "$((" opens a reference that never closes: nothing can be expanded, so
+    // the name is looked for as written (it used to recurse without end).
+    write("$((a).txt", "");
+    findfileinfo* recs = nullptr;
+    int count = 0;
+    ASSERT_EQ(tlFile_findFiles(&recs, &count, p("$((a).txt").c_str(), 0), TLLIB_SUCCESS);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(u8(recs[0].name), "$((a).txt");
+    dlmSystem_mdlFree(recs);
+    EXPECT_TRUE(tlFile_exists(p("$((a).txt").c_str()));
+    EXPECT_FALSE(tlFile_exists(p("$((b).txt").c_str()));
+    TChar** origins = nullptr;
+    ASSERT_EQ(tlFile_findFilesExt(&recs, &origins, &count, p("$((a).txt").c_str(), nullptr, 0), TLLIB_SUCCESS);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(u8(recs[0].name), "$((a).txt");
+    dlmSystem_mdlFree(recs);
+    tlStringDynamic_arrayFree(&origins);
+    EXPECT_EQ(tlFile_findFilesExt(nullptr, nullptr, &count, p("$((b).txt").c_str(), nullptr, 0), TLLIB_ERROR);
+}
+
 TEST_F(TlFileTest, FindFilesExtCompletesDefaultsAndSearchesWildcardFolders)
 {
     write("lib/a.cel", "");
