@@ -38,3 +38,20 @@ StatusInt mdlBitMask_clearAll(BitMaskP mask);
 // to every index (0 or 1; other values count as 0). "" for a mask without set
 // bits. ERROR for a null mask or out.
 StatusInt mdlBitMask_getAsString(BitMaskCP mask, WString* out, int indexBase);
+
+// ---- copies, whole-mask operations and bit-mask linkages ------------------------
+union MSElement;
+
+// A copy of the mask (its bits and default value) to *out. ERROR for null.
+StatusInt mdlBitMask_clone(BitMaskP* out, BitMaskCP mask);
+// Sets every bit (value true) or clears every bit (false); the size stays.
+StatusInt mdlBitMask_setAll(BitMaskP mask, bool value);
+// Inverts every bit of the mask's size.
+StatusInt mdlBitMask_invertAll(BitMaskP mask);
+// A bit-mask linkage: the linkage header, the number of bits (UInt32), then
+// the bits in 16-bit words (bit i in word i / 16, bit i % 16).
+// Appends the mask to the element as a linkage with the id.
+StatusInt mdlBitMask_appendToElement(MSElement* element, UInt16 linkageId, BitMaskCP mask);
+// A new mask from the element's first bit-mask linkage with the id, to *out
+// (free it). ERROR for null arguments or no such linkage (or a damaged one).
+StatusInt mdlBitMask_extractFromElement(BitMaskP* out, const MSElement* element, UInt16 linkageId);

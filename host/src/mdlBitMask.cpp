@@ -99,3 +99,67 @@ StatusInt mdlBitMask_getAsString(BitMaskCP mask, WString* out, int indexBase)
     out->assign(text.begin(), text.end());
     return SUCCESS;
 }
+
+// ---- copies, whole-mask operations and bit-mask linkages ------------------------
+#include <cstring>
+
+#include "mdlLinkage.h"
+
+StatusInt mdlBitMask_clone(BitMaskP* out, BitMaskCP mask)
+{
+    if (!out || !mask)
+        return ERROR;
+    *out = new BitMask(*mask);
+    return SUCCESS;
+}
+
+StatusInt mdlBitMask_setAll(BitMaskP mask, bool value)
+{
+    if (!mask)
+        return ERROR;
+    mask->bits.assign(mask->bits.size(), value);
+    return SUCCESS;
+}
+
+StatusInt mdlBitMask_invertAll(BitMaskP mask)
+{
+    if (!mask)
+        return ERROR;
+    mask->bits.flip();
+    return SUCCESS;
+}
+
+StatusInt mdlBitMask_appendToElement(MSElementP element, UInt16 linkageId, BitMaskCP mask)
+{
+    if (!element || !mask)
+        return ERROR;
+    UInt32 count = static_cast<UInt32>(mask->bits.size());
+    std::vector<uint8_t> data(4 + ((count + 15) / 16) * 2, 0);
+    std::memcpy(data.data(), &count, 4);
+    for (UInt32 i = 0; i < count; ++i)
+        if (mask->bits[i])
+            data[4 + (i / 16) * 2 + (i % 16) / 8] |= static_cast<uint8_t>(1u << (i % 8));
+    return mdlLinkage_append(element, linkageId, data.data(), static_cast<int>(data.size()));
+}
+
+StatusInt mdlBitMask_extractFromElement(BitMaskP* out, MSElementCP element, UInt16 linkageId)
+{
+    if (!out || !element)
+        return ERROR;
+    int words = 0;
+    const LinkageHeader* linkage = mdlLinkage_find(element, linkageId, &words);
+    if (!linkage || words < 4)
+        return ERROR;
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(linkage) + 4;
+    size_t available = static_cast<size_t>(words - 2) * 2;
+    UInt32 count;
+    std::memcpy(&count, data, 4);
+    if (count > BITMASK_MAX_BITS || 4 + ((static_cast<size_t>(count) + 15) / 16) * 2 > available)
+        return ERROR;
+    BitMaskP mask = new BitMask;
+    mask->bits.resize(count, false);
+    for (UInt32 i = 0; i < count; ++i)
+        mask->bits[i] = (data[4 + (i / 16) * 2 + (i % 16) / 8] >> (i % 8)) & 1;
+    *out = mask;
+    return SUCCESS;
+}

@@ -1,0 +1,169 @@
+// Level-cache look-ups of a model, with the level libraries.
+#include "mdlLevelCache.h"
+
+#include <functional>
+#include <set>
+
+#include "dgnStore.h"
+#include "mdlDgnLib.h"
+#include "mdlModelRef.h"
+
+namespace {
+
+// Library files found holding a level: kept open for the session so that
+// their model references stay valid.
+std::set<DgnFile*>& heldLibraries()
+{
+    static std::set<DgnFile*> files;
+    return files;
+}
+
+bool levelCode(const ControlEntry& level, LevelCode* code)
+{
+    const WString* text = propertyBag_find(level.props, "code");
+    if (!text || text->empty() || text->size() > 10)
+        return false;
+    UInt64 v = 0;
+    for (WChar c : *text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + static_cast<UInt64>(c - u'0');
+    }
+    if (v > 0xFFFFFFFFull)
+        return false;
+    *code = static_cast<LevelCode>(v);
+    return true;
+}
+
+bool validId(const ControlEntry& level) { return level.number >= 0 && level.number <= 0xFFFFFFFFll; }
+
+typedef std::function<bool(const ControlEntry&)> LevelTest;
+
+const ControlEntry* findIn(DgnModel* model, const LevelTest& test)
+{
+    if (!model)
+        return nullptr;
+    for (const ControlEntry& level : model->levels)
+        if (validId(level) && test(level))
+            return &level;
+    return nullptr;
+}
+
+struct LibrarySearch
+{
+    const LevelTest* test;
+    const ControlEntry* found = nullptr;
+    DgnModelRef* owner = nullptr;
+};
+
+int searchLibrary(DgnFile* file, const WChar*, void* userArg)
+{
+    LibrarySearch* search = static_cast<LibrarySearch*>(userArg);
+    if (!file)
+        return 0;
+    DgnModel* model = dgnStore_findModel(file, file->defaultModelId);
+    if (!model && !file->models.empty())
+        model = file->models.front().get();
+    const ControlEntry* level = findIn(model, *search->test);
+    if (!level || !model->root)
+        return 0;
+    if (heldLibraries().insert(file).second)
+        dgnStore_holdFile(file);
+    search->found = level;
+    search->owner = model->root.get();
+    return 1;
+}
+
+const ControlEntry* find(DgnModelRefP* owner, DgnModelRefP model, int flags, const LevelTest& test)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!m)
+        return nullptr;
+    if (const ControlEntry* level = findIn(m, test)) {
+        if (owner)
+            *owner = model;
+        return level;
+    }
+    if (!(flags & LEVELCACHE_SEARCH_Libraries))
+        return nullptr;
+    LibrarySearch search{&test};
+    mdlDgnLib_iterate(DGNLIB_ITERATE_General, searchLibrary, &search);
+    if (search.found && owner)
+        *owner = search.owner;
+    return search.found;
+}
+
+}  // namespace
+
+StatusInt mdlLevelCache_findByName(LevelId* id, DgnModelRefP* owner, DgnModelRefP model, const WChar* name,
+                                   int searchFlags)
+{
+    if (!name || !name[0])
+        return ERROR;
+    WString wanted(name);
+    const ControlEntry* level =
+        find(owner, model, searchFlags, [&](const ControlEntry& l) { return l.name == wanted; });
+    if (!level)
+        return ERROR;
+    if (id)
+        *id = static_cast<LevelId>(level->number);
+    return SUCCESS;
+}
+
+StatusInt mdlLevelCache_findById(DgnModelRefP* owner, DgnModelRefP model, LevelId id, int searchFlags)
+{
+    const ControlEntry* level =
+        find(owner, model, searchFlags, [&](const ControlEntry& l) { return l.number == static_cast<Int64>(id); });
+    return level ? SUCCESS : ERROR;
+}
+
+StatusInt mdlLevelCache_findByCode(LevelId* id, DgnModelRefP* owner, DgnModelRefP model, LevelCode code,
+                                   int searchFlags)
+{
+    const ControlEntry* level = find(owner, model, searchFlags, [&](const ControlEntry& l) {
+        LevelCode c;
+        return levelCode(l, &c) && c == code;
+    });
+    if (!level)
+        return ERROR;
+    if (id)
+        *id = static_cast<LevelId>(level->number);
+    return SUCCESS;
+}
+
+StatusInt mdlLevelCache_getHighestUsedCode(LevelCode* code, DgnModelRefP model)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!code || !m)
+        return ERROR;
+    bool any = false;
+    LevelCode top = 0;
+    for (const ControlEntry& level : m->levels) {
+        LevelCode c;
+        if (validId(level) && levelCode(level, &c) && (!any || c > top)) {
+            top = c;
+            any = true;
+        }
+    }
+    if (any)
+        *code = top;
+    return any ? SUCCESS : ERROR;
+}
+
+StatusInt mdlLevelCache_getHighestUsedId(LevelId* id, DgnModelRefP model)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!id || !m)
+        return ERROR;
+    bool any = false;
+    LevelId top = 0;
+    for (const ControlEntry& level : m->levels) {
+        if (validId(level) && (!any || static_cast<LevelId>(level.number) > top)) {
+            top = static_cast<LevelId>(level.number);
+            any = true;
+        }
+    }
+    if (any)
+        *id = top;
+    return any ? SUCCESS : ERROR;
+}

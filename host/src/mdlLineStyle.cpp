@@ -1,0 +1,110 @@
+// Line-style names and numbers of a model's design file.
+#include "mdlLineStyle.h"
+
+#include <string>
+
+#include "dgnStore.h"
+#include "mdlModelRef.h"
+
+namespace {
+
+WChar lower(WChar c) { return c >= u'A' && c <= u'Z' ? static_cast<WChar>(c - u'A' + u'a') : c; }
+
+bool sameNoCase(const WString& a, const WString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+// A standard style's number from its name ("0" to "7"); -1 otherwise.
+Int32 standardNumber(const WString& name)
+{
+    return name.size() == 1 && name[0] >= u'0' && name[0] <= u'7' ? name[0] - u'0' : -1;
+}
+
+}  // namespace
+
+StatusInt mdlLineStyle_nameFromNumber(WChar* name, int size, Int32 number, DgnModelRefP model)
+{
+    if (!name || size < 1)
+        return ERROR;
+    name[0] = 0;
+    WString found;
+    if (number >= 0 && number <= 7) {
+        found = WString(1, static_cast<WChar>(u'0' + number));
+    } else {
+        DgnModel* m = mdlModelRef_getDgnModel(model);
+        if (!m)
+            return ERROR;
+        bool any = false;
+        for (const ControlEntry& style : m->lineStyles)
+            if (style.number == number) {
+                found = style.name;
+                any = true;
+                break;
+            }
+        if (!any)
+            return ERROR;
+    }
+    size_t n = found.size() < static_cast<size_t>(size - 1) ? found.size() : static_cast<size_t>(size - 1);
+    found.copy(name, n);
+    name[n] = 0;
+    return SUCCESS;
+}
+
+Int32 mdlLineStyle_numberFromName(const WChar* name, DgnModelRefP model, bool)
+{
+    if (!name || !name[0])
+        return LINESTYLE_NOT_FOUND;
+    WString wanted(name);
+    Int32 standard = standardNumber(wanted);
+    if (standard >= 0)
+        return standard;
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!m)
+        return LINESTYLE_NOT_FOUND;
+    for (const ControlEntry& style : m->lineStyles)
+        if (sameNoCase(style.name, wanted) && style.number >= 0 && style.number <= 0x7FFFFFFD)
+            return static_cast<Int32>(style.number);
+    return LINESTYLE_NOT_FOUND;
+}
+
+StatusInt mdlLineStyle_nameQuery(LineStyleNameInfo* info, const WChar* name, DgnModelRefP model, int)
+{
+    if (!info || !name)
+        return ERROR;
+    Int32 number = mdlLineStyle_numberFromName(name, model, true);
+    if (number == LINESTYLE_NOT_FOUND)
+        return ERROR;
+    info->number = number;
+    info->flags = number <= 7 ? 1u : 0u;
+    return mdlLineStyle_nameFromNumber(info->name, LINESTYLE_NAME_MAX, number, model);
+}
+
+StatusInt mdlLineStyle_addToFile(Int32* out, const WChar* name, Int32 number, DgnModelRefP model)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!m || !name || !name[0] || (number >= 0 && number <= 7) || number >= LINESTYLE_BYCELL)
+        return ERROR;
+    WString text(name);
+    if (standardNumber(text) >= 0)
+        return ERROR;
+    Int64 next = 8;
+    for (const ControlEntry& style : m->lineStyles) {
+        if (sameNoCase(style.name, text) || (number >= 0 && style.number == number))
+            return ERROR;
+        if (style.number >= next)
+            next = style.number + 1;
+    }
+    ControlEntry entry;
+    entry.number = number >= 0 ? number : next;
+    entry.name = text;
+    m->lineStyles.push_back(entry);
+    if (out)
+        *out = static_cast<Int32>(entry.number);
+    return SUCCESS;
+}
