@@ -1,0 +1,478 @@
+// fileXMLDict: writing and reading XML feature dictionaries.
+#include "fileXMLDict.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "comSymbMatchTypes.h"
+#include "fDict.h"
+#include "feature.h"
+#include "featureTable.h"
+#include "ftmIO.h"
+#include "mainSettings.h"
+#include "mdlXMLDom.h"
+#include "mdlXMLDomElement.h"
+#include "mdlXMLDomNode.h"
+#include "mdlXMLDomNodeList.h"
+#include "msDialog.h"
+#include "tlDBWin.h"
+#include "tlMath.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+#include "tlXMLDomElement.h"
+#include "xmlTools.h"
+
+namespace {
+
+// The document being written (the elements are created in it).
+CXmlDom* gDom = nullptr;
+
+constexpr int kFailure = 0x8000;
+typedef std::u16string U16;
+
+U16 wide(const char* text)
+{
+    if (!text) return U16();
+    size_t n = std::strlen(text) + 1;
+    U16 out(n, u'\0');
+    if (tlTChar_frommbs(out.data(), text, n) == static_cast<size_t>(-1)) return U16();
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+std::string narrow(const TChar* text)
+{
+    if (!text) return std::string();
+    size_t n = tlTChar_strlen(text) * 4 + 1;
+    std::string out(n, '\0');
+    if (tlTChar_tombs(out.data(), text, n) == static_cast<size_t>(-1)) return std::string();
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+// The import's messages are the operating system's boxes in the product;
+// here they go through the host's boxes, which record them.
+void systemBox(const TChar* text, int icon) { mdlDialog_openMessageBox(MSGBOX_WARNING, text, icon); }
+
+// Packing of the Special_Flags column (the same as every feature-row writer).
+uint32_t specialFlags(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
+    uint32_t f = 0x10;
+    auto bit = [&f](int n, bool on) {
+        if (on) f |= 1u << n;
+    };
+    uint32_t at8616;
+    std::memcpy(&at8616, reinterpret_cast<const unsigned char*>(&y) + 8616, 4);
+    bit(0, y.isOpen != 0);
+    bit(1, y.graphicCell == 0);
+    bit(2, y.lineSpacingType & 1);
+    bit(7, s.cellTypeToggle & 1);
+    bit(8, y.cellSymbologyMode == 0);
+    bit(9, at8616 & 1);
+    bit(10, s.cellChecksumToggle & 1);
+    bit(11, s.levelChecksumToggle & 1);
+    bit(12, y.cellSymbologyMode == 2);
+    bit(13, s.cellModifiedToggle & 1);
+    bit(14, y.cellLevelMode == 0);
+    bit(15, y.cellLevelMode == 2);
+    bit(16, s.specialFlag16 & 1);
+    bit(17, s.specialFlag17 & 1);
+    bit(18, y.elementFlags & 0x40);
+    bit(19, y.elementFlags & 0x80);
+    bit(20, s.dataFieldCountToggle & 1);
+    bit(21, s.dataFieldsToggle & 1);
+    bit(22, s.annotationScaleToggle & 1);
+    bit(23, y.annotationScaleOn & 1);
+    bit(24, s.annotationCellToggle & 1);
+    bit(25, y.elementFlags & ELMSYMB_FLAG_ANNOTATION_CELL);
+    bit(26, s.ignoreItemTypes & 1);
+    return f;
+}
+
+int countRecords(TLLIB_SYMBOLOGYFEATURE* root)
+{
+    int n = 0;
+    for (TLLIB_SYMBOLOGYFEATURE* c = root ? root->firstChild : nullptr; c; c = c->next) n += 1 + countRecords(c);
+    return n;
+}
+
+U16 nodeName(CXmlNode* node)
+{
+    WChar name[256] = {0};
+    int size = 256;
+    if (mdlXMLDomNode_getName(node, name, &size) != SUCCESS) return U16();
+    return name;
+}
+
+bool attributeText(CXmlNode* element, const WChar* name, U16& value)
+{
+    int size = 0;
+    if (mdlXMLDomElement_getAttribute(element, name, XMLDATATYPE_WideString, nullptr, &size) != SUCCESS) return false;
+    U16 buffer(size + 1, u'\0');
+    size += 1;
+    if (mdlXMLDomElement_getAttribute(element, name, XMLDATATYPE_WideString, buffer.data(), &size) != SUCCESS)
+        return false;
+    buffer.resize(size);
+    value = buffer;
+    return true;
+}
+
+// The CRC-32 of the ECSchema element's XML text as UTF-16 code units.
+bool schemaCrc(CXmlDom* dom, UInt32& crc)
+{
+    CXmlNode* schema = nullptr;
+    if (mdlXMLDom_selectSingleNode(&schema, dom, u"//ECSchema") != SUCCESS) return false;
+    WString text;
+    bool ok = xmlToolsGetNodeXmlTextSafe(&schema, text);
+    mdlXMLDomNode_free(schema);
+    if (!ok) return false;
+    crc = tlMath_calcCRC32(0, text.c_str(), text.size() * sizeof(WChar));
+    return true;
+}
+
+bool save(CXmlDom* dom, const TChar* path)
+{
+    return mdlXMLDom_save(dom, XMLFILETYPE_Path, path, nullptr, nullptr, u"UTF-8", false, true, true) == SUCCESS;
+}
+
+void freeRow(MS_sqlda& row) { tlDBWin_freeSQLDADescriptorW(&row); }
+
+// Adds a record read from a row to the tree: under its ParentId, or after
+// the previous record of the same parent.
+TLLIB_SYMBOLOGYFEATURE* addRow(TLLIB_SYMBOLOGYFEATURE* tree, MS_sqlda& row, TLLIB_SYMBOLOGYFEATURE* parent)
+{
+    TLLIB_SYMBOLOGYFEATURE* record =
+        static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+    if (!record) return nullptr;
+    int parentId = 0;
+    TLLIB_SYMBOLOGYFEATURE* added = nullptr;
+    if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr) == 0) {
+        TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
+        for (TLLIB_SYMBOLOGYFEATURE* c = parent->firstChild; c; c = c->next) previous = c;
+        if (!previous || (previous->flags & FEATURE_FLAG_GROUP))
+            added = feature_addNew(tree, &record->settings, parent->id, record->flags);
+        else
+            added = feature_addNewUnderFeature(tree, &record->settings, previous, record->flags);
+        featureTable_addListIds(tree);
+    }
+    std::free(record);
+    return added;
+}
+
+void setColumn(MS_sqlda& row, int i, const U16& name, const U16& value)
+{
+    auto copy = [](const U16& t) {
+        WChar* p = static_cast<WChar*>(std::calloc(t.size() + 1, sizeof(WChar)));
+        if (p) std::memcpy(p, t.data(), t.size() * sizeof(WChar));
+        return p;
+    };
+    row.name[i] = copy(name);
+    row.value[i] = copy(value);
+    row.type[i] = 12;
+}
+
+}  // namespace
+
+
+CXmlNode* fileXMLDict_addElement(CXmlNode* parent, const char* name, const char* value)
+{
+    if (!parent || !name || !gDom) return nullptr;
+    return tlXMLDomElement_addElementCharP(name, value ? value : "", parent, gDom);
+}
+
+int fileXMLDict_addAttribute(CXmlNode* element, const char* name, const char* value)
+{
+    if (!element || !name) return kFailure;
+    return tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, name, value ? value : "") == SUCCESS
+               ? 0
+               : kFailure;
+}
+
+static void addText(CXmlNode* parent, const char* name, const std::string& value)
+{
+    CXmlNode* e = fileXMLDict_addElement(parent, name, value.c_str());
+    if (e) mdlXMLDomNode_free(e);
+}
+
+int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root)
+{
+    if (!schema || !info) return kFailure;
+    CXmlNode* header = fileXMLDict_addElement(schema, "Header", nullptr);
+    if (!header) return kFailure;
+    char type[512];
+    std::snprintf(type, sizeof type, "Trelvamond V%d %s;", FDICT_FORMAT, fDict_productBanner);
+    addText(header, "Type", type);
+    addText(header, "NumberOfFeatures", std::to_string(countRecords(root)));
+    addText(header, "NumberOfDBColumns", "14");
+    addText(header, "Description", info->cDescrA);
+    addText(header, "Created", info->cCreatedA);
+    addText(header, "Modified", info->cModifiedA);
+    addText(header, "CompanyName", "");   // the configured company name is not read yet
+    addText(header, "DictVersion", info->cVersionA);
+    addText(header, "AdditionalFlags", info->iIsVORNEX ? "VORNEX=True" : "VORNEX=False");
+    mdlXMLDomNode_free(header);
+    return 0;
+}
+
+int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!element || !record) return kFailure;
+    if (record->flags & FEATURE_FLAG_FLAGGED) return 0;
+    const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
+    std::string id = std::to_string(record->id);
+    std::string parentId = std::to_string(record->parent ? record->parent->id : 0);
+    if (!record->parent || (record->flags & FEATURE_FLAG_GROUP)) {
+        fileXMLDict_addAttribute(element, "Feature", s.name);
+        fileXMLDict_addAttribute(element, "Description", s.description);
+        fileXMLDict_addAttribute(element, "Flags", std::to_string(record->flags).c_str());
+        fileXMLDict_addAttribute(element, "Type", "0");
+        fileXMLDict_addAttribute(element, "Id", id.c_str());
+        fileXMLDict_addAttribute(element, "ParentId", parentId.c_str());
+        return 0;
+    }
+    int type = s.featureType;
+    if (type == FEATURE_TYPE_SEPARATOR) {
+        addText(element, "Type", "-5");
+        addText(element, "Id", id);
+        addText(element, "ParentId", parentId);
+        return 0;
+    }
+    long elementType = (type == 0 || type == 1 || type == 2 || type == 3 || type == 6) ? long(s.symbology.elmType)
+                                                                                     : -long(type);
+    TChar matchTypes[512] = {0};
+    comSymb_buildMatchTypesString(matchTypes, &s);
+    TChar* elmTypeInfo = nullptr;
+    TChar* extraInfo = nullptr;
+    ftmIO_buildElmTypeInfo(&elmTypeInfo, record);
+    ftmIO_buildExtraInfo(&extraInfo, record);
+    std::string keyin;
+    for (const char* c = s.keyin; *c && c < s.keyin + sizeof s.keyin; ++c)
+        if (*c != '\r' && *c != '\n') keyin += *c;
+    char* pieces[4] = {nullptr, nullptr, nullptr, nullptr};
+    ftmIO_buildUserKeyinColumns(keyin.c_str(), &pieces[0], &pieces[1], &pieces[2], &pieces[3]);
+    addText(element, "Feature", s.name);
+    addText(element, "Description", s.description);
+    addText(element, "Flags", std::to_string(record->flags));
+    addText(element, "Type", std::to_string(elementType));
+    addText(element, "Id", id);
+    addText(element, "ParentId", parentId);
+    addText(element, "Match_Types", narrow(matchTypes));
+    addText(element, "Special_Flags", std::to_string(long(int32_t(specialFlags(s)))));
+    addText(element, "ElmType_Info", narrow(elmTypeInfo));
+    addText(element, "Extra_Info", narrow(extraInfo));
+    const char* names[4] = {"UserKeyin1", "UserKeyin2", "UserKeyin3", "UserKeyin4"};
+    for (int i = 0; i < 4; ++i) {
+        addText(element, names[i], pieces[i] ? pieces[i] : "");
+        tlStringDynamic_freeA(&pieces[i]);
+    }
+    tlStringDynamic_free(&elmTypeInfo);
+    tlStringDynamic_free(&extraInfo);
+    return 0;
+}
+
+int fileXMLDict_writeNode(CXmlNode* parent, TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!parent || !record) return kFailure;
+    const char* name = !record->parent ? "FeatureTable"
+                       : (record->flags & FEATURE_FLAG_GROUP) ? "FolderNode"
+                                                              : "FeatureNode";
+    CXmlNode* element = fileXMLDict_addElement(parent, name, nullptr);
+    if (!element) return kFailure;
+    int status = fileXMLDict_writeFeature(element, record);
+    for (TLLIB_SYMBOLOGYFEATURE* c = record->firstChild; c && status == 0; c = c->next)
+        status = fileXMLDict_writeNode(element, c);
+    mdlXMLDomNode_free(element);
+    return status;
+}
+
+bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
+{
+    if (!info || !info->root || !path) return false;
+    CXmlDom* dom = nullptr;
+    if (mdlXMLDom_create(&dom) != SUCCESS) return false;
+    gDom = dom;
+    CXmlNode* schema = nullptr;
+    bool ok = mdlXMLDom_createElement(&schema, dom, u"ECSchema") == SUCCESS;
+    if (ok) {
+        fileXMLDict_addAttribute(schema, "schemaName", "Trelvamond XML Dictionary");
+        fileXMLDict_addAttribute(schema, "nameSpacePrefix", "QJ");
+        fileXMLDict_addAttribute(schema, "version", "1.0");
+        ok = mdlXMLDom_setRootElement(dom, schema) == SUCCESS && fileXMLDict_writeHeader(schema, info, info->root) == 0 &&
+             fileXMLDict_writeNode(schema, info->root) == 0 && save(dom, path);
+    }
+    if (schema) mdlXMLDomNode_free(schema);
+    gDom = nullptr;
+    mdlXMLDom_free(dom);
+    if (!ok) return false;
+
+    // The checksum is taken over the text the DOM gives for the saved file.
+    dom = nullptr;
+    if (mdlXMLDom_create(&dom) != SUCCESS) return false;
+    UInt32 crc = 0;
+    ok = mdlXMLDom_load(dom, XMLFILETYPE_Path, path) == SUCCESS && schemaCrc(dom, crc);
+    CXmlNode* root = nullptr;
+    if (ok) ok = mdlXMLDom_getRootElement(&root, dom) == SUCCESS;
+    if (ok) {
+        gDom = dom;
+        CXmlNode* element = fileXMLDict_addElement(root, "CRCchecksum", nullptr);
+        gDom = nullptr;
+        char text[16];
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(crc));
+        ok = element && fileXMLDict_addAttribute(element, "CRC", text) == 0 && save(dom, path);
+        if (element) mdlXMLDomNode_free(element);
+    }
+    if (root) mdlXMLDomNode_free(root);
+    mdlXMLDom_free(dom);
+    return ok;
+}
+
+int fileXMLDict_readHeader(CXmlNode* header)
+{
+    CXmlNode* count = nullptr;
+    if (!header || tlXMLDomElement_getChildByName(&count, u"NumberOfFeatures", header) != SUCCESS || !count) return 0;
+    WString text;
+    int n = xmlToolsGetNodeValueSafe(&count, text) ? tlTChar_atoi(text.c_str()) : 0;
+    mdlXMLDomNode_free(count);
+    return n;
+}
+
+TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFolderNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree,
+                                                   TLLIB_SYMBOLOGYFEATURE* parent)
+{
+    const WChar* names[6] = {u"Feature", u"Description", u"Flags", u"Type", u"Id", u"ParentId"};
+    U16 values[6];
+    for (int i = 0; i < 6; ++i)
+        if (!attributeText(element, names[i], values[i])) return nullptr;
+    MS_sqlda row;
+    std::memset(&row, 0, sizeof row);
+    row.numColumns = 6;
+    if (!tlDBWin_allocateSQLDW(&row)) return nullptr;
+    for (int i = 0; i < 6; ++i) setColumn(row, i, names[i], values[i]);
+    TLLIB_SYMBOLOGYFEATURE* added = addRow(tree, row, parent);
+    freeRow(row);
+    return added;
+}
+
+TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFeatureNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree,
+                                                    TLLIB_SYMBOLOGYFEATURE* parent)
+{
+    CXmlNodeList* list = nullptr;
+    if (mdlXMLDomNode_getChildNodes(&list, element) != SUCCESS) return nullptr;
+    std::vector<std::pair<U16, U16>> columns;
+    bool valid = true;
+    int count = mdlXMLDomNodeList_getCount(list);
+    for (int i = 0; i < count && valid; ++i) {
+        CXmlNode* child = nullptr;
+        if (mdlXMLDomNodeList_getNode(&child, list, i) != SUCCESS) continue;
+        if (mdlXMLDomNode_getNodeType(child) == XMLNODE_Element) {
+            U16 name = nodeName(child);
+            bool known = false;
+            for (const char* column : ftmIO_columnNames)
+                if (wide(column) == name) known = true;
+            if (name == u"XMLExtraInfo") {
+            } else if (!known) {
+                valid = false;
+            } else {
+                WString value;
+                if (!xmlToolsGetNodeValueSafe(&child, value)) value.clear();
+                columns.emplace_back(name, U16(value));
+            }
+        }
+        mdlXMLDomNode_free(child);
+    }
+    mdlXMLDomNodeList_free(list);
+    // An element other than a column ends the branch; an empty node would
+    // come back as a blank feature.
+    if (!valid || columns.empty()) return nullptr;
+    MS_sqlda row;
+    std::memset(&row, 0, sizeof row);
+    row.numColumns = static_cast<Int16>(columns.size());
+    if (!tlDBWin_allocateSQLDW(&row)) return nullptr;
+    for (size_t i = 0; i < columns.size(); ++i) setColumn(row, int(i), columns[i].first, columns[i].second);
+    TLLIB_SYMBOLOGYFEATURE* added = addRow(tree, row, parent);
+    freeRow(row);
+    return added;
+}
+
+int fileXMLDict_readNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* parent)
+{
+    CXmlNodeList* list = nullptr;
+    if (mdlXMLDomNode_getChildNodes(&list, element) != SUCCESS) return 0;
+    int read = 0;
+    int count = mdlXMLDomNodeList_getCount(list);
+    for (int i = 0; i < count; ++i) {
+        CXmlNode* child = nullptr;
+        if (mdlXMLDomNodeList_getNode(&child, list, i) != SUCCESS) continue;
+        U16 name = nodeName(child);
+        if (name == u"FolderNode") {
+            TLLIB_SYMBOLOGYFEATURE* group = fileXMLDict_readFolderNode(child, tree, parent);
+            if (group) ++read;
+            // A group that could not be made: its children are read into its parent.
+            read += fileXMLDict_readNode(child, tree, group ? group : parent);
+        } else if (name == u"FeatureNode") {
+            if (fileXMLDict_readFeatureNode(child, tree, parent)) ++read;
+        }
+        mdlXMLDomNode_free(child);
+    }
+    mdlXMLDomNodeList_free(list);
+    return read;
+}
+
+int fileXMLDict_importFile(const TChar* path, int pasteId)
+{
+    if (!path) return kFailure;
+    CXmlDom* dom = nullptr;
+    if (mdlXMLDom_create(&dom) != SUCCESS) return kFailure;
+    if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) != SUCCESS) {
+        systemBox(u"Selected file is not valid dictionary xml file.", MSGBOX_ICON_Warning);
+        mdlXMLDom_free(dom);
+        return kFailure;
+    }
+    CXmlNode* crcNode = nullptr;
+    if (mdlXMLDom_selectSingleNode(&crcNode, dom, u"//ECSchema/CRCchecksum") != SUCCESS) {
+        systemBox(u"Missing CRC.", MSGBOX_ICON_Warning);
+    } else {
+        U16 text;
+        attributeText(crcNode, u"CRC", text);
+        UInt32 stored = static_cast<UInt32>(tlTChar_strtoul(text.c_str(), nullptr, 0));
+        mdlXMLDom_removeChild(dom, crcNode);
+        mdlXMLDomNode_free(crcNode);
+        UInt32 crc = 0;
+        if (!schemaCrc(dom, crc) || crc != stored) systemBox(u"CRC checksum mismatch.", MSGBOX_ICON_Warning);
+    }
+    CXmlNode* header = nullptr;
+    CXmlNode* table = nullptr;
+    if (mdlXMLDom_selectSingleNode(&header, dom, u"//ECSchema/Header") != SUCCESS) {
+        systemBox(u"Missing header information in dictionary xml file.", MSGBOX_ICON_Warning);
+        mdlXMLDom_free(dom);
+        return kFailure;
+    }
+    if (mdlXMLDom_selectSingleNode(&table, dom, u"//ECSchema/FeatureTable") != SUCCESS) {
+        systemBox(u"Missing feature table node in dictionary xml file.", MSGBOX_ICON_Warning);
+        mdlXMLDomNode_free(header);
+        mdlXMLDom_free(dom);
+        return kFailure;
+    }
+    fileXMLDict_readHeader(header);
+    mdlXMLDomNode_free(header);
+    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(u"XML");
+    int read = tree ? fileXMLDict_readNode(table, tree, tree) : 0;
+    mdlXMLDomNode_free(table);
+    mdlXMLDom_free(dom);
+    if (!tree) return kFailure;
+    if (read > 0 && gSettings.featureTableRoot) {
+        featureTable_addListIds(tree);
+        TLLIB_SYMBOLOGYFEATURE* chain = tree->firstChild;
+        tree->firstChild = nullptr;
+        for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next) entry->parent = nullptr;
+        feature_pasteChainById(gSettings.featureTableRoot, chain, pasteId, 12, true);
+        featureTable_initialise();
+        TLLIB_SYMBOLOGYFEATURE* anchor = chain;
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, anchor, true);
+    }
+    featureTable_destroyList(&tree);
+    return 0;
+}

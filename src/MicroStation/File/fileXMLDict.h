@@ -1,0 +1,52 @@
+// fileXMLDict: the XML feature dictionary - one feature table as an XML
+// document (root ECSchema with Header, FeatureTable and CRCchecksum), saved
+// as UTF-8 through the host's XML DOM.
+//
+// Built so far: writing a table's document with its CRC, and reading one
+// file into the loaded tree after the selected feature with the checksum
+// warnings. The editor's key-in handlers (file and folder pickers) and the
+// XMLExtraInfo element are not built yet.
+#pragma once
+#include "featureTypes.h"
+#include "msXml.h"
+#include "tlTypes.h"
+
+// A new child element of parent holding the narrow text (locale code page;
+// null: no text). The new element (a handle the caller frees) or null.
+CXmlNode* fileXMLDict_addElement(CXmlNode* parent, const char* name, const char* value);
+// Adds an attribute holding the narrow text. 0 or 0x8000.
+int fileXMLDict_addAttribute(CXmlNode* element, const char* name, const char* value);
+// Appends the Header element of the table to the ECSchema element. 0 or 0x8000.
+int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root);
+// Fills a record's element: the six group attributes of a group, the
+// feature-row columns as child elements of any other record, nothing for a
+// flagged record. 0 or 0x8000.
+int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record);
+// Appends the record's element ("FeatureTable" for a table root,
+// "FolderNode" for a group, else "FeatureNode") with the elements of the
+// records below it. 0 or 0x8000.
+int fileXMLDict_writeNode(CXmlNode* parent, TLLIB_SYMBOLOGYFEATURE* record);
+// Writes the document of the table (its information's root) to path with
+// its CRCchecksum. False when the information or its root is missing or the
+// document cannot be saved.
+bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path);
+
+// The header's NumberOfFeatures; 0 when it is missing.
+int fileXMLDict_readHeader(CXmlNode* header);
+// Reads the children of a FeatureTable or FolderNode element into the tree
+// below the parent feature. The number of records read.
+int fileXMLDict_readNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* parent);
+// A group from a FolderNode's six attributes; null (nothing added) when one
+// is missing.
+TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFolderNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree,
+                                                   TLLIB_SYMBOLOGYFEATURE* parent);
+// A feature from a FeatureNode's child elements; null when it has none or
+// holds an element that is not a column.
+TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFeatureNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree,
+                                                    TLLIB_SYMBOLOGYFEATURE* parent);
+// Imports the file into the loaded tree after the feature with pasteId
+// (the feature selected in the editor; 0 when none): the checksum warnings,
+// the header and table checks, reading, pasting with flags 12, re-initialising
+// the loaded tables and marking the receiving table modified. 0 when the
+// document was read; 0x8000 when it ended with an error message.
+int fileXMLDict_importFile(const TChar* path, int pasteId);
