@@ -2,6 +2,10 @@
 // checksum warnings of the import.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,7 +34,9 @@ std::u16string u16(const std::string& t) { return std::u16string(t.begin(), t.en
 class XMLDict : public ::testing::Test
 {
 protected:
-    std::string path = "/tmp/h24_xmldict_test.xml";
+    // One file per test process: CTest runs the tests of this file in parallel.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("trelvamond_xmldict_" + std::to_string(getpid()) + ".xml")).string();
     FEATURE_TABLE_INFO info{};
     TLLIB_SYMBOLOGYFEATURE* root = nullptr;
     void SetUp() override
