@@ -1,6 +1,10 @@
 // fDict: feature dictionary files and their cache copies.
 #include "fDict.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,13 +12,74 @@
 #include <strings.h>
 #include <vector>
 
+#include "errorMsg.h"
 #include "feature.h"
+#include "featureKeyin.h"
 #include "featureTable.h"
+#include "ftmIO.h"
+#include "mainSettings.h"
+#include "tlConfig.h"
 #include "tlFile.h"
+#include "tlMath.h"
+#include "tlMisc.h"
 #include "tlString.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+
+const char* const fDict_productBanner = "Trelvamond : Version 8.01.77 MicroStation   (English)";
 
 namespace
 {
+// ---- the writer's process-wide state ----
+FILE* gOutput = nullptr;
+UInt32 gRunningCrc = 0;
+bool gWriteFailed = false;
+
+std::u16string toWide(const std::string& text)
+{
+    std::vector<TChar> buffer(text.size() + 1);
+    tlTChar_frommbs(buffer.data(), text.c_str(), buffer.size());
+    return std::u16string(buffer.data());
+}
+
+std::string toNarrow(const TChar* text)
+{
+    if (!text)
+        return std::string();
+    size_t length = 0;
+    while (text[length])
+        ++length;
+    std::vector<char> buffer(length * 4 + 1);
+    tlTChar_tombs(buffer.data(), text, buffer.size());
+    return std::string(buffer.data());
+}
+
+// Reads one line (the line feed dropped, a carriage return before it too);
+// false at the end of the file. limit 0: whole.
+bool readLine(FILE* file, std::string& line, size_t limit, std::string* raw = nullptr)
+{
+    line.clear();
+    if (raw)
+        raw->clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF)
+    {
+        any = true;
+        if (raw)
+            raw->push_back(char(c));
+        if (c == '\n')
+            break;
+        if (!limit || line.size() < limit)
+            line.push_back(char(c));
+    }
+    if (!any)
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
 struct Header
 {
     std::string line1;
@@ -23,24 +88,15 @@ struct Header
     int checksum = 0;
     int32_t columnsOrRecordSize = 0;
     int32_t rowCount = 0;
+    std::string version;
+    std::string vornex = "VORNEX=False";
+    std::string codepage;
+    std::string decimal;
 };
 
-bool readLine(FILE* file, std::string& line, size_t limit)
+bool isVornexTrue(const std::string& flag)
 {
-    line.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF)
-    {
-        if (c == '\n')
-            break;
-        if (line.size() < limit)
-            line.push_back(char(c));
-    }
-    if (c == EOF && line.empty())
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
+    return strcasecmp(flag.c_str(), "TRUE") == 0 || strncasecmp(flag.c_str(), "VORNEX=TRUE", 11) == 0;
 }
 
 bool readHeader(FILE* file, Header& header)
@@ -61,7 +117,7 @@ bool readHeader(FILE* file, Header& header)
     std::string line;
     for (int i = 0; i < count; ++i)
     {
-        if (!readLine(file, line, 4096))
+        if (!readLine(file, line, 0))
             return false;
         if (i + 1 < count)
             header.lines.push_back(line);
@@ -78,22 +134,244 @@ bool readHeader(FILE* file, Header& header)
         if (header.columnsOrRecordSize > int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)))
             return false;
     }
+    size_t at = size_t(header.columnsOrRecordSize > 0 ? header.columnsOrRecordSize : 0) + 4;
+    if (header.lines.size() > at)
+    {
+        int major = -1, minor = -1;
+        fDict_splitDictVersion(header.lines[at].c_str(), &major, &minor);
+        if (major >= 0 && minor >= 0)
+            header.version = header.lines[at];
+        if (header.lines.size() > at + 1)
+        {
+            std::string flags = header.lines[at + 1];
+            size_t start = 0;
+            for (int item = 0; item < 3 && start <= flags.size(); ++item)
+            {
+                size_t end = flags.find(';', start);
+                std::string text = flags.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                if (strncasecmp(text.c_str(), "codepage=", 9) == 0)
+                    header.codepage = text.substr(9, 64);
+                else if (strncasecmp(text.c_str(), "decimal=", 8) == 0)
+                    header.decimal = text.substr(8, 64);
+                else if (item == 0)
+                    header.vornex = isVornexTrue(text.substr(0, 13)) ? text.substr(0, 13) : "VORNEX=False";
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+        }
+    }
     return true;
 }
 
-void copyOut(char* out, const std::vector<std::string>& lines, size_t index, int size)
+void copyOut(char* out, const std::string& text, size_t size)
 {
     if (out)
-        tlString_copyNA(out, index < lines.size() ? lines[index].c_str() : "", size - 1);
+        tlString_copyNA(out, text.c_str(), int(size - 1));
+}
+
+void copyLine(char* out, const std::vector<std::string>& lines, size_t index, size_t size)
+{
+    copyOut(out, index < lines.size() ? lines[index] : std::string(), size);
+}
+
+// The product version of line 1: the numbers after "Version ".
+bool productVersion(const std::string& line1, int version[3])
+{
+    version[0] = version[1] = version[2] = 0;
+    const char* at = strcasestr(line1.c_str(), "Version ");
+    if (!at)
+        return false;
+    at += 8;
+    for (int i = 0; i < 3; ++i)
+    {
+        while (*at == ' ' || *at == '.')
+            ++at;
+        if (*at < '0' || *at > '9')
+            break;
+        version[i] = int(std::strtol(at, const_cast<char**>(&at), 10));
+    }
+    return true;
+}
+
+bool isPlainFileName(const TChar* name)
+{
+    if (!name || !name[0])
+        return false;
+    std::u16string text(name);
+    if (text == u"." || text == u"..")
+        return false;
+    return text.find_first_of(u"/\\") == std::u16string::npos;
+}
+
+// The locale's character-type name (a composite LC_ALL name holds ";").
+std::string ctypeLocaleName()
+{
+    const char* name = std::setlocale(LC_CTYPE, nullptr);
+    return name ? std::string(name).substr(0, 63) : std::string("C");
+}
+
+int countRows(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t counter)
+{
+    if (!(entry->flags & FEATURE_FLAG_FLAGGED) && entry->settings.featureType >= 0 &&
+        entry->settings.featureType <= 10)
+        ++*reinterpret_cast<int*>(counter);
+    return 0;
+}
+
+void writeRaw32(FILE* file, int32_t value)
+{
+    unsigned char raw[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(uint32_t(value) >> 24)};
+    if (std::fwrite(raw, 1, 4, file) != 4)
+        gWriteFailed = true;
+}
+
+std::string dictionaryName(const TChar* path)
+{
+    TChar name[256] = {};
+    tlFile_parseName(path, nullptr, nullptr, name, nullptr);
+    return toNarrow(name);
 }
 }  // namespace
+
+// ---- writing ------------------------------------------------------------------------------------
+int fDict_writeColumn(const char* text, char** collect)
+{
+    if (!gOutput)
+        return TLLIB_ERROR;
+    std::string line = text ? text : "";
+    line.push_back('\n');
+    if (std::fwrite(line.data(), 1, line.size(), gOutput) != line.size())
+        gWriteFailed = true;
+    gRunningCrc = tlMath_calcCRC32(gRunningCrc, line.data(), line.size());
+    if (collect)
+        tlStringDynamic_addA(collect, line.c_str());
+    return TLLIB_SUCCESS;
+}
+
+int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company, int format)
+{
+    if (!info || !path || !path[0])
+        return TLLIB_ERROR;
+    std::u16string finalPath(path);
+    std::u16string temporary = finalPath + u".tmp" + toWide(std::to_string(getpid()));
+    FILE* file = tlFile_fopen(temporary.c_str(), u"wb");
+    if (!file)
+        return TLLIB_ERROR;
+    ftmIO_isDBWrite(2);
+    gOutput = file;
+    gWriteFailed = false;
+    gRunningCrc = 0;
+
+    int rows = 0;
+    if (info->root && info->root->firstChild)
+        featureTable_modifyFeatureList(info->root->firstChild, countRows, reinterpret_cast<intptr_t>(&rows));
+
+    char* header = nullptr;
+    char line1[512];
+    std::snprintf(line1, sizeof line1, "Trelvamond V%d %s;%d", format, fDict_productBanner, 21);
+    auto headerLine = [&header](const std::string& text) {
+        std::string cut;
+        for (char c : text)
+            if (c != '\r' && c != '\n')
+                cut.push_back(c);
+        fDict_writeColumn(cut.c_str(), &header);
+    };
+    headerLine(line1);
+    headerLine(info->cDescrA);
+    headerLine(info->cCreatedA);
+    headerLine(info->cModifiedA);
+    headerLine(company ? company : "");
+    for (const char* column : ftmIO_columnNames)
+        headerLine(column);
+    char version[64] = {};
+    int major = 0, minor = 0;
+    fDict_splitDictVersion(info->cVersionA, &major, &minor);
+    fDict_buildDictVersion(version, major, minor);
+    headerLine(version);
+    std::string flags = isVornexTrue(info->cIsVORNEXA) || strncasecmp(info->cIsVORNEXA, "VORNEX=TRUE", 11) == 0
+                            ? "VORNEX=True"
+                            : "VORNEX=False";
+    flags += ";codepage=" + ctypeLocaleName() + ";decimal=.";
+    headerLine(flags);
+    UInt32 crc = tlMath_calcCRC32(0, header, header ? std::strlen(header) : 0);
+    tlStringDynamic_freeA(&header);
+    std::string checksum = std::to_string(int32_t(crc)) + "\n";
+    if (std::fwrite(checksum.data(), 1, checksum.size(), file) != checksum.size())
+        gWriteFailed = true;
+    gRunningCrc = crc;
+    writeRaw32(file, 14);
+    writeRaw32(file, rows);
+    ftmIO_resetRowCount(rows);
+    if (info->root && info->root->firstChild)
+        ftmIO_exportFeatureList(info->root, nullptr);
+    char trailer[16];
+    std::snprintf(trailer, sizeof trailer, "%x", unsigned(gRunningCrc));
+    if (std::fwrite(trailer, 1, std::strlen(trailer), file) != std::strlen(trailer))
+        gWriteFailed = true;
+    gOutput = nullptr;
+    if (std::fflush(file) != 0)
+        gWriteFailed = true;
+    if (tlFile_fclose(file) != 0)
+        gWriteFailed = true;
+    if (gWriteFailed || ftmIO_getRowCount() != rows)
+    {
+        std::remove(toNarrow(temporary.c_str()).c_str());
+        return TLLIB_ERROR;
+    }
+    struct stat existing;
+    std::string finalNarrow = toNarrow(finalPath.c_str());
+    if (::stat(finalNarrow.c_str(), &existing) == 0)
+        ::chmod(toNarrow(temporary.c_str()).c_str(), existing.st_mode & 07777);
+    if (tlFile_rename(temporary.c_str(), finalPath.c_str()) != 0)
+    {
+        std::remove(toNarrow(temporary.c_str()).c_str());
+        return TLLIB_ERROR;
+    }
+    return TLLIB_SUCCESS;
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+int fDict_readDictHeader(FILE* file, char* line1, int* format, int* columns, int* rows, char** headerText,
+                         int* headerLines, char* version, char* vornexFlag, char* codepage, char* decimal,
+                         int* headerChecksum)
+{
+    copyOut(vornexFlag, "VORNEX=False", 64);
+    if (!file)
+        return TLLIB_ERROR;
+    Header header;
+    if (!readHeader(file, header))
+        return TLLIB_ERROR;
+    copyOut(line1, header.line1, 256);
+    if (format)
+        *format = header.format;
+    if (columns)
+        *columns = header.columnsOrRecordSize;
+    if (rows)
+        *rows = header.rowCount;
+    if (headerText)
+    {
+        std::string text;
+        for (const std::string& line : header.lines)
+            text += line + "\n";
+        *headerText = strdup(text.c_str());
+    }
+    if (headerLines)
+        *headerLines = int(header.lines.size());
+    copyOut(version, header.version, 64);
+    copyOut(vornexFlag, header.vornex, 64);
+    copyOut(codepage, header.codepage, 64);
+    copyOut(decimal, header.decimal, 64);
+    if (headerChecksum)
+        *headerChecksum = header.checksum;
+    return TLLIB_SUCCESS;
+}
 
 int fDict_getFileInfo(const TChar* path, char* description, char* created, char* modified, char* line1,
                       int* format, int* headerLines, int* rowCount, char* version, char* vornexFlag,
                       char* codepage, char* decimal, int* headerChecksum)
 {
-    if (vornexFlag)
-        tlString_copyNA(vornexFlag, "VORNEX=False", 63);
+    copyOut(vornexFlag, "VORNEX=False", 64);
     FILE* file = path ? tlFile_fopen(path, u"rb") : nullptr;
     if (!file)
         return TLLIB_ERROR;
@@ -102,11 +380,10 @@ int fDict_getFileInfo(const TChar* path, char* description, char* created, char*
     tlFile_fclose(file);
     if (!read)
         return TLLIB_ERROR;
-    copyOut(description, header.lines, 0, 256);
-    copyOut(created, header.lines, 1, 128);
-    copyOut(modified, header.lines, 2, 128);
-    if (line1)
-        tlString_copyNA(line1, header.line1.c_str(), 255);
+    copyLine(description, header.lines, 0, 256);
+    copyLine(created, header.lines, 1, 128);
+    copyLine(modified, header.lines, 2, 128);
+    copyOut(line1, header.line1, 256);
     if (format)
         *format = header.format;
     if (headerLines)
@@ -115,89 +392,490 @@ int fDict_getFileInfo(const TChar* path, char* description, char* created, char*
         *rowCount = header.rowCount;
     if (headerChecksum)
         *headerChecksum = header.checksum;
-    if (header.format == 4 && header.lines.size() > size_t(header.columnsOrRecordSize) + 4)
-    {
-        copyOut(version, header.lines, size_t(header.columnsOrRecordSize) + 4, 64);
-        if (header.lines.size() > size_t(header.columnsOrRecordSize) + 5)
-        {
-            std::string flags = header.lines[size_t(header.columnsOrRecordSize) + 5];
-            std::string flag = flags.substr(0, flags.find(';'));
-            if (vornexFlag && (strcasecmp(flag.c_str(), "TRUE") == 0 || strncasecmp(flag.c_str(), "VORNEX=TRUE", 11) == 0))
-                tlString_copyNA(vornexFlag, flag.c_str(), 13);
-            size_t at = flags.find("codepage=");
-            if (codepage && at != std::string::npos)
-                tlString_copyNA(codepage, flags.substr(at + 9, flags.find(';', at) - at - 9).c_str(), 63);
-            at = flags.find("decimal=");
-            if (decimal && at != std::string::npos)
-                tlString_copyNA(decimal, flags.substr(at + 8, flags.find(';', at) - at - 8).c_str(), 7);
-        }
-    }
+    copyOut(version, header.version, 64);
+    copyOut(vornexFlag, header.vornex, 64);
+    copyOut(codepage, header.codepage, 64);
+    copyOut(decimal, header.decimal, 8);
     return (description || created || modified) ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
                          int minMinor, int minBuild)
 {
+    return fDict_loadDictionaryEx(target, pasteId, path, minMajor, minMinor, minBuild, nullptr);
+}
+
+namespace
+{
+// Restores the process locale on every way out of a load.
+struct LocaleGuard
+{
+    std::string saved = ctypeLocaleName();
+    bool changed = false;
+    void use(const std::string& name)
+    {
+        if (name.empty() || name == saved)
+            return;
+        if (std::setlocale(LC_CTYPE, name.c_str()))
+            changed = true;
+    }
+    ~LocaleGuard()
+    {
+        if (changed)
+            std::setlocale(LC_CTYPE, saved.c_str());
+    }
+};
+
+constexpr const TChar* QUESTION = u"Are you sure you wish to import this invalidated file?";
+}  // namespace
+
+int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
+                           int minMinor, int minBuild, bool* declinedOrPartial)
+{
+    if (declinedOrPartial)
+        *declinedOrPartial = false;
     if (!target || !path)
         return TLLIB_ERROR;
+    LocaleGuard locale;
+    TChar processDecimal[8] = {};
+    tlMisc_getLocaleDecimalSeparator(processDecimal);
+
     FILE* file = tlFile_fopen(path, u"rb");
     if (!file)
+    {
+        errorMsg_logMessageV(-119, 4, 1, u"ERROR: Couldn't find Feature Dictionary:\n '%s'", path);
         return TLLIB_ERROR;
+    }
     Header header;
-    if (!readHeader(file, header) || header.format < 2 || header.format > 4)
+    if (!readHeader(file, header))
     {
         tlFile_fclose(file);
+        errorMsg_logMessageV(-119, 4, 1, u"ERROR: File:\n '%s'\nis not a valid Trelvamond dictionary file.", path);
         return TLLIB_ERROR;
     }
-    if (header.format == 4)
+    locale.use(header.codepage);
+    std::u16string storeDecimal = toWide(header.decimal);
+    bool decimalsDiffer = !storeDecimal.empty() && processDecimal[0] && storeDecimal[0] != processDecimal[0];
+
+    bool trailerRequired = false;
+    std::u16string modified;
+    UInt32 runningCrc = 0;
+    if (header.lines.size() > 3)
     {
-        // The text rows of format 4 are not read yet: only an empty table loads.
-        tlFile_fclose(file);
-        return header.rowCount == 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
+        int version[3];
+        productVersion(header.line1, version);
+        if (minMajor || minMinor || minBuild)
+        {
+            int minimum[3] = {minMajor, minMinor, minBuild};
+            for (int i = 0; i < 3; ++i)
+            {
+                if (version[i] > minimum[i])
+                    break;
+                if (version[i] < minimum[i])
+                {
+                    tlFile_fclose(file);
+                    return TLLIB_ERROR;
+                }
+            }
+        }
+        trailerRequired = version[0] > 4 || (version[0] == 4 && version[1] > 0) ||
+                          (version[0] == 4 && version[1] == 0 && version[2] > 16);
+        modified = toWide(header.lines[2]);
+        if (header.checksum != 0)
+        {
+            std::string text = header.line1 + "\n";
+            for (const std::string& line : header.lines)
+                text += line + "\n";
+            runningCrc = tlMath_calcCRC32(0, text.data(), text.size());
+            if (int32_t(runningCrc) != header.checksum)
+            {
+                tlFile_fclose(file);
+                errorMsg_logMessageV(-119, 4, 1,
+                                     u"ERROR: The dictionary file:\n\n'%s'\n\nhas been tampered with since it was "
+                                     u"last exported.\n\nThis file can not be loaded.",
+                                     path);
+                return TLLIB_ERROR;
+            }
+        }
     }
-    TChar name[256] = {};
-    tlFile_parseName(path, nullptr, nullptr, name, nullptr);
-    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(name);
+    if (header.format < 2 || header.format > 4)
+    {
+        tlFile_fclose(file);
+        errorMsg_logMessageV(-119, 4, 1,
+                             u"ERROR: File:\n '%s'\nwas created with Trelvamond version %d. This version of "
+                             u"Trelvamond only supports up to version %d files.",
+                             path, header.format, FDICT_FORMAT);
+        return TLLIB_ERROR;
+    }
+    if (header.format != 4 && header.columnsOrRecordSize != int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)))
+    {
+        // Records of other layouts are not converted: the file is refused
+        // as it stands.
+        tlFile_fclose(file);
+        errorMsg_logMessageV(-119, 3, 1,
+                             u"WARNING: Unknown file format for Trelvamond v%d file revision v%d. This file can "
+                             u"not be loaded.\nPlease contact support@kelvra-software.example for assistance.",
+                             header.format, header.columnsOrRecordSize);
+        return TLLIB_ERROR;
+    }
+
+    std::u16string tableName = toWide(dictionaryName(path));
+    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(tableName.c_str());
     if (!tree)
     {
         tlFile_fclose(file);
         return TLLIB_ERROR;
     }
-    std::vector<unsigned char> buffer(size_t(header.columnsOrRecordSize > 0 ? header.columnsOrRecordSize : 0));
-    for (int i = 0; i < header.rowCount && header.columnsOrRecordSize > 0; ++i)
+    bool keep = true;
+    bool partial = false;
+    if (header.format == 4)
     {
-        if (std::fread(buffer.data(), 1, buffer.size(), file) != buffer.size())
-            break;
-        if (buffer.size() != sizeof(TLLIB_SYMBOLOGYFEATURE))
-            continue;
-        TLLIB_SYMBOLOGYFEATURE stored;
-        std::memcpy(&stored, buffer.data(), sizeof(stored));
-        // The stored links and id are the writer's: only the body, the flags
-        // and the parent id are taken.
-        feature_addNew(tree, &stored.settings, stored.parentId, stored.flags);
-        featureTable_addListIds(tree);
+        int columns = header.columnsOrRecordSize;
+        std::vector<std::u16string> names;
+        for (int i = 0; i < columns; ++i)
+            names.push_back(size_t(i) + 4 < header.lines.size() ? toWide(header.lines[size_t(i) + 4]) : u"");
+        std::vector<std::u16string> values(size_t(columns > 0 ? columns : 0));
+        MS_sqlda row{};
+        if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS)
+        {
+            featureTable_destroyList(&tree);
+            tlFile_fclose(file);
+            return TLLIB_ERROR;
+        }
+        TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
+        TLLIB_SYMBOLOGYFEATURE* record =
+            static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+        bool corrupt = !record;
+        for (int r = 0; r < header.rowCount && !corrupt; ++r)
+        {
+            for (int c = 0; c < columns; ++c)
+            {
+                std::string line, raw;
+                if (!readLine(file, line, 0, &raw) || raw.empty() || raw.back() != '\n')
+                {
+                    corrupt = true;
+                    break;
+                }
+                runningCrc = tlMath_calcCRC32(runningCrc, raw.data(), raw.size());
+                values[size_t(c)] = toWide(line);
+                fDict_setSqlString(&row, names[size_t(c)].c_str(), values[size_t(c)].c_str(), c);
+            }
+            if (corrupt)
+                break;
+            int parentId = 0;
+            if (ftmIO_copyFeatureFromDB(record, &row, &parentId, decimalsDiffer ? storeDecimal.c_str() : nullptr,
+                                        decimalsDiffer ? processDecimal : nullptr) != TLLIB_SUCCESS)
+                continue;
+            int rowId = record->id;
+            TLLIB_SYMBOLOGYFEATURE* added;
+            if (!previous || parentId != previous->parentId || (previous->flags & FEATURE_FLAG_GROUP))
+                added = feature_addNew(tree, &record->settings, parentId, record->flags);
+            else
+                added = feature_addNewUnderFeature(tree, &record->settings, previous, record->flags);
+            if (added)
+            {
+                added->id = rowId;
+                added->parentId = parentId;
+                previous = added;
+            }
+        }
+        std::free(record);
+        fDict_freeSqlData(&row, false);
+        if (corrupt)
+        {
+            errorMsg_logMessageV(-119, 3, 1,
+                                 u"WARNING: File\n'%s'\nappears to be corrupt. It contains less data than expected.",
+                                 path);
+            featureTable_destroyList(&tree);
+            tlFile_fclose(file);
+            return TLLIB_ERROR;
+        }
+        std::string trailer;
+        bool present = readLine(file, trailer, 0) && !trailer.empty();
+        if (trailerRequired)
+        {
+            int answer = 3;
+            if (!present)
+            {
+                std::string modifiedNarrow = toNarrow(modified.c_str());
+                answer = errorMsg_logMessageV(-100, 4, 1,
+                                              u"WARNING: The dictionary file:\n\n'%s'\n\nhas not been certified "
+                                              u"since it was exported:\n\n%s.\n\nand may have been manually altered "
+                                              u"since this time.\n\n%s",
+                                              path, modified.c_str(), QUESTION);
+                partial = true;
+            }
+            else
+            {
+                unsigned long stored = std::strtoul(trailer.c_str(), nullptr, 16);
+                if (stored != 0 && UInt32(stored) != runningCrc)
+                {
+                    answer = errorMsg_logMessageV(-100, 4, 1,
+                                                  u"WARNING: The dictionary file:\n\n'%s'\n\nhas been tampered with "
+                                                  u"since it was last properly exported:\n\n%s\n\n%s",
+                                                  path, modified.c_str(), QUESTION);
+                    partial = true;
+                }
+            }
+            if (answer == 4)
+                keep = false;
+        }
+    }
+    else
+    {
+        std::vector<unsigned char> buffer(sizeof(TLLIB_SYMBOLOGYFEATURE));
+        TLLIB_SYMBOLOGYFEATURE* stored =
+            static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+        for (int i = 0; stored && i < header.rowCount; ++i)
+        {
+            if (std::fread(buffer.data(), 1, buffer.size(), file) != buffer.size())
+            {
+                partial = true;
+                int answer = errorMsg_logMessageV(-112, 3, 1,
+                                                  u"WARNING: File\n'%s'\nappears to be corrupt. It contains less "
+                                                  u"data than expected.\n\nContinue loading ?",
+                                                  path);
+                if (answer == 4)
+                    keep = false;
+                break;
+            }
+            std::memcpy(stored, buffer.data(), buffer.size());
+            // The stored links and id are the writer's: only the body, the
+            // flags and the parent id are taken.
+            featureKeyin_getKeyinFromDialog(&stored->settings, stored->settings.keyin);
+            feature_addNew(tree, &stored->settings, stored->parentId, stored->flags);
+            featureTable_addListIds(tree);
+        }
+        std::free(stored);
     }
     tlFile_fclose(file);
+    if (declinedOrPartial)
+        *declinedOrPartial = partial || !keep;
+    if (!keep)
+    {
+        featureTable_destroyList(&tree);
+        return TLLIB_SUCCESS;
+    }
     featureTable_addListIds(tree);
     TLLIB_SYMBOLOGYFEATURE* chain = tree->firstChild;
     tree->firstChild = nullptr;
-    int status = feature_pasteChainById(target, chain, pasteId, 12, false);
+    for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next)
+        entry->parent = nullptr;
+    int status = chain ? feature_pasteChainById(target, chain, pasteId, 12, false) : TLLIB_SUCCESS;
     featureTable_destroyList(&tree);
-    return status;
+    return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
+// ---- the cache ------------------------------------------------------------------------------------
 int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline,
                        int storage, const TChar* tableName, const TChar* extension, bool createFolders)
 {
-    return TLLIB_ERROR;
+    (void)standard;
+    if (!out)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    const TChar* source = storage == 1 ? discipline : database;
+    if (!source || !source[0] || !isPlainFileName(source))
+        return TLLIB_ERROR;
+    if (tableName && !isPlainFileName(tableName))
+        return TLLIB_ERROR;
+    TChar platform[256] = {};
+    tlConfig_getString(u"TRELVAMOND_CURRENT_CAD_PLATFORM", platform, 255);
+    TChar defaultRoot[512] = {};
+    tlTChar_sprintf(defaultRoot, u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Cache\\$(%s)\\",
+                    platform[0] ? platform : u"TRELVAMOND_CURRENT_CAD_PLATFORM");
+    TChar root[512] = {};
+    TChar configured[512] = {};
+    if (tlConfig_getString(u"TRELVAMOND_CACHE_DIR", configured, 511) == 0 && configured[0])
+        tlConfig_expandN(root, configured, 511);
+    else
+        tlConfig_expandN(root, defaultRoot, 511);
+    TChar version[32] = {};
+    tlTChar_sprintf(version, u"%d.%d", FDICT_PRODUCT_MAJOR, FDICT_PRODUCT_MINOR);
+    TChar folder[512] = {};
+    TChar sourceFolder[512] = {};
+    tlFile_appendPaths(folder, root, version, false, 511);
+    tlFile_appendPaths(sourceFolder, folder, source, false, 511);
+    if (createFolders)
+        tlFile_ensurePathExists(sourceFolder, true);
+    if (!tableName)
+    {
+        tlString_copyN(out, sourceFolder, 511);
+        return tlFile_exists(sourceFolder) ? TLLIB_SUCCESS : TLLIB_ERROR;
+    }
+    std::u16string file = std::u16string(tableName) + u"." + (extension && extension[0] ? extension : u"DICT");
+    tlFile_appendPaths(out, sourceFolder, file.c_str(), false, 511);
+    return tlFile_exists(out) ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
+
+namespace
+{
+const TChar* currentDiscipline(std::u16string& holder)
+{
+    holder = toWide(gSettings.Discipline);
+    return holder.c_str();
+}
+}  // namespace
 
 int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, const TChar* tableName)
 {
-    return TLLIB_ERROR;
+    if (!target || !tableName)
+        return TLLIB_ERROR;
+    std::u16string discipline;
+    std::u16string standard = toWide(gSettings.cStandardA);
+    TChar path[512] = {};
+    if (fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
+                           tableName, u"DICT", false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    return fDict_loadDictionary(target, 0, path, 8, 1, 36);
 }
 
 int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
 {
-    return TLLIB_ERROR;
+    if (!info)
+        return TLLIB_ERROR;
+    FEATURE_TABLE_INFO copy = *info;
+    std::u16string name = toWide(info->cShortNameA);
+    if (!copy.root && gSettings.featureTableRoot)
+        copy.root = featureTable_findByTableName(gSettings.featureTableRoot, name.c_str(), false);
+    if (!copy.root)
+    {
+        errorMsg_logMessageV(-97, 3, 1, u"%s", u"WARNING: No feature table data to save.");
+        return TLLIB_ERROR;
+    }
+    std::u16string discipline;
+    std::u16string standard = toWide(gSettings.cStandardA);
+    TChar path[512] = {};
+    fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
+                       name.c_str(), u"DICT", true);
+    if (!path[0])
+        return TLLIB_ERROR;
+    // The copy is of the table alone: its following tables are detached for
+    // the write.
+    TLLIB_SYMBOLOGYFEATURE* next = copy.root->next;
+    copy.root->next = nullptr;
+    int status = fDict_saveDictionary(&copy, path, "", FDICT_FORMAT);
+    copy.root->next = next;
+    return status;
+}
+
+// ---- row descriptors ---------------------------------------------------------------------------
+int fDict_allocSqlData(MS_sqlda* row, int n)
+{
+    if (!row || n <= 0)
+        return TLLIB_ERROR;
+    std::memset(row, 0, sizeof(*row));
+    row->numColumns = Int16(n);
+    row->name = static_cast<WChar**>(std::calloc(size_t(n), sizeof(WChar*)));
+    row->value = static_cast<WChar**>(std::calloc(size_t(n), sizeof(WChar*)));
+    row->type = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
+    row->length = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
+    row->scale = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
+    row->precision = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
+    row->nullable = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
+    if (!row->name || !row->value || !row->type || !row->length || !row->scale || !row->precision || !row->nullable)
+    {
+        fDict_freeSqlData(row, false);
+        return TLLIB_ERROR;
+    }
+    return TLLIB_SUCCESS;
+}
+
+int fDict_setSqlString(MS_sqlda* row, const TChar* name, const TChar* value, int i)
+{
+    if (!row || !row->name || i < 0 || i >= row->numColumns)
+        return TLLIB_ERROR;
+    row->name[i] = const_cast<WChar*>(name);
+    row->value[i] = const_cast<WChar*>(value);
+    row->type[i] = 1;   // set
+    size_t length = 0;
+    while (value && value[length])
+        ++length;
+    row->length[i] = Int16(length > 32767 ? 32767 : length);
+    return TLLIB_SUCCESS;
+}
+
+int fDict_allocSqlString(MS_sqlda* row, const TChar* name, const TChar* value, int i)
+{
+    auto copy = [](const TChar* text) -> WChar* {
+        if (!text)
+            return nullptr;
+        size_t length = 0;
+        while (text[length])
+            ++length;
+        WChar* out = static_cast<WChar*>(std::calloc(length + 1, sizeof(WChar)));
+        if (out)
+            std::memcpy(out, text, length * sizeof(WChar));
+        return out;
+    };
+    if (!row || !row->name || i < 0 || i >= row->numColumns)
+        return TLLIB_ERROR;
+    std::free(row->name[i]);
+    std::free(row->value[i]);
+    return fDict_setSqlString(row, copy(name), copy(value), i);
+}
+
+int fDict_freeSqlData(MS_sqlda* row, bool freeStrings)
+{
+    if (!row)
+        return TLLIB_ERROR;
+    if (freeStrings)
+        for (int i = 0; i < row->numColumns; ++i)
+        {
+            if (row->name)
+                std::free(row->name[i]);
+            if (row->value)
+                std::free(row->value[i]);
+        }
+    std::free(row->name);
+    std::free(row->value);
+    std::free(row->type);
+    std::free(row->length);
+    std::free(row->scale);
+    std::free(row->precision);
+    std::free(row->nullable);
+    std::memset(row, 0, sizeof(*row));
+    return TLLIB_SUCCESS;
+}
+
+// ---- dictionary versions ----------------------------------------------------------------------
+int fDict_buildDictVersion(char* text, int major, int minor)
+{
+    if (!text)
+        return TLLIB_ERROR;
+    std::snprintf(text, 64, "%d.%d", major, minor);
+    return TLLIB_SUCCESS;
+}
+
+int fDict_splitDictVersion(const char* text, int* major, int* minor)
+{
+    if (!text || !major || !minor)
+        return TLLIB_ERROR;
+    auto number = [](const char*& p, int& out) {
+        while (*p == ' ')
+            ++p;
+        bool negative = *p == '-';
+        if (negative)
+            ++p;
+        if (*p < '0' || *p > '9')
+            return;
+        long value = 0;
+        while (*p >= '0' && *p <= '9')
+        {
+            if (value < 1000000)
+                value = value * 10 + (*p - '0');
+            ++p;
+        }
+        out = int(negative ? -value : value);
+    };
+    const char* p = text;
+    number(p, *major);
+    const char* dot = std::strchr(text, '.');
+    const char* newline = std::strchr(text, '\n');
+    if (dot && (!newline || dot < newline))
+    {
+        p = dot + 1;
+        number(p, *minor);
+    }
+    return TLLIB_SUCCESS;
 }

@@ -1,15 +1,46 @@
 // fDict: feature dictionary files (".dict") and their cache copies.
 //
-// So far the loader reads the raw-record formats 2 and 3 (whole records of
-// this build's layout, 27312 bytes) and empty tables of format 4; the text
-// rows of format 4, the header checksums, the product-version test, the
-// writer and the user's cache copies are not built yet.
+// Format 4 (the one written): a text header protected by a CRC-32, two raw
+// little-endian 32-bit counts (columns 14, rows), one line per value of the
+// feature row, and a trailing CRC-32 ("%x") over everything but the counts.
+// Formats 2 and 3 (raw feature records) are still read. Every line ends
+// with a single line feed.
 #pragma once
 #include <cstdio>
 
 #include "featureTypes.h"
+#include "tlDBWin.h"
 #include "tlTypes.h"
 
+// The banner of line 1 and the running product version.
+extern const char* const fDict_productBanner;
+constexpr int FDICT_FORMAT = 4;
+constexpr int FDICT_PRODUCT_MAJOR = 8;
+constexpr int FDICT_PRODUCT_MINOR = 1;
+
+// ---- writing -----------------------------------------------------------------------------
+// Writes the table whose root the information holds to path in the given
+// format (callers pass 4). The file is written beside its final name and
+// renamed into place (an existing file's permissions are kept). 0; 0x8000
+// when an argument is missing or the file cannot be written, closed or
+// renamed (nothing is shown: callers report).
+int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company, int format);
+// Writes one line (text and line feed; null: an empty line) to the
+// dictionary being written, continues its running checksum and, when given,
+// appends the line to the dynamic string. 0; 0x8000 when no dictionary is
+// being written.
+int fDict_writeColumn(const char* text, char** collect);
+
+// ---- reading -----------------------------------------------------------------------------
+// Reads line 1, the header lines and the raw counts, leaving the file at the
+// first row. Outputs may be null: line 1 (256), format, column count or
+// record size, row count, header text (narrow lines with their line feeds;
+// a new heap string the caller frees with free()), header text lines,
+// dictionary version (64), VORNEX flag text (64), codepage (64), decimal
+// (64), header checksum. 0, or 0x8000 for a file that is not a dictionary.
+int fDict_readDictHeader(FILE* file, char* line1, int* format, int* columns, int* rows, char** headerText,
+                         int* headerLines, char* version, char* vornexFlag, char* codepage, char* decimal,
+                         int* headerChecksum);
 // The header of a dictionary (each out may be null): description (256),
 // created and modified texts (128), line 1 (256), format version, number of
 // header text lines, row count, dictionary version (64), VORNEX flag text
@@ -20,15 +51,51 @@ int fDict_getFileInfo(const TChar* path, char* description, char* created, char*
                       int* format, int* headerLines, int* rowCount, char* version, char* vornexFlag,
                       char* codepage, char* decimal, int* headerChecksum);
 // Reads the dictionary into a new tree and pastes its top-level features
-// into the target at the feature with the id (paste flags 12). 0 when read,
-// 0x8000 otherwise.
+// into the target at the feature with the id (paste flags 12). Minimum
+// product version: all three or none (0, 0, 0). 0 when read (also when the
+// user declined an invalidated file or kept part of a corrupt one), 0x8000
+// otherwise.
 int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
                          int minMinor, int minBuild);
-// The cache path of a table; 0 when the file exists. No cache copies are
-// kept yet: 0x8000.
+// The same, telling through declinedOrPartial (may be null) that the result
+// 0 stands for a declined or partial load, after which no cache copy should
+// be written.
+int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
+                           int minMinor, int minBuild, bool* declinedOrPartial);
+
+// ---- the cache -----------------------------------------------------------------------------
+// Builds the cache path (out holds 512 units):
+// <cache root><major>.<minor>/<source>/<table>.<extension>, the cache root
+// being TRELVAMOND_CACHE_DIR expanded (default
+// "$(APPDATA)\Kelvra Software\Trelvamond Client\Cache\$(<platform>)\"),
+// source the discipline with storage 1, else the database. Without a table
+// name the folder. 0 when the file (folder) exists; the folders are created
+// when asked. The standard name is not used. 0x8000 also for a table name
+// that is not a plain file name.
 int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline,
                        int storage, const TChar* tableName, const TChar* extension, bool createFolders);
-// Loads a table's cache copy; 0x8000 when there is none (always, so far).
+// Loads a table's cache copy (minimum product version 8.1.36); 0x8000 when
+// there is none.
 int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, const TChar* tableName);
-// Writes a table's cache copy; not written yet: 0x8000.
+// Writes a table's cache copy (format 4), creating the folders; the root is
+// the information's or, without one, the loaded table of that name.
+// "WARNING: No feature table data to save." and 0x8000 without either.
 int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database);
+
+// ---- row descriptors -----------------------------------------------------------------------
+// Allocates the arrays of a wide row descriptor for n columns. 0; 0x8000 for
+// n <= 0 or a failed allocation.
+int fDict_allocSqlData(MS_sqlda* row, int n);
+// Column i takes the name and value without copying them.
+int fDict_setSqlString(MS_sqlda* row, const TChar* name, const TChar* value, int i);
+// Column i takes copies of the name and value.
+int fDict_allocSqlString(MS_sqlda* row, const TChar* name, const TChar* value, int i);
+// Frees the arrays and, when asked, the strings they point to.
+int fDict_freeSqlData(MS_sqlda* row, bool freeStrings);
+
+// ---- dictionary versions -------------------------------------------------------------------
+// "%d.%d" into text (64).
+int fDict_buildDictVersion(char* text, int major, int minor);
+// The number before the first "." and the one after it (blanks skipped, a
+// line feed ends the text). 0; 0x8000 for a null argument.
+int fDict_splitDictVersion(const char* text, int* major, int* minor);
