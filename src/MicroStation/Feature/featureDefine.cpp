@@ -1,0 +1,113 @@
+#include "featureDefine.h"
+
+#include <cstring>
+#include <memory>
+
+#include "feature.h"
+#include "featureDefaults.h"
+#include "featureKeyin.h"
+#include "mainSettings.h"
+
+namespace
+{
+// The host element type a feature of the type is placed as.
+uint32_t defaultElmType(int featureType)
+{
+    switch (featureType)
+    {
+    case FEATURE_TYPE_CELL:
+    case FEATURE_TYPE_NOTE:
+    case FEATURE_TYPE_HATCH: return 2;
+    case FEATURE_TYPE_LINEAR:
+    case FEATURE_TYPE_ANY: return 4;
+    case FEATURE_TYPE_SHAPE: return 6;
+    case FEATURE_TYPE_TEXT: return 17;
+    case FEATURE_TYPE_DIMENSION: return 33;
+    case FEATURE_TYPE_SOLID: return 19;
+    default: return 0;
+    }
+}
+}  // namespace
+
+int featureDefine_dialogFromFeature(TLLIB_SYMBOLOGYDIALOG* settings, const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    if (settings && feature && settings != &feature->settings)
+        std::memcpy(settings, &feature->settings, sizeof(*settings));
+    return 0;
+}
+
+int featureDefine_featureFromDialog(TLLIB_SYMBOLOGYFEATURE* feature, const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (!feature || !settings)
+        return 0;
+    // The settings may live inside the record itself.
+    auto copy = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(*settings);
+    std::memset(feature, 0, sizeof(*feature));
+    std::memcpy(&feature->settings, copy.get(), sizeof(feature->settings));
+    return 0;
+}
+
+int featureDefine_featureFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!feature)
+        return 0;
+    std::unique_ptr<ELEMENT_SYMBOLOGY> source;
+    if (symbology)
+        source = std::make_unique<ELEMENT_SYMBOLOGY>(*symbology);
+    std::memset(feature, 0, sizeof(*feature));
+    if (!source)
+        return 0;
+    feature->flags = FEATURE_FLAG_NAME_FROM_SYMBOLOGY;
+    feature->settings.featureType = feature_getFeatureTypeBySym(source.get());
+    std::memcpy(&feature->settings.symbology, source.get(), sizeof(feature->settings.symbology));
+    feature_setDefaultOptions(feature, true, false, true, true, false, true);
+    char name[FEATURE_NAME_SIZE + 1] = {0};
+    if (featureDefaults_getNameA(feature, name, true) == 0)
+    {
+        std::memset(feature->settings.name, 0, sizeof(feature->settings.name));
+        std::strncpy(feature->settings.name, name, sizeof(feature->settings.name) - 1);
+    }
+    return 0;
+}
+
+int featureDefine_dialogFromSymbology(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!settings || !symbology)
+        return 0;
+    auto feature = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    featureDefine_featureFromSymbology(feature.get(), symbology);
+    std::memcpy(settings, &feature->settings, sizeof(*settings));
+    return 0;
+}
+
+int featureDefine_dialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin, int featureType,
+                                  bool closedAsLinear)
+{
+    if (!settings || !keyin || !*keyin)
+        return 0x8000;
+    std::memset(settings, 0, sizeof(*settings));
+    settings->featureType = featureType;
+    settings->symbology.elmType = defaultElmType(featureType);
+    int result = featureKeyin_getDialogFromKeyin(settings, keyin, closedAsLinear, true, false, nullptr, nullptr);
+    for (int i = 0; i < FEATURE_ELMTYPE_COUNT; ++i)
+    {
+        if (settings->elmTypeMask[i])
+        {
+            featureDefaults_setElmTypeMask(settings, featureType, gSettings.config.bCheckShapesAsLinear != 0);
+            break;
+        }
+    }
+    return result;
+}
+
+int featureDefine_symbologyFromKeyin(ELEMENT_SYMBOLOGY* symbology, const TChar* keyin, int featureType,
+                                     bool closedAsLinear)
+{
+    if (!symbology)
+        return 0x8000;
+    auto settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+    int result = featureDefine_dialogFromKeyin(settings.get(), keyin, featureType, closedAsLinear);
+    if (result != 0x8000)
+        std::memcpy(symbology, &settings->symbology, sizeof(*symbology));
+    return result;
+}

@@ -1,0 +1,397 @@
+#include "featureSym.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "comSymb.h"
+#include "feature.h"
+#include "mainSettings.h"
+#include "tlDgnFile.h"
+#include "tlFile.h"
+#include "tlMath.h"
+#include "tlStringTruncate.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "tools.h"
+
+namespace
+{
+constexpr int NAME_BUFFER = 1024;
+
+// Narrow text of the settings (locale code page) as wide text.
+std::u16string wide(const char* text)
+{
+    if (!text || !*text)
+        return std::u16string();
+    size_t length = std::strlen(text);
+    std::u16string out(length + 1, u'\0');
+    size_t n = tlTChar_frommbs(out.data(), text, length + 1);
+    if (n == static_cast<size_t>(-1))
+        n = 0;
+    out.resize(std::min(n, length));
+    return out;
+}
+
+// Names of the owner applications whose linkages an element may carry.
+std::u16string thirdPartyName(int32_t type)
+{
+    switch (type)
+    {
+    case 20299: return u"Geopak";
+    case 22185: return u"InRoads";
+    case 20343: return u"Triforma";
+    default: return std::u16string();
+    }
+}
+
+bool dimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (settings->featureType != FEATURE_TYPE_DIMENSION && settings->featureType != FEATURE_TYPE_NOTE)
+        return false;
+    return !comSymb_dimStyleIsNone(settings->symbology.dimStyleName);
+}
+
+// The effective drawing scale when the drawing scale is on, else 1.
+double activeScale()
+{
+    if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
+        return gSettings.ActiveScale;
+    return 1.0;
+}
+
+class NameBuilder
+{
+public:
+    NameBuilder() { text_[0] = 0; }
+    template <typename... Args>
+    void add(const TChar* format, Args... args)
+    {
+        tlTChar_catSizedV(text_, NAME_BUFFER - 1, 0, format, args...);
+    }
+    TChar* text() { return text_; }
+
+private:
+    TChar text_[NAME_BUFFER];
+};
+
+std::u16string colourText(uint32_t colour)
+{
+    TChar buffer[64] = {0};
+    tlSymb_getColourAsString(buffer, colour);
+    return buffer;
+}
+
+std::u16string weightText(uint32_t weight)
+{
+    TChar buffer[64] = {0};
+    tlSymb_getWeightAsString(buffer, weight);
+    return buffer;
+}
+
+std::u16string styleText(const char* style)
+{
+    TChar buffer[128] = {0};
+    tlSymb_getStyleAsString(buffer, wide(style).c_str());
+    return buffer;
+}
+
+std::u16string classText(int elementClass)
+{
+    TChar buffer[64] = {0};
+    tlSymb_getClassAsString(buffer, elementClass);
+    return buffer;
+}
+
+void addLevel(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s)
+{
+    if (s->levelToggle)
+        name.add(u" lv='%s'", wide(s->symbology.levelName).c_str());
+}
+
+void addColour(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s)
+{
+    if (s->colourToggle)
+        name.add(u" co=%s", colourText(s->symbology.colour).c_str());
+}
+
+void addStyle(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s)
+{
+    if (s->lineStyleToggle)
+        name.add(u" lc='%s'", styleText(s->symbology.lineStyle).c_str());
+}
+
+void addWeight(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s)
+{
+    if (s->weightToggle)
+        name.add(u" wt=%s", weightText(s->symbology.weight).c_str());
+}
+
+void cellWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
+{
+    const ELEMENT_SYMBOLOGY& sym = s->symbology;
+    if (s->cellNameToggle && sym.cellName[0])
+        name.add(u"%s: '%s'", label.c_str(), wide(sym.cellName).c_str());
+    else if (sym.elementFlags & ELMSYMB_FLAG_ORPHAN_CELL)
+        name.add(u"%s", label.c_str());
+    else
+        name.add(u"%s %s", u"Any", label.c_str());
+    if (s->cellLibraryToggle)
+    {
+        TChar library[260] = {0};
+        tlFile_parseName(wide(sym.cellLibrary).c_str(), nullptr, nullptr, library, nullptr);
+        name.add(u" in lib='%s'", library);
+    }
+    if (words)
+    {
+        addLevel(name, s);
+        addColour(name, s);
+        addStyle(name, s);
+        addWeight(name, s);
+    }
+}
+
+void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
+{
+    const ELEMENT_SYMBOLOGY& sym = s->symbology;
+    name.add(u"%s:", label.c_str());
+    addLevel(name, s);
+    addColour(name, s);
+    if (s->textStyleToggle)
+    {
+        if (comSymb_textStyleIsNoneA(sym.textStyleName))
+            name.add(u" style=none");
+        else
+            name.add(u" style='%s'", wide(sym.textStyleName).c_str());
+    }
+    if (s->fontToggle && comSymb_allowTextFont(s))
+        name.add(u" ft=%s", wide(sym.fontName).c_str());
+    if ((s->textWidthToggle || s->textHeightToggle) && comSymb_allowTextSize(s))
+    {
+        if (s->textWidthToggle && s->textHeightToggle && sym.textWidth == sym.textHeight)
+            name.add(u" tx=%.3f", sym.textHeight);
+        else
+        {
+            if (s->textWidthToggle)
+                name.add(u" tw=%.3f", sym.textWidth);
+            if (s->textHeightToggle)
+                name.add(u" th=%.3f", sym.textHeight);
+        }
+    }
+    if (!words)
+        return;
+    addWeight(name, s);
+    if (s->lineSpacingToggle && sym.lineSpacing > 0.0)
+    {
+        if (comSymb_allowTextSpacing(s))
+            name.add(u" ls=%.3f", sym.lineSpacing);
+        if (comSymb_allowTextSpacingType(s))
+            name.add(u" lst=%d", static_cast<int>(sym.lineSpacingType));
+    }
+    if (s->slantToggle && comSymb_allowTextSlant(s))
+        name.add(u" slant=%.0f", sym.slant);
+}
+
+void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
+{
+    const ELEMENT_SYMBOLOGY& sym = s->symbology;
+    name.add(u"%s:", label.c_str());
+    addLevel(name, s);
+    addColour(name, s);
+    addStyle(name, s);
+    addWeight(name, s);
+    if (s->dimStyleToggle)
+    {
+        if (dimStyleDefined(s))
+            name.add(u" dimstyle='%s'", wide(sym.dimStyleName).c_str());
+        else
+            name.add(u" dimstyle=none");
+    }
+    if (s->dimFontToggle)
+        name.add(u" ft=%s", wide(sym.dimFontName).c_str());
+    double tolerance = 100.0 * tools_getErrorScale(tlDgnFile_getActiveModel());
+    if (s->dimTextWidthToggle && s->dimTextHeightToggle &&
+        tlMath_compareDoublesAsMaster(sym.dimTextWidth, sym.dimTextHeight, tolerance, nullptr))
+        name.add(u" tx=%.3f", sym.dimTextHeight);
+    else
+    {
+        if (s->dimTextWidthToggle)
+            name.add(u" tw=%.3f", sym.dimTextWidth);
+        if (s->dimTextHeightToggle)
+            name.add(u" th=%.3f", sym.dimTextHeight);
+    }
+    if (!words)
+        return;
+    if (s->textOrientationToggle)
+        name.add(sym.textOrientation == 0 ? u" o=il" : sym.textOrientation == 1 ? u" o=ab" : u" o=hz");
+    if (s->textLocationToggle)
+    {
+        switch (sym.textLocation)
+        {
+        case 0: name.add(u" loc=il"); break;
+        case 1: name.add(u" loc=ab"); break;
+        case 2: name.add(u" loc=ou"); break;
+        default: name.add(u" loc=tl"); break;
+        }
+    }
+    if (s->dimJustificationToggle)
+    {
+        switch (sym.dimJustification)
+        {
+        case 1: name.add(u" j=l"); break;
+        case 2: name.add(u" j=cl"); break;
+        case 4: name.add(u" j=cr"); break;
+        default: name.add(u" j=r"); break;
+        }
+    }
+    if (s->dimTextColourToggle)
+        name.add(u" txco=%s", colourText(sym.dimTextColour).c_str());
+    if (s->dimTextWeightToggle)
+        name.add(u" txwt=%s", weightText(sym.dimTextWeight).c_str());
+}
+
+void hatchWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s)
+{
+    ELEMENT_SYMBOLOGY& sym = s->symbology;
+    const char* label = sym.hatchKind == 0   ? "Hatch"
+                        : sym.hatchKind == 1 ? "Cross Hatch"
+                        : sym.hatchKind == 2 ? "Area Pattern"
+                                             : "Linear Pattern";
+    std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
+    std::strncpy(sym.elmTypeName, label, sizeof(sym.elmTypeName) - 1);
+    name.add(u"%s:", wide(label).c_str());
+    addLevel(name, s);
+    addColour(name, s);
+    switch (sym.hatchKind)
+    {
+    case 0:
+        if (s->hatchSpacingToggle)
+            name.add(u" pd=%.2lf", sym.hatchSpacing[0]);
+        if (s->hatchAngleToggle)
+            name.add(u" pa=%.0lf", sym.hatchAngle[0]);
+        break;
+    case 1:
+        if (s->hatchSpacingToggle)
+            name.add(u" pd=%.2lf,%.2lf", sym.hatchSpacing[0], sym.hatchSpacing[1]);
+        if (s->hatchAngleToggle)
+            name.add(u" pa=%.0lf,%.0lf", sym.hatchAngle[0], sym.hatchAngle[1]);
+        break;
+    case 2:
+        if (s->hatchSpacingToggle)
+            name.add(u" pd=%.2lf,%.2lf", sym.hatchSpacing[0], sym.hatchSpacing[1]);
+        if (s->hatchAngleToggle)
+            name.add(u" pa=%.0lf", sym.hatchAngle[0]);
+        break;
+    default:
+        break;
+    }
+    if (sym.hatchKind != 0 && sym.hatchKind != 1 && s->patternCellToggle)
+        name.add(u" ap='%s'", wide(sym.patternCell).c_str());
+}
+
+void elementWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
+{
+    const ELEMENT_SYMBOLOGY& sym = s->symbology;
+    name.add(u"%s:", label.c_str());
+    addLevel(name, s);
+    addColour(name, s);
+    addStyle(name, s);
+    addWeight(name, s);
+    if (s->classToggle)
+        name.add(u" class=%s", classText(sym.elementClass).c_str());
+    bool closed = s->featureType == FEATURE_TYPE_SHAPE ||
+                  (s->featureType == FEATURE_TYPE_LINEAR && gSettings.config.bCheckShapesAsLinear && !sym.isOpen);
+    if (closed && words && s->fillToggle)
+    {
+        if (!sym.filled)
+            name.add(u" NoFill");
+        else if (s->fillColourToggle)
+            name.add(u" Fill=%s", colourText(sym.fillColour).c_str());
+        else
+            name.add(u" Filled");
+    }
+}
+}  // namespace
+
+int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool withSymbologyWords, int maxLength)
+{
+    if (!settings || !out)
+        return 0x8000;
+    ELEMENT_SYMBOLOGY& sym = settings->symbology;
+    if (!sym.elmTypeName[0])
+    {
+        char label[sizeof(sym.elmTypeName)] = {0};
+        tlTChar_tombs(label, feature_getFeatureTypeName(settings->featureType), sizeof(label));
+        std::memcpy(sym.elmTypeName, label, sizeof(label));
+    }
+    std::u16string label = wide(sym.elmTypeName);
+
+    NameBuilder name;
+    std::u16string owner = thirdPartyName(sym.externalAppType);
+    if (!owner.empty())
+        name.add(u"%s ", owner.c_str());
+
+    switch (settings->featureType)
+    {
+    case FEATURE_TYPE_CELL: cellWords(name, settings, label, withSymbologyWords); break;
+    case FEATURE_TYPE_TEXT: textWords(name, settings, label, withSymbologyWords); break;
+    case FEATURE_TYPE_ELEMENT: name.add(u"Command"); break;
+    case FEATURE_TYPE_SEPARATOR: name.add(u" "); break;
+    case FEATURE_TYPE_DIMENSION: dimensionWords(name, settings, label, withSymbologyWords); break;
+    case FEATURE_TYPE_HATCH: hatchWords(name, settings); break;
+    case FEATURE_TYPE_LINEAR:
+    case FEATURE_TYPE_SHAPE:
+    case FEATURE_TYPE_NOTE:
+    case FEATURE_TYPE_SOLID:
+    case FEATURE_TYPE_ANY: elementWords(name, settings, label, withSymbologyWords); break;
+    default: break;
+    }
+
+    int limit = maxLength;
+    if (limit < 0)
+        limit = 0;
+    if (limit > NAME_BUFFER - 1)
+        limit = NAME_BUFFER - 1;
+    if (static_cast<int>(tlTChar_strlen(name.text())) > limit)
+        tlStringTruncate_atRightSeparatorExt(name.text(), nullptr, u' ', limit, u"'");
+    tlTChar_copyN(out, name.text(), limit);
+    return 0;
+}
+
+int featureSym_getSymbologyByRanges(ELEMENT_SYMBOLOGY* symbology, const BYRANGES_SETTINGS* ranges)
+{
+    if (!symbology || !ranges)
+        return 0;
+    double scale = activeScale();
+    if (ranges->iShowActualSize == 0 && ranges->dCurrentScale != 0.0)
+        scale /= ranges->dCurrentScale;
+    if (scale == 0.0)
+        scale = 1.0;
+    double uors = tlDgnFile_getUors();
+    if (uors <= 0.0)
+        uors = 1.0;
+
+    // Fixed text fields: the source need not be terminated.
+    auto copyText = [](char* dest, size_t size, const char* src, size_t srcSize) {
+        std::memset(dest, 0, size);
+        std::memcpy(dest, src, std::min(strnlen(src, srcSize), size - 1));
+    };
+    copyText(symbology->levelName, sizeof(symbology->levelName), ranges->cLevelNameA, sizeof(ranges->cLevelNameA));
+    symbology->colour = static_cast<uint32_t>(ranges->iColour);
+    copyText(symbology->lineStyle, sizeof(symbology->lineStyle), ranges->cLineStyleNameA, sizeof(ranges->cLineStyleNameA));
+    symbology->weight = static_cast<uint32_t>(ranges->iWeight);
+    copyText(symbology->dimStyleName, sizeof(symbology->dimStyleName), ranges->cDimStyleNameA, sizeof(ranges->cDimStyleNameA));
+    copyText(symbology->textStyleName, sizeof(symbology->textStyleName), ranges->cTextStyleNameA, sizeof(ranges->cTextStyleNameA));
+    copyText(symbology->fontName, sizeof(symbology->fontName), ranges->cTextFontNameA, sizeof(ranges->cTextFontNameA));
+    copyText(symbology->dimFontName, sizeof(symbology->dimFontName), ranges->cTextFontNameA, sizeof(ranges->cTextFontNameA));
+
+    symbology->textWidth = ranges->dTextWidthUORs / uors / scale;
+    symbology->textHeight = ranges->dTextHeightUORs / uors / scale;
+    symbology->dimTextWidth = symbology->textWidth;
+    symbology->dimTextHeight = symbology->textHeight;
+
+    symbology->cellScale[0] = ranges->cellScalePtS.x / scale;
+    symbology->cellScale[1] = ranges->cellScalePtS.y / scale;
+    symbology->cellScale[2] = ranges->cellScalePtS.z / scale;
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "tools.h"
+
+#include "mainSettings.h"
+
+double tools_getErrorScale(DgnModelRef* /*model*/)
+{
+    return gSettings.dErrorScale > 0.0 ? gSettings.dErrorScale : 0.0;
+}
