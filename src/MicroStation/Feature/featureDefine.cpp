@@ -8,27 +8,6 @@
 #include "featureKeyin.h"
 #include "mainSettings.h"
 
-namespace
-{
-// The host element type a feature of the type is placed as.
-uint32_t defaultElmType(int featureType)
-{
-    switch (featureType)
-    {
-    case FEATURE_TYPE_CELL:
-    case FEATURE_TYPE_NOTE:
-    case FEATURE_TYPE_HATCH: return 2;
-    case FEATURE_TYPE_LINEAR:
-    case FEATURE_TYPE_ANY: return 4;
-    case FEATURE_TYPE_SHAPE: return 6;
-    case FEATURE_TYPE_TEXT: return 17;
-    case FEATURE_TYPE_DIMENSION: return 33;
-    case FEATURE_TYPE_SOLID: return 19;
-    default: return 0;
-    }
-}
-}  // namespace
-
 int featureDefine_dialogFromFeature(TLLIB_SYMBOLOGYDIALOG* settings, const TLLIB_SYMBOLOGYFEATURE* feature)
 {
     if (settings && feature && settings != &feature->settings)
@@ -87,7 +66,7 @@ int featureDefine_dialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* 
         return 0x8000;
     std::memset(settings, 0, sizeof(*settings));
     settings->featureType = featureType;
-    settings->symbology.elmType = defaultElmType(featureType);
+    settings->symbology.elmType = static_cast<uint32_t>(featureDefaults_getElmTypeFromFeatureType(featureType));
     int result = featureKeyin_getDialogFromKeyin(settings, keyin, closedAsLinear, true, false, nullptr, nullptr);
     for (int i = 0; i < FEATURE_ELMTYPE_COUNT; ++i)
     {

@@ -139,6 +139,27 @@ TEST_F(FeatureDefine, SettingsFromKeyin)
     }
 }
 
+TEST_F(FeatureDefine, KeyinValuesAndTheConfiguredElementTypes)
+{
+    auto settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+    gSettings.config.bCheckShapesAsLinear = 1;
+    ASSERT_EQ(featureDefine_dialogFromKeyin(settings.get(), u"co=3;\nwt=2;\n", FEATURE_TYPE_LINEAR, false), 0);
+    EXPECT_EQ(settings->colourToggle, 1);
+    EXPECT_EQ(settings->symbology.colour, 3u);
+    EXPECT_EQ(settings->weightToggle, 1);
+    EXPECT_EQ(settings->symbology.weight, 2u);
+    // The mask is marked again with the configured closed-shapes setting.
+    EXPECT_NE(settings->elmTypeMask[4], 0);
+    EXPECT_NE(settings->elmTypeMask[6], 0);
+    EXPECT_NE(settings->elmTypeMask[14], 0);
+    EXPECT_EQ(settings->elmTypeMask[17], 0);
+
+    gSettings.config.bCheckShapesAsLinear = 0;
+    ASSERT_EQ(featureDefine_dialogFromKeyin(settings.get(), u"co=3;\n", FEATURE_TYPE_LINEAR, true), 0);
+    EXPECT_NE(settings->elmTypeMask[4], 0);
+    EXPECT_EQ(settings->elmTypeMask[17], 0);
+}
+
 TEST_F(FeatureDefine, SymbologyFromKeyin)
 {
     auto sym = lineSymbology();
