@@ -614,10 +614,11 @@ int tlStringToken_formatForXLS(TChar* out, const TChar* value, const TChar* quot
         t = vlen < limit ? vlen : limit;
         std::memcpy(cell, value, t * sizeof(TChar));
     }
-    else
+    else if (limit >= 2 * qlen)
     {
         // A spreadsheet cell cannot hold its own quote: the other kind of
-        // quote takes its place.
+        // quote takes its place. (Below 2 * quote length not even the quotes
+        // fit within N: the cell stays empty.)
         const TChar other = qc == u'\'' ? u'"' : u'\'';
         size_t room = limit > 2 * qlen + 2 ? limit - 2 * qlen - 2 : 0;
         t += putText(cell + t, quoteText);

@@ -389,3 +389,19 @@ TEST(tlStringToken_formatForXLS, Cells)
     EXPECT_EQ(tlStringToken_formatForXLS(out, u"abcdefgh", u"\"", u",", false, 5), 0);
     EXPECT_EQ(W(out), u"abcde");
 }
+
+TEST(tlStringToken_formatForXLS, QuotesThatDoNotFitTheLimitAreNotWritten)
+{
+    // The output holds N + 1 units: an enclosed cell never writes past them.
+    struct Case { const char16_t* quote; int n; const char16_t* expected; };
+    const Case cases[] = {
+        {u"\"", 0, u""}, {u"\"", 1, u""}, {u"\"", 2, u"\"\""}, {u"\"", 3, u"\"\""}, {u"\"", 5, u"\"a\""},
+        {u"''", 3, u""}, {u"''", 4, u"''''"},
+    };
+    for (const Case& c : cases) {
+        std::vector<TChar> out(static_cast<size_t>(c.n) + 2, u'#');
+        EXPECT_EQ(tlStringToken_formatForXLS(out.data(), u"a,b", c.quote, u",", true, c.n), 0);
+        EXPECT_EQ(W(out.data()), c.expected) << c.n;
+        EXPECT_EQ(out[static_cast<size_t>(c.n) + 1], u'#') << c.n;
+    }
+}
