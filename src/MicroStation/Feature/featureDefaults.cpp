@@ -46,6 +46,23 @@ int featureDefaults_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body, int featureType,
     return TLLIB_SUCCESS;
 }
 
+int featureDefaults_getElmTypeFromFeatureType(int featureType)
+{
+    switch (featureType)
+    {
+        case FEATURE_TYPE_CELL:
+        case FEATURE_TYPE_NOTE:
+        case FEATURE_TYPE_HATCH: return 2;
+        case FEATURE_TYPE_LINEAR:
+        case FEATURE_TYPE_ANY: return 4;
+        case FEATURE_TYPE_SHAPE: return 6;
+        case FEATURE_TYPE_TEXT: return 17;
+        case FEATURE_TYPE_DIMENSION: return 33;
+        case FEATURE_TYPE_SOLID: return 19;
+        default: return 0;
+    }
+}
+
 int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
                               bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask)
 {

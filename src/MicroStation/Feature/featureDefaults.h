@@ -16,6 +16,10 @@ int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles,
 // Sets featureType and marks the feature type's host element types in
 // elmTypeMask (entries are only set, never cleared). 0.
 int featureDefaults_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body, int featureType, bool closedAsLinear);
+// The default host element type of a feature type: cell, note and hatch 2
+// (cell header), linear and any element 4 (line string), shape 6, text 17,
+// dimension 33, 3D object 19; other types 0.
+int featureDefaults_getElmTypeFromFeatureType(int featureType);
 // The default name of a record, narrow, at most 254 characters: "New Group"
 // for a group; for a feature, so far the display name of its type.
 // 0, or 0x8000 for a null argument.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tlStringAsList.h"
+#include "tlText.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
@@ -118,4 +119,118 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
                 u"line style"))
         return false;
     return c.matched;
+}
+
+// ---- text styles -----------------------------------------------------------------------
+
+bool comSymb_textStyleIsNone(const TChar* name)
+{
+    if (!name || !name[0])
+        return true;
+    return tlStringMatch_cmpNoCase(name, u"Style (none)") == 0 || tlStringMatch_cmpNoCase(name, u"<NONE>") == 0 ||
+           tlStringMatch_cmpNoCase(name, u"none") == 0;
+}
+
+bool comSymb_textStyleIsNoneA(const char* name)
+{
+    if (!name || !name[0])
+        return true;
+    return tlStringMatch_cmpNoCaseA(name, "Style (none)") == 0 || tlStringMatch_cmpNoCaseA(name, "<NONE>") == 0 ||
+           tlStringMatch_cmpNoCaseA(name, "none") == 0;
+}
+
+bool comSymb_dimStyleIsNone(const char* name)
+{
+    return comSymb_textStyleIsNoneA(name);
+}
+
+namespace
+{
+bool allowText(const TLLIB_SYMBOLOGYDIALOG* settings, uint32_t overrideBit)
+{
+    if (!settings)
+        return false;
+    if (settings->featureType != FEATURE_TYPE_TEXT && settings->featureType != FEATURE_TYPE_NOTE)
+        return false;
+    if (!settings->textStyleToggle || comSymb_textStyleIsNoneA(settings->symbology.textStyleName))
+        return true;
+    return (settings->symbology.textStyleOverrides & overrideBit) != 0;
+}
+}  // namespace
+
+bool comSymb_allowTextFont(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x1); }
+bool comSymb_allowTextSize(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x2); }
+bool comSymb_allowTextSpacing(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x4); }
+bool comSymb_allowTextSpacingType(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x4); }
+bool comSymb_allowColourOverride(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x8); }
+bool comSymb_allowTextSlant(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x100); }
+
+// ---- fonts and frames ------------------------------------------------------------------
+
+int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text, DgnModelRef* model)
+{
+    if (!text)
+        return TLLIB_ERROR;
+    while (*text == u' ')
+        ++text;
+    TChar name[256] = {};
+    tlTChar_copyN(name, text, 255);
+    for (int n = int(tlTChar_strlen(name)); n > 0 && name[n - 1] == u' ';)
+        name[--n] = 0;
+    bool digits = name[0] != 0;
+    for (const TChar* p = name; *p; ++p)
+        if (*p < u'0' || *p > u'9')
+            digits = false;
+    int number = -1;
+    int status = TLLIB_ERROR;
+    if (digits)
+    {
+        number = tlTChar_atoi(name);
+        TChar found[256] = {};
+        status = tlText_getFontNameFromNum(found, number, model);
+        if (status == TLLIB_SUCCESS)
+            tlTChar_copyN(name, found, 255);
+        else
+            number = -1;
+    }
+    else if (name[0])
+        status = tlText_getFontNumFromNameAndModel(&number, name, -1, model, true, false);
+    if (status != TLLIB_SUCCESS)
+        number = -1;
+    if (fontNumber)
+        *fontNumber = number;
+    if (fontName)
+        tlTChar_tombs(fontName, name, 256);
+    return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+namespace
+{
+const TChar* const kFrameNames[] = {u"None", u"Box", u"Line", u"Capsule", u"Circle"};
+}
+
+int comSymb_getMLTextFrameNameFromNum(TChar* out, int number)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    if (number < 0 || number > 4)
+    {
+        tlTChar_strcpy(out, kFrameNames[0]);
+        return TLLIB_ERROR;
+    }
+    tlTChar_strcpy(out, kFrameNames[number]);
+    return TLLIB_SUCCESS;
+}
+
+int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name)
+{
+    if (!number || !name)
+        return TLLIB_ERROR;
+    for (int i = 0; i < 5; ++i)
+        if (tlStringMatch_cmpNoCase(name, kFrameNames[i]) == 0)
+        {
+            *number = i;
+            return TLLIB_SUCCESS;
+        }
+    return TLLIB_ERROR;
 }

@@ -25,3 +25,36 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
 // (without regard to case).
 bool comSymb_isByLevel(const TChar* text);
 bool comSymb_isByCell(const TChar* text);
+
+// ---- text styles and what they fix ---------------------------------------------------
+// True when a style name means none: empty, "Style (none)", "<NONE>" or
+// "none" (any case). Null counts as empty.
+bool comSymb_textStyleIsNone(const TChar* name);
+bool comSymb_textStyleIsNoneA(const char* name);
+bool comSymb_dimStyleIsNone(const char* name);
+// True for a text or note feature whose font, size, slant, line spacing,
+// line-spacing type or colour is not fixed by its text style: the feature
+// names no text style (its switch is off or the name means none), or the
+// style's override bit of that property is set in the feature's symbology
+// (0x1 font, 0x2 size, 0x4 spacing and spacing type, 0x8 colour, 0x100
+// other: the slant).
+bool comSymb_allowTextFont(const TLLIB_SYMBOLOGYDIALOG* settings);
+bool comSymb_allowTextSize(const TLLIB_SYMBOLOGYDIALOG* settings);
+bool comSymb_allowTextSlant(const TLLIB_SYMBOLOGYDIALOG* settings);
+bool comSymb_allowTextSpacing(const TLLIB_SYMBOLOGYDIALOG* settings);
+bool comSymb_allowTextSpacingType(const TLLIB_SYMBOLOGYDIALOG* settings);
+bool comSymb_allowColourOverride(const TLLIB_SYMBOLOGYDIALOG* settings);
+
+// ---- fonts and text frames -------------------------------------------------------------
+// Resolves a font text (a number, or a name) in the model: a number gives
+// the font's name (tlText_getFontNameFromNum; an unknown number leaves its
+// digits), a name its number when the model's font table has it. The font
+// number (may be null; -1 when unknown) and the narrow name (may be null;
+// 256 bytes) are written. 0 when the font is known, else 0x8000 (the name is
+// still written: the digits, or the name as given).
+int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text, DgnModelRef* model);
+// Multi-line note text frames: 0 "None", 1 "Box", 2 "Line", 3 "Capsule",
+// 4 "Circle". The name of a number outside the list is "None" (0x8000); a
+// name outside the list (any case) fails with 0x8000 and leaves the number.
+int comSymb_getMLTextFrameNameFromNum(TChar* out, int number);
+int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name);

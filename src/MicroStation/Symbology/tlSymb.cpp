@@ -1,0 +1,252 @@
+// tlSymb: symbology values as display text and back.
+#include "tlSymb.h"
+
+#include <cstring>
+
+#include "comSymb.h"
+#include "mdlModelRef.h"
+#include "tlLevel.h"
+#include "tlStringMatch.h"
+#include "tlTChar.h"
+
+namespace
+{
+// The text without blanks around it, bounded to 255 units.
+void trimmed(TChar* out, const TChar* text)
+{
+    while (*text == u' ' || *text == u'\t')
+        ++text;
+    int n = tlTChar_copyN(out, text, 255);
+    while (n > 0 && (out[n - 1] == u' ' || out[n - 1] == u'\t'))
+        out[--n] = 0;
+}
+
+// A whole unsigned number 0..limit; false for anything else.
+bool readNumber(const TChar* text, long limit, long* value)
+{
+    if (!*text)
+        return false;
+    long v = 0;
+    for (const TChar* p = text; *p; ++p)
+    {
+        if (*p < u'0' || *p > u'9')
+            return false;
+        v = v * 10 + (*p - u'0');
+        if (v > limit)
+            return false;
+    }
+    *value = v;
+    return true;
+}
+
+const TChar* const kClassNames[] = {u"Primary",      u"Pattern",        u"Construction",     u"Dimension",
+                                    u"Primary Rule", u"Linear Pattern", u"Construction Rule"};
+}  // namespace
+
+int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, bool byLevel, DgnModelRef* model,
+                                UInt32 levelId)
+{
+    (void)byLevel;
+    (void)model;
+    (void)levelId;
+    if (!out)
+        return TLLIB_ERROR;
+    if (colour == TLSYMB_BYLEVEL)
+        tlTChar_strcpy(out, u"ByLevel");
+    else if (colour == TLSYMB_BYCELL)
+        tlTChar_strcpy(out, u"ByCell");
+    else if (colour <= 255)
+        tlTChar_sprintf(out, u"%u", colour);
+    else if (rgb)
+        tlTChar_sprintf(out, u"%d,%d,%d", int(rgb[0]), int(rgb[1]), int(rgb[2]));
+    else
+        tlTChar_sprintf(out, u"%d,%d,%d", int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF));
+    return TLLIB_SUCCESS;
+}
+
+int tlSymb_getColourAsString(TChar* out, UInt32 colour)
+{
+    return tlSymb_getColourAsStringExt(out, colour, nullptr, false, nullptr, 0);
+}
+
+int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgb, const TChar* text)
+{
+    if (!colour || !text)
+        return TLLIB_ERROR;
+    TChar t[256];
+    trimmed(t, text);
+    if (tlStringMatch_cmpNoCase(t, u"ByLevel") == 0)
+    {
+        *colour = TLSYMB_BYLEVEL;
+        return TLLIB_SUCCESS;
+    }
+    if (tlStringMatch_cmpNoCase(t, u"ByCell") == 0)
+    {
+        *colour = TLSYMB_BYCELL;
+        return TLLIB_SUCCESS;
+    }
+    long value = 0;
+    if (readNumber(t, 255, &value))
+    {
+        *colour = UInt32(value);
+        return TLLIB_SUCCESS;
+    }
+    // Red, green and blue.
+    long c[3] = {};
+    const TChar* p = t;
+    for (int i = 0; i < 3; ++i)
+    {
+        TChar part[256] = {};
+        const TChar* end = p;
+        while (*end && *end != u',')
+            ++end;
+        if ((i < 2) != (*end == u','))
+            return TLLIB_ERROR;
+        TChar raw[256] = {};
+        tlTChar_copyN(raw, p, int(end - p));
+        trimmed(part, raw);
+        if (!readNumber(part, 255, &c[i]))
+            return TLLIB_ERROR;
+        p = *end ? end + 1 : end;
+    }
+    *colour = 0x01000000u | UInt32(c[0] << 16) | UInt32(c[1] << 8) | UInt32(c[2]);
+    if (rgb)
+    {
+        rgb[0] = uint8_t(c[0]);
+        rgb[1] = uint8_t(c[1]);
+        rgb[2] = uint8_t(c[2]);
+        rgb[3] = 0;
+    }
+    return TLLIB_SUCCESS;
+}
+
+int tlSymb_getWeightAsString(TChar* out, UInt32 weight)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    if (weight == TLSYMB_BYLEVEL)
+        tlTChar_strcpy(out, u"ByLevel");
+    else if (weight == TLSYMB_BYCELL)
+        tlTChar_strcpy(out, u"ByCell");
+    else
+        tlTChar_sprintf(out, u"%u", weight);
+    return TLLIB_SUCCESS;
+}
+
+int tlSymb_getWeightFromString(UInt32* weight, const TChar* text)
+{
+    if (!weight || !text)
+        return TLLIB_ERROR;
+    TChar t[256];
+    trimmed(t, text);
+    long value = 0;
+    if (tlStringMatch_cmpNoCase(t, u"ByLevel") == 0)
+        *weight = TLSYMB_BYLEVEL;
+    else if (tlStringMatch_cmpNoCase(t, u"ByCell") == 0)
+        *weight = TLSYMB_BYCELL;
+    else if (readNumber(t, 31, &value))
+        *weight = UInt32(value);
+    else
+        return TLLIB_ERROR;
+    return TLLIB_SUCCESS;
+}
+
+int tlSymb_getStyleAsString(TChar* out, const TChar* style)
+{
+    if (!out || !style)
+        return TLLIB_ERROR;
+    TChar t[256];
+    trimmed(t, style);
+    if (comSymb_isByLevel(t))
+        tlTChar_strcpy(out, u"ByLevel");
+    else if (comSymb_isByCell(t))
+        tlTChar_strcpy(out, u"ByCell");
+    else if (!t[0])
+        tlTChar_strcpy(out, u"0");
+    else
+        tlTChar_copyN(out, t, 63);
+    return TLLIB_SUCCESS;
+}
+
+int tlSymb_getStyleAsStringA(char* out, const TChar* style)
+{
+    if (!out || !style)
+        return TLLIB_ERROR;
+    TChar wide[64];
+    int status = tlSymb_getStyleAsString(wide, style);
+    if (status == TLLIB_SUCCESS)
+        tlTChar_tombs(out, wide, 64);
+    return status;
+}
+
+int tlSymb_getLevelAsString(char* out, const TChar* level)
+{
+    if (!out || !level)
+        return TLLIB_ERROR;
+    TChar t[512];
+    while (*level == u' ')
+        ++level;
+    int n = tlTChar_copyN(t, level, 511);
+    while (n > 0 && t[n - 1] == u' ')
+        t[--n] = 0;
+    DgnModelRef* model = mdlModelRef_getActive();
+    UInt32 id = 0;
+    TChar name[512] = {};
+    if (t[0] && tlLevel_getIdFromName(&id, t, model, true, true) == TLLIB_SUCCESS &&
+        tlLevel_getNameFromId(name, id, model, true, true) == TLLIB_SUCCESS)
+    {
+        tlTChar_tombs(out, name, 512);
+        return TLLIB_SUCCESS;
+    }
+    bool digits = t[0] != 0;
+    for (const TChar* p = t; *p; ++p)
+        if (*p < u'0' || *p > u'9')
+            digits = false;
+    // A number names the level of that code.
+    if (digits && tlLevel_getNameFromLevelCode(name, UInt32(tlTChar_atol(t)), model, true, true) == TLLIB_SUCCESS)
+    {
+        tlTChar_tombs(out, name, 512);
+        return TLLIB_SUCCESS;
+    }
+    if (t[0] && tlLevel_isDefaultName(t))
+    {
+        std::strcpy(out, "Default");
+        return TLLIB_SUCCESS;
+    }
+    tlTChar_tombs(out, t, 512);
+    return TLLIB_ERROR;
+}
+
+int tlSymb_getClassAsString(TChar* out, int elementClass)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    if (elementClass >= 0 && elementClass < 7)
+    {
+        tlTChar_strcpy(out, kClassNames[elementClass]);
+        return TLLIB_SUCCESS;
+    }
+    tlTChar_sprintf(out, u"%d", elementClass);
+    return TLLIB_ERROR;
+}
+
+int tlSymb_getClassFromString(int* elementClass, const TChar* text)
+{
+    if (!elementClass || !text)
+        return TLLIB_ERROR;
+    TChar t[256];
+    trimmed(t, text);
+    for (int i = 0; i < 7; ++i)
+        if (tlStringMatch_cmpNoCase(t, kClassNames[i]) == 0)
+        {
+            *elementClass = i;
+            return TLLIB_SUCCESS;
+        }
+    long value = 0;
+    if (readNumber(t, 6, &value))
+    {
+        *elementClass = int(value);
+        return TLLIB_SUCCESS;
+    }
+    return TLLIB_ERROR;
+}

@@ -1,0 +1,63 @@
+// tlSymb: symbology values as display text and back (colour, weight, line
+// style, level, class).
+//
+// These are the narrow forms that the feature model uses; the full
+// symbology module (level resolution of by-level values, the host's colour
+// book names) replaces them without changing their contracts.
+#pragma once
+#include <cstdint>
+
+#include "tlTypes.h"
+
+struct DgnModelRef;
+
+constexpr UInt32 TLSYMB_BYLEVEL = 0xFFFFFFFFu;  // -1
+constexpr UInt32 TLSYMB_BYCELL = 0xFFFFFFFEu;   // -2
+
+// ---- colour ------------------------------------------------------------------------
+// Display text of a colour: "ByLevel" (-1), "ByCell" (-2), the number for 0 to
+// 255, and for a colour above 255 its red, green and blue components as
+// "%d,%d,%d" (from rgb when given, else from the low three bytes of the
+// colour). With byLevel a by-level colour is written "ByLevel" as well (the
+// level's own colour is not looked up here). 0; 0x8000 for a null out.
+int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, bool byLevel, DgnModelRef* model,
+                                UInt32 levelId);
+int tlSymb_getColourAsString(TChar* out, UInt32 colour);
+// Reads a colour from its display text (blanks around it ignored): "ByLevel"
+// -1, "ByCell" -2, a number 0 to 255, or red, green and blue separated by
+// commas (each 0 to 255), which gives 0x01000000 | r << 16 | g << 8 | b and
+// the components into rgb (may be null; rgb[3] is cleared). 0 when the text
+// was read; 0x8000 (nothing changed) otherwise.
+int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgb, const TChar* text);
+
+// ---- weight ------------------------------------------------------------------------
+// "ByLevel" (-1), "ByCell" (-2), else the number. 0; 0x8000 for a null out.
+int tlSymb_getWeightAsString(TChar* out, UInt32 weight);
+// "ByLevel" -1, "ByCell" -2, or a number 0 to 31. 0 when read, else 0x8000
+// (nothing changed).
+int tlSymb_getWeightFromString(UInt32* weight, const TChar* text);
+
+// ---- line style --------------------------------------------------------------------
+// Display text of a line-style text: a text that begins or ends with
+// "ByLevel" / "ByCell" (any case) becomes "ByLevel" / "ByCell", an empty
+// text "0", any other text is copied (at most 63 units). 0; 0x8000 for a null
+// argument.
+int tlSymb_getStyleAsString(TChar* out, const TChar* style);
+// The same into narrow text of 63 characters (buffer of 64 bytes).
+int tlSymb_getStyleAsStringA(char* out, const TChar* style);
+
+// ---- level -------------------------------------------------------------------------
+// The level's name in the active model (narrow, at most 511 characters) for
+// a level text that is a name (found in the model, its libraries or the
+// attached models, as the model spells it), a level code, or "Default". 0
+// when the model has the level; otherwise the text itself is written and
+// 0x8000 returned.
+int tlSymb_getLevelAsString(char* out, const TChar* level);
+
+// ---- class -------------------------------------------------------------------------
+// Element classes 0 to 6: "Primary", "Pattern", "Construction", "Dimension",
+// "Primary Rule", "Linear Pattern", "Construction Rule". Another number is
+// written as "%d" with 0x8000.
+int tlSymb_getClassAsString(TChar* out, int elementClass);
+// A class name (any case) or number 0 to 6. 0 when read, else 0x8000.
+int tlSymb_getClassFromString(int* elementClass, const TChar* text);
