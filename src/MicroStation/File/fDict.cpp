@@ -701,7 +701,10 @@ int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database,
     if (!tableName)
     {
         tlString_copyN(out, sourceFolder, 511);
-        return tlFile_exists(sourceFolder) ? TLLIB_SUCCESS : TLLIB_ERROR;
+        struct stat folderInfo;
+        return ::stat(toNarrow(sourceFolder).c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode)
+                   ? TLLIB_SUCCESS
+                   : TLLIB_ERROR;
     }
     std::u16string file = std::u16string(tableName) + u"." + (extension && extension[0] ? extension : u"DICT");
     tlFile_appendPaths(out, sourceFolder, file.c_str(), false, 511);

@@ -129,8 +129,7 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
     if (!list || !count)
         return TLLIB_ERROR;
     *count = 0;
-    while (tlList_getSize(list) > 0)
-        tlList_freeNode(tlList_getNodeByIndex(list, 0));
+    tlList_deleteAllMembers(list);
     TChar folder[256] = {};
     activeFolder(folder, disciplineName);
     TChar spec[512] = {};
