@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "dlmSystem.h"
 #include "mdlCnv.h"
@@ -336,6 +338,16 @@ int isNumericRangeT(const C* text, bool* hasRange)
     return any && digit && !other ? 1 : 0;
 }
 
+// Units a value's text may take: every digit of the largest double (309),
+// sign and point, and the decimals asked for (a negative count asks for
+// significant figures, which may add as many decimals again as a small
+// value has leading zeros).
+size_t valueTextUnits(int decimals)
+{
+    long long d = decimals < 0 ? -static_cast<long long>(decimals) : decimals;
+    return 700 + static_cast<size_t>(d);
+}
+
 // A real-number value as list text (see tlStringFixed_listAddDoubleRange).
 void formatDoubleValue(TChar* out, double value, int decimals, bool workingUnits)
 {
@@ -634,7 +646,18 @@ int tlStringAsList_dynamicAddDoubleRange(TChar** list, double low, double high, 
 {
     if (!list)
         return TLLIB_ERROR;
-    TChar lowText[72], highText[72];
+    std::vector<TChar> lowBuffer, highBuffer;
+    try
+    {
+        lowBuffer.assign(valueTextUnits(decimals), 0);
+        highBuffer.assign(valueTextUnits(decimals), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return TLLIB_ERROR;
+    }
+    TChar* lowText = lowBuffer.data();
+    TChar* highText = highBuffer.data();
     formatDoubleValue(lowText, low, decimals, workingUnits);
     if (!(low < high))
         return tlStringDynamic_listAppendV(list, u"%s", lowText);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwctype>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,16 @@ bool normaliseThroughMask(const TChar* list, int low, int high, std::u16string& 
     {
         return false;
     }
+}
+
+// Units a value's text may take: every digit of the largest double (309),
+// sign and point, and the decimals asked for (a negative count asks for
+// significant figures, which may add as many decimals again as a small
+// value has leading zeros).
+size_t valueTextUnits(int decimals)
+{
+    long long d = decimals < 0 ? -static_cast<long long>(decimals) : decimals;
+    return 700 + static_cast<size_t>(d);
 }
 
 // A real-number value as list text: in working units of the active model
@@ -609,7 +620,18 @@ int tlStringFixed_listAddDoubleRange(TChar* list, double low, double high, int d
 {
     if (!list)
         return TLLIB_ERROR;
-    TChar lowText[72], highText[72];
+    std::vector<TChar> lowBuffer, highBuffer;
+    try
+    {
+        lowBuffer.assign(valueTextUnits(decimals), 0);
+        highBuffer.assign(valueTextUnits(decimals), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return TLLIB_ERROR;
+    }
+    TChar* lowText = lowBuffer.data();
+    TChar* highText = highBuffer.data();
     formatDoubleValue(lowText, low, decimals, workingUnits);
     if (!(low < high))
         return tlStringFixed_listAppend(list, u"%s", lowText);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -601,6 +603,21 @@ TEST_F(tlStringAsListUnits, DynamicAddDoubleRange)
     EXPECT_EQ(0, tlStringAsList_dynamicAddDoubleRange(&list.p, 500.0, 2500.0, 3, true));
     EXPECT_EQ(u"1.0-2.5, 2.0, 3.0, 1.23, 0.5-2.5", list.text());
     EXPECT_EQ(kError, tlStringAsList_dynamicAddDoubleRange(nullptr, 1.0, 2.0, 3, false));
+}
+
+TEST_F(tlStringAsListUnits, DynamicAddDoubleRangeOfLongValues)
+{
+    // Long value texts (three significant figures of 1e-300, every digit of
+    // -1e300) are written whole.
+    Dyn list;
+    EXPECT_EQ(0, tlStringAsList_dynamicAddDoubleRange(&list.p, 1e-300, 1e-300, -3, false));
+    EXPECT_EQ(u"0." + std::u16string(299, u'0') + u"1", list.text());
+    Dyn wide;
+    EXPECT_EQ(0, tlStringAsList_dynamicAddDoubleRange(&wide.p, -1e300, 5.0, 2, false));
+    char low[400];
+    std::snprintf(low, sizeof low, "%.1f", -1e300);
+    std::u16string expected(low, low + std::strlen(low));
+    EXPECT_EQ(expected + u"-5.0", wide.text());
 }
 
 TEST_F(tlStringAsListUnits, FixedScaleDoubleRange)

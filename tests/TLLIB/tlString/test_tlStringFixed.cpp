@@ -2,6 +2,7 @@
 // alphanumeric and real-number range lists.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -236,6 +237,19 @@ TEST_F(tlStringFixedUnits, AddDoubleRange)
     EXPECT_EQ(0, tlStringFixed_listAddDoubleRange(units, 2500.0, 12000.0, 3, true));
     EXPECT_EQ(u"2.5-12.0", str(units));
     EXPECT_EQ(kError, tlStringFixed_listAddDoubleRange(nullptr, 1.0, 2.0, 3, false));
+}
+
+TEST_F(tlStringFixedUnits, AddDoubleRangeOfVeryLargeValues)
+{
+    // Every digit of the value is written: the value's text is not held to a
+    // small fixed buffer.
+    char low[400], high[400];
+    std::snprintf(low, sizeof low, "%.1f", 1e300);
+    std::snprintf(high, sizeof high, "%.1f", 2e300);
+    std::string expected = std::string(low) + "-" + high;
+    TChar list[1024] = u"";
+    EXPECT_EQ(0, tlStringFixed_listAddDoubleRange(list, 1e300, 2e300, 2, false));
+    EXPECT_EQ(expected, msg(list));
 }
 
 TEST_F(tlStringFixedUnits, ReadDoubleRangeTakesALeadingMinusAsTheSign)
