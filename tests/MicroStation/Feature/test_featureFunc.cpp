@@ -222,7 +222,9 @@ TEST_F(Visitors, CopyingOptionsOfACompatibleFeature)
     std::strcpy(source.levelRange, "A,B");
     source.symbology.elementFlags = 0x30;
     featureFunc_copyFeatureOptions(target, reinterpret_cast<intptr_t>(&source));
-    EXPECT_STREQ(target->settings.keyin, "co=1;\nwt=2;\n");
+    // The key-in text is rebuilt from the settings: a linear feature that
+    // names no element type ends with the generic placement.
+    EXPECT_STREQ(target->settings.keyin, "co=1;\nwt=2;\nplace smartline;\n");
     EXPECT_EQ(target->settings.elmTypeMask[4], 1);
     EXPECT_EQ(target->settings.cellTypeToggle, 1);
     EXPECT_EQ(target->settings.levelRangeToggle, 1);
@@ -233,7 +235,7 @@ TEST_F(Visitors, CopyingOptionsOfACompatibleFeature)
     TLLIB_SYMBOLOGYDIALOG text = body("Text", FEATURE_TYPE_TEXT);
     std::strcpy(text.keyin, "th=2;\n");
     featureFunc_copyFeatureOptions(target, reinterpret_cast<intptr_t>(&text));
-    EXPECT_STREQ(target->settings.keyin, "co=1;\nwt=2;\n");
+    EXPECT_STREQ(target->settings.keyin, "co=1;\nwt=2;\nplace smartline;\n");
 }
 
 TEST_F(Visitors, DeletingAndClearingByFlag)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <cstdio>
@@ -17,7 +18,9 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
+#include "featureKeyin.h"
 #include "featureTestSupport.h"
+#include "msModel.h"
 #include "msDialog.h"
 #include "msOutput.h"
 #include "tlConfig.h"
@@ -151,9 +154,12 @@ TEST_F(LoadedTables, SeveralTablesJoinedAsOneList)
     EXPECT_EQ(b->root, list->next);
 
     // A stored record keeps its body, flags and parent id; its pointers and
-    // id are the writer's and are not used.
+    // id are the writer's and are not used. Old raw records get their key-in
+    // text rebuilt from their settings when they are read.
     TLLIB_SYMBOLOGYFEATURE* a2 = feature_getById(list, 3);
-    EXPECT_EQ(std::memcmp(&a2->settings, &written[2].settings, sizeof(a2->settings)), 0);
+    TLLIB_SYMBOLOGYDIALOG expected = written[2].settings;
+    featureKeyin_getKeyinFromDialog(&expected, expected.keyin);
+    EXPECT_EQ(std::memcmp(&a2->settings, &expected, sizeof(a2->settings)), 0);
     EXPECT_EQ(a2->flags, 0x20000u);
     EXPECT_EQ(a2->parent, list);
 
@@ -529,15 +535,27 @@ TEST_F(Mapping, LevelsShownWithoutAndWithTheOfferToCreate)
     EXPECT_EQ(box->text, u"There are 2 levels in this Feature Table that are not defined in this model. Do you wish "
                          u"to create them now?\nUndefined levels:\n\nWalls\nDoors\n");
 
-    // Offered, accepted: the first level that cannot be created ends it.
+    // Offered, accepted, but the model's file is read-only: the first level
+    // that cannot be created ends it.
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("trelvamond_mapping_" + std::to_string(getpid()) + ".dgn.txt");
+    {
+        std::ofstream out(file);
+        out << "dgnhost design file 1\nfile kind=design\nmodel 0 \"Default\" type=design 3d=0\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\nend\n";
+    }
+    ASSERT_EQ(dgnhost_openDesignFile(file.u16string().c_str(), nullptr, true), SUCCESS);
     dgnhost_queueMessageBoxAnswer(3);
     EXPECT_EQ(featureTable_checkLevelMapping(list, true, true), 2);
     EXPECT_EQ(dgnhost_messageBoxCount(), boxes + 3);
     box = dgnhost_getMessageBox(-1);
     EXPECT_EQ(box->boxId, -97);
     EXPECT_EQ(box->icon, 4);
-    EXPECT_EQ(box->text, u"ERROR: Couldn't create level 'Walls' (Error 32768). Please check that the model and level "
+    EXPECT_EQ(box->text, u"ERROR: Couldn't create level 'Walls' (Error 19205). Please check that the model and level "
                          u"table is not READ-ONLY.");
+    dgnhost_resetActiveModel();
+    std::filesystem::remove(file);
 
     // Counted but not shown without show or outside graphics mode.
     boxes = dgnhost_messageBoxCount();
