@@ -211,7 +211,7 @@ void putText(tlFormat_Sink* s, const char* t, size_t n)
     writeUnits(s, wide.data(), wide.size());
 }
 
-// One conversion specification.
+// One conversion directive.
 struct Spec
 {
     bool left = false, plus = false, space = false, alt = false, zero = false;
@@ -516,7 +516,7 @@ int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
         }
         FC conv = *p;
         if (!conv)
-            return -1;  // the format ends inside a specification
+            return -1;  // the format ends inside a conversion
         ++p;
         switch (conv) {
         case 'd':

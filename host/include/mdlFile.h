@@ -62,7 +62,7 @@ StatusInt mdlFile_resolveSystemPath(std::string& out, const WChar* path);
 WString mdlFile_fromSystemPath(const char* systemPath);
 
 // ---- finding --------------------------------------------------------------------
-// Entries matching the specification: a folder (taken literally; no
+// Entries matching the file pattern: a folder (taken literally; no
 // wildcards in it) and a name pattern with "*" and "?" matched against the
 // whole entry name without regard to case ("*.*" and "name.*" also match
 // names without a dot). Files are returned, and folders too when attributes

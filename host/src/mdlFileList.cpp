@@ -9,7 +9,7 @@ namespace {
 
 bool isBlank(WChar c) { return c == u' ' || c == u'\t'; }
 
-// The next specification of a ";" list: blanks around it removed, one pair of
+// The next file pattern of a ";" list: blanks around it removed, one pair of
 // enclosing double quotes removed. False when the text is used up.
 bool nextSpecification(const WChar*& p, WString& spec)
 {

@@ -690,7 +690,7 @@ int handleConfigurationLine(FindVariableState& state, std::u16string line, const
 
 int readConfigurationFile(FindVariableState& state, const TChar* spec, const std::u16string& baseFolder)
 {
-    // The specification with its macros expanded and "/" made "\".
+    // The file pattern with its macros expanded and "/" made "\".
     TChar expanded[512];
     if (tlConfig_expandN(expanded, spec, 512) != TLLIB_SUCCESS)
         tlString_copyN(expanded, spec, 511);

@@ -153,13 +153,13 @@ int tlConfig_getExpandedWithDefaultExt(TChar* out, const TChar* name, const TCha
 // separated by ";". The value: a macro text expanded, a plain name looked up
 // (mdlSystem_getCfgVar). Without expandFiles the value is the one member.
 // With it, each member of the value (";"-separated, may be quoted) is looked
-// up as a file specification: each file found whose information can be read
+// up as a file pattern: each file found whose information can be read
 // gives its full name (the member's device and folder with the file's name),
 // any other the member itself; a member that finds nothing stays as it is.
 // Null when the variable is not set.
 TChar* tlConfig_getExpandedCfgVarFileList(const TChar* nameOrMacro, bool expandFiles);
 // Reads the host's configuration files to find where the variable is
-// assigned. The file specification (default "$(MSDIR)config\mslocal.cfg") is
+// assigned. The file pattern (default "$(MSDIR)config\mslocal.cfg") is
 // expanded (511 characters) with every "/" made "\"; one with wildcards
 // reads every file it matches (last first). Lines are cut at "#", trimmed;
 // "%include file" (with followIncludes) reads that file too, a relative name

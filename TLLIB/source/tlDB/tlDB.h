@@ -60,7 +60,7 @@ int tlDB_getDatabaseDriverName(TChar* out, int size);
 
 // ---- File DSNs ---------------------------------------------------------------------
 // Looks the name up among the files the search text names (";" list of file
-// specifications or folders), comparing names without folder and extension
+// file patterns or folders), comparing names without folder and extension
 // and without regard to case; out (may be null, 256) gets the name first and
 // the full path when found. 0; 0x8000 when not found or for a null or empty
 // name or search text.

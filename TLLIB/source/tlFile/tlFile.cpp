@@ -237,7 +237,7 @@ bool distribute(const WString& element, std::vector<WString>& out, int depth = 0
     return true;
 }
 
-// A specification list with macros expanded into its elements.
+// A file pattern list with macros expanded into its elements.
 bool expandSpecList(const WString& spec, std::vector<WString>& out)
 {
     for (const WString& element : splitList(spec))
@@ -294,7 +294,7 @@ int findFilesV(const WString& specIn, int attributes, std::vector<findfileinfo>&
     if (tlConfig_stringHasMacro(spec.c_str())) {
         std::vector<WString> elements;
         // A reference that cannot be resolved (an unbalanced "$((a)") leaves
-        // the specification as it was: it is searched as it stands.
+        // the file pattern as it was: it is searched as it stands.
         if (expandSpecList(spec, elements) && !(elements.size() == 1 && elements[0] == spec)) {
             int status = TLLIB_ERROR;
             bool any = false;
@@ -870,7 +870,7 @@ int copyImpl(const WString& destIn, const WString& sourceIn, int attributes, boo
 int findExtV(const WString& specList, const WString* defaultPath, int attributes, std::vector<findfileinfo>& recs,
              std::vector<WString>& origins, int depth);
 
-// Searches one completed specification; where the finder fails and its
+// Searches one completed file pattern; where the finder fails and its
 // folder holds a wildcard, the matching folders are searched one by one.
 int searchWithWildFolders(const WString& spec, int attributes, std::vector<findfileinfo>& recs,
                           std::vector<WString>& origins, int depth)
@@ -956,7 +956,7 @@ int findExtV(const WString& specList, const WString* defaultPath, int attributes
     }
     if (!defaultPath || defaultPath->empty() || specList.empty())
         return searchWithWildFolders(work, attributes, recs, origins, depth);
-    // Complete the default path (each of its folders) from the specification.
+    // Complete the default path (each of its folders) from the file pattern.
     std::vector<WString> defaults;
     if (defaultPath->find(u';') != WString::npos || tlConfig_stringHasMacro(defaultPath->c_str())) {
         if (!expandSpecList(*defaultPath, defaults))

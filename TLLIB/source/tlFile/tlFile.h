@@ -179,7 +179,7 @@ int tlFile_deleteLockFile(FILE** stream, const TChar* guardedFile);
 
 // ---- temporary and unique names ----------------------------------------------------------------
 // Creates a new empty file "_TL_nnn.ext" (nnn from 000 to 099) in the folder
-// of the folder specification (macros expanded; its extension is used when
+// of the folder pattern (macros expanded; its extension is used when
 // none is given) or else in the temporary folder, and writes its path to
 // out. The name is taken exclusively, so no two callers get the same one.
 // Extension "tmp" by default. 0x8000 with an empty out when no name is free
@@ -202,7 +202,7 @@ typedef int (*TLFILE_NameTakenFunc)(const TChar* name, void* userData);
 int tlFile_getUniqueCopyFileName(TChar* out, const TChar* name, TLFILE_NameTakenFunc isTaken, void* userData);
 
 // ---- deleting and copying ----------------------------------------------------------------------
-// Deletes the files matching the specification, and with mask 2 folders too,
+// Deletes the files matching the file pattern, and with mask 2 folders too,
 // with everything below them (symbolic links are removed, never followed).
 // The counters are added to. 0 when everything went; 0x8000 when a file
 // could not be deleted or nothing was found; -1 when a folder could not be
@@ -223,13 +223,13 @@ int tlFile_copy(const TChar* destination, const TChar* source, int attributes, b
 // a name that is an existing folder is found when no default extension is
 // given. out (may be null) receives the full path.
 int tlFile_find(TChar* out, const TChar* name, const TChar* searchPath, const TChar* defaultExtension);
-// Records of the entries matching the specification. A specification with
+// Records of the entries matching the file pattern. A file pattern with
 // macros is expanded into a ";" list (a list-valued variable followed by a
 // name gives that name in each of its folders) whose elements are searched
 // in turn. records may be null to count only; free them with
 // dlmSystem_mdlFree.
 int tlFile_findFiles(findfileinfo** records, int* count, const TChar* spec, int attributes);
-// As tlFile_findFiles for a ";" list of specifications completed from the
+// As tlFile_findFiles for a ";" list of file patterns completed from the
 // default path, with wildcards allowed in folders. origins (may be null)
 // gets one text per record (free with tlStringDynamic_arrayFree): the list
 // element that found it, or the folder it was found in through a wildcard
@@ -251,7 +251,7 @@ int tlFile_resolveRelativePathByVariable(TChar* fullPath, TChar* folder, const T
                                          const TChar* variable);
 // The relative path resolved against the folder into out (capacity size).
 int tlFile_resolveRelativePath(TChar* out, int size, const TChar* relativePath, const TChar* folder);
-// The record with the highest number where the specification's first
+// The record with the highest number where the file pattern's first
 // wildcard stands; null for a null array.
 findfileinfo* tlFile_findHighestNumberFileInfo(findfileinfo* records, const TChar* spec, int count);
 // The record with the earliest date, and within that date the earliest time.

@@ -356,7 +356,7 @@ int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int memb
             tlFile_findFilesExt(&records, &origins, &count, spec.c_str(), searchPath, findOptions);
         if (count <= 0 || !records) {
             // Nothing found (the finder tells no failure apart from that): an
-            // empty specification goes, another one only when asked.
+            // empty file pattern goes, another one only when asked.
             if (spec.empty() || dropUnmatched)
                 mdlStringList_deleteMember(list, index, 1);
             else
@@ -365,7 +365,7 @@ int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int memb
             tlStringDynamic_arrayFree(&origins);
             continue;
         }
-        // The folder the names are joined to: the specification's own, or
+        // The folder the names are joined to: the file pattern's own, or
         // the place each file was found in.
         TChar specDevice[256];
         TChar specDirectory[256];

@@ -1,8 +1,8 @@
 // tlStringList: the product library's functions over the host's string lists
 // (mdlStringList.h): thin wrappers, compare hooks for the host's searches
 // (two of them match with the wildcard matcher at a process-wide wildcard
-// level), lists made from arrays, list strings, file specifications, cell
-// libraries and the font table, duplicates removed, file specifications
+// level), lists made from arrays, list strings, file patterns, cell
+// libraries and the font table, duplicates removed, file patterns
 // expanded, and lists written to and read from text files in columns.
 //
 // A list read as rows keeps "members per row" members for each row. The
@@ -52,11 +52,11 @@ StringList* tlStringList_createFromStringsArray(const TChar* const* array, int c
 // 255 characters); null for a null or empty list string.
 StringList* tlStringList_createFromStringAsList(const TChar* list, const TChar* separators, const TChar* quote,
                                                 int infoFields);
-// The files matching the specification (a new list when *list is null); with
+// The files matching the file pattern (a new list when *list is null); with
 // namesOnly their names without folder and extension. When nothing matches,
 // a list of one member and six info fields is made when *list is null, and
 // the placeholder (when not empty) is inserted at the start. 0; 0x8000 for a
-// null pointer or an empty specification; the host's status of a failed
+// null pointer or an empty file pattern; the host's status of a failed
 // insert or set.
 int tlStringList_createFromPath(StringList** list, const TChar* spec, const TChar* placeholder, bool namesOnly);
 // Appends a row for each cell of the library (name, then description when a
@@ -69,9 +69,9 @@ int tlStringList_getFonts(StringList* list, int membersPerRow);
 // ---- changing lists ------------------------------------------------------------------------
 // Removes every repeat of a text (the first one stays where it is).
 int tlStringList_deleteDuplicates(StringList* list, bool caseSensitive, int column, int membersPerRow, int firstRow);
-// Replaces each member (a file specification) by the files it finds along the
-// search path, each with the folder of the specification or of the place it
-// was found in; a specification that finds nothing is dropped on request.
+// Replaces each member (a file pattern) by the files it finds along the
+// search path, each with the folder of the file pattern or of the place it
+// was found in; a file pattern that finds nothing is dropped on request.
 int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int membersPerRow, int column,
                              int findOptions, bool dropUnmatched);
 

@@ -37,7 +37,7 @@ TEST_F(TlFileTest, TemporaryNamesAreTakenExclusivelyInTurn)
     ASSERT_EQ(tlFile_getTemporaryFilename(out, nullptr, nullptr), TLLIB_SUCCESS);
     EXPECT_EQ(u8(out), (dir / "tmp/_TL_001.tmp").string());
 
-    // The folder of a specification, and its extension when none is given.
+    // The folder of a file pattern, and its extension when none is given.
     fs::create_directories(dir / "spec");
     ASSERT_EQ(tlFile_getTemporaryFilename(out, p("spec/ignored.dat").c_str(), nullptr), TLLIB_SUCCESS);
     EXPECT_EQ(u8(out), (dir / "spec/_TL_000.dat").string());
