@@ -1,0 +1,117 @@
+// The host's file and folder pickers, headless, and the per-user settings
+// file in which the pickers remember files.
+//
+// A picker takes its answer from a script of answers (a path, or cancel;
+// dgnhost_queueFileDialogAnswer / dgnhost_queueFileDialogCancel), else from
+// the terminal when the host runs interactively (dgnhost_setInteractive),
+// else it is cancelled. Every picker shown is recorded with its kind,
+// title, start name, filters, folders and the answer (dgnhost_getFileDialog).
+#pragma once
+#include <cstddef>
+
+#include "hostStrings.h"
+#include "msTypes.h"
+
+class StringList;
+
+constexpr int MAXFILELENGTH = 260;          // units of a file-name buffer, terminator included
+constexpr int FILEOPEN_FILTERLIST_LENGTH = 1024;
+constexpr int FILEOPEN_TITLE_LENGTH = 256;
+constexpr int FILEOPEN_CFGVAR_LENGTH = 128;
+
+// Open modes of a file dialog (FileOpenParams::openMode).
+constexpr int FILEOPEN_MODE_OPEN = 0x1020;   // pick an existing file; the choice is remembered
+constexpr int FILEOPEN_MODE_CREATE = 0x10;   // name a file to write
+
+// The record of file-dialog options. Callers zero it and fill what they
+// need; texts are terminated wide text.
+struct FileOpenParams
+{
+    int openMode;                                   // FILEOPEN_MODE_*
+    WChar defaultName[MAXFILELENGTH];               // proposed file name (may hold a folder)
+    WChar defaultFilter[MAXFILELENGTH];             // first member of the filter list, e.g. "*.dsn"
+    WChar filterList[FILEOPEN_FILTERLIST_LENGTH];   // "pattern,description,pattern,description,..."
+    WChar defaultDir[MAXFILELENGTH];                // folder shown when the name has none
+    WChar dirCfgVar[FILEOPEN_CFGVAR_LENGTH];        // configuration variable naming the folder
+    WChar title[FILEOPEN_TITLE_LENGTH];
+    int fileListId;                                 // settings id the choice is remembered under (0: none)
+    int reserved[8];
+};
+
+// Second answer of the file dialog: the filter the user had chosen when
+// the dialog ended (a copy of the default filter here).
+struct FileOpenExtAnswer
+{
+    WChar filter[MAXFILELENGTH];
+};
+
+// Shows the file dialog. fileName (MAXFILELENGTH units) holds the name the
+// dialog starts from (may be empty) and receives the chosen path. A chosen
+// name without a folder is taken in the dialog's folder: the start name's
+// folder, else the record's default folder. With an open mode of
+// FILEOPEN_MODE_OPEN and a settings id, the chosen path is remembered in the
+// per-user settings file under that id. extended (may be null) receives the
+// filter. SUCCESS when a file was chosen; 1 when cancelled; ERROR for a null
+// name buffer or record (nothing shown).
+StatusInt mdlDialog_fileOpenExt(WChar* fileName, FileOpenExtAnswer* extended, const FileOpenParams* params);
+
+// Attributes of the file-list dialog.
+constexpr int FILELISTATTR_DIRECTORY = 128;   // the dialog lists and picks folders
+
+// Shows the file-list dialog with the title, the label of its list and the
+// start folder (each may be null). On OK (*lastAction 3) *fileList (created
+// when null, else emptied) holds the folder chosen (FILELISTATTR_DIRECTORY)
+// or the file chosen as its only member; on Cancel (4) it is left alone.
+// SUCCESS when the dialog was shown; ERROR for a null lastAction or list
+// pointer.
+StatusInt mdlDialog_fileListEdit(int* lastAction, StringList** fileList, const WChar* title, const WChar* label,
+                                 const WChar* startDir, int attributes);
+
+// ---- the per-user settings file ---------------------------------------------------
+// A text file of the host's own ("F<id>=<path>" lines, UTF-8) at
+// $DGNHOST_USERPREFS, else <APPDATA>/dgnhost/userprefs.txt (winFolders.h).
+struct UserPrefsFile;
+// Opens the file; for reading it must exist, for writing it is created
+// (with its folder) when missing. Null when it cannot be opened.
+UserPrefsFile* mdlUserPrefs_openFile(bool forWriting);
+// The file name remembered under the id, at most capacity - 1 units and a
+// terminator. ERROR when none is remembered or for a null argument.
+StatusInt mdlUserPrefs_getFileName(WChar* out, int capacity, UserPrefsFile* file, int fileListId);
+// Remembers the name under the id (written when the file is closed).
+// ERROR for a file opened for reading or a null argument.
+StatusInt mdlUserPrefs_setFileName(UserPrefsFile* file, int fileListId, const WChar* name);
+// Writes the file when it was opened for writing and changed, and frees it.
+// ERROR when the write failed.
+StatusInt mdlUserPrefs_closeFile(UserPrefsFile* file);
+
+// ---- script and record -----------------------------------------------------------
+constexpr int FILEDIALOG_KIND_FILE = 1;        // mdlDialog_fileOpenExt
+constexpr int FILEDIALOG_KIND_DIRECTORY = 2;   // mdlDialog_fileListEdit with FILELISTATTR_DIRECTORY
+constexpr int FILEDIALOG_KIND_FILELIST = 3;    // mdlDialog_fileListEdit without it
+
+struct FileDialogRecord
+{
+    int kind;                // FILEDIALOG_KIND_*
+    int openMode;            // the record's open mode (0 for a file-list dialog)
+    WString title;
+    WString startName;       // the name the dialog started from
+    WString defaultFilter;
+    WString filterList;
+    WString defaultDir;      // the record's default folder, or the file-list dialog's start folder
+    WString dirCfgVar;
+    WString label;           // the file-list dialog's label
+    int fileListId;
+    bool cancelled;
+    WString answer;          // the path returned (empty when cancelled)
+};
+
+// Queues the answer of the next picker: a path (a name without a folder is
+// taken in the dialog's folder), or a cancel.
+void dgnhost_queueFileDialogAnswer(const WChar* path);
+void dgnhost_queueFileDialogCancel();
+int dgnhost_pendingFileDialogAnswers();
+void dgnhost_clearFileDialogAnswers();
+int dgnhost_fileDialogCount();
+// Picker number index in showing order; -1 is the last one. Null when none.
+const FileDialogRecord* dgnhost_getFileDialog(int index);
+void dgnhost_clearFileDialogs();

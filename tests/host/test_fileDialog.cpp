@@ -1,0 +1,143 @@
+// File and folder pickers answered from the script, and the per-user
+// settings file that remembers chosen files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "mdlFileDialog.h"
+#include "mdlStringList.h"
+#include "msDialog.h"
+
+namespace {
+
+class FileDialogTest : public ::testing::Test
+{
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/fileDialogXXXXXX";
+        dir = mkdtemp(pattern);
+        setenv("DGNHOST_USERPREFS", (dir + "/prefs/userprefs.txt").c_str(), 1);
+        dgnhost_clearFileDialogAnswers();
+        dgnhost_clearFileDialogs();
+        dgnhost_setInteractive(false);
+    }
+    void TearDown() override
+    {
+        unsetenv("DGNHOST_USERPREFS");
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    static FileOpenParams params(int mode, const WChar* title, int id)
+    {
+        FileOpenParams p;
+        std::memset(&p, 0, sizeof p);
+        p.openMode = mode;
+        std::u16string(u"*.dsn").copy(p.defaultFilter, 5);
+        std::u16string list = u"*.dsn,ODBC File Data Sources [*.dsn]";
+        list.copy(p.filterList, list.size());
+        std::u16string(u"/data/dsn").copy(p.defaultDir, 9);
+        std::u16string(title).copy(p.title, std::u16string(title).size());
+        p.fileListId = id;
+        return p;
+    }
+};
+
+TEST_F(FileDialogTest, ScriptedAnswersAreTakenInTheDialogsFolderAndRecorded)
+{
+    FileOpenParams p = params(FILEOPEN_MODE_CREATE, u"Create", 0);
+    WChar name[MAXFILELENGTH] = u"/old/x (ACE).dsn";
+    dgnhost_queueFileDialogAnswer(u"chosen.dsn");          // no folder: the start name's folder
+    dgnhost_queueFileDialogAnswer(u"/abs/other.dsn");
+    FileOpenExtAnswer ext{};
+    EXPECT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, &ext, &p));
+    EXPECT_EQ(std::u16string(u"/old/chosen.dsn"), name);
+    EXPECT_EQ(std::u16string(u"*.dsn"), ext.filter);
+    WChar empty[MAXFILELENGTH] = u"";
+    EXPECT_EQ(SUCCESS, mdlDialog_fileOpenExt(empty, nullptr, &p));
+    EXPECT_EQ(std::u16string(u"/abs/other.dsn"), empty);
+
+    ASSERT_EQ(2, dgnhost_fileDialogCount());
+    const FileDialogRecord* first = dgnhost_getFileDialog(0);
+    EXPECT_EQ(FILEDIALOG_KIND_FILE, first->kind);
+    EXPECT_EQ(FILEOPEN_MODE_CREATE, first->openMode);
+    EXPECT_EQ(u"Create", first->title);
+    EXPECT_EQ(u"/old/x (ACE).dsn", first->startName);
+    EXPECT_EQ(u"*.dsn", first->defaultFilter);
+    EXPECT_EQ(u"*.dsn,ODBC File Data Sources [*.dsn]", first->filterList);
+    EXPECT_EQ(u"/data/dsn", first->defaultDir);
+    EXPECT_FALSE(first->cancelled);
+    EXPECT_EQ(u"/old/chosen.dsn", first->answer);
+}
+
+TEST_F(FileDialogTest, CancelAndAnEmptyScriptLeaveTheBufferAndAreRecordedAsCancelled)
+{
+    FileOpenParams p = params(FILEOPEN_MODE_OPEN, u"Open", 7);
+    WChar name[MAXFILELENGTH] = u"start.dsn";
+    dgnhost_queueFileDialogCancel();
+    EXPECT_EQ(1, mdlDialog_fileOpenExt(name, nullptr, &p));
+    EXPECT_EQ(1, mdlDialog_fileOpenExt(name, nullptr, &p));   // nothing queued, not interactive
+    EXPECT_EQ(std::u16string(u"start.dsn"), name);
+    ASSERT_EQ(2, dgnhost_fileDialogCount());
+    EXPECT_TRUE(dgnhost_getFileDialog(-1)->cancelled);
+    EXPECT_EQ(u"", dgnhost_getFileDialog(-1)->answer);
+    EXPECT_EQ(ERROR, mdlDialog_fileOpenExt(nullptr, nullptr, &p));
+    EXPECT_EQ(ERROR, mdlDialog_fileOpenExt(name, nullptr, nullptr));
+    EXPECT_EQ(2, dgnhost_fileDialogCount());
+    // The settings file was never written: reading it fails.
+    EXPECT_EQ(nullptr, mdlUserPrefs_openFile(false));
+}
+
+TEST_F(FileDialogTest, AnOpenDialogRemembersTheChoiceUnderItsSettingsId)
+{
+    FileOpenParams open = params(FILEOPEN_MODE_OPEN, u"Open", 4128);
+    WChar name[MAXFILELENGTH] = u"";
+    dgnhost_queueFileDialogAnswer(u"/d/ä.dsn");
+    ASSERT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, nullptr, &open));
+    FileOpenParams create = params(FILEOPEN_MODE_CREATE, u"Save", 99);
+    dgnhost_queueFileDialogAnswer(u"/d/saved.dsn");
+    ASSERT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, nullptr, &create));   // a save is not remembered
+
+    UserPrefsFile* prefs = mdlUserPrefs_openFile(false);
+    ASSERT_NE(nullptr, prefs);
+    WChar out[MAXFILELENGTH];
+    ASSERT_EQ(SUCCESS, mdlUserPrefs_getFileName(out, MAXFILELENGTH, prefs, 4128));
+    EXPECT_EQ(std::u16string(u"/d/ä.dsn"), out);
+    EXPECT_EQ(ERROR, mdlUserPrefs_getFileName(out, MAXFILELENGTH, prefs, 99));
+    EXPECT_EQ(ERROR, mdlUserPrefs_setFileName(prefs, 1, u"x"));   // opened for reading
+    WChar small[4];
+    ASSERT_EQ(SUCCESS, mdlUserPrefs_getFileName(small, 4, prefs, 4128));
+    EXPECT_EQ(std::u16string(u"/d/"), small);
+    EXPECT_EQ(SUCCESS, mdlUserPrefs_closeFile(prefs));
+}
+
+TEST_F(FileDialogTest, TheDirectoryDialogFillsTheListOnOkOnly)
+{
+    StringList* list = nullptr;
+    int action = 0;
+    dgnhost_queueFileDialogAnswer(u"out");
+    dgnhost_queueFileDialogCancel();
+    ASSERT_EQ(SUCCESS, mdlDialog_fileListEdit(&action, &list, u"Pick", u"Directory", u"/base", FILELISTATTR_DIRECTORY));
+    EXPECT_EQ(ACTIONBUTTON_OK, action);
+    ASSERT_EQ(1, mdlStringList_size(list));
+    const WChar* member = nullptr;
+    mdlStringList_getMember(&member, nullptr, list, 0);
+    EXPECT_EQ(std::u16string(u"/base/out"), member);
+    ASSERT_EQ(SUCCESS, mdlDialog_fileListEdit(&action, &list, u"Pick", u"Directory", u"/base", FILELISTATTR_DIRECTORY));
+    EXPECT_EQ(ACTIONBUTTON_CANCEL, action);
+    EXPECT_EQ(1, mdlStringList_size(list));
+    mdlStringList_destroy(list);
+    const FileDialogRecord* r = dgnhost_getFileDialog(0);
+    EXPECT_EQ(FILEDIALOG_KIND_DIRECTORY, r->kind);
+    EXPECT_EQ(u"Pick", r->title);
+    EXPECT_EQ(u"Directory", r->label);
+    EXPECT_EQ(u"/base", r->defaultDir);
+    EXPECT_EQ(ERROR, mdlDialog_fileListEdit(nullptr, &list, nullptr, nullptr, nullptr, 0));
+}
+
+} // namespace
