@@ -13,9 +13,34 @@
 //                        dropped, and the first argument is started with the
 //                        rest; an existing document or folder in its place
 //                        is opened with the configured opener (msProcess.h).
+//   active settings      the key-ins that set the session's active level,
+//                        symbology and text settings (see below); the host
+//                        keeps the value (dgnhost_getActiveSetting).
 // Every other key-in goes to the key-in handler that a driver installed
 // (dgnhost_setKeyinHandler); without one it is only recorded. Every entry is
-// recorded for tests to read.
+// recorded for tests to read, with its literal flag and source.
+//
+// Active settings understood (key-in words in any case; the value is the
+// rest of the key-in, blanks around it removed, a value in double quotes
+// taken without them):
+//   lv=V, active level V           "level"      (a level name or code of the
+//                                                active model, or "Default";
+//                                                else refused)
+//   co=V, active color V           "color"
+//   wt=V, active weight V          "weight"
+//   lc=V, active style V           "style"
+//   tx=V                           "textheight" and "textwidth"
+//   th=V, active txheight V        "textheight"
+//   tw=V, active txwidth V         "textwidth"
+//   ft=V, active font V            "font"
+//   active textstyle V             "textstyle"
+//   textstyleset italics on|off    "italics"    ("on" or "off")
+//   active angle V / aa=V          "angle"
+//   active scale V / as=V          "scale"
+// A setting key-in without a value is refused (recorded, not acted on); a
+// refused setting goes on to the driver's handler when there is one. A
+// line of several key-ins separated by ";" (line breaks ignored) is acted
+// on when every one of them is a setting.
 #pragma once
 #include "hostStrings.h"
 #include "msTypes.h"
@@ -67,5 +92,10 @@ int dgnhost_pendingKeyins();
 // Entries in the order sent; -1 is the last one. Null when none.
 int dgnhost_inputRecordCount();
 const InputQueueRecord* dgnhost_getInputRecord(int index);
-// Empties the queue and the record.
+// Empties the queue and the record (the active settings stay).
 void dgnhost_clearInput();
+// The value the host keeps for an active setting (names above); false when
+// it was never set.
+bool dgnhost_getActiveSetting(const char* name, WString* value);
+// Forgets every active setting.
+void dgnhost_resetActiveSettings();

@@ -2,9 +2,13 @@
 
 #include <cerrno>
 #include <deque>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "mdlFile.h"
+#include "mdlLevelCache.h"
+#include "mdlModelRef.h"
 #include "msProcess.h"
 
 namespace {
@@ -82,6 +86,151 @@ void runDos(InputQueueRecord& entry, const WString& commandLine)
     entry.exitCode = wait && entry.result == 0 ? exitCode : -1;
 }
 
+std::map<std::string, WString>& settings()
+{
+    static std::map<std::string, WString> values;
+    return values;
+}
+
+WChar lower(WChar c) { return c >= u'A' && c <= u'Z' ? static_cast<WChar>(c - u'A' + u'a') : c; }
+
+WString trimmed(const WString& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && isBlank(s[a]))
+        ++a;
+    while (b > a && isBlank(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+// The rest of the key-in after a prefix (compared without regard to case),
+// trimmed; false when the key-in does not begin with it.
+bool afterPrefix(const WString& keyin, const char* prefix, WString& rest)
+{
+    size_t n = std::char_traits<char>::length(prefix);
+    if (keyin.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (lower(keyin[i]) != static_cast<WChar>(prefix[i]))
+            return false;
+    // A word prefix ends with a blank, or the key-in ends there.
+    if (prefix[n - 1] != '=' && keyin.size() > n && !isBlank(keyin[n]))
+        return false;
+    rest = trimmed(keyin.substr(n));
+    if (rest.size() >= 2 && rest.front() == u'"' && rest.back() == u'"')
+        rest = rest.substr(1, rest.size() - 2);
+    return true;
+}
+
+struct SettingWord
+{
+    const char* prefix;
+    const char* name;
+    const char* also;   // a second setting the value goes to, or null
+};
+
+const SettingWord SETTING_WORDS[] = {
+    {"lv=", "level", nullptr},           {"active level", "level", nullptr},
+    {"co=", "color", nullptr},           {"active color", "color", nullptr},
+    {"wt=", "weight", nullptr},          {"active weight", "weight", nullptr},
+    {"lc=", "style", nullptr},           {"active style", "style", nullptr},
+    {"tx=", "textheight", "textwidth"},  {"th=", "textheight", nullptr},
+    {"active txheight", "textheight", nullptr}, {"tw=", "textwidth", nullptr},
+    {"active txwidth", "textwidth", nullptr},   {"ft=", "font", nullptr},
+    {"active font", "font", nullptr},    {"active textstyle", "textstyle", nullptr},
+    {"textstyleset italics", "italics", nullptr},
+    {"active angle", "angle", nullptr},  {"aa=", "angle", nullptr},
+    {"active scale", "scale", nullptr},  {"as=", "scale", nullptr},
+};
+
+// A level code of the active model given as its digits.
+bool isLevelCode(const WString& value)
+{
+    if (value.empty() || value.size() > 9)
+        return false;
+    LevelCode code = 0;
+    for (WChar c : value) {
+        if (c < u'0' || c > u'9')
+            return false;
+        code = code * 10 + static_cast<LevelCode>(c - u'0');
+    }
+    return mdlLevelCache_findByCode(nullptr, nullptr, mdlModelRef_getActive(), code, 0) == SUCCESS;
+}
+
+// Acts on an active-setting key-in: true when the key-in is one (*result: 0
+// taken, ERROR refused).
+bool actOnSetting(const WString& keyin, int* result)
+{
+    WString text = trimmed(keyin);
+    for (const SettingWord& word : SETTING_WORDS) {
+        WString value;
+        if (!afterPrefix(text, word.prefix, value))
+            continue;
+        *result = ERROR;
+        if (value.empty())
+            return true;
+        std::string name = word.name;
+        if (name == "italics") {
+            WString v;
+            for (WChar c : value)
+                v.push_back(lower(c));
+            if (v != u"on" && v != u"off")
+                return true;
+            value = v;
+        }
+        if (name == "level" && !(value.size() == 7 && lower(value[0]) == u'd' && lower(value[1]) == u'e' &&
+                                 lower(value[2]) == u'f' && lower(value[3]) == u'a' && lower(value[4]) == u'u' &&
+                                 lower(value[5]) == u'l' && lower(value[6]) == u't') &&
+            mdlLevelCache_findByName(nullptr, nullptr, mdlModelRef_getActive(), value.c_str(),
+                                     LEVELCACHE_SEARCH_Libraries) != SUCCESS &&
+            !isLevelCode(value))
+            return true;
+        settings()[name] = value;
+        if (word.also)
+            settings()[word.also] = value;
+        *result = SUCCESS;
+        return true;
+    }
+    return false;
+}
+
+// A key-in line may hold several key-ins separated by ";" (line breaks are
+// ignored): the host acts on the line when every piece is a setting.
+bool actOnSettings(const WString& line, int* result)
+{
+    std::vector<WString> pieces;
+    WString piece;
+    for (WChar c : line) {
+        if (c == u';') {
+            pieces.push_back(piece);
+            piece.clear();
+        } else if (c != u'\n' && c != u'\r') {
+            piece.push_back(c);
+        }
+    }
+    pieces.push_back(piece);
+    std::vector<WString> used;
+    for (const WString& p : pieces)
+        if (!trimmed(p).empty())
+            used.push_back(p);
+    if (used.empty())
+        return false;
+    // Only settings: check first, so that nothing is set for a mixed line.
+    std::map<std::string, WString> saved = settings();
+    *result = SUCCESS;
+    for (const WString& p : used) {
+        int one = 0;
+        if (!actOnSetting(p, &one)) {
+            settings() = saved;
+            return false;
+        }
+        if (one != SUCCESS)
+            *result = one;
+    }
+    return true;
+}
+
 }  // namespace
 
 StatusInt mdlInput_sendKeyin(const WChar* keyin, int literal, int position, const WChar* taskId)
@@ -132,8 +281,12 @@ int dgnhost_processInputQueue()
         // Copy the text: a handler may queue further key-ins (and so move the record).
         WString keyin = g_record[index].keyin;
         WString commandLine;
+        int settingResult = 0;
         if (dosCommandLine(keyin, commandLine)) {
             runDos(g_record[index], commandLine);
+        } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !g_handler)) {
+            g_record[index].result = settingResult;
+            g_record[index].actedOn = settingResult == SUCCESS;
         } else if (g_handler) {
             int result = g_handler(keyin.c_str(), g_handlerData);
             g_record[index].result = result;
@@ -165,3 +318,17 @@ void dgnhost_clearInput()
     g_queue.clear();
     g_record.clear();
 }
+
+bool dgnhost_getActiveSetting(const char* name, WString* value)
+{
+    if (!name)
+        return false;
+    auto it = settings().find(name);
+    if (it == settings().end())
+        return false;
+    if (value)
+        *value = it->second;
+    return true;
+}
+
+void dgnhost_resetActiveSettings() { settings().clear(); }
