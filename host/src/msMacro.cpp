@@ -11,6 +11,7 @@ namespace {
 constexpr size_t MAX_RESULT = 1u << 20;   // units
 constexpr size_t MAX_DEPTH = 64;          // nested variable values
 constexpr int MAX_LOOKUPS = 100000;       // variable values expanded by one call
+constexpr int MAX_NESTING = 256;          // texts expanded within one another (names inside references, values)
 
 bool isOpening(const std::u16string& s, size_t i)
 {
@@ -52,6 +53,21 @@ public:
     // strict fails an undefined name; in a variable's value neither is set
     // and such references stay as written. parentheses: expand $(...) too.
     bool expand(const std::u16string& text, std::u16string& out, bool syntaxStrict, bool strict, bool parentheses)
+    {
+        // References nested deeper than any real text ("$($($(...)))" many
+        // thousand times) fail instead of exhausting the stack.
+        if (m_nesting >= MAX_NESTING) {
+            m_overflow = true;
+            return false;
+        }
+        ++m_nesting;
+        bool ok = expandText(text, out, syntaxStrict, strict, parentheses);
+        --m_nesting;
+        return ok;
+    }
+
+    bool expandText(const std::u16string& text, std::u16string& out, bool syntaxStrict, bool strict,
+                    bool parentheses)
     {
         size_t i = 0;
         while (i < text.size()) {
@@ -123,6 +139,7 @@ private:
     std::vector<std::u16string> m_active;   // variables being expanded
     bool m_overflow = false;
     int m_lookups = 0;
+    int m_nesting = 0;
 };
 
 }  // namespace

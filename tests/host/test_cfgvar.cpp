@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <pthread.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -179,6 +180,53 @@ TEST_F(CfgVars, ExpansionThatGrowsWithoutBoundIsRefused)
     EXPECT_EQ(get(u"L25"), u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     EXPECT_EQ(expand(u"$(L0)", true, false), u"<error>");
     EXPECT_EQ(get(u"L0"), u"<unset>");
+}
+
+// Runs f on a thread with a small stack (512 KiB).
+template <typename F>
+void onSmallStack(F f)
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 512 * 1024);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<F*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, &f), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST_F(CfgVars, ReferencesNestedWithoutEndAreRefused)
+{
+    // "$($($(...)))" five thousand deep, as an expression and as a value:
+    // refused, not expanded one level inside the other until the stack runs
+    // out.
+    std::u16string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += u"$(";
+    deep += u"A";
+    for (int i = 0; i < 5000; ++i)
+        deep += u")";
+    mdlSystem_defineCfgVar(u"A", u"a", 0);
+    ASSERT_EQ(mdlSystem_defineCfgVar(u"DEEP", deep.c_str(), 0), SUCCESS);
+    std::u16string expanded, value;
+    onSmallStack([&] {
+        expanded = expand(deep.c_str(), true, true);
+        value = get(u"DEEP");
+    });
+    EXPECT_EQ(expanded, u"<error>");
+    EXPECT_EQ(value, u"<unset>");
+    // A chain of 60 variables, each naming the next, still expands.
+    mdlSystem_defineCfgVar(u"C60", u"end", 0);
+    for (int i = 59; i >= 0; --i) {
+        std::u16string name = u"C" + std::u16string(WString(std::to_string(i).c_str()));
+        std::u16string next = u"$(C" + std::u16string(WString(std::to_string(i + 1).c_str())) + u")";
+        ASSERT_EQ(mdlSystem_defineCfgVar(name.c_str(), next.c_str(), 0), SUCCESS);
+    }
+    EXPECT_EQ(get(u"C0"), u"end");
 }
 
 TEST_F(CfgVars, SimpleFileLoader)
