@@ -132,8 +132,9 @@ UInt32 copyList(const std::vector<std::string>& items, char* out, UInt32 size)
     UInt32 pos = 0;
     for (const std::string& item : items) {
         if (pos + item.size() + 2 > size) {
-            // Cut: as much of this entry as fits, then the two zeros.
-            UInt32 room = size - 2 - pos;
+            // Cut: as much of this entry as fits, then the two zeros. An
+            // entry that ended one unit before the end leaves no room at all.
+            UInt32 room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(out + pos, item.data(), room);
             out[size - 2] = 0;
             out[size - 1] = 0;

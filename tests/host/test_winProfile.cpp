@@ -44,6 +44,11 @@ TEST(winProfile, RemovalsListsAndLineEnds)
     std::memset(out, 'x', sizeof out);
     EXPECT_EQ(8u, winProfile_getString(nullptr, nullptr, "", out, 10, file.c_str()));
     EXPECT_EQ(0, std::memcmp("Alpha\0Be\0\0", out, 10));
+    // The names before the cut fill the buffer but for one unit.
+    std::ofstream(file, std::ios::binary) << "[Abcdefgh]\n[Beta]\n";
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(8u, winProfile_getString(nullptr, nullptr, "", out, 10, file.c_str()));
+    EXPECT_EQ(0, std::memcmp("Abcdefgh\0\0", out, 10));
     EXPECT_EQ(0u, winProfile_getString("Alpha", "k", "", nullptr, 10, file.c_str()));
     EXPECT_EQ(0u, winProfile_getString("Alpha", "k", "dflt", out, 0, file.c_str()));
 
