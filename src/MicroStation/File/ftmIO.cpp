@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comSymbMatchTypes.h"
+#include "disciplineFile.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
@@ -18,12 +19,18 @@
 #include "featureKeyin.h"
 #include "featureTable.h"
 #include "mainSettings.h"
+#include "server.h"
 #include "tagValues.h"
+#include "tlDB.h"
 #include "tlDBUtils.h"
+#include "tlFile.h"
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
+#include "tlDgnFile.h"
+#include "tlLevel.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
+#include "tlText.h"
 
 const char* const ftmIO_columnNames[14] = {"Feature",      "Description",  "Flags",      "Type",
                                            "Id",           "ParentId",     "Match_Types", "Special_Flags",
@@ -368,6 +375,118 @@ std::u16string dbNumber(long value)
 {
     return toWide(std::to_string(value));
 }
+// A switch column of the older schema: a number other than 0, or a word
+// beginning with "T" or "Y" (True, Yes).
+bool columnSwitch(const MS_sqlda* row, const char* name, int32_t& out)
+{
+    std::string text;
+    if (!columnText(row, name, text, 64))
+        return false;
+    text = trim(text);
+    if (text.empty())
+        return false;
+    char first = char(std::toupper(static_cast<unsigned char>(text[0])));
+    out = (first == 'T' || first == 'Y' || std::atoi(text.c_str()) != 0) ? 1 : 0;
+    return true;
+}
+
+void maskColumn(const MS_sqlda* row, const char* name, TLLIB_SYMBOLOGYDIALOG& s, int elementType)
+{
+    int32_t on = 0;
+    if (columnSwitch(row, name, on))
+        s.elmTypeMask[elementType] = on;
+}
+
+// The columns of the older table schema, which had one column a setting in
+// place of Match_Types and the key-in text.
+void readOlderSchemaColumns(const MS_sqlda* row, TLLIB_SYMBOLOGYDIALOG& s)
+{
+    ELEMENT_SYMBOLOGY& y = s.symbology;
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    long number = 0;
+    std::string text;
+    columnSwitch(row, "Match_Colour", s.colourToggle);
+    columnSwitch(row, "Match_Weight", s.weightToggle);
+    columnSwitch(row, "Match_Style", s.lineStyleToggle);
+    columnSwitch(row, "Match_Level", s.levelToggle);
+    if (columnInt(row, "Colour", number))
+        y.colour = uint32_t(number);
+    if (columnInt(row, "Weight", number))
+        y.weight = uint32_t(number);
+    if (columnText(row, "StyleName", text, 63))
+        copyField(y.lineStyle, 64, text);
+    if (columnInt(row, "MSLevel", number) && number >= 0)
+    {
+        // A code that the active model does not know leaves its number.
+        char name[512] = {};
+        if (tlLevel_getNameFromLevelCodeA(name, UInt32(number), model, true, false) != TLLIB_SUCCESS)
+            std::snprintf(name, sizeof name, "%ld", number);
+        copyField(y.levelName, sizeof(y.levelName), name);
+    }
+    switch (s.featureType)
+    {
+        case FEATURE_TYPE_CELL:
+            maskColumn(row, "Cell_Match_Normal", s, 2);
+            maskColumn(row, "Cell_Match_Shared", s, 35);
+            columnSwitch(row, "Cell_Match_Name", s.cellNameToggle);
+            if (columnText(row, "Cell_Name", text, 511))
+                copyField(y.cellName, sizeof(y.cellName), text);
+            break;
+        case FEATURE_TYPE_LINEAR:
+            maskColumn(row, "Linear_Match_Line", s, 3);
+            maskColumn(row, "Linear_Match_LineString", s, 4);
+            maskColumn(row, "Linear_Match_Arc", s, 16);
+            maskColumn(row, "Linear_Match_Curve", s, 11);
+            maskColumn(row, "Linear_Match_Chain", s, 12);
+            maskColumn(row, "Linear_Match_Bspline", s, 27);
+            if (gSettings.config.bCheckShapesAsLinear)
+            {
+                maskColumn(row, "Shape_Match_Normal", s, 6);
+                maskColumn(row, "Shape_Match_Complex", s, 14);
+                maskColumn(row, "Shape_Match_Ellipse", s, 15);
+            }
+            break;
+        case FEATURE_TYPE_SHAPE:
+            maskColumn(row, "Shape_Match_Normal", s, 6);
+            maskColumn(row, "Shape_Match_Complex", s, 14);
+            maskColumn(row, "Shape_Match_Ellipse", s, 15);
+            maskColumn(row, "Shape_Match_Bspline", s, 27);
+            columnSwitch(row, "Shape_Match_FillType", s.fillToggle);
+            columnSwitch(row, "Shape_Match_FillColour", s.fillColourToggle);
+            if (columnInt(row, "Shape_FillType", number))
+                y.filled = int32_t(number);
+            if (columnInt(row, "Shape_FillColour", number))
+                y.fillColour = uint32_t(number);
+            break;
+        case FEATURE_TYPE_TEXT:
+            maskColumn(row, "Text_Match_Normal", s, 17);
+            maskColumn(row, "Text_Match_Node", s, 7);
+            maskColumn(row, "Text_Match_Dimension", s, 33);
+            maskColumn(row, "Text_Match_Tag", s, 37);
+            columnSwitch(row, "Text_Match_Width", s.textWidthToggle);
+            columnSwitch(row, "Text_Match_Height", s.textHeightToggle);
+            columnSwitch(row, "Text_Match_FontName", s.fontToggle);
+            if (columnText(row, "Text_FontWidth", text, 64) && !trim(text).empty())
+                y.textWidth = std::atof(text.c_str());
+            if (columnText(row, "Text_FontHeight", text, 64) && !trim(text).empty())
+                y.textHeight = std::atof(text.c_str());
+            if (columnText(row, "Text_FontName", text, 255))
+            {
+                text = trim(text);
+                if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
+                {
+                    // A font number: the name of that font in the active model
+                    // (the number itself when there is none).
+                    char name[TLTEXT_FONTNAME_SIZE * 3] = {};
+                    tlText_getFontNameFromNumA(name, std::atoi(text.c_str()), model);
+                    text = name;
+                }
+                copyField(y.fontName, sizeof(y.fontName), text);
+            }
+            break;
+        default: break;
+    }
+}
 }  // namespace
 
 int ftmIO_isDBWrite(int mode)
@@ -521,6 +640,16 @@ int ftmIO_buildExtraInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
     std::vector<std::string> props;
     if (s.fontToggle)
         props.push_back("ft=" + field(y.fontName, sizeof(y.fontName)));
+    if (y.fontName[0])
+    {
+        // The group of the font when the active model knows it.
+        int number = -1, group = -1;
+        std::u16string font = toWide(field(y.fontName, sizeof(y.fontName)));
+        if (tlText_getFontNumFromNameAndModel(&number, font.c_str(), -1, tlDgnFile_getActiveModel(), false, false) ==
+                TLLIB_SUCCESS &&
+            tlText_getFontGroupByNumber(&group, number) == TLLIB_SUCCESS)
+            props.push_back("ftgp=" + std::to_string(group));
+    }
     if (s.sizeLimitToggle)
     {
         char number[64];
@@ -825,7 +954,7 @@ bool readPropsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
             s.fontToggle = 1;
             copyField(s.symbology.fontName, 256, cutBytes(v, 255));
         }
-        else if (startsNoCase(item, "ftgp"))
+        else if (startsNoCase(item, "ftg"))
             s.symbology.fontGroup = std::atoi(v.c_str());
         else if (startsNoCase(item, "maxsize="))
         {
@@ -1129,6 +1258,10 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     std::string text;
     if (columnText(row, "Feature", text, 254))
         copyField(s.name, sizeof(s.name), text);
+    // A column of that name, which no writer of ours produces, names the
+    // feature when a row carries it.
+    if (columnText(row, "ExtraInfo.Range", text, 254))
+        copyField(s.name, sizeof(s.name), text);
     if (columnText(row, "Description", text, 255))
         copyField(s.description, sizeof(s.description), text);
     long special = 0x15;
@@ -1158,6 +1291,10 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
         }
     }
     feature_setDefaultOptions(record, false, false, false, false, false, false);
+    // A negative Type names a feature type without an element type of its
+    // own: the element type stays 0 whatever the defaults chose.
+    if (type < 0)
+        s.symbology.elmType = 0;
     long id = 0;
     if (columnInt(row, "Id", id))
         record->id = int32_t(id);
@@ -1173,6 +1310,8 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
         comSymb_buildMatchTypesFromString(matchTypes, &s);
     else if (s.featureType > 5)
         return TLLIB_ERROR;   // an older-schema row knows no such type
+    else
+        readOlderSchemaColumns(row, s);
 
     if (const TChar* info = columnValue(row, "ElmType_Info"); info && info[0])
         ftmIO_readElmTypeInfo(info, record);
@@ -1216,4 +1355,19 @@ TLLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(TLLIB_SYMBOLOGYFEATURE* root, const 
     }
     std::free(temporary);
     return added;
+}
+
+bool ftmIO_findTable(const TChar* tableName, bool featureTable)
+{
+    if (!tableName || !tableName[0])
+        return false;
+    if (gSettings.biDisciplineLogin && gSettings.storageMode == StorageMode_Native)
+    {
+        TChar path[512] = {};
+        disciplineFile_buildFileName(path, tableName, featureTable ? u"dict" : u"xml");
+        return tlFile_exists(path);
+    }
+    if (gSettings.biDatabaseLogin && gSettings.storageMode == StorageMode_Database)
+        return featureTable ? server_findFeatureTable(tableName) : tlDB_findTable(tableName);
+    return false;
 }

@@ -55,3 +55,10 @@ int ftmIO_buildExtraInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record);
 // for a null or empty text.
 int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record);
 int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record);
+
+// True when the table exists in the active store: logged in to a discipline
+// with native storage, its file <name>.dict (a feature table) or <name>.xml
+// in the active discipline folder; connected to a database with database
+// storage, "Table_<name>" (a feature table) or the table of that name;
+// false otherwise.
+bool ftmIO_findTable(const TChar* tableName, bool featureTable);

@@ -1,6 +1,10 @@
 // server: feature tables in the standards server's database.
 #include "server.h"
 
+#include <string>
+
+#include "tlDB.h"
+
 int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
                                char* created, char* modified, char* cacheDate, void* unused1, int unused2,
                                int* featureCount, char* additional)
@@ -12,4 +16,13 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2)
 {
     return TLLIB_ERROR;
+}
+
+bool server_findFeatureTable(const TChar* tableName)
+{
+    if (!tableName || !tableName[0])
+        return false;
+    std::u16string table = u"Table_";
+    table += tableName;
+    return tlDB_findTable(table.c_str());
 }

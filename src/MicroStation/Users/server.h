@@ -16,3 +16,5 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
 // (0x8000 while the database store is not built).
 int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2);
+// True when "Table_<name>" exists in the attached database.
+bool server_findFeatureTable(const TChar* tableName);

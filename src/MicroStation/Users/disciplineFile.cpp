@@ -1,0 +1,34 @@
+// disciplineFile: files of the active discipline's folder.
+#include "disciplineFile.h"
+
+#include <vector>
+
+#include "errorMsg.h"
+#include "mainSettings.h"
+#include "tlFile.h"
+#include "tlTChar.h"
+
+int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* extension)
+{
+    if (!out || !name)
+        return TLLIB_ERROR;
+    const char* discipline = gSettings.Discipline;
+    size_t length = 0;
+    while (length < sizeof(gSettings.Discipline) && discipline[length])
+        ++length;
+    std::vector<TChar> disciplineW(length + 1);
+    tlTChar_frommbs(disciplineW.data(), discipline, disciplineW.size());
+    TChar folder[512] = {};
+    tlFile_appendPaths(folder, gSettings.config.sDisciplinesDir, disciplineW.data(), false, 511);
+    int status = TLLIB_SUCCESS;
+    if (!tlFile_pathIsDirectory(folder) && tlFile_mkdir(folder) != TLLIB_SUCCESS)
+    {
+        errorMsg_logMessageV(-119, 4, 1,
+                             u"ERROR: Couldn't create %s folder at location:\n '%s'\n\nPlease check that you have the "
+                             u"necessary privileges to create folders in this location.",
+                             u"Discipline", folder);
+        status = TLLIB_ERROR;
+    }
+    tlFile_buildName(out, nullptr, folder, name, extension);
+    return status;
+}
