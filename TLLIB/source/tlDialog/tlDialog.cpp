@@ -1,6 +1,11 @@
 #include "tlDialog.h"
 
+#include <cstring>
+#include <string>
+
 #include "dlmSystem.h"
+#include "mdlFileDialog.h"
+#include "mdlStringList.h"
 #include "msOutput.h"
 #include "tlMisc.h"
 #include "tlString.h"
@@ -441,4 +446,173 @@ MSDialog* tlDialog_open(int dialogId)
         return open;
     }
     return mdlDialog_open(nullptr, dialogId);
+}
+
+// ---- file and folder pickers ------------------------------------------------------
+
+namespace {
+
+constexpr int kPickerFailure = 0x8000;
+
+// Copies at most capacity - 1 units and a terminator; null text gives "".
+void copyField(WChar* out, size_t capacity, const TChar* text)
+{
+    size_t n = 0;
+    if (text)
+        for (; n + 1 < capacity && text[n]; ++n)
+            out[n] = text[n];
+    out[n] = 0;
+}
+
+// The chosen path into the caller's buffer; false when it does not fit.
+bool copyChoice(TChar* buffer, const WChar* chosen)
+{
+    size_t n = tlTChar_strlen(chosen);
+    if (n == 0 || n >= static_cast<size_t>(TLDIALOG_PATH_LENGTH))
+        return false;
+    for (size_t i = 0; i <= n; ++i)
+        buffer[i] = chosen[i];
+    return true;
+}
+
+// The default folder of an open dialog becomes what the user's settings
+// remember under the record's settings id (left alone when nothing is).
+void useRememberedFolder(FileOpenParams* params)
+{
+    UserPrefsFile* prefs = mdlUserPrefs_openFile(false);
+    if (!prefs)
+        return;
+    WChar remembered[MAXFILELENGTH];
+    if (mdlUserPrefs_getFileName(remembered, MAXFILELENGTH, prefs, params->fileListId) == SUCCESS)
+        copyField(params->defaultDir, MAXFILELENGTH, remembered);
+    mdlUserPrefs_closeFile(prefs);
+}
+
+// The extension of the default filter's first member when it has one
+// without wildcards; empty otherwise.
+std::u16string filterExtension(const WChar* filter)
+{
+    std::u16string first;
+    for (const WChar* p = filter; *p && *p != u','; ++p)
+        first.push_back(*p);
+    size_t dot = first.find_last_of(u'.');
+    size_t separator = first.find_last_of(u"/\\");
+    if (dot == std::u16string::npos || (separator != std::u16string::npos && separator > dot))
+        return std::u16string();
+    std::u16string extension = first.substr(dot + 1);
+    while (!extension.empty() && (extension.back() == u' ' || extension.back() == u'\t'))
+        extension.pop_back();
+    if (extension.empty() || extension.find_first_of(u"*?") != std::u16string::npos)
+        return std::u16string();
+    return extension;
+}
+
+bool hasExtension(const WChar* path)
+{
+    const WChar* name = path;
+    for (const WChar* p = path; *p; ++p)
+        if (*p == u'/' || *p == u'\\' || *p == u':')
+            name = p + 1;
+    for (const WChar* p = name; *p; ++p)
+        if (*p == u'.')
+            return true;
+    return false;
+}
+
+int requestSingle(TChar* buffer, const TChar* defaultName, const TChar* filterList, const TChar* title,
+                  const TChar* defaultDir, bool openFlag, int fileListId)
+{
+    if (!buffer)
+        return kPickerFailure;
+    FileOpenParams params;
+    std::memset(&params, 0, sizeof params);
+    params.openMode = openFlag ? FILEOPEN_MODE_OPEN : FILEOPEN_MODE_CREATE;
+    copyField(params.defaultName, MAXFILELENGTH, defaultName);
+    copyField(params.filterList, FILEOPEN_FILTERLIST_LENGTH, filterList);
+    std::u16string first;
+    if (filterList)
+        for (const TChar* p = filterList; *p && *p != u','; ++p)
+            first.push_back(*p);
+    copyField(params.defaultFilter, MAXFILELENGTH, first.c_str());
+    copyField(params.title, FILEOPEN_TITLE_LENGTH, title);
+    copyField(params.defaultDir, MAXFILELENGTH, defaultDir);
+    params.fileListId = fileListId;
+    return tlDialog_requestFileExt(buffer, &params);
+}
+
+}  // namespace
+
+int tlDialog_requestSingleFile(TChar* buffer, const TChar* defaultName, const TChar* filterList, const TChar* title,
+                               bool openFlag, int fileListId)
+{
+    return requestSingle(buffer, defaultName, filterList, title, nullptr, openFlag, fileListId);
+}
+
+int tlDialog_requestSingleFileWithDir(TChar* buffer, const TChar* defaultName, const TChar* filterList,
+                                      const TChar* title, const TChar* defaultDir, bool openFlag, int fileListId)
+{
+    return requestSingle(buffer, defaultName, filterList, title, defaultDir, openFlag, fileListId);
+}
+
+int tlDialog_requestFileExt(TChar* buffer, FileOpenParams* params)
+{
+    if (!buffer || !params)
+        return kPickerFailure;
+    if (params->fileListId != 0 && params->openMode == FILEOPEN_MODE_OPEN)
+        useRememberedFolder(params);
+    WChar chosen[MAXFILELENGTH] = {0};
+    if (mdlDialog_fileOpenExt(chosen, nullptr, params) != SUCCESS || !copyChoice(buffer, chosen))
+        return kPickerFailure;
+    return 0;
+}
+
+int tlDialog_requestSingleFileExt(TChar* buffer, FileOpenParams* params)
+{
+    if (!buffer || !params)
+        return kPickerFailure;
+    if (params->openMode == FILEOPEN_MODE_OPEN)
+        useRememberedFolder(params);
+    WChar chosen[MAXFILELENGTH];
+    copyField(chosen, MAXFILELENGTH, buffer);
+    if (mdlDialog_fileOpenExt(chosen, nullptr, params) != SUCCESS)
+        return kPickerFailure;
+    std::u16string path(chosen);
+    if (!path.empty() && !hasExtension(chosen)) {
+        std::u16string extension = filterExtension(params->defaultFilter);
+        if (!extension.empty())
+            path += u"." + extension;
+    }
+    if (!copyChoice(buffer, path.c_str()))
+        return kPickerFailure;
+    return 0;
+}
+
+int tlDialog_requestSingleFileWithParams(TChar* buffer, void* extendedAnswer, FileOpenParams* params)
+{
+    if (!buffer || !params)
+        return kPickerFailure;
+    WChar chosen[MAXFILELENGTH] = {0};
+    int status = mdlDialog_fileOpenExt(chosen, static_cast<FileOpenExtAnswer*>(extendedAnswer), params);
+    if (status != SUCCESS)
+        return status;
+    return copyChoice(buffer, chosen) ? 0 : kPickerFailure;
+}
+
+int tlDialog_requestSingleDir(TChar* buffer, const TChar* startDir, const TChar* title, int fileListId)
+{
+    (void)fileListId;
+    if (!buffer)
+        return kPickerFailure;
+    StringList* list = nullptr;
+    int lastAction = 0;
+    int result = kPickerFailure;
+    if (mdlDialog_fileListEdit(&lastAction, &list, title, u"Directory", startDir, FILELISTATTR_DIRECTORY) == SUCCESS &&
+        lastAction == ACTIONBUTTON_OK) {
+        const WChar* folder = nullptr;
+        if (mdlStringList_getMember(&folder, nullptr, list, 0) == SUCCESS && folder && copyChoice(buffer, folder))
+            result = 0;
+    }
+    if (list)
+        mdlStringList_destroy(list);
+    return result;
 }

@@ -124,3 +124,36 @@ int tlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType,
 // The open dialog of that id brought to the front, or the dialog opened from
 // the open resource files; null when the host cannot open it.
 MSDialog* tlDialog_open(int dialogId);
+
+// ---- file and folder pickers ------------------------------------------------------
+// The chosen path goes into the caller's buffer of TLDIALOG_PATH_LENGTH
+// units; a choice that does not fit counts as no choice. 0 when the user
+// chose a file or folder; 0x8000 when the picker was cancelled or for a null
+// buffer or record.
+struct FileOpenParams;
+constexpr int TLDIALOG_PATH_LENGTH = 256;
+// Zeroes a record and sets the open mode (0x1020 with the open flag, else
+// 0x10), the default name, the filter list and its first ","-member as the
+// default filter, the title, the default folder (second form) and the
+// settings id; then tlDialog_requestFileExt.
+int tlDialog_requestSingleFile(TChar* buffer, const TChar* defaultName, const TChar* filterList, const TChar* title,
+                               bool openFlag, int fileListId);
+int tlDialog_requestSingleFileWithDir(TChar* buffer, const TChar* defaultName, const TChar* filterList,
+                                      const TChar* title, const TChar* defaultDir, bool openFlag, int fileListId);
+// The host's file dialog from an empty name; with a settings id and the
+// open mode 0x1020 the record's default folder becomes the file remembered
+// under that id in the user's settings file.
+int tlDialog_requestFileExt(TChar* buffer, FileOpenParams* params);
+// The plug-in's common picker: starts from the name in the buffer; with
+// the open mode 0x1020 the record's default folder becomes the file that the
+// user's settings file remembers under the record's settings id. A chosen
+// name without an extension gets that of the default filter's first member
+// when the extension holds no wildcard ("*.dgn" adds ".dgn", "*.*" nothing).
+int tlDialog_requestSingleFileExt(TChar* buffer, FileOpenParams* params);
+// The host's dialog with the caller's record and second answer buffer (may
+// be null), from an empty name, without remembered folders; the host's
+// status (0 chosen, non-zero cancelled; 0x8000 for a null argument).
+int tlDialog_requestSingleFileWithParams(TChar* buffer, void* extendedAnswer, FileOpenParams* params);
+// The host's file-list dialog for a folder (label "Directory") from the
+// start folder with the title; the settings id is not used.
+int tlDialog_requestSingleDir(TChar* buffer, const TChar* startDir, const TChar* title, int fileListId);
