@@ -98,4 +98,12 @@ StatusInt mdlTextStyle_setActiveProperty(int property, UInt32 value)
     return SUCCESS;
 }
 
+DgnTextStyle* mdlTextStyle_getByIndex(int index, DgnModelRefP model)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!m || index < 0 || static_cast<size_t>(index) >= m->textStyles.size())
+        return nullptr;
+    return mdlTextStyle_getByName(m->textStyles[static_cast<size_t>(index)].name.c_str(), model);
+}
+
 void dgnhost_resetActiveTextStyle() { active() = Active{}; }

@@ -10,3 +10,15 @@ struct MSElementDescr;
 // refuses it). The number and the descriptor are not used.
 UInt32 tlTextStyle_addtoMaster(int ignored, DgnTextStyle* style, const TChar* name, MSElementDescr* descriptor,
                                const TChar* name2);
+
+// ---- the active text style ------------------------------------------------------
+struct DgnModelRef;
+struct TextStyleOverrideFlags;
+
+// Makes the model's style of that name the active text style (with the
+// override flags when given); the style is added to the file first. The
+// host's status; 0x8000 when the model has no style of that name.
+int tlTextStyle_setActiveByName(const TChar* name, const TextStyleOverrideFlags* flags, DgnModelRef* model,
+                                bool fromLibraries);
+// No active text style. Always 0.
+int tlTextStyle_setActiveNone();
