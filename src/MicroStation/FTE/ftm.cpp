@@ -1,6 +1,10 @@
 // ftm: the feature table manager.
 #include "ftm.h"
 
+#include <string>
+#include <vector>
+
+#include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
@@ -20,4 +24,31 @@ FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TC
             return info;
     }
     return nullptr;
+}
+
+int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
+{
+    if (!list || !name || !name[0])
+        return TLLIB_ERROR;
+    size_t length = 0;
+    while (name[length])
+        ++length;
+    std::vector<char> narrow(length * 4 + 1);
+    tlTChar_tombs(narrow.data(), name, narrow.size());
+    Int64 icon = 0;
+    if (branded && tlStringAsList_isMemberA(branded, narrow.data(), ",;", " ", true))
+        icon = FTM_ICON_BRANDED_TABLE;
+    else if (locked && tlStringAsList_isMemberA(locked, narrow.data(), ",;", " ", true))
+        icon = FTM_ICON_LOCKED_TABLE;
+    int index = -1;
+    if (mdlStringList_insertMember(&index, list, -1, 1) != SUCCESS || index < 0)
+        return TLLIB_ERROR;
+    if (mdlStringList_setMember(list, index, name, nullptr) != SUCCESS)
+        return TLLIB_ERROR;
+    int fields = mdlStringList_infoFieldCount(list);
+    if (fields > 2)
+        mdlStringList_setInfoFieldInt64(list, index, 2, icon);
+    if (fields > 3)
+        mdlStringList_setInfoFieldInt64(list, index, 3, icon ? 8 : 24);
+    return TLLIB_SUCCESS;
 }

@@ -16,6 +16,10 @@
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureTable.h"
+#include "disciplines.h"
+#include "dlmSystem.h"
+#include "fileDict.h"
+#include "ftm.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "tlConfig.h"
@@ -23,6 +27,7 @@
 #include "tlMath.h"
 #include "tlMisc.h"
 #include "tlString.h"
+#include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
@@ -397,6 +402,38 @@ int fDict_getFileInfo(const TChar* path, char* description, char* created, char*
     copyOut(codepage, header.codepage, 64);
     copyOut(decimal, header.decimal, 8);
     return (description || created || modified) ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableName, bool skipTexts)
+{
+    if (!settings || !tableName || !tableName[0])
+        return TLLIB_SUCCESS;
+    FEATURE_TABLE_INFO& selected = settings->dialog.ftm.selected;
+    copyOut(selected.cShortNameA, toNarrow(tableName), 64);
+    TChar dictDir[256] = {};
+    bool haveFolder = tlConfig_getString(u"_TRELVAMOND_DICT_DIR", dictDir, 255) == 0 && dictDir[0];
+    TChar path[1024] = {};
+    if (tlFile_find(path, tableName, haveFolder ? u"_TRELVAMOND_DICT_DIR" : nullptr, u".dict") != TLLIB_SUCCESS)
+        return TLLIB_SUCCESS;
+    char description[256] = {}, created[128] = {}, modified[128] = {};
+    char version[64] = {}, vornex[64] = {}, codepage[64] = {}, decimal[8] = {};
+    int rows = 0;
+    if (fDict_getFileInfo(path, description, created, modified, nullptr, nullptr, nullptr, &rows, version, vornex,
+                          codepage, decimal, nullptr) != TLLIB_SUCCESS)
+        return TLLIB_SUCCESS;
+    if (!skipTexts)
+    {
+        copyOut(selected.cDescrA, description, 256);
+        copyOut(selected.cCreatedA, created, 128);
+        copyOut(selected.cModifiedA, modified, 128);
+    }
+    selected.cCacheCreatedA[0] = 0;
+    copyOut(selected.cVersionA, version, 64);
+    copyOut(selected.cIsVORNEXA, vornex, 64);
+    copyOut(selected.cCodePageA, codepage, 64);
+    copyOut(selected.cDecimalA, decimal, 8);
+    selected.iNumFeatures += rows;
+    return TLLIB_SUCCESS;
 }
 
 int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
@@ -880,5 +917,52 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor)
         p = dot + 1;
         number(p, *minor);
     }
+    return TLLIB_SUCCESS;
+}
+
+// ---- the manager's name list ----------------------------------------------------------------
+namespace
+{
+int sortByDescription(const WChar* a, const Int64*, const WChar* b, const Int64*)
+{
+    return fileDict_compareTableDescriptions(a, b);
+}
+
+int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*)
+{
+    return fileDict_compareTableNames(a, b);
+}
+}  // namespace
+
+int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
+                         bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName)
+{
+    if (!list)
+        return TLLIB_ERROR;
+    TChar folder[256] = {};
+    if (disciplines_getActiveDir(folder, disciplinesDir, disciplineName) != TLLIB_SUCCESS || !folder[0])
+        return TLLIB_SUCCESS;
+    TChar spec[512] = {};
+    tlFile_buildName(spec, nullptr, folder, u"*", u"dict");
+    findfileinfo* records = nullptr;
+    int found = 0;
+    tlFile_findFiles(&records, &found, spec, 0);
+    int status = TLLIB_SUCCESS;
+    for (int i = 0; i < found && status == TLLIB_SUCCESS; ++i)
+    {
+        TChar name[256] = {};
+        tlFile_parseName(records[i].name, nullptr, nullptr, name, nullptr);
+        std::string nameA = toNarrow(name);
+        if (strcasecmp(nameA.c_str(), "Suggested_Features") == 0)
+            continue;
+        if (excluded && tlStringAsList_isMemberA(excluded, nameA.c_str(), ",;", " ", true))
+            continue;
+        status = ftm_insertTableName(list, name, locked, branded);
+    }
+    dlmSystem_mdlFree(records);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    if (mdlStringList_size(list) > 1)
+        mdlStringList_sortByColumn(list, 1, 0, byDescription ? sortByDescription : sortByName);
     return TLLIB_SUCCESS;
 }

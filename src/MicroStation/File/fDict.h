@@ -9,8 +9,11 @@
 #include <cstdio>
 
 #include "featureTypes.h"
+#include "mdlStringList.h"
 #include "tlDBWin.h"
 #include "tlTypes.h"
+
+struct DICTIONARY_SETTINGS;
 
 // The banner of line 1 and the running product version.
 extern const char* const fDict_productBanner;
@@ -50,6 +53,13 @@ int fDict_readDictHeader(FILE* file, char* line1, int* format, int* columns, int
 int fDict_getFileInfo(const TChar* path, char* description, char* created, char* modified, char* line1,
                       int* format, int* headerLines, int* rowCount, char* version, char* vornexFlag,
                       char* codepage, char* decimal, int* headerChecksum);
+// The header of <table>.dict, found along _TRELVAMOND_DICT_DIR (the name as
+// it stands when that is not set), into the manager's selected table
+// information of the settings: its name, unless skipTexts the description,
+// created and modified texts, an empty cache date, the dictionary version,
+// the VORNEX flag text, codepage and decimal; the row count is added to
+// iNumFeatures. 0, also when the file is not found.
+int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableName, bool skipTexts);
 // Reads the dictionary into a new tree and pastes its top-level features
 // into the target at the feature with the id (paste flags 12). Minimum
 // product version: all three or none (0, 0, 0). 0 when read (also when the
@@ -99,3 +109,13 @@ int fDict_buildDictVersion(char* text, int major, int minor);
 // The number before the first "." and the one after it (blanks skipped, a
 // line feed ends the text). 0; 0x8000 for a null argument.
 int fDict_splitDictVersion(const char* text, int* major, int* minor);
+
+// ---- the manager's name list ----------------------------------------------------------------
+// Appends a row (ftm_insertTableName, with the locked and branded tables)
+// for every dictionary of the active discipline folder but
+// "Suggested_Features" and the excluded names ("," or ";" separated, case
+// ignored), then sorts the list by the tables' descriptions or by name.
+// 0, also when the folder cannot be resolved (nothing listed); 0x8000 for a
+// null list or a failed insert.
+int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
+                         bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
