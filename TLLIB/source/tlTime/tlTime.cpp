@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -146,8 +147,12 @@ Int64 tlTime_getFromString(const TChar* text)
         record.tm_min = value;
     if (numberAt(text, length, 17, value))
         record.tm_sec = value;
-    if (numberAt(text, length, 20, value))
+    if (numberAt(text, length, 20, value)) {
+        // A year below what the record's field can hold names no time.
+        if (value < INT_MIN + 1900)
+            return -1;
         record.tm_year = value - 1900;
+    }
     record.tm_isdst = -1;
     Int64 result;
     return fromLocal(record, result) ? result : -1;
@@ -337,6 +342,10 @@ int tlTime_getPeriodFromSettings(double* from, double* to, int mode, int year, i
 {
     if (mode < TLTIME_PERIOD_BeforeDay || mode > TLTIME_PERIOD_SinceDay)
         return TLLIB_ERROR;
+    // Settings whose record fields (year - 1900, month - 1, the next day)
+    // would not fit an int name no time.
+    if (year < INT_MIN + 1900 || month == INT_MIN || day == INT_MAX)
+        return TLLIB_ERROR;
     Int64 dayStart, nextDay, moment;
     struct tm record = dayRecord(year, month, day);
     if (!fromLocal(record, dayStart))
@@ -377,6 +386,10 @@ int tlTime_getSettingsFromPeriod(Int64 from, Int64 to, int mode, int* year, int*
 {
     // Which end of the period carries the date, and the step in seconds that
     // takes it back to the day or moment the settings named.
+    // Ends at the limits of the time value cannot be stepped back to a day.
+    if ((to == INT64_MAX && (mode == TLTIME_PERIOD_BeforeDay || mode == TLTIME_PERIOD_BeforeMoment)) ||
+        (from < INT64_MIN + 5 && (mode == TLTIME_PERIOD_AfterDay || mode == TLTIME_PERIOD_AfterMoment)))
+        return TLLIB_ERROR;
     Int64 time;
     switch (mode) {
     case TLTIME_PERIOD_BeforeDay: time = to + 1; break;       // to = day start - 1 ms

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -278,6 +280,23 @@ TEST_F(BerlinTime, SettingsFromPeriodUndoTheModes)
     }
     EXPECT_EQ(tlTime_getSettingsFromPeriod(0, 0, 9, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0x8000);
     EXPECT_EQ(tlTime_getSettingsFromPeriod(0, 1720994400, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(BerlinTime, FieldsBeyondTheCalendarNameNoTime)
+{
+    // Values whose record fields would overflow are refused, not wrapped
+    // round into some other time.
+    EXPECT_EQ(tlTime_getFromString(u"Wed Jan 02 02:03:55 -2147483648"), -1);
+    double from = -7, to = -7;
+    EXPECT_EQ(tlTime_getPeriodFromSettings(&from, &to, 1, INT_MIN, 1, 1, 0, 0, 0), 0x8000);
+    EXPECT_EQ(tlTime_getPeriodFromSettings(&from, &to, 1, 2024, INT_MIN, 1, 0, 0, 0), 0x8000);
+    EXPECT_EQ(tlTime_getPeriodFromSettings(&from, &to, 1, 2024, 7, INT_MAX, 0, 0, 0), 0x8000);
+    EXPECT_EQ(from, -7);
+    EXPECT_EQ(to, -7);
+    int year = -1;
+    EXPECT_EQ(tlTime_getSettingsFromPeriod(0, INT64_MAX, 0, &year, nullptr, nullptr, nullptr, nullptr, nullptr), 0x8000);
+    EXPECT_EQ(tlTime_getSettingsFromPeriod(INT64_MIN, 0, 6, &year, nullptr, nullptr, nullptr, nullptr, nullptr), 0x8000);
+    EXPECT_EQ(year, -1);
 }
 
 TEST_F(BerlinTime, FileRecordTimeIsReadAsLocalTimeWithSummerTime)
