@@ -1,15 +1,20 @@
 // feature: one feature record and its place in a feature tree.
 #include "feature.h"
 
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "ActiveParams.h"
 #include "comSymb.h"
 #include "dlmSystem.h"
 #include "featureDefaults.h"
 #include "featureFunc.h"
+#include "featureKeyin.h"
 #include "featureTable.h"
 #include "generalLog.h"
 #include "mainSettings.h"
@@ -17,6 +22,11 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
+#include "mdlParamsActive.h"
+#include "mdlTextStyle.h"
+#include "tlDgnFile.h"
+#include "tlLevel.h"
+#include "tlParams.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -966,4 +976,517 @@ bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const
     return comSymb_match(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
                          multiScaleOn ? multiScaleList : nullptr, mismatch, useRanges, nullptr, stopAtFirst != 0,
                          nullptr, model);
+}
+
+// ---- default options ----------------------------------------------------------------------------
+namespace
+{
+// The host's active parameters read here.
+constexpr int PARAM_TEXT_HEIGHT = 10;
+constexpr int PARAM_TEXT_WIDTH = 11;
+constexpr int PARAM_PATTERN_CELL = 30;
+
+// Whether a line-style text names a custom style: any
+// text but the standard codes 0 to 7 and the by-level and by-cell words.
+bool isCustomLineStyle(const char* style)
+{
+    if (!style || !style[0])
+        return false;
+    if (style[1] == 0 && style[0] >= '0' && style[0] <= '7')
+        return false;
+    std::u16string wide(std::strlen(style) + 1, u'\0');
+    tlTChar_frommbs(wide.data(), style, wide.size());
+    return !comSymb_isByLevel(wide.c_str()) && !comSymb_isByCell(wide.c_str());
+}
+
+// Linkage ids that do not count as user-defined attributes (the host's own,
+// the product's own and the reserved ranges).
+bool isAttribUserDefined(UInt32 id)
+{
+    switch (id)
+    {
+        case 0: case 63: case 22544: case 31225: case 32980: case 45086: return false;
+        default: break;
+    }
+    if (id >= 20357 && id <= 22530)
+        return false;
+    if (id >= 48384 && id <= 48895)
+        return false;
+    return true;
+}
+
+// The host's active double parameter (10 text height, 11 text width); 0
+// when the host has none.
+double activeDouble(int param)
+{
+    double value = 0.0;
+    if (ActiveParams::GetValue(value, param) != SUCCESS)
+        return 0.0;
+    return value;
+}
+
+// Whether the active model has a text style of that name.
+bool activeModelHasTextStyle(const char* name)
+{
+    std::u16string wide(std::strlen(name) + 1, u'\0');
+    tlTChar_frommbs(wide.data(), name, wide.size());
+    DgnTextStyle* style = mdlTextStyle_getByName(wide.c_str(), tlDgnFile_getActiveModel());
+    if (!style)
+        return false;
+    mdlTextStyle_free(style);
+    return true;
+}
+
+// The host's active dimension text width and height in master units. The
+// host keeps no active dimension settings yet: nothing is read (false) and
+// the values stay as they are.
+bool activeDimTextSize(double* /*width*/, double* /*height*/)
+{
+    return false;
+}
+
+// The host's active pattern settings (hatch flags, spacing, angle, scale).
+// The host keeps none yet: nothing is read (false).
+struct ActivePattern
+{
+    UInt16 flags = 0;
+    double spacing[2] = {0.0, 0.0};
+    double angle[2] = {0.0, 0.0};
+    double scale = 0.0;
+};
+bool activePattern(ActivePattern* /*pattern*/)
+{
+    return false;
+}
+
+// The host's active pattern cell (active string parameter 30), narrow.
+void activePatternCell(char* out, size_t size)
+{
+    TChar wide[ACTIVEPARAM_STRING_SIZE] = {};
+    if (tlParams_getActiveTChar(wide, ACTIVEPARAM_STRING_SIZE - 1, PARAM_PATTERN_CELL) == SUCCESS)
+        tlTChar_tombs(out, wide, size);
+}
+
+void setTypeWord(ELEMENT_SYMBOLOGY* symbology, const char* word)
+{
+    tlString_copyNA(symbology->elmTypeName, word, int(sizeof(symbology->elmTypeName)) - 1);
+}
+
+void fillEmpty(char* range, const char* value)
+{
+    if (!range[0])
+        tlString_copyNA(range, value, FEATURE_RANGE_SIZE - 1);
+}
+
+void fillEmptyNumber(char* range, UInt32 value)
+{
+    if (!range[0])
+        std::snprintf(range, FEATURE_RANGE_SIZE, "%d", int(value));
+}
+
+void setFour(TLLIB_SYMBOLOGYDIALOG* body)
+{
+    body->colourToggle = 1;
+    body->weightToggle = 1;
+    body->lineStyleToggle = 1;
+    body->levelToggle = 1;
+}
+
+double drawingScale()
+{
+    return gSettings.UseScale && gSettings.ActiveScale > 0.0 ? gSettings.ActiveScale : 1.0;
+}
+
+void cellDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (reset)
+    {
+        body->cellNameToggle = s->cellName[0] ? 1 : 0;
+        body->cellTypeToggle = 1;
+        body->levelToggle = 1;
+        if (valueToggles)
+        {
+            if (s->cellScale[0] > 0.0)
+                body->cellScaleXToggle = 1;
+            if (s->cellScale[1] > 0.0)
+                body->cellScaleYToggle = 1;
+            if (s->cellScale[2] > 0.0)
+                body->cellScaleZToggle = 1;
+            if (s->cellScale[0] > 0.0 && std::fabs(s->cellScale[0] - s->cellScale[1]) < 0.0001)
+                body->scaleLock = 1;
+            if (gSettings.UseScale)
+            {
+                s->cellLevelMode = 2;
+                s->cellSymbologyMode = 2;
+            }
+        }
+        s->elementFlags &= ~0xC0u;
+    }
+    if (takeActive && gSettings.UseScale)
+        for (double& v : s->cellScale)
+            v *= drawingScale();
+}
+
+void linearDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool defaulted, uint8_t* tool,
+                    uint8_t toolValue)
+{
+    if (reset)
+    {
+        setFour(body);
+        if (valueToggles)
+        {
+            body->fillToggle = 1;
+            body->fillColourToggle = 1;
+        }
+    }
+    if (defaulted)
+        *tool = toolValue;
+}
+
+void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (!s->textStyleName[0])
+        tlString_copyNA(s->textStyleName, "Style (none)", int(sizeof(s->textStyleName)) - 1);
+    if (!comSymb_textStyleIsNoneA(s->textStyleName) && reset && valueToggles &&
+        activeModelHasTextStyle(s->textStyleName))
+        body->textStyleToggle = 1;
+    if (reset)
+    {
+        setFour(body);
+        if (valueToggles)
+        {
+            body->fontToggle = 1;
+            if (s->textWidth != 0.0)
+                body->textWidthToggle = 1;
+            if (s->textHeight != 0.0)
+                body->textHeightToggle = 1;
+            if (std::fabs(s->textWidth - s->textHeight) < 0.0001)
+                body->scaleLock = 1;
+            if (s->lineSpacing > 0.0)
+                body->lineSpacingToggle = 1;
+            if (s->slant > 0.0)
+                body->slantToggle = 1;
+            if (comSymb_allowColourOverride(body))
+                body->textColourToggle = 1;
+        }
+    }
+    if (takeActive || (s->textWidth == 0.0 && s->textHeight == 0.0))
+    {
+        s->textWidth = activeDouble(PARAM_TEXT_WIDTH);
+        s->textHeight = activeDouble(PARAM_TEXT_HEIGHT);
+        if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
+        {
+            s->textWidth /= gSettings.ActiveScale;
+            s->textHeight /= gSettings.ActiveScale;
+        }
+    }
+    if (takeActive)
+    {
+        s->lineSpacingType = 3;
+        if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
+            s->lineSpacing /= gSettings.ActiveScale;
+        double uors = tlDgnFile_getUors();
+        if (uors > 0.0)
+            s->lineSpacing /= uors;
+    }
+}
+
+void dimensionDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (!s->dimStyleName[0])
+        tlString_copyNA(s->dimStyleName, "Style (none)", int(sizeof(s->dimStyleName)) - 1);
+    if (!comSymb_dimStyleIsNone(s->dimStyleName) && reset && valueToggles)
+        body->dimStyleToggle = 1;
+    if (!s->textStyleName[0])
+        tlString_copyNA(s->textStyleName, "Style (none)", int(sizeof(s->textStyleName)) - 1);
+    if (!comSymb_textStyleIsNoneA(s->textStyleName) && reset && valueToggles)
+        body->textStyleToggle = 1;
+    if (!s->extensionStyle[0])
+        tlString_copyNA(s->extensionStyle, "0", int(sizeof(s->extensionStyle)) - 1);
+    if (takeActive)
+        s->dimJustification = 2;
+    if (reset)
+    {
+        setFour(body);
+        if (valueToggles)
+        {
+            const int32_t on = 1;
+            byte* base = reinterpret_cast<byte*>(body);
+            for (size_t at = offsetof(TLLIB_SYMBOLOGYDIALOG, stackOffsetToggle);
+                 at <= offsetof(TLLIB_SYMBOLOGYDIALOG, textLocationToggle); at += sizeof(int32_t))
+                std::memcpy(base + at, &on, sizeof(on));
+        }
+    }
+    if (takeActive || s->dimTextWidth == 0.0 || s->dimTextHeight == 0.0)
+    {
+        double width = 0.0;
+        double height = 0.0;
+        if (activeDimTextSize(&width, &height))
+        {
+            s->dimTextWidth = width;
+            s->dimTextHeight = height;
+        }
+    }
+}
+
+void hatchDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (reset)
+        setFour(body);
+    if (takeActive || body->hatchPlaceTool == 0)
+    {
+        switch (s->hatchKind)
+        {
+            case 2:
+                body->hatchPlaceTool = 17;
+                if (valueToggles)
+                {
+                    body->hatchSpacingToggle = 1;
+                    body->hatchAngleToggle = 1;
+                    body->patternCellToggle = 1;
+                    body->patternScaleToggle = 1;
+                }
+                break;
+            case 3:
+                body->hatchPlaceTool = 25;
+                if (valueToggles)
+                {
+                    body->patternScaleToggle = 1;
+                    body->patternCellToggle = 1;
+                }
+                break;
+            default:
+                if (s->hatchKind != 1)
+                {
+                    s->hatchKind = 0;
+                    body->hatchPlaceTool = 1;
+                }
+                else
+                    body->hatchPlaceTool = 9;
+                if (valueToggles)
+                {
+                    body->hatchSpacingToggle = 1;
+                    body->hatchAngleToggle = 1;
+                    body->hatchColourToggle = 1;
+                    body->hatchWeightToggle = 1;
+                }
+                break;
+        }
+    }
+    ActivePattern active;
+    bool known = activePattern(&active);
+    char cell[ACTIVEPARAM_STRING_SIZE] = {};
+    if (takeActive || !s->patternCell[0])
+        activePatternCell(cell, sizeof(cell));
+    if (takeActive)
+    {
+        if (known)
+        {
+            body->hatchFlags = UInt16(active.flags & 0xF);
+            s->hatchSpacing[0] = active.spacing[0];
+            s->hatchSpacing[1] = active.spacing[1];
+            s->hatchAngle[0] = active.angle[0];
+            s->hatchAngle[1] = active.angle[1];
+            s->patternScale = active.scale;
+        }
+        tlString_copyNA(s->patternCell, cell, int(sizeof(s->patternCell)) - 1);
+    }
+    else
+    {
+        if (known)
+        {
+            if (body->hatchFlags == 0)
+                body->hatchFlags = UInt16(active.flags & 0xF);
+            for (int i = 0; i < 2; ++i)
+            {
+                if (s->hatchSpacing[i] == 0.0)
+                    s->hatchSpacing[i] = active.spacing[i];
+                if (s->hatchAngle[i] == 0.0)
+                    s->hatchAngle[i] = active.angle[i];
+            }
+            if (s->patternScale == 0.0)
+                s->patternScale = active.scale;
+        }
+        if (!s->patternCell[0])
+            tlString_copyNA(s->patternCell, cell, int(sizeof(s->patternCell)) - 1);
+    }
+}
+
+const char* hatchWord(int kind)
+{
+    switch (kind)
+    {
+        case 0: return "Hatch";
+        case 1: return "Cross Hatch";
+        case 2: return "Area Pattern";
+        case 3: return "Linear Pattern";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool /*readSymbology*/, int /*elementType*/)
+{
+    if (!record)
+        return TLLIB_ERROR;
+    // The host's active settings are not read into features yet.
+    return TLLIB_SUCCESS;
+}
+
+int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
+                              bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask)
+{
+    if (!record)
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYDIALOG* body = &record->settings;
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (resetToggles)
+        std::memset(reinterpret_cast<byte*>(body) + FEATURE_TOGGLE_BLOCK_OFFSET, 0, FEATURE_TOGGLE_BLOCK_SIZE);
+    if (rebuildKeyins)
+        body->keyin[0] = 0;
+    body->keyinOrder = -1;
+    // A group keeps everything but its toggles, key-ins and key-in order.
+    if (feature_isGroup(record))
+        return TLLIB_SUCCESS;
+
+    const bool closedAsLinear = closedShapesAsLinear();
+    const bool levelWasEmpty = s->levelName[0] == 0;
+    const int type = body->featureType;
+
+    bool defaulted = false;
+    if (s->elmType == 0)
+    {
+        s->elmType = UInt32(featureDefaults_getElmTypeFromFeatureType(type));
+        defaulted = true;
+    }
+    if (!s->levelName[0])
+    {
+        char level[1024] = {};
+        tlLevel_getNameFromLevelCodeA(level, 0, tlDgnFile_getActiveModel(), false, false);
+        tlString_copyNA(s->levelName, level, int(sizeof(s->levelName)) - 1);
+    }
+    fillEmpty(body->levelRange, s->levelName);
+    if (!s->lineStyle[0])
+        tlString_copyNA(s->lineStyle, "0", int(sizeof(s->lineStyle)) - 1);
+    fillEmptyNumber(body->colourRange, s->colour);
+    fillEmptyNumber(body->weightRange, s->weight);
+    fillEmpty(body->lineStyleRange, s->lineStyle);
+    fillEmpty(body->textStyleRange, s->textStyleName);
+    fillEmpty(body->fontRange, s->fontName);
+    fillEmpty(body->dimStyleRange, s->dimStyleName);
+    fillEmpty(body->textWidthRange, "1.0");
+    fillEmpty(body->textHeightRange, "1.0");
+    body->rangeRegex = 0;
+
+    if (s->dimScale == 0.0)
+    {
+        s->dimScale = 1.0;
+        body->dimScaleToggle = 0;
+    }
+    else
+        body->dimScaleToggle = 1;
+    if (resetToggles)
+        s->tagCountOperator = 2;
+
+    if (resetToggles && valueToggles && type != FEATURE_TYPE_ELEMENT && type != FEATURE_TYPE_SEPARATOR)
+    {
+        if (gSettings.config.bCheckUserAttributes && s->userDataId != 0 && isAttribUserDefined(s->userDataId))
+        {
+            body->userDataToggle = 1;
+            s->externalAppType = int32_t(s->userDataId);
+            if (s->userDataLength >= 1 && s->userDataLength <= 255 && s->externalAppType != 20343)
+                body->userDataContentToggle = 1;
+        }
+        if (gSettings.UseScale && isCustomLineStyle(s->lineStyle))
+            body->lineStyleScaleToggle = 1;
+    }
+
+    switch (type)
+    {
+        case FEATURE_TYPE_CELL:
+            cellDefaults(body, valueToggles, resetToggles, takeActiveSettings);
+            if (typeWord)
+                setTypeWord(s, "Cell");
+            break;
+        case FEATURE_TYPE_LINEAR:
+            linearDefaults(body, valueToggles, resetToggles, defaulted, &body->linearPlaceTool,
+                           closedAsLinear ? 14 : 9);
+            if (typeWord)
+                setTypeWord(s, "Linear");
+            if (rebuildKeyins && body->linearPlaceTool == 0)
+                body->linearPlaceTool = closedAsLinear ? 14 : 9;
+            break;
+        case FEATURE_TYPE_SHAPE:
+            linearDefaults(body, valueToggles, resetToggles, defaulted, &body->shapePlaceTool, 6);
+            if (typeWord)
+                setTypeWord(s, "Shape");
+            if (rebuildKeyins && body->shapePlaceTool == 0)
+                body->shapePlaceTool = 6;
+            break;
+        case FEATURE_TYPE_TEXT:
+            textDefaults(body, valueToggles, resetToggles, takeActiveSettings);
+            if (typeWord)
+                setTypeWord(s, "Text");
+            break;
+        case FEATURE_TYPE_DIMENSION:
+            dimensionDefaults(body, valueToggles, resetToggles, takeActiveSettings);
+            if (typeWord)
+                setTypeWord(s, "Dimension");
+            if (rebuildKeyins)
+                body->dimensionPlaceTool = 8;
+            break;
+        case FEATURE_TYPE_NOTE:
+            textDefaults(body, valueToggles, resetToggles, takeActiveSettings);
+            dimensionDefaults(body, valueToggles, resetToggles, takeActiveSettings);
+            if (resetToggles)
+                setFour(body);
+            if (typeWord)
+                setTypeWord(s, "Note");
+            if (rebuildKeyins)
+                body->notePlaceTool = 1;
+            break;
+        case FEATURE_TYPE_HATCH:
+            hatchDefaults(body, valueToggles, resetToggles, takeActiveSettings);
+            if (typeWord && hatchWord(s->hatchKind))
+                setTypeWord(s, hatchWord(s->hatchKind));
+            break;
+        case FEATURE_TYPE_SOLID:
+        case FEATURE_TYPE_ANY:
+            if (resetToggles)
+                setFour(body);
+            if (typeWord)
+                setTypeWord(s, type == FEATURE_TYPE_SOLID ? "Solid" : "Any Element");
+            break;
+        default: break;
+    }
+
+    if (typeWord && (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY))
+    {
+        char name[1024] = {};
+        if (featureDefaults_getNameA(record, name, false) == TLLIB_SUCCESS)
+            tlString_copyNA(body->name, name, FEATURE_NAME_SIZE - 1);
+    }
+
+    if (takeActiveSettings)
+    {
+        feature_getActiveSettings(record, levelWasEmpty, int(s->elmType));
+        s->lineStyleScale = 1.0;
+        s->cellScale[0] = s->cellScale[1] = s->cellScale[2] = 1.0;
+    }
+    else
+    {
+        if (s->lineStyleScale == 0.0)
+            s->lineStyleScale = 1.0;
+        if (s->cellScale[0] == 0.0 && s->cellScale[1] == 0.0 && s->cellScale[2] == 0.0)
+            s->cellScale[0] = s->cellScale[1] = s->cellScale[2] = 1.0;
+    }
+    if (elementMask)
+        featureDefaults_setElmTypeMask(body, body->featureType, closedAsLinear);
+    if (rebuildKeyins)
+        featureKeyin_getKeyinFromDialog(body, body->keyin);
+    return TLLIB_SUCCESS;
 }

@@ -40,6 +40,24 @@ bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record);
 bool feature_isDropdown(const TLLIB_SYMBOLOGYFEATURE* record);
 // Any of the three hidden bits.
 bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record);
+// Fills the defaults of a record that is created, imported or reset. With
+// resetToggles the toggle block is cleared; with rebuildKeyins the key-in
+// text is emptied and rebuilt at the end; keyinOrder always becomes -1. A
+// group keeps everything else. A feature gets its default element type when
+// it has none, the level of code 0 when it names none, its empty range lists
+// filled from its values, its dimension scale, and per type the toggles
+// that reset (and, with valueToggles, its values) call for, its placement
+// tool and, with typeWord, the type word as its element-type label (and its
+// name when it is named from its symbology). takeActiveSettings reads the
+// host's active settings into it; elementMask marks its type's element
+// types. 0; 0x8000 for a null record.
+int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
+                              bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask);
+// Reads the host's active settings into the feature (readSymbology: the
+// level, colour, weight and style too; elementType 33 for a dimension).
+// 0x8000 for a null record, 0 for a group. The host's active settings are
+// not read yet: every record is left as it is and 0 returned.
+int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology, int elementType);
 // Marks the element type of the body's symbology in elmTypeMask when it is
 // 0 to 110; nothing otherwise. 0.
 int feature_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body);

@@ -1,13 +1,23 @@
 // featureDefaults: the defaults of a feature.
 #include "featureDefaults.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "comSymb.h"
 #include "feature.h"
-#include "featureKeyin.h"
+#include "featureSym.h"
 #include "mainSettings.h"
+#include "tlDgnFile.h"
 #include "tlString.h"
+#include "tlStringTruncate.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
 
 namespace
@@ -63,23 +73,36 @@ int featureDefaults_getElmTypeFromFeatureType(int featureType)
     }
 }
 
-int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
-                              bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask)
+int featureDefaults_getFeatureTypeFromElmType(int elementType, bool open, bool closedAsLinear)
 {
-    if (!record)
+    switch (elementType)
+    {
+        case 1: case 2: case 34: case 35: return FEATURE_TYPE_CELL;
+        case 6: case 14: case 15: return closedAsLinear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case 7: case 17: case 37: return FEATURE_TYPE_TEXT;
+        case 18: case 19: case 23: case 24: case 105: return FEATURE_TYPE_SOLID;
+        case 27: return (open || closedAsLinear) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case 33: return FEATURE_TYPE_DIMENSION;
+        default: return FEATURE_TYPE_ANY;
+    }
+}
+
+int featureDefaults_getName(const TLLIB_SYMBOLOGYFEATURE* record, TChar* out, bool withTypeWord)
+{
+    if (!record || !out)
         return TLLIB_ERROR;
-    TLLIB_SYMBOLOGYDIALOG* body = &record->settings;
-    if (resetToggles)
-        std::memset(reinterpret_cast<byte*>(body) + FEATURE_TOGGLE_BLOCK_OFFSET, 0, FEATURE_TOGGLE_BLOCK_SIZE);
-    if (rebuildKeyins)
-        body->keyin[0] = 0;
-    body->keyinOrder = -1;
     if (feature_isGroup(record))
+    {
+        tlString_copyN(out, u"New Group", FEATURE_NAME_SIZE - 1);
         return TLLIB_SUCCESS;
-    if (elementMask)
-        featureDefaults_setElmTypeMask(body, body->featureType, gSettings.config.bCheckShapesAsLinear != 0);
-    if (rebuildKeyins)
-        featureKeyin_getKeyinFromDialog(body, body->keyin);
+    }
+    // The default name writes the type label back: work on a copy.
+    auto copy = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(record->settings);
+    std::vector<TChar> name(1024, 0);
+    featureSym_getDefaultName(copy.get(), name.data(), withTypeWord, 1023);
+    if (int(tlTChar_strlen(name.data())) > FEATURE_NAME_SIZE - 1)
+        tlStringTruncate_atRightSeparatorExt(name.data(), nullptr, u' ', FEATURE_NAME_SIZE - 1, u"'");
+    tlString_copyN(out, name.data(), FEATURE_NAME_SIZE - 1);
     return TLLIB_SUCCESS;
 }
 
@@ -87,9 +110,456 @@ int featureDefaults_getNameA(const TLLIB_SYMBOLOGYFEATURE* record, char* out, bo
 {
     if (!record || !out)
         return TLLIB_ERROR;
-    if (feature_isGroup(record))
-        tlString_copyNA(out, "New Group", 254);
+    TChar name[FEATURE_NAME_SIZE] = {};
+    int status = featureDefaults_getName(record, name, withTypeWord);
+    if (status == TLLIB_SUCCESS)
+        tlTChar_tombs(out, name, FEATURE_NAME_SIZE);
+    return status;
+}
+
+namespace
+{
+using Text = std::u16string;
+
+TChar lower(TChar c)
+{
+    return (c >= u'A' && c <= u'Z') ? TChar(c - u'A' + u'a') : c;
+}
+
+bool isBlank(TChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+Text trim(const Text& text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+bool startsWithI(const Text& text, const char16_t* prefix)
+{
+    size_t n = std::char_traits<char16_t>::length(prefix);
+    if (text.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (lower(text[i]) != lower(prefix[i]))
+            return false;
+    return true;
+}
+
+// The values of a name, searched for their keys ("co=", " Filled" ...)
+// without regard to case. A key counts only at the start of a word, so
+// "co=" is not found inside "txco=".
+class Values
+{
+public:
+    explicit Values(const Text& values) : text_(u" " + values) {}
+
+    // The position just after the key, or npos.
+    size_t find(const char16_t* key) const
+    {
+        size_t n = std::char_traits<char16_t>::length(key);
+        for (size_t at = 0; at + n <= text_.size(); ++at)
+        {
+            if (!isBlank(key[0]) && at > 0 && !isBlank(text_[at - 1]))
+                continue;
+            bool same = true;
+            for (size_t i = 0; i < n && same; ++i)
+                same = lower(text_[at + i]) == lower(key[i]);
+            if (same)
+                return at + n;
+        }
+        return Text::npos;
+    }
+    bool has(const char16_t* key) const { return find(key) != Text::npos; }
+
+    // The token after the key: up to the next blank, or between single
+    // quotes. False when the key is missing.
+    bool token(const char16_t* key, Text* out) const
+    {
+        size_t at = find(key);
+        if (at == Text::npos)
+            return false;
+        *out = tokenAt(at);
+        return true;
+    }
+
+    Text tokenAt(size_t at) const
+    {
+        if (at < text_.size() && text_[at] == u'\'')
+        {
+            size_t end = text_.find(u'\'', at + 1);
+            if (end == Text::npos)
+                end = text_.size();
+            return text_.substr(at + 1, end - at - 1);
+        }
+        size_t end = at;
+        while (end < text_.size() && !isBlank(text_[end]))
+            ++end;
+        return text_.substr(at, end - at);
+    }
+
+    // The first word of the values (quotes removed), and whether it was quoted.
+    Text first(bool* quoted) const
+    {
+        size_t at = 0;
+        while (at < text_.size() && isBlank(text_[at]))
+            ++at;
+        *quoted = at < text_.size() && text_[at] == u'\'';
+        return tokenAt(at);
+    }
+
+private:
+    Text text_;
+};
+
+std::string narrow(const Text& text)
+{
+    std::string out(text.size() * 3 + 1, '\0');
+    tlTChar_tombs(out.data(), text.c_str(), out.size());
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+void copyNarrow(char* field, size_t size, const Text& text, int limit)
+{
+    std::string value = narrow(text);
+    tlString_copyNA(field, value.c_str(), std::min(limit, int(size) - 1));
+}
+
+double number(const Text& text)
+{
+    std::string value = narrow(trim(text));
+    double result = 0.0;
+    std::from_chars(value.data(), value.data() + value.size(), result);
+    return result;
+}
+
+// A value "a" or "a,b": the first and, when there is one, the second number.
+bool pair(const Text& text, double* first, double* second)
+{
+    size_t comma = text.find(u',');
+    *first = number(text.substr(0, comma));
+    if (comma == Text::npos)
+        return false;
+    *second = number(text.substr(comma + 1));
+    return true;
+}
+
+// Owner applications whose linkages an element may carry, by name.
+int32_t thirdPartyType(const Text& word)
+{
+    if (startsWithI(word, u"Geopak") && word.size() == 6)
+        return 20299;
+    if (startsWithI(word, u"InRoads") && word.size() == 7)
+        return 22185;
+    if (startsWithI(word, u"Triforma") && word.size() == 8)
+        return 20343;
+    return 0;
+}
+
+void readCell(TLLIB_SYMBOLOGYDIALOG* body, const Text& phrase, const Values& values, bool hasValues)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (hasValues && !startsWithI(phrase, u"Unnamed"))
+    {
+        bool quoted = false;
+        Text name = values.first(&quoted);
+        if (!name.empty() && (quoted || name.find(u'=') == Text::npos))
+        {
+            copyNarrow(s->cellName, sizeof(s->cellName), name, int(sizeof(s->cellName)) - 1);
+            body->cellNameToggle = 1;
+        }
+    }
+    if (startsWithI(phrase, u"Point "))
+    {
+        body->cellTypeToggle = 1;
+        s->graphicCell = 0;
+    }
+    else if (startsWithI(phrase, u"Gfx ") || startsWithI(phrase, u"Graphic ") || startsWithI(phrase, u"Graphic Cell"))
+    {
+        body->cellTypeToggle = 1;
+        s->graphicCell = 1;
+    }
+    if (startsWithI(phrase, u"Shared Cell Definition"))
+    {
+        s->elmType = 34;
+        s->elementFlags |= ELMSYMB_FLAG_SHARED_CELL;
+    }
+    else if (startsWithI(phrase, u"Shared Cell"))
+    {
+        s->elmType = 35;
+        s->elementFlags |= ELMSYMB_FLAG_SHARED_CELL;
+    }
+}
+
+void readFillAndPattern(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    Text value;
+    if (values.has(u" NoFill"))
+    {
+        body->fillToggle = 1;
+        s->filled = 0;
+    }
+    else if (values.has(u" Filled"))
+    {
+        body->fillToggle = 1;
+        s->filled = 1;
+    }
+    else if (values.token(u"Fill=", &value))
+    {
+        body->fillToggle = 1;
+        body->fillColourToggle = 1;
+        s->filled = 1;
+        tlSymb_getColourFromString(&s->fillColour, nullptr, value.c_str());
+    }
+    if (values.token(u" ap=", &value))
+    {
+        copyNarrow(s->patternCell, sizeof(s->patternCell), value, int(sizeof(s->patternCell)) - 1);
+        if (!value.empty())
+        {
+            body->patternCellToggle = 1;
+            body->hatchFlags |= 32;
+        }
+    }
+    if (values.token(u" pd=", &value))
+    {
+        body->hatchSpacingToggle = 1;
+        body->hatchFlags |= 1;
+        if (s->hatchKind == 3)
+            s->hatchKind = 2;
+        if (pair(value, &s->hatchSpacing[0], &s->hatchSpacing[1]))
+        {
+            body->hatchFlags |= 4;
+            if (s->hatchKind != 2)
+                s->hatchKind = 1;
+        }
+    }
+    if (values.token(u" pa=", &value))
+    {
+        body->hatchAngleToggle = 1;
+        body->hatchFlags |= 2;
+        if (s->hatchKind == 3)
+            s->hatchKind = 2;
+        if (pair(value, &s->hatchAngle[0], &s->hatchAngle[1]))
+        {
+            s->hatchKind = 1;
+            body->hatchFlags |= 8;
+        }
+    }
+}
+
+void readText(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    const bool dimension = body->featureType == FEATURE_TYPE_DIMENSION;
+    Text value;
+    if (values.token(u" style=", &value))
+    {
+        body->textStyleToggle = 1;
+        if (startsWithI(value, u"none") && value.size() == 4)
+            value = u"Style (none)";
+        copyNarrow(s->textStyleName, sizeof(s->textStyleName), value, int(sizeof(s->textStyleName)) - 1);
+    }
+    if (values.token(u"dimstyle=", &value))
+    {
+        body->dimStyleToggle = 1;
+        if (startsWithI(value, u"none") && value.size() == 4)
+            value = u"Style (none)";
+        copyNarrow(s->dimStyleName, sizeof(s->dimStyleName), value, int(sizeof(s->dimStyleName)) - 1);
+    }
+    if (values.token(u"ft=", &value))
+    {
+        char font[256] = {};
+        comSymb_getFontFromString(nullptr, font, value.c_str(), tlDgnFile_getActiveModel());
+        if (dimension)
+        {
+            tlString_copyNA(s->dimFontName, font, int(sizeof(s->dimFontName)) - 1);
+            body->dimFontToggle = 1;
+        }
+        else
+        {
+            tlString_copyNA(s->fontName, font, int(sizeof(s->fontName)) - 1);
+            body->fontToggle = 1;
+        }
+    }
+    double* width = dimension ? &s->dimTextWidth : &s->textWidth;
+    double* height = dimension ? &s->dimTextHeight : &s->textHeight;
+    int32_t* widthToggle = dimension ? &body->dimTextWidthToggle : &body->textWidthToggle;
+    int32_t* heightToggle = dimension ? &body->dimTextHeightToggle : &body->textHeightToggle;
+    if (values.token(u"tx=", &value))
+    {
+        *width = *height = number(value);
+        *widthToggle = 1;
+        *heightToggle = 1;
+        body->scaleLock = 1;
+    }
     else
-        tlTChar_tombs(out, feature_getFeatureTypeName(record->settings.featureType), 255);
-    return TLLIB_SUCCESS;
+    {
+        if (values.token(u"tw=", &value))
+        {
+            *width = number(value);
+            *widthToggle = 1;
+        }
+        if (values.token(u"th=", &value))
+        {
+            *height = number(value);
+            *heightToggle = 1;
+        }
+    }
+    if (values.token(u"ls=", &value))
+    {
+        body->lineSpacingToggle = 1;
+        s->lineSpacingType = 0;
+        s->lineSpacing = number(value);
+    }
+    if (values.token(u"lst=", &value))
+    {
+        body->lineSpacingToggle = 1;
+        s->lineSpacingType = UInt32(int(number(value)));
+    }
+    if (values.token(u"slant=", &value))
+    {
+        body->slantToggle = 1;
+        s->slant = number(value);
+    }
+    if (values.token(u" o=", &value))
+    {
+        body->textOrientationToggle = 1;
+        s->textOrientation = startsWithI(value, u"il") && value.size() == 2   ? 0
+                             : startsWithI(value, u"ab") && value.size() == 2 ? 1
+                                                                              : 2;
+    }
+    if (values.token(u" loc=", &value))
+    {
+        body->textLocationToggle = 1;
+        Text v = value;
+        s->textLocation = v == u"il" ? 0 : v == u"ab" ? 1 : v == u"ou" ? 2 : 3;
+    }
+    if (values.token(u" j=", &value))
+    {
+        body->dimJustificationToggle = 1;
+        Text v = value;
+        s->dimJustification = v == u"l" ? 1 : (v == u"c" || v == u"cl") ? 2 : v == u"cr" ? 4 : 3;
+    }
+    if (values.token(u"txco=", &value))
+    {
+        body->dimTextColourToggle = 1;
+        tlSymb_getColourFromString(&s->dimTextColour, nullptr, value.c_str());
+    }
+    if (values.token(u"txwt=", &value))
+    {
+        body->dimTextWeightToggle = 1;
+        tlSymb_getWeightFromString(&s->dimTextWeight, value.c_str());
+    }
+}
+
+void readCommon(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    Text value;
+    if (values.token(u"lv=", &value))
+    {
+        body->levelToggle = 1;
+        copyNarrow(s->levelName, sizeof(s->levelName), value, 511);
+    }
+    if (values.token(u"co=", &value))
+    {
+        body->colourToggle = 1;
+        tlSymb_getColourFromString(&s->colour, s->colourRgb, value.c_str());
+    }
+    if (values.token(u"wt=", &value))
+    {
+        body->weightToggle = 1;
+        tlSymb_getWeightFromString(&s->weight, value.c_str());
+    }
+    if (values.token(u"lc=", &value))
+    {
+        body->lineStyleToggle = 1;
+        if (!value.empty())
+            tlSymb_getStyleAsStringA(s->lineStyle, value.c_str());
+    }
+}
+
+// Whether any toggle of the block is set (the element-type mask, which the
+// block also holds, does not count).
+bool anyToggleSet(const TLLIB_SYMBOLOGYDIALOG* body)
+{
+    const byte* base = reinterpret_cast<const byte*>(body);
+    const size_t maskStart = offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask);
+    const size_t maskEnd = maskStart + sizeof(body->elmTypeMask);
+    for (size_t at = FEATURE_TOGGLE_BLOCK_OFFSET; at < FEATURE_TOGGLE_BLOCK_OFFSET + FEATURE_TOGGLE_BLOCK_SIZE; ++at)
+    {
+        if (at >= maskStart && at < maskEnd)
+            continue;
+        if (base[at])
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+int featureDefaults_getByName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* name, bool clear, bool setType)
+{
+    if (!record || !name || !name[0])
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYDIALOG* body = &record->settings;
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    const bool closedAsLinear = gSettings.config.bCheckShapesAsLinear != 0;
+    if (clear)
+    {
+        std::memset(static_cast<void*>(record), 0, sizeof(*record));
+        if (setType)
+            body->featureType = FEATURE_TYPE_LINEAR;
+    }
+    s->hatchKind = 255;
+
+    const Text text(name);
+    const size_t colon = text.find(u':');
+    const bool hasValues = colon != Text::npos;
+    Text phrase;
+    Text valueText;
+    if (hasValues)
+    {
+        phrase = trim(text.substr(0, colon));
+        valueText = trim(text.substr(colon + 1));
+        if (setType)
+        {
+            Text word = phrase.substr(0, phrase.find(u' '));
+            if (!word.empty())
+                s->externalAppType = thirdPartyType(word);
+            feature_getFeatureTypeByName(body, phrase.c_str(), closedAsLinear);
+        }
+    }
+    tlTChar_tombs(body->name, name, FEATURE_NAME_SIZE);
+    body->name[FEATURE_NAME_SIZE - 1] = 0;
+
+    const Values values(valueText);
+    switch (body->featureType)
+    {
+        case FEATURE_TYPE_CELL: readCell(body, phrase, values, hasValues); break;
+        case FEATURE_TYPE_LINEAR:
+            if (closedAsLinear)
+                readFillAndPattern(body, values);
+            break;
+        case FEATURE_TYPE_SHAPE:
+        case FEATURE_TYPE_HATCH: readFillAndPattern(body, values); break;
+        case FEATURE_TYPE_TEXT:
+        case FEATURE_TYPE_DIMENSION:
+        case FEATURE_TYPE_NOTE: readText(body, values); break;
+        default: break;
+    }
+    readCommon(body, values);
+
+    const bool toggled = anyToggleSet(body);
+    feature_setDefaultOptions(record, false, true, false, true, false, true);
+    feature_setElmTypeMask(body);
+    return (hasValues || toggled) ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
