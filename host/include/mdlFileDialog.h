@@ -46,7 +46,8 @@ struct FileOpenExtAnswer
 };
 
 // Shows the file dialog. fileName (MAXFILELENGTH units) holds the name the
-// dialog starts from (may be empty) and receives the chosen path. A chosen
+// dialog starts from (when empty: the record's default name) and receives
+// the chosen path. A chosen
 // name without a folder is taken in the dialog's folder: the start name's
 // folder, else the record's default folder. With an open mode of
 // FILEOPEN_MODE_OPEN and a settings id, the chosen path is remembered in the

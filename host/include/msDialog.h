@@ -544,8 +544,9 @@ struct DialogItemDefinition
 StatusInt dgnhost_defineDialog(int dialogId, const WChar* title, const DialogItemDefinition* items, int count,
                                long hookId = 0, int width = 0, int height = 0, UInt32 attributes = 0);
 // Closes every open dialog (but the completion bar) and forgets every
-// driver definition, script action, queued answer, recorded box, message
-// record and queued command. Resource files stay open.
+// driver definition, script action, queued answer (boxes and pickers),
+// recorded box and picker, message record and queued command. Resource
+// files stay open.
 void dgnhost_resetDialogs();
 
 // The messages that hooks received, in order (dialog messages have item id

@@ -1,4 +1,5 @@
 #include "msDialog.h"
+#include "mdlFileDialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1275,6 +1276,8 @@ void dgnhost_resetDialogs()
     }
     rscPrivate_forgetDefinitions();
     s.answers.clear();
+    dgnhost_clearFileDialogAnswers();
+    dgnhost_clearFileDialogs();
     s.boxes.clear();
     s.script.clear();
     s.messages.clear();

@@ -225,6 +225,8 @@ StatusInt mdlDialog_fileOpenExt(WChar* fileName, FileOpenExtAnswer* extended, co
     record.openMode = params->openMode;
     record.title = field(params->title, FILEOPEN_TITLE_LENGTH);
     record.startName = field(fileName, MAXFILELENGTH);
+    if (record.startName.empty())
+        record.startName = field(params->defaultName, MAXFILELENGTH);
     record.defaultFilter = field(params->defaultFilter, MAXFILELENGTH);
     record.filterList = field(params->filterList, FILEOPEN_FILTERLIST_LENGTH);
     record.defaultDir = field(params->defaultDir, MAXFILELENGTH);

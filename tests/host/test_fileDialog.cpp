@@ -61,18 +61,30 @@ TEST_F(FileDialogTest, ScriptedAnswersAreTakenInTheDialogsFolderAndRecorded)
     WChar empty[MAXFILELENGTH] = u"";
     EXPECT_EQ(SUCCESS, mdlDialog_fileOpenExt(empty, nullptr, &p));
     EXPECT_EQ(std::u16string(u"/abs/other.dsn"), empty);
+    // An empty buffer starts from the record's default name.
+    std::u16string(u"proposed.dsn").copy(p.defaultName, 12);
+    WChar fresh[MAXFILELENGTH] = u"";
+    dgnhost_queueFileDialogAnswer(u"mine.dsn");   // the record's default folder
+    EXPECT_EQ(SUCCESS, mdlDialog_fileOpenExt(fresh, nullptr, &p));
+    EXPECT_EQ(std::u16string(u"/data/dsn/mine.dsn"), fresh);
+    EXPECT_EQ(u"proposed.dsn", dgnhost_getFileDialog(-1)->startName);
+    dgnhost_queueFileDialogAnswer(u"left");
+    dgnhost_resetDialogs();   // forgets queued answers and records
+    EXPECT_EQ(0, dgnhost_pendingFileDialogAnswers());
+    EXPECT_EQ(0, dgnhost_fileDialogCount());
 
-    ASSERT_EQ(2, dgnhost_fileDialogCount());
+    dgnhost_queueFileDialogAnswer(u"again.dsn");
+    EXPECT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, nullptr, &p));
     const FileDialogRecord* first = dgnhost_getFileDialog(0);
     EXPECT_EQ(FILEDIALOG_KIND_FILE, first->kind);
     EXPECT_EQ(FILEOPEN_MODE_CREATE, first->openMode);
     EXPECT_EQ(u"Create", first->title);
-    EXPECT_EQ(u"/old/x (ACE).dsn", first->startName);
+    EXPECT_EQ(u"/old/chosen.dsn", first->startName);
     EXPECT_EQ(u"*.dsn", first->defaultFilter);
     EXPECT_EQ(u"*.dsn,ODBC File Data Sources [*.dsn]", first->filterList);
     EXPECT_EQ(u"/data/dsn", first->defaultDir);
     EXPECT_FALSE(first->cancelled);
-    EXPECT_EQ(u"/old/chosen.dsn", first->answer);
+    EXPECT_EQ(u"/old/again.dsn", first->answer);
 }
 
 TEST_F(FileDialogTest, CancelAndAnEmptyScriptLeaveTheBufferAndAreRecordedAsCancelled)

@@ -8,6 +8,7 @@
 #include "dlmSystem.h"
 #include "kvWinAPI.h"
 #include "mdlCnv.h"
+#include "mdlFileDialog.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlFileList.h"
@@ -567,11 +568,29 @@ namespace {
 // The new File DSN's path. The host of these builds has no file dialog, so
 // the proposed name (beside the old File DSN) is taken as the choice.
 // 0 and the path; 0x8000 when no path can be had.
+// Asks for the new File DSN with the library's picker, proposing the given
+// name in the search text's folder; 0 and the chosen path (at most 255
+// characters), else 0x8000.
 int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText)
 {
-    (void)searchText;   // the dialog's default folder
     if (!proposed || !*proposed) return kError;
-    copyLimit(path, 255, proposed);
+    FileOpenParams params;
+    std::memset(&params, 0, sizeof params);
+    auto put = [](WChar* field, size_t capacity, const TChar* value) {
+        size_t n = 0;
+        for (; value && value[n] && n + 1 < capacity; ++n) field[n] = value[n];
+        field[n] = 0;
+    };
+    params.openMode = FILEOPEN_MODE_OPEN;   // dialog kind 4128
+    put(params.defaultName, MAXFILELENGTH, proposed);
+    put(params.defaultFilter, MAXFILELENGTH, u"*.dsn");
+    put(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.dsn,ODBC File Data Sources [*.dsn]");
+    put(params.defaultDir, MAXFILELENGTH, searchText);
+    put(params.dirCfgVar, FILEOPEN_CFGVAR_LENGTH, u"_TRELVAMOND_FILEDSN_DIR");
+    put(params.title, FILEOPEN_TITLE_LENGTH, u"Create New File Data Source Name (DSN)");
+    TChar chosen[TLDIALOG_PATH_LENGTH] = {0};
+    if (tlDialog_requestSingleFileExt(chosen, &params) != 0 || !chosen[0]) return kError;
+    copyLimit(path, 255, chosen);
     return 0;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "mdlFileDialog.h"
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "msDialog.h"
 #include "tlDB.h"
@@ -234,6 +235,7 @@ TEST_F(DBConnect, JetFileDSNRewrittenForTheAceDriver)
     std::string db = dbtest::newDatabase("jet-ok.mdb");
     std::string old = fileDSN("Legacy", "Microsoft Access Driver (*.mdb)", db);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    dgnhost_queueFileDialogAnswer(u16(dsnFolder + "Legacy (ACE).dsn").c_str());   // the proposed name
     ASSERT_EQ(0, tlDB_attachDatabase(u"Legacy", u16(dsnFolder).c_str()));
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
@@ -255,6 +257,7 @@ TEST_F(DBConnect, RewritingAFileDSNDriver)
 {
     std::string old = fileDSN("Direct", "Microsoft Access Driver (*.mdb)", "/x.mdb");
     bool attach = false;
+    dgnhost_queueFileDialogAnswer(u"Direct (ACE).dsn");   // typed in the proposed name's folder
     TChar newPath[256], connect[512];
     ASSERT_EQ(0, tlDB_rewriteFileDSNDriver(&attach, newPath, u16(old).c_str(), connect, u16(dsnFolder).c_str(),
                                            u"Microsoft Access Driver (*.mdb, *.accdb)"));
