@@ -567,8 +567,10 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
             }
             if (!loaded)
             {
-                status = fDict_loadDictionary(root, 0, path, 0, 0, 0);
-                if (status == TLLIB_SUCCESS)
+                // A declined or partly read dictionary gets no cache copy.
+                bool declinedOrPartial = false;
+                status = fDict_loadDictionaryEx(root, 0, path, 0, 0, 0, &declinedOrPartial);
+                if (status == TLLIB_SUCCESS && !declinedOrPartial)
                     fDict_saveCacheFile(info, source);
             }
         }
