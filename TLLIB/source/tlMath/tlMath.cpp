@@ -1,4 +1,6 @@
 #include "tlMath.h"
+#include "mdlLevelAccess.h"
+#include "mdlLineStyle.h"
 
 #include "dlmSystem.h"
 #include "mdlCnv.h"
@@ -559,20 +561,25 @@ bool textEnterDataLengths(const MSElement* text, bool is3D, UInt32* sum)
     return true;
 }
 
-// The line style's name of the element as the host knows it. The stand-in
-// host keeps no line-style names for elements yet: none is known.
-bool elementLineStyleName(const MSElement* /*element*/, DgnModelRef* /*model*/, TChar* name)
+// The name of the element's line style as the host knows it: the name of a
+// style defined in the file; the standard styles 0 to 7, ByLevel, ByCell and
+// the cleared value -1 have none.
+bool elementLineStyleName(const MSElement* element, DgnModelRef* model, TChar* name)
 {
     name[0] = 0;
-    return false;
+    Int32 style = static_cast<Int32>(static_cast<UInt32>(element->bytes[44]) | static_cast<UInt32>(element->bytes[45]) << 8 |
+                                     static_cast<UInt32>(element->bytes[46]) << 16 |
+                                     static_cast<UInt32>(element->bytes[47]) << 24);
+    if ((style >= 0 && style <= 7) || style == -1 || style == STYLE_BYLEVEL || style == STYLE_BYCELL)
+        return false;
+    return mdlLineStyle_nameFromNumber(name, 512, style, model) == SUCCESS;
 }
 
-// The name of the level with that id in the model (512 units). The
-// stand-in host does not give level names yet: none is known.
-bool levelName(DgnModelRef* /*model*/, UInt32 /*levelId*/, TChar* name)
+// The name of the level with that id in the model (512 units).
+bool levelName(DgnModelRef* model, UInt32 levelId, TChar* name)
 {
     name[0] = 0;
-    return false;
+    return mdlLevel_getName(name, 512, model, static_cast<LevelId>(levelId)) == SUCCESS;
 }
 
 // Red, green and blue of an element colour in the model.

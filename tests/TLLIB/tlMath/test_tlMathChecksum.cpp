@@ -960,5 +960,11 @@ TEST_F(HashLog, CellLevelsOfGraphicElements)
     for (size_t at = 0; (at = text.find("uiLevel = 00064", at)) != std::string::npos; ++at)
         ++lines;
     EXPECT_EQ(lines, 3u) << text;
-    EXPECT_NE(text.find("type = 02, uiLevel = 00064 "), std::string::npos) << text;
+    EXPECT_NE(text.find("type = 02, uiLevel = 00064 (Default), checksum = "), std::string::npos) << text;
+    // Each of the three adds the CRC of its level's name as UTF-16 bytes.
+    const byte name[] = {'D', 0, 'e', 0, 'f', 0, 'a', 0, 'u', 0, 'l', 0, 't', 0};
+    UInt32 expected = 0x42;
+    for (int i = 0; i < 3; ++i)
+        expected = tlMath_calcCRC32(expected, name, sizeof name);
+    EXPECT_EQ(crc, expected);
 }
