@@ -5,10 +5,11 @@
 class MSDialog;
 struct RawItemHdr;
 
-// The editor dialog when it is open, else null. The editor is not built
-// yet: it is never open.
+// The editor dialog (host dialog 1) when it is open, else null. The
+// editor's own hooks are not built yet.
 MSDialog* fteDialog_getDBP();
-// The editor's feature list box; null while the editor is closed.
+// The editor's feature list box (list box 36800); null while the editor is
+// closed or has no such item.
 RawItemHdr* fteDialog_getListBoxP();
 // Copies symbologyDialog into the selected feature when editing is allowed,
 // marks its table modified and refreshes. Nothing while the editor is closed.

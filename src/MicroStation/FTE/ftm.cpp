@@ -1,6 +1,8 @@
 // ftm: the feature table manager.
 #include "ftm.h"
 
+#include "featureTable.h"
+
 #include <string>
 #include <vector>
 
@@ -51,4 +53,9 @@ int ftm_insertTableName(StringList* list, const TChar* name, const char* locked,
     if (fields > 3)
         mdlStringList_setInfoFieldInt64(list, index, 3, icon ? 8 : 24);
     return TLLIB_SUCCESS;
+}
+
+TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name)
+{
+    return featureTable_findByTableName(list, name, false);
 }

@@ -19,3 +19,6 @@ constexpr int FTM_ICON_BRANDED_TABLE = 39148;
 // to case; either may be null. 0; 0x8000 for a missing list or name, or a
 // failed insert.
 int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded);
+// The root of the loaded table of that name among the table roots of the
+// joined list (the list's first root and its siblings); null when absent.
+TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name);

@@ -8,6 +8,15 @@
 
 #include "comSymbMatchTypes.h"
 #include "fDict.h"
+#include "featureListBox.h"
+#include "fteDialog.h"
+#include "ftm.h"
+#include "loginDialog.h"
+#include "mdlFileDialog.h"
+#include "tools.h"
+#include "tlConfig.h"
+#include "tlDialog.h"
+#include "tlFile.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "ftmIO.h"
@@ -475,4 +484,155 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
     }
     featureTable_destroyList(&tree);
     return 0;
+}
+
+// ==== key-in handlers ================================================================
+
+namespace {
+
+// The folder of a path, with its separator ("" when it has none).
+U16 folderOf(const TChar* path)
+{
+    if (!path || !*path)
+        return U16();
+    TChar device[256] = {0}, directory[256] = {0}, folder[512] = {0};
+    tlFile_parseName(path, device, directory, nullptr, nullptr);
+    tlFile_buildName(folder, device, directory, u"", u"");
+    return U16(folder);
+}
+
+// The folder of _TRELVAMOND_DICT_DIR ("" when it is not set).
+U16 dictionaryFolder()
+{
+    TChar value[256] = {0};
+    if (tlConfig_getString(u"_TRELVAMOND_DICT_DIR", value, 255) != 0)
+        return U16();
+    return folderOf(value);
+}
+
+void setField(WChar* field, size_t capacity, const U16& text)
+{
+    size_t n = std::min(text.size(), capacity - 1);
+    text.copy(field, n);
+    field[n] = 0;
+}
+
+// A table name that can be a file name: no separators, not "." or "..".
+bool usableFileName(const U16& name)
+{
+    return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"/\\") == U16::npos;
+}
+
+// Writes the table's document to path, offering a retry while it cannot be
+// written. 1 written, 0 passed over (no tree), -1 cancelled.
+int writeTable(const FEATURE_TABLE_INFO* info, const TChar* path)
+{
+    FEATURE_TABLE_INFO table = *info;
+    if (!table.root)
+        table.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(info->cShortNameA).c_str());
+    if (!table.root) {
+        tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",
+                                MSGBOX_ICON_Warning);
+        return 0;
+    }
+    while (!fileXMLDict_export(&table, path)) {
+        int answer = tlDialog_openMessageBoxV(
+            MSGBOX_OKCANCEL, MSGBOX_ICON_Warning,
+            u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and "
+            u"you have the appropriate file permissions in this directory.\n\nClick 'OK' when you are ready to "
+            u"retry, or 'Cancel' to abort saving.",
+            path);
+        if (answer != ACTIONBUTTON_OK)
+            return -1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int fileXMLDict_exportTables(TLLIB_LINKEDLISTNODE* infoList, const TChar* path)
+{
+    if (!loginDialog_loggedIn() || !tools_allowFeatureEdit())
+        return kFailure;
+    U16 folder = path ? folderOf(path) : dictionaryFolder();
+    int size = infoList ? tlList_getSize(infoList) : 0;
+    for (int i = 1; i <= size; ++i) {
+        auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
+        if (!info)
+            continue;
+        U16 name = wide(info->cShortNameA);
+        if (!usableFileName(name))
+            continue;
+        U16 file = folder + name + u".xml";
+        int written = writeTable(info, file.c_str());
+        if (written < 0)
+            return kFailure;
+        if (written > 0)
+            info->biModified = 0;
+    }
+    return 0;
+}
+
+int fileXMLDict_exportLoadedTables()
+{
+    if (!loginDialog_loggedIn() || !tools_allowFeatureEdit() || !fteDialog_getDBP())
+        return kFailure;
+    TLLIB_LINKEDLISTNODE* list = gSettings.featureTableInfoList;
+    int count = list ? tlList_getSize(list) : 0;
+    U16 folder = dictionaryFolder();
+    if (count == 0) {
+        tlDialog_openMessageBox(MSGBOX_INFO, u"No feature tables are currently loaded", MSGBOX_ICON_Warning);
+        return kFailure;
+    }
+    if (count > 1) {
+        TChar chosen[TLDIALOG_PATH_LENGTH] = {0};
+        if (tlDialog_requestSingleDir(chosen, folder.c_str(), u"Trelvamond Dictionary Output Directory", 0) != 0)
+            return kFailure;
+        U16 target(chosen);
+        if (target.back() != u'/' && target.back() != u'\\')
+            target.push_back(u'/');
+        return fileXMLDict_exportTables(list, target.c_str());
+    }
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, 1));
+    if (!info)
+        return kFailure;
+    U16 name = wide(info->cShortNameA);
+    FileOpenParams params;
+    std::memset(&params, 0, sizeof params);
+    params.openMode = FILEOPEN_MODE_CREATE;
+    setField(params.defaultFilter, MAXFILELENGTH, u"*.xml");
+    setField(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.xml,XML File [*.xml],");
+    setField(params.defaultDir, MAXFILELENGTH, folder);
+    setField(params.title, FILEOPEN_TITLE_LENGTH, u"Specify XML file...");
+    TChar chosen[TLDIALOG_PATH_LENGTH] = {0};
+    U16 proposed = folder + name + u".xml";
+    if (proposed.size() < TLDIALOG_PATH_LENGTH)
+        proposed.copy(chosen, proposed.size());
+    if (tlDialog_requestSingleFileExt(chosen, &params) != 0)
+        return kFailure;
+    FEATURE_TABLE_INFO* table = ftm_findTableByName(list, name.c_str());
+    if (!table)
+        return kFailure;
+    return writeTable(table, chosen) > 0 ? 0 : kFailure;
+}
+
+int fileXMLDict_import()
+{
+    if (!loginDialog_loggedIn() || !tools_allowFeatureEdit())
+        return kFailure;
+    FileOpenParams params;
+    std::memset(&params, 0, sizeof params);
+    params.openMode = FILEOPEN_MODE_OPEN;
+    setField(params.defaultFilter, MAXFILELENGTH, u"*.xml");
+    setField(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.xml,Feature Xml Dictionary [*.xml]");
+    setField(params.defaultDir, MAXFILELENGTH, dictionaryFolder());
+    setField(params.title, FILEOPEN_TITLE_LENGTH, u"Import Trelvamond Dictionary File");
+    TChar path[TLDIALOG_PATH_LENGTH] = {0};
+    int status = tlDialog_requestSingleFileExt(path, &params);
+    if (status != 0)
+        return status;
+    tlTChar_strncpy(gSettings.sLastDictionaryPath, path, 255);
+    gSettings.sLastDictionaryPath[255] = 0;
+    int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
+    return fileXMLDict_importFile(path, selected > 0 ? selected : 0);
 }

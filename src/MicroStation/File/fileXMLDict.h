@@ -2,13 +2,15 @@
 // document (root ECSchema with Header, FeatureTable and CRCchecksum), saved
 // as UTF-8 through the host's XML DOM.
 //
-// Built so far: writing a table's document with its CRC, and reading one
-// file into the loaded tree after the selected feature with the checksum
-// warnings. The editor's key-in handlers (file and folder pickers) and the
-// XMLExtraInfo element are not built yet.
+// Built so far: writing a table's document with its CRC, reading one file
+// into the loaded tree after the selected feature with the checksum
+// warnings, and the editor's export and import key-in handlers with their
+// pickers. The XMLExtraInfo element and the import's completion bar are not
+// built yet.
 #pragma once
 #include "featureTypes.h"
 #include "msXml.h"
+#include "tlList.h"
 #include "tlTypes.h"
 
 // A new child element of parent holding the narrow text (locale code page;
@@ -50,3 +52,25 @@ TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFeatureNode(CXmlNode* element, TLLIB_SYM
 // the loaded tables and marking the receiving table modified. 0 when the
 // document was read; 0x8000 when it ended with an error message.
 int fileXMLDict_importFile(const TChar* path, int pasteId);
+
+// The editor's XML export key-in: with a login, the right to edit features
+// and the editor open. One loaded table: a file picker proposing
+// <table>.xml in the folder of _TRELVAMOND_DICT_DIR, and the table written
+// to the file chosen. Several: a folder picker and fileXMLDict_exportTables
+// into the folder chosen. None: "No feature tables are currently loaded".
+// 0 when written; 0x8000 when refused, cancelled or not written.
+int fileXMLDict_exportLoadedTables();
+// Writes <table>.xml for each FEATURE_TABLE_INFO of the list into the folder
+// of path (a folder ends with a separator; null: the folder of
+// _TRELVAMOND_DICT_DIR); a table without a tree is reported and passed
+// over, a file that cannot be written is offered again (OK) or ends the
+// export (Cancel). A written table is marked as not modified. 0, or 0x8000
+// when refused (no login or edit right) or cancelled.
+int fileXMLDict_exportTables(TLLIB_LINKEDLISTNODE* infoList, const TChar* path);
+// The editor's XML import key-in: with a login and the right to edit
+// features, a file picker in the folder of _TRELVAMOND_DICT_DIR; the file
+// chosen is remembered as gSettings.sLastDictionaryPath and imported after
+// the feature selected in the editor's list box (fileXMLDict_importFile).
+// The picker's status when cancelled, 0x8000 when refused, else the
+// import's result.
+int fileXMLDict_import();

@@ -85,6 +85,9 @@ struct DICTIONARY_SETTINGS
     CONFIG_SETTINGS config;
 
     TLLIB_LINKEDLISTNODE* featureTableInfoList;     // FEATURE_TABLE_INFO members
+
+    // ---- dictionaries ----
+    TChar sLastDictionaryPath[256];                 // the last dictionary file imported
 };
 
 extern DICTIONARY_SETTINGS gSettings;

@@ -16,6 +16,9 @@
 #include "featureTable.h"
 #include "fileXMLDict.h"
 #include "mainSettings.h"
+#include "mdlFileDialog.h"
+#include "mdlSystemCfg.h"
+#include "tlList.h"
 #include "msDialog.h"
 #include "tlMath.h"
 
@@ -131,6 +134,182 @@ TEST_F(XMLDict, ImportWarnsOnMissingOrWrongCrcAndGoesOn)
 
     featureTable_destroyList(&gSettings.featureTableRoot);
     gSettings.featureTableRoot = saved;
+}
+
+
+// The editor's key-in handlers: pickers, messages and files written.
+class XMLDictKeyins : public XMLDict
+{
+protected:
+    std::string dir;
+    DICTIONARY_SETTINGS saved{};
+    void SetUp() override
+    {
+        XMLDict::SetUp();
+        char pattern[] = "/tmp/xmlDictKeyinXXXXXX";
+        dir = mkdtemp(pattern);
+        setenv("DGNHOST_USERPREFS", (dir + "/userprefs.txt").c_str(), 1);
+        std::memcpy(&saved, &gSettings, sizeof saved);
+        gSettings.biDatabaseLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+        mdlSystem_defineCfgVar(u"_TRELVAMOND_DICT_DIR", u16(dir + "/").c_str(), CFGLEVEL_Application);
+        dgnhost_resetDialogs();
+        dgnhost_defineDialog(1, u"Feature Table Editor", nullptr, 0);
+        ASSERT_NE(nullptr, mdlDialog_open(nullptr, 1));
+    }
+    void TearDown() override
+    {
+        dgnhost_resetDialogs();
+        mdlSystem_deleteCfgVar(u"_TRELVAMOND_DICT_DIR");
+        tlList_destroy(&gSettings.featureTableInfoList);
+        std::memcpy(&gSettings, &saved, sizeof saved);
+        std::filesystem::remove_all(dir);
+        unsetenv("DGNHOST_USERPREFS");
+        XMLDict::TearDown();
+    }
+    void load(const FEATURE_TABLE_INFO& table)
+    {
+        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &table);
+    }
+    FEATURE_TABLE_INFO* loaded(int i)
+    {
+        return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i));
+    }
+};
+
+TEST_F(XMLDictKeyins, ExportWithoutLoginRightOrEditorShowsNothing)
+{
+    load(info);
+    gSettings.userProfile.privileges = 0;
+    EXPECT_EQ(0x8000, fileXMLDict_exportLoadedTables());
+    gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+    gSettings.biDatabaseLogin = 0;
+    EXPECT_EQ(0x8000, fileXMLDict_exportLoadedTables());
+    EXPECT_EQ(0x8000, fileXMLDict_import());
+    gSettings.biDatabaseLogin = 1;
+    dgnhost_resetDialogs();   // the editor is closed
+    EXPECT_EQ(0x8000, fileXMLDict_exportLoadedTables());
+    EXPECT_EQ(0, dgnhost_fileDialogCount());
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+}
+
+TEST_F(XMLDictKeyins, ExportWithNoTableLoadedSaysSo)
+{
+    EXPECT_EQ(0x8000, fileXMLDict_exportLoadedTables());
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_INFO, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(0)->icon);
+    EXPECT_EQ(u"No feature tables are currently loaded", lastBox());
+    EXPECT_EQ(0, dgnhost_fileDialogCount());
+}
+
+TEST_F(XMLDictKeyins, ExportOfOneTableProposesItsFileAndWritesTheChoice)
+{
+    // The information has no root: the loaded tree of that name is written.
+    FEATURE_TABLE_INFO table = info;
+    table.root = nullptr;
+    load(table);
+    TLLIB_SYMBOLOGYFEATURE* joined = gSettings.featureTableRoot;
+    gSettings.featureTableRoot = root;
+    dgnhost_queueFileDialogAnswer(u"Chosen");   // typed without extension, in the proposed folder
+    EXPECT_EQ(0, fileXMLDict_exportLoadedTables());
+    gSettings.featureTableRoot = joined;
+    ASSERT_EQ(1, dgnhost_fileDialogCount());
+    const FileDialogRecord* r = dgnhost_getFileDialog(0);
+    EXPECT_EQ(FILEDIALOG_KIND_FILE, r->kind);
+    EXPECT_EQ(u"Specify XML file...", r->title);
+    EXPECT_EQ(u16(dir + "/Demo.xml"), r->startName);
+    EXPECT_EQ(u"*.xml", r->defaultFilter);
+    EXPECT_EQ(u"*.xml,XML File [*.xml],", r->filterList);
+    std::string xml = readFile(dir + "/Chosen.xml");
+    EXPECT_NE(std::string::npos, xml.find("<Feature>Kerb</Feature>")) << xml;
+
+    // Cancelled: nothing written.
+    dgnhost_queueFileDialogCancel();
+    EXPECT_EQ(0x8000, fileXMLDict_exportLoadedTables());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Demo.xml"));
+}
+
+TEST_F(XMLDictKeyins, ExportOfSeveralTablesAsksForAFolderAndWritesOneFileEach)
+{
+    TLLIB_SYMBOLOGYFEATURE* site = featureTable_createList(u"Site");
+    TLLIB_SYMBOLOGYFEATURE* wall = feature_addNew(site, nullptr, 0, 0);
+    std::strcpy(wall->settings.name, "Wall");
+    featureTable_addListIds(site);
+    FEATURE_TABLE_INFO second = info;
+    std::strcpy(second.cShortNameA, "Site");
+    second.root = site;
+    FEATURE_TABLE_INFO empty = info;
+    std::strcpy(empty.cShortNameA, "Nothing");
+    empty.root = nullptr;
+    info.biModified = 1;
+    load(info);
+    load(empty);
+    load(second);
+    std::filesystem::create_directory(dir + "/out");
+    dgnhost_queueFileDialogAnswer(u16(dir + "/out").c_str());
+    EXPECT_EQ(0, fileXMLDict_exportLoadedTables());
+    const FileDialogRecord* r = dgnhost_getFileDialog(0);
+    EXPECT_EQ(FILEDIALOG_KIND_DIRECTORY, r->kind);
+    EXPECT_EQ(u"Trelvamond Dictionary Output Directory", r->title);
+    EXPECT_EQ(u16(dir + "/"), r->defaultDir);
+    EXPECT_NE(std::string::npos, readFile(dir + "/out/Demo.xml").find("<Feature>Kerb</Feature>"));
+    EXPECT_NE(std::string::npos, readFile(dir + "/out/Site.xml").find("<Feature>Wall</Feature>"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out/Nothing.xml"));
+    EXPECT_EQ(0, loaded(1)->biModified);
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(u"Couldn't save dictionary file: the current feature table is empty.", lastBox());
+    featureTable_destroyList(&site);
+}
+
+TEST_F(XMLDictKeyins, AnUnwritableFileIsOfferedAgainUntilCancelled)
+{
+    info.biModified = 1;
+    load(info);
+    std::string missing = dir + "/no/such/folder/";
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // retry once
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // then give up
+    EXPECT_EQ(0x8000, fileXMLDict_exportTables(gSettings.featureTableInfoList, u16(missing + "x.xml").c_str()));
+    ASSERT_EQ(2, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(1)->boxId);
+    EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(1)->icon);
+    EXPECT_EQ(u"WARNING: The dictionary file could not be saved:\n\n'" + u16(missing) +
+                  u"Demo.xml'\n\nCheck that the file is write enabled and you have the appropriate file permissions "
+                  u"in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to abort saving.",
+              lastBox());
+    EXPECT_EQ(1, loaded(1)->biModified);
+    gSettings.biDatabaseLogin = 0;
+    EXPECT_EQ(0x8000, fileXMLDict_exportTables(gSettings.featureTableInfoList, nullptr));
+    EXPECT_EQ(2, dgnhost_messageBoxCount());
+}
+
+TEST_F(XMLDictKeyins, ImportAsksForTheFileRemembersItAndPastesItsRecords)
+{
+    std::string file = dir + "/In.xml";
+    ASSERT_TRUE(fileXMLDict_export(&info, u16(file).c_str()));
+    TLLIB_SYMBOLOGYFEATURE* joined = gSettings.featureTableRoot;
+    gSettings.featureTableRoot = featureTable_createList(u"Target");
+    TLLIB_SYMBOLOGYFEATURE* existing = feature_addNew(gSettings.featureTableRoot, nullptr, 0, 0);
+    std::strcpy(existing->settings.name, "Existing");
+    featureTable_addListIds(gSettings.featureTableRoot);
+
+    dgnhost_queueFileDialogCancel();
+    EXPECT_EQ(0x8000, fileXMLDict_import());
+    EXPECT_EQ(nullptr, existing->next);
+    const FileDialogRecord* r = dgnhost_getFileDialog(0);
+    EXPECT_EQ(u"Import Trelvamond Dictionary File", r->title);
+    EXPECT_EQ(u"*.xml,Feature Xml Dictionary [*.xml]", r->filterList);
+    EXPECT_EQ(u16(dir + "/"), r->defaultDir);
+    EXPECT_EQ(FILEOPEN_MODE_OPEN, r->openMode);
+
+    dgnhost_queueFileDialogAnswer(u"In");   // the extension comes from the filter
+    EXPECT_EQ(0, fileXMLDict_import());
+    EXPECT_EQ(u16(file), std::u16string(gSettings.sLastDictionaryPath));
+    ASSERT_NE(nullptr, existing->next);
+    EXPECT_STREQ("Roads", existing->next->settings.name);
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    gSettings.featureTableRoot = joined;
 }
 
 }  // namespace
