@@ -430,8 +430,11 @@ TEST_F(DBWin, IdentifiersAreKeptPlainOrQuoted)
         const char16_t* name;
         const char16_t* expected;
     };
+    // The sample is SQLite, which reads "#1" in a bare name as a parameter:
+    // names holding "#" are quoted there; other plain names stay bare.
     const Case cases[] = {
-        {u"Table_1#", u"Table_1#"},
+        {u"Table_1", u"Table_1"},
+        {u"Table_1#", u"\"Table_1#\""},
         {u"[my table]", u"[my table]"},
         {u"\"my \"\"table\"\"\"", u"\"my \"\"table\"\"\""},
         {u"'my table'", u"'my table'"},
