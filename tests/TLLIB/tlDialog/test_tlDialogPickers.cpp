@@ -96,7 +96,7 @@ TEST_F(PickerTest, SingleFileFillsTheRecordFromItsArguments)
     EXPECT_EQ(std::u16string(u"/out/a.txt"), buffer);
     const FileDialogRecord* r = dgnhost_getFileDialog(-1);
     EXPECT_EQ(FILEOPEN_MODE_CREATE, r->openMode);
-    EXPECT_EQ(u"", r->startName);                              // the general request starts empty
+    EXPECT_EQ(u"a.txt", r->startName);                         // the proposed name is offered
     EXPECT_EQ(u"*.txt", r->defaultFilter);
     EXPECT_EQ(u"*.txt,Text Files [*.txt]", r->filterList);
     EXPECT_EQ(u"Report", r->title);
