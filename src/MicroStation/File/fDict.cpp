@@ -1,5 +1,6 @@
 // fDict: feature dictionary files and their cache copies.
 #include "fDict.h"
+#include "hostStrings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,24 +41,9 @@ FILE* gOutput = nullptr;
 UInt32 gRunningCrc = 0;
 bool gWriteFailed = false;
 
-std::u16string toWide(const std::string& text)
-{
-    std::vector<TChar> buffer(text.size() + 1);
-    tlTChar_frommbs(buffer.data(), text.c_str(), buffer.size());
-    return std::u16string(buffer.data());
-}
+std::u16string toWide(const std::string& text) { return WString(text.c_str()); }
 
-std::string toNarrow(const TChar* text)
-{
-    if (!text)
-        return std::string();
-    size_t length = 0;
-    while (text[length])
-        ++length;
-    std::vector<char> buffer(length * 4 + 1);
-    tlTChar_tombs(buffer.data(), text, buffer.size());
-    return std::string(buffer.data());
-}
+std::string toNarrow(const TChar* text) { return AString(text); }
 
 // Reads one line (the line feed dropped, a carriage return before it too);
 // false at the end of the file. limit 0: whole.

@@ -1,5 +1,6 @@
 // fileDict: the feature dictionaries of the active discipline folder.
 #include "fileDict.h"
+#include "hostStrings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,25 +27,9 @@ namespace
 {
 constexpr const char* NO_CACHE = "[Cache file not found]";
 
-std::u16string toWide(const char* text)
-{
-    std::string narrow = text ? text : "";
-    std::vector<TChar> buffer(narrow.size() + 1);
-    tlTChar_frommbs(buffer.data(), narrow.c_str(), buffer.size());
-    return std::u16string(buffer.data());
-}
+std::u16string toWide(const char* text) { return WString(text ? text : ""); }
 
-std::string toNarrow(const TChar* text)
-{
-    if (!text)
-        return std::string();
-    size_t length = 0;
-    while (text[length])
-        ++length;
-    std::vector<char> buffer(length * 4 + 1);
-    tlTChar_tombs(buffer.data(), text, buffer.size());
-    return std::string(buffer.data());
-}
+std::string toNarrow(const TChar* text) { return AString(text); }
 
 void activeFolder(TChar* folder, const char* disciplineName)
 {

@@ -1,5 +1,6 @@
 // ftmIO: the feature row and its ElmType_Info and Extra_Info texts.
 #include "ftmIO.h"
+#include "hostStrings.h"
 
 #include <cctype>
 #include <cstdint>
@@ -46,24 +47,9 @@ int gRowTotal = 0;
 constexpr int KEYIN_PIECE = 2000;
 constexpr int KEYIN_PIECES = 4;
 
-std::u16string toWide(const std::string& text)
-{
-    std::vector<TChar> buffer(text.size() + 1);
-    tlTChar_frommbs(buffer.data(), text.c_str(), buffer.size());
-    return std::u16string(buffer.data());
-}
+std::u16string toWide(const std::string& text) { return WString(text.c_str()); }
 
-std::string toNarrow(const TChar* text)
-{
-    if (!text)
-        return std::string();
-    size_t length = 0;
-    while (text[length])
-        ++length;
-    std::vector<char> buffer(length * 4 + 1);
-    tlTChar_tombs(buffer.data(), text, buffer.size());
-    return std::string(buffer.data());
-}
+std::string toNarrow(const TChar* text) { return AString(text); }
 
 std::string removeLineEnds(const char* text, size_t limit)
 {
