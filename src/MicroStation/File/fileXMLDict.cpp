@@ -28,6 +28,9 @@
 #include "msDialog.h"
 #include "tlDBWin.h"
 #include "tlMath.h"
+#include "tagValues.h"
+#include "tlDgnFile.h"
+#include "tlText.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
@@ -40,6 +43,43 @@ CXmlDom* gDom = nullptr;
 
 constexpr int kFailure = 0x8000;
 typedef std::u16string U16;
+
+// Progress of a table being written: rows written, rows to write and the
+// last percentage shown on the completion bar the caller opened.
+int gRowsWritten = 0;
+int gRowsTotal = 0;
+int gLastPercent = 0;
+
+// Progress of an import: records read, the header's NumberOfFeatures and
+// the last percentage shown; the bar is open only while gImportBar is set.
+bool gImportBar = false;
+int gImportRead = 0;
+int gImportTotal = 0;
+int gImportPercent = 0;
+
+void advanceWriteProgress()
+{
+    ++gRowsWritten;
+    if (gRowsTotal < 2)
+        return;
+    int percent = gRowsWritten * 100 / gRowsTotal;
+    if (percent > gLastPercent) {
+        gLastPercent = percent;
+        tlDialog_statusUpdateCompletionBar(nullptr, percent);
+    }
+}
+
+void advanceImportProgress()
+{
+    ++gImportRead;
+    if (!gImportBar || gImportTotal <= 0)
+        return;
+    int percent = std::min(100, gImportRead * 100 / gImportTotal);
+    if (percent > gImportPercent) {
+        gImportPercent = percent;
+        tlDialog_statusUpdateCompletionBar(nullptr, percent);
+    }
+}
 
 U16 wide(const char* text)
 {
@@ -105,6 +145,15 @@ int countRecords(TLLIB_SYMBOLOGYFEATURE* root)
 {
     int n = 0;
     for (TLLIB_SYMBOLOGYFEATURE* c = root ? root->firstChild : nullptr; c; c = c->next) n += 1 + countRecords(c);
+    return n;
+}
+
+// The records below root that give a row (all but the flagged ones).
+int countRows(TLLIB_SYMBOLOGYFEATURE* root)
+{
+    int n = 0;
+    for (TLLIB_SYMBOLOGYFEATURE* c = root ? root->firstChild : nullptr; c; c = c->next)
+        n += ((c->flags & FEATURE_FLAG_FLAGGED) ? 0 : 1) + countRows(c);
     return n;
 }
 
@@ -272,6 +321,7 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
     addText(element, "Special_Flags", std::to_string(long(int32_t(specialFlags(s)))));
     addText(element, "ElmType_Info", narrow(elmTypeInfo));
     addText(element, "Extra_Info", narrow(extraInfo));
+    fileXMLDict_writeExtraInfo(element, record);
     const char* names[4] = {"UserKeyin1", "UserKeyin2", "UserKeyin3", "UserKeyin4"};
     for (int i = 0; i < 4; ++i) {
         addText(element, names[i], pieces[i] ? pieces[i] : "");
@@ -279,6 +329,92 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
     }
     tlStringDynamic_free(&elmTypeInfo);
     tlStringDynamic_free(&extraInfo);
+    return 0;
+}
+
+int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!element || !record) return kFailure;
+    CXmlNode* extra = fileXMLDict_addElement(element, "XMLExtraInfo", nullptr);
+    if (!extra) return kFailure;
+    const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
+    auto field = [](const char* f, size_t size) { return std::string(f, strnlen(f, size)); };
+    int type = s.featureType;
+    bool textLike = type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE;
+
+    CXmlNode* range = fileXMLDict_addElement(extra, "Range", nullptr);
+    auto rangeText = [&](bool on, const char* name, const char* value) {
+        if (on && range) addText(range, name, field(value, FEATURE_RANGE_SIZE));
+    };
+    rangeText(s.levelRangeToggle, "lv", s.levelRange);
+    rangeText(s.colourRangeToggle, "co", s.colourRange);
+    rangeText(s.weightRangeToggle, "wt", s.weightRange);
+    rangeText(s.lineStyleRangeToggle, "lc", s.lineStyleRange);
+    if (textLike) {
+        rangeText(s.textStyleRangeToggle, "st", s.textStyleRange);
+        rangeText(s.fontRangeToggle, "ft", s.fontRange);
+        rangeText(s.dimStyleRangeToggle, "sd", s.dimStyleRange);
+        rangeText(s.textWidthRangeToggle, "tw", s.textWidthRange);
+        rangeText(s.textHeightRangeToggle, "th", s.textHeightRange);
+    }
+    if ((type == FEATURE_TYPE_CELL || textLike) && s.scaleLock && range) addText(range, "scalelock", "1");
+    rangeText(s.cellScaleXRangeToggle, "cx", s.cellScaleXRange);
+    rangeText(s.cellScaleYRangeToggle, "cy", s.cellScaleYRange);
+    rangeText(s.cellScaleZRangeToggle, "cz", s.cellScaleZRange);
+    if (s.draftByRangesToggle && range) addText(range, "DraftByRanges", "1");
+    if (range) {
+        addText(range, "regex", std::to_string(s.rangeRegex));
+        mdlXMLDomNode_free(range);
+    }
+
+    CXmlNode* props = fileXMLDict_addElement(extra, "Properties", nullptr);
+    if (props) {
+        std::string font = field(y.fontName, sizeof(y.fontName));
+        if (s.fontToggle) addText(props, "ft", font);
+        if (!font.empty()) {
+            // The font's group when the active model knows the font.
+            int number = -1, group = -1;
+            if (tlText_getFontNumFromNameAndModel(&number, wide(font.c_str()).c_str(), -1, tlDgnFile_getActiveModel(),
+                                                  false, false) == TLLIB_SUCCESS &&
+                tlText_getFontGroupByNumber(&group, number) == TLLIB_SUCCESS)
+                addText(props, "ftgp", std::to_string(group));
+        }
+        if (s.sizeLimitToggle) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%.0lf", s.sizeLimitIsMemory ? y.sizeMemory : y.sizeComponents);
+            addText(props, s.sizeLimitIsMemory ? "maxsize" : "maxcomps", number);
+        }
+        mdlXMLDomNode_free(props);
+    }
+
+    if (s.keyinOrder >= 0) {
+        CXmlNode* order = fileXMLDict_addElement(extra, "CustomKeyinOrder", nullptr);
+        if (order) {
+            addText(order, "cko", std::to_string(s.keyinOrder));
+            mdlXMLDomNode_free(order);
+        }
+    }
+
+    if (s.tagCountToggle || s.tagSetsToggle || s.tagDefinitionsToggle || s.tagSymbologyToggle || s.tagMacroToggle ||
+        s.tagValuesToggle) {
+        CXmlNode* tags = fileXMLDict_addElement(extra, "Tags", nullptr);
+        if (tags) {
+            if (s.tagCountToggle) {
+                TChar comparison[128] = {0};
+                tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCountValue);
+                addText(tags, "num", narrow(comparison));
+            }
+            if (s.tagSetsToggle) addText(tags, "set", field(y.tagSets, sizeof(y.tagSets)));
+            if (s.tagDefinitionsToggle) addText(tags, "def", field(y.tagDefinitions, sizeof(y.tagDefinitions)));
+            if (s.tagSymbologyToggle) addText(tags, "sym", field(y.tagSymbology, sizeof(y.tagSymbology)));
+            if (s.tagMacroToggle) addText(tags, "macro", field(y.tagMacro, sizeof(y.tagMacro)));
+            if (s.tagValuesToggle) addText(tags, "values", field(y.tagValues, sizeof(y.tagValues)));
+            addText(tags, "regex", std::to_string(s.tagRegex));
+            mdlXMLDomNode_free(tags);
+        }
+    }
+    mdlXMLDomNode_free(extra);
     return 0;
 }
 
@@ -291,6 +427,8 @@ int fileXMLDict_writeNode(CXmlNode* parent, TLLIB_SYMBOLOGYFEATURE* record)
     CXmlNode* element = fileXMLDict_addElement(parent, name, nullptr);
     if (!element) return kFailure;
     int status = fileXMLDict_writeFeature(element, record);
+    if (status == 0 && record->parent && !(record->flags & FEATURE_FLAG_FLAGGED))
+        advanceWriteProgress();
     for (TLLIB_SYMBOLOGYFEATURE* c = record->firstChild; c && status == 0; c = c->next)
         status = fileXMLDict_writeNode(element, c);
     mdlXMLDomNode_free(element);
@@ -303,6 +441,9 @@ bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS) return false;
     gDom = dom;
+    gRowsWritten = 0;
+    gRowsTotal = countRows(info->root);
+    gLastPercent = 0;
     CXmlNode* schema = nullptr;
     bool ok = mdlXMLDom_createElement(&schema, dom, u"ECSchema") == SUCCESS;
     if (ok) {
@@ -418,11 +559,17 @@ int fileXMLDict_readNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_
         U16 name = nodeName(child);
         if (name == u"FolderNode") {
             TLLIB_SYMBOLOGYFEATURE* group = fileXMLDict_readFolderNode(child, tree, parent);
-            if (group) ++read;
+            if (group) {
+                ++read;
+                advanceImportProgress();
+            }
             // A group that could not be made: its children are read into its parent.
             read += fileXMLDict_readNode(child, tree, group ? group : parent);
         } else if (name == u"FeatureNode") {
-            if (fileXMLDict_readFeatureNode(child, tree, parent)) ++read;
+            if (fileXMLDict_readFeatureNode(child, tree, parent)) {
+                ++read;
+                advanceImportProgress();
+            }
         }
         mdlXMLDomNode_free(child);
     }
@@ -465,13 +612,28 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
         mdlXMLDom_free(dom);
         return kFailure;
     }
-    fileXMLDict_readHeader(header);
+    int features = fileXMLDict_readHeader(header);
     mdlXMLDomNode_free(header);
+    gImportRead = 0;
+    gImportTotal = features;
+    gImportPercent = 0;
+    gImportBar = gSettings.bGraphicsMode && features > 50;
+    if (gImportBar) {
+        TChar name[256] = {0};
+        tlFile_parseName(path, nullptr, nullptr, name, nullptr);
+        TChar message[512] = {0};
+        tlTChar_sprintf(message, u"Importing Feature Table '%s'", name);
+        tlDialog_statusOpenCompletionBar(message);
+    }
     TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(u"XML");
     int read = tree ? fileXMLDict_readNode(table, tree, tree) : 0;
     mdlXMLDomNode_free(table);
     mdlXMLDom_free(dom);
-    if (!tree) return kFailure;
+    if (!tree) {
+        if (gImportBar) tlDialog_statusCloseCompletionBar();
+        gImportBar = false;
+        return kFailure;
+    }
     if (read > 0 && gSettings.featureTableRoot) {
         featureTable_addListIds(tree);
         TLLIB_SYMBOLOGYFEATURE* chain = tree->firstChild;
@@ -483,6 +645,8 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, anchor, true);
     }
     featureTable_destroyList(&tree);
+    if (gImportBar) tlDialog_statusCloseCompletionBar();
+    gImportBar = false;
     return 0;
 }
 

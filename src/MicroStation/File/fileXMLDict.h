@@ -2,11 +2,9 @@
 // document (root ECSchema with Header, FeatureTable and CRCchecksum), saved
 // as UTF-8 through the host's XML DOM.
 //
-// Built so far: writing a table's document with its CRC, reading one file
-// into the loaded tree after the selected feature with the checksum
-// warnings, and the editor's export and import key-in handlers with their
-// pickers. The XMLExtraInfo element and the import's completion bar are not
-// built yet.
+// Writing advances the completion bar the caller opened by the share of
+// rows written; an import of more than 50 features in graphics mode shows
+// its own bar.
 #pragma once
 #include "featureTypes.h"
 #include "msXml.h"
@@ -24,6 +22,10 @@ int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TL
 // feature-row columns as child elements of any other record, nothing for a
 // flagged record. 0 or 0x8000.
 int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record);
+// Appends the XMLExtraInfo element of a feature: the Extra_Info values as
+// elements (Range, Properties, CustomKeyinOrder when keyinOrder is 0 or
+// more, Tags when a tag toggle is on). Readers pass it over. 0 or 0x8000.
+int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record);
 // Appends the record's element ("FeatureTable" for a table root,
 // "FolderNode" for a group, else "FeatureNode") with the elements of the
 // records below it. 0 or 0x8000.

@@ -21,6 +21,8 @@
 #include "tlList.h"
 #include "msDialog.h"
 #include "tlMath.h"
+#include "msOutput.h"
+#include "tlDialog.h"
 
 namespace {
 
@@ -134,6 +136,158 @@ TEST_F(XMLDict, ImportWarnsOnMissingOrWrongCrcAndGoesOn)
 
     featureTable_destroyList(&gSettings.featureTableRoot);
     gSettings.featureTableRoot = saved;
+}
+
+// The XMLExtraInfo element repeats Extra_Info as elements; the reader passes
+// it over.
+TEST_F(XMLDict, ExtraInfoElementHoldsTheSwitchedOnValues)
+{
+    TLLIB_SYMBOLOGYFEATURE* text = feature_addNew(root, nullptr, root->firstChild->id, 0);
+    TLLIB_SYMBOLOGYDIALOG& s = text->settings;
+    std::strcpy(s.name, "Label");
+    s.featureType = FEATURE_TYPE_TEXT;
+    s.levelRangeToggle = 1;
+    std::strcpy(s.levelRange, "1-5");
+    std::strcpy(s.colourRange, "7");   // toggle off: not written
+    s.textHeightRangeToggle = 1;
+    std::strcpy(s.textHeightRange, "2.5");
+    s.scaleLock = 1;
+    s.draftByRangesToggle = 1;
+    s.rangeRegex = 3;
+    s.sizeLimitToggle = 1;
+    s.sizeLimitIsMemory = 0;
+    s.symbology.sizeComponents = 12.4;
+    s.keyinOrder = 2;
+    s.tagSetsToggle = 1;
+    std::strcpy(s.symbology.tagSets, "a,b");
+    s.tagRegex = 1;
+    // A cell keeps no text ranges, shows no keyin order below 0 and no Tags.
+    TLLIB_SYMBOLOGYFEATURE* cell = feature_addNew(root, nullptr, root->firstChild->id, 0);
+    std::strcpy(cell->settings.name, "Tree");
+    cell->settings.featureType = FEATURE_TYPE_CELL;
+    cell->settings.keyinOrder = -1;
+    cell->settings.textHeightRangeToggle = 1;
+    std::strcpy(cell->settings.textHeightRange, "9");
+    cell->settings.weightRangeToggle = 1;
+    std::strcpy(cell->settings.weightRange, "0-3");
+    cell->settings.scaleLock = 1;
+    featureTable_addListIds(root);
+
+    ASSERT_TRUE(fileXMLDict_export(&info, u16(path).c_str()));
+    std::string xml = readFile(path);
+    auto strip = [](std::string t) {
+        std::string out;
+        for (char c : t)
+            if (c != '\n' && c != '\r' && c != '\t' && c != ' ') out += c;
+        return out;
+    };
+    auto extraOf = [&](const std::string& feature) {
+        size_t at = xml.find("<Feature>" + feature + "</Feature>");
+        size_t from = xml.find("<XMLExtraInfo", at);
+        size_t to = xml.find("</XMLExtraInfo>", from);
+        if (at == std::string::npos || from == std::string::npos || to == std::string::npos) return std::string("<none>");
+        return strip(xml.substr(from, to + 15 - from));
+    };
+    EXPECT_EQ("<XMLExtraInfo><Range><lv>1-5</lv><th>2.5</th><scalelock>1</scalelock><DraftByRanges>1</DraftByRanges>"
+              "<regex>3</regex></Range><Properties><maxcomps>12</maxcomps></Properties>"
+              "<CustomKeyinOrder><cko>2</cko></CustomKeyinOrder><Tags><set>a,b</set><regex>1</regex></Tags>"
+              "</XMLExtraInfo>",
+              extraOf("Label"))
+        << xml;
+    EXPECT_EQ("<XMLExtraInfo><Range><wt>0-3</wt><scalelock>1</scalelock><regex>0</regex></Range><Properties/>"
+              "</XMLExtraInfo>",
+              extraOf("Tree"));
+    // Placed after Extra_Info and before UserKeyin1.
+    size_t label = xml.find("<Feature>Label</Feature>");
+    EXPECT_LT(xml.find("<Extra_Info", label), xml.find("<XMLExtraInfo>", label));
+    EXPECT_LT(xml.find("</XMLExtraInfo>", label), xml.find("<UserKeyin1", label));
+
+    // The import reads the feature from its columns and passes the element over.
+    TLLIB_SYMBOLOGYFEATURE* saved = gSettings.featureTableRoot;
+    gSettings.featureTableRoot = featureTable_createList(u"Target");
+    EXPECT_EQ(0, fileXMLDict_importFile(u16(path).c_str(), 0));
+    EXPECT_EQ(0, dgnhost_messageBoxCount()) << std::string(lastBox().begin(), lastBox().end());
+    TLLIB_SYMBOLOGYFEATURE* group = gSettings.featureTableRoot->firstChild;
+    ASSERT_NE(nullptr, group);
+    ASSERT_NE(nullptr, group->firstChild);
+    ASSERT_NE(nullptr, group->firstChild->next);
+    TLLIB_SYMBOLOGYFEATURE* read = group->firstChild->next;
+    EXPECT_STREQ("Label", read->settings.name);
+    EXPECT_STREQ("1-5", read->settings.levelRange);
+    EXPECT_EQ(2, read->settings.keyinOrder);
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    gSettings.featureTableRoot = saved;
+}
+
+// Writing moves the completion bar the caller opened up to 100 per cent.
+TEST_F(XMLDict, ExportAdvancesTheOpenCompletionBar)
+{
+    for (int i = 0; i < 3; ++i) feature_addNew(root, nullptr, 0, 0);
+    TLLIB_SYMBOLOGYFEATURE* flagged = feature_addNew(root, nullptr, 0, FEATURE_FLAG_FLAGGED);
+    ASSERT_NE(nullptr, flagged);
+    featureTable_addListIds(root);
+    tlDialog_statusOpenCompletionBar(u"Saving");
+    MSDialog* bar = tlDialog_statusGetCompletionBarDBSP();
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(fileXMLDict_export(&info, u16(path).c_str()));
+    // Five rows; the flagged record gives none, so the last row makes 100.
+    EXPECT_EQ(100, bar->barPercent);
+    EXPECT_EQ(u"Saving", bar->barMessage);
+    tlDialog_statusCloseCompletionBar();
+}
+
+// In graphics mode an import of more than 50 features shows its own bar
+// named after the file, and closes it at the end.
+TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
+{
+    for (int i = 0; i < 50; ++i) feature_addNew(root, nullptr, 0, 0);
+    featureTable_addListIds(root);   // 52 records
+    // A folder of this process: CTest runs the tests of this file in parallel.
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("trelvamond_xmlbar_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string file = (folder / "Many Roads.v2.xml").string();
+    ASSERT_TRUE(fileXMLDict_export(&info, u16(file).c_str()));
+    std::string xml = readFile(file);
+    EXPECT_NE(std::string::npos, xml.find("<NumberOfFeatures>52</NumberOfFeatures>"));
+
+    MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
+    ASSERT_NE(nullptr, bar);
+    TLLIB_SYMBOLOGYFEATURE* saved = gSettings.featureTableRoot;
+    uint8_t graphics = gSettings.bGraphicsMode;
+    gSettings.featureTableRoot = featureTable_createList(u"Target");
+
+    // Not in graphics mode: no bar.
+    gSettings.bGraphicsMode = 0;
+    bar->userMessages.clear();
+    EXPECT_EQ(0, fileXMLDict_importFile(u16(file).c_str(), 0));
+    EXPECT_TRUE(bar->userMessages.empty());
+
+    gSettings.bGraphicsMode = 1;
+    dgnhost_resetOutput();
+    dgnhost_setOutputEcho(true);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, fileXMLDict_importFile(u16(file).c_str(), 0));
+    std::string shown = testing::internal::GetCapturedStdout();
+    dgnhost_setOutputEcho(false);
+    EXPECT_NE(std::string::npos, shown.find("[field] Importing Feature Table 'Many Roads.v2'")) << shown;
+    EXPECT_EQ(bar->userMessages, (std::vector<int>{COMPLETIONBAR_MSG_SETMESSAGE, COMPLETIONBAR_MSG_ACTIVATE,
+                                                  COMPLETIONBAR_MSG_DEACTIVATE}));
+    EXPECT_FALSE(bar->barActive);
+    EXPECT_EQ(nullptr, tlDialog_statusGetCompletionBarDBSP());
+
+    // The header's count decides: 50 features shows no bar (the CRC warning
+    // of the edited file aside).
+    std::string fifty = xml;
+    fifty.replace(fifty.find("<NumberOfFeatures>52<"), 21, "<NumberOfFeatures>50<");
+    std::ofstream(file) << fifty;
+    bar->userMessages.clear();
+    EXPECT_EQ(0, fileXMLDict_importFile(u16(file).c_str(), 0));
+    EXPECT_TRUE(bar->userMessages.empty());
+    gSettings.bGraphicsMode = graphics;
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    gSettings.featureTableRoot = saved;
+    std::filesystem::remove_all(folder);
 }
 
 
