@@ -40,3 +40,8 @@ StatusInt mdlColor_getColorTable(byte* table768, DgnModelRefP model);
 // Gives the model its own table (768 bytes, triple i for index i); ERROR for
 // null arguments or no model.
 StatusInt mdlColor_setColorTable(DgnModelRefP model, const byte* table768);
+// Attaches a colour table (768 bytes, triple i for index i) to the active
+// design under a name (the table file's name; may be null). The stand-in
+// gives the active model the table as mdlColor_setColorTable does and keeps
+// no name. ERROR for a null table or no active model.
+StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName);

@@ -79,3 +79,24 @@ StatusInt mdlElmdscr_undoableDelete(MSElementDescrP descriptor, UInt32 filePos, 
 // solid body) and a sheet body (type 18, or a cell marked a sheet body).
 bool mdlElmdscr_isSolid(MSElementDescrP descriptor, DgnModelRefP model);
 bool mdlElmdscr_isSheet(MSElementDescrP descriptor, DgnModelRefP model);
+
+// ---- geometry --------------------------------------------------------------------------
+// Strokes the descriptor's element into points (a heap array freed with
+// dlmSystem_mdlFree; the count in *numPoints): a line's two points, the
+// vertices of a line string, shape, curve or point string, an arc or
+// ellipse in chords that stray at most the tolerance from the curve (a
+// tolerance of 0 or less: 1), and the components of a complex chain or shape
+// one after the other (a component starting where the one before ended does
+// not repeat that point). ERROR for null arguments and for elements without
+// such geometry (cells, texts, ...), with no array.
+StatusInt mdlElmdscr_stroke(DPoint3d** points, int* numPoints, MSElementDescrP descriptor, double tolerance);
+// A grouped hole: an unnamed cell whose first component is the solid
+// boundary (hole bit clear) and whose others are holes (hole bit set). The
+// new descriptor in *out holds copies of the solid element and of every
+// descriptor of the holes' chain (the caller keeps and frees its own), made
+// a solid and holes; it is validated without model. ERROR for a null out,
+// solid or holes.
+StatusInt mdlElmdscr_createShapeWithHoles(MSElementDescrP* out, MSElementDescrP solid, MSElementDescrP holes);
+// True for a grouped hole as made above: a cell header with at least two
+// components, the first with the hole bit clear, the others with it set.
+bool mdlElmdscr_isGroupedHole(MSElementDescrP descriptor);

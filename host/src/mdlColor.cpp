@@ -85,3 +85,11 @@ StatusInt mdlColor_rawColorFromRGBColor(UInt32* rawColor, const RgbColorDef* rgb
     *rawColor = COLOR_TRUECOLOR_FLAG | (UInt32(rgb->red) << 16) | (UInt32(rgb->green) << 8) | rgb->blue;
     return SUCCESS;
 }
+
+StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName)
+{
+    (void)tableName;
+    if (!table768)
+        return ERROR;
+    return mdlColor_setColorTable(mdlModelRef_getActive(), table768);
+}

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "dgnStore.h"
 #include "dlmSystem.h"
@@ -425,4 +427,195 @@ bool mdlElmdscr_isSheet(MSElementDescrP descriptor, DgnModelRefP model)
         return true;
     return type == ELMTYPE_CellHeader && descriptor->el.ehdr.elementSize * 2 >= 112 &&
            (descriptor->el.cell3d.cellFlags & CELLFLAG_SheetBody);
+}
+
+// ---- geometry --------------------------------------------------------------------------
+
+namespace {
+
+bool samePoint(const DPoint3d& a, const DPoint3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool readPoint(MSElementCP el, size_t offset, bool is3D, DPoint3d& p)
+{
+    size_t bytes = static_cast<size_t>(el->ehdr.elementSize) * 2;
+    size_t need = offset + (is3D ? sizeof(DPoint3d) : sizeof(DPoint2d));
+    if (need > bytes || need > static_cast<size_t>(MAX_ELEMENT_SIZE))
+        return false;
+    double v[3] = {0, 0, 0};
+    std::memcpy(v, el->bytes + offset, is3D ? 3 * sizeof(double) : 2 * sizeof(double));
+    p = DPoint3d{v[0], v[1], v[2]};
+    return true;
+}
+
+// Appends the element's own stroke (components included) to the vector.
+bool strokeInto(std::vector<DPoint3d>& pts, MSElementDescrP d, double tolerance)
+{
+    MSElementCP el = &d->el;
+    if (!(el->ehdr.flags & ELMFLAG_Graphic) || el->ehdr.elementSize * 2 < static_cast<UInt32>(DISP_HEADER_END))
+        return false;
+    bool is3D = (el->hdr.dhdr.props & DISPPROP_3d) != 0;
+    size_t step = is3D ? sizeof(DPoint3d) : sizeof(DPoint2d);
+    std::vector<DPoint3d> own;
+    int type = mdlElement_getType(el);
+    switch (type) {
+    case ELMTYPE_Line: {
+        DPoint3d a, b;
+        if (!readPoint(el, DISP_HEADER_END, is3D, a) || !readPoint(el, DISP_HEADER_END + step, is3D, b))
+            return false;
+        own = {a, b};
+        break;
+    }
+    case ELMTYPE_LineString:
+    case ELMTYPE_Shape:
+    case ELMTYPE_Curve:
+    case ELMTYPE_PointString: {
+        if (el->ehdr.elementSize * 2 < 112)
+            return false;
+        UInt32 n = el->points3d.numVerts;
+        for (UInt32 i = 0; i < n; ++i) {
+            DPoint3d p;
+            if (!readPoint(el, 112 + i * step, is3D, p))
+                return false;
+            own.push_back(p);
+        }
+        break;
+    }
+    case ELMTYPE_Arc:
+    case ELMTYPE_Ellipse: {
+        bool arc = type == ELMTYPE_Arc;
+        if (el->ehdr.elementSize * 2 < static_cast<UInt32>(mdlElement_fixedSize(type, is3D)))
+            return false;
+        double a = arc ? el->arc3d.primary : el->ellipse3d.primary;
+        double b = arc ? el->arc3d.secondary : el->ellipse3d.secondary;
+        double start = arc ? el->arc3d.startAngle : 0.0;
+        double sweep = arc ? el->arc3d.sweepAngle : 2 * M_PI;
+        DPoint3d origin;
+        if (!readPoint(el, arc ? (is3D ? 168 : 144) : (is3D ? 152 : 128), is3D, origin))
+            return false;
+        // The rotation: a quaternion (w, x, y, z) in 3-D, degrees in 2-D.
+        double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        if (is3D) {
+            const double* q = arc ? el->arc3d.quat : el->ellipse3d.quat;
+            double w = q[0], x = q[1], y = q[2], z = q[3];
+            double n2 = w * w + x * x + y * y + z * z;
+            if (n2 > 0) {
+                double s = 2.0 / n2;
+                R[0] = 1 - s * (y * y + z * z), R[1] = s * (x * y - w * z), R[2] = s * (x * z + w * y);
+                R[3] = s * (x * y + w * z), R[4] = 1 - s * (x * x + z * z), R[5] = s * (y * z - w * x);
+                R[6] = s * (x * z - w * y), R[7] = s * (y * z + w * x), R[8] = 1 - s * (x * x + y * y);
+            }
+        } else {
+            double rot = (arc ? el->arc2d.rotation : el->ellipse2d.rotation) * M_PI / 180.0;
+            R[0] = std::cos(rot), R[1] = -std::sin(rot), R[3] = std::sin(rot), R[4] = std::cos(rot);
+        }
+        double radius = std::max(std::fabs(a), std::fabs(b));
+        double tol = tolerance > 0 ? tolerance : 1.0;
+        int segments = 4;
+        if (radius > tol) {
+            double angle = 2 * std::acos(1 - tol / radius);
+            segments = static_cast<int>(std::ceil(std::fabs(sweep) / angle));
+        }
+        segments = std::clamp(segments, 4, 10000);
+        for (int i = 0; i <= segments; ++i) {
+            double t = start + sweep * i / segments;
+            if (i == segments && !arc)
+                t = start;  // a full ellipse closes exactly
+            double lx = a * std::cos(t), ly = b * std::sin(t);
+            own.push_back(DPoint3d{origin.x + R[0] * lx + R[1] * ly, origin.y + R[3] * lx + R[4] * ly,
+                                   origin.z + R[6] * lx + R[7] * ly});
+        }
+        break;
+    }
+    case ELMTYPE_ComplexChain:
+    case ELMTYPE_ComplexShape:
+        for (MSElementDescrP c = d->h.firstComponent; c; c = c->h.next)
+            if (!strokeInto(pts, c, tolerance))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+    size_t first = (!pts.empty() && !own.empty() && samePoint(pts.back(), own.front())) ? 1 : 0;
+    pts.insert(pts.end(), own.begin() + static_cast<std::ptrdiff_t>(first), own.end());
+    return true;
+}
+
+}  // namespace
+
+StatusInt mdlElmdscr_stroke(DPoint3d** points, int* numPoints, MSElementDescrP descriptor, double tolerance)
+{
+    if (points)
+        *points = nullptr;
+    if (numPoints)
+        *numPoints = 0;
+    if (!points || !numPoints || !descriptor)
+        return ERROR;
+    std::vector<DPoint3d> pts;
+    if (!strokeInto(pts, descriptor, tolerance))
+        return ERROR;
+    if (!pts.empty()) {
+        *points = static_cast<DPoint3d*>(dlmSystem_mdlMalloc(pts.size() * sizeof(DPoint3d)));
+        if (!*points)
+            return ERROR;
+        std::memcpy(*points, pts.data(), pts.size() * sizeof(DPoint3d));
+    }
+    *numPoints = static_cast<int>(pts.size());
+    return SUCCESS;
+}
+
+StatusInt mdlElmdscr_createShapeWithHoles(MSElementDescrP* out, MSElementDescrP solid, MSElementDescrP holes)
+{
+    if (out)
+        *out = nullptr;
+    if (!out || !solid || !holes)
+        return ERROR;
+    bool is3D = (solid->el.ehdr.flags & ELMFLAG_Graphic) && (solid->el.hdr.dhdr.props & DISPPROP_3d);
+    auto cell = static_cast<MSElementP>(dlmSystem_mdlCalloc(1, 512));
+    if (!cell)
+        return ERROR;
+    mdlElement_init(cell, ELMTYPE_CellHeader, is3D);
+    cell->ehdr.level = solid->el.ehdr.level;
+    MSElementDescrP header = nullptr;
+    StatusInt status = mdlElmdscr_new(&header, nullptr, cell);
+    dlmSystem_mdlFree(cell);
+    if (status != SUCCESS || !header)
+        return ERROR;
+    auto addCopy = [&](MSElementDescrP source, bool hole) {
+        MSElementDescrP copy = nullptr;
+        if (mdlElmdscr_duplicate(&copy, source) != SUCCESS || !copy)
+            return false;
+        if ((copy->el.ehdr.flags & ELMFLAG_Graphic) && copy->el.ehdr.elementSize * 2 >= static_cast<UInt32>(DISP_HEADER_END)) {
+            if (hole)
+                copy->el.hdr.dhdr.props |= DISPPROP_Hole;
+            else
+                copy->el.hdr.dhdr.props &= static_cast<UInt16>(~DISPPROP_Hole);
+        }
+        return mdlElmdscr_appendDscr(header, copy) == SUCCESS;
+    };
+    bool ok = addCopy(solid, false);
+    for (MSElementDescrP h = holes; ok && h; h = h->h.next)
+        ok = addCopy(h, true);
+    if (!ok) {
+        mdlElmdscr_freeAll(&header);
+        return ERROR;
+    }
+    mdlElmdscr_validate(header, nullptr);
+    *out = header;
+    return SUCCESS;
+}
+
+bool mdlElmdscr_isGroupedHole(MSElementDescrP descriptor)
+{
+    if (!descriptor || !descriptor->h.isHeader || mdlElement_getType(&descriptor->el) != ELMTYPE_CellHeader)
+        return false;
+    int count = 0;
+    for (MSElementDescrP c = descriptor->h.firstComponent; c; c = c->h.next, ++count) {
+        const MSElement& el = c->el;
+        if (!(el.ehdr.flags & ELMFLAG_Graphic) || el.ehdr.elementSize * 2 < static_cast<UInt32>(DISP_HEADER_END))
+            return false;
+        bool hole = (el.hdr.dhdr.props & DISPPROP_Hole) != 0;
+        if (hole != (count > 0))
+            return false;
+    }
+    return count >= 2;
 }

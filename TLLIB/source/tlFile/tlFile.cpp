@@ -21,9 +21,11 @@
 #include "hostStrings.h"
 #include "kvFile.h"
 #include "kvWinAPI.h"
+#include "mdlColor.h"
 #include "mdlCnv.h"
 #include "mdlSystemRun.h"
 #include "msDialog.h"
+#include "msapiFile.h"
 #include "msProcess.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
@@ -2425,6 +2427,20 @@ int tlFile_readColourTableToRGBArray(byte* rgb, const TChar* path)
         }
     tlFile_fclose(f);
     return status;
+}
+
+int tlFile_attachColourTable(const TChar* path)
+{
+    if (!path)
+        return TLLIB_ERROR;
+    byte table[768];
+    std::string narrow = toNarrow(WString(path));
+    int status = msapiFile_readColourTableToRGBArray(table, narrow.c_str());
+    if (status != TLLIB_SUCCESS)
+        return status;
+    TChar name[256] = u"";
+    tlFile_parseName(path, nullptr, nullptr, name, nullptr);
+    return mdlColor_attachColorTable(table, name) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 // =====================================================================================

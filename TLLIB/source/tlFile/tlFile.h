@@ -272,6 +272,11 @@ int tlFile_getFileCreationTime(const TChar* path, int* year, int* month, int* da
                                int* second, int* millisecond);
 // 256 RGB triples (768 bytes) from the start of the file.
 int tlFile_readColourTableToRGBArray(byte* rgb, const TChar* path);
+// Reads the colour-table file (768 bytes) and attaches it to the active
+// design under the file's name (without folder and extension). 0; the
+// reader's status when the file cannot be read; 0x8000 for a null path or
+// when the host refuses the table.
+int tlFile_attachColourTable(const TChar* path);
 
 // ---- waiting -------------------------------------------------------------------------------------
 // Waits up to timeout host ticks (60 a second), testing every 12 ticks.

@@ -1,0 +1,17 @@
+#include "mdlComplexChain.h"
+
+#include "mdlElement.h"
+#include "msTcb.h"
+
+StatusInt mdlComplexChain_createHeader(MSElementP out, int closed, int fillMode)
+{
+    (void)fillMode;
+    if (!out)
+        return ERROR;
+    bool is3D = !tcb || tcb->ndices != 2;
+    if (mdlElement_init(out, closed ? ELMTYPE_ComplexShape : ELMTYPE_ComplexChain, is3D) != SUCCESS)
+        return ERROR;
+    out->ehdr.flags |= ELMFLAG_Complex;
+    out->ehdr.level = 64;
+    return SUCCESS;
+}
