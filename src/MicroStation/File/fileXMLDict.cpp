@@ -105,42 +105,6 @@ std::string narrow(const TChar* text)
 // here they go through the host's boxes, which record them.
 void systemBox(const TChar* text, int icon) { mdlDialog_openMessageBox(MSGBOX_WARNING, text, icon); }
 
-// Packing of the Special_Flags column (the same as every feature-row writer).
-uint32_t specialFlags(const TLLIB_SYMBOLOGYDIALOG& s)
-{
-    const ELEMENT_SYMBOLOGY& y = s.symbology;
-    uint32_t f = 0x10;
-    auto bit = [&f](int n, bool on) {
-        if (on) f |= 1u << n;
-    };
-    uint32_t at8616;
-    std::memcpy(&at8616, reinterpret_cast<const unsigned char*>(&y) + 8616, 4);
-    bit(0, y.isOpen != 0);
-    bit(1, y.graphicCell == 0);
-    bit(2, y.lineSpacingType & 1);
-    bit(7, s.cellTypeToggle & 1);
-    bit(8, y.cellSymbologyMode == 0);
-    bit(9, at8616 & 1);
-    bit(10, s.cellChecksumToggle & 1);
-    bit(11, s.levelChecksumToggle & 1);
-    bit(12, y.cellSymbologyMode == 2);
-    bit(13, s.cellModifiedToggle & 1);
-    bit(14, y.cellLevelMode == 0);
-    bit(15, y.cellLevelMode == 2);
-    bit(16, s.specialFlag16 & 1);
-    bit(17, s.specialFlag17 & 1);
-    bit(18, y.elementFlags & 0x40);
-    bit(19, y.elementFlags & 0x80);
-    bit(20, s.dataFieldCountToggle & 1);
-    bit(21, s.dataFieldsToggle & 1);
-    bit(22, s.annotationScaleToggle & 1);
-    bit(23, y.annotationScaleOn & 1);
-    bit(24, s.annotationCellToggle & 1);
-    bit(25, y.elementFlags & ELMSYMB_FLAG_ANNOTATION_CELL);
-    bit(26, s.ignoreItemTypes & 1);
-    return f;
-}
-
 int countRecords(TLLIB_SYMBOLOGYFEATURE* root)
 {
     int n = 0;
@@ -318,7 +282,7 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
     addText(element, "Id", id);
     addText(element, "ParentId", parentId);
     addText(element, "Match_Types", narrow(matchTypes));
-    addText(element, "Special_Flags", std::to_string(long(int32_t(specialFlags(s)))));
+    addText(element, "Special_Flags", std::to_string(long(int32_t(ftmIO_buildSpecialFlags(&s)))));
     addText(element, "ElmType_Info", narrow(elmTypeInfo));
     addText(element, "Extra_Info", narrow(extraInfo));
     fileXMLDict_writeExtraInfo(element, record);

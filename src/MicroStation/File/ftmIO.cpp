@@ -475,6 +475,11 @@ void readOlderSchemaColumns(const MS_sqlda* row, TLLIB_SYMBOLOGYDIALOG& s)
 }
 }  // namespace
 
+uint32_t ftmIO_buildSpecialFlags(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    return settings ? buildSpecialFlags(*settings) : 0;
+}
+
 int ftmIO_isDBWrite(int mode)
 {
     if (mode == 1)

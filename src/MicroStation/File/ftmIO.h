@@ -18,6 +18,8 @@ extern const char* const ftmIO_columnNames[14];
 // 0 asks, 1 selects database rows, 2 dictionary lines, anything else leaves
 // the target as it is. 1 for database rows, 0 for dictionary lines.
 int ftmIO_isDBWrite(int mode);
+// The Special_Flags column of a feature row packed from the settings.
+uint32_t ftmIO_buildSpecialFlags(const TLLIB_SYMBOLOGYDIALOG* settings);
 // Writes one row for the record (nothing for a null record, a flagged one,
 // a feature type outside 0-10, or a database target without table name).
 // 0 or the failing status of the statement.
