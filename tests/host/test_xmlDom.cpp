@@ -28,7 +28,7 @@ struct XmlDom : ::testing::Test {
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/h14xmlXXXXXX";
+        char tmpl[] = "/tmp/trelvamond_xmlXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         ASSERT_EQ(mdlXMLDom_create(&dom), SUCCESS);

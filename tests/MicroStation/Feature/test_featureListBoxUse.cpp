@@ -112,7 +112,7 @@ TEST_F(ToolListBox, CopiesOfTheSelectedEntries)
 TEST(FeatureLookupLog, LinesOfTheLookupByFullName)
 {
     resetGlobals();
-    char pattern[] = "/tmp/h17_log_XXXXXX";
+    char pattern[] = "/tmp/trelvamond_log_XXXXXX";
     std::filesystem::path folder = mkdtemp(pattern);
     std::u16string logFile = (folder / "General.log").u16string();
     tlConfig_defineCfgVar(u"TRELVAMOND_LOG_FILE", logFile.c_str(), ConfigurationVariableLevel(0));

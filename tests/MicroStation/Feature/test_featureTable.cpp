@@ -101,7 +101,7 @@ struct LoadedTables : ::testing::Test
     void SetUp() override
     {
         resetGlobals();
-        char pattern[] = "/tmp/h17_tables_XXXXXX";
+        char pattern[] = "/tmp/trelvamond_tables_XXXXXX";
         folder = mkdtemp(pattern);
         discipline = folder / "Disciplines" / "Roads";
         fs::create_directories(discipline);

@@ -31,7 +31,7 @@ struct CacheOnLoad : ::testing::Test
     void SetUp() override
     {
         resetGlobals();
-        char pattern[] = "/tmp/h28_cache_XXXXXX";
+        char pattern[] = "/tmp/trelvamond_cache_XXXXXX";
         folder = mkdtemp(pattern);
         fs::path discipline = folder / "Disciplines" / "Roads";
         fs::create_directories(discipline);

@@ -259,7 +259,7 @@ TEST_F(ExampleStandard, Write)
     else
     {
         // The bundled file is what the writer makes of this tree today.
-        char pattern[] = "/tmp/h28exampleXXXXXX";
+        char pattern[] = "/tmp/trelvamond_exampleXXXXXX";
         std::string folder = mkdtemp(pattern);
         ASSERT_EQ(0, writeTable(root, folder + "/Roads.dict"));
         EXPECT_EQ(readFile(DICTIONARY), readFile(folder + "/Roads.dict"))

@@ -62,7 +62,7 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/h23dictXXXXXX";
+        char pattern[] = "/tmp/trelvamond_dictXXXXXX";
         folder = mkdtemp(pattern);
         std::memset(&gSettings, 0, sizeof(gSettings));
         gSettings.bGraphicsMode = 1;

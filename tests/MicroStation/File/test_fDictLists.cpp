@@ -37,7 +37,7 @@ struct Folder : ::testing::Test
     std::string folder;
     void SetUp() override
     {
-        char pattern[] = "/tmp/h28listsXXXXXX";
+        char pattern[] = "/tmp/trelvamond_listsXXXXXX";
         folder = mkdtemp(pattern);
         std::memset(&gSettings, 0, sizeof(gSettings));
         mdlSystem_deleteCfgVar(u"_TRELVAMOND_DICT_DIR");

@@ -96,7 +96,7 @@ protected:
     TLLIB_SYMBOLOGYFEATURE* root = nullptr;
     void SetUp() override
     {
-        char pattern[] = "/tmp/h23ftmioXXXXXX";
+        char pattern[] = "/tmp/trelvamond_ftmioXXXXXX";
         folder = mkdtemp(pattern);
         root = featureTable_createList(u"Demo");
     }

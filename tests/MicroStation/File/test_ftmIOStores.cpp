@@ -226,7 +226,7 @@ struct Store : ::testing::Test
     std::string folder;
     void SetUp() override
     {
-        char pattern[] = "/tmp/h28storeXXXXXX";
+        char pattern[] = "/tmp/trelvamond_storeXXXXXX";
         folder = mkdtemp(pattern);
         std::memset(&gSettings, 0, sizeof(gSettings));
         gSettings.bGraphicsMode = 1;

@@ -33,7 +33,7 @@ struct TlXml : ::testing::Test {
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/h14tlxmlXXXXXX";
+        char tmpl[] = "/tmp/trelvamond_tlxmlXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         dgnhost_resetDialogs();
