@@ -281,7 +281,7 @@ TEST_F(DBWin, ErrorTextsArePerStatusAndTheLastOneWins)
     EXPECT_EQ(u"table t has no column named zz (1)\nSource SQL statement: 'INSERT INTO t (zz) VALUES (1)'\n"
               u"State:S1000,Native:1,Origin:[SQLite]\n",
               errorText(-1));
-    WChar buffer[8] = {u'x', 0};
+    WChar buffer[512] = {u'x', 0};  // the function has no size: room for a whole message
     EXPECT_EQ(0, tlDBWin_getErrorTextW(buffer, -12345));
     EXPECT_EQ(u"x", std::u16string(buffer));
     char narrow[1024];
