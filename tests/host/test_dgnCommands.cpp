@@ -1,14 +1,15 @@
 // dgnhost's design-file commands, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testSupport::readFile;
 
 namespace {
 
@@ -19,40 +20,8 @@ struct Outcome {
 
 Outcome run(const std::vector<std::string>& args)
 {
-    Outcome r;
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return r;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFds[1], 1);
-        ::dup2(pipeFds[1], 2);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(DGNHOST_PATH));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(DGNHOST_PATH, argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0)
-        r.out.append(buf, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    testSupport::DgnhostRun r = testSupport::runDgnhost(args);
+    return {r.exitCode, r.output};
 }
 
 }  // namespace
@@ -61,9 +30,8 @@ TEST(DgnhostCommands, ConvertListDumpAndRefuse)
 {
     if (!fs::exists(DGNHOST_PATH))
         GTEST_SKIP() << "dgnhost is not built";
-    fs::path dir = fs::temp_directory_path() / ("dgncmd_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testSupport::TempDir temp("dgncmd");
+    const fs::path& dir = temp.path();
     fs::path text = dir / "main.dgn.txt";
     fs::copy_file(fs::path(TEST_SOURCE_DIR) / "dgn_main.dgn.txt", text);
     std::string original = readFile(text);
@@ -94,5 +62,4 @@ TEST(DgnhostCommands, ConvertListDumpAndRefuse)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "dgnhost: cannot read '" + (dir / "junk.dgn").string() + "': '" + (dir / "junk.dgn").string() +
                                "' is not a design file of this host.\n");
-    fs::remove_all(dir);
 }
