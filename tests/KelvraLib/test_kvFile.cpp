@@ -2,6 +2,8 @@
 // files made with libgsf, property-set streams built by the host.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <gsf/gsf-doc-meta-data.h>
 #include <gsf/gsf-meta-names.h>
 #include <gsf/gsf-msole-utils.h>
@@ -78,15 +80,14 @@ UInt64 fileTime(long long unixSeconds, int milliseconds)
 class DesignFiles : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"kvFile"};
     std::string dir;
     std::string oldTz;
     bool hadTz = false;
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvFile_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
+        dir = temp.str();
         const char* tz = getenv("TZ");
         hadTz = tz != nullptr;
         if (tz)
@@ -100,8 +101,6 @@ protected:
         else
             unsetenv("TZ");
         tzset();
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
         setlocale(LC_ALL, "C");
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }

@@ -1,6 +1,8 @@
 // Mail with an attachment: the message lands in the outbox as an .eml file.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -18,12 +20,11 @@ namespace {
 class Outbox : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"kvMAPI"};
     std::string dir;
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvMAPI_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
+        dir = temp.str();
         setenv("TRELVAMOND_MAIL_OUTBOX", (dir + "/outbox").c_str(), 1);
         setenv("TRELVAMOND_SUPPORT_NAME", "Kelvra Support", 1);
         setenv("TRELVAMOND_SUPPORT_ADDRESS", "help@kelvra.example", 1);
@@ -34,8 +35,6 @@ protected:
         unsetenv("TRELVAMOND_MAIL_OUTBOX");
         unsetenv("TRELVAMOND_SUPPORT_NAME");
         unsetenv("TRELVAMOND_SUPPORT_ADDRESS");
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
         setlocale(LC_ALL, "C");
     }
     std::vector<std::string> messages() const

@@ -1,6 +1,8 @@
 // Profile (INI) strings of the utility library.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,19 +18,16 @@ namespace {
 class Profile : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"kvProfile"};
     std::string dir, file;
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvProfile_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
+        dir = temp.str();
         file = dir + "/setup.ini";
     }
     void TearDown() override
     {
         unsetenv("windir");
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
     }
     std::string content() const
     {

@@ -3,6 +3,8 @@
 // and the file-stream family.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +25,8 @@
 
 namespace {
 
-std::u16string w(const std::string& s) { return std::u16string(WString(s.c_str())); }
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testSupport::wide;
+using testSupport::readFile;
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
@@ -44,15 +39,14 @@ void writeFile(const std::string& path, const std::string& bytes)
 class TempFolder : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"kvWinAPI"};
     std::string dir;
     std::vector<std::pair<std::string, std::string>> savedEnv;
     std::vector<std::string> unsetEnv;
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvWinAPI_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
+        dir = temp.str();
         ASSERT_NE(nullptr, setlocale(LC_ALL, "en_US.UTF-8"));
     }
     void TearDown() override
@@ -61,8 +55,6 @@ protected:
             setenv(e.first.c_str(), e.second.c_str(), 1);
         for (auto& n : unsetEnv)
             unsetenv(n.c_str());
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
         setlocale(LC_ALL, "C");
     }
     void setEnv(const char* name, const std::string& value)
@@ -92,26 +84,26 @@ TEST_F(kvWinAPI_folders, ShellFoldersComeFromTheirVariablesOrXdg)
     WChar folder[260];
     setEnv("APPDATA", path("roaming"));
     EXPECT_EQ(0, kvWinAPI_fileGetUserAppDataPath(folder));
-    EXPECT_EQ(w(path("roaming")), std::u16string(folder));
+    EXPECT_EQ(wide(path("roaming")), std::u16string(folder));
 
     unsetenv("APPDATA");
     setEnv("XDG_DATA_HOME", path("xdg-data"));
     EXPECT_EQ(0, kvWinAPI_fileGetUserAppDataPath(folder));
-    EXPECT_EQ(w(path("xdg-data")), std::u16string(folder));
+    EXPECT_EQ(wide(path("xdg-data")), std::u16string(folder));
 
     setEnv("ProgramData", path("common/"));
     EXPECT_EQ(0, kvWinAPI_fileGetAllUsersAppDataPath(folder));
-    EXPECT_EQ(w(path("common")), std::u16string(folder));   // no trailing separator
+    EXPECT_EQ(wide(path("common")), std::u16string(folder));   // no trailing separator
 
     setEnv("ProgramFiles", path("programs"));
     EXPECT_EQ(0, kvWinAPI_fileGetProgramFilesPath(folder));
-    EXPECT_EQ(w(path("programs")), std::u16string(folder));
+    EXPECT_EQ(wide(path("programs")), std::u16string(folder));
 
     setEnv("windir", path("win"));
     EXPECT_EQ(0, kvWinAPI_fileGetSystem32AppDataPath(folder, 0));
-    EXPECT_EQ(w(path("win/System32")), std::u16string(folder));
+    EXPECT_EQ(wide(path("win/System32")), std::u16string(folder));
     EXPECT_EQ(0, kvWinAPI_fileGetSystem32AppDataPath(folder, 1));
-    EXPECT_EQ(w(path("win/Sysnative")), std::u16string(folder));
+    EXPECT_EQ(wide(path("win/Sysnative")), std::u16string(folder));
 
     EXPECT_EQ(static_cast<int>(0x80070057u), kvWinAPI_fileGetUserAppDataPath(nullptr));
     // A folder that does not fit 260 characters fails and leaves the buffer empty.
@@ -160,12 +152,12 @@ using kvWinAPI_makeDirectory_ = TempFolder;
 
 TEST_F(kvWinAPI_makeDirectory_, CreatesMissingLevelsFromTheTop)
 {
-    EXPECT_EQ(0, kvWinAPI_makeDirectory(w(path("one/two")).c_str()));
+    EXPECT_EQ(0, kvWinAPI_makeDirectory(wide(path("one/two")).c_str()));
     EXPECT_TRUE(isFolder(path("one")));
     EXPECT_TRUE(isFolder(path("one/two")));
-    EXPECT_EQ(0, kvWinAPI_makeDirectory(w(path("one/two")).c_str()));   // existing
+    EXPECT_EQ(0, kvWinAPI_makeDirectory(wide(path("one/two")).c_str()));   // existing
     // Backslashes separate too, and a trailing one is allowed.
-    EXPECT_EQ(0, kvWinAPI_makeDirectory(w(path("one\\three\\four\\")).c_str()));
+    EXPECT_EQ(0, kvWinAPI_makeDirectory(wide(path("one\\three\\four\\")).c_str()));
     EXPECT_TRUE(isFolder(path("one/three/four")));
 
     EXPECT_EQ(0x8000, kvWinAPI_makeDirectory(u"/"));
@@ -175,8 +167,8 @@ TEST_F(kvWinAPI_makeDirectory_, CreatesMissingLevelsFromTheTop)
 
     // A file in the way: the C runtime's error number.
     writeFile(path("file"), "x");
-    EXPECT_EQ(EEXIST, kvWinAPI_makeDirectory(w(path("file")).c_str()));
-    EXPECT_EQ(EEXIST, kvWinAPI_makeDirectory(w(path("file/sub")).c_str()));   // the parent cannot be made
+    EXPECT_EQ(EEXIST, kvWinAPI_makeDirectory(wide(path("file")).c_str()));
+    EXPECT_EQ(EEXIST, kvWinAPI_makeDirectory(wide(path("file/sub")).c_str()));   // the parent cannot be made
 
     // Relative paths succeed only below an existing ancestor.
     char old[4096];
@@ -186,7 +178,7 @@ TEST_F(kvWinAPI_makeDirectory_, CreatesMissingLevelsFromTheTop)
     EXPECT_TRUE(isFolder(path("one/rel/deeper")));
     EXPECT_EQ(0x8000, kvWinAPI_makeDirectory(u"lonely"));
     EXPECT_FALSE(isFolder(path("lonely")));
-    EXPECT_EQ(1, kvWinAPI_setCurrentDirW(w(old).c_str()));
+    EXPECT_EQ(1, kvWinAPI_setCurrentDirW(wide(old).c_str()));
     EXPECT_EQ(0, kvWinAPI_setCurrentDirA(path("missing").c_str()));
     EXPECT_EQ(0, kvWinAPI_setCurrentDirW(nullptr));
 }
@@ -200,10 +192,10 @@ TEST_F(kvWinAPI_getFileTimes_, CreationAndLastWriteTimes)
     time_t before = time(nullptr);
     // Last write set into the past: the creation time stays when the file
     // system records one, and never follows the last write otherwise.
-    std::string touch = "touch -m -d '2001-02-03 04:05:06 UTC' '" + file + "'";
-    ASSERT_EQ(0, std::system(touch.c_str()));
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {981173106, 0}};  // 2001-02-03 04:05:06 UTC
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, file.c_str(), times, 0));
     Int64 created = -1, written = -1;
-    EXPECT_EQ(0, kvWinAPI_getFileTimes(w(file).c_str(), &created, &written));
+    EXPECT_EQ(0, kvWinAPI_getFileTimes(wide(file).c_str(), &created, &written));
     EXPECT_EQ(981173106, written);
     struct statx sx;
     ASSERT_EQ(0, statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &sx));
@@ -214,12 +206,12 @@ TEST_F(kvWinAPI_getFileTimes_, CreationAndLastWriteTimes)
         EXPECT_EQ(written, created);
     }
     Int64 only = -1;
-    EXPECT_EQ(0, kvWinAPI_getFileTimes(w(file).c_str(), nullptr, &only));
+    EXPECT_EQ(0, kvWinAPI_getFileTimes(wide(file).c_str(), nullptr, &only));
     EXPECT_EQ(981173106, only);
     // A wildcard search finds the entry too.
-    EXPECT_EQ(0, kvWinAPI_getFileTimes(w(path("TIMES.*")).c_str(), nullptr, &only));
-    EXPECT_EQ(0x8000, kvWinAPI_getFileTimes(w(file).c_str(), nullptr, nullptr));
-    EXPECT_EQ(0x8000, kvWinAPI_getFileTimes(w(path("missing")).c_str(), &created, &written));
+    EXPECT_EQ(0, kvWinAPI_getFileTimes(wide(path("TIMES.*")).c_str(), nullptr, &only));
+    EXPECT_EQ(0x8000, kvWinAPI_getFileTimes(wide(file).c_str(), nullptr, nullptr));
+    EXPECT_EQ(0x8000, kvWinAPI_getFileTimes(wide(path("missing")).c_str(), &created, &written));
     EXPECT_EQ(0x8000, kvWinAPI_getFileTimes(nullptr, &created, &written));
 }
 
@@ -299,7 +291,7 @@ TEST(kvWinAPI_getComputerName, HostNameWithoutDomain)
     EXPECT_EQ(expected, name);
     WChar wname[256];
     EXPECT_EQ(0, kvWinAPI_getComputerNameW(wname));
-    EXPECT_EQ(w(expected), std::u16string(wname));
+    EXPECT_EQ(wide(expected), std::u16string(wname));
     EXPECT_EQ(0x8000, kvWinAPI_getComputerNameA(nullptr));
     EXPECT_EQ(0x8000, kvWinAPI_getComputerNameW(nullptr));
 }
@@ -480,7 +472,7 @@ TEST_F(kvWinAPI_streams, WideStreamsInTheLocalesCodePage)
 {
     std::string file = path("wide.txt");
     kvWFileStream* h = nullptr;
-    ASSERT_EQ(0, kvWinAPI_wfopen(&h, w(file).c_str(), u"w"));
+    ASSERT_EQ(0, kvWinAPI_wfopen(&h, wide(file).c_str(), u"w"));
     EXPECT_EQ(7, kvWinAPI_writeWString(u"caf\u00e9", h, 1));   // 5 bytes + CR LF
     EXPECT_EQ(0, wprintfTo(h, u"%s|%S|%d|%I64u|%5.2f|%-4s|%c\n", u"\u00fcber", "nar", 42,
                            static_cast<unsigned long long>(1) << 40, 3.14159, u"ab", u'\u00e9'));
@@ -490,7 +482,7 @@ TEST_F(kvWinAPI_streams, WideStreamsInTheLocalesCodePage)
     EXPECT_EQ("caf\xc3\xa9\r\n\xc3\xbc" "ber|nar|42|1099511627776| 3.14|ab  |\xc3\xa9\r\n", readFile(file));
 
     writeFile(file, "\xc3\xa9t\xc3\xa9\r\n\xf0\x9f\x98\x80\n");
-    ASSERT_EQ(0, kvWinAPI_wfopen(&h, w(file).c_str(), u"r"));
+    ASSERT_EQ(0, kvWinAPI_wfopen(&h, wide(file).c_str(), u"r"));
     EXPECT_EQ(u'\u00e9', kvWinAPI_fgetwc(h));
     WChar line[32];
     EXPECT_EQ(line, kvWinAPI_readWString(line, 32, h, 1));

@@ -11,7 +11,7 @@
 #include "tlDBWin.h"
 #include "tlDBWinTestEnv.h"
 
-using dbtest::u16;
+using testSupport::wide;
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(DBWin, AttachByConnectStringKeepsTheTextAndTakesTheDriverName)
     // The SQLite driver leaves the DRIVER item out of its completed text;
     // the layer puts the one it attached with in front.
     EXPECT_EQ(0, std::u16string(done).rfind(u"DRIVER={SQLite3};", 0)) << std::string(done, done + 40).c_str();
-    EXPECT_NE(std::u16string::npos, std::u16string(done).find(u"Database=" + u16(dbtest::folder()) + u"/a.db"));
+    EXPECT_NE(std::u16string::npos, std::u16string(done).find(u"Database=" + wide(dbtest::folder()) + u"/a.db"));
     EXPECT_EQ(std::u16string(done).substr(0, 255), std::u16string(tlDBWin_getConnectStringW()));
     char driver[256];
     ASSERT_EQ(0, tlDBWin_getDriverName(driver));
@@ -91,7 +91,7 @@ TEST_F(DBWin, AttachByFileDSNReadsKeysCommentsAndQuotes)
         f << "[ODBC]\n# written by hand\ndriver = Microsoft Access Driver (*.mdb, *.accdb)   # ACE\n"
           << "DBQ = \"" << db << "\"\n";
     }
-    std::u16string connect = u"FileDSN=" + u16(dsn);
+    std::u16string connect = u"FileDSN=" + wide(dsn);
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str())) << std::string(errorText(-1).begin(), errorText(-1).end());
     WChar active[256], done[1024];
     tlDBWin_getActiveDatabaseW(active, done);
@@ -114,8 +114,8 @@ TEST_F(DBWin, AttachThroughTheJetDriverNameAndAConnectStringTemplate)
         f << "DRIVER={Microsoft Access Driver (*.mdb)};\n";
     }
     WChar connect[512];
-    ASSERT_EQ(0, tlDBWin_createJetConnectStr(connect, 512, u16(templ).c_str(), u16(db).c_str()));
-    EXPECT_EQ(u"DRIVER={Microsoft Access Driver (*.mdb)};\nDBQ=" + u16(db), std::u16string(connect));
+    ASSERT_EQ(0, tlDBWin_createJetConnectStr(connect, 512, wide(templ).c_str(), wide(db).c_str()));
+    EXPECT_EQ(u"DRIVER={Microsoft Access Driver (*.mdb)};\nDBQ=" + wide(db), std::u16string(connect));
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect));
     EXPECT_EQ(1, tlDBWin_driverIsMSAccess());
     char driver[256];
@@ -354,12 +354,12 @@ TEST_F(DBWin, DriverTestsFollowTheDriverName)
     std::string db = dbtest::newDatabase("drivers.db");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
-        std::u16string connect = u"DRIVER={" + u16(c.driver) + u"};Database=" + u16(db);
+        std::u16string connect = u"DRIVER={" + wide(c.driver) + u"};Database=" + wide(db);
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
         for (auto test : all) EXPECT_EQ(test == c.test ? 1 : 0, test());
     }
     // The tests compare with case.
-    ASSERT_EQ(0, tlDBWin_attachDatabaseW((u"DRIVER={sql server};Database=" + u16(db)).c_str()));
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW((u"DRIVER={sql server};Database=" + wide(db)).c_str()));
     EXPECT_EQ(0, tlDBWin_driverIsMSSQL());
     tlDBWin_disconnectDatabase();
     for (auto test : all) EXPECT_EQ(0, test());

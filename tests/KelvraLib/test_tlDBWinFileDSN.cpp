@@ -2,6 +2,8 @@
 // File DSN folder around the data-source administrator.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -13,8 +15,9 @@
 #include "tlDBWinTestEnv.h"
 #include "winRegistry.h"
 
-using dbtest::narrow;
-using dbtest::u16;
+using testSupport::utf8;
+using testSupport::readFile;
+using testSupport::wide;
 
 namespace {
 
@@ -24,14 +27,6 @@ std::string writeFile(const std::string& name, const std::string& content)
     std::ofstream f(path, std::ios::binary);
     f << content;
     return path;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 class DBWinFileDSN : public ::testing::Test
@@ -45,22 +40,22 @@ TEST_F(DBWinFileDSN, ConnectStringFromATemplate)
 {
     std::string templ = writeFile("one.tpl", "DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\r\n");
     WChar connect[256];
-    ASSERT_EQ(0, tlDBWin_createJetConnectStr(connect, 256, u16(templ).c_str(), u"C:\\data\\x.accdb"));
+    ASSERT_EQ(0, tlDBWin_createJetConnectStr(connect, 256, wide(templ).c_str(), u"C:\\data\\x.accdb"));
     // The line end (read as a text-mode stream reads it) stays; DBQ follows it.
     EXPECT_EQ(u"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\nDBQ=C:\\data\\x.accdb", std::u16string(connect));
 
     // An empty template: 1, but the DBQ item is there.
     std::string empty = writeFile("empty.tpl", "");
-    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 256, u16(empty).c_str(), u"x.accdb"));
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 256, wide(empty).c_str(), u"x.accdb"));
     EXPECT_EQ(u"DBQ=x.accdb", std::u16string(connect));
 
     // A template that does not open, and null arguments.
     EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 256, u"/no/such/template", u"x.accdb"));
     EXPECT_EQ(u"", std::u16string(connect));
     EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 256, nullptr, u"x.accdb"));
-    EXPECT_EQ(1, tlDBWin_createJetConnectStr(nullptr, 256, u16(templ).c_str(), u"x.accdb"));
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(nullptr, 256, wide(templ).c_str(), u"x.accdb"));
     // Too long for the caller's size: refused, not cut.
-    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 40, u16(templ).c_str(), u"x.accdb"));
+    EXPECT_EQ(1, tlDBWin_createJetConnectStr(connect, 40, wide(templ).c_str(), u"x.accdb"));
     EXPECT_EQ(u"", std::u16string(connect));
 }
 
@@ -72,9 +67,9 @@ TEST_F(DBWinFileDSN, FileDSNFromATemplateCanBeAttached)
     mkdir(folder.c_str(), 0755);
     WChar connect[512];
     // The folder part of the path is what counts: a file name there is ignored.
-    ASSERT_EQ(0, tlDBWin_createJetFileDSN(connect, u16(templ).c_str(), u16(folder + "ignored.txt").c_str(),
-                                          u16(db).c_str()));
-    EXPECT_EQ(u"FileDSN=" + u16(folder) + u"test.dsn", std::u16string(connect));
+    ASSERT_EQ(0, tlDBWin_createJetFileDSN(connect, wide(templ).c_str(), wide(folder + "ignored.txt").c_str(),
+                                          wide(db).c_str()));
+    EXPECT_EQ(u"FileDSN=" + wide(folder) + u"test.dsn", std::u16string(connect));
     EXPECT_EQ("DRIVER=Microsoft Access Driver (*.mdb, *.accdb)\r\nFIL=MS Access\r\n\r\nDBQ=" + db + "\r\n",
               readFile(folder + "test.dsn"));
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect));
@@ -85,9 +80,9 @@ TEST_F(DBWinFileDSN, FileDSNFromATemplateCanBeAttached)
 
     // An empty template writes nothing.
     std::string empty = writeFile("empty2.tpl", "");
-    EXPECT_EQ(1, tlDBWin_createJetFileDSN(connect, u16(empty).c_str(), u16(folder + "other/").c_str(), u"x"));
+    EXPECT_EQ(1, tlDBWin_createJetFileDSN(connect, wide(empty).c_str(), wide(folder + "other/").c_str(), u"x"));
     EXPECT_EQ(u"", std::u16string(connect));
-    EXPECT_EQ(1, tlDBWin_createJetFileDSN(connect, u16(templ).c_str(), u"/no/such/folder/", u"x"));
+    EXPECT_EQ(1, tlDBWin_createJetFileDSN(connect, wide(templ).c_str(), u"/no/such/folder/", u"x"));
 }
 
 TEST_F(DBWinFileDSN, AFileDSNThatCannotBeReadFailsTheAttach)

@@ -9,8 +9,8 @@
 #include "tlDBWin.h"
 #include "tlDBWinTestEnv.h"
 
-using dbtest::narrow;
-using dbtest::u16;
+using testSupport::utf8;
+using testSupport::wide;
 typedef std::vector<std::u16string> Rows;
 
 namespace {
@@ -55,7 +55,7 @@ TEST_F(DBWinPostgres, AttachCreateInsertCursorDescribeDrop)
                                      {u"day", 9, 10, 0, 1, u""},
                                      {u"stamp", 11, 19, 0, 1, u""}});
     WChar error[512] = {0};
-    ASSERT_EQ(0, tlDBWin_writeEntireTable(u"pg_main", rows, 2, nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDBWin_writeEntireTable(u"pg_main", rows, 2, nullptr, error)) << utf8(error);
     for (auto& r : rows) tlDBWin_freeSQLDADescriptorW(&r);
     EXPECT_EQ(1, tlDBWin_findTableW(u"PG_MAIN"));
 
@@ -78,7 +78,7 @@ TEST_F(DBWinPostgres, AttachCreateInsertCursorDescribeDrop)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(1, tlDBWin_closeCursorWithID(id[i]));
 
     // Copy inside the database, then drop.
-    ASSERT_EQ(0, tlDBWin_copyTableW(u"pg_copy", u"pg_main", nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDBWin_copyTableW(u"pg_copy", u"pg_main", nullptr, error)) << utf8(error);
     EXPECT_EQ(2u, dbtest::selectRows(u"SELECT * FROM pg_copy").size());
     EXPECT_EQ(0, tlDBWin_dropTableW(u"pg_copy", error));
     EXPECT_EQ(0, tlDBWin_findTableW(u"pg_copy"));
@@ -97,16 +97,16 @@ TEST_F(DBWinPostgres, CopyingBetweenSQLiteAndPostgreSQL)
     ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO \"Site plan\" VALUES ('B''2', 'x\ny', 2)"));
     WChar error[512] = {0};
     ASSERT_EQ(0, tlDBWin_copyTableExtW(sqlite.c_str(), u"Site plan", connect.c_str(), u"Site plan", nullptr, error))
-        << narrow(error);
+        << utf8(error);
     EXPECT_EQ(1, tlDBWin_driverIsPostgreSQL());
     EXPECT_EQ((Rows{u"A1|007|1", u"B'2|x\ny|2"}), dbtest::selectRows(u"SELECT * FROM \"Site plan\" ORDER BY n"));
     // Again: the existing table is replaced, not appended to.
     ASSERT_EQ(0, tlDBWin_copyTableExtW(sqlite.c_str(), u"Site plan", connect.c_str(), u"Site plan", nullptr, error))
-        << narrow(error);
+        << utf8(error);
     EXPECT_EQ(2u, dbtest::selectRows(u"SELECT * FROM \"Site plan\"").size());
     // And back into a new SQLite table.
     ASSERT_EQ(0, tlDBWin_copyTableExtW(connect.c_str(), u"Site plan", sqlite.c_str(), u"back", nullptr, error))
-        << narrow(error);
+        << utf8(error);
     EXPECT_EQ((Rows{u"A1|007|1", u"B'2|x\ny|2"}), dbtest::selectRows(u"SELECT * FROM back ORDER BY n"));
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
     EXPECT_EQ(0, tlDBWin_dropTableW(u"Site plan", error));

@@ -10,8 +10,8 @@
 #include "tlDBWinTestEnv.h"
 
 using dbtest::Column;
-using dbtest::narrow;
-using dbtest::u16;
+using testSupport::utf8;
+using testSupport::wide;
 typedef std::vector<std::u16string> Rows;
 
 namespace {
@@ -24,7 +24,7 @@ protected:
 
     void attach(const char* driver, const char* file)
     {
-        std::u16string connect = u"DRIVER={" + u16(driver) + u"};Database=" + u16(dbtest::newDatabase(file));
+        std::u16string connect = u"DRIVER={" + wide(driver) + u"};Database=" + wide(dbtest::newDatabase(file));
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
     }
 
@@ -35,7 +35,7 @@ protected:
     {
         tlDBWin_dropTableW(u"gen", nullptr);
         WChar error[512] = {0};
-        EXPECT_EQ(0, tlDBWin_createTableFromSqlData(u"gen", &columns, longText, error)) << narrow(error);
+        EXPECT_EQ(0, tlDBWin_createTableFromSqlData(u"gen", &columns, longText, error)) << utf8(error);
         EXPECT_NE(0, tlDBWin_createTableFromSqlData(u"gen", &columns, longText, error));
         std::u16string text(error);
         size_t from = text.find(u"Source SQL statement: '");
@@ -134,7 +134,7 @@ TEST_F(DBWinTables, LongTextColumnsKeepTextAsText)
     dbtest::makeDescriptor(rows[0], {{u"memo", -10, 0, 0, 1, u"007"}, {u"notes", 12, 300, 0, 1, u"1.50"}});
     dbtest::makeDescriptor(rows[1], {{u"memo", -10, 0, 0, 1, u"1.50"}, {u"notes", 12, 300, 0, 1, u"007"}});
     WChar error[512] = {0};
-    ASSERT_EQ(0, tlDBWin_writeEntireTable(u"lt", rows, 2, nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDBWin_writeEntireTable(u"lt", rows, 2, nullptr, error)) << utf8(error);
     EXPECT_EQ((Rows{u"007|1.50", u"1.50|007"}), dbtest::selectRows(u"SELECT memo, notes FROM lt"));
     for (auto& r : rows) tlDBWin_freeSQLDADescriptorW(&r);
 }
@@ -150,7 +150,7 @@ TEST_F(DBWinTables, WritingRowsBindsValuesAndLeavesEmptyOnesOut)
     dbtest::makeDescriptor(rows[1], {{u"a", 12, 40, 0, 1, u""}, {u"n", 4, 10, 0, 1, u"8"}, {u"x", 8, 15, 0, 1, nullptr}});
     dbtest::makeDescriptor(rows[2], {{u"a", 12, 40, 0, 1, u""}, {u"n", 4, 10, 0, 1, u""}, {u"x", 8, 15, 0, 1, u""}});
     WChar error[512] = {0};
-    ASSERT_EQ(0, tlDBWin_writeEntireTable(u"w", rows, 3, nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDBWin_writeEntireTable(u"w", rows, 3, nullptr, error)) << utf8(error);
     // The empty row gave no INSERT; empty values took the column's default.
     EXPECT_EQ((Rows{u"it's\nhere; DROP TABLE w|7|2.5", u"dflt|8|"}), dbtest::selectRows(u"SELECT a, n, x FROM w"));
     for (auto& r : rows) tlDBWin_freeSQLDADescriptorW(&r);
@@ -200,7 +200,7 @@ TEST_F(DBWinTables, CopyingInsideTheDatabase)
     attach("SQLite3", "copy.db");
     makeSample();
     WChar error[512] = {0};
-    ASSERT_EQ(0, tlDBWin_copyTableW(u"t2", u"t", nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDBWin_copyTableW(u"t2", u"t", nullptr, error)) << utf8(error);
     EXPECT_EQ((Rows{u"one|1|1.5", u"it's two|2|2.5"}), dbtest::selectRows(u"SELECT * FROM t2"));
     // Copying again appends.
     ASSERT_EQ(0, tlDBWin_copyTable("t2", "t", nullptr, nullptr));
@@ -260,7 +260,7 @@ TEST_F(DBWinTables, CopyingBetweenDataSources)
     WChar error[512] = {0};
     // An existing destination is replaced; the destination stays attached.
     ASSERT_EQ(0, tlDBWin_copyTableExtW(source.c_str(), u"t", destination.c_str(), u"t", nullptr, error))
-        << narrow(error);
+        << utf8(error);
     WChar active[256];
     tlDBWin_getActiveDatabaseW(active, nullptr);
     EXPECT_EQ(destination, std::u16string(active));
@@ -310,9 +310,9 @@ TEST_F(DBWinTables, CleanedNamesWithHashWorkOnSQLite)
     attach("SQLite3", "hash.db");
     makeSample();
     WChar error[512] = {0};
-    ASSERT_EQ(0, tlDBWin_copyTableW(u"Site_plan_#3#", u"t", nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDBWin_copyTableW(u"Site_plan_#3#", u"t", nullptr, error)) << utf8(error);
     EXPECT_EQ(1, tlDBWin_findTableW(u"Site_plan_#3#"));
     EXPECT_EQ((Rows{u"one|1|1.5", u"it's two|2|2.5"}), dbtest::selectRows(u"SELECT * FROM \"Site_plan_#3#\""));
-    EXPECT_EQ(0, tlDBWin_dropTableW(u"Site_plan_#3#", error)) << narrow(error);
+    EXPECT_EQ(0, tlDBWin_dropTableW(u"Site_plan_#3#", error)) << utf8(error);
     EXPECT_EQ(0, tlDBWin_findTableW(u"Site_plan_#3#"));
 }

@@ -11,6 +11,7 @@
 // the PostgreSQL driver is installed. The system DSN "TrelvamondTest" is a
 // SQLite database in the folder.
 #pragma once
+#include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,24 +23,22 @@
 #include <string>
 #include <vector>
 
+#include "testSupport.h"
 #include "tlDBWin.h"
 
 namespace dbtest {
 
-inline std::u16string u16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+using testSupport::utf8;
+using testSupport::wide;
 
+// The first file that the pattern names, or empty.
 inline std::string findLibrary(const char* pattern)
 {
     std::string result;
-    std::string command = std::string("ls ") + pattern + " 2>/dev/null | head -1";
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char line[512];
-        if (fgets(line, sizeof line, p)) {
-            result = line;
-            while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
-        }
-        pclose(p);
-    }
+    glob_t found{};
+    if (::glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0)
+        result = found.gl_pathv[0];
+    ::globfree(&found);
     return result;
 }
 
@@ -67,21 +66,12 @@ inline void writeOdbcinst(const std::string& path, bool withAce)
     if (!postgres.empty()) f << "[PostgreSQL ANSI]\nDriver=" << postgres << "\n\n";
 }
 
-inline void removeTree(const std::string& path)
-{
-    std::string command = "rm -rf '" + path + "'";
-    if (std::system(command.c_str()) != 0) {
-    }
-}
-
 struct Folder
 {
-    std::string path;
+    testSupport::TempDir temp{"tldbtest"};
+    std::string path = temp.str();
     Folder()
     {
-        char pattern[] = "/tmp/tldbtestXXXXXX";
-        char* made = mkdtemp(pattern);
-        path = made ? made : "/tmp";
         chmod(path.c_str(), 0711);   // the PostgreSQL server's user passes through it
         mkdir((path + "/odbc").c_str(), 0755);
         mkdir((path + "/registry").c_str(), 0755);
@@ -100,7 +90,6 @@ struct Folder
         setenv("ODBCINI", (path + "/odbc/user-odbc.ini").c_str(), 1);
         setenv("TRELVAMOND_REGISTRY", (path + "/registry").c_str(), 1);
     }
-    ~Folder() { removeTree(path); }
 };
 
 inline const std::string& folder()
@@ -120,7 +109,7 @@ inline std::string newDatabase(const std::string& name)
 
 inline std::u16string sqliteConnect(const std::string& file)
 {
-    return u"DRIVER={SQLite3};Database=" + u16(file);
+    return u"DRIVER={SQLite3};Database=" + wide(file);
 }
 
 // A PostgreSQL server on loopback, started on first use and stopped when the
@@ -152,30 +141,22 @@ private:
         }
         dir_ = folder() + "/pg";
         std::string script = std::string(PROJECT_SOURCE_DIR) + "/scripts/pg-test-server";
-        std::string command = "'" + script + "' start '" + dir_ + "' 2>&1";
-        std::string output;
-        int status = -1;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char line[512];
-            while (fgets(line, sizeof line, p)) output += line;
-            status = pclose(p);
-        }
+        testSupport::ProgramRun run = testSupport::runProgram(script, {"start", dir_});
+        std::string output = run.output;
+        int status = run.exitCode;
         while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
         if (status != 0) {
             reason_ = "no PostgreSQL server could be started: " + output;
             return;
         }
         started_ = true;
-        connect_ = u"DRIVER={PostgreSQL ANSI};SERVER=127.0.0.1;PORT=" + u16(output) +
+        connect_ = u"DRIVER={PostgreSQL ANSI};SERVER=127.0.0.1;PORT=" + wide(output) +
                    u";DATABASE=postgres;UID=trelvamond";
     }
     ~Postgres()
     {
         if (started_) {
-            std::string command = "'" + std::string(PROJECT_SOURCE_DIR) + "/scripts/pg-test-server' stop '" + dir_ +
-                                  "' >/dev/null 2>&1";
-            if (std::system(command.c_str()) != 0) {
-            }
+            testSupport::runProgram(std::string(PROJECT_SOURCE_DIR) + "/scripts/pg-test-server", {"stop", dir_});
         }
     }
 };
@@ -235,13 +216,6 @@ inline std::vector<std::u16string> selectRows(const char16_t* select)
     tlDBWin_freeSQLDADescriptorW(&row);
     tlDBWin_closeCursorWithID(id);
     return rows;
-}
-
-inline std::string narrow(const std::u16string& t)
-{
-    std::string out;
-    for (char16_t c : t) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
 }
 
 }  // namespace dbtest

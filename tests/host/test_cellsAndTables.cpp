@@ -3,6 +3,8 @@
 // dimension styles kept in design files.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -30,27 +32,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string w16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-std::string n8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using testSupport::utf8;
+using testSupport::wide;
 
 struct HostCells : ::testing::Test {
+    testSupport::TempDir temp{"hostCells"};
     fs::path dir;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/hostCellsXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = temp.path();
         dgnhost_resetActiveModel();
         dgnhost_resetCellLibraries();
-        msCfgVar_define(u"MS_CELL", w16(dir.string()).c_str(), CFGLEVEL_User);
+        msCfgVar_define(u"MS_CELL", wide(dir.string()).c_str(), CFGLEVEL_User);
     }
     void TearDown() override
     {
         dgnhost_resetCellLibraries();
         dgnhost_resetActiveModel();
         msCfgVar_reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     // A library in the text form (the host reads both forms).
     void library(const std::string& name, const std::string& models)
@@ -69,7 +68,7 @@ TEST_F(HostCells, PlacementRotatesScalesAndMoves)
             "el type=arc lv=64 a=2 b=1 sa=0 sw=1 rot=10 origin=1,0\n");
     WChar full[CELLLIB_PATH_SIZE];
     ASSERT_EQ(mdlCell_attachLibrary(full, u"geo", nullptr, false), SUCCESS);
-    EXPECT_EQ(n8(full), (dir / "geo.cel").string());
+    EXPECT_EQ(utf8(full), (dir / "geo.cel").string());
 
     // 90 degrees about z, scale 3, at (100, 0, 0).
     RotMatrix r{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
@@ -133,7 +132,7 @@ TEST_F(HostCells, SharedCellDefinitionHoldsDefinitionCoordinates)
     WChar name[32];
     SCOverride ov{1};
     ASSERT_EQ(mdlSharedCell_extract(&at, nullptr, &rot, &sc, &ov, name, 32, inst, nullptr), SUCCESS);
-    EXPECT_EQ(n8(name), "VALVE");
+    EXPECT_EQ(utf8(name), "VALVE");
     EXPECT_EQ(at.x, 100);
     EXPECT_NEAR(sc.x, 2, 1e-12);
     EXPECT_NEAR(rot.form3d[0][1], -1, 1e-12);
@@ -154,9 +153,9 @@ TEST(HostBitMask, GrowsAndWritesRuns)
         mdlBitMask_setBit(mask, i, true);
     WString text;
     ASSERT_EQ(mdlBitMask_getAsString(mask, &text, 0), SUCCESS);
-    EXPECT_EQ(n8(text), "0,1,5-8,100");
+    EXPECT_EQ(utf8(text), "0,1,5-8,100");
     ASSERT_EQ(mdlBitMask_getAsString(mask, &text, 1), SUCCESS);
-    EXPECT_EQ(n8(text), "1,2,6-9,101");
+    EXPECT_EQ(utf8(text), "1,2,6-9,101");
     EXPECT_EQ(mdlBitMask_setBit(mask, BITMASK_MAX_BITS, true), ERROR);
     EXPECT_EQ(mdlBitMask_ensureCapacity(mask, BITMASK_MAX_BITS + 1), ERROR);
     mdlBitMask_clearAll(mask);
@@ -202,7 +201,7 @@ TEST(HostColours, DefaultTableAndModelTables)
     t[3 * 4] = 12;
     ASSERT_EQ(mdlColor_setColorTable(mdlModelRef_getActive(), t), SUCCESS);
     // A model's own table is saved with the file.
-    std::string dump = n8(dgnhost_dumpMasterFile());
+    std::string dump = utf8(dgnhost_dumpMasterFile());
     EXPECT_NE(dump.find("colors "), std::string::npos);
     RgbColorDef rgb;
     ASSERT_EQ(mdlColor_rgbColorFromRawColor(&rgb, 4, nullptr), SUCCESS);
@@ -214,9 +213,8 @@ TEST(HostColours, DefaultTableAndModelTables)
 
 TEST(HostImages, BmpAndPpmVariants)
 {
-    char tmpl[] = "/tmp/hostImgXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    fs::path dir = tmpl;
+    testSupport::TempDir temp("hostImg");
+    const fs::path& dir = temp.path();
     // A top-down 32-bit BMP of one row: (10, 20, 30), (40, 50, 60).
     std::string bmp(54, '\0');
     auto put32 = [&](size_t at, int32_t v) {
@@ -234,7 +232,7 @@ TEST(HostImages, BmpAndPpmVariants)
     std::ofstream(dir / "top.bmp", std::ios::binary) << bmp;
     byte* buf = nullptr;
     Point2d size{};
-    ASSERT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "top.bmp").string()).c_str(), IMAGEFILE_Unknown, nullptr),
+    ASSERT_EQ(mdlImage_readFileToRGB(&buf, &size, wide((dir / "top.bmp").string()).c_str(), IMAGEFILE_Unknown, nullptr),
               SUCCESS);
     EXPECT_EQ(size.x, 2);
     EXPECT_EQ(size.y, 1);
@@ -245,22 +243,20 @@ TEST(HostImages, BmpAndPpmVariants)
     std::string ppm = "P6 1 1 15\n";
     ppm += std::string("\x0F\x00\x07", 3);
     std::ofstream(dir / "small.ppm", std::ios::binary) << ppm;
-    ASSERT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "small.ppm").string()).c_str(), IMAGEFILE_PPM, nullptr),
+    ASSERT_EQ(mdlImage_readFileToRGB(&buf, &size, wide((dir / "small.ppm").string()).c_str(), IMAGEFILE_PPM, nullptr),
               SUCCESS);
     EXPECT_EQ(std::vector<int>(buf, buf + 3), (std::vector<int>{255, 0, 119}));
     dlmSystem_mdlFree(buf);
-    EXPECT_EQ(mdlImage_typeFromFile(w16((dir / "small.ppm").string()).c_str()), IMAGEFILE_PPM);
+    EXPECT_EQ(mdlImage_typeFromFile(wide((dir / "small.ppm").string()).c_str()), IMAGEFILE_PPM);
 
     // Compressed BMPs and absurd sizes are refused.
     put32(30, 1);
     std::ofstream(dir / "rle.bmp", std::ios::binary) << bmp;
-    EXPECT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "rle.bmp").string()).c_str(), 0, nullptr),
+    EXPECT_EQ(mdlImage_readFileToRGB(&buf, &size, wide((dir / "rle.bmp").string()).c_str(), 0, nullptr),
               IMAGE_ERROR_BadFormat);
     std::ofstream(dir / "huge.ppm", std::ios::binary) << "P6 20000 1 255\n";
-    EXPECT_EQ(mdlImage_readFileToRGB(&buf, &size, w16((dir / "huge.ppm").string()).c_str(), 0, nullptr),
+    EXPECT_EQ(mdlImage_readFileToRGB(&buf, &size, wide((dir / "huge.ppm").string()).c_str(), 0, nullptr),
               IMAGE_ERROR_TooLarge);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 TEST(HostDimStyles, KeptInTheModelsTable)
@@ -276,7 +272,7 @@ TEST(HostDimStyles, KeptInTheModelsTable)
     EXPECT_EQ(s.SetIntegerProp(1, static_cast<DimStyleProp>(12345)), ERROR);
     ASSERT_EQ(s.Add(nullptr), SUCCESS);
     EXPECT_EQ(s.GetId(), 1u);
-    std::string dump = n8(dgnhost_dumpMasterFile());
+    std::string dump = utf8(dgnhost_dumpMasterFile());
     EXPECT_NE(dump.find("dimstyle 1 \"Metric\" Terminator_Left_TEMPLATEFLAG@53=\"3\" Text_Font_BOOLINT=\"1\" "
                         "Text_Height_DISTANCE=\"2.5\""),
               std::string::npos)
@@ -284,7 +280,7 @@ TEST(HostDimStyles, KeptInTheModelsTable)
 
     auto back = DimensionStyle::GetById(1, nullptr);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(n8(back->GetName()), "Metric");
+    EXPECT_EQ(utf8(back->GetName()), "Metric");
     double d = 0;
     ASSERT_EQ(back->GetDistanceProp(d, DIMSTYLE_PROP_Text_Height_DISTANCE, nullptr), SUCCESS);
     EXPECT_EQ(d, 2.5);

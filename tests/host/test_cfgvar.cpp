@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <pthread.h>
 #include <cstdio>
@@ -17,18 +19,16 @@
 namespace {
 
 struct CfgVars : ::testing::Test {
+    testSupport::TempDir temp{"test_cfgvar"};
     std::string dir;
     void SetUp() override
     {
         msCfgVar_reset();
-        char pattern[] = "/tmp/test_cfgvar_XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = temp.str();
     }
     void TearDown() override
     {
         msCfgVar_reset();
-        std::string cmd = "rm -rf '" + dir + "'";
-        std::system(cmd.c_str());
     }
     std::string write(const char* name, const std::string& content)
     {

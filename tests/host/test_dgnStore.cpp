@@ -2,6 +2,8 @@
 // the container, round trips, refused files, elements and references.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -30,33 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string u8(const std::u16string& w)
-{
-    std::string out;
-    for (char16_t c : w) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::u16string w16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testSupport::utf8;
+using testSupport::readFile;
+using testSupport::wide;
 
 void writeFile(const fs::path& p, const std::string& data)
 {
@@ -92,7 +70,7 @@ struct DesignFiles : ::testing::Test {
         dgnhost_resetActiveModel();
         fs::remove_all(dir);
     }
-    std::u16string path(const char* name) const { return w16((dir / name).string()); }
+    std::u16string path(const char* name) const { return wide((dir / name).string()); }
 };
 
 }  // namespace
@@ -191,8 +169,8 @@ TEST(ElementRecord, LinkageHeadersAndLengths)
 TEST_F(DesignFiles, TextFormToContainerAndBackIsLossless)
 {
     ASSERT_EQ(dgnhost_openDesignFile(path("dgn_main.dgn.txt").c_str(), nullptr, false), SUCCESS)
-        << u8(dgnhost_lastFileError());
-    std::string first = u8(dgnhost_dumpMasterFile());
+        << utf8(dgnhost_lastFileError());
+    std::string first = utf8(dgnhost_dumpMasterFile());
     DgnModelRefP active = mdlModelRef_getActive();
     DgnModel* model = mdlModelRef_getDgnModel(active);
     ElementRef text = dgnModel_findElementByFilePos(model, 4);
@@ -201,13 +179,13 @@ TEST_F(DesignFiles, TextFormToContainerAndBackIsLossless)
     EXPECT_EQ(elementRef_getElemType(text), ELMTYPE_Text);
 
     ASSERT_EQ(dgnhost_saveDesignFile(path("saved.dgn").c_str(), DGNFILE_FORMAT_Container), SUCCESS)
-        << u8(dgnhost_lastFileError());
-    std::string afterSave = u8(dgnhost_dumpMasterFile());
+        << utf8(dgnhost_lastFileError());
+    std::string afterSave = utf8(dgnhost_dumpMasterFile());
     EXPECT_EQ(withoutFileLine(first), withoutFileLine(afterSave));
 
-    ASSERT_EQ(dgnhost_openDesignFile(path("saved.dgn").c_str(), nullptr, true), SUCCESS) << u8(dgnhost_lastFileError());
+    ASSERT_EQ(dgnhost_openDesignFile(path("saved.dgn").c_str(), nullptr, true), SUCCESS) << utf8(dgnhost_lastFileError());
     EXPECT_EQ(mdlModelRef_getOriginalFormat(mdlModelRef_getActive()), DGNFILE_FORMAT_Container);
-    std::string reopened = u8(dgnhost_dumpMasterFile());
+    std::string reopened = utf8(dgnhost_dumpMasterFile());
     EXPECT_EQ(afterSave, reopened);
     ElementRef again = dgnModel_findElementByID(mdlModelRef_getDgnModel(mdlModelRef_getActive()), textId);
     ASSERT_NE(again, nullptr);
@@ -218,13 +196,13 @@ TEST_F(DesignFiles, TextFormToContainerAndBackIsLossless)
     WString fromContainer, fromText;
     ASSERT_EQ(dgnhost_dumpDesignFile(&fromContainer, path("conv.dgn").c_str()), SUCCESS);
     ASSERT_EQ(dgnhost_dumpDesignFile(&fromText, path("dgn_main.dgn.txt").c_str()), SUCCESS);
-    EXPECT_EQ(u8(fromContainer), u8(fromText));
-    EXPECT_EQ(u8(fromText), first);
+    EXPECT_EQ(utf8(fromContainer), utf8(fromText));
+    EXPECT_EQ(utf8(fromText), first);
     // And the dump reads back as itself.
     writeFile(dir / "dump.txt", first);
     WString redump;
-    ASSERT_EQ(dgnhost_dumpDesignFile(&redump, path("dump.txt").c_str()), SUCCESS) << u8(dgnhost_lastFileError());
-    EXPECT_EQ(u8(redump), first);
+    ASSERT_EQ(dgnhost_dumpDesignFile(&redump, path("dump.txt").c_str()), SUCCESS) << utf8(dgnhost_lastFileError());
+    EXPECT_EQ(utf8(redump), first);
 }
 
 TEST_F(DesignFiles, TextFormFillsWhatAHandWrittenFileLeavesOut)
@@ -352,7 +330,7 @@ TEST_F(DesignFiles, DamagedAndForeignFilesAreRefusedWithAReason)
     for (const Case& c : cases) {
         writeFile(dir / c.name, c.bytes);
         EXPECT_EQ(dgnhost_openDesignFile(path(c.name).c_str(), nullptr, true), ERROR) << c.name;
-        std::string why = u8(dgnhost_lastFileError());
+        std::string why = utf8(dgnhost_lastFileError());
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
         // The host goes on with the file it had.
         EXPECT_NE(mdlModelRef_getActive(), nullptr) << c.name;
@@ -362,11 +340,11 @@ TEST_F(DesignFiles, DamagedAndForeignFilesAreRefusedWithAReason)
     const MessageCenterRecord* msg = dgnhost_getMessageCenterEntry(-1);
     ASSERT_NE(msg, nullptr);
     EXPECT_EQ(msg->priority, OUTPUTMESSAGE_PRIORITY_Error);
-    EXPECT_NE(u8(msg->brief).find("Cannot open the design file"), std::string::npos);
-    EXPECT_NE(u8(msg->detail).find("is not a design file"), std::string::npos);
+    EXPECT_NE(utf8(msg->brief).find("Cannot open the design file"), std::string::npos);
+    EXPECT_NE(utf8(msg->detail).find("is not a design file"), std::string::npos);
     // A missing file.
     EXPECT_EQ(dgnhost_openDesignFile(path("missing.dgn").c_str(), nullptr, true), ERROR);
-    EXPECT_NE(u8(dgnhost_lastFileError()).find("was not found"), std::string::npos);
+    EXPECT_NE(utf8(dgnhost_lastFileError()).find("was not found"), std::string::npos);
     // The good file still opens.
     EXPECT_EQ(dgnhost_openDesignFile(path("good.dgn").c_str(), nullptr, true), SUCCESS);
 }
@@ -454,7 +432,7 @@ TEST_F(DesignFiles, ReferencesNestToTheirDepth)
         t += "el type=line start=0,0,0 end=1,1,0\nend\n";
         writeFile(dir / (std::string(chain[i]) + ".dgn.txt"), t);
     }
-    ASSERT_EQ(dgnhost_openDesignFile(path("a.dgn.txt").c_str(), nullptr, false), SUCCESS) << u8(dgnhost_lastFileError());
+    ASSERT_EQ(dgnhost_openDesignFile(path("a.dgn.txt").c_str(), nullptr, false), SUCCESS) << utf8(dgnhost_lastFileError());
     DgnModelRefP root = mdlModelRef_getActive();
     auto names = [&](int flags, int depth) {
         std::string out;
@@ -463,7 +441,7 @@ TEST_F(DesignFiles, ReferencesNestToTheirDepth)
         for (DgnModelRefP m = mdlModelRefIterator_getFirst(it); m; m = mdlModelRefIterator_getNext(it)) {
             WChar name[864];
             mdlModelRef_getDisplayName(m, name, 864);
-            out += u8(name) + ";";
+            out += utf8(name) + ";";
         }
         mdlModelRefIterator_free(&it);
         return out;
@@ -495,7 +473,7 @@ TEST_F(DesignFiles, ReferencesNestToTheirDepth)
     EXPECT_EQ(mdlModelRef_getDgnModel(missing), nullptr);
     WChar found[256];
     ASSERT_EQ(mdlRefFile_getStringParameters(found, 256, REFPARAM_FoundFileName, b), SUCCESS);
-    EXPECT_EQ(u8(found), (dir / "b.dgn.txt").string());
+    EXPECT_EQ(utf8(found), (dir / "b.dgn.txt").string());
     EXPECT_EQ(mdlRefFile_getStringParameters(found, 256, REFPARAM_FoundFileName, missing), ERROR);
     double scale = 0;
     EXPECT_EQ(mdlRefFile_getDoubleParameters(&scale, REFPARAM_Scale, b), SUCCESS);
@@ -535,7 +513,7 @@ TEST_F(DesignFiles, NewFilesAndTheFirstControlElement)
     ASSERT_EQ(mdlDgnFileObj_release(file), SUCCESS);
     WString list;
     ASSERT_EQ(dgnhost_listDesignFile(&list, path("new.dgn").c_str()), SUCCESS);
-    EXPECT_EQ(u8(list), "model 0 \"Default\" design 2-D default: 2 elements (1 graphic, 0 deleted), 0 references\n");
+    EXPECT_EQ(utf8(list), "model 0 \"Default\" design 2-D default: 2 elements (1 graphic, 0 deleted), 0 references\n");
 }
 
 TEST_F(DesignFiles, WorkingModelsAndNewModels)

@@ -2,6 +2,8 @@
 // settings file that remembers chosen files.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -18,11 +20,11 @@ namespace {
 class FileDialogTest : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"fileDialog"};
     std::string dir;
     void SetUp() override
     {
-        char pattern[] = "/tmp/fileDialogXXXXXX";
-        dir = mkdtemp(pattern);
+        dir = temp.str();
         setenv("DGNHOST_USERPREFS", (dir + "/prefs/userprefs.txt").c_str(), 1);
         dgnhost_clearFileDialogAnswers();
         dgnhost_clearFileDialogs();
@@ -31,7 +33,6 @@ protected:
     void TearDown() override
     {
         unsetenv("DGNHOST_USERPREFS");
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
     static FileOpenParams params(int mode, const WChar* title, int id)
     {

@@ -3,6 +3,8 @@
 // abort request.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -24,16 +26,14 @@
 
 namespace {
 
-std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using testSupport::wide;
 
 class HostServices : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/hostServices.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = temp.str();
         dgnhost_clearInput();
         dgnhost_setKeyinHandler(nullptr, nullptr);
     }
@@ -42,8 +42,6 @@ protected:
         dgnhost_clearInput();
         dgnhost_setKeyinHandler(nullptr, nullptr);
         msCfgVar_undefine(u"TRELVAMOND_OPENER");
-        std::string command = "rm -rf '" + dir + "'";
-        std::system(command.c_str());
         std::setlocale(LC_ALL, "C");
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
@@ -55,6 +53,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    testSupport::TempDir temp{"hostServices"};
     std::string dir;
 };
 
@@ -76,7 +75,7 @@ TEST_F(HostServices, TextFilesWriteAndReadEveryUnicodeEncoding)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.encoding));
-        std::u16string name = widen(path("enc.txt"));
+        std::u16string name = wide(path("enc.txt"));
         BeFileStatus status;
         BeTextFile* file = BeTextFile::Open(status, name.c_str(), TextFileOpenType::Write, TextFileOptions::None,
                                             c.encoding);
@@ -113,7 +112,7 @@ TEST_F(HostServices, TextFilesWriteAndReadEveryUnicodeEncoding)
 TEST_F(HostServices, TextFileOpenFailures)
 {
     BeFileStatus status;
-    std::u16string missing = widen(path("none.txt"));
+    std::u16string missing = wide(path("none.txt"));
     EXPECT_EQ(BeTextFile::Open(status, missing.c_str(), TextFileOpenType::Read, TextFileOptions::None,
                                TextFileEncoding::CurrentLocale),
               nullptr);
@@ -123,7 +122,7 @@ TEST_F(HostServices, TextFileOpenFailures)
               nullptr);
     // A file without mark read with a Unicode encoding named is read as UTF-8.
     std::ofstream(path("plain.txt"), std::ios::binary) << "caf\xC3\xA9";
-    std::u16string plain = widen(path("plain.txt"));
+    std::u16string plain = wide(path("plain.txt"));
     BeTextFile* file = BeTextFile::Open(status, plain.c_str(), TextFileOpenType::Read, TextFileOptions::None,
                                         TextFileEncoding::Utf16);
     ASSERT_NE(file, nullptr);
@@ -171,16 +170,16 @@ TEST_F(HostServices, ProgramsStartWithAnArgumentVector)
     EXPECT_EQ(msProcess_start({u"false"}, true, &exitCode), 0);
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(msProcess_start({u"no-such-program-h11"}, true, &exitCode), ENOENT);
-    EXPECT_EQ(msProcess_start({widen(path("missing/prog"))}, false, nullptr), ENOENT);
+    EXPECT_EQ(msProcess_start({wide(path("missing/prog"))}, false, nullptr), ENOENT);
     EXPECT_EQ(msProcess_start({}, false, nullptr), EINVAL);
     std::ofstream(path("doc.txt")) << "x";
-    EXPECT_EQ(msProcess_start({widen(path("doc.txt"))}, false, nullptr), EACCES);  // not a program
-    EXPECT_FALSE(msProcess_isProgram(widen(path("doc.txt")).c_str()));
+    EXPECT_EQ(msProcess_start({wide(path("doc.txt"))}, false, nullptr), EACCES);  // not a program
+    EXPECT_FALSE(msProcess_isProgram(wide(path("doc.txt")).c_str()));
     EXPECT_TRUE(msProcess_isProgram(u"/bin/sh"));
     EXPECT_TRUE(msProcess_isProgram(u"touch"));
 
     // Arguments reach the program as they are: no variables, no wildcards.
-    EXPECT_EQ(msProcess_start({u"touch", widen(path("$HOME")), widen(path("*.x"))}, true, &exitCode), 0);
+    EXPECT_EQ(msProcess_start({u"touch", wide(path("$HOME")), wide(path("*.x"))}, true, &exitCode), 0);
     EXPECT_TRUE(exists("$HOME"));
     EXPECT_TRUE(exists("*.x"));
 
@@ -194,11 +193,11 @@ TEST_F(HostServices, ProgramsStartWithAnArgumentVector)
 TEST_F(HostServices, DocumentsOpenWithTheConfiguredOpener)
 {
     // The opener is a command line of its own; the document is its last argument.
-    std::u16string opener = u"touch " + widen(path("opened"));
+    std::u16string opener = u"touch " + wide(path("opened"));
     ASSERT_EQ(msCfgVar_define(u"TRELVAMOND_OPENER", opener.c_str(), CFGLEVEL_User), 0);
     std::ofstream(path("report.html")) << "<html/>";
     int exitCode = -1;
-    EXPECT_EQ(msProcess_openDocument(widen(path("report.html")).c_str(), true, &exitCode), 0);
+    EXPECT_EQ(msProcess_openDocument(wide(path("report.html")).c_str(), true, &exitCode), 0);
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(exists("opened"));
     EXPECT_EQ(msProcess_openDocument(nullptr, true, nullptr), EINVAL);
@@ -206,9 +205,9 @@ TEST_F(HostServices, DocumentsOpenWithTheConfiguredOpener)
 
 TEST_F(HostServices, DosKeyinRunsItsCommandLineWithoutAShell)
 {
-    std::u16string keyin = u"DOS touch \"" + widen(path("a b.txt")) + u"\" " + widen(path("c;d"));
+    std::u16string keyin = u"DOS touch \"" + wide(path("a b.txt")) + u"\" " + wide(path("c;d"));
     ASSERT_EQ(mdlInput_sendSynchronizedKeyin(keyin.c_str(), 1, INPUTQ_EOQ, nullptr), 0);
-    keyin = u"dos start \"Trelvamond External Program Launch\" touch " + widen(path("started"));
+    keyin = u"dos start \"Trelvamond External Program Launch\" touch " + wide(path("started"));
     ASSERT_EQ(mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_EOQ, nullptr), 0);
     ASSERT_EQ(mdlInput_sendSynchronizedKeyin(u"DOS no-such-program-h11 x", 1, INPUTQ_EOQ, nullptr), 0);
     ASSERT_EQ(mdlInput_sendKeyin(u"ACTIVE LEVEL 5", 0, INPUTQ_EOQ, u"TASK"), 0);
@@ -304,20 +303,20 @@ TEST_F(HostServices, FileListsFromSpecifications)
     std::ofstream(path("A.dgn")) << "x";
     mkdir(path("x.dgn").c_str(), 0755);  // a folder: not listed
     StringList* list = nullptr;
-    std::u16string specs = u" \"" + widen(path("*.DGN")) + u"\" ;;" + widen(path("none.*"));
+    std::u16string specs = u" \"" + wide(path("*.DGN")) + u"\" ;;" + wide(path("none.*"));
     EXPECT_EQ(mdlFileList_fromString(&list, specs.c_str()), SUCCESS);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(mdlStringList_infoFieldCount(list), FILELIST_INFO_FIELDS);
     ASSERT_EQ(mdlStringList_size(list), 2);
     const WChar* text = nullptr;
     mdlStringList_getMember(&text, nullptr, list, 0);
-    EXPECT_EQ(std::u16string(text), widen(path("A.dgn")));
+    EXPECT_EQ(std::u16string(text), wide(path("A.dgn")));
     mdlStringList_getMember(&text, nullptr, list, 1);
-    EXPECT_EQ(std::u16string(text), widen(path("b.dgn")));
+    EXPECT_EQ(std::u16string(text), wide(path("b.dgn")));
     mdlStringList_destroy(list);
 
     list = nullptr;
-    EXPECT_EQ(mdlFileList_fromString(&list, widen(path("none.*")).c_str()), ERROR);
+    EXPECT_EQ(mdlFileList_fromString(&list, wide(path("none.*")).c_str()), ERROR);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(mdlFileList_fromString(nullptr, u"x"), ERROR);
     EXPECT_EQ(mdlFileList_fromString(&list, nullptr), ERROR);

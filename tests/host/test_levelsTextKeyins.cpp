@@ -2,6 +2,8 @@
 // elements and the key-in recorder's active settings.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@
 
 namespace {
 
-std::string n8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using testSupport::utf8;
 
 struct HostLevelsAndKeyins : ::testing::Test {
     DgnModelRefP model = nullptr;
@@ -37,7 +39,7 @@ struct HostLevelsAndKeyins : ::testing::Test {
     std::string setting(const char* name)
     {
         WString value;
-        return dgnhost_getActiveSetting(name, &value) ? n8(value) : "<unset>";
+        return dgnhost_getActiveSetting(name, &value) ? utf8(value) : "<unset>";
     }
 };
 
@@ -69,7 +71,7 @@ TEST_F(HostLevelsAndKeyins, CreatingLevels)
     EXPECT_EQ(weight, 1u);
     // Saved and read again through the text form.
     WString dump = dgnhost_dumpMasterFile();
-    EXPECT_NE(n8(dump).find("\"Walls\""), std::string::npos);
+    EXPECT_NE(utf8(dump).find("\"Walls\""), std::string::npos);
 }
 
 TEST_F(HostLevelsAndKeyins, LineStyles)
@@ -84,7 +86,7 @@ TEST_F(HostLevelsAndKeyins, LineStyles)
     EXPECT_EQ(mdlLineStyle_addToFile(nullptr, u"Three", 3, model), ERROR);
     WChar name[LINESTYLE_NAME_MAX];
     EXPECT_EQ(mdlLineStyle_nameFromNumber(name, LINESTYLE_NAME_MAX, 8, model), SUCCESS);
-    EXPECT_EQ(n8(name), "Dashed");
+    EXPECT_EQ(utf8(name), "Dashed");
     EXPECT_EQ(mdlLineStyle_nameFromNumber(name, LINESTYLE_NAME_MAX, LINESTYLE_BYLEVEL, model), ERROR);
 }
 
@@ -102,7 +104,7 @@ TEST_F(HostLevelsAndKeyins, BitMaskLinkageRoundTrip)
     WString a, b;
     mdlBitMask_getAsString(mask, &a, 0);
     mdlBitMask_getAsString(back, &b, 0);
-    EXPECT_EQ(n8(b), "0,15,16,33");
+    EXPECT_EQ(utf8(b), "0,15,16,33");
     EXPECT_EQ(a, b);
     EXPECT_EQ(mdlBitMask_extractFromElement(&back, el, 7), ERROR);
     BitMaskP copy = nullptr;
@@ -144,7 +146,7 @@ TEST_F(HostLevelsAndKeyins, RecorderActsOnActiveSettings)
     EXPECT_FALSE(dgnhost_getInputRecord(6)->actedOn);   // not a setting, no handler
     EXPECT_TRUE(dgnhost_getInputRecord(7)->actedOn);
     EXPECT_FALSE(dgnhost_getInputRecord(8)->actedOn);   // no value
-    EXPECT_EQ(n8(dgnhost_getInputRecord(6)->keyin), "place text");
+    EXPECT_EQ(utf8(dgnhost_getInputRecord(6)->keyin), "place text");
 
     // A level code; a refused setting goes on to a driver's handler.
     std::vector<std::u16string> seen;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,27 +23,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string u8(const std::u16string& s)
-{
-    std::string out;
-    for (char16_t c : s)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
+using testSupport::utf8;
 
 WString w(const std::string& s) { return WString(s.c_str()); }
 
 struct MdlFileTest : ::testing::Test {
+    testSupport::TempDir temp{"mdlFile"};
     fs::path dir;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/mdlFileXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = temp.path();
     }
     void TearDown() override
     {
-        fs::remove_all(dir);
         msCfgVar_reset();
     }
     void write(const fs::path& p, const std::string& bytes)
@@ -90,19 +84,19 @@ TEST(MdlFileNames, SplitAndJoinGiveTheFourParts)
     for (const Case& c : cases) {
         WString dev, dir, name, ext;
         EXPECT_EQ(mdlFile_parseName(c.path, &dev, &dir, &name, &ext), SUCCESS);
-        EXPECT_EQ(u8(dev), c.dev) << u8(c.path);
-        EXPECT_EQ(u8(dir), c.dir) << u8(c.path);
-        EXPECT_EQ(u8(name), c.name) << u8(c.path);
-        EXPECT_EQ(u8(ext), c.ext) << u8(c.path);
+        EXPECT_EQ(utf8(dev), c.dev) << utf8(c.path);
+        EXPECT_EQ(utf8(dir), c.dir) << utf8(c.path);
+        EXPECT_EQ(utf8(name), c.name) << utf8(c.path);
+        EXPECT_EQ(utf8(ext), c.ext) << utf8(c.path);
         WString joined;
         mdlFile_buildName(&joined, dev.c_str(), dir.c_str(), name.c_str(), ext.c_str());
         EXPECT_EQ(joined, WString(c.path));
     }
     WString out;
     mdlFile_buildName(&out, u"C", u"a", u"n", u".ext");
-    EXPECT_EQ(u8(out), "C:a\\n.ext");
+    EXPECT_EQ(utf8(out), "C:a\\n.ext");
     mdlFile_buildName(&out, nullptr, u"/tmp/x", u"n", u"e");
-    EXPECT_EQ(u8(out), "/tmp/x/n.e");
+    EXPECT_EQ(utf8(out), "/tmp/x/n.e");
     EXPECT_EQ(mdlFile_buildName(nullptr, u"", u"", u"", u""), ERROR);
     EXPECT_EQ(mdlFile_parseName(nullptr, &out, nullptr, nullptr, nullptr), ERROR);
     EXPECT_TRUE(out.empty());
@@ -118,8 +112,8 @@ TEST_F(MdlFileTest, FinderMatchesWithoutCaseSortsAndTakesFoldersOnRequest)
     int count = 0;
     ASSERT_EQ(mdlFile_findFiles(&recs, &count, path("*.txt").c_str(), 0), SUCCESS);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(u8(recs[0].name), "alpha.txt");
-    EXPECT_EQ(u8(recs[1].name), "Beta.TXT");
+    EXPECT_EQ(utf8(recs[0].name), "alpha.txt");
+    EXPECT_EQ(utf8(recs[1].name), "Beta.TXT");
     EXPECT_EQ(recs[1].size, 5u);
     EXPECT_EQ(recs[1].attributes & FILEATTR_DIRECTORY, 0u);
     time_t now = time(nullptr);
@@ -135,12 +129,12 @@ TEST_F(MdlFileTest, FinderMatchesWithoutCaseSortsAndTakesFoldersOnRequest)
     ASSERT_EQ(mdlFile_findFiles(&recs, &count, path("*").c_str(), FILEATTR_DIRECTORY), SUCCESS);
     EXPECT_EQ(count, 4);
     EXPECT_NE(recs[3].attributes & FILEATTR_DIRECTORY, 0u);
-    EXPECT_EQ(u8(recs[3].name), "sub");
+    EXPECT_EQ(utf8(recs[3].name), "sub");
     dlmSystem_mdlFree(recs);
 
     // An exact name in another case, and a folder in another case.
     ASSERT_EQ(mdlFile_findFiles(&recs, &count, path("SUB/INNER.TXT").c_str(), 0), SUCCESS);
-    EXPECT_EQ(u8(recs[0].name), "inner.txt");
+    EXPECT_EQ(utf8(recs[0].name), "inner.txt");
     dlmSystem_mdlFree(recs);
 
     EXPECT_EQ(mdlFile_findFiles(&recs, &count, path("*.none").c_str(), 0), ERROR);
@@ -157,10 +151,10 @@ TEST_F(MdlFileTest, FindLooksAlongTheSearchPathWithTheDefaultExtension)
     msCfgVar_define(u"MS_CELL", w(list).c_str(), CFGLEVEL_User);
     WString found;
     ASSERT_EQ(mdlFile_find(&found, u"lib", u"MS_CELL", u".cel"), SUCCESS);
-    EXPECT_EQ(u8(found), (dir / "two" / "Lib.CEL").string());
+    EXPECT_EQ(utf8(found), (dir / "two" / "Lib.CEL").string());
     // The list itself when no variable has that name.
     ASSERT_EQ(mdlFile_find(&found, u"x", w(list).c_str(), u"txt"), SUCCESS);
-    EXPECT_EQ(u8(found), (dir / "one" / "x.txt").string());
+    EXPECT_EQ(utf8(found), (dir / "one" / "x.txt").string());
     // A folder is no file.
     EXPECT_EQ(mdlFile_find(&found, u"two", w(dir.string()).c_str(), nullptr), ERROR);
     EXPECT_EQ(mdlFile_find(&found, u"missing", u"MS_CELL", u"cel"), ERROR);
@@ -170,13 +164,13 @@ TEST(MdlFileRelativePaths, BelowTheFolderOnlyAndDotSegmentsResolve)
 {
     WString out;
     mdlFile_findRelativePath(&out, u"C:\\Data\\Cells\\a.cel", u"c:/data");
-    EXPECT_EQ(u8(out), "Cells\\a.cel");
+    EXPECT_EQ(utf8(out), "Cells\\a.cel");
     mdlFile_findRelativePath(&out, u"C:\\Other\\a.cel", u"C:\\Data\\");
-    EXPECT_EQ(u8(out), "C:\\Other\\a.cel");
+    EXPECT_EQ(utf8(out), "C:\\Other\\a.cel");
     mdlFile_resolveRelativePath(&out, u"..\\lib\\.\\a.cel", u"C:\\Data\\Cells\\");
-    EXPECT_EQ(u8(out), "C:\\Data\\lib\\a.cel");
+    EXPECT_EQ(utf8(out), "C:\\Data\\lib\\a.cel");
     mdlFile_resolveRelativePath(&out, u"/abs/x", u"C:\\Data");
-    EXPECT_EQ(u8(out), "/abs/x");
+    EXPECT_EQ(utf8(out), "/abs/x");
     EXPECT_EQ(mdlFile_resolveRelativePath(&out, nullptr, u"x"), ERROR);
 }
 

@@ -1,6 +1,8 @@
 // Colour-table files and property-set streams of the host's file services.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,17 +18,14 @@ namespace {
 class ColourTables : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"msapiFile"};
     std::string dir;
     void SetUp() override
     {
-        char pattern[] = "/tmp/msapiFile_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
+        dir = temp.str();
     }
     void TearDown() override
     {
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
     }
     // A table file of n bytes: byte i holds i % 251 + 1.
     std::string table(size_t n)

@@ -1,6 +1,8 @@
 // One-entry searches, file times and short names of the host's file services.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,9 +15,8 @@ namespace {
 
 TEST(winFile_findFirst, PatternsInTheLastComponentOnly)
 {
-    char pattern[] = "/tmp/winFile_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    std::string dir = pattern;
+    testSupport::TempDir temp("winFile");
+    std::string dir = temp.str();
     std::ofstream(dir + "/Table_9.DICT") << "12345";
     winFile_FindData found;
     ASSERT_TRUE(winFile_findFirst((dir + "/table_?.dict").c_str(), &found));
@@ -31,7 +32,6 @@ TEST(winFile_findFirst, PatternsInTheLastComponentOnly)
     ASSERT_TRUE(winFile_findFirst(dir.c_str(), &found));
     EXPECT_TRUE(found.isFolder);
     EXPECT_FALSE(winFile_findFirst("", &found));
-    EXPECT_EQ(0, std::system(("rm -rf '" + dir + "'").c_str()));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // document opener and error texts.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,12 +23,11 @@ namespace {
 class Programs : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"winProcess"};
     std::string dir, oldPath;
     void SetUp() override
     {
-        char pattern[] = "/tmp/winProcess_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
+        dir = temp.str();
         const char* p = getenv("PATH");
         oldPath = p ? p : "";
     }
@@ -34,8 +35,6 @@ protected:
     {
         setenv("PATH", oldPath.c_str(), 1);
         unsetenv("TRELVAMOND_OPENER");
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
     }
     std::string script(const std::string& name, const std::string& body)
     {

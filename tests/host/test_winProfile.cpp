@@ -1,6 +1,8 @@
 // Profile files: removing keys and sections, cut lists, kept line ends.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,9 +25,8 @@ std::string content(const std::string& path)
 
 TEST(winProfile, RemovalsListsAndLineEnds)
 {
-    char pattern[] = "/tmp/winProfile_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    std::string file = std::string(pattern) + "/app.ini";
+    testSupport::TempDir temp("winProfile");
+    std::string file = temp.str() + "/app.ini";
     std::ofstream(file, std::ios::binary) << "; keep me\n[One]\na=1\nb=2\n\n[Two]\nc=3\n";
 
     EXPECT_EQ(0u, winProfile_writeString("One", "a", nullptr, file.c_str()));
@@ -51,8 +52,6 @@ TEST(winProfile, RemovalsListsAndLineEnds)
     EXPECT_EQ(0, std::memcmp("Abcdefgh\0\0", out, 10));
     EXPECT_EQ(0u, winProfile_getString("Alpha", "k", "", nullptr, 10, file.c_str()));
     EXPECT_EQ(0u, winProfile_getString("Alpha", "k", "dflt", out, 0, file.c_str()));
-
-    EXPECT_EQ(0, std::system(("rm -rf '" + std::string(pattern) + "'").c_str()));
 }
 
 } // namespace

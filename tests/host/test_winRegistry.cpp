@@ -1,6 +1,8 @@
 // The file-backed key store.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,12 +18,11 @@ namespace {
 class KeyStore : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"winRegistry"};
     std::string dir;
     void SetUp() override
     {
-        char pattern[] = "/tmp/winRegistry_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
+        dir = temp.str();
         setenv("TRELVAMOND_REGISTRY", (dir + "/store").c_str(), 1);
         setenv("ODBCSYSINI", dir.c_str(), 1);
     }
@@ -29,8 +30,6 @@ protected:
     {
         unsetenv("TRELVAMOND_REGISTRY");
         unsetenv("ODBCSYSINI");
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
     }
     std::string read(const std::string& name) const
     {
@@ -97,7 +96,7 @@ TEST_F(KeyStore, ValuesOfEveryTypeSurviveTheFile)
 TEST_F(KeyStore, HandWrittenFilesWithContinuedHexLists)
 {
     std::ofstream(dir + "/store.reg");   // not the store folder
-    ASSERT_EQ(0, system(("mkdir -p '" + dir + "/store'").c_str()));
+    ASSERT_TRUE(std::filesystem::create_directories(dir + "/store"));
     std::ofstream(dir + "/store/HKLM.reg", std::ios::binary)
         << "; comment\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvra]\r\n\"Multi\"=hex(7):41,00,00,00,\\\r\n  42,00,00,00,00,00\r\n"
            "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvra]\r\n\"Wrong\"=\"root\"\r\n";

@@ -2,6 +2,8 @@
 // node lists, moves and removals, and the safe reading of untrusted files.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -23,21 +25,19 @@ namespace fs = std::filesystem;
 namespace {
 
 struct XmlDom : ::testing::Test {
+    testSupport::TempDir temp{"xml"};
     fs::path dir;
     CXmlDom* dom = nullptr;
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/trelvamond_xmlXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = temp.path();
         ASSERT_EQ(mdlXMLDom_create(&dom), SUCCESS);
     }
     void TearDown() override
     {
         if (dom)
             mdlXMLDom_free(dom);
-        fs::remove_all(dir);
         std::setlocale(LC_ALL, "C");
     }
 

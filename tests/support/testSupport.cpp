@@ -96,9 +96,9 @@ bool fillInputPipe(int fds[2], std::string_view input)
 
 }  // namespace
 
-DgnhostRun runDgnhost(const std::vector<std::string>& args, std::string_view input)
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, std::string_view input)
 {
-    DgnhostRun run;
+    ProgramRun run;
     int in[2], out[2];
     if (!fillInputPipe(in, input))
         return run;
@@ -116,12 +116,12 @@ DgnhostRun runDgnhost(const std::vector<std::string>& args, std::string_view inp
     posix_spawn_file_actions_addclose(&actions, out[1]);
 
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(DGNHOST_PATH));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = ::posix_spawn(&pid, DGNHOST_PATH, &actions, nullptr, argv.data(), environ);
+    int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -140,6 +140,11 @@ DgnhostRun runDgnhost(const std::vector<std::string>& args, std::string_view inp
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+DgnhostRun runDgnhost(const std::vector<std::string>& args, std::string_view input)
+{
+    return runProgram(DGNHOST_PATH, args, input);
 }
 
 std::string readFile(const std::filesystem::path& file)

@@ -43,18 +43,22 @@ private:
 std::string utf8(std::u16string_view text);
 std::u16string wide(std::string_view utf8Text);
 
-// What a run of dgnhost gave: its exit code (-1 when it did not exit
-// normally) and everything it wrote to standard output and standard error,
-// interleaved as written.
-struct DgnhostRun
+// What a run of a program gave: its exit code (-1 when it did not start or
+// did not exit normally) and everything it wrote to standard output and
+// standard error, interleaved as written.
+struct ProgramRun
 {
     int exitCode = -1;
     std::string output;
 };
+using DgnhostRun = ProgramRun;
 
-// Starts the built dgnhost with exactly these arguments (no shell), standard
-// input from `input` (empty: an empty stream; at most 60,000 bytes), and waits
-// for it.
+// Starts the program with exactly these arguments (no shell), standard input
+// from `input` (empty: an empty stream; at most 60,000 bytes), and waits for
+// it.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, std::string_view input = {});
+
+// runProgram on the built dgnhost.
 DgnhostRun runDgnhost(const std::vector<std::string>& args, std::string_view input = {});
 
 // The whole file as bytes; empty when it cannot be read.

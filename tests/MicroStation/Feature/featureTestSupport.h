@@ -1,5 +1,6 @@
 // Small builders and readers for the feature-model tests.
 #pragma once
+#include "testSupport.h"
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,8 @@
 
 namespace featureTest
 {
+
+using testSupport::utf8;
 // A settings body with a name (and a type).
 inline TLLIB_SYMBOLOGYDIALOG body(const char* name, int type = FEATURE_TYPE_LINEAR)
 {
@@ -71,14 +74,6 @@ inline std::u16string fullName(const TLLIB_SYMBOLOGYFEATURE* record, bool withRo
     std::u16string result(text ? text : u"");
     tlStringDynamic_free(&text);
     return result;
-}
-
-inline std::string utf8(const std::u16string& text)
-{
-    std::string out;
-    for (char16_t c : text)
-        out.push_back(c < 0x80 ? char(c) : '?');
-    return out;
 }
 
 // A clean state of the plug-in's globals and of the host's dialogs.

@@ -1,6 +1,8 @@
 // A feature's key-in text rebuilt from its settings, and read back.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,13 +16,8 @@ using namespace featureTest;
 
 namespace
 {
-std::u16string wide(const char* text)
-{
-    std::u16string out;
-    for (const char* p = text; *p; ++p)
-        out.push_back(char16_t(static_cast<unsigned char>(*p)));
-    return out;
-}
+
+using testSupport::wide;
 
 struct KeyinText : ::testing::Test
 {

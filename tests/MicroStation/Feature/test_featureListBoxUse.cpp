@@ -3,6 +3,8 @@
 // the look-up by full name and the visitors that work on the active model.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -112,8 +114,8 @@ TEST_F(ToolListBox, CopiesOfTheSelectedEntries)
 TEST(FeatureLookupLog, LinesOfTheLookupByFullName)
 {
     resetGlobals();
-    char pattern[] = "/tmp/trelvamond_log_XXXXXX";
-    std::filesystem::path folder = mkdtemp(pattern);
+    testSupport::TempDir temp("log");
+    const std::filesystem::path& folder = temp.path();
     std::u16string logFile = (folder / "General.log").u16string();
     tlConfig_defineCfgVar(u"TRELVAMOND_LOG_FILE", logFile.c_str(), ConfigurationVariableLevel(0));
     tlConfig_defineCfgVar(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", u"2", ConfigurationVariableLevel(0));
@@ -132,7 +134,6 @@ TEST(FeatureLookupLog, LinesOfTheLookupByFullName)
     EXPECT_NE(log.find("***** End log 'Get Feature 'Roads.Lane' by name' *****"), std::string::npos);
     featureTable_destroyList(&list);
     tlConfig_defineCfgVar(u"TRELVAMOND_LOG_FILE", u"", ConfigurationVariableLevel(0));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(FeatureActiveModel, NotFoundMarksAndTheAbortRequest)

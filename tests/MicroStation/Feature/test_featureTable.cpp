@@ -3,6 +3,8 @@
 // names, the checksum, backups and the mapping checks.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -95,14 +97,14 @@ FEATURE_TABLE_INFO* infoAt(int index)
 
 struct LoadedTables : ::testing::Test
 {
+    testSupport::TempDir temp{"tables"};
     fs::path folder;
     fs::path discipline;
 
     void SetUp() override
     {
         resetGlobals();
-        char pattern[] = "/tmp/trelvamond_tables_XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = temp.path();
         discipline = folder / "Disciplines" / "Roads";
         fs::create_directories(discipline);
         gSettings.storageMode = StorageMode_Native;
@@ -115,7 +117,6 @@ struct LoadedTables : ::testing::Test
     void TearDown() override
     {
         resetGlobals();
-        fs::remove_all(folder);
     }
 
     int load(const char16_t* names, bool reset = false)

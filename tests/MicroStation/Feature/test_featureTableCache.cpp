@@ -3,6 +3,8 @@
 // loads anyway or declines gets none.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,14 +27,14 @@ namespace
 {
 struct CacheOnLoad : ::testing::Test
 {
+    testSupport::TempDir temp{"cache"};
     fs::path folder;
     fs::path dictionary;
 
     void SetUp() override
     {
         resetGlobals();
-        char pattern[] = "/tmp/trelvamond_cache_XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = temp.path();
         fs::path discipline = folder / "Disciplines" / "Roads";
         fs::create_directories(discipline);
         mdlSystem_deleteCfgVar(u"_TRELVAMOND_DISCIPLINE_DICT_DIR");
@@ -68,7 +70,6 @@ struct CacheOnLoad : ::testing::Test
         resetGlobals();
         dgnhost_clearMessageBoxAnswers();
         tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", u"", 0);
-        fs::remove_all(folder);
     }
     // Changes one row value after writing, so that the trailer no longer
     // matches.

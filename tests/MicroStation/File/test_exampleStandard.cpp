@@ -9,6 +9,8 @@
 // load the bundled file and check its shape.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -27,22 +29,12 @@
 
 namespace
 {
+
+using testSupport::wide;
+using testSupport::readFile;
 const std::string STANDARD = std::string(PROJECT_SOURCE_DIR) + "/examples/server/Standards/Example";
 const std::string DISCIPLINES = STANDARD + "/Disciplines";
 const std::string DICTIONARY = DISCIPLINES + "/Roadways/Roads.dict";
-
-std::u16string w(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // One feature of the example: its settings as a designer would enter them.
 struct Spec
@@ -201,7 +193,7 @@ int writeTable(TLLIB_SYMBOLOGYFEATURE* root, const std::string& path)
     std::strcpy(info.cVersionA, "1.0");
     std::strcpy(info.cIsVORNEXA, "VORNEX=False");
     info.root = root;
-    return fDict_saveDictionary(&info, w(path).c_str(), "Trelvamond Example", 4);
+    return fDict_saveDictionary(&info, wide(path).c_str(), "Trelvamond Example", 4);
 }
 
 struct ExampleStandard : ::testing::Test
@@ -259,12 +251,11 @@ TEST_F(ExampleStandard, Write)
     else
     {
         // The bundled file is what the writer makes of this tree today.
-        char pattern[] = "/tmp/trelvamond_exampleXXXXXX";
-        std::string folder = mkdtemp(pattern);
+        testSupport::TempDir temp("example");
+        std::string folder = temp.str();
         ASSERT_EQ(0, writeTable(root, folder + "/Roads.dict"));
         EXPECT_EQ(readFile(DICTIONARY), readFile(folder + "/Roads.dict"))
             << "run scripts/write-example-standard after a deliberate change of the writer";
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
     featureTable_destroyList(&root);
 }
@@ -277,7 +268,7 @@ TEST_F(ExampleStandard, LayoutOfTheStandard)
     EXPECT_NE(std::string::npos, text.find("_TRELVAMOND_TABLE_BACKUP_MAX"));
     char description[256] = {}, created[128] = {}, modified[128] = {}, version[64] = {}, vornex[64] = {};
     int rows = 0;
-    ASSERT_EQ(0, fDict_getFileInfo(w(DICTIONARY).c_str(), description, created, modified, nullptr, nullptr, nullptr,
+    ASSERT_EQ(0, fDict_getFileInfo(wide(DICTIONARY).c_str(), description, created, modified, nullptr, nullptr, nullptr,
                                    &rows, version, vornex, nullptr, nullptr, nullptr));
     EXPECT_STREQ("Example road and site features", description);
     EXPECT_STREQ("Mon Mar  4 09:00:00 2024 by Example Author.", modified);
@@ -290,7 +281,7 @@ TEST_F(ExampleStandard, BundledDictionaryLoadsWithItsShape)
 {
     TLLIB_SYMBOLOGYFEATURE* target = featureTable_createList(u"Roads");
     bool partial = true;
-    ASSERT_EQ(0, fDict_loadDictionaryEx(target, 0, w(DICTIONARY).c_str(), 8, 1, 36, &partial));
+    ASSERT_EQ(0, fDict_loadDictionaryEx(target, 0, wide(DICTIONARY).c_str(), 8, 1, 36, &partial));
     EXPECT_FALSE(partial);
     EXPECT_EQ(0, dgnhost_messageBoxCount());   // checksums intact, nothing to ask
 

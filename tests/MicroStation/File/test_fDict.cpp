@@ -2,6 +2,8 @@
 // load messages, cache copies and the dictionary folder.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,10 +22,9 @@
 
 namespace
 {
-std::u16string w(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
+
+using testSupport::wide;
+using testSupport::readFile;
 
 std::string n(const std::u16string& text)
 {
@@ -31,14 +32,6 @@ std::string n(const std::u16string& text)
     for (char16_t c : text)
         out.push_back(char(c));
     return out;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 void writeFile(const std::string& path, const std::string& text)
@@ -55,6 +48,7 @@ std::string lastBox()
 class DictTest : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"dict"};
     std::string folder;
     TLLIB_SYMBOLOGYFEATURE* root = nullptr;
     TLLIB_SYMBOLOGYFEATURE* group = nullptr;
@@ -62,8 +56,7 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/trelvamond_dictXXXXXX";
-        folder = mkdtemp(pattern);
+        folder = temp.str();
         std::memset(&gSettings, 0, sizeof(gSettings));
         gSettings.bGraphicsMode = 1;
         dgnhost_clearMessageBoxes();
@@ -87,7 +80,6 @@ protected:
     void TearDown() override
     {
         featureTable_destroyList(&root);
-        std::system(("rm -rf '" + folder + "'").c_str());
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
     int save(TLLIB_SYMBOLOGYFEATURE* tree)
@@ -100,12 +92,12 @@ protected:
         std::strcpy(info.cVersionA, "3.7");
         std::strcpy(info.cIsVORNEXA, "VORNEX=TRUE");
         info.root = tree;
-        return fDict_saveDictionary(&info, w(path).c_str(), "Kelvra", 4);
+        return fDict_saveDictionary(&info, wide(path).c_str(), "Kelvra", 4);
     }
     TLLIB_SYMBOLOGYFEATURE* load(int* status, bool* partial = nullptr)
     {
         TLLIB_SYMBOLOGYFEATURE* target = featureTable_createList(u"Demo");
-        *status = fDict_loadDictionaryEx(target, 0, w(path).c_str(), 0, 0, 0, partial);
+        *status = fDict_loadDictionaryEx(target, 0, wide(path).c_str(), 0, 0, 0, partial);
         return target;
     }
 };
@@ -138,7 +130,7 @@ TEST_F(DictTest, HeaderWithChecksumsAndEmptyTable)
     FEATURE_TABLE_INFO info{};
     char vornex[64] = {};
     int rows = -1;
-    EXPECT_EQ(0, fDict_getFileInfo(w(path).c_str(), info.cDescrA, info.cCreatedA, info.cModifiedA, nullptr, nullptr,
+    EXPECT_EQ(0, fDict_getFileInfo(wide(path).c_str(), info.cDescrA, info.cCreatedA, info.cModifiedA, nullptr, nullptr,
                                    nullptr, &rows, info.cVersionA, vornex, nullptr, nullptr, nullptr));
     EXPECT_STREQ("Demo table", info.cDescrA);
     EXPECT_STREQ("3.7", info.cVersionA);
@@ -185,7 +177,7 @@ TEST_F(DictTest, LoadMessagesForTamperedUncertifiedCorruptAndNewerFiles)
 {
     ASSERT_EQ(0, save(root));
     std::string good = readFile(path);
-    std::u16string p = w(path);
+    std::u16string p = wide(path);
     int status = -1;
 
     // Header changed: refused.
@@ -261,10 +253,10 @@ TEST_F(DictTest, LoadMessagesForTamperedUncertifiedCorruptAndNewerFiles)
 TEST_F(DictTest, CacheCopyAndDictionaryFolder)
 {
     std::string cacheRoot = folder + "/cache/";
-    tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", w(cacheRoot).c_str(), 0);
+    tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide(cacheRoot).c_str(), 0);
     std::string disciplineDir = folder + "/Civil";
-    std::system(("mkdir -p '" + disciplineDir + "'").c_str());
-    tlConfig_defineCfgVar(u"_TRELVAMOND_DISCIPLINE_DICT_DIR", w(disciplineDir + "/").c_str(), 0);
+    std::filesystem::create_directories(disciplineDir);
+    tlConfig_defineCfgVar(u"_TRELVAMOND_DISCIPLINE_DICT_DIR", wide(disciplineDir + "/").c_str(), 0);
     std::strcpy(gSettings.Discipline, "Civil");
     gSettings.storageMode = StorageMode_Native;
 
@@ -327,7 +319,7 @@ TEST_F(DictTest, CacheCopyAndDictionaryFolder)
               lastBox());
     fileDict_deleteAllCacheFiles();
     EXPECT_EQ("No cache files were found in directory:\n\n '" + cacheRoot + "8.1/Civil'", lastBox());
-    std::system(("rm -rf '" + cacheRoot + "'").c_str());
+    std::filesystem::remove_all(cacheRoot);
     int boxes = dgnhost_messageBoxCount();
     EXPECT_EQ(TLLIB_ERROR, fileDict_deleteAllCacheFiles());
     EXPECT_EQ(boxes, dgnhost_messageBoxCount());
@@ -336,9 +328,9 @@ TEST_F(DictTest, CacheCopyAndDictionaryFolder)
 TEST_F(DictTest, ExportRenumbersFromZeroAndSetsModifiedText)
 {
     std::string disciplineDir = folder + "/Civil";
-    std::system(("mkdir -p '" + disciplineDir + "'").c_str());
-    tlConfig_defineCfgVar(u"_TRELVAMOND_DISCIPLINE_DICT_DIR", w(disciplineDir + "/").c_str(), 0);
-    tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", w(folder + "/cache/").c_str(), 0);
+    std::filesystem::create_directories(disciplineDir);
+    tlConfig_defineCfgVar(u"_TRELVAMOND_DISCIPLINE_DICT_DIR", wide(disciplineDir + "/").c_str(), 0);
+    tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide(folder + "/cache/").c_str(), 0);
     std::strcpy(gSettings.Discipline, "Civil");
     gSettings.storageMode = StorageMode_Native;
 
@@ -371,7 +363,10 @@ TEST_F(DictTest, ExportRenumbersFromZeroAndSetsModifiedText)
 
     // A second export keeps a numbered backup of the first.
     ASSERT_EQ(0, fileDict_exportTable(&info, root, "carol", "Civil"));
-    EXPECT_EQ(0, std::system(("ls '" + disciplineDir + "/Backup/' | grep -q Demo").c_str()));
+    bool backedUp = false;
+    for (const auto& entry : std::filesystem::directory_iterator(disciplineDir + "/Backup/"))
+        backedUp = backedUp || entry.path().filename().string().find("Demo") != std::string::npos;
+    EXPECT_TRUE(backedUp);
 
     // Deleting a table that has no dictionary: the message.
     TChar message[512] = {};

@@ -3,6 +3,8 @@
 // icons and order.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,10 +21,8 @@
 
 namespace
 {
-std::u16string w(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
+
+using testSupport::wide;
 
 std::string n(const TChar* text)
 {
@@ -34,11 +34,11 @@ std::string n(const TChar* text)
 
 struct Folder : ::testing::Test
 {
+    testSupport::TempDir temp{"lists"};
     std::string folder;
     void SetUp() override
     {
-        char pattern[] = "/tmp/trelvamond_listsXXXXXX";
-        folder = mkdtemp(pattern);
+        folder = temp.str();
         std::memset(&gSettings, 0, sizeof(gSettings));
         mdlSystem_deleteCfgVar(u"_TRELVAMOND_DICT_DIR");
         mdlSystem_deleteCfgVar(u"_TRELVAMOND_DISCIPLINE_DICT_DIR");
@@ -46,7 +46,6 @@ struct Folder : ::testing::Test
     void TearDown() override
     {
         mdlSystem_deleteCfgVar(u"_TRELVAMOND_DICT_DIR");
-        std::system(("rm -rf '" + folder + "'").c_str());
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
     // A dictionary of one feature with the description given.
@@ -68,7 +67,7 @@ struct Folder : ::testing::Test
         std::strcpy(info.cVersionA, "2.5");
         std::strcpy(info.cIsVORNEXA, vornex);
         info.root = root;
-        ASSERT_EQ(0, fDict_saveDictionary(&info, w(path).c_str(), "Kelvra", 4));
+        ASSERT_EQ(0, fDict_saveDictionary(&info, wide(path).c_str(), "Kelvra", 4));
         featureTable_destroyList(&root);
     }
     std::vector<std::string> names(StringList* list)
@@ -88,7 +87,7 @@ struct Folder : ::testing::Test
 TEST_F(Folder, SingleFileInfoAlongTheDictionaryFolder)
 {
     writeDict(folder + "/Kerbs.dict", "Kerb lines", "VORNEX=TRUE");
-    tlConfig_defineCfgVar(u"_TRELVAMOND_DICT_DIR", w(folder + "/").c_str(), 0);
+    tlConfig_defineCfgVar(u"_TRELVAMOND_DICT_DIR", wide(folder + "/").c_str(), 0);
     FEATURE_TABLE_INFO& selected = gSettings.dialog.ftm.selected;
     std::strcpy(selected.cCacheCreatedA, "old");
     selected.iNumFeatures = 5;
@@ -121,14 +120,14 @@ TEST_F(Folder, SingleFileInfoAlongTheDictionaryFolder)
 TEST_F(Folder, NameListWithIconsExclusionsAndOrder)
 {
     std::string discipline = folder + "/Disciplines/Roads";
-    std::system(("mkdir -p '" + discipline + "'").c_str());
+    std::filesystem::create_directories(discipline);
     writeDict(discipline + "/Walls.dict", "A walls");
     writeDict(discipline + "/Kerbs.dict", "C kerbs");
     writeDict(discipline + "/Drains.dict", "B drains");
     writeDict(discipline + "/Suggested_Features.dict", "suggestions");
     writeDict(discipline + "/Private.dict", "D private");
     std::strcpy(gSettings.Discipline, "Roads");
-    std::u16string root = w(folder + "/Disciplines");
+    std::u16string root = wide(folder + "/Disciplines");
     tlTChar_copyN(gSettings.config.sDisciplinesDir, root.c_str(), 255);
 
     StringList* list = mdlStringList_create(0, 4);

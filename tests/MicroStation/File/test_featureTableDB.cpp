@@ -12,8 +12,8 @@
 #include "featureTableMgr.h"
 #include "tlDBWin.h"
 
-using dbtest::narrow;
-using dbtest::u16;
+using testSupport::utf8;
+using testSupport::wide;
 typedef std::vector<std::u16string> Rows;
 
 namespace {
@@ -24,7 +24,7 @@ std::u16string s(const WChar* t) { return std::u16string(t); }
 void makeFeatureTable(const char16_t* table, const char16_t* feature)
 {
     WChar message[512] = {0};
-    ASSERT_EQ(0, featureTableDB_createFeatureTableW(table, nullptr, message)) << narrow(message);
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(table, nullptr, message)) << utf8(message);
     std::u16string insert = u"INSERT INTO " + std::u16string(table) + u" (Feature, Id, ParentId) VALUES (?, ?, ?)";
     const WChar* values[] = {feature, u"1", u"0"};
     const Int16 types[] = {12, 4, 4};
@@ -63,7 +63,7 @@ TEST_F(FeatureTableDB, SchemaColumnsAndUniqueIndexOnId)
 {
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(source.c_str()));
     WChar message[512] = {0};
-    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Demo", nullptr, message)) << narrow(message);
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Demo", nullptr, message)) << utf8(message);
     EXPECT_EQ(u"", s(message));
 
     MS_sqlda columns;
@@ -95,20 +95,20 @@ TEST_F(FeatureTableDB, SchemaColumnsAndUniqueIndexOnId)
                                            values, nullptr, 3));
 
     // A second feature table in the same database gets its own index.
-    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Other", nullptr, message)) << narrow(message);
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Other", nullptr, message)) << utf8(message);
     EXPECT_EQ(u"", s(message));
     EXPECT_EQ((Rows{u"1"}), dbtest::selectRows(u"SELECT \"unique\" FROM pragma_index_list('Table_Other')"));
 
     // An existing table: the database's error comes back.
     int status = featureTableDB_createFeatureTableW(u"Table_Demo", nullptr, message);
     EXPECT_NE(0, status);
-    EXPECT_NE(std::string::npos, narrow(message).find("already exists")) << narrow(message);
+    EXPECT_NE(std::string::npos, utf8(message).find("already exists")) << utf8(message);
 }
 
 TEST_F(FeatureTableDB, NarrowEntryAndOracleHasNoIndex)
 {
     std::string file = dbtest::newDatabase("ftdb_oracle.db");
-    ASSERT_EQ(0, tlDBWin_attachDatabaseW((u"DRIVER={Oracle in XE};Database=" + u16(file)).c_str()));
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW((u"DRIVER={Oracle in XE};Database=" + wide(file)).c_str()));
     ASSERT_EQ(1, tlDBWin_driverIsOracle());
     char message[512] = "untouched";
     ASSERT_EQ(0, featureTableDB_createFeatureTableA("Table_Ora", nullptr, message)) << message;
@@ -140,7 +140,7 @@ TEST_F(FeatureTableDB, SynchroniseSelectsByPrefixAndLists)
     // although included: the exclude list wins.
     ASSERT_EQ(0, featureTableMgr_synchroniseByConnectString(source.c_str(), destination.c_str(),
                                                             u" roads ; GAS,water", u"gas", nullptr, message))
-        << narrow(message);
+        << utf8(message);
     EXPECT_EQ(u"2 feature tables were successfully synchronised.", s(message));
     EXPECT_EQ((Rows{u"Table_Roads", u"Table_Water", u"iTable_Roads"}), destinationTables());
     EXPECT_EQ((Rows{u"Road|1|0"}), dbtest::selectRows(u"SELECT Feature, Id, ParentId FROM Table_Roads"));
@@ -177,7 +177,7 @@ TEST_F(FeatureTableDB, SynchroniseWithoutFeatureTablesAndFailures)
     int status = featureTableMgr_synchroniseByConnectString(bad.c_str(), destination.c_str(), nullptr, nullptr,
                                                             nullptr, message);
     EXPECT_NE(0, status);
-    std::string text = narrow(message);
+    std::string text = utf8(message);
     EXPECT_EQ(0u, text.find("WARNING: Could not attach to database 'DRIVER={No Such Driver};Database=/nowhere.db;PWD=****'"))
         << text;
     EXPECT_EQ(std::string::npos, text.find("secret"));
@@ -204,13 +204,13 @@ TEST_F(FeatureTableDB, SynchroniseThroughFileDSNs)
     EXPECT_STREQ("One feature table was successfully synchronised.", message);
     EXPECT_EQ((Rows{u"Table_Roads"}), destinationTables());
 
-    WChar wide[512] = {0};
-    std::u16string a = u16(folder + "/ftdb_source.dsn"), b = u16(folder + "/ftdb_destination.dsn");
-    ASSERT_EQ(0, featureTableMgr_synchroniseDatabasesW(a.c_str(), b.c_str(), nullptr, nullptr, nullptr, wide));
-    EXPECT_EQ(u"One feature table was successfully synchronised.", s(wide));
+    WChar wideMessage[512] = {0};
+    std::u16string a = wide(folder + "/ftdb_source.dsn"), b = wide(folder + "/ftdb_destination.dsn");
+    ASSERT_EQ(0, featureTableMgr_synchroniseDatabasesW(a.c_str(), b.c_str(), nullptr, nullptr, nullptr, wideMessage));
+    EXPECT_EQ(u"One feature table was successfully synchronised.", s(wideMessage));
     // A resource number names no text here: refused without touching memory.
     EXPECT_EQ(0x8000, featureTableMgr_synchroniseDatabasesW(reinterpret_cast<const WChar*>(101), b.c_str(), nullptr,
-                                                            nullptr, nullptr, wide));
+                                                            nullptr, nullptr, wideMessage));
 }
 
 TEST(FeatureTableDBPostgres, CreateAndSynchroniseInto)
@@ -225,8 +225,8 @@ TEST(FeatureTableDBPostgres, CreateAndSynchroniseInto)
     tlDBWin_processSQLW(u"DROP TABLE IF EXISTS Table_PgB");
     tlDBWin_processSQLW(u"DROP TABLE IF EXISTS Table_Roads");
     WChar message[512] = {0};
-    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_PgA", nullptr, message)) << narrow(message);
-    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_PgB", nullptr, message)) << narrow(message);
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_PgA", nullptr, message)) << utf8(message);
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_PgB", nullptr, message)) << utf8(message);
     EXPECT_EQ((Rows{u"table_pga|1", u"table_pgb|1"}),
               dbtest::selectRows(u"SELECT c.relname, CASE WHEN i.indisunique THEN 1 ELSE 0 END FROM pg_index i "
                                  u"JOIN pg_class c ON c.oid = i.indrelid WHERE c.relname LIKE 'table_pg%' "
@@ -243,7 +243,7 @@ TEST(FeatureTableDBPostgres, CreateAndSynchroniseInto)
     tlDBWin_disconnectDatabase();
     ASSERT_EQ(0, featureTableMgr_synchroniseByConnectString(sqlite.c_str(), pg.c_str(), u"Roads", nullptr, nullptr,
                                                             message))
-        << narrow(message);
+        << utf8(message);
     EXPECT_EQ(u"One feature table was successfully synchronised.", s(message));
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(pg.c_str()));
     EXPECT_EQ((Rows{u"O'Brien|1"}), dbtest::selectRows(u"SELECT Feature, Id FROM Table_Roads"));

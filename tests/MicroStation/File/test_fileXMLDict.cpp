@@ -2,6 +2,8 @@
 // checksum warnings of the import.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,15 +28,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::u16string u16(const std::string& t) { return std::u16string(t.begin(), t.end()); }
+using testSupport::wide;
+using testSupport::readFile;
 
 class XMLDict : public ::testing::Test
 {
@@ -74,7 +69,7 @@ protected:
 
 TEST_F(XMLDict, ExportWritesSchemaHeaderTreeAndCrc)
 {
-    ASSERT_TRUE(fileXMLDict_export(&info, u16(path).c_str()));
+    ASSERT_TRUE(fileXMLDict_export(&info, wide(path).c_str()));
     std::string xml = readFile(path);
     EXPECT_NE(std::string::npos,
               xml.find("<ECSchema schemaName=\"Trelvamond XML Dictionary\" nameSpacePrefix=\"QJ\" version=\"1.0\">"))
@@ -94,7 +89,7 @@ TEST_F(XMLDict, ExportWritesSchemaHeaderTreeAndCrc)
     // A sound file imports silently and pastes its records.
     TLLIB_SYMBOLOGYFEATURE* saved = gSettings.featureTableRoot;
     gSettings.featureTableRoot = featureTable_createList(u"Target");
-    EXPECT_EQ(0, fileXMLDict_importFile(u16(path).c_str(), 0));
+    EXPECT_EQ(0, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(0, dgnhost_messageBoxCount()) << "box: " << std::string(lastBox().begin(), lastBox().end());
     ASSERT_NE(nullptr, gSettings.featureTableRoot->firstChild);
     EXPECT_STREQ("Roads", gSettings.featureTableRoot->firstChild->settings.name);
@@ -106,7 +101,7 @@ TEST_F(XMLDict, ExportWritesSchemaHeaderTreeAndCrc)
 
 TEST_F(XMLDict, ImportWarnsOnMissingOrWrongCrcAndGoesOn)
 {
-    ASSERT_TRUE(fileXMLDict_export(&info, u16(path).c_str()));
+    ASSERT_TRUE(fileXMLDict_export(&info, wide(path).c_str()));
     std::string xml = readFile(path);
     TLLIB_SYMBOLOGYFEATURE* saved = gSettings.featureTableRoot;
     gSettings.featureTableRoot = featureTable_createList(u"Target");
@@ -115,7 +110,7 @@ TEST_F(XMLDict, ImportWarnsOnMissingOrWrongCrcAndGoesOn)
     std::string edited = xml;
     edited.replace(edited.find("Kerb"), 4, "Curb");
     std::ofstream(path) << edited;
-    EXPECT_EQ(0, fileXMLDict_importFile(u16(path).c_str(), 0));
+    EXPECT_EQ(0, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"CRC checksum mismatch.", lastBox());
     EXPECT_STREQ("Curb", gSettings.featureTableRoot->firstChild->firstChild->settings.name);
 
@@ -123,15 +118,15 @@ TEST_F(XMLDict, ImportWarnsOnMissingOrWrongCrcAndGoesOn)
     std::string noCrc = xml.substr(0, xml.find("<CRCchecksum")) + "</ECSchema>\n";
     std::ofstream(path) << noCrc;
     dgnhost_clearMessageBoxes();
-    EXPECT_EQ(0, fileXMLDict_importFile(u16(path).c_str(), 0));
+    EXPECT_EQ(0, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"Missing CRC.", lastBox());
 
     // Not XML; no feature table.
     std::ofstream(path) << "not xml";
-    EXPECT_EQ(0x8000, fileXMLDict_importFile(u16(path).c_str(), 0));
+    EXPECT_EQ(0x8000, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"Selected file is not valid dictionary xml file.", lastBox());
     std::ofstream(path) << "<ECSchema><Header/></ECSchema>";
-    EXPECT_EQ(0x8000, fileXMLDict_importFile(u16(path).c_str(), 0));
+    EXPECT_EQ(0x8000, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"Missing feature table node in dictionary xml file.", lastBox());
 
     featureTable_destroyList(&gSettings.featureTableRoot);
@@ -173,7 +168,7 @@ TEST_F(XMLDict, ExtraInfoElementHoldsTheSwitchedOnValues)
     cell->settings.scaleLock = 1;
     featureTable_addListIds(root);
 
-    ASSERT_TRUE(fileXMLDict_export(&info, u16(path).c_str()));
+    ASSERT_TRUE(fileXMLDict_export(&info, wide(path).c_str()));
     std::string xml = readFile(path);
     auto strip = [](std::string t) {
         std::string out;
@@ -205,7 +200,7 @@ TEST_F(XMLDict, ExtraInfoElementHoldsTheSwitchedOnValues)
     // The import reads the feature from its columns and passes the element over.
     TLLIB_SYMBOLOGYFEATURE* saved = gSettings.featureTableRoot;
     gSettings.featureTableRoot = featureTable_createList(u"Target");
-    EXPECT_EQ(0, fileXMLDict_importFile(u16(path).c_str(), 0));
+    EXPECT_EQ(0, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(0, dgnhost_messageBoxCount()) << std::string(lastBox().begin(), lastBox().end());
     TLLIB_SYMBOLOGYFEATURE* group = gSettings.featureTableRoot->firstChild;
     ASSERT_NE(nullptr, group);
@@ -229,7 +224,7 @@ TEST_F(XMLDict, ExportAdvancesTheOpenCompletionBar)
     tlDialog_statusOpenCompletionBar(u"Saving");
     MSDialog* bar = tlDialog_statusGetCompletionBarDBSP();
     ASSERT_NE(nullptr, bar);
-    ASSERT_TRUE(fileXMLDict_export(&info, u16(path).c_str()));
+    ASSERT_TRUE(fileXMLDict_export(&info, wide(path).c_str()));
     // Five rows; the flagged record gives none, so the last row makes 100.
     EXPECT_EQ(100, bar->barPercent);
     EXPECT_EQ(u"Saving", bar->barMessage);
@@ -247,7 +242,7 @@ TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
                                    ("trelvamond_xmlbar_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::string file = (folder / "Many Roads.v2.xml").string();
-    ASSERT_TRUE(fileXMLDict_export(&info, u16(file).c_str()));
+    ASSERT_TRUE(fileXMLDict_export(&info, wide(file).c_str()));
     std::string xml = readFile(file);
     EXPECT_NE(std::string::npos, xml.find("<NumberOfFeatures>52</NumberOfFeatures>"));
 
@@ -260,14 +255,14 @@ TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
     // Not in graphics mode: no bar.
     gSettings.bGraphicsMode = 0;
     bar->userMessages.clear();
-    EXPECT_EQ(0, fileXMLDict_importFile(u16(file).c_str(), 0));
+    EXPECT_EQ(0, fileXMLDict_importFile(wide(file).c_str(), 0));
     EXPECT_TRUE(bar->userMessages.empty());
 
     gSettings.bGraphicsMode = 1;
     dgnhost_resetOutput();
     dgnhost_setOutputEcho(true);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(0, fileXMLDict_importFile(u16(file).c_str(), 0));
+    EXPECT_EQ(0, fileXMLDict_importFile(wide(file).c_str(), 0));
     std::string shown = testing::internal::GetCapturedStdout();
     dgnhost_setOutputEcho(false);
     EXPECT_NE(std::string::npos, shown.find("[field] Importing Feature Table 'Many Roads.v2'")) << shown;
@@ -282,7 +277,7 @@ TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
     fifty.replace(fifty.find("<NumberOfFeatures>52<"), 21, "<NumberOfFeatures>50<");
     std::ofstream(file) << fifty;
     bar->userMessages.clear();
-    EXPECT_EQ(0, fileXMLDict_importFile(u16(file).c_str(), 0));
+    EXPECT_EQ(0, fileXMLDict_importFile(wide(file).c_str(), 0));
     EXPECT_TRUE(bar->userMessages.empty());
     gSettings.bGraphicsMode = graphics;
     featureTable_destroyList(&gSettings.featureTableRoot);
@@ -290,24 +285,23 @@ TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
     std::filesystem::remove_all(folder);
 }
 
-
 // The editor's key-in handlers: pickers, messages and files written.
 class XMLDictKeyins : public XMLDict
 {
 protected:
+    testSupport::TempDir temp{"xmlDictKeyin"};
     std::string dir;
     DICTIONARY_SETTINGS saved{};
     void SetUp() override
     {
         XMLDict::SetUp();
-        char pattern[] = "/tmp/xmlDictKeyinXXXXXX";
-        dir = mkdtemp(pattern);
+        dir = temp.str();
         setenv("DGNHOST_USERPREFS", (dir + "/userprefs.txt").c_str(), 1);
         std::memcpy(&saved, &gSettings, sizeof saved);
         gSettings.biDatabaseLogin = 1;
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
         gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
-        mdlSystem_defineCfgVar(u"_TRELVAMOND_DICT_DIR", u16(dir + "/").c_str(), CFGLEVEL_Application);
+        mdlSystem_defineCfgVar(u"_TRELVAMOND_DICT_DIR", wide(dir + "/").c_str(), CFGLEVEL_Application);
         dgnhost_resetDialogs();
         dgnhost_defineDialog(1, u"Feature Table Editor", nullptr, 0);
         ASSERT_NE(nullptr, mdlDialog_open(nullptr, 1));
@@ -318,7 +312,6 @@ protected:
         mdlSystem_deleteCfgVar(u"_TRELVAMOND_DICT_DIR");
         tlList_destroy(&gSettings.featureTableInfoList);
         std::memcpy(&gSettings, &saved, sizeof saved);
-        std::filesystem::remove_all(dir);
         unsetenv("DGNHOST_USERPREFS");
         XMLDict::TearDown();
     }
@@ -373,7 +366,7 @@ TEST_F(XMLDictKeyins, ExportOfOneTableProposesItsFileAndWritesTheChoice)
     const FileDialogRecord* r = dgnhost_getFileDialog(0);
     EXPECT_EQ(FILEDIALOG_KIND_FILE, r->kind);
     EXPECT_EQ(u"Specify XML file...", r->title);
-    EXPECT_EQ(u16(dir + "/Demo.xml"), r->startName);
+    EXPECT_EQ(wide(dir + "/Demo.xml"), r->startName);
     EXPECT_EQ(u"*.xml", r->defaultFilter);
     EXPECT_EQ(u"*.xml,XML File [*.xml],", r->filterList);
     std::string xml = readFile(dir + "/Chosen.xml");
@@ -402,12 +395,12 @@ TEST_F(XMLDictKeyins, ExportOfSeveralTablesAsksForAFolderAndWritesOneFileEach)
     load(empty);
     load(second);
     std::filesystem::create_directory(dir + "/out");
-    dgnhost_queueFileDialogAnswer(u16(dir + "/out").c_str());
+    dgnhost_queueFileDialogAnswer(wide(dir + "/out").c_str());
     EXPECT_EQ(0, fileXMLDict_exportLoadedTables());
     const FileDialogRecord* r = dgnhost_getFileDialog(0);
     EXPECT_EQ(FILEDIALOG_KIND_DIRECTORY, r->kind);
     EXPECT_EQ(u"Trelvamond Dictionary Output Directory", r->title);
-    EXPECT_EQ(u16(dir + "/"), r->defaultDir);
+    EXPECT_EQ(wide(dir + "/"), r->defaultDir);
     EXPECT_NE(std::string::npos, readFile(dir + "/out/Demo.xml").find("<Feature>Kerb</Feature>"));
     EXPECT_NE(std::string::npos, readFile(dir + "/out/Site.xml").find("<Feature>Wall</Feature>"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/out/Nothing.xml"));
@@ -424,11 +417,11 @@ TEST_F(XMLDictKeyins, AnUnwritableFileIsOfferedAgainUntilCancelled)
     std::string missing = dir + "/no/such/folder/";
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // retry once
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // then give up
-    EXPECT_EQ(0x8000, fileXMLDict_exportTables(gSettings.featureTableInfoList, u16(missing + "x.xml").c_str()));
+    EXPECT_EQ(0x8000, fileXMLDict_exportTables(gSettings.featureTableInfoList, wide(missing + "x.xml").c_str()));
     ASSERT_EQ(2, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(1)->boxId);
     EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(1)->icon);
-    EXPECT_EQ(u"WARNING: The dictionary file could not be saved:\n\n'" + u16(missing) +
+    EXPECT_EQ(u"WARNING: The dictionary file could not be saved:\n\n'" + wide(missing) +
                   u"Demo.xml'\n\nCheck that the file is write enabled and you have the appropriate file permissions "
                   u"in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to abort saving.",
               lastBox());
@@ -441,7 +434,7 @@ TEST_F(XMLDictKeyins, AnUnwritableFileIsOfferedAgainUntilCancelled)
 TEST_F(XMLDictKeyins, ImportAsksForTheFileRemembersItAndPastesItsRecords)
 {
     std::string file = dir + "/In.xml";
-    ASSERT_TRUE(fileXMLDict_export(&info, u16(file).c_str()));
+    ASSERT_TRUE(fileXMLDict_export(&info, wide(file).c_str()));
     TLLIB_SYMBOLOGYFEATURE* joined = gSettings.featureTableRoot;
     gSettings.featureTableRoot = featureTable_createList(u"Target");
     TLLIB_SYMBOLOGYFEATURE* existing = feature_addNew(gSettings.featureTableRoot, nullptr, 0, 0);
@@ -454,12 +447,12 @@ TEST_F(XMLDictKeyins, ImportAsksForTheFileRemembersItAndPastesItsRecords)
     const FileDialogRecord* r = dgnhost_getFileDialog(0);
     EXPECT_EQ(u"Import Trelvamond Dictionary File", r->title);
     EXPECT_EQ(u"*.xml,Feature Xml Dictionary [*.xml]", r->filterList);
-    EXPECT_EQ(u16(dir + "/"), r->defaultDir);
+    EXPECT_EQ(wide(dir + "/"), r->defaultDir);
     EXPECT_EQ(FILEOPEN_MODE_OPEN, r->openMode);
 
     dgnhost_queueFileDialogAnswer(u"In");   // the extension comes from the filter
     EXPECT_EQ(0, fileXMLDict_import());
-    EXPECT_EQ(u16(file), std::u16string(gSettings.sLastDictionaryPath));
+    EXPECT_EQ(wide(file), std::u16string(gSettings.sLastDictionaryPath));
     ASSERT_NE(nullptr, existing->next);
     EXPECT_STREQ("Roads", existing->next->settings.name);
     featureTable_destroyList(&gSettings.featureTableRoot);

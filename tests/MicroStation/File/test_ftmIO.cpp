@@ -2,6 +2,8 @@
 // Special_Flags word and the ElmType_Info / Extra_Info texts.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,10 +23,8 @@
 
 namespace
 {
-std::u16string w(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
+
+using testSupport::wide;
 
 std::string n(const TChar* text)
 {
@@ -68,7 +68,7 @@ Written writeTable(TLLIB_SYMBOLOGYFEATURE* root, const std::string& path)
     std::strcpy(info.cDescrA, "Demo table");
     std::strcpy(info.cVersionA, "1.2");
     info.root = root;
-    EXPECT_EQ(0, fDict_saveDictionary(&info, w(path).c_str(), "Kelvra", 4));
+    EXPECT_EQ(0, fDict_saveDictionary(&info, wide(path).c_str(), "Kelvra", 4));
     std::ifstream in(path, std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();
@@ -92,19 +92,18 @@ Written writeTable(TLLIB_SYMBOLOGYFEATURE* root, const std::string& path)
 class FtmIOTest : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"ftmio"};
     std::string folder;
     TLLIB_SYMBOLOGYFEATURE* root = nullptr;
     void SetUp() override
     {
-        char pattern[] = "/tmp/trelvamond_ftmioXXXXXX";
-        folder = mkdtemp(pattern);
+        folder = temp.str();
         root = featureTable_createList(u"Demo");
     }
     void TearDown() override
     {
         featureTable_destroyList(&root);
         ftmIO_isDBWrite(2);
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
 };
 }  // namespace
@@ -164,7 +163,7 @@ TEST_F(FtmIOTest, SpecialFlagsBitsWrittenAndRead)
     for (const Case& c : cases)
     {
         std::vector<std::u16string> names = {u"Feature", u"Type", u"Special_Flags"};
-        std::vector<std::u16string> values = {u"X", u"2", w(c.flags)};
+        std::vector<std::u16string> values = {u"X", u"2", wide(c.flags)};
         int count = c.flags[0] ? 3 : 2;
         MS_sqlda row{};
         ASSERT_EQ(0, fDict_allocSqlData(&row, count));
@@ -192,7 +191,7 @@ TEST_F(FtmIOTest, TypeColumnReadRules)
     for (const Case& c : cases)
     {
         std::u16string names[3] = {u"Feature", u"Type", u"Match_Types"};
-        std::u16string values[3] = {u"F", w(c.type), u""};
+        std::u16string values[3] = {u"F", wide(c.type), u""};
         MS_sqlda row{};
         fDict_allocSqlData(&row, 3);
         for (int i = 0; i < 3; ++i)
@@ -402,7 +401,7 @@ struct DemoDb : ::testing::Test
         dbtest::folder();
         std::string file = dbtest::folder() + "/h23_rows.sqlite";
         std::remove(file.c_str());
-        std::u16string connect = u"DRIVER=SQLite3;Database=" + w(file);
+        std::u16string connect = u"DRIVER=SQLite3;Database=" + wide(file);
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
         ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Table_Demo (Feature VARCHAR(255), Description VARCHAR(255), "
                                          u"Flags INTEGER, Type INTEGER, Id INTEGER, ParentId INTEGER, Match_Types "

@@ -3,6 +3,8 @@
 // group of the props section, and the existence test of a table in the
 // active store (discipline folder or database).
 #include <gtest/gtest.h>
+
+#include "testSupport.h"
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -25,10 +27,8 @@
 
 namespace
 {
-std::u16string w(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
+
+using testSupport::wide;
 
 std::string n(const TChar* text)
 {
@@ -47,8 +47,8 @@ struct Row
     {
         for (const auto& c : columns)
         {
-            names.push_back(w(c.first));
-            values.push_back(w(c.second));
+            names.push_back(wide(c.first));
+            values.push_back(wide(c.second));
         }
         fDict_allocSqlData(&sqlda, int(names.size()));
         for (size_t i = 0; i < names.size(); ++i)
@@ -223,21 +223,20 @@ namespace
 {
 struct Store : ::testing::Test
 {
+    testSupport::TempDir temp{"store"};
     std::string folder;
     void SetUp() override
     {
-        char pattern[] = "/tmp/trelvamond_storeXXXXXX";
-        folder = mkdtemp(pattern);
+        folder = temp.str();
         std::memset(&gSettings, 0, sizeof(gSettings));
         gSettings.bGraphicsMode = 1;
         dgnhost_clearMessageBoxes();
-        std::u16string root = w(folder + "/Disciplines");
+        std::u16string root = wide(folder + "/Disciplines");
         tlTChar_copyN(gSettings.config.sDisciplinesDir, root.c_str(), 255);
         std::strcpy(gSettings.Discipline, "Roads");
     }
     void TearDown() override
     {
-        std::system(("rm -rf '" + folder + "'").c_str());
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
 };
@@ -256,7 +255,7 @@ TEST_F(Store, DisciplineFileNameCreatesTheFolder)
     // A folder that cannot be made: the message, the path all the same, 0x8000.
     std::FILE* blocker = std::fopen((folder + "/Blocked").c_str(), "w");
     std::fclose(blocker);
-    std::u16string blocked = w(folder + "/Blocked");
+    std::u16string blocked = wide(folder + "/Blocked");
     tlTChar_copyN(gSettings.config.sDisciplinesDir, blocked.c_str(), 255);
     EXPECT_EQ(TLLIB_ERROR, disciplineFile_buildFileName(path, u"Kerbs", u"xml"));
     EXPECT_EQ(folder + "/Blocked/Roads/Kerbs.xml", n(path));
@@ -294,7 +293,7 @@ TEST_F(Store, FindTableInTheDatabase)
 {
     std::string file = dbtest::folder() + "/h28_find.sqlite";
     std::remove(file.c_str());
-    std::u16string connect = u"DRIVER=SQLite3;Database=" + w(file);
+    std::u16string connect = u"DRIVER=SQLite3;Database=" + wide(file);
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
     ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Table_Kerbs (Feature VARCHAR(255))"));
     ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Reports_Table (Id INTEGER)"));

@@ -3,6 +3,8 @@
 // origin correction and as shared cells, and reading cell headers.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -31,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string w(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using testSupport::wide;
 
 std::string n(const std::u16string& s)
 {
@@ -52,14 +54,13 @@ struct CellModel
 };
 
 struct CellTest : ::testing::Test {
+    testSupport::TempDir temp{"tlCell"};
     fs::path dir;
     fs::path oldCwd;
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tlCellXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = temp.path();
         oldCwd = fs::current_path();
         fs::current_path(dir);
         dgnhost_resetActiveModel();
@@ -76,16 +77,14 @@ struct CellTest : ::testing::Test {
         dgnhost_resetDialogs();
         msCfgVar_reset();
         fs::current_path(oldCwd);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     static void define(const char16_t* name, const std::string& value)
     {
-        msCfgVar_define(name, w(value).c_str(), CFGLEVEL_User);
+        msCfgVar_define(name, wide(value).c_str(), CFGLEVEL_User);
     }
 
-    std::u16string p(const std::string& rel) const { return w((dir / rel).string()); }
+    std::u16string p(const std::string& rel) const { return wide((dir / rel).string()); }
 
     // Writes a cell library (the stand-in's container) from its models.
     void library(const std::string& rel, const std::vector<CellModel>& cells)
@@ -101,7 +100,7 @@ struct CellTest : ::testing::Test {
         fs::path txt = full;
         txt += ".txt";
         std::ofstream(txt, std::ios::binary) << text;
-        ASSERT_EQ(dgnhost_convertDesignFile(w(txt.string()).c_str(), w(full.string()).c_str(), DGNFILE_FORMAT_Container),
+        ASSERT_EQ(dgnhost_convertDesignFile(wide(txt.string()).c_str(), wide(full.string()).c_str(), DGNFILE_FORMAT_Container),
                   SUCCESS)
             << n(dgnhost_lastFileError());
         fs::remove(txt);

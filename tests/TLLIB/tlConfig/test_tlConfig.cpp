@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <cstring>
 #include <cstdlib>
@@ -355,8 +357,8 @@ TEST_F(TlConfig, DefaultsWarningAndDefinition)
 
 TEST_F(TlConfig, DefaultRewrittenIntoTheConfigurationFile)
 {
-    char pattern[] = "/tmp/test_tlconfig_XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    testSupport::TempDir temp("tlconfig");
+    std::string dir = temp.str();
     std::string file = dir + "/user.cfg";
     std::ofstream(file, std::ios::binary) << "# mine\r\nOTHER = 1\r\n";
     WString wideFile(file.c_str());
@@ -378,8 +380,6 @@ TEST_F(TlConfig, DefaultRewrittenIntoTheConfigurationFile)
               ERROR);
     EXPECT_EQ(std::u16string(out), u"1");
     EXPECT_EQ(tlConfig_rewriteCfgVarFile(wideFile.c_str(), u"OTHER", u"2"), 0);
-    std::string cmd = "rm -rf '" + dir + "'";
-    std::system(cmd.c_str());
 }
 
 TEST_F(TlConfig, NarrowDefault)

@@ -2,6 +2,8 @@
 // variable, values whose folder is checked, and the listing of variables.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,7 @@
 
 namespace {
 
-std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using testSupport::wide;
 
 std::u16string backslashed(std::u16string s)
 {
@@ -34,25 +36,20 @@ protected:
     void SetUp() override
     {
         msCfgVar_reset();
-        char pattern[] = "/tmp/tlConfigFile.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = temp.str();
     }
     void TearDown() override
     {
         tlStringDynamic_free(&value);
         msCfgVar_reset();
-        std::string command = "rm -rf '" + dir + "'";
-        std::system(command.c_str());
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
-    std::u16string wpath(const std::string& name) const { return widen(path(name)); }
+    std::u16string wpath(const std::string& name) const { return wide(path(name)); }
     void write(const std::string& name, const std::string& text) const
     {
         std::string full = path(name);
         std::string folder = full.substr(0, full.rfind('/'));
-        std::string command = "mkdir -p '" + folder + "'";
-        std::system(command.c_str());
+        std::filesystem::create_directories(folder);
         std::ofstream(full, std::ios::binary) << text;
     }
     std::string read(const std::string& name) const
@@ -71,11 +68,12 @@ protected:
         locked = false;
         op = 0;
         file[0] = 0;
-        return tlConfig_findVariable(widen(name).c_str(), &value, &op, file, &currentLevel, &foundLevel, &locked,
+        return tlConfig_findVariable(wide(name).c_str(), &value, &op, file, &currentLevel, &foundLevel, &locked,
                                      includes, spec.c_str());
     }
     std::u16string valueText() const { return value ? std::u16string(value) : u"(null)"; }
 
+    testSupport::TempDir temp{"tlConfigFile"};
     std::string dir;
     TChar* value = nullptr;
     TChar op = 0;

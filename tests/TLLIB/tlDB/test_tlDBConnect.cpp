@@ -3,6 +3,8 @@
 // database and the error messages.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,20 +16,13 @@
 #include "tlDB.h"
 #include "tlDBWin.h"
 
-using dbtest::narrow;
-using dbtest::u16;
+using testSupport::utf8;
+using testSupport::readFile;
+using testSupport::wide;
 
 namespace {
 
 const char16_t* kNotes = u"https://www.trelvamond.com/support/release-notes/odbc-driver-requirements";
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::string writeFile(const std::string& path, const std::string& content)
 {
@@ -51,8 +46,7 @@ protected:
     {
         dbtest::folder();
         dsnFolder = dbtest::folder() + "/dsn/";
-        if (std::system(("mkdir -p '" + dsnFolder + "'").c_str()) != 0) {
-        }
+        std::filesystem::create_directories(dsnFolder);
         dgnhost_resetDialogs();
         setenv("ODBCINSTINI", "odbcinst.ini", 1);
     }
@@ -98,19 +92,19 @@ TEST_F(DBConnect, AttachByFileDSNFoundAlongTheSearchText)
 {
     std::string db = dbtest::newDatabase("filedsn-attach.db");
     std::string path = fileDSN("Project Data", "SQLite3", db);
-    std::u16string search = u"/no/such/folder/;" + u16(dsnFolder);
+    std::u16string search = u"/no/such/folder/;" + wide(dsnFolder);
     ASSERT_EQ(0, tlDB_attachDatabase(u"project data", search.c_str()));
     EXPECT_EQ(0, dgnhost_messageBoxCount());
     TChar text[256];
     ASSERT_EQ(0, tlDB_getActiveFileDSNPath(text));
-    EXPECT_EQ(u"FileDSN=" + u16(path), std::u16string(text));
+    EXPECT_EQ(u"FileDSN=" + wide(path), std::u16string(text));
     ASSERT_EQ(0, tlDB_getActiveDatabase(text));
     EXPECT_EQ(u"Project Data", std::u16string(text));
     EXPECT_TRUE(tlDB_isDBActive(u"PROJECT DATA"));
 
     // The narrow form hands the active name back.
     char name[256] = "project data";
-    std::string narrowSearch = narrow(search);
+    std::string narrowSearch = utf8(search);
     ASSERT_EQ(0, tlDB_attachDatabaseA(name, narrowSearch.c_str()));
     EXPECT_STREQ("Project Data", name);
     EXPECT_EQ(0x8000, tlDB_attachDatabaseA(nullptr, "x"));
@@ -121,7 +115,7 @@ TEST_F(DBConnect, AttachByFileDSNFoundAlongTheSearchText)
     ASSERT_EQ(0, tlDB_getDatabaseDriverName(value, 255));
     EXPECT_EQ(u"SQLite3", std::u16string(value));
     ASSERT_EQ(0, tlDB_getDSNParameterA(value, u"database", 255));
-    EXPECT_EQ(u16(db), std::u16string(value));
+    EXPECT_EQ(wide(db), std::u16string(value));
     ASSERT_EQ(0, tlDB_getDSNParameterA(value, u"DRIVER", 3));
     EXPECT_EQ(u"SQL", std::u16string(value));
     EXPECT_EQ(0x8000, tlDB_getDSNParameterA(value, u"NoSuchKey", 255));
@@ -136,7 +130,7 @@ TEST_F(DBConnect, AttachByFileDSNFoundAlongTheSearchText)
 TEST_F(DBConnect, AFileDSNThatIsNotFoundIsReportedOnce)
 {
     ASSERT_EQ(0, tlDB_attachDatabase(u"TrelvamondTest", nullptr));
-    std::u16string search = u16(dsnFolder);
+    std::u16string search = wide(dsnFolder);
     EXPECT_EQ(0x8000, tlDB_attachDatabase(u"Missing", search.c_str()));
     EXPECT_FALSE(tlDB_isConnected());
     ASSERT_EQ(1, dgnhost_messageBoxCount());
@@ -176,14 +170,14 @@ TEST_F(DBConnect, AceFileDSNWithAMissingDatabaseAsksFirst)
     std::string missing = dbtest::folder() + "/not-there.accdb";
     std::remove(missing.c_str());
     std::string path = fileDSN("Ace", "Microsoft Access Driver (*.mdb, *.accdb)", missing);
-    std::u16string search = u16(dsnFolder);
+    std::u16string search = wide(dsnFolder);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     EXPECT_EQ(0x8000, tlDB_attachDatabase(u"Ace", search.c_str()));
     EXPECT_FALSE(tlDB_isConnected());
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_INPUT_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
-    EXPECT_EQ(u"WARNING: The active FileDSN located at:\n '" + u16(path) +
-                  u"'\n\npoints to a database that could not be found:\n '" + u16(missing) +
+    EXPECT_EQ(u"WARNING: The active FileDSN located at:\n '" + wide(path) +
+                  u"'\n\npoints to a database that could not be found:\n '" + wide(missing) +
                   u"'\n\nTry to connect anyway?",
               box(0));
 
@@ -200,7 +194,7 @@ TEST_F(DBConnect, AceFileDSNWithoutTheAceDriver)
     fileDSN("AceOnly", "Microsoft Access Driver (*.mdb, *.accdb)", db);
     setenv("ODBCINSTINI", "odbcinst-noace.ini", 1);   // what the key store reads
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
-    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"AceOnly", u16(dsnFolder).c_str()));
+    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"AceOnly", wide(dsnFolder).c_str()));
     EXPECT_FALSE(tlDB_isConnected());
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_INPUT_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
@@ -218,7 +212,7 @@ TEST_F(DBConnect, JetFileDSNWithTheAceDriverInstalledAndCancel)
     std::string db = dbtest::newDatabase("jet-cancel.mdb");
     fileDSN("Jet", "Microsoft Access Driver (*.mdb)", db);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
-    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"Jet", u16(dsnFolder).c_str()));
+    EXPECT_EQ(0x8000, tlDB_attachDatabase(u"Jet", wide(dsnFolder).c_str()));
     EXPECT_FALSE(tlDB_isConnected());
     // No error message follows the refusal.
     ASSERT_EQ(1, dgnhost_messageBoxCount());
@@ -235,8 +229,8 @@ TEST_F(DBConnect, JetFileDSNRewrittenForTheAceDriver)
     std::string db = dbtest::newDatabase("jet-ok.mdb");
     std::string old = fileDSN("Legacy", "Microsoft Access Driver (*.mdb)", db);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
-    dgnhost_queueFileDialogAnswer(u16(dsnFolder + "Legacy (ACE).dsn").c_str());   // the proposed name
-    ASSERT_EQ(0, tlDB_attachDatabase(u"Legacy", u16(dsnFolder).c_str()));
+    dgnhost_queueFileDialogAnswer(wide(dsnFolder + "Legacy (ACE).dsn").c_str());   // the proposed name
+    ASSERT_EQ(0, tlDB_attachDatabase(u"Legacy", wide(dsnFolder).c_str()));
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
     // The new File DSN is a copy of the old one with its DRIVER line replaced;
@@ -247,7 +241,7 @@ TEST_F(DBConnect, JetFileDSNRewrittenForTheAceDriver)
     EXPECT_EQ("[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nDBQ=" + db + "\nFIL=MS Access\n", readFile(old));
     TChar active[256];
     ASSERT_EQ(0, tlDB_getActiveFileDSNPath(active));
-    EXPECT_EQ(u"FileDSN=" + u16(made), std::u16string(active));
+    EXPECT_EQ(u"FileDSN=" + wide(made), std::u16string(active));
     TChar driver[260];
     ASSERT_EQ(0, tlDB_getDatabaseDriverName(driver, 259));
     EXPECT_EQ(u"Microsoft Access Driver (*.mdb, *.accdb)", std::u16string(driver));
@@ -259,11 +253,11 @@ TEST_F(DBConnect, RewritingAFileDSNDriver)
     bool attach = false;
     dgnhost_queueFileDialogAnswer(u"Direct (ACE).dsn");   // typed in the proposed name's folder
     TChar newPath[256], connect[512];
-    ASSERT_EQ(0, tlDB_rewriteFileDSNDriver(&attach, newPath, u16(old).c_str(), connect, u16(dsnFolder).c_str(),
+    ASSERT_EQ(0, tlDB_rewriteFileDSNDriver(&attach, newPath, wide(old).c_str(), connect, wide(dsnFolder).c_str(),
                                            u"Microsoft Access Driver (*.mdb, *.accdb)"));
     EXPECT_TRUE(attach);
-    EXPECT_EQ(u16(dsnFolder) + u"Direct (ACE).dsn", std::u16string(newPath));
-    EXPECT_EQ(u"DSN=" + u16(dsnFolder) + u"Direct (ACE).dsn", std::u16string(connect));
+    EXPECT_EQ(wide(dsnFolder) + u"Direct (ACE).dsn", std::u16string(newPath));
+    EXPECT_EQ(u"DSN=" + wide(dsnFolder) + u"Direct (ACE).dsn", std::u16string(connect));
     // A File DSN that cannot be copied: refused, no attach.
     EXPECT_EQ(0x8000, tlDB_rewriteFileDSNDriver(&attach, newPath, u"/no/such/old.dsn", connect, nullptr,
                                                 u"Microsoft Access Driver (*.mdb, *.accdb)"));
@@ -275,7 +269,7 @@ TEST_F(DBConnect, JetFileDSNWithoutTheAceDriverWarnsAndAttaches)
     std::string db = dbtest::newDatabase("jet-noace.mdb");
     fileDSN("JetNoAce", "Microsoft Access Driver (*.mdb)", db);
     setenv("ODBCINSTINI", "odbcinst-noace.ini", 1);
-    EXPECT_EQ(0, tlDB_attachDatabase(u"JetNoAce", u16(dsnFolder).c_str()));
+    EXPECT_EQ(0, tlDB_attachDatabase(u"JetNoAce", wide(dsnFolder).c_str()));
     EXPECT_TRUE(tlDB_isConnected());
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(0)->boxId);
@@ -293,14 +287,14 @@ TEST_F(DBConnect, FindingFileDSNs)
 {
     fileDSN("Alpha", "SQLite3", "/x.db");
     TChar out[256];
-    ASSERT_EQ(0, tlDB_findFileDSN(out, u"ALPHA", u16(dsnFolder + "*.dsn").c_str()));
-    EXPECT_EQ(u16(dsnFolder) + u"Alpha.dsn", std::u16string(out));
-    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Beta", u16(dsnFolder).c_str()));
+    ASSERT_EQ(0, tlDB_findFileDSN(out, u"ALPHA", wide(dsnFolder + "*.dsn").c_str()));
+    EXPECT_EQ(wide(dsnFolder) + u"Alpha.dsn", std::u16string(out));
+    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Beta", wide(dsnFolder).c_str()));
     EXPECT_EQ(u"Beta", std::u16string(out));   // the out path first receives the name
-    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"", u16(dsnFolder).c_str()));
+    EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"", wide(dsnFolder).c_str()));
     EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Alpha", u""));
     EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Alpha", nullptr));
-    EXPECT_EQ(0, tlDB_findFileDSN(nullptr, u"alpha", u16(dsnFolder).c_str()));
+    EXPECT_EQ(0, tlDB_findFileDSN(nullptr, u"alpha", wide(dsnFolder).c_str()));
 }
 
 TEST_F(DBConnect, ReadingFileDSNKeys)
@@ -308,7 +302,7 @@ TEST_F(DBConnect, ReadingFileDSNKeys)
     std::string path = writeFile(dsnFolder + "keys.dsn",
                                  "[ODBC]\r\n# comment = not a key\r\n  driver = Microsoft Access Driver (*.mdb)   "
                                  "# the JET name\r\nDBQ=\"C:\\my data\\first.mdb\"\r\nDBQ = second.mdb\r\nEMPTY=\r\n");
-    std::u16string p = u16(path);
+    std::u16string p = wide(path);
     TChar value[300];
     ASSERT_EQ(0, tlDB_getKeyValueFromFileDSN(value, u"DRIVER", p.c_str(), 259, false));
     EXPECT_EQ(u"Microsoft Access Driver (*.mdb)", std::u16string(value));
@@ -327,7 +321,7 @@ TEST_F(DBConnect, ReadingFileDSNKeys)
 TEST_F(DBConnect, SettingFileDSNKeys)
 {
     std::string path = writeFile(dsnFolder + "set.dsn", "[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nDBQ=x.mdb\n");
-    std::u16string p = u16(path);
+    std::u16string p = wide(path);
     bool found = false;
     ASSERT_EQ(0, tlDB_setKeyValueInFileDSN(&found, p.c_str(), u"driver", u"Microsoft Access Driver (*.mdb, *.accdb)",
                                            false));
@@ -345,7 +339,7 @@ TEST_F(DBConnect, SettingFileDSNKeys)
 
     EXPECT_EQ(0x8000, tlDB_setKeyValueInFileDSN(&found, u"/no/such.dsn", u"UID", u"me", true));
     std::string empty = writeFile(dsnFolder + "empty.dsn", "");
-    EXPECT_EQ(0x8000, tlDB_setKeyValueInFileDSN(&found, u16(empty).c_str(), u"UID", u"me", false));
+    EXPECT_EQ(0x8000, tlDB_setKeyValueInFileDSN(&found, wide(empty).c_str(), u"UID", u"me", false));
     EXPECT_EQ("", readFile(empty));
 }
 

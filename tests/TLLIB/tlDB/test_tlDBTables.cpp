@@ -12,8 +12,8 @@
 #include "tlDB.h"
 #include "tlDBWin.h"
 
-using dbtest::narrow;
-using dbtest::u16;
+using testSupport::utf8;
+using testSupport::wide;
 typedef std::vector<std::u16string> Rows;
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     // driver (DRIVER=<driver>, braced or not as given).
     void attach(const std::u16string& driverItem, const char* file)
     {
-        std::u16string connect = u"DRIVER=" + driverItem + u";Database=" + u16(dbtest::newDatabase(file));
+        std::u16string connect = u"DRIVER=" + driverItem + u";Database=" + wide(dbtest::newDatabase(file));
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
     }
 
@@ -46,7 +46,7 @@ protected:
     {
         tlDB_dropTable(u"g", nullptr);
         TChar error[512] = {0};
-        EXPECT_EQ(0, tlDB_createTableFromSqlData(u"g", &columns, error)) << narrow(error);
+        EXPECT_EQ(0, tlDB_createTableFromSqlData(u"g", &columns, error)) << utf8(error);
         EXPECT_EQ(-1, tlDB_createTableFromSqlData(u"g", &columns, error));
         std::u16string text(error);
         const std::u16string head = u"Error:  Couldn't create the table 'g' using the SQL statement:\n '";
@@ -157,7 +157,7 @@ TEST_F(DBTables, TheLibrarysCreateTableGenerator)
         {u"SQLite3", 0, u"TEXT"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.driver));
+        SCOPED_TRACE(utf8(c.driver));
         attach(c.driver, "gen-case.db");
         dbtest::makeDescriptor(columns, {{u"v", 12, c.precision, 0, 1, nullptr}});
         EXPECT_EQ(u"CREATE TABLE g (v " + std::u16string(c.expected) + u")", createStatement(columns));
@@ -202,7 +202,7 @@ TEST_F(DBTables, InsertingRowsFromADescriptor)
                                  {u"x", 8, 15, 0, 1, u" 2.5e1 "},
                                  {u"d", 9, 10, 0, 1, u""}});
     TChar error[512] = {0};
-    ASSERT_EQ(0, tlDB_insertRowBySqlData(&row, u"r", error)) << narrow(error);
+    ASSERT_EQ(0, tlDB_insertRowBySqlData(&row, u"r", error)) << utf8(error);
     EXPECT_EQ((Rows{u"O'Brien|a, b); DROP TABLE r; --|0|25.0|"}), dbtest::selectRows(u"SELECT * FROM r"));
     EXPECT_EQ((Rows{u"1"}), dbtest::selectRows(u"SELECT COUNT(*) FROM r WHERE d IS NULL"));
     tlDB_freeSQLDADescriptor(&row);
@@ -237,7 +237,7 @@ TEST_F(DBTables, DeletingAndDropping)
     EXPECT_EQ(u"Error:  Couldn't clear table 'nothere'", std::u16string(error));
     EXPECT_EQ(0x8000, tlDB_deleteTable(nullptr, nullptr, error));
 
-    ASSERT_EQ(0, tlDB_dropColumnFromTable(u"t", u"n", error)) << narrow(error);
+    ASSERT_EQ(0, tlDB_dropColumnFromTable(u"t", u"n", error)) << utf8(error);
     MS_sqlda columns;
     ASSERT_EQ(0, tlDB_describeTable(&columns, u"t"));
     EXPECT_EQ(1, columns.numColumns);
@@ -264,7 +264,7 @@ TEST_F(DBTables, CopyingAndRenaming)
     EXPECT_EQ(u"Error:  Couldn't copy table 'nothere' to 'x'", std::u16string(error));
 
     // No RENAME TABLE here: copied under the new name, the old one dropped.
-    ASSERT_EQ(0, tlDB_renameTable(u"renamed", u"t", nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDB_renameTable(u"renamed", u"t", nullptr, error)) << utf8(error);
     EXPECT_FALSE(tlDB_findTable(u"t"));
     EXPECT_EQ((Rows{u"one|1", u"two|2", u"three|3"}), dbtest::selectRows(u"SELECT * FROM renamed ORDER BY n"));
 
@@ -297,17 +297,17 @@ TEST_F(DBTables, PostgreSQLDescribesQuotedNamesAndRenames)
     EXPECT_EQ(-1, tlDB_describeTable(&columns, u"no plan"));
     WChar text[1024];
     ASSERT_EQ(1, tlDBWin_getErrorTextExW(text, 1024, -1));
-    EXPECT_NE(std::u16string::npos, std::u16string(text).find(u"'no plan'")) << narrow(text);
+    EXPECT_NE(std::u16string::npos, std::u16string(text).find(u"'no plan'")) << utf8(text);
 
     EXPECT_EQ(2, tlDB_getNumTableRows(u"site plan"));
     TChar error[512] = {0};
-    ASSERT_EQ(0, tlDB_renameTable(u"plan_new", u"site plan", nullptr, error)) << narrow(error);
+    ASSERT_EQ(0, tlDB_renameTable(u"plan_new", u"site plan", nullptr, error)) << utf8(error);
     EXPECT_FALSE(tlDB_findTable(u"site plan"));
     EXPECT_EQ(2, tlDB_getNumTableRows(u"plan_new"));
 
     MS_sqlda row;
     dbtest::makeDescriptor(row, {{u"code", 12, 10, 0, 1, u"C'3"}, {u"n", 4, 10, 0, 1, u"3"}});
-    ASSERT_EQ(0, tlDB_insertRowBySqlData(&row, u"plan_new", error)) << narrow(error);
+    ASSERT_EQ(0, tlDB_insertRowBySqlData(&row, u"plan_new", error)) << utf8(error);
     tlDB_freeSQLDADescriptor(&row);
     EXPECT_EQ((Rows{u"C'3"}), dbtest::selectRows(u"SELECT code FROM plan_new WHERE n = 3"));
     ASSERT_EQ(0, tlDB_deleteTable(u"plan_new", u"WHERE n < 3", error));

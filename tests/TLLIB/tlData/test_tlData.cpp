@@ -2,6 +2,8 @@
 // and the encoders and decoders of the values inside blocks.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string w16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using testSupport::wide;
 
 struct ChunkInfo
 {
@@ -254,12 +256,12 @@ TEST_F(DataBlocks, ReadFromAnotherModelAndAfterSavingTheFile)
     auto file = (dir / "blocks.dgn").string();
     auto data = pattern(70000, 9);
     tlData_StoreDataInDesignFile(18, data.data(), static_cast<UInt32>(data.size()));
-    ASSERT_EQ(dgnhost_saveDesignFile(w16(file).c_str(), 0), SUCCESS);
+    ASSERT_EQ(dgnhost_saveDesignFile(wide(file).c_str(), 0), SUCCESS);
     DgnModelRefP master = mdlModelRef_getActive();
 
     dgnhost_resetActiveModel();
     EXPECT_EQ(tlData_doesDataExist(18, nullptr), 0);
-    ASSERT_EQ(dgnhost_openDesignFile(w16(file).c_str(), nullptr, true), SUCCESS);
+    ASSERT_EQ(dgnhost_openDesignFile(wide(file).c_str(), nullptr, true), SUCCESS);
     EXPECT_EQ(readBlock(18), data);
 
     // A second model holds its own blocks; the model argument chooses.
@@ -302,7 +304,7 @@ struct DiskCopies : ::testing::Test
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::u16string path(const char* name) { return w16((dir / name).string()); }
+    std::u16string path(const char* name) { return wide((dir / name).string()); }
     std::vector<byte> bytesOf(const char* name)
     {
         std::ifstream in(dir / name, std::ios::binary);

@@ -2,6 +2,8 @@
 // libraries, on stand-in design files written in the text form.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <cstdarg>
 #include <cstring>
@@ -37,15 +39,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string w16(const std::string& s)
-{
-    std::u16string out;
-    for (unsigned char c : s)
-        out.push_back(c);
-    return out;
-}
-
-std::string a8(const std::u16string& w) { return std::string(w.begin(), w.end()); }
+using testSupport::utf8;
+using testSupport::wide;
 
 const char* const MAIN_TEXT =
     "dgnhost design file 1\n"
@@ -114,7 +109,7 @@ struct Models : ::testing::Test {
         std::ofstream out(dir / name, std::ios::binary);
         out << text;
     }
-    std::u16string path(const char* name) const { return w16((dir / name).string()); }
+    std::u16string path(const char* name) const { return wide((dir / name).string()); }
     void openMain()
     {
         ASSERT_EQ(dgnhost_openDesignFile(path("main.dgn.txt").c_str(), nullptr, false), SUCCESS);
@@ -127,7 +122,7 @@ int recordRef(DgnModelRef* model, va_list args)
     std::string* out = va_arg(args, std::string*);
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE];
     tlDgnFile_getDisplayName(name, model, false, true);
-    *out += a8(name) + ";";
+    *out += utf8(name) + ";";
     return 0;
 }
 
@@ -142,7 +137,7 @@ int stopAtSecondModel(ModelIndexItem* item, DgnModelRef* model, va_list args)
 int listIndex(ModelIndexItem* item, int index, va_list args)
 {
     std::string* out = va_arg(args, std::string*);
-    *out += std::to_string(index) + ":" + a8(mdlModelItem_getName(item)) + ";";
+    *out += std::to_string(index) + ":" + utf8(mdlModelItem_getName(item)) + ";";
     return 0;
 }
 
@@ -220,7 +215,7 @@ TEST(DisplayNames, NameLists)
     };
     for (const Case& c : cases)
         EXPECT_EQ(tlDgnFile_isFileNameModelNameInList(c.name, c.list, TLSTRING_WILDCARD_LEVEL_FILENAME), c.in)
-            << a8(c.name) << " in " << a8(c.list);
+            << utf8(c.name) << " in " << utf8(c.list);
 }
 
 TEST(UnitsAndPeriods, AccuracyProgressAndScanPeriods)
@@ -536,7 +531,7 @@ TEST_F(Models, DgnLibrariesAndWorkFiles)
 {
     write("levels.dgnlib", FURNITURE_TEXT);
     write("Styles.dgnlib", WALLS_TEXT);
-    std::u16string list = path("levels.dgnlib") + u";" + w16(dir.string()) + u"/*.dgnlib";
+    std::u16string list = path("levels.dgnlib") + u";" + wide(dir.string()) + u"/*.dgnlib";
     ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", list.c_str(), CFGLEVEL_User), SUCCESS);
     struct Count {
         static int one(DgnFile* file, const TChar* name, void* arg)
@@ -548,7 +543,7 @@ TEST_F(Models, DgnLibrariesAndWorkFiles)
         static int named(DgnFile* file, const TChar* name, va_list args)
         {
             std::string* out = va_arg(args, std::string*);
-            *out += a8(fs::path(a8(name)).filename().u16string()) + (file ? "+" : "-") + ";";
+            *out += utf8(fs::path(utf8(name)).filename().u16string()) + (file ? "+" : "-") + ";";
             return 0;
         }
     };

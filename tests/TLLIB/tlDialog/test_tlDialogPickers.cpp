@@ -1,6 +1,8 @@
 // The library's file and folder pickers over the host's dialogs.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,11 +15,11 @@ namespace {
 class PickerTest : public ::testing::Test
 {
 protected:
+    testSupport::TempDir temp{"tlPicker"};
     std::string dir;
     void SetUp() override
     {
-        char pattern[] = "/tmp/tlPickerXXXXXX";
-        dir = mkdtemp(pattern);
+        dir = temp.str();
         setenv("DGNHOST_USERPREFS", (dir + "/userprefs.txt").c_str(), 1);
         dgnhost_clearFileDialogAnswers();
         dgnhost_clearFileDialogs();
@@ -26,7 +28,6 @@ protected:
     void TearDown() override
     {
         unsetenv("DGNHOST_USERPREFS");
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
     static void set(WChar* field, const std::u16string& text) { text.copy(field, text.size()); }
     static FileOpenParams record(int mode, const std::u16string& filter, int id)

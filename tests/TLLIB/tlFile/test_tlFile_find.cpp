@@ -26,13 +26,13 @@ TEST_F(TlFileTest, FindAlongAVariableWithTheDefaultExtension)
     define(u"MS_CELL", (dir / "one").string() + "/;" + (dir / "two").string() + "/");
     TChar out[256];
     ASSERT_EQ(tlFile_find(out, u"cells", u"MS_CELL", u".cel"), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "two/Cells.CEL").string());
+    EXPECT_EQ(utf8(out), (dir / "two/Cells.CEL").string());
     EXPECT_EQ(tlFile_find(out, u"readme", u"MS_CELL", u"cel"), TLLIB_ERROR);
     ASSERT_EQ(tlFile_find(out, u"readme.txt", u"$(MS_CELL)", nullptr), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "one/readme.txt").string());
+    EXPECT_EQ(utf8(out), (dir / "one/readme.txt").string());
     // A name that is an existing folder, found only without a default extension.
     ASSERT_EQ(tlFile_find(out, p("two").c_str(), nullptr, nullptr), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "two").string());
+    EXPECT_EQ(utf8(out), (dir / "two").string());
     EXPECT_EQ(tlFile_find(out, p("two").c_str(), nullptr, u"cel"), TLLIB_ERROR);
     define(u"HERE", (dir / "one").string());
     ASSERT_EQ(tlFile_find(nullptr, u"$(HERE)/readme.txt", nullptr, nullptr), TLLIB_SUCCESS);
@@ -50,9 +50,9 @@ TEST_F(TlFileTest, FindFilesThroughAListValuedVariable)
     int count = 0;
     ASSERT_EQ(tlFile_findFiles(&recs, &count, u"$(DIRS)*.txt", 0), TLLIB_SUCCESS);
     ASSERT_EQ(count, 3);
-    EXPECT_EQ(u8(recs[0].name), "x.txt");
-    EXPECT_EQ(u8(recs[1].name), "y.txt");
-    EXPECT_EQ(u8(recs[2].name), "z.txt");
+    EXPECT_EQ(utf8(recs[0].name), "x.txt");
+    EXPECT_EQ(utf8(recs[1].name), "y.txt");
+    EXPECT_EQ(utf8(recs[2].name), "z.txt");
     dlmSystem_mdlFree(recs);
     // Found in the first folder only: still a success.
     write("a/only.cfg", "");
@@ -72,14 +72,14 @@ TEST_F(TlFileTest, AnUnresolvableReferenceIsSearchedAsItStands)
     int count = 0;
     ASSERT_EQ(tlFile_findFiles(&recs, &count, p("$((a).txt").c_str(), 0), TLLIB_SUCCESS);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(u8(recs[0].name), "$((a).txt");
+    EXPECT_EQ(utf8(recs[0].name), "$((a).txt");
     dlmSystem_mdlFree(recs);
     EXPECT_TRUE(tlFile_exists(p("$((a).txt").c_str()));
     EXPECT_FALSE(tlFile_exists(p("$((b).txt").c_str()));
     TChar** origins = nullptr;
     ASSERT_EQ(tlFile_findFilesExt(&recs, &origins, &count, p("$((a).txt").c_str(), nullptr, 0), TLLIB_SUCCESS);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(u8(recs[0].name), "$((a).txt");
+    EXPECT_EQ(utf8(recs[0].name), "$((a).txt");
     dlmSystem_mdlFree(recs);
     tlStringDynamic_arrayFree(&origins);
     EXPECT_EQ(tlFile_findFilesExt(nullptr, nullptr, &count, p("$((b).txt").c_str(), nullptr, 0), TLLIB_ERROR);
@@ -99,9 +99,9 @@ TEST_F(TlFileTest, FindFilesExtCompletesDefaultsAndSearchesWildcardFolders)
     int count = 0;
     ASSERT_EQ(tlFile_findFilesExt(&recs, &origins, &count, u"*.cel", u"$(MS_CELL)", 0), TLLIB_SUCCESS);
     ASSERT_EQ(count, 3);
-    EXPECT_EQ(u8(recs[2].name), "c.cel");
-    EXPECT_EQ(u8(origins[0]), (dir / "lib").string() + "/*.cel");
-    EXPECT_EQ(u8(origins[2]), (dir / "more").string() + "/*.cel");
+    EXPECT_EQ(utf8(recs[2].name), "c.cel");
+    EXPECT_EQ(utf8(origins[0]), (dir / "lib").string() + "/*.cel");
+    EXPECT_EQ(utf8(origins[2]), (dir / "more").string() + "/*.cel");
     EXPECT_EQ(origins[3], nullptr);
     dlmSystem_mdlFree(recs);
     tlStringDynamic_arrayFree(&origins);
@@ -109,10 +109,10 @@ TEST_F(TlFileTest, FindFilesExtCompletesDefaultsAndSearchesWildcardFolders)
     ASSERT_EQ(tlFile_findFilesExt(&recs, &origins, &count, p("proj/*/plans/*.dgn").c_str(), nullptr, 0),
               TLLIB_SUCCESS);
     ASSERT_EQ(count, 2);  // the last sub-folder first
-    EXPECT_EQ(u8(recs[0].name), "p2.dgn");
-    EXPECT_EQ(u8(origins[0]), (dir / "proj/Site B/plans").string() + "/");
-    EXPECT_EQ(u8(recs[1].name), "p1.dgn");
-    EXPECT_EQ(u8(origins[1]), (dir / "proj/Site A/plans").string() + "/");
+    EXPECT_EQ(utf8(recs[0].name), "p2.dgn");
+    EXPECT_EQ(utf8(origins[0]), (dir / "proj/Site B/plans").string() + "/");
+    EXPECT_EQ(utf8(recs[1].name), "p1.dgn");
+    EXPECT_EQ(utf8(origins[1]), (dir / "proj/Site A/plans").string() + "/");
     dlmSystem_mdlFree(recs);
     tlStringDynamic_arrayFree(&origins);
     EXPECT_EQ(tlFile_findFilesExt(nullptr, nullptr, &count, p("proj/*/none/*.dgn").c_str(), nullptr, 0), TLLIB_ERROR);
@@ -129,21 +129,21 @@ TEST_F(TlFileTest, CompactedPathsResolve)
     fs::create_directories(dir / "C:");
     fs::rename(dir / "Projects", dir / "C:" / "Projects");
     ASSERT_EQ(tlFile_findByCompactedPath(path, path), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(path), "C:\\Projects\\Site A\\Drawings\\plan.dgn");
+    EXPECT_EQ(utf8(path), "C:\\Projects\\Site A\\Drawings\\plan.dgn");
 
     TChar out[256] = u"unchanged";
     std::u16string absolute = p("C:/Projects/.../Notes/plan.dgn");
     ASSERT_EQ(tlFile_findByCompactedPath(out, absolute.c_str()), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "C:/Projects/Site B/Notes").string() + "/plan.dgn");
+    EXPECT_EQ(utf8(out), (dir / "C:/Projects/Site B/Notes").string() + "/plan.dgn");
     std::u16string shortName = p("C:/Projects/Site A/Drawings/pl...n.dgn");
     ASSERT_EQ(tlFile_findByCompactedPath(out, shortName.c_str()), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "C:/Projects/Site A/Drawings/plan.dgn").string());
+    EXPECT_EQ(utf8(out), (dir / "C:/Projects/Site A/Drawings/plan.dgn").string());
 
     TChar kept[256] = u"unchanged";
     EXPECT_EQ(tlFile_findByCompactedPath(kept, u"Projects\\...\\plan.dgn"), TLLIB_ERROR);  // no device
     EXPECT_EQ(tlFile_findByCompactedPath(kept, u"C:\\Projects\\...\\Drawings\\PLAN.dgn"), TLLIB_ERROR);
     EXPECT_EQ(tlFile_findByCompactedPath(kept, u"\\\\noserver\\share\\...\\plan.dgn"), TLLIB_ERROR);
-    EXPECT_EQ(u8(kept), "unchanged");
+    EXPECT_EQ(utf8(kept), "unchanged");
 }
 
 TEST(tlFileRecords, HighestNumberAndOldestBackup)
@@ -173,25 +173,25 @@ TEST_F(TlFileTest, RelativePathsByVariable)
     TChar rel[256], folder[256];
     std::u16string full = p("std/cells/lib.cel");
     ASSERT_EQ(tlFile_findRelativePathByVariable(rel, folder, full.c_str(), u"SEARCH", true), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(rel), "lib.cel");
-    EXPECT_EQ(u8(folder), (dir / "std/cells").string() + "/");
+    EXPECT_EQ(utf8(rel), "lib.cel");
+    EXPECT_EQ(utf8(folder), (dir / "std/cells").string() + "/");
     std::u16string elsewhere = p("proj/lib.cel");
     EXPECT_EQ(tlFile_findRelativePathByVariable(rel, folder, elsewhere.c_str(), u"SEARCH", true), TLLIB_ERROR);
-    EXPECT_EQ(u8(rel), u8(elsewhere));
+    EXPECT_EQ(utf8(rel), utf8(elsewhere));
     EXPECT_EQ(tlFile_findRelativePathByVariable(rel, nullptr, full.c_str(), u"UNSET", false), TLLIB_ERROR);
 
     TChar resolved[256];
     ASSERT_EQ(tlFile_resolveRelativePathByVariable(resolved, folder, u"cells/lib.cel", u"SEARCH"), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(resolved), (dir / "std/cells/lib.cel").string());
-    EXPECT_EQ(u8(folder), (dir / "std").string());
+    EXPECT_EQ(utf8(resolved), (dir / "std/cells/lib.cel").string());
+    EXPECT_EQ(utf8(folder), (dir / "std").string());
     EXPECT_EQ(tlFile_resolveRelativePathByVariable(resolved, nullptr, u"missing.cel", u"SEARCH"), TLLIB_ERROR);
     ASSERT_EQ(tlFile_resolveRelativePath(resolved, 256, u"..\\x\\y.cel", u"C:\\a\\b"), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(resolved), "C:\\a\\x\\y.cel");
+    EXPECT_EQ(utf8(resolved), "C:\\a\\x\\y.cel");
 
     TChar shortest[256];
     define(u"CELLS", (dir / "std/cells").string());
     ASSERT_EQ(tlFile_getShortestPath(shortest, full.c_str(), u"$(CELLS)"), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(shortest), "lib.cel");
+    EXPECT_EQ(utf8(shortest), "lib.cel");
     EXPECT_EQ(tlFile_getShortestPath(shortest, elsewhere.c_str(), u"$(CELLS)"), TLLIB_ERROR);
-    EXPECT_EQ(u8(shortest), u8(elsewhere));
+    EXPECT_EQ(utf8(shortest), utf8(elsewhere));
 }

@@ -58,9 +58,9 @@ TEST_F(TlFileTest, LockFileHoldsUserComputerAndDateWithCrLf)
 
     TChar user[256], computer[256], date[256];
     EXPECT_EQ(tlFile_checkLockFile(guarded.c_str(), user, computer, date), TLFILE_LOCKFILE_READ);
-    EXPECT_EQ(u8(user), "alice");
-    EXPECT_EQ(u8(computer), "PC1");
-    EXPECT_EQ(u8(date), content.substr(content.find("DATE=") + 5));
+    EXPECT_EQ(utf8(user), "alice");
+    EXPECT_EQ(utf8(computer), "PC1");
+    EXPECT_EQ(utf8(date), content.substr(content.find("DATE=") + 5));
 
     // The same process asking again while the stream is open is refused.
     EXPECT_EQ(tlFile_createLockFile(guarded.c_str(), u"bob", u"PC2", false), nullptr);
@@ -97,7 +97,7 @@ TEST_F(TlFileTest, SecondProcessIsKeptOutAndAnEndedHolderIsTakenOver)
     EXPECT_EQ(tlFile_createLockFile(guarded.c_str(), u"alice", u"PC1", false), nullptr);
     TChar user[256];
     EXPECT_EQ(tlFile_checkLockFile(guarded.c_str(), user, nullptr, nullptr), TLFILE_LOCKFILE_READ);
-    EXPECT_EQ(u8(user), "bob");
+    EXPECT_EQ(utf8(user), "bob");
     holder.end();
     EXPECT_EQ(read("table.lock").substr(0, 8), "USER=bob");  // left behind
     FILE* taken = tlFile_createLockFile(guarded.c_str(), u"alice", u"PC1", false);
@@ -121,8 +121,8 @@ TEST_F(TlFileTest, PromptShowsTheHolderAndCancelGivesUp)
     const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
     EXPECT_EQ(box->boxId, -100);
     EXPECT_EQ(box->icon, MSGBOX_ICON_Question);
-    EXPECT_EQ(u8(box->text), "WARNING: The file:\n '" + u8(guarded) +
-                                 "'\nis currently locked by:\n\nUser: bob\nOn computer: OTHERPC\nat: " + u8(date) +
+    EXPECT_EQ(utf8(box->text), "WARNING: The file:\n '" + utf8(guarded) +
+                                 "'\nis currently locked by:\n\nUser: bob\nOn computer: OTHERPC\nat: " + utf8(date) +
                                  "\n\nDo you wish to retry?");
     holder.end();
 }
@@ -132,9 +132,9 @@ TEST_F(TlFileTest, LockFileFieldsAreReadAfterTheirKeyWords)
     write("t.lock", "USER=\nCOMPUTER=pc\nDATE=now");
     TChar user[256] = u"stale", computer[256], date[256];
     EXPECT_EQ(tlFile_checkLockFile(p("t.dict").c_str(), user, computer, date), TLFILE_LOCKFILE_READ);
-    EXPECT_EQ(u8(user), "");
-    EXPECT_EQ(u8(computer), "pc");
-    EXPECT_EQ(u8(date), "now");
+    EXPECT_EQ(utf8(user), "");
+    EXPECT_EQ(utf8(computer), "pc");
+    EXPECT_EQ(utf8(date), "now");
     // Not readable: status 1, and without prompts no lock is taken.
     fs::permissions(dir / "t.lock", fs::perms::none);
     if (access((dir / "t.lock").c_str(), R_OK) != 0) {
@@ -147,7 +147,7 @@ TEST_F(TlFileTest, LockFileThatCannotBeWrittenIsReported)
 {
     std::u16string guarded = p("missing/table.dict");
     EXPECT_EQ(tlFile_createLockFile(guarded.c_str(), u"a", u"b", true), nullptr);
-    EXPECT_EQ(lastBox(), "WARNING: Could not create lock file:\n '" + u8(guarded) +
+    EXPECT_EQ(lastBox(), "WARNING: Could not create lock file:\n '" + utf8(guarded) +
                              "'\n\nCheck that the user has permission to write to this directory.");
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -119);
 }

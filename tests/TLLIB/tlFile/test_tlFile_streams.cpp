@@ -30,15 +30,15 @@ TEST_F(TlFileTest, TextModeWritesCrLfAndReadsItBack)
     ASSERT_NE(f, nullptr);
     TChar line[256];
     ASSERT_NE(tlFile_readString(line, 256, f, false), nullptr);
-    EXPECT_EQ(u8(line), "one");
+    EXPECT_EQ(utf8(line), "one");
     ASSERT_NE(tlFile_readString(line, 256, f, true), nullptr);
-    EXPECT_EQ(u8(line), "two\n");
+    EXPECT_EQ(utf8(line), "two\n");
     ASSERT_NE(tlFile_fgets(line, 4, f), nullptr);  // at most 3 characters
-    EXPECT_EQ(u8(line), "thr");
+    EXPECT_EQ(utf8(line), "thr");
     ASSERT_NE(tlFile_readString(line, 256, f, false), nullptr);
-    EXPECT_EQ(u8(line), "ee");
+    EXPECT_EQ(utf8(line), "ee");
     ASSERT_NE(tlFile_readString(line, 256, f, false), nullptr);
-    EXPECT_EQ(u8(line), "n=42abc");  // last line without a line end
+    EXPECT_EQ(utf8(line), "n=42abc");  // last line without a line end
     EXPECT_EQ(tlFile_readString(line, 256, f, false), nullptr);
     tlFile_fclose(f);
 
@@ -120,7 +120,7 @@ TEST_F(TlFileTest, OpenCreateMakesTheFolderAndRetryAsks)
     EXPECT_EQ(tlFile_fopenWithRetry(bad.c_str(), u"w"), nullptr);
     EXPECT_EQ(dgnhost_messageBoxCount(), 2);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -13);
-    EXPECT_EQ(lastBox(), "WARNING: Couldn't write to output file:\n '" + u8(bad) +
+    EXPECT_EQ(lastBox(), "WARNING: Couldn't write to output file:\n '" + utf8(bad) +
                              "'\n\nPlease check that you have the necessary privileges to write to this location, "
                              "and that no other user has this file locked.\n\nDo you wish to retry?");
 }
@@ -287,7 +287,7 @@ TEST_F(TlFileTest, StartingProgramsWithAnArgumentVector)
 
     TChar error[256] = u"";
     EXPECT_EQ(tlFile_launchApplication(p("bin/missing").c_str(), nullptr, 0, 1, 0, nullptr, error), ENOENT);
-    EXPECT_EQ(u8(error), std::strerror(ENOENT));
+    EXPECT_EQ(utf8(error), std::strerror(ENOENT));
     EXPECT_EQ(tlFile_launchApplication(u"no-such-program-anywhere", nullptr, 0, 0, 0, nullptr, nullptr), ENOENT);
     EXPECT_EQ(tlFile_launchApplication(nullptr, nullptr, 0, 0, 0, nullptr, nullptr), TLLIB_ERROR);
     unsetenv("OUT");

@@ -30,17 +30,17 @@ TEST_F(TlFileTest, TemporaryNamesAreTakenExclusivelyInTurn)
     fs::create_directories(dir / "tmp");
     TChar out[256];
     ASSERT_EQ(tlFile_getTemporaryFilename(out, nullptr, nullptr), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "tmp/_TL_000.tmp").string());
+    EXPECT_EQ(utf8(out), (dir / "tmp/_TL_000.tmp").string());
     EXPECT_TRUE(exists("tmp/_TL_000.tmp"));
     ASSERT_EQ(tlFile_getTemporaryFilename(out, nullptr, u"BAT"), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "tmp/_TL_000.BAT").string());
+    EXPECT_EQ(utf8(out), (dir / "tmp/_TL_000.BAT").string());
     ASSERT_EQ(tlFile_getTemporaryFilename(out, nullptr, nullptr), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "tmp/_TL_001.tmp").string());
+    EXPECT_EQ(utf8(out), (dir / "tmp/_TL_001.tmp").string());
 
     // The folder of a file pattern, and its extension when none is given.
     fs::create_directories(dir / "spec");
     ASSERT_EQ(tlFile_getTemporaryFilename(out, p("spec/ignored.dat").c_str(), nullptr), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "spec/_TL_000.dat").string());
+    EXPECT_EQ(utf8(out), (dir / "spec/_TL_000.dat").string());
 
     // 000 to 098 taken: 099; all taken: failure, nothing deleted.
     for (int i = 2; i < 99; ++i) {
@@ -49,14 +49,14 @@ TEST_F(TlFileTest, TemporaryNamesAreTakenExclusivelyInTurn)
         write(name, "keep");
     }
     ASSERT_EQ(tlFile_getTemporaryFilename(out, nullptr, nullptr), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "tmp/_TL_099.tmp").string());
+    EXPECT_EQ(utf8(out), (dir / "tmp/_TL_099.tmp").string());
     EXPECT_EQ(tlFile_getTemporaryFilename(out, nullptr, nullptr), TLLIB_ERROR);
-    EXPECT_EQ(u8(out), "");
+    EXPECT_EQ(utf8(out), "");
     EXPECT_EQ(read("tmp/_TL_050.tmp"), "keep");
 
     WChar wout[256] = u"untouched";
     EXPECT_EQ(tlFile_getTemporaryFilenameW(wout, nullptr, nullptr), TLLIB_ERROR);
-    EXPECT_EQ(u8(wout), "untouched");
+    EXPECT_EQ(utf8(wout), "untouched");
     char aout[256];
     ASSERT_EQ(tlFile_getTemporaryFilenameA(aout, nullptr, "log"), TLLIB_SUCCESS);
     EXPECT_EQ(std::string(aout), (dir / "tmp/_TL_000.log").string());
@@ -67,9 +67,9 @@ TEST_F(TlFileTest, TemporaryFolderFallsBackToAPrivateFolder)
     define(u"TMP", (dir / "second").string());
     TChar out[256];
     ASSERT_EQ(tlFile_getTempFolder(out, nullptr, nullptr, false), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "second").string() + "/");
+    EXPECT_EQ(utf8(out), (dir / "second").string() + "/");
     ASSERT_EQ(tlFile_getTempFolder(out, u"f.txt", u"sub", true), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), (dir / "second/sub/f.txt").string());
+    EXPECT_EQ(utf8(out), (dir / "second/sub/f.txt").string());
     EXPECT_TRUE(exists("second/sub/f.txt"));
     EXPECT_EQ(tlFile_getTempFolder(out, nullptr, u"nope", true), TLLIB_ERROR);
 
@@ -79,12 +79,12 @@ TEST_F(TlFileTest, TemporaryFolderFallsBackToAPrivateFolder)
     setenv("TMPDIR", dir.c_str(), 1);
     ASSERT_EQ(tlFile_getTempFolder(out, nullptr, nullptr, true), TLLIB_SUCCESS);
     std::string expected = (dir / ("trelvamond-" + std::to_string(getuid()))).string() + "/";
-    EXPECT_EQ(u8(out), expected);
+    EXPECT_EQ(utf8(out), expected);
     struct stat st;
     ASSERT_EQ(stat(expected.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(tlFile_getTemporaryFilename(out, nullptr, nullptr), TLLIB_SUCCESS);
-    EXPECT_EQ(u8(out), expected + "_TL_000.tmp");
+    EXPECT_EQ(utf8(out), expected + "_TL_000.tmp");
     if (old)
         setenv("TMPDIR", saved.c_str(), 1);
     else
@@ -209,7 +209,7 @@ TEST_F(TlFileTest, CopyFailuresAreReportedAndCancelStops)
     const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->boxId, -100);
-    EXPECT_EQ(u8(box->text), "WARNING: Could not copy local file:\n '" + (dir / "src/a.txt").string() +
+    EXPECT_EQ(utf8(box->text), "WARNING: Could not copy local file:\n '" + (dir / "src/a.txt").string() +
                                  "'\nto this location:\n '" + (dir / "dst/a.txt").string() +
                                  "'\n\nMake sure that no other program (e.g. MicroStation) is currently using this "
                                  "file and press 'OK' to try again.");

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,55 +18,18 @@
 #include "tlFile.h"
 
 namespace fs = std::filesystem;
-
-inline std::string u8(const char16_t* s)
-{
-    std::string out;
-    for (; s && *s; ++s) {
-        char32_t c = *s;
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-inline std::string u8(const std::u16string& s) { return u8(s.c_str()); }
+using testSupport::utf8;
+using testSupport::wide;
 
 // ASCII (and UTF-8 only where the test needs it) to wide.
-inline std::u16string w(const std::string& s)
-{
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += c;
-            ++i;
-        } else if ((c & 0xE0) == 0xC0) {
-            out += static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
-            i += 2;
-        } else {
-            out += static_cast<char16_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
-            i += 3;
-        }
-    }
-    return out;
-}
 
 struct TlFileTest : ::testing::Test {
+    testSupport::TempDir temp{"tlFile"};
     fs::path dir;
     fs::path oldCwd;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tlFileXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = temp.path();
         oldCwd = fs::current_path();
         dgnhost_resetDialogs();
     }
@@ -73,12 +38,11 @@ struct TlFileTest : ::testing::Test {
         fs::current_path(oldCwd);
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
         msCfgVar_reset();
         dgnhost_resetDialogs();
     }
     // The wide path of a file below the folder.
-    std::u16string p(const std::string& rel = "") const { return w((dir / rel).string()); }
+    std::u16string p(const std::string& rel = "") const { return wide((dir / rel).string()); }
     void write(const fs::path& path, const std::string& bytes) const
     {
         fs::path full = path.is_absolute() ? path : dir / path;
@@ -94,11 +58,11 @@ struct TlFileTest : ::testing::Test {
     bool exists(const std::string& rel) const { return fs::exists(fs::symlink_status(dir / rel)); }
     void define(const char16_t* name, const std::string& value) const
     {
-        msCfgVar_define(name, w(value).c_str(), CFGLEVEL_User);
+        msCfgVar_define(name, wide(value).c_str(), CFGLEVEL_User);
     }
     static std::string lastBox()
     {
         const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
-        return box ? u8(box->text) : std::string("<no box>");
+        return box ? utf8(box->text) : std::string("<no box>");
     }
 };

@@ -1,6 +1,8 @@
 // Colours, images, level masks and model look-ups.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,25 +26,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string w(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using testSupport::wide;
 
-struct TempDir {
-    fs::path dir;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/tlImageXXXXXX";
-        if (mkdtemp(tmpl))
-            dir = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct ImageFolder {
+    testSupport::TempDir temp{"tlImage"};
+    const fs::path& dir = temp.path();
     std::u16string write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(dir / name, std::ios::binary) << bytes;
-        return w((dir / name).string());
+        return wide((dir / name).string());
     }
 };
 
@@ -214,7 +206,7 @@ TEST(Image, ReductionAveragesBlocks)
 
 TEST(Image, ReadsImageFilesIntoRGB)
 {
-    TempDir t;
+    ImageFolder t;
     // A 2 x 2 PPM: red, green / blue, white.
     std::string ppm = "P6\n# two by two\n2 2\n255\n";
     const unsigned char px[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
@@ -257,8 +249,8 @@ TEST(Image, ReadsImageFilesIntoRGB)
     Point2d want{4, 2};
     ASSERT_EQ(tlImage_readFileToRGB(&buffer, &size, bmpPath.c_str(), IMAGEFILE_Unknown, nullptr, &want), 0);
     EXPECT_EQ(size.x, 4);
-    const byte wide[] = {255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0};  // row 0: red red green green
-    EXPECT_EQ(std::vector<byte>(buffer, buffer + 12), std::vector<byte>(wide, wide + 12));
+    const byte stretched[] = {255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0};  // row 0: red red green green
+    EXPECT_EQ(std::vector<byte>(buffer, buffer + 12), std::vector<byte>(stretched, stretched + 12));
     dlmSystem_mdlFree(buffer);
 
     // Failures leave the outputs alone.
@@ -266,7 +258,7 @@ TEST(Image, ReadsImageFilesIntoRGB)
     format = 99;
     EXPECT_EQ(tlImage_readFileToRGB(nullptr, &size, ppmPath.c_str(), 0, &format, nullptr), 0x8000);
     EXPECT_EQ(tlImage_readFileToRGB(&buffer, nullptr, ppmPath.c_str(), 0, &format, nullptr), 0x8000);
-    EXPECT_EQ(tlImage_readFileToRGB(&buffer, &size, w((t.dir / "none.ppm").string()).c_str(), 0, &format, nullptr),
+    EXPECT_EQ(tlImage_readFileToRGB(&buffer, &size, wide((t.dir / "none.ppm").string()).c_str(), 0, &format, nullptr),
               IMAGE_ERROR_NotFound);
     EXPECT_EQ(tlImage_readFileToRGB(&buffer, &size, ppmPath.c_str(), IMAGEFILE_BMP, &format, nullptr),
               IMAGE_ERROR_BadFormat);
@@ -278,7 +270,7 @@ TEST(Image, ReadsImageFilesIntoRGB)
 
 TEST(Image, ComparesRGBFiles)
 {
-    TempDir t;
+    ImageFolder t;
     std::u16string a = t.write("a.rgb", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9));
     std::u16string same = t.write("same.rgb", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9));
     std::u16string b = t.write("b.rgb", std::string("\x01\x02\x03\x00\x05\x06\x07\x08\x00", 9));
@@ -294,7 +286,7 @@ TEST(Image, ComparesRGBFiles)
     // The first may be longer (its extra triples are not compared), not shorter.
     EXPECT_TRUE(tlImage_compareRGBFiles(a.c_str(), shorter.c_str(), &count, list));
     EXPECT_FALSE(tlImage_compareRGBFiles(shorter.c_str(), a.c_str(), &count, list));
-    EXPECT_FALSE(tlImage_compareRGBFiles(a.c_str(), w((t.dir / "none").string()).c_str(), &count, list));
+    EXPECT_FALSE(tlImage_compareRGBFiles(a.c_str(), wide((t.dir / "none").string()).c_str(), &count, list));
 
     // The index list stops before 511 characters; the count goes on.
     std::string big(3 * 400, '\0'), zero(3 * 400, '\x01');

@@ -2,6 +2,8 @@
 // names, the level's style text and the level-creation prompt.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,17 +28,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string n8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using testSupport::utf8;
 
 struct Levels : ::testing::Test {
+    testSupport::TempDir temp{"tlLevel"};
     fs::path dir;
     DgnModelRef* model = nullptr;
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tlLevelXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = temp.path();
         std::ofstream(dir / "walls.dgn") << "dgnhost design file 1\n"
                                             "model 0 \"Default\" type=design 3d=1\n"
                                             "level 64 \"Default\" code=0\n"
@@ -52,7 +53,7 @@ struct Levels : ::testing::Test {
                            "ref number=1 file=\"walls.dgn\" depth=1\n"
                            "end\n";
         std::u16string path = (dir / "main.dgn").u16string();
-        ASSERT_EQ(dgnhost_loadDesignText(text.c_str(), path.c_str()), SUCCESS) << n8(dgnhost_lastFileError());
+        ASSERT_EQ(dgnhost_loadDesignText(text.c_str(), path.c_str()), SUCCESS) << utf8(dgnhost_lastFileError());
         model = mdlModelRef_getActive();
         dgnhost_clearMessageBoxes();
         dgnhost_resetCapabilities();
@@ -62,7 +63,6 @@ struct Levels : ::testing::Test {
         dgnhost_resetActiveModel();
         dgnhost_clearMessageBoxes();
         dgnhost_resetCapabilities();
-        fs::remove_all(dir);
     }
 };
 
@@ -299,7 +299,7 @@ TEST_F(Levels, CreateLevelPrompts)
     EXPECT_EQ(comConfig_checkLevelExists(u"Roof", true, nullptr), 0x8000);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -119);
-    EXPECT_EQ(n8(dgnhost_getMessageBox(-1)->text),
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(-1)->text),
               "Note: The level 'Roof' does not exist.\n\nLevel creation has been disabled.");
     EXPECT_EQ(comConfig_checkLevelExists(u"Roof", false, nullptr), 0x8000);
     EXPECT_EQ(dgnhost_messageBoxCount(), 1);
@@ -311,7 +311,7 @@ TEST_F(Levels, CreateLevelPrompts)
     dgnhost_queueMessageBoxAnswer(7);
     EXPECT_EQ(comConfig_checkLevelExists(u"Roof", true, nullptr), 0x8000);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -121);
-    EXPECT_EQ(n8(dgnhost_getMessageBox(-1)->text), question);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(-1)->text), question);
     UInt32 id = 0;
     EXPECT_EQ(tlLevel_getIdFromName(&id, u"Roof", model, false, false), 0x8000);
 
@@ -340,7 +340,7 @@ TEST_F(Levels, CreationFailureShowsTheHostText)
     ASSERT_GE(dgnhost_messageBoxCount(), 2);
     const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
     EXPECT_EQ(box->boxId, -119);
-    EXPECT_EQ(n8(box->text), "WARNING: Couldn't rewrite level table, error code " + std::to_string(LEVEL_ERROR_BadName) +
+    EXPECT_EQ(utf8(box->text), "WARNING: Couldn't rewrite level table, error code " + std::to_string(LEVEL_ERROR_BadName) +
                                  ". MicroStation reports the problem as follows:\n\nThe level name is empty, too long "
                                  "or holds a control character.");
 }

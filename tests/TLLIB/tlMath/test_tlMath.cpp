@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -13,10 +15,7 @@
 
 namespace {
 
-std::string narrow(const std::u16string& s)
-{
-    return std::string(s.begin(), s.end());
-}
+using testSupport::utf8;
 
 // The active model is the default one: 1000 UORs per master unit "m".
 struct MetreModel : ::testing::Test {
@@ -53,7 +52,7 @@ TEST_F(MetreModel, CompareAsMasterWritesTheDifferenceText)
         std::u16string text(64, u'\0');
         text.replace(0, 9, u"untouched");
         EXPECT_EQ(tlMath_compareDoublesAsMaster(c.a, c.b, c.percent, text.data()), c.equal) << c.a << " " << c.b;
-        EXPECT_EQ(narrow(text.c_str()), narrow(c.text)) << c.a << " " << c.b;
+        EXPECT_EQ(utf8(text.c_str()), utf8(c.text)) << c.a << " " << c.b;
         EXPECT_EQ(tlMath_compareDoublesAsMaster(c.a, c.b, c.percent, nullptr), c.equal);
     }
 }
@@ -87,7 +86,7 @@ TEST_F(MetreModel, CompareWithinUorTexts)
         text.replace(0, 9, u"untouched");
         EXPECT_EQ(tlMath_compareDoublesWithinUOR(c.a, c.b, model, c.tolerance, text.data(), c.inUors), c.equal)
             << c.a << " " << c.b;
-        EXPECT_EQ(narrow(text.c_str()), narrow(c.text)) << c.a << " " << c.b;
+        EXPECT_EQ(utf8(text.c_str()), utf8(c.text)) << c.a << " " << c.b;
     }
 }
 
@@ -124,13 +123,13 @@ TEST_F(MetreModel, TrimDoubleKeepsMinimumDecimals)
         TChar text[32];
         std::char_traits<char16_t>::copy(text, c.in, std::char_traits<char16_t>::length(c.in) + 1);
         EXPECT_EQ(tlMath_trimDoubleAsTString(text, c.minDecimals), 0);
-        EXPECT_EQ(narrow(text), narrow(c.out)) << narrow(c.in);
+        EXPECT_EQ(utf8(text), utf8(c.out)) << utf8(c.in);
 
         char a[32];
-        std::string in = narrow(c.in);
+        std::string in = utf8(c.in);
         std::copy(in.c_str(), in.c_str() + in.size() + 1, a);
         EXPECT_EQ(tlMath_trimDoubleAsAString(a, c.minDecimals), 0);
-        EXPECT_EQ(std::string(a), narrow(c.out));
+        EXPECT_EQ(std::string(a), utf8(c.out));
     }
     EXPECT_EQ(tlMath_trimDoubleAsTString(nullptr, 2), 0x8000);
     EXPECT_EQ(tlMath_trimDoubleAsAString(nullptr, 2), 0x8000);
@@ -165,7 +164,7 @@ TEST_F(MetreModel, FormatDoubleAsString)
     for (const auto& c : cases) {
         TChar text[64];
         EXPECT_EQ(tlMath_formatDoubleAsString(text, c.value, c.minDecimals, c.decimals), 0);
-        EXPECT_EQ(narrow(text), narrow(c.out)) << c.value;
+        EXPECT_EQ(utf8(text), utf8(c.out)) << c.value;
     }
     EXPECT_EQ(tlMath_formatDoubleAsString(nullptr, 1.0, 0, 2), 0);
 }
@@ -184,7 +183,7 @@ TEST(tlMath_formatDoubleToSigFigsAsString, DecimalsFollowTheMagnitude)
     for (const auto& c : cases) {
         TChar text[64];
         EXPECT_EQ(tlMath_formatDoubleToSigFigsAsString(text, c.value, c.figures), 0);
-        EXPECT_EQ(narrow(text), narrow(c.out)) << c.value;
+        EXPECT_EQ(utf8(text), utf8(c.out)) << c.value;
     }
     EXPECT_EQ(tlMath_formatDoubleToSigFigsAsString(nullptr, 1.0, 3), 0x8000);
 }
@@ -316,7 +315,7 @@ TEST(tlMath_convert64BitToStringA, EveryDigitOfA64BitValue)
     for (const auto& c : cases) {
         TChar text[24];
         EXPECT_EQ(tlMath_convert64BitToStringA(text, c.value), 0);
-        EXPECT_EQ(narrow(text), narrow(c.text));
+        EXPECT_EQ(utf8(text), utf8(c.text));
     }
     EXPECT_EQ(tlMath_convert64BitToStringA(nullptr, 1), 0);
 }

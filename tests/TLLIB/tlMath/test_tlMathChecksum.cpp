@@ -4,6 +4,8 @@
 // cell-level checksum and the hash log.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <array>
 #include <clocale>
 #include <cstring>
@@ -31,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string w16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using testSupport::wide;
 
 UInt32 crcOfBytes(const void* p, size_t n, UInt32 start = 0) { return tlMath_calcCRC32(start, p, n); }
 UInt32 crcOfText(const char* s, UInt32 start = 0) { return tlMath_calcCRC32(start, s, std::strlen(s)); }
@@ -242,7 +244,7 @@ struct CrcFiles : ::testing::Test
     std::u16string write(const char* name, const std::string& content)
     {
         std::ofstream(dir / name, std::ios::binary) << content;
-        return w16((dir / name).string());
+        return wide((dir / name).string());
     }
 };
 
@@ -254,7 +256,7 @@ TEST_F(CrcFiles, WholeFileInBlocks)
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = char(i * 31);
     EXPECT_EQ(tlMath_calcCRCFromFile(0, write("big", big).c_str()), crcOfBytes(big.data(), big.size()));
-    EXPECT_EQ(tlMath_calcCRCFromFile(0xABCDu, w16((dir / "missing").string()).c_str()), 0xABCDu);
+    EXPECT_EQ(tlMath_calcCRCFromFile(0xABCDu, wide((dir / "missing").string()).c_str()), 0xABCDu);
 }
 
 TEST_F(CrcFiles, TextFileLinesBetweenHeadAndTail)
@@ -274,7 +276,7 @@ TEST_F(CrcFiles, TextFileLinesBetweenHeadAndTail)
     EXPECT_EQ(tlMath_calcCRCFromTextFileExt(0, write("t.txt", text).c_str(), 0, 0), four);
     // Head and tail covering the lines: the running value as it was.
     EXPECT_EQ(tlMath_calcCRCFromTextFileExt(77, write("t.txt", text).c_str(), 3, 2), 77u);
-    EXPECT_EQ(tlMath_calcCRCFromTextFileExt(77, w16((dir / "none.txt").string()).c_str(), 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(tlMath_calcCRCFromTextFileExt(77, wide((dir / "none.txt").string()).c_str(), 0, 0), 0xFFFFFFFFu);
     // Narrow text is read in the locale's code page.
     std::setlocale(LC_ALL, "en_US.UTF-8");
     EXPECT_EQ(tlMath_calcCRCFromTextFileExt(0, write("u.txt", "x\n\xC3\xA9\xC3\xA9\ny\nz\n").c_str(), 1, 1),
@@ -857,7 +859,7 @@ struct HashLog : Checksums
         Checksums::SetUp();
         dir = fs::temp_directory_path() / ("tlmath_log_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", w16(dir.string()).c_str(), CFGLEVEL_User);
+        mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", wide(dir.string()).c_str(), CFGLEVEL_User);
     }
     void TearDown() override
     {

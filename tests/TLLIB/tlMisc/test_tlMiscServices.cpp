@@ -2,6 +2,8 @@
 // starting external programs.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
@@ -26,15 +28,8 @@
 
 namespace {
 
-std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-std::string narrow(const std::u16string& s)
-{
-    std::string out;
-    for (char16_t c : s)
-        out.push_back(static_cast<char>(c));
-    return out;
-}
+using testSupport::utf8;
+using testSupport::wide;
 
 }  // namespace
 
@@ -197,7 +192,7 @@ TEST_F(HostInformation, ProductNameFromTheEngineName)
         {u"OpenRoadsDesigner", true, u"MicroStation v10"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.engine ? narrow(c.engine) : "(none)");
+        SCOPED_TRACE(c.engine ? utf8(c.engine) : "(none)");
         msCfgVar_undefine(u"_ENGINENAME");
         if (c.engine)
             ASSERT_EQ(msCfgVar_define(u"_ENGINENAME", c.engine, CFGLEVEL_System), 0);
@@ -323,24 +318,20 @@ class Programs : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tlMiscPrograms.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = temp.str();
         dgnhost_clearInput();
         // An opener that writes its arguments, one a line, into args.txt.
         std::ofstream script(path("opener.sh"));
         script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << path("args.txt") << "'\n";
         script.close();
         chmod(path("opener.sh").c_str(), 0755);
-        ASSERT_EQ(msCfgVar_define(u"TRELVAMOND_OPENER", widen(path("opener.sh")).c_str(), CFGLEVEL_User), 0);
+        ASSERT_EQ(msCfgVar_define(u"TRELVAMOND_OPENER", wide(path("opener.sh")).c_str(), CFGLEVEL_User), 0);
     }
     void TearDown() override
     {
         msCfgVar_undefine(u"TRELVAMOND_OPENER");
         msCfgVar_undefine(u"H11_TOOLS");
         dgnhost_clearInput();
-        std::string command = "rm -rf '" + dir + "'";
-        std::system(command.c_str());
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     bool exists(const std::string& name) const { return access(path(name).c_str(), F_OK) == 0; }
@@ -355,6 +346,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    testSupport::TempDir temp{"tlMiscPrograms"};
     std::string dir;
 };
 
@@ -363,10 +355,10 @@ protected:
 TEST_F(Programs, MissingProgramGivesTheNotFoundText)
 {
     TChar message[512] = u"unchanged";
-    std::u16string line = widen(path("no-such-tool")) + u" -x";
+    std::u16string line = wide(path("no-such-tool")) + u" -x";
     EXPECT_NE(tlMisc_runProgram(line.c_str(), true, message), 0);
     EXPECT_EQ(std::u16string(message),
-              u"WARNING: Couldn't run program:\n '" + widen(path("no-such-tool")) +
+              u"WARNING: Couldn't run program:\n '" + wide(path("no-such-tool")) +
                   u"'\n\nThe file path could not be found.");
     EXPECT_FALSE(exists("args.txt"));  // nothing was started, not even the opener
     EXPECT_EQ(dgnhost_inputRecordCount(), 0);
@@ -384,24 +376,24 @@ TEST_F(Programs, MissingProgramGivesTheNotFoundText)
 TEST_F(Programs, RunProgramExpandsFindsAndStarts)
 {
     mkdir(path("tools dir").c_str(), 0755);
-    ASSERT_EQ(msCfgVar_define(u"H11_TOOLS", widen(path("tools dir")).c_str(), CFGLEVEL_User), 0);
+    ASSERT_EQ(msCfgVar_define(u"H11_TOOLS", wide(path("tools dir")).c_str(), CFGLEVEL_User), 0);
     std::ofstream(path("tools dir/tool.sh")) << "#!/bin/sh\ntouch \"$1\"\n";
     chmod(path("tools dir/tool.sh").c_str(), 0755);
 
     TChar message[512] = u"";
-    std::u16string line = u"\"$(H11_TOOLS)/tool.sh\" \"" + widen(path("made it")) + u"\"";
+    std::u16string line = u"\"$(H11_TOOLS)/tool.sh\" \"" + wide(path("made it")) + u"\"";
     EXPECT_EQ(tlMisc_runProgram(line.c_str(), true, message), 0);
     EXPECT_TRUE(exists("made it"));
     EXPECT_EQ(std::u16string(message), u"");
 
     // A bare name along PATH.
-    std::u16string touch = u"touch " + widen(path("bare"));
+    std::u16string touch = u"touch " + wide(path("bare"));
     EXPECT_EQ(tlMisc_runProgram(touch.c_str(), true, message), 0);
     EXPECT_TRUE(exists("bare"));
 
     // A document opens with the configured opener.
     std::ofstream(path("report.html")) << "<html/>";
-    std::u16string document = u"\"" + widen(path("report.html")) + u"\"";
+    std::u16string document = u"\"" + wide(path("report.html")) + u"\"";
     EXPECT_EQ(tlMisc_runProgram(document.c_str(), false, message), 0);
     EXPECT_EQ(openerArguments(), path("report.html") + "\n");
 
@@ -414,7 +406,7 @@ TEST_F(Programs, RunProgramExpandsFindsAndStarts)
 TEST_F(Programs, StartExternalApplication)
 {
     // With the key-in flag the host's DOS key-in gets the command line.
-    std::u16string file = widen(path("via keyin"));
+    std::u16string file = wide(path("via keyin"));
     EXPECT_EQ(tlMisc_startExternalApplication(u"touch", (u"\"" + file + u"\"").c_str(), true, true, true), 0);
     ASSERT_EQ(dgnhost_inputRecordCount(), 1);
     const InputQueueRecord* keyin = dgnhost_getInputRecord(0);
@@ -428,12 +420,12 @@ TEST_F(Programs, StartExternalApplication)
     EXPECT_EQ(dgnhost_getInputRecord(-1)->keyin, u"DOS touch");
 
     // Directly: cmd's start prefix with its window title is dropped.
-    std::u16string arguments = u"touch \"" + widen(path("started")) + u"\"";
+    std::u16string arguments = u"touch \"" + wide(path("started")) + u"\"";
     EXPECT_EQ(tlMisc_startExternalApplication(u"start \"Trelvamond External Program Launch\" /WAIT",
                                               arguments.c_str(), false, false, true),
               0);
     EXPECT_TRUE(exists("started"));  // /WAIT waited
-    EXPECT_EQ(tlMisc_runExecutable(u"touch", widen(path("run;x")).c_str(), true), 0);
+    EXPECT_EQ(tlMisc_runExecutable(u"touch", wide(path("run;x")).c_str(), true), 0);
     EXPECT_TRUE(exists("run;x"));  // no shell: the ";" is part of the name
     EXPECT_EQ(tlMisc_runExecutable(u"no-such-program-h11", nullptr, true), ENOENT);
     EXPECT_EQ(tlMisc_startExternalApplication(u"start \"title only\"", nullptr, false, false, true), 0x8000);
@@ -443,16 +435,16 @@ TEST_F(Programs, StartExternalApplication)
 TEST_F(Programs, OpenInExplorerOpensTheFolder)
 {
     std::ofstream(path("plan.dgn")) << "x";
-    EXPECT_EQ(tlMisc_openInExplorer(widen(path("plan.dgn")).c_str()), 0);
+    EXPECT_EQ(tlMisc_openInExplorer(wide(path("plan.dgn")).c_str()), 0);
     EXPECT_EQ(openerArguments(), dir + "\n");  // the folder holding the file
     unlink(path("args.txt").c_str());
 
     mkdir(path("sub \"q\"").c_str(), 0755);
-    EXPECT_EQ(tlMisc_openInExplorer(widen(path("sub \"q\"")).c_str()), 0);
+    EXPECT_EQ(tlMisc_openInExplorer(wide(path("sub \"q\"")).c_str()), 0);
     EXPECT_EQ(openerArguments(), path("sub \"q\"") + "\n");  // a folder itself, quotes and all
     unlink(path("args.txt").c_str());
 
-    std::u16string windowsPath = widen(path("plan.dgn"));
+    std::u16string windowsPath = wide(path("plan.dgn"));
     for (char16_t& c : windowsPath)
         if (c == u'/')
             c = u'\\';

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -12,7 +14,7 @@
 
 namespace {
 
-std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using testSupport::wide;
 
 std::vector<std::u16string> members(StringList* list)
 {
@@ -30,9 +32,7 @@ class FileLists : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tlFileList.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = temp.str();
         for (const char* name : {"a.dgn", "B.DGN", "c.cel", "notes.txt"})
             std::ofstream(dir + "/" + name) << "x";
         mkdir((dir + "/sub").c_str(), 0755);
@@ -43,10 +43,9 @@ protected:
     {
         if (list)
             mdlStringList_destroy(list);
-        std::string command = "rm -rf '" + dir + "'";
-        std::system(command.c_str());
     }
-    std::u16string w(const std::string& name) const { return widen(dir + "/" + name); }
+    std::u16string w(const std::string& name) const { return wide(dir + "/" + name); }
+    testSupport::TempDir temp{"tlFileList"};
     std::string dir;
     StringList* list = nullptr;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include "tlTextFile.h"
 
 namespace {
+
+using testSupport::wide;
 
 std::vector<std::u16string> membersOf(StringList* list)
 {
@@ -30,8 +34,6 @@ StringList* listOf(std::initializer_list<const char16_t*> members)
     std::vector<const TChar*> texts(members);
     return tlStringList_createFromStringsArray(texts.data(), static_cast<int>(texts.size()), 1);
 }
-
-std::u16string wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 struct StringLists : ::testing::Test {
     std::string folder;

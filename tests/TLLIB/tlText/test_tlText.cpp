@@ -2,6 +2,8 @@
 // enter-data fields, indentation and white space.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@
 
 namespace {
 
-std::string n8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using testSupport::utf8;
 
 struct Text : ::testing::Test {
     DgnModelRef* model = nullptr;
@@ -37,7 +39,7 @@ struct Text : ::testing::Test {
                            "font 3 \"Arial\" type=\"3\"\n"
                            "font 300 \"romans\" type=\"2\"\n"
                            "end\n";
-        ASSERT_EQ(dgnhost_loadDesignText(text, nullptr), SUCCESS) << n8(dgnhost_lastFileError());
+        ASSERT_EQ(dgnhost_loadDesignText(text, nullptr), SUCCESS) << utf8(dgnhost_lastFileError());
         model = mdlModelRef_getActive();
         dgnhost_clearInput();
         dgnhost_resetActiveParams();
@@ -271,13 +273,13 @@ TEST_F(Text, SlantSendsTheItalicsKeyin)
     ASSERT_EQ(tlText_setActiveSlant(0), 0);
     const InputQueueRecord* sent = dgnhost_getInputRecord(-1);
     ASSERT_NE(sent, nullptr);
-    EXPECT_EQ(n8(sent->keyin), "textstyleset italics off");
+    EXPECT_EQ(utf8(sent->keyin), "textstyleset italics off");
     EXPECT_TRUE(sent->synchronized);
     EXPECT_EQ(sent->literal, 1);
     EXPECT_EQ(sent->position, -1);
     EXPECT_EQ(dgnhost_synonymsSynchCount(-6310), 1);
     ASSERT_EQ(tlText_setActiveSlant(30), 0);
-    EXPECT_EQ(n8(dgnhost_getInputRecord(-1)->keyin), "textstyleset italics on");
+    EXPECT_EQ(utf8(dgnhost_getInputRecord(-1)->keyin), "textstyleset italics on");
     double angle = 0;
     EXPECT_EQ(tlText_getActiveSlant(&angle), 0);
     EXPECT_EQ(angle, 30);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -12,26 +14,22 @@
 
 namespace {
 
-std::u16string widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+using testSupport::wide;
 
 class TextFile : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tlTextFile.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = temp.str();
         ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
     }
     void TearDown() override
     {
         std::setlocale(LC_ALL, "C");
-        std::string command = "rm -rf '" + dir + "'";
-        std::system(command.c_str());
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
-    std::u16string wpath(const std::string& name) const { return widen(path(name)); }
+    std::u16string wpath(const std::string& name) const { return wide(path(name)); }
     void writeBytes(const std::string& name, const std::string& bytes) const
     {
         std::ofstream out(path(name), std::ios::binary);
@@ -53,6 +51,7 @@ protected:
             all += std::u16string(line) + u"|";
         return all;
     }
+    testSupport::TempDir temp{"tlTextFile"};
     std::string dir;
 };
 
@@ -199,7 +198,7 @@ TEST_F(TextFile, LinesEndsAndLengths)
     ASSERT_EQ(tlTextFile_getTString(line, 2000, &file, 0), 0);
     EXPECT_EQ(std::u16string(line), u"");  // an empty line
     ASSERT_EQ(tlTextFile_getTString(line, 2000, &file, 0), 0);
-    EXPECT_EQ(std::u16string(line), widen(longLine));  // 1,200 bytes whole
+    EXPECT_EQ(std::u16string(line), wide(longLine));  // 1,200 bytes whole
     ASSERT_EQ(tlTextFile_getTString(line, 2000, &file, 0), 0);
     EXPECT_EQ(std::u16string(line), u"last");  // no line end at the end of the file
     line[0] = u'?';

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <climits>
 #include <clocale>
 #include <cstdint>
@@ -13,13 +15,7 @@
 
 namespace {
 
-std::string narrow(const TChar* s)
-{
-    std::string out;
-    for (; s && *s; ++s)
-        out += static_cast<char>(*s);
-    return out;
-}
+using testSupport::utf8;
 
 // Local time is Berlin's, which has summer time; the "C" locale names months.
 struct BerlinTime : ::testing::Test {
@@ -65,7 +61,7 @@ TEST_F(BerlinTime, DateStringAndInvalidDates)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tlTime_buildDateString(text, c.day, c.month, c.year), 0);
-        EXPECT_EQ(narrow(text), c.out);
+        EXPECT_EQ(utf8(text), c.out);
     }
 }
 
@@ -73,21 +69,21 @@ TEST_F(BerlinTime, MonthNamesFollowTheLocale)
 {
     TChar text[260];
     EXPECT_EQ(tlTime_getMonthName(text, 3), 0);
-    EXPECT_EQ(narrow(text), "March");
+    EXPECT_EQ(utf8(text), "March");
     EXPECT_EQ(tlTime_getMonthName(text, 13), 0);   // carries into January 2010
-    EXPECT_EQ(narrow(text), "January");
+    EXPECT_EQ(utf8(text), "January");
     EXPECT_EQ(tlTime_getMonthName(text, 0), 0);    // December 2008
-    EXPECT_EQ(narrow(text), "December");
+    EXPECT_EQ(utf8(text), "December");
     EXPECT_EQ(tlTime_getMonthName(text, 2000000000), 0x8000);
-    EXPECT_EQ(narrow(text), "Invalid Month");
+    EXPECT_EQ(utf8(text), "Invalid Month");
     EXPECT_EQ(tlTime_getMonthName(nullptr, 3), 0x8000);
 
     EXPECT_EQ(tlTime_getMonthYearString(text, 2, 2024), 0);
-    EXPECT_EQ(narrow(text), "February 2024");
+    EXPECT_EQ(utf8(text), "February 2024");
     EXPECT_EQ(tlTime_getMonthYearString(text, 14, 2024), 0);
-    EXPECT_EQ(narrow(text), "February 2025");
+    EXPECT_EQ(utf8(text), "February 2025");
     EXPECT_EQ(tlTime_getMonthYearString(text, 1, 12000), 0);
-    EXPECT_EQ(narrow(text), "Invalid Date");
+    EXPECT_EQ(utf8(text), "Invalid Date");
     EXPECT_EQ(tlTime_getMonthYearString(nullptr, 1, 2024), 0x8000);
 
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
@@ -110,25 +106,25 @@ TEST_F(BerlinTime, ElapsedTimeTexts)
     for (const auto& c : cases) {
         TChar text[64] = u"old text";
         EXPECT_EQ(tlTime_formatTimeElapsed(text, 64, c.seconds), 0);
-        EXPECT_EQ(narrow(text), c.out) << c.seconds;
+        EXPECT_EQ(utf8(text), c.out) << c.seconds;
     }
     TChar small[12];
     tlTime_formatTimeElapsed(small, 12, 90061);
-    EXPECT_EQ(narrow(small), "1 day, 1 ho");  // held within the size
+    EXPECT_EQ(utf8(small), "1 day, 1 ho");  // held within the size
     EXPECT_EQ(tlTime_formatTimeElapsed(nullptr, 12, 1.0), 0x8000);
 }
 
 TEST_F(BerlinTime, TimeTextAndBack)
 {
     const Int64 summer = 1721031630;  // 2024-07-15 10:20:30 summer time
-    EXPECT_EQ(narrow(tlTime_getTimeAsString(summer)), "Mon Jul 15 10:20:30 2024");
+    EXPECT_EQ(utf8(tlTime_getTimeAsString(summer)), "Mon Jul 15 10:20:30 2024");
     EXPECT_EQ(tlTime_getFromString(tlTime_getTimeAsString(summer)), summer);
     const Int64 winter = 1706655600 + 3661;  // 2024-01-31 01:01:01
     EXPECT_EQ(tlTime_getFromString(tlTime_getTimeAsString(winter)), winter);
     EXPECT_EQ(tlTime_getFromString(nullptr), 0);
 
     const Int64 now = std::time(nullptr);
-    const std::string current = narrow(tlTime_getAsString());
+    const std::string current = utf8(tlTime_getAsString());
     ASSERT_EQ(current.size(), 24u);
     EXPECT_LE(tlTime_getFromString(tlTime_getAsString()) - now, 2);
 }
@@ -195,7 +191,7 @@ TEST_F(BerlinTime, BuildTimeStructTakesFieldsInRange)
 
     TChar text[16];
     EXPECT_EQ(tlTime_buildHourMinString(text, 7, 5), 0);
-    EXPECT_EQ(narrow(text), "07:05");
+    EXPECT_EQ(utf8(text), "07:05");
 }
 
 TEST_F(BerlinTime, MillisecondTimes)

@@ -1,6 +1,8 @@
 // Short path names.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +19,8 @@ namespace {
 TEST(tlWin32_getShortPathName, ExistingPathsComeBackAsGiven)
 {
     ASSERT_NE(nullptr, setlocale(LC_ALL, "en_US.UTF-8"));
-    char pattern[] = "/tmp/tlWin32_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    std::string dir = pattern;
+    testSupport::TempDir temp("tlWin32");
+    std::string dir = temp.str();
     std::string file = dir + "/Long File Name caf\xc3\xa9.dgn";
     std::ofstream(file) << "x";
 
@@ -47,8 +48,6 @@ TEST(tlWin32_getShortPathName, ExistingPathsComeBackAsGiven)
     EXPECT_EQ(122, tlWin32_getShortPathName(deep.c_str(), shortPath));
     EXPECT_STREQ("", shortPath);
 
-    std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(0, std::system(cmd.c_str()));
     setlocale(LC_ALL, "C");
 }
 

@@ -3,6 +3,8 @@
 // descriptors, attributes of every kind, the type maps and key/value lists.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <clocale>
@@ -27,15 +29,14 @@ namespace {
 std::u16string s16(const WChar* t) { return t ? std::u16string(t) : std::u16string(u"<null>"); }
 
 struct TlXml : ::testing::Test {
+    testSupport::TempDir temp{"tlxml"};
     fs::path dir;
     CXmlDom* dom = nullptr;
     CXmlNode* root = nullptr;
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/trelvamond_tlxmlXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = temp.path();
         dgnhost_resetDialogs();
         ASSERT_EQ(mdlXMLDom_create(&dom), SUCCESS);
         ASSERT_EQ(mdlXMLDom_createElement(&root, dom, u"ECSchema"), SUCCESS);
@@ -46,7 +47,6 @@ struct TlXml : ::testing::Test {
         mdlXMLDomNode_free(root);
         mdlXMLDom_free(dom);
         dgnhost_resetDialogs();
-        fs::remove_all(dir);
         std::setlocale(LC_ALL, "C");
     }
     std::u16string path(const std::string& name) const
