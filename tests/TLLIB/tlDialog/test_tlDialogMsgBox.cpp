@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "mdlCommandQueue.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msPublish.h"
@@ -411,8 +412,8 @@ TEST_F(MsgBox, SelectionButtonsAndListCallback)
               3);
     EXPECT_EQ(std::u16string(selection), u"1,2,3");
     EXPECT_GT(calls, 0);
-    ASSERT_EQ(dgnhost_getQueuedCommands().size(), 1u);
-    EXPECT_EQ(dgnhost_getQueuedCommands()[0].commandNumber, 0x0326010100000000ull);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x0326010100000000ull);
     tlStringDynamic_free(&selection);
     mdlListModel_destroy(model, true);
 }
@@ -482,8 +483,9 @@ TEST_F(MsgBox, PushButtonBoxes)
     EXPECT_EQ(b1->extent.origin.y, b2->extent.origin.y);
     // The second button has no callback: the host queues its command.
     EXPECT_EQ(dgnhost_pressButton(box, DITEM_PushButton, 60006), SUCCESS);
-    ASSERT_EQ(dgnhost_getQueuedCommands().size(), 1u);
-    EXPECT_EQ(dgnhost_getQueuedCommands()[0].commandValue, 7);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03250000u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandValue, 7);
     // A new non-modal box replaces it.
     MSDialog* again = tlDialogMsgBox_nonModal(u"Again", nullptr, nullptr, &second, nullptr, nullptr, 0);
     EXPECT_EQ(mdlDialog_getOpenDialogs().size(), 1u);
