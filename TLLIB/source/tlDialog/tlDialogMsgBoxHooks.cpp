@@ -17,7 +17,8 @@
 
 namespace {
 
-TLLIB_DIALOG_MsgBoxState& S = g_tlDialogMsgBoxState;
+// The boxes' one state record (tlDialogMsgBox.h).
+TLLIB_DIALOG_MsgBoxState& state() { return g_tlDialogMsgBoxState; }
 
 constexpr int ID_MESSAGE = 59300;
 constexpr int ID_ICON = 59500;
@@ -107,8 +108,8 @@ bool isPushButtonBox(int dialogId)
 TLLIB_DIALOG_PushButton* callerButtons(int dialogId)
 {
     if (dialogId == TLDIALOG_MSGBOX_LISTNONMODAL || dialogId == TLDIALOG_MSGBOX_LISTEDIT)
-        return S.list.buttons;
-    return S.buttons.buttons;
+        return state().list.buttons;
+    return state().buttons.buttons;
 }
 
 // The number of non-empty labels from the first one on.
@@ -122,7 +123,7 @@ int buttonRun(const TLLIB_DIALOG_PushButton* buttons)
 
 bool toggleRowWanted(int dialogId)
 {
-    return !isEmpty(S.toggles.labels[0]) && dialogId != TLDIALOG_MSGBOX_LISTNONMODAL;
+    return !isEmpty(state().toggles.labels[0]) && dialogId != TLDIALOG_MSGBOX_LISTNONMODAL;
 }
 
 bool okCancelRowWanted(int dialogId)
@@ -133,10 +134,10 @@ bool okCancelRowWanted(int dialogId)
 void columnTitle(TChar* out, int column)
 {
     out[0] = 0;
-    if (isEmpty(S.list.columnTitles))
+    if (isEmpty(state().list.columnTitles))
         return;
-    std::u16string entry(static_cast<size_t>(static_cast<int>(tlTChar_strlen(S.list.columnTitles))) + 1, u'\0');
-    if (tlStringAsList_getEntryToken(entry.data(), S.list.columnTitles, u",", u"\"", column) != TLLIB_SUCCESS)
+    std::u16string entry(static_cast<size_t>(static_cast<int>(tlTChar_strlen(state().list.columnTitles))) + 1, u'\0');
+    if (tlStringAsList_getEntryToken(entry.data(), state().list.columnTitles, u",", u"\"", column) != TLLIB_SUCCESS)
         return;
     // The first token of the entry, without blanks around it.
     std::u16string text(entry.c_str());
@@ -155,66 +156,66 @@ int columnWidth(const int* widths, int column) { return widths ? (widths[column]
 void raiseKeptSize(MSDialog* db)
 {
     int least = mdlDialog_toPixels(db, kMinBoxSize);
-    S.kept.width = std::max(S.kept.width, least);
-    S.kept.height = std::max(S.kept.height, least);
+    state().kept.width = std::max(state().kept.width, least);
+    state().kept.height = std::max(state().kept.height, least);
 }
 
 void initDialog(MSDialog* db)
 {
     int id = db->dialogId;
-    if (!isEmpty(S.common.title))
-        mdlWindow_titleSet(db, S.common.title);
-    if (!isEmpty(S.common.message))
-        tlDialog_setMLText(db, ID_MESSAGE, S.common.message);
+    if (!isEmpty(state().common.title))
+        mdlWindow_titleSet(db, state().common.title);
+    if (!isEmpty(state().common.message))
+        tlDialog_setMLText(db, ID_MESSAGE, state().common.message);
     else
         tlDialog_itemVisible(db, ID_MESSAGE, DITEM_MLText, false);
 
     if (id == TLDIALOG_MSGBOX_TOGGLES) {
-        tlDialogMsgBoxHooks_layout(db, S.common.message, false, true, nullptr);
+        tlDialogMsgBoxHooks_layout(db, state().common.message, false, true, nullptr);
         for (int k = 0; k < 4; ++k)
-            tlDialog_itemSetValueInt(S.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
+            tlDialog_itemSetValueInt(state().toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
     } else {
         raiseKeptSize(db);
-        Point2d kept{S.kept.width, S.kept.height};
-        tlDialogMsgBoxHooks_layout(db, S.common.message, toggleRowWanted(id), okCancelRowWanted(id),
+        Point2d kept{state().kept.width, state().kept.height};
+        tlDialogMsgBoxHooks_layout(db, state().common.message, toggleRowWanted(id), okCancelRowWanted(id),
                                    id == TLDIALOG_MSGBOX_TREE ? &kept : nullptr);
-        tlDialog_itemSetValueInt(S.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+        tlDialog_itemSetValueInt(state().toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
         if (id == TLDIALOG_MSGBOX_RADIO) {
             for (int i = 0; i < 4; ++i) {
-                tlDialog_itemSetValueInt(S.radio.chosen == i ? 1 : 0, db, ID_RADIO + i, DITEM_RadioButton);
-                tlDialog_itemSetLabel(db, DITEM_RadioButton, ID_RADIO + i, S.radio.labels[i]);
-                if (isEmpty(S.radio.labels[i]))
+                tlDialog_itemSetValueInt(state().radio.chosen == i ? 1 : 0, db, ID_RADIO + i, DITEM_RadioButton);
+                tlDialog_itemSetLabel(db, DITEM_RadioButton, ID_RADIO + i, state().radio.labels[i]);
+                if (isEmpty(state().radio.labels[i]))
                     tlDialog_itemVisible(db, ID_RADIO + i, DITEM_RadioButton, false);
             }
         }
         if (id == TLDIALOG_MSGBOX_TEXTBOX)
-            tlDialog_itemSetValueChar(S.text.text, db, ID_TEXT, DITEM_Text);
+            tlDialog_itemSetValueChar(state().text.text, db, ID_TEXT, DITEM_Text);
     }
 
     // Every box.
-    if (!isEmpty(S.text.label)) {
-        DialogItem* text = tlDialog_itemSetLabel(db, DITEM_Text, ID_TEXT, S.text.label);
+    if (!isEmpty(state().text.label)) {
+        DialogItem* text = tlDialog_itemSetLabel(db, DITEM_Text, ID_TEXT, state().text.label);
         if (text)
-            mdlDialog_textSetInfo(text->rawItemP, S.text.minimum, S.text.maximum, S.text.displayFormat,
-                                  S.text.internalFormat, -1, true);
+            mdlDialog_textSetInfo(text->rawItemP, state().text.minimum, state().text.maximum, state().text.displayFormat,
+                                  state().text.internalFormat, -1, true);
     } else {
         tlDialog_itemVisible(db, ID_TEXT, DITEM_Text, false);
     }
     bool run = true;
     for (int k = 0; k < 4; ++k) {
-        run = run && !isEmpty(S.toggles.labels[k]);
+        run = run && !isEmpty(state().toggles.labels[k]);
         if (run)
-            tlDialog_itemSetLabel(db, DITEM_ToggleButton, ID_TOGGLE + k, S.toggles.labels[k]);
+            tlDialog_itemSetLabel(db, DITEM_ToggleButton, ID_TOGGLE + k, state().toggles.labels[k]);
         else
             tlDialog_itemVisible(db, ID_TOGGLE + k, DITEM_ToggleButton, false);
     }
-    if (S.common.iconId == 0)
+    if (state().common.iconId == 0)
         tlDialog_itemVisible(db, ID_ICON, DITEM_Generic, false);
-    bool selectionButtons = (S.list.attributes & 0xC) != 0;
+    bool selectionButtons = (state().list.attributes & 0xC) != 0;
     for (int b = ID_SELECTALL; b <= ID_SELECTINVERT; ++b)
         tlDialog_itemVisible(db, b, DITEM_PushButton, selectionButtons);
-    if (!isEmpty(S.list.label))
-        tlDialog_itemSetLabel(db, DITEM_ListBox, ID_LIST, S.list.label);
+    if (!isEmpty(state().list.label))
+        tlDialog_itemSetLabel(db, DITEM_ListBox, ID_LIST, state().list.label);
 
     // The caller's buttons.
     if (id == TLDIALOG_MSGBOX_LISTNONMODAL || id == TLDIALOG_MSGBOX_LISTEDIT || isPushButtonBox(id)) {
@@ -235,7 +236,7 @@ void initDialog(MSDialog* db)
             int kind = 0;
             tlDialog_pushButtonSetIcon(button, &kind, buttons[k].iconType, buttons[k].iconId, buttons[k].iconOwner);
         }
-        if (isPushButtonBox(id) && isEmpty(S.common.message))
+        if (isPushButtonBox(id) && isEmpty(state().common.message))
             tlDialog_itemVisible(db, ID_SEPARATOR, DITEM_Separator, false);
     }
 }
@@ -249,38 +250,50 @@ void windowMoving(DialogMessage* m)
     int least = mdlDialog_toPixels(db, kMinBoxSize);
     w.newWidth = std::max(w.newWidth, least);
     w.newHeight = std::max(w.newHeight, least);
-    S.kept.width = w.newWidth;
-    S.kept.height = w.newHeight;
+    state().kept.width = w.newWidth;
+    state().kept.height = w.newHeight;
     Point2d size{w.newWidth, w.newHeight};
-    tlDialogMsgBoxHooks_layout(db, S.common.message, toggleRowWanted(db->dialogId), okCancelRowWanted(db->dialogId),
+    tlDialogMsgBoxHooks_layout(db, state().common.message, toggleRowWanted(db->dialogId), okCancelRowWanted(db->dialogId),
                                &size);
     w.handled = true;
+}
+
+// The yes/no/retry box has no OK: its Yes, No and Retry are action buttons
+// that the host closes the box with. The toggle is read when one of them
+// closes the box, as OK reads it in the other boxes; Cancel leaves the
+// caller's value. The host goes on to end the run with the button's action.
+void actionButton(DialogMessage* m)
+{
+    MSDialog* db = m->db;
+    if (db->dialogId == TLDIALOG_MSGBOX_YESNORETRY && m->u.actionButton.actionType != ACTIONBUTTON_CANCEL)
+        tlDialog_itemGetValueInt(&state().toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+    m->msgUnderstood = false;
 }
 
 // ---- item hooks ----------------------------------------------------------------------------
 
 void freeIcon()
 {
-    if (S.kept.icon) {
-        mdlResource_free(S.kept.icon);
-        S.kept.icon = nullptr;
+    if (state().kept.icon) {
+        mdlResource_free(state().kept.icon);
+        state().kept.icon = nullptr;
     }
 }
 
 void okPressed(MSDialog* db)
 {
     int id = db->dialogId;
-    tlDialog_itemGetValueChar(S.text.text, TLDIALOG_MSGBOX_ENTRY - 1, db, ID_TEXT, DITEM_Text);
+    tlDialog_itemGetValueChar(state().text.text, TLDIALOG_MSGBOX_ENTRY - 1, db, ID_TEXT, DITEM_Text);
     if (id >= TLDIALOG_MSGBOX_RADIO && id <= TLDIALOG_MSGBOX_TOGGLES)
-        tlDialog_itemGetValueInt(&S.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+        tlDialog_itemGetValueInt(&state().toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
     if (id == TLDIALOG_MSGBOX_TOGGLES)
         for (int k = 1; k < 4; ++k)
-            tlDialog_itemGetValueInt(&S.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
+            tlDialog_itemGetValueInt(&state().toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
     if (id == TLDIALOG_MSGBOX_RADIO) {
         for (int i = 0; i < 4; ++i) {
             int on = 0;
             if (tlDialog_itemGetValueInt(&on, db, ID_RADIO + i, DITEM_RadioButton) == 0 && on) {
-                S.radio.chosen = i;
+                state().radio.chosen = i;
                 break;
             }
         }
@@ -291,37 +304,37 @@ void okPressed(MSDialog* db)
 
 void listBoxCreated(MSDialog* db, RawItemHdr* list)
 {
-    ListModel* copy = mdlListModel_copy(S.list.model);
-    mdlDialog_listBoxSetListModelP(list, copy, S.list.columnCount);
-    bool noSelection = !S.list.selection || !*S.list.selection;
-    if (noSelection && !(S.list.attributes & 0xC)) {
+    ListModel* copy = mdlListModel_copy(state().list.model);
+    mdlDialog_listBoxSetListModelP(list, copy, state().list.columnCount);
+    bool noSelection = !state().list.selection || !*state().list.selection;
+    if (noSelection && !(state().list.attributes & 0xC)) {
         mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, false);
         mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
     }
     UInt32 attributes = 0;
     int rows = 0;
     mdlDialog_listBoxGetInfo(&attributes, &rows, list);
-    mdlDialog_listBoxSetInfo(list, S.list.attributes, 0, false);
-    for (int c = 0; c < S.list.columnCount; ++c) {
+    mdlDialog_listBoxSetInfo(list, state().list.attributes, 0, false);
+    for (int c = 0; c < state().list.columnCount; ++c) {
         TChar title[TLDIALOG_MSGBOX_TEXT];
         columnTitle(title, c);
         const TChar* t = title[0] ? title : nullptr;
-        int width = columnWidth(S.list.columnWidths, c);
+        int width = columnWidth(state().list.columnWidths, c);
         if (c == 0)
             mdlDialog_listBoxSetColInfo(list, 0, width, t, false);
         else
             mdlDialog_listBoxInsertColumn(list, c, width, t);
     }
-    if (S.list.selection && *S.list.selection) {
+    if (state().list.selection && *state().list.selection) {
         mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, false);
-        tlListBox_setSelectionAsListExt(*S.list.selection, list, S.list.keyColumn, u" ", u" ", S.list.separator,
-                                        S.list.quote, S.list.wholeSet);
-        tlStringDynamic_free(S.list.selection);
+        tlListBox_setSelectionAsListExt(*state().list.selection, list, state().list.keyColumn, u" ", u" ", state().list.separator,
+                                        state().list.quote, state().list.wholeSet);
+        tlStringDynamic_free(state().list.selection);
     }
-    if (S.list.columnWidths) {
+    if (state().list.columnWidths) {
         int sum = 0;
-        for (int c = 0; c < S.list.columnCount; ++c)
-            sum += S.list.columnWidths[c] & 0xFFFF;
+        for (int c = 0; c < state().list.columnCount; ++c)
+            sum += state().list.columnWidths[c] & 0xFFFF;
         if (sum > 0)
             resizeWidth(db, ID_LIST, DITEM_ListBox, sum);
     }
@@ -334,12 +347,12 @@ void listBoxDestroyed(RawItemHdr* list)
     ListModel* model = mdlDialog_listBoxGetListModelP(list);
     if (!model)
         return;
-    if (S.list.selection)
-        tlListBox_getSelectionAsListExt(S.list.selection, list, S.list.keyColumn, S.list.separator, S.list.quote,
-                                        S.list.wholeSet);
-    if (S.list.model) {
-        mdlListModel_destroy(S.list.model, true);
-        S.list.model = mdlListModel_copy(model);
+    if (state().list.selection)
+        tlListBox_getSelectionAsListExt(state().list.selection, list, state().list.keyColumn, state().list.separator, state().list.quote,
+                                        state().list.wholeSet);
+    if (state().list.model) {
+        mdlListModel_destroy(state().list.model, true);
+        state().list.model = mdlListModel_copy(model);
     }
     mdlDialog_listBoxSetListModelP(list, nullptr, 0);
     mdlListModel_destroy(model, true);
@@ -347,19 +360,19 @@ void listBoxDestroyed(RawItemHdr* list)
 
 void treeCreated(DialogItemMessage* m, RawItemHdr* tree)
 {
-    TreeModel* model = mdlTreeModel_create(std::max(1, S.tree.columnCount));
-    for (int c = 0; c < S.tree.columnCount; ++c)
-        mdlDialog_treeSetColInfo(tree, c, S.tree.columnWidths ? S.tree.columnWidths[c] : 0, nullptr,
-                                 S.tree.columnFlags ? S.tree.columnFlags[c] : 0);
-    if (TreeNode* callerRoot = mdlTreeModel_getRootNode(S.tree.model))
+    TreeModel* model = mdlTreeModel_create(std::max(1, state().tree.columnCount));
+    for (int c = 0; c < state().tree.columnCount; ++c)
+        mdlDialog_treeSetColInfo(tree, c, state().tree.columnWidths ? state().tree.columnWidths[c] : 0, nullptr,
+                                 state().tree.columnFlags ? state().tree.columnFlags[c] : 0);
+    if (TreeNode* callerRoot = mdlTreeModel_getRootNode(state().tree.model))
         mdlTreeModel_setRootNode(model, callerRoot);
-    mdlDialog_treeSetInfo(tree, S.tree.attributes);
+    mdlDialog_treeSetInfo(tree, state().tree.attributes);
     TreeNode* root = mdlTreeModel_getRootNode(model);
     MSValueDescr user;
-    user.SetPointer(S.tree.userList);
+    user.SetPointer(state().tree.userList);
     mdlTreeNode_setValue(root, user, false);
-    if (S.tree.callback)
-        S.tree.callback(m, model, root);
+    if (state().tree.callback)
+        state().tree.callback(m, model, root);
     mdlTreeNode_expand(root);
     mdlDialog_treeSetTreeModelP(tree, model);
 }
@@ -372,9 +385,9 @@ void treeDestroyed(RawItemHdr* tree)
     TreeModel* result = mdlTreeModel_create(mdlTreeModel_getColumnCount(shown));
     if (TreeNode* first = mdlTreeNode_getFirstChild(mdlTreeModel_getRootNode(shown)))
         mdlTreeModel_setRootNode(result, first);
-    if (S.tree.model)
-        mdlTreeModel_destroy(S.tree.model, true);
-    S.tree.model = result;
+    if (state().tree.model)
+        mdlTreeModel_destroy(state().tree.model, true);
+    state().tree.model = result;
     mdlDialog_treeSetTreeModelP(tree, nullptr);
     mdlTreeModel_destroy(shown, true);
 }
@@ -395,7 +408,7 @@ int listRowsShown(RawItemHdr* list)
 
 void tlDialogMsgBoxHooks_install()
 {
-    if (S.kept.hooksPublished)
+    if (state().kept.hooksPublished)
         return;
     const DialogHookInfo hooks[] = {
         {TLDIALOG_HOOK_MSGBOX, reinterpret_cast<void*>(&tlDialogMsgBoxHooks_msgBox)},
@@ -404,7 +417,7 @@ void tlDialogMsgBoxHooks_install()
         {TLDIALOG_HOOK_MSGBOXTREE, reinterpret_cast<void*>(&tlDialogMsgBoxHooks_msgBoxTree)},
     };
     if (mdlDialog_hookPublish(4, hooks) == SUCCESS)
-        S.kept.hooksPublished = true;
+        state().kept.hooksPublished = true;
 }
 
 // ---- hooks -------------------------------------------------------------------------------------
@@ -424,6 +437,7 @@ void tlDialogMsgBoxHooks_msgBox(DialogMessage* m)
             m->u.resize.forceCompleteRedraw = true;
         break;
     case DIALOG_MESSAGE_WINDOWMOVING: windowMoving(m); break;
+    case DIALOG_MESSAGE_ACTIONBUTTON: actionButton(m); break;
     default: m->msgUnderstood = false; break;
     }
 }
@@ -440,16 +454,16 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
             self->attributes &= ~1u;
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (self->id == ID_ICON && S.common.iconId != 0) {
+        if (self->id == ID_ICON && state().common.iconId != 0) {
             freeIcon();
-            S.kept.icon = mdlResource_load(nullptr, RTYPE_Icon, S.common.iconId);
+            state().kept.icon = mdlResource_load(nullptr, RTYPE_Icon, state().common.iconId);
         }
         break;
     case DITEM_MESSAGE_DRAW:
-        if (self->id == ID_ICON && S.common.iconId != 0 && S.kept.icon) {
+        if (self->id == ID_ICON && state().common.iconId != 0 && state().kept.icon) {
             int foreground = WINDOW_COLOR_Foreground;
             int background = mdlWindow_backgroundColorGet(db);
-            tlDialogItem_drawIcon(db, static_cast<const IconResource*>(S.kept.icon), self, &foreground, &background,
+            tlDialogItem_drawIcon(db, static_cast<const IconResource*>(state().kept.icon), self, &foreground, &background,
                                   nullptr, 0);
         }
         break;
@@ -460,7 +474,7 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
         } else if (isPushButtonBox(db->dialogId) && self->id >= ID_BUTTON && self->id < ID_BUTTON + 4) {
             // The caller's button: its callback; without one, the host queues
             // the button's command number.
-            TLLIB_DIALOG_PushButton* buttons = S.buttons.buttons;
+            TLLIB_DIALOG_PushButton* buttons = state().buttons.buttons;
             TLLIB_DIALOG_PushButton& b = buttons[self->id - ID_BUTTON];
             if (b.activate)
                 b.activate(m, buttons);
@@ -481,8 +495,8 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
 
 void tlDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m)
 {
-    if (S.common.listCallback)
-        S.common.listCallback(m, S.common.listUserValue);
+    if (state().common.listCallback)
+        state().common.listCallback(m, state().common.listUserValue);
     m->msgUnderstood = true;
     MSDialog* db = m->db;
     RawItemHdr* self = m->dialogItemP->rawItemP;
@@ -502,7 +516,7 @@ void tlDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m)
             break;
         if (isList) {
             int ok = itemIndex(db, ID_OK, DITEM_PushButton);
-            if (m->u.button.clickCount == 2 && ok >= 0 && S.list.selection)
+            if (m->u.button.clickCount == 2 && ok >= 0 && state().list.selection)
                 mdlDialog_pushButtonActivate(db, ok);
             break;
         }
@@ -535,8 +549,8 @@ void tlDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m)
         if (m->u.queryRow.flag == 1) {
             TreeModel* model = mdlDialog_treeGetTreeModelP(self);
             TreeNode* node = mdlTreeModel_getDisplayRowAtIndex(model, m->u.queryRow.row);
-            if (node && !mdlTreeNode_areChildrenPopulated(node) && S.tree.callback)
-                S.tree.callback(m, model, node);
+            if (node && !mdlTreeNode_areChildrenPopulated(node) && state().tree.callback)
+                state().tree.callback(m, model, node);
         }
         m->u.queryRow.answer = 0;
         break;
@@ -587,13 +601,13 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
         }
     }
     // 2. The icon.
-    if (S.common.iconId != 0)
+    if (state().common.iconId != 0)
         B = std::max(B, 54);
     int y = B + 12;
     // 3. Radio buttons and toggles.
     if (id == TLDIALOG_MSGBOX_RADIO) {
         for (int i = 0; i < 4; ++i) {
-            if (isEmpty(S.radio.labels[i]))
+            if (isEmpty(state().radio.labels[i]))
                 continue;
             moveRow(db, ID_RADIO + i, DITEM_RadioButton, y);
             y += 18;
@@ -602,7 +616,7 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
     }
     if (item(db, ID_TOGGLE, DITEM_ToggleButton)) {
         for (int k = 0; k < 4; ++k) {
-            if (isEmpty(S.toggles.labels[k]))
+            if (isEmpty(state().toggles.labels[k]))
                 continue;
             moveRow(db, ID_TOGGLE + k, DITEM_ToggleButton, y);
             y += 18;
@@ -612,17 +626,17 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
     // 4. The list.
     RawItemHdr* list = item(db, ID_LIST, DITEM_ListBox);
     int BW = 0;
-    if (isListBox(id) && S.list.model && list) {
+    if (isListBox(id) && state().list.model && list) {
         int L = 90 + (okCancelRow ? 36 : 0);
         B += 12;
-        if (!isEmpty(S.list.columnTitles))
+        if (!isEmpty(state().list.columnTitles))
             y += 12;
-        if (!isEmpty(S.list.label)) {
+        if (!isEmpty(state().list.label)) {
             y += 18;
             B += 18;
         }
         int LW = given ? W - 24 : widthOf(list);
-        const TLLIB_DIALOG_PushButton* buttons = S.list.buttons;
+        const TLLIB_DIALOG_PushButton* buttons = state().list.buttons;
         int run = buttonRun(buttons);
         if (run > 0) {
             BW = 72;
@@ -648,7 +662,7 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
         tlDialogMsgBoxHooks_fitListBox(db, W, H, BW + 36, L);
         B += heightOf(list);
         y += heightOf(list) + 6;
-        if (S.list.attributes & 0xC) {
+        if (state().list.attributes & 0xC) {
             int listX = list->extent.origin.x;
             moveXY(db, ID_SELECTALL, DITEM_PushButton, listX, y);
             moveXY(db, ID_SELECTNONE, DITEM_PushButton, 6 + LW / 2 - 24, y);
@@ -658,10 +672,10 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
         }
     }
     // 5. The text entry.
-    if (id == TLDIALOG_MSGBOX_TEXTBOX && !isEmpty(S.text.label)) {
-        int LBW = textWidth(db, S.text.label);
-        int EW = std::max(textWidth(db, S.text.text), 150);
-        if (S.text.text[0]) {
+    if (id == TLDIALOG_MSGBOX_TEXTBOX && !isEmpty(state().text.label)) {
+        int LBW = textWidth(db, state().text.label);
+        int EW = std::max(textWidth(db, state().text.text), 150);
+        if (state().text.text[0]) {
             EW += 30;
             if (W < EW + LBW) {
                 EW = std::min(EW, 450);
@@ -682,7 +696,7 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
     // 6. The tree.
     if (id == TLDIALOG_MSGBOX_TREE && item(db, ID_TREE, DITEM_Tree)) {
         moveXY(db, ID_TREE, DITEM_Tree, 12, y);
-        int height = given ? H : std::clamp(12 * mdlTreeModel_getDisplayRowCount(S.tree.model), 60, 600);
+        int height = given ? H : std::clamp(12 * mdlTreeModel_getDisplayRowCount(state().tree.model), 60, 600);
         resizeHeight(db, ID_TREE, DITEM_Tree, height);
         int widthPx = given ? givenSize->x : mdlDialog_toPixels(db, W);
         int heightPx = given ? givenSize->y : mdlDialog_toPixels(db, H);
@@ -693,12 +707,12 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
     if (toggleRow) {
         bool anyRadio = false;
         for (int i = 0; i < 4; ++i)
-            anyRadio = anyRadio || !isEmpty(S.radio.labels[i]);
-        if (anyRadio || !isEmpty(S.toggles.labels[1])) {
+            anyRadio = anyRadio || !isEmpty(state().radio.labels[i]);
+        if (anyRadio || !isEmpty(state().toggles.labels[1])) {
             y += 36;
             B += 36;
         }
-        if (S.list.model) {
+        if (state().list.model) {
             y += 18;
             B += 18;
         }
@@ -728,19 +742,19 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
     }
     // 9. Wide enough for the labels.
     if (!given) {
-        if (id == TLDIALOG_MSGBOX_TOGGLES && !isEmpty(S.toggles.labels[0]))
+        if (id == TLDIALOG_MSGBOX_TOGGLES && !isEmpty(state().toggles.labels[0]))
             for (int k = 1; k < 4; ++k)
-                W = std::max(W, textWidth(db, S.toggles.labels[k]) + 78);
-        if (id == TLDIALOG_MSGBOX_RADIO && !isEmpty(S.radio.labels[0]))
+                W = std::max(W, textWidth(db, state().toggles.labels[k]) + 78);
+        if (id == TLDIALOG_MSGBOX_RADIO && !isEmpty(state().radio.labels[0]))
             for (int i = 0; i < 4; ++i)
-                W = std::max(W, textWidth(db, S.radio.labels[i]) + 78);
-        if (!isEmpty(S.toggles.labels[0]))
-            W = std::max(W, textWidth(db, S.toggles.labels[0]) + 78);
+                W = std::max(W, textWidth(db, state().radio.labels[i]) + 78);
+        if (!isEmpty(state().toggles.labels[0]))
+            W = std::max(W, textWidth(db, state().toggles.labels[0]) + 78);
     }
     // 10. The push-button boxes; 11. the others.
     if (isPushButtonBox(id)) {
-        if (!isEmpty(S.buttons.buttons[0].label)) {
-            int run = buttonRun(S.buttons.buttons);
+        if (!isEmpty(state().buttons.buttons[0].label)) {
+            int run = buttonRun(state().buttons.buttons);
             bool withCancel = okCancelRow && item(db, ID_CANCEL, DITEM_PushButton);
             y += withCancel ? 24 : 12;
             static const int substitutes[4] = {-7, -8, -9, ID_CANCEL};
@@ -748,7 +762,7 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
             std::vector<int> widths;
             for (int k = 0; k < run; ++k) {
                 ids.push_back(item(db, ID_BUTTON + k, DITEM_PushButton) ? ID_BUTTON + k : substitutes[k]);
-                widths.push_back(textWidth(db, S.buttons.buttons[k].label) + 30);
+                widths.push_back(textWidth(db, state().buttons.buttons[k].label) + 30);
             }
             int cancelWidth = textWidth(db, u"Cancel") + 24;
             int lastX = 18;
@@ -856,30 +870,30 @@ void tlDialogMsgBoxHooks_fitListBox(MSDialog* db, int width, int height, int res
         share = wide || averageSum > AW;
     }
     if (share) {
-        int S_ = 0;
+        int spare = 0;
         int K = 0;
         for (int w : widths) {
             if (w < DW)
-                S_ += DW - w;
+                spare += DW - w;
             else
                 ++K;
         }
-        if (K == 0 || S_ == 0) {
+        if (K == 0 || spare == 0) {
             std::fill(widths.begin(), widths.end(), 0);
         } else {
-            while (S_ > 0 && K > 0) {
+            while (spare > 0 && K > 0) {
                 bool handled = false;
                 for (int& w : widths) {
-                    if (S_ <= 0 || K <= 0)
+                    if (spare <= 0 || K <= 0)
                         break;
                     if (w <= DW)
                         continue;
-                    int part = S_ / K;
+                    int part = spare / K;
                     if (w > DW + part) {
                         w = DW + part;
-                        S_ -= part;
+                        spare -= part;
                     } else {
-                        S_ -= DW + part - w;
+                        spare -= DW + part - w;
                     }
                     --K;
                     handled = true;
