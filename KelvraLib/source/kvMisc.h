@@ -11,6 +11,12 @@
 // 6, 0, 6002; 5.1 gives 5, 1, 2600. Each output may be null. 0x8000, nothing
 // written, below 5.1; otherwise 0, except 0x8000 when all outputs are null
 // and the core file's version could not be read.
+//
+// On the stand-in host the answer does not depend on the machine: without
+// settings it is Windows 10, build 19045 (10, 0, 19045). The environment
+// variables TRELVAMOND_OS_RELEASE ("major.minor[.servicepack]", the release)
+// and TRELVAMOND_OS_FILEVERSION ("major.minor.build", the core file's
+// version; empty: unreadable) stand for other systems.
 int kvMisc_getWindowsVersion(UInt32* major, UInt32* minor, UInt32* build);
 // "%B %Y" of the first day of month (1-12) of year, in the current locale,
 // into out (256 bytes). 0; 0x8000 for a null out or a month outside 1-12

@@ -3,6 +3,8 @@
 // the mask. Masks are made by mdlBitMask_create and freed by
 // mdlBitMask_free.
 #pragma once
+#include <memory>
+
 #include "hostStrings.h"
 #include "msTypes.h"
 
@@ -18,6 +20,12 @@ constexpr UInt32 BITMASK_MAX_BITS = 1u << 26;
 StatusInt mdlBitMask_create(BitMaskP* mask, bool defaultBitValue);
 // Frees the mask and nulls the pointer; ERROR for null.
 StatusInt mdlBitMask_free(BitMaskP* mask);
+// An owner of a mask: frees it (mdlBitMask_free) when it goes.
+struct BitMaskFree
+{
+    void operator()(BitMaskP mask) const { mdlBitMask_free(&mask); }
+};
+typedef std::unique_ptr<BitMask, BitMaskFree> BitMaskOwner;
 // Grows the mask to hold at least numBits bits (new bits take the default
 // value). ERROR for null or more than BITMASK_MAX_BITS bits.
 StatusInt mdlBitMask_ensureCapacity(BitMaskP mask, UInt32 numBits);

@@ -2,9 +2,10 @@
 //
 // An application queues one of its command numbers (with an optional
 // argument text) for the host to run when it next returns to its command
-// loop. The headless host does not run queued commands itself: it keeps
-// them, in queue order, for the driver to read and run. Starting the default
-// command is recorded the same way.
+// loop; a dialog's push button with a command number queues it when it is
+// pressed (msDialog.h). Both go into one queue. The headless host does not
+// run queued commands itself: it keeps them, in queue order, for the driver
+// to read and run. Starting the default command is recorded the same way.
 #pragma once
 #include "hostStrings.h"
 #include "msTypes.h"
@@ -23,12 +24,13 @@ const WChar* mdlSystem_getCurrTaskID();
 // ---- driver ---------------------------------------------------------------------
 struct CommandQueueRecord
 {
-    UInt64 commandNumber;
-    WString argument;      // empty when none was given
-    bool hasArgument;
-    int taskId;
+    UInt64 commandNumber = 0;
+    WString argument;          // empty when none was given
+    bool hasArgument = false;
+    int taskId = CMDQUEUE_ALL_TASKS;
+    int commandValue = 0;      // a push button's command value; 0 for a command queued by number
 };
-// Commands waiting, front first; null out of range.
+// Commands waiting, front first, whoever queued them; null out of range.
 int dgnhost_commandQueueCount();
 const CommandQueueRecord* dgnhost_getQueuedCommand(int index);
 // How often the default command was started.

@@ -11,7 +11,7 @@
 
 constexpr int LEVELCACHE_SEARCH_Libraries = 1;   // also search the level libraries
 
-// The level of that name (exact, case-sensitive): its id to *id and the model
+// The level of that name (case does not matter): its id to *id and the model
 // that holds it to *owner (each may be null). ERROR for a null model or name,
 // an empty name, or no such level.
 StatusInt mdlLevelCache_findByName(LevelId* id, DgnModelRefP* owner, DgnModelRefP model, const WChar* name,

@@ -560,13 +560,8 @@ struct DialogMessageRecord
 };
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages();
 void dgnhost_clearDialogMessages();
-// Command numbers queued by push buttons, in order.
-struct QueuedCommand
-{
-    UInt64 commandNumber;
-    int commandValue;
-};
-const std::vector<QueuedCommand>& dgnhost_getQueuedCommands();
+// Command numbers queued by push buttons go into the host's one command
+// queue (dgnhost_getQueuedCommand, mdlCommandQueue.h).
 
 // Acting as the user on an open dialog (the script's actions do the same):
 // Types a value into an item: text for text items, "0"/"1" for toggles and

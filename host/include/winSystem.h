@@ -21,9 +21,15 @@ void winSystem_getRelease(UInt32* major, UInt32* minor, UInt32* servicePack);
 // "greater or equal" on the three numbers).
 bool winSystem_isReleaseAtLeast(UInt32 major, UInt32 minor, UInt32 servicePack);
 
-// The version of the system's core file, in place of the product version of
-// the kernel library: the running kernel's release (uname), its first three
-// numbers as major, minor and build. TRELVAMOND_OS_FILEVERSION, when set,
-// gives "major.minor.build" instead, and when set but empty the version counts
-// as unreadable. false when it cannot be read.
+// The version of the system's core file (the product version of the kernel
+// library). The stand-in answers a fixed current system, Windows 10 build
+// 19045 (10.0.19045), whatever machine it runs on, so that what depends on
+// the version behaves the same everywhere. The environment variable
+// TRELVAMOND_OS_FILEVERSION, when set, gives "major.minor.build" instead
+// (missing numbers 0); set but empty, or not starting with a number, the
+// version counts as unreadable. false when it cannot be read (outputs
+// untouched). Each output may be null.
+constexpr UInt32 WINSYSTEM_DEFAULT_FILEVERSION_MAJOR = 10;
+constexpr UInt32 WINSYSTEM_DEFAULT_FILEVERSION_MINOR = 0;
+constexpr UInt32 WINSYSTEM_DEFAULT_FILEVERSION_BUILD = 19045;
 bool winSystem_getSystemFileVersion(UInt32* major, UInt32* minor, UInt32* build);

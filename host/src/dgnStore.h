@@ -5,9 +5,10 @@
 //
 // Ownership: the store owns every open DgnFile; a file owns its models; a
 // model owns its elements (in file-position order), its reference
-// attachments and its root model reference; a model reference owns the
-// model references of the references loaded below it. Working model
-// references are owned by the store until they are freed.
+// attachments, its root model reference and the level display mask it
+// hands out; a model reference owns the model references of the references
+// loaded below it. Working model references are owned by the store until
+// they are freed.
 #pragma once
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "hostStrings.h"
+#include "mdlBitMask.h"
 #include "msElement.h"
 #include "msModel.h"
 
@@ -97,6 +99,7 @@ struct DgnModel
     UInt32 nextFilePos = 1;
     std::vector<std::unique_ptr<RefAttachment>> refs;
     std::unique_ptr<DgnModelRef> root;
+    BitMaskOwner displayMask;   // made by the first mdlLevelTable_getDisplayMask, refilled by each
 };
 
 struct DgnFile

@@ -2,14 +2,24 @@
 
 #include <deque>
 
+#include "mdlCommandQueuePrivate.h"
+
 namespace
 {
-std::deque<CommandQueueRecord>& queue()
+// One queue for every command, whoever queued it (the application by
+// number, or a dialog's push button), so that the driver reads them in the
+// order they were queued.
+struct CommandQueueState
 {
-    static std::deque<CommandQueueRecord> commands;
-    return commands;
+    std::deque<CommandQueueRecord> commands;
+    int defaultCommands = 0;
+};
+
+CommandQueueState& state()
+{
+    static CommandQueueState s;
+    return s;
 }
-int defaultCommands = 0;
 }  // namespace
 
 StatusInt mdlDialog_cmdNumberQueue(bool atFront, UInt64 commandNumber, const WChar* argument, int taskId)
@@ -22,15 +32,26 @@ StatusInt mdlDialog_cmdNumberQueue(bool atFront, UInt64 commandNumber, const WCh
     record.argument = WString(argument);
     record.taskId = taskId;
     if (atFront)
-        queue().push_front(record);
+        state().commands.push_front(record);
     else
-        queue().push_back(record);
+        state().commands.push_back(record);
     return SUCCESS;
 }
 
+void cmdQueuePrivate_queueButtonCommand(UInt64 commandNumber, int commandValue)
+{
+    CommandQueueRecord record;
+    record.commandNumber = commandNumber;
+    record.taskId = CMDQUEUE_ALL_TASKS;
+    record.commandValue = commandValue;
+    state().commands.push_back(record);
+}
+
+void cmdQueuePrivate_clearCommands() { state().commands.clear(); }
+
 void mdlState_startDefaultCommand()
 {
-    ++defaultCommands;
+    ++state().defaultCommands;
 }
 
 const WChar* mdlSystem_getCurrTaskID()
@@ -40,23 +61,23 @@ const WChar* mdlSystem_getCurrTaskID()
 
 int dgnhost_commandQueueCount()
 {
-    return static_cast<int>(queue().size());
+    return static_cast<int>(state().commands.size());
 }
 
 const CommandQueueRecord* dgnhost_getQueuedCommand(int index)
 {
-    if (index < 0 || index >= static_cast<int>(queue().size()))
+    if (index < 0 || index >= dgnhost_commandQueueCount())
         return nullptr;
-    return &queue()[static_cast<size_t>(index)];
+    return &state().commands[static_cast<size_t>(index)];
 }
 
 int dgnhost_defaultCommandCount()
 {
-    return defaultCommands;
+    return state().defaultCommands;
 }
 
 void dgnhost_clearCommandQueue()
 {
-    queue().clear();
-    defaultCommands = 0;
+    state().commands.clear();
+    state().defaultCommands = 0;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "mdlCommandQueuePrivate.h"
 #include "mdlStringList.h"
 #include "msListModel.h"
 #include "msPublish.h"
@@ -61,7 +62,6 @@ struct DialogState
     std::map<long, void*> hooks;
     std::deque<ScriptAction> script;
     std::vector<DialogMessageRecord> messages;
-    std::vector<QueuedCommand> commands;
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
 };
@@ -1281,7 +1281,7 @@ void dgnhost_resetDialogs()
     s.boxes.clear();
     s.script.clear();
     s.messages.clear();
-    s.commands.clear();
+    cmdQueuePrivate_clearCommands();
     s.runs.clear();
     resetCompletionBar();
     s.completionBarAvailable = true;
@@ -1290,8 +1290,6 @@ void dgnhost_resetDialogs()
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages() { return state().messages; }
 
 void dgnhost_clearDialogMessages() { state().messages.clear(); }
-
-const std::vector<QueuedCommand>& dgnhost_getQueuedCommands() { return state().commands; }
 
 RawItemHdr* dgnhost_findItem(MSDialog* dialog, int itemType, int itemId)
 {
@@ -1351,7 +1349,7 @@ StatusInt dgnhost_pressButton(MSDialog* dialog, int itemType, int itemId)
         if (!taken)
             endWithAction(dialog, item->actionType);
     } else if (item->commandNumber) {
-        state().commands.push_back(QueuedCommand{item->commandNumber, item->commandValue});
+        cmdQueuePrivate_queueButtonCommand(item->commandNumber, item->commandValue);
     }
     (void)serial;
     return SUCCESS;

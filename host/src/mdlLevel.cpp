@@ -1,13 +1,26 @@
 #include "mdlLevel.h"
 
+#include <cwctype>
+
 #include "dgnStore.h"
+#include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
 
 namespace {
 
-// The level's code from its "code" property; false when it has none or the
-// text is no number from 0 to 0xFFFFFFFF.
-bool codeOf(const ControlEntry& level, LevelCode* code)
+WChar foldCase(WChar c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<WChar>(c + 32) : c;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return c;
+    wint_t l = std::towlower(static_cast<wint_t>(c));
+    return l <= 0xFFFF ? static_cast<WChar>(l) : c;
+}
+
+}  // namespace
+
+bool mdlLevel_codeOf(const ControlEntry& level, LevelCode* code)
 {
     const WString* text = propertyBag_find(level.props, "code");
     if (!text || text->empty() || text->size() > 10)
@@ -24,7 +37,25 @@ bool codeOf(const ControlEntry& level, LevelCode* code)
     return true;
 }
 
-}  // namespace
+bool mdlLevel_hasValidId(const ControlEntry& level) { return level.number >= 0 && level.number <= 0xFFFFFFFFll; }
+
+bool mdlLevel_sameName(const WString& a, const WString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i]))
+            return false;
+    return true;
+}
+
+const ControlEntry* mdlLevel_findByName(const DgnModel& model, const WString& name)
+{
+    for (const ControlEntry& level : model.levels)
+        if (mdlLevel_hasValidId(level) && mdlLevel_sameName(level.name, name))
+            return &level;
+    return nullptr;
+}
 
 StatusInt mdlLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode levelCode)
 {
@@ -33,7 +64,7 @@ StatusInt mdlLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode
         return ERROR;
     for (const ControlEntry& level : m->levels) {
         LevelCode c;
-        if (codeOf(level, &c) && c == levelCode && level.number >= 0 && level.number <= 0xFFFFFFFFll) {
+        if (mdlLevel_codeOf(level, &c) && c == levelCode && mdlLevel_hasValidId(level)) {
             *levelId = static_cast<LevelId>(level.number);
             return SUCCESS;
         }
@@ -48,7 +79,7 @@ StatusInt mdlLevel_getCode(LevelCode* code, DgnModelRefP model, LevelId levelId)
         return ERROR;
     for (const ControlEntry& level : m->levels)
         if (level.number == static_cast<Int64>(levelId))
-            return codeOf(level, code) ? SUCCESS : ERROR;
+            return mdlLevel_codeOf(level, code) ? SUCCESS : ERROR;
     return ERROR;
 }
 

@@ -2,11 +2,10 @@
 // display mask, level error texts.
 #include "mdlLevelAccess.h"
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include "dgnStore.h"
+#include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
 #include "mdlView.h"
 
@@ -46,12 +45,6 @@ Int64 numberProp(const ControlEntry& level, const char* key)
     }
 }
 
-std::map<const DgnModel*, BitMaskP>& displayMasks()
-{
-    static std::map<const DgnModel*, BitMaskP> masks;
-    return masks;
-}
-
 }  // namespace
 
 StatusInt mdlLevel_getName(WChar* name, int maxChars, DgnModelRefP model, LevelId id)
@@ -89,12 +82,11 @@ StatusInt mdlLevel_getIdFromName(LevelId* id, DgnModelRefP model, const WChar* n
     DgnModel* m = mdlModelRef_getDgnModel(model);
     if (!id || !m || !name || !name[0])
         return ERROR;
-    for (const ControlEntry& level : m->levels)
-        if (level.name == name && level.number >= 0 && level.number <= 0xFFFFFFFFll) {
-            *id = static_cast<LevelId>(level.number);
-            return SUCCESS;
-        }
-    return ERROR;
+    const ControlEntry* level = mdlLevel_findByName(*m, WString(name));
+    if (!level)
+        return ERROR;
+    *id = static_cast<LevelId>(level->number);
+    return SUCCESS;
 }
 
 StatusInt mdlLevel_getElementStyle(Int32* style, DgnModelRefP model, LevelId id)
@@ -199,9 +191,12 @@ BitMaskCP mdlLevelTable_getDisplayMask(DgnModelRefP model)
     DgnModel* m = mdlModelRef_getDgnModel(model);
     if (!m)
         return nullptr;
-    BitMaskP& mask = displayMasks()[m];
-    if (!mask)
-        mdlBitMask_create(&mask, false);
+    if (!m->displayMask) {
+        BitMaskP made = nullptr;
+        mdlBitMask_create(&made, false);
+        m->displayMask.reset(made);
+    }
+    BitMaskP mask = m->displayMask.get();
     mdlBitMask_clearAll(mask);
     for (const ControlEntry& level : m->levels)
         if (level.number > 0 && level.number <= static_cast<Int64>(BITMASK_MAX_BITS) &&

@@ -6,6 +6,7 @@
 
 #include "dgnStore.h"
 #include "mdlDgnLib.h"
+#include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
 
 namespace {
@@ -18,25 +19,6 @@ std::set<DgnFile*>& heldLibraries()
     return files;
 }
 
-bool levelCode(const ControlEntry& level, LevelCode* code)
-{
-    const WString* text = propertyBag_find(level.props, "code");
-    if (!text || text->empty() || text->size() > 10)
-        return false;
-    UInt64 v = 0;
-    for (WChar c : *text) {
-        if (c < u'0' || c > u'9')
-            return false;
-        v = v * 10 + static_cast<UInt64>(c - u'0');
-    }
-    if (v > 0xFFFFFFFFull)
-        return false;
-    *code = static_cast<LevelCode>(v);
-    return true;
-}
-
-bool validId(const ControlEntry& level) { return level.number >= 0 && level.number <= 0xFFFFFFFFll; }
-
 typedef std::function<bool(const ControlEntry&)> LevelTest;
 
 const ControlEntry* findIn(DgnModel* model, const LevelTest& test)
@@ -44,7 +26,7 @@ const ControlEntry* findIn(DgnModel* model, const LevelTest& test)
     if (!model)
         return nullptr;
     for (const ControlEntry& level : model->levels)
-        if (validId(level) && test(level))
+        if (mdlLevel_hasValidId(level) && test(level))
             return &level;
     return nullptr;
 }
@@ -102,7 +84,7 @@ StatusInt mdlLevelCache_findByName(LevelId* id, DgnModelRefP* owner, DgnModelRef
         return ERROR;
     WString wanted(name);
     const ControlEntry* level =
-        find(owner, model, searchFlags, [&](const ControlEntry& l) { return l.name == wanted; });
+        find(owner, model, searchFlags, [&](const ControlEntry& l) { return mdlLevel_sameName(l.name, wanted); });
     if (!level)
         return ERROR;
     if (id)
@@ -122,7 +104,7 @@ StatusInt mdlLevelCache_findByCode(LevelId* id, DgnModelRefP* owner, DgnModelRef
 {
     const ControlEntry* level = find(owner, model, searchFlags, [&](const ControlEntry& l) {
         LevelCode c;
-        return levelCode(l, &c) && c == code;
+        return mdlLevel_codeOf(l, &c) && c == code;
     });
     if (!level)
         return ERROR;
@@ -140,7 +122,7 @@ StatusInt mdlLevelCache_getHighestUsedCode(LevelCode* code, DgnModelRefP model)
     LevelCode top = 0;
     for (const ControlEntry& level : m->levels) {
         LevelCode c;
-        if (validId(level) && levelCode(level, &c) && (!any || c > top)) {
+        if (mdlLevel_hasValidId(level) && mdlLevel_codeOf(level, &c) && (!any || c > top)) {
             top = c;
             any = true;
         }
@@ -158,7 +140,7 @@ StatusInt mdlLevelCache_getHighestUsedId(LevelId* id, DgnModelRefP model)
     bool any = false;
     LevelId top = 0;
     for (const ControlEntry& level : m->levels) {
-        if (validId(level) && (!any || static_cast<LevelId>(level.number) > top)) {
+        if (mdlLevel_hasValidId(level) && (!any || static_cast<LevelId>(level.number) > top)) {
             top = static_cast<LevelId>(level.number);
             any = true;
         }

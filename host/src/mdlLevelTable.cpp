@@ -1,6 +1,7 @@
 #include "mdlLevelTable.h"
 
 #include "dgnStore.h"
+#include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
 
 StatusInt mdlLevelTable_getHighestLevelId(LevelId* highest, DgnModelRefP model)
@@ -11,7 +12,7 @@ StatusInt mdlLevelTable_getHighestLevelId(LevelId* highest, DgnModelRefP model)
     bool any = false;
     LevelId top = 0;
     for (const ControlEntry& level : m->levels) {
-        if (level.number < 0 || level.number > 0xFFFFFFFFll)
+        if (!mdlLevel_hasValidId(level))
             continue;
         if (!any || static_cast<LevelId>(level.number) > top)
             top = static_cast<LevelId>(level.number);
@@ -31,7 +32,7 @@ StatusInt mdlLevelTable_getHighestLevelCode(LevelCode* highest, DgnModelRefP mod
     bool any = false;
     LevelCode top = 0;
     for (const ControlEntry& level : m->levels) {
-        if (level.number < 0 || level.number > 0xFFFFFFFFll)
+        if (!mdlLevel_hasValidId(level))
             continue;
         LevelCode c;
         if (mdlLevel_getCode(&c, model, static_cast<LevelId>(level.number)) != SUCCESS)

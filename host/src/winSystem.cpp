@@ -1,6 +1,5 @@
 #include "winSystem.h"
 
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,19 +72,13 @@ bool winSystem_isReleaseAtLeast(UInt32 major, UInt32 minor, UInt32 servicePack)
 
 bool winSystem_getSystemFileVersion(UInt32* major, UInt32* minor, UInt32* build)
 {
-    UInt32 v[3] = {0, 0, 0};
-    const char* env = std::getenv("TRELVAMOND_OS_FILEVERSION");
-    int n;
-    if (env) {
-        n = readNumbers(env, v);
-    } else {
-        struct utsname u;
-        if (uname(&u) != 0)
+    UInt32 v[3] = {WINSYSTEM_DEFAULT_FILEVERSION_MAJOR, WINSYSTEM_DEFAULT_FILEVERSION_MINOR,
+                   WINSYSTEM_DEFAULT_FILEVERSION_BUILD};
+    if (const char* env = std::getenv("TRELVAMOND_OS_FILEVERSION")) {
+        v[0] = v[1] = v[2] = 0;
+        if (readNumbers(env, v) < 1)
             return false;
-        n = readNumbers(u.release, v);
     }
-    if (n < 1)
-        return false;
     if (major)
         *major = v[0];
     if (minor)

@@ -2,8 +2,6 @@
 // of the utility library.
 #include <gtest/gtest.h>
 
-#include <sys/utsname.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +15,13 @@
 namespace {
 
 // Sets the platform release (and optionally the core file version) that the
-// host reports, and restores the environment afterwards.
+// host reports; each test starts and ends without either setting.
 class Release : public ::testing::Test
 {
 protected:
-    void TearDown() override
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear()
     {
         unsetenv("TRELVAMOND_OS_RELEASE");
         unsetenv("TRELVAMOND_OS_FILEVERSION");
@@ -73,12 +73,34 @@ TEST_F(Release, CurrentReleaseReadsTheCoreFileVersion)
     EXPECT_EQ(0u, major + minor + build);
     EXPECT_EQ(0x8000, kvMisc_getWindowsVersion(nullptr, nullptr, nullptr));
 
-    // Without a setting: the running kernel's release.
-    unsetenv("TRELVAMOND_OS_FILEVERSION");
-    struct utsname u;
-    ASSERT_EQ(0, uname(&u));
+}
+
+TEST_F(Release, WithoutSettingsWindows10OnEveryMachine)
+{
+    UInt32 major = 0, minor = 9, build = 0;
     EXPECT_EQ(0, kvMisc_getWindowsVersion(&major, &minor, &build));
-    EXPECT_EQ(std::strtoul(u.release, nullptr, 10), major);
+    EXPECT_EQ(10u, major);
+    EXPECT_EQ(0u, minor);
+    EXPECT_EQ(19045u, build);
+    EXPECT_EQ(0, kvMisc_getWindowsVersion(nullptr, nullptr, nullptr));
+
+    // A release set alone keeps the default core file.
+    setenv("TRELVAMOND_OS_RELEASE", "10.0", 1);
+    major = minor = build = 0;
+    EXPECT_EQ(0, kvMisc_getWindowsVersion(&major, &minor, &build));
+    EXPECT_EQ(19045u, build);
+
+    // A later core file given: its numbers, missing ones 0; text that starts
+    // with no number is unreadable.
+    setenv("TRELVAMOND_OS_FILEVERSION", "10.0.22631", 1);
+    EXPECT_EQ(0, kvMisc_getWindowsVersion(&major, &minor, &build));
+    EXPECT_EQ(22631u, build);
+    setenv("TRELVAMOND_OS_FILEVERSION", "11", 1);
+    EXPECT_EQ(0, kvMisc_getWindowsVersion(&major, &minor, &build));
+    EXPECT_EQ(11u, major);
+    EXPECT_EQ(0u, minor + build);
+    setenv("TRELVAMOND_OS_FILEVERSION", "Windows", 1);
+    EXPECT_EQ(0x8000, kvMisc_getWindowsVersion(nullptr, nullptr, nullptr));
 }
 
 TEST(kvMisc_buildTimeString, MonthNameAndYearInTheLocale)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mdlCommandQueue.h"
 #include "msDialog.h"
 #include "msOutput.h"
 #include "msPublish.h"
@@ -166,6 +167,49 @@ TEST_F(Dialogs, ItemsByTypeAndIdWithOwnAndPublishedValues)
     EXPECT_EQ(mdlDialog_close(db), SUCCESS);
     EXPECT_EQ(mdlDialog_find(500, nullptr), nullptr);
     EXPECT_EQ(mdlDialog_close(db), ERROR);
+}
+
+TEST_F(Dialogs, ButtonAndQueuedCommandsShareOneQueueInOrder)
+{
+    const DialogItemDefinition items[] = {{DITEM_PushButton, 1, u"Draft", nullptr}};
+    ASSERT_EQ(dgnhost_defineDialog(502, u"Commands", items, 1), SUCCESS);
+    MSDialog* db = mdlDialog_open(nullptr, 502);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(mdlDialog_pushButtonSetInfo(dgnhost_findItem(db, DITEM_PushButton, 1), 0x0304, 7, false), SUCCESS);
+
+    EXPECT_EQ(mdlDialog_cmdNumberQueue(false, 0x0301, u"first", CMDQUEUE_ALL_TASKS), SUCCESS);
+    EXPECT_EQ(dgnhost_pressButton(db, DITEM_PushButton, 1), SUCCESS);
+    EXPECT_EQ(mdlDialog_cmdNumberQueue(false, 0x0302, nullptr, 5), SUCCESS);
+    EXPECT_EQ(mdlDialog_cmdNumberQueue(true, 0x0300, u"front", CMDQUEUE_ALL_TASKS), SUCCESS);
+    EXPECT_EQ(dgnhost_pressButton(db, DITEM_PushButton, 1), SUCCESS);
+
+    struct Row {
+        UInt64 commandNumber;
+        std::u16string argument;
+        bool hasArgument;
+        int taskId;
+        int commandValue;
+    };
+    const Row expected[] = {
+        {0x0300, u"front", true, -1, 0}, {0x0301, u"first", true, -1, 0}, {0x0304, u"", false, -1, 7},
+        {0x0302, u"", false, 5, 0},      {0x0304, u"", false, -1, 7},
+    };
+    ASSERT_EQ(dgnhost_commandQueueCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const CommandQueueRecord* r = dgnhost_getQueuedCommand(i);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->commandNumber, expected[i].commandNumber);
+        EXPECT_EQ(std::u16string(r->argument), expected[i].argument);
+        EXPECT_EQ(r->hasArgument, expected[i].hasArgument);
+        EXPECT_EQ(r->taskId, expected[i].taskId);
+        EXPECT_EQ(r->commandValue, expected[i].commandValue);
+    }
+    EXPECT_EQ(dgnhost_getQueuedCommand(5), nullptr);
+
+    // Resetting the dialogs forgets every queued command.
+    dgnhost_resetDialogs();
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }
 
 TEST_F(Dialogs, CompletionBarOfTheHostFrame)

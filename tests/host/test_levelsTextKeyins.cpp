@@ -12,6 +12,7 @@
 #include "mdlInput.h"
 #include "mdlLevelAccess.h"
 #include "mdlLevelCache.h"
+#include "mdlLevelTable.h"
 #include "mdlLineStyle.h"
 #include "mdlModelRef.h"
 #include "mdlText.h"
@@ -72,6 +73,37 @@ TEST_F(HostLevelsAndKeyins, CreatingLevels)
     // Saved and read again through the text form.
     WString dump = dgnhost_dumpMasterFile();
     EXPECT_NE(utf8(dump).find("\"Walls\""), std::string::npos);
+}
+
+TEST_F(HostLevelsAndKeyins, LevelNamesIgnoreCase)
+{
+    LevelId walls = 0;
+    ASSERT_EQ(mdlLevel_create(&walls, model, u"Walls", LEVEL_NULL_CODE, LEVEL_NULL_ID), SUCCESS);
+    for (const char16_t* name : {u"Walls", u"WALLS", u"walls", u"wALLs"}) {
+        LevelId found = 0;
+        EXPECT_EQ(mdlLevel_getIdFromName(&found, model, name), SUCCESS) << n8(name);
+        EXPECT_EQ(found, walls) << n8(name);
+        found = 0;
+        DgnModelRefP owner = nullptr;
+        EXPECT_EQ(mdlLevelCache_findByName(&found, &owner, model, name, LEVELCACHE_SEARCH_Libraries), SUCCESS)
+            << n8(name);
+        EXPECT_EQ(found, walls) << n8(name);
+        EXPECT_EQ(owner, model) << n8(name);
+    }
+    LevelId found = 0;
+    EXPECT_EQ(mdlLevel_getIdFromName(&found, model, u"Wall"), ERROR);
+    EXPECT_EQ(mdlLevelCache_findByName(&found, nullptr, model, u"Walls ", 0), ERROR);
+
+    // No second level that differs only in case; the stored name keeps its case.
+    int levels = mdlLevelTable_getLevelCount(model);
+    EXPECT_EQ(mdlLevel_create(nullptr, model, u"WALLS", LEVEL_NULL_CODE, LEVEL_NULL_ID), LEVEL_ERROR_NameExists);
+    EXPECT_EQ(mdlLevelTable_getLevelCount(model), levels);
+    WChar name[LEVEL_NAME_MAX + 1];
+    ASSERT_EQ(mdlLevel_getName(name, LEVEL_NAME_MAX, model, walls), SUCCESS);
+    EXPECT_EQ(std::u16string(name), u"Walls");
+    // The host's own level, by any case.
+    EXPECT_EQ(mdlLevel_getIdFromName(&found, model, u"DEFAULT"), SUCCESS);
+    EXPECT_EQ(found, LEVEL_DEFAULT_LEVEL_ID);
 }
 
 TEST_F(HostLevelsAndKeyins, LineStyles)

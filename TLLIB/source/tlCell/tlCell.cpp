@@ -528,7 +528,12 @@ int tlCell_getActiveCellW(WChar* buffer)
     return mdlParams_getActiveString(buffer, TLCELL_NAME_SIZE, ACTIVEPARAM_CELLNAME);
 }
 
-int tlCell_getActiveCellT(TChar* buffer) { return tlParams_getActiveTChar(buffer, TLCELL_NAME_SIZE, ACTIVEPARAM_CELLNAME); }
+// The copy's limit counts characters without the terminator: the buffer's
+// units less one.
+int tlCell_getActiveCellT(TChar* buffer)
+{
+    return tlParams_getActiveTChar(buffer, TLCELL_NAME_SIZE - 1, ACTIVEPARAM_CELLNAME);
+}
 
 int tlCell_getActiveCellA(char* buffer)
 {

@@ -14,7 +14,8 @@
 //
 // A modal box writes its in/out values back only when its modal run
 // returned 0 (the box was shown); Cancel leaves them as they were, because
-// only OK takes the items' values into the state. The list boxes write the
+// only OK (in the yes/no/retry box, which has none: Yes, No and Retry) takes
+// the items' values into the state. The list boxes write the
 // selection back and hand back a copy of their model whichever button
 // closed them: the caller's old model is destroyed and the caller destroys
 // what it gets back; use them after a result of 3.
@@ -158,7 +159,8 @@ int tlDialogMsgBox_toggleOKCancel(int* toggle1, int* toggle2, int* toggle3, int*
                                   const TChar* message, const TChar* label1, const TChar* label2, const TChar* label3,
                                   const TChar* label4, int iconId);
 // 6 Yes, 7 No, 5 Retry, 4 Cancel: the box's own buttons; the labels are kept
-// in the state only.
+// in the state only. Yes, No and Retry hand back the toggle; Cancel leaves
+// it.
 int tlDialogMsgBox_yesNoRetryToggleCancel(int* toggle, const TChar* title, const TChar* message, const TChar* yesLabel,
                                           const TChar* noLabel, const TChar* retryLabel, const TChar* toggleLabel,
                                           int iconId);

@@ -17,7 +17,8 @@
 
 namespace {
 
-TLLIB_DIALOG_MsgBoxState& S = g_tlDialogMsgBoxState;
+// The boxes' one state record (tlDialogMsgBox.h).
+TLLIB_DIALOG_MsgBoxState& state() { return g_tlDialogMsgBoxState; }
 
 constexpr int ID_MESSAGE = 59300;
 constexpr int ID_ICON = 59500;
@@ -106,9 +107,10 @@ bool isPushButtonBox(int dialogId)
 // the buttons section's elsewhere.
 TLLIB_DIALOG_PushButton* callerButtons(int dialogId)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     if (dialogId == TLDIALOG_MSGBOX_LISTNONMODAL || dialogId == TLDIALOG_MSGBOX_LISTEDIT)
-        return S.list.buttons;
-    return S.buttons.buttons;
+        return s.list.buttons;
+    return s.buttons.buttons;
 }
 
 // The number of non-empty labels from the first one on.
@@ -122,7 +124,7 @@ int buttonRun(const TLLIB_DIALOG_PushButton* buttons)
 
 bool toggleRowWanted(int dialogId)
 {
-    return !isEmpty(S.toggles.labels[0]) && dialogId != TLDIALOG_MSGBOX_LISTNONMODAL;
+    return !isEmpty(state().toggles.labels[0]) && dialogId != TLDIALOG_MSGBOX_LISTNONMODAL;
 }
 
 bool okCancelRowWanted(int dialogId)
@@ -132,11 +134,12 @@ bool okCancelRowWanted(int dialogId)
 
 void columnTitle(TChar* out, int column)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     out[0] = 0;
-    if (isEmpty(S.list.columnTitles))
+    if (isEmpty(s.list.columnTitles))
         return;
-    std::u16string entry(static_cast<size_t>(static_cast<int>(tlTChar_strlen(S.list.columnTitles))) + 1, u'\0');
-    if (tlStringAsList_getEntryToken(entry.data(), S.list.columnTitles, u",", u"\"", column) != TLLIB_SUCCESS)
+    std::u16string entry(static_cast<size_t>(static_cast<int>(tlTChar_strlen(s.list.columnTitles))) + 1, u'\0');
+    if (tlStringAsList_getEntryToken(entry.data(), s.list.columnTitles, u",", u"\"", column) != TLLIB_SUCCESS)
         return;
     // The first token of the entry, without blanks around it.
     std::u16string text(entry.c_str());
@@ -148,73 +151,81 @@ void columnTitle(TChar* out, int column)
     tlString_copyN(out, text.c_str(), TLDIALOG_MSGBOX_TEXT - 1);
 }
 
+// The list selects more than one row (the All, None and Invert buttons show).
+bool multiRowSelection(UInt32 attributes)
+{
+    return (attributes & (LISTATTR_MULTISELECT | LISTATTR_EXTENDEDSELECT)) != 0;
+}
+
 int columnWidth(const int* widths, int column) { return widths ? (widths[column] & 0xFFFF) : -1; }
 
 // ---- dialog hook --------------------------------------------------------------------------
 
 void raiseKeptSize(MSDialog* db)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     int least = mdlDialog_toPixels(db, kMinBoxSize);
-    S.kept.width = std::max(S.kept.width, least);
-    S.kept.height = std::max(S.kept.height, least);
+    s.kept.width = std::max(s.kept.width, least);
+    s.kept.height = std::max(s.kept.height, least);
 }
 
 void initDialog(MSDialog* db)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     int id = db->dialogId;
-    if (!isEmpty(S.common.title))
-        mdlWindow_titleSet(db, S.common.title);
-    if (!isEmpty(S.common.message))
-        tlDialog_setMLText(db, ID_MESSAGE, S.common.message);
+    if (!isEmpty(s.common.title))
+        mdlWindow_titleSet(db, s.common.title);
+    if (!isEmpty(s.common.message))
+        tlDialog_setMLText(db, ID_MESSAGE, s.common.message);
     else
         tlDialog_itemVisible(db, ID_MESSAGE, DITEM_MLText, false);
 
     if (id == TLDIALOG_MSGBOX_TOGGLES) {
-        tlDialogMsgBoxHooks_layout(db, S.common.message, false, true, nullptr);
+        tlDialogMsgBoxHooks_layout(db, s.common.message, false, true, nullptr);
         for (int k = 0; k < 4; ++k)
-            tlDialog_itemSetValueInt(S.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
+            tlDialog_itemSetValueInt(s.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
     } else {
         raiseKeptSize(db);
-        Point2d kept{S.kept.width, S.kept.height};
-        tlDialogMsgBoxHooks_layout(db, S.common.message, toggleRowWanted(id), okCancelRowWanted(id),
+        Point2d kept{s.kept.width, s.kept.height};
+        tlDialogMsgBoxHooks_layout(db, s.common.message, toggleRowWanted(id), okCancelRowWanted(id),
                                    id == TLDIALOG_MSGBOX_TREE ? &kept : nullptr);
-        tlDialog_itemSetValueInt(S.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+        tlDialog_itemSetValueInt(s.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
         if (id == TLDIALOG_MSGBOX_RADIO) {
             for (int i = 0; i < 4; ++i) {
-                tlDialog_itemSetValueInt(S.radio.chosen == i ? 1 : 0, db, ID_RADIO + i, DITEM_RadioButton);
-                tlDialog_itemSetLabel(db, DITEM_RadioButton, ID_RADIO + i, S.radio.labels[i]);
-                if (isEmpty(S.radio.labels[i]))
+                tlDialog_itemSetValueInt(s.radio.chosen == i ? 1 : 0, db, ID_RADIO + i, DITEM_RadioButton);
+                tlDialog_itemSetLabel(db, DITEM_RadioButton, ID_RADIO + i, s.radio.labels[i]);
+                if (isEmpty(s.radio.labels[i]))
                     tlDialog_itemVisible(db, ID_RADIO + i, DITEM_RadioButton, false);
             }
         }
         if (id == TLDIALOG_MSGBOX_TEXTBOX)
-            tlDialog_itemSetValueChar(S.text.text, db, ID_TEXT, DITEM_Text);
+            tlDialog_itemSetValueChar(s.text.text, db, ID_TEXT, DITEM_Text);
     }
 
     // Every box.
-    if (!isEmpty(S.text.label)) {
-        DialogItem* text = tlDialog_itemSetLabel(db, DITEM_Text, ID_TEXT, S.text.label);
+    if (!isEmpty(s.text.label)) {
+        DialogItem* text = tlDialog_itemSetLabel(db, DITEM_Text, ID_TEXT, s.text.label);
         if (text)
-            mdlDialog_textSetInfo(text->rawItemP, S.text.minimum, S.text.maximum, S.text.displayFormat,
-                                  S.text.internalFormat, -1, true);
+            mdlDialog_textSetInfo(text->rawItemP, s.text.minimum, s.text.maximum, s.text.displayFormat,
+                                  s.text.internalFormat, -1, true);
     } else {
         tlDialog_itemVisible(db, ID_TEXT, DITEM_Text, false);
     }
     bool run = true;
     for (int k = 0; k < 4; ++k) {
-        run = run && !isEmpty(S.toggles.labels[k]);
+        run = run && !isEmpty(s.toggles.labels[k]);
         if (run)
-            tlDialog_itemSetLabel(db, DITEM_ToggleButton, ID_TOGGLE + k, S.toggles.labels[k]);
+            tlDialog_itemSetLabel(db, DITEM_ToggleButton, ID_TOGGLE + k, s.toggles.labels[k]);
         else
             tlDialog_itemVisible(db, ID_TOGGLE + k, DITEM_ToggleButton, false);
     }
-    if (S.common.iconId == 0)
+    if (s.common.iconId == 0)
         tlDialog_itemVisible(db, ID_ICON, DITEM_Generic, false);
-    bool selectionButtons = (S.list.attributes & 0xC) != 0;
+    bool selectionButtons = multiRowSelection(s.list.attributes);
     for (int b = ID_SELECTALL; b <= ID_SELECTINVERT; ++b)
         tlDialog_itemVisible(db, b, DITEM_PushButton, selectionButtons);
-    if (!isEmpty(S.list.label))
-        tlDialog_itemSetLabel(db, DITEM_ListBox, ID_LIST, S.list.label);
+    if (!isEmpty(s.list.label))
+        tlDialog_itemSetLabel(db, DITEM_ListBox, ID_LIST, s.list.label);
 
     // The caller's buttons.
     if (id == TLDIALOG_MSGBOX_LISTNONMODAL || id == TLDIALOG_MSGBOX_LISTEDIT || isPushButtonBox(id)) {
@@ -235,13 +246,14 @@ void initDialog(MSDialog* db)
             int kind = 0;
             tlDialog_pushButtonSetIcon(button, &kind, buttons[k].iconType, buttons[k].iconId, buttons[k].iconOwner);
         }
-        if (isPushButtonBox(id) && isEmpty(S.common.message))
+        if (isPushButtonBox(id) && isEmpty(s.common.message))
             tlDialog_itemVisible(db, ID_SEPARATOR, DITEM_Separator, false);
     }
 }
 
 void windowMoving(DialogMessage* m)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     MSDialog* db = m->db;
     auto& w = m->u.windowMoving;
     if (w.whichCorners == WINDOW_CORNER_All || !(db->attributes & DIALOGATTR_GROWABLE))
@@ -249,38 +261,52 @@ void windowMoving(DialogMessage* m)
     int least = mdlDialog_toPixels(db, kMinBoxSize);
     w.newWidth = std::max(w.newWidth, least);
     w.newHeight = std::max(w.newHeight, least);
-    S.kept.width = w.newWidth;
-    S.kept.height = w.newHeight;
+    s.kept.width = w.newWidth;
+    s.kept.height = w.newHeight;
     Point2d size{w.newWidth, w.newHeight};
-    tlDialogMsgBoxHooks_layout(db, S.common.message, toggleRowWanted(db->dialogId), okCancelRowWanted(db->dialogId),
+    tlDialogMsgBoxHooks_layout(db, s.common.message, toggleRowWanted(db->dialogId), okCancelRowWanted(db->dialogId),
                                &size);
     w.handled = true;
+}
+
+// The yes/no/retry box has no OK: its Yes, No and Retry are action buttons
+// that the host closes the box with. The toggle is read when one of them
+// closes the box, as OK reads it in the other boxes; Cancel leaves the
+// caller's value. The host goes on to end the run with the button's action.
+void actionButton(DialogMessage* m)
+{
+    MSDialog* db = m->db;
+    if (db->dialogId == TLDIALOG_MSGBOX_YESNORETRY && m->u.actionButton.actionType != ACTIONBUTTON_CANCEL)
+        tlDialog_itemGetValueInt(&state().toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+    m->msgUnderstood = false;
 }
 
 // ---- item hooks ----------------------------------------------------------------------------
 
 void freeIcon()
 {
-    if (S.kept.icon) {
-        mdlResource_free(S.kept.icon);
-        S.kept.icon = nullptr;
+    TLLIB_DIALOG_MsgBoxState& s = state();
+    if (s.kept.icon) {
+        mdlResource_free(s.kept.icon);
+        s.kept.icon = nullptr;
     }
 }
 
 void okPressed(MSDialog* db)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     int id = db->dialogId;
-    tlDialog_itemGetValueChar(S.text.text, TLDIALOG_MSGBOX_ENTRY - 1, db, ID_TEXT, DITEM_Text);
+    tlDialog_itemGetValueChar(s.text.text, TLDIALOG_MSGBOX_ENTRY - 1, db, ID_TEXT, DITEM_Text);
     if (id >= TLDIALOG_MSGBOX_RADIO && id <= TLDIALOG_MSGBOX_TOGGLES)
-        tlDialog_itemGetValueInt(&S.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+        tlDialog_itemGetValueInt(&s.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
     if (id == TLDIALOG_MSGBOX_TOGGLES)
         for (int k = 1; k < 4; ++k)
-            tlDialog_itemGetValueInt(&S.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
+            tlDialog_itemGetValueInt(&s.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
     if (id == TLDIALOG_MSGBOX_RADIO) {
         for (int i = 0; i < 4; ++i) {
             int on = 0;
             if (tlDialog_itemGetValueInt(&on, db, ID_RADIO + i, DITEM_RadioButton) == 0 && on) {
-                S.radio.chosen = i;
+                s.radio.chosen = i;
                 break;
             }
         }
@@ -291,37 +317,38 @@ void okPressed(MSDialog* db)
 
 void listBoxCreated(MSDialog* db, RawItemHdr* list)
 {
-    ListModel* copy = mdlListModel_copy(S.list.model);
-    mdlDialog_listBoxSetListModelP(list, copy, S.list.columnCount);
-    bool noSelection = !S.list.selection || !*S.list.selection;
-    if (noSelection && !(S.list.attributes & 0xC)) {
+    TLLIB_DIALOG_MsgBoxState& s = state();
+    ListModel* copy = mdlListModel_copy(s.list.model);
+    mdlDialog_listBoxSetListModelP(list, copy, s.list.columnCount);
+    bool noSelection = !s.list.selection || !*s.list.selection;
+    if (noSelection && !multiRowSelection(s.list.attributes)) {
         mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, false);
         mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
     }
     UInt32 attributes = 0;
     int rows = 0;
     mdlDialog_listBoxGetInfo(&attributes, &rows, list);
-    mdlDialog_listBoxSetInfo(list, S.list.attributes, 0, false);
-    for (int c = 0; c < S.list.columnCount; ++c) {
+    mdlDialog_listBoxSetInfo(list, s.list.attributes, 0, false);
+    for (int c = 0; c < s.list.columnCount; ++c) {
         TChar title[TLDIALOG_MSGBOX_TEXT];
         columnTitle(title, c);
         const TChar* t = title[0] ? title : nullptr;
-        int width = columnWidth(S.list.columnWidths, c);
+        int width = columnWidth(s.list.columnWidths, c);
         if (c == 0)
             mdlDialog_listBoxSetColInfo(list, 0, width, t, false);
         else
             mdlDialog_listBoxInsertColumn(list, c, width, t);
     }
-    if (S.list.selection && *S.list.selection) {
+    if (s.list.selection && *s.list.selection) {
         mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, false);
-        tlListBox_setSelectionAsListExt(*S.list.selection, list, S.list.keyColumn, u" ", u" ", S.list.separator,
-                                        S.list.quote, S.list.wholeSet);
-        tlStringDynamic_free(S.list.selection);
+        tlListBox_setSelectionAsListExt(*s.list.selection, list, s.list.keyColumn, u" ", u" ", s.list.separator,
+                                        s.list.quote, s.list.wholeSet);
+        tlStringDynamic_free(s.list.selection);
     }
-    if (S.list.columnWidths) {
+    if (s.list.columnWidths) {
         int sum = 0;
-        for (int c = 0; c < S.list.columnCount; ++c)
-            sum += S.list.columnWidths[c] & 0xFFFF;
+        for (int c = 0; c < s.list.columnCount; ++c)
+            sum += s.list.columnWidths[c] & 0xFFFF;
         if (sum > 0)
             resizeWidth(db, ID_LIST, DITEM_ListBox, sum);
     }
@@ -331,15 +358,16 @@ void listBoxCreated(MSDialog* db, RawItemHdr* list)
 
 void listBoxDestroyed(RawItemHdr* list)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     ListModel* model = mdlDialog_listBoxGetListModelP(list);
     if (!model)
         return;
-    if (S.list.selection)
-        tlListBox_getSelectionAsListExt(S.list.selection, list, S.list.keyColumn, S.list.separator, S.list.quote,
-                                        S.list.wholeSet);
-    if (S.list.model) {
-        mdlListModel_destroy(S.list.model, true);
-        S.list.model = mdlListModel_copy(model);
+    if (s.list.selection)
+        tlListBox_getSelectionAsListExt(s.list.selection, list, s.list.keyColumn, s.list.separator, s.list.quote,
+                                        s.list.wholeSet);
+    if (s.list.model) {
+        mdlListModel_destroy(s.list.model, true);
+        s.list.model = mdlListModel_copy(model);
     }
     mdlDialog_listBoxSetListModelP(list, nullptr, 0);
     mdlListModel_destroy(model, true);
@@ -347,34 +375,36 @@ void listBoxDestroyed(RawItemHdr* list)
 
 void treeCreated(DialogItemMessage* m, RawItemHdr* tree)
 {
-    TreeModel* model = mdlTreeModel_create(std::max(1, S.tree.columnCount));
-    for (int c = 0; c < S.tree.columnCount; ++c)
-        mdlDialog_treeSetColInfo(tree, c, S.tree.columnWidths ? S.tree.columnWidths[c] : 0, nullptr,
-                                 S.tree.columnFlags ? S.tree.columnFlags[c] : 0);
-    if (TreeNode* callerRoot = mdlTreeModel_getRootNode(S.tree.model))
+    TLLIB_DIALOG_MsgBoxState& s = state();
+    TreeModel* model = mdlTreeModel_create(std::max(1, s.tree.columnCount));
+    for (int c = 0; c < s.tree.columnCount; ++c)
+        mdlDialog_treeSetColInfo(tree, c, s.tree.columnWidths ? s.tree.columnWidths[c] : 0, nullptr,
+                                 s.tree.columnFlags ? s.tree.columnFlags[c] : 0);
+    if (TreeNode* callerRoot = mdlTreeModel_getRootNode(s.tree.model))
         mdlTreeModel_setRootNode(model, callerRoot);
-    mdlDialog_treeSetInfo(tree, S.tree.attributes);
+    mdlDialog_treeSetInfo(tree, s.tree.attributes);
     TreeNode* root = mdlTreeModel_getRootNode(model);
     MSValueDescr user;
-    user.SetPointer(S.tree.userList);
+    user.SetPointer(s.tree.userList);
     mdlTreeNode_setValue(root, user, false);
-    if (S.tree.callback)
-        S.tree.callback(m, model, root);
+    if (s.tree.callback)
+        s.tree.callback(m, model, root);
     mdlTreeNode_expand(root);
     mdlDialog_treeSetTreeModelP(tree, model);
 }
 
 void treeDestroyed(RawItemHdr* tree)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     TreeModel* shown = mdlDialog_treeGetTreeModelP(tree);
     if (!shown)
         return;
     TreeModel* result = mdlTreeModel_create(mdlTreeModel_getColumnCount(shown));
     if (TreeNode* first = mdlTreeNode_getFirstChild(mdlTreeModel_getRootNode(shown)))
         mdlTreeModel_setRootNode(result, first);
-    if (S.tree.model)
-        mdlTreeModel_destroy(S.tree.model, true);
-    S.tree.model = result;
+    if (s.tree.model)
+        mdlTreeModel_destroy(s.tree.model, true);
+    s.tree.model = result;
     mdlDialog_treeSetTreeModelP(tree, nullptr);
     mdlTreeModel_destroy(shown, true);
 }
@@ -395,7 +425,8 @@ int listRowsShown(RawItemHdr* list)
 
 void tlDialogMsgBoxHooks_install()
 {
-    if (S.kept.hooksPublished)
+    TLLIB_DIALOG_MsgBoxState& s = state();
+    if (s.kept.hooksPublished)
         return;
     const DialogHookInfo hooks[] = {
         {TLDIALOG_HOOK_MSGBOX, reinterpret_cast<void*>(&tlDialogMsgBoxHooks_msgBox)},
@@ -404,7 +435,7 @@ void tlDialogMsgBoxHooks_install()
         {TLDIALOG_HOOK_MSGBOXTREE, reinterpret_cast<void*>(&tlDialogMsgBoxHooks_msgBoxTree)},
     };
     if (mdlDialog_hookPublish(4, hooks) == SUCCESS)
-        S.kept.hooksPublished = true;
+        s.kept.hooksPublished = true;
 }
 
 // ---- hooks -------------------------------------------------------------------------------------
@@ -424,12 +455,14 @@ void tlDialogMsgBoxHooks_msgBox(DialogMessage* m)
             m->u.resize.forceCompleteRedraw = true;
         break;
     case DIALOG_MESSAGE_WINDOWMOVING: windowMoving(m); break;
+    case DIALOG_MESSAGE_ACTIONBUTTON: actionButton(m); break;
     default: m->msgUnderstood = false; break;
     }
 }
 
 void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     tlDebug_showDialogItemMessageFL(__FILE__, __LINE__, m);
     m->msgUnderstood = true;
     MSDialog* db = m->db;
@@ -440,16 +473,16 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
             self->attributes &= ~1u;
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (self->id == ID_ICON && S.common.iconId != 0) {
+        if (self->id == ID_ICON && s.common.iconId != 0) {
             freeIcon();
-            S.kept.icon = mdlResource_load(nullptr, RTYPE_Icon, S.common.iconId);
+            s.kept.icon = mdlResource_load(nullptr, RTYPE_Icon, s.common.iconId);
         }
         break;
     case DITEM_MESSAGE_DRAW:
-        if (self->id == ID_ICON && S.common.iconId != 0 && S.kept.icon) {
+        if (self->id == ID_ICON && s.common.iconId != 0 && s.kept.icon) {
             int foreground = WINDOW_COLOR_Foreground;
             int background = mdlWindow_backgroundColorGet(db);
-            tlDialogItem_drawIcon(db, static_cast<const IconResource*>(S.kept.icon), self, &foreground, &background,
+            tlDialogItem_drawIcon(db, static_cast<const IconResource*>(s.kept.icon), self, &foreground, &background,
                                   nullptr, 0);
         }
         break;
@@ -460,7 +493,7 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
         } else if (isPushButtonBox(db->dialogId) && self->id >= ID_BUTTON && self->id < ID_BUTTON + 4) {
             // The caller's button: its callback; without one, the host queues
             // the button's command number.
-            TLLIB_DIALOG_PushButton* buttons = S.buttons.buttons;
+            TLLIB_DIALOG_PushButton* buttons = s.buttons.buttons;
             TLLIB_DIALOG_PushButton& b = buttons[self->id - ID_BUTTON];
             if (b.activate)
                 b.activate(m, buttons);
@@ -481,8 +514,9 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
 
 void tlDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m)
 {
-    if (S.common.listCallback)
-        S.common.listCallback(m, S.common.listUserValue);
+    TLLIB_DIALOG_MsgBoxState& s = state();
+    if (s.common.listCallback)
+        s.common.listCallback(m, s.common.listUserValue);
     m->msgUnderstood = true;
     MSDialog* db = m->db;
     RawItemHdr* self = m->dialogItemP->rawItemP;
@@ -502,7 +536,7 @@ void tlDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m)
             break;
         if (isList) {
             int ok = itemIndex(db, ID_OK, DITEM_PushButton);
-            if (m->u.button.clickCount == 2 && ok >= 0 && S.list.selection)
+            if (m->u.button.clickCount == 2 && ok >= 0 && s.list.selection)
                 mdlDialog_pushButtonActivate(db, ok);
             break;
         }
@@ -527,6 +561,7 @@ void tlDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m)
 
 void tlDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m)
 {
+    TLLIB_DIALOG_MsgBoxState& s = state();
     m->msgUnderstood = true;
     RawItemHdr* self = m->dialogItemP->rawItemP;
     switch (m->messageType) {
@@ -535,8 +570,8 @@ void tlDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m)
         if (m->u.queryRow.flag == 1) {
             TreeModel* model = mdlDialog_treeGetTreeModelP(self);
             TreeNode* node = mdlTreeModel_getDisplayRowAtIndex(model, m->u.queryRow.row);
-            if (node && !mdlTreeNode_areChildrenPopulated(node) && S.tree.callback)
-                S.tree.callback(m, model, node);
+            if (node && !mdlTreeNode_areChildrenPopulated(node) && s.tree.callback)
+                s.tree.callback(m, model, node);
         }
         m->u.queryRow.answer = 0;
         break;
@@ -551,260 +586,376 @@ void tlDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m)
 
 // ---- layout ------------------------------------------------------------------------------------
 
+namespace {
+
+// Measures of the layout (dialog coordinates).
+constexpr int kResourceWidth = 180;         // the boxes' size in the resource file
+constexpr int kResourceHeight = 120;
+constexpr int kMessageWidth = 330;
+constexpr int kTextBoxMessageWidth = 450;   // the text box's message is wider
+constexpr int kMessageTop = 6;              // the header's bottom without a message
+constexpr int kMessageMargin = 42;          // below the message, within the header
+constexpr int kMaxMessageLines = 20;
+constexpr int kUnknownMessageLines = 3;     // when the message's last line cannot be found
+constexpr int kMaxFittedWidth = 420;        // a box sized to its message grows up to this
+constexpr int kMaxFittedHeight = 480;
+constexpr int kIconBottom = 54;             // the header reaches below the icon
+constexpr int kRowGap = 12;                 // between the header and the first row, and other gaps
+constexpr int kChoiceRowHeight = 18;        // a radio button, a toggle, a label or the selection buttons
+constexpr int kMinListButtonWidth = 72;     // the column of the caller's buttons beside the list
+constexpr int kListButtonPitch = 24;
+constexpr int kLabelRoom = 78;              // beside a toggle's or radio button's label: its box and margins
+constexpr int kEntryRowHeight = 30;
+constexpr int kMinEntryWidth = 150;
+constexpr int kMaxEntryWidth = 450;
+
+// One layout: the box, what it shows and the measures found so far.
+struct BoxLayout
+{
+    MSDialog* db = nullptr;
+    int id = 0;                              // the box's dialog id
+    const Point2d* givenSize = nullptr;      // pixels: the size the user gave; null: sized to the contents
+    bool hasMessage = false;
+    int width = kResourceWidth;              // the box
+    int height = kResourceHeight;
+    int messageWidth = kMessageWidth;
+    int listButtonWidth = 0;                 // the caller's buttons beside the list; 0 without
+    int y = 0;                               // the top of the next row
+
+    bool given() const { return givenSize != nullptr; }
+};
+
+BoxLayout startLayout(MSDialog* db, const TChar* message, const Point2d* givenSize)
+{
+    BoxLayout l;
+    l.db = db;
+    l.id = db->dialogId;
+    l.givenSize = givenSize;
+    l.hasMessage = !isEmpty(message);
+    if (givenSize) {
+        l.width = mdlDialog_toDCoord(db, givenSize->x);
+        l.height = mdlDialog_toDCoord(db, givenSize->y);
+    }
+    return l;
+}
+
+// The message shows all its lines (up to 20); a box sized to its contents
+// grows to hold it. The bottom of the message.
+int placeMessage(BoxLayout& l, const TChar* message)
+{
+    RawItemHdr* messageItem = item(l.db, ID_MESSAGE, DITEM_MLText);
+    if (!l.hasMessage || !messageItem)
+        return kMessageTop;
+    int length = static_cast<int>(tlTChar_strlen(message));
+    int lastLine = mdlDialog_mlTextLineOfPosition(messageItem, length - 1);
+    int lines = lastLine < 0 ? kUnknownMessageLines : std::clamp(lastLine + 1, 1, kMaxMessageLines);
+    mdlDialog_mlTextSetInfo(messageItem, lines, false);
+    if (l.id == TLDIALOG_MSGBOX_TEXTBOX)
+        l.messageWidth = kTextBoxMessageWidth;
+    if (!isListBox(l.id))
+        resizeWidth(l.db, ID_MESSAGE, DITEM_MLText, l.messageWidth);
+    mdlDialog_mlTextSetTopLine(messageItem, 0);
+    int bottom = heightOf(messageItem) + kMessageMargin;
+    if (!l.given()) {
+        l.width = std::min(std::max(l.width, l.messageWidth + 48), kMaxFittedWidth);
+        l.height = std::min(std::max(l.height, bottom + 60), kMaxFittedHeight);
+    }
+    return bottom;
+}
+
+// The message and the icon: the rows start below both.
+void placeHeader(BoxLayout& l, const TChar* message)
+{
+    int headerBottom = placeMessage(l, message);
+    if (state().common.iconId != 0)
+        headerBottom = std::max(headerBottom, kIconBottom);
+    l.y = headerBottom + kRowGap;
+}
+
+// Radio buttons and toggles with a label, one row each.
+void placeChoiceRows(BoxLayout& l)
+{
+    const auto& s = state();
+    if (l.id == TLDIALOG_MSGBOX_RADIO) {
+        for (int i = 0; i < 4; ++i) {
+            if (isEmpty(s.radio.labels[i]))
+                continue;
+            moveRow(l.db, ID_RADIO + i, DITEM_RadioButton, l.y);
+            l.y += kChoiceRowHeight;
+        }
+    }
+    if (item(l.db, ID_TOGGLE, DITEM_ToggleButton)) {
+        for (int k = 0; k < 4; ++k) {
+            if (isEmpty(s.toggles.labels[k]))
+                continue;
+            moveRow(l.db, ID_TOGGLE + k, DITEM_ToggleButton, l.y);
+            l.y += kChoiceRowHeight;
+        }
+    }
+}
+
+// The caller's buttons in a column right of the list, as wide as the widest
+// label; the list's width is what is left of it.
+int placeListButtons(BoxLayout& l, int listWidth)
+{
+    const TLLIB_DIALOG_PushButton* buttons = state().list.buttons;
+    int run = buttonRun(buttons);
+    if (run == 0) {
+        if (!l.given())
+            l.width = std::max(l.width, listWidth + 24);
+        return listWidth;
+    }
+    l.listButtonWidth = kMinListButtonWidth;
+    for (int k = 0; k < run; ++k)
+        l.listButtonWidth = std::max(l.listButtonWidth, textWidth(l.db, buttons[k].label));
+    listWidth -= l.listButtonWidth + 36;
+    for (int k = 0; k < run; ++k)
+        placeWide(l.db, ID_BUTTON + k, DITEM_PushButton, listWidth + 48, l.y + kListButtonPitch * k,
+                  l.listButtonWidth);
+    if (!l.given())
+        l.width = std::max(l.width, listWidth + l.listButtonWidth + 36);
+    return listWidth;
+}
+
+// All, None and Invert under a list that selects more than one row.
+void placeSelectionButtons(BoxLayout& l, RawItemHdr* list, int listWidth)
+{
+    if (!multiRowSelection(state().list.attributes))
+        return;
+    moveXY(l.db, ID_SELECTALL, DITEM_PushButton, list->extent.origin.x, l.y);
+    moveXY(l.db, ID_SELECTNONE, DITEM_PushButton, 6 + listWidth / 2 - 24, l.y);
+    moveXY(l.db, ID_SELECTINVERT, DITEM_PushButton, 6 + listWidth - 48, l.y);
+    l.y += kChoiceRowHeight;
+}
+
+// The list with its label, column titles and buttons: the message takes the
+// list's width (within 210 to 480), the list is centred and fitted into the
+// box's height.
+void placeList(BoxLayout& l, bool okCancelRow)
+{
+    const auto& s = state();
+    RawItemHdr* list = item(l.db, ID_LIST, DITEM_ListBox);
+    if (!isListBox(l.id) || !s.list.model || !list)
+        return;
+    if (!isEmpty(s.list.columnTitles))
+        l.y += kRowGap;
+    if (!isEmpty(s.list.label))
+        l.y += kChoiceRowHeight;
+    int listWidth = placeListButtons(l, l.given() ? l.width - 24 : widthOf(list));
+    l.messageWidth = std::min(std::max(listWidth - 33, 210), 480);
+    resizeWidth(l.db, ID_MESSAGE, DITEM_MLText, l.messageWidth);
+    moveXY(l.db, ID_LIST, DITEM_ListBox, l.width / 2 - listWidth / 2 - l.listButtonWidth / 2, l.y);
+    int reservedHeight = 90 + (okCancelRow ? 36 : 0) + (l.hasMessage ? 12 : -36);
+    tlDialogMsgBoxHooks_fitListBox(l.db, l.width, l.height, l.listButtonWidth + 36, reservedHeight);
+    l.y += heightOf(list) + 6;
+    placeSelectionButtons(l, list, listWidth);
+}
+
+// The text box's entry: as wide as its text (at least 150) beside its label.
+void placeTextEntry(BoxLayout& l)
+{
+    const auto& s = state();
+    if (l.id != TLDIALOG_MSGBOX_TEXTBOX || isEmpty(s.text.label))
+        return;
+    int labelWidth = textWidth(l.db, s.text.label);
+    int entryWidth = std::max(textWidth(l.db, s.text.text), kMinEntryWidth);
+    if (s.text.text[0]) {
+        entryWidth += 30;
+        if (l.width < entryWidth + labelWidth) {
+            entryWidth = std::min(entryWidth, kMaxEntryWidth);
+            if (l.given())
+                entryWidth = std::max(24, l.width - labelWidth - 36);
+            else
+                l.width = entryWidth + labelWidth + 36;
+        }
+    } else {
+        entryWidth = l.given() ? l.width - labelWidth - 36
+                               : std::max(l.messageWidth - 48, kMinEntryWidth) - labelWidth - 30;
+        if (!l.given())
+            l.width = entryWidth + labelWidth + 36;
+    }
+    int x = std::max(labelWidth + 18, l.width / 2 - entryWidth / 2 - labelWidth + 30);
+    placeWide(l.db, ID_TEXT, DITEM_Text, x, l.y, entryWidth);
+    l.y += kEntryRowHeight;
+}
+
+// The tree: 12 units a shown row (60 to 600), or the height given.
+void placeTree(BoxLayout& l)
+{
+    if (l.id != TLDIALOG_MSGBOX_TREE || !item(l.db, ID_TREE, DITEM_Tree))
+        return;
+    moveXY(l.db, ID_TREE, DITEM_Tree, 12, l.y);
+    int height = l.given() ? l.height : std::clamp(12 * mdlTreeModel_getDisplayRowCount(state().tree.model), 60, 600);
+    resizeHeight(l.db, ID_TREE, DITEM_Tree, height);
+    int widthPx = l.given() ? l.givenSize->x : mdlDialog_toPixels(l.db, l.width);
+    int heightPx = l.given() ? l.givenSize->y : mdlDialog_toPixels(l.db, l.height);
+    tlDialogMsgBoxHooks_fitTree(l.db, widthPx, heightPx, 12, 48);
+    l.y += heightOf(item(l.db, ID_TREE, DITEM_Tree));
+}
+
+// The first toggle on a row of its own, set apart from radio buttons, other
+// toggles and the list.
+void placeToggleRow(BoxLayout& l)
+{
+    const auto& s = state();
+    bool anyRadio = false;
+    for (int i = 0; i < 4; ++i)
+        anyRadio = anyRadio || !isEmpty(s.radio.labels[i]);
+    if (anyRadio || !isEmpty(s.toggles.labels[1]))
+        l.y += 36;
+    if (s.list.model)
+        l.y += kChoiceRowHeight;
+    moveRow(l.db, ID_TOGGLE, DITEM_ToggleButton, l.y);
+    l.y += kRowGap;
+}
+
+// The separator and the OK/Cancel row: never above what is laid out
+// already. A box without the row keeps its separator above the caller's
+// buttons, or hides it.
+void placeOkCancelRow(BoxLayout& l, bool okCancelRow)
+{
+    if (okCancelRow) {
+        l.y = std::max(l.y, l.height - 60);
+        if (item(l.db, ID_SEPARATOR, DITEM_Separator)) {
+            l.y += 24;
+            moveRow(l.db, ID_SEPARATOR, DITEM_Separator, l.y);
+        }
+        if (item(l.db, ID_OK, DITEM_PushButton)) {
+            l.y += kRowGap;
+            moveRow(l.db, ID_OK, DITEM_PushButton, l.y);
+            l.y += 60;
+        }
+    } else if (!isEmpty(callerButtons(l.id)[0].label)) {
+        moveRow(l.db, ID_SEPARATOR, DITEM_Separator, l.y);
+    } else {
+        tlDialog_itemVisible(l.db, ID_SEPARATOR, DITEM_Separator, false);
+        l.y -= 24;
+    }
+}
+
+// A box sized to its contents is wide enough for the labels of its toggles
+// and radio buttons.
+void widenForLabels(BoxLayout& l)
+{
+    const auto& s = state();
+    auto widenFor = [&](const TChar* label) { l.width = std::max(l.width, textWidth(l.db, label) + kLabelRoom); };
+    if (l.id == TLDIALOG_MSGBOX_TOGGLES && !isEmpty(s.toggles.labels[0]))
+        for (int k = 1; k < 4; ++k)
+            widenFor(s.toggles.labels[k]);
+    if (l.id == TLDIALOG_MSGBOX_RADIO && !isEmpty(s.radio.labels[0]))
+        for (int i = 0; i < 4; ++i)
+            widenFor(s.radio.labels[i]);
+    if (!isEmpty(s.toggles.labels[0]))
+        widenFor(s.toggles.labels[0]);
+}
+
+// The caller's buttons of a push-button box, each its label's width plus 30.
+struct CallerButtonRow
+{
+    std::vector<int> ids;      // a missing button's move goes to an id no item has (the fourth: Cancel)
+    std::vector<int> widths;
+    int lastX = 18;            // the last button placed, for Cancel after it
+    int lastWidth = 0;
+};
+
+CallerButtonRow measureCallerButtons(const BoxLayout& l, int run)
+{
+    static const int substitutes[4] = {-7, -8, -9, ID_CANCEL};
+    CallerButtonRow row;
+    for (int k = 0; k < run; ++k) {
+        row.ids.push_back(item(l.db, ID_BUTTON + k, DITEM_PushButton) ? ID_BUTTON + k : substitutes[k]);
+        row.widths.push_back(textWidth(l.db, state().buttons.buttons[k].label) + 30);
+    }
+    return row;
+}
+
+// Without a message the buttons stand in a column, all as wide as the
+// widest, and the box is as wide as the column.
+void placeButtonColumn(BoxLayout& l, CallerButtonRow& row)
+{
+    int widest = 48;
+    for (int w : row.widths)
+        widest = std::max(widest, w);
+    int run = static_cast<int>(row.ids.size());
+    for (int k = 0; k < run; ++k)
+        placeWide(l.db, row.ids[static_cast<size_t>(k)], DITEM_PushButton, 18, l.y + 30 * k, widest);
+    row.lastWidth = row.widths.back();
+    l.y += 30 * (run - 1);
+    if (!l.given())
+        l.width = widest + 24;
+}
+
+// Under a message the buttons (and Cancel) stand in a row; the box is wide
+// enough for the row and the message.
+void placeButtonRow(BoxLayout& l, CallerButtonRow& row, bool withCancel, int cancelWidth)
+{
+    int x = 18;
+    int sum = 0;
+    for (size_t k = 0; k < row.ids.size(); ++k) {
+        placeWide(l.db, row.ids[k], DITEM_PushButton, x, l.y, row.widths[k] + 6);
+        row.lastX = x;
+        row.lastWidth = row.widths[k];
+        sum += row.widths[k];
+        x += row.widths[k] + 18;
+    }
+    int count = static_cast<int>(row.ids.size()) + (withCancel ? 1 : 0);
+    if (withCancel)
+        sum += cancelWidth;
+    if (!l.given())
+        l.width = std::max({l.width, sum + 18 * (count - 1) + 48, l.messageWidth + 60});
+}
+
+void placeCallerButtons(BoxLayout& l, bool okCancelRow)
+{
+    const TLLIB_DIALOG_PushButton* buttons = state().buttons.buttons;
+    if (isEmpty(buttons[0].label))
+        return;
+    bool withCancel = okCancelRow && item(l.db, ID_CANCEL, DITEM_PushButton);
+    l.y += withCancel ? 24 : kRowGap;
+    CallerButtonRow row = measureCallerButtons(l, buttonRun(buttons));
+    int cancelWidth = textWidth(l.db, u"Cancel") + 24;
+    if (l.hasMessage)
+        placeButtonRow(l, row, withCancel, cancelWidth);
+    else
+        placeButtonColumn(l, row);
+    if (withCancel)
+        placeWide(l.db, ID_CANCEL, DITEM_PushButton, row.lastX + row.lastWidth + 18, l.y, cancelWidth + 6);
+    l.y += 6;
+}
+
+// The other boxes: the separator, OK at the left and Cancel at the right.
+void placeClosingButtons(BoxLayout& l)
+{
+    moveRow(l.db, ID_SEPARATOR, DITEM_Separator, l.y);
+    l.y += 24;
+    moveRow(l.db, ID_OK, DITEM_PushButton, l.y);
+    moveXY(l.db, ID_CANCEL, DITEM_PushButton, l.width - 78, l.y);
+}
+
+}  // namespace
+
 void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleRow, bool okCancelRow,
                                 const Point2d* givenSize)
 {
     if (!db)
         return;
-    const int id = db->dialogId;
-    const bool given = givenSize != nullptr;
-    int W = 180;
-    int H = 120;
-    int B = 6;
-    int T = 330;
-    if (given) {
-        W = mdlDialog_toDCoord(db, givenSize->x);
-        H = mdlDialog_toDCoord(db, givenSize->y);
-    }
-    const bool hasMessage = !isEmpty(message);
-
-    // 1. The message.
-    RawItemHdr* messageItem = item(db, ID_MESSAGE, DITEM_MLText);
-    if (hasMessage && messageItem) {
-        int length = static_cast<int>(tlTChar_strlen(message));
-        int lastLine = mdlDialog_mlTextLineOfPosition(messageItem, length - 1);
-        int lines = lastLine < 0 ? 3 : std::clamp(lastLine + 1, 1, 20);
-        mdlDialog_mlTextSetInfo(messageItem, lines, false);
-        if (id == TLDIALOG_MSGBOX_TEXTBOX)
-            T = 450;
-        if (!isListBox(id))
-            resizeWidth(db, ID_MESSAGE, DITEM_MLText, T);
-        mdlDialog_mlTextSetTopLine(messageItem, 0);
-        B = heightOf(messageItem) + 42;
-        if (!given) {
-            W = std::min(std::max(W, T + 48), 420);
-            H = std::min(std::max(H, B + 60), 480);
-        }
-    }
-    // 2. The icon.
-    if (S.common.iconId != 0)
-        B = std::max(B, 54);
-    int y = B + 12;
-    // 3. Radio buttons and toggles.
-    if (id == TLDIALOG_MSGBOX_RADIO) {
-        for (int i = 0; i < 4; ++i) {
-            if (isEmpty(S.radio.labels[i]))
-                continue;
-            moveRow(db, ID_RADIO + i, DITEM_RadioButton, y);
-            y += 18;
-            B += 18;
-        }
-    }
-    if (item(db, ID_TOGGLE, DITEM_ToggleButton)) {
-        for (int k = 0; k < 4; ++k) {
-            if (isEmpty(S.toggles.labels[k]))
-                continue;
-            moveRow(db, ID_TOGGLE + k, DITEM_ToggleButton, y);
-            y += 18;
-            B += 18;
-        }
-    }
-    // 4. The list.
-    RawItemHdr* list = item(db, ID_LIST, DITEM_ListBox);
-    int BW = 0;
-    if (isListBox(id) && S.list.model && list) {
-        int L = 90 + (okCancelRow ? 36 : 0);
-        B += 12;
-        if (!isEmpty(S.list.columnTitles))
-            y += 12;
-        if (!isEmpty(S.list.label)) {
-            y += 18;
-            B += 18;
-        }
-        int LW = given ? W - 24 : widthOf(list);
-        const TLLIB_DIALOG_PushButton* buttons = S.list.buttons;
-        int run = buttonRun(buttons);
-        if (run > 0) {
-            BW = 72;
-            for (int k = 0; k < run; ++k)
-                BW = std::max(BW, textWidth(db, buttons[k].label));
-            LW -= BW + 36;
-            for (int k = 0; k < run; ++k) {
-                short bx = static_cast<short>(LW + 48);
-                short by = static_cast<short>(y + 24 * k);
-                short bw = static_cast<short>(BW);
-                tlDialog_itemMoveAndResize(db, ID_BUTTON + k, DITEM_PushButton, &bx, &by, &bw, nullptr);
-            }
-            if (!given)
-                W = std::max(W, LW + BW + 36);
-        } else if (!given) {
-            W = std::max(W, LW + 24);
-        }
-        T = LW - 33 > 210 ? LW - 33 : 210;
-        T = std::min(T, 480);
-        resizeWidth(db, ID_MESSAGE, DITEM_MLText, T);
-        moveXY(db, ID_LIST, DITEM_ListBox, W / 2 - LW / 2 - BW / 2, y);
-        L += hasMessage ? 12 : -36;
-        tlDialogMsgBoxHooks_fitListBox(db, W, H, BW + 36, L);
-        B += heightOf(list);
-        y += heightOf(list) + 6;
-        if (S.list.attributes & 0xC) {
-            int listX = list->extent.origin.x;
-            moveXY(db, ID_SELECTALL, DITEM_PushButton, listX, y);
-            moveXY(db, ID_SELECTNONE, DITEM_PushButton, 6 + LW / 2 - 24, y);
-            moveXY(db, ID_SELECTINVERT, DITEM_PushButton, 6 + LW - 48, y);
-            y += 18;
-            B += 18;
-        }
-    }
-    // 5. The text entry.
-    if (id == TLDIALOG_MSGBOX_TEXTBOX && !isEmpty(S.text.label)) {
-        int LBW = textWidth(db, S.text.label);
-        int EW = std::max(textWidth(db, S.text.text), 150);
-        if (S.text.text[0]) {
-            EW += 30;
-            if (W < EW + LBW) {
-                EW = std::min(EW, 450);
-                if (given)
-                    EW = std::max(24, W - LBW - 36);
-                else
-                    W = EW + LBW + 36;
-            }
-        } else {
-            EW = given ? W - LBW - 36 : std::max(T - 48, 150) - LBW - 30;
-            if (!given)
-                W = EW + LBW + 36;
-        }
-        placeWide(db, ID_TEXT, DITEM_Text, std::max(LBW + 18, W / 2 - EW / 2 - LBW + 30), y, EW);
-        y += 30;
-        B += 30;
-    }
-    // 6. The tree.
-    if (id == TLDIALOG_MSGBOX_TREE && item(db, ID_TREE, DITEM_Tree)) {
-        moveXY(db, ID_TREE, DITEM_Tree, 12, y);
-        int height = given ? H : std::clamp(12 * mdlTreeModel_getDisplayRowCount(S.tree.model), 60, 600);
-        resizeHeight(db, ID_TREE, DITEM_Tree, height);
-        int widthPx = given ? givenSize->x : mdlDialog_toPixels(db, W);
-        int heightPx = given ? givenSize->y : mdlDialog_toPixels(db, H);
-        tlDialogMsgBoxHooks_fitTree(db, widthPx, heightPx, 12, 48);
-        y += heightOf(item(db, ID_TREE, DITEM_Tree));
-    }
-    // 7. The toggle row.
-    if (toggleRow) {
-        bool anyRadio = false;
-        for (int i = 0; i < 4; ++i)
-            anyRadio = anyRadio || !isEmpty(S.radio.labels[i]);
-        if (anyRadio || !isEmpty(S.toggles.labels[1])) {
-            y += 36;
-            B += 36;
-        }
-        if (S.list.model) {
-            y += 18;
-            B += 18;
-        }
-        moveRow(db, ID_TOGGLE, DITEM_ToggleButton, y);
-        y += 12;
-        B += 12;
-    }
-    // 8. The OK/Cancel row: never above what is laid out already.
-    TLLIB_DIALOG_PushButton* buttons = callerButtons(id);
-    bool hasSeparator = item(db, ID_SEPARATOR, DITEM_Separator) != nullptr;
-    if (okCancelRow) {
-        y = std::max(y, H - 60);
-        if (hasSeparator) {
-            y += 24;
-            moveRow(db, ID_SEPARATOR, DITEM_Separator, y);
-        }
-        if (item(db, ID_OK, DITEM_PushButton)) {
-            y += 12;
-            moveRow(db, ID_OK, DITEM_PushButton, y);
-            y += 60;
-        }
-    } else if (!isEmpty(buttons[0].label)) {
-        moveRow(db, ID_SEPARATOR, DITEM_Separator, y);
-    } else {
-        tlDialog_itemVisible(db, ID_SEPARATOR, DITEM_Separator, false);
-        y -= 24;
-    }
-    // 9. Wide enough for the labels.
-    if (!given) {
-        if (id == TLDIALOG_MSGBOX_TOGGLES && !isEmpty(S.toggles.labels[0]))
-            for (int k = 1; k < 4; ++k)
-                W = std::max(W, textWidth(db, S.toggles.labels[k]) + 78);
-        if (id == TLDIALOG_MSGBOX_RADIO && !isEmpty(S.radio.labels[0]))
-            for (int i = 0; i < 4; ++i)
-                W = std::max(W, textWidth(db, S.radio.labels[i]) + 78);
-        if (!isEmpty(S.toggles.labels[0]))
-            W = std::max(W, textWidth(db, S.toggles.labels[0]) + 78);
-    }
-    // 10. The push-button boxes; 11. the others.
-    if (isPushButtonBox(id)) {
-        if (!isEmpty(S.buttons.buttons[0].label)) {
-            int run = buttonRun(S.buttons.buttons);
-            bool withCancel = okCancelRow && item(db, ID_CANCEL, DITEM_PushButton);
-            y += withCancel ? 24 : 12;
-            static const int substitutes[4] = {-7, -8, -9, ID_CANCEL};
-            std::vector<int> ids;
-            std::vector<int> widths;
-            for (int k = 0; k < run; ++k) {
-                ids.push_back(item(db, ID_BUTTON + k, DITEM_PushButton) ? ID_BUTTON + k : substitutes[k]);
-                widths.push_back(textWidth(db, S.buttons.buttons[k].label) + 30);
-            }
-            int cancelWidth = textWidth(db, u"Cancel") + 24;
-            int lastX = 18;
-            int lastWidth = 0;
-            if (!hasMessage) {
-                int widest = 48;
-                for (int w : widths)
-                    widest = std::max(widest, w);
-                for (int k = 0; k < run; ++k) {
-                    short bx = 18;
-                    short by = static_cast<short>(y + 30 * k);
-                    short bw = static_cast<short>(widest);
-                    tlDialog_itemMoveAndResize(db, ids[static_cast<size_t>(k)], DITEM_PushButton, &bx, &by, &bw,
-                                               nullptr);
-                }
-                lastWidth = widths.back();
-                y += 30 * (run - 1);
-                if (!given)
-                    W = widest + 24;
-            } else {
-                int x = 18;
-                int sum = 0;
-                for (int k = 0; k < run; ++k) {
-                    short bx = static_cast<short>(x);
-                    short by = static_cast<short>(y);
-                    short bw = static_cast<short>(widths[static_cast<size_t>(k)] + 6);
-                    tlDialog_itemMoveAndResize(db, ids[static_cast<size_t>(k)], DITEM_PushButton, &bx, &by, &bw,
-                                               nullptr);
-                    lastX = x;
-                    lastWidth = widths[static_cast<size_t>(k)];
-                    sum += widths[static_cast<size_t>(k)];
-                    x += widths[static_cast<size_t>(k)] + 18;
-                }
-                int count = run + (withCancel ? 1 : 0);
-                if (withCancel)
-                    sum += cancelWidth;
-                if (!given)
-                    W = std::max({W, sum + 18 * (count - 1) + 48, T + 60});
-            }
-            if (withCancel) {
-                short cx = static_cast<short>(lastX + lastWidth + 18);
-                short cy = static_cast<short>(hasMessage ? y : y);
-                short cw = static_cast<short>(cancelWidth + 6);
-                tlDialog_itemMoveAndResize(db, ID_CANCEL, DITEM_PushButton, &cx, &cy, &cw, nullptr);
-            }
-            y += 6;
-        }
-    } else {
-        moveRow(db, ID_SEPARATOR, DITEM_Separator, y);
-        y += 24;
-        moveRow(db, ID_OK, DITEM_PushButton, y);
-        moveXY(db, ID_CANCEL, DITEM_PushButton, W - 78, y);
-    }
-    // 12. The box's size.
-    if (!given)
-        tlDialog_setSize(db, mdlDialog_toPixels(db, W), mdlDialog_toPixels(db, y + 36));
+    BoxLayout l = startLayout(db, message, givenSize);
+    placeHeader(l, message);
+    placeChoiceRows(l);
+    placeList(l, okCancelRow);
+    placeTextEntry(l);
+    placeTree(l);
+    if (toggleRow)
+        placeToggleRow(l);
+    placeOkCancelRow(l, okCancelRow);
+    if (!l.given())
+        widenForLabels(l);
+    if (isPushButtonBox(l.id))
+        placeCallerButtons(l, okCancelRow);
+    else
+        placeClosingButtons(l);
+    if (!l.given())
+        tlDialog_setSize(db, mdlDialog_toPixels(db, l.width), mdlDialog_toPixels(db, l.y + 36));
 }
 
 void tlDialogMsgBoxHooks_fitListBox(MSDialog* db, int width, int height, int reservedWidth, int reservedHeight)
@@ -856,30 +1007,30 @@ void tlDialogMsgBoxHooks_fitListBox(MSDialog* db, int width, int height, int res
         share = wide || averageSum > AW;
     }
     if (share) {
-        int S_ = 0;
+        int spare = 0;
         int K = 0;
         for (int w : widths) {
             if (w < DW)
-                S_ += DW - w;
+                spare += DW - w;
             else
                 ++K;
         }
-        if (K == 0 || S_ == 0) {
+        if (K == 0 || spare == 0) {
             std::fill(widths.begin(), widths.end(), 0);
         } else {
-            while (S_ > 0 && K > 0) {
+            while (spare > 0 && K > 0) {
                 bool handled = false;
                 for (int& w : widths) {
-                    if (S_ <= 0 || K <= 0)
+                    if (spare <= 0 || K <= 0)
                         break;
                     if (w <= DW)
                         continue;
-                    int part = S_ / K;
+                    int part = spare / K;
                     if (w > DW + part) {
                         w = DW + part;
-                        S_ -= part;
+                        spare -= part;
                     } else {
-                        S_ -= DW + part - w;
+                        spare -= DW + part - w;
                     }
                     --K;
                     handled = true;

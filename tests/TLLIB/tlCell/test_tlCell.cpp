@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -474,6 +475,29 @@ TEST_F(CellTest, CellHeaderReadersAndActiveSettings)
     EXPECT_TRUE(tlCell_getActiveTrueScaleLock());
     tlCell_setActiveTrueScaleLock(false);
     EXPECT_FALSE(tlCell_getActiveTrueScaleLock());
+}
+
+TEST_F(CellTest, LongestActiveCellNameStaysInTheBuffer)
+{
+    // The host keeps at most 511 units of a name; each reader hands back all
+    // of them and its terminator within its 512-unit buffer, and writes
+    // nothing past it.
+    mdlParams_setActiveString(std::u16string(600, u'N').c_str(), ACTIVEPARAM_CELLNAME);
+    constexpr int guard = 8;
+    std::vector<TChar> wide(TLCELL_NAME_SIZE + guard, u'#');
+    ASSERT_EQ(tlCell_getActiveCellT(wide.data()), 0);
+    EXPECT_EQ(std::u16string(wide.data()), std::u16string(TLCELL_NAME_SIZE - 1, u'N'));
+    EXPECT_EQ(std::u16string(wide.begin() + TLCELL_NAME_SIZE, wide.end()), std::u16string(guard, u'#'));
+
+    std::fill(wide.begin(), wide.end(), u'#');
+    ASSERT_EQ(tlCell_getActiveCellW(wide.data()), 0);
+    EXPECT_EQ(std::u16string(wide.data()), std::u16string(TLCELL_NAME_SIZE - 1, u'N'));
+    EXPECT_EQ(std::u16string(wide.begin() + TLCELL_NAME_SIZE, wide.end()), std::u16string(guard, u'#'));
+
+    std::vector<char> narrow(TLCELL_NAME_SIZE + guard, '#');
+    ASSERT_EQ(tlCell_getActiveCellA(narrow.data()), 0);
+    EXPECT_EQ(std::string(narrow.data()), std::string(TLCELL_NAME_SIZE - 1, 'N'));
+    EXPECT_EQ(std::string(narrow.begin() + TLCELL_NAME_SIZE, narrow.end()), std::string(guard, '#'));
 }
 
 }  // namespace

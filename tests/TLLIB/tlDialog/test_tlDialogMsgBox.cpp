@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "mdlCommandQueue.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msPublish.h"
@@ -235,16 +236,42 @@ TEST_F(MsgBox, TextBoxEntryAndFormats)
               4);
 }
 
-TEST_F(MsgBox, YesNoRetryReturnTheirActions)
+TEST_F(MsgBox, YesNoRetryReturnTheirActionsAndTheToggle)
 {
-    const std::pair<int, int> cases[] = {{60010, 6}, {60011, 7}, {60012, 5}, {60001, 4}};
-    for (const auto& c : cases) {
-        dgnhost_scriptPressButton(0, DITEM_PushButton, c.first);
+    // Yes, No and Retry close the box with their actions and hand back the
+    // "don't ask again" toggle as the user left it; Cancel leaves the
+    // caller's value.
+    struct Case {
+        int button;
+        int action;
+        int toggleAfter;   // the caller's value is 1, the user turns the toggle off
+    };
+    const Case cases[] = {{60010, ACTIONBUTTON_YES, 0},
+                          {60011, ACTIONBUTTON_NO, 0},
+                          {60012, ACTIONBUTTON_RETRY, 0},
+                          {60001, ACTIONBUTTON_CANCEL, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        dgnhost_scriptInspect(0, [](MSDialog* db) {
+            EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59600), u"1");
+        });
+        dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"0");
+        dgnhost_scriptPressButton(0, DITEM_PushButton, c.button);
         int toggle = 1;
         EXPECT_EQ(tlDialogMsgBox_yesNoRetryToggleCancel(&toggle, u"T", u"Retry?", u"Yes", u"No", u"Retry",
                                                         u"Don't ask", 0),
-                  c.second);
+                  c.action);
+        EXPECT_EQ(toggle, c.toggleAfter);
+        EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
     }
+    // Turned on and answered Yes.
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60010);
+    int dontAsk = 0;
+    EXPECT_EQ(tlDialogMsgBox_yesNoRetryToggleCancel(&dontAsk, u"T", u"Retry?", u"Yes", u"No", nullptr,
+                                                    u"Do not show me again.", -1304),
+              ACTIONBUTTON_YES);
+    EXPECT_EQ(dontAsk, 1);
 }
 
 TEST_F(MsgBox, IconIsLoadedDrawnAndFreed)
@@ -411,8 +438,8 @@ TEST_F(MsgBox, SelectionButtonsAndListCallback)
               3);
     EXPECT_EQ(std::u16string(selection), u"1,2,3");
     EXPECT_GT(calls, 0);
-    ASSERT_EQ(dgnhost_getQueuedCommands().size(), 1u);
-    EXPECT_EQ(dgnhost_getQueuedCommands()[0].commandNumber, 0x0326010100000000ull);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x0326010100000000ull);
     tlStringDynamic_free(&selection);
     mdlListModel_destroy(model, true);
 }
@@ -482,8 +509,9 @@ TEST_F(MsgBox, PushButtonBoxes)
     EXPECT_EQ(b1->extent.origin.y, b2->extent.origin.y);
     // The second button has no callback: the host queues its command.
     EXPECT_EQ(dgnhost_pressButton(box, DITEM_PushButton, 60006), SUCCESS);
-    ASSERT_EQ(dgnhost_getQueuedCommands().size(), 1u);
-    EXPECT_EQ(dgnhost_getQueuedCommands()[0].commandValue, 7);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03250000u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandValue, 7);
     // A new non-modal box replaces it.
     MSDialog* again = tlDialogMsgBox_nonModal(u"Again", nullptr, nullptr, &second, nullptr, nullptr, 0);
     EXPECT_EQ(mdlDialog_getOpenDialogs().size(), 1u);
