@@ -81,14 +81,14 @@ TEST_F(HostLevelsAndKeyins, LevelNamesIgnoreCase)
     ASSERT_EQ(mdlLevel_create(&walls, model, u"Walls", LEVEL_NULL_CODE, LEVEL_NULL_ID), SUCCESS);
     for (const char16_t* name : {u"Walls", u"WALLS", u"walls", u"wALLs"}) {
         LevelId found = 0;
-        EXPECT_EQ(mdlLevel_getIdFromName(&found, model, name), SUCCESS) << n8(name);
-        EXPECT_EQ(found, walls) << n8(name);
+        EXPECT_EQ(mdlLevel_getIdFromName(&found, model, name), SUCCESS) << utf8(name);
+        EXPECT_EQ(found, walls) << utf8(name);
         found = 0;
         DgnModelRefP owner = nullptr;
         EXPECT_EQ(mdlLevelCache_findByName(&found, &owner, model, name, LEVELCACHE_SEARCH_Libraries), SUCCESS)
-            << n8(name);
-        EXPECT_EQ(found, walls) << n8(name);
-        EXPECT_EQ(owner, model) << n8(name);
+            << utf8(name);
+        EXPECT_EQ(found, walls) << utf8(name);
+        EXPECT_EQ(owner, model) << utf8(name);
     }
     LevelId found = 0;
     EXPECT_EQ(mdlLevel_getIdFromName(&found, model, u"Wall"), ERROR);
