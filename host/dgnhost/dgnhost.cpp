@@ -70,7 +70,9 @@ int designCommand(int argc, char** argv)
         if ((dump || list) && i + 1 < argc) {
             WString text;
             WString path = mdlFile_fromSystemPath(argv[i + 1]);
-            if ((dump ? dgnhost_dumpDesignFile(&text, path.c_str()) : dgnhost_listDesignFile(&text, path.c_str())) != SUCCESS)
+            StatusInt read = dump ? dgnhost_dumpDesignFile(&text, path.c_str())
+                                  : dgnhost_listDesignFile(&text, path.c_str());
+            if (read != SUCCESS)
                 return refused("cannot read", argv[i + 1]);
             writeOut(text);
             return 0;
