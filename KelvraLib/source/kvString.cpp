@@ -1,3 +1,4 @@
+// kvString: tokens, copies, compares and editing of text; the utility library's wildcard matcher and list strings.
 #include "kvString.h"
 #include "tlFormat.h"
 

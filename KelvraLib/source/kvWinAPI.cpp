@@ -1,3 +1,4 @@
+// kvWinAPI: the utility library's Windows-service wrappers (folders, file times, registry, names, file streams).
 #include "kvWinAPI.h"
 #include "tlFormat.h"
 #include "dlmSystem.h"

@@ -104,6 +104,8 @@ StatusInt dgnhost_loadDesignText(const char* utf8Text, const WChar* path);
 // 2-D or 3-D, and the numbers of its elements (top-level, and of them
 // graphic and deleted) and references.
 StatusInt dgnhost_listDesignFile(WString* text, const WChar* path);
+// The same listing of the master file as it is now in memory.
+WString dgnhost_listMasterFile();
 // True for a file the host can take for a design file: the text form, or a
 // compound file with a top-level storage "Dgn-Md" (it may still be refused
 // when it is opened).

@@ -1,3 +1,4 @@
+// Dimension styles of a model's style table, read and written one property at a time by property number.
 #include "DimensionStyle.h"
 
 #include <algorithm>

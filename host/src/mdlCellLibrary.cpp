@@ -1,3 +1,4 @@
+// Cell libraries: the attached library, finding library files and cells, cell elements built from cell models.
 #include "mdlCellLibrary.h"
 
 #include <algorithm>

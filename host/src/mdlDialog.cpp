@@ -1,3 +1,4 @@
+// The headless dialog manager: dialogs, items, hooks, modal runs, lists, message boxes and the script driver.
 #include "msDialog.h"
 #include "mdlFileDialog.h"
 

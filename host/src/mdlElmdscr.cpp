@@ -1,3 +1,4 @@
+// Element descriptors: building, copying and freeing chains, reading and writing them in models, stroking.
 #include "mdlElmdscr.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The host's file functions: path texts, system paths, the file finder, relative paths, copying, watch lists.
 #include "mdlFile.h"
 
 #include <dirent.h>

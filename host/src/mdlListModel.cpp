@@ -1,3 +1,4 @@
+// List and tree models of the dialog manager: rows of cells, tree nodes and the rows a tree shows.
 #include "msListModel.h"
 
 #include <algorithm>

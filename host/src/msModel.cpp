@@ -1057,16 +1057,14 @@ int dgnhost_designKeyin(const WChar* keyin)
     return 1;
 }
 
-StatusInt dgnhost_listDesignFile(WString* text, const WChar* path)
+namespace {
+
+// One line a model: id, quoted name, type, 2-D or 3-D, the numbers of its
+// top-level elements (and of them graphic and deleted) and references.
+std::string modelListing(const DgnFile& file)
 {
-    store();
-    if (!text)
-        return ERROR;
-    DgnFile* file = dgnStore_openFile(WString(path), true, nullptr);
-    if (!file)
-        return ERROR;
     std::string out;
-    for (auto& m : file->models) {
+    for (auto& m : file.models) {
         size_t top = 0, graphic = 0, deleted = 0;
         for (auto& e : m->elements) {
             if (e->parent)
@@ -1079,13 +1077,32 @@ StatusInt dgnhost_listDesignFile(WString* text, const WChar* path)
         }
         const char* type = m->item.type == DGNMODEL_TYPE_Sheet ? "sheet" : m->item.type == DGNMODEL_TYPE_Cell ? "cell" : "design";
         out += "model " + std::to_string(m->item.modelId) + " \"" + dgnStore_toUtf8(m->item.name) + "\" " + type +
-               (m->item.is3D ? " 3-D" : " 2-D") + (m->item.modelId == file->defaultModelId ? " default" : "") + ": " +
+               (m->item.is3D ? " 3-D" : " 2-D") + (m->item.modelId == file.defaultModelId ? " default" : "") + ": " +
                std::to_string(top) + " elements (" + std::to_string(graphic) + " graphic, " + std::to_string(deleted) +
                " deleted), " + std::to_string(m->refs.size()) + " references\n";
     }
-    *text = dgnStore_fromUtf8(out);
+    return out;
+}
+
+}  // namespace
+
+StatusInt dgnhost_listDesignFile(WString* text, const WChar* path)
+{
+    store();
+    if (!text)
+        return ERROR;
+    DgnFile* file = dgnStore_openFile(WString(path), true, nullptr);
+    if (!file)
+        return ERROR;
+    *text = dgnStore_fromUtf8(modelListing(*file));
     dgnStore_releaseFile(file);
     return SUCCESS;
+}
+
+WString dgnhost_listMasterFile()
+{
+    DgnFile* file = store().master;
+    return file ? dgnStore_fromUtf8(modelListing(*file)) : WString();
 }
 
 bool dgnhost_isDesignFile(const WChar* path)

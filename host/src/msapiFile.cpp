@@ -1,3 +1,4 @@
+// Outside files read without the design-file store: compound files with their property sets, colour tables.
 #include "msapiFile.h"
 
 #include <gsf/gsf-infile-msole.h>

@@ -63,3 +63,17 @@ TEST(DgnhostCommands, ConvertListDumpAndRefuse)
     EXPECT_EQ(refused.out, "dgnhost: cannot read '" + (dir / "junk.dgn").string() + "': '" + (dir / "junk.dgn").string() +
                                "' is not a design file of this host.\n");
 }
+
+TEST(DgnhostCommands, VersionReportsHostAndPluginWithoutStartingIt)
+{
+    // The plug-in is not entered: its start-up line ("Compiled Version ...")
+    // does not appear.
+    Outcome version = run({"--plugin", PLUGIN_PATH, "--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "dgnhost 1.0.0\nTrelvamond 8.0.1.77\n");
+
+    Outcome missing = run({"--plugin", "/nonexistent/Trelvamond.so", "--version"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.out.rfind("dgnhost 1.0.0\ndgnhost: cannot load plug-in '/nonexistent/Trelvamond.so': ", 0), 0u)
+        << missing.out;
+}

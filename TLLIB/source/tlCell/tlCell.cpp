@@ -1,3 +1,4 @@
+// tlCell: attaching cell libraries, finding cells (by name, by wildcards, in the standard libraries), building cells.
 #include "tlCell.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// tlConfig: configuration variables read, defined and expanded through the host; look-ups in configuration files.
 #include "tlConfig.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// tlDebug: dialog-message texts, unload reasons, type codes, trace points and the dimension-style dump.
 #include "tlDebug.h"
 
 #include "tlString.h"

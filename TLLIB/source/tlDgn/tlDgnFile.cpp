@@ -1,3 +1,4 @@
+// tlDgnFile: design files and models as the product sees them: names, units, accuracy, annotation scale, walks.
 #include "tlDgnFile.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// tlDialog: dialog item values as text and numbers, message boxes, the completion bar, windows and file pickers.
 #include "tlDialog.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// tlDialogMsgBoxHooks: the dialog and item hooks of the generic message boxes and their run-time layout.
 #include "tlDialogMsgBoxHooks.h"
 
 #include <algorithm>

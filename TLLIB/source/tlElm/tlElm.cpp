@@ -1,3 +1,4 @@
+// tlElm: single elements and descriptors: walks, searches, header flags, attribute linkages, sizes and times.
 #include "tlElm.h"
 
 #include <algorithm>

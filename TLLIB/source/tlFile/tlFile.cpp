@@ -1,3 +1,4 @@
+// tlFile: paths, folders, streams, lock files, temporary names, copies with retries, file searches, starting programs.
 #include "tlFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// tlMath: tolerance compares, number texts, integers and bits; element checksums, CRC-32, SHA-1 and the hash log.
 #include "tlMath.h"
 #include "mdlLevelAccess.h"
 #include "mdlLineStyle.h"

@@ -1,3 +1,4 @@
+// tlMisc: the numeric locale, time texts, host values as text, memory and hex bytes, host information, programs.
 #include "tlMisc.h"
 
 #include "mdlCnv.h"

@@ -1,3 +1,4 @@
+// tlStringList: the host's string lists for the product: compare hooks, lists built from texts and files, columns.
 #include "tlStringList.h"
 
 #include <string>

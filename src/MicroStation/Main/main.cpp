@@ -3,12 +3,16 @@
 
 #include "mdlSystem.h"
 
+// The application's version, exported so that the host can report it
+// without starting the plug-in (dgnhost --version); MdlMain gives the host
+// the same numbers.
+extern "C" __attribute__((visibility("default"))) const UInt16 MdlAppVersion[4] = {
+    TRELVAMOND_VERSION_MAJOR, TRELVAMOND_VERSION_MINOR, TRELVAMOND_VERSION_PATCH, TRELVAMOND_VERSION_BUILD};
+
 extern "C" __attribute__((visibility("default"))) int MdlMain(int argc, char** argv)
 {
-    mdlSystem_setMdlAppVersionNumber(TRELVAMOND_VERSION_MAJOR, TRELVAMOND_VERSION_MINOR,
-                                     TRELVAMOND_VERSION_PATCH, TRELVAMOND_VERSION_BUILD);
-    std::fprintf(stderr, "Compiled Version %d.%d.%d.%d loaded from location '%s'\n",
-                 TRELVAMOND_VERSION_MAJOR, TRELVAMOND_VERSION_MINOR, TRELVAMOND_VERSION_PATCH,
-                 TRELVAMOND_VERSION_BUILD, argc > 0 ? argv[0] : "");
+    mdlSystem_setMdlAppVersionNumber(MdlAppVersion[0], MdlAppVersion[1], MdlAppVersion[2], MdlAppVersion[3]);
+    std::fprintf(stderr, "Compiled Version %d.%d.%d.%d loaded from location '%s'\n", MdlAppVersion[0],
+                 MdlAppVersion[1], MdlAppVersion[2], MdlAppVersion[3], argc > 0 ? argv[0] : "");
     return 0;
 }

@@ -625,8 +625,9 @@ TEST_F(FeatureDefaults, UserAttributesAndCustomLineStyles)
         feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
         EXPECT_EQ(b.userDataToggle, c.userData) << c.id;
         EXPECT_EQ(b.userDataContentToggle, c.content) << c.id << " " << c.length;
-        if (c.userData)
+        if (c.userData) {
             EXPECT_EQ(y.externalAppType, int32_t(c.id));
+        }
     }
     // Without value toggles nothing is set.
     std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));

@@ -212,8 +212,9 @@ TEST_F(ActiveModel, FontGroupWrittenForFontsOfTheActiveModel)
         ASSERT_EQ(0, ftmIO_readExtraInfo(text, &back));
         EXPECT_EQ(c.toggle, back.settings.fontToggle) << c.font;
         EXPECT_EQ(c.group, back.settings.symbology.fontGroup) << c.font;
-        if (c.toggle)
+        if (c.toggle) {
             EXPECT_STREQ(c.font, back.settings.symbology.fontName);
+        }
         tlStringDynamic_free(&text);
     }
 }

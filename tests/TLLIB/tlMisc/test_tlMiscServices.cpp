@@ -194,8 +194,9 @@ TEST_F(HostInformation, ProductNameFromTheEngineName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.engine ? utf8(c.engine) : "(none)");
         msCfgVar_undefine(u"_ENGINENAME");
-        if (c.engine)
+        if (c.engine) {
             ASSERT_EQ(msCfgVar_define(u"_ENGINENAME", c.engine, CFGLEVEL_System), 0);
+        }
         EXPECT_EQ(std::u16string(tlMisc_getMSFormatString(c.flag)), c.expected);
     }
     // One static buffer: the next call overwrites it.
