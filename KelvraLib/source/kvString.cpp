@@ -1,4 +1,5 @@
 #include "kvString.h"
+#include "kvStringInternal.h"
 #include "tlFormat.h"
 
 #include <cctype>
@@ -991,6 +992,14 @@ int readMember(std::basic_string<C>& member, const C* source, const C* skip, con
     return consumed;
 }
 
+template <typename C> std::string asciiOf(const std::basic_string<C>& s)
+{
+    std::string narrow;
+    for (C c : s)
+        narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
+    return narrow;
+}
+
 // _stricmp: equal ignoring case (both characters lowered).
 bool equalNoCase(const std::string& a, const std::string& b)
 {
@@ -1141,11 +1150,8 @@ template <typename C> int buildBitMask(byte* mask, const C* list, int byteCount,
         if (consumed <= 0)
             break;
         p += consumed;
-        std::string narrow;
-        for (C c : member)
-            narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
         long long from, to;
-        if (!bitMaskMember(narrow, from, to))
+        if (!bitMaskMember(asciiOf(member), from, to))
             continue;
         from = std::max(from, firstValue);
         to = std::min(to, lastValue);
@@ -1184,6 +1190,25 @@ std::string bitMaskText(const byte* mask, int byteCount, int base)
 
 } // namespace kvwild
 } // namespace
+
+// ---- rules shared with kvStringAsList --------------------------------------------------
+
+int kvString_readMember(std::string& member, const char* source, const char* skip, const char* trim,
+                        const char* drop, const char* separators, const char* quotes)
+{
+    return kvwild::readMember(member, source, skip, trim, drop, separators, quotes);
+}
+
+int kvString_readMember(std::u16string& member, const WChar* source, const WChar* skip, const WChar* trim,
+                        const WChar* drop, const WChar* separators, const WChar* quotes)
+{
+    return kvwild::readMember(member, source, skip, trim, drop, separators, quotes);
+}
+
+bool kvString_isInteger(const std::string& text) { return kvwild::isInteger(text); }
+bool kvString_isInteger(const std::u16string& text) { return kvwild::isInteger(text); }
+std::string kvString_asciiOf(const std::string& text) { return kvwild::asciiOf(text); }
+std::string kvString_asciiOf(const std::u16string& text) { return kvwild::asciiOf(text); }
 
 // ---- wildcard matching ---------------------------------------------------------------
 
