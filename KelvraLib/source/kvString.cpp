@@ -1341,11 +1341,12 @@ int kvString_expandFirstWildcard(char* out, const char* pattern, const char* tex
         // to where the piece would begin if it ended the text.
         bool placed = false;
         if (!pieces.pieceEndsPattern) {
-            const kvwild::Row rest = kvwild::Matcher<char>(pieces.wildcard + 1, std::strlen(pieces.wildcard + 1), from,
-                                                           std::strlen(from), 1, true)
-                                         .rowFromEachPosition();
-            for (size_t n = rest.size(); n-- > 0 && !placed;)
-                if (rest[n]) {
+            // Entry n: whether the pattern's rest matches the text from n on.
+            const char* rest = pieces.wildcard + 1;
+            const kvwild::Row matches =
+                kvwild::Matcher<char>(rest, std::strlen(rest), from, std::strlen(from), 1, true).rowFromEachPosition();
+            for (size_t n = matches.size(); n-- > 0 && !placed;)
+                if (matches[n]) {
                     count = n;
                     placed = true;
                 }
