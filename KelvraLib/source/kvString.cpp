@@ -1,5 +1,6 @@
 // kvString: tokens, copies, compares and editing of text; the utility library's wildcard matcher and list strings.
 #include "kvString.h"
+#include "kvStringInternal.h"
 #include "tlFormat.h"
 
 #include <cctype>
@@ -537,6 +538,7 @@ void FilterNonANSIWChar(WChar* text)
 // =====================================================================================
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -546,12 +548,15 @@ void FilterNonANSIWChar(WChar* text)
 namespace {
 namespace kvwild {
 
-// Which matcher a nested match goes through.
+// Which matcher a call goes through. The plain and the Ext forms give the
+// same answers: the plain form's look-ahead before a run of "|" only prunes
+// (whatever matches after the run also occurs somewhere in the rest of the
+// text), so it never changes a result and the tables below leave it out.
 enum class Variant
 {
     Plain,   // kvString_matchWithWildcards
     Ext,     // kvString_matchWithWildcardsExtA / ExtW
-    Plus,    // kvString_matchWithWildcardsPlus (nested matches are Plain)
+    Plus,    // kvString_matchWithWildcardsPlus (only its own walk; what it calls is Plain)
 };
 
 constexpr size_t npos = static_cast<size_t>(-1);
@@ -595,17 +600,6 @@ template <typename C> bool contains(const C* s, size_t n, int c)
     return false;
 }
 
-template <typename C>
-bool match(const C* p, size_t pn, const C* t, size_t tn, int level, bool caseSensitive, Variant variant);
-
-// The whole text piece against the whole pattern piece, through the matcher
-// that the variant recurses through.
-template <typename C>
-bool nested(const C* p, size_t pn, const C* t, size_t tn, int level, bool caseSensitive, Variant variant)
-{
-    return match(p, pn, t, tn, level, caseSensitive, variant == Variant::Plus ? Variant::Plain : variant);
-}
-
 // How many text characters an alternative without "*" and "|" takes.
 template <typename C> size_t alternativeLength(const C* alt, size_t n, Variant variant)
 {
@@ -647,137 +641,305 @@ bool inCharacterSet(const C* s, size_t n, int c, bool caseSensitive, Variant var
     return false;
 }
 
-template <typename C>
-bool match(const C* p, size_t pn, const C* t, size_t tn, int level, bool caseSensitive, Variant variant)
+// ---- the matcher as tables over text positions ------------------------------------------
+//
+// A pattern is a sequence of elements: one character, or a closed bracket
+// from "[" to its "]". The matcher walks the elements from the left; a "*"
+// tries the rest of the pattern from every later text position and a "|"
+// tries it with and without one character, both by calling the matcher on
+// the rest. Such a call depends only on where it starts in the pattern and
+// in the text, so instead of walking (exponential on "*a*a*a..." or runs of
+// "|") the elements are taken from the last to the first, each filling a
+// row: entry j tells whether the pattern from that element matches the text
+// from position j. Each row is built from the row of the element after it,
+// so two rows of text length are held at a time.
+//
+// Alternatives "[ab,c*]" take the piece of the first alternative that
+// matches at the position, an alternative with "*" or "|" its longest
+// piece, and the walk goes on after it without trying the others. An
+// alternative holds no comma, so it has no alternatives of its own; the
+// longest piece it matches from each position is a row of its own, built
+// the same way with the end position in place of the flag.
+
+enum class Kind
 {
-    if (level <= 0) {
-        if (pn != tn)
-            return false;
-        for (size_t k = 0; k < pn; ++k)
-            if (p[k] != t[k])
-                return false;
-        return true;
-    }
-    size_t i = 0, j = 0;
-    while (i < pn) {
+    Literal,         // takes one equal character
+    LetterOrDigit,   // "?"
+    Star,            // "*"
+    Optional,        // "|" (level 3 and above)
+    Set,             // "[...]", "[^...]"
+    Alternatives,    // "[ab,cd]" (level 3 and above)
+};
+
+struct Element
+{
+    Kind kind = Kind::Literal;
+    size_t at = 0;    // its first pattern character
+    size_t end = 0;   // one past its last
+    size_t from = 0;  // a bracket's content, without a leading "^"
+    size_t to = 0;
+    bool negated = false;
+};
+
+// The elements of a pattern at a level (above 0). Without alternatives a
+// bracket with commas is a set: the pieces of an alternative hold no comma,
+// so this only says that an alternative never nests.
+template <typename C> std::vector<Element> elementsOf(const C* p, size_t pn, int level, bool alternatives)
+{
+    std::vector<Element> out;
+    for (size_t i = 0; i < pn;) {
+        Element e;
+        e.at = i;
+        e.end = i + 1;
         const int pc = code(p[i]);
+        const size_t close = pc == '[' && level >= 2 ? closingBracket(p, pn, i) : npos;
         if (pc == '?') {
-            if (j >= tn || !isLetterOrDigit(code(t[j])))
-                return false;
-            ++i;
-            ++j;
-            continue;
+            e.kind = Kind::LetterOrDigit;
+        } else if (pc == '*') {
+            e.kind = Kind::Star;
+        } else if (close != npos) {
+            e.from = i + 1;
+            e.to = close;
+            e.end = close + 1;
+            e.negated = e.to > e.from && code(p[e.from]) == '^';
+            if (e.negated)
+                ++e.from;
+            const size_t cn = e.to - e.from;
+            const bool commas = level >= 3 && cn > 1 && contains(p + e.from + 1, cn - 1, ',');
+            e.kind = commas && alternatives ? Kind::Alternatives : Kind::Set;
+        } else if (pc == '|' && level >= 3) {
+            e.kind = Kind::Optional;
         }
-        if (pc == '*') {
-            while (i + 1 < pn && code(p[i + 1]) == '*')   // "**" is "*"
-                ++i;
-            if (i + 1 == pn)
-                return true;
-            for (size_t k = j; k <= tn; ++k)
-                if (nested(p + i + 1, pn - i - 1, t + k, tn - k, level, caseSensitive, variant))
-                    return true;
-            return false;
-        }
-        if (pc == '[' && level >= 2) {
-            size_t close = closingBracket(p, pn, i);
-            if (close != npos) {
-                const C* content = p + i + 1;
-                size_t cn = close - i - 1;
-                bool negated = cn > 0 && code(content[0]) == '^';
-                if (negated) {
-                    ++content;
-                    --cn;
-                }
-                if (level >= 3 && cn > 1 && contains(content + 1, cn - 1, ',')) {
-                    // Alternatives, tried in order; the first that matches takes its piece.
-                    bool matched = false, endsInStar = false;
-                    size_t taken = 0;
-                    for (size_t a = 0; a <= cn && !matched;) {
-                        size_t b = a;
-                        while (b < cn && code(content[b]) != ',')
-                            ++b;
-                        const C* alt = content + a;
-                        size_t an = b - a;
-                        if (contains(alt, an, '*') || contains(alt, an, '|')) {
-                            for (size_t len = tn - j;; --len) {
-                                if (nested(alt, an, t + j, len, level, caseSensitive, variant)) {
-                                    matched = true;
-                                    taken = len;
-                                    break;
-                                }
-                                if (len == 0)
-                                    break;
-                            }
-                        } else {
-                            size_t len = alternativeLength(alt, an, variant);
-                            if (len <= tn - j && nested(alt, an, t + j, len, level, caseSensitive, variant)) {
-                                matched = true;
-                                taken = len;
-                            }
-                        }
-                        if (matched)
-                            endsInStar = an > 0 && code(alt[an - 1]) == '*';
-                        a = b + 1;
-                    }
-                    if (matched) {
-                        if (negated)
-                            return false;
-                        if (close + 1 == pn && endsInStar)
-                            return true;
-                        j += taken;
-                    } else {
-                        if (!negated || j >= tn)
-                            return false;
-                        ++j;
-                    }
-                } else {
-                    if (j >= tn)
-                        return false;
-                    if (inCharacterSet(content, cn, code(t[j]), caseSensitive, variant) == negated)
-                        return false;
-                    ++j;
-                }
-                i = close + 1;
-                continue;
-            }
-            // Not closed: the "[" is an ordinary character.
-        }
-        if (pc == '|' && level >= 3) {
-            if (i + 1 == pn)
-                return tn - j <= 1;
-            if (variant != Variant::Ext && code(p[i + 1]) == '|' && (i == 0 || code(p[i - 1]) != '|')) {
-                // Before a run of optional characters: the rest after the run
-                // must occur somewhere in the remaining text.
-                size_t r = i;
-                while (r < pn && code(p[r]) == '|')
-                    ++r;
-                bool found = r == pn;
-                for (size_t k = j; k <= tn && !found; ++k)
-                    found = nested(p + r, pn - r, t + k, tn - k, level, caseSensitive, variant);
-                if (!found)
-                    return false;
-            }
-            if (nested(p + i + 1, pn - i - 1, t + j, tn - j, level, caseSensitive, variant))
-                return true;
-            if (j >= tn)
-                return false;
-            ++i;
-            ++j;
-            continue;
-        }
-        if (j >= tn || !sameChar(pc, code(t[j]), caseSensitive))
-            return false;
-        ++i;
-        ++j;
+        out.push_back(e);
+        i = e.end;
     }
-    return j == tn;
+    return out;
 }
+
+using Row = std::vector<unsigned char>;   // a flag per text position 0..text length
+using Ends = std::vector<ptrdiff_t>;      // an end position per text position, -1 for none
+
+// The alternative a bracket takes at each text position: the characters it
+// takes (-1 when none matches) and whether it ends in "*".
+struct Choices
+{
+    Ends taken;
+    Row endsInStar;
+};
+
+template <typename C> class Matcher
+{
+public:
+    Matcher(const C* pattern, size_t patternLength, const C* text, size_t textLength, int level,
+            bool caseSensitive)
+        : p_(pattern), pn_(patternLength), t_(text), tn_(textLength), level_(level), cs_(caseSensitive),
+          elements_(elementsOf(pattern, patternLength, level, true))
+    {
+    }
+
+    // Entry j: whether the pattern matches the text from position j.
+    Row rowFromEachPosition() const
+    {
+        Row called = lastRow();
+        Row row(tn_ + 1);
+        for (size_t k = elements_.size(); k-- > 0;) {
+            fillRow(elements_[k], Variant::Plain, called, called, row);
+            called.swap(row);
+        }
+        return called;
+    }
+
+    bool matches(Variant variant) const
+    {
+        return variant == Variant::Plus ? plusMatches() : rowFromEachPosition()[0] != 0;
+    }
+
+private:
+    const C* p_;
+    size_t pn_;
+    const C* t_;
+    size_t tn_;
+    int level_;
+    bool cs_;
+    std::vector<Element> elements_;
+
+    Row lastRow() const
+    {
+        Row row(tn_ + 1, 0);
+        row[tn_] = 1;
+        return row;
+    }
+
+    // Does the element (one character wide) take text character c?
+    bool takes(const C* p, const Element& e, int c, Variant rules) const
+    {
+        switch (e.kind) {
+        case Kind::LetterOrDigit:
+            return isLetterOrDigit(c);
+        case Kind::Set:
+            return inCharacterSet(p + e.from, e.to - e.from, c, cs_, rules) != e.negated;
+        default:
+            return sameChar(code(p[e.at]), c, cs_);
+        }
+    }
+
+    // The row of one element from the rows after it: walked goes on after
+    // the element within the same walk, called is the rest of the pattern
+    // as a call of its own (what "*" and "|" try).
+    void fillRow(const Element& e, Variant rules, const Row& walked, const Row& called, Row& out) const
+    {
+        switch (e.kind) {
+        case Kind::Star: {
+            unsigned char any = 0;
+            for (size_t j = tn_ + 1; j-- > 0;)
+                out[j] = any = static_cast<unsigned char>(any | called[j]);
+            return;
+        }
+        case Kind::Optional:
+            for (size_t j = 0; j <= tn_; ++j)
+                out[j] = called[j] || (j < tn_ && walked[j + 1]);
+            return;
+        case Kind::Alternatives:
+            alternativesRow(e, rules, walked, out);
+            return;
+        default:
+            for (size_t j = 0; j <= tn_; ++j)
+                out[j] = j < tn_ && takes(p_, e, code(t_[j]), rules) && walked[j + 1];
+            return;
+        }
+    }
+
+    void alternativesRow(const Element& e, Variant rules, const Row& walked, Row& out) const
+    {
+        const Choices choices = choose(e, rules);
+        for (size_t j = 0; j <= tn_; ++j) {
+            const ptrdiff_t taken = choices.taken[j];
+            if (e.negated)
+                out[j] = taken < 0 && j < tn_ && walked[j + 1];
+            else if (taken < 0)
+                out[j] = 0;
+            else
+                out[j] = (e.end == pn_ && choices.endsInStar[j]) || walked[j + static_cast<size_t>(taken)];
+        }
+    }
+
+    // Tries the alternatives in order at every text position.
+    Choices choose(const Element& e, Variant rules) const
+    {
+        Choices choices{Ends(tn_ + 1, -1), Row(tn_ + 1, 0)};
+        for (size_t a = e.from; a <= e.to;) {
+            size_t b = a;
+            while (b < e.to && code(p_[b]) != ',')
+                ++b;
+            const C* alt = p_ + a;
+            const size_t an = b - a;
+            const bool open = contains(alt, an, '*') || contains(alt, an, '|');
+            const Ends ends = open ? longestEnds(alt, an) : exactEnds(alt, an, alternativeLength(alt, an, rules));
+            const unsigned char star = an > 0 && code(alt[an - 1]) == '*';
+            for (size_t j = 0; j <= tn_; ++j)
+                if (choices.taken[j] < 0 && ends[j] >= 0) {
+                    choices.taken[j] = ends[j] - static_cast<ptrdiff_t>(j);
+                    choices.endsInStar[j] = star;
+                }
+            a = b + 1;
+        }
+        return choices;
+    }
+
+    // An alternative without "*" and "|": each element takes one character,
+    // so it matches exactly `count` characters when it has that many
+    // elements and each takes its character.
+    Ends exactEnds(const C* alt, size_t an, size_t count) const
+    {
+        Ends ends(tn_ + 1, -1);
+        const std::vector<Element> parts = elementsOf(alt, an, level_, false);
+        if (parts.size() != count)
+            return ends;
+        for (size_t j = 0; j + count <= tn_; ++j) {
+            size_t k = 0;
+            while (k < count && takes(alt, parts[k], code(t_[j + k]), Variant::Plain))
+                ++k;
+            if (k == count)
+                ends[j] = static_cast<ptrdiff_t>(j + count);
+        }
+        return ends;
+    }
+
+    // An alternative with "*" or "|": the furthest text position that a
+    // match from each position can end at.
+    Ends longestEnds(const C* alt, size_t an) const
+    {
+        const std::vector<Element> parts = elementsOf(alt, an, level_, false);
+        Ends next(tn_ + 1), row(tn_ + 1);
+        for (size_t j = 0; j <= tn_; ++j)
+            next[j] = static_cast<ptrdiff_t>(j);
+        for (size_t k = parts.size(); k-- > 0;) {
+            const Element& e = parts[k];
+            if (e.kind == Kind::Star) {
+                ptrdiff_t furthest = -1;
+                for (size_t j = tn_ + 1; j-- > 0;)
+                    row[j] = furthest = std::max(furthest, next[j]);
+            } else if (e.kind == Kind::Optional) {
+                for (size_t j = 0; j <= tn_; ++j)
+                    row[j] = std::max(next[j], j < tn_ ? next[j + 1] : ptrdiff_t(-1));
+            } else {
+                for (size_t j = 0; j <= tn_; ++j)
+                    row[j] = j < tn_ && takes(alt, e, code(t_[j]), Variant::Plain) ? next[j + 1] : -1;
+            }
+            next.swap(row);
+        }
+        return next;
+    }
+
+    // The Plus form walks with its own set rules while what it calls
+    // matches by the plain rules, so it keeps a second row of its walk. Its
+    // look-ahead before a run of "|" can refuse a text that its walk would
+    // take, so it is kept: the rest after the run must match (plain rules)
+    // from some position on.
+    bool plusMatches() const
+    {
+        Row called = lastRow(), walked = lastRow();
+        Row row(tn_ + 1), walkRow(tn_ + 1), afterRun;
+        for (size_t k = elements_.size(); k-- > 0;) {
+            const Element& e = elements_[k];
+            if (e.kind == Kind::Optional && (k + 1 == elements_.size() || elements_[k + 1].kind != Kind::Optional))
+                afterRun = somewhereFrom(e.end == pn_ ? Row(tn_ + 1, 1) : called);
+            fillRow(e, Variant::Plus, walked, called, walkRow);
+            if (e.kind == Kind::Optional && startsRun(e.at))
+                for (size_t j = 0; j <= tn_; ++j)
+                    walkRow[j] = walkRow[j] && afterRun[j];
+            fillRow(e, Variant::Plain, called, called, row);
+            walked.swap(walkRow);
+            called.swap(row);
+        }
+        return walked[0] != 0;
+    }
+
+    // Entry j: whether row holds a flag at j or after.
+    Row somewhereFrom(const Row& row) const
+    {
+        Row out(tn_ + 1);
+        unsigned char any = 0;
+        for (size_t j = tn_ + 1; j-- > 0;)
+            out[j] = any = static_cast<unsigned char>(any | row[j]);
+        return out;
+    }
+
+    // The first "|" of a run of two or more.
+    bool startsRun(size_t at) const
+    {
+        return at + 1 < pn_ && code(p_[at + 1]) == '|' && (at == 0 || code(p_[at - 1]) != '|');
+    }
+};
 
 template <typename C> int matchEntry(const C* pattern, const C* text, int level, int caseSensitive, Variant variant)
 {
     if (!pattern || !text)
         return 0;
-    return match(pattern, length(pattern), text, length(text), level, caseSensitive != 0, variant) ? 1 : 0;
+    const size_t pn = length(pattern), tn = length(text);
+    if (level <= 0)
+        return pn == tn && std::equal(pattern, pattern + pn, text) ? 1 : 0;
+    return Matcher<C>(pattern, pn, text, tn, level, caseSensitive != 0).matches(variant) ? 1 : 0;
 }
 
 // Level-1 pieces of a pattern: the literal prefix before its first wildcard,
@@ -829,6 +991,14 @@ int readMember(std::basic_string<C>& member, const C* source, const C* skip, con
     tokenExt(buffer.data(), source, skip, trim, drop, separators, quotes);
     member.assign(buffer.data());
     return consumed;
+}
+
+template <typename C> std::string asciiOf(const std::basic_string<C>& s)
+{
+    std::string narrow;
+    for (C c : s)
+        narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
+    return narrow;
 }
 
 // _stricmp: equal ignoring case (both characters lowered).
@@ -981,11 +1151,8 @@ template <typename C> int buildBitMask(byte* mask, const C* list, int byteCount,
         if (consumed <= 0)
             break;
         p += consumed;
-        std::string narrow;
-        for (C c : member)
-            narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
         long long from, to;
-        if (!bitMaskMember(narrow, from, to))
+        if (!bitMaskMember(asciiOf(member), from, to))
             continue;
         from = std::max(from, firstValue);
         to = std::min(to, lastValue);
@@ -1024,6 +1191,25 @@ std::string bitMaskText(const byte* mask, int byteCount, int base)
 
 } // namespace kvwild
 } // namespace
+
+// ---- rules shared with kvStringAsList --------------------------------------------------
+
+int kvString_readMember(std::string& member, const char* source, const char* skip, const char* trim,
+                        const char* drop, const char* separators, const char* quotes)
+{
+    return kvwild::readMember(member, source, skip, trim, drop, separators, quotes);
+}
+
+int kvString_readMember(std::u16string& member, const WChar* source, const WChar* skip, const WChar* trim,
+                        const WChar* drop, const WChar* separators, const WChar* quotes)
+{
+    return kvwild::readMember(member, source, skip, trim, drop, separators, quotes);
+}
+
+bool kvString_isInteger(const std::string& text) { return kvwild::isInteger(text); }
+bool kvString_isInteger(const std::u16string& text) { return kvwild::isInteger(text); }
+std::string kvString_asciiOf(const std::string& text) { return kvwild::asciiOf(text); }
+std::string kvString_asciiOf(const std::u16string& text) { return kvwild::asciiOf(text); }
 
 // ---- wildcard matching ---------------------------------------------------------------
 
@@ -1125,8 +1311,10 @@ char* kvString_findSubStringWithWildcards(const char* text, const char* pattern,
         if (*pieces.wildcard == '?') {
             if (*after && std::strncmp(after + 1, pieces.piece.c_str(), pieces.piece.size()) == 0)
                 return const_cast<char*>(at);
-        } else if (std::strstr(after, pieces.piece.c_str())) {
-            return const_cast<char*>(at);
+        } else {
+            // A later occurrence leaves less text for the piece: when it is
+            // not after this one, it is after none.
+            return std::strstr(after, pieces.piece.c_str()) ? const_cast<char*>(at) : nullptr;
         }
         if (!*at)
             return nullptr;
@@ -1152,11 +1340,14 @@ int kvString_expandFirstWildcard(char* out, const char* pattern, const char* tex
         // "*": as far as the rest of the pattern still matches the rest of
         // the text; when the pattern's rest is the literal piece this is up
         // to where the piece would begin if it ended the text.
-        const size_t available = std::strlen(from);
         bool placed = false;
         if (!pieces.pieceEndsPattern) {
-            for (size_t n = available + 1; n-- > 0 && !placed;)
-                if (kvString_matchWithWildcards(pieces.wildcard + 1, from + n, 1, 1)) {
+            // Entry n: whether the pattern's rest matches the text from n on.
+            const char* rest = pieces.wildcard + 1;
+            const kvwild::Row matches =
+                kvwild::Matcher<char>(rest, std::strlen(rest), from, std::strlen(from), 1, true).rowFromEachPosition();
+            for (size_t n = matches.size(); n-- > 0 && !placed;)
+                if (matches[n]) {
                     count = n;
                     placed = true;
                 }

@@ -141,7 +141,8 @@ void FilterNonANSIWChar(WChar* text);
 // ranges "a-z"; 3 and above also "|" (one optional character) and comma
 // alternatives in brackets "[ab,cd]". A "[" without its closing "]" is an
 // ordinary character. Case flag 1 compares exactly, 0 after toupper; level 0
-// always compares exactly.
+// always compares exactly. The time grows with the pattern's length times
+// the text's and the memory with the text's length, whatever the pattern.
 //
 // 1 when the whole text matches the pattern, else 0 (also for null).
 int kvString_matchWithWildcards(const char* pattern, const char* text, int level, int caseSensitive);

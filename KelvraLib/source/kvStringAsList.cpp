@@ -3,47 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "kvString.h"
+#include "kvStringInternal.h"
 
 namespace {
-
-inline int tokenExt(char* out, const char* source, const char* skip, const char* trim, const char* drop,
-                    const char* separators, const char* quotes)
-{
-    return kvString_getTokenExtA(out, source, skip, trim, drop, separators, nullptr, quotes);
-}
-inline int tokenExt(WChar* out, const WChar* source, const WChar* skip, const WChar* trim, const WChar* drop,
-                    const WChar* separators, const WChar* quotes)
-{
-    return kvString_getTokenExtW(out, source, skip, trim, drop, separators, nullptr, quotes);
-}
-
-// Reads one member into a string of its own size; the characters consumed.
-template <typename C>
-int readMember(std::basic_string<C>& member, const C* source, const C* skip, const C* trim, const C* drop,
-               const C* separators, const C* quotes)
-{
-    member.clear();
-    int consumed = tokenExt(static_cast<C*>(nullptr), source, skip, trim, drop, separators, quotes);
-    if (consumed <= 0)
-        return 0;
-    std::vector<C> buffer(static_cast<size_t>(consumed) + 1, C(0));
-    tokenExt(buffer.data(), source, skip, trim, drop, separators, quotes);
-    member.assign(buffer.data());
-    return consumed;
-}
-
-// Numbers are ASCII; anything else only has to stop atof.
-std::string asciiOf(const std::string& s) { return s; }
-std::string asciiOf(const std::u16string& s)
-{
-    std::string out;
-    for (WChar c : s)
-        out.push_back(c < 128 ? static_cast<char>(c) : '?');
-    return out;
-}
 
 template <typename C> int findDouble(double value, const C* list, const C* separators, double tolerance)
 {
@@ -53,18 +17,16 @@ template <typename C> int findDouble(double value, const C* list, const C* separ
     std::basic_string<C> member;
     int position = 0;
     for (;;) {
-        int consumed = readMember(member, list + position, blank, blank, static_cast<const C*>(nullptr), separators,
-                                  static_cast<const C*>(nullptr));
+        int consumed = kvString_readMember(member, list + position, blank, blank, static_cast<const C*>(nullptr),
+                                           separators, static_cast<const C*>(nullptr));
         if (consumed <= 0)
             return -1;
         position += consumed;
-        if (!member.empty() && std::fabs(std::atof(asciiOf(member).c_str()) - value) < tolerance)
+        if (!member.empty() && std::fabs(std::atof(kvString_asciiOf(member).c_str()) - value) < tolerance)
             return position;
     }
 }
 
-inline int isNumericExt(const char* s) { return kvString_isNumericExtA(s, 1, 0, 1); }
-inline int isNumericExt(const WChar* s) { return kvString_isNumericExtW(s, 1, 0, 1); }
 inline int validRange(const char* m, int* low, int* high, int* isRange)
 {
     return kvString_isValidNumericRangeA(m, 1, low, high, isRange);
@@ -90,18 +52,13 @@ int matchInRange(const C* list, const C* text, int level, const C* skip, const C
         *isRange = 0;
     if (!list || !text)
         return 0;
-    // An integer text (digits, optional leading "-").
-    bool numeric = isNumericExt(text) != 0;
-    if (numeric) {
-        numeric = false;
-        for (const C* p = text; *p; ++p)
-            numeric = numeric || (*p >= '0' && *p <= '9');
-    }
-    const long long value = numeric ? std::atoll(asciiOf(std::basic_string<C>(text)).c_str()) : 0;
+    const std::basic_string<C> whole(text);
+    const bool numeric = kvString_isInteger(whole);
+    const long long value = numeric ? std::atoll(kvString_asciiOf(whole).c_str()) : 0;
     const int entryLow = low ? *low : 0, entryHigh = high ? *high : 0;
     std::basic_string<C> member;
     for (const C* p = list;;) {
-        int consumed = readMember(member, p, skip, trim, drop, separators, quotes);
+        int consumed = kvString_readMember(member, p, skip, trim, drop, separators, quotes);
         if (consumed <= 0)
             return 0;
         p += consumed;

@@ -90,6 +90,63 @@ TEST(KvWildcard, PlusTakesWildcardsInSetsAsAnyCharacter)
     EXPECT_EQ(kvString_matchWithWildcardsPlus("[a[b-d],xy]z", "xyz", 3, 1), 1);
 }
 
+// Patterns on which a walk that backtracks without memory takes time
+// exponential in the number of wildcards; the answers are what the rules
+// give.
+std::string repeated(const char* piece, int times)
+{
+    std::string out;
+    for (int k = 0; k < times; ++k)
+        out += piece;
+    return out;
+}
+
+TEST(KvWildcard, RunsOfOptionalCharactersKeepTheirResults)
+{
+    const std::string bars = std::string(40, '|') + "b";
+    const std::string fits = std::string(30, 'a') + "b", tooLong = std::string(41, 'a') + "b";
+    const std::string noB(60, 'a');
+    EXPECT_EQ(kvString_matchWithWildcardsExtA(bars.c_str(), fits.c_str(), 3, 1), 1);
+    EXPECT_EQ(kvString_matchWithWildcardsExtA(bars.c_str(), tooLong.c_str(), 3, 1), 0);
+    EXPECT_EQ(kvString_matchWithWildcardsExtA(bars.c_str(), noB.c_str(), 3, 1), 0);
+    EXPECT_EQ(kvString_matchWithWildcards(bars.c_str(), tooLong.c_str(), 3, 1), 0);
+    const std::u16string wideBars(bars.begin(), bars.end()), wideTooLong(tooLong.begin(), tooLong.end());
+    EXPECT_EQ(kvString_matchWithWildcardsExtW(wideBars.c_str(), wideTooLong.c_str(), 3, 1), 0);
+
+    // "*|a" twelve times: the text of forty "a" matches; with a "b" after it
+    // nothing can take the "b".
+    const std::string starBars = repeated("*|a", 12);
+    const std::string as(40, 'a'), asThenB = std::string(40, 'a') + "b";
+    EXPECT_EQ(kvString_matchWithWildcards(starBars.c_str(), as.c_str(), 3, 1), 1);
+    EXPECT_EQ(kvString_matchWithWildcards(starBars.c_str(), asThenB.c_str(), 3, 1), 0);
+    EXPECT_EQ(kvString_matchWithWildcardsPlus(starBars.c_str(), asThenB.c_str(), 3, 1), 0);
+    EXPECT_EQ(kvString_matchWithWildcardsExtA(starBars.c_str(), asThenB.c_str(), 3, 1), 0);
+}
+
+TEST(KvWildcard, ManyStarsAgainstALongTextKeepTheirResults)
+{
+    const std::string stars = repeated("*a", 100), starsThenB = stars + "b";
+    const std::string text(10000, 'a');
+    EXPECT_EQ(kvString_matchWithWildcards(stars.c_str(), text.c_str(), 1, 1), 1);
+    EXPECT_EQ(kvString_matchWithWildcards(starsThenB.c_str(), text.c_str(), 1, 1), 0);
+    EXPECT_EQ(kvString_matchWithWildcardsExtA(starsThenB.c_str(), text.c_str(), 3, 1), 0);
+    EXPECT_EQ(kvString_matchWithWildcardsPlus(starsThenB.c_str(), text.c_str(), 3, 1), 0);
+    const std::u16string wideStars(starsThenB.begin(), starsThenB.end()), wideText(text.begin(), text.end());
+    EXPECT_EQ(kvString_matchWithWildcardsExtW(wideStars.c_str(), wideText.c_str(), 2, 0), 0);
+    // One "a" fewer than the pattern asks for.
+    EXPECT_EQ(kvString_matchWithWildcards(stars.c_str(), std::string(99, 'a').c_str(), 1, 1), 0);
+
+    // Replacing through the first "*": it stands for the text before the
+    // "b" from which the rest of the pattern matches.
+    const std::string pattern = "*b" + stars;
+    const std::string named = std::string(300, 'c') + "b" + std::string(9699, 'a');
+    char out[600];
+    EXPECT_EQ(kvString_replaceWithWildcards(named.c_str(), out, pattern.c_str(), "<*>", 1), 0);
+    EXPECT_EQ(std::string(out), "<" + std::string(300, 'c') + ">");
+    EXPECT_EQ(kvString_replaceWithWildcards(named.c_str(), out, (pattern + "z").c_str(), "<*>", 1), 0x8000);
+    EXPECT_STREQ(out, "");
+}
+
 TEST(KvWildcard, SubStringLenCountsCharactersOfABracketContent)
 {
     EXPECT_EQ(kvString_matchWithWildcardsSubStringLen("abc]xyz", nullptr), 3);

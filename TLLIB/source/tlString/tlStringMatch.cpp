@@ -157,46 +157,138 @@ template <class C> bool isRegExT(const C* pattern, int level)
     return false;
 }
 
-// Matches a whole text against a whole pattern by walking the pattern with
-// backtracking. Failed (pattern position, text position) pairs are remembered,
-// so "*" runs and alternatives stay polynomial. When spans are asked for, the
-// piece of text that each top-level wildcard ("*", "?", "|") covered in the
-// match is recorded by the wildcard's ordinal.
-template <class C> class WildcardWalk
+// Matching a whole text against a whole pattern.
+//
+// A pattern is a sequence of elements: one character, or a closed set from
+// "[" to its "]". Whether the pattern from an element on matches the text
+// from a position on depends only on those two places, so the elements are
+// taken from the last to the first, each filling a row over the text
+// positions from the row of the element after it: "*" holds where that row
+// holds at the position or later, "|" where it holds at the position or
+// the next, a character or set where the character is taken and the row
+// holds at the next position. Two rows of text length are held at a time;
+// time is the pattern's length times the text's.
+//
+// Alternatives "[ABC,DEF]" hold where one of them matches a beginning of
+// the remaining text after which the row after the set holds: each
+// alternative is a pattern of its own whose rows start from that row
+// instead of the end of the text. An alternative holds no comma, so it has
+// no alternatives of its own. A negated set of alternatives takes one
+// character where no alternative matches any beginning.
+
+enum class WildcardKind
+{
+    Literal,
+    Any,          // "?"
+    Star,         // "*"
+    Optional,     // "|"
+    Set,          // "[...]", "[^...]"
+    Alternatives, // "[ABC,DEF]"
+};
+
+struct WildcardElement
+{
+    WildcardKind kind = WildcardKind::Literal;
+    size_t at = 0;   // first pattern character
+    size_t end = 0;  // one past the last
+    size_t from = 0; // a set's content, without a leading "^"
+    size_t to = 0;
+    bool negated = false;
+};
+
+template <class C> size_t closingBracket(const C* p, size_t pn, size_t open)
+{
+    int depth = 0;
+    for (size_t j = open; j < pn; ++j)
+    {
+        unsigned c = code(p[j]);
+        if (c == '[')
+            ++depth;
+        else if (c == ']' && --depth == 0)
+            return j;
+    }
+    return std::string::npos;
+}
+
+// The elements of a pattern at a level. Without alternatives a set holding
+// commas is a plain set (the pieces of an alternative hold no comma).
+template <class C>
+std::vector<WildcardElement> wildcardElements(const C* p, size_t pn, int level, bool alternatives)
+{
+    std::vector<WildcardElement> out;
+    for (size_t i = 0; i < pn;)
+    {
+        WildcardElement e;
+        e.at = i;
+        e.end = i + 1;
+        unsigned c = code(p[i]);
+        size_t close = level >= 2 && c == '[' ? closingBracket(p, pn, i) : std::string::npos;
+        if (level >= 1 && c == '?')
+            e.kind = WildcardKind::Any;
+        else if (level >= 1 && c == '*')
+            e.kind = WildcardKind::Star;
+        else if (level >= 3 && c == '|')
+            e.kind = WildcardKind::Optional;
+        else if (close != std::string::npos)
+        {
+            // A "[" that is never closed stands for itself.
+            e.from = i + 1;
+            e.to = close;
+            e.end = close + 1;
+            e.negated = e.from < e.to && code(p[e.from]) == '^';
+            if (e.negated)
+                ++e.from;
+            bool commas = false;
+            if (level >= 3)
+                for (size_t k = e.from + 1; k < e.to; ++k)
+                    commas = commas || code(p[k]) == ',';
+            e.kind = commas && alternatives ? WildcardKind::Alternatives : WildcardKind::Set;
+        }
+        out.push_back(e);
+        i = e.end;
+    }
+    return out;
+}
+
+// When spans are asked for, the piece of text that each top-level wildcard
+// ("*", "?", "|") covered is recorded by the wildcard's ordinal, for the
+// match a left-to-right walk finds first: "*" as short as it can be, "|"
+// empty when it can be, the first alternative that fits with its longest
+// piece. The rows of every element are then kept (a bit per cell) to walk
+// the match forward.
+template <class C> class WildcardMatch
 {
 public:
-    WildcardWalk(const C* pattern, size_t patternLength, const C* text, size_t textLength, int level,
-                 bool caseSensitive)
+    using Row = std::vector<unsigned char>; // a flag per text position 0..text length
+
+    WildcardMatch(const C* pattern, size_t patternLength, const C* text, size_t textLength, int level,
+                  bool caseSensitive)
         : p_(pattern), pn_(patternLength), t_(text), tn_(textLength), level_(level), cs_(caseSensitive)
     {
-        size_t cells = (pn_ + 1) * (tn_ + 1);
-        if (cells <= (size_t)1 << 24)
-            failed_.assign(cells, 0);
     }
 
-    bool run() { return at(0, 0); }
+    bool run() const { return rowBefore(p_, pn_, endRow(), nullptr)[0] != 0; }
 
-    bool runWithSpans(std::vector<std::pair<size_t, size_t>>& spans)
+    bool runWithSpans(std::vector<std::pair<size_t, size_t>>& spans) const
     {
-        ordinals_.assign(pn_, 0);
+        std::vector<WildcardElement> elements = wildcardElements(p_, pn_, level_, true);
+        std::vector<std::vector<bool>> rows;
+        rowBefore(p_, pn_, endRow(), &rows);
         size_t n = 0;
-        for (size_t i = 0; i < pn_; ++i)
-        {
-            if (level_ >= 2 && code(p_[i]) == '[')
-            {
-                size_t close = closingBracket(i);
-                if (close != std::string::npos)
-                {
-                    i = close;
-                    continue;
-                }
-            }
-            if (isWild(code(p_[i]), level_))
-                ordinals_[i] = n++;
-        }
+        for (const WildcardElement& e : elements)
+            n += isWildcard(e) ? 1 : 0;
         spans.assign(n, {std::string::npos, std::string::npos});
-        spans_ = &spans;
-        return at(0, 0);
+        if (!rows[0][0])
+            return false;
+        size_t ti = 0, w = 0;
+        for (size_t k = 0; k < elements.size(); ++k)
+        {
+            size_t from = ti;
+            ti = nextPosition(elements[k], ti, rows[k + 1]);
+            if (isWildcard(elements[k]))
+                spans[w++] = {from, ti};
+        }
+        return true;
     }
 
 private:
@@ -206,104 +298,170 @@ private:
     size_t tn_;
     int level_;
     bool cs_;
-    std::vector<unsigned char> failed_;
-    std::vector<size_t> ordinals_;
-    std::vector<std::pair<size_t, size_t>>* spans_ = nullptr;
 
-    bool covered(size_t pi, size_t from, size_t to)
+    static bool isWildcard(const WildcardElement& e)
     {
-        if (spans_)
-            (*spans_)[ordinals_[pi]] = {from, to};
-        return true;
+        return e.kind == WildcardKind::Any || e.kind == WildcardKind::Star || e.kind == WildcardKind::Optional;
     }
 
-    size_t closingBracket(size_t open) const
+    Row endRow() const
     {
-        int depth = 0;
-        for (size_t j = open; j < pn_; ++j)
+        Row row(tn_ + 1, 0);
+        row[tn_] = 1;
+        return row;
+    }
+
+    // The row at the start of pattern p whose last element is followed by
+    // the row end; with rows, every element's row is kept, the last one
+    // being end.
+    Row rowBefore(const C* p, size_t pn, const Row& end, std::vector<std::vector<bool>>* rows) const
+    {
+        std::vector<WildcardElement> elements = wildcardElements(p, pn, level_, true);
+        if (rows)
+            rows->assign(elements.size() + 1, std::vector<bool>(end.begin(), end.end()));
+        Row next = end, row(tn_ + 1);
+        for (size_t k = elements.size(); k-- > 0;)
         {
-            unsigned c = code(p_[j]);
-            if (c == '[')
-                ++depth;
-            else if (c == ']' && --depth == 0)
-                return j;
+            fillRow(p, elements[k], next, row);
+            next.swap(row);
+            if (rows)
+                (*rows)[k].assign(next.begin(), next.end());
         }
-        return std::string::npos;
+        return next;
     }
 
-    bool at(size_t pi, size_t ti)
+    // Does the one-character element e of pattern p take the character?
+    bool takes(const C* p, const WildcardElement& e, C ch) const
     {
-        if (pi == pn_)
-            return ti == tn_;
-        size_t cell = pi * (tn_ + 1) + ti;
-        if (!failed_.empty() && failed_[cell])
-            return false;
-        bool ok = step(pi, ti);
-        if (!ok && !failed_.empty())
-            failed_[cell] = 1;
-        return ok;
+        if (e.kind == WildcardKind::Any)
+            return true;
+        if (e.kind == WildcardKind::Set)
+            return inSet(p, e.from, e.to, ch) != e.negated;
+        return charEq(p[e.at], ch, cs_);
     }
 
-    bool step(size_t pi, size_t ti)
+    void fillRow(const C* p, const WildcardElement& e, const Row& next, Row& out) const
     {
-        unsigned c = code(p_[pi]);
-        if (level_ >= 1 && c == '?')
-            return ti < tn_ && at(pi + 1, ti + 1) && covered(pi, ti, ti + 1);
-        if (level_ >= 1 && c == '*')
+        switch (e.kind)
         {
-            if (pi + 1 == pn_)
-                return covered(pi, ti, tn_);
-            for (size_t k = ti; k <= tn_; ++k)
-                if (at(pi + 1, k))
-                    return covered(pi, ti, k);
-            return false;
-        }
-        if (level_ >= 3 && c == '|')
+        case WildcardKind::Star:
         {
-            if (at(pi + 1, ti))
-                return covered(pi, ti, ti);
-            return ti < tn_ && at(pi + 1, ti + 1) && covered(pi, ti, ti + 1);
+            unsigned char any = 0;
+            for (size_t j = tn_ + 1; j-- > 0;)
+                out[j] = any = (unsigned char)(any | next[j]);
+            return;
         }
-        if (level_ >= 2 && c == '[')
-        {
-            size_t close = closingBracket(pi);
-            // A "[" that is never closed stands for itself.
-            if (close != std::string::npos)
-                return set(pi + 1, close, ti);
+        case WildcardKind::Optional:
+            for (size_t j = 0; j <= tn_; ++j)
+                out[j] = next[j] || (j < tn_ && next[j + 1]);
+            return;
+        case WildcardKind::Alternatives:
+            alternativesRow(p, e, next, out);
+            return;
+        default:
+            for (size_t j = 0; j <= tn_; ++j)
+                out[j] = j < tn_ && takes(p, e, t_[j]) && next[j + 1];
+            return;
         }
-        return ti < tn_ && charEq(p_[pi], t_[ti], cs_) && at(pi + 1, ti + 1);
     }
 
-    // The set whose content is p_[from, close).
-    bool set(size_t from, size_t close, size_t ti)
+    // Calls f(alternative, length) for each non-empty alternative in order
+    // until f returns true.
+    template <class F> void eachAlternative(const C* p, const WildcardElement& e, F f) const
     {
-        bool negated = from < close && code(p_[from]) == '^';
-        if (negated)
-            ++from;
-        bool alternatives = false;
-        if (level_ >= 3)
-            for (size_t i = from + 1; i < close; ++i)
-                if (code(p_[i]) == ',')
-                    alternatives = true;
-        if (alternatives)
-            return alternativeSet(from, close, ti, negated);
-        if (ti >= tn_)
-            return false;
-        if (inSet(from, close, t_[ti]) == negated)
-            return false;
-        return at(close + 1, ti + 1);
+        size_t start = e.from;
+        for (size_t i = e.from; i <= e.to; ++i)
+        {
+            if (i < e.to && code(p[i]) != ',')
+                continue;
+            size_t an = i - start;
+            const C* alt = p + start;
+            start = i + 1;
+            if (an && f(alt, an))
+                return;
+        }
     }
 
-    bool inSet(size_t from, size_t to, C ch) const
+    void alternativesRow(const C* p, const WildcardElement& e, const Row& next, Row& out) const
+    {
+        // Negated: where an alternative matches a beginning of any length.
+        const Row anyEnd(tn_ + 1, 1);
+        Row found(tn_ + 1, 0);
+        eachAlternative(p, e, [&](const C* alt, size_t an) {
+            Row row = rowBefore(alt, an, e.negated ? anyEnd : next, nullptr);
+            for (size_t j = 0; j <= tn_; ++j)
+                found[j] = found[j] || row[j];
+            return false;
+        });
+        for (size_t j = 0; j <= tn_; ++j)
+            out[j] = e.negated ? !found[j] && j < tn_ && next[j + 1] : found[j];
+    }
+
+    // Where the match found first goes on after element e taken at text
+    // position ti, given the row after e.
+    size_t nextPosition(const WildcardElement& e, size_t ti, const std::vector<bool>& next) const
+    {
+        switch (e.kind)
+        {
+        case WildcardKind::Star:
+            while (!next[ti])
+                ++ti;
+            return ti;
+        case WildcardKind::Optional:
+            return next[ti] ? ti : ti + 1;
+        case WildcardKind::Alternatives:
+            if (!e.negated)
+                eachAlternative(p_, e, [&](const C* alt, size_t an) {
+                    Row reached = reachedFrom(alt, an, ti);
+                    for (size_t end = tn_ + 1; end-- > ti;)
+                        if (reached[end] && next[end])
+                        {
+                            ti = end;
+                            return true;
+                        }
+                    return false;
+                });
+            else
+                ++ti;
+            return ti;
+        default:
+            return ti + 1;
+        }
+    }
+
+    // The text positions where a match of the alternative that starts at
+    // ti can end.
+    Row reachedFrom(const C* alt, size_t an, size_t ti) const
+    {
+        Row at(tn_ + 1, 0), next(tn_ + 1);
+        at[ti] = 1;
+        for (const WildcardElement& e : wildcardElements(alt, an, level_, false))
+        {
+            unsigned char any = 0;
+            for (size_t j = 0; j <= tn_; ++j)
+            {
+                if (e.kind == WildcardKind::Star)
+                    next[j] = any = (unsigned char)(any | at[j]);
+                else if (e.kind == WildcardKind::Optional)
+                    next[j] = at[j] || (j > 0 && at[j - 1]);
+                else
+                    next[j] = j > 0 && at[j - 1] && takes(alt, e, t_[j - 1]);
+            }
+            at.swap(next);
+        }
+        return at;
+    }
+
+    bool inSet(const C* p, size_t from, size_t to, C ch) const
     {
         unsigned x = cs_ ? code(ch) : upperOf(ch);
         for (size_t i = from; i < to; ++i)
         {
-            unsigned c = code(p_[i]);
+            unsigned c = code(p[i]);
             if (c == '-' && i > from && i + 1 < to)
             {
-                unsigned lo = cs_ ? code(p_[i - 1]) : upperOf(p_[i - 1]);
-                unsigned hi = cs_ ? code(p_[i + 1]) : upperOf(p_[i + 1]);
+                unsigned lo = cs_ ? code(p[i - 1]) : upperOf(p[i - 1]);
+                unsigned hi = cs_ ? code(p[i + 1]) : upperOf(p[i + 1]);
                 if (lo > hi)
                     std::swap(lo, hi);
                 if (lo <= x && x <= hi)
@@ -312,41 +470,10 @@ private:
             }
             if (c == '?' || c == '*' || c == '|')
                 return true;
-            if ((cs_ ? c : upperOf(p_[i])) == x)
+            if ((cs_ ? c : upperOf(p[i])) == x)
                 return true;
         }
         return false;
-    }
-
-    // Alternatives "[ABC,DEF]": each alternative is a pattern of its own that
-    // must match a beginning of the remaining text, longest first; the rest of
-    // the pattern goes on after it. A negated set takes one character where no
-    // alternative matches.
-    bool alternativeSet(size_t from, size_t close, size_t ti, bool negated)
-    {
-        size_t start = from;
-        for (size_t i = from; i <= close; ++i)
-        {
-            if (i < close && code(p_[i]) != ',')
-                continue;
-            size_t an = i - start;
-            const C* alt = p_ + start;
-            start = i + 1;
-            if (!an)
-                continue;
-            for (size_t len = tn_ - ti + 1; len-- > 0;)
-            {
-                if (!WildcardWalk(alt, an, t_ + ti, len, level_, cs_).run())
-                    continue;
-                if (negated)
-                    return false;
-                if (at(close + 1, ti + len))
-                    return true;
-            }
-        }
-        if (!negated)
-            return false;
-        return ti < tn_ && at(close + 1, ti + 1);
     }
 };
 
@@ -364,7 +491,7 @@ template <class C> int matchLevels0To3(bool* matched, const C* pattern, const C*
         *matched = false;
         return TLLIB_SUCCESS;
     }
-    *matched = WildcardWalk<C>(pattern, pn, text, tn, level, cs).run();
+    *matched = WildcardMatch<C>(pattern, pn, text, tn, level, cs).run();
     return TLLIB_SUCCESS;
 }
 
@@ -819,7 +946,7 @@ int tlStringMatch_replaceWithWildcards(const TChar* text, TChar* output, const T
     }
     // What each wildcard of the pattern covered in the text.
     std::vector<std::pair<size_t, size_t>> spans;
-    if (!WildcardWalk<TChar>(pattern, lengthOf(pattern), text, lengthOf(text), level, caseSensitive)
+    if (!WildcardMatch<TChar>(pattern, lengthOf(pattern), text, lengthOf(text), level, caseSensitive)
              .runWithSpans(spans))
         spans.clear();
     size_t next = 0;

@@ -71,7 +71,9 @@ bool tlStringMatch_isQuoted(const TChar* text, const TChar* quote);
 // the regular expression (levels 4, 5). Returns 0 when the test was made
 // (*matched tells the outcome); 0x8000 for a null argument, a level outside
 // 0-5 or a level-4 pattern that does not compile; at level 5 the regcomp
-// error code of a pattern that does not compile.
+// error code of a pattern that does not compile. At levels 1-3 the time
+// grows with the pattern's length times the text's and the memory with the
+// text's length, whatever the pattern.
 int tlStringMatch_withWildcards(bool* matched, const TChar* pattern, const TChar* text,
                                 TLSTRING_WILDCARD_Level level, bool caseSensitive);
 int tlStringMatch_withWildcardsA(bool* matched, const char* pattern, const char* text,

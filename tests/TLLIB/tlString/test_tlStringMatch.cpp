@@ -170,6 +170,60 @@ TEST(tlStringMatch_withWildcards, ManyStarsStayFast)
     EXPECT_FALSE(matched);
 }
 
+std::u16string repeated(const char16_t* piece, int times)
+{
+    std::u16string out;
+    for (int k = 0; k < times; ++k)
+        out += piece;
+    return out;
+}
+
+TEST(tlStringMatch_withWildcards, LongPatternsAgainstLongTextsKeepTheirResults)
+{
+    const std::u16string stars = repeated(u"*a", 100), text(10000, u'a');
+    bool matched = false;
+    EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, stars.c_str(), text.c_str(), TLSTRING_WILDCARD_LEVEL_FILENAME,
+                                             true));
+    EXPECT_TRUE(matched);
+    EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, (stars + u"b").c_str(), text.c_str(),
+                                             TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
+    EXPECT_FALSE(matched);
+    // More pattern-and-text pairs than 2^24: every pair is still answered once.
+    const std::u16string longStars = repeated(u"*a", 850) + u"b";
+    matched = true;
+    EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, longStars.c_str(), text.c_str(),
+                                             TLSTRING_WILDCARD_LEVEL_FILENAME, true));
+    EXPECT_FALSE(matched);
+    // Optional characters and alternatives between the stars.
+    const std::u16string mixed = repeated(u"*|[a,b*]", 40) + u"c";
+    matched = true;
+    EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, mixed.c_str(), text.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED,
+                                             true));
+    EXPECT_FALSE(matched);
+    EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, mixed.c_str(), (text + u"c").c_str(),
+                                             TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
+    EXPECT_TRUE(matched);
+}
+
+TEST(tlStringMatch_replaceWithWildcards, PiecesOfALongMatch)
+{
+    // The first "*" is as short as the rest of the pattern allows.
+    const std::u16string pattern = u"*b" + repeated(u"*a", 100);
+    const std::u16string text = std::u16string(300, u'c') + u"b" + std::u16string(9699, u'a');
+    TChar out[512];
+    EXPECT_EQ(0, tlStringMatch_replaceWithWildcards(text.c_str(), out, pattern.c_str(), u"<*>",
+                                                    TLSTRING_WILDCARD_LEVEL_FILENAME, true));
+    EXPECT_EQ(u"<" + std::u16string(300, u'c') + u">", out);
+    // Every "*" but the last takes nothing, each "a" one character, the last
+    // "*" the rest (the result held to 511 characters).
+    EXPECT_EQ(0, tlStringMatch_replaceWithWildcards(text.c_str(), out, pattern.c_str(), repeated(u"*", 101).c_str(),
+                                                    TLSTRING_WILDCARD_LEVEL_FILENAME, true));
+    EXPECT_EQ(std::u16string(300, u'c') + std::u16string(211, u'a'), out);
+    EXPECT_EQ(0x8000, tlStringMatch_replaceWithWildcards(text.c_str(), out, (pattern + u"z").c_str(), u"<*>",
+                                                         TLSTRING_WILDCARD_LEVEL_FILENAME, true));
+    EXPECT_EQ(text.substr(0, 511), out);
+}
+
 TEST(tlStringMatch_withWildcardsA, NarrowFollowsTheSameRules)
 {
     struct
