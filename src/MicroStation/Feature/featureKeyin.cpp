@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <variant>
 
 #include "comSymb.h"
 #include "comSymbName.h"
@@ -26,9 +27,17 @@
 
 namespace
 {
+using Settings = TLLIB_SYMBOLOGYDIALOG;
+using Symbology = ELEMENT_SYMBOLOGY;
+
 constexpr int BUF = FEATUREKEYIN_BUFFER_SIZE;
 
 // ---- comparisons (ASCII words, case ignored) -----------------------------------------
+size_t len(const TChar* t)
+{
+    return tlTChar_strlen(t);
+}
+
 TChar lower(TChar c)
 {
     return (c >= u'A' && c <= u'Z') ? TChar(c + 32) : c;
@@ -42,11 +51,12 @@ bool pre(const TChar* k, const TChar* w)
     return true;
 }
 
-bool preCase(const TChar* k, const TChar* w)
+// When text begins with word: text moves past the word, true.
+bool consumePrefix(const TChar*& text, const TChar* word)
 {
-    for (; *w; ++k, ++w)
-        if (*k != *w)
-            return false;
+    if (!pre(text, word))
+        return false;
+    text += len(word);
     return true;
 }
 
@@ -56,6 +66,12 @@ bool eq(const TChar* k, const TChar* w)
         if (lower(*k) != lower(*w))
             return false;
     return *k == 0 && *w == 0;
+}
+
+bool endsWith(const TChar* k, const TChar* w)
+{
+    size_t n = len(k), m = len(w);
+    return n >= m && eq(k + n - m, w);
 }
 
 bool contains(const TChar* k, const TChar* w)
@@ -82,17 +98,18 @@ bool anyEq(const TChar* k, std::initializer_list<const TChar*> words)
     return false;
 }
 
-bool anyContains(const TChar* k, std::initializer_list<const TChar*> words)
+// The next word of p (blanks before it skipped; ended by a blank or by a
+// character of ends), at most limit characters of it into out; p moves past
+// the whole word.
+void takeWord(const TChar*& p, TChar* out, int limit, const TChar* ends = u"")
 {
-    for (const TChar* w : words)
-        if (contains(k, w))
-            return true;
-    return false;
-}
-
-size_t len(const TChar* t)
-{
-    return tlTChar_strlen(t);
+    while (*p == u' ')
+        ++p;
+    int n = 0;
+    while (p[n] && p[n] != u' ' && !tlTChar_strchr(ends, p[n]))
+        ++n;
+    tlTChar_copyN(out, p, n < limit ? n : limit);
+    p += n;
 }
 
 // Bounded formatting into an emitter's buffer.
@@ -172,22 +189,55 @@ const DimWord kDim[] = {
     {u"dimcreate ordinate", u"dimension ordinate", nullptr},
     {u"dimcreate center mark", u"dimension center mark", nullptr}};
 
+// The terminator symbols of a dimension: key-in word, toggle, symbol.
+struct SymbolWord
+{
+    const TChar* word;
+    int32_t Settings::*toggle;
+    DIM_TERMINATOR_SYMBOL Symbology::*symbol;
+};
+const SymbolWord kSymbols[] = {{u"arrow", &Settings::arrowSymbolToggle, &Symbology::arrowSymbol},
+                               {u"stroke", &Settings::strokeSymbolToggle, &Symbology::strokeSymbol},
+                               {u"origin", &Settings::originSymbolToggle, &Symbology::originSymbol},
+                               {u"dot", &Settings::dotSymbolToggle, &Symbology::dotSymbol},
+                               {u"note", &Settings::noteSymbolToggle, &Symbology::noteSymbol}};
+
+// The placement-tool byte of each feature type that has one, and its value
+// for "no tool" (the feature's placement key-ins are then its own).
+struct ToolByte
+{
+    int featureType;
+    uint8_t Settings::*tool;
+    uint8_t none;
+};
+const ToolByte kToolBytes[] = {{FEATURE_TYPE_LINEAR, &Settings::linearPlaceTool, 0},
+                               {FEATURE_TYPE_SHAPE, &Settings::shapePlaceTool, 0},
+                               {FEATURE_TYPE_TEXT, &Settings::textPlaceTool, 3},
+                               {FEATURE_TYPE_NOTE, &Settings::notePlaceTool, 0},
+                               {FEATURE_TYPE_SOLID, &Settings::solidPlaceTool, 0},
+                               {FEATURE_TYPE_HATCH, &Settings::hatchPlaceTool, 0},
+                               {FEATURE_TYPE_DIMENSION, &Settings::dimensionPlaceTool, 0}};
+
+// The tool byte of a feature type; null for a type without placement tools.
+const ToolByte* toolByteOf(int featureType)
+{
+    for (const ToolByte& t : kToolBytes)
+        if (t.featureType == featureType)
+            return &t;
+    return nullptr;
+}
+
 // The post-place / on-reset parser and emitter.
 int parseAction(const TChar* keyin, const TChar* prefix, bool orReset, int32_t* mode, char* text, int textLimit,
                 int32_t* onReset)
 {
-    if (!keyin || !mode || !text || !pre(keyin, prefix))
+    const TChar* p = keyin;
+    if (!keyin || !mode || !text || !consumePrefix(p, prefix))
         return TLLIB_ERROR;
-    const TChar* p = keyin + len(prefix);
-    bool isOrReset = false;
-    if (orReset && pre(p, u"OrReset"))
-    {
-        isOrReset = true;
-        p += 7;
-    }
+    bool isOrReset = orReset && consumePrefix(p, u"OrReset");
     int newMode = 0;
     TChar value[512] = {};
-    if (!pre(p, u"Cmd "))
+    if (!consumePrefix(p, u"Cmd "))
     {
         if (!eq(p, u"Restart"))
             return TLLIB_ERROR;
@@ -195,7 +245,6 @@ int parseAction(const TChar* keyin, const TChar* prefix, bool orReset, int32_t* 
     }
     else
     {
-        p += 4;
         while (*p == u' ' || *p == u'\t')
             ++p;
         int limit = textLimit > 0 && textLimit < 511 ? textLimit : 253;
@@ -205,16 +254,17 @@ int parseAction(const TChar* keyin, const TChar* prefix, bool orReset, int32_t* 
         tlTChar_copyN(value, p, n);
         while (n > 0 && (value[n - 1] == u' ' || value[n - 1] == u'\t'))
             value[--n] = 0;
+        const TChar* featureName = value;
         if (pre(value, u"choose element"))
         {
             newMode = 0;
             tlTChar_strcpy(value, u"choose element");
         }
-        else if (pre(value, u"Trelvamond Draft "))
+        else if (consumePrefix(featureName, u"Trelvamond Draft "))
         {
             newMode = 2;
             TChar rest[512];
-            tlTChar_strcpy(rest, value + 17);
+            tlTChar_strcpy(rest, featureName);
             tlTChar_strcpy(value, rest);
         }
         else
@@ -525,43 +575,27 @@ uint8_t* featureKeyin_textColourDiffers(ELEMENT_SYMBOLOGY* symbology)
 
 int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin)
 {
-    if (!settings || !keyin || !pre(keyin, u"dimension symbol "))
+    const TChar* p = keyin;
+    if (!settings || !keyin || !consumePrefix(p, u"dimension symbol "))
         return TLLIB_ERROR;
-    const TChar* p = keyin + 17;
-    TChar words[3][512] = {};
-    const int limits[3] = {63, 63, 511};
-    for (int i = 0; i < 3; ++i)
-    {
-        while (*p == u' ')
-            ++p;
-        int n = 0;
-        while (p[n] && p[n] != u' ' && p[n] != u';')
-            ++n;
-        tlTChar_copyN(words[i], p, n < limits[i] ? n : limits[i]);
-        p += n;
-    }
+    TChar symbolWord[512] = {}, property[512] = {}, value[512] = {};
+    takeWord(p, symbolWord, 63, u";");
+    takeWord(p, property, 63, u";");
+    takeWord(p, value, 511, u";");
     ELEMENT_SYMBOLOGY& s = settings->symbology;
-    const TChar* symbolWord = words[0];
-    const TChar* property = words[1];
-    const TChar* value = words[2];
-    DIM_TERMINATOR_SYMBOL* symbol = nullptr;
-    if (eq(symbolWord, u"arrow"))
-        settings->arrowSymbolToggle = 1, symbol = &s.arrowSymbol;
-    else if (eq(symbolWord, u"stroke"))
-        settings->strokeSymbolToggle = 1, symbol = &s.strokeSymbol;
-    else if (eq(symbolWord, u"origin"))
-        settings->originSymbolToggle = 1, symbol = &s.originSymbol;
-    else if (eq(symbolWord, u"dot"))
-        settings->dotSymbolToggle = 1, symbol = &s.dotSymbol;
-    else if (eq(symbolWord, u"note"))
-        settings->noteSymbolToggle = 1, symbol = &s.noteSymbol;
-    else if (eq(symbolWord, u"UniformScale"))
+    if (eq(symbolWord, u"UniformScale"))
     {
         *featureKeyin_dimSymbolUniformScale(&s) = eq(property, u"on") ? 1 : 0;
         return TLLIB_SUCCESS;
     }
-    else
+    const SymbolWord* known = nullptr;
+    for (const SymbolWord& w : kSymbols)
+        if (!known && eq(symbolWord, w.word))
+            known = &w;
+    if (!known)
         return TLLIB_SUCCESS;
+    settings->*known->toggle = 1;
+    DIM_TERMINATOR_SYMBOL* symbol = &(s.*known->symbol);
     if (eq(property, u"default"))
         symbol->symbolType = 0;
     else if (tlTChar_strcmp(property, u"char") == 0 || tlTChar_strcmp(property, u"TLTChar") == 0)
@@ -892,17 +926,8 @@ int placementMode(const ELEMENT_SYMBOLOGY& s)
 
 bool toolIsNone(const TLLIB_SYMBOLOGYDIALOG* s)
 {
-    switch (s->featureType)
-    {
-        case FEATURE_TYPE_LINEAR: return s->linearPlaceTool == 0;
-        case FEATURE_TYPE_SHAPE: return s->shapePlaceTool == 0;
-        case FEATURE_TYPE_TEXT: return s->textPlaceTool == 3;
-        case FEATURE_TYPE_NOTE: return s->notePlaceTool == 0;
-        case FEATURE_TYPE_SOLID: return s->solidPlaceTool == 0;
-        case FEATURE_TYPE_HATCH: return s->hatchPlaceTool == 0;
-        case FEATURE_TYPE_DIMENSION: return s->dimensionPlaceTool == 0;
-        default: return false;
-    }
+    const ToolByte* t = toolByteOf(s->featureType);
+    return t && s->*t->tool == t->none;
 }
 
 // True when the rebuild writes this key-in itself (it is dropped from the
@@ -1027,16 +1052,17 @@ void commonKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
         g.add(v);
     if (s->resetToggle && featureKeyin_getResetKeyinFromDialog(v, BUF, s->resetMode, s->resetText) == TLLIB_SUCCESS)
         g.add(v);
-    if ((type == 0 || type == 3 || type == 6 || type == 7) && s->annotationScaleLockToggle)
+    bool annotation = type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE;
+    if ((annotation || type == FEATURE_TYPE_DIMENSION) && s->annotationScaleLockToggle)
         g.add(y.annotationScaleOn == 1 ? u"lock useannotationscale on;\n" : u"lock useannotationscale off;\n");
-    if (type == 0 || type == 3 || type == 7)
+    if (annotation)
     {
         if (s->rotationXToggle)
             g.addf(u"aax=%.*lf;\n", 2, y.rotation[0]);
         if (s->rotationYToggle)
             g.addf(u"aay=%.*lf;\n", 2, y.rotation[1]);
         if (s->angleToggle)
-            g.addf(type == 0 && s->cellUsage == 1 ? u"pa=%.*lf;\n" : u"aa=%.*lf;\n", 2, y.rotation[2]);
+            g.addf(type == FEATURE_TYPE_CELL && s->cellUsage == 1 ? u"pa=%.*lf;\n" : u"aa=%.*lf;\n", 2, y.rotation[2]);
     }
 }
 
@@ -1086,10 +1112,11 @@ void textKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     }
 }
 
-void dimKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
+// The dimension style, annotation scale, stack offset and the dimension's
+// own symbology.
+void dimStyleKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
 {
     ELEMENT_SYMBOLOGY& y = s->symbology;
-    int L = tlDgnFile_getNumDecPlaces() + 2;
     TChar v[BUF];
     if (s->dimStyleToggle)
     {
@@ -1118,6 +1145,12 @@ void dimKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
         g.addf(u"dimension style %s;\n", styleText(v, y.lineStyle));
     if (s->levelToggle && y.levelName[0] && !g.refused(y.levelName, u"level name"))
         g.addf(u"dimension setlevel %s;\n", Wide(y.levelName).text);
+}
+
+void extensionKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
+{
+    ELEMENT_SYMBOLOGY& y = s->symbology;
+    TChar v[BUF];
     if (s->extensionColourToggle)
         g.addf(u"dimension extension color %s;\n", colourText(v, y.extensionColour));
     if (s->extensionWeightToggle)
@@ -1130,6 +1163,12 @@ void dimKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
         g.addf(u"dimension extension %s;\n", y.extensionLinesOn == 1 ? u"on" : u"off");
     if (s->extensionExtensionToggle)
         g.addf(u"dimension extension extent %s;\n", size(v, y.extensionExtension, L));
+}
+
+void terminatorKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int L)
+{
+    ELEMENT_SYMBOLOGY& y = s->symbology;
+    TChar v[BUF];
     if (s->terminatorFitToggle)
         g.addf(u"dimension terminator orientterm %d;\n", int(y.terminatorFit));
     if (s->arrowHeadToggle)
@@ -1146,32 +1185,40 @@ void dimKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
         g.addf(u"dimension terminator weight %s;\n", weightText(v, y.terminatorWeight));
     if (s->terminatorStyleToggle && !g.refused(y.terminatorStyle, u"line style"))
         g.addf(u"dimension terminator style %s;\n", Wide(y.terminatorStyle).text);
-    struct
-    {
-        int32_t toggle;
-        const TChar* word;
-        const DIM_TERMINATOR_SYMBOL* symbol;
-    } symbols[] = {{s->arrowSymbolToggle, u"arrow", &y.arrowSymbol},
-                   {s->strokeSymbolToggle, u"stroke", &y.strokeSymbol},
-                   {s->originSymbolToggle, u"origin", &y.originSymbol},
-                   {s->dotSymbolToggle, u"dot", &y.dotSymbol},
-                   {s->noteSymbolToggle, u"note", &y.noteSymbol}};
+}
+
+// The terminator symbols that are on, and the uniform-scale flag once when
+// one of them is a cell.
+void symbolKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
+{
+    ELEMENT_SYMBOLOGY& y = s->symbology;
+    TChar v[BUF];
     bool cellSymbol = false;
-    for (auto& sym : symbols)
-        if (sym.toggle)
+    for (const SymbolWord& w : kSymbols)
+    {
+        const DIM_TERMINATOR_SYMBOL& symbol = y.*w.symbol;
+        if (!(s->*w.toggle))
+            continue;
+        if (symbol.symbolType == 2)
         {
-            if (sym.symbol->symbolType == 2)
-            {
-                cellSymbol = true;
-                if (g.refused(sym.symbol->symbolCell, u"cell name"))
-                    continue;
-            }
-            featureKeyin_getDimSymbolKeyinFromDialog(v, sym.word, sym.symbol);
-            g.add(v);
+            cellSymbol = true;
+            if (g.refused(symbol.symbolCell, u"cell name"))
+                continue;
         }
+        featureKeyin_getDimSymbolKeyinFromDialog(v, w.word, &symbol);
+        g.add(v);
+    }
     if (cellSymbol)
         g.add(*featureKeyin_dimSymbolUniformScale(&y) ? u"dimension symbol UniformScale on;\n"
                                                       : u"dimension symbol UniformScale off;\n");
+}
+
+// Text placement, justification, frames, margins and the dimension text's
+// style, size, font and symbology.
+void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
+{
+    ELEMENT_SYMBOLOGY& y = s->symbology;
+    TChar v[BUF];
     if (s->textOrientationToggle)
         g.addf(u"dimension text orient %d;\n", int(y.textOrientation));
     if (s->textLocationToggle)
@@ -1220,6 +1267,18 @@ void dimKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
         g.addf(u"dimension text color %s;\n", colourText(v, y.dimTextColour));
     if (s->dimTextWeightToggle)
         g.addf(u"dimension text weight %s;\n", weightText(v, y.dimTextWeight));
+}
+
+// The dimension key-ins: sizes with P decimals; the extension extent,
+// terminator sizes and margins with L.
+void dimKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
+{
+    int L = tlDgnFile_getNumDecPlaces() + 2;
+    dimStyleKeyins(g, s, P);
+    extensionKeyins(g, s, P, L);
+    terminatorKeyins(g, s, L);
+    symbolKeyins(g, s);
+    dimTextKeyins(g, s, P, L);
 }
 
 void cellBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
@@ -1442,23 +1501,13 @@ int featureKeyin_getTextKeyinsFromDialog(TChar* out, TLLIB_SYMBOLOGYDIALOG* sett
     return g.status;
 }
 
-int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin)
+namespace
 {
-    if (!settings || !keyin)
-        return TLLIB_ERROR;
-    TChar* work = static_cast<TChar*>(dlmSystem_mdlMalloc(sizeof(TChar) * 3 * WORK_SIZE));
-    if (!work)
-        return TLLIB_ERROR;
-    TChar* text = work;                   // the new text
-    TChar* old = work + WORK_SIZE;        // the old text, wide
-    TChar* user = work + 2 * WORK_SIZE;   // the user's key-ins
-    TLLIB_SYMBOLOGYDIALOG* s = settings;
-    int type = s->featureType;
-    bool closed = closedShapesLinear();
-
-    // 1-2. The old text: the generated key-ins are dropped, the others kept.
-    old[0] = 0;
-    user[0] = 0;
+// The user's own key-ins of the old text (narrow, FEATURE_KEYIN_SIZE bytes)
+// into user, each ended by ";" and a newline: the key-ins that the rebuild
+// writes itself are dropped. old (WORK_SIZE units) holds the old text wide.
+void userKeyinsOfOldText(TChar* user, TChar* old, const char* keyin, int type, bool closed)
+{
     {
         char copy[FEATURE_KEYIN_SIZE];
         std::memcpy(copy, keyin, FEATURE_KEYIN_SIZE - 1);
@@ -1473,32 +1522,20 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
             continue;
         TChar copy[WORK_SIZE];
         tlTChar_strcpy(copy, k);
-        const TChar* bare = unquoted(copy);
-        bool drop = type == FEATURE_TYPE_ANY ? generated(bare, -1, closed) : generated(bare, type, closed);
-        if (!drop)
+        if (!generated(unquoted(copy), type, closed))
         {
             users.add(k);
             users.add(u";\n");
         }
     }
+}
 
-    // 3. A placement key-in stored for a feature without a standard tool.
-    if (s->placeKeyin[0] && toolIsNone(s))
-    {
-        char stored[sizeof(s->placeKeyin)];
-        std::memcpy(stored, s->placeKeyin, sizeof(stored) - 1);
-        stored[sizeof(stored) - 1] = 0;
-        user[0] = 0;
-        tlTChar_frommbs(user, stored, 1024);
-    }
-
-    // 4-6. The generated key-ins.
-    text[0] = 0;
-    Gen g(text, WORK_SIZE);
-    int P = decimalsP();
-    commonKeyins(g, s);
+// The key-ins of the feature type's own block; a placement tool replaces
+// the user's key-ins.
+void typeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
+{
     TChar v[BUF];
-    switch (type)
+    switch (s->featureType)
     {
         case FEATURE_TYPE_CELL: cellBlock(g, s, P); break;
         case FEATURE_TYPE_LINEAR:
@@ -1509,25 +1546,18 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
             textBlock(g, s, user, P);
             break;
         case FEATURE_TYPE_NOTE:
-        {
             textKeyins(g, s, P);
             dimKeyins(g, s, P);
-            int r = featureKeyin_getNoteToolKeyinFromDialog(v, s->notePlaceTool);
-            placeTool(g, s, user, r, v);
+            placeTool(g, s, user, featureKeyin_getNoteToolKeyinFromDialog(v, s->notePlaceTool), v);
             break;
-        }
         case FEATURE_TYPE_SOLID:
-        {
-            int r = featureKeyin_getSolidToolKeyinFromDialog(v, s->solidPlaceTool);
-            placeTool(g, s, user, r, v);
+            placeTool(g, s, user, featureKeyin_getSolidToolKeyinFromDialog(v, s->solidPlaceTool), v);
             break;
-        }
         case FEATURE_TYPE_ELEMENT:
             if (!user[0])
                 g.add(u"choose element;\n");
             break;
         case FEATURE_TYPE_DIMENSION:
-        {
             dimKeyins(g, s, P);
             featureKeyin_getDimToolKeyinFromDialog(v, s->dimensionPlaceTool);
             if (v[0])
@@ -1536,23 +1566,21 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
                 placeTool(g, s, user, TLLIB_SUCCESS, v);
             }
             break;
-        }
         default: break;  // separators and any-element features: the common key-ins only
     }
+}
 
-    // 7-8. The user's key-ins at their place; the whole cut and stored.
-    insertUser(text, WORK_SIZE, user, s->keyinOrder);
-    cutAtSemicolon(text, FEATUREKEYIN_TEXT_LIMIT);
+// Stores the text narrow into keyin (FEATURE_KEYIN_SIZE bytes); a text
+// longer in the code page than the field is cut after its last whole
+// key-in. False when the text has no narrow form.
+bool storeNarrow(char* keyin, const TChar* text)
+{
     char narrow[FEATURE_KEYIN_SIZE];
     size_t n = tlTChar_tombs(narrow, text, FEATURE_KEYIN_SIZE);
     if (n == size_t(-1))
-    {
-        dlmSystem_mdlFree(work);
-        return TLLIB_ERROR;
-    }
+        return false;
     if (n >= size_t(FEATURE_KEYIN_SIZE))
     {
-        // Longer in the code page than the field: cut after the last whole key-in.
         char* last = std::strrchr(narrow, ';');
         if (last)
             last[1] = 0;
@@ -1566,24 +1594,59 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
         }
     }
     std::memcpy(keyin, narrow, std::strlen(narrow) + 1);
+    return true;
+}
+}  // namespace
+
+int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin)
+{
+    if (!settings || !keyin)
+        return TLLIB_ERROR;
+    TChar* work = static_cast<TChar*>(dlmSystem_mdlMalloc(sizeof(TChar) * 3 * WORK_SIZE));
+    if (!work)
+        return TLLIB_ERROR;
+    TChar* text = work;                   // the new text
+    TChar* old = work + WORK_SIZE;        // the old text, wide
+    TChar* user = work + 2 * WORK_SIZE;   // the user's key-ins
+    TLLIB_SYMBOLOGYDIALOG* s = settings;
+
+    old[0] = 0;
+    user[0] = 0;
+    userKeyinsOfOldText(user, old, keyin, s->featureType, closedShapesLinear());
+    // A placement key-in stored for a feature without a standard tool
+    // stands for the user's key-ins.
+    if (s->placeKeyin[0] && toolIsNone(s))
+    {
+        char stored[sizeof(s->placeKeyin)];
+        std::memcpy(stored, s->placeKeyin, sizeof(stored) - 1);
+        stored[sizeof(stored) - 1] = 0;
+        user[0] = 0;
+        tlTChar_frommbs(user, stored, 1024);
+    }
+
+    text[0] = 0;
+    Gen g(text, WORK_SIZE);
+    int P = decimalsP();
+    commonKeyins(g, s);
+    typeBlock(g, s, user, P);
+
+    // The user's key-ins at their place; the whole cut and stored.
+    insertUser(text, WORK_SIZE, user, s->keyinOrder);
+    cutAtSemicolon(text, FEATUREKEYIN_TEXT_LIMIT);
+    bool stored = storeNarrow(keyin, text);
     dlmSystem_mdlFree(work);
-    return g.status;
+    return stored ? g.status : TLLIB_ERROR;
 }
 
 // ---- settings from key-in text ---------------------------------------------------------------
 
 namespace
 {
-// True when k begins with w (case ignored); *v is the rest.
-bool P(const TChar* k, const TChar* w, const TChar** v)
-{
-    if (!pre(k, w))
-        return false;
-    *v = k + len(w);
-    return true;
-}
+constexpr int KEYIN_READ_LIMIT = 511;     // characters of one key-in that are read
+constexpr int NO_FEATURE_TYPE = -1;       // a key-in that implies no feature type
+constexpr size_t STYLE_NAME_SIZE = 64;    // a line-style name read: at most 63 characters
 
-void setPlacementMode(ELEMENT_SYMBOLOGY& y, int mode)
+void setPlacementMode(Symbology& y, int mode)
 {
     y.elementFlags = (y.elementFlags & ~ELMSYMB_FLAG_PLACEMENT_MASK) | (mode == 1 ? 0x10u : mode == 2 ? 0x20u : 0u);
 }
@@ -1613,6 +1676,8 @@ void csvValue(TChar* out, const TChar* value, int limit)
     out[n] = 0;
 }
 
+// The value without the blanks around it, narrow, into the capacity bytes
+// of out (cleared first).
 void narrowTrimmed(char* out, size_t capacity, const TChar* value)
 {
     while (*value == u' ' || *value == u'\t')
@@ -1625,6 +1690,20 @@ void narrowTrimmed(char* out, size_t capacity, const TChar* value)
     tlTChar_tombs(out, t, capacity);
 }
 
+template <size_t N>
+void narrowTrimmed(char (&out)[N], const TChar* value)
+{
+    narrowTrimmed(out, N, value);
+}
+
+// The name of "no style" in a style-name field.
+template <size_t N>
+void storeNoStyle(char (&name)[N])
+{
+    std::memset(name, 0, N);
+    std::strcpy(name, "Style (none)");
+}
+
 bool allDigits(const TChar* t)
 {
     if (!*t)
@@ -1634,6 +1713,1089 @@ bool allDigits(const TChar* t)
             return false;
     return true;
 }
+
+// One reading of a key-in text into settings: the settings, the caller's
+// switches, the key-in being read and what the reading collects.
+struct Reader
+{
+    Settings* s;
+    Symbology& y;
+    DgnModelRef* model;
+    bool closedAsLinear;
+    bool inferType;
+    const TChar* replaceChars;
+    const TChar* replacements;
+    std::u16string others;      // the key-ins that no setting stands for, joined by ";"
+    bool toolRead = false;      // a placement tool of the feature's own type was read
+    const TChar* raw = nullptr; // the key-in being read, as written
+    const TChar* k = nullptr;   // the same without the double quotes that enclose it whole
+
+    // With type inference the key-in makes the feature one of this type.
+    void infer(int type)
+    {
+        if (inferType)
+            s->featureType = type;
+    }
+    // Fill key-ins make a closed feature: linear or shape by the caller's rule.
+    void inferClosed() { infer(closedAsLinear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE); }
+    // The key-in is none of the settings': it joins the other key-ins.
+    void toOthers()
+    {
+        if (!others.empty())
+            others += u";";
+        others += raw;
+    }
+    double number(const TChar* v) const
+    {
+        return (replaceChars && replacements) ? tlTChar_atofExt(v, replaceChars, replacements) : tlTChar_atof(v);
+    }
+    bool typeIs(int type) const { return s->featureType == type; }
+};
+
+// ---- the rules of the reader ----------------------------------------------------------------
+// Each key-in is taken by the first rule of kRules that matches it. A simple
+// rule switches its toggle on and stores the value (the rest of the key-in
+// after the word) in its field; any other rule names the step that reads
+// the key-in. A step returns false when the key-in is not its own after all
+// (the next rules are tried).
+
+// How a rule's words match a key-in (case ignored).
+enum class Match : uint8_t
+{
+    Prefix,    // the key-in begins with a word; the value is the rest
+    Equal,     // the key-in is a word
+    Contains,  // the key-in holds a word
+    Any,       // the step decides
+};
+
+// What a simple rule reads, and the type of its field.
+enum class Value : uint8_t
+{
+    Step,        // none: the rule's step reads the key-in
+    Number,      // a number (the caller's characters replaced): double, or one axis of three
+    Integer,     // an integer: uint32_t or int32_t of the symbology, int32_t of the settings
+    Colour,      // a colour without its RGB value: uint32_t
+    ColourRgb,   // a colour and its RGB value (the symbology's colourRgb): uint32_t
+    Weight,      // a line weight: uint32_t
+    Level,       // a level name (the name in the active model): the level-name field
+    Class,       // an element class: int32_t
+    StyleName,   // a line-style name without blanks around it: a 128-byte name field
+};
+
+// One value of three (X, Y, Z or the angles about them).
+struct Axis
+{
+    double (Symbology::*values)[3];
+    int index;
+};
+
+// The field a simple rule stores its value in.
+using Field = std::variant<std::monostate, double Symbology::*, Axis, uint32_t Symbology::*, int32_t Symbology::*,
+                           int32_t Settings::*, char (Symbology::*)[128], char (Symbology::*)[1024]>;
+
+using Step = bool (*)(Reader& r, const TChar* value);
+
+struct Rule
+{
+    const TChar* words[4];                  // the key-in words (unused ones null)
+    int32_t Settings::*toggle = nullptr;    // null: the value has no toggle
+    Value kind = Value::Step;
+    Field field = {};
+    int infer = NO_FEATURE_TYPE;            // the feature type the key-in implies
+    Step step = nullptr;
+    Match match = Match::Prefix;
+};
+
+constexpr Rule read(std::initializer_list<const TChar*> words, Step step, Match match = Match::Prefix)
+{
+    Rule rule{};
+    int i = 0;
+    for (const TChar* w : words)
+        rule.words[i++] = w;
+    rule.step = step;
+    rule.match = match;
+    return rule;
+}
+
+constexpr Rule readIfEqual(std::initializer_list<const TChar*> words, Step step)
+{
+    return read(words, step, Match::Equal);
+}
+
+constexpr Rule readIfContains(std::initializer_list<const TChar*> words, Step step)
+{
+    return read(words, step, Match::Contains);
+}
+
+constexpr Rule readAlways(Step step)
+{
+    return read({}, step, Match::Any);
+}
+
+// ---- simple values --------------------------------------------------------------------------
+
+double& numberField(Reader& r, const Field& field)
+{
+    if (const auto* member = std::get_if<double Symbology::*>(&field))
+        return r.y.**member;
+    const Axis& axis = std::get<Axis>(field);
+    return (r.y.*axis.values)[axis.index];
+}
+
+void storeInteger(Reader& r, const Field& field, int value)
+{
+    if (const auto* code = std::get_if<uint32_t Symbology::*>(&field))
+        r.y.**code = UInt32(value);
+    else if (const auto* signedCode = std::get_if<int32_t Symbology::*>(&field))
+        r.y.**signedCode = value;
+    else
+        r.s->*std::get<int32_t Settings::*>(field) = value;
+}
+
+void storeValue(Reader& r, const Rule& rule, const TChar* v)
+{
+    Symbology& y = r.y;
+    const Field& f = rule.field;
+    switch (rule.kind)
+    {
+        case Value::Step: break;
+        case Value::Number: numberField(r, f) = r.number(v); break;
+        case Value::Integer: storeInteger(r, f, tlTChar_atoi(v)); break;
+        case Value::Colour: tlSymb_getColourFromString(&(y.*std::get<uint32_t Symbology::*>(f)), nullptr, v); break;
+        case Value::ColourRgb:
+            tlSymb_getColourFromString(&(y.*std::get<uint32_t Symbology::*>(f)), y.colourRgb, v);
+            break;
+        case Value::Weight: tlSymb_getWeightFromString(&(y.*std::get<uint32_t Symbology::*>(f)), v); break;
+        case Value::Level: tlSymb_getLevelAsString(y.*std::get<char (Symbology::*)[1024]>(f), v); break;
+        case Value::Class: tlSymb_getClassFromString(&(y.*std::get<int32_t Symbology::*>(f)), v); break;
+        case Value::StyleName:
+            narrowTrimmed(y.*std::get<char (Symbology::*)[128]>(f), STYLE_NAME_SIZE, v);
+            break;
+    }
+}
+
+// ---- the steps: common words ----------------------------------------------------------------
+
+bool readLineStyle(Reader& r, const TChar* v)
+{
+    r.s->lineStyleToggle = 1;
+    TChar cell[BUF];
+    csvValue(cell, v, BUF - 1);
+    std::memset(r.y.lineStyle, 0, sizeof(r.y.lineStyle));
+    tlSymb_getStyleAsStringA(r.y.lineStyle, cell);
+    // A by-level style names the level's own style in its by-level form.
+    TChar wide[64];
+    tlTChar_frommbs(wide, r.y.lineStyle, 64);
+    if (comSymb_isByLevel(wide))
+    {
+        char byLevel[64] = {};
+        if (tlLevel_getStyleByLevelName(byLevel, u"ByLevel", Wide(r.y.levelName), 64, r.model) == TLLIB_SUCCESS)
+        {
+            std::memset(r.y.lineStyle, 0, sizeof(r.y.lineStyle));
+            std::strcpy(r.y.lineStyle, byLevel);
+        }
+    }
+    return true;
+}
+
+// The rest of "lock useannotationscale o": "ff" is off, anything else on.
+bool readAnnotationScaleLock(Reader& r, const TChar* v)
+{
+    r.s->annotationScaleLockToggle = 1;
+    r.y.annotationScaleOn = eq(v, u"ff") ? 0 : 1;
+    return true;
+}
+
+bool readPostPlace(Reader& r, const TChar*)
+{
+    Settings* s = r.s;
+    if (featureKeyin_getPostPlaceDialogFromKeyin(r.k, &s->postPlaceMode, s->postPlaceText, FEATURE_ACTION_TEXT_SIZE - 1,
+                                                 &s->postPlaceOnReset) == TLLIB_SUCCESS)
+        s->postPlaceToggle = 1;
+    return true;
+}
+
+bool readOnReset(Reader& r, const TChar*)
+{
+    Settings* s = r.s;
+    if (featureKeyin_getResetDialogFromKeyin(r.k, &s->resetMode, s->resetText, FEATURE_ACTION_TEXT_SIZE - 1) ==
+        TLLIB_SUCCESS)
+        s->resetToggle = 1;
+    return true;
+}
+
+bool readOther(Reader& r, const TChar*)
+{
+    r.toOthers();
+    return true;
+}
+
+// ---- the steps: text ------------------------------------------------------------------------
+
+// A text style by name; without a name the key-in is no style key-in.
+bool readTextStyle(Reader& r, const TChar* v)
+{
+    if (!v[0])
+        return false;
+    r.infer(FEATURE_TYPE_TEXT);
+    r.s->textStyleToggle = 1;
+    narrowTrimmed(r.y.textStyleName, v);
+    return true;
+}
+
+bool readNoTextStyle(Reader& r, const TChar*)
+{
+    r.infer(FEATURE_TYPE_TEXT);
+    r.s->textStyleToggle = 1;
+    storeNoStyle(r.y.textStyleName);
+    return true;
+}
+
+// The text colour; it differs from the element colour only when that is set.
+bool readTextColour(Reader& r, const TChar* v)
+{
+    r.s->textColourToggle = 1;
+    tlSymb_getColourFromString(&r.y.textColour, nullptr, v);
+    *featureKeyin_textColourDiffers(&r.y) = (r.s->colourToggle && r.y.textColour != r.y.colour) ? 1 : 0;
+    return true;
+}
+
+bool readFont(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_TEXT);
+    r.s->fontToggle = 1;
+    std::memset(r.y.fontName, 0, sizeof(r.y.fontName));
+    comSymb_getFontFromString(nullptr, r.y.fontName, v, r.model);
+    return true;
+}
+
+bool readTextSize(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_TEXT);
+    r.s->textWidthToggle = 1;
+    r.s->textHeightToggle = 1;
+    r.y.textWidth = r.y.textHeight = r.number(v);
+    return true;
+}
+
+bool readLineSpacingType(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_TEXT);
+    r.s->lineSpacingToggle = 1;
+    r.y.lineSpacingType = UInt32(comSymbName_getLineSpaceTypeFromName(v));
+    return true;
+}
+
+// The matching rule of the constraint text (0 to 5; others ignored).
+bool readStringRegex(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_TEXT);
+    int regex = tlTChar_atoi(v);
+    if (regex >= 0 && regex <= 5)
+        r.s->textStringRegex = regex;
+    return true;
+}
+
+// The case of the constraint text (0 to 4; others ignored).
+bool readStringCase(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_TEXT);
+    int textCase = tlTChar_atoi(v);
+    if (textCase >= 0 && textCase <= 4)
+    {
+        r.s->textStringCaseToggle = 1;
+        r.s->textStringCase = textCase;
+    }
+    return true;
+}
+
+// The constraint text, to match or to suggest (a suggestion is never a
+// pattern).
+bool readConstraintText(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_TEXT);
+    if (!v[0])
+        return true;
+    bool match = pre(r.k, u"Trelvamond draftcmd string match ");
+    r.s->textStringToggle = 1;
+    r.s->textStringMatch = match ? 1 : 0;
+    if (!match)
+        r.s->textStringRegex = 0;
+    TChar value[BUF];
+    csvValue(value, v, 255);
+    std::memset(r.y.textString, 0, sizeof(r.y.textString));
+    tlTChar_tombs(r.y.textString, value, sizeof(r.y.textString));
+    return true;
+}
+
+// Two blank-separated offsets; the toggle stays off for a zero offset.
+bool readStringOffset(Reader& r, const TChar* v)
+{
+    TChar x[17] = {}, y[17] = {};
+    const TChar* p = v;
+    takeWord(p, x, 16);
+    takeWord(p, y, 16);
+    if (!x[0] || !y[0])
+        return true;
+    Settings* s = r.s;
+    s->textStringOffsetX = r.number(x);
+    s->textStringOffsetY = r.number(y);
+    bool zero = tlMath_compareDoublesWithinUOR(s->textStringOffsetX, 0.0, r.model, 0.001, nullptr, false) &&
+                tlMath_compareDoublesWithinUOR(s->textStringOffsetY, 0.0, r.model, 0.001, nullptr, false);
+    if (!zero)
+        s->textStringOffsetToggle = 1;
+    return true;
+}
+
+bool readFavourite(Reader& r, const TChar* v)
+{
+    std::memset(r.s->textFavourite, 0, sizeof(r.s->textFavourite));
+    tlTChar_tombs(r.s->textFavourite, v, 255);
+    r.s->textFavouriteToggle = r.s->textFavourite[0] ? 1 : 0;
+    return true;
+}
+
+// "fliptext" keeps text readable; any other value is the angle.
+bool readActiveAngle(Reader& r, const TChar* v)
+{
+    if (eq(v, u"fliptext"))
+        r.s->normalisedAngleToggle = 1;
+    else
+    {
+        r.s->angleToggle = 1;
+        r.y.rotation[2] = r.number(v);
+    }
+    return true;
+}
+
+// ---- the steps: dimensions ------------------------------------------------------------------
+
+// A dimension style by name ("none": no style, the toggle left as it is);
+// without a name the key-in is no style key-in.
+bool readDimStyle(Reader& r, const TChar* v)
+{
+    if (!v[0])
+        return false;
+    r.infer(FEATURE_TYPE_DIMENSION);
+    if (eq(v, u"none"))
+        storeNoStyle(r.y.dimStyleName);
+    else
+    {
+        r.s->dimStyleToggle = 1;
+        narrowTrimmed(r.y.dimStyleName, v);
+    }
+    return true;
+}
+
+bool readNoDimStyle(Reader& r, const TChar*)
+{
+    r.infer(FEATURE_TYPE_DIMENSION);
+    r.s->dimStyleToggle = 1;
+    storeNoStyle(r.y.dimStyleName);
+    return true;
+}
+
+bool readAnnotationScaleOverride(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_DIMENSION);
+    r.s->annotationScaleOverrideToggle = 1;
+    if (eq(v, u"off"))
+        r.y.annotationScaleOverrideOn = 0;
+    else
+    {
+        r.y.annotationScaleOverrideOn = 1;
+        r.y.annotationScaleOverride = r.number(v);
+    }
+    return true;
+}
+
+// A font by name, or by number in the active model.
+bool readDimFont(Reader& r, const TChar* v)
+{
+    r.s->dimFontToggle = 1;
+    TChar name[256] = {};
+    if (allDigits(v))
+        tlText_getFontNameFromNum(name, tlTChar_atoi(v), r.model);
+    else
+        tlTChar_copyN(name, v, 255);
+    std::memset(r.y.dimFontName, 0, sizeof(r.y.dimFontName));
+    tlTChar_tombs(r.y.dimFontName, name, sizeof(r.y.dimFontName));
+    return true;
+}
+
+// The dimension's level; "active" keeps the level name as it is.
+bool readDimLevel(Reader& r, const TChar* v)
+{
+    r.s->levelToggle = 1;
+    if (!eq(v, u"active"))
+        tlSymb_getLevelAsString(r.y.levelName, v);
+    return true;
+}
+
+bool readExtensionLines(Reader& r, const TChar*)
+{
+    r.s->extensionLinesToggle = 1;
+    r.y.extensionLinesOn = endsWith(r.k, u"off") ? 0 : 1;
+    return true;
+}
+
+bool readDimSymbol(Reader& r, const TChar*)
+{
+    featureKeyin_getDimSymbolDialogFromKeyin(r.s, r.k);
+    return true;
+}
+
+// Orientation 1 (text above) is stored as in-line text at location 1.
+bool readTextOrientation(Reader& r, const TChar* v)
+{
+    r.s->textOrientationToggle = 1;
+    r.y.textOrientation = UInt32(tlTChar_atoi(v));
+    if (r.y.textOrientation == 1)
+    {
+        r.y.textOrientation = 0;
+        r.s->textLocationToggle = 1;
+        r.y.textLocation = 1;
+    }
+    return true;
+}
+
+bool readDimJustification(Reader& r, const TChar* v)
+{
+    r.s->dimJustificationToggle = 1;
+    r.y.dimJustification = UInt32(featureKeyin_getDimTextJustDialogFromKeyin(v));
+    return true;
+}
+
+// A frame key-in: "on" sets the frame; "off" leaves it (frames are cleared
+// before a text is read).
+bool readFrame(Reader& r, const TChar* v, UInt32 frame)
+{
+    r.s->textFrameToggle = 1;
+    if (pre(v, u"on"))
+        r.y.textFrame = frame;
+    return true;
+}
+
+bool readCapsule(Reader& r, const TChar* v)
+{
+    return readFrame(r, v, 2);
+}
+
+bool readBox(Reader& r, const TChar* v)
+{
+    return readFrame(r, v, 1);
+}
+
+// A note frame by name; an unknown name changes nothing.
+bool readNotesFrame(Reader& r, const TChar* v)
+{
+    int frame = 0;
+    if (comSymb_getMLTextFrameNumFromName(&frame, v) == TLLIB_SUCCESS)
+    {
+        r.s->notesTextFrameToggle = 1;
+        r.y.notesTextFrame = UInt32(frame);
+    }
+    return true;
+}
+
+bool readDimTextStyle(Reader& r, const TChar* v)
+{
+    r.s->textStyleToggle = 1;
+    if (comSymb_textStyleIsNone(v))
+        storeNoStyle(r.y.textStyleName);
+    else
+        narrowTrimmed(r.y.textStyleName, v);
+    return true;
+}
+
+// ---- the steps: placement tools -------------------------------------------------------------
+
+// A placement tool of a type: stored when the feature is of that type
+// (linear and shape tools: either of the two), else one of the other
+// key-ins. True when stored.
+bool placementTool(Reader& r, int type, uint8_t Settings::*tool, uint8_t code)
+{
+    r.infer(type);
+    bool linearOrShape = type == FEATURE_TYPE_LINEAR || type == FEATURE_TYPE_SHAPE;
+    bool own = r.typeIs(type) ||
+               (linearOrShape && (r.typeIs(FEATURE_TYPE_LINEAR) || r.typeIs(FEATURE_TYPE_SHAPE)));
+    if (!own)
+    {
+        r.toOthers();
+        return false;
+    }
+    r.s->*tool = code;
+    r.toolRead = true;
+    return true;
+}
+
+bool readDimensionTool(Reader& r, const TChar*)
+{
+    uint8_t code = 0;
+    if (featureKeyin_getDimToolDialogFromKeyin(&code, r.k) != TLLIB_SUCCESS)
+        return false;
+    placementTool(r, FEATURE_TYPE_DIMENSION, &Settings::dimensionPlaceTool, code);
+    return true;
+}
+
+bool readSolidTool(Reader& r, const TChar*)
+{
+    uint8_t code = 0;
+    if (featureKeyin_getSolidToolDialogFromKeyin(&code, r.k) != TLLIB_SUCCESS)
+        return false;
+    placementTool(r, FEATURE_TYPE_SOLID, &Settings::solidPlaceTool, code);
+    return true;
+}
+
+bool readHatchTool(Reader& r, const TChar*)
+{
+    uint8_t kind = 0, code = 0;
+    if (featureKeyin_getHatchToolDialogFromKeyin(&kind, &code, r.k) != TLLIB_SUCCESS)
+        return false;
+    if (placementTool(r, FEATURE_TYPE_HATCH, &Settings::hatchPlaceTool, code))
+        r.y.hatchKind = kind;
+    return true;
+}
+
+bool readLinearTool(Reader& r, const TChar*)
+{
+    uint8_t code = 0;
+    if (featureKeyin_getLinearToolDialogFromKeyin(&code, r.k) != TLLIB_SUCCESS)
+        return false;
+    placementTool(r, FEATURE_TYPE_LINEAR, &Settings::linearPlaceTool, code);
+    return true;
+}
+
+bool readShapeTool(Reader& r, const TChar*)
+{
+    uint8_t code = 0;
+    if (featureKeyin_getShapeToolDialogFromKeyin(&code, r.k) != TLLIB_SUCCESS)
+        return false;
+    placementTool(r, FEATURE_TYPE_SHAPE, &Settings::shapePlaceTool, code);
+    return true;
+}
+
+bool readNoteTool(Reader& r, const TChar*)
+{
+    uint8_t code = 0;
+    if (featureKeyin_getNoteToolDialogFromKeyin(&code, r.k) != TLLIB_SUCCESS)
+        return false;
+    placementTool(r, FEATURE_TYPE_NOTE, &Settings::notePlaceTool, code);
+    return true;
+}
+
+bool readTextTool(Reader& r, const TChar*)
+{
+    uint8_t code = 0;
+    if (featureKeyin_getTextToolDialogFromKeyin(&code, r.k) != TLLIB_SUCCESS)
+        return false;
+    placementTool(r, FEATURE_TYPE_TEXT, &Settings::textPlaceTool, code);
+    return true;
+}
+
+// ---- the steps: cells -----------------------------------------------------------------------
+
+// The active cell of a usage, placed at absolute positions.
+void cellOfUsage(Reader& r, const TChar* v, int usage)
+{
+    r.s->cellNameToggle = 1;
+    narrowTrimmed(r.y.cellName, v);
+    r.s->cellUsage = usage;
+    setPlacementMode(r.y, 1);
+}
+
+// The active cell ("ar=": placed relative); the name is kept whatever the
+// feature's type.
+bool readActiveCell(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_CELL);
+    narrowTrimmed(r.y.cellName, v);
+    if (!r.typeIs(FEATURE_TYPE_CELL))
+    {
+        r.toOthers();
+        return true;
+    }
+    r.s->cellNameToggle = 1;
+    r.s->cellUsage = 0;
+    setPlacementMode(r.y, pre(r.k, u"ar=") ? 2 : 1);
+    return true;
+}
+
+// A cell of a usage other than the active cell, in cell features only.
+bool readCellOfUsage(Reader& r, const TChar* v, int usage)
+{
+    r.infer(FEATURE_TYPE_CELL);
+    if (r.typeIs(FEATURE_TYPE_CELL))
+        cellOfUsage(r, v, usage);
+    else
+        r.toOthers();
+    return true;
+}
+
+bool readPointCell(Reader& r, const TChar* v)
+{
+    return readCellOfUsage(r, v, 2);
+}
+
+bool readTerminatorCell(Reader& r, const TChar* v)
+{
+    return readCellOfUsage(r, v, 3);
+}
+
+bool readCompoundCell(Reader& r, const TChar* v)
+{
+    return readCellOfUsage(r, v, 4);
+}
+
+// "OFF", "ON", or the interactive mode (which switches it on).
+bool readPlaceCellInteractive(Reader& r, const TChar* v)
+{
+    if (eq(v, u"OFF"))
+        r.s->placeCellInteractiveToggle = 0;
+    else if (eq(v, u"ON"))
+        r.s->placeCellInteractiveToggle = 1;
+    else
+    {
+        r.s->placeCellInteractiveToggle = 1;
+        r.s->placeCellInteractive = uint8_t(tlTChar_atoi(v));
+    }
+    return true;
+}
+
+// The cell library; the name is kept whatever the feature's type.
+bool readCellLibrary(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_CELL);
+    narrowTrimmed(r.y.cellLibrary, v);
+    if (r.typeIs(FEATURE_TYPE_CELL))
+        r.s->cellLibraryToggle = 1;
+    else
+        r.toOthers();
+    return true;
+}
+
+bool readUniformCellScale(Reader& r, const TChar* v)
+{
+    r.y.cellScale[0] = r.y.cellScale[1] = r.y.cellScale[2] = r.number(v);
+    r.s->cellScaleXToggle = r.s->cellScaleYToggle = r.s->cellScaleZToggle = 1;
+    return true;
+}
+
+bool readCellWithType(Reader& r, const TChar*)
+{
+    r.s->cellUsage = 5;
+    return true;
+}
+
+// The cell placement command: what follows its first words (interactive,
+// then absolute or relative; anything else places by icon).
+bool readPlaceCell(Reader& r, const TChar*)
+{
+    const TChar* p = r.k + std::min(len(r.k), len(u"place cell "));
+    if (consumePrefix(p, u"interactive "))
+        r.s->placeCellInteractiveToggle = 1;
+    setPlacementMode(r.y, pre(p, u"absolute") ? 1 : pre(p, u"relative") ? 2 : 0);
+    return true;
+}
+
+bool readPlaceCompoundCell(Reader& r, const TChar*)
+{
+    setPlacementMode(r.y, 1);
+    r.s->cellUsage = 4;
+    return true;
+}
+
+// The cell choosers: the host's cell selector (1), the product's (2), the
+// library dialog (3), the compound-cell dialog (4).
+bool readCellSelector(Reader& r, const TChar*)
+{
+    r.s->chooseCellMode = 1;
+    return true;
+}
+
+bool readCellSelectorFile(Reader& r, const TChar* v)
+{
+    r.s->chooseCellMode = 1;
+    r.s->chooseCellFromFile = 1;
+    narrowTrimmed(r.s->cellSelectorFile, v);
+    return true;
+}
+
+bool readCellChooser(Reader& r, const TChar*)
+{
+    r.s->chooseCellMode = 2;
+    return true;
+}
+
+bool readShowLibrary(Reader& r, const TChar*)
+{
+    r.s->chooseCellMode = 3;
+    return true;
+}
+
+bool readCompoundCellDialog(Reader& r, const TChar*)
+{
+    r.s->chooseCellMode = 4;
+    return true;
+}
+
+// ---- the steps: patterns and fill -----------------------------------------------------------
+
+// The number after the "," of a pair, when there is one.
+void secondOfPair(Reader& r, const TChar* v, double& second)
+{
+    if (const TChar* comma = tlTChar_strchr(v, u','))
+        second = r.number(comma + 1);
+}
+
+// The pattern cell: a cell feature's cell of usage 1, a hatch feature's
+// pattern cell.
+bool readPatternCell(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_HATCH);
+    if (r.typeIs(FEATURE_TYPE_CELL))
+        cellOfUsage(r, v, 1);
+    else if (r.typeIs(FEATURE_TYPE_HATCH))
+    {
+        r.s->patternCellToggle = 1;
+        narrowTrimmed(r.y.patternCell, v);
+    }
+    else
+        r.toOthers();
+    return true;
+}
+
+// The pattern angle: a cell feature's angle (cell usage 1), a hatch
+// feature's angles.
+bool readPatternAngle(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_HATCH);
+    if (r.typeIs(FEATURE_TYPE_CELL))
+    {
+        r.s->angleToggle = 1;
+        r.y.rotation[2] = r.number(v);
+        r.s->cellUsage = 1;
+    }
+    else if (r.typeIs(FEATURE_TYPE_HATCH))
+    {
+        r.s->hatchAngleToggle = 1;
+        r.y.hatchAngle[0] = r.number(v);
+        secondOfPair(r, v, r.y.hatchAngle[1]);
+    }
+    else
+        r.toOthers();
+    return true;
+}
+
+bool readPatternDelta(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_HATCH);
+    if (!r.typeIs(FEATURE_TYPE_HATCH))
+    {
+        r.toOthers();
+        return true;
+    }
+    r.s->hatchSpacingToggle = 1;
+    r.y.hatchSpacing[0] = r.number(v);
+    secondOfPair(r, v, r.y.hatchSpacing[1]);
+    return true;
+}
+
+bool readPatternScale(Reader& r, const TChar* v)
+{
+    r.infer(FEATURE_TYPE_HATCH);
+    if (!r.typeIs(FEATURE_TYPE_HATCH))
+    {
+        r.toOthers();
+        return true;
+    }
+    r.s->patternScaleToggle = 1;
+    r.y.patternScale = r.number(v);
+    return true;
+}
+
+bool readFill(Reader& r, const TChar*)
+{
+    r.inferClosed();
+    r.s->fillToggle = 1;
+    r.y.filled = eq(r.k, u"active fill on") ? 1 : 0;
+    return true;
+}
+
+bool readFillColour(Reader& r, const TChar* v)
+{
+    r.inferClosed();
+    r.s->fillColourToggle = 1;
+    tlSymb_getColourFromString(&r.y.fillColour, nullptr, v);
+    return true;
+}
+
+// ---- the rules, in the order they are tried -------------------------------------------------
+
+// Short names for the table.
+using S = Settings;
+using Y = Symbology;
+
+constexpr Rule kRules[] = {
+    // Common.
+    {{u"lv=", u"active level "}, &S::levelToggle, Value::Level, &Y::levelName},
+    {{u"co=", u"active color "}, &S::colourToggle, Value::ColourRgb, &Y::colour},
+    {{u"wt=", u"active weight "}, &S::weightToggle, Value::Weight, &Y::weight},
+    read({u"lc=", u"active style "}, readLineStyle),
+    {{u"active class "}, &S::classToggle, Value::Class, &Y::elementClass},
+    {{u"active graphicgroup "}, &S::graphicGroupToggle, Value::Integer, &Y::graphicGroup},
+    {{u"linestyle scale "}, &S::lineStyleScaleToggle, Value::Number, &Y::lineStyleScale},
+    read({u"lock useannotationscale o"}, readAnnotationScaleLock),
+    // Text and dimension styles.
+    read({u"textstyle active "}, readTextStyle),
+    read({u"textstyle nostyle"}, readNoTextStyle),
+    read({u"textstyle color "}, readTextColour),
+    read({u"dimstyle active "}, readDimStyle),
+    read({u"dimstyle nostyle"}, readNoDimStyle),
+    // Dimensions.
+    read({u"dimension annoscale "}, readAnnotationScaleOverride),
+    {{u"dimension color "}, &S::colourToggle, Value::Colour, &Y::colour},
+    {{u"dimension weight "}, &S::weightToggle, Value::Weight, &Y::weight},
+    read({u"dimension style "}, readLineStyle),
+    read({u"dimension font ", u"dimension text font "}, readDimFont),
+    read({u"dimension level ", u"dimension setlevel ", u"ld="}, readDimLevel),
+    {{u"dimension stackoffset "}, &S::stackOffsetToggle, Value::Number, &Y::stackOffset},
+    {{u"dimension text color "}, &S::dimTextColourToggle, Value::Colour, &Y::dimTextColour},
+    {{u"dimension text weight "}, &S::dimTextWeightToggle, Value::Weight, &Y::dimTextWeight},
+    {{u"dimension extension color "}, &S::extensionColourToggle, Value::Colour, &Y::extensionColour},
+    {{u"dimension extension weight "}, &S::extensionWeightToggle, Value::Weight, &Y::extensionWeight},
+    {{u"dimension extension style "}, &S::extensionStyleToggle, Value::StyleName, &Y::extensionStyle},
+    {{u"dimension extension offset "}, &S::extensionOffsetToggle, Value::Number, &Y::extensionOffset},
+    read({u"dimension extension on", u"dimension extension off"}, readExtensionLines),
+    {{u"dimension extension extent "}, &S::extensionExtensionToggle, Value::Number, &Y::extensionExtension},
+    {{u"dimension terminator orientterm "}, &S::terminatorFitToggle, Value::Integer, &Y::terminatorFit},
+    {{u"dimension terminator orienthead "}, &S::arrowHeadToggle, Value::Integer, &Y::arrowHead},
+    {{u"dimension terminator width "}, &S::terminatorWidthToggle, Value::Number, &Y::terminatorWidth},
+    {{u"dimension terminator height "}, &S::terminatorHeightToggle, Value::Number, &Y::terminatorHeight},
+    {{u"dimension terminator minleader "}, &S::minimumLeaderToggle, Value::Number, &Y::minimumLeader},
+    {{u"dimension terminator color "}, &S::terminatorColourToggle, Value::Colour, &Y::terminatorColour},
+    {{u"dimension terminator weight "}, &S::terminatorWeightToggle, Value::Weight, &Y::terminatorWeight},
+    {{u"dimension terminator style "}, &S::terminatorStyleToggle, Value::StyleName, &Y::terminatorStyle},
+    read({u"dimension symbol "}, readDimSymbol),
+    read({u"dimension text orient "}, readTextOrientation),
+    {{u"dimension text location "}, &S::textLocationToggle, Value::Integer, &Y::textLocation},
+    read({u"dimension text just ", u"dimension justification "}, readDimJustification),
+    read({u"dimension text capsule "}, readCapsule),
+    read({u"dimension text box "}, readBox),
+    read({u"dimstyleset notes frame "}, readNotesFrame),
+    {{u"dimension text width "}, &S::dimTextWidthToggle, Value::Number, &Y::dimTextWidth},
+    read({u"dimension text textstyle "}, readDimTextStyle),
+    {{u"dimension text height "}, &S::dimTextHeightToggle, Value::Number, &Y::dimTextHeight},
+    {{u"dimension text margin "}, &S::leftMarginToggle, Value::Number, &Y::leftMargin},
+    {{u"dimension text verticalmargin "}, &S::lowerMarginToggle, Value::Number, &Y::lowerMargin},
+    // Placement tools.
+    readAlways(readDimensionTool),
+    readAlways(readSolidTool),
+    readAlways(readHatchTool),
+    readAlways(readLinearTool),
+    readAlways(readShapeTool),
+    readAlways(readNoteTool),
+    // Text.
+    read({u"ft=", u"active font "}, readFont),
+    {{u"tw=", u"active txwidth "}, &S::textWidthToggle, Value::Number, &Y::textWidth, FEATURE_TYPE_TEXT},
+    {{u"th=", u"active txheight "}, &S::textHeightToggle, Value::Number, &Y::textHeight, FEATURE_TYPE_TEXT},
+    read({u"tx=", u"active txsize "}, readTextSize),
+    read({u"lspace "}, readLineSpacingType),
+    {{u"ls=", u"active line space "}, &S::lineSpacingToggle, Value::Number, &Y::lineSpacing, FEATURE_TYPE_TEXT},
+    {{u"slant="}, &S::slantToggle, Value::Number, &Y::slant, FEATURE_TYPE_TEXT},
+    read({u"Trelvamond draftcmd string regex "}, readStringRegex),
+    read({u"Trelvamond draftcmd string case "}, readStringCase),
+    read({u"Trelvamond draftcmd string match ", u"Trelvamond draftcmd string suggest "}, readConstraintText),
+    {{u"Trelvamond draftcmd string origin "}, nullptr, Value::Integer, &S::textStringOrigin},
+    read({u"Trelvamond draftcmd string offset "}, readStringOffset),
+    read({u"texteditor addfavorite "}, readFavourite),
+    readAlways(readTextTool),
+    // Cells and patterns.
+    read({u"ac=", u"ar=", u"active cell "}, readActiveCell),
+    read({u"ap=", u"active pattern cell "}, readPatternCell),
+    read({u"pa=", u"active pattern angle "}, readPatternAngle),
+    read({u"pd=", u"active pattern delta "}, readPatternDelta),
+    read({u"ps=", u"active pattern scale "}, readPatternScale),
+    read({u"pt=", u"active point "}, readPointCell),
+    read({u"lt=", u"active terminator "}, readTerminatorCell),
+    read({u"tfset active ccell "}, readCompoundCell),
+    read({u"Trelvamond DraftCmd PlaceCell Interactive "}, readPlaceCellInteractive),
+    {{u"Trelvamond DraftCmd PlaceCell Origin "}, nullptr, Value::Integer, &S::placeCellOrigin},
+    // Angles.
+    {{u"aax="}, &S::rotationXToggle, Value::Number, Axis{&Y::rotation, 0}},
+    {{u"aay="}, &S::rotationYToggle, Value::Number, Axis{&Y::rotation, 1}},
+    read({u"active angle pt"}, readOther),
+    {{u"aa="}, &S::angleToggle, Value::Number, Axis{&Y::rotation, 2}},
+    read({u"active angle "}, readActiveAngle),
+    // Cell libraries, scales, placement and choosers.
+    read({u"rc=", u"attach library ", u"tfset active celllib "}, readCellLibrary),
+    read({u"as=", u"ts=", u"active scale "}, readUniformCellScale),
+    {{u"xs=", u"active xscale "}, &S::cellScaleXToggle, Value::Number, Axis{&Y::cellScale, 0}},
+    {{u"ys=", u"active yscale "}, &S::cellScaleYToggle, Value::Number, Axis{&Y::cellScale, 1}},
+    {{u"zs=", u"active zscale "}, &S::cellScaleZToggle, Value::Number, Axis{&Y::cellScale, 2}},
+    read({u"kts place cellwithtype"}, readCellWithType),
+    readIfContains({u"place cell"}, readPlaceCell),
+    readIfContains({u"tfplace compound cell"}, readPlaceCompoundCell),
+    readIfEqual({u"mdl keyin cellsel dialog cellsel", u"mdl load cellsel", u"mdl unload cellsel", u"cellsel clear"},
+                readCellSelector),
+    read({u"mdl keyin cellsel cellsel file open ", u"cellsel file open "}, readCellSelectorFile),
+    {{u"Trelvamond draftcmd SelectCell Regex "}, nullptr, Value::Integer, &S::cellNameRegex},
+    readIfContains({u"Trelvamond draftcmd selectcell", u"orvalith draftcmd selectcell"}, readCellChooser),
+    // Actions.
+    read({u"Trelvamond DraftCmd PostPlace"}, readPostPlace),
+    read({u"Trelvamond DraftCmd OnReset"}, readOnReset),
+    // More choosers, and fill.
+    readIfContains({u"show library"}, readShowLibrary),
+    readIfEqual({u"tfdialog compound cell"}, readCompoundCellDialog),
+    readIfEqual({u"active fill on", u"active fill off"}, readFill),
+    read({u"active fillcolor"}, readFillColour),
+};
+
+// Every simple rule's field has the type its value needs.
+constexpr bool fieldsFitValues()
+{
+    for (const Rule& rule : kRules)
+    {
+        const Field& f = rule.field;
+        bool fits = false;
+        switch (rule.kind)
+        {
+            case Value::Step: fits = rule.step && std::holds_alternative<std::monostate>(f); break;
+            case Value::Number:
+                fits = std::holds_alternative<double Y::*>(f) || std::holds_alternative<Axis>(f);
+                break;
+            case Value::Integer:
+                fits = std::holds_alternative<uint32_t Y::*>(f) || std::holds_alternative<int32_t Y::*>(f) ||
+                       std::holds_alternative<int32_t S::*>(f);
+                break;
+            case Value::Colour:
+            case Value::ColourRgb:
+            case Value::Weight: fits = std::holds_alternative<uint32_t Y::*>(f); break;
+            case Value::Level: fits = std::holds_alternative<char (Y::*)[1024]>(f); break;
+            case Value::Class: fits = std::holds_alternative<int32_t Y::*>(f); break;
+            case Value::StyleName: fits = std::holds_alternative<char (Y::*)[128]>(f); break;
+        }
+        if (!fits || (rule.kind != Value::Step && (rule.step || rule.match != Match::Prefix)))
+            return false;
+    }
+    return true;
+}
+static_assert(fieldsFitValues(), "a key-in rule's field does not fit its value");
+
+// When a rule's words match the key-in: the value after the word.
+bool matches(const Rule& rule, const TChar* k, const TChar** value)
+{
+    *value = k;
+    if (rule.match == Match::Any)
+        return true;
+    for (const TChar* word : rule.words)
+    {
+        if (!word)
+            break;
+        const TChar* rest = k;
+        bool hit = rule.match == Match::Prefix  ? consumePrefix(rest, word)
+                   : rule.match == Match::Equal ? eq(k, word)
+                                                : contains(k, word);
+        if (hit)
+        {
+            *value = rest;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool applyRule(Reader& r, const Rule& rule)
+{
+    const TChar* v = nullptr;
+    if (!matches(rule, r.k, &v))
+        return false;
+    if (rule.step)
+        return rule.step(r, v);
+    if (rule.infer != NO_FEATURE_TYPE)
+        r.infer(rule.infer);
+    if (rule.toggle)
+        r.s->*rule.toggle = 1;
+    storeValue(r, rule, v);
+    return true;
+}
+
+// One key-in: the first rule that takes it; else one of the other key-ins.
+void readKeyin(Reader& r)
+{
+    for (const Rule& rule : kRules)
+        if (applyRule(r, rule))
+            return;
+    r.toOthers();
+}
+
+// ---- the feature type from the whole text ---------------------------------------------------
+
+// The placement words that decide the type, in the order tried; closed
+// shapes are linear features when the caller counts them so.
+struct TypeWords
+{
+    int featureType;
+    bool linearWhenClosedCount;
+    const TChar* words[16];
+};
+const TypeWords kTypeWords[] = {
+    {FEATURE_TYPE_LINEAR, false,
+     {u"place arc", u"place bspline", u"place composite", u"place curve", u"place lstring", u"place line",
+      u"place Line2Points", u"place parabola", u"place spiral", u"place smartline", u"place point"}},
+    {FEATURE_TYPE_SHAPE, true, {u"place block", u"place circle", u"place ellipse", u"place polygon", u"place shape"}},
+    {FEATURE_TYPE_CELL, false,
+     {u"place cell", u"place point", u"pattern area", u"pattern line", u"show library", u"place terminator"}},
+    {FEATURE_TYPE_TEXT, false,
+     {u"place node", u"place text", u"place tags", u"place dialogtext", u"wordprocessor place"}},
+    {FEATURE_TYPE_DIMENSION, false,
+     {u"dimension element", u"dimension size", u"dimension ordinate", u"dimension angle", u"dimension radial",
+      u"dimension centre", u"dimension diameter", u"dimension radius"}},
+    {FEATURE_TYPE_HATCH, false, {u"place hatch"}},
+    {FEATURE_TYPE_NOTE, false, {u"place note"}},
+    {FEATURE_TYPE_SOLID, false,
+     {u"place slab", u"place cone", u"place cylinder", u"place dome", u"place ellipticalconesolid",
+      u"place ellipticalconesurface", u"place ellipsoid", u"place mesh", u"place polyhedron", u"place pyramid",
+      u"place sphere", u"place surface", u"place torus", u"place wedge", u"terrainmodel import landxml"}},
+    {FEATURE_TYPE_ELEMENT, false, {u"choose element"}},
+};
+
+// The type the text's placement words give; else the type the key-ins
+// implied, and a text that implied none is an "other element" feature.
+void inferTypeFromText(Reader& r, const TChar* text)
+{
+    for (const TypeWords& t : kTypeWords)
+        for (const TChar* word : t.words)
+            if (word && contains(text, word))
+            {
+                r.s->featureType = t.linearWhenClosedCount && r.closedAsLinear ? FEATURE_TYPE_LINEAR : t.featureType;
+                return;
+            }
+    if (r.s->featureType == NO_FEATURE_TYPE)
+        r.s->featureType = FEATURE_TYPE_ELEMENT;
+}
+
+// Key-ins that no setting stands for, when no placement tool of the
+// feature's own type was read: for a type with placement tools they are its
+// placement key-in (the first line, without a trailing ";") and its tool is
+// "none"; for the others the whole list is kept.
+void storePlacementKeyins(Reader& r)
+{
+    if (r.others.empty() || r.toolRead)
+        return;
+    std::u16string place = r.others;
+    if (const ToolByte* t = toolByteOf(r.s->featureType))
+    {
+        r.s->*t->tool = t->none;
+        size_t nl = place.find(u'\n');
+        if (nl != std::u16string::npos)
+            place.resize(nl);
+        while (!place.empty() && place.back() == u';')
+            place.pop_back();
+    }
+    std::memset(r.s->placeKeyin, 0, sizeof(r.s->placeKeyin));
+    tlTChar_tombs(r.s->placeKeyin, place.c_str(), 512);
+}
 }  // namespace
 
 int featureKeyin_getDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin, bool closedAsLinear,
@@ -1642,678 +2804,36 @@ int featureKeyin_getDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar
 {
     if (!settings || !keyin)
         return TLLIB_ERROR;
-    TLLIB_SYMBOLOGYDIALOG* s = settings;
-    ELEMENT_SYMBOLOGY& y = s->symbology;
-    DgnModelRef* model = mdlModelRef_getActive();
-
+    Reader r{settings, settings->symbology, mdlModelRef_getActive(), closedAsLinear, inferType, replaceChars,
+             replacements};
     std::u16string textCopy(keyin, std::min(len(keyin), size_t(FEATUREKEYIN_TEXT_LIMIT)));
     const TChar* text = textCopy.c_str();
-    std::u16string others;
-    bool toolRead = false;
 
-    // 1.
+    // What every reading starts from: the type unknown (when it is worked
+    // out), no text frame, no cell chooser.
     if (inferType)
-        s->featureType = -1;
-    y.textFrame = 0;
-    s->chooseCellMode = 0;
+        settings->featureType = NO_FEATURE_TYPE;
+    settings->symbology.textFrame = 0;
+    settings->chooseCellMode = 0;
 
-    auto infer = [&](int n) {
-        if (inferType)
-            s->featureType = n;
-    };
-    auto toList = [&](const TChar* raw) {
-        if (!others.empty())
-            others += u";";
-        others += raw;
-    };
-    auto num = [&](const TChar* v) {
-        return (replaceChars && replacements) ? tlTChar_atofExt(v, replaceChars, replacements) : tlTChar_atof(v);
-    };
-    auto lineStyleValue = [&](const TChar* v) {
-        TChar cell[BUF];
-        csvValue(cell, v, BUF - 1);
-        std::memset(y.lineStyle, 0, sizeof(y.lineStyle));
-        tlSymb_getStyleAsStringA(y.lineStyle, cell);
-        // A by-level style names the level's own style in its by-level form.
-        TChar wide[64];
-        tlTChar_frommbs(wide, y.lineStyle, 64);
-        if (comSymb_isByLevel(wide))
-        {
-            char byLevel[64] = {};
-            if (tlLevel_getStyleByLevelName(byLevel, u"ByLevel", Wide(y.levelName), 64, model) == TLLIB_SUCCESS)
-            {
-                std::memset(y.lineStyle, 0, sizeof(y.lineStyle));
-                std::strcpy(y.lineStyle, byLevel);
-            }
-        }
-    };
-    auto cellKeyin = [&](const TChar* v, int usage) {
-        s->cellNameToggle = 1;
-        narrowTrimmed(y.cellName, 512, v);
-        s->cellUsage = usage;
-        setPlacementMode(y, 1);
-    };
-    auto readFill = [&]() { infer(closedAsLinear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE); };
-
-    // 2.
     TChar raw[BUF];
-    for (int pos = 0; (pos = nextKeyin(text, pos, raw, 511, true)) >= 0;)
+    for (int pos = 0; (pos = nextKeyin(text, pos, raw, KEYIN_READ_LIMIT, true)) >= 0;)
     {
         if (!raw[0])
             continue;
         TChar copy[BUF];
         tlTChar_strcpy(copy, raw);
-        const TChar* k = unquoted(copy);
-        const TChar* v = nullptr;
-        uint8_t code = 0, kind = 0;
-
-        if (P(k, u"lv=", &v) || P(k, u"active level ", &v))
-        {
-            s->levelToggle = 1;
-            tlSymb_getLevelAsString(y.levelName, v);
-        }
-        else if (P(k, u"co=", &v) || P(k, u"active color ", &v))
-        {
-            s->colourToggle = 1;
-            tlSymb_getColourFromString(&y.colour, y.colourRgb, v);
-        }
-        else if (P(k, u"wt=", &v) || P(k, u"active weight ", &v))
-        {
-            s->weightToggle = 1;
-            tlSymb_getWeightFromString(&y.weight, v);
-        }
-        else if (P(k, u"lc=", &v) || P(k, u"active style ", &v))
-        {
-            s->lineStyleToggle = 1;
-            lineStyleValue(v);
-        }
-        else if (P(k, u"active class ", &v))
-        {
-            s->classToggle = 1;
-            tlSymb_getClassFromString(&y.elementClass, v);
-        }
-        else if (P(k, u"active graphicgroup ", &v))
-        {
-            s->graphicGroupToggle = 1;
-            y.graphicGroup = tlTChar_atoi(v);
-        }
-        else if (P(k, u"linestyle scale ", &v))
-        {
-            s->lineStyleScaleToggle = 1;
-            y.lineStyleScale = num(v);
-        }
-        else if (P(k, u"lock useannotationscale o", &v))
-        {
-            s->annotationScaleLockToggle = 1;
-            y.annotationScaleOn = eq(v, u"ff") ? 0 : 1;
-        }
-        else if (P(k, u"textstyle active ", &v) && v[0])
-        {
-            infer(FEATURE_TYPE_TEXT);
-            s->textStyleToggle = 1;
-            narrowTrimmed(y.textStyleName, 512, v);
-        }
-        else if (P(k, u"textstyle nostyle", &v))
-        {
-            infer(FEATURE_TYPE_TEXT);
-            s->textStyleToggle = 1;
-            std::memset(y.textStyleName, 0, sizeof(y.textStyleName));
-            std::strcpy(y.textStyleName, "Style (none)");
-        }
-        else if (P(k, u"textstyle color ", &v))
-        {
-            s->textColourToggle = 1;
-            tlSymb_getColourFromString(&y.textColour, nullptr, v);
-            *featureKeyin_textColourDiffers(&y) = (s->colourToggle && y.textColour != y.colour) ? 1 : 0;
-        }
-        else if (P(k, u"dimstyle active ", &v) && v[0])
-        {
-            infer(FEATURE_TYPE_DIMENSION);
-            std::memset(y.dimStyleName, 0, sizeof(y.dimStyleName));
-            if (eq(v, u"none"))
-                std::strcpy(y.dimStyleName, "Style (none)");
-            else
-            {
-                s->dimStyleToggle = 1;
-                narrowTrimmed(y.dimStyleName, 128, v);
-            }
-        }
-        else if (P(k, u"dimstyle nostyle", &v))
-        {
-            infer(FEATURE_TYPE_DIMENSION);
-            s->dimStyleToggle = 1;
-            std::memset(y.dimStyleName, 0, sizeof(y.dimStyleName));
-            std::strcpy(y.dimStyleName, "Style (none)");
-        }
-        else if (P(k, u"dimension annoscale ", &v))
-        {
-            infer(FEATURE_TYPE_DIMENSION);
-            s->annotationScaleOverrideToggle = 1;
-            if (eq(v, u"off"))
-                y.annotationScaleOverrideOn = 0;
-            else
-            {
-                y.annotationScaleOverrideOn = 1;
-                y.annotationScaleOverride = num(v);
-            }
-        }
-        else if (P(k, u"dimension color ", &v))
-        {
-            s->colourToggle = 1;
-            tlSymb_getColourFromString(&y.colour, nullptr, v);
-        }
-        else if (P(k, u"dimension weight ", &v))
-        {
-            s->weightToggle = 1;
-            tlSymb_getWeightFromString(&y.weight, v);
-        }
-        else if (P(k, u"dimension style ", &v))
-        {
-            s->lineStyleToggle = 1;
-            lineStyleValue(v);
-        }
-        else if (P(k, u"dimension font ", &v) || P(k, u"dimension text font ", &v))
-        {
-            s->dimFontToggle = 1;
-            TChar name[256] = {};
-            if (allDigits(v))
-                tlText_getFontNameFromNum(name, tlTChar_atoi(v), model);
-            else
-                tlTChar_copyN(name, v, 255);
-            std::memset(y.dimFontName, 0, sizeof(y.dimFontName));
-            tlTChar_tombs(y.dimFontName, name, sizeof(y.dimFontName));
-        }
-        else if (P(k, u"dimension level ", &v) || P(k, u"dimension setlevel ", &v) || P(k, u"ld=", &v))
-        {
-            s->levelToggle = 1;
-            if (!eq(v, u"active"))
-                tlSymb_getLevelAsString(y.levelName, v);
-        }
-        else if (P(k, u"dimension stackoffset ", &v))
-            s->stackOffsetToggle = 1, y.stackOffset = num(v);
-        else if (P(k, u"dimension text color ", &v))
-            s->dimTextColourToggle = 1, tlSymb_getColourFromString(&y.dimTextColour, nullptr, v);
-        else if (P(k, u"dimension text weight ", &v))
-            s->dimTextWeightToggle = 1, tlSymb_getWeightFromString(&y.dimTextWeight, v);
-        else if (P(k, u"dimension extension color ", &v))
-            s->extensionColourToggle = 1, tlSymb_getColourFromString(&y.extensionColour, nullptr, v);
-        else if (P(k, u"dimension extension weight ", &v))
-            s->extensionWeightToggle = 1, tlSymb_getWeightFromString(&y.extensionWeight, v);
-        else if (P(k, u"dimension extension style ", &v))
-            s->extensionStyleToggle = 1, narrowTrimmed(y.extensionStyle, 64, v);
-        else if (P(k, u"dimension extension offset ", &v))
-            s->extensionOffsetToggle = 1, y.extensionOffset = num(v);
-        else if (P(k, u"dimension extension on", &v) || P(k, u"dimension extension off", &v))
-        {
-            s->extensionLinesToggle = 1;
-            size_t n = len(k);
-            y.extensionLinesOn = (n >= 3 && eq(k + n - 3, u"off")) ? 0 : 1;
-        }
-        else if (P(k, u"dimension extension extent ", &v))
-            s->extensionExtensionToggle = 1, y.extensionExtension = num(v);
-        else if (P(k, u"dimension terminator orientterm ", &v))
-            s->terminatorFitToggle = 1, y.terminatorFit = UInt32(tlTChar_atoi(v));
-        else if (P(k, u"dimension terminator orienthead ", &v))
-            s->arrowHeadToggle = 1, y.arrowHead = UInt32(tlTChar_atoi(v));
-        else if (P(k, u"dimension terminator width ", &v))
-            s->terminatorWidthToggle = 1, y.terminatorWidth = num(v);
-        else if (P(k, u"dimension terminator height ", &v))
-            s->terminatorHeightToggle = 1, y.terminatorHeight = num(v);
-        else if (P(k, u"dimension terminator minleader ", &v))
-            s->minimumLeaderToggle = 1, y.minimumLeader = num(v);
-        else if (P(k, u"dimension terminator color ", &v))
-            s->terminatorColourToggle = 1, tlSymb_getColourFromString(&y.terminatorColour, nullptr, v);
-        else if (P(k, u"dimension terminator weight ", &v))
-            s->terminatorWeightToggle = 1, tlSymb_getWeightFromString(&y.terminatorWeight, v);
-        else if (P(k, u"dimension terminator style ", &v))
-            s->terminatorStyleToggle = 1, narrowTrimmed(y.terminatorStyle, 64, v);
-        else if (P(k, u"dimension symbol ", &v))
-            featureKeyin_getDimSymbolDialogFromKeyin(s, k);
-        else if (P(k, u"dimension text orient ", &v))
-        {
-            s->textOrientationToggle = 1;
-            y.textOrientation = UInt32(tlTChar_atoi(v));
-            if (y.textOrientation == 1)
-            {
-                y.textOrientation = 0;
-                s->textLocationToggle = 1;
-                y.textLocation = 1;
-            }
-        }
-        else if (P(k, u"dimension text location ", &v))
-            s->textLocationToggle = 1, y.textLocation = UInt32(tlTChar_atoi(v));
-        else if (P(k, u"dimension text just ", &v) || P(k, u"dimension justification ", &v))
-            s->dimJustificationToggle = 1, y.dimJustification = UInt32(featureKeyin_getDimTextJustDialogFromKeyin(v));
-        else if (P(k, u"dimension text capsule ", &v))
-        {
-            s->textFrameToggle = 1;
-            if (pre(v, u"on"))
-                y.textFrame = 2;
-        }
-        else if (P(k, u"dimension text box ", &v))
-        {
-            s->textFrameToggle = 1;
-            if (pre(v, u"on"))
-                y.textFrame = 1;
-        }
-        else if (P(k, u"dimstyleset notes frame ", &v))
-        {
-            int frame = 0;
-            if (comSymb_getMLTextFrameNumFromName(&frame, v) == TLLIB_SUCCESS)
-            {
-                s->notesTextFrameToggle = 1;
-                y.notesTextFrame = UInt32(frame);
-            }
-        }
-        else if (P(k, u"dimension text width ", &v))
-            s->dimTextWidthToggle = 1, y.dimTextWidth = num(v);
-        else if (P(k, u"dimension text textstyle ", &v))
-        {
-            s->textStyleToggle = 1;
-            std::memset(y.textStyleName, 0, sizeof(y.textStyleName));
-            if (comSymb_textStyleIsNone(v))
-                std::strcpy(y.textStyleName, "Style (none)");
-            else
-                narrowTrimmed(y.textStyleName, 512, v);
-        }
-        else if (P(k, u"dimension text height ", &v))
-            s->dimTextHeightToggle = 1, y.dimTextHeight = num(v);
-        else if (P(k, u"dimension text margin ", &v))
-            s->leftMarginToggle = 1, y.leftMargin = num(v);
-        else if (P(k, u"dimension text verticalmargin ", &v))
-            s->lowerMarginToggle = 1, y.lowerMargin = num(v);
-        else if (featureKeyin_getDimToolDialogFromKeyin(&code, k) == TLLIB_SUCCESS)
-        {
-            infer(FEATURE_TYPE_DIMENSION);
-            if (s->featureType == FEATURE_TYPE_DIMENSION)
-                s->dimensionPlaceTool = code, toolRead = true;
-            else
-                toList(raw);
-        }
-        else if (featureKeyin_getSolidToolDialogFromKeyin(&code, k) == TLLIB_SUCCESS)
-        {
-            infer(FEATURE_TYPE_SOLID);
-            if (s->featureType == FEATURE_TYPE_SOLID)
-                s->solidPlaceTool = code, toolRead = true;
-            else
-                toList(raw);
-        }
-        else if (featureKeyin_getHatchToolDialogFromKeyin(&kind, &code, k) == TLLIB_SUCCESS)
-        {
-            infer(FEATURE_TYPE_HATCH);
-            if (s->featureType == FEATURE_TYPE_HATCH)
-                y.hatchKind = kind, s->hatchPlaceTool = code, toolRead = true;
-            else
-                toList(raw);
-        }
-        else if (featureKeyin_getLinearToolDialogFromKeyin(&code, k) == TLLIB_SUCCESS)
-        {
-            infer(FEATURE_TYPE_LINEAR);
-            if (s->featureType == FEATURE_TYPE_LINEAR || s->featureType == FEATURE_TYPE_SHAPE)
-                s->linearPlaceTool = code, toolRead = true;
-            else
-                toList(raw);
-        }
-        else if (featureKeyin_getShapeToolDialogFromKeyin(&code, k) == TLLIB_SUCCESS)
-        {
-            infer(FEATURE_TYPE_SHAPE);
-            if (s->featureType == FEATURE_TYPE_LINEAR || s->featureType == FEATURE_TYPE_SHAPE)
-                s->shapePlaceTool = code, toolRead = true;
-            else
-                toList(raw);
-        }
-        else if (featureKeyin_getNoteToolDialogFromKeyin(&code, k) == TLLIB_SUCCESS)
-        {
-            infer(FEATURE_TYPE_NOTE);
-            if (s->featureType == FEATURE_TYPE_NOTE)
-                s->notePlaceTool = code, toolRead = true;
-            else
-                toList(raw);
-        }
-        else if (P(k, u"ft=", &v) || P(k, u"active font ", &v))
-        {
-            infer(FEATURE_TYPE_TEXT);
-            s->fontToggle = 1;
-            std::memset(y.fontName, 0, sizeof(y.fontName));
-            comSymb_getFontFromString(nullptr, y.fontName, v, model);
-        }
-        else if (P(k, u"tw=", &v) || P(k, u"active txwidth ", &v))
-            infer(FEATURE_TYPE_TEXT), s->textWidthToggle = 1, y.textWidth = num(v);
-        else if (P(k, u"th=", &v) || P(k, u"active txheight ", &v))
-            infer(FEATURE_TYPE_TEXT), s->textHeightToggle = 1, y.textHeight = num(v);
-        else if (P(k, u"tx=", &v) || P(k, u"active txsize ", &v))
-        {
-            infer(FEATURE_TYPE_TEXT);
-            s->textWidthToggle = s->textHeightToggle = 1;
-            y.textWidth = y.textHeight = num(v);
-        }
-        else if (P(k, u"lspace ", &v))
-        {
-            infer(FEATURE_TYPE_TEXT);
-            s->lineSpacingToggle = 1;
-            y.lineSpacingType = UInt32(comSymbName_getLineSpaceTypeFromName(v));
-        }
-        else if (P(k, u"ls=", &v) || P(k, u"active line space ", &v))
-            infer(FEATURE_TYPE_TEXT), s->lineSpacingToggle = 1, y.lineSpacing = num(v);
-        else if (P(k, u"slant=", &v))
-            infer(FEATURE_TYPE_TEXT), s->slantToggle = 1, y.slant = num(v);
-        else if (P(k, u"Trelvamond draftcmd string regex ", &v))
-        {
-            infer(FEATURE_TYPE_TEXT);
-            int r = tlTChar_atoi(v);
-            if (r >= 0 && r <= 5)
-                s->textStringRegex = r;
-        }
-        else if (P(k, u"Trelvamond draftcmd string case ", &v))
-        {
-            infer(FEATURE_TYPE_TEXT);
-            int c = tlTChar_atoi(v);
-            if (c >= 0 && c <= 4)
-                s->textStringCaseToggle = 1, s->textStringCase = c;
-        }
-        else if (P(k, u"Trelvamond draftcmd string match ", &v) || P(k, u"Trelvamond draftcmd string suggest ", &v))
-        {
-            infer(FEATURE_TYPE_TEXT);
-            bool match = pre(k, u"Trelvamond draftcmd string match ");
-            if (v[0])
-            {
-                s->textStringToggle = 1;
-                s->textStringMatch = match ? 1 : 0;
-                if (!match)
-                    s->textStringRegex = 0;
-                TChar value[BUF];
-                csvValue(value, v, 255);
-                std::memset(y.textString, 0, sizeof(y.textString));
-                tlTChar_tombs(y.textString, value, sizeof(y.textString));
-            }
-        }
-        else if (P(k, u"Trelvamond draftcmd string origin ", &v))
-            s->textStringOrigin = tlTChar_atoi(v);
-        else if (P(k, u"Trelvamond draftcmd string offset ", &v))
-        {
-            TChar a[17] = {}, b[17] = {};
-            const TChar* p = v;
-            while (*p == u' ')
-                ++p;
-            int n = 0;
-            while (p[n] && p[n] != u' ')
-                ++n;
-            tlTChar_copyN(a, p, n < 16 ? n : 16);
-            p += n;
-            while (*p == u' ')
-                ++p;
-            n = 0;
-            while (p[n] && p[n] != u' ')
-                ++n;
-            tlTChar_copyN(b, p, n < 16 ? n : 16);
-            if (a[0] && b[0])
-            {
-                s->textStringOffsetX = num(a);
-                s->textStringOffsetY = num(b);
-                bool zero = tlMath_compareDoublesWithinUOR(s->textStringOffsetX, 0.0, model, 0.001, nullptr, false) &&
-                            tlMath_compareDoublesWithinUOR(s->textStringOffsetY, 0.0, model, 0.001, nullptr, false);
-                if (!zero)
-                    s->textStringOffsetToggle = 1;
-            }
-        }
-        else if (P(k, u"texteditor addfavorite ", &v))
-        {
-            std::memset(s->textFavourite, 0, sizeof(s->textFavourite));
-            tlTChar_tombs(s->textFavourite, v, 255);
-            s->textFavouriteToggle = s->textFavourite[0] ? 1 : 0;
-        }
-        else if (featureKeyin_getTextToolDialogFromKeyin(&code, k) == TLLIB_SUCCESS)
-        {
-            infer(FEATURE_TYPE_TEXT);
-            if (s->featureType == FEATURE_TYPE_TEXT)
-                s->textPlaceTool = code, toolRead = true;
-            else
-                toList(raw);
-        }
-        else if (P(k, u"ac=", &v) || P(k, u"ar=", &v) || P(k, u"active cell ", &v))
-        {
-            infer(FEATURE_TYPE_CELL);
-            narrowTrimmed(y.cellName, 512, v);
-            if (s->featureType == FEATURE_TYPE_CELL)
-            {
-                s->cellNameToggle = 1;
-                s->cellUsage = 0;
-                setPlacementMode(y, pre(k, u"ar=") ? 2 : 1);
-            }
-            else
-                toList(raw);
-        }
-        else if (P(k, u"ap=", &v) || P(k, u"active pattern cell ", &v))
-        {
-            infer(FEATURE_TYPE_HATCH);
-            if (s->featureType == FEATURE_TYPE_CELL)
-                cellKeyin(v, 1);
-            else if (s->featureType == FEATURE_TYPE_HATCH)
-                s->patternCellToggle = 1, narrowTrimmed(y.patternCell, 256, v);
-            else
-                toList(raw);
-        }
-        else if (P(k, u"pa=", &v) || P(k, u"active pattern angle ", &v))
-        {
-            infer(FEATURE_TYPE_HATCH);
-            if (s->featureType == FEATURE_TYPE_CELL)
-                s->angleToggle = 1, y.rotation[2] = num(v), s->cellUsage = 1;
-            else if (s->featureType == FEATURE_TYPE_HATCH)
-            {
-                s->hatchAngleToggle = 1;
-                y.hatchAngle[0] = num(v);
-                if (const TChar* comma = tlTChar_strchr(v, u','))
-                    y.hatchAngle[1] = num(comma + 1);
-            }
-            else
-                toList(raw);
-        }
-        else if (P(k, u"pd=", &v) || P(k, u"active pattern delta ", &v))
-        {
-            infer(FEATURE_TYPE_HATCH);
-            if (s->featureType == FEATURE_TYPE_HATCH)
-            {
-                s->hatchSpacingToggle = 1;
-                y.hatchSpacing[0] = num(v);
-                if (const TChar* comma = tlTChar_strchr(v, u','))
-                    y.hatchSpacing[1] = num(comma + 1);
-            }
-            else
-                toList(raw);
-        }
-        else if (P(k, u"ps=", &v) || P(k, u"active pattern scale ", &v))
-        {
-            infer(FEATURE_TYPE_HATCH);
-            if (s->featureType == FEATURE_TYPE_HATCH)
-                s->patternScaleToggle = 1, y.patternScale = num(v);
-            else
-                toList(raw);
-        }
-        else if (P(k, u"pt=", &v) || P(k, u"active point ", &v) || P(k, u"lt=", &v) ||
-                 P(k, u"active terminator ", &v) || P(k, u"tfset active ccell ", &v))
-        {
-            infer(FEATURE_TYPE_CELL);
-            int usage = (pre(k, u"pt=") || pre(k, u"active point ")) ? 2 : pre(k, u"tfset") ? 4 : 3;
-            if (s->featureType == FEATURE_TYPE_CELL)
-                cellKeyin(v, usage);
-            else
-                toList(raw);
-        }
-        else if (P(k, u"Trelvamond DraftCmd PlaceCell Interactive ", &v))
-        {
-            if (eq(v, u"OFF"))
-                s->placeCellInteractiveToggle = 0;
-            else if (eq(v, u"ON"))
-                s->placeCellInteractiveToggle = 1;
-            else
-                s->placeCellInteractiveToggle = 1, s->placeCellInteractive = uint8_t(tlTChar_atoi(v));
-        }
-        else if (P(k, u"Trelvamond DraftCmd PlaceCell Origin ", &v))
-            s->placeCellOrigin = tlTChar_atoi(v);
-        else if (P(k, u"aax=", &v))
-            s->rotationXToggle = 1, y.rotation[0] = num(v);
-        else if (P(k, u"aay=", &v))
-            s->rotationYToggle = 1, y.rotation[1] = num(v);
-        else if (P(k, u"active angle pt", &v))
-            toList(raw);
-        else if (P(k, u"aa=", &v))
-            s->angleToggle = 1, y.rotation[2] = num(v);
-        else if (P(k, u"active angle ", &v))
-        {
-            if (eq(v, u"fliptext"))
-                s->normalisedAngleToggle = 1;
-            else
-                s->angleToggle = 1, y.rotation[2] = num(v);
-        }
-        else if (P(k, u"rc=", &v) || P(k, u"attach library ", &v) || P(k, u"tfset active celllib ", &v))
-        {
-            infer(FEATURE_TYPE_CELL);
-            narrowTrimmed(y.cellLibrary, 256, v);
-            if (s->featureType == FEATURE_TYPE_CELL)
-                s->cellLibraryToggle = 1;
-            else
-                toList(raw);
-        }
-        else if (P(k, u"as=", &v) || P(k, u"ts=", &v) || P(k, u"active scale ", &v))
-        {
-            y.cellScale[0] = y.cellScale[1] = y.cellScale[2] = num(v);
-            s->cellScaleXToggle = s->cellScaleYToggle = s->cellScaleZToggle = 1;
-        }
-        else if (P(k, u"xs=", &v) || P(k, u"active xscale ", &v))
-            y.cellScale[0] = num(v), s->cellScaleXToggle = 1;
-        else if (P(k, u"ys=", &v) || P(k, u"active yscale ", &v))
-            y.cellScale[1] = num(v), s->cellScaleYToggle = 1;
-        else if (P(k, u"zs=", &v) || P(k, u"active zscale ", &v))
-            y.cellScale[2] = num(v), s->cellScaleZToggle = 1;
-        else if (P(k, u"kts place cellwithtype", &v))
-            s->cellUsage = 5;
-        else if (contains(k, u"place cell"))
-        {
-            const TChar* p = len(k) > 11 ? k + 11 : k + len(k);
-            if (pre(p, u"interactive "))
-            {
-                s->placeCellInteractiveToggle = 1;
-                p += 12;
-            }
-            setPlacementMode(y, pre(p, u"absolute") ? 1 : pre(p, u"relative") ? 2 : 0);
-        }
-        else if (contains(k, u"tfplace compound cell"))
-            setPlacementMode(y, 1), s->cellUsage = 4;
-        else if (anyEq(k, {u"mdl keyin cellsel dialog cellsel", u"mdl load cellsel", u"mdl unload cellsel",
-                           u"cellsel clear"}))
-            s->chooseCellMode = 1;
-        else if (P(k, u"mdl keyin cellsel cellsel file open ", &v) || P(k, u"cellsel file open ", &v))
-        {
-            s->chooseCellMode = 1;
-            s->chooseCellFromFile = 1;
-            narrowTrimmed(s->cellSelectorFile, 256, v);
-        }
-        else if (P(k, u"Trelvamond draftcmd SelectCell Regex ", &v))
-            s->cellNameRegex = tlTChar_atoi(v);
-        else if (eq(k, u"Trelvamond draftcmd selectcell dialog") || contains(k, u"Trelvamond draftcmd selectcell") ||
-                 contains(k, u"orvalith draftcmd selectcell"))
-            s->chooseCellMode = 2;
-        else if (pre(k, u"Trelvamond DraftCmd PostPlace"))
-        {
-            if (featureKeyin_getPostPlaceDialogFromKeyin(k, &s->postPlaceMode, s->postPlaceText, 253,
-                                                         &s->postPlaceOnReset) == TLLIB_SUCCESS)
-                s->postPlaceToggle = 1;
-        }
-        else if (pre(k, u"Trelvamond DraftCmd OnReset"))
-        {
-            if (featureKeyin_getResetDialogFromKeyin(k, &s->resetMode, s->resetText, 253) == TLLIB_SUCCESS)
-                s->resetToggle = 1;
-        }
-        else if (contains(k, u"show library"))
-            s->chooseCellMode = 3;
-        else if (eq(k, u"tfdialog compound cell"))
-            s->chooseCellMode = 4;
-        else if (eq(k, u"active fill on") || eq(k, u"active fill off"))
-        {
-            readFill();
-            s->fillToggle = 1;
-            y.filled = eq(k, u"active fill on") ? 1 : 0;
-        }
-        else if (P(k, u"active fillcolor", &v))
-        {
-            readFill();
-            s->fillColourToggle = 1;
-            tlSymb_getColourFromString(&y.fillColour, nullptr, v);
-        }
-        else
-            toList(raw);
+        r.raw = raw;
+        r.k = unquoted(copy);
+        readKeyin(r);
     }
 
-    // 3. The type from the whole text.
     if (inferType)
-    {
-        int t = -1;
-        if (anyContains(text, {u"place arc", u"place bspline", u"place composite", u"place curve", u"place lstring",
-                               u"place line", u"place Line2Points", u"place parabola", u"place spiral",
-                               u"place smartline", u"place point"}))
-            t = 1;
-        else if (anyContains(text, {u"place block", u"place circle", u"place ellipse", u"place polygon", u"place shape"}))
-            t = closedAsLinear ? 1 : 2;
-        else if (anyContains(text, {u"place cell", u"place point", u"pattern area", u"pattern line", u"show library",
-                                    u"place terminator"}))
-            t = 0;
-        else if (anyContains(text, {u"place node", u"place text", u"place tags", u"place dialogtext",
-                                    u"wordprocessor place"}))
-            t = 3;
-        else if (anyContains(text, {u"dimension element", u"dimension size", u"dimension ordinate", u"dimension angle",
-                                    u"dimension radial", u"dimension centre", u"dimension diameter",
-                                    u"dimension radius"}))
-            t = 6;
-        else if (contains(text, u"place hatch"))
-            t = 8;
-        else if (contains(text, u"place note"))
-            t = 7;
-        else if (anyContains(text, {u"place slab", u"place cone", u"place cylinder", u"place dome",
-                                    u"place ellipticalconesolid", u"place ellipticalconesurface", u"place ellipsoid",
-                                    u"place mesh", u"place polyhedron", u"place pyramid", u"place sphere",
-                                    u"place surface", u"place torus", u"place wedge", u"terrainmodel import landxml"}))
-            t = 9;
-        else if (contains(text, u"choose element"))
-            t = 4;
-        if (t >= 0)
-            s->featureType = t;
-        else if (s->featureType == -1)
-            s->featureType = FEATURE_TYPE_ELEMENT;
-    }
-
-    // 4. Key-ins that no setting stands for: the placement key-ins.
-    if (!others.empty() && !toolRead)
-    {
-        std::u16string place = others;
-        switch (s->featureType)
-        {
-            case FEATURE_TYPE_TEXT: s->textPlaceTool = 3; break;
-            case FEATURE_TYPE_DIMENSION: s->dimensionPlaceTool = 0; break;
-            case FEATURE_TYPE_LINEAR: s->linearPlaceTool = 0; break;
-            case FEATURE_TYPE_SHAPE: s->shapePlaceTool = 0; break;
-            case FEATURE_TYPE_SOLID: s->solidPlaceTool = 0; break;
-            case FEATURE_TYPE_HATCH: s->hatchPlaceTool = 0; break;
-            case FEATURE_TYPE_NOTE: s->notePlaceTool = 0; break;
-            default: place.clear(); break;
-        }
-        if (!place.empty())
-        {
-            size_t nl = place.find(u'\n');
-            if (nl != std::u16string::npos)
-                place.resize(nl);
-            while (!place.empty() && place.back() == u';')
-                place.pop_back();
-        }
-        else
-            place = others;
-        std::memset(s->placeKeyin, 0, sizeof(s->placeKeyin));
-        tlTChar_tombs(s->placeKeyin, place.c_str(), 512);
-    }
-
-    // 5-6.
+        inferTypeFromText(r, text);
+    storePlacementKeyins(r);
     if (setMask)
-        featureDefaults_setElmTypeMask(s, s->featureType, closedAsLinear);
-    if (y.elmType == 0)
-        y.elmType = UInt32(featureDefaults_getElmTypeFromFeatureType(s->featureType));
+        featureDefaults_setElmTypeMask(settings, settings->featureType, closedAsLinear);
+    if (settings->symbology.elmType == 0)
+        settings->symbology.elmType = UInt32(featureDefaults_getElmTypeFromFeatureType(settings->featureType));
     return TLLIB_SUCCESS;
 }

@@ -19,10 +19,10 @@ constexpr int FEATUREKEYIN_BUFFER_SIZE = 1024;
 constexpr int FEATUREKEYIN_TEXT_LIMIT = 8191;
 
 // ---- word tables -----------------------------------------------------------------------
-// Parsers take one key-in and write its code; 0x8000 (nothing written) for
-// any other key-in. Emitters write the key-in for a code into out (a buffer
+// Parsers take one key-in and write its code; TLLIB_ERROR (nothing written)
+// for any other key-in. Emitters write the key-in for a code into out (a buffer
 // of FEATUREKEYIN_BUFFER_SIZE units) ended by ";" and a newline unless said
-// otherwise; 0x8000 for a code outside the table or a null out.
+// otherwise; TLLIB_ERROR for a code outside the table or a null out.
 
 // Linear placement tools; the numbering depends on whether closed shapes
 // count as linear features (the configuration's setting).
@@ -39,10 +39,11 @@ int featureKeyin_getSolidToolKeyinFromDialog(TChar* out, int code);
 int featureKeyin_getHatchToolDialogFromKeyin(uint8_t* patternKind, uint8_t* code, const TChar* keyin);
 int featureKeyin_getHatchToolKeyinFromDialog(TChar* out, int code);
 // Dimension tools 1 to 18. The emitter writes no ";" and newline; code 0 and
-// codes above 18 write an empty key-in. A null out: 0, nothing written.
+// codes above 18 write an empty key-in. A null out: TLLIB_SUCCESS, nothing
+// written.
 int featureKeyin_getDimToolDialogFromKeyin(uint8_t* code, const TChar* keyin);
 int featureKeyin_getDimToolKeyinFromDialog(TChar* out, int code);
-// Text tools 0 to 7; 3 is "no tool" and emits nothing (0x8000).
+// Text tools 0 to 7; 3 is "no tool" and emits nothing (TLLIB_ERROR).
 int featureKeyin_getTextToolDialogFromKeyin(uint8_t* code, const TChar* keyin);
 int featureKeyin_getTextToolKeyinFromDialog(TChar* out, int code);
 // Note tools 1 ("notemode note") and 2 ("notemode callout"); the emitter
@@ -64,10 +65,10 @@ int featureKeyin_getResetKeyinFromDialog(TChar* out, int outSize, int mode, char
 
 // One "dimension symbol <symbol> <property> <value>" key-in into the
 // settings' terminator symbols (switching the symbol's toggle on) or their
-// uniform-scale flag. 0x8000 for another key-in.
+// uniform-scale flag. TLLIB_ERROR for another key-in.
 int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin);
 // The key-ins of one terminator symbol ("arrow", "stroke", "origin", "dot",
-// "note"): default, character and font, or cell. A null out: 0.
+// "note"): default, character and font, or cell. A null out: TLLIB_SUCCESS.
 int featureKeyin_getDimSymbolKeyinFromDialog(TChar* out, const TChar* symbolWord, const DIM_TERMINATOR_SYMBOL* symbol);
 // The uniform-scale flag of the terminator symbols, kept in the symbology.
 uint8_t* featureKeyin_dimSymbolUniformScale(ELEMENT_SYMBOLOGY* symbology);
@@ -84,15 +85,15 @@ int featureKeyin_getDimTextJustKeyinFromDialog(TChar* out, int outSize, int code
 // nothing and succeed; a null name fails.
 int featureKeyin_getActiveCellKeyin(TChar* out, int cellUsage, int placementMode, const TChar* cellName);
 // The cell-scale key-ins (each ended by ";" and a newline); the values are
-// factor x scale with the given decimals. A null out: 0.
+// factor x scale with the given decimals. A null out: TLLIB_SUCCESS.
 int featureKeyin_getActiveCellScaleKeyin(TChar* out, int cellUsage, const double scale[3], int decimals, bool xOn,
                                          bool yOn, bool zOn, double factor);
 // The cell chooser (modes 1 to 4; no ";" and newline).
 int featureKeyin_getChooseCellKeyin(TChar* out, int chooseCellMode, bool fromFile, const TChar* fileName);
-// The cell placement command (no ";" and newline). A null out: 0.
+// The cell placement command (no ";" and newline). A null out: TLLIB_SUCCESS.
 int featureKeyin_getPlaceCellKeyin(TChar* out, int cellUsage, int placementMode, bool rotated, bool interactive);
 // The default placement key-in of a host element type (no ";" and newline);
-// a type outside the table writes "place smartline" and returns 0x8000.
+// a type outside the table writes "place smartline" and returns TLLIB_ERROR.
 int featureKeyin_getPlaceKeyinFromElementType(TChar* out, int elementType);
 
 // ---- key-in text from settings -------------------------------------------------------
@@ -100,21 +101,23 @@ int featureKeyin_getPlaceKeyinFromElementType(TChar* out, int elementType);
 // keyin) from the settings: the key-ins the settings produce are dropped
 // from the old text and written again; the user's own key-ins are kept at
 // keyinOrder (a standard placement tool replaces them). May change
-// placeKeyin, the action texts and the constraint text's case. 0; 0x8000
-// for a null argument or no working buffer (text unchanged), and 0x8000
-// when a name value holding ";" or a line break was refused (its key-in is
-// left out and the refusal logged; the rest of the text is written).
+// placeKeyin, the action texts and the constraint text's case.
+// TLLIB_SUCCESS; TLLIB_ERROR for a null argument or no working buffer (text
+// unchanged), and TLLIB_ERROR when a name value holding ";" or a line break
+// was refused (its key-in is left out and the refusal logged; the rest of
+// the text is written).
 int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin);
 // Appends the dimension key-ins / the text key-ins of the settings to out
 // (wide, at least FEATUREKEYIN_BUFFER_SIZE units free), sizes with
-// `decimals` decimals. 0; 0x8000 for a null argument or a refused value.
+// `decimals` decimals. TLLIB_SUCCESS; TLLIB_ERROR for a null argument or a
+// refused value.
 int featureKeyin_getDimKeyinsFromDialog(TChar* out, TLLIB_SYMBOLOGYDIALOG* settings, int decimals);
 int featureKeyin_getTextKeyinsFromDialog(TChar* out, TLLIB_SYMBOLOGYDIALOG* settings, int decimals);
 // Puts the user's key-ins (";"-separated) into the generated text (8192
 // units) at position: 0 first, -1 last, n > 0 before the generated key-in
 // with 0-based index n (last when there are fewer). Each key-in is ended by
-// ";" and a newline; the result is cut to 8191 characters at a ";". 0x8000
-// (text unchanged) when the user's key-ins are empty.
+// ";" and a newline; the result is cut to 8191 characters at a ";".
+// TLLIB_ERROR (text unchanged) when the user's key-ins are empty.
 int featureKeyin_insertUserKeyins(TChar* text, const TChar* userKeyins, int position);
 
 // ---- settings from key-in text -------------------------------------------------------
@@ -122,7 +125,8 @@ int featureKeyin_insertUserKeyins(TChar* text, const TChar* userKeyins, int posi
 // With inferType the feature type is worked out from the key-ins; with
 // setMask the element-type mask is set for the type. Numbers are read with
 // the characters of replaceChars replaced by those of replacements (both
-// may be null). 0; 0x8000 when the settings or the text is null.
+// may be null). TLLIB_SUCCESS; TLLIB_ERROR when the settings or the text is
+// null.
 int featureKeyin_getDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin, bool closedAsLinear,
                                     bool setMask, bool inferType, const TChar* replaceChars,
                                     const TChar* replacements);
