@@ -97,57 +97,10 @@ struct DesignFiles : ::testing::Test {
 
 }  // namespace
 
-TEST(ElementRecord, LayoutMeetsTheStatedOffsets)
+// The record layout itself is stated by static_asserts beside the records
+// (msElement.h); what a new element holds is checked here.
+TEST(ElementRecord, NewElementsHoldTheStatedHeaderWords)
 {
-    EXPECT_EQ(sizeof(Elm_hdr), 32u);
-    EXPECT_EQ(sizeof(Disp_hdr), 72u);
-    EXPECT_EQ(offsetof(Elm_hdr, flags), 2u);
-    EXPECT_EQ(offsetof(Elm_hdr, elementSize), 4u);
-    EXPECT_EQ(offsetof(Elm_hdr, attrOffset), 8u);
-    EXPECT_EQ(offsetof(Elm_hdr, level), 12u);
-    EXPECT_EQ(offsetof(Elm_hdr, uniqueId), 16u);
-    EXPECT_EQ(offsetof(Elm_hdr, lastModified), 24u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, graphicGroup), 32u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, props), 40u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, style), 44u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, weight), 48u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, color), 52u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, range), 56u);
-    // Fixed sizes of the host's memory table (3-D / 2-D).
-    EXPECT_EQ(sizeof(ElmCell3d), 256u);
-    EXPECT_EQ(sizeof(ElmCell2d), 192u);
-    EXPECT_EQ(sizeof(ElmLine3d), 152u);
-    EXPECT_EQ(sizeof(ElmLine2d), 136u);
-    EXPECT_EQ(sizeof(ElmPointList3d), 136u);
-    EXPECT_EQ(sizeof(ElmPointList2d), 128u);
-    EXPECT_EQ(sizeof(ElmTextNode3d), 200u);
-    EXPECT_EQ(sizeof(ElmTextNode2d), 168u);
-    EXPECT_EQ(sizeof(ElmComplexHeader), 112u);
-    EXPECT_EQ(sizeof(ElmEllipse3d), 176u);
-    EXPECT_EQ(sizeof(ElmEllipse2d), 144u);
-    EXPECT_EQ(sizeof(ElmArc3d), 192u);
-    EXPECT_EQ(sizeof(ElmArc2d), 160u);
-    EXPECT_EQ(sizeof(ElmText3d), 208u);
-    EXPECT_EQ(sizeof(ElmText2d), 176u);
-    EXPECT_EQ(sizeof(ElmBsplineCurve), 120u);
-    // Type bodies at the offsets the callers read.
-    EXPECT_EQ(offsetof(ElmText3d, font), 104u);
-    EXPECT_EQ(offsetof(ElmText3d, numBytes), 110u);
-    EXPECT_EQ(offsetof(ElmText3d, edfCount), 200u);
-    EXPECT_EQ(offsetof(ElmText2d, edfCount), 168u);
-    EXPECT_EQ(offsetof(ElmTextNode3d, font), 112u);
-    EXPECT_EQ(offsetof(ElmTextNode2d, font), 112u);
-    EXPECT_EQ(offsetof(ElmCell3d, cellFlags), 110u);
-    EXPECT_EQ(offsetof(ElmCell2d, cellFlags), 110u);
-    EXPECT_EQ(offsetof(ElmDimension, dimStyleId), 104u);
-    EXPECT_EQ(offsetof(ElmBsplineCurve, curveFlags), 106u);
-    EXPECT_EQ(offsetof(ElmApplicationData, signature), 32u);
-    EXPECT_EQ(offsetof(ElmApplicationData, blockId), 36u);
-    EXPECT_EQ(offsetof(ElmApplicationData, chunkIndex), 38u);
-    EXPECT_EQ(offsetof(ElmApplicationData, chunkLength), 40u);
-    EXPECT_EQ(offsetof(ElmApplicationData, data), 42u);
-    EXPECT_EQ(sizeof(MSElement), static_cast<size_t>(MAX_ELEMENT_SIZE));
-
     // The header words as the callers test them.
     MSElement el;
     ASSERT_EQ(mdlElement_init(&el, ELMTYPE_Text, true), SUCCESS);
