@@ -113,9 +113,30 @@ TEST(ElementRecord, NewElementsHoldTheStatedHeaderWords)
     ASSERT_EQ(mdlElement_init(&el, ELMTYPE_ApplicationData, false), SUCCESS);
     EXPECT_EQ(el.buf[1], 0);            // not graphic
     EXPECT_EQ(el.buf[16], APPDATA_SIGNATURE);
-    EXPECT_EQ(mdlElement_fixedSize(ELMTYPE_CellHeader, true), 256);
-    EXPECT_EQ(mdlElement_fixedSize(ELMTYPE_Text, false), 176);
-    EXPECT_EQ(mdlElement_fixedSize(ELMTYPE_Dimension, true), 0);
+}
+
+TEST(ElementRecord, MemorySizesByType)
+{
+    // The host's memory size of each type, 3-D and 2-D; 0 for the others.
+    struct Case
+    {
+        int type, size3d, size2d;
+    } cases[] = {
+        {ELMTYPE_CellHeader, 256, 192},    {ELMTYPE_Line, 152, 136},         {ELMTYPE_LineString, 136, 128},
+        {ELMTYPE_Shape, 136, 128},         {ELMTYPE_Curve, 136, 128},        {ELMTYPE_PointString, 136, 128},
+        {ELMTYPE_TextNode, 200, 168},      {ELMTYPE_ComplexChain, 112, 112}, {ELMTYPE_ComplexShape, 112, 112},
+        {ELMTYPE_Ellipse, 176, 144},       {ELMTYPE_Arc, 192, 160},          {ELMTYPE_Text, 208, 176},
+        {ELMTYPE_Surface, 120, 120},       {ELMTYPE_BsplineCurve, 120, 120}, {ELMTYPE_RasterComponent, 120, 120},
+        {ELMTYPE_BsplinePole, 136, 136},   {ELMTYPE_Cone, 208, 208},         {ELMTYPE_BsplineSurface, 144, 144},
+        {ELMTYPE_BsplineBoundary, 56, 56}, {ELMTYPE_BsplineKnot, 40, 40},    {ELMTYPE_BsplineWeight, 40, 40},
+        {ELMTYPE_RasterHeader, 192, 192},  {ELMTYPE_Dimension, 0, 0},        {ELMTYPE_Solid, 0, 0},
+        {ELMTYPE_SharedCell, 0, 0},        {ELMTYPE_ApplicationData, 0, 0},  {ELMTYPE_LibraryCell, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(mdlElement_fixedSize(c.type, true), c.size3d);
+        EXPECT_EQ(mdlElement_fixedSize(c.type, false), c.size2d);
+    }
 }
 
 TEST(ElementRecord, LinkageHeadersAndLengths)
