@@ -65,7 +65,8 @@ bool pointsRange(MSElementCP el, int firstOffset, int count, bool is3D, DRange3d
 {
     int size = mdlElement_size(el);
     int stride = is3D ? sizeof(DPoint3d) : sizeof(DPoint2d);
-    if (count < 1 || firstOffset + count * stride > size)
+    // In 64 bits: a vertex count read from a damaged record may be large.
+    if (count < 1 || firstOffset + static_cast<Int64>(count) * stride > size)
         return false;
     for (int i = 0; i < count; ++i) {
         double p[3] = {0, 0, 0};

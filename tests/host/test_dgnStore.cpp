@@ -139,6 +139,37 @@ TEST(ElementRecord, MemorySizesByType)
     }
 }
 
+TEST(ElementRecord, RangeOfAVertexCountBeyondTheRecordIsRefused)
+{
+    // 0x0AAAAAAB vertices of 24 bytes wrap to 8 bytes in 32 bits: the range
+    // is refused instead of read far past the record, in a line string made
+    // here and in one that the text form leaves without a range.
+    std::vector<uint8_t> buf(MAX_ELEMENT_SIZE, 0);
+    MSElement* el = reinterpret_cast<MSElement*>(buf.data());
+    ASSERT_EQ(mdlElement_init(el, ELMTYPE_LineString, true), SUCCESS);
+    el->points3d.numVerts = 0x0AAAAAABu;
+    ASSERT_EQ(mdlElement_setSize(el, (ELM_OFFSET(ElmPointList3d, vertex) + 24) / 2, false), SUCCESS);
+    DRange3dRec range{};
+    EXPECT_FALSE(mdlElement_computeRange(el, &range));
+    el->points3d.numVerts = 1;
+    el->points3d.vertex[0] = {1, 2, 3};
+    ASSERT_TRUE(mdlElement_computeRange(el, &range));
+    EXPECT_EQ(range.lowX, 1.0);
+    EXPECT_EQ(range.highZ, 3.0);
+
+    dgnhost_resetActiveModel();
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                     "model 0 \"Default\" type=design 3d=1\n"
+                                     "el 1 type=linestring @104=abaaaa0a\n"
+                                     "end\n",
+                                     nullptr),
+              SUCCESS);
+    ASSERT_EQ(mdlElement_read(el, mdlModelRef_getActive(), 1), SUCCESS);
+    EXPECT_EQ(el->points3d.numVerts, 0x0AAAAAABu);
+    EXPECT_EQ(el->hdr.dhdr.range.highX, 0.0);
+    dgnhost_resetActiveModel();
+}
+
 TEST(ElementRecord, LinkageHeadersAndLengths)
 {
     MSElement el;
