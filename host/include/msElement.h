@@ -55,11 +55,15 @@ enum MSElementTypes : int
     ELMTYPE_SharedCell = 35,
     ELMTYPE_MultiLine = 36,
     ELMTYPE_Tag = 37,
+    ELMTYPE_Reserved44 = 44,       // not created by the stand-in; the checksum hashes its headers only
     ELMTYPE_ApplicationData = 66,  // non-graphic application element
     ELMTYPE_RasterHeader = 87,
     ELMTYPE_RasterComponent = 88,
+    ELMTYPE_Raster = 90,           // first of the raster types 90 to 94
     ELMTYPE_LevelTable = 96,
     ELMTYPE_ReferenceAttachment = 100,
+    ELMTYPE_Object3d = 105,        // the two further 3-D object types
+    ELMTYPE_Object3dOther = 106,
 };
 
 // ---- header flag word (bytes 2-3) --------------------------------------------
@@ -103,6 +107,8 @@ constexpr UInt16 CELLFLAG_PointCell = 0x0010;   // point cell
 constexpr UInt16 BSPLINEFLAG_Closed = 0x0100;  // bit 8
 
 // ---- the records ---------------------------------------------------------------------
+// Each record states its layout in static_asserts beside it: the byte
+// offsets that stored files, the text form and the checksum rely on.
 #pragma pack(push, 1)
 
 struct Elm_hdr  // bytes 0-31
@@ -115,6 +121,10 @@ struct Elm_hdr  // bytes 0-31
     UInt64 uniqueId;      // 16: element id
     double lastModified;  // 24: milliseconds since 1970
 };
+static_assert(sizeof(Elm_hdr) == ELM_HEADER_SIZE);
+static_assert(offsetof(Elm_hdr, flags) == 2 && offsetof(Elm_hdr, elementSize) == 4 &&
+              offsetof(Elm_hdr, attrOffset) == 8 && offsetof(Elm_hdr, level) == 12 &&
+              offsetof(Elm_hdr, uniqueId) == 16 && offsetof(Elm_hdr, lastModified) == 24);
 
 struct DRange3dRec { double lowX, lowY, lowZ, highX, highY, highZ; };
 
@@ -129,25 +139,62 @@ struct Disp_hdr  // bytes 32-103
     UInt32 color;         // 52
     DRange3dRec range;    // 56: range in UORs
 };
+static_assert(sizeof(Disp_hdr) == DISP_HEADER_END - ELM_HEADER_SIZE);
 
 struct MSElementHeaders
 {
     Elm_hdr ehdr;
     Disp_hdr dhdr;
 };
+static_assert(sizeof(MSElementHeaders) == DISP_HEADER_END);
+
+// ---- byte offsets --------------------------------------------------------------------
+// Code that works on an element's bytes rather than through the records (the
+// text form, the checksum's working copy) takes its offsets from the records:
+// ELM_OFFSET(ElmText3d, font), or, for a record with a 3-D and a 2-D form
+// (Elm<Name>3d / Elm<Name>2d), ELM_OFFSET_3D2D(is3D, ElmText, origin).
+#define ELM_OFFSET(record, field) static_cast<int>(offsetof(record, field))
+#define ELM_OFFSET_3D2D(is3D, record, field) ((is3D) ? ELM_OFFSET(record##3d, field) : ELM_OFFSET(record##2d, field))
+
+// The header words, every element.
+constexpr int ELMOFF_Flags = ELM_OFFSET(Elm_hdr, flags);
+constexpr int ELMOFF_Size = ELM_OFFSET(Elm_hdr, elementSize);
+constexpr int ELMOFF_AttrOffset = ELM_OFFSET(Elm_hdr, attrOffset);
+constexpr int ELMOFF_Level = ELM_OFFSET(Elm_hdr, level);
+constexpr int ELMOFF_UniqueId = ELM_OFFSET(Elm_hdr, uniqueId);
+constexpr int ELMOFF_LastModified = ELM_OFFSET(Elm_hdr, lastModified);
+// The display header, graphic elements.
+constexpr int ELMOFF_GraphicGroup = ELM_OFFSET(MSElementHeaders, dhdr.graphicGroup);
+constexpr int ELMOFF_Priority = ELM_OFFSET(MSElementHeaders, dhdr.priority);
+constexpr int ELMOFF_Props = ELM_OFFSET(MSElementHeaders, dhdr.props);
+constexpr int ELMOFF_DispReserved = ELM_OFFSET(MSElementHeaders, dhdr.reserved);
+constexpr int ELMOFF_Style = ELM_OFFSET(MSElementHeaders, dhdr.style);
+constexpr int ELMOFF_Weight = ELM_OFFSET(MSElementHeaders, dhdr.weight);
+constexpr int ELMOFF_Color = ELM_OFFSET(MSElementHeaders, dhdr.color);
+constexpr int ELMOFF_Range = ELM_OFFSET(MSElementHeaders, dhdr.range);
+static_assert(ELMOFF_GraphicGroup == 32 && ELMOFF_Priority == 36 && ELMOFF_Props == 40 && ELMOFF_DispReserved == 42 &&
+              ELMOFF_Style == 44 && ELMOFF_Weight == 48 && ELMOFF_Color == 52 && ELMOFF_Range == 56);
 
 // Line (3): 3-D 152 bytes, 2-D 136.
 struct ElmLine3d { MSElementHeaders h; DPoint3d start, end; };
 struct ElmLine2d { MSElementHeaders h; DPoint2d start, end; };
+static_assert(sizeof(ElmLine3d) == 152 && sizeof(ElmLine2d) == 136);
+static_assert(offsetof(ElmLine3d, start) == 104 && offsetof(ElmLine3d, end) == 128 && offsetof(ElmLine2d, end) == 120);
 
 // Line string, shape, curve, point string (4, 6, 11, 22): a vertex count and
-// the vertices from byte 112.
+// the vertices from byte 112. The sizes (one vertex) are the host's memory sizes.
 struct ElmPointList3d { MSElementHeaders h; UInt32 numVerts; UInt32 reserved; DPoint3d vertex[1]; };
 struct ElmPointList2d { MSElementHeaders h; UInt32 numVerts; UInt32 reserved; DPoint2d vertex[1]; };
+static_assert(sizeof(ElmPointList3d) == 136 && sizeof(ElmPointList2d) == 128);
+static_assert(offsetof(ElmPointList3d, numVerts) == 104 && offsetof(ElmPointList3d, vertex) == 112 &&
+              offsetof(ElmPointList2d, vertex) == 112);
 
 // Header of a complex element (cell 2, text node 7, chain 12, shape 14):
 // the words of all its components and their count.
 struct ElmComplexHeader { MSElementHeaders h; UInt32 componentWords; UInt16 numComponents; UInt16 flags; };
+static_assert(sizeof(ElmComplexHeader) == 112);
+static_assert(offsetof(ElmComplexHeader, componentWords) == 104 && offsetof(ElmComplexHeader, numComponents) == 108 &&
+              offsetof(ElmComplexHeader, flags) == 110);
 
 // Cell header (2): 3-D 256 bytes, 2-D 192, then the name (nameLength
 // UTF-16 units) at the fixed size.
@@ -175,6 +222,12 @@ struct ElmCell2d
     UInt16 nameLength;      // 176
     UInt16 reserved[7];     // 178
 };
+static_assert(sizeof(ElmCell3d) == 256 && sizeof(ElmCell2d) == 192);
+static_assert(offsetof(ElmCell3d, cellFlags) == 110 && offsetof(ElmCell2d, cellFlags) == 110 &&
+              offsetof(ElmCell3d, classMap) == 112 && offsetof(ElmCell3d, origin) == 128 &&
+              offsetof(ElmCell2d, origin) == 128 && offsetof(ElmCell3d, transform) == 152 &&
+              offsetof(ElmCell2d, transform) == 144 && offsetof(ElmCell3d, nameLength) == 224 &&
+              offsetof(ElmCell2d, nameLength) == 176);
 
 // Text node (7): 3-D 200 bytes, 2-D 168.
 struct ElmTextNode3d
@@ -207,6 +260,11 @@ struct ElmTextNode2d
     double rotation;        // 144: degrees
     DPoint2d origin;        // 152
 };
+static_assert(sizeof(ElmTextNode3d) == 200 && sizeof(ElmTextNode2d) == 168);
+static_assert(offsetof(ElmTextNode3d, font) == 112 && offsetof(ElmTextNode2d, font) == 112 &&
+              offsetof(ElmTextNode3d, lineSpacing) == 120 && offsetof(ElmTextNode3d, lengthMult) == 128 &&
+              offsetof(ElmTextNode2d, lengthMult) == 128 && offsetof(ElmTextNode3d, origin) == 176 &&
+              offsetof(ElmTextNode2d, origin) == 152);
 
 // Text (17): 3-D 208 bytes, 2-D 176 (fixed part); the text (numBytes bytes
 // of UTF-16) follows the enter-data count, then the enter-data fields
@@ -243,16 +301,29 @@ struct ElmText2d
     UInt16 edfCount;        // 168
     uint8_t text[6];          // 170
 };
+static_assert(sizeof(ElmText3d) == 208 && sizeof(ElmText2d) == 176);
+static_assert(offsetof(ElmText3d, font) == 104 && offsetof(ElmText2d, font) == 104 &&
+              offsetof(ElmText3d, numBytes) == 110 && offsetof(ElmText2d, numBytes) == 110 &&
+              offsetof(ElmText3d, lengthMult) == 112 && offsetof(ElmText2d, lengthMult) == 112 &&
+              offsetof(ElmText3d, origin) == 160 && offsetof(ElmText2d, origin) == 136 &&
+              offsetof(ElmText3d, edfCount) == 200 && offsetof(ElmText2d, edfCount) == 168 &&
+              offsetof(ElmText3d, text) == 202 && offsetof(ElmText2d, text) == 170);
 
 // Ellipse (15): 3-D 176, 2-D 144.
 struct ElmEllipse3d { MSElementHeaders h; double primary, secondary; double quat[4]; DPoint3d origin; };
 struct ElmEllipse2d { MSElementHeaders h; double primary, secondary; double rotation; DPoint2d origin; };
+static_assert(sizeof(ElmEllipse3d) == 176 && sizeof(ElmEllipse2d) == 144);
+static_assert(offsetof(ElmEllipse3d, origin) == 152 && offsetof(ElmEllipse2d, origin) == 128);
 // Arc (16): 3-D 192, 2-D 160.
 struct ElmArc3d { MSElementHeaders h; double startAngle, sweepAngle, primary, secondary; double quat[4]; DPoint3d origin; };
 struct ElmArc2d { MSElementHeaders h; double startAngle, sweepAngle, primary, secondary; double rotation; DPoint2d origin; };
+static_assert(sizeof(ElmArc3d) == 192 && sizeof(ElmArc2d) == 160);
+static_assert(offsetof(ElmArc3d, primary) == 120 && offsetof(ElmArc3d, origin) == 168 &&
+              offsetof(ElmArc2d, origin) == 144);
 
 // Dimension (33): the dimension-style id at 104 (16-bit words 52 and 53),
-// then the points (3-D 24 bytes each, 2-D 16) from byte 120.
+// then the points (3-D 24 bytes each, 2-D 16) from byte 120, the end of the
+// record (ELMOFF_DimPoints).
 struct ElmDimension
 {
     MSElementHeaders h;
@@ -262,6 +333,10 @@ struct ElmDimension
     UInt32 font;         // 112
     UInt32 reserved;     // 116
 };
+constexpr int ELMOFF_DimPoints = static_cast<int>(sizeof(ElmDimension));
+static_assert(ELMOFF_DimPoints == 120);
+static_assert(offsetof(ElmDimension, dimStyleId) == 104 && offsetof(ElmDimension, tool) == 108 &&
+              offsetof(ElmDimension, numPoints) == 110 && offsetof(ElmDimension, font) == 112);
 
 // B-spline curve (27): 120 bytes.
 struct ElmBsplineCurve
@@ -274,6 +349,8 @@ struct ElmBsplineCurve
     UInt32 curveType;    // 112
     UInt32 reserved;     // 116
 };
+static_assert(sizeof(ElmBsplineCurve) == 120);
+static_assert(offsetof(ElmBsplineCurve, curveFlags) == 106 && offsetof(ElmBsplineCurve, curveType) == 112);
 
 // Application data block (66): a non-graphic element.
 constexpr UInt16 APPDATA_SIGNATURE = 20223;
@@ -287,12 +364,16 @@ struct ElmApplicationData
     UInt16 chunkLength;  // 40
     uint8_t data[2];       // 42
 };
+static_assert(offsetof(ElmApplicationData, signature) == 32 && offsetof(ElmApplicationData, blockId) == 36 &&
+              offsetof(ElmApplicationData, chunkIndex) == 38 && offsetof(ElmApplicationData, chunkLength) == 40 &&
+              offsetof(ElmApplicationData, data) == 42);
 
 struct LinkageHeader
 {
     UInt16 info;         // LINKAGE_USERDATA and the length in words
     UInt16 primaryID;    // linkage id
 };
+static_assert(sizeof(LinkageHeader) == 4);
 
 union MSElement
 {
@@ -319,6 +400,7 @@ union MSElement
     UInt16 buf[MAX_ELEMENT_WORDS];
     uint8_t bytes[MAX_ELEMENT_SIZE];
 };
+static_assert(sizeof(MSElement) == MAX_ELEMENT_SIZE);
 
 #pragma pack(pop)
 

@@ -242,12 +242,40 @@ struct TypeName
     const char* name;
 };
 const TypeName TYPE_NAMES[] = {
-    {1, "libcell"}, {2, "cell"}, {3, "line"}, {4, "linestring"}, {5, "group"}, {6, "shape"},
-    {7, "textnode"}, {11, "curve"}, {12, "chain"}, {13, "conic"}, {14, "complexshape"}, {15, "ellipse"},
-    {16, "arc"}, {17, "text"}, {18, "surface"}, {19, "solid"}, {21, "bspole"}, {22, "pointstring"},
-    {23, "cone"}, {24, "bssurface"}, {25, "bsbound"}, {26, "bsknot"}, {27, "bspline"}, {28, "bsweight"},
-    {33, "dim"}, {34, "scdef"}, {35, "sharedcell"}, {36, "multiline"}, {37, "tag"}, {66, "appdata"},
-    {87, "raster"}, {88, "rastercomp"}, {96, "leveltable"}, {100, "refattach"},
+    {ELMTYPE_LibraryCell, "libcell"},
+    {ELMTYPE_CellHeader, "cell"},
+    {ELMTYPE_Line, "line"},
+    {ELMTYPE_LineString, "linestring"},
+    {ELMTYPE_GroupData, "group"},
+    {ELMTYPE_Shape, "shape"},
+    {ELMTYPE_TextNode, "textnode"},
+    {ELMTYPE_Curve, "curve"},
+    {ELMTYPE_ComplexChain, "chain"},
+    {ELMTYPE_Conic, "conic"},
+    {ELMTYPE_ComplexShape, "complexshape"},
+    {ELMTYPE_Ellipse, "ellipse"},
+    {ELMTYPE_Arc, "arc"},
+    {ELMTYPE_Text, "text"},
+    {ELMTYPE_Surface, "surface"},
+    {ELMTYPE_Solid, "solid"},
+    {ELMTYPE_BsplinePole, "bspole"},
+    {ELMTYPE_PointString, "pointstring"},
+    {ELMTYPE_Cone, "cone"},
+    {ELMTYPE_BsplineSurface, "bssurface"},
+    {ELMTYPE_BsplineBoundary, "bsbound"},
+    {ELMTYPE_BsplineKnot, "bsknot"},
+    {ELMTYPE_BsplineCurve, "bspline"},
+    {ELMTYPE_BsplineWeight, "bsweight"},
+    {ELMTYPE_Dimension, "dim"},
+    {ELMTYPE_SharedCellDef, "scdef"},
+    {ELMTYPE_SharedCell, "sharedcell"},
+    {ELMTYPE_MultiLine, "multiline"},
+    {ELMTYPE_Tag, "tag"},
+    {ELMTYPE_ApplicationData, "appdata"},
+    {ELMTYPE_RasterHeader, "raster"},
+    {ELMTYPE_RasterComponent, "rastercomp"},
+    {ELMTYPE_LevelTable, "leveltable"},
+    {ELMTYPE_ReferenceAttachment, "refattach"},
 };
 
 std::string typeName(int type)
@@ -272,294 +300,425 @@ bool typeFromName(const std::string& s, int& type)
     return true;
 }
 
-enum Kind { U16, U32, F64, P3, QUAT, MAT9, MAT4, U16x8, PTS, DIMPTS, TEXT, EDF, CELLNAME, DATA };
+// How a body field is written: numbers, hexadecimal flag words, points and
+// matrices of doubles, and the variable parts that follow a count.
+enum Kind { U16, X16, U32, F64, P3, QUAT, MAT9, MAT4, U16x8, PTS, DIMPTS, TEXT, EDF, CELLNAME, DATA };
 
 struct Field
 {
     const char* key;
-    int off;
+    int off;       // the field; of a variable part: its count or length
     Kind kind;
+    int data = 0;  // of a variable part: where its items begin
 };
 
-// The body fields of a type in 3-D or 2-D (P3 is a point of 3 or 2 doubles).
+// The bytes of a text (TEXT), counted by the text's length word; the
+// enter-data fields (EDF) follow the text.
+constexpr int TEXT_BYTES_AT = ELM_OFFSET(ElmText3d, numBytes);
+static_assert(ELM_OFFSET(ElmText2d, numBytes) == TEXT_BYTES_AT);
+
+std::vector<Field> lineFields(bool is3D)
+{
+    return {{"start", ELM_OFFSET_3D2D(is3D, ElmLine, start), P3}, {"end", ELM_OFFSET_3D2D(is3D, ElmLine, end), P3}};
+}
+
+std::vector<Field> pointListFields()
+{
+    return {{"pts", ELM_OFFSET(ElmPointList3d, numVerts), PTS, ELM_OFFSET(ElmPointList3d, vertex)}};
+}
+
+std::vector<Field> complexHeaderFields()
+{
+    return {{"cw", ELM_OFFSET(ElmComplexHeader, componentWords), U32},
+            {"nc", ELM_OFFSET(ElmComplexHeader, numComponents), U16},
+            {"cf", ELM_OFFSET(ElmComplexHeader, flags), X16}};
+}
+
+template <typename Cell>
+std::vector<Field> cellFields(Kind transform)
+{
+    return {{"cw", ELM_OFFSET(Cell, componentWords), U32},   {"nc", ELM_OFFSET(Cell, numComponents), U16},
+            {"cf", ELM_OFFSET(Cell, cellFlags), X16},        {"cmap", ELM_OFFSET(Cell, classMap), U16x8},
+            {"origin", ELM_OFFSET(Cell, origin), P3},        {"xf", ELM_OFFSET(Cell, transform), transform},
+            {"name", ELM_OFFSET(Cell, nameLength), CELLNAME, static_cast<int>(sizeof(Cell))}};
+}
+
+// The fields of a text node or a text up to its rotation, which is a
+// quaternion in 3-D and an angle in 2-D.
+template <typename Node>
+std::vector<Field> textNodeFields()
+{
+    return {{"cw", ELM_OFFSET(Node, componentWords), U32}, {"nc", ELM_OFFSET(Node, numComponents), U16},
+            {"node", ELM_OFFSET(Node, nodeNumber), U16},    {"font", ELM_OFFSET(Node, font), U32},
+            {"maxlen", ELM_OFFSET(Node, maxLength), U16},   {"just", ELM_OFFSET(Node, justification), U16},
+            {"spacing", ELM_OFFSET(Node, lineSpacing), F64}, {"lm", ELM_OFFSET(Node, lengthMult), F64},
+            {"hm", ELM_OFFSET(Node, heightMult), F64}};
+}
+
+template <typename Text>
+std::vector<Field> textFields()
+{
+    return {{"font", ELM_OFFSET(Text, font), U32}, {"just", ELM_OFFSET(Text, justification), U16},
+            {"lm", ELM_OFFSET(Text, lengthMult), F64}, {"hm", ELM_OFFSET(Text, heightMult), F64}};
+}
+
+template <typename Text>
+std::vector<Field> textTailFields()
+{
+    return {{"origin", ELM_OFFSET(Text, origin), P3},
+            {"tf", ELM_OFFSET(Text, textFlags), U32},
+            {"tf2", ELM_OFFSET(Text, textFlags2), U32},
+            {"slant", ELM_OFFSET(Text, slant), F64},
+            {"text", TEXT_BYTES_AT, TEXT, ELM_OFFSET(Text, text)},
+            {"edf", ELM_OFFSET(Text, edfCount), EDF, ELM_OFFSET(Text, text)}};
+}
+
+std::vector<Field> operator+(std::vector<Field> a, const std::vector<Field>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The body fields of a type in 3-D or 2-D (P3 is a point of 3 or 2 doubles),
+// in the order the writer puts them out.
 std::vector<Field> bodyFields(int type, bool is3D)
 {
     switch (type) {
     case ELMTYPE_Line:
-        return {{"start", 104, P3}, {"end", is3D ? 128 : 120, P3}};
+        return lineFields(is3D);
     case ELMTYPE_LineString:
     case ELMTYPE_Shape:
     case ELMTYPE_Curve:
     case ELMTYPE_PointString:
-        return {{"pts", 104, PTS}};
+        return pointListFields();
     case ELMTYPE_ComplexChain:
     case ELMTYPE_ComplexShape:
     case ELMTYPE_Surface:
     case ELMTYPE_Solid:
-        return {{"cw", 104, U32}, {"nc", 108, U16}, {"cf", 110, U16}};
+        return complexHeaderFields();
     case ELMTYPE_CellHeader:
-        return {{"cw", 104, U32},  {"nc", 108, U16},          {"cf", 110, U16},
-                {"cmap", 112, U16x8}, {"origin", 128, P3},    {"xf", is3D ? 152 : 144, is3D ? MAT9 : MAT4},
-                {"name", 0, CELLNAME}};
+        return is3D ? cellFields<ElmCell3d>(MAT9) : cellFields<ElmCell2d>(MAT4);
     case ELMTYPE_TextNode:
         if (is3D)
-            return {{"cw", 104, U32},     {"nc", 108, U16},       {"node", 110, U16},   {"font", 112, U32},
-                    {"maxlen", 116, U16}, {"just", 118, U16},     {"spacing", 120, F64}, {"lm", 128, F64},
-                    {"hm", 136, F64},     {"quat", 144, QUAT},    {"origin", 176, P3}};
-        return {{"cw", 104, U32},     {"nc", 108, U16},    {"node", 110, U16},    {"font", 112, U32},
-                {"maxlen", 116, U16}, {"just", 118, U16},  {"spacing", 120, F64}, {"lm", 128, F64},
-                {"hm", 136, F64},     {"rot", 144, F64},   {"origin", 152, P3}};
+            return textNodeFields<ElmTextNode3d>() + std::vector<Field>{{"quat", ELM_OFFSET(ElmTextNode3d, quat), QUAT},
+                                                                        {"origin", ELM_OFFSET(ElmTextNode3d, origin), P3}};
+        return textNodeFields<ElmTextNode2d>() + std::vector<Field>{{"rot", ELM_OFFSET(ElmTextNode2d, rotation), F64},
+                                                                    {"origin", ELM_OFFSET(ElmTextNode2d, origin), P3}};
     case ELMTYPE_Text:
         if (is3D)
-            return {{"font", 104, U32}, {"just", 108, U16}, {"lm", 112, F64},     {"hm", 120, F64},
-                    {"quat", 128, QUAT}, {"origin", 160, P3}, {"tf", 184, U32},    {"tf2", 188, U32},
-                    {"slant", 192, F64}, {"text", 202, TEXT}, {"edf", 200, EDF}};
-        return {{"font", 104, U32},  {"just", 108, U16}, {"lm", 112, F64},    {"hm", 120, F64},
-                {"rot", 128, F64},   {"origin", 136, P3}, {"tf", 152, U32},   {"tf2", 156, U32},
-                {"slant", 160, F64}, {"text", 170, TEXT}, {"edf", 168, EDF}};
+            return textFields<ElmText3d>() + std::vector<Field>{{"quat", ELM_OFFSET(ElmText3d, quat), QUAT}} +
+                   textTailFields<ElmText3d>();
+        return textFields<ElmText2d>() + std::vector<Field>{{"rot", ELM_OFFSET(ElmText2d, rotation), F64}} +
+               textTailFields<ElmText2d>();
     case ELMTYPE_Ellipse:
         if (is3D)
-            return {{"a", 104, F64}, {"b", 112, F64}, {"quat", 120, QUAT}, {"origin", 152, P3}};
-        return {{"a", 104, F64}, {"b", 112, F64}, {"rot", 120, F64}, {"origin", 128, P3}};
+            return {{"a", ELM_OFFSET(ElmEllipse3d, primary), F64}, {"b", ELM_OFFSET(ElmEllipse3d, secondary), F64},
+                    {"quat", ELM_OFFSET(ElmEllipse3d, quat), QUAT}, {"origin", ELM_OFFSET(ElmEllipse3d, origin), P3}};
+        return {{"a", ELM_OFFSET(ElmEllipse2d, primary), F64}, {"b", ELM_OFFSET(ElmEllipse2d, secondary), F64},
+                {"rot", ELM_OFFSET(ElmEllipse2d, rotation), F64}, {"origin", ELM_OFFSET(ElmEllipse2d, origin), P3}};
     case ELMTYPE_Arc:
         if (is3D)
-            return {{"sa", 104, F64}, {"sw", 112, F64}, {"a", 120, F64}, {"b", 128, F64},
-                    {"quat", 136, QUAT}, {"origin", 168, P3}};
-        return {{"sa", 104, F64}, {"sw", 112, F64}, {"a", 120, F64}, {"b", 128, F64},
-                {"rot", 136, F64}, {"origin", 144, P3}};
+            return {{"sa", ELM_OFFSET(ElmArc3d, startAngle), F64}, {"sw", ELM_OFFSET(ElmArc3d, sweepAngle), F64},
+                    {"a", ELM_OFFSET(ElmArc3d, primary), F64},     {"b", ELM_OFFSET(ElmArc3d, secondary), F64},
+                    {"quat", ELM_OFFSET(ElmArc3d, quat), QUAT},    {"origin", ELM_OFFSET(ElmArc3d, origin), P3}};
+        return {{"sa", ELM_OFFSET(ElmArc2d, startAngle), F64}, {"sw", ELM_OFFSET(ElmArc2d, sweepAngle), F64},
+                {"a", ELM_OFFSET(ElmArc2d, primary), F64},     {"b", ELM_OFFSET(ElmArc2d, secondary), F64},
+                {"rot", ELM_OFFSET(ElmArc2d, rotation), F64},  {"origin", ELM_OFFSET(ElmArc2d, origin), P3}};
     case ELMTYPE_Dimension:
-        return {{"style", 104, U32}, {"tool", 108, U16}, {"font", 112, U32}, {"pts", 110, DIMPTS}};
+        return {{"style", ELM_OFFSET(ElmDimension, dimStyleId), U32},
+                {"tool", ELM_OFFSET(ElmDimension, tool), U16},
+                {"font", ELM_OFFSET(ElmDimension, font), U32},
+                {"pts", ELM_OFFSET(ElmDimension, numPoints), DIMPTS, ELMOFF_DimPoints}};
     case ELMTYPE_BsplineCurve:
-        return {{"order", 104, U16}, {"bf", 106, U16}, {"poles", 108, U16}, {"knots", 110, U16}, {"ctype", 112, U32}};
+        return {{"order", ELM_OFFSET(ElmBsplineCurve, order), U16},    {"bf", ELM_OFFSET(ElmBsplineCurve, curveFlags), X16},
+                {"poles", ELM_OFFSET(ElmBsplineCurve, numPoles), U16}, {"knots", ELM_OFFSET(ElmBsplineCurve, numKnots), U16},
+                {"ctype", ELM_OFFSET(ElmBsplineCurve, curveType), U32}};
     case ELMTYPE_ApplicationData:
-        return {{"sig", 32, U16}, {"block", 36, U16}, {"chunk", 38, U16}, {"data", 40, DATA}};
+        return {{"sig", ELM_OFFSET(ElmApplicationData, signature), U16},
+                {"block", ELM_OFFSET(ElmApplicationData, blockId), U16},
+                {"chunk", ELM_OFFSET(ElmApplicationData, chunkIndex), U16},
+                {"data", ELM_OFFSET(ElmApplicationData, chunkLength), DATA, ELM_OFFSET(ElmApplicationData, data)}};
     default:
         return {};
     }
 }
 
+// Doubles of a point, quaternion or matrix field.
+int doublesOf(Kind kind, bool is3D)
+{
+    switch (kind) {
+    case P3: return is3D ? 3 : 2;
+    case QUAT: return 4;
+    case MAT9: return 9;
+    case MAT4: return 4;
+    default: return 1;
+    }
+}
+
 UInt16 rd16(const uint8_t* b, int off) { UInt16 v; std::memcpy(&v, b + off, 2); return v; }
 UInt32 rd32(const uint8_t* b, int off) { UInt32 v; std::memcpy(&v, b + off, 4); return v; }
-double rdF(const uint8_t* b, int off) { double v; std::memcpy(&v, b + off, 8); return v; }
 void wr16(uint8_t* b, int off, UInt16 v) { std::memcpy(b + off, &v, 2); }
 void wr32(uint8_t* b, int off, UInt32 v) { std::memcpy(b + off, &v, 4); }
 void wrF(uint8_t* b, int off, double v) { std::memcpy(b + off, &v, 8); }
 
-int cellNameOffsets(bool is3D, int& lengthAt) { lengthAt = is3D ? 224 : 176; return is3D ? 256 : 192; }
+std::string hex16(UInt16 v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04x", v);
+    return buf;
+}
 
 // ---- writer -------------------------------------------------------------------------------
-void writeElement(std::ostringstream& out, const ElementRefEntry* e, int depth)
+// A record being written: its bytes, where its body may be read, and which
+// bytes a field has shown (the others go out as raw bytes).
+struct RecordView
 {
-    const uint8_t* b = e->data.data();
-    int size = static_cast<int>(e->data.size());
-    const Elm_hdr* h = reinterpret_cast<const Elm_hdr*>(b);
-    std::vector<bool> covered(static_cast<size_t>(size), false);
-    auto cover = [&](int off, int n) {
+    const uint8_t* b;
+    int size;
+    int from = ELM_HEADER_SIZE;  // the body's first byte
+    int bodyEnd;                 // the attribute offset, or the size
+    bool is3D = false;
+    std::vector<bool> covered;
+
+    RecordView(const uint8_t* bytes, int n) : b(bytes), size(n), bodyEnd(n), covered(static_cast<size_t>(n), false) {}
+    void cover(int off, int n)
+    {
         for (int i = off; i < off + n && i < size; ++i)
             covered[static_cast<size_t>(i)] = true;
-    };
-    int bodyEnd = (h->attrOffset == 0 || h->attrOffset * 2 > static_cast<UInt32>(size)) ? size
-                                                                                      : static_cast<int>(h->attrOffset) * 2;
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << "el " << e->filePos;
-    int type = h->type & 0xFF;
+    }
+    bool fits(int off, int n) const { return off >= from && off + n <= bodyEnd; }
+};
+
+// The element header and, for a graphic element, the display header.
+void writeHeaders(std::ostringstream& out, RecordView& v, const ElementRefEntry* e)
+{
+    const Elm_hdr* h = reinterpret_cast<const Elm_hdr*>(v.b);
+    out << "el " << e->filePos;
     if (h->type & 0xFF00)
         out << " type=" << h->type;
     else
-        out << " type=" << typeName(type);
-    out << " id=" << h->uniqueId;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "0x%04x", h->flags);
-    out << " fl=" << buf << " lv=" << h->level << " mt=" << fmtDouble(h->lastModified);
-    cover(0, ELM_HEADER_SIZE);
-    bool graphic = (h->flags & ELMFLAG_Graphic) && size >= DISP_HEADER_END;
-    bool is3D = false;
-    if (graphic) {
-        const Disp_hdr* d = reinterpret_cast<const Disp_hdr*>(b + ELM_HEADER_SIZE);
-        is3D = (d->props & DISPPROP_3d) != 0;
-        std::snprintf(buf, sizeof buf, "0x%04x", d->props);
-        out << " gg=" << d->graphicGroup << " pri=" << d->priority << " pr=" << buf << " st=" << d->style
-            << " wt=" << d->weight << " co=" << d->color << " rg="
-            << joinDoubles(reinterpret_cast<const double*>(&d->range), 6);
-        cover(ELM_HEADER_SIZE, 8);
-        cover(40, 2);
-        cover(44, 60);
+        out << " type=" << typeName(h->type & 0xFF);
+    out << " id=" << h->uniqueId << " fl=" << hex16(h->flags) << " lv=" << h->level
+        << " mt=" << fmtDouble(h->lastModified);
+    v.cover(0, ELM_HEADER_SIZE);
+    bool graphic = (h->flags & ELMFLAG_Graphic) && v.size >= DISP_HEADER_END;
+    if (!graphic)
+        return;
+    const Disp_hdr* d = reinterpret_cast<const Disp_hdr*>(v.b + ELM_HEADER_SIZE);
+    v.is3D = (d->props & DISPPROP_3d) != 0;
+    v.from = DISP_HEADER_END;
+    out << " gg=" << d->graphicGroup << " pri=" << d->priority << " pr=" << hex16(d->props) << " st=" << d->style
+        << " wt=" << d->weight << " co=" << d->color << " rg="
+        << joinDoubles(reinterpret_cast<const double*>(&d->range), 6);
+    // The reserved word after the properties is left to the raw bytes.
+    v.cover(ELMOFF_GraphicGroup, ELMOFF_Props - ELMOFF_GraphicGroup);
+    v.cover(ELMOFF_Props, sizeof d->props);
+    v.cover(ELMOFF_Style, DISP_HEADER_END - ELMOFF_Style);
+}
+
+// A count and the points after it; left to the raw bytes when they do not fit.
+void writePoints(std::ostringstream& out, RecordView& v, const Field& f)
+{
+    bool dimPts = f.kind == DIMPTS;
+    int countBytes = dimPts ? 2 : 4;
+    if (!v.fits(f.off, countBytes))
+        return;
+    UInt32 count = dimPts ? rd16(v.b, f.off) : rd32(v.b, f.off);
+    int dims = doublesOf(P3, v.is3D);
+    int stride = 8 * dims;
+    if (f.data + static_cast<long>(count) * stride > v.bodyEnd)
+        return;
+    v.cover(f.off, countBytes);
+    out << " " << f.key << "=";
+    if (count == 0)
+        out << "none";
+    for (UInt32 i = 0; i < count; ++i) {
+        double p[3];
+        std::memcpy(p, v.b + f.data + i * stride, static_cast<size_t>(stride));
+        out << (i ? ";" : "") << joinDoubles(p, dims);
     }
-    int from = graphic ? DISP_HEADER_END : ELM_HEADER_SIZE;
-    auto fits = [&](int off, int n) { return off >= from && off + n <= bodyEnd; };
-    int dims = is3D ? 3 : 2;
-    for (const Field& f : bodyFields(type, is3D)) {
-        switch (f.kind) {
-        case U16:
-            if (fits(f.off, 2)) {
-                if (std::strcmp(f.key, "bf") == 0 || std::strcmp(f.key, "cf") == 0) {
-                    std::snprintf(buf, sizeof buf, "0x%04x", rd16(b, f.off));
-                    out << " " << f.key << "=" << buf;
-                } else {
-                    out << " " << f.key << "=" << rd16(b, f.off);
-                }
-                cover(f.off, 2);
-            }
-            break;
-        case U32:
-            if (fits(f.off, 4)) {
-                out << " " << f.key << "=" << rd32(b, f.off);
-                cover(f.off, 4);
-            }
-            break;
-        case F64:
-            if (fits(f.off, 8)) {
-                out << " " << f.key << "=" << fmtDouble(rdF(b, f.off));
-                cover(f.off, 8);
-            }
-            break;
-        case P3:
-        case QUAT:
-        case MAT9:
-        case MAT4: {
-            int n = f.kind == P3 ? dims : f.kind == QUAT ? 4 : f.kind == MAT9 ? 9 : 4;
-            if (fits(f.off, 8 * n)) {
-                double v[9];
-                std::memcpy(v, b + f.off, static_cast<size_t>(8 * n));
-                out << " " << f.key << "=" << joinDoubles(v, n);
-                cover(f.off, 8 * n);
-            }
-            break;
-        }
-        case U16x8:
-            if (fits(f.off, 16)) {
-                out << " " << f.key << "=";
-                for (int i = 0; i < 8; ++i)
-                    out << (i ? "," : "") << rd16(b, f.off + 2 * i);
-                cover(f.off, 16);
-            }
-            break;
-        case PTS:
-        case DIMPTS: {
-            bool dimPts = f.kind == DIMPTS;
-            int countAt = f.off;
-            int first = dimPts ? 120 : 112;
-            if (!fits(countAt, dimPts ? 2 : 4))
-                break;
-            UInt32 count = dimPts ? rd16(b, countAt) : rd32(b, countAt);
-            int stride = 8 * dims;
-            if (first + static_cast<long>(count) * stride > bodyEnd)
-                break;  // left to the raw bytes
-            cover(countAt, dimPts ? 2 : 4);
+    v.cover(f.data, static_cast<int>(count) * stride);
+}
+
+// The text as quoted text when it is well-formed UTF-16, else as hexadecimal bytes.
+void writeText(std::ostringstream& out, RecordView& v, const Field& f)
+{
+    if (!v.fits(f.off, 2))
+        return;
+    UInt16 bytes = rd16(v.b, f.off);
+    if (f.data + bytes > v.bodyEnd)
+        return;
+    v.cover(f.off, 2);
+    WString w;
+    bool even = bytes % 2 == 0;
+    for (int i = 0; even && i + 1 < bytes; i += 2)
+        w.push_back(static_cast<WChar>(rd16(v.b, f.data + i)));
+    if (even && dgnStore_fromUtf8(dgnStore_toUtf8(w)) == w)
+        out << " text=" << quoteW(w);
+    else
+        out << " texthex=" << hex(v.b + f.data, bytes);
+    v.cover(f.data, bytes);
+}
+
+void writeEnterDataFields(std::ostringstream& out, RecordView& v, const Field& f)
+{
+    if (!v.fits(f.off, 2) || !v.fits(TEXT_BYTES_AT, 2))
+        return;
+    UInt16 count = rd16(v.b, f.off);
+    int at = f.data + rd16(v.b, TEXT_BYTES_AT);
+    if (at + 3 * count > v.bodyEnd)
+        return;
+    v.cover(f.off, 2);
+    if (!count)
+        return;
+    out << " edf=";
+    for (int i = 0; i < count; ++i)
+        out << (i ? ";" : "") << int(v.b[at + 3 * i]) << "," << int(v.b[at + 3 * i + 1]) << ","
+            << int(v.b[at + 3 * i + 2]);
+    v.cover(at, 3 * count);
+}
+
+void writeCellName(std::ostringstream& out, RecordView& v, const Field& f)
+{
+    if (!v.fits(f.off, 2))
+        return;
+    UInt16 units = rd16(v.b, f.off);
+    if (f.data + 2 * units > v.bodyEnd)
+        return;
+    WString w;
+    for (int i = 0; i < units; ++i)
+        w.push_back(static_cast<WChar>(rd16(v.b, f.data + 2 * i)));
+    if (dgnStore_fromUtf8(dgnStore_toUtf8(w)) != w)
+        return;
+    v.cover(f.off, 2);
+    v.cover(f.data, 2 * units);
+    out << " name=" << quoteW(w);
+}
+
+void writeData(std::ostringstream& out, RecordView& v, const Field& f)
+{
+    if (!v.fits(f.off, 2))
+        return;
+    UInt16 len = rd16(v.b, f.off);
+    if (f.data + len > v.bodyEnd)
+        return;
+    v.cover(f.off, f.data - f.off + len);
+    out << " data=" << hex(v.b + f.data, len);
+}
+
+// One body field, when it lies inside the body.
+void writeBodyField(std::ostringstream& out, RecordView& v, const Field& f)
+{
+    switch (f.kind) {
+    case U16:
+    case X16:
+        if (v.fits(f.off, 2)) {
             out << " " << f.key << "=";
-            if (count == 0)
-                out << "none";
-            for (UInt32 i = 0; i < count; ++i) {
-                double v[3];
-                std::memcpy(v, b + first + i * stride, static_cast<size_t>(stride));
-                out << (i ? ";" : "") << joinDoubles(v, dims);
-            }
-            cover(first, static_cast<int>(count) * stride);
-            break;
+            if (f.kind == X16)
+                out << hex16(rd16(v.b, f.off));
+            else
+                out << rd16(v.b, f.off);
+            v.cover(f.off, 2);
         }
-        case TEXT: {
-            if (!fits(110, 2))
-                break;
-            UInt16 bytes = rd16(b, 110);
-            if (f.off + bytes > bodyEnd)
-                break;
-            cover(110, 2);
-            WString w;
-            bool even = bytes % 2 == 0;
-            for (int i = 0; even && i + 1 < bytes; i += 2)
-                w.push_back(static_cast<WChar>(rd16(b, f.off + i)));
-            if (even && dgnStore_fromUtf8(dgnStore_toUtf8(w)) == w) {
-                out << " text=" << quoteW(w);
-            } else {
-                out << " texthex=" << hex(b + f.off, bytes);
-            }
-            cover(f.off, bytes);
-            break;
+        break;
+    case U32:
+        if (v.fits(f.off, 4)) {
+            out << " " << f.key << "=" << rd32(v.b, f.off);
+            v.cover(f.off, 4);
         }
-        case EDF: {
-            if (!fits(f.off, 2) || !fits(110, 2))
-                break;
-            UInt16 count = rd16(b, f.off);
-            int at = f.off + 2 + rd16(b, 110);
-            if (at + 3 * count > bodyEnd)
-                break;
-            cover(f.off, 2);
-            if (count) {
-                out << " edf=";
-                for (int i = 0; i < count; ++i)
-                    out << (i ? ";" : "") << int(b[at + 3 * i]) << "," << int(b[at + 3 * i + 1]) << ","
-                        << int(b[at + 3 * i + 2]);
-                cover(at, 3 * count);
-            }
-            break;
+        break;
+    case F64:
+    case P3:
+    case QUAT:
+    case MAT9:
+    case MAT4: {
+        int n = doublesOf(f.kind, v.is3D);
+        if (v.fits(f.off, 8 * n)) {
+            double d[9];
+            std::memcpy(d, v.b + f.off, static_cast<size_t>(8 * n));
+            out << " " << f.key << "=" << (f.kind == F64 ? fmtDouble(d[0]) : joinDoubles(d, n));
+            v.cover(f.off, 8 * n);
         }
-        case CELLNAME: {
-            int lengthAt;
-            int nameAt = cellNameOffsets(is3D, lengthAt);
-            if (!fits(lengthAt, 2))
-                break;
-            UInt16 units = rd16(b, lengthAt);
-            if (nameAt + 2 * units > bodyEnd)
-                break;
-            WString w;
-            for (int i = 0; i < units; ++i)
-                w.push_back(static_cast<WChar>(rd16(b, nameAt + 2 * i)));
-            if (dgnStore_fromUtf8(dgnStore_toUtf8(w)) != w)
-                break;
-            cover(lengthAt, 2);
-            cover(nameAt, 2 * units);
-            out << " name=" << quoteW(w);
-            break;
-        }
-        case DATA: {
-            if (!fits(f.off, 2))
-                break;
-            UInt16 len = rd16(b, f.off);
-            if (f.off + 2 + len > bodyEnd)
-                break;
-            cover(f.off, 2 + len);
-            out << " data=" << hex(b + f.off + 2, len);
-            break;
-        }
-        }
+        break;
     }
-    // Linkages.
-    if (h->attrOffset != 0 && static_cast<int>(h->attrOffset) * 2 < size) {
-        int at = static_cast<int>(h->attrOffset) * 2;
-        while (at + 4 <= size) {
-            UInt16 info = rd16(b, at);
-            UInt16 id = rd16(b, at + 2);
-            LinkageHeader lh{info, id};
-            int words = mdlLinkage_getWords(&lh);
-            int stored = words == 0 ? 4 : words;
-            if (stored < 2 || at + stored * 2 > size)
-                break;
-            LinkageHeader canon{LINKAGE_USERDATA, id};
-            mdlLinkage_setWords(&canon, stored);
-            out << " lk=" << id;
-            if (canon.info != info) {
-                std::snprintf(buf, sizeof buf, "/0x%04x", info);
-                out << buf;
-            }
-            out << ":" << hex(b + at + 4, static_cast<size_t>(stored * 2 - 4));
-            cover(at, stored * 2);
-            at += stored * 2;
+    case U16x8:
+        if (v.fits(f.off, 16)) {
+            out << " " << f.key << "=";
+            for (int i = 0; i < 8; ++i)
+                out << (i ? "," : "") << rd16(v.b, f.off + 2 * i);
+            v.cover(f.off, 16);
         }
+        break;
+    case PTS:
+    case DIMPTS: writePoints(out, v, f); break;
+    case TEXT: writeText(out, v, f); break;
+    case EDF: writeEnterDataFields(out, v, f); break;
+    case CELLNAME: writeCellName(out, v, f); break;
+    case DATA: writeData(out, v, f); break;
     }
-    // Bytes no field shows.
-    for (int i = 0; i < size;) {
-        if (covered[static_cast<size_t>(i)] || b[i] == 0) {
+}
+
+// The linkages from the attribute offset to the size; a header word other
+// than the one the id and length give is written after the id.
+void writeLinkages(std::ostringstream& out, RecordView& v, const Elm_hdr* h)
+{
+    if (h->attrOffset == 0 || static_cast<int>(h->attrOffset) * 2 >= v.size)
+        return;
+    int at = static_cast<int>(h->attrOffset) * 2;
+    while (at + 4 <= v.size) {
+        UInt16 info = rd16(v.b, at);
+        UInt16 id = rd16(v.b, at + 2);
+        LinkageHeader lh{info, id};
+        int words = mdlLinkage_getWords(&lh);
+        int stored = words == 0 ? 4 : words;
+        if (stored < 2 || at + stored * 2 > v.size)
+            break;
+        LinkageHeader canon{LINKAGE_USERDATA, id};
+        mdlLinkage_setWords(&canon, stored);
+        out << " lk=" << id;
+        if (canon.info != info) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "/0x%04x", info);
+            out << buf;
+        }
+        out << ":" << hex(v.b + at + 4, static_cast<size_t>(stored * 2 - 4));
+        v.cover(at, stored * 2);
+        at += stored * 2;
+    }
+}
+
+// Bytes no field shows, as @offset=hex runs (zeros are left out; a run goes
+// on over at most four zeros).
+void writeUncoveredBytes(std::ostringstream& out, const RecordView& v)
+{
+    for (int i = 0; i < v.size;) {
+        if (v.covered[static_cast<size_t>(i)] || v.b[i] == 0) {
             ++i;
             continue;
         }
         int j = i, lastNonZero = i;
-        while (j < size && !covered[static_cast<size_t>(j)] && j - lastNonZero <= 4) {
-            if (b[j])
+        while (j < v.size && !v.covered[static_cast<size_t>(j)] && j - lastNonZero <= 4) {
+            if (v.b[j])
                 lastNonZero = j;
             ++j;
         }
-        out << " @" << i << "=" << hex(b + i, static_cast<size_t>(lastNonZero - i + 1));
+        out << " @" << i << "=" << hex(v.b + i, static_cast<size_t>(lastNonZero - i + 1));
         i = lastNonZero + 1;
     }
+}
+
+void writeElement(std::ostringstream& out, const ElementRefEntry* e, int depth)
+{
+    RecordView v(e->data.data(), static_cast<int>(e->data.size()));
+    const Elm_hdr* h = reinterpret_cast<const Elm_hdr*>(v.b);
+    if (h->attrOffset != 0 && h->attrOffset * 2 <= static_cast<UInt32>(v.size))
+        v.bodyEnd = static_cast<int>(h->attrOffset) * 2;
+    out << std::string(static_cast<size_t>(depth) * 2, ' ');
+    writeHeaders(out, v, e);
+    for (const Field& f : bodyFields(h->type & 0xFF, v.is3D))
+        writeBodyField(out, v, f);
+    writeLinkages(out, v, h);
+    writeUncoveredBytes(out, v);
     out << " ao=" << h->attrOffset << " w=" << h->elementSize;
     for (const ItemInstance& item : e->items)
         out << " item=" << quoteW(item.className) << " ip=" << quoteW(item.properties);
@@ -607,6 +766,32 @@ void writeControl(std::ostringstream& out, const char* word, const std::vector<C
         writeProps(out, c.props, "");
         out << "\n";
     }
+}
+
+// A reference attachment: its parameters by name, or by kind letter and number.
+void writeRef(std::ostringstream& out, const RefAttachment& att)
+{
+    out << "ref";
+    for (const auto& kv : att.params) {
+        const RefParamValue& v = kv.second;
+        std::string key;
+        for (const RefName& n : REF_NAMES)
+            if (n.number == kv.first && n.kind == v.kind)
+                key = n.name;
+        if (key.empty()) {
+            char k = v.kind == REFPARAMTYPE_Text ? 't' : v.kind == REFPARAMTYPE_Integer ? 'i'
+                   : v.kind == REFPARAMTYPE_Int64 ? 'l' : v.kind == REFPARAMTYPE_Double ? 'd' : 'b';
+            key = std::string(1, k) + std::to_string(kv.first);
+        }
+        out << " " << key << "=";
+        if (v.kind == REFPARAMTYPE_Text)
+            out << quoteW(v.text);
+        else if (v.kind == REFPARAMTYPE_Double)
+            out << fmtDouble(v.real);
+        else
+            out << v.integer;
+    }
+    out << "\n";
 }
 
 // ---- reader ---------------------------------------------------------------------------------
@@ -830,103 +1015,561 @@ bool readRefLine(Reader& r, const std::vector<Token>& toks)
     return true;
 }
 
-bool putField(Reader& r, uint8_t* b, const Field& f, const Token& t, bool is3D, int& end)
+// ---- element lines ----------------------------------------------------------------------
+// One element line as it is read: the record being built in the reader's
+// buffer and what the line gave besides the record's fields.
+struct ElementLine
 {
-    int dims = is3D ? 3 : 2;
+    int depth = 0;
+    UInt64 pos = 0;               // the file position given, or 0
+    int typeWord = 0;
+    int type = 0;
+    bool graphicType = false;     // a type that has a display header
+    bool is3D = false;
+    uint8_t* b = nullptr;
+    MSElement* el = nullptr;
+    int initialEnd = 0;           // the size of a new element of the type
+    int end = 0;                  // the end of the bytes the fields wrote
+    bool hasAo = false, hasW = false, hasNc = false, hasCw = false, hasRange = false, hasId = false;
+    UInt64 ao = 0, w = 0;
+    std::vector<Field> fields;    // the type's body fields
+    std::vector<std::pair<const Field*, const Token*>> enterData;  // written after the text
+    std::vector<std::pair<int, std::vector<uint8_t>>> patches;
+    std::vector<std::pair<LinkageHeader, std::vector<uint8_t>>> links;
+    std::vector<ItemInstance> items;
+};
+
+// Up to n values separated by sep; the whole text when there is no sep.
+std::vector<std::string> splitList(const std::string& s, char sep)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            return out;
+        start = at + 1;
+    }
+}
+
+bool putNumbers(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
+    std::vector<double> v;
+    size_t n = static_cast<size_t>(doublesOf(f.kind, e.is3D));
+    if (!parseDoubles(t.value, v) || (v.size() != n && !(f.kind == P3 && v.size() == 3 && !e.is3D)))
+        return r.fail("'" + t.key + "' needs " + std::to_string(n) + " numbers");
+    for (size_t i = 0; i < n; ++i)
+        wrF(e.b, f.off + 8 * static_cast<int>(i), v[i]);
+    e.end = std::max(e.end, f.off + 8 * static_cast<int>(n));
+    return true;
+}
+
+bool putWords(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
+    size_t start = 0;
+    UInt64 u;
+    for (int i = 0; i < 8; ++i) {
+        size_t comma = t.value.find(',', start);
+        if ((comma == std::string::npos) != (i == 7) || !parseU64(t.value.substr(start, comma - start), u) || u > 0xFFFF)
+            return r.fail("'" + t.key + "' needs 8 numbers");
+        wr16(e.b, f.off + 2 * i, static_cast<UInt16>(u));
+        start = comma + 1;
+    }
+    e.end = std::max(e.end, f.off + 16);
+    return true;
+}
+
+bool putPoints(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
+    bool dimPts = f.kind == DIMPTS;
+    std::vector<std::string> pts;
+    if (t.value != "none")
+        pts = splitList(t.value, ';');
+    int dims = doublesOf(P3, e.is3D);
+    int stride = 8 * dims;
+    if (f.data + static_cast<long>(pts.size()) * stride > MAX_ELEMENT_SIZE - 64 || (dimPts && pts.size() > 0xFFFF))
+        return r.fail("too many points");
+    std::vector<double> v;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (!parseDoubles(pts[i], v) || (v.size() != static_cast<size_t>(dims) && !(v.size() == 3 && !e.is3D)))
+            return r.fail("a point of '" + t.key + "' needs " + std::to_string(dims) + " numbers");
+        for (int k = 0; k < dims; ++k)
+            wrF(e.b, f.data + static_cast<int>(i) * stride + 8 * k, v[static_cast<size_t>(k)]);
+    }
+    if (dimPts)
+        wr16(e.b, f.off, static_cast<UInt16>(pts.size()));
+    else
+        wr32(e.b, f.off, static_cast<UInt32>(pts.size()));
+    e.end = std::max(e.end, std::max(f.data, f.data + static_cast<int>(pts.size()) * stride));
+    return true;
+}
+
+// The text as text= (UTF-8, stored as UTF-16) or as texthex= (its bytes).
+bool putText(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
+    if (t.key == "texthex") {
+        std::vector<uint8_t> data;
+        if (!unhex(t.value, data) || data.size() > 65535)
+            return r.fail("bad text bytes");
+        wr16(e.b, f.off, static_cast<UInt16>(data.size()));
+        if (!data.empty())
+            std::memcpy(e.b + f.data, data.data(), data.size());
+        e.end = std::max(e.end, f.data + static_cast<int>(data.size()));
+        return true;
+    }
+    WString txt = dgnStore_fromUtf8(t.value);
+    if (txt.size() * 2 > 65534)
+        return r.fail("the text is too long");
+    wr16(e.b, f.off, static_cast<UInt16>(txt.size() * 2));
+    for (size_t i = 0; i < txt.size(); ++i)
+        wr16(e.b, f.data + 2 * static_cast<int>(i), txt[i]);
+    e.end = std::max(e.end, f.data + 2 * static_cast<int>(txt.size()));
+    return true;
+}
+
+// The enter-data fields "start,length,justification;..." after the text,
+// which must be in place.
+bool putEnterDataFields(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
+    int at = f.data + rd16(e.b, TEXT_BYTES_AT);
+    int count = 0;
+    for (const std::string& one : splitList(t.value, ';')) {
+        int s = 0, l = 0, j = 0;
+        if (std::sscanf(one.c_str(), "%d,%d,%d", &s, &l, &j) != 3 || s < 0 || s > 255 || l < 0 || l > 255 || j < 0 || j > 255)
+            return r.fail("an enter-data field is start,length,justification");
+        e.b[at + 3 * count] = static_cast<uint8_t>(s);
+        e.b[at + 3 * count + 1] = static_cast<uint8_t>(l);
+        e.b[at + 3 * count + 2] = static_cast<uint8_t>(j);
+        ++count;
+    }
+    wr16(e.b, f.off, static_cast<UInt16>(count));
+    e.end = std::max(e.end, at + 3 * count);
+    return true;
+}
+
+bool putCellName(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
+    WString w = dgnStore_fromUtf8(t.value);
+    if (w.size() > 4096)
+        return r.fail("the cell name is too long");
+    wr16(e.b, f.off, static_cast<UInt16>(w.size()));
+    for (size_t i = 0; i < w.size(); ++i)
+        wr16(e.b, f.data + 2 * static_cast<int>(i), w[i]);
+    e.end = std::max(e.end, f.data + 2 * static_cast<int>(w.size()));
+    return true;
+}
+
+bool putData(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
+    std::vector<uint8_t> bytes;
+    if (!unhex(t.value, bytes) || bytes.size() > 65535)
+        return r.fail("'data' is at most 65,535 bytes in hex");
+    wr16(e.b, f.off, static_cast<UInt16>(bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(e.b + f.data, bytes.data(), bytes.size());
+    e.end = std::max(e.end, f.data + static_cast<int>(bytes.size()));
+    return true;
+}
+
+// A body field into the record.
+bool putField(Reader& r, ElementLine& e, const Field& f, const Token& t)
+{
     UInt64 u;
     double d;
-    std::vector<double> v;
-    auto mark = [&](int e) { end = std::max(end, e); };
     switch (f.kind) {
     case U16:
-        if (!parseU64(t.value, u) || u > 0xFFFF) return r.fail("bad value of '" + t.key + "'");
-        wr16(b, f.off, static_cast<UInt16>(u)); mark(f.off + 2); return true;
+    case X16:
+        if (!parseU64(t.value, u) || u > 0xFFFF)
+            return r.fail("bad value of '" + t.key + "'");
+        wr16(e.b, f.off, static_cast<UInt16>(u));
+        e.end = std::max(e.end, f.off + 2);
+        return true;
     case U32:
-        if (!parseU64(t.value, u) || u > 0xFFFFFFFFull) return r.fail("bad value of '" + t.key + "'");
-        wr32(b, f.off, static_cast<UInt32>(u)); mark(f.off + 4); return true;
+        if (!parseU64(t.value, u) || u > 0xFFFFFFFFull)
+            return r.fail("bad value of '" + t.key + "'");
+        wr32(e.b, f.off, static_cast<UInt32>(u));
+        e.end = std::max(e.end, f.off + 4);
+        return true;
     case F64:
-        if (!parseDouble(t.value, d)) return r.fail("bad value of '" + t.key + "'");
-        wrF(b, f.off, d); mark(f.off + 8); return true;
+        if (!parseDouble(t.value, d))
+            return r.fail("bad value of '" + t.key + "'");
+        wrF(e.b, f.off, d);
+        e.end = std::max(e.end, f.off + 8);
+        return true;
     case P3:
     case QUAT:
     case MAT9:
-    case MAT4: {
-        size_t n = f.kind == P3 ? static_cast<size_t>(dims) : f.kind == QUAT ? 4 : f.kind == MAT9 ? 9 : 4;
-        if (!parseDoubles(t.value, v) || (v.size() != n && !(f.kind == P3 && v.size() == 3 && !is3D)))
-            return r.fail("'" + t.key + "' needs " + std::to_string(n) + " numbers");
-        for (size_t i = 0; i < n; ++i)
-            wrF(b, f.off + 8 * static_cast<int>(i), v[i]);
-        mark(f.off + 8 * static_cast<int>(n));
-        return true;
-    }
-    case U16x8: {
-        size_t start = 0;
-        for (int i = 0; i < 8; ++i) {
-            size_t comma = t.value.find(',', start);
-            if ((comma == std::string::npos) != (i == 7) || !parseU64(t.value.substr(start, comma - start), u) || u > 0xFFFF)
-                return r.fail("'" + t.key + "' needs 8 numbers");
-            wr16(b, f.off + 2 * i, static_cast<UInt16>(u));
-            start = comma + 1;
-        }
-        mark(f.off + 16);
-        return true;
-    }
+    case MAT4: return putNumbers(r, e, f, t);
+    case U16x8: return putWords(r, e, f, t);
     case PTS:
-    case DIMPTS: {
-        bool dimPts = f.kind == DIMPTS;
-        int first = dimPts ? 120 : 112;
-        std::vector<std::string> pts;
-        if (t.value != "none") {
-            size_t start = 0;
-            while (true) {
-                size_t semi = t.value.find(';', start);
-                pts.push_back(t.value.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
-                if (semi == std::string::npos)
-                    break;
-                start = semi + 1;
-            }
-        }
-        int stride = 8 * dims;
-        if (first + static_cast<long>(pts.size()) * stride > MAX_ELEMENT_SIZE - 64 || (dimPts && pts.size() > 0xFFFF))
-            return r.fail("too many points");
-        for (size_t i = 0; i < pts.size(); ++i) {
-            if (!parseDoubles(pts[i], v) || (v.size() != static_cast<size_t>(dims) && !(v.size() == 3 && !is3D)))
-                return r.fail("a point of '" + t.key + "' needs " + std::to_string(dims) + " numbers");
-            for (int k = 0; k < dims; ++k)
-                wrF(b, first + static_cast<int>(i) * stride + 8 * k, v[static_cast<size_t>(k)]);
-        }
-        if (dimPts)
-            wr16(b, f.off, static_cast<UInt16>(pts.size()));
-        else
-            wr32(b, f.off, static_cast<UInt32>(pts.size()));
-        mark(std::max(first, first + static_cast<int>(pts.size()) * stride));
+    case DIMPTS: return putPoints(r, e, f, t);
+    case TEXT: return putText(r, e, f, t);
+    case EDF: return putEnterDataFields(r, e, f, t);
+    case CELLNAME: return putCellName(r, e, f, t);
+    case DATA: return putData(r, e, f, t);
+    }
+    return r.fail("internal: field kind");
+}
+
+// The body field a key names: its own key, or texthex= for the text.
+const Field* fieldOf(const ElementLine& e, const std::string& key)
+{
+    const Field* found = nullptr;
+    for (const Field& f : e.fields)
+        if (key == f.key || (f.kind == TEXT && key == "texthex"))
+            found = &f;
+    return found;
+}
+
+// ---- the header keys of an element line ----
+bool readIdKey(Reader& r, ElementLine& e, const Token& t)
+{
+    UInt64 u;
+    if (!parseU64(t.value, u))
+        return r.fail("bad id");
+    e.el->ehdr.uniqueId = u;
+    e.hasId = true;
+    return true;
+}
+
+bool readFlagsKey(Reader& r, ElementLine& e, const Token& t)
+{
+    UInt64 u;
+    if (!parseU64(t.value, u) || u > 0xFFFF)
+        return r.fail("bad flags");
+    e.el->ehdr.flags = static_cast<UInt16>(u);
+    return true;
+}
+
+// A level by number, or by its quoted name in the model's level table.
+bool readLevelKey(Reader& r, ElementLine& e, const Token& t)
+{
+    if (t.quoted) {
+        WString name = dgnStore_fromUtf8(t.value);
+        const ControlEntry* found = nullptr;
+        for (const ControlEntry& c : r.model->levels)
+            if (c.name == name)
+                found = &c;
+        if (!found)
+            return r.fail("no level named '" + t.value + "'");
+        e.el->ehdr.level = static_cast<UInt32>(found->number);
         return true;
     }
-    case CELLNAME: {
-        int lengthAt;
-        int nameAt = cellNameOffsets(is3D, lengthAt);
-        WString w = dgnStore_fromUtf8(t.value);
-        if (w.size() > 4096)
-            return r.fail("the cell name is too long");
-        wr16(b, lengthAt, static_cast<UInt16>(w.size()));
-        for (size_t i = 0; i < w.size(); ++i)
-            wr16(b, nameAt + 2 * static_cast<int>(i), w[i]);
-        mark(nameAt + 2 * static_cast<int>(w.size()));
+    UInt64 u;
+    if (!parseU64(t.value, u) || u > 0xFFFFFFFFull)
+        return r.fail("bad level");
+    e.el->ehdr.level = static_cast<UInt32>(u);
+    return true;
+}
+
+bool readTimeKey(Reader& r, ElementLine& e, const Token& t)
+{
+    double d;
+    if (!parseDouble(t.value, d))
+        return r.fail("bad time");
+    e.el->ehdr.lastModified = d;
+    return true;
+}
+
+// gg, pri, pr, st, wt, co and rg: the display header.
+bool readDisplayKey(Reader& r, ElementLine& e, const Token& t)
+{
+    if (!e.graphicType && !(e.el->ehdr.flags & ELMFLAG_Graphic))
+        return r.fail("'" + t.key + "' on an element without display header");
+    Disp_hdr& dh = e.el->hdr.dhdr;
+    Int64 i64;
+    if (t.key == "rg") {
+        std::vector<double> v;
+        if (!parseDoubles(t.value, v) || v.size() != 6)
+            return r.fail("a range needs 6 numbers");
+        std::memcpy(&dh.range, v.data(), sizeof dh.range);
+        e.hasRange = true;
         return true;
     }
-    case DATA: {
-        std::vector<uint8_t> bytes;
-        if (!unhex(t.value, bytes) || bytes.size() > 65535)
-            return r.fail("'data' is at most 65,535 bytes in hex");
-        wr16(b, f.off, static_cast<UInt16>(bytes.size()));
-        if (!bytes.empty())
-            std::memcpy(b + f.off + 2, bytes.data(), bytes.size());
-        mark(f.off + 2 + static_cast<int>(bytes.size()));
+    if (t.key == "st") {
+        if (!parseI64(t.value, i64) || i64 < INT32_MIN || i64 > INT32_MAX)
+            return r.fail("bad style");
+        dh.style = static_cast<Int32>(i64);
         return true;
     }
-    default:
-        return r.fail("internal: field kind");
+    if (!parseI64(t.value, i64) || i64 < INT32_MIN || i64 > 0xFFFFFFFFll)
+        return r.fail("bad '" + t.key + "'");
+    UInt32 val = static_cast<UInt32>(i64);
+    if (t.key == "gg")
+        dh.graphicGroup = val;
+    else if (t.key == "pri")
+        dh.priority = val;
+    else if (t.key == "wt")
+        dh.weight = val;
+    else if (t.key == "co")
+        dh.color = val;
+    else if (val > 0xFFFF)
+        return r.fail("bad properties");
+    else
+        dh.props = static_cast<UInt16>(val);
+    return true;
+}
+
+bool readAttrOffsetKey(Reader& r, ElementLine& e, const Token& t)
+{
+    if (!parseU64(t.value, e.ao) || e.ao > static_cast<UInt64>(MAX_ELEMENT_WORDS))
+        return r.fail("bad attribute offset");
+    e.hasAo = true;
+    return true;
+}
+
+bool readSizeKey(Reader& r, ElementLine& e, const Token& t)
+{
+    if (!parseU64(t.value, e.w) || e.w > static_cast<UInt64>(MAX_ELEMENT_WORDS) ||
+        e.w < static_cast<UInt64>(MIN_ELEMENT_WORDS))
+        return r.fail("the element's size w=" + t.value + " is outside 16 to " + std::to_string(MAX_ELEMENT_WORDS) +
+                      " words");
+    e.hasW = true;
+    return true;
+}
+
+// lk=id:hex, or lk=id/header:hex with the linkage's header word as it stands.
+bool readLinkageKey(Reader& r, ElementLine& e, const Token& t)
+{
+    size_t colon = t.value.find(':');
+    if (colon == std::string::npos)
+        return r.fail("a linkage is id:hex");
+    std::string idPart = t.value.substr(0, colon);
+    LinkageHeader lh{LINKAGE_USERDATA, 0};
+    size_t slash = idPart.find('/');
+    bool explicitInfo = slash != std::string::npos;
+    UInt64 u;
+    if (explicitInfo) {
+        if (!parseU64(idPart.substr(slash + 1), u) || u > 0xFFFF)
+            return r.fail("bad linkage header");
+        lh.info = static_cast<UInt16>(u);
+        idPart = idPart.substr(0, slash);
     }
+    if (!parseU64(idPart, u) || u > 0xFFFF)
+        return r.fail("bad linkage id");
+    lh.primaryID = static_cast<UInt16>(u);
+    std::vector<uint8_t> data;
+    if (!unhex(t.value.substr(colon + 1), data))
+        return r.fail("bad linkage data");
+    if (data.size() % 2)
+        data.push_back(0);
+    if (!explicitInfo && mdlLinkage_setWords(&lh, 2 + static_cast<int>(data.size() / 2)) != SUCCESS)
+        return r.fail("the linkage is too long");
+    e.links.emplace_back(lh, data);
+    return true;
+}
+
+bool readItemKey(Reader&, ElementLine& e, const Token& t)
+{
+    e.items.push_back(ItemInstance{dgnStore_fromUtf8(t.value), WString()});
+    return true;
+}
+
+bool readItemPropertiesKey(Reader& r, ElementLine& e, const Token& t)
+{
+    if (e.items.empty())
+        return r.fail("'ip' without 'item'");
+    e.items.back().properties = dgnStore_fromUtf8(t.value);
+    return true;
+}
+
+// @offset=hex: bytes that no field shows, put in place last.
+bool readBytesKey(Reader& r, ElementLine& e, const Token& t)
+{
+    UInt64 u;
+    if (!parseU64(t.key.substr(1), u) || u >= static_cast<UInt64>(MAX_ELEMENT_SIZE))
+        return r.fail("bad byte offset");
+    std::vector<uint8_t> data;
+    if (!unhex(t.value, data) || u + data.size() > static_cast<UInt64>(MAX_ELEMENT_SIZE))
+        return r.fail("bad bytes at @" + std::to_string(u));
+    e.patches.emplace_back(static_cast<int>(u), data);
+    return true;
+}
+
+bool readTypeKey(Reader&, ElementLine&, const Token&) { return true; }  // read before the others
+
+struct ElementKey
+{
+    const char* key;
+    bool (*read)(Reader&, ElementLine&, const Token&);
+    bool repeats;  // may be given more than once
+};
+const ElementKey ELEMENT_KEYS[] = {
+    {"type", readTypeKey, false},       {"id", readIdKey, false},          {"fl", readFlagsKey, false},
+    {"lv", readLevelKey, false},        {"mt", readTimeKey, false},        {"gg", readDisplayKey, false},
+    {"pri", readDisplayKey, false},     {"pr", readDisplayKey, false},     {"st", readDisplayKey, false},
+    {"wt", readDisplayKey, false},      {"co", readDisplayKey, false},     {"rg", readDisplayKey, false},
+    {"ao", readAttrOffsetKey, false},   {"w", readSizeKey, false},         {"lk", readLinkageKey, true},
+    {"item", readItemKey, true},        {"ip", readItemPropertiesKey, true},
+};
+
+// One key=value of an element line: a header key, raw bytes, or a body
+// field of the type (enter-data fields wait for the text).
+bool readElementToken(Reader& r, ElementLine& e, const Token& t, std::set<std::string>& seen)
+{
+    if (t.key.empty())
+        return r.fail("element fields are key=value ('" + t.value + "')");
+    const ElementKey* key = nullptr;
+    for (const ElementKey& k : ELEMENT_KEYS)
+        if (t.key == k.key)
+            key = &k;
+    bool repeats = t.key[0] == '@' || (key && key->repeats);
+    if (!repeats && !seen.insert(t.key).second)
+        return r.fail("field '" + t.key + "' given twice");
+    if (key)
+        return key->read(r, e, t);
+    if (t.key[0] == '@')
+        return readBytesKey(r, e, t);
+    const Field* f = fieldOf(e, t.key);
+    if (!f)
+        return r.fail("unknown field '" + t.key + "' for a " + typeName(e.type) + " element");
+    if (f->kind == EDF) {
+        e.enterData.emplace_back(f, &t);
+        return true;
+    }
+    if (t.key == "cw")
+        e.hasCw = true;
+    if (t.key == "nc")
+        e.hasNc = true;
+    return putField(r, e, *f, t);
+}
+
+// The file position and the type of an element line; the line's other
+// fields follow from index next.
+bool readPositionAndType(Reader& r, ElementLine& e, const std::vector<Token>& toks, size_t& next)
+{
+    next = 0;
+    if (!toks.empty() && toks[0].key.empty()) {
+        if (!parseU64(toks[0].value, e.pos) || e.pos == 0 || e.pos > 0xFFFFFFFFull)
+            return r.fail("bad file position");
+        next = 1;
+    }
+    const Token* typeTok = nullptr;
+    for (const Token& t : toks)
+        if (t.key == "type")
+            typeTok = &t;
+    if (!typeTok || !typeFromName(typeTok->value, e.typeWord))
+        return r.fail("an element needs a known type=");
+    e.type = e.typeWord & 0xFF;
+    return true;
+}
+
+// A new record of the type in the reader's buffer: 2-D or 3-D as the
+// writer decided it (the display header's 3-D bit), with the header words
+// and the field defaults that a zeroed body would get wrong.
+void prepareRecord(Reader& r, ElementLine& e, const std::vector<Token>& toks)
+{
+    std::vector<uint8_t>& buf = r.buffer;
+    // Only the bytes the element before wrote are cleared; an element that
+    // is refused ends the reading.
+    std::fill(buf.begin(), buf.begin() + static_cast<long>(std::min(r.dirty, buf.size())), 0);
+    r.dirty = buf.size();
+    e.b = buf.data();
+    e.el = reinterpret_cast<MSElement*>(e.b);
+    MSElement* probe = reinterpret_cast<MSElement*>(r.probe.data());
+    mdlElement_init(probe, e.type, true);
+    e.graphicType = (probe->ehdr.flags & ELMFLAG_Graphic) != 0;
+    e.is3D = e.graphicType && r.model->item.is3D;
+    for (const Token& t : toks) {
+        UInt64 u;
+        if (t.key == "pr" && parseU64(t.value, u))
+            e.is3D = (u & DISPPROP_3d) != 0;
+    }
+    for (const Token& t : toks) {
+        UInt64 u;
+        if (t.key == "fl" && parseU64(t.value, u) && !(u & ELMFLAG_Graphic))
+            e.is3D = false;
+    }
+    mdlElement_init(probe, e.type, e.is3D);
+    e.el->ehdr.type = static_cast<UInt16>(e.typeWord);
+    e.el->ehdr.flags = probe->ehdr.flags;
+    if (e.graphicType)
+        e.el->hdr.dhdr.props = e.is3D ? DISPPROP_3d : 0;
+    if (e.depth > 0)
+        e.el->ehdr.flags |= ELMFLAG_Component;
+    e.initialEnd = static_cast<int>(probe->ehdr.elementSize) * 2;
+    e.end = e.graphicType ? DISP_HEADER_END : ELM_HEADER_SIZE;
+    if (e.type == ELMTYPE_Text) {
+        e.el->text3d.lengthMult = 1.0;  // at the same places in 2-D
+        e.el->text3d.heightMult = 1.0;
+    }
+    if (e.type == ELMTYPE_TextNode) {
+        e.el->textNode3d.lengthMult = 1.0;
+        e.el->textNode3d.heightMult = 1.0;
+    }
+    if (e.type == ELMTYPE_CellHeader) {
+        double* t = e.is3D ? e.el->cell3d.transform : e.el->cell2d.transform;
+        int n = e.is3D ? 3 : 2;
+        for (int i = 0; i < n; ++i)
+            t[i * n + i] = 1.0;
+    }
+    if (e.type == ELMTYPE_ApplicationData)
+        e.el->appData.signature = APPDATA_SIGNATURE;
+    e.fields = bodyFields(e.type, e.is3D);
+}
+
+// The record's size and attribute offset from what the fields wrote, then
+// the linkages after the body and the raw bytes over everything.
+bool layOutRecord(Reader& r, ElementLine& e)
+{
+    for (auto& [f, t] : e.enterData)
+        if (!putEnterDataFields(r, e, *f, *t))
+            return false;
+    if (e.type == ELMTYPE_Text)
+        e.end = std::max(e.end, ELM_OFFSET_3D2D(e.is3D, ElmText, text));
+    e.end = std::max(e.end, e.initialEnd);
+    for (auto& p : e.patches)
+        if (!e.hasAo || p.first < static_cast<int>(e.ao) * 2)
+            e.end = std::max(e.end, p.first + static_cast<int>(p.second.size()));
+    UInt32 body = e.hasAo && e.ao != 0 ? static_cast<UInt32>(e.ao) : static_cast<UInt32>((e.end + 1) / 2);
+    if (e.hasAo && e.ao == 0 && !e.links.empty())
+        return r.fail("linkages on an element whose attribute offset is 0");
+    UInt32 at = e.hasAo && e.ao == 0 ? static_cast<UInt32>((e.end + 1) / 2) : body;
+    for (auto& l : e.links) {
+        int words = mdlLinkage_getWords(&l.first);
+        int stored = words == 0 ? 4 : words;
+        if (static_cast<size_t>(stored) * 2 != 4 + l.second.size())
+            return r.fail("a linkage's length does not match its data");
+        if (at + static_cast<UInt32>(stored) > static_cast<UInt32>(MAX_ELEMENT_WORDS))
+            return r.fail("the element is too large");
+        std::memcpy(e.b + at * 2, &l.first, 4);
+        if (!l.second.empty())
+            std::memcpy(e.b + at * 2 + 4, l.second.data(), l.second.size());
+        at += static_cast<UInt32>(stored);
+    }
+    for (auto& p : e.patches)
+        std::memcpy(e.b + p.first, p.second.data(), p.second.size());
+    e.el->ehdr.attrOffset = e.hasAo ? static_cast<UInt32>(e.ao) : body;
+    UInt32 size = e.hasW ? static_cast<UInt32>(e.w) : at;
+    if (e.hasW && size < at)
+        return r.fail("the element's size w=" + std::to_string(e.w) + " is smaller than its content (" +
+                      std::to_string(at) + " words)");
+    for (auto& p : e.patches)
+        if (p.first + p.second.size() > static_cast<size_t>(size) * 2)
+            return r.fail("bytes at @" + std::to_string(p.first) + " lie past the element's end");
+    e.el->ehdr.elementSize = size;
+    r.dirty = std::max<size_t>({static_cast<size_t>(e.end), static_cast<size_t>(at) * 2, static_cast<size_t>(size) * 2,
+                                static_cast<size_t>(DISP_HEADER_END + 200)});
+    return true;
+}
+
+// The record into the model, below the last element one level up.
+bool appendRecord(Reader& r, ElementLine& e)
+{
+    ElementRefEntry* parent = e.depth > 0 ? r.stack[static_cast<size_t>(e.depth - 1)] : nullptr;
+    std::string reason;
+    if (!e.hasId)
+        e.el->ehdr.uniqueId = 0;
+    UInt32 filePos = e.pos ? static_cast<UInt32>(e.pos) : r.model->nextFilePos;
+    ElementRefEntry* entry = dgnStore_appendElementAt(r.model, parent, e.el, filePos, &reason);
+    if (!entry)
+        return r.fail(reason);
+    entry->items = e.items;
+    r.stack.resize(static_cast<size_t>(e.depth) + 1);
+    r.stack[static_cast<size_t>(e.depth)] = entry;
+    r.pending[entry] = Pending{entry, e.hasNc, e.hasCw, e.hasRange};
+    return true;
 }
 
 bool readElementLine(Reader& r, const std::string& line, int depth, size_t from)
@@ -939,276 +1582,17 @@ bool readElementLine(Reader& r, const std::string& line, int depth, size_t from)
         return r.fail(err);
     if (depth > static_cast<int>(r.stack.size()) || (depth > 0 && !r.stack[static_cast<size_t>(depth - 1)]))
         return r.fail("a component without its complex header");
-    UInt64 pos = 0;
-    size_t k = 0;
-    if (!toks.empty() && toks[0].key.empty()) {
-        if (!parseU64(toks[0].value, pos) || pos == 0 || pos > 0xFFFFFFFFull)
-            return r.fail("bad file position");
-        k = 1;
-    }
-    const Token* typeTok = nullptr;
-    for (const Token& t : toks)
-        if (t.key == "type")
-            typeTok = &t;
-    int typeWord = 0;
-    if (!typeTok || !typeFromName(typeTok->value, typeWord))
-        return r.fail("an element needs a known type=");
-    int type = typeWord & 0xFF;
-
-    std::vector<uint8_t>& buf = r.buffer;
-    // Only the bytes the element before wrote are cleared; an element that
-    // is refused ends the reading.
-    std::fill(buf.begin(), buf.begin() + static_cast<long>(std::min(r.dirty, buf.size())), 0);
-    r.dirty = buf.size();
-    uint8_t* b = buf.data();
-    MSElement* el = reinterpret_cast<MSElement*>(b);
-    MSElement* probe = reinterpret_cast<MSElement*>(r.probe.data());
-    mdlElement_init(probe, type, true);
-    bool graphicType = (probe->ehdr.flags & ELMFLAG_Graphic) != 0;
-    // 2-D or 3-D as the writer decided it: the display header's 3-D bit.
-    bool is3D = graphicType && r.model->item.is3D;
-    for (const Token& t : toks) {
-        UInt64 u;
-        if (t.key == "pr" && parseU64(t.value, u))
-            is3D = (u & DISPPROP_3d) != 0;
-    }
-    for (const Token& t : toks) {
-        UInt64 u;
-        if (t.key == "fl" && parseU64(t.value, u) && !(u & ELMFLAG_Graphic))
-            is3D = false;
-    }
-    mdlElement_init(probe, type, is3D);
-    el->ehdr.type = static_cast<UInt16>(typeWord);
-    el->ehdr.flags = probe->ehdr.flags;
-    if (graphicType)
-        el->hdr.dhdr.props = is3D ? DISPPROP_3d : 0;
-    if (depth > 0)
-        el->ehdr.flags |= ELMFLAG_Component;
-    int initialEnd = static_cast<int>(probe->ehdr.elementSize) * 2;
-    int end = graphicType ? DISP_HEADER_END : ELM_HEADER_SIZE;
-    {
-        // Field defaults that a zeroed body would get wrong.
-        if (type == ELMTYPE_Text || type == ELMTYPE_TextNode) {
-            int lm = type == ELMTYPE_Text ? 112 : 128;
-            wrF(b, lm, 1.0);
-            wrF(b, lm + 8, 1.0);
-        }
-        if (type == ELMTYPE_CellHeader) {
-            int at = is3D ? 152 : 144;
-            int n = is3D ? 3 : 2;
-            for (int i = 0; i < n; ++i)
-                wrF(b, at + 8 * (i * n + i), 1.0);
-        }
-        if (type == ELMTYPE_ApplicationData)
-            wr16(b, 32, APPDATA_SIGNATURE);
-    }
-    bool hasAo = false, hasW = false, hasNc = false, hasCw = false, hasRange = false, hasId = false;
-    UInt64 ao = 0, w = 0;
-    std::vector<std::pair<int, std::vector<uint8_t>>> patches;
-    std::vector<std::pair<LinkageHeader, std::vector<uint8_t>>> links;
-    std::vector<ItemInstance> items;
-    std::vector<Field> fields = bodyFields(type, is3D);
+    ElementLine e;
+    e.depth = depth;
+    size_t next = 0;
+    if (!readPositionAndType(r, e, toks, next))
+        return false;
+    prepareRecord(r, e, toks);
     std::set<std::string> seen;
-    for (; k < toks.size(); ++k) {
-        const Token& t = toks[k];
-        UInt64 u;
-        Int64 i64;
-        double d;
-        std::vector<double> v;
-        if (t.key.empty())
-            return r.fail("element fields are key=value ('" + t.value + "')");
-        if (t.key != "lk" && t.key[0] != '@' && t.key != "item" && t.key != "ip" && !seen.insert(t.key).second)
-            return r.fail("field '" + t.key + "' given twice");
-        if (t.key == "type") {
-            continue;
-        } else if (t.key == "id") {
-            if (!parseU64(t.value, u)) return r.fail("bad id");
-            el->ehdr.uniqueId = u;
-            hasId = true;
-        } else if (t.key == "fl") {
-            if (!parseU64(t.value, u) || u > 0xFFFF) return r.fail("bad flags");
-            el->ehdr.flags = static_cast<UInt16>(u);
-        } else if (t.key == "lv") {
-            if (t.quoted) {
-                WString name = dgnStore_fromUtf8(t.value);
-                const ControlEntry* found = nullptr;
-                for (const ControlEntry& c : r.model->levels)
-                    if (c.name == name)
-                        found = &c;
-                if (!found) return r.fail("no level named '" + t.value + "'");
-                el->ehdr.level = static_cast<UInt32>(found->number);
-            } else {
-                if (!parseU64(t.value, u) || u > 0xFFFFFFFFull) return r.fail("bad level");
-                el->ehdr.level = static_cast<UInt32>(u);
-            }
-        } else if (t.key == "mt") {
-            if (!parseDouble(t.value, d)) return r.fail("bad time");
-            el->ehdr.lastModified = d;
-        } else if (t.key == "gg" || t.key == "pri" || t.key == "pr" || t.key == "st" || t.key == "wt" ||
-                   t.key == "co" || t.key == "rg") {
-            if (!graphicType && !(el->ehdr.flags & ELMFLAG_Graphic))
-                return r.fail("'" + t.key + "' on an element without display header");
-            Disp_hdr& dh = el->hdr.dhdr;
-            if (t.key == "rg") {
-                if (!parseDoubles(t.value, v) || v.size() != 6) return r.fail("a range needs 6 numbers");
-                std::memcpy(&dh.range, v.data(), 48);
-                hasRange = true;
-            } else if (t.key == "st") {
-                if (!parseI64(t.value, i64) || i64 < INT32_MIN || i64 > INT32_MAX) return r.fail("bad style");
-                dh.style = static_cast<Int32>(i64);
-            } else {
-                if (!parseI64(t.value, i64) || i64 < INT32_MIN || i64 > 0xFFFFFFFFll) return r.fail("bad '" + t.key + "'");
-                UInt32 val = static_cast<UInt32>(i64);
-                if (t.key == "gg") dh.graphicGroup = val;
-                else if (t.key == "pri") dh.priority = val;
-                else if (t.key == "wt") dh.weight = val;
-                else if (t.key == "co") dh.color = val;
-                else {
-                    if (val > 0xFFFF) return r.fail("bad properties");
-                    dh.props = static_cast<UInt16>(val);
-                }
-            }
-        } else if (t.key == "ao") {
-            if (!parseU64(t.value, ao) || ao > static_cast<UInt64>(MAX_ELEMENT_WORDS)) return r.fail("bad attribute offset");
-            hasAo = true;
-        } else if (t.key == "w") {
-            if (!parseU64(t.value, w) || w > static_cast<UInt64>(MAX_ELEMENT_WORDS) || w < static_cast<UInt64>(MIN_ELEMENT_WORDS))
-                return r.fail("the element's size w=" + t.value + " is outside 16 to " + std::to_string(MAX_ELEMENT_WORDS) + " words");
-            hasW = true;
-        } else if (t.key == "lk") {
-            size_t colon = t.value.find(':');
-            if (colon == std::string::npos) return r.fail("a linkage is id:hex");
-            std::string idPart = t.value.substr(0, colon);
-            LinkageHeader lh{LINKAGE_USERDATA, 0};
-            size_t slash = idPart.find('/');
-            bool explicitInfo = slash != std::string::npos;
-            if (explicitInfo) {
-                if (!parseU64(idPart.substr(slash + 1), u) || u > 0xFFFF) return r.fail("bad linkage header");
-                lh.info = static_cast<UInt16>(u);
-                idPart = idPart.substr(0, slash);
-            }
-            if (!parseU64(idPart, u) || u > 0xFFFF) return r.fail("bad linkage id");
-            lh.primaryID = static_cast<UInt16>(u);
-            std::vector<uint8_t> data;
-            if (!unhex(t.value.substr(colon + 1), data)) return r.fail("bad linkage data");
-            if (data.size() % 2) data.push_back(0);
-            if (!explicitInfo && mdlLinkage_setWords(&lh, 2 + static_cast<int>(data.size() / 2)) != SUCCESS)
-                return r.fail("the linkage is too long");
-            links.emplace_back(lh, data);
-        } else if (t.key[0] == '@') {
-            if (!parseU64(t.key.substr(1), u) || u >= static_cast<UInt64>(MAX_ELEMENT_SIZE)) return r.fail("bad byte offset");
-            std::vector<uint8_t> data;
-            if (!unhex(t.value, data) || u + data.size() > static_cast<UInt64>(MAX_ELEMENT_SIZE))
-                return r.fail("bad bytes at @" + std::to_string(u));
-            patches.emplace_back(static_cast<int>(u), data);
-        } else if (t.key == "item") {
-            items.push_back(ItemInstance{dgnStore_fromUtf8(t.value), WString()});
-        } else if (t.key == "ip") {
-            if (items.empty()) return r.fail("'ip' without 'item'");
-            items.back().properties = dgnStore_fromUtf8(t.value);
-        } else if (t.key == "texthex" && type == ELMTYPE_Text) {
-            std::vector<uint8_t> data;
-            int at = is3D ? 202 : 170;
-            if (!unhex(t.value, data) || data.size() > 65535) return r.fail("bad text bytes");
-            wr16(b, 110, static_cast<UInt16>(data.size()));
-            if (!data.empty()) std::memcpy(b + at, data.data(), data.size());
-            end = std::max(end, at + static_cast<int>(data.size()));
-        } else if (t.key == "text" && type == ELMTYPE_Text) {
-            WString txt = dgnStore_fromUtf8(t.value);
-            int at = is3D ? 202 : 170;
-            if (txt.size() * 2 > 65534) return r.fail("the text is too long");
-            wr16(b, 110, static_cast<UInt16>(txt.size() * 2));
-            for (size_t i = 0; i < txt.size(); ++i)
-                wr16(b, at + 2 * static_cast<int>(i), txt[i]);
-            end = std::max(end, at + 2 * static_cast<int>(txt.size()));
-        } else if (t.key == "edf" && type == ELMTYPE_Text) {
-            // Written after the text (below), which must come first.
-            continue;
-        } else {
-            const Field* f = nullptr;
-            for (const Field& x : fields)
-                if (t.key == x.key)
-                    f = &x;
-            if (!f)
-                return r.fail("unknown field '" + t.key + "' for a " + typeName(type) + " element");
-            if (f->key == std::string("nc")) hasNc = true;
-            if (f->key == std::string("cw")) hasCw = true;
-            if (!putField(r, b, *f, t, is3D, end))
-                return false;
-        }
-    }
-    if (type == ELMTYPE_Text)
-        for (const Token& t : toks)
-            if (t.key == "edf") {
-                int countAt = is3D ? 200 : 168;
-                int at = countAt + 2 + rd16(b, 110);
-                int count = 0;
-                size_t start = 0;
-                while (start <= t.value.size()) {
-                    size_t semi = t.value.find(';', start);
-                    std::string one = t.value.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
-                    int s = 0, l = 0, j = 0;
-                    if (std::sscanf(one.c_str(), "%d,%d,%d", &s, &l, &j) != 3 || s < 0 || s > 255 || l < 0 || l > 255 || j < 0 || j > 255)
-                        return r.fail("an enter-data field is start,length,justification");
-                    b[at + 3 * count] = static_cast<uint8_t>(s);
-                    b[at + 3 * count + 1] = static_cast<uint8_t>(l);
-                    b[at + 3 * count + 2] = static_cast<uint8_t>(j);
-                    ++count;
-                    if (semi == std::string::npos)
-                        break;
-                    start = semi + 1;
-                }
-                wr16(b, countAt, static_cast<UInt16>(count));
-                end = std::max(end, at + 3 * count);
-            }
-    if (type == ELMTYPE_Text && end < (is3D ? 202 : 170))
-        end = is3D ? 202 : 170;
-    end = std::max(end, initialEnd);
-    for (auto& p : patches)
-        if (!hasAo || p.first < static_cast<int>(ao) * 2)
-            end = std::max(end, p.first + static_cast<int>(p.second.size()));
-    UInt32 body = hasAo && ao != 0 ? static_cast<UInt32>(ao) : static_cast<UInt32>((end + 1) / 2);
-    if (hasAo && ao == 0 && !links.empty())
-        return r.fail("linkages on an element whose attribute offset is 0");
-    UInt32 at = hasAo && ao == 0 ? static_cast<UInt32>((end + 1) / 2) : body;
-    for (auto& l : links) {
-        int words = mdlLinkage_getWords(&l.first);
-        int stored = words == 0 ? 4 : words;
-        if (static_cast<size_t>(stored) * 2 != 4 + l.second.size())
-            return r.fail("a linkage's length does not match its data");
-        if (at + static_cast<UInt32>(stored) > static_cast<UInt32>(MAX_ELEMENT_WORDS))
-            return r.fail("the element is too large");
-        std::memcpy(b + at * 2, &l.first, 4);
-        if (!l.second.empty())
-            std::memcpy(b + at * 2 + 4, l.second.data(), l.second.size());
-        at += static_cast<UInt32>(stored);
-    }
-    for (auto& p : patches)
-        std::memcpy(b + p.first, p.second.data(), p.second.size());
-    el->ehdr.attrOffset = hasAo ? static_cast<UInt32>(ao) : body;
-    UInt32 size = hasW ? static_cast<UInt32>(w) : at;
-    if (hasW && size < at)
-        return r.fail("the element's size w=" + std::to_string(w) + " is smaller than its content (" +
-                      std::to_string(at) + " words)");
-    for (auto& p : patches)
-        if (p.first + p.second.size() > static_cast<size_t>(size) * 2)
-            return r.fail("bytes at @" + std::to_string(p.first) + " lie past the element's end");
-    el->ehdr.elementSize = size;
-    r.dirty = std::max<size_t>({static_cast<size_t>(end), static_cast<size_t>(at) * 2, static_cast<size_t>(size) * 2,
-                                static_cast<size_t>(DISP_HEADER_END + 200)});
-    ElementRefEntry* parent = depth > 0 ? r.stack[static_cast<size_t>(depth - 1)] : nullptr;
-    std::string reason;
-    if (!hasId)
-        el->ehdr.uniqueId = 0;
-    UInt32 filePos = pos ? static_cast<UInt32>(pos) : r.model->nextFilePos;
-    ElementRefEntry* e = dgnStore_appendElementAt(r.model, parent, el, filePos, &reason);
-    if (!e)
-        return r.fail(reason);
-    e->items = items;
-    r.stack.resize(static_cast<size_t>(depth) + 1);
-    r.stack[static_cast<size_t>(depth)] = e;
-    r.pending[e] = Pending{e, hasNc, hasCw, hasRange};
-    return true;
+    for (size_t k = next; k < toks.size(); ++k)
+        if (!readElementToken(r, e, toks[k], seen))
+            return false;
+    return layOutRecord(r, e) && appendRecord(r, e);
 }
 
 // Counts, words and ranges that a hand-written element left out.
@@ -1235,7 +1619,7 @@ UInt32 complete(ElementRefEntry* e, const std::unordered_map<ElementRefEntry*, P
     int type = el->ehdr.type & 0xFF;
     bool complexType = type == ELMTYPE_CellHeader || type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain ||
                        type == ELMTYPE_ComplexShape || type == ELMTYPE_Surface || type == ELMTYPE_Solid;
-    if (p && complexType && e->data.size() >= 112) {
+    if (p && complexType && e->data.size() >= sizeof(ElmComplexHeader)) {
         if (!p->hasCw)
             el->complexHdr.componentWords = words;
         if (!p->hasNc)
@@ -1260,6 +1644,71 @@ bool finishModel(Reader& r)
             complete(e.get(), r.pending);
     r.pending.clear();
     return true;
+}
+
+// The readers of the lines other than element lines, by their first word.
+bool readLevelLine(Reader& r, const std::vector<Token>& toks) { return readControlLine(r, &DgnModel::levels, toks); }
+bool readFontLine(Reader& r, const std::vector<Token>& toks) { return readControlLine(r, &DgnModel::fonts, toks); }
+bool readTextStyleLine(Reader& r, const std::vector<Token>& toks)
+{
+    return readControlLine(r, &DgnModel::textStyles, toks);
+}
+bool readDimStyleLine(Reader& r, const std::vector<Token>& toks) { return readControlLine(r, &DgnModel::dimStyles, toks); }
+bool readLineStyleLine(Reader& r, const std::vector<Token>& toks)
+{
+    return readControlLine(r, &DgnModel::lineStyles, toks);
+}
+
+struct LineReader
+{
+    const char* word;
+    bool (*read)(Reader&, const std::vector<Token>&);
+};
+const LineReader LINE_READERS[] = {
+    {"file", readFileLine},        {"model", readModelLine},         {"info", readInfoLine},
+    {"flags", readFlagsLine},      {"colors", readColorsLine},       {"level", readLevelLine},
+    {"font", readFontLine},        {"textstyle", readTextStyleLine}, {"dimstyle", readDimStyleLine},
+    {"linestyle", readLineStyleLine}, {"ref", readRefLine},
+};
+
+bool readOtherLine(Reader& r, const std::string& line, const std::string& word, size_t rest)
+{
+    std::vector<Token> toks;
+    std::string err;
+    if (!tokenize(line, rest, toks, err))
+        return r.fail(err);
+    for (const LineReader& reader : LINE_READERS)
+        if (word == reader.word)
+            return reader.read(r, toks);
+    return r.fail("unknown line \"" + word + "\"");
+}
+
+// What a complete text form holds, and the file's times and next
+// positions where the lines left them out.
+std::unique_ptr<DgnFile> finishFile(Reader& r, bool sawMagic, bool sawEnd, std::string* message)
+{
+    if (r.error.empty() && !sawMagic)
+        r.error = "the file is empty";
+    if (r.error.empty() && !sawEnd)
+        r.error = "the text form ends without its \"end\" line (the file is cut short)";
+    if (r.error.empty() && r.file->models.empty())
+        r.error = "the text form holds no model";
+    if (r.error.empty() && !dgnStore_findModel(r.file.get(), r.file->defaultModelId))
+        r.error = "the default model " + std::to_string(r.file->defaultModelId) + " does not exist";
+    if (!r.error.empty()) {
+        // Components point at entries of this file only; drop them with it.
+        if (message)
+            *message = r.error;
+        return nullptr;
+    }
+    if (r.file->created <= 0.0)
+        r.file->created = dgnStore_nowMs();
+    if (r.file->lastSaved <= 0.0)
+        r.file->lastSaved = r.file->created;
+    for (auto& m : r.file->models)
+        for (auto& e : m->elements)
+            m->nextFilePos = std::max(m->nextFilePos, e->filePos + 1);
+    return std::move(r.file);
 }
 
 std::unique_ptr<DgnFile> readLines(std::istream& in, std::string* message)
@@ -1306,60 +1755,12 @@ std::unique_ptr<DgnFile> readLines(std::istream& in, std::string* message)
             ok = finishModel(r);
             sawEnd = true;
         } else {
-            std::vector<Token> toks;
-            std::string err;
-            if (!tokenize(line, rest, toks, err))
-                ok = r.fail(err);
-            else if (word == "file")
-                ok = readFileLine(r, toks);
-            else if (word == "model")
-                ok = readModelLine(r, toks);
-            else if (word == "info")
-                ok = readInfoLine(r, toks);
-            else if (word == "flags")
-                ok = readFlagsLine(r, toks);
-            else if (word == "colors")
-                ok = readColorsLine(r, toks);
-            else if (word == "level")
-                ok = readControlLine(r, &DgnModel::levels, toks);
-            else if (word == "font")
-                ok = readControlLine(r, &DgnModel::fonts, toks);
-            else if (word == "textstyle")
-                ok = readControlLine(r, &DgnModel::textStyles, toks);
-            else if (word == "dimstyle")
-                ok = readControlLine(r, &DgnModel::dimStyles, toks);
-            else if (word == "linestyle")
-                ok = readControlLine(r, &DgnModel::lineStyles, toks);
-            else if (word == "ref")
-                ok = readRefLine(r, toks);
-            else
-                ok = r.fail("unknown line \"" + word + "\"");
+            ok = readOtherLine(r, line, word, rest);
         }
         if (!ok)
             break;
     }
-    if (r.error.empty() && !sawMagic)
-        r.error = "the file is empty";
-    if (r.error.empty() && !sawEnd)
-        r.error = "the text form ends without its \"end\" line (the file is cut short)";
-    if (r.error.empty() && r.file->models.empty())
-        r.error = "the text form holds no model";
-    if (r.error.empty() && !dgnStore_findModel(r.file.get(), r.file->defaultModelId))
-        r.error = "the default model " + std::to_string(r.file->defaultModelId) + " does not exist";
-    if (!r.error.empty()) {
-        // Components point at entries of this file only; drop them with it.
-        if (message)
-            *message = r.error;
-        return nullptr;
-    }
-    if (r.file->created <= 0.0)
-        r.file->created = dgnStore_nowMs();
-    if (r.file->lastSaved <= 0.0)
-        r.file->lastSaved = r.file->created;
-    for (auto& m : r.file->models)
-        for (auto& e : m->elements)
-            m->nextFilePos = std::max(m->nextFilePos, e->filePos + 1);
-    return std::move(r.file);
+    return finishFile(r, sawMagic, sawEnd, message);
 }
 
 }  // namespace
@@ -1402,29 +1803,8 @@ std::string dgnText_toString(const DgnFile* file)
         writeControl(out, "textstyle", m.textStyles);
         writeControl(out, "dimstyle", m.dimStyles);
         writeControl(out, "linestyle", m.lineStyles);
-        for (const auto& att : m.refs) {
-            out << "ref";
-            for (const auto& kv : att->params) {
-                const RefParamValue& v = kv.second;
-                std::string key;
-                for (const RefName& n : REF_NAMES)
-                    if (n.number == kv.first && n.kind == v.kind)
-                        key = n.name;
-                if (key.empty()) {
-                    char k = v.kind == REFPARAMTYPE_Text ? 't' : v.kind == REFPARAMTYPE_Integer ? 'i'
-                           : v.kind == REFPARAMTYPE_Int64 ? 'l' : v.kind == REFPARAMTYPE_Double ? 'd' : 'b';
-                    key = std::string(1, k) + std::to_string(kv.first);
-                }
-                out << " " << key << "=";
-                if (v.kind == REFPARAMTYPE_Text)
-                    out << quoteW(v.text);
-                else if (v.kind == REFPARAMTYPE_Double)
-                    out << fmtDouble(v.real);
-                else
-                    out << v.integer;
-            }
-            out << "\n";
-        }
+        for (const auto& att : m.refs)
+            writeRef(out, *att);
         for (const auto& e : m.elements)
             if (!e->parent)
                 writeElement(out, e.get(), 0);

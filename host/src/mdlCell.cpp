@@ -10,11 +10,11 @@ namespace {
 
 bool isCell(MSElementCP el)
 {
-    return el && (el->ehdr.type & 0xFF) == ELMTYPE_CellHeader && el->ehdr.elementSize * 2 >= 192;
+    return el && (el->ehdr.type & 0xFF) == ELMTYPE_CellHeader && el->ehdr.elementSize * 2 >= sizeof(ElmCell2d);
 }
 
 bool is3D(MSElementCP el) { return (el->hdr.dhdr.props & DISPPROP_3d) != 0; }
-int fixedBytes(MSElementCP el) { return is3D(el) ? 256 : 192; }
+int fixedBytes(MSElementCP el) { return is3D(el) ? sizeof(ElmCell3d) : sizeof(ElmCell2d); }
 UInt16 nameUnits(MSElementCP el) { return is3D(el) ? el->cell3d.nameLength : el->cell2d.nameLength; }
 
 UInt32 bodyWords(MSElementCP el)

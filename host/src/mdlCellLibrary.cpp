@@ -37,10 +37,13 @@ int bodyEnd(const MSElement* el)
 DPoint3d rdPoint(const MSElement* el, int off, bool three)
 {
     DPoint3d p{0, 0, 0};
-    std::memcpy(&p, el->bytes + off, three ? 24 : 16);
+    std::memcpy(&p, el->bytes + off, three ? sizeof(DPoint3d) : sizeof(DPoint2d));
     return p;
 }
-void wrPoint(MSElement* el, int off, bool three, const DPoint3d& p) { std::memcpy(el->bytes + off, &p, three ? 24 : 16); }
+void wrPoint(MSElement* el, int off, bool three, const DPoint3d& p)
+{
+    std::memcpy(el->bytes + off, &p, three ? sizeof(DPoint3d) : sizeof(DPoint2d));
+}
 double rdD(const MSElement* el, int off)
 {
     double v;
@@ -201,7 +204,7 @@ WString cellGeom_getName(const MSElement* el)
     WString name;
     if (!el || !cellLayout(el->ehdr.type & 0xFF) || !graphic(el))
         return name;
-    int fixed = is3D(el) ? 256 : 192;
+    int fixed = is3D(el) ? sizeof(ElmCell3d) : sizeof(ElmCell2d);  // the name follows the fixed part
     int units = is3D(el) ? el->cell3d.nameLength : el->cell2d.nameLength;
     int limit = bodyEnd(el);
     for (int i = 0; i < units && fixed + 2 * i + 2 <= limit; ++i) {
@@ -260,7 +263,7 @@ void cellGeom_transformRecord(MSElement* el, const double A[9], const DPoint3d& 
     int end = bodyEnd(el);
     double s = std::sqrt(A[0] * A[0] + A[3] * A[3] + A[6] * A[6]);
     auto point = [&](int off) {
-        if (off + (three ? 24 : 16) <= end)
+        if (off + (three ? sizeof(DPoint3d) : sizeof(DPoint2d)) <= static_cast<size_t>(end))
             wrPoint(el, off, three, apply(A, t, rdPoint(el, off, three)));
     };
     auto length = [&](int off) {
@@ -269,25 +272,26 @@ void cellGeom_transformRecord(MSElement* el, const double A[9], const DPoint3d& 
     };
     switch (type) {
     case ELMTYPE_Line:
-        point(104);
-        point(three ? 128 : 120);
+        point(ELM_OFFSET_3D2D(three, ElmLine, start));
+        point(ELM_OFFSET_3D2D(three, ElmLine, end));
         break;
     case ELMTYPE_LineString:
     case ELMTYPE_Shape:
     case ELMTYPE_Curve:
     case ELMTYPE_PointString: {
-        if (end < 112)
+        const int first = ELM_OFFSET(ElmPointList3d, vertex);
+        if (end < first)
             break;
         UInt32 n = el->points3d.numVerts;
-        int stride = three ? 24 : 16;
-        for (UInt32 i = 0; i < n && 112 + static_cast<long>(i + 1) * stride <= end; ++i)
-            point(112 + static_cast<int>(i) * stride);
+        int stride = three ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d));
+        for (UInt32 i = 0; i < n && first + static_cast<long>(i + 1) * stride <= end; ++i)
+            point(first + static_cast<int>(i) * stride);
         break;
     }
     case ELMTYPE_CellHeader:
     case ELMTYPE_SharedCellDef:
     case ELMTYPE_SharedCell: {
-        if (end < (three ? 224 : 176))
+        if (end < ELM_OFFSET_3D2D(three, ElmCell, nameLength))
             break;
         cellGeom_setOrigin(el, apply(A, t, cellGeom_getOrigin(el)));
         double m[9];
@@ -297,56 +301,56 @@ void cellGeom_transformRecord(MSElement* el, const double A[9], const DPoint3d& 
         break;
     }
     case ELMTYPE_TextNode:
-        if (end < (three ? 200 : 168))
+        if (end < static_cast<int>(three ? sizeof(ElmTextNode3d) : sizeof(ElmTextNode2d)))
             break;
-        length(128);
-        length(136);
+        length(ELM_OFFSET(ElmTextNode3d, lengthMult));
+        length(ELM_OFFSET(ElmTextNode3d, heightMult));
         if (three)
-            rotateQuaternion(el, 144, A);
+            rotateQuaternion(el, ELM_OFFSET(ElmTextNode3d, quat), A);
         else
-            rotateAngle(el, 144, A);
-        point(three ? 176 : 152);
+            rotateAngle(el, ELM_OFFSET(ElmTextNode2d, rotation), A);
+        point(ELM_OFFSET_3D2D(three, ElmTextNode, origin));
         break;
     case ELMTYPE_Text:
-        if (end < (three ? 200 : 168))
+        if (end < ELM_OFFSET_3D2D(three, ElmText, edfCount))
             break;
-        length(112);
-        length(120);
+        length(ELM_OFFSET(ElmText3d, lengthMult));
+        length(ELM_OFFSET(ElmText3d, heightMult));
         if (three)
-            rotateQuaternion(el, 128, A);
+            rotateQuaternion(el, ELM_OFFSET(ElmText3d, quat), A);
         else
-            rotateAngle(el, 128, A);
-        point(three ? 160 : 136);
+            rotateAngle(el, ELM_OFFSET(ElmText2d, rotation), A);
+        point(ELM_OFFSET_3D2D(three, ElmText, origin));
         break;
     case ELMTYPE_Ellipse:
-        if (end < (three ? 176 : 144))
+        if (end < static_cast<int>(three ? sizeof(ElmEllipse3d) : sizeof(ElmEllipse2d)))
             break;
-        length(104);
-        length(112);
+        length(ELM_OFFSET(ElmEllipse3d, primary));
+        length(ELM_OFFSET(ElmEllipse3d, secondary));
         if (three)
-            rotateQuaternion(el, 120, A);
+            rotateQuaternion(el, ELM_OFFSET(ElmEllipse3d, quat), A);
         else
-            rotateAngle(el, 120, A);
-        point(three ? 152 : 128);
+            rotateAngle(el, ELM_OFFSET(ElmEllipse2d, rotation), A);
+        point(ELM_OFFSET_3D2D(three, ElmEllipse, origin));
         break;
     case ELMTYPE_Arc:
-        if (end < (three ? 192 : 160))
+        if (end < static_cast<int>(three ? sizeof(ElmArc3d) : sizeof(ElmArc2d)))
             break;
-        length(120);
-        length(128);
+        length(ELM_OFFSET(ElmArc3d, primary));
+        length(ELM_OFFSET(ElmArc3d, secondary));
         if (three)
-            rotateQuaternion(el, 136, A);
+            rotateQuaternion(el, ELM_OFFSET(ElmArc3d, quat), A);
         else
-            rotateAngle(el, 136, A);
-        point(three ? 168 : 144);
+            rotateAngle(el, ELM_OFFSET(ElmArc2d, rotation), A);
+        point(ELM_OFFSET_3D2D(three, ElmArc, origin));
         break;
     case ELMTYPE_Dimension: {
-        if (end < 120)
+        if (end < ELMOFF_DimPoints)
             break;
         UInt16 n = el->dim.numPoints;
-        int stride = three ? 24 : 16;
-        for (UInt16 i = 0; i < n && 120 + (i + 1) * stride <= end; ++i)
-            point(120 + i * stride);
+        int stride = three ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d));
+        for (UInt16 i = 0; i < n && ELMOFF_DimPoints + (i + 1) * stride <= end; ++i)
+            point(ELMOFF_DimPoints + i * stride);
         break;
     }
     default:

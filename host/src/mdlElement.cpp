@@ -30,23 +30,23 @@ bool nonGraphicType(int type)
 int initialSize(int type, bool is3D)
 {
     switch (type) {
-    case ELMTYPE_CellHeader: return is3D ? 256 : 192;
-    case ELMTYPE_Line: return is3D ? 152 : 136;
+    case ELMTYPE_CellHeader: return is3D ? sizeof(ElmCell3d) : sizeof(ElmCell2d);
+    case ELMTYPE_Line: return is3D ? sizeof(ElmLine3d) : sizeof(ElmLine2d);
     case ELMTYPE_LineString:
     case ELMTYPE_Shape:
     case ELMTYPE_Curve:
-    case ELMTYPE_PointString:
+    case ELMTYPE_PointString: return ELM_OFFSET(ElmPointList3d, vertex);  // no vertices yet
     case ELMTYPE_ComplexChain:
     case ELMTYPE_ComplexShape:
     case ELMTYPE_Surface:
-    case ELMTYPE_Solid: return 112;
-    case ELMTYPE_TextNode: return is3D ? 200 : 168;
-    case ELMTYPE_Ellipse: return is3D ? 176 : 144;
-    case ELMTYPE_Arc: return is3D ? 192 : 160;
-    case ELMTYPE_Text: return is3D ? 202 : 170;
-    case ELMTYPE_BsplineCurve: return 120;
-    case ELMTYPE_Dimension: return 120;
-    case ELMTYPE_ApplicationData: return 42;
+    case ELMTYPE_Solid: return sizeof(ElmComplexHeader);
+    case ELMTYPE_TextNode: return is3D ? sizeof(ElmTextNode3d) : sizeof(ElmTextNode2d);
+    case ELMTYPE_Ellipse: return is3D ? sizeof(ElmEllipse3d) : sizeof(ElmEllipse2d);
+    case ELMTYPE_Arc: return is3D ? sizeof(ElmArc3d) : sizeof(ElmArc2d);
+    case ELMTYPE_Text: return ELM_OFFSET_3D2D(is3D, ElmText, text);  // no text yet
+    case ELMTYPE_BsplineCurve: return sizeof(ElmBsplineCurve);
+    case ELMTYPE_Dimension: return sizeof(ElmDimension);
+    case ELMTYPE_ApplicationData: return ELM_OFFSET(ElmApplicationData, data);
     default: return nonGraphicType(type) ? ELM_HEADER_SIZE : DISP_HEADER_END;
     }
 }
@@ -64,8 +64,9 @@ void widen(DRange3dRec& r, double x, double y, double z)
 bool pointsRange(MSElementCP el, int firstOffset, int count, bool is3D, DRange3dRec& r)
 {
     int size = mdlElement_size(el);
-    int stride = is3D ? 24 : 16;
-    if (count < 1 || firstOffset + count * stride > size)
+    int stride = is3D ? sizeof(DPoint3d) : sizeof(DPoint2d);
+    // In 64 bits: a vertex count read from a damaged record may be large.
+    if (count < 1 || firstOffset + static_cast<Int64>(count) * stride > size)
         return false;
     for (int i = 0; i < count; ++i) {
         double p[3] = {0, 0, 0};
@@ -161,24 +162,41 @@ StatusInt mdlElement_setSymbology(MSElementP element, const UInt32* color, const
 
 int mdlElement_fixedSize(int type, bool is3D)
 {
-    switch (type) {
-    case 2: return is3D ? 256 : 192;
-    case 3: return is3D ? 152 : 136;
-    case 4: case 6: case 11: case 22: return is3D ? 136 : 128;
-    case 7: return is3D ? 200 : 168;
-    case 12: case 14: return 112;
-    case 15: return is3D ? 176 : 144;
-    case 16: return is3D ? 192 : 160;
-    case 17: return is3D ? 208 : 176;
-    case 18: case 27: case 88: return 120;
-    case 21: return 136;
-    case 23: return 208;
-    case 24: return 144;
-    case 25: return 56;
-    case 26: case 28: return 40;
-    case 87: return 192;
-    default: return 0;
-    }
+    // The host's memory size of each type (3-D / 2-D); the types without a
+    // record of their own here give their size as a number.
+    struct MemorySize
+    {
+        int type;
+        int size3d, size2d;
+    };
+    static constexpr MemorySize SIZES[] = {
+        {ELMTYPE_CellHeader, sizeof(ElmCell3d), sizeof(ElmCell2d)},
+        {ELMTYPE_Line, sizeof(ElmLine3d), sizeof(ElmLine2d)},
+        {ELMTYPE_LineString, sizeof(ElmPointList3d), sizeof(ElmPointList2d)},
+        {ELMTYPE_Shape, sizeof(ElmPointList3d), sizeof(ElmPointList2d)},
+        {ELMTYPE_Curve, sizeof(ElmPointList3d), sizeof(ElmPointList2d)},
+        {ELMTYPE_PointString, sizeof(ElmPointList3d), sizeof(ElmPointList2d)},
+        {ELMTYPE_TextNode, sizeof(ElmTextNode3d), sizeof(ElmTextNode2d)},
+        {ELMTYPE_ComplexChain, sizeof(ElmComplexHeader), sizeof(ElmComplexHeader)},
+        {ELMTYPE_ComplexShape, sizeof(ElmComplexHeader), sizeof(ElmComplexHeader)},
+        {ELMTYPE_Ellipse, sizeof(ElmEllipse3d), sizeof(ElmEllipse2d)},
+        {ELMTYPE_Arc, sizeof(ElmArc3d), sizeof(ElmArc2d)},
+        {ELMTYPE_Text, sizeof(ElmText3d), sizeof(ElmText2d)},
+        {ELMTYPE_Surface, 120, 120},
+        {ELMTYPE_BsplineCurve, sizeof(ElmBsplineCurve), sizeof(ElmBsplineCurve)},
+        {ELMTYPE_RasterComponent, 120, 120},
+        {ELMTYPE_BsplinePole, 136, 136},
+        {ELMTYPE_Cone, 208, 208},
+        {ELMTYPE_BsplineSurface, 144, 144},
+        {ELMTYPE_BsplineBoundary, 56, 56},
+        {ELMTYPE_BsplineKnot, 40, 40},
+        {ELMTYPE_BsplineWeight, 40, 40},
+        {ELMTYPE_RasterHeader, 192, 192},
+    };
+    for (const MemorySize& m : SIZES)
+        if (m.type == type)
+            return is3D ? m.size3d : m.size2d;
+    return 0;
 }
 
 StatusInt mdlElement_init(MSElementP element, int type, bool is3D)
@@ -231,29 +249,30 @@ bool mdlElement_computeRange(MSElementCP el, DRange3dRec* range)
     int size = mdlElement_size(el);
     switch (mdlElement_getType(el)) {
     case ELMTYPE_Line:
-        ok = pointsRange(el, DISP_HEADER_END, 2, is3D, r);
+        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmLine, start), 2, is3D, r);
         break;
     case ELMTYPE_LineString:
     case ELMTYPE_Shape:
     case ELMTYPE_Curve:
     case ELMTYPE_PointString:
-        ok = size >= 112 && pointsRange(el, 112, static_cast<int>(el->points3d.numVerts), is3D, r);
+        ok = size >= ELM_OFFSET(ElmPointList3d, vertex) &&
+             pointsRange(el, ELM_OFFSET(ElmPointList3d, vertex), static_cast<int>(el->points3d.numVerts), is3D, r);
         break;
     case ELMTYPE_Dimension:
-        ok = pointsRange(el, 120, el->dim.numPoints, is3D, r);
+        ok = pointsRange(el, ELMOFF_DimPoints, el->dim.numPoints, is3D, r);
         break;
     case ELMTYPE_Text:
-        ok = pointsRange(el, is3D ? 160 : 136, 1, is3D, r);
+        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmText, origin), 1, is3D, r);
         break;
     case ELMTYPE_TextNode:
-        ok = pointsRange(el, is3D ? 176 : 152, 1, is3D, r);
+        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmTextNode, origin), 1, is3D, r);
         break;
     case ELMTYPE_Ellipse:
     case ELMTYPE_Arc: {
         bool arc = mdlElement_getType(el) == ELMTYPE_Arc;
         double a = arc ? el->arc3d.primary : el->ellipse3d.primary;
         double b = arc ? el->arc3d.secondary : el->ellipse3d.secondary;
-        int originAt = arc ? (is3D ? 168 : 144) : (is3D ? 152 : 128);
+        int originAt = arc ? ELM_OFFSET_3D2D(is3D, ElmArc, origin) : ELM_OFFSET_3D2D(is3D, ElmEllipse, origin);
         if (pointsRange(el, originAt, 1, is3D, r)) {
             double radius = std::max(std::fabs(a), std::fabs(b));
             DRange3dRec c = r;
@@ -264,7 +283,7 @@ bool mdlElement_computeRange(MSElementCP el, DRange3dRec* range)
         break;
     }
     case ELMTYPE_CellHeader:
-        ok = pointsRange(el, 128, 1, is3D, r);
+        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmCell, origin), 1, is3D, r);
         break;
     default:
         break;

@@ -141,7 +141,7 @@ UInt32 validateTree(MSElementDescrP d, DgnModelRefP model, MSElementDescrP owner
                 any = true;
             }
         }
-        if (hasComponentFields(mdlElement_getType(&el)) && el.ehdr.elementSize * 2 >= 112) {
+        if (hasComponentFields(mdlElement_getType(&el)) && el.ehdr.elementSize * 2 >= sizeof(ElmComplexHeader)) {
             el.complexHdr.componentWords = words;
             el.complexHdr.numComponents = static_cast<UInt16>(std::min(count, 0xFFFF));
         }
@@ -415,7 +415,7 @@ bool mdlElmdscr_isSolid(MSElementDescrP descriptor, DgnModelRefP model)
     int type = mdlElement_getType(&descriptor->el);
     if (type == ELMTYPE_Solid)
         return true;
-    return type == ELMTYPE_CellHeader && descriptor->el.ehdr.elementSize * 2 >= 112 &&
+    return type == ELMTYPE_CellHeader && descriptor->el.ehdr.elementSize * 2 >= sizeof(ElmComplexHeader) &&
            (descriptor->el.cell3d.cellFlags & CELLFLAG_SolidBody);
 }
 
@@ -426,7 +426,7 @@ bool mdlElmdscr_isSheet(MSElementDescrP descriptor, DgnModelRefP model)
     int type = mdlElement_getType(&descriptor->el);
     if (type == ELMTYPE_Surface)
         return true;
-    return type == ELMTYPE_CellHeader && descriptor->el.ehdr.elementSize * 2 >= 112 &&
+    return type == ELMTYPE_CellHeader && descriptor->el.ehdr.elementSize * 2 >= sizeof(ElmComplexHeader) &&
            (descriptor->el.cell3d.cellFlags & CELLFLAG_SheetBody);
 }
 
@@ -461,7 +461,8 @@ bool strokeInto(std::vector<DPoint3d>& pts, MSElementDescrP d, double tolerance)
     switch (type) {
     case ELMTYPE_Line: {
         DPoint3d a, b;
-        if (!readPoint(el, DISP_HEADER_END, is3D, a) || !readPoint(el, DISP_HEADER_END + step, is3D, b))
+        if (!readPoint(el, ELM_OFFSET_3D2D(is3D, ElmLine, start), is3D, a) ||
+            !readPoint(el, ELM_OFFSET_3D2D(is3D, ElmLine, end), is3D, b))
             return false;
         own = {a, b};
         break;
@@ -470,12 +471,13 @@ bool strokeInto(std::vector<DPoint3d>& pts, MSElementDescrP d, double tolerance)
     case ELMTYPE_Shape:
     case ELMTYPE_Curve:
     case ELMTYPE_PointString: {
-        if (el->ehdr.elementSize * 2 < 112)
+        const size_t first = ELM_OFFSET(ElmPointList3d, vertex);
+        if (el->ehdr.elementSize * 2 < first)
             return false;
         UInt32 n = el->points3d.numVerts;
         for (UInt32 i = 0; i < n; ++i) {
             DPoint3d p;
-            if (!readPoint(el, 112 + i * step, is3D, p))
+            if (!readPoint(el, first + i * step, is3D, p))
                 return false;
             own.push_back(p);
         }
@@ -491,7 +493,8 @@ bool strokeInto(std::vector<DPoint3d>& pts, MSElementDescrP d, double tolerance)
         double start = arc ? el->arc3d.startAngle : 0.0;
         double sweep = arc ? el->arc3d.sweepAngle : 2 * M_PI;
         DPoint3d origin;
-        if (!readPoint(el, arc ? (is3D ? 168 : 144) : (is3D ? 152 : 128), is3D, origin))
+        if (!readPoint(el, arc ? ELM_OFFSET_3D2D(is3D, ElmArc, origin) : ELM_OFFSET_3D2D(is3D, ElmEllipse, origin), is3D,
+                       origin))
             return false;
         // The rotation: a quaternion (w, x, y, z) in 3-D, degrees in 2-D.
         double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

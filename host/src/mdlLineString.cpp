@@ -33,7 +33,7 @@ StatusInt mdlLineString_create(MSElementP out, MSElementCP templateElement, cons
         out->ehdr.level = 64;
     }
     size_t pointBytes = static_cast<size_t>(numVerts) * (is3D ? sizeof(DPoint3d) : sizeof(DPoint2d));
-    int words = static_cast<int>((112 + pointBytes) / 2);
+    int words = static_cast<int>((ELM_OFFSET(ElmPointList3d, vertex) + pointBytes) / 2);
     if (mdlElement_setSize(out, words, false) != SUCCESS)
         return ERROR;
     if (is3D) {

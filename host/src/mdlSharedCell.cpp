@@ -19,7 +19,7 @@ int typeOf(const MSElement* el) { return el ? (el->ehdr.type & 0xFF) : 0; }
 bool cellRecord(const MSElement* el, int type)
 {
     return el && typeOf(el) == type && (el->ehdr.flags & ELMFLAG_Graphic) &&
-           el->ehdr.elementSize * 2 >= static_cast<UInt32>(is3D(el) ? 256 : 192);
+           el->ehdr.elementSize * 2 >= (is3D(el) ? sizeof(ElmCell3d) : sizeof(ElmCell2d));
 }
 
 // A record of the cell layout of the type: the header's display header and
@@ -27,7 +27,7 @@ bool cellRecord(const MSElement* el, int type)
 std::vector<uint8_t> layoutFrom(const MSElement* cell, int type, UInt16 flags)
 {
     std::vector<uint8_t> buf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
-    int fixed = is3D(cell) ? 256 : 192;
+    int fixed = is3D(cell) ? sizeof(ElmCell3d) : sizeof(ElmCell2d);
     std::memcpy(buf.data(), cell, static_cast<size_t>(fixed));
     MSElement* el = reinterpret_cast<MSElement*>(buf.data());
     el->ehdr.type = static_cast<UInt16>(type);

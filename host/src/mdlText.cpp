@@ -16,7 +16,7 @@ namespace {
 
 WChar g_edFill = u'_';
 
-constexpr int TEXT3D_AT = 202, TEXT2D_AT = 170;
+constexpr int TEXT3D_AT = ELM_OFFSET(ElmText3d, text), TEXT2D_AT = ELM_OFFSET(ElmText2d, text);
 constexpr size_t TEXT_MAX_UNITS = 32767;
 
 void identity(RotMatrix& m)
@@ -91,7 +91,7 @@ UInt16 rd16(const MSElement* el, int at)
 
 WString textOf(const MSElement* el)
 {
-    UInt16 bytes = rd16(el, 110);
+    UInt16 bytes = el->text3d.numBytes;
     WString text;
     for (int i = 0; i + 1 < bytes; i += 2)
         text.push_back(static_cast<WChar>(rd16(el, textAt(el) + i)));
@@ -187,7 +187,7 @@ StatusInt mdlText_create(MSElement* out, const MSElement* templateEl, const WCha
         t.edfCount = static_cast<UInt16>(edCount);
     }
     UInt16 bytes = static_cast<UInt16>(units.size() * 2);
-    std::memcpy(el->bytes + 110, &bytes, 2);
+    el->text3d.numBytes = bytes;  // at the same place in 2-D
     int at = textAt(el);
     for (size_t i = 0; i < units.size(); ++i) {
         UInt16 u = units[i];
@@ -243,7 +243,7 @@ StatusInt mdlText_extract(WChar* text, int maxChars, DPoint3d* origin, RotMatrix
         ed->edField = nullptr;
         if (count > 0) {
             ed->edField = static_cast<TextEDField*>(dlmSystem_mdlMalloc(sizeof(TextEDField) * count));
-            std::memcpy(ed->edField, el->bytes + textAt(el) + rd16(el, 110), 3 * static_cast<size_t>(count));
+            std::memcpy(ed->edField, el->bytes + textAt(el) + el->text3d.numBytes, 3 * static_cast<size_t>(count));
         }
     }
     return SUCCESS;

@@ -75,57 +75,10 @@ struct DesignFiles : ::testing::Test {
 
 }  // namespace
 
-TEST(ElementRecord, LayoutMeetsTheStatedOffsets)
+// The record layout itself is stated by static_asserts beside the records
+// (msElement.h); what a new element holds is checked here.
+TEST(ElementRecord, NewElementsHoldTheStatedHeaderWords)
 {
-    EXPECT_EQ(sizeof(Elm_hdr), 32u);
-    EXPECT_EQ(sizeof(Disp_hdr), 72u);
-    EXPECT_EQ(offsetof(Elm_hdr, flags), 2u);
-    EXPECT_EQ(offsetof(Elm_hdr, elementSize), 4u);
-    EXPECT_EQ(offsetof(Elm_hdr, attrOffset), 8u);
-    EXPECT_EQ(offsetof(Elm_hdr, level), 12u);
-    EXPECT_EQ(offsetof(Elm_hdr, uniqueId), 16u);
-    EXPECT_EQ(offsetof(Elm_hdr, lastModified), 24u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, graphicGroup), 32u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, props), 40u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, style), 44u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, weight), 48u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, color), 52u);
-    EXPECT_EQ(offsetof(MSElementHeaders, dhdr) + offsetof(Disp_hdr, range), 56u);
-    // Fixed sizes of the host's memory table (3-D / 2-D).
-    EXPECT_EQ(sizeof(ElmCell3d), 256u);
-    EXPECT_EQ(sizeof(ElmCell2d), 192u);
-    EXPECT_EQ(sizeof(ElmLine3d), 152u);
-    EXPECT_EQ(sizeof(ElmLine2d), 136u);
-    EXPECT_EQ(sizeof(ElmPointList3d), 136u);
-    EXPECT_EQ(sizeof(ElmPointList2d), 128u);
-    EXPECT_EQ(sizeof(ElmTextNode3d), 200u);
-    EXPECT_EQ(sizeof(ElmTextNode2d), 168u);
-    EXPECT_EQ(sizeof(ElmComplexHeader), 112u);
-    EXPECT_EQ(sizeof(ElmEllipse3d), 176u);
-    EXPECT_EQ(sizeof(ElmEllipse2d), 144u);
-    EXPECT_EQ(sizeof(ElmArc3d), 192u);
-    EXPECT_EQ(sizeof(ElmArc2d), 160u);
-    EXPECT_EQ(sizeof(ElmText3d), 208u);
-    EXPECT_EQ(sizeof(ElmText2d), 176u);
-    EXPECT_EQ(sizeof(ElmBsplineCurve), 120u);
-    // Type bodies at the offsets the callers read.
-    EXPECT_EQ(offsetof(ElmText3d, font), 104u);
-    EXPECT_EQ(offsetof(ElmText3d, numBytes), 110u);
-    EXPECT_EQ(offsetof(ElmText3d, edfCount), 200u);
-    EXPECT_EQ(offsetof(ElmText2d, edfCount), 168u);
-    EXPECT_EQ(offsetof(ElmTextNode3d, font), 112u);
-    EXPECT_EQ(offsetof(ElmTextNode2d, font), 112u);
-    EXPECT_EQ(offsetof(ElmCell3d, cellFlags), 110u);
-    EXPECT_EQ(offsetof(ElmCell2d, cellFlags), 110u);
-    EXPECT_EQ(offsetof(ElmDimension, dimStyleId), 104u);
-    EXPECT_EQ(offsetof(ElmBsplineCurve, curveFlags), 106u);
-    EXPECT_EQ(offsetof(ElmApplicationData, signature), 32u);
-    EXPECT_EQ(offsetof(ElmApplicationData, blockId), 36u);
-    EXPECT_EQ(offsetof(ElmApplicationData, chunkIndex), 38u);
-    EXPECT_EQ(offsetof(ElmApplicationData, chunkLength), 40u);
-    EXPECT_EQ(offsetof(ElmApplicationData, data), 42u);
-    EXPECT_EQ(sizeof(MSElement), static_cast<size_t>(MAX_ELEMENT_SIZE));
-
     // The header words as the callers test them.
     MSElement el;
     ASSERT_EQ(mdlElement_init(&el, ELMTYPE_Text, true), SUCCESS);
@@ -138,9 +91,61 @@ TEST(ElementRecord, LayoutMeetsTheStatedOffsets)
     ASSERT_EQ(mdlElement_init(&el, ELMTYPE_ApplicationData, false), SUCCESS);
     EXPECT_EQ(el.buf[1], 0);            // not graphic
     EXPECT_EQ(el.buf[16], APPDATA_SIGNATURE);
-    EXPECT_EQ(mdlElement_fixedSize(ELMTYPE_CellHeader, true), 256);
-    EXPECT_EQ(mdlElement_fixedSize(ELMTYPE_Text, false), 176);
-    EXPECT_EQ(mdlElement_fixedSize(ELMTYPE_Dimension, true), 0);
+}
+
+TEST(ElementRecord, MemorySizesByType)
+{
+    // The host's memory size of each type, 3-D and 2-D; 0 for the others.
+    struct Case
+    {
+        int type, size3d, size2d;
+    } cases[] = {
+        {ELMTYPE_CellHeader, 256, 192},    {ELMTYPE_Line, 152, 136},         {ELMTYPE_LineString, 136, 128},
+        {ELMTYPE_Shape, 136, 128},         {ELMTYPE_Curve, 136, 128},        {ELMTYPE_PointString, 136, 128},
+        {ELMTYPE_TextNode, 200, 168},      {ELMTYPE_ComplexChain, 112, 112}, {ELMTYPE_ComplexShape, 112, 112},
+        {ELMTYPE_Ellipse, 176, 144},       {ELMTYPE_Arc, 192, 160},          {ELMTYPE_Text, 208, 176},
+        {ELMTYPE_Surface, 120, 120},       {ELMTYPE_BsplineCurve, 120, 120}, {ELMTYPE_RasterComponent, 120, 120},
+        {ELMTYPE_BsplinePole, 136, 136},   {ELMTYPE_Cone, 208, 208},         {ELMTYPE_BsplineSurface, 144, 144},
+        {ELMTYPE_BsplineBoundary, 56, 56}, {ELMTYPE_BsplineKnot, 40, 40},    {ELMTYPE_BsplineWeight, 40, 40},
+        {ELMTYPE_RasterHeader, 192, 192},  {ELMTYPE_Dimension, 0, 0},        {ELMTYPE_Solid, 0, 0},
+        {ELMTYPE_SharedCell, 0, 0},        {ELMTYPE_ApplicationData, 0, 0},  {ELMTYPE_LibraryCell, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(mdlElement_fixedSize(c.type, true), c.size3d);
+        EXPECT_EQ(mdlElement_fixedSize(c.type, false), c.size2d);
+    }
+}
+
+TEST(ElementRecord, RangeOfAVertexCountBeyondTheRecordIsRefused)
+{
+    // 0x0AAAAAAB vertices of 24 bytes wrap to 8 bytes in 32 bits: the range
+    // is refused instead of read far past the record, in a line string made
+    // here and in one that the text form leaves without a range.
+    std::vector<uint8_t> buf(MAX_ELEMENT_SIZE, 0);
+    MSElement* el = reinterpret_cast<MSElement*>(buf.data());
+    ASSERT_EQ(mdlElement_init(el, ELMTYPE_LineString, true), SUCCESS);
+    el->points3d.numVerts = 0x0AAAAAABu;
+    ASSERT_EQ(mdlElement_setSize(el, (ELM_OFFSET(ElmPointList3d, vertex) + 24) / 2, false), SUCCESS);
+    DRange3dRec range{};
+    EXPECT_FALSE(mdlElement_computeRange(el, &range));
+    el->points3d.numVerts = 1;
+    el->points3d.vertex[0] = {1, 2, 3};
+    ASSERT_TRUE(mdlElement_computeRange(el, &range));
+    EXPECT_EQ(range.lowX, 1.0);
+    EXPECT_EQ(range.highZ, 3.0);
+
+    dgnhost_resetActiveModel();
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                     "model 0 \"Default\" type=design 3d=1\n"
+                                     "el 1 type=linestring @104=abaaaa0a\n"
+                                     "end\n",
+                                     nullptr),
+              SUCCESS);
+    ASSERT_EQ(mdlElement_read(el, mdlModelRef_getActive(), 1), SUCCESS);
+    EXPECT_EQ(el->points3d.numVerts, 0x0AAAAAABu);
+    EXPECT_EQ(el->hdr.dhdr.range.highX, 0.0);
+    dgnhost_resetActiveModel();
 }
 
 TEST(ElementRecord, LinkageHeadersAndLengths)

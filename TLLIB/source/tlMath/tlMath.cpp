@@ -503,7 +503,7 @@ std::u16string cleanNamePart(const TChar* text)
 
 // ---- host services of the design-file layer, as the checksums use them ----
 // The name of the model's font with that number, else the number as "%d";
-// 0 when the font was found, 0x8000 otherwise (256 units).
+// 0 when the font was found, TLLIB_ERROR otherwise (256 units).
 int textFontNameFromNumAndModel(TChar* name, int number, int /*fontType*/, DgnModelRef* model)
 {
     if (!name)
@@ -517,7 +517,7 @@ int textFontNameFromNumAndModel(TChar* name, int number, int /*fontType*/, DgnMo
 
 // A dimension's font: the font number of the dimension record (32 bits at
 // 112) and that font's name in the model; 0 when a name or type was
-// written, 0x8000 otherwise. The record is the checksum's own copy, whose
+// written, TLLIB_ERROR otherwise. The record is the checksum's own copy, whose
 // size word may have been cleared: only its type is checked.
 int dimFontNameAndType(const MSElement* dim, DgnModelRef* model, TChar* name, int* type)
 {
@@ -533,7 +533,7 @@ int dimFontNameAndType(const MSElement* dim, DgnModelRef* model, TChar* name, in
 }
 
 // Sets the dimension's font (the font word of the dimension record).
-// Always 0x8000, as the host's dimension-edit result is not reported.
+// Always TLLIB_ERROR, as the host's dimension-edit result is not reported.
 int dimSetFont(MSElement* dim, DgnModelRef* /*model*/, UInt32 font)
 {
     if (dim && mdlElement_getType(dim) == ELMTYPE_Dimension)
@@ -548,13 +548,11 @@ bool textEnterDataLengths(const MSElement* text, bool is3D, UInt32* sum)
 {
     *sum = 0;
     int size = mdlElement_size(text);
-    int countAt = is3D ? 200 : 168;
+    int countAt = ELM_OFFSET_3D2D(is3D, ElmText, edfCount);
     if (mdlElement_getType(text) != ELMTYPE_Text || size < countAt + 2)
         return false;
-    UInt16 count, textBytes;
-    std::memcpy(&count, text->bytes + countAt, 2);
-    std::memcpy(&textBytes, text->bytes + 110, 2);
-    int at = countAt + 2 + textBytes;
+    UInt16 count = is3D ? text->text3d.edfCount : text->text2d.edfCount;
+    int at = ELM_OFFSET_3D2D(is3D, ElmText, text) + text->text3d.numBytes;  // the text's bytes, same place in 2-D
     if (at + 3 * count > size)
         return false;
     for (int i = 0; i < count; ++i)
@@ -568,9 +566,7 @@ bool textEnterDataLengths(const MSElement* text, bool is3D, UInt32* sum)
 bool elementLineStyleName(const MSElement* element, DgnModelRef* model, TChar* name)
 {
     name[0] = 0;
-    Int32 style = static_cast<Int32>(static_cast<UInt32>(element->bytes[44]) | static_cast<UInt32>(element->bytes[45]) << 8 |
-                                     static_cast<UInt32>(element->bytes[46]) << 16 |
-                                     static_cast<UInt32>(element->bytes[47]) << 24);
+    Int32 style = element->hdr.dhdr.style;
     if ((style >= 0 && style <= 7) || style == -1 || style == STYLE_BYLEVEL || style == STYLE_BYCELL)
         return false;
     return mdlLineStyle_nameFromNumber(name, 512, style, model) == SUCCESS;
@@ -598,7 +594,8 @@ bool elementColorToRGB(UInt32 color, DgnModelRef* model, byte rgb[3])
 // A cell header marked as a point cell.
 bool isPointCell(const MSElement* cell)
 {
-    return mdlElement_getType(cell) == ELMTYPE_CellHeader && mdlElement_size(cell) >= 112 &&
+    return mdlElement_getType(cell) == ELMTYPE_CellHeader &&
+           mdlElement_size(cell) >= ELM_OFFSET(ElmCell3d, cellFlags) + static_cast<int>(sizeof(UInt16)) &&
            (cell->cell3d.cellFlags & CELLFLAG_PointCell) != 0;
 }
 
@@ -619,19 +616,8 @@ void wr32(byte* b, int at, UInt32 v)
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<byte>(v >> (8 * i));
 }
-void zero(byte* b, int from, int to /* inclusive */) { std::memset(b + from, 0, static_cast<size_t>(to - from + 1)); }
-
-constexpr int OFF_FLAGS = 2, OFF_SIZE = 4, OFF_ATTR = 8, OFF_LEVEL = 12, OFF_ID = 16, OFF_MODTIME = 24;
-constexpr int OFF_DISP1 = 32, OFF_DISP2 = 36, OFF_PROPS = 40, OFF_STYLE = 44, OFF_WEIGHT = 48, OFF_COLOR = 52,
-              OFF_RANGE = 56;
-
-// The copy of the element being reduced: room for the largest element and
-// zeros behind it, so that a prefix longer than the element reads zeros.
-struct ElementCopy
-{
-    byte bytes[MAX_ELEMENT_SIZE + 512];
-};
-ElementCopy elementCopy;
+// Zeros over bytes from to end (not included).
+void clear(byte* b, int from, int end) { std::memset(b + from, 0, static_cast<size_t>(end - from)); }
 
 void fold(UInt32* checksum, int mode, const void* bytes, size_t length)
 {
@@ -895,293 +881,416 @@ int tlMath_calcSHA1(UInt32 digest[5], const void* bytes, size_t length, bool cha
 }
 
 // ---- the element checksum ---------------------------------------------------------------------
+namespace {
+
+// One element's checksum in the making: a copy of the element that the
+// steps reduce in place, the hashed length and the extra text. The copy
+// has room for the largest element and zeros behind it, so that a hashed
+// length beyond the element reads zeros; it belongs to the call.
+struct ElementDigest
+{
+    const MSElement* element;  // the element as given
+    const TLLIB_CHECKSUMOPTIONS& options;
+    const TLLIB_CHECKSUMFLAGS f;
+    DgnModelRef* model;
+    int type;
+    int fullSize;              // bytes of the element, at most MAX_ELEMENT_SIZE
+    std::vector<byte> bytes;
+    byte* b;
+    MSElement* copy;
+    bool graphic, is3D;
+    int fixedSize = 0;         // the type's memory size
+    int length = 0;            // bytes hashed
+    std::u16string extra;      // hashed after the copy on the geometry-free path
+    bool colorCleared = false;
+    byte rgb[3] = {};
+
+    ElementDigest(const MSElement* el, const TLLIB_CHECKSUMOPTIONS& o, DgnModelRef* m)
+        : element(el), options(o), f(o.flags), model(m), type(mdlElement_getType(el)),
+          fullSize(std::min(mdlElement_size(el), MAX_ELEMENT_SIZE)),
+          bytes(static_cast<size_t>(MAX_ELEMENT_SIZE) + 512, 0), b(bytes.data()),
+          copy(reinterpret_cast<MSElement*>(b))
+    {
+        std::memcpy(b, el->bytes, static_cast<size_t>(fullSize));
+        graphic = (rd16(b, ELMOFF_Flags) & ELMFLAG_Graphic) != 0;
+        is3D = graphic && (rd16(b, ELMOFF_Props) & DISPPROP_3d) != 0;
+    }
+    int copyBytes() const { return static_cast<int>(bytes.size()); }
+    void clearFlags(UInt16 bits) { wr16(b, ELMOFF_Flags, static_cast<UInt16>(rd16(b, ELMOFF_Flags) & ~bits)); }
+    void clearProps(UInt16 bits) { wr16(b, ELMOFF_Props, static_cast<UInt16>(rd16(b, ELMOFF_Props) & ~bits)); }
+    void clearTime() { clear(b, ELMOFF_LastModified, ELMOFF_LastModified + static_cast<int>(sizeof(double))); }
+};
+
+// Property bits the checksum never counts (bits 9, 10 and 14).
+constexpr UInt16 PROPS_NotCounted = (1u << 9) | (1u << 10) | (1u << 14);
+// Flag bits 6 and 7, and the archive bits 0 to 9.
+constexpr UInt16 FLAGS_Unique = 0xC0;
+constexpr UInt16 FLAGS_Archive = 0x3FF;
+
+// A visible element loses the property bits that do not count and, when
+// asked, its hole bit and a colour above the 256 indexed ones (whose red,
+// green and blue may go to the extra text).
+void clearDisplayBits(ElementDigest& d)
+{
+    if (!tlElm_isVisible(d.copy))
+        return;
+    d.clearProps(d.f.biClearSolidHole ? PROPS_NotCounted | DISPPROP_Hole : PROPS_NotCounted);
+    if (!d.f.biClearHighColour)
+        return;
+    Int32 color = static_cast<Int32>(rd32(d.b, ELMOFF_Color));
+    if (color <= 255 || color == -1 || color == -2)
+        return;
+    wr32(d.b, ELMOFF_Color, 0);
+    d.colorCleared = true;
+    if (d.f.biMatchRGBColour && elementColorToRGB(static_cast<UInt32>(color), d.model, d.rgb)) {
+        TChar hex[16];
+        tlTChar_sprintf(hex, u"%02X%02X%02X", d.rgb[0], d.rgb[1], d.rgb[2]);
+        d.extra += hex;
+    }
+}
+
+void clearLevelLockAndSymbology(ElementDigest& d)
+{
+    if (!d.f.biMatchLevel)
+        wr32(d.b, ELMOFF_Level, 0);
+    if (!d.f.biMatchLocked)
+        d.clearFlags(ELMFLAG_Locked);
+    if (d.f.biClearSymbology) {
+        wr32(d.b, ELMOFF_Color, 0);
+        wr32(d.b, ELMOFF_Weight, 0);
+        wr32(d.b, ELMOFF_Style, 0);
+    }
+}
+
+// A custom line style becomes -1; its name, in lower case, may go to the extra text.
+void clearCustomLineStyle(ElementDigest& d)
+{
+    if (!d.f.biClearCustomLineStyle)
+        return;
+    Int32 style = static_cast<Int32>(rd32(d.b, ELMOFF_Style));
+    if ((style < 0 || style > 7) && style != STYLE_BYLEVEL && style != STYLE_BYCELL)
+        wr32(d.b, ELMOFF_Style, static_cast<UInt32>(-1));
+    if (d.f.biClearCustomLineStyleName)
+        return;
+    TChar name[512];
+    if (elementLineStyleName(d.copy, d.model, name) && name[0]) {
+        tlTChar_strlwr(name);
+        d.extra += name;
+    }
+}
+
+// The font of a text or text node (the font word at fontAt): its name to
+// the extra text, the word cleared unless font numbers count.
+void takeTextFont(ElementDigest& d, int fontAt)
+{
+    if (d.f.biMatchFontName) {
+        TChar fontName[256];
+        textFontNameFromNumAndModel(fontName, static_cast<int>(rd32(d.b, fontAt)), -1, d.model);
+        d.extra += fontName;
+    }
+    if (!d.f.biMatchFontNum)
+        wr32(d.b, fontAt, 0);
+}
+
+// The font of a dimension: its name to the extra text when the model knows
+// it, the font set to 0 unless font numbers count.
+void takeDimensionFont(ElementDigest& d)
+{
+    TChar fontName[256];
+    if (d.f.biMatchFontName && dimFontNameAndType(d.copy, d.model, fontName, nullptr) == TLLIB_SUCCESS)
+        d.extra += fontName;
+    if (!d.f.biMatchFontNum)
+        dimSetFont(d.copy, d.model, 0);
+}
+
+// The element id, time, flag bits 6 and 7 and size word unless elements
+// must be unique (the geometry-free path also the attribute offset and the
+// 3-D bit; the component path keeps the time only when dates count), and
+// the archive bits when archives do not count.
+void clearUniqueness(ElementDigest& d, bool geometryFree)
+{
+    if (!d.f.biMatchUnique) {
+        d.clearTime();
+        clear(d.b, ELMOFF_UniqueId, ELMOFF_UniqueId + static_cast<int>(sizeof(UInt64)));
+        d.clearFlags(FLAGS_Unique);
+        wr32(d.b, ELMOFF_Size, 0);
+        if (geometryFree) {
+            wr32(d.b, ELMOFF_AttrOffset, 0);
+            d.clearProps(DISPPROP_3d);
+        }
+    } else if (!geometryFree && !d.f.biMatchModifyDate) {
+        d.clearTime();
+    }
+    if (d.f.biDontChecksumArchive)
+        d.clearFlags(FLAGS_Archive);
+}
+
+// A dependent: an element with an attribute id of the options' list, or
+// one the host finds a dependency linkage on.
+bool isDependent(const ElementDigest& d)
+{
+    if (!d.f.biClearModTimeOnAllDepLinks)
+        return mdlDependency_getLinkage(nullptr, 0, d.element, 10000, 1) == SUCCESS;
+    int ids[TLLIB_CHECKSUM_MAXATTRIBUTEIDS];
+    int n = static_cast<int>(std::min<UInt32>(d.options.numAttributeIds, TLLIB_CHECKSUM_MAXATTRIBUTEIDS));
+    for (int i = 0; i < n; ++i)
+        ids[i] = static_cast<int>(d.options.attributeIds[i]);
+    return tlElm_hasAttributeIdInList(d.element, ids, n);
+}
+
+// The copy's first hashed-length bytes into the running value, then, when
+// asked, the extra text; the hash log shows the values and the bytes.
+void hashCopy(ElementDigest& d, UInt32* checksum, int mode, FILE* log, bool withExtra)
+{
+    UInt32 before[5];
+    std::memcpy(before, checksum, (mode == TLMATH_CHECKSUM_SHA1 ? 5 : 1) * sizeof(UInt32));
+    fold(checksum, mode, d.b, static_cast<size_t>(d.length));
+    if (withExtra && !d.extra.empty())
+        foldHalfText(checksum, mode, d.extra);
+    if (!log)
+        return;
+    logLine(log, u"Element ID: %s, ", idText(d.element->ehdr.uniqueId).c_str());
+    logChecksum(log, mode, before, true);
+    if (!d.extra.empty())
+        logLine(log, u"Extra checksum '%s'", d.extra.c_str());
+    logChecksum(log, mode, checksum, false);
+    logLine(log, mode == TLMATH_CHECKSUM_SHA1 ? u", Mem dump: (%d)\n" : u", Mem dump (%d): \n", d.length);
+    logDump(log, d.b, d.length);
+}
+
+// The component path: the element as drawn, coordinates included; the
+// extra text is not hashed here and the length has no lower bound.
+void componentPath(ElementDigest& d, UInt32* checksum, int mode, FILE* log)
+{
+    if (d.type == ELMTYPE_Text || d.type == ELMTYPE_TextNode) {
+        if (d.f.biFullTextLength)
+            d.length = d.fullSize;
+        takeTextFont(d, d.type == ELMTYPE_Text ? ELM_OFFSET(ElmText3d, font) : ELM_OFFSET(ElmTextNode3d, font));
+    } else if (d.type == ELMTYPE_Dimension) {
+        takeDimensionFont(d);
+        if (d.f.biDimHdrOnly)
+            d.length = DISP_HEADER_END;
+    }
+    clearUniqueness(d, false);
+    if (!d.f.biMatchDependencies && isDependent(d)) {
+        d.clearTime();
+        d.length = DISP_HEADER_END;
+    }
+    if (!d.f.biMatchBSplineLevel && d.type == ELMTYPE_BsplineKnot)
+        wr32(d.b, ELMOFF_Level, 0);
+    hashCopy(d, checksum, mode, log, false);
+}
+
+// ---- the geometry-free path's hashed length by type ----
+// Lengths that end inside a type's body: the headers and the vertex count
+// of a point list; the headers, component words and count and the flags of
+// a cell header; the types without a record here by their byte counts.
+constexpr int HASHED_PointCount = ELM_OFFSET(ElmPointList3d, reserved);
+constexpr int HASHED_CellFlags = ELM_OFFSET(ElmCell3d, classMap);
+constexpr int HASHED_BsplineBoundary = 112;
+constexpr int HASHED_SharedCell = 106;
+static_assert(HASHED_PointCount == 108 && HASHED_CellFlags == 112);
+
+// The coordinates of a text node (from its multipliers on; with
+// biClearCoords also its line spacing), its font as on the component path.
+void textNodeLength(ElementDigest& d)
+{
+    clear(d.b, ELM_OFFSET(ElmTextNode3d, lengthMult), d.is3D ? sizeof(ElmTextNode3d) : sizeof(ElmTextNode2d));
+    if (d.f.biClearCoords)
+        clear(d.b, ELM_OFFSET(ElmTextNode3d, lineSpacing), ELM_OFFSET(ElmTextNode3d, lengthMult));
+    takeTextFont(d, ELM_OFFSET(ElmTextNode3d, font));
+}
+
+void ellipseLength(ElementDigest& d)
+{
+    clear(d.b, ELM_OFFSET(ElmEllipse3d, primary), d.is3D ? sizeof(ElmEllipse3d) : sizeof(ElmEllipse2d));
+}
+
+void arcLength(ElementDigest& d) { clear(d.b, ELM_OFFSET(ElmArc3d, startAngle), d.is3D ? sizeof(ElmArc3d) : sizeof(ElmArc2d)); }
+
+// A text: its coordinates (multipliers to slant) cleared, its font as on the
+// component path; the length from its enter-data fields (with M the fixed
+// size: M - 2 with their summed lengths in place of the text, else M - 8;
+// without fields M plus the text's bytes less 6 in 3-D); nothing when it is
+// invisible.
+void textLength(ElementDigest& d)
+{
+    const int edfCountAt = ELM_OFFSET_3D2D(d.is3D, ElmText, edfCount);
+    clear(d.b, ELM_OFFSET(ElmText3d, lengthMult), edfCountAt);
+    takeTextFont(d, ELM_OFFSET(ElmText3d, font));
+    const int m = d.fixedSize;
+    if (rd16(d.b, edfCountAt) > 0) {
+        if (d.f.biClearEDFColour)
+            wr32(d.b, ELMOFF_Color, 0);
+        if (d.f.biMatchEDFCount) {
+            d.length = m - 2;
+            UInt32 sum = 0;
+            if (!textEnterDataLengths(d.element, d.is3D, &sum))
+                sum = 0;
+            wr32(d.b, ELM_OFFSET_3D2D(d.is3D, ElmText, text), sum);
+        } else {
+            d.length = m - 8;
+        }
+        if (d.is3D)
+            wr16(d.b, ELM_OFFSET(ElmText3d, numBytes), 0);
+    } else if (d.is3D) {
+        d.length = m + rd16(d.b, ELM_OFFSET(ElmText3d, numBytes)) - 6;
+    }
+    if (rd16(d.b, ELMOFF_Props) & DISPPROP_Invisible)
+        d.length = 0;
+}
+
+void dimensionLength(ElementDigest& d)
+{
+    if (d.f.biClearCoords || d.f.biDimHdrOnly)
+        d.length = DISP_HEADER_END;
+    else
+        takeDimensionFont(d);
+}
+
+void tagLength(ElementDigest& d) { d.length = d.f.biIgnoreTags ? 0 : DISP_HEADER_END; }
+
+enum class Hashed
+{
+    Unchanged,  // the smaller of the size and the fixed size
+    Bytes,      // the bytes given
+    AtMost,     // the smaller of the length and the bytes given
+    ByType,     // the type's own step
+};
+struct TypeLength
+{
+    int type;
+    Hashed rule;
+    int bytes;
+    void (*step)(ElementDigest&);
+};
+// Any type not listed: the element header only.
+const TypeLength GEOMETRY_FREE_LENGTHS[] = {
+    {ELMTYPE_LibraryCell, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_ComplexChain, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_ComplexShape, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_Surface, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_BsplineSurface, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_BsplineCurve, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_RasterHeader, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_RasterComponent, Hashed::Unchanged, 0, nullptr},
+    {ELMTYPE_CellHeader, Hashed::Bytes, HASHED_CellFlags, nullptr},
+    {ELMTYPE_BsplineBoundary, Hashed::Bytes, HASHED_BsplineBoundary, nullptr},
+    {ELMTYPE_Line, Hashed::Bytes, DISP_HEADER_END, nullptr},
+    {ELMTYPE_Cone, Hashed::Bytes, DISP_HEADER_END, nullptr},
+    {ELMTYPE_LineString, Hashed::Bytes, HASHED_PointCount, nullptr},
+    {ELMTYPE_Shape, Hashed::Bytes, HASHED_PointCount, nullptr},
+    {ELMTYPE_Curve, Hashed::Bytes, HASHED_PointCount, nullptr},
+    {ELMTYPE_Conic, Hashed::Bytes, HASHED_PointCount, nullptr},
+    {ELMTYPE_BsplinePole, Hashed::Bytes, HASHED_PointCount, nullptr},
+    {ELMTYPE_PointString, Hashed::Bytes, HASHED_PointCount, nullptr},
+    {ELMTYPE_GroupData, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_DigitizerSetup, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_FileHeader, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_LevelSymbology, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_Solid, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_SharedCellDef, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_MultiLine, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_Reserved44, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_ApplicationData, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_Raster, Hashed::AtMost, DISP_HEADER_END, nullptr},
+    {ELMTYPE_BsplineKnot, Hashed::Bytes, ELM_HEADER_SIZE, nullptr},
+    {ELMTYPE_BsplineWeight, Hashed::Bytes, ELM_HEADER_SIZE, nullptr},
+    {ELMTYPE_SharedCell, Hashed::Bytes, HASHED_SharedCell, nullptr},
+    {ELMTYPE_Dimension, Hashed::ByType, 0, dimensionLength},
+    {ELMTYPE_Tag, Hashed::ByType, 0, tagLength},
+    {ELMTYPE_TextNode, Hashed::ByType, 0, textNodeLength},
+    {ELMTYPE_Ellipse, Hashed::ByType, 0, ellipseLength},
+    {ELMTYPE_Arc, Hashed::ByType, 0, arcLength},
+    {ELMTYPE_Text, Hashed::ByType, 0, textLength},
+};
+
+void geometryFreeLength(ElementDigest& d)
+{
+    const TypeLength* entry = nullptr;
+    for (const TypeLength& t : GEOMETRY_FREE_LENGTHS)
+        if (t.type == d.type)
+            entry = &t;
+    if (!entry) {
+        d.length = ELM_HEADER_SIZE;
+        return;
+    }
+    switch (entry->rule) {
+    case Hashed::Unchanged: break;
+    case Hashed::Bytes: d.length = entry->bytes; break;
+    case Hashed::AtMost: d.length = std::min(d.length, entry->bytes); break;
+    case Hashed::ByType: entry->step(d); break;
+    }
+}
+
+// The geometry-free path: the element without its range, display words,
+// class and (by type) coordinates; a zero length adds nothing, any other at
+// least the element header, then the extra text.
+void geometryFreePath(ElementDigest& d, UInt32* checksum, int mode, FILE* log)
+{
+    if (d.graphic) {
+        clear(d.b, ELMOFF_Range, ELMOFF_Range + static_cast<int>(sizeof(DRange3dRec)));
+        clear(d.b, ELMOFF_GraphicGroup, ELMOFF_Props);
+        d.clearProps(DISPPROP_ClassMask);
+    }
+    clearUniqueness(d, true);
+    geometryFreeLength(d);
+    d.length = std::min(d.length, d.copyBytes());
+    if (d.length <= 0) {
+        logLine(log, u"element ID %ld type %d has checksum size of zero\n", static_cast<long>(d.element->ehdr.uniqueId),
+                d.type);
+        return;
+    }
+    d.length = std::max(d.length, ELM_HEADER_SIZE);
+    hashCopy(d, checksum, mode, log, true);
+}
+
+void logElement(FILE* log, const MSElement* element, const UInt32* checksum, TLLIB_CHECKSUMFLAGS f)
+{
+    logFlags(log, f);
+    logLine(log, u"Elm ID = %s, checksum = %08X\n", idText(element->ehdr.uniqueId).c_str(), checksum[0]);
+    const Elm_hdr& h = element->ehdr;
+    logLine(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d\n", mdlElement_getType(element), h.flags,
+            h.elementSize, h.attrOffset, h.level, (h.flags & ELMFLAG_Locked) != 0, (h.flags & ELMFLAG_Graphic) != 0,
+            (h.flags & ELMFLAG_Complex) != 0, (h.flags & ELMFLAG_Component) != 0, (h.flags & ELMFLAG_Deleted) != 0);
+}
+
+// The copy's type, size, property bits, class and symbology as hashed.
+void logReduced(FILE* log, const ElementDigest& d, const UInt32* checksum)
+{
+    UInt16 props = rd16(d.b, ELMOFF_Props);
+    logLine(log,
+            u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
+            u"reserved = %d, sym = %d %d %d",
+            d.type, d.fullSize, (props >> 15) & 1, (props >> 10) & 1, (props >> 7) & 1, (props >> 9) & 1,
+            props & DISPPROP_ClassMask, rd16(d.b, ELMOFF_DispReserved), static_cast<Int32>(rd32(d.b, ELMOFF_Style)),
+            rd32(d.b, ELMOFF_Weight), static_cast<Int32>(rd32(d.b, ELMOFF_Color)));
+    if (d.colorCleared)
+        logLine(log, u" (%02X,%02X,%02X)", d.rgb[0], d.rgb[1], d.rgb[2]);
+    logLine(log, u", checksum %08X\n", checksum[0]);
+}
+
+}  // namespace
+
 void tlMath_addCheckSumForElement(const MSElement* element, UInt32* checksum, bool geometry,
                                   const TLLIB_CHECKSUMOPTIONS* options, int mode, DgnModelRef* model, FILE* log)
 {
     if (!element || !checksum || !options)
         return;
-    const TLLIB_CHECKSUMFLAGS f = options->flags;
-    const int fullSize = mdlElement_size(element) < MAX_ELEMENT_SIZE ? mdlElement_size(element) : MAX_ELEMENT_SIZE;
-    const int type = mdlElement_getType(element);
-    const UInt64 id = element->ehdr.uniqueId;
-
-    if (log) {
-        logFlags(log, f);
-        logLine(log, u"Elm ID = %s, checksum = %08X\n", idText(id).c_str(), checksum[0]);
-        const Elm_hdr& h = element->ehdr;
-        logLine(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d\n", type, h.flags, h.elementSize, h.attrOffset,
-                h.level, (h.flags & ELMFLAG_Locked) != 0, (h.flags & ELMFLAG_Graphic) != 0,
-                (h.flags & ELMFLAG_Complex) != 0, (h.flags & ELMFLAG_Component) != 0, (h.flags & ELMFLAG_Deleted) != 0);
-    }
-
-    // 1. The copy.
-    byte* b = elementCopy.bytes;
-    std::memcpy(b, element->bytes, static_cast<size_t>(fullSize));
-    std::memset(b + fullSize, 0, sizeof elementCopy.bytes - static_cast<size_t>(fullSize));
-    const bool graphic = (rd16(b, OFF_FLAGS) & ELMFLAG_Graphic) != 0;
-    const bool is3D = graphic && (rd16(b, OFF_PROPS) & DISPPROP_3d) != 0;
-    MSElement* copy = reinterpret_cast<MSElement*>(b);
-    std::u16string extra;
-    bool colorCleared = false;
-    byte rgb[3] = {};
-
-    // 2. Display bits and high colours.
-    if (tlElm_isVisible(copy)) {
-        UInt16 props = rd16(b, OFF_PROPS);
-        props &= static_cast<UInt16>(~((1u << 10) | (1u << 9) | (1u << 14)));
-        if (f.biClearSolidHole)
-            props &= static_cast<UInt16>(~(1u << 15));
-        wr16(b, OFF_PROPS, props);
-        if (f.biClearHighColour) {
-            Int32 color = static_cast<Int32>(rd32(b, OFF_COLOR));
-            if (color > 255 && color != -1 && color != -2) {
-                wr32(b, OFF_COLOR, 0);
-                colorCleared = true;
-                if (f.biMatchRGBColour && elementColorToRGB(static_cast<UInt32>(color), model, rgb)) {
-                    TChar hex[16];
-                    tlTChar_sprintf(hex, u"%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
-                    extra += hex;
-                }
-            }
-        }
-    }
-    // 3. Level, locked bit, symbology.
-    if (!f.biMatchLevel)
-        wr32(b, OFF_LEVEL, 0);
-    if (!f.biMatchLocked)
-        wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~ELMFLAG_Locked));
-    if (f.biClearSymbology) {
-        wr32(b, OFF_COLOR, 0);
-        wr32(b, OFF_WEIGHT, 0);
-        wr32(b, OFF_STYLE, 0);
-    }
-    // 4. Custom line styles.
-    if (f.biClearCustomLineStyle) {
-        Int32 style = static_cast<Int32>(rd32(b, OFF_STYLE));
-        if ((style < 0 || style > 7) && style != STYLE_BYLEVEL && style != STYLE_BYCELL)
-            wr32(b, OFF_STYLE, static_cast<UInt32>(-1));
-        if (!f.biClearCustomLineStyleName) {
-            TChar name[512];
-            if (elementLineStyleName(copy, model, name) && name[0]) {
-                tlTChar_strlwr(name);
-                extra += name;
-            }
-        }
-    }
-    // 5. The hashed length.
-    const int fixedSize = tlElm_getMemorySize(copy, is3D);
-    int length = fullSize < fixedSize ? fullSize : fixedSize;
-
-    // The font handling of texts, text nodes and dimensions.
-    TChar fontName[256];
-    auto textFont = [&](int fontAt) {
-        if (f.biMatchFontName) {
-            textFontNameFromNumAndModel(fontName, static_cast<int>(rd32(b, fontAt)), -1, model);
-            extra += fontName;
-        }
-        if (!f.biMatchFontNum)
-            wr32(b, fontAt, 0);
-    };
-    auto dimFont = [&]() {
-        if (f.biMatchFontName && dimFontNameAndType(copy, model, fontName, nullptr) == TLLIB_SUCCESS)
-            extra += fontName;
-        if (!f.biMatchFontNum)
-            dimSetFont(copy, model, 0);
-    };
-
-    if (geometry && !f.biClearCoords) {
-        // Component path. 7. Fonts.
-        if (type == ELMTYPE_Text) {
-            if (f.biFullTextLength)
-                length = fullSize;
-            textFont(104);
-        } else if (type == ELMTYPE_TextNode) {
-            if (f.biFullTextLength)
-                length = fullSize;
-            textFont(112);
-        } else if (type == ELMTYPE_Dimension) {
-            dimFont();
-            if (f.biDimHdrOnly)
-                length = DISP_HEADER_END;
-        }
-        // 8. Uniqueness.
-        if (!f.biMatchUnique) {
-            zero(b, OFF_MODTIME, OFF_MODTIME + 7);
-            zero(b, OFF_ID, OFF_ID + 7);
-            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0xC0));
-            wr32(b, OFF_SIZE, 0);
-        } else if (!f.biMatchModifyDate) {
-            zero(b, OFF_MODTIME, OFF_MODTIME + 7);
-        }
-        if (f.biDontChecksumArchive)
-            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0x3FF));
-        // 9. Dependents.
-        if (!f.biMatchDependencies) {
-            bool dependent;
-            if (f.biClearModTimeOnAllDepLinks) {
-                int ids[TLLIB_CHECKSUM_MAXATTRIBUTEIDS];
-                int n = static_cast<int>(options->numAttributeIds < TLLIB_CHECKSUM_MAXATTRIBUTEIDS
-                                             ? options->numAttributeIds
-                                             : TLLIB_CHECKSUM_MAXATTRIBUTEIDS);
-                for (int i = 0; i < n; ++i)
-                    ids[i] = static_cast<int>(options->attributeIds[i]);
-                dependent = tlElm_hasAttributeIdInList(element, ids, n);
-            } else {
-                dependent = mdlDependency_getLinkage(nullptr, 0, element, 10000, 1) == SUCCESS;
-            }
-            if (dependent) {
-                zero(b, OFF_MODTIME, OFF_MODTIME + 7);
-                length = DISP_HEADER_END;
-            }
-        }
-        // 10. B-spline knots.
-        if (!f.biMatchBSplineLevel && type == ELMTYPE_BsplineKnot)
-            wr32(b, OFF_LEVEL, 0);
-        // 11. Hash.
-        UInt32 before[5];
-        std::memcpy(before, checksum, (mode == TLMATH_CHECKSUM_SHA1 ? 5 : 1) * sizeof(UInt32));
-        fold(checksum, mode, b, static_cast<size_t>(length));
-        if (log) {
-            logLine(log, u"Element ID: %s, ", idText(id).c_str());
-            logChecksum(log, mode, before, true);
-            if (!extra.empty())
-                logLine(log, u"Extra checksum '%s'", extra.c_str());
-            logChecksum(log, mode, checksum, false);
-            logLine(log, mode == TLMATH_CHECKSUM_SHA1 ? u", Mem dump: (%d)\n" : u", Mem dump (%d): \n", length);
-            logDump(log, b, length);
-        }
-    } else {
-        // Geometry-free path. 12. Range, display words and class.
-        if (graphic) {
-            zero(b, OFF_RANGE, OFF_RANGE + 47);
-            zero(b, OFF_DISP1, OFF_DISP2 + 3);
-            wr16(b, OFF_PROPS, static_cast<UInt16>(rd16(b, OFF_PROPS) & ~DISPPROP_ClassMask));
-        }
-        // 13. Uniqueness.
-        if (!f.biMatchUnique) {
-            zero(b, OFF_MODTIME, OFF_MODTIME + 7);
-            zero(b, OFF_ID, OFF_ID + 7);
-            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0xC0));
-            wr32(b, OFF_SIZE, 0);
-            wr32(b, OFF_ATTR, 0);
-            wr16(b, OFF_PROPS, static_cast<UInt16>(rd16(b, OFF_PROPS) & ~DISPPROP_3d));
-        }
-        if (f.biDontChecksumArchive)
-            wr16(b, OFF_FLAGS, static_cast<UInt16>(rd16(b, OFF_FLAGS) & ~0x3FF));
-        // 14-16. The hashed length by type, the coordinates cleared.
-        switch (type) {
-        case 1: case 12: case 14: case 18: case 24: case 27: case 87: case 88:
-            break;
-        case 2: case 25:
-            length = 112;
-            break;
-        case 3: case 23:
-            length = 104;
-            break;
-        case 4: case 6: case 11: case 13: case 21: case 22:
-            length = 108;
-            break;
-        case 5: case 8: case 9: case 10: case 19: case 34: case 36: case 44: case 66: case 90:
-            if (length > 104)
-                length = 104;
-            break;
-        case 26: case 28:
-            length = 32;
-            break;
-        case 33:
-            if (f.biClearCoords || f.biDimHdrOnly)
-                length = 104;
-            else
-                dimFont();
-            break;
-        case 35:
-            length = 106;
-            break;
-        case 37:
-            length = f.biIgnoreTags ? 0 : 104;
-            break;
-        case ELMTYPE_TextNode:
-            if (is3D)
-                zero(b, 128, 199);
-            else
-                zero(b, 128, 167);
-            if (f.biClearCoords)
-                zero(b, 120, 127);
-            textFont(112);
-            break;
-        case ELMTYPE_Ellipse:
-            zero(b, 104, is3D ? 175 : 143);
-            break;
-        case ELMTYPE_Arc:
-            zero(b, 104, is3D ? 191 : 159);
-            break;
-        case ELMTYPE_Text: {
-            zero(b, 112, is3D ? 199 : 167);
-            textFont(104);
-            // 16. Enter-data fields.
-            const int m = fixedSize;
-            UInt16 fields = rd16(b, is3D ? 200 : 168);
-            if (fields > 0) {
-                if (f.biClearEDFColour)
-                    wr32(b, OFF_COLOR, 0);
-                if (f.biMatchEDFCount) {
-                    length = m - 2;
-                    UInt32 sum = 0;
-                    if (!textEnterDataLengths(element, is3D, &sum))
-                        sum = 0;
-                    wr32(b, is3D ? 202 : 170, sum);
-                } else {
-                    length = m - 8;
-                }
-                if (is3D)
-                    wr16(b, 110, 0);
-            } else if (is3D) {
-                length = m + rd16(b, 110) - 6;
-            }
-            if (rd16(b, OFF_PROPS) & DISPPROP_Invisible)
-                length = 0;
-            break;
-        }
-        default:
-            length = 32;
-            break;
-        }
-        if (length > static_cast<int>(sizeof elementCopy.bytes))
-            length = static_cast<int>(sizeof elementCopy.bytes);
-        // 17. Hash.
-        if (length <= 0) {
-            logLine(log, u"element ID %ld type %d has checksum size of zero\n", static_cast<long>(id), type);
-        } else {
-            if (length < 32)
-                length = 32;
-            UInt32 before[5];
-            std::memcpy(before, checksum, (mode == TLMATH_CHECKSUM_SHA1 ? 5 : 1) * sizeof(UInt32));
-            fold(checksum, mode, b, static_cast<size_t>(length));
-            if (!extra.empty())
-                foldHalfText(checksum, mode, extra);
-            if (log) {
-                logLine(log, u"Element ID: %s, ", idText(id).c_str());
-                logChecksum(log, mode, before, true);
-                if (!extra.empty())
-                    logLine(log, u"Extra checksum '%s'", extra.c_str());
-                logChecksum(log, mode, checksum, false);
-                logLine(log, mode == TLMATH_CHECKSUM_SHA1 ? u", Mem dump: (%d)\n" : u", Mem dump (%d): \n", length);
-                logDump(log, b, length);
-            }
-        }
-    }
-    if (log) {
-        UInt16 props = rd16(b, OFF_PROPS);
-        logLine(log,
-                u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
-                u"reserved = %d, sym = %d %d %d",
-                type, fullSize, (props >> 15) & 1, (props >> 10) & 1, (props >> 7) & 1, (props >> 9) & 1,
-                props & DISPPROP_ClassMask, rd16(b, 42), static_cast<Int32>(rd32(b, OFF_STYLE)),
-                rd32(b, OFF_WEIGHT), static_cast<Int32>(rd32(b, OFF_COLOR)));
-        if (colorCleared)
-            logLine(log, u" (%02X,%02X,%02X)", rgb[0], rgb[1], rgb[2]);
-        logLine(log, u", checksum %08X\n", checksum[0]);
-    }
+    if (log)
+        logElement(log, element, checksum, options->flags);
+    ElementDigest d(element, *options, model);
+    clearDisplayBits(d);
+    clearLevelLockAndSymbology(d);
+    clearCustomLineStyle(d);
+    d.fixedSize = tlElm_getMemorySize(d.copy, d.is3D);
+    d.length = std::min(d.fullSize, d.fixedSize);
+    if (geometry && !d.f.biClearCoords)
+        componentPath(d, checksum, mode, log);
+    else
+        geometryFreePath(d, checksum, mode, log);
+    if (log)
+        logReduced(log, d, checksum);
 }
 
 int tlMath_addCheckSumForElmDescr(MSElementDescr* descriptor, DgnModelRef* model, bool geometry, UInt32* checksum,
@@ -1217,8 +1326,8 @@ int tlMath_addChecksumForAssociativeRegion(const MSElement* element, UInt32* che
     PatternParams* params = PatternParams::Create();
     if (!params)
         return TLLIB_SUCCESS;
-    static DwgHatchDefLine hatchLines[50];
-    if (mdlPattern_extractAssociative2(params, hatchLines, 50, element, mdlModelRef_getActive()) == SUCCESS) {
+    std::vector<DwgHatchDefLine> hatchLines(50);
+    if (mdlPattern_extractAssociative2(params, hatchLines.data(), 50, element, mdlModelRef_getActive()) == SUCCESS) {
         TChar text[1024];
         std::u16string settings;
         if (params->cellId != 0) {

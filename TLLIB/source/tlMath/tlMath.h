@@ -54,12 +54,12 @@ bool tlMath_compareDoublesWithinUOR(double a, double b, DgnModelRef* model, doub
 int tlMath_formatDoubleAsString(TChar* out, double value, int minDecimals, int decimals);
 // "%.*lf" with the decimals that give abs(sigFigs) significant figures below
 // 1 (and one more above 1); 0 is written with abs(sigFigs) decimals. 0;
-// 0x8000 for a null text.
+// TLLIB_ERROR for a null text.
 int tlMath_formatDoubleToSigFigsAsString(TChar* out, double value, int sigFigs);
 // Trims blanks and trailing zeros after the locale's decimal separator,
 // keeping at least minDecimals decimals (a separator is appended to a whole
 // number). The buffer must hold minDecimals + 2 units more than the text.
-// 0; 0x8000 for a null text or no work memory.
+// 0; TLLIB_ERROR for a null text or no work memory.
 int tlMath_trimDoubleAsTString(TChar* text, int minDecimals);
 int tlMath_trimDoubleAsAString(char* text, int minDecimals);
 // Rounded half up to n decimal places.
@@ -67,10 +67,10 @@ double tlMath_roundToDecimalPlaces(double value, int n);
 
 // ---- integers ----
 bool tlMath_matchIntByOperator(int a, TLMATH_LOGIC_Operator op, int b);
-// Appends a value above 0 to the host-allocated list; 0, or 0x8000 for a null
+// Appends a value above 0 to the host-allocated list; 0, or TLLIB_ERROR for a null
 // pointer, a value <= 0 or no memory (list and count then unchanged).
 int tlMath_addIntToList(int** list, int value, int* count);
-// Frees the list and sets it to null; 0, or 0x8000 when already null.
+// Frees the list and sets it to null; 0, or TLLIB_ERROR when already null.
 int tlMath_freeIntList(int** list, int* count);
 bool tlMath_isIntInList(const int* list, int count, int value);
 
@@ -179,7 +179,7 @@ void tlMath_addCheckSumForElement(const MSElement* element, UInt32* checksum, bo
 // over (their components are folded); cells with geometry go on into their
 // components; without geometry an associative region is folded by its
 // pattern settings and a point cell's components with biClearSymbology, and
-// their components are then skipped. The walk's status; 0x8000 for a null
+// their components are then skipped. The walk's status; TLLIB_ERROR for a null
 // descriptor or running value.
 int tlMath_addCheckSumForElmDescr(MSElementDescr* descriptor, DgnModelRef* model, bool geometry, UInt32* checksum,
                                   const TLLIB_CHECKSUMOPTIONS* options, int mode, FILE* log);
@@ -188,7 +188,7 @@ int tlMath_addCheckSumForElmDescr(MSElementDescr* descriptor, DgnModelRef* model
 int tlMath_addChecksumForAssociativeRegion(const MSElement* element, UInt32* checksum, bool skip,
                                            TLLIB_CHECKSUMFLAGS flags, int mode);
 // Folds the names of the levels of the descriptor's graphic elements (type
-// 26 passed over) into a CRC-32. The walk's status; 0x8000 for a null
+// 26 passed over) into a CRC-32. The walk's status; TLLIB_ERROR for a null
 // descriptor or running value.
 int tlMath_addChecksumForCellLevels(MSElementDescr* descriptor, DgnModelRef* model, UInt32* checksum, FILE* log);
 

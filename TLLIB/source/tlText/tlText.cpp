@@ -239,8 +239,7 @@ int tlText_getStringMinBufLenFromElm(const MSElement* element)
 {
     if (!isTextElement(element))
         return 0;
-    UInt16 bytes;
-    std::memcpy(&bytes, element->bytes + 110, 2);
+    UInt16 bytes = element->text3d.numBytes;  // at the same place in 2-D
     // The record keeps the text's length in bytes of UTF-16: two a character.
     int count = bytes / 2;
     if (count < 64)
@@ -426,9 +425,9 @@ namespace {
 void setFontOf(MSElement* el, UInt32 font)
 {
     if (el->buf[0] == ELMTYPE_Text)
-        std::memcpy(el->bytes + 104, &font, 4);
+        el->text3d.font = font;  // the font words lie at the same place in 2-D
     else if (el->buf[0] == ELMTYPE_TextNode)
-        std::memcpy(el->bytes + 112, &font, 4);
+        el->textNode3d.font = font;
 }
 
 }  // namespace

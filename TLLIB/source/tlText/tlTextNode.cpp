@@ -75,7 +75,7 @@ int tlTextNode_buildFromBuffer(MSElementDescr** out, const MSElement* templateEl
         status = tlTextNode_createWithStringsWide(out, templateEl, const_cast<const MSWideChar**>(wide), count, origin,
                                                   rotation, size, params, ed);
         if (status == SUCCESS && out && *out) {
-            std::memset((*out)->el.bytes + 52, 0, 4);
+            std::memset((*out)->el.bytes + ELMOFF_Color, 0, 4);
             mdlElmdscr_validate(*out, tlDgnFile_getActiveModel());
         }
     }

@@ -726,13 +726,30 @@ int feature_getFeatureType(int elementType, bool open)
 {
     switch (elementType)
     {
-        case 1: case 2: case 34: case 35: return FEATURE_TYPE_CELL;
-        case 3: case 4: case 11: case 12: case 13: case 16: return FEATURE_TYPE_LINEAR;
-        case 6: case 14: case 15: return closedShapesAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case 27: return (open || closedShapesAsLinear()) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case 7: case 17: case 37: return FEATURE_TYPE_TEXT;
-        case 33: return FEATURE_TYPE_DIMENSION;
-        case 18: case 19: case 23: case 24: case 105: case 106: return FEATURE_TYPE_SOLID;
+        case ELMTYPE_LibraryCell:
+        case ELMTYPE_CellHeader:
+        case ELMTYPE_SharedCellDef:
+        case ELMTYPE_SharedCell: return FEATURE_TYPE_CELL;
+        case ELMTYPE_Line:
+        case ELMTYPE_LineString:
+        case ELMTYPE_Curve:
+        case ELMTYPE_ComplexChain:
+        case ELMTYPE_Conic:
+        case ELMTYPE_Arc: return FEATURE_TYPE_LINEAR;
+        case ELMTYPE_Shape:
+        case ELMTYPE_ComplexShape:
+        case ELMTYPE_Ellipse: return closedShapesAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case ELMTYPE_BsplineCurve: return (open || closedShapesAsLinear()) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case ELMTYPE_TextNode:
+        case ELMTYPE_Text:
+        case ELMTYPE_Tag: return FEATURE_TYPE_TEXT;
+        case ELMTYPE_Dimension: return FEATURE_TYPE_DIMENSION;
+        case ELMTYPE_Surface:
+        case ELMTYPE_Solid:
+        case ELMTYPE_Cone:
+        case ELMTYPE_BsplineSurface:
+        case ELMTYPE_Object3d:
+        case ELMTYPE_Object3dOther: return FEATURE_TYPE_SOLID;
         default: return FEATURE_TYPE_ELEMENT;
     }
 }

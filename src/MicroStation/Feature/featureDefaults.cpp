@@ -77,12 +77,23 @@ int featureDefaults_getFeatureTypeFromElmType(int elementType, bool open, bool c
 {
     switch (elementType)
     {
-        case 1: case 2: case 34: case 35: return FEATURE_TYPE_CELL;
-        case 6: case 14: case 15: return closedAsLinear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case 7: case 17: case 37: return FEATURE_TYPE_TEXT;
-        case 18: case 19: case 23: case 24: case 105: return FEATURE_TYPE_SOLID;
-        case 27: return (open || closedAsLinear) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case 33: return FEATURE_TYPE_DIMENSION;
+        case ELMTYPE_LibraryCell:
+        case ELMTYPE_CellHeader:
+        case ELMTYPE_SharedCellDef:
+        case ELMTYPE_SharedCell: return FEATURE_TYPE_CELL;
+        case ELMTYPE_Shape:
+        case ELMTYPE_ComplexShape:
+        case ELMTYPE_Ellipse: return closedAsLinear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case ELMTYPE_TextNode:
+        case ELMTYPE_Text:
+        case ELMTYPE_Tag: return FEATURE_TYPE_TEXT;
+        case ELMTYPE_Surface:
+        case ELMTYPE_Solid:
+        case ELMTYPE_Cone:
+        case ELMTYPE_BsplineSurface:
+        case ELMTYPE_Object3d: return FEATURE_TYPE_SOLID;
+        case ELMTYPE_BsplineCurve: return (open || closedAsLinear) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+        case ELMTYPE_Dimension: return FEATURE_TYPE_DIMENSION;
         default: return FEATURE_TYPE_ANY;
     }
 }

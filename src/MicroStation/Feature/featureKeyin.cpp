@@ -771,20 +771,29 @@ int featureKeyin_getPlaceKeyinFromElementType(TChar* out, int elementType)
     const TChar* word = nullptr;
     switch (elementType)
     {
-        case 1: case 2: case 34: case 35: word = u"place cell icon"; break;
-        case 3: word = u"place line"; break;
-        case 4: case 12: case 22: word = u"place smartline"; break;
-        case 6: case 14: word = u"place shape"; break;
-        case 7: case 17: word = u"place dialogtext"; break;
-        case 11: case 27: word = u"place curve icon"; break;
-        case 15: word = u"place ellipse icon"; break;
-        case 16: word = u"place arc icon"; break;
-        case 18: case 24: word = u"place surface"; break;
-        case 19: word = u"place slab icon"; break;
-        case 23: word = u"place cone icon"; break;
-        case 33: word = u"dimcreate linear size"; break;
-        case 36: word = u"place mline"; break;
-        case 37: word = u"attach tags"; break;
+        case ELMTYPE_LibraryCell:
+        case ELMTYPE_CellHeader:
+        case ELMTYPE_SharedCellDef:
+        case ELMTYPE_SharedCell: word = u"place cell icon"; break;
+        case ELMTYPE_Line: word = u"place line"; break;
+        case ELMTYPE_LineString:
+        case ELMTYPE_ComplexChain:
+        case ELMTYPE_PointString: word = u"place smartline"; break;
+        case ELMTYPE_Shape:
+        case ELMTYPE_ComplexShape: word = u"place shape"; break;
+        case ELMTYPE_TextNode:
+        case ELMTYPE_Text: word = u"place dialogtext"; break;
+        case ELMTYPE_Curve:
+        case ELMTYPE_BsplineCurve: word = u"place curve icon"; break;
+        case ELMTYPE_Ellipse: word = u"place ellipse icon"; break;
+        case ELMTYPE_Arc: word = u"place arc icon"; break;
+        case ELMTYPE_Surface:
+        case ELMTYPE_BsplineSurface: word = u"place surface"; break;
+        case ELMTYPE_Solid: word = u"place slab icon"; break;
+        case ELMTYPE_Cone: word = u"place cone icon"; break;
+        case ELMTYPE_Dimension: word = u"dimcreate linear size"; break;
+        case ELMTYPE_MultiLine: word = u"place mline"; break;
+        case ELMTYPE_Tag: word = u"attach tags"; break;
         default: break;
     }
     if (!word)

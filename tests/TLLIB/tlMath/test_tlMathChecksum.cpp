@@ -850,6 +850,89 @@ TEST_F(Checksums, DescriptorWalkWithCellsPointCellsAndRegions)
     EXPECT_EQ(tlMath_addCheckSumForElmDescr(c.first, model, false, nullptr, &o, 0, nullptr), 0x8000);
 }
 
+// ---- known digests ----------------------------------------------------------------------------
+// Literal CRC-32 values of a line, a text and a cell header made through the
+// host's element functions. The tests above reduce the bytes as the rule
+// does and so follow a change of the rule or of the record layout
+// unnoticed; these values do not. Each was worked out once from the
+// documented layout by hand (the bytes reduced step by step, then CRC-32).
+namespace {
+
+// A 3-D line from (0, 0, 0) to (10, 5, 0) on level 64, colour 3, weight 1,
+// element id 4711, modified at 1.7e12 ms.
+std::vector<byte> knownLine()
+{
+    auto b = line(0, 3);
+    asEl(b)->hdr.dhdr.weight = 1;
+    asEl(b)->ehdr.uniqueId = 4711;
+    asEl(b)->ehdr.lastModified = 1.7e12;
+    return b;
+}
+
+// A 3-D text "Hi" in font 7 at (1, 2, 0), id 4712, no enter-data fields.
+std::vector<byte> knownText()
+{
+    auto b = element(ELMTYPE_Text, true);
+    MSElement* el = asEl(b);
+    el->text3d.font = 7;
+    el->text3d.origin = {1, 2, 0};
+    el->text3d.numBytes = 4;
+    const char16_t text[] = u"Hi";
+    std::memcpy(el->text3d.text, text, 4);
+    EXPECT_EQ(mdlElement_setSize(el, (ELM_OFFSET(ElmText3d, text) + 4) / 2, false), SUCCESS);
+    el->ehdr.uniqueId = 4712;
+    return b;
+}
+
+// A 3-D cell header "DOOR" at (5, 6, 7), id 4713.
+std::vector<byte> knownCell()
+{
+    auto b = cellHeader(u"DOOR", 0);
+    asEl(b)->cell3d.origin = {5, 6, 7};
+    asEl(b)->ehdr.uniqueId = 4713;
+    return b;
+}
+
+}  // namespace
+
+TEST_F(Checksums, KnownDigestsOfALineATextAndACell)
+{
+    DgnModelRefP model = fontModel();
+    struct Case
+    {
+        const char* what;
+        std::vector<byte> (*make)();
+        bool geometry;
+        UInt32 bits;
+        UInt32 digest;
+    } cases[] = {
+        // The first 104 bytes: type, flags, weight and colour; the level,
+        // identity, size, attribute offset and 3-D bit cleared.
+        {"line, headers only", knownLine, false, 0, 0xE4967A65u},
+        // All 152 bytes as made, the end points included.
+        {"line, components, level and identity", knownLine, true, MatchLevel | MatchUnique | ModifyDate, 0xDB7FE063u},
+        // 208 + 4 - 6 bytes: the multipliers and origin cleared, the font
+        // number and the text kept; then without the font number and with
+        // the first five bytes of "Arial" after it.
+        {"text, fonts by number", knownText, false, FontNum, 0x6E17C731u},
+        {"text, fonts by name", knownText, false, FontName, 0x5C586794u},
+        // 206 bytes with the origin and multipliers, the font word cleared.
+        {"text, components", knownText, true, MatchLevel, 0x9A53AC9Au},
+        // 112 bytes (headers to the cell flags), then the fixed 256 bytes
+        // with origin, transform and name length but not the name.
+        {"cell, headers only", knownCell, false, MatchLevel, 0x51BA79AFu},
+        {"cell, components", knownCell, true, 0, 0x6212EFCEu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<byte> b = c.make();
+        TLLIB_CHECKSUMOPTIONS o = options(c.bits);
+        UInt32 crc = 0;
+        tlMath_addCheckSumForElement(asEl(b), &crc, c.geometry, &o, TLMATH_CHECKSUM_CRC32, model, nullptr);
+        EXPECT_EQ(crc, c.digest);
+    }
+}
+
 // ---- the hash log and the cell levels -----------------------------------------------------
 struct HashLog : Checksums
 {
