@@ -2,6 +2,8 @@
 // password file of known users.
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,16 +18,13 @@ namespace {
 class Users : public ::testing::Test
 {
 protected:
-    std::string file;
+    testSupport::TempDir temp{"kvDomain"};
+    std::string file = temp.str() + "/passwd";
     std::string host;
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvDomain_XXXXXX";
-        int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        file = pattern;
+        std::ofstream(file).close();
         char name[256] = {};
         gethostname(name, sizeof name - 1);
         host = std::string(name).substr(0, std::string(name).find('.'));
@@ -33,7 +32,6 @@ protected:
     void TearDown() override
     {
         unsetenv("TRELVAMOND_PASSWD");
-        std::remove(file.c_str());
     }
     // The password file: fixed users and the process's own user under the
     // given account name and comment (replacing a fixed user of its uid).

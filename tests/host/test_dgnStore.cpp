@@ -54,21 +54,17 @@ std::string withoutFileLine(const std::string& text)
 }
 
 struct DesignFiles : ::testing::Test {
-    fs::path dir;
+    testSupport::TempDir temp{"dgnstore"};
+    const fs::path& dir = temp.path();
     void SetUp() override
     {
         dgnhost_resetActiveModel();
         dgnhost_resetOutput();
-        dir = fs::temp_directory_path() / ("dgnstore_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         fs::copy_file(fs::path(TEST_SOURCE_DIR) / "dgn_main.dgn.txt", dir / "dgn_main.dgn.txt");
     }
     void TearDown() override
     {
         dgnhost_resetActiveModel();
-        fs::remove_all(dir);
     }
     std::u16string path(const char* name) const { return wide((dir / name).string()); }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testSupport.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -81,7 +83,8 @@ struct DialogManager : ::testing::Test {
 
 std::string writeTemp(const std::string& name, const std::string& text)
 {
-    std::string path = ::testing::TempDir() + name;
+    static testSupport::TempDir folder("dialogManager");
+    std::string path = folder.str() + "/" + name;
     std::ofstream(path) << text;
     return path;
 }

@@ -538,8 +538,8 @@ TEST_F(Mapping, LevelsShownWithoutAndWithTheOfferToCreate)
 
     // Offered, accepted, but the model's file is read-only: the first level
     // that cannot be created ends it.
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("trelvamond_mapping_" + std::to_string(getpid()) + ".dgn.txt");
+    testSupport::TempDir temp("mapping");
+    std::filesystem::path file = temp.path() / "mapping.dgn.txt";
     {
         std::ofstream out(file);
         out << "dgnhost design file 1\nfile kind=design\nmodel 0 \"Default\" type=design 3d=0\n"
@@ -556,7 +556,6 @@ TEST_F(Mapping, LevelsShownWithoutAndWithTheOfferToCreate)
     EXPECT_EQ(box->text, u"ERROR: Couldn't create level 'Walls' (Error 19205). Please check that the model and level "
                          u"table is not READ-ONLY.");
     dgnhost_resetActiveModel();
-    std::filesystem::remove(file);
 
     // Counted but not shown without show or outside graphics mode.
     boxes = dgnhost_messageBoxCount();

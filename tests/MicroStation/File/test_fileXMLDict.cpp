@@ -34,9 +34,8 @@ using testSupport::readFile;
 class XMLDict : public ::testing::Test
 {
 protected:
-    // One file per test process: CTest runs the tests of this file in parallel.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("trelvamond_xmldict_" + std::to_string(getpid()) + ".xml")).string();
+    testSupport::TempDir xmlFolder{"xmldict"};
+    std::string path = xmlFolder.str() + "/Demo.xml";
     FEATURE_TABLE_INFO info{};
     TLLIB_SYMBOLOGYFEATURE* root = nullptr;
     void SetUp() override
@@ -237,10 +236,8 @@ TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
 {
     for (int i = 0; i < 50; ++i) feature_addNew(root, nullptr, 0, 0);
     featureTable_addListIds(root);   // 52 records
-    // A folder of this process: CTest runs the tests of this file in parallel.
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("trelvamond_xmlbar_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    testSupport::TempDir temp("xmlbar");
+    const std::filesystem::path& folder = temp.path();
     std::string file = (folder / "Many Roads.v2.xml").string();
     ASSERT_TRUE(fileXMLDict_export(&info, wide(file).c_str()));
     std::string xml = readFile(file);
@@ -282,7 +279,6 @@ TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
     gSettings.bGraphicsMode = graphics;
     featureTable_destroyList(&gSettings.featureTableRoot);
     gSettings.featureTableRoot = saved;
-    std::filesystem::remove_all(folder);
 }
 
 // The editor's key-in handlers: pickers, messages and files written.

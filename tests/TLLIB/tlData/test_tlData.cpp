@@ -251,8 +251,8 @@ TEST_F(DataBlocks, ChunksJoinInIndexOrderAndABrokenSequenceDoesNotRead)
 
 TEST_F(DataBlocks, ReadFromAnotherModelAndAfterSavingTheFile)
 {
-    auto dir = fs::temp_directory_path() / ("tldata_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    testSupport::TempDir temp("tldata");
+    const fs::path& dir = temp.path();
     auto file = (dir / "blocks.dgn").string();
     auto data = pattern(70000, 9);
     tlData_StoreDataInDesignFile(18, data.data(), static_cast<UInt32>(data.size()));
@@ -297,13 +297,8 @@ TEST_F(DataBlocks, StripAttributesBySignature)
 // ---- disk copies --------------------------------------------------------------------------
 struct DiskCopies : ::testing::Test
 {
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tldata_disk_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    testSupport::TempDir temp{"tldata_disk"};
+    const fs::path& dir = temp.path();
     std::u16string path(const char* name) { return wide((dir / name).string()); }
     std::vector<byte> bytesOf(const char* name)
     {

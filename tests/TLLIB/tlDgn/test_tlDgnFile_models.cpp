@@ -78,18 +78,14 @@ const char* const CELLS_TEXT =
     "end\n";
 
 struct Models : ::testing::Test {
-    fs::path dir;
+    testSupport::TempDir temp{"tldgn"};
+    const fs::path& dir = temp.path();
     void SetUp() override
     {
         dgnhost_resetActiveModel();
         dgnhost_resetDialogs();
         dgnhost_clearInput();
         dgnhost_resetLocks();
-        dir = fs::temp_directory_path() /
-              ("tldgn_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         write("main.dgn.txt", MAIN_TEXT);
         write("walls.dgn.txt", WALLS_TEXT);
         write("furniture.dgn.txt", FURNITURE_TEXT);

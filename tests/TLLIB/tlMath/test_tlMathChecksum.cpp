@@ -230,17 +230,9 @@ TEST(Crc32, StandardValueChainingAndNulls)
 
 struct CrcFiles : ::testing::Test
 {
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tlmath_crc_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        std::setlocale(LC_ALL, "C");
-    }
+    testSupport::TempDir temp{"tlmath_crc"};
+    const fs::path& dir = temp.path();
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
     std::u16string write(const char* name, const std::string& content)
     {
         std::ofstream(dir / name, std::ios::binary) << content;
@@ -936,18 +928,16 @@ TEST_F(Checksums, KnownDigestsOfALineATextAndACell)
 // ---- the hash log and the cell levels -----------------------------------------------------
 struct HashLog : Checksums
 {
-    fs::path dir;
+    testSupport::TempDir temp{"tlmath_log"};
+    const fs::path& dir = temp.path();
     void SetUp() override
     {
         Checksums::SetUp();
-        dir = fs::temp_directory_path() / ("tlmath_log_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", wide(dir.string()).c_str(), CFGLEVEL_User);
     }
     void TearDown() override
     {
         mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
-        fs::remove_all(dir);
         Checksums::TearDown();
     }
     std::string read(const std::string& name)

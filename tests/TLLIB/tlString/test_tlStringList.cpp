@@ -36,12 +36,11 @@ StringList* listOf(std::initializer_list<const char16_t*> members)
 }
 
 struct StringLists : ::testing::Test {
-    std::string folder;
+    testSupport::TempDir temp{"tlStringList"};
+    std::string folder = temp.str() + "/";
     void SetUp() override
     {
         std::setlocale(LC_ALL, "en_US.UTF-8");
-        folder = ::testing::TempDir() + "tlStringList/";
-        mkdir(folder.c_str(), 0755);
         tlStringList_setGlobalWildcardLevel(TLSTRING_WILDCARD_LEVEL_NONE);
     }
     void TearDown() override
