@@ -263,6 +263,17 @@ TEST_F(DesignFiles, TextFormFillsWhatAHandWrittenFileLeavesOut)
     EXPECT_EQ(el.bytes[42 + 4], 5);
 }
 
+TEST_F(DesignFiles, TextFormNamesLevelsWithoutRegardToCase)
+{
+    std::string text = readFile(dir / "dgn_main.dgn.txt");
+    text.replace(text.find("lv=\"Walls\""), 11, "lv=\"WALLS\"");
+    std::ofstream(dir / "upper.dgn.txt") << text;
+    ASSERT_EQ(dgnhost_openDesignFile(path("upper.dgn.txt").c_str(), nullptr, false), SUCCESS);
+    MSElement el;
+    ASSERT_EQ(mdlElement_read(&el, mdlModelRef_getActive(), 1), SUCCESS);
+    EXPECT_EQ(el.ehdr.level, 65u);
+}
+
 TEST_F(DesignFiles, ContainerHasTheDgnStorageAndTheSummaryTimes)
 {
     ASSERT_EQ(dgnhost_convertDesignFile(path("dgn_main.dgn.txt").c_str(), path("main.dgn").c_str(),
