@@ -166,12 +166,11 @@ void freeRow(MS_sqlda& row) { tlDBWin_freeSQLDADescriptorW(&row); }
 // the previous record of the same parent.
 TLLIB_SYMBOLOGYFEATURE* addRow(TLLIB_SYMBOLOGYFEATURE* tree, MS_sqlda& row, TLLIB_SYMBOLOGYFEATURE* parent)
 {
-    TLLIB_SYMBOLOGYFEATURE* record =
-        static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+    FeatureRecordPtr record(feature_allocRecord());
     if (!record) return nullptr;
     int parentId = 0;
     TLLIB_SYMBOLOGYFEATURE* added = nullptr;
-    if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr) == 0) {
+    if (ftmIO_copyFeatureFromDB(record.get(), &row, &parentId, nullptr, nullptr) == 0) {
         TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
         for (TLLIB_SYMBOLOGYFEATURE* c = parent->firstChild; c; c = c->next) previous = c;
         if (!previous || (previous->flags & FEATURE_FLAG_GROUP))
@@ -180,7 +179,6 @@ TLLIB_SYMBOLOGYFEATURE* addRow(TLLIB_SYMBOLOGYFEATURE* tree, MS_sqlda& row, TLLI
             added = feature_addNewUnderFeature(tree, &record->settings, previous, record->flags);
         featureTable_addListIds(tree);
     }
-    std::free(record);
     return added;
 }
 

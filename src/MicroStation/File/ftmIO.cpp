@@ -1329,12 +1329,12 @@ TLLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(TLLIB_SYMBOLOGYFEATURE* root, const 
 {
     if (!root || !row)
         return nullptr;
-    TLLIB_SYMBOLOGYFEATURE* temporary = static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(*temporary)));
+    FeatureRecordPtr temporary(feature_allocRecord());
     if (!temporary)
         return nullptr;
     int parentId = 0;
     TLLIB_SYMBOLOGYFEATURE* added = nullptr;
-    if (ftmIO_copyFeatureFromDB(temporary, row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS)
+    if (ftmIO_copyFeatureFromDB(temporary.get(), row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS)
     {
         added = feature_addNew(root, &temporary->settings, parentId, temporary->flags);
         if (added)
@@ -1344,7 +1344,6 @@ TLLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(TLLIB_SYMBOLOGYFEATURE* root, const 
                 ++*count;
         }
     }
-    std::free(temporary);
     return added;
 }
 
