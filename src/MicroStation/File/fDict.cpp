@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -623,7 +624,9 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
         return false;
     TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
     FeatureRecordPtr record(feature_allocRecord());
-    bool corrupt = !record;
+    // Every row takes at least one line: rows promised without columns are
+    // data the file does not hold.
+    bool corrupt = !record || (header.rowCount > 0 && columns <= 0);
     for (int r = 0; r < header.rowCount && !corrupt; ++r)
     {
         for (int c = 0; c < columns; ++c)
@@ -689,10 +692,33 @@ void checkTrailer(FILE* file, const LoadContext& load, LoadOutcome& outcome)
         outcome.keep = false;
 }
 
+// True when every text field of a stored settings body ends inside its
+// field. A raw record is taken as it stands, and every reader of its texts
+// relies on their terminators: a text that runs to the end of its field was
+// not written in this layout.
+bool textFieldsEnd(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
+    const std::span<const char> fields[] = {
+        s.name, s.description, s.keyin, s.placeKeyin, s.levelRange, s.colourRange, s.weightRange,
+        s.lineStyleRange, s.cellScaleXRange, s.cellScaleYRange, s.cellScaleZRange, s.fontRange, s.textWidthRange,
+        s.textHeightRange, s.textStyleRange, s.dimStyleRange, s.cellSelectorFile, s.textFavourite, s.postPlaceText,
+        s.resetText, y.levelName, y.lineStyle, y.elmTypeName, y.cellName, y.cellLibrary, y.dataFields, y.fontName,
+        y.textStyleName, y.textString, y.dimStyleName, y.extensionStyle, y.terminatorStyle,
+        y.arrowSymbol.symbolCell, y.strokeSymbol.symbolCell, y.originSymbol.symbolCell, y.dotSymbol.symbolCell,
+        y.noteSymbol.symbolCell, y.dimFontName, y.patternCell, y.hatchStyle, y.modelName, y.tagSets,
+        y.tagDefinitions, y.tagMacro, y.tagSymbology, y.tagValues, y.tagSymbologyList, y.itemTypeValues};
+    for (std::span<const char> field : fields)
+        if (!std::memchr(field.data(), 0, field.size()))
+            return false;
+    return true;
+}
+
 // Formats 2 and 3: raw records of this build's layout. Only the body, the
 // flags and the parent id of a stored record are taken (its links and id
 // are the writer's). A file that ends early asks whether to keep the
-// records read so far.
+// records read so far. False (reported as an unknown format) for a record
+// whose texts do not end inside their fields.
 bool readRawRecords(FILE* file, const Header& header, const TChar* path, TLLIB_SYMBOLOGYFEATURE* tree,
                     LoadOutcome& outcome)
 {
@@ -709,6 +735,11 @@ bool readRawRecords(FILE* file, const Header& header, const TChar* path, TLLIB_S
             if (answer == ACTIONBUTTON_CANCEL)
                 outcome.keep = false;
             return true;
+        }
+        if (!textFieldsEnd(stored->settings))
+        {
+            reportUnknownFormat(header);
+            return false;
         }
         featureKeyin_getKeyinFromDialog(&stored->settings, stored->settings.keyin);
         feature_addNew(tree, &stored->settings, stored->parentId, stored->flags);
