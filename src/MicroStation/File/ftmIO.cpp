@@ -328,7 +328,7 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
               const std::vector<std::u16string>& values, const std::vector<Int16>& types)
 {
     TChar quotedTable[512] = {};
-    if (tlDBWin_quoteIdentifierW(quotedTable, 512, tableName) != 0)
+    if (tlDBWin_quoteIdentifierW(quotedTable, 512, tableName) != TLLIB_SUCCESS)
         return reportDatabaseError(TLLIB_ERROR, tableName);
     std::u16string sql = u"INSERT INTO ";
     sql += quotedTable;
@@ -349,9 +349,9 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
     for (const std::u16string& value : values)
         pointers.push_back(value.c_str());
     int status = tlDBWin_processSQLParamsW(sql.c_str(), pointers.data(), types.data(), int(pointers.size()));
-    if (status != 0)
+    if (status != TLLIB_SUCCESS)
         return reportDatabaseError(status, tableName);
-    return 0;
+    return TLLIB_SUCCESS;
 }
 
 std::u16string dbText(const std::string& text, size_t limit)
