@@ -610,8 +610,9 @@ TLLIB_SYMBOLOGYFEATURE* addRowRecord(TLLIB_SYMBOLOGYFEATURE* tree, const TLLIB_S
 }
 
 // Format 4: per row one line per column, each continuing the running
-// checksum, read by the row reader into the tree. False (reported) when the
-// file ends inside a row.
+// checksum, read by the row reader into the tree. False, reported as a
+// corrupt file, when the file ends inside a row or promises rows without
+// columns; false without a message when the column arrays cannot be made.
 bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYMBOLOGYFEATURE* tree)
 {
     int columns = header.columnsOrRecordSize;
