@@ -60,15 +60,10 @@ bool isWithin(const TLLIB_SYMBOLOGYFEATURE* record, const TLLIB_SYMBOLOGYFEATURE
     return false;
 }
 
-TLLIB_SYMBOLOGYFEATURE* newRecord()
-{
-    return static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
-}
-
 // A copy of the body, flags and ids of a record, without links.
 TLLIB_SYMBOLOGYFEATURE* copyRecord(const TLLIB_SYMBOLOGYFEATURE* source)
 {
-    TLLIB_SYMBOLOGYFEATURE* copy = newRecord();
+    TLLIB_SYMBOLOGYFEATURE* copy = feature_allocRecord();
     if (!copy)
         return nullptr;
     std::memcpy(&copy->settings, &source->settings, sizeof(copy->settings));
@@ -154,6 +149,17 @@ bool hasAttributeId(const ELEMENT_SYMBOLOGY* symbology, int id)
 }
 }  // namespace
 
+// ---- the record allocator ----------------------------------------------------------------
+TLLIB_SYMBOLOGYFEATURE* feature_allocRecord()
+{
+    return static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+}
+
+void feature_freeRecord(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    dlmSystem_mdlFree(record);
+}
+
 // ---- single records ------------------------------------------------------------------
 
 bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record)
@@ -186,7 +192,7 @@ int feature_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body)
 TLLIB_SYMBOLOGYFEATURE* feature_addNewExt(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
                                           TLLIB_SYMBOLOGYFEATURE* anchor, int mode, uint32_t flags)
 {
-    TLLIB_SYMBOLOGYFEATURE* record = newRecord();
+    TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
     if (!record)
         return nullptr;
     record->flags = flags;

@@ -21,6 +21,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <memory>
 
 #include "featureTypes.h"
 #include "msElement.h"
@@ -33,6 +34,21 @@ constexpr int FEATURE_PASTE_BEFORE = 1;      // before the anchor, or first chil
 constexpr int FEATURE_PASTE_AS_SIBLING = 2;  // beside a group anchor, not inside it
 // Mode of feature_addNewExt that adds under (or after) the anchor.
 constexpr int FEATURE_ADD_MODE_UNDER = 12;
+
+// ---- the record allocator ----------------------------------------------------------
+// Every feature record - table roots, entries of a tree and the work records
+// of the readers - comes zero-filled from feature_allocRecord and goes back
+// through feature_freeRecord, and through nothing else. Null when the
+// allocation fails.
+TLLIB_SYMBOLOGYFEATURE* feature_allocRecord();
+// Frees one record (not its children or siblings); null is ignored.
+void feature_freeRecord(TLLIB_SYMBOLOGYFEATURE* record);
+// A record owned by the scope that allocated it (a reader's work record).
+struct FeatureRecordFree
+{
+    void operator()(TLLIB_SYMBOLOGYFEATURE* record) const { feature_freeRecord(record); }
+};
+using FeatureRecordPtr = std::unique_ptr<TLLIB_SYMBOLOGYFEATURE, FeatureRecordFree>;
 
 // ---- single records ----------------------------------------------------------------
 bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record);

@@ -49,7 +49,7 @@ void freeSubtree(TLLIB_SYMBOLOGYFEATURE* record)
         freeSubtree(child);
         child = next;
     }
-    dlmSystem_mdlFree(record);
+    feature_freeRecord(record);
 }
 
 // Pre-order walk; visit returns nonzero to stop at the entry.
@@ -288,7 +288,7 @@ int selectionCount(RawItemHdr* listBox)
 
 TLLIB_SYMBOLOGYFEATURE* featureTable_createList(const TChar* tableName)
 {
-    auto* root = static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+    TLLIB_SYMBOLOGYFEATURE* root = feature_allocRecord();
     if (!root)
         return nullptr;
     if (tableName)

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "ftm.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
+#include "msDialog.h"
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlMath.h"
@@ -36,10 +40,27 @@ const char* const fDict_productBanner = "Trelvamond : Version 8.01.77 MicroStati
 
 namespace
 {
-// ---- the writer's process-wide state ----
-FILE* gOutput = nullptr;
-UInt32 gRunningCrc = 0;
-bool gWriteFailed = false;
+// The writer's state: one dictionary is written at a time, on the host's
+// thread.
+struct WriterState
+{
+    FILE* output = nullptr;    // the file fDict_writeColumn writes to; null between writes
+    UInt32 runningCrc = 0;     // CRC-32 of the header lines and the row lines written so far
+    bool writeFailed = false;  // a write failed: the file is not put in place
+};
+
+WriterState& writer()
+{
+    static WriterState state;
+    return state;
+}
+
+// A file opened through tlFile, closed on every way out.
+struct FileClose
+{
+    void operator()(FILE* file) const { tlFile_fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileClose>;
 
 std::u16string toWide(const std::string& text) { return WString(text.c_str()); }
 
@@ -214,7 +235,7 @@ void writeRaw32(FILE* file, int32_t value)
 {
     unsigned char raw[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(uint32_t(value) >> 24)};
     if (std::fwrite(raw, 1, 4, file) != 4)
-        gWriteFailed = true;
+        writer().writeFailed = true;
 }
 
 std::string dictionaryName(const TChar* path)
@@ -228,39 +249,26 @@ std::string dictionaryName(const TChar* path)
 // ---- writing ------------------------------------------------------------------------------------
 int fDict_writeColumn(const char* text, char** collect)
 {
-    if (!gOutput)
+    WriterState& w = writer();
+    if (!w.output)
         return TLLIB_ERROR;
     std::string line = text ? text : "";
     line.push_back('\n');
-    if (std::fwrite(line.data(), 1, line.size(), gOutput) != line.size())
-        gWriteFailed = true;
-    gRunningCrc = tlMath_calcCRC32(gRunningCrc, line.data(), line.size());
+    if (std::fwrite(line.data(), 1, line.size(), w.output) != line.size())
+        w.writeFailed = true;
+    w.runningCrc = tlMath_calcCRC32(w.runningCrc, line.data(), line.size());
     if (collect)
         tlStringDynamic_addA(collect, line.c_str());
     return TLLIB_SUCCESS;
 }
 
-int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company, int format)
+namespace
 {
-    if (!info || !path || !path[0])
-        return TLLIB_ERROR;
-    std::u16string finalPath(path);
-    std::u16string temporary = finalPath + u".tmp" + toWide(std::to_string(getpid()));
-    FILE* file = tlFile_fopen(temporary.c_str(), u"wb");
-    if (!file)
-        return TLLIB_ERROR;
-    ftmIO_isDBWrite(2);
-    gOutput = file;
-    gWriteFailed = false;
-    gRunningCrc = 0;
-
-    int rows = 0;
-    if (info->root && info->root->firstChild)
-        featureTable_modifyFeatureList(info->root->firstChild, countRows, reinterpret_cast<intptr_t>(&rows));
-
+// Lines 1 to 21 through fDict_writeColumn, then their CRC-32 as line 22;
+// the running checksum starts from it.
+void writeHeader(FILE* file, const FEATURE_TABLE_INFO* info, const char* company, int format)
+{
     char* header = nullptr;
-    char line1[512];
-    std::snprintf(line1, sizeof line1, "Trelvamond V%d %s;%d", format, fDict_productBanner, 21);
     auto headerLine = [&header](const std::string& text) {
         std::string cut;
         for (char c : text)
@@ -268,6 +276,8 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
                 cut.push_back(c);
         fDict_writeColumn(cut.c_str(), &header);
     };
+    char line1[512];
+    std::snprintf(line1, sizeof line1, "Trelvamond V%d %s;%d", format, fDict_productBanner, 21);
     headerLine(line1);
     headerLine(info->cDescrA);
     headerLine(info->cCreatedA);
@@ -280,36 +290,38 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
     fDict_splitDictVersion(info->cVersionA, &major, &minor);
     fDict_buildDictVersion(version, major, minor);
     headerLine(version);
-    std::string flags = isVornexTrue(info->cIsVORNEXA) || strncasecmp(info->cIsVORNEXA, "VORNEX=TRUE", 11) == 0
-                            ? "VORNEX=True"
-                            : "VORNEX=False";
+    std::string flags = isVornexTrue(info->cIsVORNEXA) ? "VORNEX=True" : "VORNEX=False";
     flags += ";codepage=" + ctypeLocaleName() + ";decimal=.";
     headerLine(flags);
     UInt32 crc = tlMath_calcCRC32(0, header, header ? std::strlen(header) : 0);
     tlStringDynamic_freeA(&header);
     std::string checksum = std::to_string(int32_t(crc)) + "\n";
     if (std::fwrite(checksum.data(), 1, checksum.size(), file) != checksum.size())
-        gWriteFailed = true;
-    gRunningCrc = crc;
-    writeRaw32(file, 14);
-    writeRaw32(file, rows);
-    ftmIO_resetRowCount(rows);
-    if (info->root && info->root->firstChild)
-        ftmIO_exportFeatureList(info->root, nullptr);
+        writer().writeFailed = true;
+    writer().runningCrc = crc;
+}
+
+// The trailing checksum; then the file is closed. False when any write,
+// the flush or the close failed.
+bool finishFile(FILE* file)
+{
+    WriterState& w = writer();
     char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "%x", unsigned(gRunningCrc));
+    std::snprintf(trailer, sizeof trailer, "%x", unsigned(w.runningCrc));
     if (std::fwrite(trailer, 1, std::strlen(trailer), file) != std::strlen(trailer))
-        gWriteFailed = true;
-    gOutput = nullptr;
+        w.writeFailed = true;
+    w.output = nullptr;
     if (std::fflush(file) != 0)
-        gWriteFailed = true;
+        w.writeFailed = true;
     if (tlFile_fclose(file) != 0)
-        gWriteFailed = true;
-    if (gWriteFailed || ftmIO_getRowCount() != rows)
-    {
-        std::remove(toNarrow(temporary.c_str()).c_str());
-        return TLLIB_ERROR;
-    }
+        w.writeFailed = true;
+    return !w.writeFailed;
+}
+
+// Renames the written file over the final name, keeping an existing file's
+// permissions; the written file is removed when that fails.
+int putInPlace(const std::u16string& temporary, const std::u16string& finalPath)
+{
     struct stat existing;
     std::string finalNarrow = toNarrow(finalPath.c_str());
     if (::stat(finalNarrow.c_str(), &existing) == 0)
@@ -320,6 +332,36 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
         return TLLIB_ERROR;
     }
     return TLLIB_SUCCESS;
+}
+}  // namespace
+
+int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company, int format)
+{
+    if (!info || !path || !path[0])
+        return TLLIB_ERROR;
+    std::u16string finalPath(path);
+    std::u16string temporary = finalPath + u".tmp" + toWide(std::to_string(getpid()));
+    FILE* file = tlFile_fopen(temporary.c_str(), u"wb");
+    if (!file)
+        return TLLIB_ERROR;
+    ftmIO_isDBWrite(2);
+    writer() = WriterState{file, 0, false};
+
+    int rows = 0;
+    if (info->root && info->root->firstChild)
+        featureTable_modifyFeatureList(info->root->firstChild, countRows, reinterpret_cast<intptr_t>(&rows));
+    writeHeader(file, info, company, format);
+    writeRaw32(file, 14);
+    writeRaw32(file, rows);
+    ftmIO_resetRowCount(rows);
+    if (info->root && info->root->firstChild)
+        ftmIO_exportFeatureList(info->root, nullptr);
+    if (!finishFile(file) || ftmIO_getRowCount() != rows)
+    {
+        std::remove(toNarrow(temporary.c_str()).c_str());
+        return TLLIB_ERROR;
+    }
+    return putInPlace(temporary, finalPath);
 }
 
 // ---- reading ------------------------------------------------------------------------------------
@@ -363,14 +405,11 @@ int fDict_getFileInfo(const TChar* path, char* description, char* created, char*
                       char* codepage, char* decimal, int* headerChecksum)
 {
     copyOut(vornexFlag, "VORNEX=False", 64);
-    FILE* file = path ? tlFile_fopen(path, u"rb") : nullptr;
-    if (!file)
-        return TLLIB_ERROR;
+    FilePtr file(path ? tlFile_fopen(path, u"rb") : nullptr);
     Header header;
-    bool read = readHeader(file, header);
-    tlFile_fclose(file);
-    if (!read)
+    if (!file || !readHeader(file.get(), header))
         return TLLIB_ERROR;
+    file.reset();
     copyLine(description, header.lines, 0, 256);
     copyLine(created, header.lines, 1, 128);
     copyLine(modified, header.lines, 2, 128);
@@ -449,7 +488,325 @@ struct LocaleGuard
     }
 };
 
+// The temporary tree of a load, destroyed with whatever is still in it.
+struct TreeDestroy
+{
+    void operator()(TLLIB_SYMBOLOGYFEATURE* tree) const { featureTable_destroyList(&tree); }
+};
+using TreePtr = std::unique_ptr<TLLIB_SYMBOLOGYFEATURE, TreeDestroy>;
+
 constexpr const TChar* QUESTION = u"Are you sure you wish to import this invalidated file?";
+
+// What the header of a load tells the row readers.
+struct LoadContext
+{
+    const TChar* path = nullptr;
+    bool trailerRequired = false;
+    std::u16string modified;   // the modification text, quoted by the trailer messages
+    UInt32 runningCrc = 0;     // from the header checksum, continued over every row line
+    // Both separators when the file's differs from the process's, else null.
+    const TChar* storeDecimal = nullptr;
+    const TChar* processDecimal = nullptr;
+};
+
+// How the rows ended: the user may decline an invalidated or short file
+// (nothing is pasted), and a load that asked is partial.
+struct LoadOutcome
+{
+    bool keep = true;
+    bool partial = false;
+};
+
+// Lower than the minimum product version, compared major, minor, build.
+bool isBelowMinimum(const int version[3], const int minimum[3])
+{
+    if (!minimum[0] && !minimum[1] && !minimum[2])
+        return false;
+    return std::lexicographical_compare(version, version + 3, minimum, minimum + 3);
+}
+
+// Files written after 4.0.16 end in a trailer.
+bool requiresTrailer(const int version[3])
+{
+    return version[0] > 4 || (version[0] == 4 && version[1] > 0) ||
+           (version[0] == 4 && version[1] == 0 && version[2] > 16);
+}
+
+// The product version, the trailer rule, the modification text and the
+// header checksum of a header with its text lines. False when the file is
+// refused: silently below the minimum version, with the message when the
+// header was changed.
+bool checkHeader(const Header& header, const int minimum[3], LoadContext& load)
+{
+    if (header.lines.size() <= 3)
+        return true;
+    int version[3];
+    productVersion(header.line1, version);
+    if (isBelowMinimum(version, minimum))
+        return false;
+    load.trailerRequired = requiresTrailer(version);
+    load.modified = toWide(header.lines[2]);
+    if (header.checksum == 0)
+        return true;
+    std::string text = header.line1 + "\n";
+    for (const std::string& line : header.lines)
+        text += line + "\n";
+    load.runningCrc = tlMath_calcCRC32(0, text.data(), text.size());
+    if (int32_t(load.runningCrc) == header.checksum)
+        return true;
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
+                         u"ERROR: The dictionary file:\n\n'%s'\n\nhas been tampered with since it was last "
+                         u"exported.\n\nThis file can not be loaded.",
+                         load.path);
+    return false;
+}
+
+void reportUnknownFormat(const Header& header)
+{
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1,
+                         u"WARNING: Unknown file format for Trelvamond v%d file revision v%d. This file can "
+                         u"not be loaded.\nPlease contact support@kelvra-software.example for assistance.",
+                         header.format, header.columnsOrRecordSize);
+}
+
+// Formats 2 to 4 are read; raw records only of this build's layout. False
+// (reported) otherwise.
+bool checkFormat(const Header& header, const TChar* path)
+{
+    if (header.format < 2 || header.format > 4)
+    {
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
+                             u"ERROR: File:\n '%s'\nwas created with Trelvamond version %d. This version of "
+                             u"Trelvamond only supports up to version %d files.",
+                             path, header.format, FDICT_FORMAT);
+        return false;
+    }
+    if (header.format != 4 && header.columnsOrRecordSize != int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)))
+    {
+        // Records of other layouts are not converted: the file is refused
+        // as it stands.
+        reportUnknownFormat(header);
+        return false;
+    }
+    return true;
+}
+
+// Adds a row's record to the tree: under the feature of its parent id, or
+// after the previous feature when that shares the parent and is no group.
+TLLIB_SYMBOLOGYFEATURE* addRowRecord(TLLIB_SYMBOLOGYFEATURE* tree, const TLLIB_SYMBOLOGYFEATURE* record,
+                                     int parentId, TLLIB_SYMBOLOGYFEATURE* previous)
+{
+    TLLIB_SYMBOLOGYFEATURE* added;
+    if (!previous || parentId != previous->parentId || (previous->flags & FEATURE_FLAG_GROUP))
+        added = feature_addNew(tree, &record->settings, parentId, record->flags);
+    else
+        added = feature_addNewUnderFeature(tree, &record->settings, previous, record->flags);
+    if (added)
+    {
+        added->id = record->id;
+        added->parentId = parentId;
+    }
+    return added;
+}
+
+// Format 4: per row one line per column, each continuing the running
+// checksum, read by the row reader into the tree. False, reported as a
+// corrupt file, when the file ends inside a row or promises rows without
+// columns; false without a message when the column arrays cannot be made.
+bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYMBOLOGYFEATURE* tree)
+{
+    int columns = header.columnsOrRecordSize;
+    std::vector<std::u16string> names;
+    for (int i = 0; i < columns; ++i)
+        names.push_back(size_t(i) + 4 < header.lines.size() ? toWide(header.lines[size_t(i) + 4]) : u"");
+    std::vector<std::u16string> values(size_t(columns > 0 ? columns : 0));
+    MS_sqlda row{};
+    if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS)
+        return false;
+    TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
+    FeatureRecordPtr record(feature_allocRecord());
+    // Every row takes at least one line: rows promised without columns are
+    // data the file does not hold.
+    bool corrupt = !record || (header.rowCount > 0 && columns <= 0);
+    for (int r = 0; r < header.rowCount && !corrupt; ++r)
+    {
+        for (int c = 0; c < columns; ++c)
+        {
+            std::string line, raw;
+            if (!readLine(file, line, 0, &raw) || raw.empty() || raw.back() != '\n')
+            {
+                corrupt = true;
+                break;
+            }
+            load.runningCrc = tlMath_calcCRC32(load.runningCrc, raw.data(), raw.size());
+            values[size_t(c)] = toWide(line);
+            fDict_setSqlString(&row, names[size_t(c)].c_str(), values[size_t(c)].c_str(), c);
+        }
+        if (corrupt)
+            break;
+        int parentId = 0;
+        if (ftmIO_copyFeatureFromDB(record.get(), &row, &parentId, load.storeDecimal, load.processDecimal) !=
+            TLLIB_SUCCESS)
+            continue;
+        if (TLLIB_SYMBOLOGYFEATURE* added = addRowRecord(tree, record.get(), parentId, previous))
+            previous = added;
+    }
+    fDict_freeSqlData(&row, false);
+    if (corrupt)
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1,
+                             u"WARNING: File\n'%s'\nappears to be corrupt. It contains less data than expected.",
+                             load.path);
+    return !corrupt;
+}
+
+// Format 4: the trailing checksum. A file that needs one and has none, or
+// whose checksum differs, asks the user; Cancel declines it.
+void checkTrailer(FILE* file, const LoadContext& load, LoadOutcome& outcome)
+{
+    std::string trailer;
+    bool present = readLine(file, trailer, 0) && !trailer.empty();
+    if (!load.trailerRequired)
+        return;
+    int answer = ACTIONBUTTON_OK;
+    if (!present)
+    {
+        answer = errorMsg_logMessageV(MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Critical, 1,
+                                      u"WARNING: The dictionary file:\n\n'%s'\n\nhas not been certified since it "
+                                      u"was exported:\n\n%s.\n\nand may have been manually altered since this "
+                                      u"time.\n\n%s",
+                                      load.path, load.modified.c_str(), QUESTION);
+        outcome.partial = true;
+    }
+    else
+    {
+        unsigned long stored = std::strtoul(trailer.c_str(), nullptr, 16);
+        if (stored != 0 && UInt32(stored) != load.runningCrc)
+        {
+            answer = errorMsg_logMessageV(MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Critical, 1,
+                                          u"WARNING: The dictionary file:\n\n'%s'\n\nhas been tampered with since "
+                                          u"it was last properly exported:\n\n%s\n\n%s",
+                                          load.path, load.modified.c_str(), QUESTION);
+            outcome.partial = true;
+        }
+    }
+    if (answer == ACTIONBUTTON_CANCEL)
+        outcome.keep = false;
+}
+
+// True when every text field of a stored settings body ends inside its
+// field. A raw record is taken as it stands, and every reader of its texts
+// relies on their terminators: a text that runs to the end of its field was
+// not written in this layout.
+bool textFieldsEnd(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
+    const std::span<const char> fields[] = {
+        s.name, s.description, s.keyin, s.placeKeyin, s.levelRange, s.colourRange, s.weightRange,
+        s.lineStyleRange, s.cellScaleXRange, s.cellScaleYRange, s.cellScaleZRange, s.fontRange, s.textWidthRange,
+        s.textHeightRange, s.textStyleRange, s.dimStyleRange, s.cellSelectorFile, s.textFavourite, s.postPlaceText,
+        s.resetText, y.levelName, y.lineStyle, y.elmTypeName, y.cellName, y.cellLibrary, y.dataFields, y.fontName,
+        y.textStyleName, y.textString, y.dimStyleName, y.extensionStyle, y.terminatorStyle,
+        y.arrowSymbol.symbolCell, y.strokeSymbol.symbolCell, y.originSymbol.symbolCell, y.dotSymbol.symbolCell,
+        y.noteSymbol.symbolCell, y.dimFontName, y.patternCell, y.hatchStyle, y.modelName, y.tagSets,
+        y.tagDefinitions, y.tagMacro, y.tagSymbology, y.tagValues, y.tagSymbologyList, y.itemTypeValues};
+    for (std::span<const char> field : fields)
+        if (!std::memchr(field.data(), 0, field.size()))
+            return false;
+    return true;
+}
+
+// Formats 2 and 3: raw records of this build's layout. Only the body, the
+// flags and the parent id of a stored record are taken (its links and id
+// are the writer's). A file that ends early asks whether to keep the
+// records read so far. False (reported as an unknown format) for a record
+// whose texts do not end inside their fields.
+bool readRawRecords(FILE* file, const Header& header, const TChar* path, TLLIB_SYMBOLOGYFEATURE* tree,
+                    LoadOutcome& outcome)
+{
+    FeatureRecordPtr stored(feature_allocRecord());
+    for (int i = 0; stored && i < header.rowCount; ++i)
+    {
+        if (std::fread(stored.get(), 1, sizeof(TLLIB_SYMBOLOGYFEATURE), file) != sizeof(TLLIB_SYMBOLOGYFEATURE))
+        {
+            outcome.partial = true;
+            int answer = errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, 1,
+                                              u"WARNING: File\n'%s'\nappears to be corrupt. It contains less data "
+                                              u"than expected.\n\nContinue loading ?",
+                                              path);
+            if (answer == ACTIONBUTTON_CANCEL)
+                outcome.keep = false;
+            return true;
+        }
+        if (!textFieldsEnd(stored->settings))
+        {
+            reportUnknownFormat(header);
+            return false;
+        }
+        featureKeyin_getKeyinFromDialog(&stored->settings, stored->settings.keyin);
+        feature_addNew(tree, &stored->settings, stored->parentId, stored->flags);
+        featureTable_addListIds(tree);
+    }
+    return true;
+}
+
+// Opens, checks and reads the dictionary into a new tree named after the
+// file; null (reported, unless below the minimum version) when it is not
+// read. The file is closed when this returns.
+TreePtr readDictionary(const TChar* path, const int minimum[3], const TChar* processDecimal, LocaleGuard& locale,
+                       LoadOutcome& outcome)
+{
+    FilePtr file(tlFile_fopen(path, u"rb"));
+    if (!file)
+    {
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1, u"ERROR: Couldn't find Feature Dictionary:\n '%s'",
+                             path);
+        return nullptr;
+    }
+    Header header;
+    if (!readHeader(file.get(), header))
+    {
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
+                             u"ERROR: File:\n '%s'\nis not a valid Trelvamond dictionary file.", path);
+        return nullptr;
+    }
+    locale.use(header.codepage);
+    LoadContext load;
+    load.path = path;
+    std::u16string storeDecimal = toWide(header.decimal);
+    if (!storeDecimal.empty() && processDecimal[0] && storeDecimal[0] != processDecimal[0])
+    {
+        load.storeDecimal = storeDecimal.c_str();
+        load.processDecimal = processDecimal;
+    }
+    if (!checkHeader(header, minimum, load) || !checkFormat(header, path))
+        return nullptr;
+
+    std::u16string tableName = toWide(dictionaryName(path));
+    TreePtr tree(featureTable_createList(tableName.c_str()));
+    if (!tree)
+        return nullptr;
+    if (header.format == 4)
+    {
+        if (!readLineRows(file.get(), header, load, tree.get()))
+            return nullptr;
+        checkTrailer(file.get(), load, outcome);
+    }
+    else if (!readRawRecords(file.get(), header, path, tree.get(), outcome))
+        return nullptr;
+    return tree;
+}
+
+// Renumbers the tree and pastes its top-level features into the target.
+int pasteTree(TLLIB_SYMBOLOGYFEATURE* target, TreePtr tree, int pasteId)
+{
+    featureTable_addListIds(tree.get());
+    TLLIB_SYMBOLOGYFEATURE* chain = tree->firstChild;
+    tree->firstChild = nullptr;
+    for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next)
+        entry->parent = nullptr;
+    int status = chain ? feature_pasteChainById(target, chain, pasteId, 12, false) : TLLIB_SUCCESS;
+    return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
 }  // namespace
 
 int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
@@ -462,231 +819,16 @@ int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TC
     LocaleGuard locale;
     TChar processDecimal[8] = {};
     tlMisc_getLocaleDecimalSeparator(processDecimal);
-
-    FILE* file = tlFile_fopen(path, u"rb");
-    if (!file)
-    {
-        errorMsg_logMessageV(-119, 4, 1, u"ERROR: Couldn't find Feature Dictionary:\n '%s'", path);
-        return TLLIB_ERROR;
-    }
-    Header header;
-    if (!readHeader(file, header))
-    {
-        tlFile_fclose(file);
-        errorMsg_logMessageV(-119, 4, 1, u"ERROR: File:\n '%s'\nis not a valid Trelvamond dictionary file.", path);
-        return TLLIB_ERROR;
-    }
-    locale.use(header.codepage);
-    std::u16string storeDecimal = toWide(header.decimal);
-    bool decimalsDiffer = !storeDecimal.empty() && processDecimal[0] && storeDecimal[0] != processDecimal[0];
-
-    bool trailerRequired = false;
-    std::u16string modified;
-    UInt32 runningCrc = 0;
-    if (header.lines.size() > 3)
-    {
-        int version[3];
-        productVersion(header.line1, version);
-        if (minMajor || minMinor || minBuild)
-        {
-            int minimum[3] = {minMajor, minMinor, minBuild};
-            for (int i = 0; i < 3; ++i)
-            {
-                if (version[i] > minimum[i])
-                    break;
-                if (version[i] < minimum[i])
-                {
-                    tlFile_fclose(file);
-                    return TLLIB_ERROR;
-                }
-            }
-        }
-        trailerRequired = version[0] > 4 || (version[0] == 4 && version[1] > 0) ||
-                          (version[0] == 4 && version[1] == 0 && version[2] > 16);
-        modified = toWide(header.lines[2]);
-        if (header.checksum != 0)
-        {
-            std::string text = header.line1 + "\n";
-            for (const std::string& line : header.lines)
-                text += line + "\n";
-            runningCrc = tlMath_calcCRC32(0, text.data(), text.size());
-            if (int32_t(runningCrc) != header.checksum)
-            {
-                tlFile_fclose(file);
-                errorMsg_logMessageV(-119, 4, 1,
-                                     u"ERROR: The dictionary file:\n\n'%s'\n\nhas been tampered with since it was "
-                                     u"last exported.\n\nThis file can not be loaded.",
-                                     path);
-                return TLLIB_ERROR;
-            }
-        }
-    }
-    if (header.format < 2 || header.format > 4)
-    {
-        tlFile_fclose(file);
-        errorMsg_logMessageV(-119, 4, 1,
-                             u"ERROR: File:\n '%s'\nwas created with Trelvamond version %d. This version of "
-                             u"Trelvamond only supports up to version %d files.",
-                             path, header.format, FDICT_FORMAT);
-        return TLLIB_ERROR;
-    }
-    if (header.format != 4 && header.columnsOrRecordSize != int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)))
-    {
-        // Records of other layouts are not converted: the file is refused
-        // as it stands.
-        tlFile_fclose(file);
-        errorMsg_logMessageV(-119, 3, 1,
-                             u"WARNING: Unknown file format for Trelvamond v%d file revision v%d. This file can "
-                             u"not be loaded.\nPlease contact support@kelvra-software.example for assistance.",
-                             header.format, header.columnsOrRecordSize);
-        return TLLIB_ERROR;
-    }
-
-    std::u16string tableName = toWide(dictionaryName(path));
-    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(tableName.c_str());
+    const int minimum[3] = {minMajor, minMinor, minBuild};
+    LoadOutcome outcome;
+    TreePtr tree = readDictionary(path, minimum, processDecimal, locale, outcome);
     if (!tree)
-    {
-        tlFile_fclose(file);
         return TLLIB_ERROR;
-    }
-    bool keep = true;
-    bool partial = false;
-    if (header.format == 4)
-    {
-        int columns = header.columnsOrRecordSize;
-        std::vector<std::u16string> names;
-        for (int i = 0; i < columns; ++i)
-            names.push_back(size_t(i) + 4 < header.lines.size() ? toWide(header.lines[size_t(i) + 4]) : u"");
-        std::vector<std::u16string> values(size_t(columns > 0 ? columns : 0));
-        MS_sqlda row{};
-        if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS)
-        {
-            featureTable_destroyList(&tree);
-            tlFile_fclose(file);
-            return TLLIB_ERROR;
-        }
-        TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
-        TLLIB_SYMBOLOGYFEATURE* record =
-            static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
-        bool corrupt = !record;
-        for (int r = 0; r < header.rowCount && !corrupt; ++r)
-        {
-            for (int c = 0; c < columns; ++c)
-            {
-                std::string line, raw;
-                if (!readLine(file, line, 0, &raw) || raw.empty() || raw.back() != '\n')
-                {
-                    corrupt = true;
-                    break;
-                }
-                runningCrc = tlMath_calcCRC32(runningCrc, raw.data(), raw.size());
-                values[size_t(c)] = toWide(line);
-                fDict_setSqlString(&row, names[size_t(c)].c_str(), values[size_t(c)].c_str(), c);
-            }
-            if (corrupt)
-                break;
-            int parentId = 0;
-            if (ftmIO_copyFeatureFromDB(record, &row, &parentId, decimalsDiffer ? storeDecimal.c_str() : nullptr,
-                                        decimalsDiffer ? processDecimal : nullptr) != TLLIB_SUCCESS)
-                continue;
-            int rowId = record->id;
-            TLLIB_SYMBOLOGYFEATURE* added;
-            if (!previous || parentId != previous->parentId || (previous->flags & FEATURE_FLAG_GROUP))
-                added = feature_addNew(tree, &record->settings, parentId, record->flags);
-            else
-                added = feature_addNewUnderFeature(tree, &record->settings, previous, record->flags);
-            if (added)
-            {
-                added->id = rowId;
-                added->parentId = parentId;
-                previous = added;
-            }
-        }
-        std::free(record);
-        fDict_freeSqlData(&row, false);
-        if (corrupt)
-        {
-            errorMsg_logMessageV(-119, 3, 1,
-                                 u"WARNING: File\n'%s'\nappears to be corrupt. It contains less data than expected.",
-                                 path);
-            featureTable_destroyList(&tree);
-            tlFile_fclose(file);
-            return TLLIB_ERROR;
-        }
-        std::string trailer;
-        bool present = readLine(file, trailer, 0) && !trailer.empty();
-        if (trailerRequired)
-        {
-            int answer = 3;
-            if (!present)
-            {
-                std::string modifiedNarrow = toNarrow(modified.c_str());
-                answer = errorMsg_logMessageV(-100, 4, 1,
-                                              u"WARNING: The dictionary file:\n\n'%s'\n\nhas not been certified "
-                                              u"since it was exported:\n\n%s.\n\nand may have been manually altered "
-                                              u"since this time.\n\n%s",
-                                              path, modified.c_str(), QUESTION);
-                partial = true;
-            }
-            else
-            {
-                unsigned long stored = std::strtoul(trailer.c_str(), nullptr, 16);
-                if (stored != 0 && UInt32(stored) != runningCrc)
-                {
-                    answer = errorMsg_logMessageV(-100, 4, 1,
-                                                  u"WARNING: The dictionary file:\n\n'%s'\n\nhas been tampered with "
-                                                  u"since it was last properly exported:\n\n%s\n\n%s",
-                                                  path, modified.c_str(), QUESTION);
-                    partial = true;
-                }
-            }
-            if (answer == 4)
-                keep = false;
-        }
-    }
-    else
-    {
-        std::vector<unsigned char> buffer(sizeof(TLLIB_SYMBOLOGYFEATURE));
-        TLLIB_SYMBOLOGYFEATURE* stored =
-            static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
-        for (int i = 0; stored && i < header.rowCount; ++i)
-        {
-            if (std::fread(buffer.data(), 1, buffer.size(), file) != buffer.size())
-            {
-                partial = true;
-                int answer = errorMsg_logMessageV(-112, 3, 1,
-                                                  u"WARNING: File\n'%s'\nappears to be corrupt. It contains less "
-                                                  u"data than expected.\n\nContinue loading ?",
-                                                  path);
-                if (answer == 4)
-                    keep = false;
-                break;
-            }
-            std::memcpy(stored, buffer.data(), buffer.size());
-            // The stored links and id are the writer's: only the body, the
-            // flags and the parent id are taken.
-            featureKeyin_getKeyinFromDialog(&stored->settings, stored->settings.keyin);
-            feature_addNew(tree, &stored->settings, stored->parentId, stored->flags);
-            featureTable_addListIds(tree);
-        }
-        std::free(stored);
-    }
-    tlFile_fclose(file);
     if (declinedOrPartial)
-        *declinedOrPartial = partial || !keep;
-    if (!keep)
-    {
-        featureTable_destroyList(&tree);
+        *declinedOrPartial = outcome.partial || !outcome.keep;
+    if (!outcome.keep)
         return TLLIB_SUCCESS;
-    }
-    featureTable_addListIds(tree);
-    TLLIB_SYMBOLOGYFEATURE* chain = tree->firstChild;
-    tree->firstChild = nullptr;
-    for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next)
-        entry->parent = nullptr;
-    int status = chain ? feature_pasteChainById(target, chain, pasteId, 12, false) : TLLIB_SUCCESS;
-    featureTable_destroyList(&tree);
-    return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+    return pasteTree(target, std::move(tree), pasteId);
 }
 
 // ---- the cache ------------------------------------------------------------------------------------
@@ -766,7 +908,7 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
         copy.root = featureTable_findByTableName(gSettings.featureTableRoot, name.c_str(), false);
     if (!copy.root)
     {
-        errorMsg_logMessageV(-97, 3, 1, u"%s", u"WARNING: No feature table data to save.");
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1, u"%s", u"WARNING: No feature table data to save.");
         return TLLIB_ERROR;
     }
     std::u16string discipline;

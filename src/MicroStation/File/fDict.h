@@ -64,7 +64,10 @@ int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableNam
 // into the target at the feature with the id (paste flags 12). Minimum
 // product version: all three or none (0, 0, 0). 0 when read (also when the
 // user declined an invalidated file or kept part of a corrupt one), 0x8000
-// otherwise.
+// otherwise. Nothing is pasted from a file that is refused: format 4 rows
+// promised without columns are a corrupt file; a raw record (formats 2 and
+// 3) of another size, or one with a text that does not end inside its
+// field, is an unknown file format.
 int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
                          int minMinor, int minBuild);
 // The same, telling through declinedOrPartial (may be null) that the result

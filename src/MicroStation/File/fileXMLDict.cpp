@@ -38,45 +38,55 @@
 
 namespace {
 
-// The document being written (the elements are created in it).
-CXmlDom* gDom = nullptr;
-
-constexpr int kFailure = 0x8000;
 typedef std::u16string U16;
 
-// Progress of a table being written: rows written, rows to write and the
-// last percentage shown on the completion bar the caller opened.
-int gRowsWritten = 0;
-int gRowsTotal = 0;
-int gLastPercent = 0;
+// The module's state: one document is written or imported at a time.
+struct XmlDictState
+{
+    // The document being written (the elements are created in it).
+    CXmlDom* dom = nullptr;
+    // Progress of a table being written: rows written, rows to write and
+    // the last percentage shown on the completion bar the caller opened.
+    int rowsWritten = 0;
+    int rowsTotal = 0;
+    int lastPercent = 0;
+    // Progress of an import: records read, the header's NumberOfFeatures
+    // and the last percentage shown; the bar is open only while importBar
+    // is set.
+    bool importBar = false;
+    int importRead = 0;
+    int importTotal = 0;
+    int importPercent = 0;
+};
 
-// Progress of an import: records read, the header's NumberOfFeatures and
-// the last percentage shown; the bar is open only while gImportBar is set.
-bool gImportBar = false;
-int gImportRead = 0;
-int gImportTotal = 0;
-int gImportPercent = 0;
+XmlDictState& state()
+{
+    static XmlDictState s;
+    return s;
+}
 
 void advanceWriteProgress()
 {
-    ++gRowsWritten;
-    if (gRowsTotal < 2)
+    XmlDictState& s = state();
+    ++s.rowsWritten;
+    if (s.rowsTotal < 2)
         return;
-    int percent = gRowsWritten * 100 / gRowsTotal;
-    if (percent > gLastPercent) {
-        gLastPercent = percent;
+    int percent = s.rowsWritten * 100 / s.rowsTotal;
+    if (percent > s.lastPercent) {
+        s.lastPercent = percent;
         tlDialog_statusUpdateCompletionBar(nullptr, percent);
     }
 }
 
 void advanceImportProgress()
 {
-    ++gImportRead;
-    if (!gImportBar || gImportTotal <= 0)
+    XmlDictState& s = state();
+    ++s.importRead;
+    if (!s.importBar || s.importTotal <= 0)
         return;
-    int percent = std::min(100, gImportRead * 100 / gImportTotal);
-    if (percent > gImportPercent) {
-        gImportPercent = percent;
+    int percent = std::min(100, s.importRead * 100 / s.importTotal);
+    if (percent > s.importPercent) {
+        s.importPercent = percent;
         tlDialog_statusUpdateCompletionBar(nullptr, percent);
     }
 }
@@ -166,12 +176,11 @@ void freeRow(MS_sqlda& row) { tlDBWin_freeSQLDADescriptorW(&row); }
 // the previous record of the same parent.
 TLLIB_SYMBOLOGYFEATURE* addRow(TLLIB_SYMBOLOGYFEATURE* tree, MS_sqlda& row, TLLIB_SYMBOLOGYFEATURE* parent)
 {
-    TLLIB_SYMBOLOGYFEATURE* record =
-        static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+    FeatureRecordPtr record(feature_allocRecord());
     if (!record) return nullptr;
     int parentId = 0;
     TLLIB_SYMBOLOGYFEATURE* added = nullptr;
-    if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr) == 0) {
+    if (ftmIO_copyFeatureFromDB(record.get(), &row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS) {
         TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
         for (TLLIB_SYMBOLOGYFEATURE* c = parent->firstChild; c; c = c->next) previous = c;
         if (!previous || (previous->flags & FEATURE_FLAG_GROUP))
@@ -180,7 +189,6 @@ TLLIB_SYMBOLOGYFEATURE* addRow(TLLIB_SYMBOLOGYFEATURE* tree, MS_sqlda& row, TLLI
             added = feature_addNewUnderFeature(tree, &record->settings, previous, record->flags);
         featureTable_addListIds(tree);
     }
-    std::free(record);
     return added;
 }
 
@@ -201,16 +209,17 @@ void setColumn(MS_sqlda& row, int i, const U16& name, const U16& value)
 
 CXmlNode* fileXMLDict_addElement(CXmlNode* parent, const char* name, const char* value)
 {
-    if (!parent || !name || !gDom) return nullptr;
-    return tlXMLDomElement_addElementCharP(name, value ? value : "", parent, gDom);
+    CXmlDom* dom = state().dom;
+    if (!parent || !name || !dom) return nullptr;
+    return tlXMLDomElement_addElementCharP(name, value ? value : "", parent, dom);
 }
 
 int fileXMLDict_addAttribute(CXmlNode* element, const char* name, const char* value)
 {
-    if (!element || !name) return kFailure;
+    if (!element || !name) return TLLIB_ERROR;
     return tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, name, value ? value : "") == SUCCESS
-               ? 0
-               : kFailure;
+               ? TLLIB_SUCCESS
+               : TLLIB_ERROR;
 }
 
 static void addText(CXmlNode* parent, const char* name, const std::string& value)
@@ -221,9 +230,9 @@ static void addText(CXmlNode* parent, const char* name, const std::string& value
 
 int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root)
 {
-    if (!schema || !info) return kFailure;
+    if (!schema || !info) return TLLIB_ERROR;
     CXmlNode* header = fileXMLDict_addElement(schema, "Header", nullptr);
-    if (!header) return kFailure;
+    if (!header) return TLLIB_ERROR;
     char type[512];
     std::snprintf(type, sizeof type, "Trelvamond V%d %s;", FDICT_FORMAT, fDict_productBanner);
     addText(header, "Type", type);
@@ -236,13 +245,13 @@ int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TL
     addText(header, "DictVersion", info->cVersionA);
     addText(header, "AdditionalFlags", info->iIsVORNEX ? "VORNEX=True" : "VORNEX=False");
     mdlXMLDomNode_free(header);
-    return 0;
+    return TLLIB_SUCCESS;
 }
 
 int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
 {
-    if (!element || !record) return kFailure;
-    if (record->flags & FEATURE_FLAG_FLAGGED) return 0;
+    if (!element || !record) return TLLIB_ERROR;
+    if (record->flags & FEATURE_FLAG_FLAGGED) return TLLIB_SUCCESS;
     const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     std::string id = std::to_string(record->id);
     std::string parentId = std::to_string(record->parent ? record->parent->id : 0);
@@ -253,17 +262,18 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
         fileXMLDict_addAttribute(element, "Type", "0");
         fileXMLDict_addAttribute(element, "Id", id.c_str());
         fileXMLDict_addAttribute(element, "ParentId", parentId.c_str());
-        return 0;
+        return TLLIB_SUCCESS;
     }
     int type = s.featureType;
     if (type == FEATURE_TYPE_SEPARATOR) {
         addText(element, "Type", "-5");
         addText(element, "Id", id);
         addText(element, "ParentId", parentId);
-        return 0;
+        return TLLIB_SUCCESS;
     }
-    long elementType = (type == 0 || type == 1 || type == 2 || type == 3 || type == 6) ? long(s.symbology.elmType)
-                                                                                     : -long(type);
+    bool ownElementType = type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_LINEAR || type == FEATURE_TYPE_SHAPE ||
+                          type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION;
+    long elementType = ownElementType ? long(s.symbology.elmType) : -long(type);
     TChar matchTypes[512] = {0};
     comSymb_buildMatchTypesString(matchTypes, &s);
     TChar* elmTypeInfo = nullptr;
@@ -293,14 +303,14 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
     }
     tlStringDynamic_free(&elmTypeInfo);
     tlStringDynamic_free(&extraInfo);
-    return 0;
+    return TLLIB_SUCCESS;
 }
 
 int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
 {
-    if (!element || !record) return kFailure;
+    if (!element || !record) return TLLIB_ERROR;
     CXmlNode* extra = fileXMLDict_addElement(element, "XMLExtraInfo", nullptr);
-    if (!extra) return kFailure;
+    if (!extra) return TLLIB_ERROR;
     const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     const ELEMENT_SYMBOLOGY& y = s.symbology;
     auto field = [](const char* f, size_t size) { return std::string(f, strnlen(f, size)); };
@@ -379,21 +389,21 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
         }
     }
     mdlXMLDomNode_free(extra);
-    return 0;
+    return TLLIB_SUCCESS;
 }
 
 int fileXMLDict_writeNode(CXmlNode* parent, TLLIB_SYMBOLOGYFEATURE* record)
 {
-    if (!parent || !record) return kFailure;
+    if (!parent || !record) return TLLIB_ERROR;
     const char* name = !record->parent ? "FeatureTable"
                        : (record->flags & FEATURE_FLAG_GROUP) ? "FolderNode"
                                                               : "FeatureNode";
     CXmlNode* element = fileXMLDict_addElement(parent, name, nullptr);
-    if (!element) return kFailure;
+    if (!element) return TLLIB_ERROR;
     int status = fileXMLDict_writeFeature(element, record);
-    if (status == 0 && record->parent && !(record->flags & FEATURE_FLAG_FLAGGED))
+    if (status == TLLIB_SUCCESS && record->parent && !(record->flags & FEATURE_FLAG_FLAGGED))
         advanceWriteProgress();
-    for (TLLIB_SYMBOLOGYFEATURE* c = record->firstChild; c && status == 0; c = c->next)
+    for (TLLIB_SYMBOLOGYFEATURE* c = record->firstChild; c && status == TLLIB_SUCCESS; c = c->next)
         status = fileXMLDict_writeNode(element, c);
     mdlXMLDomNode_free(element);
     return status;
@@ -404,21 +414,22 @@ bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
     if (!info || !info->root || !path) return false;
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS) return false;
-    gDom = dom;
-    gRowsWritten = 0;
-    gRowsTotal = countRows(info->root);
-    gLastPercent = 0;
+    XmlDictState& s = state();
+    s.dom = dom;
+    s.rowsWritten = 0;
+    s.rowsTotal = countRows(info->root);
+    s.lastPercent = 0;
     CXmlNode* schema = nullptr;
     bool ok = mdlXMLDom_createElement(&schema, dom, u"ECSchema") == SUCCESS;
     if (ok) {
         fileXMLDict_addAttribute(schema, "schemaName", "Trelvamond XML Dictionary");
         fileXMLDict_addAttribute(schema, "nameSpacePrefix", "QJ");
         fileXMLDict_addAttribute(schema, "version", "1.0");
-        ok = mdlXMLDom_setRootElement(dom, schema) == SUCCESS && fileXMLDict_writeHeader(schema, info, info->root) == 0 &&
-             fileXMLDict_writeNode(schema, info->root) == 0 && save(dom, path);
+        ok = mdlXMLDom_setRootElement(dom, schema) == SUCCESS && fileXMLDict_writeHeader(schema, info, info->root) == TLLIB_SUCCESS &&
+             fileXMLDict_writeNode(schema, info->root) == TLLIB_SUCCESS && save(dom, path);
     }
     if (schema) mdlXMLDomNode_free(schema);
-    gDom = nullptr;
+    s.dom = nullptr;
     mdlXMLDom_free(dom);
     if (!ok) return false;
 
@@ -430,12 +441,12 @@ bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
     CXmlNode* root = nullptr;
     if (ok) ok = mdlXMLDom_getRootElement(&root, dom) == SUCCESS;
     if (ok) {
-        gDom = dom;
+        s.dom = dom;
         CXmlNode* element = fileXMLDict_addElement(root, "CRCchecksum", nullptr);
-        gDom = nullptr;
+        s.dom = nullptr;
         char text[16];
         std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(crc));
-        ok = element && fileXMLDict_addAttribute(element, "CRC", text) == 0 && save(dom, path);
+        ok = element && fileXMLDict_addAttribute(element, "CRC", text) == TLLIB_SUCCESS && save(dom, path);
         if (element) mdlXMLDomNode_free(element);
     }
     if (root) mdlXMLDomNode_free(root);
@@ -543,13 +554,13 @@ int fileXMLDict_readNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_
 
 int fileXMLDict_importFile(const TChar* path, int pasteId)
 {
-    if (!path) return kFailure;
+    if (!path) return TLLIB_ERROR;
     CXmlDom* dom = nullptr;
-    if (mdlXMLDom_create(&dom) != SUCCESS) return kFailure;
+    if (mdlXMLDom_create(&dom) != SUCCESS) return TLLIB_ERROR;
     if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) != SUCCESS) {
         systemBox(u"Selected file is not valid dictionary xml file.", MSGBOX_ICON_Warning);
         mdlXMLDom_free(dom);
-        return kFailure;
+        return TLLIB_ERROR;
     }
     CXmlNode* crcNode = nullptr;
     if (mdlXMLDom_selectSingleNode(&crcNode, dom, u"//ECSchema/CRCchecksum") != SUCCESS) {
@@ -568,21 +579,22 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
     if (mdlXMLDom_selectSingleNode(&header, dom, u"//ECSchema/Header") != SUCCESS) {
         systemBox(u"Missing header information in dictionary xml file.", MSGBOX_ICON_Warning);
         mdlXMLDom_free(dom);
-        return kFailure;
+        return TLLIB_ERROR;
     }
     if (mdlXMLDom_selectSingleNode(&table, dom, u"//ECSchema/FeatureTable") != SUCCESS) {
         systemBox(u"Missing feature table node in dictionary xml file.", MSGBOX_ICON_Warning);
         mdlXMLDomNode_free(header);
         mdlXMLDom_free(dom);
-        return kFailure;
+        return TLLIB_ERROR;
     }
     int features = fileXMLDict_readHeader(header);
     mdlXMLDomNode_free(header);
-    gImportRead = 0;
-    gImportTotal = features;
-    gImportPercent = 0;
-    gImportBar = gSettings.bGraphicsMode && features > 50;
-    if (gImportBar) {
+    XmlDictState& s = state();
+    s.importRead = 0;
+    s.importTotal = features;
+    s.importPercent = 0;
+    s.importBar = gSettings.bGraphicsMode && features > 50;
+    if (s.importBar) {
         TChar name[256] = {0};
         tlFile_parseName(path, nullptr, nullptr, name, nullptr);
         TChar message[512] = {0};
@@ -594,9 +606,9 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
     mdlXMLDomNode_free(table);
     mdlXMLDom_free(dom);
     if (!tree) {
-        if (gImportBar) tlDialog_statusCloseCompletionBar();
-        gImportBar = false;
-        return kFailure;
+        if (s.importBar) tlDialog_statusCloseCompletionBar();
+        s.importBar = false;
+        return TLLIB_ERROR;
     }
     if (read > 0 && gSettings.featureTableRoot) {
         featureTable_addListIds(tree);
@@ -609,9 +621,9 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, anchor, true);
     }
     featureTable_destroyList(&tree);
-    if (gImportBar) tlDialog_statusCloseCompletionBar();
-    gImportBar = false;
-    return 0;
+    if (s.importBar) tlDialog_statusCloseCompletionBar();
+    s.importBar = false;
+    return TLLIB_SUCCESS;
 }
 
 // ==== key-in handlers ================================================================
@@ -681,7 +693,7 @@ int writeTable(const FEATURE_TABLE_INFO* info, const TChar* path)
 int fileXMLDict_exportTables(TLLIB_LINKEDLISTNODE* infoList, const TChar* path)
 {
     if (!loginDialog_loggedIn() || !tools_allowFeatureEdit())
-        return kFailure;
+        return TLLIB_ERROR;
     U16 folder = path ? folderOf(path) : dictionaryFolder();
     int size = infoList ? tlList_getSize(infoList) : 0;
     for (int i = 1; i <= size; ++i) {
@@ -694,28 +706,28 @@ int fileXMLDict_exportTables(TLLIB_LINKEDLISTNODE* infoList, const TChar* path)
         U16 file = folder + name + u".xml";
         int written = writeTable(info, file.c_str());
         if (written < 0)
-            return kFailure;
+            return TLLIB_ERROR;
         if (written > 0)
             info->biModified = 0;
     }
-    return 0;
+    return TLLIB_SUCCESS;
 }
 
 int fileXMLDict_exportLoadedTables()
 {
     if (!loginDialog_loggedIn() || !tools_allowFeatureEdit() || !fteDialog_getDBP())
-        return kFailure;
+        return TLLIB_ERROR;
     TLLIB_LINKEDLISTNODE* list = gSettings.featureTableInfoList;
     int count = list ? tlList_getSize(list) : 0;
     U16 folder = dictionaryFolder();
     if (count == 0) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"No feature tables are currently loaded", MSGBOX_ICON_Warning);
-        return kFailure;
+        return TLLIB_ERROR;
     }
     if (count > 1) {
         TChar chosen[TLDIALOG_PATH_LENGTH] = {0};
         if (tlDialog_requestSingleDir(chosen, folder.c_str(), u"Trelvamond Dictionary Output Directory", 0) != 0)
-            return kFailure;
+            return TLLIB_ERROR;
         U16 target(chosen);
         if (target.back() != u'/' && target.back() != u'\\')
             target.push_back(u'/');
@@ -723,7 +735,7 @@ int fileXMLDict_exportLoadedTables()
     }
     auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, 1));
     if (!info)
-        return kFailure;
+        return TLLIB_ERROR;
     U16 name = wide(info->cShortNameA);
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
@@ -737,17 +749,17 @@ int fileXMLDict_exportLoadedTables()
     if (proposed.size() < TLDIALOG_PATH_LENGTH)
         proposed.copy(chosen, proposed.size());
     if (tlDialog_requestSingleFileExt(chosen, &params) != 0)
-        return kFailure;
+        return TLLIB_ERROR;
     FEATURE_TABLE_INFO* table = ftm_findTableByName(list, name.c_str());
     if (!table)
-        return kFailure;
-    return writeTable(table, chosen) > 0 ? 0 : kFailure;
+        return TLLIB_ERROR;
+    return writeTable(table, chosen) > 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 int fileXMLDict_import()
 {
     if (!loginDialog_loggedIn() || !tools_allowFeatureEdit())
-        return kFailure;
+        return TLLIB_ERROR;
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     params.openMode = FILEOPEN_MODE_OPEN;

@@ -40,9 +40,19 @@ const char* const ftmIO_columnNames[14] = {"Feature",      "Description",  "Flag
 
 namespace
 {
-bool gWriteToDatabase = false;
-int gRowCount = 0;
-int gRowTotal = 0;
+// The row writer's state: one table is written at a time.
+struct RowWriterState
+{
+    bool toDatabase = false;   // rows go to database inserts, else to dictionary lines
+    int rowsWritten = 0;       // rows written since the last reset
+    int rowTotal = 0;          // rows the writer announced
+};
+
+RowWriterState& rowWriter()
+{
+    static RowWriterState state;
+    return state;
+}
 
 constexpr int KEYIN_PIECE = 2000;
 constexpr int KEYIN_PIECES = 4;
@@ -303,14 +313,14 @@ void readSpecialFlags(TLLIB_SYMBOLOGYDIALOG& s, uint32_t f)
 // ---- writing -------------------------------------------------------------------------------
 void advanceProgress()
 {
-    ++gRowCount;
+    ++rowWriter().rowsWritten;
 }
 
 int reportDatabaseError(int status, const TChar* tableName)
 {
     TChar detail[512] = {};
     tlDBWin_getErrorTextExW(detail, 512, status);
-    errorMsg_logMessageV(-120, 4, 1, u"ERROR: Couldn't export table '%s'\n\n%s", tableName, detail);
+    errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Critical, 1, u"ERROR: Couldn't export table '%s'\n\n%s", tableName, detail);
     return status;
 }
 
@@ -318,7 +328,7 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
               const std::vector<std::u16string>& values, const std::vector<Int16>& types)
 {
     TChar quotedTable[512] = {};
-    if (tlDBWin_quoteIdentifierW(quotedTable, 512, tableName) != 0)
+    if (tlDBWin_quoteIdentifierW(quotedTable, 512, tableName) != TLLIB_SUCCESS)
         return reportDatabaseError(TLLIB_ERROR, tableName);
     std::u16string sql = u"INSERT INTO ";
     sql += quotedTable;
@@ -339,9 +349,9 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
     for (const std::u16string& value : values)
         pointers.push_back(value.c_str());
     int status = tlDBWin_processSQLParamsW(sql.c_str(), pointers.data(), types.data(), int(pointers.size()));
-    if (status != 0)
+    if (status != TLLIB_SUCCESS)
         return reportDatabaseError(status, tableName);
-    return 0;
+    return TLLIB_SUCCESS;
 }
 
 std::u16string dbText(const std::string& text, size_t limit)
@@ -482,22 +492,23 @@ uint32_t ftmIO_buildSpecialFlags(const TLLIB_SYMBOLOGYDIALOG* settings)
 
 int ftmIO_isDBWrite(int mode)
 {
+    RowWriterState& w = rowWriter();
     if (mode == 1)
-        gWriteToDatabase = true;
+        w.toDatabase = true;
     else if (mode == 2)
-        gWriteToDatabase = false;
-    return gWriteToDatabase ? 1 : 0;
+        w.toDatabase = false;
+    return w.toDatabase ? 1 : 0;
 }
 
 void ftmIO_resetRowCount(int total)
 {
-    gRowCount = 0;
-    gRowTotal = total;
+    rowWriter().rowsWritten = 0;
+    rowWriter().rowTotal = total;
 }
 
 int ftmIO_getRowCount()
 {
-    return gRowCount;
+    return rowWriter().rowsWritten;
 }
 
 int ftmIO_buildUserKeyinColumns(const char* text, char** keyin1, char** keyin2, char** keyin3, char** keyin4)
@@ -578,64 +589,71 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
     return TLLIB_SUCCESS;
 }
 
-int ftmIO_buildExtraInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
+namespace
 {
-    if (!out || !record)
-        return TLLIB_SUCCESS;
-    const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
-    const ELEMENT_SYMBOLOGY& y = s.symbology;
-    auto field = [](const char* f, size_t size) { return std::string(f, strnlen(f, size)); };
-    int type = s.featureType;
-    bool textLike = type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE;
+std::string fieldText(const char* field, size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
 
-    std::vector<std::string> sections;
-    // range
+bool isTextLike(int type)
+{
+    return type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE;
+}
+
+// "range:" and the range lists that are on (the text ones only for text-like
+// features), the scale lock, drafting by ranges and last the lists' regex
+// level; empty when no list is on.
+std::string rangeSection(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    int type = s.featureType;
     std::vector<std::string> ranges;
-    auto range = [&](bool on, const char* key, const char* value, size_t size) {
+    auto range = [&](bool on, const char* key, const char* value) {
         if (on)
-            ranges.push_back(std::string(key) + "=" + field(value, size));
+            ranges.push_back(std::string(key) + "=" + fieldText(value, FEATURE_RANGE_SIZE));
     };
-    range(s.levelRangeToggle, "lv", s.levelRange, FEATURE_RANGE_SIZE);
-    range(s.colourRangeToggle, "co", s.colourRange, FEATURE_RANGE_SIZE);
-    range(s.weightRangeToggle, "wt", s.weightRange, FEATURE_RANGE_SIZE);
-    range(s.lineStyleRangeToggle, "lc", s.lineStyleRange, FEATURE_RANGE_SIZE);
-    if (textLike)
+    range(s.levelRangeToggle, "lv", s.levelRange);
+    range(s.colourRangeToggle, "co", s.colourRange);
+    range(s.weightRangeToggle, "wt", s.weightRange);
+    range(s.lineStyleRangeToggle, "lc", s.lineStyleRange);
+    if (isTextLike(type))
     {
         if (s.textStyleRangeToggle)
-            ranges.push_back(csv("st=" + field(s.textStyleRange, FEATURE_RANGE_SIZE), u";", u"."));
-        range(s.fontRangeToggle, "ft", s.fontRange, FEATURE_RANGE_SIZE);
+            ranges.push_back(csv("st=" + fieldText(s.textStyleRange, FEATURE_RANGE_SIZE), u";", u"."));
+        range(s.fontRangeToggle, "ft", s.fontRange);
         if (s.dimStyleRangeToggle)
-            ranges.push_back(csv("sd=" + field(s.dimStyleRange, FEATURE_RANGE_SIZE), u";", u"."));
-        range(s.textWidthRangeToggle, "tw", s.textWidthRange, FEATURE_RANGE_SIZE);
-        range(s.textHeightRangeToggle, "th", s.textHeightRange, FEATURE_RANGE_SIZE);
+            ranges.push_back(csv("sd=" + fieldText(s.dimStyleRange, FEATURE_RANGE_SIZE), u";", u"."));
+        range(s.textWidthRangeToggle, "tw", s.textWidthRange);
+        range(s.textHeightRangeToggle, "th", s.textHeightRange);
     }
-    if ((type == FEATURE_TYPE_CELL || textLike) && s.scaleLock)
+    if ((type == FEATURE_TYPE_CELL || isTextLike(type)) && s.scaleLock)
         ranges.push_back("scalelock=" + std::to_string(int(s.scaleLock)));
-    range(s.cellScaleXRangeToggle, "cx", s.cellScaleXRange, FEATURE_RANGE_SIZE);
-    range(s.cellScaleYRangeToggle, "cy", s.cellScaleYRange, FEATURE_RANGE_SIZE);
-    range(s.cellScaleZRangeToggle, "cz", s.cellScaleZRange, FEATURE_RANGE_SIZE);
+    range(s.cellScaleXRangeToggle, "cx", s.cellScaleXRange);
+    range(s.cellScaleYRangeToggle, "cy", s.cellScaleYRange);
+    range(s.cellScaleZRangeToggle, "cz", s.cellScaleZRange);
     if (s.draftByRangesToggle)
         ranges.push_back("DraftByRanges=" + std::to_string(s.draftByRangesToggle));
-    if (!ranges.empty())
-    {
-        ranges.push_back("regex=" + std::to_string(s.rangeRegex));
-        std::string joined;
-        for (size_t i = 0; i < ranges.size(); ++i)
-            joined += (i ? ";" : "") + ranges[i];
-        sections.push_back("range:" + joined + ";");
-    }
-    // cko
-    if (s.keyinOrder >= 0)
-        sections.push_back("cko:" + std::to_string(s.keyinOrder) + ". ");
-    // props
+    if (ranges.empty())
+        return std::string();
+    ranges.push_back("regex=" + std::to_string(s.rangeRegex));
+    std::string joined;
+    for (size_t i = 0; i < ranges.size(); ++i)
+        joined += (i ? ";" : "") + ranges[i];
+    return "range:" + joined + ";";
+}
+
+// "props:": the font when it is checked, the font's group when the active
+// model knows the font, the size limit.
+std::string propsSection(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
     std::vector<std::string> props;
     if (s.fontToggle)
-        props.push_back("ft=" + field(y.fontName, sizeof(y.fontName)));
+        props.push_back("ft=" + fieldText(y.fontName, sizeof(y.fontName)));
     if (y.fontName[0])
     {
-        // The group of the font when the active model knows it.
         int number = -1, group = -1;
-        std::u16string font = toWide(field(y.fontName, sizeof(y.fontName)));
+        std::u16string font = toWide(fieldText(y.fontName, sizeof(y.fontName)));
         if (tlText_getFontNumFromNameAndModel(&number, font.c_str(), -1, tlDgnFile_getActiveModel(), false, false) ==
                 TLLIB_SUCCESS &&
             tlText_getFontGroupByNumber(&group, number) == TLLIB_SUCCESS)
@@ -647,52 +665,69 @@ int ftmIO_buildExtraInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
         std::snprintf(number, sizeof number, "%.0lf", s.sizeLimitIsMemory ? y.sizeMemory : y.sizeComponents);
         props.push_back(std::string(s.sizeLimitIsMemory ? "maxsize=" : "maxcomps=") + number);
     }
-    if (!props.empty())
+    if (props.empty())
+        return std::string();
+    std::string joined;
+    for (size_t i = 0; i < props.size(); ++i)
+        joined += (i ? ". " : "") + props[i];
+    return "props:" + joined + ". ";
+}
+
+// "tags:": the tag tests that are on and their regex level, quoted as one
+// item; empty when none is on.
+std::string tagsSection(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
+    if (!s.tagCountToggle && !s.tagSetsToggle && !s.tagDefinitionsToggle && !s.tagSymbologyToggle &&
+        !s.tagMacroToggle && !s.tagValuesToggle)
+        return std::string();
+    std::vector<std::string> tags;
+    if (s.tagCountToggle)
     {
-        std::string joined;
-        for (size_t i = 0; i < props.size(); ++i)
-            joined += (i ? ". " : "") + props[i];
-        sections.push_back("props:" + joined + ". ");
+        TChar comparison[128] = {};
+        tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCountValue);
+        tags.push_back("num=" + toNarrow(comparison));
     }
-    // tags
-    if (s.tagCountToggle || s.tagSetsToggle || s.tagDefinitionsToggle || s.tagSymbologyToggle || s.tagMacroToggle ||
-        s.tagValuesToggle)
-    {
-        std::vector<std::string> tags;
-        if (s.tagCountToggle)
-        {
-            TChar comparison[128] = {};
-            tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCountValue);
-            tags.push_back("num=" + toNarrow(comparison));
-        }
-        if (s.tagSetsToggle)
-            tags.push_back("set=" + csv(field(y.tagSets, sizeof(y.tagSets)), u",", u"."));
-        if (s.tagDefinitionsToggle)
-            tags.push_back("def=" + csv(field(y.tagDefinitions, sizeof(y.tagDefinitions)), u",", u"."));
-        if (s.tagSymbologyToggle)
-            tags.push_back("sym=" + csv(field(y.tagSymbology, sizeof(y.tagSymbology)), u",", u"."));
-        if (s.tagMacroToggle)
-            tags.push_back("macro=" + csv(field(y.tagMacro, sizeof(y.tagMacro)), u",", u"."));
-        if (s.tagValuesToggle)
-            tags.push_back("values=" + csv(field(y.tagValues, sizeof(y.tagValues)), u"`", u"."));
-        tags.push_back("regex=" + std::to_string(s.tagRegex));
-        std::string joined;
-        for (size_t i = 0; i < tags.size(); ++i)
-            joined += (i ? ". " : "") + tags[i];
-        sections.push_back("tags:" + csv(joined, u";", nullptr) + ". ");
-    }
-    // items
-    if (s.itemTypesToggle)
-    {
-        std::string item = "values=" + csv(field(y.itemTypeValues, sizeof(y.itemTypeValues)), u"`", u".");
-        sections.push_back("items:" + csv(item, u";", nullptr) + ". ");
-    }
-    if (sections.empty())
+    if (s.tagSetsToggle)
+        tags.push_back("set=" + csv(fieldText(y.tagSets, sizeof(y.tagSets)), u",", u"."));
+    if (s.tagDefinitionsToggle)
+        tags.push_back("def=" + csv(fieldText(y.tagDefinitions, sizeof(y.tagDefinitions)), u",", u"."));
+    if (s.tagSymbologyToggle)
+        tags.push_back("sym=" + csv(fieldText(y.tagSymbology, sizeof(y.tagSymbology)), u",", u"."));
+    if (s.tagMacroToggle)
+        tags.push_back("macro=" + csv(fieldText(y.tagMacro, sizeof(y.tagMacro)), u",", u"."));
+    if (s.tagValuesToggle)
+        tags.push_back("values=" + csv(fieldText(y.tagValues, sizeof(y.tagValues)), u"`", u"."));
+    tags.push_back("regex=" + std::to_string(s.tagRegex));
+    std::string joined;
+    for (size_t i = 0; i < tags.size(); ++i)
+        joined += (i ? ". " : "") + tags[i];
+    return "tags:" + csv(joined, u";", nullptr) + ". ";
+}
+
+// "items:" with the item-type values when they are checked.
+std::string itemsSection(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    if (!s.itemTypesToggle)
+        return std::string();
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
+    std::string item = "values=" + csv(fieldText(y.itemTypeValues, sizeof(y.itemTypeValues)), u"`", u".");
+    return "items:" + csv(item, u";", nullptr) + ". ";
+}
+}  // namespace
+
+int ftmIO_buildExtraInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!out || !record)
         return TLLIB_SUCCESS;
+    const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
+    std::string customOrder = s.keyinOrder >= 0 ? "cko:" + std::to_string(s.keyinOrder) + ". " : std::string();
     std::string text;
-    for (size_t i = 0; i < sections.size(); ++i)
-        text += (i ? ";" : "") + sections[i];
-    tlStringDynamic_add(out, toWide(text).c_str());
+    for (const std::string& section : {rangeSection(s), customOrder, propsSection(s), tagsSection(s), itemsSection(s)})
+        if (!section.empty())
+            text += (text.empty() ? "" : ";") + section;
+    if (!text.empty())
+        tlStringDynamic_add(out, toWide(text).c_str());
     return TLLIB_SUCCESS;
 }
 
@@ -1072,114 +1107,154 @@ int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
 }
 
 // ---- rows ------------------------------------------------------------------------------------
+namespace
+{
+constexpr Int16 COLUMN_TEXT = 12;
+constexpr Int16 COLUMN_INTEGER = 4;
+
+// The fields every row carries, as the row writers take them.
+struct RowHead
+{
+    std::string name;
+    std::string description;
+    long flags;
+    long id;
+    long parentId;
+};
+
+RowHead rowHead(const TLLIB_SYMBOLOGYFEATURE* record)
+{
+    const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
+    return {std::string(s.name, strnlen(s.name, sizeof(s.name))),
+            std::string(s.description, strnlen(s.description, sizeof(s.description))), long(record->flags),
+            long(record->id), long(record->parent ? record->parent->id : 0)};
+}
+
+void writeEmptyColumns(int count)
+{
+    for (int i = 0; i < count; ++i)
+        fDict_writeColumn(nullptr, nullptr);
+}
+
+// A group: its name, description, flags, type 0, id and parent id.
+int exportGroupRow(const RowHead& head, const TChar* tableName)
+{
+    if (rowWriter().toDatabase)
+        return runInsert(tableName, {"Feature", "Description", "Flags", "Id", "ParentId"},
+                         {dbText(head.name, 254), dbText(head.description, 254), dbNumber(head.flags),
+                          dbNumber(head.id), dbNumber(head.parentId)},
+                         {COLUMN_TEXT, COLUMN_TEXT, COLUMN_INTEGER, COLUMN_INTEGER, COLUMN_INTEGER});
+    fDict_writeColumn(removeLineEnds(head.name.c_str(), std::string::npos).c_str(), nullptr);
+    fDict_writeColumn(removeLineEnds(head.description.c_str(), std::string::npos).c_str(), nullptr);
+    fDict_writeColumn(std::to_string(head.flags).c_str(), nullptr);
+    fDict_writeColumn("0", nullptr);
+    fDict_writeColumn(std::to_string(head.id).c_str(), nullptr);
+    fDict_writeColumn(std::to_string(head.parentId).c_str(), nullptr);
+    writeEmptyColumns(8);
+    return TLLIB_SUCCESS;
+}
+
+// A separator: type -5, its id and parent id.
+int exportSeparatorRow(const RowHead& head, const TChar* tableName)
+{
+    if (rowWriter().toDatabase)
+        return runInsert(tableName, {"Type", "Id", "ParentId"},
+                         {dbNumber(-5), dbNumber(head.id), dbNumber(head.parentId)},
+                         {COLUMN_INTEGER, COLUMN_INTEGER, COLUMN_INTEGER});
+    writeEmptyColumns(3);
+    fDict_writeColumn("-5", nullptr);
+    fDict_writeColumn(std::to_string(head.id).c_str(), nullptr);
+    fDict_writeColumn(std::to_string(head.parentId).c_str(), nullptr);
+    writeEmptyColumns(8);
+    return TLLIB_SUCCESS;
+}
+
+// The Type column: the element type for the feature types that have one of
+// their own, else the feature type negated.
+long typeColumn(const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    switch (s.featureType)
+    {
+        case FEATURE_TYPE_CELL:
+        case FEATURE_TYPE_LINEAR:
+        case FEATURE_TYPE_SHAPE:
+        case FEATURE_TYPE_TEXT:
+        case FEATURE_TYPE_DIMENSION: return long(s.symbology.elmType);
+        default: return -long(s.featureType);
+    }
+}
+
+// The fourteen values of a feature's row, in column order.
+std::vector<std::string> featureRowValues(const TLLIB_SYMBOLOGYFEATURE* record, const RowHead& head)
+{
+    const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
+    TChar matchTypes[512] = {};
+    comSymb_buildMatchTypesString(matchTypes, &s);
+    TChar* elmTypeInfo = nullptr;
+    TChar* extraInfo = nullptr;
+    ftmIO_buildElmTypeInfo(&elmTypeInfo, record);
+    ftmIO_buildExtraInfo(&extraInfo, record);
+    // The whole key-in text is kept (four pieces, 8000 characters).
+    std::string keyin = removeLineEnds(s.keyin, sizeof(s.keyin) - 1);
+    char* pieces[4] = {};
+    ftmIO_buildUserKeyinColumns(keyin.c_str(), &pieces[0], &pieces[1], &pieces[2], &pieces[3]);
+    std::vector<std::string> values = {head.name,
+                                       head.description,
+                                       std::to_string(head.flags),
+                                       std::to_string(typeColumn(s)),
+                                       std::to_string(head.id),
+                                       std::to_string(head.parentId),
+                                       toNarrow(matchTypes),
+                                       std::to_string(long(int32_t(buildSpecialFlags(s)))),
+                                       toNarrow(elmTypeInfo),
+                                       toNarrow(extraInfo)};
+    for (char* piece : pieces)
+        values.push_back(piece ? piece : "");
+    tlStringDynamic_free(&elmTypeInfo);
+    tlStringDynamic_free(&extraInfo);
+    for (char*& piece : pieces)
+        tlStringDynamic_freeA(&piece);
+    return values;
+}
+
+// A feature: all fourteen columns.
+int exportFeatureRow(const std::vector<std::string>& values, const TChar* tableName)
+{
+    if (!rowWriter().toDatabase)
+    {
+        for (const std::string& value : values)
+            fDict_writeColumn(removeLineEnds(value.c_str(), std::string::npos).c_str(), nullptr);
+        return TLLIB_SUCCESS;
+    }
+    std::vector<const char*> columns(ftmIO_columnNames, ftmIO_columnNames + 14);
+    std::vector<std::u16string> bound;
+    std::vector<Int16> types;
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        bool number = i == 2 || i == 3 || i == 4 || i == 5 || i == 7;
+        bound.push_back(i < 2 ? dbText(values[i], 254) : dbText(values[i], std::u16string::npos));
+        types.push_back(number ? COLUMN_INTEGER : COLUMN_TEXT);
+    }
+    return runInsert(tableName, columns, bound, types);
+}
+}  // namespace
+
 int ftmIO_exportFeature(TLLIB_SYMBOLOGYFEATURE* record, const TChar* tableName)
 {
-    if (!record || (gWriteToDatabase && !tableName) || (record->flags & FEATURE_FLAG_FLAGGED))
+    if (!record || (rowWriter().toDatabase && !tableName) || (record->flags & FEATURE_FLAG_FLAGGED))
         return TLLIB_SUCCESS;
-    const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
-    int type = s.featureType;
+    int type = record->settings.featureType;
     if (type < 0 || type > 10)
         return TLLIB_SUCCESS;
-    long flags = long(record->flags);
-    long id = record->id;
-    long parentId = record->parent ? record->parent->id : 0;
-    std::string name(s.name, strnlen(s.name, sizeof(s.name)));
-    std::string description(s.description, strnlen(s.description, sizeof(s.description)));
-    const Int16 TEXT = 12, INTEGER = 4;
-    int status = 0;
-
+    RowHead head = rowHead(record);
+    int status;
     if (record->flags & FEATURE_FLAG_GROUP)
-    {
-        if (gWriteToDatabase)
-            status = runInsert(tableName, {"Feature", "Description", "Flags", "Id", "ParentId"},
-                               {dbText(name, 254), dbText(description, 254), dbNumber(flags), dbNumber(id),
-                                dbNumber(parentId)},
-                               {TEXT, TEXT, INTEGER, INTEGER, INTEGER});
-        else
-        {
-            fDict_writeColumn(removeLineEnds(name.c_str(), std::string::npos).c_str(), nullptr);
-            fDict_writeColumn(removeLineEnds(description.c_str(), std::string::npos).c_str(), nullptr);
-            fDict_writeColumn(std::to_string(flags).c_str(), nullptr);
-            fDict_writeColumn("0", nullptr);
-            fDict_writeColumn(std::to_string(id).c_str(), nullptr);
-            fDict_writeColumn(std::to_string(parentId).c_str(), nullptr);
-            for (int i = 0; i < 8; ++i)
-                fDict_writeColumn(nullptr, nullptr);
-        }
-    }
+        status = exportGroupRow(head, tableName);
     else if (type == FEATURE_TYPE_SEPARATOR)
-    {
-        if (gWriteToDatabase)
-            status = runInsert(tableName, {"Type", "Id", "ParentId"}, {dbNumber(-5), dbNumber(id), dbNumber(parentId)},
-                               {INTEGER, INTEGER, INTEGER});
-        else
-        {
-            for (int i = 0; i < 3; ++i)
-                fDict_writeColumn(nullptr, nullptr);
-            fDict_writeColumn("-5", nullptr);
-            fDict_writeColumn(std::to_string(id).c_str(), nullptr);
-            fDict_writeColumn(std::to_string(parentId).c_str(), nullptr);
-            for (int i = 0; i < 8; ++i)
-                fDict_writeColumn(nullptr, nullptr);
-        }
-    }
+        status = exportSeparatorRow(head, tableName);
     else
-    {
-        long elementType;
-        switch (type)
-        {
-            case FEATURE_TYPE_CELL:
-            case FEATURE_TYPE_LINEAR:
-            case FEATURE_TYPE_SHAPE:
-            case FEATURE_TYPE_TEXT:
-            case FEATURE_TYPE_DIMENSION: elementType = long(s.symbology.elmType); break;
-            default: elementType = -type; break;
-        }
-        TChar matchTypes[512] = {};
-        comSymb_buildMatchTypesString(matchTypes, &s);
-        TChar* elmTypeInfo = nullptr;
-        TChar* extraInfo = nullptr;
-        ftmIO_buildElmTypeInfo(&elmTypeInfo, record);
-        ftmIO_buildExtraInfo(&extraInfo, record);
-        uint32_t special = buildSpecialFlags(s);
-        // The whole key-in text is kept (four pieces, 8000 characters).
-        std::string keyin = removeLineEnds(s.keyin, sizeof(s.keyin) - 1);
-        char* pieces[4] = {};
-        ftmIO_buildUserKeyinColumns(keyin.c_str(), &pieces[0], &pieces[1], &pieces[2], &pieces[3]);
-        std::vector<std::string> values = {name,
-                                           description,
-                                           std::to_string(flags),
-                                           std::to_string(elementType),
-                                           std::to_string(id),
-                                           std::to_string(parentId),
-                                           toNarrow(matchTypes),
-                                           std::to_string(long(int32_t(special))),
-                                           toNarrow(elmTypeInfo),
-                                           toNarrow(extraInfo)};
-        for (char* piece : pieces)
-            values.push_back(piece ? piece : "");
-        tlStringDynamic_free(&elmTypeInfo);
-        tlStringDynamic_free(&extraInfo);
-        for (char*& piece : pieces)
-            tlStringDynamic_freeA(&piece);
-        if (gWriteToDatabase)
-        {
-            std::vector<const char*> columns(ftmIO_columnNames, ftmIO_columnNames + 14);
-            std::vector<std::u16string> bound;
-            std::vector<Int16> types;
-            for (size_t i = 0; i < values.size(); ++i)
-            {
-                bool number = i == 2 || i == 3 || i == 4 || i == 5 || i == 7;
-                bound.push_back(i < 2 ? dbText(values[i], 254) : dbText(values[i], std::u16string::npos));
-                types.push_back(number ? INTEGER : TEXT);
-            }
-            status = runInsert(tableName, columns, bound, types);
-        }
-        else
-            for (const std::string& value : values)
-                fDict_writeColumn(removeLineEnds(value.c_str(), std::string::npos).c_str(), nullptr);
-    }
-    if (status == 0)
+        status = exportFeatureRow(featureRowValues(record, head), tableName);
+    if (status == TLLIB_SUCCESS)
         advanceProgress();
     return status;
 }
@@ -1329,12 +1404,12 @@ TLLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(TLLIB_SYMBOLOGYFEATURE* root, const 
 {
     if (!root || !row)
         return nullptr;
-    TLLIB_SYMBOLOGYFEATURE* temporary = static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(*temporary)));
+    FeatureRecordPtr temporary(feature_allocRecord());
     if (!temporary)
         return nullptr;
     int parentId = 0;
     TLLIB_SYMBOLOGYFEATURE* added = nullptr;
-    if (ftmIO_copyFeatureFromDB(temporary, row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS)
+    if (ftmIO_copyFeatureFromDB(temporary.get(), row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS)
     {
         added = feature_addNew(root, &temporary->settings, parentId, temporary->flags);
         if (added)
@@ -1344,7 +1419,6 @@ TLLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(TLLIB_SYMBOLOGYFEATURE* root, const 
                 ++*count;
         }
     }
-    std::free(temporary);
     return added;
 }
 

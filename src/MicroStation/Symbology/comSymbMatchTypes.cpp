@@ -65,7 +65,10 @@ int comSymb_buildMatchTypesFromString(const TChar* text, TLLIB_SYMBOLOGYDIALOG* 
         long first = 0;
         if (!number(first))
         {
-            ++p;
+            // Not a number: the character is passed over, but not the
+            // terminator that trailing blanks led to.
+            if (*p)
+                ++p;
             continue;
         }
         long last = first;

@@ -13,8 +13,9 @@
 // set or an argument is null (out is then empty). out holds 512 units.
 int comSymb_buildMatchTypesString(TChar* out, const TLLIB_SYMBOLOGYDIALOG* settings);
 // Sets the element-type mask from a list of types and ranges ("3-4,6");
-// the mask is cleared first. Types outside 0-110 are ignored. 0; 0x8000 for
-// a null argument.
+// the mask is cleared first. Types outside 0-110 and characters that are
+// not part of a number or range are passed over; the text ends at its
+// terminator, blanks before it included. 0; 0x8000 for a null argument.
 int comSymb_buildMatchTypesFromString(const TChar* text, TLLIB_SYMBOLOGYDIALOG* settings);
 // The user-data type 1 to 4 of a linkage signature, else 0.
 int comSymb_getUserDataTypeFromSig(unsigned int signature);
