@@ -439,7 +439,7 @@ int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* pr
                                   bool caseSensitive, int N)
 {
     if (!text || !prefix)
-        return 0x8000;
+        return TLLIB_ERROR;
     const size_t plen = textLength(prefix);
     bool starts;
     if (caseSensitive)
@@ -447,7 +447,7 @@ int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* pr
     else
         starts = tlStringMatch_cmpPrefixNoCase(text, prefix) == 0;
     if (!starts)
-        return 0x8000;
+        return TLLIB_ERROR;
     if (out)
         tlString_copyN(out, text + plen, N);
     return 0;

@@ -285,11 +285,11 @@ int atRightSeparatorT(C* text, const C* ellipsis, C separator, int length, const
                       int resultWhenFits)
 {
     if (!text || length < 4)
-        return 0x8000;
+        return TLLIB_ERROR;
     const size_t elen = textLength(ellipsis);
     const size_t L = static_cast<size_t>(length);
     if (elen >= L)
-        return 0x8000;
+        return TLLIB_ERROR;
     size_t len = textLength(text);
     if (len <= L)
         return resultWhenFits;
@@ -402,7 +402,7 @@ int tlStringTruncate_atRightSeparatorExt(TChar* text, const TChar* ellipsis, TCh
 int tlStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator,
                                           int length, const char* quotes)
 {
-    return atRightSeparatorT(text, ellipsis, separator, length, quotes, 0x8000);
+    return atRightSeparatorT(text, ellipsis, separator, length, quotes, TLLIB_ERROR);
 }
 
 int tlStringTruncate_atRightSeparator(TChar* text, TChar separator, int length)
@@ -413,5 +413,5 @@ int tlStringTruncate_atRightSeparator(TChar* text, TChar separator, int length)
 int tlStringTruncate_atRightSeparatorA(char* text, char separator, int length)
 {
     return atRightSeparatorT(text, "...", separator, length, static_cast<const char*>(nullptr),
-                             0x8000);
+                             TLLIB_ERROR);
 }

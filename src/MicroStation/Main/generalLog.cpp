@@ -69,7 +69,7 @@ int generalLog_begin(const TChar* sectionName, int level)
         return 0;
     }
     if (!openLog())
-        return 0x8000;
+        return TLLIB_ERROR;
     if (logLevel >= level)
         writeLine(u"%s> ***** Begin log '%s' *****\n", sectionName);
     return 0;
@@ -78,7 +78,7 @@ int generalLog_begin(const TChar* sectionName, int level)
 int generalLog_end(const TChar* sectionName, int level)
 {
     if (!logFile)
-        return 0x8000;
+        return TLLIB_ERROR;
     if (logLevel >= level)
         writeLine(u"\n%s> ***** End log '%s' *****\n\n", sectionName);
     if (nesting == 0)
@@ -98,13 +98,13 @@ int generalLog_end(const TChar* sectionName, int level)
 int generalLog_writeVAList(bool addTime, int level, const TChar* format, va_list args)
 {
     if (!logFile || !format || logLevel < level)
-        return 0x8000;
+        return TLLIB_ERROR;
     va_list copy;
     va_copy(copy, args);
     int length = tlTChar_vscprintf(format, copy);
     va_end(copy);
     if (length < 0)
-        return 0x8000;
+        return TLLIB_ERROR;
     std::vector<TChar> text(size_t(length) + 1);
     tlTChar_vsnprintf(text.data(), size_t(length), format, args);
     if (addTime)
