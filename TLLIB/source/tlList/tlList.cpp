@@ -344,7 +344,7 @@ int tlList_deleteNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
         return TLLIB_ERROR;
     if (node->firstChild)
     {
-        tlDialog_openMessageBox(-97, u"TLLIB ERROR:\nCan't delete parent nodes", MSGBOX_ICON_Critical);
+        tlDialog_openMessageBox(MSGBOX_INFO, u"TLLIB ERROR:\nCan't delete parent nodes", MSGBOX_ICON_Critical);
         return TLLIB_ERROR;
     }
     unlink(node);

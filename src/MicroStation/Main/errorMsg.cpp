@@ -15,7 +15,7 @@ namespace
 {
 int defaultResult(int defaultAnswer)
 {
-    return defaultAnswer ? 3 : 4;
+    return defaultAnswer ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL;
 }
 
 void appendToBatchLog(const TChar* text)
