@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hostStrings.h"
 #include "mdlCnv.h"
 #include "msDialog.h"
 #include "winRegistry.h"
@@ -31,73 +32,21 @@ typedef std::u16string U16;
 typedef std::u16string_view U16View;
 
 // ---- text conversions --------------------------------------------------------------------
+// UTF-8 goes through the host's BeStringUtilities, the locale's code page
+// through its WString and AString.
 
 std::string toUtf8(U16View text)
 {
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    Utf8String out;
+    BeStringUtilities::WCharToUtf8(out, text.data(), text.size());
     return out;
 }
 
 // UTF-8 to UTF-16; a byte that does not start a valid sequence becomes U+FFFD.
 U16 fromUtf8(std::string_view text)
 {
-    U16 out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        char32_t c;
-        size_t n;
-        if (b < 0x80) { c = b; n = 1; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; n = 2; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; n = 3; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; n = 4; }
-        else { out += u'\xFFFD'; ++i; continue; }
-        bool ok = i + n <= text.size();
-        for (size_t k = 1; ok && k < n; ++k) {
-            unsigned char t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) ok = false;
-            else c = (c << 6) | (t & 0x3F);
-        }
-        if (!ok || (n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF))) {
-            out += u'\xFFFD';
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += n;
-    }
+    WString out;
+    BeStringUtilities::Utf8ToWChar(out, text.data(), text.size());
     return out;
 }
 
@@ -116,24 +65,9 @@ bool isValidUtf8(std::string_view text)
 }
 
 // Narrow text in the locale's code page to UTF-16 and back.
-U16 fromNarrow(const char* text)
-{
-    if (!text || !*text) return U16();
-    size_t len = std::strlen(text);
-    std::vector<WChar> buffer(len + 1);
-    mdlCnv_convertMultibyteToUnicode(text, -1, buffer.data(), static_cast<int>(buffer.size()));
-    return U16(buffer.data());
-}
+U16 fromNarrow(const char* text) { return WString(text); }
 
-std::string toNarrow(U16View text)
-{
-    if (text.empty()) return std::string();
-    U16 copy(text);
-    std::vector<char> buffer(copy.size() * 4 + 1);
-    mdlCnv_convertUnicodeToMultibyte(copy.c_str(), static_cast<int>(copy.size()), buffer.data(),
-                                     static_cast<int>(buffer.size()));
-    return std::string(buffer.data());
-}
+std::string toNarrow(U16View text) { return AString(U16(text).c_str()); }
 
 U16 wide(const WChar* text) { return text ? U16(text) : U16(); }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dlmSystem.h"
+#include "hostStrings.h"
 #include "mdlCnv.h"
 #include "mdlString.h"
 #include "msModel.h"
@@ -540,6 +541,8 @@ void appendPercent(std::u16string& out, unsigned byteValue)
     out += hex[byteValue & 0xF];
 }
 
+// Plain characters stay; every other character becomes its UTF-8 bytes in
+// percent codes (half a surrogate pair as U+FFFD).
 std::u16string mailtoEncode(const TChar* text, size_t len)
 {
     std::u16string out;
@@ -550,28 +553,13 @@ std::u16string mailtoEncode(const TChar* text, size_t len)
             out += c;
             continue;
         }
-        char32_t cp = c;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < len && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            cp = 0xFFFD; // half a character
-        }
-        if (cp < 0x80) {
-            appendPercent(out, cp);
-        } else if (cp < 0x800) {
-            appendPercent(out, 0xC0 | (cp >> 6));
-            appendPercent(out, 0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            appendPercent(out, 0xE0 | (cp >> 12));
-            appendPercent(out, 0x80 | ((cp >> 6) & 0x3F));
-            appendPercent(out, 0x80 | (cp & 0x3F));
-        } else {
-            appendPercent(out, 0xF0 | (cp >> 18));
-            appendPercent(out, 0x80 | ((cp >> 12) & 0x3F));
-            appendPercent(out, 0x80 | ((cp >> 6) & 0x3F));
-            appendPercent(out, 0x80 | (cp & 0x3F));
-        }
+        bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < len && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        size_t units = pair ? 2 : 1;
+        Utf8String bytes;
+        BeStringUtilities::WCharToUtf8(bytes, text + i, units);
+        for (char b : bytes)
+            appendPercent(out, static_cast<unsigned char>(b));
+        i += units - 1;
     }
     return out;
 }
