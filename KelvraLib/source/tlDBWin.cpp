@@ -105,25 +105,10 @@ char* heapCopyNarrow(std::string_view text)
     return p;
 }
 
-char16_t lowerUnit(char16_t c)
-{
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    if (c >= 0xD800 && c <= 0xDFFF) return c;
-    wint_t l = std::towlower(static_cast<wint_t>(c));
-    return l <= 0xFFFF ? static_cast<char16_t>(l) : c;
-}
-
-bool equalNoCase(U16View a, U16View b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerUnit(a[i]) != lowerUnit(b[i])) return false;
-    return true;
-}
-
+// Names and keys are compared as the host compares names.
 bool startsNoCase(U16View text, U16View prefix)
 {
-    return text.size() >= prefix.size() && equalNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && hostStrings_equalNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 U16 trimBlanks(U16View text)
@@ -263,7 +248,7 @@ U16 braceIfNeeded(U16View value)
 const ConnectItem* findItem(const std::vector<ConnectItem>& items, U16View key)
 {
     for (const auto& item : items)
-        if (equalNoCase(item.key, key)) return &item;
+        if (hostStrings_equalNoCase(item.key, key)) return &item;
     return nullptr;
 }
 
@@ -855,7 +840,7 @@ int attach(const U16& connect, const U16& active, UInt32 options)
                 if (!findItem(given, item.key) && !findItem(items, item.key)) items.push_back(item);
         }
         for (const auto& item : given)
-            if (!equalNoCase(item.key, u"FILEDSN")) items.push_back(item);
+            if (!hostStrings_equalNoCase(item.key, u"FILEDSN")) items.push_back(item);
         const ConnectItem* dbq = findItem(items, u"DBQ");
         if (dbq && !findItem(items, u"DATABASE")) {
             ConnectItem database{u"Database", dbq->value, dbq->raw};
@@ -966,7 +951,7 @@ bool findTable(const U16& table)
     std::vector<U16> names;
     if (!listTables(names)) return false;
     for (const auto& n : names)
-        if (equalNoCase(n, table)) return true;
+        if (hostStrings_equalNoCase(n, table)) return true;
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -126,15 +125,6 @@ void rotateAngle(MSElement* el, int off, const double A[9])
 
 bool cellLayout(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef || type == ELMTYPE_SharedCell; }
 
-WChar foldCase(WChar c)
-{
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<WChar>(c + 32) : c;
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return c;
-    return static_cast<WChar>(std::towlower(static_cast<wint_t>(c)));
-}
-
 }  // namespace
 
 void cellGeom_multiply(double out[9], const double a[9], const double b[9])
@@ -220,16 +210,6 @@ bool cellGeom_setName(MSElement* el, const WString& name)
     return ok;
 }
 
-bool cellGeom_sameName(const WString& a, const WString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    return true;
-}
-
 bool cellGeom_findDefinition(DgnFile* file, const WString& name, DgnModel** model, ElementRefEntry** def)
 {
     if (!file)
@@ -239,7 +219,7 @@ bool cellGeom_findDefinition(DgnFile* file, const WString& name, DgnModel** mode
             const MSElement* el = e->el();
             if (e->parent || (el->ehdr.type & 0xFF) != ELMTYPE_SharedCellDef || (el->ehdr.flags & ELMFLAG_Deleted))
                 continue;
-            if (cellGeom_sameName(cellGeom_getName(el), name)) {
+            if (hostStrings_equalNoCase(cellGeom_getName(el), name)) {
                 if (model)
                     *model = m.get();
                 if (def)
@@ -437,7 +417,7 @@ DgnModel* findCellModel(DgnFile* file, const WString& name)
         if (isCellModel(m.get()) && m->item.name == name)
             return m.get();
     for (auto& m : file->models)
-        if (isCellModel(m.get()) && cellGeom_sameName(m->item.name, name))
+        if (isCellModel(m.get()) && hostStrings_equalNoCase(m->item.name, name))
             return m.get();
     return nullptr;
 }

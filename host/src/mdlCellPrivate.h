@@ -25,8 +25,6 @@ void cellGeom_setOrigin(MSElement* el, const DPoint3d& origin);
 WString cellGeom_getName(const MSElement* el);
 // Sets the name of a cell-layout record; false when it does not fit.
 bool cellGeom_setName(MSElement* el, const WString& name);
-// Texts equal without regard to case.
-bool cellGeom_sameName(const WString& a, const WString& b);
 // The model of a file holding a shared-cell definition of that name and the
 // definition's element; false when none.
 bool cellGeom_findDefinition(DgnFile* file, const WString& name, DgnModel** model, struct ElementRefEntry** def);

@@ -90,25 +90,6 @@ int waitFor(pid_t pid, int* exitCode)
     return 0;
 }
 
-bool equalsNoCase(const WString& text, const char16_t* word)
-{
-    size_t n = 0;
-    while (word[n])
-        ++n;
-    if (text.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char16_t a = text[i], b = word[i];
-        if (a >= u'A' && a <= u'Z')
-            a = static_cast<char16_t>(a - u'A' + u'a');
-        if (b >= u'A' && b <= u'Z')
-            b = static_cast<char16_t>(b - u'A' + u'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void msProcess_splitCommandLine(std::vector<WString>& args, const WChar* commandLine, std::vector<bool>* quoted)
@@ -152,7 +133,7 @@ void msProcess_splitCommandLine(std::vector<WString>& args, const WChar* command
 
 bool msProcess_dropStartPrefix(std::vector<WString>& args, std::vector<bool>& quoted)
 {
-    if (args.empty() || !equalsNoCase(args[0], u"start"))
+    if (args.empty() || !hostStrings_equalAsciiNoCase(args[0], u"start"))
         return false;
     quoted.resize(args.size(), false);
     size_t first = 1;
@@ -160,7 +141,7 @@ bool msProcess_dropStartPrefix(std::vector<WString>& args, std::vector<bool>& qu
         ++first;   // the window title
     bool wait = false;
     while (first < args.size() && !quoted[first] && !args[first].empty() && args[first][0] == u'/') {
-        if (equalsNoCase(args[first], u"/wait"))
+        if (hostStrings_equalAsciiNoCase(args[first], u"/wait"))
             wait = true;
         ++first;
     }

@@ -356,13 +356,10 @@ bool parseValue(const WString& text, int valueType, void* value, int size, int* 
         return r.ec == std::errc() && r.ptr == e && storeNumber(value, size, written, v);
     }
     case XMLDATATYPE_Boolean: {
-        std::string l;
-        for (char c : s)
-            l += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         unsigned char v;
-        if (l == "true" || l == "1")
+        if (hostStrings_equalAsciiNoCase(s, "true") || s == "1")
             v = 1;
-        else if (l == "false" || l == "0")
+        else if (hostStrings_equalAsciiNoCase(s, "false") || s == "0")
             v = 0;
         else
             return false;

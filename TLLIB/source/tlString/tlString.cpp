@@ -17,28 +17,15 @@
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "tlMisc.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
 
 namespace {
 
-size_t wlen(const TChar* s)
-{
-    size_t n = 0;
-    while (s[n])
-        ++n;
-    return n;
-}
-
-TChar wlower(TChar c)
-{
-    // Surrogates are left alone: they are halves of characters outside the
-    // basic plane and have no case of their own.
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return c;
-    return static_cast<TChar>(std::towlower(static_cast<wint_t>(c)));
-}
+using tlStringInternal::lowerUnit;
+using tlStringInternal::textLength;
 
 // A working buffer on the stack for small sizes, from the host allocator
 // beyond; released when it goes out of scope.
@@ -131,7 +118,7 @@ void tlString_TrimTrailingWhiteSpace(TChar* text)
 {
     if (!text)
         return;
-    size_t n = wlen(text);
+    size_t n = textLength(text);
     while (n > 0 && (text[n - 1] == u' ' || text[n - 1] == u'\t'))
         --n;
     text[n] = 0;
@@ -165,7 +152,7 @@ int tlString_countTrailingDigits(const TChar* text)
 {
     if (!text)
         return 0;
-    size_t n = wlen(text);
+    size_t n = textLength(text);
     int count = 0;
     while (n > 0 && text[n - 1] >= u'0' && text[n - 1] <= u'9') {
         --n;
@@ -178,7 +165,7 @@ int tlString_delete(TChar* text, int pos, int count)
 {
     if (!text || !*text || count <= 0 || pos < 0)
         return 0;
-    size_t len = wlen(text);
+    size_t len = textLength(text);
     if (static_cast<size_t>(pos) >= len)
         return 0;
     size_t after = len - pos;
@@ -192,9 +179,9 @@ TChar* tlString_findChars(const TChar* text, const TChar* set, bool caseSensitiv
     if (!text || !set)
         return nullptr;
     for (const TChar* s = set; *s; ++s) {
-        TChar sought = caseSensitive ? *s : wlower(*s);
+        TChar sought = caseSensitive ? *s : lowerUnit(*s);
         for (const TChar* t = text; *t; ++t) {
-            TChar c = caseSensitive ? *t : wlower(*t);
+            TChar c = caseSensitive ? *t : lowerUnit(*t);
             if (c == sought)
                 return const_cast<TChar*>(t);
         }
@@ -271,7 +258,7 @@ int tlString_escapeDos(TChar* text)
 {
     if (!text)
         return TLLIB_SUCCESS;
-    size_t len = wlen(text);
+    size_t len = textLength(text);
     size_t extra = 0;
     for (size_t i = 0; i < len; ++i)
         if (text[i] == u'%' || text[i] == u'&')
@@ -366,17 +353,6 @@ int tlString_symbolsToAlpha(TChar* out, const TChar* in, bool keepNonAscii)
 
 namespace {
 
-template <typename C>
-size_t lenT(const C* s)
-{
-    size_t n = 0;
-    while (s[n])
-        ++n;
-    return n;
-}
-
-TChar foldT(TChar c) { return wlower(c); }
-
 const TChar* findNoCase(const TChar* text, const TChar* find) { return tlStringMatch_findTStringI(text, find); }
 const char* findNoCase(const char* text, const char* find) { return tlStringMatch_findAStringI(text, find); }
 
@@ -400,8 +376,8 @@ template <typename C>
 bool equalT(const C* a, const C* b, bool caseSensitive)
 {
     for (;; ++a, ++b) {
-        C x = caseSensitive ? *a : foldT(*a);
-        C y = caseSensitive ? *b : foldT(*b);
+        C x = caseSensitive ? *a : lowerUnit(*a);
+        C y = caseSensitive ? *b : lowerUnit(*b);
         if (x != y)
             return false;
         if (!x)
@@ -422,7 +398,7 @@ int replaceStringT(C* out, const C* in, const C* find, const C* replace, int n, 
 {
     if (!out || !in || !find || !replace)
         return TLLIB_ERROR;
-    size_t L = lenT(in), F = lenT(find), P = lenT(replace);
+    size_t L = textLength(in), F = textLength(find), P = textLength(replace);
     if (F == 0 || F > L) {
         copyUnlessSame(out, in, n);
         return TLLIB_ERROR;
@@ -469,7 +445,7 @@ int tlString_replaceStringOnce(TChar* out, const TChar* in, const TChar* find, c
 {
     if (!out || !in || !find || !replace)
         return TLLIB_ERROR;
-    size_t L = wlen(in), F = wlen(find), P = wlen(replace);
+    size_t L = textLength(in), F = textLength(find), P = textLength(replace);
     // An empty text sought has no occurrence to replace.
     const TChar* hit = (F == 0 || L < F) ? nullptr : findT(in, find, F, caseSensitive);
     if (!hit || n < 0 || L + P - F >= static_cast<size_t>(n)) {
@@ -495,7 +471,7 @@ int tlString_replaceIterative(TChar* out, const TChar* in, const TChar* find, co
 {
     if (!out || !in || !find || !replace)
         return TLLIB_ERROR;
-    size_t F = wlen(find);
+    size_t F = textLength(find);
     // Refused: replacing would never end (an empty text sought is in every
     // replacement). The replacement is searched with the call's own case
     // rule, since that is the rule by which it would be found again.
@@ -568,7 +544,7 @@ std::u16string mailtoEncode(const TChar* text, size_t len)
 // encoded.
 std::u16string mailtoPart(const TChar* text)
 {
-    size_t len = wlen(text);
+    size_t len = textLength(text);
     if (len > 1023) {
         len = 1023;
         if (text[len - 1] >= 0xD800 && text[len - 1] <= 0xDBFF)
@@ -583,7 +559,7 @@ int tlString_escapeHtml(TChar* text)
 {
     if (!text)
         return TLLIB_SUCCESS;
-    std::u16string encoded = mailtoEncode(text, wlen(text));
+    std::u16string encoded = mailtoEncode(text, textLength(text));
     std::memcpy(text, encoded.c_str(), (encoded.size() + 1) * sizeof(TChar));
     return TLLIB_SUCCESS;
 }
@@ -764,7 +740,7 @@ void tlString_fromUors(TChar* out, double distance, bool masterUnits, int decima
         // A whole number keeps no decimal separator at its end ("2", not "2.").
         TChar separator[4] = u".";
         tlMisc_getLocaleDecimalSeparator(separator);
-        size_t n = wlen(out);
+        size_t n = textLength(out);
         if (n > 1 && out[n - 1] == separator[0])
             out[n - 1] = 0;
     }
@@ -844,11 +820,11 @@ void tlString_formatNumberWithSeparator(TChar* text, TChar separator, int decima
         grouped[o++] = digits[i];
     }
     grouped[o] = 0;
-    if (fraction[0] && decimals > 0 && o + 1 + wlen(fraction) + decimals + 2 < 256) {
+    if (fraction[0] && decimals > 0 && o + 1 + textLength(fraction) + decimals + 2 < 256) {
         grouped[o++] = u'.';
         tlString_copyN(grouped + o, fraction, 64);
         tlMath_trimDoubleAsTString(grouped, decimals);
-        size_t n = wlen(grouped);
+        size_t n = textLength(grouped);
         if (n > 0 && grouped[n - 1] == u'.')
             grouped[n - 1] = 0;
     }

@@ -21,6 +21,7 @@
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringFixed.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
@@ -338,31 +339,6 @@ int isNumericRangeT(const C* text, bool* hasRange)
     return any && digit && !other ? 1 : 0;
 }
 
-// Units a value's text may take: every digit of the largest double (309),
-// sign and point, and the decimals asked for (a negative count asks for
-// significant figures, which may add as many decimals again as a small
-// value has leading zeros).
-size_t valueTextUnits(int decimals)
-{
-    long long d = decimals < 0 ? -static_cast<long long>(decimals) : decimals;
-    return 700 + static_cast<size_t>(d);
-}
-
-// A real-number value as list text (see tlStringFixed_listAddDoubleRange).
-void formatDoubleValue(TChar* out, double value, int decimals, bool workingUnits)
-{
-    out[0] = 0;
-    if (workingUnits)
-    {
-        if (mdlString_fromUors(out, value) != SUCCESS)
-            out[0] = 0;
-        tlMath_trimDoubleAsTString(out, 1);
-    }
-    else
-    {
-        tlMath_formatDoubleAsString(out, value, 1, decimals);
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -646,23 +622,12 @@ int tlStringAsList_dynamicAddDoubleRange(TChar** list, double low, double high, 
 {
     if (!list)
         return TLLIB_ERROR;
-    std::vector<TChar> lowBuffer, highBuffer;
-    try
-    {
-        lowBuffer.assign(valueTextUnits(decimals), 0);
-        highBuffer.assign(valueTextUnits(decimals), 0);
-    }
-    catch (const std::bad_alloc&)
-    {
+    std::u16string lowText, highText;
+    if (!tlStringInternal::formatDoubleRange(lowText, highText, low, high, decimals, workingUnits))
         return TLLIB_ERROR;
-    }
-    TChar* lowText = lowBuffer.data();
-    TChar* highText = highBuffer.data();
-    formatDoubleValue(lowText, low, decimals, workingUnits);
     if (!(low < high))
-        return tlStringDynamic_listAppendV(list, u"%s", lowText);
-    formatDoubleValue(highText, high, decimals, workingUnits);
-    return tlStringDynamic_listAppendExtV(list, u", ", nullptr, false, u"%s-%s", lowText, highText);
+        return tlStringDynamic_listAppendV(list, u"%s", lowText.c_str());
+    return tlStringDynamic_listAppendExtV(list, u", ", nullptr, false, u"%s-%s", lowText.c_str(), highText.c_str());
 }
 
 int tlStringAsList_fixedScaleDoubleRange(TChar* buffer, int size, double factor, bool workingUnits)

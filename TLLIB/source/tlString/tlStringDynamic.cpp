@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dlmSystem.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
@@ -81,17 +82,6 @@ size_t narrowBoundary(const char* text, size_t length, size_t max)
     return position;
 }
 
-bool isSurrogate(TChar c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// Upper-cases one wide unit when it is a letter of the current locale.
-TChar upperLetter(TChar c)
-{
-    if (isSurrogate(c) || !std::iswalpha(static_cast<wint_t>(c)))
-        return c;
-    wint_t u = std::towupper(static_cast<wint_t>(c));
-    return u <= 0xFFFF ? static_cast<TChar>(u) : c;
-}
-
 const TChar* const kListSeparator = u", ";
 const size_t kMemberBuffer = 8192;
 
@@ -113,7 +103,7 @@ int listAppendMember(TChar** list, const TChar* separator, bool capitalise, cons
     if (tlStringDynamic_add(list, member) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     if (capitalise && startsItem && (*list)[length])
-        (*list)[length] = upperLetter((*list)[length]);
+        (*list)[length] = tlStringInternal::upperLetter((*list)[length]);
     return TLLIB_SUCCESS;
 }
 

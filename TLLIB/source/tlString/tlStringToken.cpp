@@ -8,31 +8,14 @@
 #include "tlFormat.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 
 namespace
 {
 
-template <typename C>
-size_t textLength(const C* text)
-{
-    size_t n = 0;
-    if (text)
-        while (text[n])
-            ++n;
-    return n;
-}
-
-template <typename C>
-bool inSet(const C* set, C c)
-{
-    if (!set || c == 0)
-        return false;
-    for (; *set; ++set)
-        if (*set == c)
-            return true;
-    return false;
-}
+using tlStringInternal::inSet;
+using tlStringInternal::textLength;
 
 template <typename C>
 bool contains(const C* text, C c)

@@ -6,30 +6,13 @@
 #include <cwchar>
 
 #include "dlmSystem.h"
+#include "tlStringInternal.h"
 
 namespace
 {
 
-template <typename C>
-size_t textLength(const C* text)
-{
-    size_t n = 0;
-    if (text)
-        while (text[n])
-            ++n;
-    return n;
-}
-
-template <typename C>
-bool inSet(const C* set, C c)
-{
-    if (!set || c == 0)
-        return false;
-    for (; *set; ++set)
-        if (*set == c)
-            return true;
-    return false;
-}
+using tlStringInternal::inSet;
+using tlStringInternal::textLength;
 
 // Where a text may be cut. Wide text is not cut between the two halves of a
 // surrogate pair; narrow text not inside a character of the locale's code
