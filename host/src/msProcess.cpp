@@ -18,7 +18,17 @@ extern char** environ;
 
 namespace {
 
-std::vector<pid_t> g_running;   // started without waiting, not yet reaped
+// Programs started without waiting, not yet reaped.
+struct ProcessState
+{
+    std::vector<pid_t> running;
+};
+
+ProcessState& state()
+{
+    static ProcessState s;
+    return s;
+}
 
 // An argument in the locale's code page.
 std::string narrowArgument(const WString& arg)
@@ -180,7 +190,7 @@ int msProcess_start(const std::vector<WString>& args, bool wait, int* exitCode)
         return error;
     if (wait)
         return waitFor(pid, exitCode);
-    g_running.push_back(pid);
+    state().running.push_back(pid);
     return 0;
 }
 
@@ -213,13 +223,14 @@ bool msProcess_isProgram(const WChar* path)
 
 int msProcess_reap()
 {
-    for (size_t i = 0; i < g_running.size();) {
+    std::vector<pid_t>& running = state().running;
+    for (size_t i = 0; i < running.size();) {
         int status = 0;
-        pid_t done = waitpid(g_running[i], &status, WNOHANG);
-        if (done == g_running[i] || (done < 0 && errno == ECHILD))
-            g_running.erase(g_running.begin() + static_cast<long>(i));
+        pid_t done = waitpid(running[i], &status, WNOHANG);
+        if (done == running[i] || (done < 0 && errno == ECHILD))
+            running.erase(running.begin() + static_cast<long>(i));
         else
             ++i;
     }
-    return static_cast<int>(g_running.size());
+    return static_cast<int>(running.size());
 }

@@ -15,8 +15,17 @@ namespace {
 
 // The open completion bar: the host's bar dialog (null when the host has
 // none) and whether a bar was opened and not closed yet.
-MSDialog* s_completionBar = nullptr;
-bool s_completionBarOpen = false;
+struct CompletionBar
+{
+    MSDialog* dialog = nullptr;
+    bool open = false;
+};
+
+CompletionBar& completionBar()
+{
+    static CompletionBar bar;
+    return bar;
+}
 
 RawItemHdr* findItem(MSDialog* dialog, int itemId, int itemType)
 {
@@ -233,33 +242,32 @@ void tlDialog_statusOpenCompletionBar(const TChar* message)
         mdlDialog_hookDialogSendUserMsg(bar, COMPLETIONBAR_MSG_SETMESSAGE, &data);
         mdlDialog_hookDialogSendUserMsg(bar, COMPLETIONBAR_MSG_ACTIVATE, nullptr);
     }
-    s_completionBar = bar;
-    s_completionBarOpen = true;
+    completionBar() = CompletionBar{bar, true};
     if (bar)
         mdlDialog_completionBarUpdate(bar, nullptr, 0);
 }
 
 void tlDialog_statusUpdateCompletionBar(const TChar* message, int percent)
 {
-    if (s_completionBar)
-        mdlDialog_completionBarUpdate(s_completionBar, message, percent);
+    if (MSDialog* bar = completionBar().dialog)
+        mdlDialog_completionBarUpdate(bar, message, percent);
 }
 
 void tlDialog_statusCloseCompletionBar()
 {
-    if (!s_completionBarOpen)
+    CompletionBar& bar = completionBar();
+    if (!bar.open)
         return;
-    if (s_completionBar) {
-        mdlDialog_completionBarClose(s_completionBar);
-        mdlDialog_hookDialogSendUserMsg(s_completionBar, COMPLETIONBAR_MSG_DEACTIVATE, nullptr);
+    if (bar.dialog) {
+        mdlDialog_completionBarClose(bar.dialog);
+        mdlDialog_hookDialogSendUserMsg(bar.dialog, COMPLETIONBAR_MSG_DEACTIVATE, nullptr);
     }
     mdlOutput_printf(MSG_FIELD_Prompt, u" ");
     mdlOutput_printf(MSG_FIELD_Status, u" ");
-    s_completionBar = nullptr;
-    s_completionBarOpen = false;
+    bar = CompletionBar{};
 }
 
-MSDialog* tlDialog_statusGetCompletionBarDBSP() { return s_completionBar; }
+MSDialog* tlDialog_statusGetCompletionBarDBSP() { return completionBar().dialog; }
 
 // ---- windows -----------------------------------------------------------------
 

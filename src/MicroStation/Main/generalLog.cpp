@@ -11,9 +11,20 @@
 
 namespace
 {
-FILE* logFile = nullptr;
-int nesting = 0;
-int logLevel = 0;
+// The open log, how many sections interrupted the first one, and the debug
+// level read when it was opened.
+struct LogState
+{
+    FILE* file = nullptr;
+    int nesting = 0;
+    int level = 0;
+};
+
+LogState& state()
+{
+    static LogState s;
+    return s;
+}
 
 const TChar* timeText()
 {
@@ -23,10 +34,10 @@ const TChar* timeText()
 
 void writeText(const TChar* text)
 {
-    if (logFile)
+    if (FILE* file = state().file)
     {
-        tlTChar_fputs(text, logFile);
-        fflush(logFile);
+        tlTChar_fputs(text, file);
+        fflush(file);
     }
 }
 
@@ -48,20 +59,22 @@ bool openLog()
         tlFile_ensurePathExists(folder, true);
         tlFile_appendPaths(path, folder, u"General.log", false, 767);
     }
+    LogState& s = state();
     int level = 0;
     if (tlConfig_getInteger(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", &level) == 0)
-        logLevel = level;
-    logFile = tlFile_fopen(path, u"a+");
-    return logFile != nullptr;
+        s.level = level;
+    s.file = tlFile_fopen(path, u"a+");
+    return s.file != nullptr;
 }
 }  // namespace
 
 int generalLog_begin(const TChar* sectionName, int level)
 {
-    if (logFile)
+    LogState& s = state();
+    if (s.file)
     {
-        ++nesting;
-        if (logLevel >= level)
+        ++s.nesting;
+        if (s.level >= level)
         {
             writeLine(u"%s> *** Log file interrupted by '%s'\n", sectionName);
             writeLine(u"%s> ***** Begin log '%s' *****\n", sectionName);
@@ -70,34 +83,36 @@ int generalLog_begin(const TChar* sectionName, int level)
     }
     if (!openLog())
         return TLLIB_ERROR;
-    if (logLevel >= level)
+    if (s.level >= level)
         writeLine(u"%s> ***** Begin log '%s' *****\n", sectionName);
     return 0;
 }
 
 int generalLog_end(const TChar* sectionName, int level)
 {
-    if (!logFile)
+    LogState& s = state();
+    if (!s.file)
         return TLLIB_ERROR;
-    if (logLevel >= level)
+    if (s.level >= level)
         writeLine(u"\n%s> ***** End log '%s' *****\n\n", sectionName);
-    if (nesting == 0)
+    if (s.nesting == 0)
     {
-        tlFile_fclose(logFile);
-        logFile = nullptr;
+        tlFile_fclose(s.file);
+        s.file = nullptr;
     }
     else
     {
-        if (logLevel >= level)
+        if (s.level >= level)
             writeLine(u"\n%s> *** Resuming previous log\n", nullptr);
-        --nesting;
+        --s.nesting;
     }
     return 0;
 }
 
 int generalLog_writeVAList(bool addTime, int level, const TChar* format, va_list args)
 {
-    if (!logFile || !format || logLevel < level)
+    const LogState& s = state();
+    if (!s.file || !format || s.level < level)
         return TLLIB_ERROR;
     va_list copy;
     va_copy(copy, args);
