@@ -162,6 +162,22 @@ void cellGeom_getTransform(const MSElement* el, double m[9])
     }
 }
 
+void cellGeom_scaleAndRotation(const double m[9], DPoint3d* scale, double rotation[9])
+{
+    double s[3];
+    for (int j = 0; j < 3; ++j) {
+        s[j] = std::sqrt(m[j] * m[j] + m[3 + j] * m[3 + j] + m[6 + j] * m[6 + j]);
+        if (s[j] == 0.0)
+            s[j] = 1.0;
+    }
+    if (scale)
+        *scale = {s[0], s[1], s[2]};
+    if (rotation)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                rotation[3 * i + j] = m[3 * i + j] / s[j];
+}
+
 void cellGeom_setTransform(MSElement* el, const double m[9])
 {
     if (is3D(el)) {

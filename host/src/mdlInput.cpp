@@ -104,8 +104,6 @@ std::map<std::string, WString>& settings()
     return values;
 }
 
-WChar lower(WChar c) { return c >= u'A' && c <= u'Z' ? static_cast<WChar>(c - u'A' + u'a') : c; }
-
 WString trimmed(const WString& s)
 {
     size_t a = 0, b = s.size();
@@ -121,11 +119,9 @@ WString trimmed(const WString& s)
 bool afterPrefix(const WString& keyin, const char* prefix, WString& rest)
 {
     size_t n = std::char_traits<char>::length(prefix);
-    if (keyin.size() < n)
+    const std::u16string wanted(prefix, prefix + n);
+    if (keyin.size() < n || !hostStrings_equalAsciiNoCase(std::u16string_view(keyin).substr(0, n), wanted))
         return false;
-    for (size_t i = 0; i < n; ++i)
-        if (lower(keyin[i]) != static_cast<WChar>(prefix[i]))
-            return false;
     // A word prefix ends with a blank, or the key-in ends there.
     if (prefix[n - 1] != '=' && keyin.size() > n && !isBlank(keyin[n]))
         return false;
@@ -184,16 +180,14 @@ bool actOnSetting(const WString& keyin, int* result)
             return true;
         std::string name = word.name;
         if (name == "italics") {
-            WString v;
-            for (WChar c : value)
-                v.push_back(lower(c));
-            if (v != u"on" && v != u"off")
+            if (hostStrings_equalAsciiNoCase(value, u"on"))
+                value = u"on";
+            else if (hostStrings_equalAsciiNoCase(value, u"off"))
+                value = u"off";
+            else
                 return true;
-            value = v;
         }
-        if (name == "level" && !(value.size() == 7 && lower(value[0]) == u'd' && lower(value[1]) == u'e' &&
-                                 lower(value[2]) == u'f' && lower(value[3]) == u'a' && lower(value[4]) == u'u' &&
-                                 lower(value[5]) == u'l' && lower(value[6]) == u't') &&
+        if (name == "level" && !hostStrings_equalAsciiNoCase(value, u"default") &&
             mdlLevelCache_findByName(nullptr, nullptr, mdlModelRef_getActive(), value.c_str(),
                                      LEVELCACHE_SEARCH_Libraries) != SUCCESS &&
             !isLevelCode(value))

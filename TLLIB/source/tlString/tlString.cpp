@@ -26,34 +26,7 @@ namespace {
 
 using tlStringInternal::lowerUnit;
 using tlStringInternal::textLength;
-
-// A working buffer on the stack for small sizes, from the host allocator
-// beyond; released when it goes out of scope.
-template <typename C, size_t StackUnits>
-class WorkBuffer
-{
-public:
-    explicit WorkBuffer(size_t units)
-    {
-        if (units <= StackUnits)
-            m_data = m_stack;
-        else
-            m_heap = m_data = static_cast<C*>(dlmSystem_mdlMalloc(units * sizeof(C)));
-    }
-    ~WorkBuffer()
-    {
-        if (m_heap)
-            dlmSystem_mdlFree(m_heap);
-    }
-    WorkBuffer(const WorkBuffer&) = delete;
-    WorkBuffer& operator=(const WorkBuffer&) = delete;
-    C* get() const { return m_data; }
-
-private:
-    C m_stack[StackUnits];
-    C* m_data = nullptr;
-    C* m_heap = nullptr;
-};
+using tlStringInternal::WorkBuffer;
 
 template <typename C>
 int copyNT(C* out, const C* in, int n)

@@ -32,6 +32,8 @@
 
 namespace
 {
+
+using tlStringInternal::WorkBuffer;
 constexpr int kMemberUnits = 1024;      // formatted member: at most 1,023 units
 constexpr int kStackCopyUnits = 1024;   // N + M + 1 up to this stays on the stack
 // Widest value span a numeric list may be normalised over (bits of the mask):
@@ -115,32 +117,6 @@ int appendCoreA(char* list, size_t maxLen, const char* separator, bool capitalis
     return TLLIB_SUCCESS;
 }
 
-// A working copy of N + M + 1 units: on the stack when small, else from the
-// host allocator.
-template <typename C>
-class WorkCopy
-{
-public:
-    explicit WorkCopy(size_t units)
-    {
-        if (units <= kStackCopyUnits)
-            m_p = m_local;
-        else
-            m_p = m_heap = static_cast<C*>(dlmSystem_mdlMalloc(units * sizeof(C)));
-        if (m_p)
-            m_p[0] = 0;
-    }
-    ~WorkCopy() { dlmSystem_mdlFree(m_heap); }
-    WorkCopy(const WorkCopy&) = delete;
-    WorkCopy& operator=(const WorkCopy&) = delete;
-    C* get() const { return m_p; }
-
-private:
-    C m_local[kStackCopyUnits];
-    C* m_heap = nullptr;
-    C* m_p = nullptr;
-};
-
 int appendNW(TChar* list, const TChar* separator, bool capitalise, const TChar* format, int limit, int extra,
              va_list args)
 {
@@ -148,7 +124,7 @@ int appendNW(TChar* list, const TChar* separator, bool capitalise, const TChar* 
         return TLLIB_ERROR;
     size_t n = limit > 0 ? size_t(limit) : 0;
     size_t m = extra > 0 ? size_t(extra) : 0;
-    WorkCopy<TChar> copy(n + m + 1);
+    WorkBuffer<TChar, kStackCopyUnits> copy(n + m + 1);
     if (!copy.get())
         return TLLIB_ERROR;
     tlString_copyN(copy.get(), list, int(n));
@@ -168,7 +144,7 @@ int appendNA(char* list, const char* separator, bool capitalise, const char* for
         return TLLIB_ERROR;
     size_t n = limit > 0 ? size_t(limit) : 0;
     size_t m = extra > 0 ? size_t(extra) : 0;
-    WorkCopy<char> copy(n + m + 1);
+    WorkBuffer<char, kStackCopyUnits> copy(n + m + 1);
     if (!copy.get())
         return TLLIB_ERROR;
     tlString_copyNA(copy.get(), list, int(n));

@@ -1,6 +1,8 @@
 // Helpers shared by the string modules (see tlStringInternal.h).
 #include "tlStringInternal.h"
 
+#include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 #include <new>
 #include <vector>
@@ -23,6 +25,29 @@ TChar upperLetter(TChar c)
     if ((c >= 0xD800 && c <= 0xDFFF) || !std::iswalpha(static_cast<wint_t>(c)))
         return c;
     return upperUnit(c);
+}
+
+size_t narrowBoundary(const char* text, size_t length, size_t max)
+{
+    if (max > length)
+        max = length;
+    if (MB_CUR_MAX == 1)
+        return max;
+    std::mbstate_t state{};
+    size_t position = 0;
+    while (position < max) {
+        size_t n = std::mbrlen(text + position, length - position, &state);
+        if (n == static_cast<size_t>(-2))
+            break;
+        if (n == 0 || n == static_cast<size_t>(-1)) {
+            state = std::mbstate_t{};
+            n = 1;
+        }
+        if (position + n > max)
+            break;
+        position += n;
+    }
+    return position;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "mdlCnv.h"
 #include "tlFormat.h"
 #include "tlStringInternal.h"
+#include "tlWChar.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr size_t kBadSize = static_cast<size_t>(-1);
 using tlStringInternal::inSet;
 using tlStringInternal::lowerUnit;
 using tlStringInternal::textLength;
-using tlStringInternal::upperUnit;
 
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -393,23 +393,9 @@ TChar* tlTChar_strtok(TChar* text, const TChar* delimiters)
     return token;
 }
 
-TChar* tlTChar_strlwr(TChar* text)
-{
-    if (!text)
-        return nullptr;
-    for (TChar* p = text; *p; ++p)
-        *p = lowerUnit(*p);
-    return text;
-}
+TChar* tlTChar_strlwr(TChar* text) { return tlWChar_lwr(text); }
 
-TChar* tlTChar_strupr(TChar* text)
-{
-    if (!text)
-        return nullptr;
-    for (TChar* p = text; *p; ++p)
-        *p = upperUnit(*p);
-    return text;
-}
+TChar* tlTChar_strupr(TChar* text) { return tlWChar_upr(text); }
 
 TChar* tlTChar_strdup(const TChar* text) { return text ? dlmSystem_wcsdup(text) : nullptr; }
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "dlmSystem.h"
 #include "mainSettings.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
 #include "tlFile.h"
+#include "tlFormat.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
 
@@ -58,17 +60,12 @@ int errorMsg_logMessage(const TChar* text, int boxId, MessageBoxIconType icon, i
 int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format,
                               va_list args)
 {
-    if (!format)
+    TChar* text = tlFormat_vallocW(format, args, nullptr);
+    if (!text)
         return TLLIB_ERROR;
-    va_list copy;
-    va_copy(copy, args);
-    int length = tlTChar_vscprintf(format, copy);
-    va_end(copy);
-    if (length < 0)
-        return TLLIB_ERROR;
-    std::vector<TChar> text(size_t(length) + 1);
-    tlTChar_vsnprintf(text.data(), size_t(length), format, args);
-    return errorMsg_logMessage(text.data(), boxId, icon, defaultAnswer);
+    int result = errorMsg_logMessage(text, boxId, icon, defaultAnswer);
+    dlmSystem_mdlFree(text);
+    return result;
 }
 
 int errorMsg_logMessageV(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format, ...)

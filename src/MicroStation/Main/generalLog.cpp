@@ -2,10 +2,11 @@
 #include "generalLog.h"
 
 #include <cstdio>
-#include <vector>
 
+#include "dlmSystem.h"
 #include "tlConfig.h"
 #include "tlFile.h"
+#include "tlFormat.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
 
@@ -114,22 +115,18 @@ int generalLog_writeVAList(bool addTime, int level, const TChar* format, va_list
     const LogState& s = state();
     if (!s.file || !format || s.level < level)
         return TLLIB_ERROR;
-    va_list copy;
-    va_copy(copy, args);
-    int length = tlTChar_vscprintf(format, copy);
-    va_end(copy);
-    if (length < 0)
+    TChar* text = tlFormat_vallocW(format, args, nullptr);
+    if (!text)
         return TLLIB_ERROR;
-    std::vector<TChar> text(size_t(length) + 1);
-    tlTChar_vsnprintf(text.data(), size_t(length), format, args);
     if (addTime)
     {
         writeText(timeText());
         writeText(u"> ");
     }
-    writeText(text.data());
+    writeText(text);
     if (addTime)
         writeText(u"\n");
+    dlmSystem_mdlFree(text);
     return 0;
 }
 
