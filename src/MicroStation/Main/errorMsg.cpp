@@ -2,9 +2,9 @@
 #include "errorMsg.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include "dlmSystem.h"
 #include "mainSettings.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
@@ -60,12 +60,10 @@ int errorMsg_logMessage(const TChar* text, int boxId, MessageBoxIconType icon, i
 int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format,
                               va_list args)
 {
-    TChar* text = tlFormat_vallocW(format, args, nullptr);
-    if (!text)
+    std::u16string text;
+    if (!tlFormat_vstringW(text, format, args))
         return TLLIB_ERROR;
-    int result = errorMsg_logMessage(text, boxId, icon, defaultAnswer);
-    dlmSystem_mdlFree(text);
-    return result;
+    return errorMsg_logMessage(text.c_str(), boxId, icon, defaultAnswer);
 }
 
 int errorMsg_logMessageV(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format, ...)

@@ -2,8 +2,8 @@
 #include "generalLog.h"
 
 #include <cstdio>
+#include <string>
 
-#include "dlmSystem.h"
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlFormat.h"
@@ -115,18 +115,17 @@ int generalLog_writeVAList(bool addTime, int level, const TChar* format, va_list
     const LogState& s = state();
     if (!s.file || !format || s.level < level)
         return TLLIB_ERROR;
-    TChar* text = tlFormat_vallocW(format, args, nullptr);
-    if (!text)
+    std::u16string text;
+    if (!tlFormat_vstringW(text, format, args))
         return TLLIB_ERROR;
     if (addTime)
     {
         writeText(timeText());
         writeText(u"> ");
     }
-    writeText(text);
+    writeText(text.c_str());
     if (addTime)
         writeText(u"\n");
-    dlmSystem_mdlFree(text);
     return 0;
 }
 
