@@ -23,7 +23,8 @@ bool isLocal(const char* server)
         s.erase(0, 1);
     std::string host;
     winSystem_getComputerName(host);
-    return s.empty() || hostStrings_equalAsciiNoCase(s, host) || hostStrings_equalAsciiNoCase(s, "localhost") || s == ".";
+    return s.empty() || hostStrings_equalAsciiNoCase(s, host) || hostStrings_equalAsciiNoCase(s, "localhost") ||
+           s == ".";
 }
 
 void copyCut(char* out, const std::string& text, size_t limit)

@@ -329,7 +329,8 @@ std::vector<std::string> profileList(const char* section)
 bool odbcKey(int root, const std::string& path, Key& key)
 {
     static const std::string base = "SOFTWARE\\ODBC\\ODBCINST.INI\\";
-    if (root != WINREG_HKLM || path.size() <= base.size() || !hostStrings_equalAsciiNoCase(path.substr(0, base.size()), base))
+    if (root != WINREG_HKLM || path.size() <= base.size() ||
+        !hostStrings_equalAsciiNoCase(path.substr(0, base.size()), base))
         return false;
     std::string driver = path.substr(base.size());
     if (driver.find('\\') != std::string::npos)
