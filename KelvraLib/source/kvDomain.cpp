@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "hostStrings.h"
 #include "winError.h"
 #include "winSystem.h"
 #include "winUsers.h"
@@ -11,22 +12,6 @@
 namespace {
 
 constexpr size_t nameLimit = 255;
-
-bool sameAscii(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // Whether the server names this computer.
 bool isLocal(const char* server)
@@ -38,7 +23,8 @@ bool isLocal(const char* server)
         s.erase(0, 1);
     std::string host;
     winSystem_getComputerName(host);
-    return s.empty() || sameAscii(s, host) || sameAscii(s, "localhost") || s == ".";
+    return s.empty() || hostStrings_equalAsciiNoCase(s, host) || hostStrings_equalAsciiNoCase(s, "localhost") ||
+           s == ".";
 }
 
 void copyCut(char* out, const std::string& text, size_t limit)

@@ -54,16 +54,6 @@ std::u16string wideOf(const std::string& narrow) { return wideOf(narrow.data(), 
 
 enum class Size { None, HH, H, L, LL, LongDouble, I64, I32, I, J, Z, T, W };
 
-bool formatWide(std::u16string& out, const WChar* format, va_list args)
-{
-    size_t length = 0;
-    WChar* text = tlFormat_vallocW(format, args, &length);
-    if (!text)
-        return false;
-    out.assign(text, length);
-    dlmSystem_mdlFree(text);
-    return true;
-}
 
 // ---- members ---------------------------------------------------------------------------------
 
@@ -348,7 +338,7 @@ int kvStringFixed_listAppendExtVW(WChar* list, const WChar* separator, int capit
     if (*format) {
         va_list copy;
         va_copy(copy, args);
-        bool ok = formatWide(text, format, copy);
+        bool ok = tlFormat_vstringW(text, format, copy);
         va_end(copy);
         if (!ok)
             return ERROR;

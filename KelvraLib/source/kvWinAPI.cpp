@@ -516,16 +516,6 @@ template <typename C> bool endsInCRLF(const C* text, size_t n) { return n >= 2 &
 
 // ---- the wide format walker (Windows C runtime conventions) ----------------
 
-bool formatWide(std::u16string& out, const WChar* format, va_list args)
-{
-    size_t length = 0;
-    WChar* text = tlFormat_vallocW(format, args, &length);
-    if (!text)
-        return false;
-    out.assign(text, length);
-    dlmSystem_mdlFree(text);
-    return true;
-}
 
 } // namespace
 
@@ -771,7 +761,7 @@ int kvWinAPI_wvfprintfn(kvWFileStream* handle, int size, const WChar* format, va
     std::u16string text;
     va_list copy;
     va_copy(copy, args);
-    bool ok = formatWide(text, format, copy);
+    bool ok = tlFormat_vstringW(text, format, copy);
     va_end(copy);
     if (!ok)
         return ERROR;

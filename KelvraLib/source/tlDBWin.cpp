@@ -21,84 +21,32 @@
 #include <string_view>
 #include <vector>
 
+#include "hostStrings.h"
 #include "mdlCnv.h"
 #include "msDialog.h"
 #include "winRegistry.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
 typedef std::u16string U16;
 typedef std::u16string_view U16View;
 
 // ---- text conversions --------------------------------------------------------------------
+// UTF-8 goes through the host's BeStringUtilities, the locale's code page
+// through its WString and AString.
 
 std::string toUtf8(U16View text)
 {
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    Utf8String out;
+    BeStringUtilities::WCharToUtf8(out, text.data(), text.size());
     return out;
 }
 
 // UTF-8 to UTF-16; a byte that does not start a valid sequence becomes U+FFFD.
 U16 fromUtf8(std::string_view text)
 {
-    U16 out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        char32_t c;
-        size_t n;
-        if (b < 0x80) { c = b; n = 1; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; n = 2; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; n = 3; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; n = 4; }
-        else { out += u'\xFFFD'; ++i; continue; }
-        bool ok = i + n <= text.size();
-        for (size_t k = 1; ok && k < n; ++k) {
-            unsigned char t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) ok = false;
-            else c = (c << 6) | (t & 0x3F);
-        }
-        if (!ok || (n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF))) {
-            out += u'\xFFFD';
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += n;
-    }
+    WString out;
+    BeStringUtilities::Utf8ToWChar(out, text.data(), text.size());
     return out;
 }
 
@@ -117,24 +65,9 @@ bool isValidUtf8(std::string_view text)
 }
 
 // Narrow text in the locale's code page to UTF-16 and back.
-U16 fromNarrow(const char* text)
-{
-    if (!text || !*text) return U16();
-    size_t len = std::strlen(text);
-    std::vector<WChar> buffer(len + 1);
-    mdlCnv_convertMultibyteToUnicode(text, -1, buffer.data(), static_cast<int>(buffer.size()));
-    return U16(buffer.data());
-}
+U16 fromNarrow(const char* text) { return WString(text); }
 
-std::string toNarrow(U16View text)
-{
-    if (text.empty()) return std::string();
-    U16 copy(text);
-    std::vector<char> buffer(copy.size() * 4 + 1);
-    mdlCnv_convertUnicodeToMultibyte(copy.c_str(), static_cast<int>(copy.size()), buffer.data(),
-                                     static_cast<int>(buffer.size()));
-    return std::string(buffer.data());
-}
+std::string toNarrow(U16View text) { return AString(U16(text).c_str()); }
 
 U16 wide(const WChar* text) { return text ? U16(text) : U16(); }
 
@@ -172,25 +105,10 @@ char* heapCopyNarrow(std::string_view text)
     return p;
 }
 
-char16_t lowerUnit(char16_t c)
-{
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    if (c >= 0xD800 && c <= 0xDFFF) return c;
-    wint_t l = std::towlower(static_cast<wint_t>(c));
-    return l <= 0xFFFF ? static_cast<char16_t>(l) : c;
-}
-
-bool equalNoCase(U16View a, U16View b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerUnit(a[i]) != lowerUnit(b[i])) return false;
-    return true;
-}
-
+// Names and keys are compared as the host compares names.
 bool startsNoCase(U16View text, U16View prefix)
 {
-    return text.size() >= prefix.size() && equalNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && hostStrings_equalNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 U16 trimBlanks(U16View text)
@@ -330,7 +248,7 @@ U16 braceIfNeeded(U16View value)
 const ConnectItem* findItem(const std::vector<ConnectItem>& items, U16View key)
 {
     for (const auto& item : items)
-        if (equalNoCase(item.key, key)) return &item;
+        if (hostStrings_equalNoCase(item.key, key)) return &item;
     return nullptr;
 }
 
@@ -639,7 +557,7 @@ std::unique_ptr<Cursor> runQuery(const U16& statement, int& status)
     Connection& c = db();
     status = 0;
     if (c.dbc == SQL_NULL_HDBC) {
-        status = kError;
+        status = ERROR;
         return nullptr;
     }
     auto cursor = std::make_unique<Cursor>();
@@ -722,7 +640,7 @@ int fillDescriptor(MS_sqlda* d, const Cursor& cursor, bool narrow)
 {
     int count = static_cast<int>(cursor.columns.size());
     d->numColumns = static_cast<Int16>(count);
-    if (count <= 0) return kError;
+    if (count <= 0) return ERROR;
     if (!allocateArrays(d)) throw std::bad_alloc();
     for (int i = 0; i < count; ++i) {
         const ColumnInfo& col = cursor.columns[i];
@@ -757,20 +675,20 @@ UInt16 chooseId()
 
 int openCursor(UInt16* id, const U16& select)
 {
-    if (!id) return kError;
+    if (!id) return ERROR;
     try {
         int status = 0;
         std::unique_ptr<Cursor> cursor = runQuery(select, status);
         if (!cursor) return status;
         Connection& c = db();
-        if (c.cursors.size() >= TLDBWIN_MAX_CURSORS) return kError;
+        if (c.cursors.size() >= TLDBWIN_MAX_CURSORS) return ERROR;
         UInt16 newId = chooseId();
         c.cursors[newId] = cursor.release();
         *id = newId;
         return 0;
     } catch (const std::exception& e) {
         recordException(0, e);
-        return kError;
+        return ERROR;
     }
 }
 
@@ -786,7 +704,7 @@ int fetchRow(MS_sqlda* row, UInt16 id, bool narrow)
         fillDescriptor(row, cursor, narrow);
         advance(cursor);
     } catch (const std::exception& e) {
-        recordException(kError, e);
+        recordException(ERROR, e);
     }
     return 1;
 }
@@ -820,7 +738,7 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
     Connection& c = db();
     if (c.dbc == SQL_NULL_HDBC) {
         record(0, u"Not connected to a database.");
-        return kError;
+        return ERROR;
     }
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &stmt);
@@ -862,7 +780,7 @@ int processSQL(const U16& statement)
         return execute(statement);
     } catch (const std::exception& e) {
         recordException(0, e);
-        return kError;
+        return ERROR;
     }
 }
 
@@ -904,10 +822,10 @@ int attach(const U16& connect, const U16& active, UInt32 options)
     try {
         if (c.dbc != SQL_NULL_HDBC) detach();
         if (options & (TLDBWIN_OPEN_EXCLUSIVE | TLDBWIN_OPEN_FORCEODBCDIALOG)) {
-            record(kError, (options & TLDBWIN_OPEN_EXCLUSIVE)
+            record(ERROR, (options & TLDBWIN_OPEN_EXCLUSIVE)
                                ? u"Exclusive access to a data source is not supported."
                                : u"There is no ODBC connect dialog on this system.");
-            return kError;
+            return ERROR;
         }
         std::vector<ConnectItem> given = parseConnect(connect);
         std::vector<ConnectItem> items;
@@ -922,7 +840,7 @@ int attach(const U16& connect, const U16& active, UInt32 options)
                 if (!findItem(given, item.key) && !findItem(items, item.key)) items.push_back(item);
         }
         for (const auto& item : given)
-            if (!equalNoCase(item.key, u"FILEDSN")) items.push_back(item);
+            if (!hostStrings_equalNoCase(item.key, u"FILEDSN")) items.push_back(item);
         const ConnectItem* dbq = findItem(items, u"DBQ");
         if (dbq && !findItem(items, u"DATABASE")) {
             ConnectItem database{u"Database", dbq->value, dbq->raw};
@@ -934,9 +852,9 @@ int attach(const U16& connect, const U16& active, UInt32 options)
             driverText += item.key + u"=" + item.raw;
         }
 
-        if (!c.ensureEnv()) return kError;
+        if (!c.ensureEnv()) return ERROR;
         SQLHDBC dbc = SQL_NULL_HDBC;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, c.env, &dbc))) return kError;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, c.env, &dbc))) return ERROR;
         if (options & TLDBWIN_OPEN_READONLY)
             SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         std::string in = toUtf8(driverText);
@@ -945,7 +863,7 @@ int attach(const U16& connect, const U16& active, UInt32 options)
         SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out.data(),
                                         static_cast<SQLSMALLINT>(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
-            int status = rc == SQL_NO_DATA ? kError : recordDiag(SQL_HANDLE_DBC, dbc, rc);
+            int status = rc == SQL_NO_DATA ? ERROR : recordDiag(SQL_HANDLE_DBC, dbc, rc);
             SQLFreeHandle(SQL_HANDLE_DBC, dbc);
             return status;
         }
@@ -973,8 +891,8 @@ int attach(const U16& connect, const U16& active, UInt32 options)
                             strncasecmp(reinterpret_cast<const char*>(dbms), "SQLite", 6) == 0;
         return 0;
     } catch (const std::exception& e) {
-        recordException(kError, e);
-        return kError;
+        recordException(ERROR, e);
+        return ERROR;
     }
 }
 
@@ -1033,7 +951,7 @@ bool findTable(const U16& table)
     std::vector<U16> names;
     if (!listTables(names)) return false;
     for (const auto& n : names)
-        if (equalNoCase(n, table)) return true;
+        if (hostStrings_equalNoCase(n, table)) return true;
     return false;
 }
 
@@ -1235,7 +1153,7 @@ bool readsAsNumber(U16View text)
 
 int createFromDescriptor(const U16& table, MS_sqlda* columns, const WChar* longTextType, WChar* errorText)
 {
-    if (table.empty() || !columns) return kError;
+    if (table.empty() || !columns) return ERROR;
     U16 name = sqlName(table);
     DriverClass d = driverClass();
     U16 longText = wide(longTextType);
@@ -1249,7 +1167,7 @@ int createFromDescriptor(const U16& table, MS_sqlda* columns, const WChar* longT
         if (!columnType(type, p, s, d, longText, typeText)) continue;
         if (columns->nullable && columns->nullable[i] == 0 && !(type == SQL_BIT && d.excel)) typeText += u" NOT NULL";
         U16 columnName = sqlName(columns->name && columns->name[i] ? U16(columns->name[i]) : U16());
-        if (columnName.empty()) return kError;
+        if (columnName.empty()) return ERROR;
         if (!first) sql += u", ";
         sql += columnName + u" " + typeText;
         first = false;
@@ -1320,7 +1238,7 @@ int OpenDB()
 {
     Connection& c = db();
     if (!c.ensureEnv()) return 0;
-    record(kError, u"There is no ODBC connect dialog on this system.");
+    record(ERROR, u"There is no ODBC connect dialog on this system.");
     return 0;
 }
 
@@ -1353,7 +1271,7 @@ void tlDBWin_disconnectDatabase()
     try {
         detach();
     } catch (const std::exception& e) {
-        recordException(kError, e);
+        recordException(ERROR, e);
     }
 }
 
@@ -1393,7 +1311,7 @@ const WChar* tlDBWin_getConnectStringW()
 int tlDBWin_getDriverName(char* out)
 {
     const U16& driver = db().driver;
-    if (!out || driver.empty()) return kError;
+    if (!out || driver.empty()) return ERROR;
     std::string n = toNarrow(driver);
     std::memcpy(out, n.c_str(), n.size() + 1);
     return 0;
@@ -1403,19 +1321,19 @@ int tlDBWin_getDriverName(char* out)
 
 int tlDBWin_openCursorWithIDA(UInt16* id, const char* select)
 {
-    if (!select) return kError;
+    if (!select) return ERROR;
     return openCursor(id, fromNarrow(select));
 }
 
 int tlDBWin_openCursorWithIDT(UInt16* id, const WChar* select)
 {
-    if (!select) return kError;
+    if (!select) return ERROR;
     return openCursor(id, U16(select));
 }
 
 int tlDBWin_openCursorWithIDW(UInt16* id, const WChar* select)
 {
-    if (!select) return kError;
+    if (!select) return ERROR;
     return openCursor(id, U16(select));
 }
 
@@ -1437,25 +1355,25 @@ int tlDBWin_closeCursorWithID(UInt16 id)
 
 int tlDBWin_processSQLA(const char* statement)
 {
-    if (!statement) return kError;
+    if (!statement) return ERROR;
     return processSQL(fromNarrow(statement));
 }
 
 int tlDBWin_processSQLW(const WChar* statement)
 {
-    if (!statement) return kError;
+    if (!statement) return ERROR;
     return processSQL(U16(statement));
 }
 
 int tlDBWin_processSQLParamsW(const WChar* statement, const WChar* const* values, const Int16* types, int count)
 {
-    if (!statement || count < 0 || (count > 0 && !values)) return kError;
+    if (!statement || count < 0 || (count > 0 && !values)) return ERROR;
     try {
         std::vector<const WChar*> list(values, values + count);
         return execute(U16(statement), &list, types);
     } catch (const std::exception& e) {
         recordException(0, e);
-        return kError;
+        return ERROR;
     }
 }
 
@@ -1490,10 +1408,10 @@ int tlDBWin_describeDatabaseW(WChar*** names, int* count)
 namespace {
 int describeTable(MS_sqlda* columns, const U16& table, bool narrow)
 {
-    if (!columns) return kError;
+    if (!columns) return ERROR;
     std::memset(columns, 0, sizeof *columns);
     U16 name = sqlName(table);
-    if (name.empty()) return kError;
+    if (name.empty()) return ERROR;
     try {
         int status = 0;
         std::unique_ptr<Cursor> cursor = runQuery(fmt(u"SELECT * FROM %s;", {name}), status);
@@ -1501,8 +1419,8 @@ int describeTable(MS_sqlda* columns, const U16& table, bool narrow)
         fillDescriptor(columns, *cursor, narrow);
         return 0;
     } catch (const std::exception& e) {
-        recordException(kError, e);
-        return kError;
+        recordException(ERROR, e);
+        return ERROR;
     }
 }
 }  // namespace
@@ -1623,20 +1541,20 @@ int tlDBWin_driverIsVisualFoxPro() { return driverContains({u"Microsoft Visual F
 
 int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name)
 {
-    if (!out || !name || !*name) return kError;
+    if (!out || !name || !*name) return ERROR;
     U16 text = sqlName(name);
-    if (text.size() + 1 > size) return kError;
+    if (text.size() + 1 > size) return ERROR;
     copyCut(out, size, text);
     return 0;
 }
 
 int tlDBWin_appendConnectItemW(WChar* connect, size_t size, const WChar* key, const WChar* value)
 {
-    if (!connect || !key || !*key) return kError;
+    if (!connect || !key || !*key) return ERROR;
     U16 text(connect);
     if (!text.empty()) text += u';';
     text += U16(key) + u"=" + braceIfNeeded(wide(value));
-    if (text.size() + 1 > size) return kError;
+    if (text.size() + 1 > size) return ERROR;
     copyCut(connect, size, text);
     return 0;
 }
@@ -1651,19 +1569,19 @@ void tlDBWin_maskPasswordsW(WChar* out, size_t size, const WChar* text)
 int tlDBWin_createTableFromSqlData(const WChar* table, MS_sqlda* columns, const WChar* longTextType,
                                    WChar* errorText)
 {
-    if (!table || !*table || !columns) return kError;
+    if (!table || !*table || !columns) return ERROR;
     try {
         return createFromDescriptor(U16(table), columns, longTextType, errorText);
     } catch (const std::exception& e) {
-        recordException(kError, e);
-        return kError;
+        recordException(ERROR, e);
+        return ERROR;
     }
 }
 
 int tlDBWin_createTableW(const WChar* newTable, const WChar* existingTable, const WChar* longTextType,
                          WChar* errorText)
 {
-    if (!newTable || !existingTable) return kError;
+    if (!newTable || !existingTable) return ERROR;
     MS_sqlda columns;
     int status = tlDBWin_describeTableW(&columns, existingTable);
     if (status != 0) {
@@ -1678,7 +1596,7 @@ int tlDBWin_createTableW(const WChar* newTable, const WChar* existingTable, cons
 int tlDBWin_createTableA(const char* newTable, const char* existingTable, const char* longTextType,
                          char* errorText)
 {
-    if (!newTable || !existingTable) return kError;
+    if (!newTable || !existingTable) return ERROR;
     U16 n = fromNarrow(newTable), e = fromNarrow(existingTable), l = fromNarrow(longTextType);
     WChar error[512] = {0};
     int status = tlDBWin_createTableW(n.c_str(), e.c_str(), longTextType ? l.c_str() : nullptr, error);
@@ -1689,7 +1607,7 @@ int tlDBWin_createTableA(const char* newTable, const char* existingTable, const 
 int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WChar* longTextType,
                        WChar* errorText)
 {
-    if (!destination || !*destination || !source || !*source) return kError;
+    if (!destination || !*destination || !source || !*source) return ERROR;
     try {
         U16 dst(destination), src(source);
         if (!findTable(dst)) {
@@ -1715,14 +1633,14 @@ int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WCha
         }
         return status;
     } catch (const std::exception& e) {
-        recordException(kError, e);
-        return kError;
+        recordException(ERROR, e);
+        return ERROR;
     }
 }
 
 int tlDBWin_copyTable(const char* destination, const char* source, const char* longTextType, char* errorText)
 {
-    if (!destination || !source) return kError;
+    if (!destination || !source) return ERROR;
     U16 d = fromNarrow(destination), s = fromNarrow(source), l = fromNarrow(longTextType);
     WChar error[512] = {0};
     int status = tlDBWin_copyTableW(d.c_str(), s.c_str(), longTextType ? l.c_str() : nullptr, error);
@@ -1732,7 +1650,7 @@ int tlDBWin_copyTable(const char* destination, const char* source, const char* l
 
 int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WChar* errorText)
 {
-    if (!table || !*table || !rows || !count) return kError;
+    if (!table || !*table || !rows || !count) return ERROR;
     *count = 0;
     *rows = nullptr;
     U16 name(table);
@@ -1783,7 +1701,7 @@ int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WCh
                             fmt(u"Error:  Not enough memory to copy entire database table: '%s'\n\nClose some "
                                 u"applications and try again.",
                                 {name}));
-                return kError;
+                return ERROR;
             }
             if (failure != 0) {
                 writeSqlError(errorText,
@@ -1803,7 +1721,7 @@ int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WCh
                         fmt(u"Error:  Not enough memory to copy entire database table: '%s'\n\nClose some "
                             u"applications and try again.",
                             {name}));
-            return kError;
+            return ERROR;
         }
         status = tlDBWin_describeTableW(array, table);
         if (status != 0) {
@@ -1813,15 +1731,15 @@ int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WCh
         *rows = array;
         return 0;
     } catch (const std::exception& e) {
-        recordException(kError, e);
-        return kError;
+        recordException(ERROR, e);
+        return ERROR;
     }
 }
 
 int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, const WChar* longTextType,
                              WChar* errorText)
 {
-    if (!table || !*table || !rows) return kError;
+    if (!table || !*table || !rows) return ERROR;
     try {
         U16 name(table);
         if (!findTable(name)) {
@@ -1855,8 +1773,8 @@ int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, cons
             U16 statement = fmt(u"INSERT INTO %s (%s) VALUES (%s);", {target, columnList, valueList});
             if (columnList.empty()) continue;
             if (!refused.empty()) {
-                record(kError, refused);
-                status = kError;
+                record(ERROR, refused);
+                status = ERROR;
             } else {
                 std::vector<const WChar*> list(values);
                 status = execute(statement, &list, types.data());
@@ -1870,14 +1788,14 @@ int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, cons
         }
         return status;
     } catch (const std::exception& e) {
-        recordException(kError, e);
-        return kError;
+        recordException(ERROR, e);
+        return ERROR;
     }
 }
 
 int tlDBWin_freeEntireTable(MS_sqlda** rows, int count)
 {
-    if (!rows) return kError;
+    if (!rows) return ERROR;
     if (*rows) {
         int n = std::max(count, 1);
         for (int i = 0; i < n; ++i) freeDescriptor(&(*rows)[i]);
@@ -1919,7 +1837,7 @@ int replaceTable(const U16& table, MS_sqlda* rows, int count, const WChar* longT
 int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, const WChar* destinationConnect,
                           const WChar* destinationTable, const WChar* longTextType, WChar* errorText)
 {
-    if (!destinationTable || !*destinationTable || !sourceTable || !*sourceTable) return kError;
+    if (!destinationTable || !*destinationTable || !sourceTable || !*sourceTable) return ERROR;
     int status = tlDBWin_attachDatabaseW(sourceConnect);
     if (status != 0) {
         if (errorText) {
@@ -1934,10 +1852,10 @@ int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, 
     if (status != 0) return status;
     if (!rows) {
         // No such source table: the destination is left alone.
-        record(kError, fmt(u"The table '%s' does not exist.", {sourceTable}));
+        record(ERROR, fmt(u"The table '%s' does not exist.", {sourceTable}));
         writeSqlError(errorText, fmt(u"Error:  Couldn't read from database table '%s'.", {sourceTable}), nullptr,
-                      kError);
-        return kError;
+                      ERROR);
+        return ERROR;
     }
     status = tlDBWin_attachDatabaseW(destinationConnect);
     if (status != 0) {
@@ -1952,8 +1870,8 @@ int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, 
             if (findTable(table)) status = replaceTable(table, rows, count, longTextType, errorText);
             else status = tlDBWin_writeEntireTable(destinationTable, rows, count, longTextType, errorText);
         } catch (const std::exception& e) {
-            recordException(kError, e);
-            status = kError;
+            recordException(ERROR, e);
+            status = ERROR;
         }
     }
     tlDBWin_freeEntireTable(&rows, count);
@@ -1962,7 +1880,7 @@ int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, 
 
 int tlDBWin_dropTableW(const WChar* table, WChar* errorText)
 {
-    if (!table || !*table) return kError;
+    if (!table || !*table) return ERROR;
     U16 name = sqlName(table);
     int status = processSQL(fmt(u"DROP TABLE %s;", {name}));
     if (status != 0 && errorText) writeSqlError(errorText, fmt(u"Error:  Couldn't drop table '%s'", {table}), nullptr, status);
@@ -1971,7 +1889,7 @@ int tlDBWin_dropTableW(const WChar* table, WChar* errorText)
 
 int tlDBWin_escapeStringA(char* out, const char* in)
 {
-    if (!out || !in) return kError;
+    if (!out || !in) return ERROR;
     std::string text;
     for (const char* p = in; *p; ++p) {
         if (*p == '\n') continue;
@@ -1984,7 +1902,7 @@ int tlDBWin_escapeStringA(char* out, const char* in)
 
 int tlDBWin_escapeStringW(WChar* out, const WChar* in)
 {
-    if (!out || !in) return kError;
+    if (!out || !in) return ERROR;
     U16 text;
     for (const WChar* p = in; *p; ++p) {
         if (*p == u'\n') continue;

@@ -786,3 +786,14 @@ char* tlFormat_vallocA(const char* format, va_list args, size_t* length)
 {
     return allocFormatted<char>(format, args, length, tlFormat_initGrowA, tlFormat_vformatA);
 }
+
+bool tlFormat_vstringW(std::u16string& out, const WChar* format, va_list args)
+{
+    size_t length = 0;
+    WChar* text = tlFormat_vallocW(format, args, &length);
+    if (!text)
+        return false;
+    out.assign(text, length);
+    dlmSystem_mdlFree(text);
+    return true;
+}

@@ -26,6 +26,8 @@
 #pragma once
 #include <cstdarg>
 #include <cstddef>
+#include <string>
+
 #include "msTypes.h"
 
 enum tlFormat_Mode
@@ -86,3 +88,6 @@ void tlFormat_release(tlFormat_Sink* sink);
 // when memory fails; *length (may be null) receives the units written.
 WChar* tlFormat_vallocW(const WChar* format, va_list args, size_t* length);
 char* tlFormat_vallocA(const char* format, va_list args, size_t* length);
+// The same into a string; false (out unchanged) for a null format, a format
+// error or when memory fails.
+bool tlFormat_vstringW(std::u16string& out, const WChar* format, va_list args);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kFailure = 0x8000;
 constexpr int kMessageUnits = 512;
 
 struct ColumnDef
@@ -70,7 +69,7 @@ int createIndex(const WChar* indexName, const WChar* tableName, WChar* message)
     if (tlDBWin_quoteIdentifierW(table, 600, tableName) != 0 || tlDBWin_quoteIdentifierW(index, 700, indexName) != 0 ||
         tlDBWin_quoteIdentifierW(column, 16, u"Id") != 0) {
         setMessage(message, u"");
-        return kFailure;
+        return TLLIB_ERROR;
     }
     WChar sql[1400];
     tlTChar_snprintf(sql, 1400, u"CREATE UNIQUE INDEX %s ON %s (%s);", index, table, column);
@@ -84,11 +83,11 @@ int createIndex(const WChar* indexName, const WChar* tableName, WChar* message)
 int featureTableDB_createFeatureTableW(const WChar* tableName, const WChar* longTextType, WChar* message)
 {
     if (message) message[0] = 0;
-    if (!tableName || !*tableName) return kFailure;
+    if (!tableName || !*tableName) return TLLIB_ERROR;
     MS_sqlda columns;
     if (!buildDescriptor(&columns)) {
         tlDBWin_freeSQLDADescriptorW(&columns);
-        return kFailure;
+        return TLLIB_ERROR;
     }
     WChar error[kMessageUnits] = {0};
     int status = tlDBWin_createTableFromSqlData(tableName, &columns, longTextType, error);
@@ -114,11 +113,11 @@ int featureTableDB_createFeatureTableW(const WChar* tableName, const WChar* long
 int featureTableDB_createFeatureTableA(const char* tableName, const char* longTextType, char* message)
 {
     if (message) message[0] = 0;
-    if (!tableName) return kFailure;
+    if (!tableName) return TLLIB_ERROR;
     WChar name[255] = {0};
-    if (tlTChar_frommbs(name, tableName, 255) == static_cast<size_t>(-1)) return kFailure;
+    if (tlTChar_frommbs(name, tableName, 255) == static_cast<size_t>(-1)) return TLLIB_ERROR;
     WChar type[256] = {0};
-    if (longTextType && tlTChar_frommbs(type, longTextType, 256) == static_cast<size_t>(-1)) return kFailure;
+    if (longTextType && tlTChar_frommbs(type, longTextType, 256) == static_cast<size_t>(-1)) return TLLIB_ERROR;
     WChar error[kMessageUnits] = {0};
     int status = featureTableDB_createFeatureTableW(name, longTextType ? type : nullptr, error);
     if (status != 0 && message) {

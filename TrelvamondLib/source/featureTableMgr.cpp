@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kFailure = 0x8000;
 constexpr int kMessageUnits = 512;
 
 typedef std::u16string U16;
@@ -86,7 +85,7 @@ int featureTableMgr_synchroniseByConnectString(const WChar* sourceConnect, const
                                                const WChar* longTextType, WChar* message)
 {
     if (message) message[0] = 0;
-    if (!sourceConnect || !destinationConnect) return kFailure;
+    if (!sourceConnect || !destinationConnect) return TLLIB_ERROR;
     // The connect strings can carry passwords: messages show them masked.
     WChar shown[kMessageUnits];
     tlDBWin_maskPasswordsW(shown, kMessageUnits, sourceConnect);
@@ -108,7 +107,7 @@ int featureTableMgr_synchroniseByConnectString(const WChar* sourceConnect, const
             tlTChar_snprintf(text, kMessageUnits, u"ERROR: Could not describe database table '%s'", shown);
             setMessage(message, text);
         }
-        return kFailure;
+        return TLLIB_ERROR;
     }
     int copied = 0;
     for (int i = 0; i < count; ++i) {
@@ -140,7 +139,7 @@ int featureTableMgr_synchroniseDatabasesW(const WChar* sourceDSN, const WChar* d
 {
     if (message) message[0] = 0;
     U16 source, destination;
-    if (!argumentText(sourceDSN, source) || !argumentText(destinationDSN, destination)) return kFailure;
+    if (!argumentText(sourceDSN, source) || !argumentText(destinationDSN, destination)) return TLLIB_ERROR;
     source = u"FileDSN=" + source;
     destination = u"FileDSN=" + destination;
     return featureTableMgr_synchroniseByConnectString(source.c_str(), destination.c_str(), includeList, excludeList,
@@ -152,10 +151,10 @@ int featureTableMgr_synchroniseDatabasesA(const char* sourceDSN, const char* des
 {
     if (message) message[0] = 0;
     U16 source, destination, include, exclude, type;
-    if (!argumentTextA(sourceDSN, source) || !argumentTextA(destinationDSN, destination)) return kFailure;
-    if (includeList && !argumentTextA(includeList, include)) return kFailure;
-    if (excludeList && !argumentTextA(excludeList, exclude)) return kFailure;
-    if (longTextType && !argumentTextA(longTextType, type)) return kFailure;
+    if (!argumentTextA(sourceDSN, source) || !argumentTextA(destinationDSN, destination)) return TLLIB_ERROR;
+    if (includeList && !argumentTextA(includeList, include)) return TLLIB_ERROR;
+    if (excludeList && !argumentTextA(excludeList, exclude)) return TLLIB_ERROR;
+    if (longTextType && !argumentTextA(longTextType, type)) return TLLIB_ERROR;
     WChar wide[kMessageUnits] = {0};
     source = u"FileDSN=" + source;
     destination = u"FileDSN=" + destination;

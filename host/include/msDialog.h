@@ -472,7 +472,7 @@ StatusInt mdlDialog_treeSetInfo(RawItemHdr* item, int attributes);
 StatusInt mdlDialog_hookDialogSendUserMsg(MSDialog* dialog, int messageType, void* data);
 
 // ---- message boxes -----------------------------------------------------------
-// Icons of the predefined message boxes (callers pass the numbers).
+// Icons of the predefined message boxes.
 typedef int MessageBoxIconType;
 constexpr MessageBoxIconType MSGBOX_ICON_None = 0;
 constexpr MessageBoxIconType MSGBOX_ICON_Information = 1;

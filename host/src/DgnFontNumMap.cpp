@@ -11,18 +11,6 @@
 
 namespace {
 
-WChar lower(WChar c) { return c >= u'A' && c <= u'Z' ? static_cast<WChar>(c - u'A' + u'a') : c; }
-
-bool sameNoCase(const WString& a, const WString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 std::vector<std::pair<WString, DgnFontType>> defaults()
 {
     return {{u"Arial", DGNFONT_TYPE_TrueType},
@@ -69,8 +57,8 @@ StatusInt DgnFontNumMap::FindFontNumber(UInt32* number, const WChar* name, int f
         return ERROR;
     WString wanted(name);
     for (const ControlEntry& font : m->fonts)
-        if (sameNoCase(font.name, wanted) && dgnFont_typeMatches(fontType(font), filter) && font.number >= 0 &&
-            font.number <= 0xFFFFFFFFll) {
+        if (hostStrings_equalNoCase(font.name, wanted) && dgnFont_typeMatches(fontType(font), filter) &&
+            font.number >= 0 && font.number <= 0xFFFFFFFFll) {
             *number = static_cast<UInt32>(font.number);
             return SUCCESS;
         }
@@ -86,7 +74,7 @@ StatusInt DgnFontNumMap::GetFontNumber(UInt32* number, const WChar* name, DgnFon
     WString wanted(name);
     Int64 next = 1;
     for (const ControlEntry& font : m->fonts) {
-        if (sameNoCase(font.name, wanted) && fontType(font) == type && font.number >= 0) {
+        if (hostStrings_equalNoCase(font.name, wanted) && fontType(font) == type && font.number >= 0) {
             *number = static_cast<UInt32>(font.number);
             return SUCCESS;
         }
@@ -112,7 +100,7 @@ StatusInt DgnSystemFonts::Find(WString* name, DgnFontType* type, const WChar* wa
     if (!wanted || !wanted[0])
         return ERROR;
     for (const auto& font : systemFonts())
-        if (sameNoCase(font.first, wanted) && dgnFont_typeMatches(font.second, filter)) {
+        if (hostStrings_equalNoCase(font.first, wanted) && dgnFont_typeMatches(font.second, filter)) {
             if (name)
                 *name = font.first;
             if (type)

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <cwctype>
 
 #include "dgnStore.h"
 #include "mdlModelRef.h"
@@ -355,18 +354,6 @@ WString fromDouble(double v)
 
 double uorPerMaster(const DgnModel* m) { return m && m->hasInfo ? m->info.uorPerSub * m->info.subPerMaster : 0.0; }
 
-bool sameName(const WString& a, const WString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        wint_t x = a[i], y = b[i];
-        if (x != y && std::towlower(x) != std::towlower(y))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 const char* dimStyleProp_getName(DimStyleProp prop)
 {
@@ -430,7 +417,7 @@ std::unique_ptr<DimensionStyle> DimensionStyle::GetByName(const WChar* name, Dgn
         if (c.name == wanted)
             return DimensionStyleAccess::fromEntry(c);
     for (const ControlEntry& c : m->dimStyles)
-        if (sameName(c.name, wanted))
+        if (hostStrings_equalNoCase(c.name, wanted))
             return DimensionStyleAccess::fromEntry(c);
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mdlCellPrivate.h"
 #include "mdlLinkage.h"
 
 namespace {
@@ -49,35 +50,15 @@ StatusInt mdlCell_extract(DPoint3d* origin, DPoint3d* shape, double* rotation, D
 {
     if (!isCell(element))
         return ERROR;
-    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    DPoint3d o{0, 0, 0};
-    if (is3D(element)) {
-        o = element->cell3d.origin;
-        std::memcpy(m, element->cell3d.transform, sizeof m);
-    } else {
-        o = {element->cell2d.origin.x, element->cell2d.origin.y, 0.0};
-        const double* t = element->cell2d.transform;
-        double m2[9] = {t[0], t[1], 0, t[2], t[3], 0, 0, 0, 1};
-        std::memcpy(m, m2, sizeof m);
-    }
     if (origin)
-        *origin = o;
+        *origin = cellGeom_getOrigin(element);
     if (shape) {
         const DRange3dRec& r = element->hdr.dhdr.range;
         *shape = {r.highX - r.lowX, r.highY - r.lowY, r.highZ - r.lowZ};
     }
-    double s[3];
-    for (int j = 0; j < 3; ++j) {
-        s[j] = std::sqrt(m[j] * m[j] + m[3 + j] * m[3 + j] + m[6 + j] * m[6 + j]);
-        if (s[j] == 0.0)
-            s[j] = 1.0;
-    }
-    if (scale)
-        *scale = {s[0], s[1], s[2]};
-    if (rotation)
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                rotation[i * 3 + j] = m[i * 3 + j] / s[j];
+    double m[9];
+    cellGeom_getTransform(element, m);
+    cellGeom_scaleAndRotation(m, scale, rotation);
     return mdlCell_extractName(name, nameSize, element);
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -130,15 +129,6 @@ void rotateAngle(MSElement* el, int off, const double A[9])
 
 bool cellLayout(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef || type == ELMTYPE_SharedCell; }
 
-WChar foldCase(WChar c)
-{
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<WChar>(c + 32) : c;
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return c;
-    return static_cast<WChar>(std::towlower(static_cast<wint_t>(c)));
-}
-
 }  // namespace
 
 void cellGeom_multiply(double out[9], const double a[9], const double b[9])
@@ -174,6 +164,22 @@ void cellGeom_getTransform(const MSElement* el, double m[9])
         double r[9] = {t[0], t[1], 0, t[2], t[3], 0, 0, 0, 1};
         std::memcpy(m, r, sizeof r);
     }
+}
+
+void cellGeom_scaleAndRotation(const double m[9], DPoint3d* scale, double rotation[9])
+{
+    double s[3];
+    for (int j = 0; j < 3; ++j) {
+        s[j] = std::sqrt(m[j] * m[j] + m[3 + j] * m[3 + j] + m[6 + j] * m[6 + j]);
+        if (s[j] == 0.0)
+            s[j] = 1.0;
+    }
+    if (scale)
+        *scale = {s[0], s[1], s[2]};
+    if (rotation)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                rotation[3 * i + j] = m[3 * i + j] / s[j];
 }
 
 void cellGeom_setTransform(MSElement* el, const double m[9])
@@ -224,16 +230,6 @@ bool cellGeom_setName(MSElement* el, const WString& name)
     return ok;
 }
 
-bool cellGeom_sameName(const WString& a, const WString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    return true;
-}
-
 bool cellGeom_findDefinition(DgnFile* file, const WString& name, DgnModel** model, ElementRefEntry** def)
 {
     if (!file)
@@ -243,7 +239,7 @@ bool cellGeom_findDefinition(DgnFile* file, const WString& name, DgnModel** mode
             const MSElement* el = e->el();
             if (e->parent || (el->ehdr.type & 0xFF) != ELMTYPE_SharedCellDef || (el->ehdr.flags & ELMFLAG_Deleted))
                 continue;
-            if (cellGeom_sameName(cellGeom_getName(el), name)) {
+            if (hostStrings_equalNoCase(cellGeom_getName(el), name)) {
                 if (model)
                     *model = m.get();
                 if (def)
@@ -442,7 +438,7 @@ DgnModel* findCellModel(DgnFile* file, const WString& name)
         if (isCellModel(m.get()) && m->item.name == name)
             return m.get();
     for (auto& m : file->models)
-        if (isCellModel(m.get()) && cellGeom_sameName(m->item.name, name))
+        if (isCellModel(m.get()) && hostStrings_equalNoCase(m->item.name, name))
             return m.get();
     return nullptr;
 }

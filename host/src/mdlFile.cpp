@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <cwctype>
 #include <map>
 #include <vector>
 
@@ -36,39 +35,6 @@ WChar separatorOf(const WString& text)
     return u'\\';
 }
 
-WChar foldCase(WChar c)
-{
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<WChar>(c + 32) : c;
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return c;
-    wint_t l = std::towlower(static_cast<wint_t>(c));
-    return l <= 0xFFFF ? static_cast<WChar>(l) : c;
-}
-
-bool equalNoCase(const WString& a, const WString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    return true;
-}
-
-int compareNoCase(const WString& a, const WString& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        WChar x = foldCase(a[i]), y = foldCase(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
-}
-
 // "*" and "?" against the whole name, case ignored.
 bool wildMatch(const WChar* p, const WChar* t)
 {
@@ -78,7 +44,7 @@ bool wildMatch(const WChar* p, const WChar* t)
         if (*p == u'*') {
             star = p++;
             resume = t;
-        } else if (*p == u'?' || (*p && foldCase(*p) == foldCase(*t))) {
+        } else if (*p == u'?' || (*p && hostStrings_lowerUnit(*p) == hostStrings_lowerUnit(*t))) {
             ++p;
             ++t;
         } else if (star) {
@@ -141,7 +107,7 @@ std::string matchInFolder(const std::string& folder, const std::string& componen
     WString want = mdlFile_fromSystemPath(component.c_str());
     std::string found;
     while (dirent* e = ::readdir(d)) {
-        if (equalNoCase(mdlFile_fromSystemPath(e->d_name), want)) {
+        if (hostStrings_equalNoCase(mdlFile_fromSystemPath(e->d_name), want)) {
             found = e->d_name;
             break;
         }
@@ -466,7 +432,7 @@ StatusInt mdlFile_findFiles(findfileinfo** records, int* count, const WChar* spe
     if (found.empty())
         return ERROR;
     std::sort(found.begin(), found.end(), [](const findfileinfo& a, const findfileinfo& b) {
-        return compareNoCase(WString(a.name), WString(b.name)) < 0;
+        return hostStrings_compareNoCase(a.name, b.name) < 0;
     });
     *count = static_cast<int>(found.size());
     if (records) {
@@ -590,7 +556,7 @@ StatusInt mdlFile_findRelativePath(WString* out, const WChar* path, const WChar*
     if (p.size() <= f.size())
         return SUCCESS;
     for (size_t i = 0; i < f.size(); ++i) {
-        bool same = isSep(f[i]) ? isSep(p[i]) : foldCase(f[i]) == foldCase(p[i]);
+        bool same = isSep(f[i]) ? isSep(p[i]) : hostStrings_lowerUnit(f[i]) == hostStrings_lowerUnit(p[i]);
         if (!same)
             return SUCCESS;
     }

@@ -13,10 +13,21 @@
 
 namespace {
 
-std::vector<InputQueueRecord> g_record;
-std::deque<size_t> g_queue;   // indices into g_record
-DgnhostKeyinHandler g_handler = nullptr;
-void* g_handlerData = nullptr;
+// Every key-in and resume request sent, the queue of those waiting, and the
+// plug-in's handler.
+struct InputState
+{
+    std::vector<InputQueueRecord> record;
+    std::deque<size_t> queue;   // indices into record
+    DgnhostKeyinHandler handler = nullptr;
+    void* handlerData = nullptr;
+};
+
+InputState& state()
+{
+    static InputState s;
+    return s;
+}
 
 StatusInt queueKeyin(const WChar* keyin, int literal, int position, const WChar* taskId, int source,
                      bool synchronized)
@@ -32,11 +43,12 @@ StatusInt queueKeyin(const WChar* keyin, int literal, int position, const WChar*
     entry.taskId = taskId ? WString(taskId) : WString();
     entry.source = source;
     entry.exitCode = -1;
-    g_record.push_back(entry);
+    InputState& s = state();
+    s.record.push_back(entry);
     if (position == INPUTQ_HEAD)
-        g_queue.push_front(g_record.size() - 1);
+        s.queue.push_front(s.record.size() - 1);
     else
-        g_queue.push_back(g_record.size() - 1);
+        s.queue.push_back(s.record.size() - 1);
     return SUCCESS;
 }
 
@@ -92,8 +104,6 @@ std::map<std::string, WString>& settings()
     return values;
 }
 
-WChar lower(WChar c) { return c >= u'A' && c <= u'Z' ? static_cast<WChar>(c - u'A' + u'a') : c; }
-
 WString trimmed(const WString& s)
 {
     size_t a = 0, b = s.size();
@@ -109,11 +119,9 @@ WString trimmed(const WString& s)
 bool afterPrefix(const WString& keyin, const char* prefix, WString& rest)
 {
     size_t n = std::char_traits<char>::length(prefix);
-    if (keyin.size() < n)
+    const std::u16string wanted(prefix, prefix + n);
+    if (keyin.size() < n || !hostStrings_equalAsciiNoCase(std::u16string_view(keyin).substr(0, n), wanted))
         return false;
-    for (size_t i = 0; i < n; ++i)
-        if (lower(keyin[i]) != static_cast<WChar>(prefix[i]))
-            return false;
     // A word prefix ends with a blank, or the key-in ends there.
     if (prefix[n - 1] != '=' && keyin.size() > n && !isBlank(keyin[n]))
         return false;
@@ -172,16 +180,14 @@ bool actOnSetting(const WString& keyin, int* result)
             return true;
         std::string name = word.name;
         if (name == "italics") {
-            WString v;
-            for (WChar c : value)
-                v.push_back(lower(c));
-            if (v != u"on" && v != u"off")
+            if (hostStrings_equalAsciiNoCase(value, u"on"))
+                value = u"on";
+            else if (hostStrings_equalAsciiNoCase(value, u"off"))
+                value = u"off";
+            else
                 return true;
-            value = v;
         }
-        if (name == "level" && !(value.size() == 7 && lower(value[0]) == u'd' && lower(value[1]) == u'e' &&
-                                 lower(value[2]) == u'f' && lower(value[3]) == u'a' && lower(value[4]) == u'u' &&
-                                 lower(value[5]) == u'l' && lower(value[6]) == u't') &&
+        if (name == "level" && !hostStrings_equalAsciiNoCase(value, u"default") &&
             mdlLevelCache_findByName(nullptr, nullptr, mdlModelRef_getActive(), value.c_str(),
                                      LEVELCACHE_SEARCH_Libraries) != SUCCESS &&
             !isLevelCode(value))
@@ -262,61 +268,65 @@ StatusInt mdlInput_sendResume(int queue)
     entry.processed = true;
     entry.actedOn = true;
     entry.exitCode = -1;
-    g_record.push_back(entry);
+    state().record.push_back(entry);
     return SUCCESS;
 }
 
 void dgnhost_setKeyinHandler(DgnhostKeyinHandler handler, void* userData)
 {
-    g_handler = handler;
-    g_handlerData = userData;
+    InputState& s = state();
+    s.handler = handler;
+    s.handlerData = userData;
 }
 
 int dgnhost_processInputQueue()
 {
+    InputState& s = state();
     int processed = 0;
-    while (!g_queue.empty()) {
-        size_t index = g_queue.front();
-        g_queue.pop_front();
+    while (!s.queue.empty()) {
+        size_t index = s.queue.front();
+        s.queue.pop_front();
         // Copy the text: a handler may queue further key-ins (and so move the record).
-        WString keyin = g_record[index].keyin;
+        WString keyin = s.record[index].keyin;
         WString commandLine;
         int settingResult = 0;
         if (dosCommandLine(keyin, commandLine)) {
-            runDos(g_record[index], commandLine);
-        } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !g_handler)) {
-            g_record[index].result = settingResult;
-            g_record[index].actedOn = settingResult == SUCCESS;
-        } else if (g_handler) {
-            int result = g_handler(keyin.c_str(), g_handlerData);
-            g_record[index].result = result;
-            g_record[index].actedOn = result == 0;
+            runDos(s.record[index], commandLine);
+        } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !s.handler)) {
+            s.record[index].result = settingResult;
+            s.record[index].actedOn = settingResult == SUCCESS;
+        } else if (s.handler) {
+            int result = s.handler(keyin.c_str(), s.handlerData);
+            s.record[index].result = result;
+            s.record[index].actedOn = result == 0;
         }
-        g_record[index].processed = true;
+        s.record[index].processed = true;
         ++processed;
     }
     return processed;
 }
 
-int dgnhost_pendingKeyins() { return static_cast<int>(g_queue.size()); }
+int dgnhost_pendingKeyins() { return static_cast<int>(state().queue.size()); }
 
-int dgnhost_inputRecordCount() { return static_cast<int>(g_record.size()); }
+int dgnhost_inputRecordCount() { return static_cast<int>(state().record.size()); }
 
 const InputQueueRecord* dgnhost_getInputRecord(int index)
 {
-    if (g_record.empty())
+    std::vector<InputQueueRecord>& record = state().record;
+    if (record.empty())
         return nullptr;
     if (index == -1)
-        return &g_record.back();
-    if (index < 0 || static_cast<size_t>(index) >= g_record.size())
+        return &record.back();
+    if (index < 0 || static_cast<size_t>(index) >= record.size())
         return nullptr;
-    return &g_record[static_cast<size_t>(index)];
+    return &record[static_cast<size_t>(index)];
 }
 
 void dgnhost_clearInput()
 {
-    g_queue.clear();
-    g_record.clear();
+    InputState& s = state();
+    s.queue.clear();
+    s.record.clear();
 }
 
 bool dgnhost_getActiveSetting(const char* name, WString* value)

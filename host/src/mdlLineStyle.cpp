@@ -8,18 +8,6 @@
 
 namespace {
 
-WChar lower(WChar c) { return c >= u'A' && c <= u'Z' ? static_cast<WChar>(c - u'A' + u'a') : c; }
-
-bool sameNoCase(const WString& a, const WString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 // A standard style's number from its name ("0" to "7"); -1 otherwise.
 Int32 standardNumber(const WString& name)
 {
@@ -68,7 +56,7 @@ Int32 mdlLineStyle_numberFromName(const WChar* name, DgnModelRefP model, bool)
     if (!m)
         return LINESTYLE_NOT_FOUND;
     for (const ControlEntry& style : m->lineStyles)
-        if (sameNoCase(style.name, wanted) && style.number >= 0 && style.number <= 0x7FFFFFFD)
+        if (hostStrings_equalNoCase(style.name, wanted) && style.number >= 0 && style.number <= 0x7FFFFFFD)
             return static_cast<Int32>(style.number);
     return LINESTYLE_NOT_FOUND;
 }
@@ -95,7 +83,7 @@ StatusInt mdlLineStyle_addToFile(Int32* out, const WChar* name, Int32 number, Dg
         return ERROR;
     Int64 next = 8;
     for (const ControlEntry& style : m->lineStyles) {
-        if (sameNoCase(style.name, text) || (number >= 0 && style.number == number))
+        if (hostStrings_equalNoCase(style.name, text) || (number >= 0 && style.number == number))
             return ERROR;
         if (style.number >= next)
             next = style.number + 1;

@@ -180,18 +180,7 @@ StatusInt mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* ro
     }
     double m[9];
     cellGeom_getTransform(sharedCell, m);
-    double s[3];
-    for (int j = 0; j < 3; ++j) {
-        s[j] = std::sqrt(m[j] * m[j] + m[3 + j] * m[3 + j] + m[6 + j] * m[6 + j]);
-        if (s[j] == 0.0)
-            s[j] = 1.0;
-    }
-    if (scale)
-        *scale = {s[0], s[1], s[2]};
-    if (rotation)
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                rotation->form3d[i][j] = m[3 * i + j] / s[j];
+    cellGeom_scaleAndRotation(m, scale, rotation ? &rotation->form3d[0][0] : nullptr);
     if (overrides)
         overrides->flags = is3D(sharedCell) ? sharedCell->cell3d.cellFlags : sharedCell->cell2d.cellFlags;
     if (name && nameSize > 0) {

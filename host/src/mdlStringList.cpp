@@ -1,7 +1,6 @@
 #include "mdlStringList.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -28,20 +27,6 @@ public:
 };
 
 namespace {
-
-int compareNoCase(const WString& a, const WString& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        auto ca = static_cast<wint_t>(std::towlower(static_cast<wint_t>(a[i])));
-        auto cb = static_cast<wint_t>(std::towlower(static_cast<wint_t>(b[i])));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-}
 
 bool equalMember(const WChar* text, const Int64* info, const StringList::Member& m, StringListCompareFunc compare)
 {
@@ -185,7 +170,7 @@ StatusInt mdlStringList_sortByColumn(StringList* list, int membersPerRow, int co
         if (sort)
             return sort(ma.text.c_str(), ma.info.empty() ? nullptr : ma.info.data(), mb.text.c_str(),
                         mb.info.empty() ? nullptr : mb.info.data()) < 0;
-        return compareNoCase(ma.text, mb.text) < 0;
+        return hostStrings_compareNoCase(ma.text, mb.text) < 0;
     });
     std::vector<StringList::Member> sorted;
     sorted.reserve(list->members.size());

@@ -1,27 +1,41 @@
 #include "mdlSystem.h"
 
 namespace {
-struct AppVersion { bool set = false; UInt16 part[4] = {0, 0, 0, 0}; };
-AppVersion g_appVersion;
+
+// The application's version number, once the plug-in has set it.
+struct AppVersion
+{
+    bool set = false;
+    UInt16 part[4] = {0, 0, 0, 0};
+};
+
+AppVersion& appVersion()
+{
+    static AppVersion v;
+    return v;
 }
+
+}  // namespace
 
 void mdlSystem_setMdlAppVersionNumber(UInt16 major, UInt16 minor, UInt16 release, UInt16 build)
 {
-    g_appVersion.set = true;
-    g_appVersion.part[0] = major;
-    g_appVersion.part[1] = minor;
-    g_appVersion.part[2] = release;
-    g_appVersion.part[3] = build;
+    AppVersion& v = appVersion();
+    v.set = true;
+    v.part[0] = major;
+    v.part[1] = minor;
+    v.part[2] = release;
+    v.part[3] = build;
 }
 
 StatusInt mdlSystem_getMdlAppVersionNumber(UInt16* major, UInt16* minor, UInt16* release, UInt16* build)
 {
-    if (!g_appVersion.set)
+    const AppVersion& v = appVersion();
+    if (!v.set)
         return ERROR;
     UInt16* outs[4] = {major, minor, release, build};
     for (int i = 0; i < 4; ++i)
         if (outs[i])
-            *outs[i] = g_appVersion.part[i];
+            *outs[i] = v.part[i];
     return SUCCESS;
 }
 

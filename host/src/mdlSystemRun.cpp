@@ -7,16 +7,29 @@
 
 namespace {
 
-const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
-bool g_abortEnabled = false;
-bool g_abortPending = false;
-int g_pumps = 0;
+// Ticks count from the start of the program.
+const std::chrono::steady_clock::time_point kStart = std::chrono::steady_clock::now();
+
+// The user's abort request, the check the plug-in enabled, and the message
+// pumps so far.
+struct RunState
+{
+    bool abortEnabled = false;
+    bool abortPending = false;
+    int pumps = 0;
+};
+
+RunState& state()
+{
+    static RunState s;
+    return s;
+}
 
 }  // namespace
 
 UInt32 mdlSystem_getTicks()
 {
-    auto elapsed = std::chrono::steady_clock::now() - g_start;
+    auto elapsed = std::chrono::steady_clock::now() - kStart;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     return static_cast<UInt32>(static_cast<unsigned long long>(ms) * MDLSYSTEM_TICKS_PER_SECOND / 1000);
 }
@@ -29,30 +42,32 @@ void mdlSystem_pauseTicks(UInt32 ticks)
 
 void mdlSystem_pumpMessages()
 {
-    ++g_pumps;
+    ++state().pumps;
     msProcess_reap();
 }
 
 void mdlSystem_extendedAbortEnable(bool enable)
 {
-    g_abortEnabled = enable;
+    state().abortEnabled = enable;
 }
 
 bool mdlSystem_extendedAbortRequested()
 {
-    if (!g_abortEnabled || !g_abortPending)
+    RunState& s = state();
+    if (!s.abortEnabled || !s.abortPending)
         return false;
-    g_abortPending = false;
-    g_abortEnabled = false;
+    s.abortPending = false;
+    s.abortEnabled = false;
     return true;
 }
 
-void dgnhost_requestAbort() { g_abortPending = true; }
-bool dgnhost_isAbortCheckEnabled() { return g_abortEnabled; }
-int dgnhost_pumpMessagesCount() { return g_pumps; }
+void dgnhost_requestAbort() { state().abortPending = true; }
+bool dgnhost_isAbortCheckEnabled() { return state().abortEnabled; }
+int dgnhost_pumpMessagesCount() { return state().pumps; }
 
 void dgnhost_resetAbort()
 {
-    g_abortEnabled = false;
-    g_abortPending = false;
+    RunState& s = state();
+    s.abortEnabled = false;
+    s.abortPending = false;
 }

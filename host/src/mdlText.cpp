@@ -14,7 +14,17 @@
 
 namespace {
 
-WChar g_edFill = u'_';
+// The fill character of enter-data fields.
+struct TextState
+{
+    WChar edFill = u'_';
+};
+
+TextState& state()
+{
+    static TextState s;
+    return s;
+}
 
 constexpr int TEXT3D_AT = ELM_OFFSET(ElmText3d, text), TEXT2D_AT = ELM_OFFSET(ElmText2d, text);
 constexpr size_t TEXT_MAX_UNITS = 32767;
@@ -358,6 +368,6 @@ StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* t
     return SUCCESS;
 }
 
-WChar mdlText_getEDFillChar() { return g_edFill; }
+WChar mdlText_getEDFillChar() { return state().edFill; }
 
-void dgnhost_setEDFillChar(WChar fill) { g_edFill = fill; }
+void dgnhost_setEDFillChar(WChar fill) { state().edFill = fill; }

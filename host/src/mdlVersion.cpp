@@ -2,13 +2,19 @@
 
 namespace {
 const VersionNumber kStartVersion = {1, 0, 0, 0};
-VersionNumber g_version = kStartVersion;
+
+// The host's version as the driver set it.
+VersionNumber& current()
+{
+    static VersionNumber v = kStartVersion;
+    return v;
+}
 }  // namespace
 
 void mdlVersion_getVersionNumbers(VersionNumber* version)
 {
     if (version)
-        *version = g_version;
+        *version = current();
 }
 
-void dgnhost_setVersionNumbers(const VersionNumber* version) { g_version = version ? *version : kStartVersion; }
+void dgnhost_setVersionNumbers(const VersionNumber* version) { current() = version ? *version : kStartVersion; }

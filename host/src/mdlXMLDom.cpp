@@ -60,10 +60,7 @@ bool writeFile(const WChar* path, const char* data, size_t size, bool bom)
 
 bool isUtf8Name(const std::string& encoding)
 {
-    std::string l;
-    for (char c : encoding)
-        l += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return l == "utf-8" || l == "utf8";
+    return hostStrings_equalAsciiNoCase(encoding, "utf-8") || hostStrings_equalAsciiNoCase(encoding, "utf8");
 }
 
 }  // namespace

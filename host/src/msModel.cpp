@@ -85,24 +85,18 @@ bool usedIdInFile(const DgnFile* file, UInt64 id)
     return false;
 }
 
+WString forwardSlashes(WString text)
+{
+    for (WChar& c : text)
+        if (c == u'\\')
+            c = u'/';
+    return text;
+}
+
+// Names and paths the host keeps, "\\" and "/" alike.
 bool sameText(const WString& a, const WString& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        WChar x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z')
-            x = static_cast<WChar>(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = static_cast<WChar>(y + 32);
-        if (x == u'\\')
-            x = u'/';
-        if (y == u'\\')
-            y = u'/';
-        if (x != y)
-            return false;
-    }
-    return true;
+    return hostStrings_equalNoCase(forwardSlashes(a), forwardSlashes(b));
 }
 
 // The folder part of a path ("" for none), with its separator.

@@ -18,7 +18,17 @@ extern char** environ;
 
 namespace {
 
-std::vector<pid_t> g_running;   // started without waiting, not yet reaped
+// Programs started without waiting, not yet reaped.
+struct ProcessState
+{
+    std::vector<pid_t> running;
+};
+
+ProcessState& state()
+{
+    static ProcessState s;
+    return s;
+}
 
 // An argument in the locale's code page.
 std::string narrowArgument(const WString& arg)
@@ -90,25 +100,6 @@ int waitFor(pid_t pid, int* exitCode)
     return 0;
 }
 
-bool equalsNoCase(const WString& text, const char16_t* word)
-{
-    size_t n = 0;
-    while (word[n])
-        ++n;
-    if (text.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char16_t a = text[i], b = word[i];
-        if (a >= u'A' && a <= u'Z')
-            a = static_cast<char16_t>(a - u'A' + u'a');
-        if (b >= u'A' && b <= u'Z')
-            b = static_cast<char16_t>(b - u'A' + u'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void msProcess_splitCommandLine(std::vector<WString>& args, const WChar* commandLine, std::vector<bool>* quoted)
@@ -152,7 +143,7 @@ void msProcess_splitCommandLine(std::vector<WString>& args, const WChar* command
 
 bool msProcess_dropStartPrefix(std::vector<WString>& args, std::vector<bool>& quoted)
 {
-    if (args.empty() || !equalsNoCase(args[0], u"start"))
+    if (args.empty() || !hostStrings_equalAsciiNoCase(args[0], u"start"))
         return false;
     quoted.resize(args.size(), false);
     size_t first = 1;
@@ -160,7 +151,7 @@ bool msProcess_dropStartPrefix(std::vector<WString>& args, std::vector<bool>& qu
         ++first;   // the window title
     bool wait = false;
     while (first < args.size() && !quoted[first] && !args[first].empty() && args[first][0] == u'/') {
-        if (equalsNoCase(args[first], u"/wait"))
+        if (hostStrings_equalAsciiNoCase(args[first], u"/wait"))
             wait = true;
         ++first;
     }
@@ -199,7 +190,7 @@ int msProcess_start(const std::vector<WString>& args, bool wait, int* exitCode)
         return error;
     if (wait)
         return waitFor(pid, exitCode);
-    g_running.push_back(pid);
+    state().running.push_back(pid);
     return 0;
 }
 
@@ -232,13 +223,14 @@ bool msProcess_isProgram(const WChar* path)
 
 int msProcess_reap()
 {
-    for (size_t i = 0; i < g_running.size();) {
+    std::vector<pid_t>& running = state().running;
+    for (size_t i = 0; i < running.size();) {
         int status = 0;
-        pid_t done = waitpid(g_running[i], &status, WNOHANG);
-        if (done == g_running[i] || (done < 0 && errno == ECHILD))
-            g_running.erase(g_running.begin() + static_cast<long>(i));
+        pid_t done = waitpid(running[i], &status, WNOHANG);
+        if (done == running[i] || (done < 0 && errno == ECHILD))
+            running.erase(running.begin() + static_cast<long>(i));
         else
             ++i;
     }
-    return static_cast<int>(g_running.size());
+    return static_cast<int>(running.size());
 }

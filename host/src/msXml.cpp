@@ -49,37 +49,23 @@ bool allowedInXml(char32_t c)
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
+// UTF-8 of the text with every character that XML does not allow (a lone
+// surrogate among them) replaced by U+FFFD.
 std::string toXmlUtf8(const WChar* text, size_t n)
 {
-    std::string out;
-    out.reserve(n);
+    std::u16string allowed;
+    allowed.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        char32_t c = text[i];
+        char16_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
+            allowed += c;
+            allowed += text[++i];
+        } else {
+            allowed += allowedInXml(c) ? c : u'\xFFFD';
         }
-        appendUtf8(out, allowedInXml(c) ? c : 0xFFFD);
     }
+    Utf8String out;
+    BeStringUtilities::WCharToUtf8(out, allowed.c_str(), allowed.size());
     return out;
 }
 
@@ -370,13 +356,10 @@ bool parseValue(const WString& text, int valueType, void* value, int size, int* 
         return r.ec == std::errc() && r.ptr == e && storeNumber(value, size, written, v);
     }
     case XMLDATATYPE_Boolean: {
-        std::string l;
-        for (char c : s)
-            l += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         unsigned char v;
-        if (l == "true" || l == "1")
+        if (hostStrings_equalAsciiNoCase(s, "true") || s == "1")
             v = 1;
-        else if (l == "false" || l == "0")
+        else if (hostStrings_equalAsciiNoCase(s, "false") || s == "0")
             v = 0;
         else
             return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hostStrings.h"
 #include "winError.h"
 #include "winFile.h"
 #include "winFolders.h"
@@ -27,23 +28,9 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-bool sameName(const std::string& a, const char* b)
-{
-    size_t n = std::strlen(b);
-    std::string tb = trim(std::string(b, n));
-    if (a.size() != tb.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(tb[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
+// A section or key name against the caller's name (trimmed), ASCII letters
+// without regard to case.
+bool sameName(const std::string& a, const char* b) { return hostStrings_equalAsciiNoCase(a, trim(b)); }
 
 std::string resolve(const char* file)
 {

@@ -42,18 +42,6 @@ std::string utf8(const WChar* w)
     return s;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool sameText(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 // "a\\b\\" and "a/b" style: single backslashes, no leading or trailing one.
 std::string normalisedPath(const std::string& p)
 {
@@ -208,7 +196,7 @@ std::vector<Key> readStore(int root)
         if (line[0] == '[') {
             size_t close = line.rfind(']');
             std::string path = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-            if (path.size() >= prefix.size() && sameText(path.substr(0, prefix.size()), prefix) &&
+            if (path.size() >= prefix.size() && hostStrings_equalAsciiNoCase(path.substr(0, prefix.size()), prefix) &&
                 (path.size() == prefix.size() || path[prefix.size()] == '\\')) {
                 keys.push_back(Key{normalisedPath(path.substr(prefix.size())), {}});
             } else {
@@ -307,7 +295,7 @@ UInt32 writeStore(int root, const std::vector<Key>& keys)
 Key* findKey(std::vector<Key>& keys, const std::string& path)
 {
     for (Key& k : keys)
-        if (sameText(k.path, path))
+        if (hostStrings_equalAsciiNoCase(k.path, path))
             return &k;
     return nullptr;
 }
@@ -341,7 +329,8 @@ std::vector<std::string> profileList(const char* section)
 bool odbcKey(int root, const std::string& path, Key& key)
 {
     static const std::string base = "SOFTWARE\\ODBC\\ODBCINST.INI\\";
-    if (root != WINREG_HKLM || path.size() <= base.size() || !sameText(path.substr(0, base.size()), base))
+    if (root != WINREG_HKLM || path.size() <= base.size() ||
+        !hostStrings_equalAsciiNoCase(path.substr(0, base.size()), base))
         return false;
     std::string driver = path.substr(base.size());
     if (driver.find('\\') != std::string::npos)
@@ -349,15 +338,15 @@ bool odbcKey(int root, const std::string& path, Key& key)
     key.path = path;
     key.values.clear();
     std::vector<std::string> sections = profileList(nullptr);
-    if (sameText(driver, "ODBC Drivers")) {
+    if (hostStrings_equalAsciiNoCase(driver, "ODBC Drivers")) {
         for (const std::string& s : sections)
-            if (!sameText(s, "ODBC"))
+            if (!hostStrings_equalAsciiNoCase(s, "ODBC"))
                 key.values.push_back(Value{s, WINREG_SZ, utf16Bytes("Installed")});
         return true;
     }
     bool found = false;
     for (const std::string& s : sections)
-        found = found || sameText(s, driver);
+        found = found || hostStrings_equalAsciiNoCase(s, driver);
     if (!found)
         return false;
     std::string file = odbcInstFile();
@@ -419,7 +408,7 @@ UInt32 winRegistry_queryValue(int root, const WChar* subKey, const WChar* name, 
         return WINERROR_FILE_NOT_FOUND;
     std::string wanted = utf8(name);
     for (const Value& v : k.values) {
-        if (!sameText(v.name, wanted))
+        if (!hostStrings_equalAsciiNoCase(v.name, wanted))
             continue;
         if (type)
             *type = v.type;
@@ -453,7 +442,7 @@ UInt32 winRegistry_setValue(int root, const WChar* subKey, const WChar* name, UI
     Value v{utf8(name), type, bytes ? std::string(static_cast<const char*>(data), bytes) : std::string()};
     bool replaced = false;
     for (Value& old : k->values) {
-        if (sameText(old.name, v.name)) {
+        if (hostStrings_equalAsciiNoCase(old.name, v.name)) {
             old = v;
             replaced = true;
             break;
@@ -474,7 +463,7 @@ UInt32 winRegistry_deleteValue(int root, const WChar* subKey, const WChar* name)
         return WINERROR_FILE_NOT_FOUND;
     std::string wanted = utf8(name);
     for (size_t i = 0; i < k->values.size(); ++i) {
-        if (sameText(k->values[i].name, wanted)) {
+        if (hostStrings_equalAsciiNoCase(k->values[i].name, wanted)) {
             k->values.erase(k->values.begin() + static_cast<long>(i));
             return writeStore(root, keys);
         }

@@ -254,6 +254,22 @@ TEST_F(DBWin, FetchingDeliversEveryValueAsTextWithTheColumnsDescription)
     std::setlocale(LC_ALL, "C");
 }
 
+TEST_F(DBWin, WideTextIsStoredAsUtf8AndComesBackWhole)
+{
+    attachSample();
+    // Two-byte, three-byte and four-byte (surrogate pair) characters.
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO t VALUES ('\u00fc\u6f22\U0001F600', 5, 0)"));
+    UInt16 id = 0;
+    ASSERT_EQ(0, tlDBWin_openCursorWithIDW(&id, u"SELECT a, hex(a) FROM t WHERE n = 5"));
+    MS_sqlda row;
+    std::memset(&row, 0, sizeof row);
+    ASSERT_EQ(1, tlDBWin_fetchRowByIDW(&row, id));
+    EXPECT_EQ(u"\u00fc\u6f22\U0001F600", std::u16string(row.value[0]));
+    EXPECT_EQ(u"C3BCE6BCA2F09F9880", std::u16string(row.value[1]));
+    tlDBWin_freeSQLDADescriptorW(&row);
+    tlDBWin_closeCursorWithID(id);
+}
+
 TEST_F(DBWin, ACursorWhoseStatementFailsIsNotRegistered)
 {
     attachSample();

@@ -153,6 +153,22 @@ TEST_F(XmlDom, BuildSaveAsUtf8AndReadBack)
     mdlXMLDom_free(back);
 }
 
+TEST_F(XmlDom, CharactersXmlDoesNotAllowAreSavedAsReplacementCharacters)
+{
+    CXmlNode* root = element(u"R", nullptr);
+    ASSERT_EQ(mdlXMLDom_setRootElement(dom, root), SUCCESS);
+    // A control character, a lone high and a lone low surrogate, U+FFFE;
+    // tab and a whole surrogate pair stay.
+    const char16_t text[] = {u'a', 0x0001, u'b', 0xD800, u'c', 0xDC00, 0xFFFE, u'\t', 0xD83D, 0xDE00, 0};
+    ASSERT_EQ(mdlXMLDomElement_setValue(root, XMLDATATYPE_WideString, text), SUCCESS);
+    mdlXMLDomNode_free(root);
+    ASSERT_EQ(mdlXMLDom_save(dom, XMLFILETYPE_Path, path("r.xml").c_str(), nullptr, nullptr, u"UTF-8", false, false,
+                             true),
+              SUCCESS);
+    EXPECT_EQ(read("r.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<R>a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD\t\xF0\x9F\x98\x80</R>\n");
+}
+
 TEST_F(XmlDom, SwitchesEncodingAndFailures)
 {
     CXmlNode* root = element(u"Report", nullptr);

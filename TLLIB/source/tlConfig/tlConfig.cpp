@@ -22,7 +22,17 @@ namespace {
 constexpr int HAND_EXPANSION_CAP = 10000;
 constexpr size_t HAND_EXPANSION_MAX_LENGTH = 1u << 20;
 
-TChar s_levelName[32];
+// The text tlConfig_getConfigLevelName hands out.
+struct ConfigState
+{
+    TChar levelName[32];
+};
+
+ConfigState& state()
+{
+    static ConfigState s;
+    return s;
+}
 
 void copyValue(TChar* out, const TChar* value, int size)
 {
@@ -439,8 +449,9 @@ const TChar* tlConfig_getConfigLevelName(int level)
     case 6: name = u"User"; break;
     default: break;
     }
-    tlString_copyN(s_levelName, name, 31);
-    return s_levelName;
+    TChar* levelName = state().levelName;
+    tlString_copyN(levelName, name, 31);
+    return levelName;
 }
 
 int tlConfig_rewriteCfgVarFile(const TChar* cfgFile, const TChar* name, const TChar* value)

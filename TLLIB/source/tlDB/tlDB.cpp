@@ -21,8 +21,6 @@ namespace {
 
 typedef std::u16string U16;
 
-constexpr int kError = 0x8000;
-
 // The web page on the ODBC drivers that the Access messages point to.
 const TChar* const kOdbcDriverNotes = u"https://www.trelvamond.com/support/release-notes/odbc-driver-requirements";
 
@@ -238,7 +236,7 @@ bool readsAsNumber(const U16& t)
 
 int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
 {
-    int result = kError;
+    int result = TLLIB_ERROR;
     bool attach = true;
     U16 given = text(name);
     if (!given.empty()) {
@@ -343,7 +341,7 @@ int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
 
 int tlDB_attachDatabaseA(char* name, const char* searchText)
 {
-    if (!name || !searchText) return kError;
+    if (!name || !searchText) return TLLIB_ERROR;
     TChar wideName[512], wideSearch[1024];
     mdlCnv_convertMultibyteToUnicode(name, -1, wideName, 512);
     mdlCnv_convertMultibyteToUnicode(searchText, -1, wideSearch, 1024);
@@ -364,33 +362,33 @@ bool tlDB_isConnected() { return tlDBWin_isConnected() != 0; }
 
 int tlDB_getActiveFileDSNPath(TChar* out)
 {
-    if (!out) return kError;
+    if (!out) return TLLIB_ERROR;
     out[0] = 0;
-    if (!tlDBWin_isConnected()) return kError;
+    if (!tlDBWin_isConnected()) return TLLIB_ERROR;
     WChar active[256] = {0};
     tlDBWin_getActiveDatabaseW(active, nullptr);
-    if (!active[0]) return kError;
+    if (!active[0]) return TLLIB_ERROR;
     copyLimit(out, 255, active);
     return 0;
 }
 
 int tlDB_getActiveDatabase(TChar* out)
 {
-    if (!out) return kError;
+    if (!out) return TLLIB_ERROR;
     WChar active[256] = {0};
     tlDBWin_getActiveDatabaseW(active, nullptr);
     TChar name[256] = {0};
     if (active[0]) tlFile_parseName(active, nullptr, nullptr, name, nullptr);
-    if (!name[0]) return kError;
+    if (!name[0]) return TLLIB_ERROR;
     copyLimit(out, 255, name);
     return 0;
 }
 
 int tlDB_getActiveDatabaseA(char* out)
 {
-    if (!out) return kError;
+    if (!out) return TLLIB_ERROR;
     TChar name[256];
-    if (tlDB_getActiveDatabase(name) != 0) return kError;
+    if (tlDB_getActiveDatabase(name) != 0) return TLLIB_ERROR;
     mdlCnv_convertUnicodeToMultibyte(name, -1, out, 256);
     return 0;
 }
@@ -412,7 +410,7 @@ int tlDB_getConnectString(TChar* out, int size)
 
 int tlDB_getDSNParameterA(TChar* out, const TChar* key, int size)
 {
-    if (!out || !key || !tlDBWin_isConnected()) return kError;
+    if (!out || !key || !tlDBWin_isConnected()) return TLLIB_ERROR;
     WChar completed[1024] = {0};
     tlDBWin_getActiveDatabaseW(nullptr, completed);
     size_t keyLength = tlTChar_strlen(key);
@@ -429,12 +427,12 @@ int tlDB_getDSNParameterA(TChar* out, const TChar* key, int size)
             return 0;
         }
     }
-    return kError;
+    return TLLIB_ERROR;
 }
 
 int tlDB_getDatabaseDriverName(TChar* out, int size)
 {
-    if (!out) return kError;
+    if (!out) return TLLIB_ERROR;
     return tlDB_getDSNParameterA(out, u"DRIVER", size);
 }
 
@@ -442,7 +440,7 @@ int tlDB_getDatabaseDriverName(TChar* out, int size)
 
 int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
 {
-    if (!name || !*name || !searchText || !*searchText) return kError;
+    if (!name || !*name || !searchText || !*searchText) return TLLIB_ERROR;
     if (out) copyLimit(out, 255, name);
     // A folder of the search text stands for every file in it.
     U16 specs;
@@ -462,9 +460,9 @@ int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
     StringList* files = nullptr;
     if (specs.empty() || tlFileList_fromString(&files, specs.c_str()) != 0 || !files) {
         if (files) mdlStringList_destroy(files);
-        return kError;
+        return TLLIB_ERROR;
     }
-    int status = kError;
+    int status = TLLIB_ERROR;
     int count = mdlStringList_size(files);
     for (int i = 0; i < count && status != 0; ++i) {
         const WChar* path = nullptr;
@@ -483,10 +481,10 @@ int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
 
 int tlDB_getKeyValueFromFileDSN(TChar* value, const TChar* key, const TChar* path, int size, bool takeLast)
 {
-    if (!value || !key || !path) return kError;
+    if (!value || !key || !path) return TLLIB_ERROR;
     TLTextFile file;
-    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != 0) return kError;
-    int status = kError;
+    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != 0) return TLLIB_ERROR;
+    int status = TLLIB_ERROR;
     TChar* line = nullptr;
     while (tlTextFile_getTStringP(&file, &line) == 0) {
         TChar k[512] = {0};
@@ -511,9 +509,9 @@ int tlDB_getKeyValueFromFileDSN(TChar* value, const TChar* key, const TChar* pat
 int tlDB_setKeyValueInFileDSN(bool* found, const TChar* path, const TChar* key, const TChar* value, bool add)
 {
     if (found) *found = false;
-    if (!path || !key || !value) return kError;
+    if (!path || !key || !value) return TLLIB_ERROR;
     TLTextFile in;
-    if (tlTextFile_open(&in, path, TLTEXTFILE_OPEN_READ) != 0) return kError;
+    if (tlTextFile_open(&in, path, TLTEXTFILE_OPEN_READ) != 0) return TLLIB_ERROR;
     TChar temporary[256] = {0};
     TLTextFile out;
     if (tlFile_getTemporaryFilename(temporary, nullptr, u"tmp") != 0 ||
@@ -523,7 +521,7 @@ int tlDB_setKeyValueInFileDSN(bool* found, const TChar* path, const TChar* key, 
             int files = 0, folders = 0;
             tlFile_remove(temporary, 0, false, &files, &folders);
         }
-        return kError;
+        return TLLIB_ERROR;
     }
     bool written = true;
     bool replaced = false;
@@ -549,7 +547,7 @@ int tlDB_setKeyValueInFileDSN(bool* found, const TChar* path, const TChar* key, 
     }
     tlTextFile_close(&in);
     if (tlTextFile_close(&out) != 0) written = false;
-    int status = kError;
+    int status = TLLIB_ERROR;
     if (written && (lines > 0 || appended)) {
         status = tlFile_copy(path, temporary, 0, true);
         if (status == 0) {
@@ -573,7 +571,7 @@ namespace {
 // characters), else 0x8000.
 int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText)
 {
-    if (!proposed || !*proposed) return kError;
+    if (!proposed || !*proposed) return TLLIB_ERROR;
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     auto put = [](WChar* field, size_t capacity, const TChar* value) {
@@ -589,7 +587,7 @@ int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText
     put(params.dirCfgVar, FILEOPEN_CFGVAR_LENGTH, u"_TRELVAMOND_FILEDSN_DIR");
     put(params.title, FILEOPEN_TITLE_LENGTH, u"Create New File Data Source Name (DSN)");
     TChar chosen[TLDIALOG_PATH_LENGTH] = {0};
-    if (tlDialog_requestSingleFileExt(chosen, &params) != 0 || !chosen[0]) return kError;
+    if (tlDialog_requestSingleFileExt(chosen, &params) != 0 || !chosen[0]) return TLLIB_ERROR;
     copyLimit(path, 255, chosen);
     return 0;
 }
@@ -598,11 +596,11 @@ int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText
 int tlDB_rewriteFileDSNDriver(bool* attach, TChar* newPath, const TChar* oldPath, TChar* connect,
                               const TChar* searchText, const TChar* driverName)
 {
-    if (!attach) return kError;
+    if (!attach) return TLLIB_ERROR;
     *attach = true;
     if (!newPath || !oldPath || !*oldPath || !driverName) {
         *attach = false;
-        return kError;
+        return TLLIB_ERROR;
     }
     TChar device[256], directory[256], name[256], extension[256];
     tlFile_parseName(oldPath, device, directory, name, extension);
@@ -618,7 +616,7 @@ int tlDB_rewriteFileDSNDriver(bool* attach, TChar* newPath, const TChar* oldPath
     }
     if (status != 0) {
         *attach = false;
-        return kError;
+        return TLLIB_ERROR;
     }
     return 0;
 }
@@ -627,7 +625,7 @@ int tlDB_rewriteFileDSNDriver(bool* attach, TChar* newPath, const TChar* oldPath
 
 int tlDB_getErrorText(TChar* out, const TChar* callerText, int size, int status)
 {
-    if (!out) return kError;
+    if (!out) return TLLIB_ERROR;
     U16 composed = text(callerText);
     if (status > 0) {
         composed += format(u"\n\n%s ", u"The database server returned the following error");
@@ -665,19 +663,19 @@ bool tlDB_isReadable(TChar* errorText)
 
 int tlDB_processSQL(const TChar* statement)
 {
-    if (!statement || !*statement) return kError;
+    if (!statement || !*statement) return TLLIB_ERROR;
     return tlDBWin_processSQLW(statement);
 }
 
 int tlDB_processSQLParams(const TChar* statement, const TChar* const* values, int count)
 {
-    if (!statement || !*statement) return kError;
+    if (!statement || !*statement) return TLLIB_ERROR;
     return tlDBWin_processSQLParamsW(statement, values, nullptr, count);
 }
 
 int tlDB_openCursorWithID(UInt16* id, const TChar* select)
 {
-    if (!id || !select) return kError;
+    if (!id || !select) return TLLIB_ERROR;
     return tlDBWin_openCursorWithIDW(id, select);
 }
 
@@ -687,11 +685,11 @@ int tlDB_fetchRowByID(MS_sqlda* row, UInt16 id)
     return tlDBWin_fetchRowByIDW(row, id) ? 0 : 1;
 }
 
-int tlDB_closeCursorByID(UInt16 id) { return tlDBWin_closeCursorWithID(id) ? 0 : kError; }
+int tlDB_closeCursorByID(UInt16 id) { return tlDBWin_closeCursorWithID(id) ? 0 : TLLIB_ERROR; }
 
 int tlDB_freeSQLDADescriptor(MS_sqlda* descriptor)
 {
-    if (!descriptor) return kError;
+    if (!descriptor) return TLLIB_ERROR;
     tlDBWin_freeSQLDADescriptorW(descriptor);
     return 0;
 }
@@ -700,20 +698,20 @@ int tlDB_freeSQLDADescriptor(MS_sqlda* descriptor)
 
 int tlDB_describeDatabase(StringList** list)
 {
-    if (!list) return kError;
+    if (!list) return TLLIB_ERROR;
     WChar** names = nullptr;
     int count = 0;
-    if (!tlDBWin_describeDatabaseW(&names, &count)) return kError;
+    if (!tlDBWin_describeDatabaseW(&names, &count)) return TLLIB_ERROR;
     StringList* made = tlStringList_createFromStringsArray(names, count, 6);
     tlDBWin_freeStringsArrayW(names, count);
-    if (!made) return kError;
+    if (!made) return TLLIB_ERROR;
     *list = made;
     return 0;
 }
 
 int tlDB_describeTable(MS_sqlda* columns, const TChar* table)
 {
-    if (!columns) return kError;
+    if (!columns) return TLLIB_ERROR;
     if (!table || !tlTChar_strchr(table, u' ')) return tlDBWin_describeTableW(columns, table);
     U16 name(table);
     int status = describeAs(columns, u"[" + name + u"]");
@@ -743,9 +741,9 @@ int tlDB_getNumTableRows(const TChar* table)
 
 int tlDB_createTableFromSqlData(const TChar* table, MS_sqlda* columns, TChar* errorText)
 {
-    if (!table || !columns) return kError;
+    if (!table || !columns) return TLLIB_ERROR;
     U16 name = sqlName(table);
-    if (name.empty()) return kError;
+    if (name.empty()) return TLLIB_ERROR;
     DriverClass cls = classifyDriver();
     U16 sql = format(u"CREATE TABLE %s (", name.c_str());
     bool first = true;
@@ -758,7 +756,7 @@ int tlDB_createTableFromSqlData(const TChar* table, MS_sqlda* columns, TChar* er
         if (typeWord.size() > 63) typeWord.resize(63);
         if (columns->nullable && columns->nullable[i] == 0) typeWord += u" NOT NULL";
         U16 column = sqlName(columns->name ? columns->name[i] : nullptr);
-        if (column.empty()) return kError;
+        if (column.empty()) return TLLIB_ERROR;
         sql += format(u"%s%s %s", first ? u"" : u",", column.c_str(), typeWord.c_str());
         first = false;
     }
@@ -773,15 +771,15 @@ int tlDB_createTableFromSqlData(const TChar* table, MS_sqlda* columns, TChar* er
 
 int tlDB_insertRowBySqlData(MS_sqlda* row, const TChar* table, TChar* errorText)
 {
-    if (!row || !table) return kError;
+    if (!row || !table) return TLLIB_ERROR;
     U16 name = sqlName(table);
-    if (name.empty() || row->numColumns <= 0 || !row->name) return kError;
+    if (name.empty() || row->numColumns <= 0 || !row->name) return TLLIB_ERROR;
     U16 columns, markers, refused;
     std::vector<U16> texts;
     std::vector<bool> isNull;
     for (int i = 0; i < row->numColumns; ++i) {
         U16 column = sqlName(row->name[i]);
-        if (column.empty()) return kError;
+        if (column.empty()) return TLLIB_ERROR;
         int type = row->type ? row->type[i] : 0;
         U16 value = text(row->value ? row->value[i] : nullptr);
         bool null = false;
@@ -801,8 +799,8 @@ int tlDB_insertRowBySqlData(MS_sqlda* row, const TChar* table, TChar* errorText)
     int status;
     if (!refused.empty()) {
         // The value is refused, never pasted into the statement.
-        status = kError;
-        tlDBWin_recordErrorTextW(kError, refused.c_str());
+        status = TLLIB_ERROR;
+        tlDBWin_recordErrorTextW(TLLIB_ERROR, refused.c_str());
     } else {
         std::vector<const WChar*> values;
         std::vector<Int16> types;
@@ -820,7 +818,7 @@ int tlDB_insertRowBySqlData(MS_sqlda* row, const TChar* table, TChar* errorText)
 int tlDB_deleteTable(const TChar* table, const TChar* condition, TChar* errorText)
 {
     U16 name = sqlName(table);
-    if (name.empty()) return kError;
+    if (name.empty()) return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"DELETE FROM %s %s;", name.c_str(), condition ? condition : u"").c_str());
     if (status != 0) writeError(errorText, format(u"Error:  Couldn't clear table '%s'", table), status);
     return status;
@@ -829,7 +827,7 @@ int tlDB_deleteTable(const TChar* table, const TChar* condition, TChar* errorTex
 int tlDB_dropTable(const TChar* table, TChar* errorText)
 {
     U16 name = sqlName(table);
-    if (name.empty()) return kError;
+    if (name.empty()) return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"drop table %s;", name.c_str()).c_str());
     if (status != 0) writeError(errorText, format(u"Error:  Couldn't drop table '%s'", table), status);
     return status;
@@ -838,7 +836,7 @@ int tlDB_dropTable(const TChar* table, TChar* errorText)
 int tlDB_dropColumnFromTable(const TChar* table, const TChar* column, TChar* errorText)
 {
     U16 name = sqlName(table), col = sqlName(column);
-    if (name.empty() || col.empty()) return kError;
+    if (name.empty() || col.empty()) return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"alter table %s drop %s;", name.c_str(), col.c_str()).c_str());
     if (status != 0)
         writeError(errorText, format(u"Error:  Couldn't drop column '%s' from table '%s'", column, table), status);
@@ -847,7 +845,7 @@ int tlDB_dropColumnFromTable(const TChar* table, const TChar* column, TChar* err
 
 int tlDB_copyTable(const TChar* destination, const TChar* source, const TChar* longTextType, TChar* errorText)
 {
-    if (!destination || !source) return kError;
+    if (!destination || !source) return TLLIB_ERROR;
     int status = tlDBWin_copyTableW(destination, source, longTextType, errorText);
     if (status != 0) writeError(errorText, format(u"Error:  Couldn't copy table '%s' to '%s'", source, destination), status);
     return status;
@@ -856,7 +854,7 @@ int tlDB_copyTable(const TChar* destination, const TChar* source, const TChar* l
 int tlDB_renameTable(const TChar* newName, const TChar* oldName, const TChar* longTextType, TChar* errorText)
 {
     U16 to = sqlName(newName), from = sqlName(oldName);
-    if (to.empty() || from.empty()) return kError;
+    if (to.empty() || from.empty()) return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"RENAME TABLE %s to %s;", from.c_str(), to.c_str()).c_str());
     if (status != 0) {
         int rows = tlDB_getNumTableRows(oldName);
@@ -865,10 +863,11 @@ int tlDB_renameTable(const TChar* newName, const TChar* oldName, const TChar* lo
             int copied = tlDB_getNumTableRows(newName);
             if (rows < 0 || copied != rows) {
                 // The old table stays unless the copy holds all of its rows.
-                tlDBWin_recordErrorTextW(kError, format(u"The copy '%s' holds %d rows where '%s' holds %d; '%s' was kept.", newName, copied,
-                                                        oldName, rows, oldName)
-                                                     .c_str());
-                status = kError;
+                tlDBWin_recordErrorTextW(
+                    TLLIB_ERROR, format(u"The copy '%s' holds %d rows where '%s' holds %d; '%s' was kept.", newName,
+                                        copied, oldName, rows, oldName)
+                                     .c_str());
+                status = TLLIB_ERROR;
             } else {
                 status = tlDB_dropTable(oldName, nullptr);
             }

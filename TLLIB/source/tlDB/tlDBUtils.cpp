@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kError = TLLIB_ERROR;
 
 size_t wlen(const TChar* s)
 {
@@ -176,7 +175,7 @@ std::u16string doubledApostrophes(const TChar* s)
 int tlDBUtils_convertStringN(TChar* out, const TChar* in, int limit)
 {
     if (!out || !in || limit < 0)
-        return kError;
+        return TLLIB_ERROR;
     size_t max = static_cast<size_t>(limit);
     size_t o = 0;
     // The input's first limit characters are considered, as the product does.
@@ -208,7 +207,7 @@ int tlDBUtils_convertStringN(TChar* out, const TChar* in, int limit)
 int tlDBUtils_convertStringNA(char* out, const char* in, int limit)
 {
     if (!out || !in || limit < 0)
-        return kError;
+        return TLLIB_ERROR;
     size_t max = static_cast<size_t>(limit);
     size_t inLen = std::strlen(in);
     if (inLen > max)
@@ -241,7 +240,7 @@ int tlDBUtils_convertStringNA(char* out, const char* in, int limit)
 int tlDBUtils_convertString(TChar* out, const TChar* in)
 {
     if (!out || !in)
-        return kError;
+        return TLLIB_ERROR;
     size_t n = wlen(in);
     int limit = n > static_cast<size_t>(INT_MAX / 2) ? INT_MAX : static_cast<int>(2 * n);
     return tlDBUtils_convertStringN(out, in, limit);
@@ -250,7 +249,7 @@ int tlDBUtils_convertString(TChar* out, const TChar* in)
 int tlDBUtils_unconvertStringN(TChar* out, const TChar* in, int limit)
 {
     if (!out || !in || limit <= 0)
-        return kError;
+        return TLLIB_ERROR;
     size_t max = static_cast<size_t>(limit);
     std::u16string result;
     for (size_t i = 0; in[i];) {
@@ -275,7 +274,7 @@ int tlDBUtils_unconvertStringN(TChar* out, const TChar* in, int limit)
 int tlDBUtils_unconvertStringNA(char* out, const char* in, int limit)
 {
     if (!out || !in || limit <= 0)
-        return kError;
+        return TLLIB_ERROR;
     size_t max = static_cast<size_t>(limit);
     std::string result;
     for (size_t i = 0; in[i];) {
@@ -302,7 +301,7 @@ int tlDBUtils_unconvertStringNA(char* out, const char* in, int limit)
 int tlDBUtils_unconvertString(TChar* out, const TChar* in)
 {
     if (!out || !in)
-        return kError;
+        return TLLIB_ERROR;
     size_t n = wlen(in);
     return tlDBUtils_unconvertStringN(out, in, n >= static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n + 1));
 }
@@ -318,11 +317,11 @@ constexpr int kWorkSize = 260;
 int tlDBUtils_convertTableName(TChar* name)
 {
     if (!name)
-        return kError;
+        return TLLIB_ERROR;
     TChar work[kWorkSize];
     tlTChar_copyN(work, name, kWorkSize - 1);
     if (tlString_replaceChars(work, work, kTableNameChars, u"#", false) != TLLIB_SUCCESS)
-        return kError;
+        return TLLIB_ERROR;
     int status = tlString_replaceChars(work, work, u"'", nullptr, false);
     tlString_spaceToUnderscore(work);
     if (wlen(work) > 32)
@@ -334,12 +333,12 @@ int tlDBUtils_convertTableName(TChar* name)
 int tlDBUtils_convertTableNameA(char* name)
 {
     if (!name)
-        return kError;
+        return TLLIB_ERROR;
     char work[kWorkSize];
     std::strncpy(work, name, kWorkSize - 1);
     work[kWorkSize - 1] = 0;
     if (tlString_replaceCharsA(work, work, kTableNameCharsA, "#", false) != TLLIB_SUCCESS)
-        return kError;
+        return TLLIB_ERROR;
     tlString_spaceToUnderscoreA(work);
     if (std::strlen(work) > 32)
         work[31] = 0;
@@ -350,7 +349,7 @@ int tlDBUtils_convertTableNameA(char* name)
 int tlDBUtils_convertUniqueTableName(TChar* out, const TChar* name)
 {
     if (!out || !name)
-        return kError;
+        return TLLIB_ERROR;
     // Cleaned in a working copy: the result has at most 32 characters, so
     // out may be name or a buffer of 33 units.
     TChar work[kWorkSize];
@@ -372,7 +371,7 @@ int tlDBUtils_convertUniqueTableName(TChar* out, const TChar* name)
             std::memcpy(out + (31 - slen), suffix, (slen + 1) * sizeof(TChar));
         }
     }
-    return kError;
+    return TLLIB_ERROR;
 }
 
 // ---- numbers in SQL text -----------------------------------------------------------
@@ -388,7 +387,7 @@ double tlDBUtils_atof(const TChar* text)
 int tlDBUtils_formatString(TChar* out, int size, const TChar* format, ...)
 {
     if (!out || !format || size <= 0)
-        return kError;
+        return TLLIB_ERROR;
     va_list args;
     va_start(args, format);
     int status = TLLIB_SUCCESS;
@@ -401,7 +400,7 @@ int tlDBUtils_formatString(TChar* out, int size, const TChar* format, ...)
             int n = tlTChar_vsnprintf(work, 511, format, copy);
             va_end(copy);
             if (n < 0)
-                status = kError;
+                status = TLLIB_ERROR;
             else
                 tlTChar_copyN(out, work, size - 1);
         } else {
@@ -422,7 +421,7 @@ int tlDBUtils_formatString(TChar* out, int size, const TChar* format, ...)
 int tlDBUtils_formatStringP(TChar** text, const TChar* format, ...)
 {
     if (!text || !format)
-        return kError;
+        return TLLIB_ERROR;
     va_list args;
     va_start(args, format);
     int status;
@@ -447,11 +446,11 @@ TChar* tlDBUtils_getSqlColumnDataP(const MS_sqlda* row, const TChar* column)
 int tlDBUtils_getSqlColumnString(const MS_sqlda* row, const TChar* column, TChar* out)
 {
     if (!out)
-        return kError;
+        return TLLIB_ERROR;
     const TChar* value = tlDBUtils_getSqlColumnDataP(row, column);
     if (!value) {
         out[0] = 0;
-        return kError;
+        return TLLIB_ERROR;
     }
     std::memcpy(out, value, (wlen(value) + 1) * sizeof(TChar));
     return TLLIB_SUCCESS;
@@ -460,7 +459,7 @@ int tlDBUtils_getSqlColumnString(const MS_sqlda* row, const TChar* column, TChar
 int tlDBUtils_getSqlColumnStringA(const MS_sqlda* row, const char* column, char* out)
 {
     if (!out)
-        return kError;
+        return TLLIB_ERROR;
     const TChar* value = nullptr;
     if (column) {
         WString wideColumn(column);
@@ -468,7 +467,7 @@ int tlDBUtils_getSqlColumnStringA(const MS_sqlda* row, const char* column, char*
     }
     if (!value) {
         out[0] = 0;
-        return kError;
+        return TLLIB_ERROR;
     }
     AString narrow(value);
     std::memcpy(out, narrow.c_str(), narrow.size() + 1);
@@ -491,7 +490,7 @@ int tlDBUtils_copySqlColumnString(const MS_sqlda* row, const TChar* column, TCha
 {
     const TChar* value = tlDBUtils_getSqlColumnDataP(row, column);
     if (!out || !value || !*value)
-        return kError;
+        return TLLIB_ERROR;
     std::memcpy(out, value, (wlen(value) + 1) * sizeof(TChar));
     return TLLIB_SUCCESS;
 }
@@ -500,7 +499,7 @@ int tlDBUtils_copySqlColumnInt(const MS_sqlda* row, const TChar* column, int* ou
 {
     const TChar* value = tlDBUtils_getSqlColumnDataP(row, column);
     if (!out || !value || !*value)
-        return kError;
+        return TLLIB_ERROR;
     *out = tlTChar_atoi(value);
     return TLLIB_SUCCESS;
 }
@@ -509,7 +508,7 @@ int tlDBUtils_copySqlColumnDouble(const MS_sqlda* row, const TChar* column, doub
 {
     const TChar* value = tlDBUtils_getSqlColumnDataP(row, column);
     if (!out || !value || !*value)
-        return kError;
+        return TLLIB_ERROR;
     *out = tlTChar_atof(value);
     return TLLIB_SUCCESS;
 }
@@ -581,6 +580,6 @@ TChar* tlDBUtils_getColumnValuesList(const MS_sqlda* row)
 int tlDBUtils_freeList(TChar** list)
 {
     if (!list || !*list)
-        return kError;
+        return TLLIB_ERROR;
     return tlStringDynamic_free(list);
 }

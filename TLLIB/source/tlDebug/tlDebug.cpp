@@ -7,7 +7,17 @@
 
 namespace {
 
-char s_typeCode[5];
+// The text tlDebug's type-code function hands out.
+struct DebugState
+{
+    char typeCode[5];
+};
+
+DebugState& state()
+{
+    static DebugState s;
+    return s;
+}
 
 const TChar* dialogMessageName(unsigned type)
 {
@@ -121,12 +131,13 @@ void tlDebug_mdlUnloaded(TChar* buffer, int reason)
 
 const char* tlDebug_typeCodeToString(uint32_t typeCode)
 {
-    s_typeCode[0] = static_cast<char>((typeCode >> 24) & 0xFF);
-    s_typeCode[1] = static_cast<char>((typeCode >> 16) & 0xFF);
-    s_typeCode[2] = static_cast<char>((typeCode >> 8) & 0xFF);
-    s_typeCode[3] = static_cast<char>(typeCode & 0xFF);
-    s_typeCode[4] = 0;
-    return s_typeCode;
+    char* text = state().typeCode;
+    text[0] = static_cast<char>((typeCode >> 24) & 0xFF);
+    text[1] = static_cast<char>((typeCode >> 16) & 0xFF);
+    text[2] = static_cast<char>((typeCode >> 8) & 0xFF);
+    text[3] = static_cast<char>(typeCode & 0xFF);
+    text[4] = 0;
+    return text;
 }
 
 void tlDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int clickCount, int noDrag,

@@ -16,8 +16,17 @@ namespace {
 
 // The open completion bar: the host's bar dialog (null when the host has
 // none) and whether a bar was opened and not closed yet.
-MSDialog* s_completionBar = nullptr;
-bool s_completionBarOpen = false;
+struct CompletionBar
+{
+    MSDialog* dialog = nullptr;
+    bool open = false;
+};
+
+CompletionBar& completionBar()
+{
+    static CompletionBar bar;
+    return bar;
+}
 
 RawItemHdr* findItem(MSDialog* dialog, int itemId, int itemType)
 {
@@ -234,33 +243,32 @@ void tlDialog_statusOpenCompletionBar(const TChar* message)
         mdlDialog_hookDialogSendUserMsg(bar, COMPLETIONBAR_MSG_SETMESSAGE, &data);
         mdlDialog_hookDialogSendUserMsg(bar, COMPLETIONBAR_MSG_ACTIVATE, nullptr);
     }
-    s_completionBar = bar;
-    s_completionBarOpen = true;
+    completionBar() = CompletionBar{bar, true};
     if (bar)
         mdlDialog_completionBarUpdate(bar, nullptr, 0);
 }
 
 void tlDialog_statusUpdateCompletionBar(const TChar* message, int percent)
 {
-    if (s_completionBar)
-        mdlDialog_completionBarUpdate(s_completionBar, message, percent);
+    if (MSDialog* bar = completionBar().dialog)
+        mdlDialog_completionBarUpdate(bar, message, percent);
 }
 
 void tlDialog_statusCloseCompletionBar()
 {
-    if (!s_completionBarOpen)
+    CompletionBar& bar = completionBar();
+    if (!bar.open)
         return;
-    if (s_completionBar) {
-        mdlDialog_completionBarClose(s_completionBar);
-        mdlDialog_hookDialogSendUserMsg(s_completionBar, COMPLETIONBAR_MSG_DEACTIVATE, nullptr);
+    if (bar.dialog) {
+        mdlDialog_completionBarClose(bar.dialog);
+        mdlDialog_hookDialogSendUserMsg(bar.dialog, COMPLETIONBAR_MSG_DEACTIVATE, nullptr);
     }
     mdlOutput_printf(MSG_FIELD_Prompt, u" ");
     mdlOutput_printf(MSG_FIELD_Status, u" ");
-    s_completionBar = nullptr;
-    s_completionBarOpen = false;
+    bar = CompletionBar{};
 }
 
-MSDialog* tlDialog_statusGetCompletionBarDBSP() { return s_completionBar; }
+MSDialog* tlDialog_statusGetCompletionBarDBSP() { return completionBar().dialog; }
 
 // ---- windows -----------------------------------------------------------------
 
@@ -453,8 +461,6 @@ MSDialog* tlDialog_open(int dialogId)
 
 namespace {
 
-constexpr int kPickerFailure = 0x8000;
-
 // Copies at most capacity - 1 units and a terminator; null text gives "".
 void copyField(WChar* out, size_t capacity, const TChar* text)
 {
@@ -524,7 +530,7 @@ int requestSingle(TChar* buffer, const TChar* defaultName, const TChar* filterLi
                   const TChar* defaultDir, bool openFlag, int fileListId)
 {
     if (!buffer)
-        return kPickerFailure;
+        return TLLIB_ERROR;
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     params.openMode = openFlag ? FILEOPEN_MODE_OPEN : FILEOPEN_MODE_CREATE;
@@ -558,25 +564,25 @@ int tlDialog_requestSingleFileWithDir(TChar* buffer, const TChar* defaultName, c
 int tlDialog_requestFileExt(TChar* buffer, FileOpenParams* params)
 {
     if (!buffer || !params)
-        return kPickerFailure;
+        return TLLIB_ERROR;
     if (params->fileListId != 0 && params->openMode == FILEOPEN_MODE_OPEN)
         useRememberedFolder(params);
     WChar chosen[MAXFILELENGTH] = {0};
     if (mdlDialog_fileOpenExt(chosen, nullptr, params) != SUCCESS || !copyChoice(buffer, chosen))
-        return kPickerFailure;
+        return TLLIB_ERROR;
     return 0;
 }
 
 int tlDialog_requestSingleFileExt(TChar* buffer, FileOpenParams* params)
 {
     if (!buffer || !params)
-        return kPickerFailure;
+        return TLLIB_ERROR;
     if (params->openMode == FILEOPEN_MODE_OPEN)
         useRememberedFolder(params);
     WChar chosen[MAXFILELENGTH];
     copyField(chosen, MAXFILELENGTH, buffer);
     if (mdlDialog_fileOpenExt(chosen, nullptr, params) != SUCCESS)
-        return kPickerFailure;
+        return TLLIB_ERROR;
     std::u16string path(chosen);
     if (!path.empty() && !hasExtension(chosen)) {
         std::u16string extension = filterExtension(params->defaultFilter);
@@ -584,29 +590,29 @@ int tlDialog_requestSingleFileExt(TChar* buffer, FileOpenParams* params)
             path += u"." + extension;
     }
     if (!copyChoice(buffer, path.c_str()))
-        return kPickerFailure;
+        return TLLIB_ERROR;
     return 0;
 }
 
 int tlDialog_requestSingleFileWithParams(TChar* buffer, void* extendedAnswer, FileOpenParams* params)
 {
     if (!buffer || !params)
-        return kPickerFailure;
+        return TLLIB_ERROR;
     WChar chosen[MAXFILELENGTH] = {0};
     int status = mdlDialog_fileOpenExt(chosen, static_cast<FileOpenExtAnswer*>(extendedAnswer), params);
     if (status != SUCCESS)
         return status;
-    return copyChoice(buffer, chosen) ? 0 : kPickerFailure;
+    return copyChoice(buffer, chosen) ? 0 : TLLIB_ERROR;
 }
 
 int tlDialog_requestSingleDir(TChar* buffer, const TChar* startDir, const TChar* title, int fileListId)
 {
     (void)fileListId;
     if (!buffer)
-        return kPickerFailure;
+        return TLLIB_ERROR;
     StringList* list = nullptr;
     int lastAction = 0;
-    int result = kPickerFailure;
+    int result = TLLIB_ERROR;
     if (mdlDialog_fileListEdit(&lastAction, &list, title, u"Directory", startDir, FILELISTATTR_DIRECTORY) == SUCCESS &&
         lastAction == ACTIONBUTTON_OK) {
         const WChar* folder = nullptr;

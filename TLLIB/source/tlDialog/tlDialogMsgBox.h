@@ -142,6 +142,13 @@ constexpr int TLDIALOG_MSGBOX_LISTEDIT = 59007;
 constexpr int TLDIALOG_MSGBOX_TREE = 59008;
 constexpr int TLDIALOG_MSGBOX_PUSHBUTTONS = 59009;
 
+// Icons of the boxes (resource type Icon, resources/icons.rsc), the openers'
+// last argument.
+constexpr int TLDIALOG_MSGBOX_ICON_INFORMATION = -1301;
+constexpr int TLDIALOG_MSGBOX_ICON_QUESTION = -1302;
+constexpr int TLDIALOG_MSGBOX_ICON_ERROR = -1303;
+constexpr int TLDIALOG_MSGBOX_ICON_WARNING = -1304;
+
 // ---- openers ----------------------------------------------------------------------
 // Radio buttons (chosen 0 to 3; unchanged when none is on at OK) and a toggle.
 int tlDialogMsgBox_radioOKCancel(int* chosen, int* toggle, const TChar* title, const TChar* message,

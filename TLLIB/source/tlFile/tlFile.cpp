@@ -331,44 +331,56 @@ struct StreamInfo
     int pending = -1;  // a low surrogate still to be delivered
 };
 
-std::mutex gStreamsMutex;
-std::map<FILE*, StreamInfo>& streams()
+// The streams opened by tlFile_fopen with their text mode and encoding;
+// every access holds the lock.
+struct StreamTable
 {
-    static std::map<FILE*, StreamInfo> map;
-    return map;
+    std::mutex lock;
+    std::map<FILE*, StreamInfo> streams;
+};
+
+StreamTable& streamTable()
+{
+    static StreamTable t;
+    return t;
 }
 
 StreamInfo streamInfo(FILE* f)
 {
-    std::lock_guard<std::mutex> lock(gStreamsMutex);
-    auto it = streams().find(f);
-    return it == streams().end() ? StreamInfo() : it->second;
+    StreamTable& t = streamTable();
+    std::lock_guard<std::mutex> lock(t.lock);
+    auto it = t.streams.find(f);
+    return it == t.streams.end() ? StreamInfo() : it->second;
 }
 
 bool isRegistered(FILE* f)
 {
-    std::lock_guard<std::mutex> lock(gStreamsMutex);
-    return streams().count(f) != 0;
+    StreamTable& t = streamTable();
+    std::lock_guard<std::mutex> lock(t.lock);
+    return t.streams.count(f) != 0;
 }
 
 void setPending(FILE* f, int unit)
 {
-    std::lock_guard<std::mutex> lock(gStreamsMutex);
-    auto it = streams().find(f);
-    if (it != streams().end())
+    StreamTable& t = streamTable();
+    std::lock_guard<std::mutex> lock(t.lock);
+    auto it = t.streams.find(f);
+    if (it != t.streams.end())
         it->second.pending = unit;
 }
 
 void registerStream(FILE* f, const StreamInfo& info)
 {
-    std::lock_guard<std::mutex> lock(gStreamsMutex);
-    streams()[f] = info;
+    StreamTable& t = streamTable();
+    std::lock_guard<std::mutex> lock(t.lock);
+    t.streams[f] = info;
 }
 
 void unregisterStream(FILE* f)
 {
-    std::lock_guard<std::mutex> lock(gStreamsMutex);
-    streams().erase(f);
+    StreamTable& t = streamTable();
+    std::lock_guard<std::mutex> lock(t.lock);
+    t.streams.erase(f);
 }
 
 int writeWide(FILE* f, const WChar* text, size_t n)

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int MESSAGE_SIZE = 2048;           // the longest text: a 511-character name in the question
 constexpr int REWRITE_MESSAGE_MAX = 1024;    // the rewrite warning with the host's text
-constexpr int ICON_WARNING = -1304;
 
 }  // namespace
 
@@ -29,7 +28,7 @@ int comConfig_checkLevelExists(const TChar* name, bool interactive, bool* doNotS
         if (interactive) {
             tlTChar_snprintf(message, MESSAGE_SIZE - 1,
                              u"Note: The level '%s' does not exist.\n\nLevel creation has been disabled.", name);
-            tlDialog_openMessageBox(-119, message, MSGBOX_ICON_Information);
+            tlDialog_openMessageBox(MSGBOX_ERROR, message, MSGBOX_ICON_Information);
         }
         return TLLIB_ERROR;
     }
@@ -40,17 +39,17 @@ int comConfig_checkLevelExists(const TChar* name, bool interactive, bool* doNotS
                          name);
         int answer;
         if (!doNotShow || *doNotShow) {
-            answer = tlDialog_openMessageBox(-121, message, MSGBOX_ICON_Question);
+            answer = tlDialog_openMessageBox(MSGBOX_YESNO, message, MSGBOX_ICON_Question);
         } else {
             int toggle = 0;
             answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Create New Level?", message, u"Do not show me again.",
-                                                   nullptr, nullptr, ICON_WARNING);
-            if (answer == 3) {
+                                                   nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING);
+            if (answer == ACTIONBUTTON_OK) {
                 *doNotShow = toggle != 0;
-                answer = 6;
+                answer = ACTIONBUTTON_YES;
             }
         }
-        if (answer != 6)
+        if (answer != ACTIONBUTTON_YES)
             return TLLIB_ERROR;
     }
     LevelId id = 0;
@@ -66,7 +65,7 @@ int comConfig_checkLevelExists(const TChar* name, bool interactive, bool* doNotS
                          u"WARNING: Couldn't rewrite level table, error code %d. MicroStation reports the problem "
                          u"as follows:\n\n%s",
                          status, hostText);
-        tlDialog_openMessageBox(-119, message, MSGBOX_ICON_Warning);
+        tlDialog_openMessageBox(MSGBOX_ERROR, message, MSGBOX_ICON_Warning);
     }
     return status;
 }

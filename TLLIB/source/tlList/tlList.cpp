@@ -9,8 +9,6 @@
 namespace
 {
 
-constexpr int kError = 0x8000;
-
 bool isHead(const TLLIB_LINKEDLISTNODE* node)
 {
     return (node->flags & TLLIB_LIST_FLAG_HEAD) != 0;
@@ -145,7 +143,7 @@ int sortChain(TLLIB_LINKEDLISTNODE* first, TLLIST_CompareFunc compare, void* use
             continue;
         }
         if (tlList_swapMembersByNode(cur, second) != 0)
-            return kError;
+            return TLLIB_ERROR;
         // Step back to the node before the exchanged pair, so the node that
         // moved forward is compared with its new neighbour.
         cur = second->previous ? second->previous : second;
@@ -208,7 +206,7 @@ int tlList_freeNode(TLLIB_LINKEDLISTNODE* node)
 int tlList_freeNodeExt(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
 {
     if (!node)
-        return kError;
+        return TLLIB_ERROR;
     releaseNode(node, freeFunc);
     return 0;
 }
@@ -281,7 +279,7 @@ int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int 
                                   const void* data)
 {
     if (!list || count < 1)
-        return kError;
+        return TLLIB_ERROR;
     TLLIB_LINKEDLISTNODE* anchor = tlList_getNodeByIndex(list, position);
     if (!anchor)
         anchor = tlList_getLastSiblingNode(list);
@@ -290,7 +288,7 @@ int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int 
     {
         TLLIB_LINKEDLISTNODE* node = newNode(model, data);
         if (!node)
-            return kError;
+            return TLLIB_ERROR;
         linkAfter(anchor, node);
         anchor = node;
     }
@@ -325,7 +323,7 @@ int tlList_setMemberByIndex(TLLIB_LINKEDLISTNODE* list, int position, const void
 {
     TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(list, position);
     if (!node)
-        return kError;
+        return TLLIB_ERROR;
     if (node->member)
     {
         dlmSystem_mdlFree(node->member);
@@ -343,11 +341,11 @@ int tlList_setMemberByIndex(TLLIB_LINKEDLISTNODE* list, int position, const void
 int tlList_deleteNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
 {
     if (!node || isHead(node))
-        return kError;
+        return TLLIB_ERROR;
     if (node->firstChild)
     {
-        tlDialog_openMessageBox(-97, u"TLLIB ERROR:\nCan't delete parent nodes", MSGBOX_ICON_Critical);
-        return kError;
+        tlDialog_openMessageBox(MSGBOX_INFO, u"TLLIB ERROR:\nCan't delete parent nodes", MSGBOX_ICON_Critical);
+        return TLLIB_ERROR;
     }
     unlink(node);
     releaseNode(node, freeFunc);
@@ -358,7 +356,7 @@ int tlList_deleteMemberByIndexExt(TLLIB_LINKEDLISTNODE* list, int count, int pos
                                   TLLIST_FreeFunc freeFunc)
 {
     if (!list || position < 1 || (count < 1 && count != -1))
-        return kError;
+        return TLLIB_ERROR;
     if (count == -1)
         count = tlList_getSize(list);
     int deleted = 0;
@@ -368,10 +366,10 @@ int tlList_deleteMemberByIndexExt(TLLIB_LINKEDLISTNODE* list, int count, int pos
         if (!node)
             break;
         if (tlList_deleteNode(node, freeFunc) != 0)
-            return kError;
+            return TLLIB_ERROR;
         ++deleted;
     }
-    return deleted > 0 ? 0 : kError;
+    return deleted > 0 ? 0 : TLLIB_ERROR;
 }
 
 int tlList_deleteMemberByIndex(TLLIB_LINKEDLISTNODE* list, int count, int position)
@@ -395,12 +393,12 @@ int tlList_moveMemberByIndex(TLLIB_LINKEDLISTNODE* list, int from, int after)
     TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(list, from);
     TLLIB_LINKEDLISTNODE* anchor = tlList_getNodeByIndex(list, after);
     if (!node || !anchor)
-        return kError;
+        return TLLIB_ERROR;
     if (isHead(node) || isHead(anchor) || node == anchor)
         return 0;
     // A node cannot go below itself.
     if (isBelow(anchor, node))
-        return kError;
+        return TLLIB_ERROR;
     unlink(node);
     linkAfter(anchor, node);
     return 0;
@@ -409,7 +407,7 @@ int tlList_moveMemberByIndex(TLLIB_LINKEDLISTNODE* list, int from, int after)
 int tlList_swapMembersByNode(TLLIB_LINKEDLISTNODE* node, TLLIB_LINKEDLISTNODE* second)
 {
     if (!node || !second || isHead(node) || isHead(second) || node->next != second)
-        return kError;
+        return TLLIB_ERROR;
     TLLIB_LINKEDLISTNODE* before = node->previous;
     TLLIB_LINKEDLISTNODE* after = second->next;
     if (before)

@@ -10,30 +10,21 @@
 #include "hostStrings.h"
 #include "mdlCnv.h"
 #include "tlFormat.h"
+#include "tlStringInternal.h"
 #include "tlTChar.h"
 #include "tlWChar.h"
 
 namespace {
 
-size_t wideLen(const MSWChar* t)
-{
-    size_t n = 0;
-    while (t[n])
-        ++n;
-    return n;
-}
+using tlStringInternal::textLength;
 
 // The narrow byte is read as a signed 8-bit number, as the runtime's char is
 // on Windows; a byte of 128 or more is negative and matches no wide unit.
 int narrowUnit(char c) { return static_cast<signed char>(c); }
 
-int upper(int c)
-{
-    if (c < 0 || (c >= 0xD800 && c <= 0xDFFF))
-        return c;
-    wint_t r = std::towupper(static_cast<wint_t>(c));
-    return r <= 0xFFFF ? static_cast<int>(r) : c;
-}
+// The compares that ignore case raise both characters; a negative narrow
+// byte stays as it is.
+int upper(int c) { return c < 0 ? c : tlStringInternal::upperUnit(static_cast<TChar>(c)); }
 
 int compareN(const char* narrow, const MSWChar* wide, size_t count, bool ignoreCase)
 {
@@ -58,7 +49,7 @@ int compare(const char* narrow, const MSWChar* wide, bool ignoreCase)
 {
     if (!narrow || !wide)
         return -1;
-    size_t a = std::strlen(narrow), b = wideLen(wide);
+    size_t a = std::strlen(narrow), b = textLength(wide);
     if (a < b)
         return -1;
     if (a > b)
@@ -108,7 +99,7 @@ int tlMSWChar_toMono(char* output, const MSWChar* input)
     if (!output || !input)
         return 0;
     // The whole text: the caller's buffer holds up to MB_CUR_MAX bytes a unit.
-    return tlMSWChar_toMonoN(output, input, static_cast<int>(wideLen(input) * MB_CUR_MAX + 1));
+    return tlMSWChar_toMonoN(output, input, static_cast<int>(textLength(input) * MB_CUR_MAX + 1));
 }
 
 int tlMSWChar_fromUTF8(MSWChar* output, const char* input, int capacity)

@@ -4,20 +4,15 @@
 #include <cstring>
 
 #include "tlMSWChar.h"
+#include "tlStringInternal.h"
 
 namespace {
 
-size_t wideLen(const WChar* t)
-{
-    size_t n = 0;
-    while (t[n])
-        ++n;
-    return n;
-}
+using tlStringInternal::textLength;
 
 size_t copyCapped(WChar* output, const WChar* input, size_t capacity)
 {
-    size_t n = wideLen(input);
+    size_t n = textLength(input);
     if (n > capacity - 1)
         n = capacity - 1;
     std::memmove(output, input, n * sizeof(WChar));
@@ -55,5 +50,5 @@ int tlMSWideChar_toUTF8(char* output, const MSWideChar* input)
     if (!output || !input)
         return 0;
     // The whole text: a UTF-16 unit takes at most 3 bytes of UTF-8.
-    return tlMSWChar_toUTF8(output, static_cast<int>(wideLen(input) * 3 + 1), input);
+    return tlMSWChar_toUTF8(output, static_cast<int>(textLength(input) * 3 + 1), input);
 }

@@ -10,62 +10,23 @@
 #include <string>
 
 #include "dlmSystem.h"
+#include "hostStrings.h"
 #include "mdlCnv.h"
 #include "mdlString.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "tlMisc.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
 
 namespace {
 
-size_t wlen(const TChar* s)
-{
-    size_t n = 0;
-    while (s[n])
-        ++n;
-    return n;
-}
-
-TChar wlower(TChar c)
-{
-    // Surrogates are left alone: they are halves of characters outside the
-    // basic plane and have no case of their own.
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return c;
-    return static_cast<TChar>(std::towlower(static_cast<wint_t>(c)));
-}
-
-// A working buffer on the stack for small sizes, from the host allocator
-// beyond; released when it goes out of scope.
-template <typename C, size_t StackUnits>
-class WorkBuffer
-{
-public:
-    explicit WorkBuffer(size_t units)
-    {
-        if (units <= StackUnits)
-            m_data = m_stack;
-        else
-            m_heap = m_data = static_cast<C*>(dlmSystem_mdlMalloc(units * sizeof(C)));
-    }
-    ~WorkBuffer()
-    {
-        if (m_heap)
-            dlmSystem_mdlFree(m_heap);
-    }
-    WorkBuffer(const WorkBuffer&) = delete;
-    WorkBuffer& operator=(const WorkBuffer&) = delete;
-    C* get() const { return m_data; }
-
-private:
-    C m_stack[StackUnits];
-    C* m_data = nullptr;
-    C* m_heap = nullptr;
-};
+using tlStringInternal::lowerUnit;
+using tlStringInternal::textLength;
+using tlStringInternal::WorkBuffer;
 
 template <typename C>
 int copyNT(C* out, const C* in, int n)
@@ -130,7 +91,7 @@ void tlString_TrimTrailingWhiteSpace(TChar* text)
 {
     if (!text)
         return;
-    size_t n = wlen(text);
+    size_t n = textLength(text);
     while (n > 0 && (text[n - 1] == u' ' || text[n - 1] == u'\t'))
         --n;
     text[n] = 0;
@@ -164,7 +125,7 @@ int tlString_countTrailingDigits(const TChar* text)
 {
     if (!text)
         return 0;
-    size_t n = wlen(text);
+    size_t n = textLength(text);
     int count = 0;
     while (n > 0 && text[n - 1] >= u'0' && text[n - 1] <= u'9') {
         --n;
@@ -177,7 +138,7 @@ int tlString_delete(TChar* text, int pos, int count)
 {
     if (!text || !*text || count <= 0 || pos < 0)
         return 0;
-    size_t len = wlen(text);
+    size_t len = textLength(text);
     if (static_cast<size_t>(pos) >= len)
         return 0;
     size_t after = len - pos;
@@ -191,9 +152,9 @@ TChar* tlString_findChars(const TChar* text, const TChar* set, bool caseSensitiv
     if (!text || !set)
         return nullptr;
     for (const TChar* s = set; *s; ++s) {
-        TChar sought = caseSensitive ? *s : wlower(*s);
+        TChar sought = caseSensitive ? *s : lowerUnit(*s);
         for (const TChar* t = text; *t; ++t) {
-            TChar c = caseSensitive ? *t : wlower(*t);
+            TChar c = caseSensitive ? *t : lowerUnit(*t);
             if (c == sought)
                 return const_cast<TChar*>(t);
         }
@@ -270,7 +231,7 @@ int tlString_escapeDos(TChar* text)
 {
     if (!text)
         return TLLIB_SUCCESS;
-    size_t len = wlen(text);
+    size_t len = textLength(text);
     size_t extra = 0;
     for (size_t i = 0; i < len; ++i)
         if (text[i] == u'%' || text[i] == u'&')
@@ -365,17 +326,6 @@ int tlString_symbolsToAlpha(TChar* out, const TChar* in, bool keepNonAscii)
 
 namespace {
 
-template <typename C>
-size_t lenT(const C* s)
-{
-    size_t n = 0;
-    while (s[n])
-        ++n;
-    return n;
-}
-
-TChar foldT(TChar c) { return wlower(c); }
-
 const TChar* findNoCase(const TChar* text, const TChar* find) { return tlStringMatch_findTStringI(text, find); }
 const char* findNoCase(const char* text, const char* find) { return tlStringMatch_findAStringI(text, find); }
 
@@ -399,8 +349,8 @@ template <typename C>
 bool equalT(const C* a, const C* b, bool caseSensitive)
 {
     for (;; ++a, ++b) {
-        C x = caseSensitive ? *a : foldT(*a);
-        C y = caseSensitive ? *b : foldT(*b);
+        C x = caseSensitive ? *a : lowerUnit(*a);
+        C y = caseSensitive ? *b : lowerUnit(*b);
         if (x != y)
             return false;
         if (!x)
@@ -421,7 +371,7 @@ int replaceStringT(C* out, const C* in, const C* find, const C* replace, int n, 
 {
     if (!out || !in || !find || !replace)
         return TLLIB_ERROR;
-    size_t L = lenT(in), F = lenT(find), P = lenT(replace);
+    size_t L = textLength(in), F = textLength(find), P = textLength(replace);
     if (F == 0 || F > L) {
         copyUnlessSame(out, in, n);
         return TLLIB_ERROR;
@@ -468,7 +418,7 @@ int tlString_replaceStringOnce(TChar* out, const TChar* in, const TChar* find, c
 {
     if (!out || !in || !find || !replace)
         return TLLIB_ERROR;
-    size_t L = wlen(in), F = wlen(find), P = wlen(replace);
+    size_t L = textLength(in), F = textLength(find), P = textLength(replace);
     // An empty text sought has no occurrence to replace.
     const TChar* hit = (F == 0 || L < F) ? nullptr : findT(in, find, F, caseSensitive);
     if (!hit || n < 0 || L + P - F >= static_cast<size_t>(n)) {
@@ -494,7 +444,7 @@ int tlString_replaceIterative(TChar* out, const TChar* in, const TChar* find, co
 {
     if (!out || !in || !find || !replace)
         return TLLIB_ERROR;
-    size_t F = wlen(find);
+    size_t F = textLength(find);
     // Refused: replacing would never end (an empty text sought is in every
     // replacement). The replacement is searched with the call's own case
     // rule, since that is the rule by which it would be found again.
@@ -540,6 +490,8 @@ void appendPercent(std::u16string& out, unsigned byteValue)
     out += hex[byteValue & 0xF];
 }
 
+// Plain characters stay; every other character becomes its UTF-8 bytes in
+// percent codes (half a surrogate pair as U+FFFD).
 std::u16string mailtoEncode(const TChar* text, size_t len)
 {
     std::u16string out;
@@ -550,28 +502,13 @@ std::u16string mailtoEncode(const TChar* text, size_t len)
             out += c;
             continue;
         }
-        char32_t cp = c;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < len && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            cp = 0xFFFD; // half a character
-        }
-        if (cp < 0x80) {
-            appendPercent(out, cp);
-        } else if (cp < 0x800) {
-            appendPercent(out, 0xC0 | (cp >> 6));
-            appendPercent(out, 0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            appendPercent(out, 0xE0 | (cp >> 12));
-            appendPercent(out, 0x80 | ((cp >> 6) & 0x3F));
-            appendPercent(out, 0x80 | (cp & 0x3F));
-        } else {
-            appendPercent(out, 0xF0 | (cp >> 18));
-            appendPercent(out, 0x80 | ((cp >> 12) & 0x3F));
-            appendPercent(out, 0x80 | ((cp >> 6) & 0x3F));
-            appendPercent(out, 0x80 | (cp & 0x3F));
-        }
+        bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < len && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        size_t units = pair ? 2 : 1;
+        Utf8String bytes;
+        BeStringUtilities::WCharToUtf8(bytes, text + i, units);
+        for (char b : bytes)
+            appendPercent(out, static_cast<unsigned char>(b));
+        i += units - 1;
     }
     return out;
 }
@@ -580,7 +517,7 @@ std::u16string mailtoEncode(const TChar* text, size_t len)
 // encoded.
 std::u16string mailtoPart(const TChar* text)
 {
-    size_t len = wlen(text);
+    size_t len = textLength(text);
     if (len > 1023) {
         len = 1023;
         if (text[len - 1] >= 0xD800 && text[len - 1] <= 0xDBFF)
@@ -595,7 +532,7 @@ int tlString_escapeHtml(TChar* text)
 {
     if (!text)
         return TLLIB_SUCCESS;
-    std::u16string encoded = mailtoEncode(text, wlen(text));
+    std::u16string encoded = mailtoEncode(text, textLength(text));
     std::memcpy(text, encoded.c_str(), (encoded.size() + 1) * sizeof(TChar));
     return TLLIB_SUCCESS;
 }
@@ -776,7 +713,7 @@ void tlString_fromUors(TChar* out, double distance, bool masterUnits, int decima
         // A whole number keeps no decimal separator at its end ("2", not "2.").
         TChar separator[4] = u".";
         tlMisc_getLocaleDecimalSeparator(separator);
-        size_t n = wlen(out);
+        size_t n = textLength(out);
         if (n > 1 && out[n - 1] == separator[0])
             out[n - 1] = 0;
     }
@@ -856,11 +793,11 @@ void tlString_formatNumberWithSeparator(TChar* text, TChar separator, int decima
         grouped[o++] = digits[i];
     }
     grouped[o] = 0;
-    if (fraction[0] && decimals > 0 && o + 1 + wlen(fraction) + decimals + 2 < 256) {
+    if (fraction[0] && decimals > 0 && o + 1 + textLength(fraction) + decimals + 2 < 256) {
         grouped[o++] = u'.';
         tlString_copyN(grouped + o, fraction, 64);
         tlMath_trimDoubleAsTString(grouped, decimals);
-        size_t n = wlen(grouped);
+        size_t n = textLength(grouped);
         if (n > 0 && grouped[n - 1] == u'.')
             grouped[n - 1] = 0;
     }

@@ -21,6 +21,7 @@
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringFixed.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
@@ -28,6 +29,8 @@
 
 namespace
 {
+
+using tlStringInternal::WorkBuffer;
 // The wide and narrow forms share their walks; these are the per-width calls.
 template <typename C>
 struct Text;
@@ -99,36 +102,6 @@ struct Text<char>
     }
 };
 
-// A member buffer: on the stack up to 1,024 units, else from the host
-// allocator. The plain reader is given a buffer as long as the rest of the
-// list so that a long member is read whole and then cut to the function's
-// member limit (the reader would otherwise split it into several members).
-template <typename C>
-class Buffer
-{
-public:
-    explicit Buffer(size_t units)
-    {
-        if (units <= kLocal)
-            m_p = m_local;
-        else
-            m_p = m_heap = static_cast<C*>(dlmSystem_mdlMalloc(units * sizeof(C)));
-        if (m_p)
-            m_p[0] = 0;
-    }
-    ~Buffer() { dlmSystem_mdlFree(m_heap); }
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    C* get() const { return m_p; }
-    explicit operator bool() const { return m_p != nullptr; }
-
-private:
-    static constexpr size_t kLocal = 1024;
-    C m_local[kLocal];
-    C* m_heap = nullptr;
-    C* m_p = nullptr;
-};
-
 // Reads one member with the plain reader into buffer (which holds the rest of
 // the input) and cuts it to limit characters. The characters consumed.
 template <typename C>
@@ -176,7 +149,7 @@ const C* entryP(const C* list, const C* separators, const C* quote, int index)
 {
     if (!list || index < 0)
         return nullptr;
-    Buffer<C> member(Text<C>::len(list) + 1);
+    WorkBuffer<C> member(Text<C>::len(list) + 1);
     if (!member)
         return nullptr;
     const C* p = list;
@@ -225,8 +198,8 @@ bool matchT(const C* list1, const C* list2, const C* separators, const C* trim, 
         return false;
     if (Text<C>::cmp(list1, list2, ignoreCase) == 0)
         return true;
-    Buffer<C> member1(Text<C>::len(list1) + 1);
-    Buffer<C> member2(Text<C>::len(list2) + 1);
+    WorkBuffer<C> member1(Text<C>::len(list1) + 1);
+    WorkBuffer<C> member2(Text<C>::len(list2) + 1);
     if (!member1 || !member2)
         return false;
     bool any = false;
@@ -282,7 +255,7 @@ int matchMembersT(bool* matched, const C** matchingMember, const C* list, const 
     *matched = false;
     if (matchingMember)
         *matchingMember = nullptr;
-    Buffer<C> member(size_t(limit) + 1);
+    WorkBuffer<C> member(size_t(limit) + 1);
     if (!member)
         return TLLIB_ERROR;
     int status = TLLIB_ERROR;
@@ -338,31 +311,6 @@ int isNumericRangeT(const C* text, bool* hasRange)
     return any && digit && !other ? 1 : 0;
 }
 
-// Units a value's text may take: every digit of the largest double (309),
-// sign and point, and the decimals asked for (a negative count asks for
-// significant figures, which may add as many decimals again as a small
-// value has leading zeros).
-size_t valueTextUnits(int decimals)
-{
-    long long d = decimals < 0 ? -static_cast<long long>(decimals) : decimals;
-    return 700 + static_cast<size_t>(d);
-}
-
-// A real-number value as list text (see tlStringFixed_listAddDoubleRange).
-void formatDoubleValue(TChar* out, double value, int decimals, bool workingUnits)
-{
-    out[0] = 0;
-    if (workingUnits)
-    {
-        if (mdlString_fromUors(out, value) != SUCCESS)
-            out[0] = 0;
-        tlMath_trimDoubleAsTString(out, 1);
-    }
-    else
-    {
-        tlMath_formatDoubleAsString(out, value, 1, decimals);
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -373,7 +321,7 @@ int tlStringAsList_countMembers(const TChar* list, const TChar* separators, cons
 {
     if (!list || !*list)
         return 0;
-    Buffer<TChar> member(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
     if (!member)
         return 0;
     int count = 0;
@@ -388,7 +336,7 @@ Int64 tlStringAsList_getCount(const TChar* list, const TChar* separators, const 
 {
     if (!list || !separators || !*list)
         return 0;
-    Buffer<TChar> member(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
     if (!member)
         return 0;
     Int64 count = 0;
@@ -530,7 +478,7 @@ int tlStringAsList_findDouble(double value, const TChar* list, const TChar* sepa
 {
     if (!list || !separators)
         return -1;
-    Buffer<TChar> member(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
     if (!member)
         return -1;
     for (const TChar* p = list; int n = readPlainCut(member.get(), p, u" ", u" ", (const TChar*)nullptr,
@@ -557,7 +505,7 @@ bool tlStringAsList_isValidNumericRange(const TChar* list, int* low, int* high)
 {
     if (!list || !*list)
         return false;
-    Buffer<TChar> member(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
     if (!member)
         return false;
     bool any = false;
@@ -624,7 +572,7 @@ int tlStringAsList_readToIntegerArray(int* array, int* count, int maxCount, cons
         *count = 0;
     if (!array || !list || !convert || maxCount <= 0)
         return TLLIB_ERROR;
-    Buffer<TChar> member(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
     if (!member)
         return TLLIB_ERROR;
     int stored = 0;
@@ -646,23 +594,12 @@ int tlStringAsList_dynamicAddDoubleRange(TChar** list, double low, double high, 
 {
     if (!list)
         return TLLIB_ERROR;
-    std::vector<TChar> lowBuffer, highBuffer;
-    try
-    {
-        lowBuffer.assign(valueTextUnits(decimals), 0);
-        highBuffer.assign(valueTextUnits(decimals), 0);
-    }
-    catch (const std::bad_alloc&)
-    {
+    std::u16string lowText, highText;
+    if (!tlStringInternal::formatDoubleRange(lowText, highText, low, high, decimals, workingUnits))
         return TLLIB_ERROR;
-    }
-    TChar* lowText = lowBuffer.data();
-    TChar* highText = highBuffer.data();
-    formatDoubleValue(lowText, low, decimals, workingUnits);
     if (!(low < high))
-        return tlStringDynamic_listAppendV(list, u"%s", lowText);
-    formatDoubleValue(highText, high, decimals, workingUnits);
-    return tlStringDynamic_listAppendExtV(list, u", ", nullptr, false, u"%s-%s", lowText, highText);
+        return tlStringDynamic_listAppendV(list, u"%s", lowText.c_str());
+    return tlStringDynamic_listAppendExtV(list, u", ", nullptr, false, u"%s-%s", lowText.c_str(), highText.c_str());
 }
 
 int tlStringAsList_fixedScaleDoubleRange(TChar* buffer, int size, double factor, bool workingUnits)
@@ -694,7 +631,7 @@ int tlStringAsList_fixedScaleDoubleRangeA(char* buffer, int size, double factor,
         return -1;
     size_t length = std::strlen(buffer);
     // The wide copy is rewritten in place with up to size characters.
-    Buffer<TChar> wide(std::max(length, size_t(size)) + 1);
+    WorkBuffer<TChar> wide(std::max(length, size_t(size)) + 1);
     if (!wide)
         return -1;
     mdlCnv_convertMultibyteToUnicode(buffer, -1, wide.get(), int(length + 1));
@@ -725,8 +662,8 @@ bool tlStringAsList_isSubset(const TChar* list, const TChar* sublist, const TCha
         return false;
     if (Text<TChar>::cmp(list, sublist, ignoreCase) == 0)
         return true;
-    Buffer<TChar> member(tlTChar_strlen(sublist) + 1);
-    Buffer<TChar> other(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(sublist) + 1);
+    WorkBuffer<TChar> other(tlTChar_strlen(list) + 1);
     if (!member || !other)
         return false;
     bool any = false;
@@ -763,8 +700,8 @@ int tlStringAsList_subtractLists(TChar** result, const TChar* list, const TChar*
     (void)quote;
     if (!result || !list || !list2)
         return 0;
-    Buffer<TChar> member(tlTChar_strlen(list) + 1);
-    Buffer<TChar> other(tlTChar_strlen(list2) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> other(tlTChar_strlen(list2) + 1);
     if (!member || !other)
         return 0;
     int appended = 0;
@@ -938,7 +875,7 @@ int tlStringAsList_processMembers(TLSTRINGASLIST_MemberCallback callback, const 
 {
     if (!callback || !list || !separators || !*list)
         return TLLIB_ERROR;
-    Buffer<TChar> member(tlTChar_strlen(list) + 1);
+    WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
     if (!member)
         return TLLIB_ERROR;
     va_list args;
@@ -970,7 +907,7 @@ int tlStringAsList_processMembersExt(TLSTRINGASLIST_MemberCallback callback, con
     if (longest <= 0)
         return TLLIB_ERROR;
     size_t units = longest < 1024 ? 1024 : size_t(longest) + 1;
-    Buffer<TChar> member(units);
+    WorkBuffer<TChar> member(units);
     if (!member)
         return TLLIB_ERROR;
     va_list args;

@@ -8,39 +8,13 @@
 #include <string>
 
 #include "dlmSystem.h"
+#include "tlStringInternal.h"
 #include "tlTChar.h"
 
 namespace
 {
-size_t wideLength(const TChar* text) { return std::char_traits<TChar>::length(text); }
-
-// The longest beginning of text (length bytes, at most max of them) that
-// ends on a character boundary of the locale's code page; a character cut at
-// the end of text is left out.
-size_t narrowBoundary(const char* text, size_t length, size_t max)
-{
-    if (max > length)
-        max = length;
-    if (MB_CUR_MAX == 1)
-        return max;
-    std::mbstate_t state{};
-    size_t position = 0;
-    while (position < max)
-    {
-        size_t n = std::mbrlen(text + position, length - position, &state);
-        if (n == static_cast<size_t>(-2))
-            break;
-        if (n == 0 || n == static_cast<size_t>(-1))
-        {
-            state = std::mbstate_t{};
-            n = 1;
-        }
-        if (position + n > max)
-            break;
-        position += n;
-    }
-    return position;
-}
+using tlStringInternal::narrowBoundary;
+using tlStringInternal::textLength;
 
 const int kStackWork = 256;
 } // namespace
@@ -50,8 +24,8 @@ int tlStringCat_sized(TChar* buffer, const TChar* text, int n)
     if (!buffer || !text || n <= 0)
         return TLLIB_ERROR;
     const size_t limit = static_cast<size_t>(n);
-    const size_t length = wideLength(buffer);
-    const size_t added = wideLength(text);
+    const size_t length = textLength(buffer);
+    const size_t added = textLength(text);
     if (length + added < limit)
     {
         std::memmove(buffer + length, text, added * sizeof(TChar));
@@ -93,7 +67,7 @@ int tlStringCat_sizedVAList(TChar* buffer, int capacity, int workSize, const TCh
     if (!buffer || !format || capacity <= 0)
         return 0;
     const size_t room = static_cast<size_t>(capacity);
-    const size_t length = wideLength(buffer);
+    const size_t length = textLength(buffer);
     if (length >= room)
     {
         // Already over the capacity: hold it to what the buffer can keep.
@@ -120,7 +94,7 @@ int tlStringCat_sizedVAList(TChar* buffer, int capacity, int workSize, const TCh
         result = tlTChar_vsnprintf(work, static_cast<size_t>(workSize) - 1, format, args);
     if (result > 0)
     {
-        size_t take = wideLength(work);
+        size_t take = textLength(work);
         if (take > room - 1 - length)
             take = room - 1 - length;
         std::memcpy(buffer + length, work, take * sizeof(TChar));
@@ -217,7 +191,7 @@ int tlStringCat_padWithTChars(TChar* buffer, TChar character, int n, int capacit
         return n;
     if (n <= 0 || capacity <= 0)
         return 0;
-    const size_t length = wideLength(buffer);
+    const size_t length = textLength(buffer);
     const size_t room = static_cast<size_t>(capacity);
     if (length >= room - 1)
         return 0;

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "dlmSystem.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
 namespace
 {
-size_t wideLength(const TChar* text) { return std::char_traits<TChar>::length(text); }
+using tlStringInternal::narrowBoundary;
+using tlStringInternal::textLength;
 
 // Grows the string by `count` units of `text` to a block of the new length
 // plus `slack` units. The text may lie inside the string itself. On failure
@@ -23,7 +25,7 @@ size_t wideLength(const TChar* text) { return std::char_traits<TChar>::length(te
 int appendUnits(TChar** string, const TChar* text, size_t count, size_t slack)
 {
     TChar* old = *string;
-    size_t b = old ? wideLength(old) : 0;
+    size_t b = old ? textLength(old) : 0;
     const bool inside = old && text >= old && text <= old + b;
     const size_t offset = inside ? static_cast<size_t>(text - old) : 0;
     TChar* grown = static_cast<TChar*>(dlmSystem_mdlRealloc(old, (b + count + slack) * sizeof(TChar)));
@@ -54,44 +56,6 @@ int appendBytes(char** string, const char* text, size_t count, size_t slack)
     return TLLIB_SUCCESS;
 }
 
-// The longest beginning of text (length bytes) of at most max bytes that
-// ends on a character boundary of the locale's code page.
-size_t narrowBoundary(const char* text, size_t length, size_t max)
-{
-    if (max > length)
-        max = length;
-    if (MB_CUR_MAX == 1)
-        return max;
-    std::mbstate_t state{};
-    size_t position = 0;
-    while (position < max)
-    {
-        size_t n = std::mbrlen(text + position, length - position, &state);
-        if (n == static_cast<size_t>(-2)) // a character cut at the end
-            break;
-        if (n == 0 || n == static_cast<size_t>(-1))
-        {
-            state = std::mbstate_t{};
-            n = 1;
-        }
-        if (position + n > max)
-            break;
-        position += n;
-    }
-    return position;
-}
-
-bool isSurrogate(TChar c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// Upper-cases one wide unit when it is a letter of the current locale.
-TChar upperLetter(TChar c)
-{
-    if (isSurrogate(c) || !std::iswalpha(static_cast<wint_t>(c)))
-        return c;
-    wint_t u = std::towupper(static_cast<wint_t>(c));
-    return u <= 0xFFFF ? static_cast<TChar>(u) : c;
-}
-
 const TChar* const kListSeparator = u", ";
 const size_t kMemberBuffer = 8192;
 
@@ -101,19 +65,19 @@ int listAppendMember(TChar** list, const TChar* separator, bool capitalise, cons
 {
     if (!separator)
         separator = u",";
-    size_t length = *list ? wideLength(*list) : 0;
+    size_t length = *list ? textLength(*list) : 0;
     if (length > 0 && (*list)[length - 1] != u'\n')
     {
         if (tlStringDynamic_add(list, separator) != TLLIB_SUCCESS)
             return TLLIB_ERROR;
-        length = wideLength(*list);
+        length = textLength(*list);
     }
     bool startsItem = length == 0 || (*list)[length - 1] == u'\n' ||
-                      std::char_traits<TChar>::find(separator, wideLength(separator), (*list)[length - 1]);
+                      std::char_traits<TChar>::find(separator, textLength(separator), (*list)[length - 1]);
     if (tlStringDynamic_add(list, member) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     if (capitalise && startsItem && (*list)[length])
-        (*list)[length] = upperLetter((*list)[length]);
+        (*list)[length] = tlStringInternal::upperLetter((*list)[length]);
     return TLLIB_SUCCESS;
 }
 
@@ -167,14 +131,14 @@ int tlStringDynamic_add(TChar** string, const TChar* text)
 {
     if (!string || !text)
         return TLLIB_ERROR;
-    return appendUnits(string, text, wideLength(text), 2);
+    return appendUnits(string, text, textLength(text), 2);
 }
 
 int tlStringDynamic_addW(WChar** string, const WChar* text)
 {
     if (!string || !text)
         return TLLIB_ERROR;
-    return appendUnits(string, text, wideLength(text), 1);
+    return appendUnits(string, text, textLength(text), 1);
 }
 
 int tlStringDynamic_addA(char** string, const char* text)
@@ -196,8 +160,8 @@ int tlStringDynamic_addN(TChar** string, const TChar* text, int n)
         (*string)[0] = 0;
     }
     const size_t limit = static_cast<size_t>(n);
-    const size_t a = wideLength(text);
-    const size_t b = wideLength(*string);
+    const size_t a = textLength(text);
+    const size_t b = textLength(*string);
     const size_t r = a + b < limit ? a + b : limit;
     // Keep the text reachable when it lies inside the string.
     const bool inside = text >= *string && text <= *string + b;
@@ -389,7 +353,7 @@ TChar* tlStringDynamic_getUnquoted(const TChar* text, const TChar* quote)
         return nullptr;
     if (!quote || !tlStringMatch_isQuoted(text, quote))
         return dlmSystem_wcsdup(text);
-    size_t inner = wideLength(text) - 2;
+    size_t inner = textLength(text) - 2;
     TChar* copy = static_cast<TChar*>(dlmSystem_mdlMalloc((inner + 1) * sizeof(TChar)));
     if (!copy)
         return nullptr;
@@ -405,7 +369,7 @@ int tlStringDynamic_listAppendExtVAList(TChar** list, const TChar* separator, co
         return TLLIB_ERROR;
     if (!*format)
         return TLLIB_SUCCESS;
-    const size_t formatLength = wideLength(format);
+    const size_t formatLength = textLength(format);
     const size_t size = formatLength + 1 > kMemberBuffer ? formatLength + 1 : kMemberBuffer;
     TChar* member = static_cast<TChar*>(dlmSystem_mdlMalloc(size * sizeof(TChar)));
     if (!member)
@@ -493,8 +457,8 @@ int tlStringDynamic_listJoinWithSeparator(TChar** string, const TChar* first, co
         return TLLIB_ERROR;
     if (tlStringDynamic_add(string, first) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    const size_t length = wideLength(*string);
-    const size_t sepLength = wideLength(separator);
+    const size_t length = textLength(*string);
+    const size_t sepLength = textLength(separator);
     // The longest beginning of the separator that the string already ends with.
     size_t present = sepLength < length ? sepLength : length;
     while (present > 0 && std::char_traits<TChar>::compare(*string + length - present, separator, present) != 0)

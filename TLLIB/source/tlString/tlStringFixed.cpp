@@ -24,6 +24,7 @@
 #include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
@@ -31,6 +32,8 @@
 
 namespace
 {
+
+using tlStringInternal::WorkBuffer;
 constexpr int kMemberUnits = 1024;      // formatted member: at most 1,023 units
 constexpr int kStackCopyUnits = 1024;   // N + M + 1 up to this stays on the stack
 // Widest value span a numeric list may be normalised over (bits of the mask):
@@ -39,11 +42,7 @@ constexpr int64_t kMaxMaskBytes = int64_t(1) << 24;
 constexpr int kDoubleListLimit = 511;   // real-number lists are kept within 511 units
 
 // Upper-cases a member's first unit when it is a letter (current locale).
-void capitaliseFirst(TChar* text)
-{
-    if (text[0] && (text[0] < 0xD800 || text[0] > 0xDFFF) && std::iswalpha(wint_t(text[0])))
-        text[0] = TChar(std::towupper(wint_t(text[0])));
-}
+void capitaliseFirst(TChar* text) { text[0] = tlStringInternal::upperLetter(text[0]); }
 
 void capitaliseFirstA(char* text)
 {
@@ -118,32 +117,6 @@ int appendCoreA(char* list, size_t maxLen, const char* separator, bool capitalis
     return TLLIB_SUCCESS;
 }
 
-// A working copy of N + M + 1 units: on the stack when small, else from the
-// host allocator.
-template <typename C>
-class WorkCopy
-{
-public:
-    explicit WorkCopy(size_t units)
-    {
-        if (units <= kStackCopyUnits)
-            m_p = m_local;
-        else
-            m_p = m_heap = static_cast<C*>(dlmSystem_mdlMalloc(units * sizeof(C)));
-        if (m_p)
-            m_p[0] = 0;
-    }
-    ~WorkCopy() { dlmSystem_mdlFree(m_heap); }
-    WorkCopy(const WorkCopy&) = delete;
-    WorkCopy& operator=(const WorkCopy&) = delete;
-    C* get() const { return m_p; }
-
-private:
-    C m_local[kStackCopyUnits];
-    C* m_heap = nullptr;
-    C* m_p = nullptr;
-};
-
 int appendNW(TChar* list, const TChar* separator, bool capitalise, const TChar* format, int limit, int extra,
              va_list args)
 {
@@ -151,7 +124,7 @@ int appendNW(TChar* list, const TChar* separator, bool capitalise, const TChar* 
         return TLLIB_ERROR;
     size_t n = limit > 0 ? size_t(limit) : 0;
     size_t m = extra > 0 ? size_t(extra) : 0;
-    WorkCopy<TChar> copy(n + m + 1);
+    WorkBuffer<TChar, kStackCopyUnits> copy(n + m + 1);
     if (!copy.get())
         return TLLIB_ERROR;
     tlString_copyN(copy.get(), list, int(n));
@@ -171,7 +144,7 @@ int appendNA(char* list, const char* separator, bool capitalise, const char* for
         return TLLIB_ERROR;
     size_t n = limit > 0 ? size_t(limit) : 0;
     size_t m = extra > 0 ? size_t(extra) : 0;
-    WorkCopy<char> copy(n + m + 1);
+    WorkBuffer<char, kStackCopyUnits> copy(n + m + 1);
     if (!copy.get())
         return TLLIB_ERROR;
     tlString_copyNA(copy.get(), list, int(n));
@@ -248,33 +221,6 @@ bool normaliseThroughMask(const TChar* list, int low, int high, std::u16string& 
     catch (const std::bad_alloc&)
     {
         return false;
-    }
-}
-
-// Units a value's text may take: every digit of the largest double (309),
-// sign and point, and the decimals asked for (a negative count asks for
-// significant figures, which may add as many decimals again as a small
-// value has leading zeros).
-size_t valueTextUnits(int decimals)
-{
-    long long d = decimals < 0 ? -static_cast<long long>(decimals) : decimals;
-    return 700 + static_cast<size_t>(d);
-}
-
-// A real-number value as list text: in working units of the active model
-// with the flag (value in UORs), else with 1 to decimals decimals.
-void formatDoubleValue(TChar* out, double value, int decimals, bool workingUnits)
-{
-    out[0] = 0;
-    if (workingUnits)
-    {
-        if (mdlString_fromUors(out, value) != SUCCESS)
-            out[0] = 0;
-        tlMath_trimDoubleAsTString(out, 1);
-    }
-    else
-    {
-        tlMath_formatDoubleAsString(out, value, 1, decimals);
     }
 }
 
@@ -620,23 +566,12 @@ int tlStringFixed_listAddDoubleRange(TChar* list, double low, double high, int d
 {
     if (!list)
         return TLLIB_ERROR;
-    std::vector<TChar> lowBuffer, highBuffer;
-    try
-    {
-        lowBuffer.assign(valueTextUnits(decimals), 0);
-        highBuffer.assign(valueTextUnits(decimals), 0);
-    }
-    catch (const std::bad_alloc&)
-    {
+    std::u16string lowText, highText;
+    if (!tlStringInternal::formatDoubleRange(lowText, highText, low, high, decimals, workingUnits))
         return TLLIB_ERROR;
-    }
-    TChar* lowText = lowBuffer.data();
-    TChar* highText = highBuffer.data();
-    formatDoubleValue(lowText, low, decimals, workingUnits);
     if (!(low < high))
-        return tlStringFixed_listAppend(list, u"%s", lowText);
-    formatDoubleValue(highText, high, decimals, workingUnits);
-    return tlStringFixed_listAppendExt(list, u", ", false, u"%s-%s", lowText, highText);
+        return tlStringFixed_listAppend(list, u"%s", lowText.c_str());
+    return tlStringFixed_listAppendExt(list, u", ", false, u"%s-%s", lowText.c_str(), highText.c_str());
 }
 
 int tlStringFixed_listReadDoubleRange(const TChar* text, double* low, double* high, bool workingUnits,

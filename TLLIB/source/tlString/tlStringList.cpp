@@ -19,7 +19,17 @@
 
 namespace {
 
-TLSTRING_WILDCARD_Level s_wildcardLevel = TLSTRING_WILDCARD_LEVEL_NONE;
+// The wildcard level of the list compares that match with wildcards.
+struct ListState
+{
+    TLSTRING_WILDCARD_Level wildcardLevel = TLSTRING_WILDCARD_LEVEL_NONE;
+};
+
+ListState& state()
+{
+    static ListState s;
+    return s;
+}
 
 constexpr int kNullList = -725;
 constexpr int kMemberLimit = 255;
@@ -41,7 +51,7 @@ int matchHook(const WChar* pattern, const WChar* text, bool caseSensitive)
     if (!pattern || !text)
         return 0;
     bool matched = false;
-    if (tlStringMatch_withWildcards(&matched, pattern, text, s_wildcardLevel, caseSensitive) != TLLIB_SUCCESS)
+    if (tlStringMatch_withWildcards(&matched, pattern, text, state().wildcardLevel, caseSensitive) != TLLIB_SUCCESS)
         return 0;
     return matched ? 1 : 0;
 }
@@ -143,16 +153,16 @@ int tlStringList_searchByColumnExt(int* found, StringList* list, const TChar* te
                                    const Int64* infoFields, int start, StringListCompareFunc compare,
                                    int membersPerRow, int column)
 {
-    TLSTRING_WILDCARD_Level previous = s_wildcardLevel;
-    s_wildcardLevel = level;
+    TLSTRING_WILDCARD_Level previous = state().wildcardLevel;
+    state().wildcardLevel = level;
     int status = tlStringList_searchByColumn(found, list, text, infoFields, start, compare, membersPerRow, column);
-    s_wildcardLevel = previous;
+    state().wildcardLevel = previous;
     return status;
 }
 
-TLSTRING_WILDCARD_Level tlStringList_getGlobalWildcardLevel() { return s_wildcardLevel; }
+TLSTRING_WILDCARD_Level tlStringList_getGlobalWildcardLevel() { return state().wildcardLevel; }
 
-void tlStringList_setGlobalWildcardLevel(TLSTRING_WILDCARD_Level level) { s_wildcardLevel = level; }
+void tlStringList_setGlobalWildcardLevel(TLSTRING_WILDCARD_Level level) { state().wildcardLevel = level; }
 
 // ---- compare hooks -------------------------------------------------------------------------------
 

@@ -8,64 +8,21 @@
 #include "tlFormat.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
+#include "tlStringInternal.h"
 #include "tlStringMatch.h"
 
 namespace
 {
 
-template <typename C>
-size_t textLength(const C* text)
-{
-    size_t n = 0;
-    if (text)
-        while (text[n])
-            ++n;
-    return n;
-}
-
-template <typename C>
-bool inSet(const C* set, C c)
-{
-    if (!set || c == 0)
-        return false;
-    for (; *set; ++set)
-        if (*set == c)
-            return true;
-    return false;
-}
+using tlStringInternal::inSet;
+using tlStringInternal::textLength;
+using tlStringInternal::WorkBuffer;
 
 template <typename C>
 bool contains(const C* text, C c)
 {
     return c != 0 && inSet(text, c);
 }
-
-// A working copy of up to StackUnits units lives on the stack, a longer one
-// comes from the host allocator. data is null when that allocation fails.
-template <typename C, size_t StackUnits>
-class WorkBuffer
-{
-public:
-    explicit WorkBuffer(size_t units)
-    {
-        if (units + 1 <= StackUnits + 1)
-            data = stack;
-        else
-            data = static_cast<C*>(dlmSystem_mdlMalloc((units + 1) * sizeof(C)));
-    }
-    ~WorkBuffer()
-    {
-        if (data && data != stack)
-            dlmSystem_mdlFree(data);
-    }
-    WorkBuffer(const WorkBuffer&) = delete;
-    WorkBuffer& operator=(const WorkBuffer&) = delete;
-
-    C* data = nullptr;
-
-private:
-    C stack[StackUnits + 1];
-};
 
 // ---- plain reader ----------------------------------------------------------
 
@@ -82,10 +39,10 @@ int plainToken(C* out, const C* in, const C* skip, const C* trim, const C* drop,
     // The reader sees only the first K characters: a longer token is split
     // and the next read goes on inside it. The copy also lets the output be
     // the input's own buffer.
-    WorkBuffer<C, 512> work(n);
-    if (!work.data)
+    WorkBuffer<C, 513> work(n + 1);
+    if (!work)
         return 0;
-    C* w = work.data;
+    C* w = work.get();
     std::memcpy(w, in, n * sizeof(C));
     w[n] = 0;
 
@@ -149,10 +106,10 @@ int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, c
         return 0;
 
     const size_t len = textLength(in);
-    WorkBuffer<C, 800> work(len);
-    if (!work.data)
+    WorkBuffer<C, 801> work(len + 1);
+    if (!work)
         return 0;
-    C* w = work.data;
+    C* w = work.get();
     std::memcpy(w, in, len * sizeof(C));
     w[len] = 0;
 
@@ -439,7 +396,7 @@ int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* pr
                                   bool caseSensitive, int N)
 {
     if (!text || !prefix)
-        return 0x8000;
+        return TLLIB_ERROR;
     const size_t plen = textLength(prefix);
     bool starts;
     if (caseSensitive)
@@ -447,7 +404,7 @@ int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* pr
     else
         starts = tlStringMatch_cmpPrefixNoCase(text, prefix) == 0;
     if (!starts)
-        return 0x8000;
+        return TLLIB_ERROR;
     if (out)
         tlString_copyN(out, text + plen, N);
     return 0;
@@ -529,14 +486,14 @@ int tlStringToken_formatCSV(TChar* out, const TChar* value, const TChar* separat
     const TChar* quoteText = quote ? quote : u"\"";
     const size_t limit = N > 0 ? static_cast<size_t>(N) : 0;
     // out may be the value's own buffer: build the cell aside first.
-    WorkBuffer<TChar, 512> work(2 * textLength(value) + textLength(quoteText) + 2);
-    if (!work.data)
+    WorkBuffer<TChar, 513> work(2 * textLength(value) + textLength(quoteText) + 3);
+    if (!work)
     {
         out[0] = 0;
         return 0;
     }
-    size_t n = buildCSVCell(work.data, value, separator, secondTrigger, quoteText, force, limit);
-    std::memcpy(out, work.data, n * sizeof(TChar));
+    size_t n = buildCSVCell(work.get(), value, separator, secondTrigger, quoteText, force, limit);
+    std::memcpy(out, work.get(), n * sizeof(TChar));
     out[n] = 0;
     return 0;
 }
@@ -551,12 +508,12 @@ int tlStringToken_formatCSVExt(TChar** strP, const TChar* value, const TChar* se
         tlStringDynamic_add(strP, value);
         return 0;
     }
-    WorkBuffer<TChar, 512> work(2 * textLength(value) + textLength(quote) + 2);
-    if (!work.data)
+    WorkBuffer<TChar, 513> work(2 * textLength(value) + textLength(quote) + 3);
+    if (!work)
         return 0;
-    size_t n = buildCSVCell(work.data, value, separator, secondTrigger, quote, force, SIZE_MAX);
-    work.data[n] = 0;
-    tlStringDynamic_add(strP, work.data);
+    size_t n = buildCSVCell(work.get(), value, separator, secondTrigger, quote, force, SIZE_MAX);
+    work.get()[n] = 0;
+    tlStringDynamic_add(strP, work.get());
     return 0;
 }
 
@@ -600,13 +557,13 @@ int tlStringToken_formatForXLS(TChar* out, const TChar* value, const TChar* quot
     const size_t vlen = textLength(value);
     const size_t limit = N > 0 ? static_cast<size_t>(N) : 0;
 
-    WorkBuffer<TChar, 512> work(vlen + 2 * qlen);
-    if (!work.data)
+    WorkBuffer<TChar, 513> work(vlen + 2 * qlen + 1);
+    if (!work)
     {
         out[0] = 0;
         return 0;
     }
-    TChar* cell = work.data;
+    TChar* cell = work.get();
     size_t t = 0;
     const bool hasQuote = contains(value, qc);
     if (!force && !hasQuote && !(secondTrigger && contains(value, secondTrigger[0])))

@@ -6,30 +6,13 @@
 #include <cwchar>
 
 #include "dlmSystem.h"
+#include "tlStringInternal.h"
 
 namespace
 {
 
-template <typename C>
-size_t textLength(const C* text)
-{
-    size_t n = 0;
-    if (text)
-        while (text[n])
-            ++n;
-    return n;
-}
-
-template <typename C>
-bool inSet(const C* set, C c)
-{
-    if (!set || c == 0)
-        return false;
-    for (; *set; ++set)
-        if (*set == c)
-            return true;
-    return false;
-}
+using tlStringInternal::inSet;
+using tlStringInternal::textLength;
 
 // Where a text may be cut. Wide text is not cut between the two halves of a
 // surrogate pair; narrow text not inside a character of the locale's code
@@ -285,11 +268,11 @@ int atRightSeparatorT(C* text, const C* ellipsis, C separator, int length, const
                       int resultWhenFits)
 {
     if (!text || length < 4)
-        return 0x8000;
+        return TLLIB_ERROR;
     const size_t elen = textLength(ellipsis);
     const size_t L = static_cast<size_t>(length);
     if (elen >= L)
-        return 0x8000;
+        return TLLIB_ERROR;
     size_t len = textLength(text);
     if (len <= L)
         return resultWhenFits;
@@ -402,7 +385,7 @@ int tlStringTruncate_atRightSeparatorExt(TChar* text, const TChar* ellipsis, TCh
 int tlStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator,
                                           int length, const char* quotes)
 {
-    return atRightSeparatorT(text, ellipsis, separator, length, quotes, 0x8000);
+    return atRightSeparatorT(text, ellipsis, separator, length, quotes, TLLIB_ERROR);
 }
 
 int tlStringTruncate_atRightSeparator(TChar* text, TChar separator, int length)
@@ -413,5 +396,5 @@ int tlStringTruncate_atRightSeparator(TChar* text, TChar separator, int length)
 int tlStringTruncate_atRightSeparatorA(char* text, char separator, int length)
 {
     return atRightSeparatorT(text, "...", separator, length, static_cast<const char*>(nullptr),
-                             0x8000);
+                             TLLIB_ERROR);
 }

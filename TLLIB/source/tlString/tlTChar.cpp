@@ -16,18 +16,16 @@
 #include "hostStrings.h"
 #include "mdlCnv.h"
 #include "tlFormat.h"
+#include "tlStringInternal.h"
+#include "tlWChar.h"
 
 namespace {
 
 constexpr size_t kBadSize = static_cast<size_t>(-1);
 
-size_t wideLen(const TChar* t)
-{
-    size_t n = 0;
-    while (t[n])
-        ++n;
-    return n;
-}
+using tlStringInternal::inSet;
+using tlStringInternal::lowerUnit;
+using tlStringInternal::textLength;
 
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -115,30 +113,6 @@ long long clampLL(long long v, long long lo, long long hi)
     return v;
 }
 
-TChar lowerUnit(TChar c)
-{
-    if (isHighSurrogate(c) || isLowSurrogate(c))
-        return c;
-    wint_t r = std::towlower(c);
-    return r <= 0xFFFF ? static_cast<TChar>(r) : c;
-}
-
-TChar upperUnit(TChar c)
-{
-    if (isHighSurrogate(c) || isLowSurrogate(c))
-        return c;
-    wint_t r = std::towupper(c);
-    return r <= 0xFFFF ? static_cast<TChar>(r) : c;
-}
-
-bool inSet(TChar c, const TChar* set)
-{
-    for (; *set; ++set)
-        if (*set == c)
-            return true;
-    return false;
-}
-
 bool isWideSpace(TChar c) { return c < 0xD800 && std::iswspace(c); }
 
 } // namespace
@@ -163,9 +137,9 @@ double tlTChar_atofExt(const TChar* text, const TChar* set, const TChar* replace
         return 0.0;
     TChar work[64];
     size_t n = 0;
-    size_t repLen = wideLen(replacement);
+    size_t repLen = textLength(replacement);
     for (const TChar* p = text; *p; ++p) {
-        if (inSet(*p, set)) {
+        if (inSet(set, *p)) {
             if (n + repLen > 63)
                 return 0.0;
             for (size_t k = 0; k < repLen; ++k)
@@ -251,7 +225,7 @@ unsigned long tlTChar_strtoul(const TChar* text, TChar** end, int base)
 
 // ---- strings -------------------------------------------------------------
 
-size_t tlTChar_strlen(const TChar* text) { return text ? wideLen(text) : 0; }
+size_t tlTChar_strlen(const TChar* text) { return textLength(text); }
 
 TChar* tlTChar_strcpy(TChar* dest, const TChar* src)
 {
@@ -267,7 +241,7 @@ TChar* tlTChar_strcat(TChar* dest, const TChar* src)
 {
     if (!dest || !src)
         return nullptr;
-    tlTChar_strcpy(dest + wideLen(dest), src);
+    tlTChar_strcpy(dest + textLength(dest), src);
     return dest;
 }
 
@@ -287,7 +261,7 @@ TChar* tlTChar_strncat(TChar* dest, const TChar* src, size_t count)
 {
     if (!dest || !src)
         return nullptr;
-    TChar* d = dest + wideLen(dest);
+    TChar* d = dest + textLength(dest);
     size_t i = 0;
     for (; i < count && src[i]; ++i)
         d[i] = src[i];
@@ -378,7 +352,7 @@ size_t tlTChar_strspn(const TChar* text, const TChar* set)
     if (!text || !set)
         return 0;
     size_t n = 0;
-    while (text[n] && inSet(text[n], set))
+    while (text[n] && inSet(set, text[n]))
         ++n;
     return n;
 }
@@ -388,7 +362,7 @@ size_t tlTChar_strcspn(const TChar* text, const TChar* set)
     if (!text || !set)
         return 0;
     size_t n = 0;
-    while (text[n] && !inSet(text[n], set))
+    while (text[n] && !inSet(set, text[n]))
         ++n;
     return n;
 }
@@ -401,14 +375,14 @@ TChar* tlTChar_strtok(TChar* text, const TChar* delimiters)
     TChar* p = text ? text : position;
     if (!p)
         return nullptr;
-    while (*p && inSet(*p, delimiters))
+    while (*p && inSet(delimiters, *p))
         ++p;
     if (!*p) {
         position = nullptr;
         return nullptr;
     }
     TChar* token = p;
-    while (*p && !inSet(*p, delimiters))
+    while (*p && !inSet(delimiters, *p))
         ++p;
     if (*p) {
         *p = 0;
@@ -419,23 +393,9 @@ TChar* tlTChar_strtok(TChar* text, const TChar* delimiters)
     return token;
 }
 
-TChar* tlTChar_strlwr(TChar* text)
-{
-    if (!text)
-        return nullptr;
-    for (TChar* p = text; *p; ++p)
-        *p = lowerUnit(*p);
-    return text;
-}
+TChar* tlTChar_strlwr(TChar* text) { return tlWChar_lwr(text); }
 
-TChar* tlTChar_strupr(TChar* text)
-{
-    if (!text)
-        return nullptr;
-    for (TChar* p = text; *p; ++p)
-        *p = upperUnit(*p);
-    return text;
-}
+TChar* tlTChar_strupr(TChar* text) { return tlWChar_upr(text); }
 
 TChar* tlTChar_strdup(const TChar* text) { return text ? dlmSystem_wcsdup(text) : nullptr; }
 
@@ -565,7 +525,7 @@ int tlTChar_fputs(const TChar* text, FILE* file)
 {
     if (!text || !file)
         return EOF;
-    size_t n = wideLen(text);
+    size_t n = textLength(text);
     std::string out(n * MB_CUR_MAX + 1, '\0');
     size_t r = tlTChar_tombs(out.data(), text, out.size());
     if (r == kBadSize) {

@@ -9,34 +9,14 @@
 #include "kvWChar.h"
 #include "mdlCnv.h"
 #include "tlFormat.h"
+#include "tlStringInternal.h"
 
 namespace {
 
-size_t wideLen(const WChar* t)
-{
-    size_t n = 0;
-    while (t[n])
-        ++n;
-    return n;
-}
-
-bool inSet(WChar c, const WChar* set)
-{
-    if (!set)
-        return false;
-    for (; *set; ++set)
-        if (*set == c)
-            return true;
-    return false;
-}
-
-WChar upperUnit(WChar c)
-{
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return c;
-    wint_t r = std::towupper(c);
-    return r <= 0xFFFF ? static_cast<WChar>(r) : c;
-}
+using tlStringInternal::inSet;
+using tlStringInternal::lowerUnit;
+using tlStringInternal::textLength;
+using tlStringInternal::upperUnit;
 
 } // namespace
 
@@ -44,7 +24,7 @@ WChar* tlWChar_dup(const WChar* text)
 {
     if (!text)
         return nullptr;
-    size_t n = wideLen(text);
+    size_t n = textLength(text);
     WChar* copy = static_cast<WChar*>(dlmSystem_mdlMalloc((n + 1) * sizeof(WChar)));
     if (!copy)
         return nullptr;
@@ -83,7 +63,7 @@ int tlWChar_ncmpi(const WChar* a, const WChar* b, size_t count)
     if (!a || !b)
         return 0;
     for (size_t i = 0; i < count; ++i) {
-        int ca = tlWChar_towlower(a[i]), cb = tlWChar_towlower(b[i]);
+        int ca = lowerUnit(a[i]), cb = lowerUnit(b[i]);
         if (ca != cb || !ca)
             return ca - cb;
     }
@@ -150,7 +130,7 @@ int tlWChar_catSizedV(WChar* buffer, int capacity, int workSize, const WChar* fo
 {
     if (!buffer || !format || capacity <= 0 || workSize <= 0)
         return TLLIB_ERROR;
-    size_t length = wideLen(buffer);
+    size_t length = textLength(buffer);
     if (length > static_cast<size_t>(capacity)) {
         buffer[capacity] = 0;
         return 0;
@@ -188,7 +168,7 @@ int tlWChar_getToken(WChar* output, const WChar* input, const WChar* skip, const
 {
     if (!input)
         return 0;
-    size_t k = limit > 0 ? static_cast<size_t>(limit) : wideLen(input);
+    size_t k = limit > 0 ? static_cast<size_t>(limit) : textLength(input);
     size_t n = 0;
     while (n < k && input[n])
         ++n;
@@ -200,26 +180,26 @@ int tlWChar_getToken(WChar* output, const WChar* input, const WChar* skip, const
     if (output)
         output[0] = 0;
     size_t pos = 0;
-    while (work[pos] && inSet(work[pos], skip))
+    while (work[pos] && inSet(skip, work[pos]))
         ++pos;
     size_t out = 0;
     while (work[pos]) {
         WChar c = work[pos];
-        if (inSet(c, terminators)) {
+        if (inSet(terminators, c)) {
             ++pos;
             break;
         }
-        if (inSet(c, stopBefore))
+        if (inSet(stopBefore, c))
             break;
         ++pos;
-        if (inSet(c, drop))
+        if (inSet(drop, c))
             continue;
         if (output)
             output[out++] = c;
     }
     if (output) {
         output[out] = 0;
-        while (out > 0 && inSet(output[out - 1], trim))
+        while (out > 0 && inSet(trim, output[out - 1]))
             output[--out] = 0;
     }
     dlmSystem_mdlFree(work);

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "mdlCnv.h"
-#include "msTypes.h"
+#include "tlTypes.h"
 #include "winError.h"
 #include "winFile.h"
 
 int tlWin32_getShortPathName(const char* longPath, char* shortPath)
 {
     if (!longPath || !shortPath)
-        return ERROR;
+        return TLLIB_ERROR;
     shortPath[0] = 0;
     // Through wide text, as the Windows call takes it.
     std::u16string wide(std::strlen(longPath) + 1, u'\0');

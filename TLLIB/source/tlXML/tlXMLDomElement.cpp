@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kError = TLLIB_ERROR;
 constexpr size_t kMaxAttributeName = 259;
 constexpr int kMaxChildName = 256;
 
@@ -102,7 +101,7 @@ CXmlNode* tlXMLDomElement_addElementDouble(const char* name, double value, CXmlN
 int tlXMLDomElement_addAttribute(CXmlNode* element, int valueType, const char* name, const void* value)
 {
     if (!element || !name || !value)
-        return kError;
+        return TLLIB_ERROR;
     WString wideName = attributeName(name);
     if (valueType == XMLDATATYPE_Boolean) {
         bool flag = *static_cast<const unsigned char*>(value) != 0;
@@ -114,7 +113,7 @@ int tlXMLDomElement_addAttribute(CXmlNode* element, int valueType, const char* n
 int tlXMLDomElement_replaceElementMSWCharP(const char* name, const MSWChar* value, CXmlNode* parent, CXmlDom* dom)
 {
     if (!name || !value || !parent || !dom)
-        return kError;
+        return TLLIB_ERROR;
     WString wideName(name);
     CXmlNode* child = nullptr;
     if (tlXMLDomElement_getChildByName(&child, wideName.c_str(), parent) == TLLIB_SUCCESS && child) {
@@ -124,7 +123,7 @@ int tlXMLDomElement_replaceElementMSWCharP(const char* name, const MSWChar* valu
     }
     CXmlNode* added = tlXMLDomElement_addElementMSWCharP(name, value, parent, dom);
     if (!added)
-        return kError;
+        return TLLIB_ERROR;
     mdlXMLDomNode_free(added);
     return TLLIB_SUCCESS;
 }
@@ -132,7 +131,7 @@ int tlXMLDomElement_replaceElementMSWCharP(const char* name, const MSWChar* valu
 int tlXMLDomElement_replaceElementTLTCharP(const char* name, const TChar* value, CXmlNode* parent, CXmlDom* dom)
 {
     if (!value)
-        return kError;
+        return TLLIB_ERROR;
     WString copy(value);
     return tlXMLDomElement_replaceElementMSWCharP(name, copy.c_str(), parent, dom);
 }
@@ -147,13 +146,13 @@ int tlXMLDomElement_replaceElementInt32(const char* name, Int32 value, CXmlNode*
 int tlXMLDomElement_getChildByName(CXmlNode** child, const WChar* name, CXmlNode* parent)
 {
     if (!child)
-        return kError;
+        return TLLIB_ERROR;
     *child = nullptr;
     if (!name || !parent)
-        return kError;
+        return TLLIB_ERROR;
     CXmlNodeList* children = nullptr;
     if (mdlXMLDomNode_getChildNodes(&children, parent) != SUCCESS)
-        return kError;
+        return TLLIB_ERROR;
     int count = mdlXMLDomNodeList_getCount(children);
     for (int i = 0; i < count && !*child; ++i) {
         CXmlNode* node = nullptr;
@@ -167,23 +166,23 @@ int tlXMLDomElement_getChildByName(CXmlNode** child, const WChar* name, CXmlNode
             mdlXMLDomNode_free(node);
     }
     mdlXMLDomNodeList_free(children);
-    return *child ? TLLIB_SUCCESS : kError;
+    return *child ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 int tlXMLDomElement_getValueMSWCharP(MSWChar** value, CXmlNode* element)
 {
     if (!value)
-        return kError;
+        return TLLIB_ERROR;
     *value = nullptr;
     if (!element)
-        return kError;
+        return TLLIB_ERROR;
     int length = 0;
     int status = mdlXMLDomElement_getValue(element, XMLDATATYPE_WideString, nullptr, &length);
     if (status != SUCCESS || length <= 0)
         return status;
     MSWChar* text = static_cast<MSWChar*>(dlmSystem_mdlMalloc((static_cast<size_t>(length) + 1) * sizeof(MSWChar)));
     if (!text)
-        return kError;
+        return TLLIB_ERROR;
     int size = length + 1;
     status = mdlXMLDomElement_getValue(element, XMLDATATYPE_WideString, text, &size);
     if (status != SUCCESS) {
@@ -197,7 +196,7 @@ int tlXMLDomElement_getValueMSWCharP(MSWChar** value, CXmlNode* element)
 int tlXMLDomElement_getAttribTLTString(TChar* buffer, int* size, CXmlNode* element, const char* name)
 {
     if (!buffer || !size || *size <= 0 || !name)
-        return kError;
+        return TLLIB_ERROR;
     WString wideName = attributeName(name);
     int length = *size;
     int status = mdlXMLDomElement_getAttribute(element, wideName.c_str(), XMLDATATYPE_WideString, buffer, &length);
@@ -211,7 +210,7 @@ int tlXMLDomElement_getAttribTLTString(TChar* buffer, int* size, CXmlNode* eleme
 int tlXMLDomElement_getAttribCharString(char* buffer, int* size, CXmlNode* element, const WChar* name)
 {
     if (!buffer || !size || *size <= 0 || !name)
-        return kError;
+        return TLLIB_ERROR;
     int length = *size;
     int status = mdlXMLDomElement_getAttribute(element, name, XMLDATATYPE_NarrowString, buffer, &length);
     if (status == SUCCESS) {
@@ -224,7 +223,7 @@ int tlXMLDomElement_getAttribCharString(char* buffer, int* size, CXmlNode* eleme
 int tlXMLDomElement_getAttrib(void* buffer, int* size, CXmlNode* element, const char* name, int valueType)
 {
     if (!buffer || !size || !name)
-        return kError;
+        return TLLIB_ERROR;
     if (valueType == XMLDATATYPE_NarrowString) {
         WString wideName = attributeName(name);
         return tlXMLDomElement_getAttribCharString(static_cast<char*>(buffer), size, element, wideName.c_str());
@@ -238,7 +237,7 @@ int tlXMLDomElement_getAttrib(void* buffer, int* size, CXmlNode* element, const 
 int tlXMLDomElement_getAttribExt(void* buffer, int size, CXmlNode* element, const char* name, int valueType)
 {
     if (!buffer || !name)
-        return kError;
+        return TLLIB_ERROR;
     if (valueType == XMLDATATYPE_NarrowString || valueType == XMLDATATYPE_WideString)
         return tlXMLDomElement_getAttrib(buffer, &size, element, name, valueType);
     WString wideName = attributeName(name);
@@ -248,7 +247,7 @@ int tlXMLDomElement_getAttribExt(void* buffer, int size, CXmlNode* element, cons
 int tlXMLDomElement_removeAttribute(CXmlNode* element, const char* name)
 {
     if (!element || !name)
-        return kError;
+        return TLLIB_ERROR;
     WString wideName = attributeName(name);
     return mdlXMLDomElement_removeAttribute(element, wideName.c_str());
 }

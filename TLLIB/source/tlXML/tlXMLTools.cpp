@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kError = TLLIB_ERROR;
 constexpr int kNoRow = 1;
 constexpr int kMaxName = 256;
 
@@ -28,14 +27,14 @@ WChar* copyText(const WChar* text)
 int addEntry(TLLIB_XMLKeyValues* list, const WChar* key, const WChar* value)
 {
     if (!list || !key)
-        return kError;
+        return TLLIB_ERROR;
     size_t n = static_cast<size_t>(list->count);
     WChar* k = dlmSystem_wcsdup(key);
     WChar* v = value ? dlmSystem_wcsdup(value) : nullptr;
     if (!k || (value && !v)) {
         dlmSystem_mdlFree(k);
         dlmSystem_mdlFree(v);
-        return kError;
+        return TLLIB_ERROR;
     }
     // Each array grows on its own; the count moves only when all three have
     // room, so a failure leaves a consistent list.
@@ -52,7 +51,7 @@ int addEntry(TLLIB_XMLKeyValues* list, const WChar* key, const WChar* value)
     if (!values) {
         dlmSystem_mdlFree(k);
         dlmSystem_mdlFree(v);
-        return kError;
+        return TLLIB_ERROR;
     }
     list->types[n] = XMLDATATYPE_WideString;
     list->keys[n] = k;
@@ -64,7 +63,7 @@ int addEntry(TLLIB_XMLKeyValues* list, const WChar* key, const WChar* value)
 int addNarrowKey(TLLIB_XMLKeyValues* list, const char* name, const WChar* value)
 {
     if (!list || !name)
-        return kError;
+        return TLLIB_ERROR;
     WString key(name);
     return addEntry(list, key.c_str(), value);
 }
@@ -141,7 +140,7 @@ bool addAttributes(TLLIB_XMLKeyValues* list, CXmlNode* element)
 int tlXMLTools_allocateSQLDataT(MS_sqlda* d)
 {
     if (!d || d->numColumns <= 0)
-        return kError;
+        return TLLIB_ERROR;
     size_t n = static_cast<size_t>(d->numColumns);
     void* arrays[7];
     bool ok = true;
@@ -152,7 +151,7 @@ int tlXMLTools_allocateSQLDataT(MS_sqlda* d)
     if (!ok) {
         for (void* a : arrays)
             dlmSystem_mdlFree(a);
-        return kError;
+        return TLLIB_ERROR;
     }
     d->name = static_cast<WChar**>(arrays[0]);
     d->value = static_cast<WChar**>(arrays[1]);
@@ -167,7 +166,7 @@ int tlXMLTools_allocateSQLDataT(MS_sqlda* d)
 int tlXMLTools_freeSQLDataT(MS_sqlda* d)
 {
     if (!d)
-        return kError;
+        return TLLIB_ERROR;
     for (int i = 0; i < d->numColumns; ++i) {
         if (d->name)
             dlmSystem_mdlFree(d->name[i]);
@@ -283,7 +282,7 @@ int tlXMLTools_getXmlTypeFromDBType(int dbType)
 int tlXMLTools_initKeyValues(TLLIB_XMLKeyValues* list)
 {
     if (!list)
-        return kError;
+        return TLLIB_ERROR;
     std::memset(static_cast<void*>(list), 0, sizeof *list);
     return TLLIB_SUCCESS;
 }
@@ -328,14 +327,14 @@ int tlXMLTools_addKeyValueDouble(TLLIB_XMLKeyValues* list, const char* name, dou
     int n = tlTChar_snprintf(text, 511, u"%.5lf", value);
     tlMisc_restoreNumericLocale(savedLocale);
     if (n < 0)
-        return kError;
+        return TLLIB_ERROR;
     return addNarrowKey(list, name, text);
 }
 
 int tlXMLTools_destroyKeyValues(TLLIB_XMLKeyValues* list)
 {
     if (!list)
-        return kError;
+        return TLLIB_ERROR;
     for (Int64 i = 0; i < list->count; ++i) {
         if (list->keys)
             dlmSystem_mdlFree(list->keys[i]);
@@ -352,13 +351,13 @@ int tlXMLTools_destroyKeyValues(TLLIB_XMLKeyValues* list)
 int tlXMLTools_exportKeyValueList(const TLLIB_XMLKeyValues* list, const TChar* path)
 {
     if (!list || !path || !*path)
-        return kError;
+        return TLLIB_ERROR;
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS)
-        return kError;
+        return TLLIB_ERROR;
     CXmlNode* root = nullptr;
     CXmlNode* rowsNode = nullptr;
-    int status = kError;
+    int status = TLLIB_ERROR;
     if (mdlXMLDom_createElement(&root, dom, u"Report") == SUCCESS && mdlXMLDom_setRootElement(dom, root) == SUCCESS &&
         mdlXMLDom_createElement(&rowsNode, dom, u"Rows") == SUCCESS &&
         mdlXMLDomElement_appendChild(root, rowsNode) == SUCCESS) {
@@ -370,7 +369,7 @@ int tlXMLTools_exportKeyValueList(const TLLIB_XMLKeyValues* list, const TChar* p
                 continue;
             int type = list->types ? list->types[i] : XMLDATATYPE_WideString;
             if (mdlXMLDomElement_addAttribute(rowsNode, key, type, value) != SUCCESS)
-                status = kError;
+                status = TLLIB_ERROR;
         }
         if (status == TLLIB_SUCCESS)
             status = mdlXMLDom_save(dom, XMLFILETYPE_Path, path, nullptr, nullptr, u"UTF-8", false, true, true);
@@ -384,10 +383,10 @@ int tlXMLTools_exportKeyValueList(const TLLIB_XMLKeyValues* list, const TChar* p
 int tlXMLTools_importKeyValueList(TLLIB_XMLKeyValues* list, const TChar* path)
 {
     if (!list || !path || !*path)
-        return kError;
+        return TLLIB_ERROR;
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS)
-        return kError;
+        return TLLIB_ERROR;
     int status = mdlXMLDom_load(dom, XMLFILETYPE_Path, path);
     if (status != SUCCESS) {
         mdlXMLDom_free(dom);

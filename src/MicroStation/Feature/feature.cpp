@@ -35,8 +35,17 @@
 
 namespace
 {
-// Whether deleting a non-empty group asks first (feature_promptMultiDeleteFlag).
-int multiDeleteValue = 0;
+struct FeatureState
+{
+    // Whether deleting a non-empty group asks first (feature_promptMultiDeleteFlag).
+    int multiDelete = 0;
+};
+
+FeatureState& state()
+{
+    static FeatureState s;
+    return s;
+}
 
 constexpr UInt16 ATTRIBUTE_ID_NOTE = 22062;
 constexpr UInt16 ATTRIBUTE_ID_DWG_HATCH = 22232;
@@ -377,10 +386,10 @@ int feature_promptMultiDeleteFlag(int value, bool set)
 {
     if (set)
     {
-        multiDeleteValue = value;
+        state().multiDelete = value;
         return 0;
     }
-    return multiDeleteValue;
+    return state().multiDelete;
 }
 
 // ---- copying ---------------------------------------------------------------------------

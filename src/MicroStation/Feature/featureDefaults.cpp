@@ -13,6 +13,7 @@
 #include "comSymb.h"
 #include "feature.h"
 #include "featureSym.h"
+#include "hostStrings.h"
 #include "mainSettings.h"
 #include "tlDgnFile.h"
 #include "tlString.h"
@@ -132,11 +133,6 @@ namespace
 {
 using Text = std::u16string;
 
-TChar lower(TChar c)
-{
-    return (c >= u'A' && c <= u'Z') ? TChar(c - u'A' + u'a') : c;
-}
-
 bool isBlank(TChar c)
 {
     return c == u' ' || c == u'\t';
@@ -153,15 +149,10 @@ Text trim(const Text& text)
     return text.substr(first, last - first);
 }
 
-bool startsWithI(const Text& text, const char16_t* prefix)
+// Keys and words of a name: ASCII letters without regard to case.
+bool startsWithI(std::u16string_view text, std::u16string_view prefix)
 {
-    size_t n = std::char_traits<char16_t>::length(prefix);
-    if (text.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (lower(text[i]) != lower(prefix[i]))
-            return false;
-    return true;
+    return text.size() >= prefix.size() && hostStrings_equalAsciiNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The values of a name, searched for their keys ("co=", " Filled" ...)
@@ -180,10 +171,7 @@ public:
         {
             if (!isBlank(key[0]) && at > 0 && !isBlank(text_[at - 1]))
                 continue;
-            bool same = true;
-            for (size_t i = 0; i < n && same; ++i)
-                same = lower(text_[at + i]) == lower(key[i]);
-            if (same)
+            if (startsWithI(std::u16string_view(text_).substr(at), key))
                 return at + n;
         }
         return Text::npos;

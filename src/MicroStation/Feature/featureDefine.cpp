@@ -63,7 +63,7 @@ int featureDefine_dialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* 
                                   bool closedAsLinear)
 {
     if (!settings || !keyin || !*keyin)
-        return 0x8000;
+        return TLLIB_ERROR;
     std::memset(settings, 0, sizeof(*settings));
     settings->featureType = featureType;
     settings->symbology.elmType = static_cast<uint32_t>(featureDefaults_getElmTypeFromFeatureType(featureType));
@@ -83,10 +83,10 @@ int featureDefine_symbologyFromKeyin(ELEMENT_SYMBOLOGY* symbology, const TChar* 
                                      bool closedAsLinear)
 {
     if (!symbology)
-        return 0x8000;
+        return TLLIB_ERROR;
     auto settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
     int result = featureDefine_dialogFromKeyin(settings.get(), keyin, featureType, closedAsLinear);
-    if (result != 0x8000)
+    if (result != TLLIB_ERROR)
         std::memcpy(symbology, &settings->symbology, sizeof(*symbology));
     return result;
 }

@@ -69,7 +69,7 @@ int runAction(TLLIB_SYMBOLOGYFEATURE* list, int chainId, int mode, const char* t
     default:
         break;
     }
-    return 0x8000;
+    return TLLIB_ERROR;
 }
 }  // namespace
 
@@ -77,7 +77,7 @@ int featureDraft_runPostPlaceAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB
                                     int chainId)
 {
     if (!feature || !list || !feature->settings.postPlaceToggle)
-        return 0x8000;
+        return TLLIB_ERROR;
     return runAction(list, chainId, feature->settings.postPlaceMode, feature->settings.postPlaceText,
                      sizeof(feature->settings.postPlaceText));
 }
@@ -85,7 +85,7 @@ int featureDraft_runPostPlaceAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB
 int featureDraft_runResetAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYMBOLOGYFEATURE* list, int chainId)
 {
     if (!feature || !list || !feature->settings.resetToggle)
-        return 0x8000;
+        return TLLIB_ERROR;
     return runAction(list, chainId, feature->settings.resetMode, feature->settings.resetText,
                      sizeof(feature->settings.resetText));
 }

@@ -439,9 +439,10 @@ int featureFunc_delete(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
                              name.c_str());
         int toggle = 0;
         int answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Trelvamond Delete Operation", text,
-                                                   u"Do not show me again.", nullptr, nullptr, -1304);
+                                                   u"Do not show me again.", nullptr, nullptr,
+                                                   TLDIALOG_MSGBOX_ICON_WARNING);
         tlStringDynamic_free(&text);
-        if (answer != 3)
+        if (answer != ACTIONBUTTON_OK)
             return TLLIB_ERROR;
         if (toggle)
             feature_promptMultiDeleteFlag(0, true);
@@ -603,9 +604,9 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
                     int toggle = 0;
                     int answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Trelvamond", text,
                                                                u"Do this for all currently loaded features", u"Yes",
-                                                               u"No", -1301);
+                                                               u"No", TLDIALOG_MSGBOX_ICON_INFORMATION);
                     tlStringDynamic_free(&text);
-                    if (answer != 3)
+                    if (answer != ACTIONBUTTON_OK)
                     {
                         tlStringDynamic_free(&candidate);
                         return TLLIB_ERROR;
@@ -664,9 +665,9 @@ int featureFunc_checkChainReference(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
             choice, forAll, u"Trelvamond Delete Feature", text, u"Don't delete this feature",
             u"Delete the feature and remove the feature chain from all features that call it",
             u"Don't delete anything, abort the current delete operation", nullptr, u"Do this for all deleted features",
-            -1302);
+            TLDIALOG_MSGBOX_ICON_QUESTION);
         tlStringDynamic_free(&text);
-        if (answer != 3)
+        if (answer != ACTIONBUTTON_OK)
             return 0;
     }
     switch (*choice)
@@ -721,7 +722,7 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
         if (eitherElement)
             return 0;
         answer = tlDialog_openMessageBoxV(
-            -113, 2,
+            MSGBOX_YESNOCANCEL, MSGBOX_ICON_Question,
             u"Feature:\n'%s'\nmatches the symbology of feature:\n'%s'.\n\nDo you wish to remove feature:\n '%s' ?",
             entryName.c_str(), comparedName.c_str(), entryName.c_str());
     }
@@ -734,12 +735,13 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
             entry->flags |= FEATURE_FLAG_FLAGGED;
             return 0;
         }
-        answer = tlDialog_openMessageBoxV(-113, 2, u"There are two features named:\n'%s'\n\nDo you wish to delete one of them?",
+        answer = tlDialog_openMessageBoxV(MSGBOX_YESNOCANCEL, MSGBOX_ICON_Question,
+                                          u"There are two features named:\n'%s'\n\nDo you wish to delete one of them?",
                                           entryName.c_str());
     }
-    if (answer == 6)
+    if (answer == ACTIONBUTTON_YES)
         entry->flags |= FEATURE_FLAG_FLAGGED;
-    return answer == 4 ? 1 : 0;
+    return answer == ACTIONBUTTON_CANCEL ? 1 : 0;
 }
 
 // ---- resources missing from the active model ----

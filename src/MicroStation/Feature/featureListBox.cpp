@@ -62,7 +62,7 @@ int featureListBox_getSelections(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listB
                                  bool withChildren)
 {
     if (!list || !listBox)
-        return 0x8000;
+        return TLLIB_ERROR;
     if (clearFirst)
         featureListBox_clearSelections(list);
     bool found = true;

@@ -316,7 +316,7 @@ void elementWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::
 int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool withSymbologyWords, int maxLength)
 {
     if (!settings || !out)
-        return 0x8000;
+        return TLLIB_ERROR;
     ELEMENT_SYMBOLOGY& sym = settings->symbology;
     if (!sym.elmTypeName[0])
     {

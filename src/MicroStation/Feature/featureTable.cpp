@@ -541,7 +541,8 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
         tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
         if (!tlFile_exists(path))
         {
-            errorMsg_logMessageV(-97, 4, 1, u"ERROR: Couldn't find Feature Dictionary:\n '%s'", path);
+            errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Critical, 1,
+                                 u"ERROR: Couldn't find Feature Dictionary:\n '%s'", path);
             status = TLLIB_ERROR;
         }
         else
@@ -719,16 +720,16 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(TLLIB_SYMBOLOGYFEATURE* 
     int id = featureListBox_getSelectedId(item, nullptr, nullptr, nullptr);
     if (id < 0)
     {
-        tlDialog_openMessageBox(-97, u"No feature selected.", 3);
+        tlDialog_openMessageBox(MSGBOX_INFO, u"No feature selected.", MSGBOX_ICON_Warning);
         return nullptr;
     }
     TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(list, id);
     if (feature_isGroup(feature))
     {
-        tlDialog_openMessageBox(-97,
+        tlDialog_openMessageBox(MSGBOX_INFO,
                                 u"The currently selected feature is a group. Groups can not be used with the Find "
                                 u"Tool, since they do not correlate with actual design file elements.",
-                                1);
+                                MSGBOX_ICON_Information);
         return nullptr;
     }
     return feature;
@@ -897,7 +898,7 @@ int featureTable_backup(const TChar* tableName, bool move, bool reportMissing)
     tlFile_appendPaths(backupFolder, folder, u"Backup", false, 511);
     if (tlFile_ensurePathExists(backupFolder, true) != 0)
     {
-        errorMsg_logMessageV(-119, 3, 1,
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1,
                              u"ERROR: %s directory cannot be created.\n\nCheck the write permissions for the "
                              u"directory:\n '%s'",
                              u"Dictionary File Backup", backupFolder);
@@ -955,8 +956,8 @@ int featureTable_backup(const TChar* tableName, bool move, bool reportMissing)
     if (!tlFile_exists(source))
     {
         if (reportMissing)
-            errorMsg_logMessageV(-119, 3, 1, u"ERROR: Couldn't find %s:\n '%s'", u"original Dictionary File for backup",
-                                 source);
+            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1, u"ERROR: Couldn't find %s:\n '%s'",
+                                 u"original Dictionary File for backup", source);
         return TLLIB_ERROR;
     }
     TChar target[768] = {};
@@ -983,8 +984,8 @@ int featureTable_checkLevelMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show, bool
         tlStringDynamic_add(&text, u"Undefined levels:\n\n");
         tlStringDynamic_add(&text, names);
         if (!create)
-            tlDialog_openMessageBox(-120, text, 3);
-        else if (tlDialog_openMessageBox(-100, text, 2) == 3)
+            tlDialog_openMessageBox(MSGBOX_WARNING, text, MSGBOX_ICON_Warning);
+        else if (tlDialog_openMessageBox(MSGBOX_INPUT_OKCANCEL, text, MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
         {
             DgnModelRef* model = tlDgnFile_getActiveModel();
             std::u16string all(names);
@@ -1000,7 +1001,7 @@ int featureTable_checkLevelMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show, bool
                 int error = tlLevel_createLevel(&id, level.c_str(), model);
                 if (error != 0)
                 {
-                    tlDialog_openMessageBoxV(-97, 4,
+                    tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Critical,
                                              u"ERROR: Couldn't create level '%s' (Error %d). Please check that the model "
                                              u"and level table is not READ-ONLY.",
                                              level.c_str(), error);

@@ -174,7 +174,7 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
     {
         if (!info->root)
             info->root = root;
-        errorMsg_logMessageV(-119, 4, 1,
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"ERROR: Couldn't write to output file:\n '%s'\n\nPlease check that you have the "
                              u"necessary privileges to write to this location.",
                              path);
@@ -188,7 +188,7 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
                 fDict_getCachePath(cache, standard.c_str(), database.c_str(), discipline.c_str(),
                                    gSettings.storageMode, nullptr, nullptr, false);
             }
-            errorMsg_logMessageV(-119, 1, 1,
+            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                                  u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be "
                                  u"imported using the Feature Table Editor's 'Import' command.",
                                  cache);
@@ -229,7 +229,8 @@ int fileDict_deleteCache(const TChar* standard, const TChar* database, const TCh
     if (std::remove(narrow.c_str()) != 0)
         return TLLIB_ERROR;
     if (tell)
-        errorMsg_logMessageV(-119, 1, 1, u"The following Cache File was deleted: \n %s", path);
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1, u"The following Cache File was deleted: \n %s",
+                             path);
     return TLLIB_SUCCESS;
 }
 
@@ -261,14 +262,15 @@ int fileDict_deleteAllCacheFiles()
     tlFile_findFiles(nullptr, &before, spec, 2);
     int status = before > 0 ? tlFile_remove(spec, 2, false, &files, &folders) : TLLIB_ERROR;
     if (files == 0 && folders == 0)
-        errorMsg_logMessageV(-119, 1, 1, u"No cache files were found in directory:\n\n '%s'", folder);
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
+                             u"No cache files were found in directory:\n\n '%s'", folder);
     else if (status == TLLIB_SUCCESS)
-        errorMsg_logMessageV(-119, 1, 1,
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                              u"Deleted %d cache files and %d folders in:\n '%s'.\n\nFeature tables and cell library "
                              u"information will now be re-read on demand.",
                              files, folders, folder);
     else
-        errorMsg_logMessageV(-119, 1, 1,
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                              u"Deleted %d cache files and %d folders in:\n '%s'.\n\nNote: Some cache files could not "
                              u"be deleted and may require manual removal when MicroStation is closed.\n\nFeature "
                              u"tables and cell library information will now be re-read on demand.",

@@ -2,12 +2,14 @@
 #include "errorMsg.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "mainSettings.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
 #include "tlFile.h"
+#include "tlFormat.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
 
@@ -15,7 +17,7 @@ namespace
 {
 int defaultResult(int defaultAnswer)
 {
-    return defaultAnswer ? 3 : 4;
+    return defaultAnswer ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL;
 }
 
 void appendToBatchLog(const TChar* text)
@@ -58,17 +60,10 @@ int errorMsg_logMessage(const TChar* text, int boxId, MessageBoxIconType icon, i
 int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format,
                               va_list args)
 {
-    if (!format)
+    std::u16string text;
+    if (!tlFormat_vstringW(text, format, args))
         return TLLIB_ERROR;
-    va_list copy;
-    va_copy(copy, args);
-    int length = tlTChar_vscprintf(format, copy);
-    va_end(copy);
-    if (length < 0)
-        return TLLIB_ERROR;
-    std::vector<TChar> text(size_t(length) + 1);
-    tlTChar_vsnprintf(text.data(), size_t(length), format, args);
-    return errorMsg_logMessage(text.data(), boxId, icon, defaultAnswer);
+    return errorMsg_logMessage(text.c_str(), boxId, icon, defaultAnswer);
 }
 
 int errorMsg_logMessageV(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format, ...)

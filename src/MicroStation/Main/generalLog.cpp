@@ -2,18 +2,30 @@
 #include "generalLog.h"
 
 #include <cstdio>
-#include <vector>
+#include <string>
 
 #include "tlConfig.h"
 #include "tlFile.h"
+#include "tlFormat.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
 
 namespace
 {
-FILE* logFile = nullptr;
-int nesting = 0;
-int logLevel = 0;
+// The open log, how many sections interrupted the first one, and the debug
+// level read when it was opened.
+struct LogState
+{
+    FILE* file = nullptr;
+    int nesting = 0;
+    int level = 0;
+};
+
+LogState& state()
+{
+    static LogState s;
+    return s;
+}
 
 const TChar* timeText()
 {
@@ -23,10 +35,10 @@ const TChar* timeText()
 
 void writeText(const TChar* text)
 {
-    if (logFile)
+    if (FILE* file = state().file)
     {
-        tlTChar_fputs(text, logFile);
-        fflush(logFile);
+        tlTChar_fputs(text, file);
+        fflush(file);
     }
 }
 
@@ -48,20 +60,22 @@ bool openLog()
         tlFile_ensurePathExists(folder, true);
         tlFile_appendPaths(path, folder, u"General.log", false, 767);
     }
+    LogState& s = state();
     int level = 0;
     if (tlConfig_getInteger(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", &level) == 0)
-        logLevel = level;
-    logFile = tlFile_fopen(path, u"a+");
-    return logFile != nullptr;
+        s.level = level;
+    s.file = tlFile_fopen(path, u"a+");
+    return s.file != nullptr;
 }
 }  // namespace
 
 int generalLog_begin(const TChar* sectionName, int level)
 {
-    if (logFile)
+    LogState& s = state();
+    if (s.file)
     {
-        ++nesting;
-        if (logLevel >= level)
+        ++s.nesting;
+        if (s.level >= level)
         {
             writeLine(u"%s> *** Log file interrupted by '%s'\n", sectionName);
             writeLine(u"%s> ***** Begin log '%s' *****\n", sectionName);
@@ -69,50 +83,47 @@ int generalLog_begin(const TChar* sectionName, int level)
         return 0;
     }
     if (!openLog())
-        return 0x8000;
-    if (logLevel >= level)
+        return TLLIB_ERROR;
+    if (s.level >= level)
         writeLine(u"%s> ***** Begin log '%s' *****\n", sectionName);
     return 0;
 }
 
 int generalLog_end(const TChar* sectionName, int level)
 {
-    if (!logFile)
-        return 0x8000;
-    if (logLevel >= level)
+    LogState& s = state();
+    if (!s.file)
+        return TLLIB_ERROR;
+    if (s.level >= level)
         writeLine(u"\n%s> ***** End log '%s' *****\n\n", sectionName);
-    if (nesting == 0)
+    if (s.nesting == 0)
     {
-        tlFile_fclose(logFile);
-        logFile = nullptr;
+        tlFile_fclose(s.file);
+        s.file = nullptr;
     }
     else
     {
-        if (logLevel >= level)
+        if (s.level >= level)
             writeLine(u"\n%s> *** Resuming previous log\n", nullptr);
-        --nesting;
+        --s.nesting;
     }
     return 0;
 }
 
 int generalLog_writeVAList(bool addTime, int level, const TChar* format, va_list args)
 {
-    if (!logFile || !format || logLevel < level)
-        return 0x8000;
-    va_list copy;
-    va_copy(copy, args);
-    int length = tlTChar_vscprintf(format, copy);
-    va_end(copy);
-    if (length < 0)
-        return 0x8000;
-    std::vector<TChar> text(size_t(length) + 1);
-    tlTChar_vsnprintf(text.data(), size_t(length), format, args);
+    const LogState& s = state();
+    if (!s.file || !format || s.level < level)
+        return TLLIB_ERROR;
+    std::u16string text;
+    if (!tlFormat_vstringW(text, format, args))
+        return TLLIB_ERROR;
     if (addTime)
     {
         writeText(timeText());
         writeText(u"> ");
     }
-    writeText(text.data());
+    writeText(text.c_str());
     if (addTime)
         writeText(u"\n");
     return 0;

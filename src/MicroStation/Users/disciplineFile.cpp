@@ -23,7 +23,7 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     int status = TLLIB_SUCCESS;
     if (!tlFile_pathIsDirectory(folder) && tlFile_mkdir(folder) != TLLIB_SUCCESS)
     {
-        errorMsg_logMessageV(-119, 4, 1,
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"ERROR: Couldn't create %s folder at location:\n '%s'\n\nPlease check that you have the "
                              u"necessary privileges to create folders in this location.",
                              u"Discipline", folder);

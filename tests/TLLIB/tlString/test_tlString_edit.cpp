@@ -305,6 +305,14 @@ TEST(tlStringEdit, EscapeHtmlPercentEncodesForMailLinks)
     EXPECT_EQ(tlString_escapeHtml(nullptr), 0);
 }
 
+TEST(tlStringEdit, EscapeHtmlGivesHalfASurrogatePairAsTheReplacementCharacter)
+{
+    const char16_t text[] = {u'a', 0xD83D, u'b', 0xDE00, 0};
+    Buf t(text);
+    tlString_escapeHtml(t.data);
+    EXPECT_EQ(t.str(), u"a%EF%BF%BDb%EF%BF%BD");
+}
+
 TEST(tlStringEdit, BuildMailTo)
 {
     Buf out;
