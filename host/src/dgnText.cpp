@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "dgnStore.h"
-#include "mdlLevelPrivate.h"
+#include "hostStrings.h"
 #include "mdlElement.h"
 #include "mdlLinkage.h"
 #include "mdlRefFile.h"
@@ -1250,7 +1250,7 @@ bool readLevelKey(Reader& r, ElementLine& e, const Token& t)
         WString name = dgnStore_fromUtf8(t.value);
         const ControlEntry* found = nullptr;
         for (const ControlEntry& c : r.model->levels)
-            if (mdlLevel_sameName(c.name, name))
+            if (hostStrings_equalNoCase(c.name, name))
                 found = &c;
         if (!found)
             return r.fail("no level named '" + t.value + "'");

@@ -1,24 +1,9 @@
 #include "mdlLevel.h"
 
-#include <cwctype>
-
 #include "dgnStore.h"
+#include "hostStrings.h"
 #include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
-
-namespace {
-
-WChar foldCase(WChar c)
-{
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<WChar>(c + 32) : c;
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return c;
-    wint_t l = std::towlower(static_cast<wint_t>(c));
-    return l <= 0xFFFF ? static_cast<WChar>(l) : c;
-}
-
-}  // namespace
 
 bool mdlLevel_codeOf(const ControlEntry& level, LevelCode* code)
 {
@@ -39,20 +24,10 @@ bool mdlLevel_codeOf(const ControlEntry& level, LevelCode* code)
 
 bool mdlLevel_hasValidId(const ControlEntry& level) { return level.number >= 0 && level.number <= 0xFFFFFFFFll; }
 
-bool mdlLevel_sameName(const WString& a, const WString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    return true;
-}
-
 const ControlEntry* mdlLevel_findByName(const DgnModel& model, const WString& name)
 {
     for (const ControlEntry& level : model.levels)
-        if (mdlLevel_hasValidId(level) && mdlLevel_sameName(level.name, name))
+        if (mdlLevel_hasValidId(level) && hostStrings_equalNoCase(level.name, name))
             return &level;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dgnStore.h"
+#include "hostStrings.h"
 #include "mdlDgnLib.h"
 #include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
@@ -84,7 +85,7 @@ StatusInt mdlLevelCache_findByName(LevelId* id, DgnModelRefP* owner, DgnModelRef
         return ERROR;
     WString wanted(name);
     const ControlEntry* level =
-        find(owner, model, searchFlags, [&](const ControlEntry& l) { return mdlLevel_sameName(l.name, wanted); });
+        find(owner, model, searchFlags, [&](const ControlEntry& l) { return hostStrings_equalNoCase(l.name, wanted); });
     if (!level)
         return ERROR;
     if (id)
