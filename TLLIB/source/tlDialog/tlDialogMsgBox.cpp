@@ -8,11 +8,15 @@
 #include "tlString.h"
 #include "tlWindow.h"
 
-TLLIB_DIALOG_MsgBoxState g_tlDialogMsgBoxState;
+TLLIB_DIALOG_MsgBoxState& tlDialogMsgBox_state()
+{
+    static TLLIB_DIALOG_MsgBoxState state;
+    return state;
+}
 
 namespace {
 
-TLLIB_DIALOG_MsgBoxState& S = g_tlDialogMsgBoxState;
+TLLIB_DIALOG_MsgBoxState& state() { return tlDialogMsgBox_state(); }
 
 void copyText(TChar* out, const TChar* text, int limit)
 {
@@ -22,34 +26,34 @@ void copyText(TChar* out, const TChar* text, int limit)
         out[0] = 0;
 }
 
-void clearCommon() { std::memset(&S.common, 0, sizeof S.common); }
+void clearCommon() { std::memset(&state().common, 0, sizeof state().common); }
 
-void clearToggles() { std::memset(&S.toggles, 0, sizeof S.toggles); }
+void clearToggles() { std::memset(&state().toggles, 0, sizeof state().toggles); }
 
-void clearToggleLabels() { std::memset(S.toggles.labels, 0, sizeof S.toggles.labels); }
+void clearToggleLabels() { std::memset(state().toggles.labels, 0, sizeof state().toggles.labels); }
 
 void clearList()
 {
     // A model the box copied for itself goes with the section; a caller's
     // model is the caller's.
-    if (S.list.ownsModel && S.list.model)
-        mdlListModel_destroy(S.list.model, true);
-    std::memset(&S.list, 0, sizeof S.list);
+    if (state().list.ownsModel && state().list.model)
+        mdlListModel_destroy(state().list.model, true);
+    std::memset(&state().list, 0, sizeof state().list);
 }
 
-void clearTree() { std::memset(&S.tree, 0, sizeof S.tree); }
+void clearTree() { std::memset(&state().tree, 0, sizeof state().tree); }
 
-void clearText() { std::memset(&S.text, 0, sizeof S.text); }
+void clearText() { std::memset(&state().text, 0, sizeof state().text); }
 
-void clearButtons() { std::memset(&S.buttons, 0, sizeof S.buttons); }
+void clearButtons() { std::memset(&state().buttons, 0, sizeof state().buttons); }
 
-void clearRadio() { std::memset(&S.radio, 0, sizeof S.radio); }
+void clearRadio() { std::memset(&state().radio, 0, sizeof state().radio); }
 
 void setCommon(const TChar* title, const TChar* message, int iconId)
 {
-    copyText(S.common.title, title, TLDIALOG_MSGBOX_TEXT - 1);
-    S.common.message = message;
-    S.common.iconId = iconId;
+    copyText(state().common.title, title, TLDIALOG_MSGBOX_TEXT - 1);
+    state().common.message = message;
+    state().common.iconId = iconId;
 }
 
 void setButtons(TLLIB_DIALOG_PushButton* out, const TLLIB_DIALOG_PushButton* b1, const TLLIB_DIALOG_PushButton* b2,
@@ -64,24 +68,24 @@ void setButtons(TLLIB_DIALOG_PushButton* out, const TLLIB_DIALOG_PushButton* b1,
 void setListValues(TChar** selection, const TChar* separator, const TChar* quote, const TChar* listLabel,
                    const TChar* columnTitles, UInt32 attributes, bool wholeSet, const int* columnWidths, int keyColumn)
 {
-    S.list.selection = selection;
-    copyText(S.list.separator, separator ? separator : u",", TLDIALOG_MSGBOX_CHARSET - 1);
-    if (!S.list.separator[0])
-        copyText(S.list.separator, u",", TLDIALOG_MSGBOX_CHARSET - 1);
-    copyText(S.list.quote, quote, TLDIALOG_MSGBOX_CHARSET - 1);
-    S.list.label = listLabel;
-    S.list.columnTitles = columnTitles;
-    S.list.attributes = attributes;
-    S.list.wholeSet = wholeSet;
-    S.list.columnWidths = columnWidths;
-    S.list.keyColumn = keyColumn;
+    state().list.selection = selection;
+    copyText(state().list.separator, separator ? separator : u",", TLDIALOG_MSGBOX_CHARSET - 1);
+    if (!state().list.separator[0])
+        copyText(state().list.separator, u",", TLDIALOG_MSGBOX_CHARSET - 1);
+    copyText(state().list.quote, quote, TLDIALOG_MSGBOX_CHARSET - 1);
+    state().list.label = listLabel;
+    state().list.columnTitles = columnTitles;
+    state().list.attributes = attributes;
+    state().list.wholeSet = wholeSet;
+    state().list.columnWidths = columnWidths;
+    state().list.keyColumn = keyColumn;
 }
 
 void setModel(ListModel* model, bool owned)
 {
-    S.list.model = model;
-    S.list.ownsModel = owned;
-    S.list.columnCount = mdlListModel_getColumnCount(model);
+    state().list.model = model;
+    state().list.ownsModel = owned;
+    state().list.columnCount = mdlListModel_getColumnCount(model);
 }
 
 // Runs the box modally; true when the run returned 0 (the values may be
@@ -102,19 +106,19 @@ int tlDialogMsgBox_radioOKCancel(int* chosen, int* toggle, const TChar* title, c
     clearToggles();
     setCommon(title, message, iconId);
     if (chosen)
-        S.radio.chosen = *chosen;
+        state().radio.chosen = *chosen;
     if (toggle)
-        S.toggles.states[0] = *toggle;
+        state().toggles.states[0] = *toggle;
     const TChar* labels[4] = {radio1, radio2, radio3, radio4};
     for (int i = 0; i < 4; ++i)
-        copyText(S.radio.labels[i], labels[i], TLDIALOG_MSGBOX_TEXT - 1);
-    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+        copyText(state().radio.labels[i], labels[i], TLDIALOG_MSGBOX_TEXT - 1);
+    copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
     int last = ACTIONBUTTON_OK;
     if (runModal(&last, TLDIALOG_MSGBOX_RADIO)) {
         if (chosen)
-            *chosen = S.radio.chosen;
+            *chosen = state().radio.chosen;
         if (toggle)
-            *toggle = S.toggles.states[0];
+            *toggle = state().toggles.states[0];
     }
     return last;
 }
@@ -136,21 +140,21 @@ int tlDialogMsgBox_textOKCancel(TChar* entry, int* toggle, const TChar* title, c
     clearText();
     clearToggleLabels();
     setCommon(title, message, iconId);
-    copyText(S.text.text, entry, TLDIALOG_MSGBOX_ENTRY - 1);
-    copyText(S.text.label, entryLabel, TLDIALOG_MSGBOX_TEXT - 1);
-    copyText(S.text.minimum, minimum, TLDIALOG_MSGBOX_FORMAT - 1);
-    copyText(S.text.maximum, maximum, TLDIALOG_MSGBOX_FORMAT - 1);
-    copyText(S.text.displayFormat, displayFormat, TLDIALOG_MSGBOX_FORMAT - 1);
-    copyText(S.text.internalFormat, internalFormat, TLDIALOG_MSGBOX_FORMAT - 1);
+    copyText(state().text.text, entry, TLDIALOG_MSGBOX_ENTRY - 1);
+    copyText(state().text.label, entryLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    copyText(state().text.minimum, minimum, TLDIALOG_MSGBOX_FORMAT - 1);
+    copyText(state().text.maximum, maximum, TLDIALOG_MSGBOX_FORMAT - 1);
+    copyText(state().text.displayFormat, displayFormat, TLDIALOG_MSGBOX_FORMAT - 1);
+    copyText(state().text.internalFormat, internalFormat, TLDIALOG_MSGBOX_FORMAT - 1);
     if (toggle)
-        S.toggles.states[0] = *toggle;
-    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+        state().toggles.states[0] = *toggle;
+    copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
     int last = ACTIONBUTTON_OK;
     if (runModal(&last, TLDIALOG_MSGBOX_TEXTBOX)) {
         if (entry)
-            tlString_copyN(entry, S.text.text, TLDIALOG_MSGBOX_ENTRY - 1);
+            tlString_copyN(entry, state().text.text, TLDIALOG_MSGBOX_ENTRY - 1);
         if (toggle)
-            *toggle = S.toggles.states[0];
+            *toggle = state().toggles.states[0];
     }
     return last;
 }
@@ -167,14 +171,14 @@ int tlDialogMsgBox_toggleOKCancel(int* toggle1, int* toggle2, int* toggle3, int*
     const TChar* labels[4] = {label1, label2, label3, label4};
     for (int k = 0; k < 4; ++k) {
         if (toggles[k])
-            S.toggles.states[k] = *toggles[k];
-        copyText(S.toggles.labels[k], labels[k], TLDIALOG_MSGBOX_TEXT - 1);
+            state().toggles.states[k] = *toggles[k];
+        copyText(state().toggles.labels[k], labels[k], TLDIALOG_MSGBOX_TEXT - 1);
     }
     int last = ACTIONBUTTON_OK;
     if (runModal(&last, TLDIALOG_MSGBOX_TOGGLES)) {
         for (int k = 0; k < 4; ++k)
             if (toggles[k])
-                *toggles[k] = S.toggles.states[k];
+                *toggles[k] = state().toggles.states[k];
     }
     return last;
 }
@@ -189,15 +193,15 @@ int tlDialogMsgBox_yesNoRetryToggleCancel(int* toggle, const TChar* title, const
     clearButtons();
     setCommon(title, message, iconId);
     if (toggle)
-        S.toggles.states[0] = *toggle;
-    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
-    S.buttons.buttons[0].label = yesLabel;
-    S.buttons.buttons[1].label = noLabel;
-    S.buttons.buttons[2].label = retryLabel;
+        state().toggles.states[0] = *toggle;
+    copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+    state().buttons.buttons[0].label = yesLabel;
+    state().buttons.buttons[1].label = noLabel;
+    state().buttons.buttons[2].label = retryLabel;
     int last = ACTIONBUTTON_OK;
     if (runModal(&last, TLDIALOG_MSGBOX_YESNORETRY)) {
         if (toggle)
-            *toggle = S.toggles.states[0];
+            *toggle = state().toggles.states[0];
     }
     return last;
 }
@@ -218,13 +222,13 @@ int tlDialogMsgBox_listBoxSelectOKCancel(TChar** selection, const TChar* separat
     setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
     setModel(*model, false);
     if (toggle)
-        S.toggles.states[0] = *toggle;
-    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+        state().toggles.states[0] = *toggle;
+    copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
     int last = ACTIONBUTTON_CANCEL;
     if (runModal(&last, TLDIALOG_MSGBOX_LISTSELECT)) {
         if (toggle)
-            *toggle = S.toggles.states[0];
-        *model = S.list.model;
+            *toggle = state().toggles.states[0];
+        *model = state().list.model;
     }
     return last;
 }
@@ -243,20 +247,20 @@ int tlDialogMsgBox_listBoxModifyOKCancel(TChar** selection, const TChar* separat
     clearList();
     clearToggles();
     setCommon(title, message, iconId);
-    S.common.listCallback = listCallback;
-    S.common.listUserValue = listUserValue;
+    state().common.listCallback = listCallback;
+    state().common.listUserValue = listUserValue;
     setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
     setModel(model ? *model : nullptr, false);
-    setButtons(S.list.buttons, button1, button2, button3, button4);
+    setButtons(state().list.buttons, button1, button2, button3, button4);
     if (toggle)
-        S.toggles.states[0] = *toggle;
-    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+        state().toggles.states[0] = *toggle;
+    copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
     int last = ACTIONBUTTON_OK;
     if (runModal(&last, TLDIALOG_MSGBOX_LISTEDIT)) {
         if (toggle)
-            *toggle = S.toggles.states[0];
+            *toggle = state().toggles.states[0];
         if (model)
-            *model = S.list.model;
+            *model = state().list.model;
     }
     return last;
 }
@@ -273,23 +277,23 @@ int tlDialogMsgBox_treeSelectOKCancel(TreeModel** model, TLLIB_DIALOG_TreeCallba
     if (!model || !*model || mdlTreeModel_getDisplayRowCount(*model) < 1)
         return ACTIONBUTTON_CANCEL;
     setCommon(title, message, iconId);
-    S.tree.model = *model;
-    S.tree.callback = treeCallback;
-    S.tree.userList = userList;
-    S.tree.attributes = treeAttributes;
-    S.tree.columnWidths = columnWidths;
-    S.tree.columnFlags = columnFlags;
-    S.tree.value1 = value1;
-    S.tree.value2 = value2;
-    S.tree.columnCount = mdlTreeModel_getColumnCount(*model);
+    state().tree.model = *model;
+    state().tree.callback = treeCallback;
+    state().tree.userList = userList;
+    state().tree.attributes = treeAttributes;
+    state().tree.columnWidths = columnWidths;
+    state().tree.columnFlags = columnFlags;
+    state().tree.value1 = value1;
+    state().tree.value2 = value2;
+    state().tree.columnCount = mdlTreeModel_getColumnCount(*model);
     if (toggle)
-        S.toggles.states[0] = *toggle;
-    copyText(S.toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
+        state().toggles.states[0] = *toggle;
+    copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
     int last = ACTIONBUTTON_CANCEL;
     if (runModal(&last, TLDIALOG_MSGBOX_TREE)) {
         if (toggle)
-            *toggle = S.toggles.states[0];
-        *model = S.tree.model;
+            *toggle = state().toggles.states[0];
+        *model = state().tree.model;
     }
     return last;
 }
@@ -310,11 +314,11 @@ MSDialog* tlDialogMsgBox_listBoxModify(TChar** selection, const TChar* separator
     if (!model || mdlListModel_getRowCount(model) < 1)
         return nullptr;
     setCommon(title, message, iconId);
-    S.common.listCallback = listCallback;
+    state().common.listCallback = listCallback;
     setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
     // The box works on a copy of its own: the caller keeps its model.
     setModel(mdlListModel_copy(model), true);
-    setButtons(S.list.buttons, button1, button2, button3, button4);
+    setButtons(state().list.buttons, button1, button2, button3, button4);
     return tlDialog_open(TLDIALOG_MSGBOX_LISTNONMODAL);
 }
 
@@ -327,7 +331,7 @@ MSDialog* tlDialogMsgBox_nonModal(const TChar* title, const TChar* message, cons
     clearCommon();
     clearButtons();
     setCommon(title, message, iconId);
-    setButtons(S.buttons.buttons, button1, button2, button3, button4);
+    setButtons(state().buttons.buttons, button1, button2, button3, button4);
     return mdlDialog_open(nullptr, TLDIALOG_MSGBOX_NONMODAL);
 }
 
@@ -340,7 +344,7 @@ int tlDialogMsgBox_pushButtonModal(const TChar* title, const TChar* message, con
     clearCommon();
     clearButtons();
     setCommon(title, message, iconId);
-    setButtons(S.buttons.buttons, button1, button2, button3, button4);
+    setButtons(state().buttons.buttons, button1, button2, button3, button4);
     int last = ACTIONBUTTON_OK;
     return mdlDialog_openModal(&last, nullptr, TLDIALOG_MSGBOX_PUSHBUTTONS);
 }

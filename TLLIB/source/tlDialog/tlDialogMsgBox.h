@@ -128,7 +128,8 @@ struct TLLIB_DIALOG_MsgBoxState
     } kept;
 };
 
-extern TLLIB_DIALOG_MsgBoxState g_tlDialogMsgBoxState;
+// The boxes' one state record.
+TLLIB_DIALOG_MsgBoxState& tlDialogMsgBox_state();
 
 // Dialog ids of the boxes.
 constexpr int TLDIALOG_MSGBOX_NONMODAL = 59000;

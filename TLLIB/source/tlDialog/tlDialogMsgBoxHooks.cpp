@@ -19,7 +19,7 @@
 namespace {
 
 // The boxes' one state record (tlDialogMsgBox.h).
-TLLIB_DIALOG_MsgBoxState& state() { return g_tlDialogMsgBoxState; }
+TLLIB_DIALOG_MsgBoxState& state() { return tlDialogMsgBox_state(); }
 
 constexpr int ID_MESSAGE = 59300;
 constexpr int ID_ICON = 59500;

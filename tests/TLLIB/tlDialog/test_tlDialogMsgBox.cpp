@@ -460,7 +460,7 @@ TEST_F(MsgBox, NonModalListBoxWorksOnItsOwnCopy)
     // A modal box opened meanwhile takes over the common section only.
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
     tlDialogMsgBox_radioOKCancel(nullptr, nullptr, u"Other", u"M", u"a", nullptr, nullptr, nullptr, nullptr, 0);
-    EXPECT_NE(g_tlDialogMsgBoxState.list.model, nullptr);
+    EXPECT_NE(tlDialogMsgBox_state().list.model, nullptr);
     EXPECT_EQ(tlDialog_find(59006), box);
 
     EXPECT_TRUE(tlDialogMsgBox_closeAllNonModals());
@@ -479,7 +479,7 @@ int s_pressed;
 void pressedCallback(DialogItemMessage* m, TLLIB_DIALOG_PushButton* buttons)
 {
     s_pressed = m->dialogItemP->id;
-    EXPECT_EQ(buttons, g_tlDialogMsgBoxState.buttons.buttons);
+    EXPECT_EQ(buttons, tlDialogMsgBox_state().buttons.buttons);
     mdlDialog_lastActionTypeSet(m->db, 3);
     mdlDialog_closeCommandQueue(m->db);
 }
@@ -548,7 +548,7 @@ TEST_F(MsgBox, UserResizeKeepsAtLeast240Units)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     tlDialogMsgBox_promptOKCancel(nullptr, u"T", u"M", nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(width, mdlDialog_toPixels(nullptr, 240));
-    EXPECT_EQ(g_tlDialogMsgBoxState.kept.width, mdlDialog_toPixels(nullptr, 240));
+    EXPECT_EQ(tlDialogMsgBox_state().kept.width, mdlDialog_toPixels(nullptr, 240));
 }
 
 // ---- tree box ------------------------------------------------------------------------------------
