@@ -55,7 +55,7 @@ void warnAttachFailed(const TChar* libraryName)
         tlStringDynamic_addV(&text, u"Please ensure this is a valid %s cell library.", tlMisc_getMSFormatString(false));
     else
         tlStringDynamic_add(&text, u"Please ensure the path to the cell library is defined correctly.");
-    tlDialog_openMessageBox(-119, text ? text : u"", MSGBOX_ICON_Warning);
+    tlDialog_openMessageBox(MSGBOX_ERROR, text ? text : u"", MSGBOX_ICON_Warning);
     tlStringDynamic_free(&text);
 }
 

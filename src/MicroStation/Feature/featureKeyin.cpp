@@ -1,6 +1,8 @@
 // featureKeyin: a feature's key-in text and its settings, each way.
 #include "featureKeyin.h"
 
+#include "hostStrings.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <algorithm>
@@ -38,17 +40,12 @@ size_t len(const TChar* t)
     return tlTChar_strlen(t);
 }
 
-TChar lower(TChar c)
-{
-    return (c >= u'A' && c <= u'Z') ? TChar(c + 32) : c;
-}
-
+// Key-in words compare without regard to the case of ASCII letters.
 bool pre(const TChar* k, const TChar* w)
 {
-    for (; *w; ++k, ++w)
-        if (lower(*k) != lower(*w))
-            return false;
-    return true;
+    std::u16string_view word(w);
+    std::u16string_view text(k);
+    return text.size() >= word.size() && hostStrings_equalAsciiNoCase(text.substr(0, word.size()), word);
 }
 
 // When text begins with word: text moves past the word, true.
@@ -62,10 +59,7 @@ bool consumePrefix(const TChar*& text, const TChar* word)
 
 bool eq(const TChar* k, const TChar* w)
 {
-    for (; *k && *w; ++k, ++w)
-        if (lower(*k) != lower(*w))
-            return false;
-    return *k == 0 && *w == 0;
+    return hostStrings_equalAsciiNoCase(std::u16string_view(k), std::u16string_view(w));
 }
 
 bool endsWith(const TChar* k, const TChar* w)

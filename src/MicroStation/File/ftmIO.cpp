@@ -162,18 +162,7 @@ const TChar* columnValue(const MS_sqlda* row, const char* name)
         const TChar* columnName = row->name[i];
         if (!columnName)
             continue;
-        size_t k = 0;
-        for (; k < wanted.size() && columnName[k]; ++k)
-        {
-            TChar a = columnName[k], b = wanted[k];
-            if (a < 128)
-                a = TChar(std::tolower(a));
-            if (b < 128)
-                b = TChar(std::tolower(b));
-            if (a != b)
-                break;
-        }
-        if (k == wanted.size() && !columnName[k])
+        if (hostStrings_equalAsciiNoCase(std::u16string_view(columnName), wanted))
             return row->value[i] ? row->value[i] : u"";
     }
     return nullptr;
