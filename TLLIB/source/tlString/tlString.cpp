@@ -803,3 +803,33 @@ void tlString_formatNumberWithSeparator(TChar* text, TChar separator, int decima
     }
     tlString_copyN(text, grouped, 255);
 }
+
+// ---- list members without regard to case --------------------------------------
+
+bool tlString_listContainsNoCase(const TChar* const* list, const TChar* text)
+{
+    if (!list || !*list || !text)
+        return false;
+    constexpr int memberLimit = 255;
+    TChar member[memberLimit + 1];
+    for (const TChar* at = *list;;) {
+        int used = tlStringToken_getTTokenN(member, at, nullptr, nullptr, nullptr, u";", nullptr, memberLimit);
+        if (used == 0 || !member[0])
+            return false;
+        if (tlStringMatch_cmpNoCase(member, text) == 0)
+            return true;
+        at += used;
+    }
+}
+
+bool tlString_firstTokensEqualNoCase(const TChar* text1, const void* /*ignored*/, const TChar* text2)
+{
+    if (!text1 || !text2 || !text1[0] || !text2[0])
+        return false;
+    constexpr int tokenLimit = 767;
+    TChar first1[tokenLimit + 1];
+    TChar first2[tokenLimit + 1];
+    tlStringToken_getTTokenN(first1, text1, nullptr, nullptr, nullptr, u",", nullptr, tokenLimit);
+    tlStringToken_getTTokenN(first2, text2, nullptr, nullptr, nullptr, u",", nullptr, tokenLimit);
+    return tlStringMatch_cmpNoCase(first1, first2) == 0;
+}

@@ -89,3 +89,14 @@ void tlString_toUors(double* distance, const TChar* text, bool masterUnits);
 int tlString_uorToWorkingUnit(TChar* out, double uors, int type, int decimals);
 // Groups the integer part of a number text with separator (buffer of 256).
 void tlString_formatNumberWithSeparator(TChar* text, TChar separator, int decimals);
+
+// ---- list members without regard to case --------------------------------------
+// True when a member of the ";" list *list (read as tokens of at most 255
+// characters, so a longer member is read in pieces) equals text without
+// regard to case. The walk ends at the first empty member. False for a null
+// list address, list or text.
+bool tlString_listContainsNoCase(const TChar* const* list, const TChar* text);
+// True when the parts of both texts before their first "," (at most 767
+// characters) are equal without regard to case; false when either text is
+// null or empty. The middle argument is not used.
+bool tlString_firstTokensEqualNoCase(const TChar* text1, const void* ignored, const TChar* text2);
