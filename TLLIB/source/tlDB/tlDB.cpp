@@ -232,6 +232,13 @@ bool readsAsNumber(const U16& t)
 
 }  // namespace
 
+// ==== drivers ===========================================================================
+
+int tlDB_initialiseDBDrivers(const TChar* /*driverKind: unixODBC loads the drivers it is asked for*/)
+{
+    return TLLIB_SUCCESS;
+}
+
 // ==== connection ========================================================================
 
 int tlDB_attachDatabase(const TChar* name, const TChar* searchText)

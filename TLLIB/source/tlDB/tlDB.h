@@ -25,6 +25,12 @@
 #define TLDB_ACE_DRIVER u"Microsoft Access Driver (*.mdb, *.accdb)"
 #define TLDB_JET_DRIVER u"Microsoft Access Driver (*.mdb)"
 
+// ---- drivers ----------------------------------------------------------------------
+// Prepares the database drivers of the named kind ("odbc") at start-up. The
+// driver manager loads its drivers itself, so there is nothing to prepare:
+// always 0.
+int tlDB_initialiseDBDrivers(const TChar* driverKind);
+
 // ---- connection ------------------------------------------------------------------
 // Attaches "DSN=<name>", or with a non-empty search text the File DSN of that
 // name found along it ("FileDSN=<path>"), after the Access driver checks

@@ -1,13 +1,16 @@
 // tlStringList: the host's string lists for the product: compare hooks, lists built from texts and files, columns.
 #include "tlStringList.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dlmSystem.h"
 #include "mdlFile.h"
 #include "mdlModelItem.h"
+#include "tlDB.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlFile.h"
 #include "tlFileList.h"
 #include "tlString.h"
@@ -298,6 +301,37 @@ int tlStringList_getFonts(StringList* list, int membersPerRow)
         listed = true;
     }
     return listed ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int tlStringList_createFromDBTable(StringList* list, const TChar* filter, const TChar* table)
+{
+    if (!list || !table)
+        return TLLIB_ERROR;
+    MS_sqlda columns;
+    std::memset(&columns, 0, sizeof columns);
+    int status = tlDB_describeTable(&columns, table);
+    if (status != TLLIB_SUCCESS) {
+        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Critical,
+                                 u"ERROR: Retreiving data from table: '%s' failed.\n A possible reason for this "
+                                 u"error may be spaces with the table name.\nIf so, please remove spaces and try "
+                                 u"again.\n\n",
+                                 table);
+        return status;
+    }
+    bool everyName = !filter || !filter[0];
+    for (int column = 0; column < columns.numColumns; ++column) {
+        const TChar* name = columns.name[column];
+        if (!name || (!everyName && !tlStringMatch_findTStringI(name, filter)))
+            continue;
+        int index = -1;
+        status = mdlStringList_insertMember(&index, list, -1, 1);
+        if (status == SUCCESS)
+            status = mdlStringList_setMember(list, index, name, nullptr);
+        if (status != SUCCESS)
+            break;
+    }
+    tlDB_freeSQLDADescriptor(&columns);
+    return status;
 }
 
 // ---- changing lists --------------------------------------------------------------------------

@@ -65,6 +65,12 @@ int tlStringList_getCells(StringList* list, const TChar* path, int membersPerRow
 // Appends a row for each font of the active model (its name first); 0 when a
 // font was listed.
 int tlStringList_getFonts(StringList* list, int membersPerRow);
+// Appends the column names of a table of the attached database that
+// contain the filter without regard to case (every name for a null or empty
+// filter). 0; 0x8000 for a null list or table name; when the table cannot
+// be described, the description's status after the message box -97 that
+// names the table.
+int tlStringList_createFromDBTable(StringList* list, const TChar* filter, const TChar* table);
 
 // ---- changing lists ------------------------------------------------------------------------
 // Removes every repeat of a text (the first one stays where it is).
