@@ -223,6 +223,25 @@ bool tlDgnFile_isValid(DgnModelRef* model) { return model != nullptr; }
 bool tlDgnFile_modelsAreSame(DgnModelRef* a, DgnModelRef* b) { return mdlModelRef_areSame(a, b); }
 int tlDgnFile_getModelID(DgnModelRef* model) { return mdlModelRef_getModelID(model); }
 
+// Boolean parameter of a reference attachment that turns its display off
+// while the attachment's display switch (REFPARAM_Display) stays as it is.
+constexpr int REFPARAM_DisplayOff = 6;
+
+int tlDgnFile_isModelDisplayed(DgnModelRef* model)
+{
+    if (tlDgnFile_isActiveModel(model))
+        return 1;
+    if (!tlDgnFile_isRefModel(model))
+        return 0;
+    bool display = false;
+    bool displayOff = false;
+    if (mdlRefFile_getBooleanParameters(&display, REFPARAM_Display, model) != SUCCESS || !display)
+        return 0;
+    if (mdlRefFile_getBooleanParameters(&displayOff, REFPARAM_DisplayOff, model) == SUCCESS && displayOff)
+        return 0;
+    return 1;
+}
+
 int tlDgnFile_getModelDescription(TChar* buffer, DgnModelRef* model)
 {
     if (!buffer)

@@ -52,6 +52,10 @@ bool tlDgnFile_isValid(DgnModelRef* model);
 bool tlDgnFile_modelsAreSame(DgnModelRef* a, DgnModelRef* b);
 // The host's model id (-1 without a model).
 int tlDgnFile_getModelID(DgnModelRef* model);
+// 1 for the active model and for a reference whose display switch (boolean
+// parameter 1) is on and whose boolean parameter 6 (display turned off) is
+// not set; 0 otherwise.
+int tlDgnFile_isModelDisplayed(DgnModelRef* model);
 // The model's description (511 units); the buffer is emptied first. The
 // host's status; 0x8000 for a null buffer.
 int tlDgnFile_getModelDescription(TChar* buffer, DgnModelRef* model);

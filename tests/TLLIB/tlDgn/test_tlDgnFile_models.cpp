@@ -20,6 +20,7 @@
 #include "mdlElmdscr.h"
 #include "mdlInput.h"
 #include "mdlModelItem.h"
+#include "mdlModelRef.h"
 #include "mdlParams.h"
 #include "mdlRefFile.h"
 #include "mdlSystemCfg.h"
@@ -435,6 +436,41 @@ TEST_F(Models, ReferencesNamesAndWalks)
     EXPECT_EQ(tlDgnFile_getRefDisplayType(walls), 0);
     EXPECT_EQ(tlRefFile_getHiddenLineCacheMethod(walls), 0);
     EXPECT_EQ(tlDgnFile_getProjectionName(text, walls, false), TLLIB_ERROR);
+}
+
+TEST_F(Models, DisplayedModels)
+{
+    openMain();
+    DgnModelRef* root = tlDgnFile_getActiveModel();
+    DgnModelRef* walls = tlDgnFile_findModel(root, u"W, walls.dgn.txt, Default", 0);
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(tlDgnFile_isModelDisplayed(root), 1);
+    // A reference: its display switch (parameter 1) on and parameter 6 clear
+    // (the cases run in order on one attachment; the first has no parameter 6).
+    struct Case {
+        bool display;
+        bool setSix;
+        bool six;
+        int displayed;
+    } cases[] = {
+        {true, false, false, 1},
+        {true, true, false, 1},
+        {true, true, true, 0},
+        {false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(mdlRefFile_setBooleanParameters(c.display, 1, walls), SUCCESS);
+        if (c.setSix) {
+            ASSERT_EQ(mdlRefFile_setBooleanParameters(c.six, 6, walls), SUCCESS);
+        }
+        EXPECT_EQ(tlDgnFile_isModelDisplayed(walls), c.displayed) << c.display << c.setSix << c.six;
+    }
+    // A model that is neither the active one nor a reference.
+    DgnModelRef* sheet = nullptr;
+    ASSERT_EQ(mdlModelRef_createWorking(&sheet, mdlModelRef_getDgnFile(root), 1, false, false), SUCCESS);
+    EXPECT_EQ(tlDgnFile_isModelDisplayed(sheet), 0);
+    mdlModelRef_freeWorking(sheet);
+    EXPECT_EQ(tlDgnFile_isModelDisplayed(nullptr), 0);
 }
 
 TEST_F(Models, ModelWalksFreeTheirWorkingModels)
