@@ -11,11 +11,19 @@
 // 1 blue, 2 green, 3 red, 4 yellow, 5 magenta, 6 orange, 7 cyan, 8-247 a grid
 // of red (6 steps of 51), green (8 steps of 36) and blue (5 steps of 63),
 // 248-254 greys (32 x (i - 247)), 255 black.
+//
+// The colour map of a model (DgnColorMap) reads that table and makes and
+// reads the extended colours of the model's design file; the stand-in's
+// extended colours are its true colours, and it has no colour books.
+// Operations that cannot give a colour answer INVALID_COLOR (-256).
 #pragma once
+#include "hostStrings.h"
 #include "msTypes.h"
 
+struct DgnModel;
 struct DgnModelRef;
 typedef DgnModelRef* DgnModelRefP;
+class MSWindow;
 
 struct RgbColorDef
 {
@@ -26,6 +34,8 @@ struct RgbColorDef
 
 constexpr UInt32 COLOR_TRUECOLOR_FLAG = 0x01000000;
 constexpr UInt32 COLOR_TRUECOLOR_MASK = 0xFF000000;
+// The host's invalid colour.
+constexpr UInt32 INVALID_COLOR = static_cast<UInt32>(-256);
 
 // The RGB of a raw colour in the model (null: the active model; no model at
 // all: the default table). ERROR for a null out, ByLevel, ByCell and values
@@ -45,3 +55,56 @@ StatusInt mdlColor_setColorTable(DgnModelRefP model, const byte* table768);
 // gives the active model the table as mdlColor_setColorTable does and keeps
 // no name. ERROR for a null table or no active model.
 StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName);
+
+// ---- colour maps -------------------------------------------------------------------
+// What an element colour stands for.
+struct ElementColorInfo
+{
+    RgbColorDef rgb;
+    int index;           // an index colour's table index; -1 for other colours
+    bool isIndexColor;   // a plain colour-table index (0-255)
+    WString bookName;    // the colour book of a book colour (the stand-in has none: empty)
+    WString colorName;
+};
+
+// The colour map that a model of a design file is displayed with: a view of
+// the model's colour table, valid while the model exists. A map made for a
+// null model or a model without a design file is not valid and answers
+// ERROR and INVALID_COLOR.
+class DgnColorMap
+{
+public:
+    // The map of the model's file for display; check IsValid().
+    static DgnColorMap GetForDisplay(DgnModelRefP model);
+    bool IsValid() const { return m_model != nullptr; }
+    // Entry index (0-255) of the colour table. ERROR for a null out, an
+    // index outside the table or a map that is not valid.
+    StatusInt GetTableColor(RgbColorDef* rgb, int index) const;
+    // The extended element colour of the RGB value; with a colour book
+    // (bookName neither null nor empty) the book's colour of that name.
+    // INVALID_COLOR for a book colour (no books), or a map that is not valid.
+    UInt32 CreateElementColor(const RgbColorDef& rgb, const WChar* bookName, const WChar* colorName) const;
+    // What an element colour stands for: a colour-table index (0-255) is an
+    // index colour with its table entry, an extended colour its RGB value.
+    // ERROR for a null out, COLOR_BYLEVEL, COLOR_BYCELL, INVALID_COLOR and
+    // other values, or a map that is not valid.
+    StatusInt ExtractElementColorInfo(ElementColorInfo* info, UInt32 elementColor) const;
+
+private:
+    explicit DgnColorMap(DgnModel* model) : m_model(model) {}
+    DgnModel* m_model;
+};
+
+// ---- window colours ----------------------------------------------------------------
+// Colour modes of mdlColor_getWindowColorDef.
+constexpr int COLORMODE_Background = -2;   // the window's background
+// The RGB a window shows for a colour mode. COLORMODE_Background: the
+// background of the view the window shows (mdlView.h); for a null window or
+// a window that shows no view, the host's background colour without a
+// window (black unless the driver set another). ERROR for a null out or
+// another mode.
+StatusInt mdlColor_getWindowColorDef(RgbColorDef* rgb, MSWindow* window, int mode);
+
+// ---- driver ---------------------------------------------------------------------
+// The host's background colour without a window (the session's setting).
+void dgnhost_setBackgroundColor(const RgbColorDef& rgb);

@@ -4,8 +4,20 @@
 
 #include "dgnStore.h"
 #include "mdlModelRef.h"
+#include "mdlViewPrivate.h"
 
 namespace {
+
+struct ColorState
+{
+    RgbColorDef background{0, 0, 0};   // without a window
+};
+
+ColorState& state()
+{
+    static ColorState s;
+    return s;
+}
 
 void defaultTable(byte* t)
 {
@@ -23,13 +35,29 @@ void defaultTable(byte* t)
     t[765] = t[766] = t[767] = 0;
 }
 
-void tableOf(byte* t, DgnModelRefP model)
+void tableOfModel(byte* t, const DgnModel* m)
 {
-    DgnModel* m = mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive());
     if (m && m->hasColorTable)
         std::memcpy(t, m->colorTable, 768);
     else
         defaultTable(t);
+}
+
+void tableOf(byte* t, DgnModelRefP model)
+{
+    tableOfModel(t, mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive()));
+}
+
+bool isTrueColor(UInt32 color) { return (color & COLOR_TRUECOLOR_MASK) == COLOR_TRUECOLOR_FLAG; }
+
+UInt32 trueColor(const RgbColorDef& rgb)
+{
+    return COLOR_TRUECOLOR_FLAG | (UInt32(rgb.red) << 16) | (UInt32(rgb.green) << 8) | rgb.blue;
+}
+
+RgbColorDef rgbOfTrueColor(UInt32 color)
+{
+    return {static_cast<byte>(color >> 16), static_cast<byte>(color >> 8), static_cast<byte>(color)};
 }
 
 }  // namespace
@@ -64,8 +92,8 @@ StatusInt mdlColor_rgbColorFromRawColor(RgbColorDef* rgb, UInt32 rawColor, DgnMo
         *rgb = {t[3 * rawColor], t[3 * rawColor + 1], t[3 * rawColor + 2]};
         return SUCCESS;
     }
-    if ((rawColor & COLOR_TRUECOLOR_MASK) == COLOR_TRUECOLOR_FLAG) {
-        *rgb = {static_cast<byte>(rawColor >> 16), static_cast<byte>(rawColor >> 8), static_cast<byte>(rawColor)};
+    if (isTrueColor(rawColor)) {
+        *rgb = rgbOfTrueColor(rawColor);
         return SUCCESS;
     }
     return ERROR;
@@ -82,7 +110,7 @@ StatusInt mdlColor_rawColorFromRGBColor(UInt32* rawColor, const RgbColorDef* rgb
             *rawColor = i;
             return SUCCESS;
         }
-    *rawColor = COLOR_TRUECOLOR_FLAG | (UInt32(rgb->red) << 16) | (UInt32(rgb->green) << 8) | rgb->blue;
+    *rawColor = trueColor(*rgb);
     return SUCCESS;
 }
 
@@ -93,3 +121,61 @@ StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName
         return ERROR;
     return mdlColor_setColorTable(mdlModelRef_getActive(), table768);
 }
+
+// ---- colour maps -------------------------------------------------------------------
+
+DgnColorMap DgnColorMap::GetForDisplay(DgnModelRefP model)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    return DgnColorMap(m && m->file ? m : nullptr);
+}
+
+StatusInt DgnColorMap::GetTableColor(RgbColorDef* rgb, int index) const
+{
+    if (!rgb || !m_model || index < 0 || index > 255)
+        return ERROR;
+    byte t[768];
+    tableOfModel(t, m_model);
+    *rgb = {t[3 * index], t[3 * index + 1], t[3 * index + 2]};
+    return SUCCESS;
+}
+
+UInt32 DgnColorMap::CreateElementColor(const RgbColorDef& rgb, const WChar* bookName, const WChar*) const
+{
+    if (!m_model || (bookName && bookName[0]))
+        return INVALID_COLOR;
+    return trueColor(rgb);
+}
+
+StatusInt DgnColorMap::ExtractElementColorInfo(ElementColorInfo* info, UInt32 elementColor) const
+{
+    if (!info || !m_model)
+        return ERROR;
+    if (elementColor <= 255) {
+        GetTableColor(&info->rgb, static_cast<int>(elementColor));
+        info->index = static_cast<int>(elementColor);
+        info->isIndexColor = true;
+    } else if (isTrueColor(elementColor)) {
+        info->rgb = rgbOfTrueColor(elementColor);
+        info->index = -1;
+        info->isIndexColor = false;
+    } else {
+        return ERROR;
+    }
+    info->bookName.clear();
+    info->colorName.clear();
+    return SUCCESS;
+}
+
+// ---- window colours ----------------------------------------------------------------
+
+StatusInt mdlColor_getWindowColorDef(RgbColorDef* rgb, MSWindow* window, int mode)
+{
+    if (!rgb || mode != COLORMODE_Background)
+        return ERROR;
+    if (!viewPrivate_windowBackground(window, rgb))
+        *rgb = state().background;
+    return SUCCESS;
+}
+
+void dgnhost_setBackgroundColor(const RgbColorDef& rgb) { state().background = rgb; }
