@@ -1,5 +1,7 @@
 #include "mdlSystem.h"
 
+#include "winSystem.h"
+
 namespace {
 struct AppVersion { bool set = false; UInt16 part[4] = {0, 0, 0, 0}; };
 AppVersion g_appVersion;
@@ -24,5 +26,9 @@ StatusInt mdlSystem_getMdlAppVersionNumber(UInt16* major, UInt16* minor, UInt16*
             *outs[i] = g_appVersion.part[i];
     return SUCCESS;
 }
+
+bool mdlSystem_isRunningWin8orLater() { return winSystem_isReleaseAtLeast(6, 2, 0); }
+
+bool mdlSystem_isRunningWin10orLater() { return winSystem_isReleaseAtLeast(10, 0, 0); }
 
 const char* dgnhost_versionString() { return "dgnhost 1.0.0"; }
