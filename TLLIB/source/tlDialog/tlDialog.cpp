@@ -461,7 +461,9 @@ DialogItem* tlDialog_comboSetAttribs(MSDialog* dialog, int comboId, int attribut
 DialogItem* tlDialog_textSetAttribs(MSDialog* dialog, int textId, Int16 attributes)
 {
     RawItemHdr* item = findItem(dialog, textId, DITEM_Text);
-    if (!item || mdlDialog_textSetInfo(item, nullptr, nullptr, nullptr, nullptr, attributes, true) != SUCCESS)
+    // The 16 bits as they stand: a set top bit is an attribute, not "keep".
+    int bits = static_cast<UInt16>(attributes);
+    if (!item || mdlDialog_textSetInfo(item, nullptr, nullptr, nullptr, nullptr, bits, true) != SUCCESS)
         return nullptr;
     return handleOf(item);
 }

@@ -276,6 +276,8 @@ TEST_F(Items, AttributesAndTextSettings)
     EXPECT_EQ(text->textAttributes, 0x10);
     EXPECT_EQ(text->maximum, u"9");
     EXPECT_EQ(text->displayFormat, u"%d");
+    ASSERT_NE(tlDialog_textSetAttribs(db, 1, static_cast<Int16>(0x8001)), nullptr);
+    EXPECT_EQ(text->textAttributes, 0x8001);
     EXPECT_EQ(tlDialog_textSetInfo(db, 99, nullptr, nullptr, nullptr, nullptr, 3, false), 0x8000);
     EXPECT_EQ(tlDialog_textSetAttribs(db, 99, 1), nullptr);
 }
