@@ -204,6 +204,11 @@ ItemResource parseItem(const std::vector<Token>& t)
             item.value = wide(a.value);
         } else if (a.key == "command") {
             item.command = static_cast<UInt64>(std::strtoull(a.value.c_str(), nullptr, 0));
+        } else if (a.key == "options") {
+            std::stringstream ss(a.value);
+            std::string option;
+            while (std::getline(ss, option, '|'))
+                item.options.push_back(wide(option));
         } else {
             throw ParseError("unknown item setting \"" + (a.key.empty() ? a.value : a.key) + "\"");
         }
@@ -235,6 +240,50 @@ DialogResource parseDialogHeader(const std::vector<Token>& t)
     }
     return d;
 }
+
+TabPageResource parsePage(const std::vector<Token>& t)
+{
+    if (t.size() < 2 || !t[1].key.empty())
+        throw ParseError("a page needs an id");
+    TabPageResource page;
+    page.id = static_cast<int>(number(t[1].value, "page id"));
+    for (size_t k = 2; k < t.size(); ++k) {
+        const Token& a = t[k];
+        if (a.key == "label")
+            page.label = wide(a.value);
+        else
+            throw ParseError("unknown page setting \"" + (a.key.empty() ? a.value : a.key) + "\"");
+    }
+    return page;
+}
+
+// The items being read: the dialog's, then those of each page opened inside
+// it. Only the innermost grows, so the outer ones stay where they are.
+class ItemContainers
+{
+public:
+    bool reading() const { return !m_stack.empty(); }
+    void beginDialog(DialogResource& dialog) { m_stack.assign(1, &dialog.items); }
+    void addItem(const ItemResource& item) { m_stack.back()->push_back(item); }
+    // A page of the tab-page list that the innermost items end with.
+    void beginPage(const TabPageResource& page)
+    {
+        std::vector<ItemResource>& items = *m_stack.back();
+        if (items.empty() || items.back().type != DITEM_TabPageList)
+            throw ParseError("a page follows a tab-page list item (TPgL)");
+        items.back().pages.push_back(page);
+        m_stack.push_back(&items.back().pages.back().items);
+    }
+    // Ends the innermost page; true when it ended the dialog instead.
+    bool end()
+    {
+        m_stack.pop_back();
+        return m_stack.empty();
+    }
+
+private:
+    std::vector<std::vector<ItemResource>*> m_stack;
+};
 
 IconResource parseIcon(const std::vector<Token>& t)
 {
@@ -279,7 +328,7 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
         return false;
     std::string line;
     int lineNo = 0;
-    DialogResource* current = nullptr;
+    ItemContainers containers;
     DialogResource pending;
     try {
         while (std::getline(in, line)) {
@@ -293,19 +342,21 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
             if (t.empty() || (t[0].key.empty() && !t[0].quoted && t[0].value[0] == '#'))
                 continue;
             const std::string& word = t[0].key.empty() ? t[0].value : t[0].key;
-            if (current) {
+            if (containers.reading()) {
                 if (word == "item")
-                    current->items.push_back(parseItem(t));
+                    containers.addItem(parseItem(t));
+                else if (word == "page")
+                    containers.beginPage(parsePage(t));
                 else if (word == "end") {
-                    rsc.dialogs[pending.id] = pending;
-                    current = nullptr;
+                    if (containers.end())
+                        rsc.dialogs[pending.id] = pending;
                 } else
                     throw ParseError("\"" + word + "\" inside a dialog");
                 continue;
             }
             if (word == "dialog") {
                 pending = parseDialogHeader(t);
-                current = &pending;
+                containers.beginDialog(pending);
             } else if (word == "icon") {
                 IconResource icon = parseIcon(t);
                 rsc.icons[{icon.type, icon.id}] = icon;
@@ -322,7 +373,7 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
                 throw ParseError("unknown statement \"" + word + "\"");
             }
         }
-        if (current)
+        if (containers.reading())
             throw ParseError("dialog " + std::to_string(pending.id) + " has no end");
     } catch (const ParseError& e) {
         std::fprintf(stderr, "dgnhost: %s:%d: %s\n", path.c_str(), lineNo, e.message.c_str());

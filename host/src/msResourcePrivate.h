@@ -5,6 +5,8 @@
 
 #include "msResource.h"
 
+struct TabPageResource;
+
 struct ItemResource
 {
     int type = 0;
@@ -22,6 +24,17 @@ struct ItemResource
     WString value;          // initial own value
     UInt64 command = 0;
     bool hidden = false;
+    std::vector<WString> options;         // option buttons: the entries' labels
+    std::vector<TabPageResource> pages;   // tab-page lists: the pages
+};
+
+// A page of a tab-page list: its id, label and items (which may hold
+// tab-page lists again).
+struct TabPageResource
+{
+    int id = 0;
+    WString label;
+    std::vector<ItemResource> items;
 };
 
 struct DialogResource
