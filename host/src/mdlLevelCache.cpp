@@ -41,11 +41,7 @@ struct LibrarySearch
 int searchLibrary(DgnFile* file, const WChar*, void* userArg)
 {
     LibrarySearch* search = static_cast<LibrarySearch*>(userArg);
-    if (!file)
-        return 0;
-    DgnModel* model = dgnStore_findModel(file, file->defaultModelId);
-    if (!model && !file->models.empty())
-        model = file->models.front().get();
+    DgnModel* model = mdlLevel_libraryModel(file);
     const ControlEntry* level = findIn(model, *search->test);
     if (!level || !model->root)
         return 0;

@@ -17,3 +17,6 @@ bool mdlLevel_sameName(const WString& a, const WString& b);
 // The first level of the table with that name (without regard to case) and
 // a valid id; null when none.
 const ControlEntry* mdlLevel_findByName(const DgnModel& model, const WString& name);
+// The model whose levels a level library offers: its default model, else its
+// first; null for a file without models.
+DgnModel* mdlLevel_libraryModel(DgnFile* file);
