@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mdlLevelCache.h"
 #include "mdlLevelIterator.h"
 #include "mdlModelRef.h"
 #include "mdlSystemCfg.h"
@@ -88,6 +89,35 @@ TEST_F(HostLevelWalks, LibraryLevelsAfterTheModelsEachIdOnce)
               SUCCESS);
     EXPECT_EQ(walk(LEVEL_ITERATE_TYPE_TableOrder, true), (std::vector<LevelId>{64, 70, 65, 66, 71, 80}));
     EXPECT_EQ(walk(LEVEL_ITERATE_TYPE_TableOrder, false).size(), 5u);
+}
+
+TEST_F(HostLevelWalks, LibraryLevelsStayReadableAfterTheStoreIsReset)
+{
+    std::ofstream(temp / "lib.dgnlib") << "dgnhost design file 1\n"
+                                          "file kind=dgnlib\n"
+                                          "model 0 \"Default\" type=design 3d=1\n"
+                                          "level 80 \"LibLevel\" code=20\n"
+                                          "end\n";
+    ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", (temp / "lib.dgnlib").u16string().c_str(), CFGLEVEL_User),
+              SUCCESS);
+    // A reset closes the library the level cache held; found again, it is
+    // held again (the old record of held files kept the closed file's
+    // address and, when the new file came to lie there, let it close).
+    for (int round = 0; round < 3; ++round) {
+        LevelId id = 0;
+        DgnModelRefP owner = nullptr;
+        ASSERT_EQ(mdlLevelCache_findByName(&id, &owner, mdlModelRef_getActive(), u"LibLevel",
+                                           LEVELCACHE_SEARCH_Libraries),
+                  SUCCESS)
+            << round;
+        WChar name[LEVEL_NAME_MAX + 1];
+        ASSERT_EQ(mdlLevel_getName(name, LEVEL_NAME_MAX, owner, id), SUCCESS) << round;
+        EXPECT_EQ(utf8(name), "LibLevel") << round;
+        LevelCode code = 0;
+        EXPECT_EQ(mdlLevel_getCode(&code, owner, id), SUCCESS) << round;
+        EXPECT_EQ(code, 20u) << round;
+        dgnhost_resetActiveModel();
+    }
 }
 
 TEST_F(HostLevelWalks, UsedLevelsHaveAnElementThatIsNotDeleted)
