@@ -18,6 +18,8 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
+// ---- shared with the level selections (tlLevelPrivate.h) ------------------------
+
 // The attached models' walk: every reference below the model, nested ones
 // included (kind 6, no depth limit).
 static constexpr int ATTACHED_MODELS = MRITERATE_PrimaryChildRefs | MRITERATE_ChildRefs;

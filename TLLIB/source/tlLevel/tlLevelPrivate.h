@@ -3,8 +3,6 @@
 #pragma once
 #include <functional>
 
-#include "tlTypes.h"
-
 struct DgnModelRef;
 
 // Calls visit for each model attached below the model (every reference,

@@ -299,7 +299,7 @@ int tlLevel_setLevelCodesFromWildcardName(BitMask* mask, const TChar* pattern, D
 int tlLevel_setLevelIdsFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs,
                                         bool refs, TLSTRING_WILDCARD_Level level)
 {
-    (void)refs;   // ids are looked up with the attached models always
+    (void)refs;   // names are looked up with the attached models always
     if (!mask || !pattern || !pattern[0])
         return TLLIB_ERROR;
     if (tlStringMatch_findFirstWildCard(pattern, level) || tlTChar_strchr(pattern, u'['))

@@ -104,8 +104,8 @@ int tlLevel_getUserSummaryString(char* out, const char* selection, size_t size, 
 
 // ---- checking a level list ---------------------------------------------------------
 // Counts how many members of a level list are valid in the model as level
-// codes, as level ids and as level names (each output may be null, at least
-// one given; each given one is zeroed first). Members (blanks trimmed, at most
+// codes, as level ids and as level names (codes, ids, names and values may
+// each be null, one at least given; each given one is zeroed first). Members (blanks trimmed, at most
 // 255 characters) are read up to the first empty one. A number or range
 // "a-b" (a <= b) counts each of its values that is a code (id) of the model
 // (libs), and with refs, while none of the member's values was found in the
