@@ -86,6 +86,11 @@ int mdlListCell_getPixelIndent(const ListCell* cell);
 StatusInt mdlListCell_setPixelIndent(ListCell* cell, int pixels);
 bool mdlListCell_isEnabled(const ListCell* cell);
 StatusInt mdlListCell_setEnabled(ListCell* cell, bool enabled);
+// The dialog font the cell's text is shown in, by index (0 unless set; the
+// plug-in marks rows with 3, the bold font). Kept and reported only: the
+// stand-in draws no cell text.
+int mdlListCell_getFontIndex(const ListCell* cell);
+StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex);
 
 // ---- tree models ----------------------------------------------------------------------
 // A new tree model of nColumns columns with an empty root node.

@@ -19,6 +19,7 @@ public:
     void* iconOwner = nullptr;
     int pixelIndent = 0;
     bool enabled = true;
+    int fontIndex = 0;
 };
 
 class ListRow
@@ -407,6 +408,16 @@ StatusInt mdlListCell_setEnabled(ListCell* cell, bool enabled)
     if (!cell)
         return ERROR;
     cell->enabled = enabled;
+    return SUCCESS;
+}
+
+int mdlListCell_getFontIndex(const ListCell* cell) { return cell ? cell->fontIndex : 0; }
+
+StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex)
+{
+    if (!cell)
+        return ERROR;
+    cell->fontIndex = fontIndex;
     return SUCCESS;
 }
 
