@@ -23,7 +23,7 @@ class TextFavoriteCategory
 {
 public:
     WString name;
-    std::vector<WString> favorites;   // display names, in order
+    std::vector<WString> favorites;  // display names, in order
     std::vector<std::unique_ptr<TextFavoriteCategory>> subCategories;
 };
 typedef std::vector<std::unique_ptr<TextFavoriteCategory>> TextFavoriteCategoryList;

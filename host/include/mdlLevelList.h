@@ -54,11 +54,7 @@ StatusInt mdlLevelList_getWeightListModel(ListModel* list, DgnModelRefP model, L
 
 // Shows the level in the list's "ByLevel" row. ERROR for a null list or a
 // list without a "ByLevel" row.
-StatusInt mdlLevelList_synchronizeColorListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model,
-                                                 LevelId level);
-StatusInt mdlLevelList_synchronizeFillListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model,
-                                                LevelId level);
-StatusInt mdlLevelList_synchronizeStyleListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model,
-                                                 LevelId level);
-StatusInt mdlLevelList_synchronizeWeightListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model,
-                                                  LevelId level);
+StatusInt mdlLevelList_synchronizeColorListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model, LevelId level);
+StatusInt mdlLevelList_synchronizeFillListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model, LevelId level);
+StatusInt mdlLevelList_synchronizeStyleListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model, LevelId level);
+StatusInt mdlLevelList_synchronizeWeightListModel(ListModel* list, MSDialog* dialog, DgnModelRefP model, LevelId level);

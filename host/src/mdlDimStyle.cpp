@@ -1,8 +1,8 @@
 // The dimension styles of a model as a list model.
 #include "mdlDimStyle.h"
 
-#include "DimensionStyle.h"
 #include "dgnStore.h"
+#include "DimensionStyle.h"
 #include "mdlModelRef.h"
 #include "msListModel.h"
 
@@ -34,7 +34,8 @@ ListModel* mdlDimStyle_createListModel(DgnModelRefP model, int options, int cont
     const char* descriptionKey = dimStyleProp_getName(DIMSTYLE_PROP_General_DimStyleDescription_MSWCHAR);
     for (const ControlEntry& style : m->dimStyles) {
         const WString* description = withDescription ? propertyBag_find(style.props, descriptionKey) : nullptr;
-        addRow(list, style.name, static_cast<Int32>(style.number), withDescription && !description ? &none : description);
+        addRow(list, style.name, static_cast<Int32>(style.number),
+               withDescription && !description ? &none : description);
     }
     return list;
 }

@@ -19,7 +19,13 @@ namespace {
 
 // The symbology a list offers: its "ByLevel" and "ByCell" values and how a
 // level's own value is read and shown.
-enum class Kind { Color, Fill, Style, Weight };
+enum class Kind
+{
+    Color,
+    Fill,
+    Style,
+    Weight
+};
 
 struct KindRule
 {
@@ -195,9 +201,8 @@ StatusInt mdlLevelList_getLevelNameListModel(ListModel* list, DgnModelRefP model
         if (mdlLevel_hasValidId(level))
             levels.push_back(&level);
     if (options & LEVELLIST_OPTION_SortByName) {
-        std::stable_sort(levels.begin(), levels.end(), [](const ControlEntry* a, const ControlEntry* b) {
-            return lessNoCase(a->name, b->name);
-        });
+        std::stable_sort(levels.begin(), levels.end(),
+                         [](const ControlEntry* a, const ControlEntry* b) { return lessNoCase(a->name, b->name); });
     }
     StatusInt status = SUCCESS;
     for (const ControlEntry* level : levels) {

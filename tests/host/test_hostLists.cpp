@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "TextFavorites.h"
 #include "mdlDimStyle.h"
 #include "mdlLevelAccess.h"
 #include "mdlLevelList.h"
@@ -23,6 +22,7 @@
 #include "msModel.h"
 #include "msResource.h"
 #include "testSupport.h"
+#include "TextFavorites.h"
 
 namespace {
 
@@ -69,8 +69,9 @@ int mixedNumbersAndTexts(ListModel*, ListRow* a, ListRow* b, int direction, int 
     auto numeric = [](const std::u16string& v) {
         return !v.empty() && v.find_first_not_of(u"0123456789") == std::u16string::npos;
     };
-    int c = numeric(s) && numeric(t) ? (std::stoi(utf8(s)) < std::stoi(utf8(t)) ? -1 : std::stoi(utf8(s)) > std::stoi(utf8(t)))
-                                     : s.compare(t);
+    int c = numeric(s) && numeric(t)
+                ? (std::stoi(utf8(s)) < std::stoi(utf8(t)) ? -1 : std::stoi(utf8(s)) > std::stoi(utf8(t)))
+                : s.compare(t);
     c = c < 0 ? -1 : (c > 0 ? 1 : 0);
     return direction ? c : -c;
 }
@@ -124,13 +125,15 @@ TEST(HostSort, StableAndKeepsEveryRowUnderOrdersThatAreNoOrders)
 
 // ---- list-box cells, the cell editor and column sorts ---------------------------------------------
 
-struct ListBoxCells : ::testing::Test {
+struct ListBoxCells : ::testing::Test
+{
     MSDialog* db = nullptr;
     RawItemHdr* list = nullptr;
     void SetUp() override
     {
         dgnhost_resetDialogs();
-        const DialogItemDefinition items[] = {{DITEM_ListBox, 1, nullptr, nullptr, 0, 0, 120, 60, 0, LISTATTR_MULTISELECT}};
+        const DialogItemDefinition items[] = {
+            {DITEM_ListBox, 1, nullptr, nullptr, 0, 0, 120, 60, 0, LISTATTR_MULTISELECT}};
         ASSERT_EQ(dgnhost_defineDialog(7100, u"Cells", items, 1), SUCCESS);
         db = mdlDialog_open(nullptr, 7100);
         list = dgnhost_findItem(db, DITEM_ListBox, 1);
@@ -155,7 +158,7 @@ TEST_F(ListBoxCells, EnablingEditingAndSortingByColumn)
 
     // A click on the column title sorts with the column's function; the
     // selection stays with its rows and the editor closes.
-    mdlDialog_listBoxSelectCells(list, 0, 0, -1, -1, true, false);   // "10"
+    mdlDialog_listBoxSelectCells(list, 0, 0, -1, -1, true, false);  // "10"
     ASSERT_EQ(mdlDialog_listBoxSetColumnSortFunc(list, 0, mixedNumbersAndTexts), SUCCESS);
     ASSERT_EQ(dgnhost_sortListBox(db, 1, 0, 1), SUCCESS);
     std::vector<std::u16string> sorted = column0(model);
@@ -214,17 +217,16 @@ TEST(ResourceStringLists, WrittenAndReadBackWithTheRestOfTheFileKept)
     ASSERT_EQ(mdlStringList_writeResource(loaded, file, 42), SUCCESS);
     mdlStringList_destroy(loaded);
     mdlResource_closeFile(file);
-    EXPECT_EQ(testSupport::readFile(path),
-              "# remembered lists\n"
-              "icon -1304 size=32,32 name=\"Warning\"\n"
-              "stringlist 42 infofields=1\n"
-              "    member \"Beta\\nline\" info=5\n"
-              "    member \"Say \\\"hi\\\"\" info=0\n"
-              "end\n"
-              "stringlist 300 infofields=1\n"
-              "    member \"Beta\\nline\" info=5\n"
-              "    member \"Say \\\"hi\\\"\" info=0\n"
-              "end\n");
+    EXPECT_EQ(testSupport::readFile(path), "# remembered lists\n"
+                                           "icon -1304 size=32,32 name=\"Warning\"\n"
+                                           "stringlist 42 infofields=1\n"
+                                           "    member \"Beta\\nline\" info=5\n"
+                                           "    member \"Say \\\"hi\\\"\" info=0\n"
+                                           "end\n"
+                                           "stringlist 300 infofields=1\n"
+                                           "    member \"Beta\\nline\" info=5\n"
+                                           "    member \"Say \\\"hi\\\"\" info=0\n"
+                                           "end\n");
 
     // Read-only files are not written; a null file searches the open ones.
     ASSERT_EQ(mdlResource_openFile(&file, wide(path).c_str(), RSC_READONLY), SUCCESS);
@@ -256,7 +258,8 @@ const char* const MODEL_TEXT =
     "linestyle 9 \"DASH\"\n"
     "end\n";
 
-struct ModelLists : ::testing::Test {
+struct ModelLists : ::testing::Test
+{
     DgnModelRefP model = nullptr;
     void SetUp() override
     {
@@ -285,7 +288,7 @@ TEST_F(ModelLists, SymbologyListsAndTheirByLevelRows)
               (std::vector<Int32>{-1, -2, 255}));
     Int64 rgb = 0;
     mdlListCell_getInfoFieldInt64(mdlListModel_getCellAtIndexes(colors, 0, 0), 0, &rgb);
-    EXPECT_EQ(rgb, 0xFF0000);   // colour 3 of the default table: red
+    EXPECT_EQ(rgb, 0xFF0000);  // colour 3 of the default table: red
     ASSERT_EQ(mdlLevelList_synchronizeColorListModel(colors, nullptr, model, 66), SUCCESS);
     EXPECT_EQ(column0(colors)[0], u"ByLevel (12)");
     ASSERT_EQ(mdlLevelList_synchronizeColorListModel(colors, nullptr, model, 999), SUCCESS);
@@ -296,7 +299,7 @@ TEST_F(ModelLists, SymbologyListsAndTheirByLevelRows)
     ASSERT_EQ(mdlLevelList_getFillListModel(fills, nullptr, model, 65, 0x2), SUCCESS);
     EXPECT_EQ(column0(fills)[0], u"ByLevel (7)");
     ASSERT_EQ(mdlLevelList_synchronizeFillListModel(fills, nullptr, model, 66), SUCCESS);
-    EXPECT_EQ(column0(fills)[0], u"ByLevel (12)");   // no fill of its own: its colour
+    EXPECT_EQ(column0(fills)[0], u"ByLevel (12)");  // no fill of its own: its colour
     mdlListModel_destroy(fills, true);
 
     ListModel* styles = mdlListModel_create(1);
@@ -313,12 +316,12 @@ TEST_F(ModelLists, SymbologyListsAndTheirByLevelRows)
     ASSERT_EQ(mdlLevelList_getWeightListModel(weights, model, 65, 0x4), SUCCESS);
     EXPECT_EQ(mdlListModel_getRowCount(weights), 33);
     EXPECT_EQ(column0(weights)[0], u"ByCell");
-    EXPECT_EQ(mdlLevelList_synchronizeWeightListModel(weights, nullptr, model, 65), ERROR);   // no ByLevel row
+    EXPECT_EQ(mdlLevelList_synchronizeWeightListModel(weights, nullptr, model, 65), ERROR);  // no ByLevel row
     mdlListModel_destroy(weights, true);
 
     ListModel* levels = mdlListModel_create(2);
     ASSERT_EQ(mdlLevelList_getLevelNameListModel(levels, model, 0x6), SUCCESS);
-    EXPECT_EQ(column0(levels), (std::vector<std::u16string>{u"doors", u"Walls"}));   // case ignored
+    EXPECT_EQ(column0(levels), (std::vector<std::u16string>{u"doors", u"Walls"}));  // case ignored
     EXPECT_EQ(valueOf(levels, 0), 66);
     const WChar* description = nullptr;
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(levels, 0, 1), &description);
@@ -329,7 +332,8 @@ TEST_F(ModelLists, SymbologyListsAndTheirByLevelRows)
 
 TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
 {
-    ListModel* dims = mdlDimStyle_createListModel(model, DIMSTYLE_LIST_WithNone, DIMSTYLE_LIST_Name | DIMSTYLE_LIST_Description);
+    ListModel* dims =
+        mdlDimStyle_createListModel(model, DIMSTYLE_LIST_WithNone, DIMSTYLE_LIST_Name | DIMSTYLE_LIST_Description);
     ASSERT_NE(dims, nullptr);
     EXPECT_EQ(column0(dims), (std::vector<std::u16string>{u"(none)", u"Arch"}));
     EXPECT_EQ(valueOf(dims, 1), 2);
@@ -346,7 +350,7 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(std::u16string(text), u"TrueType");
     EXPECT_EQ(valueOf(fonts, 0), 3);
     mdlListModel_empty(fonts, true);
-    EXPECT_EQ(mdlText_getFontNameListModel(fonts, 0x1, nullptr, 1), SUCCESS);   // resource fonts only
+    EXPECT_EQ(mdlText_getFontNameListModel(fonts, 0x1, nullptr, 1), SUCCESS);  // resource fonts only
     EXPECT_EQ(column0(fonts), (std::vector<std::u16string>{u"STANDARD"}));
     mdlListModel_destroy(fonts, true);
 

@@ -100,7 +100,8 @@ std::vector<std::u16string> readTokens(const TChar* list, const TChar* skip, con
     std::u16string token(static_cast<size_t>(limit) + 1, u'\0');
     const TChar* p = list;
     for (;;) {
-        int used = tlStringToken_getTTokenExtN(token.data(), p, skip, trim, nullptr, separators, nullptr, quotes, limit);
+        int used =
+            tlStringToken_getTTokenExtN(token.data(), p, skip, trim, nullptr, separators, nullptr, quotes, limit);
         if (used <= 0)
             break;
         p += used;
@@ -235,7 +236,7 @@ int tlListBox_getSelection(MSDialog* dialog, int itemId, const TChar** text, Int
         mdlListCell_getDisplayText(cell, text);
     for (int f = 0; info && f < count; ++f)
         if (mdlListCell_getInfoFieldInt64(cell, f, &info[f]) != SUCCESS)
-            break;   // past the cell's info fields
+            break;  // past the cell's info fields
     return row;
 }
 
@@ -317,7 +318,8 @@ int tlListBox_setSelectionAsListExt(const TChar* list, RawItemHdr* listBox, int 
     if (columns < 1 || columns > kMaxRowColumns)
         return TLLIB_ERROR;
     std::vector<std::u16string> tokens = readTokens(list, skip, trim, separators, quotes, kRowMemberLimit);
-    for (size_t group = 0; group + static_cast<size_t>(columns) <= tokens.size(); group += static_cast<size_t>(columns)) {
+    for (size_t group = 0; group + static_cast<size_t>(columns) <= tokens.size();
+         group += static_cast<size_t>(columns)) {
         int row = findWholeRow(listBox, tokens, group, columns);
         if (row >= 0)
             status = mdlDialog_listBoxSelectCells(listBox, row, row, 0, -1, true, true);
@@ -430,8 +432,8 @@ int tlListBox_copySelections(RawItemHdr* listBox, StringList* target)
 int tlListBox_exportListModelToTextFile(TLTextFile* file, RawItemHdr* listBox, const TChar* separator,
                                         const int* columnWidths)
 {
-    return tlListModel_exportToTextFileExt(file, mdlDialog_listBoxGetListModelP(listBox), separator, columnWidths,
-                                           u"#", u"\"");
+    return tlListModel_exportToTextFileExt(file, mdlDialog_listBoxGetListModelP(listBox), separator, columnWidths, u"#",
+                                           u"\"");
 }
 
 int tlListBox_exportStringListToTextFile(TLTextFile* file, RawItemHdr* listBox, const TChar* separator,

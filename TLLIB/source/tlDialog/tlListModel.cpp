@@ -40,8 +40,7 @@ class TokenPlacer
 public:
     TokenPlacer(ListModel* model, int columns, TLLIST_TokenCallback callback)
         : m_model(model), m_columns(columns), m_callback(callback)
-    {
-    }
+    {}
     bool place(const TChar* token)
     {
         if (!token || !token[0])
@@ -125,8 +124,8 @@ ListModel* tlListModel_createFromStringAsList(const TChar* list, const TChar* sk
     TokenPlacer placer(model, columns, callback);
     TChar token[kTokenLimit + 1];
     const TChar* p = list;
-    while (int used = tlStringToken_getTTokenExtN(token, p, skip, trim, drop, separators, nullptr, quotes,
-                                                  kTokenLimit)) {
+    while (int used =
+               tlStringToken_getTTokenExtN(token, p, skip, trim, drop, separators, nullptr, quotes, kTokenLimit)) {
         p += used;
         if (!placer.place(token))
             break;
@@ -231,9 +230,8 @@ int tlListModel_copyRows(ListModel* target, ListModel* source, int position)
 
 // ---- reading and editing --------------------------------------------------------------------
 
-int tlListModel_search(ListModel* model, const TChar* text, const Int64* info, int infoField, int firstRow,
-                       int lastRow, int firstColumn, int lastColumn, bool caseSensitive, int* foundRow,
-                       int* foundColumn)
+int tlListModel_search(ListModel* model, const TChar* text, const Int64* info, int infoField, int firstRow, int lastRow,
+                       int firstColumn, int lastColumn, bool caseSensitive, int* foundRow, int* foundColumn)
 {
     if (!model || (!text && !info))
         return TLLIB_ERROR;
@@ -295,8 +293,7 @@ int tlListModel_getFirstDisplayText(ListModel* model, const TChar** text, int co
     return TLLIB_ERROR;
 }
 
-int tlListModel_processMembersByRow(TLLISTMODEL_RowCallback callback, ListModel* model, int firstRow, int lastRow,
-                                    ...)
+int tlListModel_processMembersByRow(TLLISTMODEL_RowCallback callback, ListModel* model, int firstRow, int lastRow, ...)
 {
     if (!callback || !model)
         return TLLIB_ERROR;

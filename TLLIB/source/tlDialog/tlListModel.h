@@ -123,9 +123,8 @@ int tlListModel_addTextFavouriteCategory(ListModel* model, const TextFavoriteCat
 // or, when info is given, whose info field infoField equals *info. Row and
 // column go to the outs (either may be null). 0 when found; 0x8000
 // otherwise, also when a cell inside the bounds is missing.
-int tlListModel_search(ListModel* model, const TChar* text, const Int64* info, int infoField, int firstRow,
-                       int lastRow, int firstColumn, int lastColumn, bool caseSensitive, int* foundRow,
-                       int* foundColumn);
+int tlListModel_search(ListModel* model, const TChar* text, const Int64* info, int infoField, int firstRow, int lastRow,
+                       int firstColumn, int lastColumn, bool caseSensitive, int* foundRow, int* foundColumn);
 // The first cell in the same order whose display text, read as a number,
 // differs from value by less than tolerance; null when none.
 ListCell* tlListModel_findDoubleAsString(ListModel* model, double value, int firstRow, int firstColumn, int lastRow,
@@ -135,8 +134,7 @@ ListCell* tlListModel_findDoubleAsString(ListModel* model, double value, int fir
 int tlListModel_getFirstDisplayText(ListModel* model, const TChar** text, int column);
 // Calls the callback for the rows firstRow to lastRow in order until one
 // returns non-zero; the last result (0x8000 when none was called).
-int tlListModel_processMembersByRow(TLLISTMODEL_RowCallback callback, ListModel* model, int firstRow, int lastRow,
-                                    ...);
+int tlListModel_processMembersByRow(TLLISTMODEL_RowCallback callback, ListModel* model, int firstRow, int lastRow, ...);
 // Joins the display texts of the column of every row into a new list
 // string (*list is freed first) through tlListModel_addStringFromRow.
 int tlListModel_getColumnAsString(TChar** list, ListModel* model, int column, const TChar* separator,
@@ -176,8 +174,8 @@ int tlListModel_sortByInternalValue(ListModel* model, ListRow* rowA, ListRow* ro
 
 // ---- the text file ---------------------------------------------------------------------
 // Writes the model row by row (above). 0; 0x8000 for a null file or model.
-int tlListModel_exportToTextFileExt(TLTextFile* file, ListModel* model, const TChar* separator,
-                                    const int* columnWidths, const TChar* triggerChars, const TChar* quote);
+int tlListModel_exportToTextFileExt(TLTextFile* file, ListModel* model, const TChar* separator, const int* columnWidths,
+                                    const TChar* triggerChars, const TChar* quote);
 // Reads rows: each line (cut at 511 characters, at a carriage return or
 // line feed, blanks and tabs around it dropped) that is not empty and does
 // not begin with a comment character becomes a row of up to columns tokens

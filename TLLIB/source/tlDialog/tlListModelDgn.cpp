@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "TextFavorites.h"
 #include "mdlDgnLib.h"
 #include "mdlDimStyle.h"
 #include "mdlModelItem.h"
@@ -13,15 +12,16 @@
 #include "mdlTextFontList.h"
 #include "mdlTextStyle.h"
 #include "msResource.h"
+#include "TextFavorites.h"
 #include "tlDgnFile.h"
 
 namespace {
 
-constexpr int ICON_TextStyle = -6306;       // a text style; a text favourite
+constexpr int ICON_TextStyle = -6306;  // a text style; a text favourite
 constexpr int ICON_FavouriteCategory = -6802;
-constexpr int ICON_Model = -78;             // a model of type 0
-constexpr int ICON_OtherModel = -79;        // a model of any other type
-constexpr int FAVOURITE_INDENT = 16;        // pixels a tree level
+constexpr int ICON_Model = -78;       // a model of type 0
+constexpr int ICON_OtherModel = -79;  // a model of any other type
+constexpr int FAVOURITE_INDENT = 16;  // pixels a tree level
 
 // Appends a row and gives its cell 0 the text, the icon (0: none) and the
 // indent; the new row, null when it cannot be added.

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr size_t kLineLimit = 511;
-constexpr int kNoWidth = 1024;   // the token limit of a column without a width is this less one
+constexpr int kNoWidth = 1024;  // the token limit of a column without a width is this less one
 
 bool holdsAny(const std::u16string& text, const TChar* set)
 {
@@ -68,8 +68,8 @@ ListRow* readRow(ListModel* model, const std::u16string& line, int columns, cons
     bool any = false;
     const TChar* p = line.c_str();
     for (int c = 0; c < columns; ++c) {
-        int used = tlStringToken_getTTokenExtN(token.data(), p, u" \t", u" \t", nullptr, separators, commentChars,
-                                               quotes, 0);
+        int used =
+            tlStringToken_getTTokenExtN(token.data(), p, u" \t", u" \t", nullptr, separators, commentChars, quotes, 0);
         if (used <= 0)
             break;
         p += used;
@@ -93,8 +93,8 @@ ListRow* readRow(ListModel* model, const std::u16string& line, int columns, cons
 
 }  // namespace
 
-int tlListModel_exportToTextFileExt(TLTextFile* file, ListModel* model, const TChar* separator,
-                                    const int* columnWidths, const TChar* triggerChars, const TChar* quote)
+int tlListModel_exportToTextFileExt(TLTextFile* file, ListModel* model, const TChar* separator, const int* columnWidths,
+                                    const TChar* triggerChars, const TChar* quote)
 {
     if (!file || !model)
         return TLLIB_ERROR;
@@ -132,8 +132,8 @@ int tlListModel_importFromTextFile(TLTextFile* file, ListModel* model, int colum
         tlTextFile_freeTString(&line);
         if (text.empty() || holdsAny(text.substr(0, 1), commentChars))
             continue;
-        ListRow* row = readRow(model, text, columns, separators, commentChars, columnWidths, quotes, keepEmpty,
-                               displayText);
+        ListRow* row =
+            readRow(model, text, columns, separators, commentChars, columnWidths, quotes, keepEmpty, displayText);
         if (row && mdlListModel_addRow(model, row) != SUCCESS)
             mdlListRow_destroy(row);
     }

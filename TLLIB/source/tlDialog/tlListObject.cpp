@@ -34,10 +34,7 @@ ListObjectState& state()
     return s;
 }
 
-ListCell* cellAt(ListModel* model, int row, int column)
-{
-    return mdlListModel_getCellAtIndexes(model, row, column);
-}
+ListCell* cellAt(ListModel* model, int row, int column) { return mdlListModel_getCellAtIndexes(model, row, column); }
 
 bool isDigits(const TChar* text)
 {
@@ -287,7 +284,7 @@ int tlListObject_getListBoxSelectionAsDynamicList(TChar** list, RawItemHdr* list
     bool found = false;
     while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, listBox) == SUCCESS && found) {
         if (row == lastRow)
-            continue;   // a row counts once, whichever of its cells are selected
+            continue;  // a row counts once, whichever of its cells are selected
         lastRow = row;
         const TChar* text = nullptr;
         if (tlListObject_getStringInCell(model, &text, row, column, 0, displayText) != TLLIB_SUCCESS || !text)
@@ -302,8 +299,8 @@ int tlListObject_getListBoxSelectionAsDynamicList(TChar** list, RawItemHdr* list
     return status;
 }
 
-int tlListObject_setListBoxSelectionFromDynamicList(RawItemHdr* listBox, const TChar* list, bool wholeSet,
-                                                    bool ranges, int /*unused*/, int column)
+int tlListObject_setListBoxSelectionFromDynamicList(RawItemHdr* listBox, const TChar* list, bool wholeSet, bool ranges,
+                                                    int /*unused*/, int column)
 {
     if (!listBox || !list)
         return TLLIB_ERROR;

@@ -86,8 +86,8 @@ int tlListObject_getListBoxSelectionAsDynamicList(TChar** list, RawItemHdr* list
 // is read at "," (blanks trimmed, the double quote as quote). With ranges a
 // number or range "a-b" selects, for each number from a to b, the first row
 // whose cell holds it as text; a range with an end beyond -1,048,575 or
-// 1,048,575 is passed over. Any other token selects every row whose cell equals it. The status
-// of the last selection, 0x8000 when nothing was selected. The fifth
-// argument is not used.
-int tlListObject_setListBoxSelectionFromDynamicList(RawItemHdr* listBox, const TChar* list, bool wholeSet,
-                                                    bool ranges, int unused, int column);
+// 1,048,575 is passed over. Any other token selects every row whose cell
+// equals it. The status of the last selection made, 0x8000 when nothing was
+// selected. The fifth argument is not used.
+int tlListObject_setListBoxSelectionFromDynamicList(RawItemHdr* listBox, const TChar* list, bool wholeSet, bool ranges,
+                                                    int unused, int column);

@@ -27,7 +27,8 @@ using testSupport::wide;
 constexpr int kDialog = 38200;
 constexpr int kList = 1;
 
-struct ListBoxes : ::testing::Test {
+struct ListBoxes : ::testing::Test
+{
     MSDialog* db = nullptr;
     RawItemHdr* box = nullptr;
     ListModel* model = nullptr;
@@ -105,7 +106,7 @@ std::vector<std::u16string> numbered(int count)
 TEST_F(ListBoxes, RowsColumnsAndTheDisplay)
 {
     useStrings(numbered(10), 3);
-    EXPECT_EQ(tlListBox_getNumRows(box), 3);   // the tenth member makes no row
+    EXPECT_EQ(tlListBox_getNumRows(box), 3);  // the tenth member makes no row
     EXPECT_EQ(tlListBox_getMaxColLength(box, 2), 2);
     EXPECT_EQ(tlListBox_getMaxColLength(box, 3), 0);
     mdlStringList_setMember(strings, 4, u"longest", nullptr);
@@ -132,7 +133,7 @@ TEST_F(ListBoxes, SelectionsAreTakenPerRow)
     select({1, 3});
     EXPECT_EQ(asList(0, true), u"B,D");
     EXPECT_EQ(asList(1, true), u"\"x,y\",4");
-    EXPECT_EQ(asList(-1, true, u";"), u"B;x,y;D;4");   // each row's members, from r x 2 to r x 2 + 1
+    EXPECT_EQ(asList(-1, true, u";"), u"B;x,y;D;4");  // each row's members, from r x 2 to r x 2 + 1
     EXPECT_EQ(asList(-1, false), u"B,\"x,y\",D,4");
     select({0, 1, 2, 3});
     EXPECT_EQ(asList(0, true), u"<ALL>");
@@ -168,17 +169,17 @@ TEST_F(ListBoxes, DynamicListsOfOneColumnWithRanges)
 {
     useModel({{u"1", u"a"}, {u"2", u"b"}, {u"3", u"c"}, {u"1-3", u"d"}, {u"5", u"e"}, {u"2", u"f"}});
     EXPECT_EQ(tlListObject_setListBoxSelectionFromDynamicList(box, u"1-3", false, true, 0, 0), 0);
-    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));   // the first row of each number
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));  // the first row of each number
     select({});
     EXPECT_EQ(tlListObject_setListBoxSelectionFromDynamicList(box, u"1-3", false, false, 0, 0), 0);
     EXPECT_EQ(selected(), (std::vector<int>{3}));
     select({});
     EXPECT_EQ(tlListObject_setListBoxSelectionFromDynamicList(box, u" 2 , e", false, false, 0, 0), 0);
-    EXPECT_EQ(selected(), (std::vector<int>{1, 5}));   // every row equal to 2; "e" is not in column 0
+    EXPECT_EQ(selected(), (std::vector<int>{1, 5}));  // every row equal to 2; "e" is not in column 0
     EXPECT_EQ(tlListObject_setListBoxSelectionFromDynamicList(box, u"e", false, false, 0, 0), 0x8000);
     select({});
     EXPECT_EQ(tlListObject_setListBoxSelectionFromDynamicList(box, u"1-2000000, 5", false, true, 0, 0), 0);
-    EXPECT_EQ(selected(), (std::vector<int>{4}));      // the range beyond the bound selects nothing
+    EXPECT_EQ(selected(), (std::vector<int>{4}));  // the range beyond the bound selects nothing
     EXPECT_EQ(tlListObject_setListBoxSelectionFromDynamicList(box, u"1-2000000", false, true, 0, 0), 0x8000);
     EXPECT_EQ(tlListObject_setListBoxSelectionFromDynamicList(box, u"<ALL>", true, true, 0, 0), 0);
     EXPECT_EQ(selected().size(), 6u);
@@ -214,12 +215,12 @@ TEST_F(ListBoxes, SelectionIntoAFixedBuffer)
     select({0, 1, 2, 3});
     TChar buffer[20];
     EXPECT_EQ(tlListBox_getSelectionAsList(buffer, 20, box), 0);
-    EXPECT_EQ(std::u16string(buffer), u"Abcde...");   // the text that fitted goes too; "x" is not read
+    EXPECT_EQ(std::u16string(buffer), u"Abcde...");  // the text that fitted goes too; "x" is not read
     select({0, 1});
     EXPECT_EQ(tlListBox_getSelectionAsList(buffer, 12, box), 0);
-    EXPECT_EQ(std::u16string(buffer), u"Abcde, 1234");   // exactly fits with its terminator
+    EXPECT_EQ(std::u16string(buffer), u"Abcde, 1234");  // exactly fits with its terminator
     EXPECT_EQ(tlListBox_getSelectionAsList(buffer, 11, box), 0);
-    EXPECT_EQ(std::u16string(buffer), u"A...");          // cut to one less than its length
+    EXPECT_EQ(std::u16string(buffer), u"A...");  // cut to one less than its length
     EXPECT_EQ(tlListBox_getSelectionAsList(buffer, 3, box), 0);
     EXPECT_EQ(std::u16string(buffer), u"");
     EXPECT_EQ(tlListBox_getSelectionAsList(buffer, 0, box), 0x8000);
@@ -240,7 +241,7 @@ TEST_F(ListBoxes, FirstSelectionWithInfoFields)
     select({1});
     EXPECT_EQ(tlListBox_getSelection(db, kList, &text, info, 8), 1);
     EXPECT_EQ(std::u16string(text), u"c");
-    EXPECT_EQ(std::vector<Int64>(info, info + 4), (std::vector<Int64>{200, 201, 202, -1}));   // the list's 3
+    EXPECT_EQ(std::vector<Int64>(info, info + 4), (std::vector<Int64>{200, 201, 202, -1}));  // the list's 3
 
     mdlDialog_listBoxSetStrListP(box, nullptr, 0);
     useModel({{u"r0"}, {u"r1"}});
@@ -254,7 +255,7 @@ TEST_F(ListBoxes, FirstSelectionWithInfoFields)
     EXPECT_EQ(tlListBox_getSelection(db, kList, &text, many, 20), 1);
     EXPECT_EQ(std::u16string(text), u"value");
     EXPECT_EQ(many[15], 1015);
-    EXPECT_EQ(many[16], -1);   // no more than the cell holds
+    EXPECT_EQ(many[16], -1);  // no more than the cell holds
     EXPECT_EQ(tlListBox_getSelection(db, kList, nullptr, nullptr, 0), 1);
     EXPECT_EQ(tlListBox_getSelection(db, 99, &text, many, 2), -1);
     EXPECT_EQ(tlListBox_getSelection(nullptr, kList, &text, many, 2), -1);
@@ -282,7 +283,7 @@ TEST_F(ListBoxes, EnabledRowsAndTheEditedCell)
     tlListBox_setEnabledRowByList(box, u"2", u",", 1, false);
     EXPECT_TRUE(dgnhost_listCellEnabled(db, kList, 0, 1));
     EXPECT_FALSE(dgnhost_listCellEnabled(db, kList, 1, 0));
-    EXPECT_EQ(tlListBox_getEditedCell(db, kList), nullptr);   // no list model
+    EXPECT_EQ(tlListBox_getEditedCell(db, kList), nullptr);  // no list model
 }
 
 TEST_F(ListBoxes, CopiesOfAColumnAndOfTheSelection)
@@ -291,7 +292,7 @@ TEST_F(ListBoxes, CopiesOfAColumnAndOfTheSelection)
     StringList* column = tlListBox_copyColumn(db, kList, 1);
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(mdlStringList_size(column), 3);
-    EXPECT_EQ(mdlStringList_infoFieldCount(column), 32);   // at most 32
+    EXPECT_EQ(mdlStringList_infoFieldCount(column), 32);  // at most 32
     const WChar* text = nullptr;
     Int64* info = nullptr;
     mdlStringList_getMember(&text, &info, column, 2);
@@ -299,7 +300,8 @@ TEST_F(ListBoxes, CopiesOfAColumnAndOfTheSelection)
     EXPECT_EQ(info[31], 531);
     mdlStringList_destroy(column);
 
-    struct Filter {
+    struct Filter
+    {
         static int keepOdd(TChar* text, Int64* fields, int count, int index, void* data)
         {
             ++*static_cast<int*>(data);
@@ -314,7 +316,7 @@ TEST_F(ListBoxes, CopiesOfAColumnAndOfTheSelection)
     StringList* filtered = tlListBox_copyColumnExt(db, kList, 0, Filter::keepOdd, &calls);
     ASSERT_NE(filtered, nullptr);
     EXPECT_EQ(calls, 3);
-    ASSERT_EQ(mdlStringList_size(filtered), 2);   // members 0 and 4
+    ASSERT_EQ(mdlStringList_size(filtered), 2);  // members 0 and 4
     mdlStringList_getMember(&text, &info, filtered, 1);
     EXPECT_EQ(std::u16string(text), u"X");
     EXPECT_EQ(info[0], 32);
@@ -323,7 +325,7 @@ TEST_F(ListBoxes, CopiesOfAColumnAndOfTheSelection)
     EXPECT_EQ(tlListBox_copyColumn(db, 99, 0), nullptr);
 
     StringList* target = mdlStringList_create(5, 2);
-    EXPECT_EQ(tlListBox_copySelections(box, target), 0x8000);   // nothing selected: emptied
+    EXPECT_EQ(tlListBox_copySelections(box, target), 0x8000);  // nothing selected: emptied
     EXPECT_EQ(mdlStringList_size(target), 0);
     select({0, 2});
     EXPECT_EQ(tlListBox_copySelections(box, target), 0);
@@ -335,7 +337,7 @@ TEST_F(ListBoxes, CopiesOfAColumnAndOfTheSelection)
 
     mdlDialog_listBoxSetStrListP(box, nullptr, 0);
     useModel({{u"a"}});
-    EXPECT_EQ(tlListBox_copyColumn(db, kList, 0), nullptr);   // a list model
+    EXPECT_EQ(tlListBox_copyColumn(db, kList, 0), nullptr);  // a list model
 }
 
 TEST_F(ListBoxes, TextFilesWithHashAndTheDoubleQuote)
@@ -396,7 +398,7 @@ int reportLikeOrder(ListModel* model, ListRow* a, ListRow* b, int direction, int
     if (numbers)
         result = std::stoi(utf8(s)) < std::stoi(utf8(t)) ? -1 : (s == t ? 0 : 1);
     if (result == 0)
-        result = (g_fallback++ % 2) ? 1 : -1;   // the fallback column moves on
+        result = (g_fallback++ % 2) ? 1 : -1;  // the fallback column moves on
     return direction ? result : -result;
 }
 

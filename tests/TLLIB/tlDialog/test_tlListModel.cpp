@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "TextFavorites.h"
 #include "mdlLevelAccess.h"
 #include "mdlLevelList.h"
 #include "mdlModelRef.h"
@@ -17,6 +16,7 @@
 #include "msListModel.h"
 #include "msModel.h"
 #include "testSupport.h"
+#include "TextFavorites.h"
 #include "tlListCell.h"
 #include "tlListModel.h"
 #include "tlListObject.h"
@@ -64,7 +64,8 @@ std::string contents(ListModel* model)
     return out;
 }
 
-struct Model {
+struct Model
+{
     ListModel* p;
     explicit Model(ListModel* m) : p(m) {}
     ~Model() { mdlListModel_destroy(p, true); }
@@ -80,7 +81,7 @@ TEST(ListObjects, CellsRowsAndInfoFields)
     int row = -7;
     EXPECT_EQ(tlListObject_insertRow(m.p, &row, -1, 2), 0);
     EXPECT_EQ(row, 0);
-    EXPECT_EQ(tlListObject_insertRow(m.p, &row, 0, 2), 0);   // before the first
+    EXPECT_EQ(tlListObject_insertRow(m.p, &row, 0, 2), 0);  // before the first
     EXPECT_EQ(row, 0);
     EXPECT_EQ(tlListObject_insertRow(m.p, &row, 9, 2), -1);  // the host's index, negative
     EXPECT_EQ(row, -1);
@@ -133,7 +134,7 @@ TEST(ListObjects, CellsRowsAndInfoFields)
     ASSERT_EQ(tlListObject_getStringInCell(m.p, &second, 1, 1, 0, false), 0);
     EXPECT_EQ(first, second);
     EXPECT_EQ(std::u16string(first), u"-7");
-    EXPECT_EQ(tlListObject_getStringInCell(m.p, &text, 1, 0, 0, false), 0x8000);   // a double: no text
+    EXPECT_EQ(tlListObject_getStringInCell(m.p, &text, 1, 0, 0, false), 0x8000);  // a double: no text
     EXPECT_EQ(text, nullptr);
     EXPECT_EQ(tlListObject_getStringInCell(m.p, &text, 1, 0, 0, true), 0);
     EXPECT_EQ(std::u16string(text), u"2.5 m");
@@ -146,10 +147,10 @@ TEST(ListObjects, SearchesNumericAndEveryColumn)
     Model m(modelOf({{u"a", u"7"}, {u"b", u"x"}, {u"7", u"-3"}}));
     tlListCell_setIntegerValue(mdlListModel_getCellAtIndexes(m.p, 1, 1), 12);
     EXPECT_EQ(tlListObject_searchForString(m.p, u"7", 0, 0, 0, false), 2);
-    EXPECT_EQ(tlListObject_searchForString(m.p, u"7", 0, -1, 0, false), 2);   // all of column 0 before column 1
+    EXPECT_EQ(tlListObject_searchForString(m.p, u"7", 0, -1, 0, false), 2);  // all of column 0 before column 1
     EXPECT_EQ(tlListObject_searchForString(m.p, u"x", 0, -1, 0, false), 1);
-    EXPECT_EQ(tlListObject_searchForString(m.p, u"12", 0, 1, 0, true), 1);     // the number 12
-    EXPECT_EQ(tlListObject_searchForString(m.p, u"12", 0, 1, 0, false), -1);   // the text "12"
+    EXPECT_EQ(tlListObject_searchForString(m.p, u"12", 0, 1, 0, true), 1);    // the number 12
+    EXPECT_EQ(tlListObject_searchForString(m.p, u"12", 0, 1, 0, false), -1);  // the text "12"
     EXPECT_EQ(tlListObject_searchForString(m.p, u"-3", 0, 1, 0, true), 2);
     EXPECT_EQ(tlListObject_searchForString(m.p, u"a", 1, 0, 0, false), -1);
     EXPECT_LT(tlListObject_searchForString(nullptr, u"a", 0, 0, 0, false), 0);
@@ -162,16 +163,18 @@ TEST(ListObjects, SearchesNumericAndEveryColumn)
     EXPECT_EQ(tlListModel_search(m.p, u"seven", nullptr, 0, 0, -1, 0, -1, false, &row, &col), 0);
     EXPECT_EQ(std::make_pair(row, col), std::make_pair(0, 1));
     EXPECT_EQ(tlListModel_search(m.p, u"seven", nullptr, 0, 0, -1, 0, -1, true, &row, &col), 0x8000);
-    EXPECT_EQ(tlListModel_search(m.p, u"7", nullptr, 0, 0, -1, 0, -1, true, &row, &col), 0);   // "7" of (0, 1) shows Seven
+    EXPECT_EQ(tlListModel_search(m.p, u"7", nullptr, 0, 0, -1, 0, -1, true, &row, &col),
+              0);  // "7" of (0, 1) shows Seven
     EXPECT_EQ(std::make_pair(row, col), std::make_pair(2, 0));
     Int64 info = 99;
     EXPECT_EQ(tlListModel_search(m.p, nullptr, &info, 4, 0, -1, 0, -1, true, &row, &col), 0);
     EXPECT_EQ(std::make_pair(row, col), std::make_pair(2, 0));
-    info = 0;   // every untouched field is 0: the first cell
+    info = 0;  // every untouched field is 0: the first cell
     EXPECT_EQ(tlListModel_search(m.p, u"none", &info, 4, 1, -1, 1, 1, true, &row, &col), 0);
     EXPECT_EQ(std::make_pair(row, col), std::make_pair(1, 1));
     EXPECT_EQ(tlListModel_search(m.p, u"none", nullptr, 4, 0, -1, 0, -1, true, &row, &col), 0x8000);
-    EXPECT_EQ(tlListModel_search(m.p, u"a", nullptr, 0, 0, 5, 0, 0, true, &row, &col), 0);   // a bound past the end: the last
+    EXPECT_EQ(tlListModel_search(m.p, u"a", nullptr, 0, 0, 5, 0, 0, true, &row, &col),
+              0);  // a bound past the end: the last
 
     // A number shown within a tolerance.
     Model d(modelOf({{u"1.5"}, {u"x"}, {u"2.0005"}, {u"2"}}));
@@ -186,7 +189,8 @@ TEST(ListModels, FromListTextsArraysAndStringLists)
 {
     Model a(tlListModel_createFromStringAsList(u"a,b,,c", nullptr, nullptr, nullptr, u",", u"\"", 2, nullptr));
     EXPECT_EQ(contents(a.p), "a|b/c|");
-    Model six(tlListModel_createFromStringAsList(u" 1; \"2;3\" ;4;5;6;7 ", u" ", u" ", nullptr, u";", u"\"", 3, nullptr));
+    Model six(
+        tlListModel_createFromStringAsList(u" 1; \"2;3\" ;4;5;6;7 ", u" ", u" ", nullptr, u";", u"\"", 3, nullptr));
     EXPECT_EQ(contents(six.p), "1|2;3|4/5|6|7");
     Model none(tlListModel_createFromStringAsList(nullptr, nullptr, nullptr, nullptr, u",", nullptr, 2, nullptr));
     ASSERT_NE(none.p, nullptr);
@@ -202,7 +206,7 @@ TEST(ListModels, FromListTextsArraysAndStringLists)
     Model called(tlListObject_createFromStringAsList(u"x,y", u",", nullptr, 0, 2, second));
     EXPECT_EQ(contents(called.p), "|x/|y");
     Model values(tlListObject_createFromStringAsList(u"x,y,z", u",", nullptr, 0, 2, nullptr));
-    EXPECT_EQ(contents(values.p), "[x]|[y]/[z]|");   // string values only
+    EXPECT_EQ(contents(values.p), "[x]|[y]/[z]|");  // string values only
 
     const TChar* texts[] = {u"p", u"", u"q", u"r"};
     Model array(tlListModel_createFromStringArray(texts, 4, 2, nullptr));
@@ -221,7 +225,7 @@ TEST(ListModels, FromListTextsArraysAndStringLists)
     Int64 value = 0;
     mdlListCell_getInfoFieldInt64(mdlListModel_getCellAtIndexes(members.p, 1, 1), 0, &value);
     EXPECT_EQ(value, 203);
-    EXPECT_EQ(tlListModel_fromStringList(members.p, list, 2, 1, 4, 0, 0), 0x8000);   // no row added
+    EXPECT_EQ(tlListModel_fromStringList(members.p, list, 2, 1, 4, 0, 0), 0x8000);  // no row added
     EXPECT_EQ(tlListModel_fromStringList(members.p, list, -1, 0, 0, 0, 0), 0x8000);
     mdlStringList_destroy(list);
 
@@ -257,14 +261,15 @@ TEST(ListModels, FromFilePatterns)
     std::u16string nothing = dir.u16() + u"/*.cel";
     ASSERT_EQ(tlListModel_createFromPath(&model, nothing.c_str(), u"(no files)", 0, true, 1, 0), 0);
     EXPECT_EQ(contents(model), "(no files)");
-    ASSERT_EQ(tlListModel_createFromPath(&model, nothing.c_str(), u"", 0, true, 1, 0), 0);   // the model exists
+    ASSERT_EQ(tlListModel_createFromPath(&model, nothing.c_str(), u"", 0, true, 1, 0), 0);  // the model exists
     EXPECT_EQ(mdlListModel_getRowCount(model), 1);
     mdlListModel_destroy(model, true);
 }
 
 // ---- the text file ------------------------------------------------------------------------------
 
-struct TextFiles : ::testing::Test {
+struct TextFiles : ::testing::Test
+{
     testSupport::TempDir dir{"listfile"};
     std::u16string path(const char* name) { return wide((dir / name).string()); }
     std::string exported(ListModel* model, const TChar* separator, const int* widths, const TChar* triggers)
@@ -294,9 +299,8 @@ TEST_F(TextFiles, ExportInTheThreeForms)
 {
     Model m(modelOf({{u"x,y", u"#1", u"plain"}, {u"", u"say \"a,b\"", u"z"}}));
     mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(m.p, 1, 0), u"fromValue", false);
-    EXPECT_EQ(exported(m.p, u",", nullptr, u"#"),
-              "\"x,y\",\"#1\",plain\r\n"
-              "fromValue,\"say \"\"a,b\"\"\",z\r\n");
+    EXPECT_EQ(exported(m.p, u",", nullptr, u"#"), "\"x,y\",\"#1\",plain\r\n"
+                                                  "fromValue,\"say \"\"a,b\"\"\",z\r\n");
     Model w(modelOf({{u"ab", u"c"}, {u"", u"#"}}));
     const int widths[] = {5, 3};
     EXPECT_EQ(exported(w.p, nullptr, widths, u"#"), "ab   c  \r\n     \"#\"\r\n");
@@ -340,13 +344,14 @@ TEST(ListModels, ColumnTextsHeadingsAndRowWalks)
     EXPECT_EQ(tlListModel_getColumnAsString(&list, m.p, 0, u",", u"\"", u";"), 0);
     EXPECT_EQ(std::u16string(list), u"a,\"b,c\",,d");
     EXPECT_EQ(tlListModel_getColumnAsString(&list, m.p, 0, u", ", nullptr, u"+"), 0);
-    EXPECT_EQ(std::u16string(list), u"a, b+c, , d");   // each character of the separator replaced
+    EXPECT_EQ(std::u16string(list), u"a, b+c, , d");  // each character of the separator replaced
     EXPECT_EQ(tlListModel_getColumnAsString(&list, m.p, 0, u",", nullptr, nullptr), 0);
     EXPECT_EQ(std::u16string(list), u"a,b,c,,d");
-    EXPECT_EQ(tlListModel_getColumnAsString(&list, m.p, 3, u",", nullptr, nullptr), 1);   // no such cell
+    EXPECT_EQ(tlListModel_getColumnAsString(&list, m.p, 3, u",", nullptr, nullptr), 1);  // no such cell
     tlStringDynamic_free(&list);
 
-    struct Walk {
+    struct Walk
+    {
         static int collect(ListModel* model, int row, int, va_list args)
         {
             std::vector<int>* rows = va_arg(args, std::vector<int>*);
@@ -391,7 +396,7 @@ TEST(ListModels, DeletingMembersAndPrefixes)
     EXPECT_EQ(contents(p.p), "ABC");
     Model q(modelOf({{u"road"}, {u"ro"}, {u"Road"}, {u"rail"}, {u"roads"}}));
     EXPECT_EQ(tlListModel_deletePrefixRows(q.p, 0), 0);
-    EXPECT_EQ(contents(q.p), "Road/rail/roads");   // case counts
+    EXPECT_EQ(contents(q.p), "Road/rail/roads");  // case counts
     EXPECT_EQ(tlListModel_deletePrefixRows(q.p, 0), 0x8000);
     EXPECT_EQ(tlListModel_deletePrefixRows(q.p, 1), 0x8000);
 }
@@ -409,11 +414,11 @@ TEST(ListModels, SortComparisonByFormatType)
     mdlListCell_setValue(cell(5), MSValueDescr(Int32(9)), false);
     mdlListCell_setValue(cell(6), MSValueDescr(u"beta"), false);
     mdlListCell_setValue(cell(7), MSValueDescr(u"alpha"), false);
-    EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(2), row(3), 1, 0), 0);   // short against double
+    EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(2), row(3), 1, 0), 0);  // short against double
     EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(4), row(5), 1, 0), 1);
     EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(4), row(5), 0, 0), -1);
-    EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(6), row(7), 1, 0), 1);   // the values, not "x" and "y"
-    EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(0), row(1), 1, 0), 1);   // no values: display texts
+    EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(6), row(7), 1, 0), 1);  // the values, not "x" and "y"
+    EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(0), row(1), 1, 0), 1);  // no values: display texts
     EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(0), row(0), 1, 0), 0);
     EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(0), nullptr, 1, 0), 0);
     EXPECT_EQ(tlListModel_sortByInternalValue(m.p, row(0), row(1), 1, 4), 0);
@@ -464,7 +469,8 @@ const char* const DESIGN_TEXT =
     "model 1 \"Sheet A\" type=sheet 3d=0 desc=\"Plot\"\n"
     "end\n";
 
-struct DesignLists : ::testing::Test {
+struct DesignLists : ::testing::Test
+{
     DgnModelRef* active = nullptr;
     void SetUp() override
     {
@@ -495,9 +501,9 @@ TEST_F(DesignLists, TextFavouritesOfTheFileAndOfLibraries)
 {
     Model m(mdlListModel_create(1));
     EXPECT_EQ(tlListModel_getTextFavourites(m.p, false), 0x8000);
-    EXPECT_EQ(treeRows(m.p), (std::vector<std::string>{"0 -6802 2 Notes", "16 -6306 0 Arrow left",
-                                                        "16 -6306 0 Arrow right", "16 -6802 2 Titles",
-                                                        "32 -6306 0 Sheet title", "0 -6802 2 Empty"}));
+    EXPECT_EQ(treeRows(m.p),
+              (std::vector<std::string>{"0 -6802 2 Notes", "16 -6306 0 Arrow left", "16 -6306 0 Arrow right",
+                                        "16 -6802 2 Titles", "32 -6306 0 Sheet title", "0 -6802 2 Empty"}));
     UInt32 type = 0;
     mdlListCell_getIcon(mdlListModel_getCellAtIndexes(m.p, 0, 0), &type, nullptr);
     EXPECT_EQ(type, RTYPE_Icon);
@@ -514,14 +520,14 @@ TEST_F(DesignLists, TextFavouritesOfTheFileAndOfLibraries)
     EXPECT_EQ(treeRows(rows.p).front(), "16 -6802 2 Notes");
     EXPECT_EQ(tlListModel_addTextFavouriteCategory(rows.p, tree[1].get(), 0), 0x8000);
     tree[0]->subCategories.push_back(std::make_unique<TextFavoriteCategory>());
-    EXPECT_EQ(tlListModel_addTextFavouriteCategory(rows.p, tree[0].get(), 0), 0x8000);   // the empty one is last
+    EXPECT_EQ(tlListModel_addTextFavouriteCategory(rows.p, tree[0].get(), 0), 0x8000);  // the empty one is last
     EXPECT_EQ(tlListModel_addTextFavouriteCategory(rows.p, nullptr, 0), 0x8000);
 
     // DGN libraries listed for text favourites add theirs.
     testSupport::TempDir dir("favlibs");
     std::ofstream(dir / "std.dgnlib") << "dgnhost design file 1\n"
-                                          "file kind=dgnlib p.textfavorite.1=\"Library|Stamp\"\n"
-                                          "model 0 \"Default\"\nend\n";
+                                         "file kind=dgnlib p.textfavorite.1=\"Library|Stamp\"\n"
+                                         "model 0 \"Default\"\nend\n";
     std::u16string libs = dir.u16() + u"/";
     ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", libs.c_str(), CFGLEVEL_User), SUCCESS);
     Model all(mdlListModel_create(1));
@@ -543,7 +549,7 @@ TEST_F(DesignLists, TagSetsTextStylesDimensionStylesAndModels)
     Model styles(modelOf({{u"Titles"}}));
     EXPECT_EQ(tlListModel_getTextStyles(styles.p, nullptr, false, nullptr), 0);
     EXPECT_EQ(treeRows(styles.p), (std::vector<std::string>{"0 0 0 Titles", "0 -6306 0 Notes"}));
-    EXPECT_EQ(tlListModel_getTextStyles(styles.p, nullptr, false, nullptr), 0x8000);   // nothing new
+    EXPECT_EQ(tlListModel_getTextStyles(styles.p, nullptr, false, nullptr), 0x8000);  // nothing new
     EXPECT_EQ(tlListModel_getTextStyles(styles.p, nullptr, true, nullptr), 0);
     EXPECT_EQ(treeRows(styles.p).back(), "0 -6306 0 (none)");
 
@@ -555,7 +561,7 @@ TEST_F(DesignLists, TagSetsTextStylesDimensionStylesAndModels)
     EXPECT_EQ(tlListModel_getDimStyles(&missing, active, true, nullptr), 0x8000);
 
     Model fonts(mdlListModel_create(1));
-    EXPECT_EQ(tlListModel_getFontNames(fonts.p, 0, nullptr, 1), 0x8000);   // the file has no fonts
+    EXPECT_EQ(tlListModel_getFontNames(fonts.p, 0, nullptr, 1), 0x8000);  // the file has no fonts
     EXPECT_EQ(tlListModel_getFontNames(nullptr, 0, nullptr, 1), 0x8000);
 }
 
