@@ -199,6 +199,16 @@ int tlListBox_getMaxColLength(RawItemHdr* listBox, int column)
     if (!listBox || column < 0 || column >= columnCount(listBox))
         return 0;
     size_t longest = 0;
+    if (StringList* list = mdlDialog_listBoxGetStrListP(listBox)) {
+        // Every member of the column, a last incomplete row's too.
+        int columns = mdlDialog_listBoxGetNColumns(listBox);
+        for (int i = column; i < mdlStringList_size(list); i += columns) {
+            const WChar* text = nullptr;
+            if (mdlStringList_getMember(&text, nullptr, list, i) == SUCCESS)
+                longest = std::max(longest, tlTChar_strlen(text));
+        }
+        return static_cast<int>(longest);
+    }
     int rows = tlListBox_getNumRows(listBox);
     for (int r = 0; r < rows; ++r)
         longest = std::max(longest, tlTChar_strlen(cellText(listBox, r, column)));

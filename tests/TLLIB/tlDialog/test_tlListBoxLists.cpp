@@ -111,6 +111,8 @@ TEST_F(ListBoxes, RowsColumnsAndTheDisplay)
     EXPECT_EQ(tlListBox_getMaxColLength(box, 3), 0);
     mdlStringList_setMember(strings, 4, u"longest", nullptr);
     EXPECT_EQ(tlListBox_getMaxColLength(box, 1), 7);
+    mdlStringList_setMember(strings, 9, u"the tenth", nullptr);
+    EXPECT_EQ(tlListBox_getMaxColLength(box, 0), 9);  // a member of the column outside the rows counts
     EXPECT_EQ(tlListBox_getNumRows(nullptr), 0);
 
     int first = -5;
