@@ -69,8 +69,11 @@ StatusInt mdlDialog_fileListEdit(int* lastAction, StringList** fileList, const W
                                  const WChar* startDir, int attributes);
 
 // ---- the per-user settings file ---------------------------------------------------
-// A text file of the host's own ("F<id>=<path>" lines, UTF-8) at
-// $DGNHOST_USERPREFS, else <APPDATA>/dgnhost/userprefs.txt (winFolders.h).
+// A text file of the host's own (UTF-8) at $DGNHOST_USERPREFS, else
+// <APPDATA>/dgnhost/userprefs.txt (winFolders.h). It remembers a file name
+// per file-list id ("F<id>=<path>" lines) and keeps resources: blocks of
+// bytes by resource type and id ("R<type, 8 hex digits>,<id>=<bytes in
+// hex>" lines).
 struct UserPrefsFile;
 // Opens the file; for reading it must exist, for writing it is created
 // (with its folder) when missing. Null when it cannot be opened.
@@ -81,6 +84,22 @@ StatusInt mdlUserPrefs_getFileName(WChar* out, int capacity, UserPrefsFile* file
 // Remembers the name under the id (written when the file is closed).
 // ERROR for a file opened for reading or a null argument.
 StatusInt mdlUserPrefs_setFileName(UserPrefsFile* file, int fileListId, const WChar* name);
+// Resource types of the settings file: one 32-bit integer (4 bytes, in the
+// machine's byte order), and narrow text (the bytes as stored).
+constexpr UInt32 RTYPE_UserPrefInt = 0x496E7434;    // "Int4"
+constexpr UInt32 RTYPE_UserPrefText = 0x43686172;   // "Char"
+// The size in bytes of the resource of that type and id; -1 when the file has
+// none or for a null file.
+int mdlUserPrefs_resourceSize(UserPrefsFile* file, UInt32 type, int id);
+// Copies at most capacity bytes of the resource; *copied (may be null) gets
+// the bytes copied. ERROR when there is none, or for a null argument or a
+// negative capacity.
+StatusInt mdlUserPrefs_readResource(void* out, int capacity, int* copied, UserPrefsFile* file, UInt32 type, int id);
+// Sets the resource's bytes: a new resource, or the existing one replaced
+// (its size becomes size). Written when the file is closed. ERROR for a file
+// opened for reading, a null file, null data of a size above 0 or a negative
+// size.
+StatusInt mdlUserPrefs_writeResource(UserPrefsFile* file, UInt32 type, int id, const void* data, int size);
 // Writes the file when it was opened for writing and changed, and frees it.
 // ERROR when the write failed.
 StatusInt mdlUserPrefs_closeFile(UserPrefsFile* file);

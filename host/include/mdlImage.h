@@ -1,4 +1,5 @@
-// Reading image files into RGB buffers.
+// Reading image files into RGB buffers, and the grey-scale helpers of image
+// drawing.
 //
 // The host's RGB images are planar by row: for each row, from the top, the
 // row's red bytes (width of them), then its green bytes, then its blue bytes;
@@ -8,6 +9,8 @@
 // less, scaled to 255) and uncompressed BMP (24 or 32 bits a pixel, bottom-up
 // or top-down rows).
 #pragma once
+#include <cstddef>
+
 #include "msTypes.h"
 #include "msWindow.h"  // Point2d
 
@@ -32,3 +35,26 @@ StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const W
 // The type of an image file from its first bytes (IMAGEFILE_Unknown when it
 // is none of the readable types or cannot be opened).
 int mdlImage_typeFromFile(const WChar* fileName);
+// The type that the file name's extension stands for (".bmp", ".ppm", any
+// case); IMAGEFILE_Unknown for another or no extension.
+int mdlImage_typeFromExtension(const WChar* fileName);
+
+// Memory formats of images in buffers.
+constexpr int IMAGEFORMAT_RGB = 1;         // planar by row, three bytes a pixel
+constexpr int IMAGEFORMAT_GreyScale = 4;   // one byte a pixel, rows from the top
+
+// Bytes of an image of that size and memory format; 0 for a null size, a
+// side below 1 or another format.
+size_t mdlImage_memorySize(const Point2d* size, int imageFormat);
+// Grey value of each pixel of an RGB image: (299 R + 587 G + 114 B + 500) /
+// 1000. ERROR for a null argument or a side below 1.
+StatusInt mdlImage_rgbToGreyScale(byte* grey, const byte* rgb, const Point2d* size);
+// Applies a gamma to the first count entries of three colour maps: entry v
+// becomes 255 x (v / 255)^(1 / gamma), rounded (a gamma above 1 lightens).
+// ERROR for a null map, a count below 1 or a gamma of 0 or less.
+StatusInt mdlImage_applyGammaToPalette(byte* red, byte* green, byte* blue, int count, double gamma);
+// Maps a one-byte-a-pixel image through 256-entry colour maps into an RGB
+// image (planar by row) of the same size. ERROR for a null argument or a side
+// below 1.
+StatusInt mdlImage_mapToRGB(byte* rgb, const byte* image, const Point2d* size, const byte* red, const byte* green,
+                            const byte* blue);

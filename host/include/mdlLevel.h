@@ -21,3 +21,6 @@ StatusInt mdlLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode
 StatusInt mdlLevel_getCode(LevelCode* levelCode, DgnModelRefP model, LevelId levelId);
 // True when the model's level table has a level of that id.
 bool mdlLevel_exists(DgnModelRefP model, LevelId levelId);
+// True when an element of the model that is not deleted (a complex
+// element's components included) lies on the level.
+bool mdlLevel_isUsed(DgnModelRefP model, LevelId levelId);

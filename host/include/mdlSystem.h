@@ -8,5 +8,11 @@ void mdlSystem_setMdlAppVersionNumber(UInt16 major, UInt16 minor, UInt16 release
 // no application has reported a version.
 StatusInt mdlSystem_getMdlAppVersionNumber(UInt16* major, UInt16* minor, UInt16* release, UInt16* build);
 
+// Whether the platform's release is at least Windows 8 (6.2) or Windows 10
+// (10.0) (winSystem_isReleaseAtLeast; the release that TRELVAMOND_OS_RELEASE
+// sets, winSystem.h).
+bool mdlSystem_isRunningWin8orLater();
+bool mdlSystem_isRunningWin10orLater();
+
 // The stand-in host's own version text.
 const char* dgnhost_versionString();

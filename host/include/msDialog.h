@@ -34,14 +34,22 @@
 // shown is recorded (id, text, icon, answer) for tests to read.
 //
 // The completion bar is the host's dialog COMPLETIONBAR_DIALOG_ID, open
-// while the host's frame is shown (dgnhost_setCompletionBarAvailable).
+// while the host's frame is shown (dgnhost_setCompletionBarAvailable). The
+// tool-settings window is the dialog TOOLSETTINGS_DIALOG_ID, which the
+// active tool opens like any other dialog.
+//
+// A tab-page list (DITEM_TabPageList) holds pages (MSTabPage); its value is
+// the index of the active page. A page holds its own items, as a dialog does:
+// the item functions take the page in place of a dialog.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hostStrings.h"
 #include "msTypes.h"
+#include "msListModel.h"
 #include "msValueDescr.h"
 #include "msWindow.h"
 
@@ -73,6 +81,7 @@ constexpr int DITEM_ScrollBar = dialogItemTypeCode('S', 'B', 'a', 'r');
 constexpr int DITEM_SpinBox = dialogItemTypeCode('S', 'p', 'i', 'n');
 constexpr int DITEM_GroupBox = dialogItemTypeCode('G', 'B', 'o', 'x');
 constexpr int DITEM_TabPageList = dialogItemTypeCode('T', 'P', 'g', 'L');
+constexpr int DITEM_PulldownMenu = dialogItemTypeCode('P', 'D', 'M', 'n');   // text pull-down menu (mdlDialogMenu.h)
 
 // Resource type of icons: the letters "Icon".
 constexpr UInt32 RTYPE_Icon = 0x49636F6E;
@@ -81,6 +90,7 @@ constexpr UInt32 RTYPE_Icon = 0x49636F6E;
 constexpr int DIALOG_FONT_HEIGHT = 12;   // pixels
 
 class MSDialog;
+class MSTabPage;
 struct DialogItem;
 struct ModalRun;
 
@@ -227,17 +237,26 @@ struct ListBoxColumn
 {
     int width;               // dialog coordinates
     WString title;
+    ListModelSortFunc sortFunc = nullptr;   // list boxes: the column's sort order (null: the host's own)
 };
 
-// One item of a dialog. Items without an access string keep their own value:
-// an empty text for text, multi-line text, label, combo-box and list items,
-// the int 0 for every other type. Lists select whole rows.
+// One entry of an option button (its value is the entry's index).
+struct OptionButtonEntry
+{
+    WString label;
+    bool enabled;
+};
+
+// One item of a dialog or tab page. Items without an access string keep
+// their own value: an empty text for text, multi-line text, label,
+// combo-box and list items, the double 0 for spin boxes, the int 0 for every
+// other type. Lists select whole rows.
 struct RawItemHdr
 {
     int itemType;
     int id;
-    int itemIndex;            // position in the dialog
-    MSDialog* ownerDialog;
+    int itemIndex;            // position in the dialog (or tab page)
+    MSDialog* ownerDialog;    // the dialog, or the tab page, that holds the item
     WString label;
     std::string accessStr;    // empty: none
     WString balloonText;
@@ -259,7 +278,7 @@ struct RawItemHdr
     // Push buttons.
     UInt64 commandNumber;
     int commandValue;
-    bool isDefault;
+    bool isDefault;           // the dialog's default button (at most one a dialog)
     int iconKind;             // 1 when the button shows an icon
     UInt32 iconType;
     int iconId;
@@ -270,7 +289,10 @@ struct RawItemHdr
     // Multi-line text items.
     int mlVisibleLines;
     int mlTopLine;
-    // List boxes.
+    // Option buttons.
+    std::vector<OptionButtonEntry> options;
+    // List boxes (and the pop-up list of combo boxes: the model or string
+    // list, and its visible rows).
     ListModel* listModel;
     StringList* stringList;
     std::vector<ListBoxColumn> columns;
@@ -278,11 +300,16 @@ struct RawItemHdr
     int listVisibleRows;
     int listTopRow;
     int rowsChangedCount;
+    int editRow = -1;                  // the cell being edited (-1: none)
+    int editColumn = -1;
+    std::vector<int> disabledMembers;  // string lists: members whose cells are disabled, ascending
     // Trees.
     TreeModel* treeModel;
     int treeAttributes;
     std::vector<ListBoxColumn> treeColumns;
     std::vector<int> treeColumnFlags;
+    // Tab-page lists: the pages in order (the value is the active one's index).
+    std::vector<std::unique_ptr<MSTabPage>> tabPages;
 };
 
 // The dialog's handle of an item.
@@ -324,6 +351,22 @@ public:
     ModalRun* modalRun;                // the running modal run, null when not modal
     bool closing;                      // the closing messages are being sent
 };
+
+// A page of a tab-page list. Its dialogId is the page's id; it is not among
+// the open dialogs (mdlDialog_find does not find it) and shares the font of
+// the dialog that holds it. The tab-page list's item owns it.
+class MSTabPage : public MSDialog
+{
+public:
+    MSTabPage(int pageId, MSDialog* hostDialog, RawItemHdr* list);
+
+    MSDialog* dialog;                  // the dialog that holds the page (also when nested in another page)
+    RawItemHdr* listItem;              // the tab-page list the page belongs to
+    WString label;
+};
+
+// The host's tool-settings window.
+constexpr int TOOLSETTINGS_DIALOG_ID = -79;
 
 // ---- dialogs ---------------------------------------------------------------------
 // Opens a new instance of a dialog of the resource file (null: any open
@@ -377,7 +420,8 @@ StatusInt mdlDialog_itemGetValue(MSValueDescr& value, int requestedType, MSDialo
 // not convert.
 StatusInt mdlDialog_itemSetValue(MSDialog* dialog, int itemIndex, const MSValueDescr& value);
 // Shows the item's value again (reads its access string); the item hook gets
-// SYNCHRONIZE.
+// SYNCHRONIZE. mdlDialog_itemsSynch does so for every item of the dialog (or
+// page), the items of its tab pages included.
 StatusInt mdlDialog_itemSynch(MSDialog* dialog, int itemIndex);
 StatusInt mdlDialog_itemsSynch(MSDialog* dialog);
 // Takes what the item shows into its value; valueChanged (may be null) tells
@@ -401,6 +445,38 @@ StatusInt mdlDialog_focusItemIndexSet(MSDialog* dialog, int itemIndex, bool flag
 StatusInt mdlDialog_rItemBalloonTextSet(RawItemHdr* item, const WChar* text);
 StatusInt mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* item, const WChar* text);
 
+// The same on the item itself (an item of a dialog or of a tab page):
+// enabled state; the value the item shows (valueChanged, may be null, tells
+// whether what it shows changed; the access variable is not written); and
+// taking what it shows into its value (mdlDialog_itemSetState). ERROR for a
+// null item or, for the value, one that does not convert to text.
+StatusInt mdlDialog_rItemEnabledStateSet(RawItemHdr* item, bool enabled, bool flag);
+StatusInt mdlDialog_rItemValueSet(bool* valueChanged, RawItemHdr* item, const MSValueDescr& value);
+StatusInt mdlDialog_rItemStateSet(bool* valueChanged, RawItemHdr* item);
+
+// The index of the first visible item whose rectangle (pixels,
+// mdlDialog_rItemRectGet) holds the point; -1 when none or for a null
+// argument.
+int mdlDialog_itemIndexGetByPoint(MSDialog* dialog, const Point2d* point);
+
+// A dialog's item-resource list: its items as the resource defines them, in
+// item order (the count is the entries' size).
+struct DialogItemRsc
+{
+    BSIRect extent;          // dialog coordinates: origin x, y; corner x + width, y + height
+    int type;
+    int id;
+    WString label;
+};
+struct DialogItemListRsc
+{
+    std::vector<DialogItemRsc> items;
+};
+// Fills the list from the dialog's definition in the resource file (null:
+// the open files, then the driver's definitions). ERROR for a null list or
+// an unknown dialog.
+StatusInt mdlDialog_itemListRscGet(DialogItemListRsc* list, void* rscFile, int dialogId);
+
 // Multi-line text: the line (from 0) that holds the character at position
 // (the text broken at line feeds and wrapped at the item's width); -1 for a
 // bad position.
@@ -423,6 +499,37 @@ StatusInt mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, in
 StatusInt mdlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType, int iconId, void* iconOwner);
 // Acts as if the user had pressed and released the button.
 StatusInt mdlDialog_pushButtonActivate(MSDialog* dialog, int itemIndex);
+// Makes the button the default button of its dialog (the one that was
+// loses it), or takes the default from it. ERROR for a null item or another
+// item type.
+StatusInt mdlDialog_pushButtonSetDefault(RawItemHdr* item, bool isDefault);
+
+// ---- option buttons -----------------------------------------------------------------
+// The entries come from the resource (options="First|Second"); the value is
+// the chosen entry's index. Enables or disables one entry; ERROR for a null
+// item, another item type or an index outside the entries.
+StatusInt mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int index, bool enabled);
+
+// ---- combo boxes ----------------------------------------------------------------------
+// A combo box is a text field (its value is its text) with a pop-up list of a
+// list model or a string list. Sets its formats (null keeps one), attributes
+// (-1 keeps them) and the visible rows of its list (below 1 keeps them).
+// ERROR for a null item or another item type.
+StatusInt mdlDialog_comboBoxSetInfo(RawItemHdr* item, const WChar* displayFormat, const WChar* internalFormat,
+                                    int attributes, int listRows, bool redraw);
+StatusInt mdlDialog_comboBoxGetInfo(UInt32* attributes, int* listRows, RawItemHdr* item);
+// The pop-up list: a list model or a string list (setting one drops the
+// other; the caller keeps ownership).
+StatusInt mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModel* model);
+ListModel* mdlDialog_comboBoxGetListModelP(RawItemHdr* item);
+StatusInt mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringList* list);
+StringList* mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
+
+// ---- tab pages --------------------------------------------------------------------------
+// The pages of a tab-page list item, in order; null (0) for another item or
+// an index outside them.
+int mdlDialog_tabPageListGetNPages(RawItemHdr* list);
+MSTabPage* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* list, int index);
 
 // ---- list boxes -------------------------------------------------------------------
 // A list box shows a list model or a string list (one member per cell, row
@@ -457,6 +564,20 @@ StatusInt mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemH
 StatusInt mdlDialog_listBoxSetTopRowRedraw(RawItemHdr* item, int row, bool redraw);
 // Tells the list box that its rows changed: selections beyond the rows go.
 StatusInt mdlDialog_listBoxNRowsChanged(RawItemHdr* item);
+
+// ---- list boxes: cells, the cell editor and sorting --------------------------------
+// Enables or disables the cells of the rows startRow..endRow and the columns
+// startCol..endCol (an end of -1: the last; a negative start: the first): a
+// list model's own cells (mdlListCell_isEnabled), a string list's cells in
+// the list box. ERROR for a null item or an item that is no list box.
+StatusInt mdlDialog_listBoxEnableCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                       bool enabled, bool redraw);
+// The list-model cell that the user's cell editor is open on; null when
+// none is open or the list box shows no list model.
+ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item);
+// The sort function of a column of a list box (null: the host's own order,
+// mdlListModel_sortByColumn); the user sorts by clicking a column title.
+StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort);
 
 // ---- trees ------------------------------------------------------------------------
 StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model);
@@ -529,6 +650,8 @@ StatusInt mdlDialog_completionBarUpdate(MSDialog* dialog, const WChar* message, 
 void mdlDialog_completionBarClose(MSDialog* dialog);
 
 // ---- driver: tests and scripted sessions ----------------------------------
+// Items of the driver's definitions have no tab pages or option entries
+// (the resource form has both).
 struct DialogItemDefinition
 {
     int type;
@@ -545,8 +668,8 @@ StatusInt dgnhost_defineDialog(int dialogId, const WChar* title, const DialogIte
                                long hookId = 0, int width = 0, int height = 0, UInt32 attributes = 0);
 // Closes every open dialog (but the completion bar) and forgets every
 // driver definition, script action, queued answer (boxes and pickers),
-// recorded box and picker, message record and queued command. Resource
-// files stay open.
+// recorded box and picker, message record and queued command, and empties
+// the command window's menu bar. Resource files stay open.
 void dgnhost_resetDialogs();
 
 // The messages that hooks received, in order (dialog messages have item id
@@ -593,6 +716,20 @@ WString dgnhost_itemShownText(MSDialog* dialog, int itemType, int itemId);
 RawItemHdr* dgnhost_findItem(MSDialog* dialog, int itemType, int itemId);
 // The rows selected in a list box, ascending.
 std::vector<int> dgnhost_listSelectedRows(MSDialog* dialog, int itemId);
+// List-box cells, the cell editor and sorting, as the user acts on them:
+// opens the cell editor on a cell of a list box's list model (row -1 closes
+// it); ERROR for a missing list box, one without a list model, or a cell
+// that is missing or disabled.
+StatusInt dgnhost_editListCell(MSDialog* dialog, int itemId, int row, int column);
+// Clicks a column title of a list box with a list model: the rows are sorted
+// by the column with its sort function, the direction (1 ascending, 0
+// descending) passed to it; the selection stays with its rows and an open
+// cell editor closes. ERROR for a missing list box, one without a list
+// model, or a column the model does not have.
+StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int direction);
+// Whether a cell of a list box is enabled; false for a missing list box or
+// cell.
+bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column);
 
 // The script of user actions for modal runs (and for dgnhost_runScript).
 // dialogId 0 means the modal dialog that is running; an action for another

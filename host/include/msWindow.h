@@ -1,7 +1,11 @@
 // Windows of the headless stand-in host. Every dialog is a window; a window
 // has a title, an extent in screen pixels, a hidden state and the .NET
-// docking state (dockable flag, dock position, auto-hide state and the
-// docking frame that holds a dockable window).
+// docking state (dockable flag, dock position and priority, auto-hide state
+// and the docking frame that holds a dockable window).
+//
+// The host's windows are its open dialogs, walked in opening order
+// (mdlWindow_getFirst, mdlWindow_getNext). Nothing is drawn: what the
+// plug-in draws into a window is recorded in its drawLog for tests to read.
 #pragma once
 #include <vector>
 
@@ -52,22 +56,32 @@ constexpr int WINDOW_CLOSE_Normal = 0;
 constexpr int WINDOW_CLOSE_Destroy = 2;
 
 // Colours of a window are indexes into the host's window palette; palette
-// entry 0 is the foreground colour, WINDOW_COLOR_Background the background.
+// entry 0 is the foreground colour (black), WINDOW_COLOR_Background the
+// background.
 constexpr int WINDOW_COLOR_Foreground = 0;
 constexpr int WINDOW_COLOR_Background = 255;
 
 // What was drawn into a window (the stand-in draws nothing; tests read it).
+// Rectangles are in pixels with an inclusive corner.
 struct WindowDrawRecord
 {
     int kind;                 // WINDOWDRAW_*
     int resourceId;           // icons: the icon's id
-    Point2d origin;           // pixels
-    BSIRect clip;             // pixels; corner inclusive
-    int foreground;
+    Point2d origin;           // icons: the icon's top left corner
+    BSIRect clip;             // icons and images: the clip rectangle
+    int foreground;           // icons, rectangles: the colour
     int background;
-    int mode;
+    int mode;                 // icons: the icon mode
+    BSIRect rect;             // rectangles and images: where
+    int lineStyle;            // line styles: the style set; outlines: the style in force
+    Point2d imageSize;        // images: width and height in pixels
+    std::vector<byte> image;  // images: a copy of the planar-by-row RGB bytes
 };
 constexpr int WINDOWDRAW_Icon = 1;
+constexpr int WINDOWDRAW_Rect = 2;        // outline (mdlWindow_rectDraw)
+constexpr int WINDOWDRAW_RectFill = 3;    // filled rectangle (mdlWindow_rectFill)
+constexpr int WINDOWDRAW_LineStyle = 4;   // line style set (mdlWindow_lineStyleSet)
+constexpr int WINDOWDRAW_RGBImage = 5;    // RGB image (mdlWindow_rgbDataDraw)
 
 class MSWindow
 {
@@ -81,11 +95,13 @@ public:
     bool hideKeepsState;         // flag of the last mdlWindow_hide
     bool netDockable;
     int dockPosition;            // WindowDockPosition
+    int dockPriority;            // order among the windows docked at one edge (0 unless docked with one)
     int autoHideState;           // WindowAutoHideState
     MSWindow* dockingParent;     // frame of a dockable window, may be null
     bool isOpen;
     int toFrontCount;            // how often the window was brought to the front
     int backgroundColor;         // palette index
+    int lineStyle;               // line style of outlines drawn (0 solid)
     std::vector<WindowDrawRecord> drawLog;
 };
 
@@ -119,5 +135,43 @@ int mdlWindow_backgroundColorGet(MSWindow* window);
 StatusInt mdlWindow_iconDraw(MSWindow* window, const IconResource* icon, const Point2d* origin, int iconMode,
                              int foreground, int background, const BSIRect* clipRect);
 
+// Title into a buffer of capacity units, cut to fit and terminated. ERROR for
+// a null argument or a capacity below 1.
+StatusInt mdlWindow_titleGet(WChar* title, int capacity, MSWindow* window);
+
+// The host's windows: the first open dialog, and the one opened after the
+// given one; null after the last and for a window that is not open.
+MSWindow* mdlWindow_getFirst();
+MSWindow* mdlWindow_getNext(MSWindow* window);
+
+// Docking: a docked window sits at a dock position (DOCKPOS_Left to
+// DOCKPOS_Bottom, or DOCKPOS_Centre) with a priority that orders the windows
+// at one position. mdlWindow_dock docks the window there; ERROR for a null
+// window or another position. mdlWindow_undock floats a docked window with its
+// top left corner at origin (screen pixels; null keeps it), keeping its size
+// and priority; ERROR for a null window or one that is not docked.
+StatusInt mdlWindow_dock(MSWindow* window, int dockPosition, int priority);
+StatusInt mdlWindow_undock(MSWindow* window, const Point2d* origin);
+int mdlWindow_dockPriorityGet(MSWindow* window);
+
+// The size in pixels of a screen of the graphics configuration; each out may
+// be null. ERROR for a screen the configuration lacks. The stand-in has one
+// screen, number 0, of 1920 x 1080 pixels unless the driver says otherwise.
+StatusInt mdlWindow_screenSizeGet(int* width, int* height, int screenNumber);
+
+// Drawing (recorded in drawLog). Each returns ERROR for a null window or
+// rectangle. The line style (0 to 7) applies to the outlines drawn after it.
+StatusInt mdlWindow_lineStyleSet(MSWindow* window, int lineStyle);
+StatusInt mdlWindow_rectDraw(MSWindow* window, const BSIRect* rect, int color);
+StatusInt mdlWindow_rectFill(MSWindow* window, const BSIRect* rect, int color);
+// Draws an RGB image (planar by row, mdlImage.h) of imageSize into the
+// rectangle, clipped to clipRect when one is given. ERROR also for a null
+// image or size, or a size below 1 x 1.
+StatusInt mdlWindow_rgbDataDraw(MSWindow* window, const BSIRect* rect, const byte* image, const Point2d* imageSize,
+                                const BSIRect* clipRect);
+
 // Driver: puts a window into a docking state (tests, scripted sessions).
 void dgnhost_setWindowDocking(MSWindow* window, int dockPosition, int autoHideState, MSWindow* dockingParent);
+// Driver: sets a screen's size in pixels (a width or height below 1 removes
+// the screen).
+void dgnhost_setScreenSize(int screenNumber, int width, int height);

@@ -115,6 +115,7 @@ struct DgnFile
     int defaultModelId = 0;
     int nextModelId = 0;
     int users = 0;                // master, work file, references, walks holding it
+    bool heldAsLevelLibrary = false;   // held once by the level cache, which found a level in it
     PropertyBag props;
     std::vector<std::unique_ptr<DgnModel>> models;
 };

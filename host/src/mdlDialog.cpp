@@ -12,6 +12,7 @@
 #include <string>
 
 #include "mdlCommandQueuePrivate.h"
+#include "mdlDialogMenu.h"
 #include "mdlStringList.h"
 #include "msListModel.h"
 #include "msPublish.h"
@@ -104,6 +105,15 @@ bool isTextType(int type)
            type == DITEM_ListBox;
 }
 
+// The dialog that holds a tab page (pages nested in pages included), or the
+// dialog itself.
+MSDialog* topDialog(MSDialog* dialog)
+{
+    if (auto* page = dynamic_cast<MSTabPage*>(dialog))
+        return page->dialog;
+    return dialog;
+}
+
 bool isOpenDialog(MSDialog* dialog, unsigned long serial)
 {
     for (MSDialog* d : state().open)
@@ -172,13 +182,15 @@ bool sendItemMessage(MSDialog* db, RawItemHdr* item, DialogItemMessage& m, bool*
         *understood = false;
     if (!item->hook)
         return true;
-    unsigned long serial = db->serialNumber;
+    // A hook may close the dialog and so free a page: look at the dialog.
+    MSDialog* top = topDialog(db);
+    unsigned long serial = top->serialNumber;
     state().messages.push_back(DialogMessageRecord{db->dialogId, item->id, m.messageType});
     m.msgUnderstood = true;
     item->hook(&m);
     if (understood)
         *understood = m.msgUnderstood;
-    return isOpenDialog(db, serial);
+    return isOpenDialog(top, serial);
 }
 
 bool sendSimpleItemMessage(MSDialog* db, RawItemHdr* item, int type)
@@ -242,6 +254,8 @@ RawItemHdr* makeItem(MSDialog* db, const ItemResource& r, int index)
     raw->extent = BSIRect{{r.x, r.y}, {r.x + r.width, r.y + r.height}};
     if (isTextType(r.type))
         raw->value.SetWString(u"");
+    else if (r.type == DITEM_SpinBox)
+        raw->value.SetDouble(0.0);
     else
         raw->value.SetInt32(0);
     if (r.hasValue) {
@@ -257,6 +271,8 @@ RawItemHdr* makeItem(MSDialog* db, const ItemResource& r, int index)
     raw->radioGroup = r.group;
     raw->commandNumber = r.command;
     raw->textAttributes = 0;
+    for (const WString& label : r.options)
+        raw->options.push_back(OptionButtonEntry{label, true});
     raw->mlVisibleLines = r.type == DITEM_MLText ? std::max(1, r.lines) : 0;
     int columns = std::max(1, r.columns);
     if (r.type == DITEM_ListBox) {
@@ -269,7 +285,29 @@ RawItemHdr* makeItem(MSDialog* db, const ItemResource& r, int index)
             raw->treeColumns.push_back(ListBoxColumn{r.width / columns, WString()});
         raw->treeColumnFlags.assign(static_cast<size_t>(columns), 0);
     }
+    if (r.type == DITEM_ComboBox)
+        raw->listVisibleRows = r.lines > 0 ? r.lines : 5;
     return raw;
+}
+
+// Makes the items of a dialog or page, with the pages of its tab-page lists
+// and their items; each item shows its value.
+void addItems(MSDialog* container, MSDialog* dialog, const std::vector<ItemResource>& items)
+{
+    int index = 0;
+    for (const ItemResource& r : items) {
+        RawItemHdr* raw = makeItem(container, r, index);
+        container->items.push_back(new DialogItem{r.type, r.id, index, raw});
+        for (const TabPageResource& p : r.pages) {
+            auto page = std::make_unique<MSTabPage>(p.id, dialog, raw);
+            page->label = p.label;
+            addItems(page.get(), dialog, p.items);
+            for (DialogItem* item : page->items)
+                showValue(item->rawItemP);
+            raw->tabPages.push_back(std::move(page));
+        }
+        ++index;
+    }
 }
 
 bool isFocusable(const RawItemHdr* item)
@@ -296,12 +334,7 @@ MSDialog* openDialog(void* rscFile, int dialogId, ModalRun* run, int* lastAction
     db->modal = run != nullptr;
     db->modalRun = run;
     db->lastActionP = lastAction;
-    int index = 0;
-    for (const ItemResource& r : def->items) {
-        RawItemHdr* raw = makeItem(db, r, index);
-        db->items.push_back(new DialogItem{r.type, r.id, index, raw});
-        ++index;
-    }
+    addItems(db, db, def->items);
     state().open.push_back(db);
 
     DialogMessage create = dialogMessage(db, DIALOG_MESSAGE_CREATE);
@@ -478,6 +511,12 @@ MSDialog::MSDialog(int id)
 {
 }
 
+MSTabPage::MSTabPage(int pageId, MSDialog* hostDialog, RawItemHdr* list)
+    : MSDialog(pageId), dialog(hostDialog), listItem(list)
+{
+    isOpen = true;
+}
+
 MSDialog::~MSDialog()
 {
     for (DialogItem* item : items) {
@@ -611,7 +650,7 @@ int mdlDialog_toDCoord(MSDialog* dialog, int pixels)
     return pixels >= 0 ? (3 * pixels + 2) / 4 : -((-3 * pixels + 2) / 4);
 }
 
-int mdlDialog_fontHeight(MSDialog* dialog) { return dialog ? dialog->fontHeight : DIALOG_FONT_HEIGHT; }
+int mdlDialog_fontHeight(MSDialog* dialog) { return dialog ? topDialog(dialog)->fontHeight : DIALOG_FONT_HEIGHT; }
 
 int mdlDialog_stringWidth(MSDialog* dialog, const WChar* text)
 {
@@ -678,13 +717,34 @@ StatusInt mdlDialog_itemSynch(MSDialog* dialog, int itemIndex)
     return SUCCESS;
 }
 
+namespace {
+
+// Synchronises the items of a dialog or page and of its tab pages; false
+// when a hook closed the dialog meanwhile.
+bool synchItems(MSDialog* container, MSDialog* top, unsigned long serial)
+{
+    for (size_t i = 0; i < container->items.size(); ++i) {
+        if (!isOpenDialog(top, serial))
+            return false;
+        RawItemHdr* item = container->items[i]->rawItemP;
+        mdlDialog_itemSynch(container, static_cast<int>(i));
+        if (!isOpenDialog(top, serial))
+            return false;
+        for (size_t p = 0; p < item->tabPages.size(); ++p)
+            if (!synchItems(item->tabPages[p].get(), top, serial))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 StatusInt mdlDialog_itemsSynch(MSDialog* dialog)
 {
     if (!dialog)
         return ERROR;
-    unsigned long serial = dialog->serialNumber;
-    for (size_t i = 0; i < dialog->items.size() && isOpenDialog(dialog, serial); ++i)
-        mdlDialog_itemSynch(dialog, static_cast<int>(i));
+    MSDialog* top = topDialog(dialog);
+    synchItems(dialog, top, top->serialNumber);
     return SUCCESS;
 }
 
@@ -820,6 +880,61 @@ StatusInt mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* item, const WChar* t
     return SUCCESS;
 }
 
+StatusInt mdlDialog_rItemEnabledStateSet(RawItemHdr* item, bool enabled, bool flag)
+{
+    if (!item)
+        return ERROR;
+    return mdlDialog_itemSetEnabledState(item->ownerDialog, item->itemIndex, enabled, flag);
+}
+
+StatusInt mdlDialog_rItemValueSet(bool* valueChanged, RawItemHdr* item, const MSValueDescr& value)
+{
+    if (valueChanged)
+        *valueChanged = false;
+    WString text;
+    if (!item || !value.GetAsText(text))
+        return ERROR;
+    if (valueChanged)
+        *valueChanged = text != item->shownText;
+    item->shownText = text;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_rItemStateSet(bool* valueChanged, RawItemHdr* item)
+{
+    if (!item) {
+        if (valueChanged)
+            *valueChanged = false;
+        return ERROR;
+    }
+    return mdlDialog_itemSetState(valueChanged, item->ownerDialog, item->itemIndex);
+}
+
+int mdlDialog_itemIndexGetByPoint(MSDialog* dialog, const Point2d* point)
+{
+    if (!dialog || !point)
+        return -1;
+    for (DialogItem* item : dialog->items) {
+        BSIRect r;
+        if (!item->rawItemP->visible || mdlDialog_rItemRectGet(&r, item->rawItemP) != SUCCESS)
+            continue;
+        if (point->x >= r.origin.x && point->x <= r.corner.x && point->y >= r.origin.y && point->y <= r.corner.y)
+            return item->itemIndex;
+    }
+    return -1;
+}
+
+StatusInt mdlDialog_itemListRscGet(DialogItemListRsc* list, void* rscFile, int dialogId)
+{
+    const DialogResource* def = rscPrivate_findDialog(static_cast<RscFileHandle>(rscFile), dialogId);
+    if (!list || !def)
+        return ERROR;
+    list->items.clear();
+    for (const ItemResource& r : def->items)
+        list->items.push_back(DialogItemRsc{{{r.x, r.y}, {r.x + r.width, r.y + r.height}}, r.type, r.id, r.label});
+    return SUCCESS;
+}
+
 // ---- multi-line text ------------------------------------------------------------------------
 
 int mdlDialog_mlTextLineOfPosition(RawItemHdr* item, int position)
@@ -938,6 +1053,100 @@ StatusInt mdlDialog_pushButtonActivate(MSDialog* dialog, int itemIndex)
     return dgnhost_pressButton(dialog, item->itemType, item->id);
 }
 
+StatusInt mdlDialog_pushButtonSetDefault(RawItemHdr* item, bool isDefault)
+{
+    if (!item || item->itemType != DITEM_PushButton)
+        return ERROR;
+    if (isDefault)
+        for (DialogItem* other : item->ownerDialog->items)
+            other->rawItemP->isDefault = false;
+    item->isDefault = isDefault;
+    return SUCCESS;
+}
+
+// ---- option buttons ---------------------------------------------------------------------------
+
+StatusInt mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int index, bool enabled)
+{
+    if (!item || item->itemType != DITEM_OptionButton || index < 0 || index >= static_cast<int>(item->options.size()))
+        return ERROR;
+    item->options[static_cast<size_t>(index)].enabled = enabled;
+    return SUCCESS;
+}
+
+// ---- combo boxes --------------------------------------------------------------------------------
+
+namespace {
+
+bool isComboBox(const RawItemHdr* item) { return item && item->itemType == DITEM_ComboBox; }
+
+}  // namespace
+
+StatusInt mdlDialog_comboBoxSetInfo(RawItemHdr* item, const WChar* displayFormat, const WChar* internalFormat,
+                                    int attributes, int listRows, bool redraw)
+{
+    if (!isComboBox(item))
+        return ERROR;
+    if (displayFormat)
+        item->displayFormat = displayFormat;
+    if (internalFormat)
+        item->internalFormat = internalFormat;
+    if (attributes != -1)
+        item->attributes = static_cast<UInt32>(attributes);
+    if (listRows > 0)
+        item->listVisibleRows = listRows;
+    if (redraw && item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_comboBoxGetInfo(UInt32* attributes, int* listRows, RawItemHdr* item)
+{
+    if (!isComboBox(item))
+        return ERROR;
+    if (attributes)
+        *attributes = item->attributes;
+    if (listRows)
+        *listRows = item->listVisibleRows;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModel* model)
+{
+    if (!isComboBox(item))
+        return ERROR;
+    item->listModel = model;
+    item->stringList = nullptr;
+    return SUCCESS;
+}
+
+ListModel* mdlDialog_comboBoxGetListModelP(RawItemHdr* item) { return isComboBox(item) ? item->listModel : nullptr; }
+
+StatusInt mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringList* list)
+{
+    if (!isComboBox(item))
+        return ERROR;
+    item->stringList = list;
+    item->listModel = nullptr;
+    return SUCCESS;
+}
+
+StringList* mdlDialog_comboBoxGetStrListP(RawItemHdr* item) { return isComboBox(item) ? item->stringList : nullptr; }
+
+// ---- tab pages ------------------------------------------------------------------------------------
+
+int mdlDialog_tabPageListGetNPages(RawItemHdr* list)
+{
+    return list && list->itemType == DITEM_TabPageList ? static_cast<int>(list->tabPages.size()) : 0;
+}
+
+MSTabPage* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* list, int index)
+{
+    if (index < 0 || index >= mdlDialog_tabPageListGetNPages(list))
+        return nullptr;
+    return list->tabPages[static_cast<size_t>(index)].get();
+}
+
 // ---- list boxes -------------------------------------------------------------------------------
 
 StatusInt mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModel* model, int nColumns)
@@ -948,6 +1157,8 @@ StatusInt mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModel* model, int
     item->stringList = nullptr;
     item->selectedRows.clear();
     item->listTopRow = 0;
+    item->editRow = item->editColumn = -1;
+    item->disabledMembers.clear();
     return SUCCESS;
 }
 
@@ -961,6 +1172,8 @@ StatusInt mdlDialog_listBoxSetStrListP(RawItemHdr* item, StringList* list, int n
     item->listModel = nullptr;
     item->selectedRows.clear();
     item->listTopRow = 0;
+    item->editRow = item->editColumn = -1;
+    item->disabledMembers.clear();
     if (nColumns > 0 && static_cast<int>(item->columns.size()) != nColumns)
         item->columns.resize(static_cast<size_t>(nColumns), ListBoxColumn{item->columns.empty() ? 0 : item->columns[0].width, WString()});
     return SUCCESS;
@@ -1120,6 +1333,131 @@ StatusInt mdlDialog_listBoxNRowsChanged(RawItemHdr* item)
     return SUCCESS;
 }
 
+// ---- list boxes: cells, the cell editor and sorting ---------------------------------------
+
+namespace {
+
+// The columns of a list box's rows: a list model's own, else the list box's.
+int listColumnCount(RawItemHdr* item)
+{
+    if (item->listModel)
+        return mdlListModel_getColumnCount(item->listModel);
+    return mdlDialog_listBoxGetNColumns(item);
+}
+
+bool isDisabledMember(const RawItemHdr* item, int member)
+{
+    return std::binary_search(item->disabledMembers.begin(), item->disabledMembers.end(), member);
+}
+
+void setMemberEnabled(RawItemHdr* item, int member, bool enabled)
+{
+    auto& disabled = item->disabledMembers;
+    auto it = std::lower_bound(disabled.begin(), disabled.end(), member);
+    bool has = it != disabled.end() && *it == member;
+    if (!enabled && !has)
+        disabled.insert(it, member);
+    else if (enabled && has)
+        disabled.erase(it);
+}
+
+}  // namespace
+
+StatusInt mdlDialog_listBoxEnableCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                       bool enabled, bool redraw)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    int rows = listRowCount(item);
+    int columns = listColumnCount(item);
+    if (endRow < 0 || endRow >= rows)
+        endRow = rows - 1;
+    if (endCol < 0 || endCol >= columns)
+        endCol = columns - 1;
+    startRow = std::max(startRow, 0);
+    startCol = std::max(startCol, 0);
+    for (int r = startRow; r <= endRow; ++r) {
+        for (int c = startCol; c <= endCol; ++c) {
+            if (item->listModel)
+                mdlListCell_setEnabled(mdlListModel_getCellAtIndexes(item->listModel, r, c), enabled);
+            else
+                setMemberEnabled(item, r * columns + c, enabled);
+        }
+    }
+    if (redraw && item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item)
+{
+    if (!item || !item->listModel || item->editRow < 0)
+        return nullptr;
+    return mdlListModel_getCellAtIndexes(item->listModel, item->editRow, item->editColumn);
+}
+
+StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort)
+{
+    if (!item || item->itemType != DITEM_ListBox || column < 0 || column >= static_cast<int>(item->columns.size()))
+        return ERROR;
+    item->columns[static_cast<size_t>(column)].sortFunc = sort;
+    return SUCCESS;
+}
+
+StatusInt dgnhost_editListCell(MSDialog* dialog, int itemId, int row, int column)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item || !item->listModel)
+        return ERROR;
+    if (row < 0) {
+        item->editRow = item->editColumn = -1;
+        return SUCCESS;
+    }
+    ListCell* cell = mdlListModel_getCellAtIndexes(item->listModel, row, column);
+    if (!cell || !mdlListCell_isEnabled(cell))
+        return ERROR;
+    item->editRow = row;
+    item->editColumn = column;
+    return SUCCESS;
+}
+
+StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int direction)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item || !item->listModel || column < 0 || column >= mdlListModel_getColumnCount(item->listModel))
+        return ERROR;
+    ListModelSortFunc sort = column < static_cast<int>(item->columns.size())
+                                 ? item->columns[static_cast<size_t>(column)].sortFunc
+                                 : nullptr;
+    std::vector<ListRow*> selected;
+    for (int r : item->selectedRows)
+        selected.push_back(mdlListModel_getRowAtIndex(item->listModel, r));
+    StatusInt status = mdlListModel_sortByColumn(item->listModel, column, sort, direction);
+    if (status != SUCCESS)
+        return status;
+    item->selectedRows.clear();
+    for (ListRow* row : selected)
+        item->selectedRows.push_back(mdlListModel_getRowIndex(item->listModel, row));
+    std::sort(item->selectedRows.begin(), item->selectedRows.end());
+    item->editRow = item->editColumn = -1;
+    if (item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item)
+        return false;
+    if (item->listModel)
+        return mdlListCell_isEnabled(mdlListModel_getCellAtIndexes(item->listModel, row, column));
+    int columns = listColumnCount(item);
+    if (row < 0 || column < 0 || column >= columns || row >= listRowCount(item))
+        return false;
+    return !isDisabledMember(item, row * columns + column);
+}
+
 // ---- trees ----------------------------------------------------------------------------------------
 
 StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model)
@@ -1276,6 +1614,7 @@ void dgnhost_resetDialogs()
         }
     }
     rscPrivate_forgetDefinitions();
+    dgnhost_clearCmdWinMenuBar();
     s.answers.clear();
     dgnhost_clearFileDialogAnswers();
     dgnhost_clearFileDialogs();

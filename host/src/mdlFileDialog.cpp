@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -142,7 +144,75 @@ struct UserPrefsFile
     bool forWriting = false;
     bool changed = false;
     std::map<int, WString> fileNames;
+    std::map<std::pair<UInt32, int>, std::vector<byte>> resources;
 };
+
+namespace {
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+std::string toHex(const std::vector<byte>& bytes)
+{
+    std::string out;
+    for (byte b : bytes) {
+        out.push_back(HEX_DIGITS[b >> 4]);
+        out.push_back(HEX_DIGITS[b & 0xF]);
+    }
+    return out;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool fromHex(const std::string& text, std::vector<byte>& bytes)
+{
+    if (text.size() % 2)
+        return false;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int high = hexValue(text[i]);
+        int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(static_cast<byte>(high * 16 + low));
+    }
+    return true;
+}
+
+// A "F<id>=<path>" line.
+bool readFileNameLine(UserPrefsFile& file, const std::string& line, size_t eq)
+{
+    char* end = nullptr;
+    long id = std::strtol(line.c_str() + 1, &end, 10);
+    if (end != line.c_str() + eq)
+        return false;
+    file.fileNames[static_cast<int>(id)] = fromUtf8(line.substr(eq + 1));
+    return true;
+}
+
+// A "R<type>,<id>=<hex>" line.
+bool readResourceLine(UserPrefsFile& file, const std::string& line, size_t eq)
+{
+    char* end = nullptr;
+    unsigned long type = std::strtoul(line.c_str() + 1, &end, 16);
+    if (end != line.c_str() + 9 || *end != ',')
+        return false;
+    long id = std::strtol(end + 1, &end, 10);
+    std::vector<byte> bytes;
+    if (end != line.c_str() + eq || !fromHex(line.substr(eq + 1), bytes))
+        return false;
+    file.resources[{static_cast<UInt32>(type), static_cast<int>(id)}] = bytes;
+    return true;
+}
+
+}  // namespace
 
 UserPrefsFile* mdlUserPrefs_openFile(bool forWriting)
 {
@@ -166,13 +236,12 @@ UserPrefsFile* mdlUserPrefs_openFile(bool forWriting)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         size_t eq = line.find('=');
-        if (line.size() < 3 || line[0] != 'F' || eq == std::string::npos)
+        if (line.size() < 3 || eq == std::string::npos)
             continue;
-        char* end = nullptr;
-        long id = std::strtol(line.c_str() + 1, &end, 10);
-        if (end != line.c_str() + eq)
-            continue;
-        file->fileNames[static_cast<int>(id)] = fromUtf8(line.substr(eq + 1));
+        if (line[0] == 'F')
+            readFileNameLine(*file, line, eq);
+        else if (line[0] == 'R')
+            readResourceLine(*file, line, eq);
     }
     return file;
 }
@@ -199,6 +268,40 @@ StatusInt mdlUserPrefs_setFileName(UserPrefsFile* file, int fileListId, const WC
     return SUCCESS;
 }
 
+int mdlUserPrefs_resourceSize(UserPrefsFile* file, UInt32 type, int id)
+{
+    if (!file)
+        return -1;
+    auto it = file->resources.find({type, id});
+    return it == file->resources.end() ? -1 : static_cast<int>(it->second.size());
+}
+
+StatusInt mdlUserPrefs_readResource(void* out, int capacity, int* copied, UserPrefsFile* file, UInt32 type, int id)
+{
+    if (copied)
+        *copied = 0;
+    if (!out || capacity < 0 || !file)
+        return ERROR;
+    auto it = file->resources.find({type, id});
+    if (it == file->resources.end())
+        return ERROR;
+    size_t n = std::min(it->second.size(), static_cast<size_t>(capacity));
+    std::copy(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(n), static_cast<byte*>(out));
+    if (copied)
+        *copied = static_cast<int>(n);
+    return SUCCESS;
+}
+
+StatusInt mdlUserPrefs_writeResource(UserPrefsFile* file, UInt32 type, int id, const void* data, int size)
+{
+    if (!file || !file->forWriting || size < 0 || (!data && size > 0))
+        return ERROR;
+    const byte* bytes = static_cast<const byte*>(data);
+    file->resources[{type, id}] = size ? std::vector<byte>(bytes, bytes + size) : std::vector<byte>();
+    file->changed = true;
+    return SUCCESS;
+}
+
 StatusInt mdlUserPrefs_closeFile(UserPrefsFile* file)
 {
     if (!file)
@@ -208,6 +311,11 @@ StatusInt mdlUserPrefs_closeFile(UserPrefsFile* file)
         std::ofstream out(file->path, std::ios::binary | std::ios::trunc);
         for (const auto& [id, name] : file->fileNames)
             out << 'F' << id << '=' << utf8(name) << '\n';
+        for (const auto& [key, bytes] : file->resources) {
+            char type[9];
+            std::snprintf(type, sizeof type, "%08X", static_cast<unsigned>(key.first));
+            out << 'R' << type << ',' << key.second << '=' << toHex(bytes) << '\n';
+        }
         out.flush();
         if (!out)
             status = ERROR;

@@ -1,5 +1,6 @@
 #include "mdlImage.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -176,5 +177,84 @@ StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const W
     }
     *imageBuffer = out;
     *imageSize = {W, H};
+    return SUCCESS;
+}
+
+int mdlImage_typeFromExtension(const WChar* fileName)
+{
+    if (!fileName)
+        return IMAGEFILE_Unknown;
+    WString name(fileName);
+    size_t dot = name.find_last_of(u'.');
+    size_t separator = name.find_last_of(u"/\\:");
+    if (dot == WString::npos || (separator != WString::npos && separator > dot))
+        return IMAGEFILE_Unknown;
+    WString extension;
+    for (WChar c : name.substr(dot + 1))
+        extension.push_back(c >= u'A' && c <= u'Z' ? static_cast<WChar>(c - u'A' + u'a') : c);
+    if (extension == u"bmp")
+        return IMAGEFILE_BMP;
+    if (extension == u"ppm")
+        return IMAGEFILE_PPM;
+    return IMAGEFILE_Unknown;
+}
+
+size_t mdlImage_memorySize(const Point2d* size, int imageFormat)
+{
+    if (!size || size->x < 1 || size->y < 1)
+        return 0;
+    size_t pixels = static_cast<size_t>(size->x) * static_cast<size_t>(size->y);
+    if (imageFormat == IMAGEFORMAT_RGB)
+        return 3 * pixels;
+    if (imageFormat == IMAGEFORMAT_GreyScale)
+        return pixels;
+    return 0;
+}
+
+StatusInt mdlImage_rgbToGreyScale(byte* grey, const byte* rgb, const Point2d* size)
+{
+    if (!grey || !rgb || !size || size->x < 1 || size->y < 1)
+        return ERROR;
+    size_t width = static_cast<size_t>(size->x);
+    for (size_t r = 0; r < static_cast<size_t>(size->y); ++r) {
+        const byte* red = rgb + 3 * r * width;
+        const byte* green = red + width;
+        const byte* blue = green + width;
+        for (size_t c = 0; c < width; ++c)
+            grey[r * width + c] = static_cast<byte>((299 * red[c] + 587 * green[c] + 114 * blue[c] + 500) / 1000);
+    }
+    return SUCCESS;
+}
+
+StatusInt mdlImage_applyGammaToPalette(byte* red, byte* green, byte* blue, int count, double gamma)
+{
+    if (!red || !green || !blue || count < 1 || !(gamma > 0))
+        return ERROR;
+    auto apply = [gamma](byte v) {
+        return static_cast<byte>(std::lround(255.0 * std::pow(v / 255.0, 1.0 / gamma)));
+    };
+    for (int i = 0; i < count; ++i) {
+        red[i] = apply(red[i]);
+        green[i] = apply(green[i]);
+        blue[i] = apply(blue[i]);
+    }
+    return SUCCESS;
+}
+
+StatusInt mdlImage_mapToRGB(byte* rgb, const byte* image, const Point2d* size, const byte* red, const byte* green,
+                            const byte* blue)
+{
+    if (!rgb || !image || !size || !red || !green || !blue || size->x < 1 || size->y < 1)
+        return ERROR;
+    size_t width = static_cast<size_t>(size->x);
+    for (size_t r = 0; r < static_cast<size_t>(size->y); ++r) {
+        byte* row = rgb + 3 * r * width;
+        for (size_t c = 0; c < width; ++c) {
+            byte v = image[r * width + c];
+            row[c] = red[v];
+            row[width + c] = green[v];
+            row[2 * width + c] = blue[v];
+        }
+    }
     return SUCCESS;
 }

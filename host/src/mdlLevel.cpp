@@ -32,6 +32,16 @@ const ControlEntry* mdlLevel_findByName(const DgnModel& model, const WString& na
     return nullptr;
 }
 
+DgnModel* mdlLevel_libraryModel(DgnFile* file)
+{
+    if (!file)
+        return nullptr;
+    DgnModel* model = dgnStore_findModel(file, file->defaultModelId);
+    if (!model && !file->models.empty())
+        model = file->models.front().get();
+    return model;
+}
+
 StatusInt mdlLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode levelCode)
 {
     DgnModel* m = mdlModelRef_getDgnModel(model);
@@ -65,6 +75,17 @@ bool mdlLevel_exists(DgnModelRefP model, LevelId levelId)
         return false;
     for (const ControlEntry& level : m->levels)
         if (level.number == static_cast<Int64>(levelId))
+            return true;
+    return false;
+}
+
+bool mdlLevel_isUsed(DgnModelRefP model, LevelId levelId)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!m)
+        return false;
+    for (const auto& entry : m->elements)
+        if (!(entry->el()->ehdr.flags & ELMFLAG_Deleted) && entry->el()->ehdr.level == levelId)
             return true;
     return false;
 }

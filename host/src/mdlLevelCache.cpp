@@ -2,7 +2,6 @@
 #include "mdlLevelCache.h"
 
 #include <functional>
-#include <set>
 
 #include "dgnStore.h"
 #include "hostStrings.h"
@@ -11,14 +10,6 @@
 #include "mdlModelRef.h"
 
 namespace {
-
-// Library files found holding a level: kept open for the session so that
-// their model references stay valid.
-std::set<DgnFile*>& heldLibraries()
-{
-    static std::set<DgnFile*> files;
-    return files;
-}
 
 typedef std::function<bool(const ControlEntry&)> LevelTest;
 
@@ -42,16 +33,17 @@ struct LibrarySearch
 int searchLibrary(DgnFile* file, const WChar*, void* userArg)
 {
     LibrarySearch* search = static_cast<LibrarySearch*>(userArg);
-    if (!file)
-        return 0;
-    DgnModel* model = dgnStore_findModel(file, file->defaultModelId);
-    if (!model && !file->models.empty())
-        model = file->models.front().get();
+    DgnModel* model = mdlLevel_libraryModel(file);
     const ControlEntry* level = findIn(model, *search->test);
     if (!level || !model->root)
         return 0;
-    if (heldLibraries().insert(file).second)
+    // A library found holding a level stays open for the session, so that
+    // its model reference stays valid. The mark lives in the file, so a
+    // library closed by a reset of the store is held again when found again.
+    if (!file->heldAsLevelLibrary) {
+        file->heldAsLevelLibrary = true;
         dgnStore_holdFile(file);
+    }
     search->found = level;
     search->owner = model->root.get();
     return 1;

@@ -13,3 +13,6 @@ bool mdlLevel_hasValidId(const ControlEntry& level);
 // none. Level names compare without regard to case, as every name the host
 // keeps (hostStrings_equalNoCase); a level keeps the case it was given.
 const ControlEntry* mdlLevel_findByName(const DgnModel& model, const WString& name);
+// The model whose levels a level library offers: its default model, else its
+// first; null for a file without models.
+DgnModel* mdlLevel_libraryModel(DgnFile* file);

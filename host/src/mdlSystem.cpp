@@ -1,5 +1,7 @@
 #include "mdlSystem.h"
 
+#include "winSystem.h"
+
 namespace {
 
 // The application's version number, once the plug-in has set it.
@@ -38,5 +40,9 @@ StatusInt mdlSystem_getMdlAppVersionNumber(UInt16* major, UInt16* minor, UInt16*
             *outs[i] = v.part[i];
     return SUCCESS;
 }
+
+bool mdlSystem_isRunningWin8orLater() { return winSystem_isReleaseAtLeast(6, 2, 0); }
+
+bool mdlSystem_isRunningWin10orLater() { return winSystem_isReleaseAtLeast(10, 0, 0); }
 
 const char* dgnhost_versionString() { return "dgnhost 1.0.0"; }

@@ -1,12 +1,46 @@
 #include "msWindow.h"
 
+#include <algorithm>
+#include <map>
+
 #include "msDialog.h"
 #include "msResource.h"
 
+namespace {
+
+constexpr int DEFAULT_SCREEN_WIDTH = 1920;
+constexpr int DEFAULT_SCREEN_HEIGHT = 1080;
+
+// The graphics configuration: the screens by number, their sizes in pixels.
+struct WindowState
+{
+    std::map<int, Point2d> screens{{0, Point2d{DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT}}};
+};
+
+WindowState& state()
+{
+    static WindowState s;
+    return s;
+}
+
+bool isDockedPosition(int position)
+{
+    return (position >= DOCKPOS_Left && position <= DOCKPOS_Bottom) || position == DOCKPOS_Centre;
+}
+
+WindowDrawRecord drawRecord(int kind)
+{
+    WindowDrawRecord r{};
+    r.kind = kind;
+    return r;
+}
+
+}  // namespace
+
 MSWindow::MSWindow()
     : extent{{0, 0}, {0, 0}}, hidden(false), hideKeepsState(false), netDockable(false),
-      dockPosition(DOCKPOS_NotDocked), autoHideState(AUTOHIDE_Off), dockingParent(nullptr),
-      isOpen(false), toFrontCount(0), backgroundColor(WINDOW_COLOR_Background)
+      dockPosition(DOCKPOS_NotDocked), dockPriority(0), autoHideState(AUTOHIDE_Off), dockingParent(nullptr),
+      isOpen(false), toFrontCount(0), backgroundColor(WINDOW_COLOR_Background), lineStyle(0)
 {
 }
 
@@ -106,6 +140,123 @@ StatusInt mdlWindow_iconDraw(MSWindow* window, const IconResource* icon, const P
     r.foreground = foreground;
     r.background = background;
     r.mode = iconMode;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_titleGet(WChar* title, int capacity, MSWindow* window)
+{
+    if (!title || capacity < 1 || !window)
+        return ERROR;
+    size_t n = std::min(window->title.size(), static_cast<size_t>(capacity - 1));
+    window->title.copy(title, n);
+    title[n] = 0;
+    return SUCCESS;
+}
+
+MSWindow* mdlWindow_getFirst()
+{
+    std::vector<MSDialog*> open = mdlDialog_getOpenDialogs();
+    return open.empty() ? nullptr : open.front();
+}
+
+MSWindow* mdlWindow_getNext(MSWindow* window)
+{
+    std::vector<MSDialog*> open = mdlDialog_getOpenDialogs();
+    for (size_t i = 0; i + 1 < open.size(); ++i)
+        if (open[i] == window)
+            return open[i + 1];
+    return nullptr;
+}
+
+StatusInt mdlWindow_dock(MSWindow* window, int dockPosition, int priority)
+{
+    if (!window || !isDockedPosition(dockPosition))
+        return ERROR;
+    window->dockPosition = dockPosition;
+    window->dockPriority = priority;
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_undock(MSWindow* window, const Point2d* origin)
+{
+    if (!window || !isDockedPosition(window->dockPosition))
+        return ERROR;
+    if (origin) {
+        BSIRect& e = window->extent;
+        e = BSIRect{*origin, {origin->x + e.corner.x - e.origin.x, origin->y + e.corner.y - e.origin.y}};
+    }
+    window->dockPosition = DOCKPOS_NotDocked;
+    window->autoHideState = AUTOHIDE_Off;
+    return SUCCESS;
+}
+
+int mdlWindow_dockPriorityGet(MSWindow* window) { return window ? window->dockPriority : 0; }
+
+StatusInt mdlWindow_screenSizeGet(int* width, int* height, int screenNumber)
+{
+    auto it = state().screens.find(screenNumber);
+    if (it == state().screens.end())
+        return ERROR;
+    if (width)
+        *width = it->second.x;
+    if (height)
+        *height = it->second.y;
+    return SUCCESS;
+}
+
+void dgnhost_setScreenSize(int screenNumber, int width, int height)
+{
+    if (width < 1 || height < 1)
+        state().screens.erase(screenNumber);
+    else
+        state().screens[screenNumber] = Point2d{width, height};
+}
+
+StatusInt mdlWindow_lineStyleSet(MSWindow* window, int lineStyle)
+{
+    if (!window || lineStyle < 0 || lineStyle > 7)
+        return ERROR;
+    window->lineStyle = lineStyle;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_LineStyle);
+    r.lineStyle = lineStyle;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_rectDraw(MSWindow* window, const BSIRect* rect, int color)
+{
+    if (!window || !rect)
+        return ERROR;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_Rect);
+    r.rect = *rect;
+    r.foreground = color;
+    r.lineStyle = window->lineStyle;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_rectFill(MSWindow* window, const BSIRect* rect, int color)
+{
+    if (!window || !rect)
+        return ERROR;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_RectFill);
+    r.rect = *rect;
+    r.foreground = color;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_rgbDataDraw(MSWindow* window, const BSIRect* rect, const byte* image, const Point2d* imageSize,
+                                const BSIRect* clipRect)
+{
+    if (!window || !rect || !image || !imageSize || imageSize->x < 1 || imageSize->y < 1)
+        return ERROR;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_RGBImage);
+    r.rect = *rect;
+    r.clip = clipRect ? *clipRect : *rect;
+    r.imageSize = *imageSize;
+    r.image.assign(image, image + 3 * static_cast<size_t>(imageSize->x) * static_cast<size_t>(imageSize->y));
     window->drawLog.push_back(r);
     return SUCCESS;
 }

@@ -5,6 +5,8 @@
 
 #include "msResource.h"
 
+struct TabPageResource;
+
 struct ItemResource
 {
     int type = 0;
@@ -22,6 +24,17 @@ struct ItemResource
     WString value;          // initial own value
     UInt64 command = 0;
     bool hidden = false;
+    std::vector<WString> options;         // option buttons: the entries' labels
+    std::vector<TabPageResource> pages;   // tab-page lists: the pages
+};
+
+// A page of a tab-page list: its id, label and items (which may hold
+// tab-page lists again).
+struct TabPageResource
+{
+    int id = 0;
+    WString label;
+    std::vector<ItemResource> items;
 };
 
 struct DialogResource
@@ -40,3 +53,23 @@ const DialogResource* rscPrivate_findDialog(RscFileHandle handle, int dialogId);
 // The driver's definitions.
 void rscPrivate_defineDialog(const DialogResource& dialog);
 void rscPrivate_forgetDefinitions();
+
+// A string list kept in a resource file (the text form's `stringlist`
+// block): its info-field count and members.
+struct StringListResource
+{
+    struct Member
+    {
+        WString text;
+        std::vector<Int64> info;
+    };
+    int infoFields = 0;
+    std::vector<Member> members;
+};
+// The string list of that id in the file, or for a null handle in the open
+// files (most recently opened first); null when none has it.
+const StringListResource* rscPrivate_findStringList(RscFileHandle handle, long id);
+// Stores the list as the file's resource of that id and writes the file.
+// ERROR for a file that is not open or was not opened for writing, or when
+// the file cannot be written.
+StatusInt rscPrivate_writeStringList(RscFileHandle handle, long id, const StringListResource& list);

@@ -5,12 +5,18 @@
 #include <string>
 
 #include "dlmSystem.h"
+#include "mdlCExpression.h"
 #include "mdlFileDialog.h"
+#include "mdlImage.h"
 #include "mdlStringList.h"
 #include "msOutput.h"
+#include "tlConfig.h"
+#include "tlImage.h"
 #include "tlMisc.h"
 #include "tlString.h"
+#include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "tlWindow.h"
 
 namespace {
 
@@ -322,7 +328,228 @@ void tlDialog_hideWindow(MSWindow* window, bool flag)
 
 void tlDialog_syncRibbon() {}
 
-// ---- items ---------------------------------------------------------------------
+// ---- item state ------------------------------------------------------------------
+
+namespace {
+
+// Looks the item up from the start index; null for a null dialog.
+RawItemHdr* findItemFrom(MSDialog* dialog, int itemType, int itemId, int startIndex)
+{
+    if (!dialog)
+        return nullptr;
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, itemType, itemId, startIndex);
+    return item ? item->rawItemP : nullptr;
+}
+
+DialogItem* handleOf(RawItemHdr* item) { return mdlDialog_itemGetByIndex(item->ownerDialog, item->itemIndex); }
+
+int setVisible(RawItemHdr* item, bool visible)
+{
+    if (!item)
+        return TLLIB_ERROR;
+    if (!visible)
+        return mdlDialog_itemHide(item->ownerDialog, item->itemIndex, false);
+    int status = mdlDialog_itemShow(item->ownerDialog, item->itemIndex);
+    mdlDialog_itemDraw(item->ownerDialog, item->itemIndex);
+    return status;
+}
+
+}  // namespace
+
+int tlDialog_itemEnable(MSDialog* dialog, int itemId, int itemType, bool enable)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    return mdlDialog_itemSetEnabledState(dialog, item->itemIndex, enable, false);
+}
+
+int tlDialog_itemVisible(MSDialog* dialog, int itemId, int itemType, bool visible)
+{
+    return setVisible(findItem(dialog, itemId, itemType), visible);
+}
+
+int tlDialog_itemVisibleExt(MSDialog* dialog, int itemType, int itemId, bool visible, int startIndex)
+{
+    return setVisible(findItemFrom(dialog, itemType, itemId, startIndex), visible);
+}
+
+void tlDialog_itemRedraw(MSDialog* dialog, int itemId, int itemType)
+{
+    if (RawItemHdr* item = findItem(dialog, itemId, itemType))
+        mdlDialog_itemDraw(dialog, item->itemIndex);
+}
+
+void tlDialog_itemSync(MSDialog* dialog, int itemId, int itemType)
+{
+    if (RawItemHdr* item = findItem(dialog, itemId, itemType))
+        mdlDialog_itemSynch(dialog, item->itemIndex);
+}
+
+int tlDialog_itemSetState(MSDialog* dialog, int itemId, int itemType)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    return mdlDialog_itemSetState(nullptr, dialog, item->itemIndex);
+}
+
+int tlDialog_itemApply(MSDialog* dialog, int itemId, int itemType)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return 0;
+    bool changed = false;
+    mdlDialog_itemSetState(&changed, dialog, item->itemIndex);
+    return changed ? 1 : 0;
+}
+
+int tlDialog_itemSetFocus(MSDialog* dialog, int itemId, int itemType, bool flag)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    if (!item)
+        return TLLIB_ERROR;
+    return mdlDialog_focusItemIndexSet(dialog, item->itemIndex, flag);
+}
+
+bool tlDialog_itemHasFocus(MSDialog* dialog, int itemId, int itemType)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    return item && item->hasFocus;
+}
+
+DialogItem* tlDialog_itemSetLabel(MSDialog* dialog, int itemType, int itemId, const TChar* label)
+{
+    RawItemHdr* item = findItemFrom(dialog, itemType, itemId, 0);
+    if (!item)
+        return nullptr;
+    mdlDialog_itemSetLabel(dialog, item->itemIndex, label);
+    return handleOf(item);
+}
+
+int tlDialog_labelRedraw(MSDialog* dialog, int labelId, const TChar* text)
+{
+    return tlDialog_itemSetLabel(dialog, DITEM_Label, labelId, text) ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+DialogItem* tlDialog_optionSetEnabled(MSDialog* dialog, int optionButtonId, int optionIndex, bool enable)
+{
+    RawItemHdr* item = findItem(dialog, optionButtonId, DITEM_OptionButton);
+    if (!item || mdlDialog_optionButtonSetEnabled(item, optionIndex, enable) != SUCCESS)
+        return nullptr;
+    return handleOf(item);
+}
+
+DialogItem* tlDialog_pushButtonSetDefault(MSDialog* dialog, int pushButtonId, bool isDefault)
+{
+    RawItemHdr* item = findItem(dialog, pushButtonId, DITEM_PushButton);
+    if (!item || mdlDialog_pushButtonSetDefault(item, isDefault) != SUCCESS)
+        return nullptr;
+    return handleOf(item);
+}
+
+int tlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType, int iconId, void* iconOwner)
+{
+    return mdlDialog_pushButtonSetIcon(item, iconKind, iconType, iconId, iconOwner);
+}
+
+int tlDialog_rItemBalloonTextSet(RawItemHdr* item, const TChar* text, bool flag)
+{
+    (void)flag;
+    return mdlDialog_rItemBalloonTextSet(item, text);
+}
+
+DialogItem* tlDialog_comboSetAttribs(MSDialog* dialog, int comboId, int attributes)
+{
+    RawItemHdr* item = findItem(dialog, comboId, DITEM_ComboBox);
+    if (!item || mdlDialog_comboBoxSetInfo(item, nullptr, nullptr, attributes, 0, true) != SUCCESS)
+        return nullptr;
+    return handleOf(item);
+}
+
+DialogItem* tlDialog_textSetAttribs(MSDialog* dialog, int textId, Int16 attributes)
+{
+    RawItemHdr* item = findItem(dialog, textId, DITEM_Text);
+    // The 16 bits as they stand: a set top bit is an attribute, not "keep".
+    int bits = static_cast<UInt16>(attributes);
+    if (!item || mdlDialog_textSetInfo(item, nullptr, nullptr, nullptr, nullptr, bits, true) != SUCCESS)
+        return nullptr;
+    return handleOf(item);
+}
+
+int tlDialog_textSetInfo(MSDialog* dialog, int textId, const TChar* minimum, const TChar* maximum,
+                         const TChar* displayFormat, const TChar* internalFormat, int attributes, bool redraw)
+{
+    RawItemHdr* item = findItem(dialog, textId, DITEM_Text);
+    if (!item || mdlDialog_textSetInfo(item, minimum, maximum, displayFormat, internalFormat, attributes, redraw) !=
+                     SUCCESS)
+        return TLLIB_ERROR;
+    return TLLIB_SUCCESS;
+}
+
+int tlDialog_spinBoxSync(RawItemHdr* item)
+{
+    if (!item || item->accessStr.empty())
+        return TLLIB_ERROR;
+    MSValueDescr value;
+    if (mdlCExpression_getValue(value, item->accessStr.c_str()) != SUCCESS || !value.IsNumeric())
+        return TLLIB_ERROR;
+    return mdlDialog_itemSetValue(item->ownerDialog, item->itemIndex, MSValueDescr(value.GetDouble()));
+}
+
+// ---- item look-ups -----------------------------------------------------------------
+
+DialogItem* tlDialog_itemGetByCoord(MSDialog* dialog, const Point2d* point)
+{
+    if (!dialog || !point)
+        return nullptr;
+    int index = mdlDialog_itemIndexGetByPoint(dialog, point);
+    return index >= 0 ? mdlDialog_itemGetByIndex(dialog, index) : nullptr;
+}
+
+DialogItem* tlDialog_itemGetDuplicated(MSDialog* dialog, int itemType, int itemId, int n)
+{
+    if (!dialog || n < 1)
+        return nullptr;
+    DialogItem* item = nullptr;
+    int start = 0;
+    for (int found = 0; found < n; ++found) {
+        item = mdlDialog_itemGetByTypeAndId(dialog, itemType, itemId, start);
+        if (!item)
+            return nullptr;
+        start = item->itemIndex + 1;
+    }
+    return item;
+}
+
+DialogItem* tlDialog_itemFindByType(MSDialog* dialog, int itemType, int startIndex)
+{
+    if (!dialog)
+        return nullptr;
+    for (int i = startIndex > 0 ? startIndex : 0;; ++i) {
+        DialogItem* item = mdlDialog_itemGetByIndex(dialog, i);
+        if (!item || item->type == itemType)
+            return item;
+    }
+}
+
+const DialogItemRsc* tlDialog_itemRscFind(const DialogItemListRsc* list, int itemType, int itemId, int startIndex,
+                                          int* index)
+{
+    if (!list)
+        return nullptr;
+    for (size_t i = startIndex > 0 ? static_cast<size_t>(startIndex) : 0; i < list->items.size(); ++i) {
+        const DialogItemRsc& entry = list->items[i];
+        if (entry.type == itemType && entry.id == itemId) {
+            if (index)
+                *index = static_cast<int>(i);
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// ---- item geometry -------------------------------------------------------------------
 
 namespace {
 
@@ -331,14 +558,27 @@ struct Extent
     int x, y, width, height;
 };
 
-// The item's extent as the library reads it: a text item's x and y one more
-// than the host stores them.
-bool readExtent(Extent& e, MSDialog* dialog, RawItemHdr* item)
+bool readExtent(Extent& e, RawItemHdr* item)
 {
     BSIRect r;
-    if (mdlDialog_itemGetExtent(&r, dialog, item->itemIndex) != SUCCESS)
+    if (mdlDialog_itemGetExtent(&r, item->ownerDialog, item->itemIndex) != SUCCESS)
         return false;
     e = Extent{r.origin.x, r.origin.y, r.corner.x - r.origin.x, r.corner.y - r.origin.y};
+    return true;
+}
+
+int writeExtent(RawItemHdr* item, const Extent& e)
+{
+    BSIRect r{{e.x, e.y}, {e.x + e.width, e.y + e.height}};
+    return mdlDialog_rItemExtentSet(item, &r);
+}
+
+// The extent as the library reports it: a text item's x and y one more than
+// the host stores them.
+bool reportedExtent(Extent& e, RawItemHdr* item)
+{
+    if (!readExtent(e, item))
+        return false;
     if (item->itemType == DITEM_Text) {
         ++e.x;
         ++e.y;
@@ -346,84 +586,120 @@ bool readExtent(Extent& e, MSDialog* dialog, RawItemHdr* item)
     return true;
 }
 
-int writeExtent(MSDialog* dialog, RawItemHdr* item, const Extent& e)
+void replace(int& value, const short* given)
 {
-    BSIRect r{{e.x, e.y}, {e.x + e.width, e.y + e.height}};
-    return mdlDialog_itemSetExtent(dialog, item->itemIndex, &r);
+    if (given)
+        value = *given;
+}
+
+int moveAndResize(RawItemHdr* item, const short* x, const short* y, const short* width, const short* height)
+{
+    Extent e;
+    if (!item || !readExtent(e, item))
+        return TLLIB_ERROR;
+    // A text item's frame lies outside the extent the host keeps; the kept
+    // origin is shifted by how far, which depends on the dialog's font.
+    int offset = item->itemType == DITEM_Text ? (mdlDialog_fontHeight(item->ownerDialog) < 16 ? 2 : 1) : 0;
+    e.x += offset;
+    e.y += offset;
+    replace(e.width, width);
+    replace(e.height, height);
+    replace(e.x, x);
+    replace(e.y, y);
+    if (item->itemType != DITEM_ScrollBar)
+        return writeExtent(item, e);
+    mdlDialog_itemHide(item->ownerDialog, item->itemIndex, false);
+    int status = writeExtent(item, e);
+    mdlDialog_itemShow(item->ownerDialog, item->itemIndex);
+    return status;
 }
 
 }  // namespace
+
+DialogItem* tlDialog_itemGetExtent(MSDialog* dialog, int itemId, int itemType, TLLIB_DIALOG_ItemExtent* extent)
+{
+    RawItemHdr* item = findItem(dialog, itemId, itemType);
+    Extent e;
+    if (!item || !extent || !reportedExtent(e, item))
+        return nullptr;
+    *extent = TLLIB_DIALOG_ItemExtent{static_cast<Int16>(e.x), static_cast<Int16>(e.y), static_cast<Int16>(e.width),
+                                      static_cast<Int16>(e.height)};
+    return handleOf(item);
+}
 
 int tlDialog_itemMove(MSDialog* dialog, int itemId, int itemType, const short* x, const short* y)
 {
     RawItemHdr* item = findItem(dialog, itemId, itemType);
     Extent e;
-    if (!item || !readExtent(e, dialog, item))
+    if (!item || !reportedExtent(e, item))
         return TLLIB_ERROR;
-    if (x)
-        e.x = *x;
-    if (y)
-        e.y = *y;
-    return writeExtent(dialog, item, e);
+    replace(e.x, x);
+    replace(e.y, y);
+    return writeExtent(item, e);
 }
 
 int tlDialog_itemResize(MSDialog* dialog, int itemId, int itemType, const short* width, const short* height)
 {
     RawItemHdr* item = findItem(dialog, itemId, itemType);
     Extent e;
-    if (!item || !readExtent(e, dialog, item))
+    if (!item || !reportedExtent(e, item))
         return TLLIB_ERROR;
-    if (width)
-        e.width = *width;
-    if (height)
-        e.height = *height;
-    return writeExtent(dialog, item, e);
+    replace(e.width, width);
+    replace(e.height, height);
+    return writeExtent(item, e);
 }
 
 int tlDialog_itemMoveAndResize(MSDialog* dialog, int itemId, int itemType, const short* x, const short* y,
                                const short* width, const short* height)
 {
-    RawItemHdr* item = findItem(dialog, itemId, itemType);
-    BSIRect r;
-    if (!item || mdlDialog_itemGetExtent(&r, dialog, item->itemIndex) != SUCCESS)
+    return moveAndResize(findItem(dialog, itemId, itemType), x, y, width, height);
+}
+
+// ---- multi-line text -------------------------------------------------------------------
+
+namespace {
+
+// The multi-line item's text; the host's status, 0x8000 for a missing item.
+int readMLText(WString& text, MSDialog* dialog, int itemId)
+{
+    RawItemHdr* item = findItem(dialog, itemId, DITEM_MLText);
+    if (!item)
         return TLLIB_ERROR;
-    int offset = item->itemType == DITEM_Text ? (mdlDialog_fontHeight(dialog) < 16 ? 2 : 1) : 0;
-    Extent e{r.origin.x + offset, r.origin.y + offset, r.corner.x - r.origin.x, r.corner.y - r.origin.y};
-    if (width)
-        e.width = *width;
-    if (height)
-        e.height = *height;
-    if (x)
-        e.x = *x;
-    if (y)
-        e.y = *y;
-    if (item->itemType != DITEM_ScrollBar)
-        return writeExtent(dialog, item, e);
-    mdlDialog_itemHide(dialog, item->itemIndex, false);
-    int status = writeExtent(dialog, item, e);
-    mdlDialog_itemShow(dialog, item->itemIndex);
+    return readText(text, dialog, item);
+}
+
+}  // namespace
+
+int tlDialog_getMLText(MSDialog* dialog, int itemId, TChar* buffer, int size)
+{
+    if (!buffer || size < 1)
+        return TLLIB_ERROR;
+    WString text;
+    int status = readMLText(text, dialog, itemId);
+    if (status == SUCCESS)
+        tlString_copyN(buffer, text.c_str(), size - 1);
     return status;
 }
 
-DialogItem* tlDialog_itemSetLabel(MSDialog* dialog, int itemType, int itemId, const TChar* label)
+int tlDialog_getMLTextA(MSDialog* dialog, int itemId, char* buffer, int size)
 {
-    if (!dialog)
-        return nullptr;
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, itemType, itemId, 0);
-    if (item)
-        mdlDialog_itemSetLabel(dialog, item->itemIndex, label);
-    return item;
+    if (!buffer || size < 1)
+        return TLLIB_ERROR;
+    WString text;
+    int status = readMLText(text, dialog, itemId);
+    if (status == SUCCESS)
+        tlTChar_tombs(buffer, text.c_str(), static_cast<size_t>(size));
+    return status;
 }
 
-int tlDialog_itemVisible(MSDialog* dialog, int itemId, int itemType, bool visible)
+int tlDialog_getMLTextDynamic(MSDialog* dialog, int itemId, TChar** text)
 {
-    RawItemHdr* item = findItem(dialog, itemId, itemType);
-    if (!item)
+    if (!text)
         return TLLIB_ERROR;
-    if (!visible)
-        return mdlDialog_itemHide(dialog, item->itemIndex, false);
-    int status = mdlDialog_itemShow(dialog, item->itemIndex);
-    mdlDialog_itemDraw(dialog, item->itemIndex);
+    WString value;
+    int status = readMLText(value, dialog, itemId);
+    if (status == SUCCESS)
+        status = tlStringDynamic_add(text, value.c_str());
     return status;
 }
 
@@ -441,9 +717,58 @@ int tlDialog_setMLText(MSDialog* dialog, int itemId, const TChar* text)
     return status;
 }
 
-int tlDialog_pushButtonSetIcon(RawItemHdr* item, int* iconKind, UInt32 iconType, int iconId, void* iconOwner)
+int tlDialog_setMLTextA(MSDialog* dialog, int itemId, const char* text)
 {
-    return mdlDialog_pushButtonSetIcon(item, iconKind, iconType, iconId, iconOwner);
+    if (!dialog || !text)
+        return TLLIB_ERROR;
+    WString wide(text);
+    return tlDialog_setMLText(dialog, itemId, wide.c_str());
+}
+
+// ---- menus ------------------------------------------------------------------------------
+
+namespace {
+
+DialogMenuBar* barOrCommandWindow(DialogMenuBar* menuBar)
+{
+    return menuBar ? menuBar : mdlDialog_menuBarGetCmdWinP();
+}
+
+DialogMenuItem* pulldownItem(DialogMenuBar* menuBar, int menuId, int itemId)
+{
+    return mdlDialog_menuFindItem(mdlDialog_menuBarFindMenu(menuBar, DITEM_PulldownMenu, menuId), itemId);
+}
+
+}  // namespace
+
+int tlDialog_menuEnable(DialogMenuBar* menuBar, int menuType, int menuId, bool enable)
+{
+    DialogMenu* menu = mdlDialog_menuBarFindMenu(barOrCommandWindow(menuBar), menuType, menuId);
+    return menu ? mdlDialog_menuSetEnabled(menu, enable) : TLLIB_ERROR;
+}
+
+int tlDialog_menuPDItemEnable(DialogMenuBar* menuBar, int menuId, int itemId, bool enable)
+{
+    DialogMenuItem* item = pulldownItem(barOrCommandWindow(menuBar), menuId, itemId);
+    return item ? mdlDialog_menuItemSetEnabled(item, enable) : TLLIB_ERROR;
+}
+
+int tlDialog_menuPDItemSetLabel(DialogMenuBar* menuBar, int menuId, int itemId, const TChar* label)
+{
+    DialogMenuItem* item = pulldownItem(menuBar, menuId, itemId);
+    return item ? mdlDialog_menuItemSetLabel(item, label) : TLLIB_ERROR;
+}
+
+int tlDialog_setPulldownMenuMark(DialogMenuBar* menuBar, int menuId, int itemId, bool on)
+{
+    DialogMenuItem* item = pulldownItem(barOrCommandWindow(menuBar), menuId, itemId);
+    return item ? mdlDialog_menuItemSetMark(item, on ? MENUMARK_Checked : MENUMARK_Off) : TLLIB_ERROR;
+}
+
+int tlDialog_pulldownMenuItemEnable(DialogMenuBar* menuBar, int searchType, int itemId, bool enable)
+{
+    DialogMenuItem* item = mdlDialog_menuBarFindItem(menuBar, searchType, itemId);
+    return item ? mdlDialog_menuItemSetEnabled(item, enable) : TLLIB_ERROR;
 }
 
 // ---- dialogs -------------------------------------------------------------------
@@ -455,6 +780,164 @@ MSDialog* tlDialog_open(int dialogId)
         return open;
     }
     return mdlDialog_open(nullptr, dialogId);
+}
+
+int tlDialog_close(int dialogId)
+{
+    MSDialog* open = mdlDialog_find(dialogId, nullptr);
+    return open ? tlWindow_close(open) : TLLIB_ERROR;
+}
+
+MSDialog* tlDialog_reopen(int dialogId, bool onlyIfOpen)
+{
+    if (MSDialog* open = mdlDialog_find(dialogId, nullptr))
+        tlWindow_close(open);
+    else if (onlyIfOpen)
+        return nullptr;
+    return tlDialog_open(dialogId);
+}
+
+MSDialog* tlDialog_getToolSettings() { return mdlDialog_find(TOOLSETTINGS_DIALOG_ID, nullptr); }
+
+int tlDialog_syncToolSettings()
+{
+    MSDialog* toolSettings = tlDialog_getToolSettings();
+    return toolSettings ? mdlDialog_itemsSynch(toolSettings) : TLLIB_ERROR;
+}
+
+MSDialog* tlDialog_findByTitle(const TChar* pattern, TLSTRING_WILDCARD_Level level)
+{
+    if (!pattern)
+        return nullptr;
+    constexpr int TITLE_LENGTH = 1024;
+    TChar title[TITLE_LENGTH];
+    for (MSWindow* window = mdlWindow_getFirst(); window; window = mdlWindow_getNext(window)) {
+        auto* dialog = dynamic_cast<MSDialog*>(window);
+        bool matched = false;
+        if (dialog && tlWindow_titleGet(title, TITLE_LENGTH, window) == TLLIB_SUCCESS &&
+            tlStringMatch_withWildcards(&matched, pattern, title, level, true) == TLLIB_SUCCESS && matched)
+            return dialog;
+    }
+    return nullptr;
+}
+
+int tlDialog_getScreenSize(int* width, int* height, int screenNumber)
+{
+    int w = 0;
+    int h = 0;
+    if (mdlWindow_screenSizeGet(&w, &h, screenNumber) != SUCCESS)
+        w = h = 0;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return TLLIB_SUCCESS;
+}
+
+// ---- drawing into dialogs --------------------------------------------------------------
+
+namespace {
+
+// Width and height of a pixel rectangle whose corner is inclusive.
+Point2d rectSize(const BSIRect& rect)
+{
+    return Point2d{rect.corner.x - rect.origin.x + 1, rect.corner.y - rect.origin.y + 1};
+}
+
+// Palette entries of the lock icon: its colour, and its colour highlighted.
+constexpr int LOCK_PALETTE_NORMAL = 0;
+constexpr int LOCK_PALETTE_HIGHLIGHT = 10;
+constexpr int ICONMODE_NORMAL = 0;
+constexpr int ICONMODE_HIGHLIGHT = 3;
+
+}  // namespace
+
+int tlDialog_drawGroupBoxAroundItem(MSDialog* dialog, RawItemHdr* item, int itemType, int itemId, int groupBoxId,
+                                    const Point2d* margin)
+{
+    if (!dialog)
+        return TLLIB_ERROR;
+    if (!item)
+        item = findItem(dialog, itemId, itemType);
+    BSIRect rect;
+    if (!item || mdlDialog_rItemRectGet(&rect, item) != SUCCESS)
+        return TLLIB_SUCCESS;
+    Point2d size = rectSize(rect);
+    Point2d m = margin ? *margin : Point2d{0, 0};
+    short x = static_cast<short>(mdlDialog_toDCoord(dialog, rect.origin.x - m.x));
+    short y = static_cast<short>(mdlDialog_toDCoord(dialog, rect.origin.y - m.y));
+    short width = static_cast<short>(mdlDialog_toDCoord(dialog, size.x + 2 * m.x));
+    short height = static_cast<short>(mdlDialog_toDCoord(dialog, size.y + 2 * m.y));
+    return tlDialog_itemMoveAndResize(dialog, groupBoxId, DITEM_GroupBox, &x, &y, &width, &height);
+}
+
+int tlDialog_drawLock(MSDialog* dialog, const int* palette, const IconResource* unlockedIcon,
+                      const IconResource* lockedIcon, RawItemHdr* item, bool locked, bool enabled, bool highlighted,
+                      bool framed)
+{
+    if (!dialog || !palette || !unlockedIcon || !lockedIcon || !item)
+        return TLLIB_ERROR;
+    BSIRect rect;
+    if (mdlDialog_rItemRectGet(&rect, item) != SUCCESS)
+        return TLLIB_ERROR;
+    int background = mdlWindow_backgroundColorGet(dialog);
+    const IconResource* icon = locked ? lockedIcon : unlockedIcon;
+    Point2d origin = rect.origin;
+    if (framed) {
+        mdlWindow_rectDraw(dialog, &rect, enabled ? palette[LOCK_PALETTE_NORMAL] : background);
+        Point2d size = rectSize(rect);
+        origin.x += (size.x - icon->width) / 2;
+        origin.y += (size.y - icon->height) / 2;
+    }
+    if (!enabled)
+        return mdlWindow_rectFill(dialog, &rect, background) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+    int foreground = palette[highlighted ? LOCK_PALETTE_HIGHLIGHT : LOCK_PALETTE_NORMAL];
+    mdlWindow_iconDraw(dialog, icon, &origin, highlighted ? ICONMODE_HIGHLIGHT : ICONMODE_NORMAL, foreground,
+                       background, &rect);
+    return TLLIB_SUCCESS;
+}
+
+namespace {
+
+// The image type of a file: from its content, else from its extension.
+int imageFileType(const TChar* fileName)
+{
+    int type = mdlImage_typeFromFile(fileName);
+    return type != IMAGEFILE_Unknown ? type : mdlImage_typeFromExtension(fileName);
+}
+
+}  // namespace
+
+int tlDialog_drawImageInWindow(byte** image, Point2d* imageSize, MSWindow* window, const BSIRect* rect,
+                               const TChar* cfgVarName, bool framed)
+{
+    if (!image || !imageSize || !window || !rect || !cfgVarName)
+        return TLLIB_ERROR;
+    Point2d wanted = rectSize(*rect);
+    if (*image && (imageSize->x != wanted.x || imageSize->y != wanted.y)) {
+        dlmSystem_mdlFree(*image);
+        *image = nullptr;
+    }
+    if (!*image) {
+        TChar fileName[TLDIALOG_PATH_LENGTH];
+        if (tlConfig_getString(cfgVarName, fileName, TLDIALOG_PATH_LENGTH) != TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+        int type = imageFileType(fileName);
+        if (type == IMAGEFILE_Unknown)
+            return TLLIB_ERROR;
+        Point2d size = wanted;
+        int status = tlImage_readFileToRGB(image, &size, fileName, type, nullptr, &wanted);
+        if (status != TLLIB_SUCCESS)
+            return status;
+        *imageSize = size;
+    }
+    int status = mdlWindow_rgbDataDraw(window, rect, *image, imageSize, nullptr);
+    if (framed) {
+        BSIRect frame{{rect->origin.x - 1, rect->origin.y - 1}, {rect->corner.x + 1, rect->corner.y + 1}};
+        mdlWindow_lineStyleSet(window, 0);
+        mdlWindow_rectDraw(window, &frame, WINDOW_COLOR_Foreground);
+    }
+    return status;
 }
 
 // ---- file and folder pickers ------------------------------------------------------

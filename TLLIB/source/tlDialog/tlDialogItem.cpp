@@ -1,5 +1,7 @@
 #include "tlDialogItem.h"
 
+bool tlDialogItem_isEnabled(const RawItemHdr* item) { return item && item->enabled; }
+
 int tlDialogItem_setDisabledBalloonText(MSDialog* dialog, int itemType, int itemId, const TChar* text)
 {
     if (!dialog)

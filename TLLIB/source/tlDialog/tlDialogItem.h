@@ -4,6 +4,9 @@
 #include "msResource.h"
 #include "tlTypes.h"
 
+// The item's enabled state; false for a null item.
+bool tlDialogItem_isEnabled(const RawItemHdr* item);
+
 // Sets the balloon text the item shows while disabled; 0x8000 when the item
 // is missing, otherwise the host's status.
 int tlDialogItem_setDisabledBalloonText(MSDialog* dialog, int itemType, int itemId, const TChar* text);

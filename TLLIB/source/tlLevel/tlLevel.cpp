@@ -13,19 +13,18 @@
 #include "mdlModelRefIterator.h"
 #include "mdlView.h"
 #include "tlDgnFile.h"
+#include "tlLevelPrivate.h"
 #include "tlLineStyle.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
-namespace {
+// ---- shared with the level selections (tlLevelPrivate.h) ------------------------
 
 // The attached models' walk: every reference below the model, nested ones
 // included (kind 6, no depth limit).
-constexpr int ATTACHED_MODELS = MRITERATE_PrimaryChildRefs | MRITERATE_ChildRefs;
+static constexpr int ATTACHED_MODELS = MRITERATE_PrimaryChildRefs | MRITERATE_ChildRefs;
 
-// Calls visit for each attached model that has a model until it answers
-// true; true when one did.
-bool forAttached(DgnModelRef* model, const std::function<bool(DgnModelRef*)>& visit)
+bool tlLevel_forAttached(DgnModelRef* model, const std::function<bool(DgnModelRef*)>& visit)
 {
     ModelRefIterator* it = nullptr;
     if (!model || mdlModelRefIterator_create(&it, model, ATTACHED_MODELS, -1) != SUCCESS)
@@ -38,7 +37,9 @@ bool forAttached(DgnModelRef* model, const std::function<bool(DgnModelRef*)>& vi
     return done;
 }
 
-int libFlags(bool libs) { return libs ? LEVELCACHE_SEARCH_Libraries : 0; }
+int tlLevel_libraryFlags(bool libs) { return libs ? LEVELCACHE_SEARCH_Libraries : 0; }
+
+namespace {
 
 int failWithNumber(TChar* buffer, UInt32 number)
 {
@@ -66,9 +67,9 @@ int tlLevel_getIdFromName(UInt32* id, const TChar* name, DgnModelRef* model, boo
 {
     if (!id || !name || !name[0])
         return TLLIB_ERROR;
-    if (model && mdlLevelCache_findByName(id, nullptr, model, name, libFlags(libs)) == SUCCESS)
+    if (model && mdlLevelCache_findByName(id, nullptr, model, name, tlLevel_libraryFlags(libs)) == SUCCESS)
         return TLLIB_SUCCESS;
-    if (refs && model && forAttached(model, [&](DgnModelRef* ref) {
+    if (refs && model && tlLevel_forAttached(model, [&](DgnModelRef* ref) {
             return mdlLevelCache_findByName(id, nullptr, ref, name, 0) == SUCCESS;
         }))
         return TLLIB_SUCCESS;
@@ -87,8 +88,8 @@ int tlLevel_getIdFromNameExt(UInt32* id, const TChar* name, DgnModelRef* model, 
     if (!id || !name || !name[0] || !model)
         return TLLIB_ERROR;
     DgnModelRef* found = nullptr;
-    if (mdlLevelCache_findByName(id, &found, model, name, libFlags(libs)) != SUCCESS) {
-        if (!refs || !forAttached(model, [&](DgnModelRef* ref) {
+    if (mdlLevelCache_findByName(id, &found, model, name, tlLevel_libraryFlags(libs)) != SUCCESS) {
+        if (!refs || !tlLevel_forAttached(model, [&](DgnModelRef* ref) {
                 if (!mdlModelRef_isReference(ref))
                     return false;
                 found = ref;
@@ -125,7 +126,7 @@ int tlLevel_getIdFromCode(UInt32* id, DgnModelRef* model, UInt32 code, bool libs
         return TLLIB_SUCCESS;
     if (libs && model && mdlLevelCache_findByCode(id, nullptr, model, code, LEVELCACHE_SEARCH_Libraries) == SUCCESS)
         return TLLIB_SUCCESS;
-    if (refs && forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getIdFromCode(id, ref, code) == SUCCESS; }))
+    if (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getIdFromCode(id, ref, code) == SUCCESS; }))
         return TLLIB_SUCCESS;
     return mdlLevel_getIdFromCode(id, tlDgnFile_getActiveModel(), code) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
@@ -140,7 +141,7 @@ int tlLevel_getCodeFromIdExt(UInt32* code, DgnModelRef* model, UInt32 id, bool l
     if (libs && model && mdlLevelCache_findById(&owner, model, id, LEVELCACHE_SEARCH_Libraries) == SUCCESS &&
         mdlLevel_getCode(code, owner, id) == SUCCESS)
         return TLLIB_SUCCESS;
-    if (refs && forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getCode(code, ref, id) == SUCCESS; }))
+    if (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getCode(code, ref, id) == SUCCESS; }))
         return TLLIB_SUCCESS;
     return TLLIB_ERROR;
 }
@@ -160,9 +161,9 @@ int tlLevel_getNameFromId(TChar* name, UInt32 id, DgnModelRef* model, bool libs,
     }
     name[0] = 0;
     DgnModelRef* owner = nullptr;
-    if (model && mdlLevelCache_findById(&owner, model, id, libFlags(libs)) == SUCCESS)
+    if (model && mdlLevelCache_findById(&owner, model, id, tlLevel_libraryFlags(libs)) == SUCCESS)
         return readName(name, owner, id) ? TLLIB_SUCCESS : failWithNumber(name, id);
-    if (refs && forAttached(model, [&](DgnModelRef* ref) {
+    if (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) {
             return mdlLevel_getName(name, LEVEL_NAME_MAX, ref, id) == SUCCESS;
         }))
         return name[0] ? TLLIB_SUCCESS : failWithNumber(name, id);
@@ -180,10 +181,10 @@ int tlLevel_getNameFromLevelCode(TChar* name, UInt32 code, DgnModelRef* model, b
     name[0] = 0;
     UInt32 id = 0;
     DgnModelRef* owner = nullptr;
-    if (model && mdlLevelCache_findByCode(&id, &owner, model, code, libFlags(libs)) == SUCCESS &&
+    if (model && mdlLevelCache_findByCode(&id, &owner, model, code, tlLevel_libraryFlags(libs)) == SUCCESS &&
         readName(name, owner, id))
         return TLLIB_SUCCESS;
-    if (refs && forAttached(model, [&](DgnModelRef* ref) {
+    if (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) {
             return mdlLevelCache_findByCode(&id, nullptr, ref, code, 0) == SUCCESS && readName(name, ref, id);
         }))
         return TLLIB_SUCCESS;
@@ -196,9 +197,9 @@ int tlLevel_getDescriptionFromId(TChar* text, UInt32 id, DgnModelRef* model, boo
         return TLLIB_ERROR;
     text[0] = 0;
     DgnModelRef* owner = nullptr;
-    if (model && mdlLevelCache_findById(&owner, model, id, libFlags(libs)) == SUCCESS)
+    if (model && mdlLevelCache_findById(&owner, model, id, tlLevel_libraryFlags(libs)) == SUCCESS)
         return readDescription(text, owner, id) ? TLLIB_SUCCESS : failWithNumber(text, id);
-    if (refs && forAttached(model, [&](DgnModelRef* ref) {
+    if (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) {
             return mdlLevel_getDescription(text, LEVEL_NAME_MAX, ref, id) == SUCCESS;
         }))
         return text[0] ? TLLIB_SUCCESS : failWithNumber(text, id);
@@ -212,7 +213,7 @@ int tlLevel_getModelRefFromLevelId(UInt32 id, DgnModelRef* model, DgnModelRef** 
     DgnModelRef* found = nullptr;
     if (mdlLevelCache_findById(&found, model, id, 0) != SUCCESS &&
         !(libs && mdlLevelCache_findById(&found, model, id, LEVELCACHE_SEARCH_Libraries) == SUCCESS) &&
-        !(refs && forAttached(model, [&](DgnModelRef* ref) {
+        !(refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) {
               found = ref;
               return mdlLevelCache_findById(nullptr, ref, id, 0) == SUCCESS;
           })))
@@ -365,7 +366,7 @@ BitMask* createMask(DgnModelRef* model, bool initial, bool refs, bool codes)
         used > highest)
         highest = used;
     if (refs)
-        forAttached(model, [&](DgnModelRef* ref) {
+        tlLevel_forAttached(model, [&](DgnModelRef* ref) {
             UInt32 top = highestOf(ref);
             if (top > highest)
                 highest = top;

@@ -1,0 +1,65 @@
+// Menus of the headless stand-in host: the command window's menu bar and
+// its text pull-down menus.
+//
+// A menu bar holds menus, each with a type (DITEM_PulldownMenu for a text
+// pull-down menu), an id unique among the bar's menus of its type, a title
+// and an enabled state. A menu holds items, each with an id (the host's
+// search id), a label, an enabled state and a mark. Nothing is drawn; tests
+// read the records. The host owns the command window's menu bar; the driver
+// fills it (an application's menus) and dgnhost_resetDialogs empties it.
+#pragma once
+#include <deque>
+
+#include "hostStrings.h"
+#include "msTypes.h"
+
+// Marks of menu items.
+constexpr int MENUMARK_None = 0;      // the item shows no mark box
+constexpr int MENUMARK_Off = 1;       // an empty mark box
+constexpr int MENUMARK_Checked = 2;   // a check mark
+
+struct DialogMenuItem
+{
+    int id;
+    WString label;
+    bool enabled;
+    int mark;                // MENUMARK_*
+};
+
+struct DialogMenu
+{
+    int type;
+    int id;
+    WString title;
+    bool enabled;
+    std::deque<DialogMenuItem> items;   // a deque: items stay where they are as others are added
+};
+
+struct DialogMenuBar
+{
+    std::deque<DialogMenu> menus;
+};
+
+// The command window's menu bar (never null in the stand-in).
+DialogMenuBar* mdlDialog_menuBarGetCmdWinP();
+// The bar's menu of that type and id; null when none or for a null bar.
+DialogMenu* mdlDialog_menuBarFindMenu(DialogMenuBar* bar, int menuType, int menuId);
+// The first item of that id in the bar's menus of that type; null when none.
+DialogMenuItem* mdlDialog_menuBarFindItem(DialogMenuBar* bar, int menuType, int itemId);
+// The menu's item of that id; null when none or for a null menu.
+DialogMenuItem* mdlDialog_menuFindItem(DialogMenu* menu, int itemId);
+// Enabled states, labels and marks; ERROR for a null menu or item, or a mark
+// that is not MENUMARK_*.
+StatusInt mdlDialog_menuSetEnabled(DialogMenu* menu, bool enabled);
+StatusInt mdlDialog_menuItemSetEnabled(DialogMenuItem* item, bool enabled);
+StatusInt mdlDialog_menuItemSetLabel(DialogMenuItem* item, const WChar* label);
+StatusInt mdlDialog_menuItemSetMark(DialogMenuItem* item, int mark);
+
+// ---- driver ------------------------------------------------------------------------
+// Adds an enabled menu to the bar (null: the command window's), or an enabled
+// item without a mark to the menu; the new record, or null for a null menu
+// or for a menu whose type and id the bar already has.
+DialogMenu* dgnhost_menuBarAddMenu(DialogMenuBar* bar, int menuType, int menuId, const WChar* title);
+DialogMenuItem* dgnhost_menuAddItem(DialogMenu* menu, int itemId, const WChar* label);
+// Empties the command window's menu bar.
+void dgnhost_clearCmdWinMenuBar();
