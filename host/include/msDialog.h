@@ -303,7 +303,8 @@ struct RawItemHdr
     int editRow = -1;                  // the cell being edited (-1: none)
     int editColumn = -1;
     std::vector<int> disabledMembers;  // string lists: members whose cells are disabled, ascending
-    // Trees.
+    int comboCurrentIndex = -1;        // combo boxes: the current entry of the pop-up list (-1: none)
+    // Trees (and the pop-up list of combo boxes).
     TreeModel* treeModel;
     int treeAttributes;
     std::vector<ListBoxColumn> treeColumns;
@@ -512,18 +513,28 @@ StatusInt mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int index, bool ena
 
 // ---- combo boxes ----------------------------------------------------------------------
 // A combo box is a text field (its value is its text) with a pop-up list of a
-// list model or a string list. Sets its formats (null keeps one), attributes
-// (-1 keeps them) and the visible rows of its list (below 1 keeps them).
-// ERROR for a null item or another item type.
+// list model, a tree model or a string list. Sets its formats (null keeps
+// one), attributes (-1 keeps them) and the visible rows of its list (below 1
+// keeps them). ERROR for a null item or another item type.
 StatusInt mdlDialog_comboBoxSetInfo(RawItemHdr* item, const WChar* displayFormat, const WChar* internalFormat,
                                     int attributes, int listRows, bool redraw);
 StatusInt mdlDialog_comboBoxGetInfo(UInt32* attributes, int* listRows, RawItemHdr* item);
-// The pop-up list: a list model or a string list (setting one drops the
-// other; the caller keeps ownership).
+// The pop-up list: a list model, a tree model or a string list (setting one
+// drops the others and leaves no entry current; the caller keeps
+// ownership).
 StatusInt mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModel* model);
 ListModel* mdlDialog_comboBoxGetListModelP(RawItemHdr* item);
+StatusInt mdlDialog_comboBoxSetTreeModelP(RawItemHdr* item, TreeModel* model);
+TreeModel* mdlDialog_comboBoxGetTreeModelP(RawItemHdr* item);
 StatusInt mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringList* list);
 StringList* mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
+// The current entry of the pop-up list: a row of the list model, a display
+// row of the tree model, a member of the string list; -1 when none is (or
+// for another item). The user's pick (dgnhost_pickComboBoxEntry) makes an
+// entry current, and so does the setter, which leaves the value alone.
+// ERROR for another item or an index outside -1 and the entries.
+int mdlDialog_comboBoxGetCurrentIndex(RawItemHdr* item);
+StatusInt mdlDialog_comboBoxSetCurrentIndex(RawItemHdr* item, int index);
 
 // ---- tab pages --------------------------------------------------------------------------
 // The pages of a tab-page list item, in order; null (0) for another item or
@@ -730,6 +741,14 @@ StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int dire
 // Whether a cell of a list box is enabled; false for a missing list box or
 // cell.
 bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column);
+// Picks an entry of a combo box's pop-up list as the user does: the entry
+// becomes current and its value the combo box's value (and its access
+// string's): a list-model row's first cell value, else its display text; a
+// tree row's node value, else its first cell's display text; a string
+// list's member. The item hook gets STATECHANGED. ERROR for a missing,
+// hidden or disabled combo box, an index outside the entries, or a value
+// that does not convert.
+StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index);
 
 // The script of user actions for modal runs (and for dgnhost_runScript).
 // dialogId 0 means the modal dialog that is running; an action for another

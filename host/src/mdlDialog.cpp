@@ -1080,6 +1080,51 @@ namespace {
 
 bool isComboBox(const RawItemHdr* item) { return item && item->itemType == DITEM_ComboBox; }
 
+// The pop-up list that a combo box shows: the given one, the others none.
+void setComboList(RawItemHdr* item, ListModel* model, TreeModel* tree, StringList* list)
+{
+    item->listModel = model;
+    item->treeModel = tree;
+    item->stringList = list;
+    item->comboCurrentIndex = -1;
+}
+
+// The entries of a combo box's pop-up list.
+int comboEntryCount(RawItemHdr* item)
+{
+    if (item->listModel)
+        return mdlListModel_getRowCount(item->listModel);
+    if (item->treeModel)
+        return mdlTreeModel_getDisplayRowCount(item->treeModel);
+    return item->stringList ? mdlStringList_size(item->stringList) : 0;
+}
+
+// What picking an entry puts into the combo box: a cell's value, else its
+// display text; a string list's member.
+MSValueDescr comboEntryValue(RawItemHdr* item, int index)
+{
+    MSValueDescr value;
+    ListCell* cell = nullptr;
+    if (item->listModel) {
+        cell = mdlListModel_getCellAtIndexes(item->listModel, index, 0);
+        mdlListCell_getValue(cell, value);
+    } else if (item->treeModel) {
+        TreeNode* node = mdlTreeModel_getDisplayRowAtIndex(item->treeModel, index);
+        mdlTreeNode_getValue(node, value);
+        cell = mdlTreeNode_getCellAtIndex(node, 0);
+    } else {
+        const WChar* text = nullptr;
+        mdlStringList_getMember(&text, nullptr, item->stringList, index);
+        return MSValueDescr(text);
+    }
+    if (value.IsEmpty()) {
+        const WChar* text = nullptr;
+        mdlListCell_getDisplayText(cell, &text);
+        value = MSValueDescr(text);
+    }
+    return value;
+}
+
 }  // namespace
 
 StatusInt mdlDialog_comboBoxSetInfo(RawItemHdr* item, const WChar* displayFormat, const WChar* internalFormat,
@@ -1115,23 +1160,41 @@ StatusInt mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModel* model)
 {
     if (!isComboBox(item))
         return ERROR;
-    item->listModel = model;
-    item->stringList = nullptr;
+    setComboList(item, model, nullptr, nullptr);
     return SUCCESS;
 }
 
 ListModel* mdlDialog_comboBoxGetListModelP(RawItemHdr* item) { return isComboBox(item) ? item->listModel : nullptr; }
 
+StatusInt mdlDialog_comboBoxSetTreeModelP(RawItemHdr* item, TreeModel* model)
+{
+    if (!isComboBox(item))
+        return ERROR;
+    setComboList(item, nullptr, model, nullptr);
+    return SUCCESS;
+}
+
+TreeModel* mdlDialog_comboBoxGetTreeModelP(RawItemHdr* item) { return isComboBox(item) ? item->treeModel : nullptr; }
+
 StatusInt mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringList* list)
 {
     if (!isComboBox(item))
         return ERROR;
-    item->stringList = list;
-    item->listModel = nullptr;
+    setComboList(item, nullptr, nullptr, list);
     return SUCCESS;
 }
 
 StringList* mdlDialog_comboBoxGetStrListP(RawItemHdr* item) { return isComboBox(item) ? item->stringList : nullptr; }
+
+int mdlDialog_comboBoxGetCurrentIndex(RawItemHdr* item) { return isComboBox(item) ? item->comboCurrentIndex : -1; }
+
+StatusInt mdlDialog_comboBoxSetCurrentIndex(RawItemHdr* item, int index)
+{
+    if (!isComboBox(item) || index < -1 || index >= comboEntryCount(item))
+        return ERROR;
+    item->comboCurrentIndex = index;
+    return SUCCESS;
+}
 
 // ---- tab pages ------------------------------------------------------------------------------------
 
@@ -1442,6 +1505,20 @@ StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int dire
     item->editRow = item->editColumn = -1;
     if (item->visible)
         ++item->drawCount;
+    return SUCCESS;
+}
+
+StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ComboBox, itemId);
+    if (!item || !item->visible || !item->enabled || index < 0 || index >= comboEntryCount(item))
+        return ERROR;
+    if (writeValue(item, comboEntryValue(item, index)) != SUCCESS)
+        return ERROR;
+    item->comboCurrentIndex = index;
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_STATECHANGED);
+    m.u.stateChanged.changed = true;
+    sendItemMessage(dialog, item, m);
     return SUCCESS;
 }
 
