@@ -23,7 +23,6 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlParamsActive.h"
-#include "mdlTextStyle.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlParams.h"
@@ -32,6 +31,7 @@
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
+#include "tlTextStyle.h"
 
 namespace
 {
@@ -1057,18 +1057,6 @@ double activeDouble(int param)
     return value;
 }
 
-// Whether the active model has a text style of that name.
-bool activeModelHasTextStyle(const char* name)
-{
-    std::u16string wide(std::strlen(name) + 1, u'\0');
-    tlTChar_frommbs(wide.data(), name, wide.size());
-    DgnTextStyle* style = mdlTextStyle_getByName(wide.c_str(), tlDgnFile_getActiveModel());
-    if (!style)
-        return false;
-    mdlTextStyle_free(style);
-    return true;
-}
-
 // The host's active dimension text width and height in master units. The
 // host keeps no active dimension settings yet: nothing is read (false) and
 // the values stay as they are.
@@ -1181,9 +1169,12 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     if (!s->textStyleName[0])
         tlString_copyNA(s->textStyleName, "Style (none)", int(sizeof(s->textStyleName)) - 1);
-    if (!comSymb_textStyleIsNoneA(s->textStyleName) && reset && valueToggles &&
-        activeModelHasTextStyle(s->textStyleName))
-        body->textStyleToggle = 1;
+    if (!comSymb_textStyleIsNoneA(s->textStyleName) && reset && valueToggles) {
+        TChar styleName[sizeof s->textStyleName];
+        tlTChar_frommbs(styleName, s->textStyleName, sizeof s->textStyleName);
+        if (tlTextStyle_getIdByName(styleName, tlDgnFile_getActiveModel(), false) != 0)
+            body->textStyleToggle = 1;
+    }
     if (reset)
     {
         setFour(body);

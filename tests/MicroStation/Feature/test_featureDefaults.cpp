@@ -570,6 +570,30 @@ TEST_F(FeatureDefaults, TextDefaultsAndActiveTextSize)
     EXPECT_DOUBLE_EQ(y.textHeight, 1.5);
 }
 
+TEST_F(FeatureDefaults, TextStyleToggleWhenTheActiveModelHasTheStyle)
+{
+    DgnTextStyle* style = mdlTextStyle_create(u"Notes");
+    ASSERT_EQ(mdlTextStyle_addToFile(nullptr, style, nullptr, tlDgnFile_getActiveModel()), SUCCESS);
+    mdlTextStyle_free(style);
+    struct Case {
+        const char* name;
+        bool valueToggles;
+        int toggle;
+    } cases[] = {
+        {"Notes", true, 1},
+        {"Notes", false, 0},    // only with value toggles
+        {"Titles", true, 0},    // the active model has no such style
+        {"Style (none)", true, 0},
+    };
+    for (const Case& c : cases) {
+        std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
+        b.featureType = FEATURE_TYPE_TEXT;
+        SET(y.textStyleName, c.name);
+        feature_setDefaultOptions(r.get(), c.valueToggles, true, true, false, false, false);
+        EXPECT_EQ(b.textStyleToggle, c.toggle) << c.name << " " << c.valueToggles;
+    }
+}
+
 TEST_F(FeatureDefaults, CellDefaults)
 {
     b.featureType = FEATURE_TYPE_CELL;

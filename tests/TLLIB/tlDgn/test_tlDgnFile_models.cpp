@@ -676,4 +676,20 @@ TEST_F(Models, SaveAsValueDescriptorsAndTextStyles)
     DgnTextStyle* found = mdlTextStyle_getByName(u"Notes", tlDgnFile_getActiveModel());
     EXPECT_NE(found, nullptr);
     mdlTextStyle_free(found);
+
+    // Ids by name: the second style gets id 2; an unknown name, a null name or model give 0.
+    DgnTextStyle* titles = mdlTextStyle_create(u"Titles");
+    ASSERT_EQ(tlTextStyle_addtoMaster(0, titles, u"Titles", nullptr, u"Titles"), 2u);
+    mdlTextStyle_free(titles);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Notes", tlDgnFile_getActiveModel(), false), 1u);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Titles", tlDgnFile_getActiveModel(), true), 2u);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Other", tlDgnFile_getActiveModel(), false), 0u);
+    EXPECT_EQ(tlTextStyle_getIdByName(nullptr, tlDgnFile_getActiveModel(), false), 0u);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Notes", nullptr, false), 0u);
+    // Only the first 511 characters of a name count.
+    std::u16string longName(511, u'n');
+    DgnTextStyle* longStyle = mdlTextStyle_create(longName.c_str());
+    ASSERT_EQ(tlTextStyle_addtoMaster(0, longStyle, longName.c_str(), nullptr, longName.c_str()), 3u);
+    mdlTextStyle_free(longStyle);
+    EXPECT_EQ(tlTextStyle_getIdByName((longName + u"xyz").c_str(), tlDgnFile_getActiveModel(), false), 3u);
 }
