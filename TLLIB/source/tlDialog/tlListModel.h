@@ -171,6 +171,23 @@ int tlListModel_synchroniseByLevel(MSDialog* dialog, ListModel* model, DgnModelR
 // text sorts after, a missing second before); different types and missing
 // cells compare equal.
 int tlListModel_sortByInternalValue(ListModel* model, ListRow* rowA, ListRow* rowB, int ascending, int column);
+// The report viewer's column order (a ListModelSortFunc). flags without
+// TLLISTMODEL_SORT_Fallback is the direction: non-zero compares row1's
+// cell with row2's, 0 row2's with row1's. A cell's value is its value, or
+// its string value as text when it has no value. Values of one format type:
+// texts (and empty values) that are both numeric (digits, ".", a leading
+// "-") as numbers, other texts as texts; 32-bit integers as numbers; any
+// other type by its text, a missing text after a present one. Different
+// types compare equal, but an empty value orders before any other; missing
+// rows and cells compare equal. An equal comparison falls back, marked
+// with TLLISTMODEL_SORT_Fallback, to the column sorted before, unless that
+// is this column or the model no longer has it. After an unmarked
+// comparison the column becomes the column sorted last and the one sorted
+// last before it (when it was another) the column sorted before: the
+// process-wide sort state, changed by every sort of any list through this
+// function. -1, 0 or 1 for numbers, the text comparison's result for texts.
+constexpr int TLLISTMODEL_SORT_Fallback = 0x100;
+int tlListModel_compareRowsByColumn(ListModel* model, ListRow* row1, ListRow* row2, int flags, int column);
 
 // ---- the text file ---------------------------------------------------------------------
 // Writes the model row by row (above). 0; 0x8000 for a null file or model.
