@@ -32,7 +32,7 @@ struct ResourceState
 {
     std::vector<std::unique_ptr<RscFile>> open;   // in opening order
     std::map<int, DialogResource> driverDialogs;
-    int loaded = 0;
+    std::map<const void*, UInt32> loaded;   // handed out and not yet freed: each one's size
 };
 
 ResourceState& state()
@@ -288,6 +288,16 @@ public:
 private:
     std::vector<std::vector<ItemResource>*> m_stack;
 };
+
+// An icon's size in bytes: one byte a pixel (0 for a size that is not
+// positive, held to 32 bits).
+UInt32 iconBytes(const IconResource& icon)
+{
+    if (icon.width <= 0 || icon.height <= 0)
+        return 0;
+    UInt64 bytes = static_cast<UInt64>(icon.width) * static_cast<UInt64>(icon.height);
+    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<UInt32>(bytes);
+}
 
 IconResource parseIcon(const std::vector<Token>& t)
 {
@@ -584,8 +594,9 @@ void* mdlResource_load(RscFileHandle handle, UInt32 type, long id)
             continue;
         auto icon = (*it)->icons.find({type, static_cast<int>(id)});
         if (icon != (*it)->icons.end()) {
-            ++state().loaded;
-            return new IconResource(icon->second);
+            auto* copy = new IconResource(icon->second);
+            state().loaded[copy] = iconBytes(*copy);
+            return copy;
         }
     }
     return nullptr;
@@ -595,8 +606,18 @@ void mdlResource_free(void* resource)
 {
     if (!resource)
         return;
-    --state().loaded;
+    state().loaded.erase(resource);
     delete static_cast<IconResource*>(resource);
+}
+
+StatusInt mdlResource_query(void* value, void* resource, int query)
+{
+    const auto& loaded = state().loaded;
+    auto it = loaded.find(resource);
+    if (!value || it == loaded.end() || query != RSC_QRY_SIZE)
+        return ERROR;
+    *static_cast<UInt32*>(value) = it->second;
+    return SUCCESS;
 }
 
 RscFileHandle mdlResource_findDialogFile(int dialogId)
@@ -653,6 +674,6 @@ StatusInt rscPrivate_writeStringList(RscFileHandle handle, long id, const String
     return ERROR;
 }
 
-int dgnhost_loadedResourceCount() { return state().loaded; }
+int dgnhost_loadedResourceCount() { return static_cast<int>(state().loaded.size()); }
 
 void dgnhost_closeAllResourceFiles() { state().open.clear(); }
