@@ -91,6 +91,12 @@ StatusInt mdlListCell_setEnabled(ListCell* cell, bool enabled);
 // stand-in draws no cell text.
 int mdlListCell_getFontIndex(const ListCell* cell);
 StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex);
+// The colour of the cell's text: a window colour (msWindow.h), or
+// LISTCELL_COLOR_Default, the list's own text colour, unless set. Kept and
+// reported only, as the font index.
+constexpr int LISTCELL_COLOR_Default = -1;
+int mdlListCell_getTextColor(const ListCell* cell);
+StatusInt mdlListCell_setTextColor(ListCell* cell, int color);
 
 // ---- tree models ----------------------------------------------------------------------
 // A new tree model of nColumns columns with an empty root node.

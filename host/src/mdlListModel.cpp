@@ -20,6 +20,7 @@ public:
     int pixelIndent = 0;
     bool enabled = true;
     int fontIndex = 0;
+    int textColor = LISTCELL_COLOR_Default;
 };
 
 class ListRow
@@ -418,6 +419,16 @@ StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex)
     if (!cell)
         return ERROR;
     cell->fontIndex = fontIndex;
+    return SUCCESS;
+}
+
+int mdlListCell_getTextColor(const ListCell* cell) { return cell ? cell->textColor : LISTCELL_COLOR_Default; }
+
+StatusInt mdlListCell_setTextColor(ListCell* cell, int color)
+{
+    if (!cell)
+        return ERROR;
+    cell->textColor = color;
     return SUCCESS;
 }
 
