@@ -24,6 +24,7 @@
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "msOutput.h"
 #include "server.h"
 #include "tlDgnFile.h"
@@ -281,6 +282,24 @@ int selectionCount(RawItemHdr* listBox)
     if (mdlDialog_listBoxGetSelections(&count, listBox) != 0)
         return 0;
     return count;
+}
+
+// The editor's feature list from the joined list, renumbered, with the
+// editor's string filter and feature types. Without loaded tables the list
+// is emptied: its rows would hold the addresses of freed records.
+void fillEditorList(RawItemHdr* listBox)
+{
+    if (!listBox)
+        return;
+    const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
+    if (featureListBox_update(gSettings.featureTableRoot, listBox, FEATURE_LIST_MODE_EDITOR, nullptr,
+                              &filter.iFeatureTypes, filter.cStringFilterA[0] ? filter.cStringFilterA : nullptr,
+                              filter.iFilterMode, true, false, true, true) == TLLIB_SUCCESS)
+        return;
+    ListModel* old = mdlDialog_listBoxGetListModelP(listBox);
+    mdlDialog_listBoxSetListModelP(listBox, mdlListModel_create(1), 1);
+    mdlListModel_destroy(old, true);
+    mdlDialog_listBoxNRowsChanged(listBox);
 }
 }  // namespace
 
@@ -652,6 +671,7 @@ int featureTable_initialise()
     MSDialog* editor = fteDialog_getDBP();
     if (!editor)
         return TLLIB_SUCCESS;
+    fillEditorList(fteDialog_getListBoxP());
     TChar* names = featureTableInfo_buildNamesFromList(gSettings.featureTableInfoList);
     TChar title[128] = {};
     featureTable_getAbbrevNameList(title, names ? names : u"", 96);
@@ -715,7 +735,11 @@ int featureTable_createFromSelections(TLLIB_SYMBOLOGYFEATURE* destination, int u
 TLLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(TLLIB_SYMBOLOGYFEATURE* list)
 {
     RawItemHdr* item = dialog_getLastToolRawItemP(nullptr);
-    if (!item || item->itemType != DITEM_ListBox)
+    if (!item)
+        return nullptr;
+    if (item->itemType == DITEM_Tree)
+        return featureListBox_getSelectedFeature(item, 0);
+    if (item->itemType != DITEM_ListBox)
         return nullptr;
     int id = featureListBox_getSelectedId(item, nullptr, nullptr, nullptr);
     if (id < 0)
