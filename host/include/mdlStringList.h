@@ -10,6 +10,8 @@
 #include "msTypes.h"
 
 class StringList;
+struct RscFile;
+typedef RscFile* RscFileHandle;
 
 typedef Int64 StringListInfoField;
 
@@ -67,3 +69,16 @@ StatusInt mdlStringList_searchByColumn(int* found, StringList* list, const WChar
 // (stable); a last incomplete row stays at the end. ERROR for a null list,
 // membersPerRow below 1 or a column outside the row.
 StatusInt mdlStringList_sortByColumn(StringList* list, int membersPerRow, int column, StringListSortFunc sort);
+
+// ---- resources ------------------------------------------------------------------------
+// String lists kept in resource files (the `stringlist` block of the
+// resource text form, host/README.md).
+// A new list (the caller's) with the info-field count and the members of the
+// file's string-list resource of that id; a null file searches the open
+// files, most recently opened first. Null when there is none.
+StringList* mdlStringList_loadResource(RscFileHandle file, long id);
+// Stores the list as the file's string-list resource of that id (replacing
+// one of that id) and writes the file. ERROR for a null list or file, a
+// file that is not open or was opened read-only (RSC_READONLY), or when the
+// file cannot be written.
+StatusInt mdlStringList_writeResource(StringList* list, RscFileHandle file, long id);

@@ -49,6 +49,7 @@
 
 #include "hostStrings.h"
 #include "msTypes.h"
+#include "msListModel.h"
 #include "msValueDescr.h"
 #include "msWindow.h"
 
@@ -236,6 +237,7 @@ struct ListBoxColumn
 {
     int width;               // dialog coordinates
     WString title;
+    ListModelSortFunc sortFunc = nullptr;   // list boxes: the column's sort order (null: the host's own)
 };
 
 // One entry of an option button (its value is the entry's index).
@@ -298,6 +300,9 @@ struct RawItemHdr
     int listVisibleRows;
     int listTopRow;
     int rowsChangedCount;
+    int editRow = -1;                  // the cell being edited (-1: none)
+    int editColumn = -1;
+    std::vector<int> disabledMembers;  // string lists: members whose cells are disabled, ascending
     // Trees.
     TreeModel* treeModel;
     int treeAttributes;
@@ -560,6 +565,20 @@ StatusInt mdlDialog_listBoxSetTopRowRedraw(RawItemHdr* item, int row, bool redra
 // Tells the list box that its rows changed: selections beyond the rows go.
 StatusInt mdlDialog_listBoxNRowsChanged(RawItemHdr* item);
 
+// ---- list boxes: cells, the cell editor and sorting --------------------------------
+// Enables or disables the cells of the rows startRow..endRow and the columns
+// startCol..endCol (an end of -1: the last; a negative start: the first): a
+// list model's own cells (mdlListCell_isEnabled), a string list's cells in
+// the list box. ERROR for a null item or an item that is no list box.
+StatusInt mdlDialog_listBoxEnableCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                       bool enabled, bool redraw);
+// The list-model cell that the user's cell editor is open on; null when
+// none is open or the list box shows no list model.
+ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item);
+// The sort function of a column of a list box (null: the host's own order,
+// mdlListModel_sortByColumn); the user sorts by clicking a column title.
+StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort);
+
 // ---- trees ------------------------------------------------------------------------
 StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model);
 TreeModel* mdlDialog_treeGetTreeModelP(RawItemHdr* item);
@@ -708,6 +727,20 @@ std::vector<int> dgnhost_listSelectedRows(MSDialog* dialog, int itemId);
 // STATECHANGED. ERROR for a missing, hidden or disabled tree, or a row
 // that the tree does not show.
 StatusInt dgnhost_selectTreeRows(MSDialog* dialog, int itemId, const std::vector<int>& rows);
+// List-box cells, the cell editor and sorting, as the user acts on them:
+// opens the cell editor on a cell of a list box's list model (row -1 closes
+// it); ERROR for a missing list box, one without a list model, or a cell
+// that is missing or disabled.
+StatusInt dgnhost_editListCell(MSDialog* dialog, int itemId, int row, int column);
+// Clicks a column title of a list box with a list model: the rows are sorted
+// by the column with its sort function, the direction (1 ascending, 0
+// descending) passed to it; the selection stays with its rows and an open
+// cell editor closes. ERROR for a missing list box, one without a list
+// model, or a column the model does not have.
+StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int direction);
+// Whether a cell of a list box is enabled; false for a missing list box or
+// cell.
+bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column);
 
 // The script of user actions for modal runs (and for dgnhost_runScript).
 // dialogId 0 means the modal dialog that is running; an action for another

@@ -3,8 +3,9 @@
 //
 // A ListModel is rows x columns of ListCells. A cell has a display text (what
 // a list box shows), a value (MSValueDescr), a string value, 64-bit info
-// fields, an icon, a pixel indent, an enabled state and status flags; a row
-// has status flags of its own. A TreeModel holds a tree of TreeNodes, each
+// fields, an icon, a pixel indent, an enabled state, a font index and status
+// flags; a row has status flags of its own. Status flag 2
+// (LISTSTATUS_Heading) marks a row or cell that is a heading, not an entry. A TreeModel holds a tree of TreeNodes, each
 // with one cell per column, a value, and an expanded state; its display rows
 // are the root's descendants that are shown (the children of every expanded
 // node, depth first).
@@ -23,6 +24,17 @@ class ListRow;
 class ListCell;
 class TreeModel;
 class TreeNode;
+// The cells of tree nodes are list cells.
+typedef ListCell TreeCell;
+
+// Status flag of rows and cells: a heading (a category above its entries).
+constexpr UInt32 LISTSTATUS_Heading = 0x2;
+
+// Sort function of a list-model column: negative, 0 or positive as row1
+// sorts before, with or after row2. direction is passed through from the
+// caller of the sort (non-zero: ascending). The host's merge sort keeps
+// every row whatever the function answers.
+typedef int (*ListModelSortFunc)(ListModel* model, ListRow* row1, ListRow* row2, int direction, int column);
 
 // ---- list models --------------------------------------------------------------------
 // A new model of nColumns columns (at least 1) and no rows; null below 1.
@@ -50,11 +62,21 @@ StatusInt mdlListModel_removeRowAtIndex(ListModel* model, int index, bool freeVa
 // cell's text value, else its string value, else its display text; a number
 // with a numeric value. foundRow gets the row (-1 when none: ERROR).
 StatusInt mdlListModel_search(int* foundRow, ListModel* model, const MSValueDescr& value, int startRow, int column);
+// Sorts the rows (stable) by the column with the sort function; a null
+// function takes the host's own order of the display texts (case ignored,
+// texts that differ only in case in ordinal order), reversed when direction
+// is 0. ERROR for a null model or a column outside it, or when the function
+// added or removed rows while the sort ran (the rows then keep their order).
+StatusInt mdlListModel_sortByColumn(ListModel* model, int column, ListModelSortFunc sort, int direction);
 
 // ---- rows ---------------------------------------------------------------------------
 // A new row with the model's column count of empty cells, not yet in the
 // model; null for null.
 ListRow* mdlListRow_create(ListModel* model);
+// A new row for the model (not yet in it) holding copies of the row's cells
+// (the model's column count of them, empty ones added) and its status; null
+// for a null row or model.
+ListRow* mdlListRow_copy(const ListRow* row, ListModel* model);
 // Frees a row that is not in a model.
 void mdlListRow_destroy(ListRow* row);
 int mdlListRow_getColumnCount(const ListRow* row);
@@ -86,9 +108,10 @@ int mdlListCell_getPixelIndent(const ListCell* cell);
 StatusInt mdlListCell_setPixelIndent(ListCell* cell, int pixels);
 bool mdlListCell_isEnabled(const ListCell* cell);
 StatusInt mdlListCell_setEnabled(ListCell* cell, bool enabled);
-// The dialog font the cell's text is shown in, by index (0 unless set; the
-// plug-in marks rows with 3, the bold font). Kept and reported only: the
-// stand-in draws no cell text.
+// Status flags (LISTSTATUS_*); 0 for a null cell.
+UInt32 mdlListCell_getStatus(const ListCell* cell);
+StatusInt mdlListCell_setStatus(ListCell* cell, UInt32 status);
+// The index of the font the cell is shown in (0: the list's own font).
 int mdlListCell_getFontIndex(const ListCell* cell);
 StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex);
 // The colour of the cell's text: a window colour (msWindow.h), or
@@ -97,6 +120,12 @@ StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex);
 constexpr int LISTCELL_COLOR_Default = -1;
 int mdlListCell_getTextColor(const ListCell* cell);
 StatusInt mdlListCell_setTextColor(ListCell* cell, int color);
+
+// ---- tree cells ------------------------------------------------------------------------
+// The cells of tree nodes (mdlTreeNode_getCellAtIndex), read as list cells.
+StatusInt mdlTreeCell_getDisplayText(TreeCell* cell, const WChar** text);
+StatusInt mdlTreeCell_getValue(TreeCell* cell, MSValueDescr& value);
+StatusInt mdlTreeCell_getInfoFieldInt64(TreeCell* cell, int field, Int64* value);
 
 // ---- tree models ----------------------------------------------------------------------
 // A new tree model of nColumns columns with an empty root node.

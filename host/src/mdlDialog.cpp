@@ -1157,6 +1157,8 @@ StatusInt mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModel* model, int
     item->stringList = nullptr;
     item->selectedRows.clear();
     item->listTopRow = 0;
+    item->editRow = item->editColumn = -1;
+    item->disabledMembers.clear();
     return SUCCESS;
 }
 
@@ -1170,6 +1172,8 @@ StatusInt mdlDialog_listBoxSetStrListP(RawItemHdr* item, StringList* list, int n
     item->listModel = nullptr;
     item->selectedRows.clear();
     item->listTopRow = 0;
+    item->editRow = item->editColumn = -1;
+    item->disabledMembers.clear();
     if (nColumns > 0 && static_cast<int>(item->columns.size()) != nColumns)
         item->columns.resize(static_cast<size_t>(nColumns), ListBoxColumn{item->columns.empty() ? 0 : item->columns[0].width, WString()});
     return SUCCESS;
@@ -1327,6 +1331,131 @@ StatusInt mdlDialog_listBoxNRowsChanged(RawItemHdr* item)
     item->listTopRow = std::clamp(item->listTopRow, 0, std::max(0, rows - 1));
     ++item->rowsChangedCount;
     return SUCCESS;
+}
+
+// ---- list boxes: cells, the cell editor and sorting ---------------------------------------
+
+namespace {
+
+// The columns of a list box's rows: a list model's own, else the list box's.
+int listColumnCount(RawItemHdr* item)
+{
+    if (item->listModel)
+        return mdlListModel_getColumnCount(item->listModel);
+    return mdlDialog_listBoxGetNColumns(item);
+}
+
+bool isDisabledMember(const RawItemHdr* item, int member)
+{
+    return std::binary_search(item->disabledMembers.begin(), item->disabledMembers.end(), member);
+}
+
+void setMemberEnabled(RawItemHdr* item, int member, bool enabled)
+{
+    auto& disabled = item->disabledMembers;
+    auto it = std::lower_bound(disabled.begin(), disabled.end(), member);
+    bool has = it != disabled.end() && *it == member;
+    if (!enabled && !has)
+        disabled.insert(it, member);
+    else if (enabled && has)
+        disabled.erase(it);
+}
+
+}  // namespace
+
+StatusInt mdlDialog_listBoxEnableCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                       bool enabled, bool redraw)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    int rows = listRowCount(item);
+    int columns = listColumnCount(item);
+    if (endRow < 0 || endRow >= rows)
+        endRow = rows - 1;
+    if (endCol < 0 || endCol >= columns)
+        endCol = columns - 1;
+    startRow = std::max(startRow, 0);
+    startCol = std::max(startCol, 0);
+    for (int r = startRow; r <= endRow; ++r) {
+        for (int c = startCol; c <= endCol; ++c) {
+            if (item->listModel)
+                mdlListCell_setEnabled(mdlListModel_getCellAtIndexes(item->listModel, r, c), enabled);
+            else
+                setMemberEnabled(item, r * columns + c, enabled);
+        }
+    }
+    if (redraw && item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item)
+{
+    if (!item || !item->listModel || item->editRow < 0)
+        return nullptr;
+    return mdlListModel_getCellAtIndexes(item->listModel, item->editRow, item->editColumn);
+}
+
+StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort)
+{
+    if (!item || item->itemType != DITEM_ListBox || column < 0 || column >= static_cast<int>(item->columns.size()))
+        return ERROR;
+    item->columns[static_cast<size_t>(column)].sortFunc = sort;
+    return SUCCESS;
+}
+
+StatusInt dgnhost_editListCell(MSDialog* dialog, int itemId, int row, int column)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item || !item->listModel)
+        return ERROR;
+    if (row < 0) {
+        item->editRow = item->editColumn = -1;
+        return SUCCESS;
+    }
+    ListCell* cell = mdlListModel_getCellAtIndexes(item->listModel, row, column);
+    if (!cell || !mdlListCell_isEnabled(cell))
+        return ERROR;
+    item->editRow = row;
+    item->editColumn = column;
+    return SUCCESS;
+}
+
+StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int direction)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item || !item->listModel || column < 0 || column >= mdlListModel_getColumnCount(item->listModel))
+        return ERROR;
+    ListModelSortFunc sort = column < static_cast<int>(item->columns.size())
+                                 ? item->columns[static_cast<size_t>(column)].sortFunc
+                                 : nullptr;
+    std::vector<ListRow*> selected;
+    for (int r : item->selectedRows)
+        selected.push_back(mdlListModel_getRowAtIndex(item->listModel, r));
+    StatusInt status = mdlListModel_sortByColumn(item->listModel, column, sort, direction);
+    if (status != SUCCESS)
+        return status;
+    item->selectedRows.clear();
+    for (ListRow* row : selected)
+        item->selectedRows.push_back(mdlListModel_getRowIndex(item->listModel, row));
+    std::sort(item->selectedRows.begin(), item->selectedRows.end());
+    item->editRow = item->editColumn = -1;
+    if (item->visible)
+        ++item->drawCount;
+    return SUCCESS;
+}
+
+bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item)
+        return false;
+    if (item->listModel)
+        return mdlListCell_isEnabled(mdlListModel_getCellAtIndexes(item->listModel, row, column));
+    int columns = listColumnCount(item);
+    if (row < 0 || column < 0 || column >= columns || row >= listRowCount(item))
+        return false;
+    return !isDisabledMember(item, row * columns + column);
 }
 
 // ---- trees ----------------------------------------------------------------------------------------

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <memory>
 #include <vector>
+
+#include "hostSort.h"
 
 class ListCell
 {
@@ -19,6 +22,7 @@ public:
     void* iconOwner = nullptr;
     int pixelIndent = 0;
     bool enabled = true;
+    UInt32 status = 0;
     int fontIndex = 0;
     int textColor = LISTCELL_COLOR_Default;
 };
@@ -248,6 +252,53 @@ StatusInt mdlListModel_search(int* foundRow, ListModel* model, const MSValueDesc
     return ERROR;
 }
 
+namespace {
+
+// The host's own order of display texts: case ignored, then ordinal.
+int compareDisplayTexts(const WString& a, const WString& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        auto ca = static_cast<wint_t>(std::towlower(static_cast<wint_t>(a[i])));
+        auto cb = static_cast<wint_t>(std::towlower(static_cast<wint_t>(b[i])));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+}  // namespace
+
+StatusInt mdlListModel_sortByColumn(ListModel* model, int column, ListModelSortFunc sort, int direction)
+{
+    if (!model || column < 0 || column >= model->columns)
+        return ERROR;
+    std::vector<ListRow*> rows;
+    for (const auto& r : model->rows)
+        rows.push_back(r.get());
+    std::vector<size_t> order = hostSort_stableOrder(rows.size(), [&](size_t a, size_t b) {
+        if (sort)
+            return sort(model, rows.at(a), rows.at(b), direction, column);
+        int c = compareDisplayTexts(rows.at(a)->cells[static_cast<size_t>(column)].displayText,
+                                    rows.at(b)->cells[static_cast<size_t>(column)].displayText);
+        return direction ? c : -c;
+    });
+    // A sort function that changed the rows leaves nothing to reorder safely.
+    if (model->rows.size() != rows.size())
+        return ERROR;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (model->rows[i].get() != rows[i])
+            return ERROR;
+    std::vector<std::unique_ptr<ListRow>> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(model->rows.at(i)));
+    model->rows.swap(sorted);
+    return SUCCESS;
+}
+
 // ---- rows -----------------------------------------------------------------------------
 
 ListRow* mdlListRow_create(ListModel* model)
@@ -257,6 +308,17 @@ ListRow* mdlListRow_create(ListModel* model)
     auto* row = new ListRow;
     row->cells.resize(static_cast<size_t>(model->columns));
     return row;
+}
+
+ListRow* mdlListRow_copy(const ListRow* row, ListModel* model)
+{
+    if (!row || !model)
+        return nullptr;
+    auto* copy = new ListRow;
+    copy->cells = row->cells;
+    copy->cells.resize(static_cast<size_t>(model->columns));
+    copy->status = row->status;
+    return copy;
 }
 
 void mdlListRow_destroy(ListRow* row)
@@ -412,6 +474,16 @@ StatusInt mdlListCell_setEnabled(ListCell* cell, bool enabled)
     return SUCCESS;
 }
 
+UInt32 mdlListCell_getStatus(const ListCell* cell) { return cell ? cell->status : 0; }
+
+StatusInt mdlListCell_setStatus(ListCell* cell, UInt32 status)
+{
+    if (!cell)
+        return ERROR;
+    cell->status = status;
+    return SUCCESS;
+}
+
 int mdlListCell_getFontIndex(const ListCell* cell) { return cell ? cell->fontIndex : 0; }
 
 StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex)
@@ -430,6 +502,17 @@ StatusInt mdlListCell_setTextColor(ListCell* cell, int color)
         return ERROR;
     cell->textColor = color;
     return SUCCESS;
+}
+
+// ---- tree cells -------------------------------------------------------------------------
+
+StatusInt mdlTreeCell_getDisplayText(TreeCell* cell, const WChar** text) { return mdlListCell_getDisplayText(cell, text); }
+
+StatusInt mdlTreeCell_getValue(TreeCell* cell, MSValueDescr& value) { return mdlListCell_getValue(cell, value); }
+
+StatusInt mdlTreeCell_getInfoFieldInt64(TreeCell* cell, int field, Int64* value)
+{
+    return mdlListCell_getInfoFieldInt64(cell, field, value);
 }
 
 // ---- tree models ------------------------------------------------------------------------

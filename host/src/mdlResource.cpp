@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +19,11 @@
 struct RscFile
 {
     std::string path;
+    int mode = RSC_READONLY;
     std::map<int, DialogResource> dialogs;
     std::map<std::pair<UInt32, int>, IconResource> icons;
+    std::map<long, StringListResource> stringLists;
+    std::set<long> ownStringLists;   // those of the file itself (not of its includes): rewritten with it
 };
 
 namespace {
@@ -307,6 +311,111 @@ IconResource parseIcon(const std::vector<Token>& t)
     return icon;
 }
 
+// `stringlist <id> infofields=<n>` opens a string list; `member "<text>"
+// info=<v>,...` lines follow (info fields not given are 0) up to `end`.
+long parseStringListHeader(const std::vector<Token>& t, StringListResource& list)
+{
+    if (t.size() < 2 || !t[1].key.empty())
+        throw ParseError("a string list needs an id");
+    long id = static_cast<long>(number(t[1].value, "string list id"));
+    for (size_t k = 2; k < t.size(); ++k) {
+        if (t[k].key != "infofields")
+            throw ParseError("unknown string list setting \"" + (t[k].key.empty() ? t[k].value : t[k].key) + "\"");
+        long long fields = number(t[k].value, "info field count");
+        if (fields < 0 || fields > 1024)
+            throw ParseError("bad info field count \"" + t[k].value + "\"");
+        list.infoFields = static_cast<int>(fields);
+    }
+    return id;
+}
+
+StringListResource::Member parseStringListMember(const std::vector<Token>& t, int infoFields)
+{
+    if (t.size() < 2 || !t[1].key.empty() || !t[1].quoted)
+        throw ParseError("a member needs its text in quotes");
+    StringListResource::Member m{wide(t[1].value), std::vector<Int64>(static_cast<size_t>(infoFields), 0)};
+    for (size_t k = 2; k < t.size(); ++k) {
+        if (t[k].key != "info")
+            throw ParseError("unknown member setting \"" + (t[k].key.empty() ? t[k].value : t[k].key) + "\"");
+        std::stringstream ss(t[k].value);
+        std::string part;
+        size_t f = 0;
+        while (std::getline(ss, part, ',')) {
+            if (f >= m.info.size())
+                throw ParseError("more info fields than the list has");
+            m.info[f++] = static_cast<Int64>(number(part, "info field"));
+        }
+    }
+    return m;
+}
+
+std::string quoted(const WString& text)
+{
+    Utf8String utf8;
+    BeStringUtilities::WCharToUtf8(utf8, text.c_str());
+    std::string out = "\"";
+    for (char c : std::string(utf8)) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c; break;
+        }
+    }
+    return out + "\"";
+}
+
+void writeStringListBlock(std::ostream& out, long id, const StringListResource& list)
+{
+    out << "stringlist " << id << " infofields=" << list.infoFields << "\n";
+    for (const StringListResource::Member& m : list.members) {
+        out << "    member " << quoted(m.text);
+        if (!m.info.empty()) {
+            out << " info=";
+            for (size_t f = 0; f < m.info.size(); ++f)
+                out << (f ? "," : "") << m.info[f];
+        }
+        out << "\n";
+    }
+    out << "end\n";
+}
+
+// Writes the file again: its lines as they stand without their string-list
+// blocks, then the file's own string lists in id order.
+bool rewriteStringLists(const RscFile& rsc)
+{
+    std::ifstream in(rsc.path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream out;
+    std::string line;
+    bool inList = false;
+    while (std::getline(in, line)) {
+        std::vector<Token> t;
+        std::string error;
+        std::string word;
+        if (tokenize(line, t, error) && !t.empty())
+            word = t[0].key.empty() ? t[0].value : t[0].key;
+        if (inList) {
+            inList = word != "end";
+            continue;
+        }
+        if (word == "stringlist") {
+            inList = true;
+            continue;
+        }
+        out << line << "\n";
+    }
+    in.close();
+    for (long id : rsc.ownStringLists)
+        writeStringListBlock(out, id, rsc.stringLists.at(id));
+    std::ofstream file(rsc.path, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    return static_cast<bool>(file.flush());
+}
+
 bool fileExists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
 
 std::string folderOf(const std::string& path)
@@ -330,6 +439,9 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
     int lineNo = 0;
     ItemContainers containers;
     DialogResource pending;
+    bool inStringList = false;
+    long listId = 0;
+    StringListResource list;
     try {
         while (std::getline(in, line)) {
             ++lineNo;
@@ -342,6 +454,19 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
             if (t.empty() || (t[0].key.empty() && !t[0].quoted && t[0].value[0] == '#'))
                 continue;
             const std::string& word = t[0].key.empty() ? t[0].value : t[0].key;
+            if (inStringList) {
+                if (word == "member") {
+                    list.members.push_back(parseStringListMember(t, list.infoFields));
+                } else if (word == "end") {
+                    rsc.stringLists[listId] = list;
+                    if (depth == 0)
+                        rsc.ownStringLists.insert(listId);
+                    inStringList = false;
+                } else {
+                    throw ParseError("\"" + word + "\" inside a string list");
+                }
+                continue;
+            }
             if (containers.reading()) {
                 if (word == "item")
                     containers.addItem(parseItem(t));
@@ -360,6 +485,10 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
             } else if (word == "icon") {
                 IconResource icon = parseIcon(t);
                 rsc.icons[{icon.type, icon.id}] = icon;
+            } else if (word == "stringlist") {
+                list = StringListResource();
+                listId = parseStringListHeader(t, list);
+                inStringList = true;
             } else if (word == "include") {
                 if (t.size() != 2 || !t[1].key.empty())
                     throw ParseError("include needs one file name");
@@ -375,6 +504,8 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
         }
         if (containers.reading())
             throw ParseError("dialog " + std::to_string(pending.id) + " has no end");
+        if (inStringList)
+            throw ParseError("string list " + std::to_string(listId) + " has no end");
     } catch (const ParseError& e) {
         std::fprintf(stderr, "dgnhost: %s:%d: %s\n", path.c_str(), lineNo, e.message.c_str());
         return false;
@@ -425,6 +556,7 @@ StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int
     std::string path = locate(fileName);
     auto rsc = std::make_unique<RscFile>();
     rsc->path = path;
+    rsc->mode = mode;
     if (!readFile(*rsc, path, 0))
         return ERROR;
     *handle = rsc.get();
@@ -493,6 +625,33 @@ const DialogResource* rscPrivate_findDialog(RscFileHandle handle, int dialogId)
 void rscPrivate_defineDialog(const DialogResource& dialog) { state().driverDialogs[dialog.id] = dialog; }
 
 void rscPrivate_forgetDefinitions() { state().driverDialogs.clear(); }
+
+const StringListResource* rscPrivate_findStringList(RscFileHandle handle, long id)
+{
+    auto& open = state().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (handle && it->get() != handle)
+            continue;
+        auto found = (*it)->stringLists.find(id);
+        if (found != (*it)->stringLists.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+StatusInt rscPrivate_writeStringList(RscFileHandle handle, long id, const StringListResource& list)
+{
+    for (auto& f : state().open) {
+        if (f.get() != handle)
+            continue;
+        if (f->mode != RSC_READWRITE)
+            return ERROR;
+        f->stringLists[id] = list;
+        f->ownStringLists.insert(id);
+        return rewriteStringLists(*f) ? SUCCESS : ERROR;
+    }
+    return ERROR;
+}
 
 int dgnhost_loadedResourceCount() { return state().loaded; }
 

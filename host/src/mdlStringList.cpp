@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "hostSort.h"
 #include "hostStrings.h"
+#include "msResourcePrivate.h"
 
 class StringList
 {
@@ -157,28 +159,58 @@ StatusInt mdlStringList_sortByColumn(StringList* list, int membersPerRow, int co
 {
     if (!list || membersPerRow < 1 || column < 0 || column >= membersPerRow)
         return ERROR;
-    size_t rows = list->members.size() / static_cast<size_t>(membersPerRow);
-    std::vector<size_t> order(rows);
-    for (size_t r = 0; r < rows; ++r)
-        order[r] = r;
+    size_t perRow = static_cast<size_t>(membersPerRow);
+    size_t rows = list->members.size() / perRow;
     auto key = [&](size_t r) -> const StringList::Member& {
-        return list->members[r * static_cast<size_t>(membersPerRow) + static_cast<size_t>(column)];
+        return list->members[r * perRow + static_cast<size_t>(column)];
     };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    // The caller's order need not be consistent: the host's merge sort keeps
+    // every row whatever it answers.
+    std::vector<size_t> order = hostSort_stableOrder(rows, [&](size_t a, size_t b) {
         const StringList::Member& ma = key(a);
         const StringList::Member& mb = key(b);
         if (sort)
             return sort(ma.text.c_str(), ma.info.empty() ? nullptr : ma.info.data(), mb.text.c_str(),
-                        mb.info.empty() ? nullptr : mb.info.data()) < 0;
-        return hostStrings_compareNoCase(ma.text, mb.text) < 0;
+                        mb.info.empty() ? nullptr : mb.info.data());
+        return hostStrings_compareNoCase(ma.text, mb.text);
     });
     std::vector<StringList::Member> sorted;
     sorted.reserve(list->members.size());
     for (size_t r : order)
-        for (int c = 0; c < membersPerRow; ++c)
-            sorted.push_back(list->members[r * static_cast<size_t>(membersPerRow) + static_cast<size_t>(c)]);
-    for (size_t i = rows * static_cast<size_t>(membersPerRow); i < list->members.size(); ++i)
+        for (size_t c = 0; c < perRow; ++c)
+            sorted.push_back(list->members[r * perRow + c]);
+    for (size_t i = rows * perRow; i < list->members.size(); ++i)
         sorted.push_back(list->members[i]);
     list->members.swap(sorted);
     return SUCCESS;
+}
+
+// ---- resources ----------------------------------------------------------------------------
+
+StringList* mdlStringList_loadResource(RscFileHandle file, long id)
+{
+    const StringListResource* resource = rscPrivate_findStringList(file, id);
+    if (!resource)
+        return nullptr;
+    auto* list = new StringList;
+    list->infoFields = resource->infoFields;
+    for (const StringListResource::Member& m : resource->members) {
+        StringList::Member member = list->blank();
+        member.text = m.text;
+        for (size_t f = 0; f < member.info.size() && f < m.info.size(); ++f)
+            member.info[f] = m.info[f];
+        list->members.push_back(std::move(member));
+    }
+    return list;
+}
+
+StatusInt mdlStringList_writeResource(StringList* list, RscFileHandle file, long id)
+{
+    if (!list || !file)
+        return ERROR;
+    StringListResource resource;
+    resource.infoFields = list->infoFields;
+    for (const StringList::Member& m : list->members)
+        resource.members.push_back(StringListResource::Member{m.text, m.info});
+    return rscPrivate_writeStringList(file, id, resource);
 }

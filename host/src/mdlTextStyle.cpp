@@ -1,6 +1,7 @@
 #include "mdlTextStyle.h"
 
 #include "dgnStore.h"
+#include "mdlStringList.h"
 
 struct DgnTextStyle
 {
@@ -59,4 +60,33 @@ DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model)
         if (c.name == WString(name))
             return new DgnTextStyle{c};
     return nullptr;
+}
+
+UInt32 mdlTextStyle_getId(const DgnTextStyle* style) { return style ? static_cast<UInt32>(style->entry.number) : 0; }
+
+DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model)
+{
+    if (!model || !model->model)
+        return nullptr;
+    for (const ControlEntry& c : model->model->textStyles)
+        if (c.number == static_cast<Int64>(id))
+            return new DgnTextStyle{c};
+    return nullptr;
+}
+
+StringList* mdlTextStyle_getNameList(DgnModelRefP model, int options)
+{
+    if (!model || !model->model)
+        return nullptr;
+    StringList* list = mdlStringList_create(0, 1);
+    auto append = [list](const WString& name, Int64 id) {
+        int index = -1;
+        if (mdlStringList_insertMember(&index, list, -1, 1) == SUCCESS)
+            mdlStringList_setMember(list, index, name.c_str(), &id);
+    };
+    if (options & TEXTSTYLE_LIST_WithNone)
+        append(u"(none)", 0);
+    for (const ControlEntry& c : model->model->textStyles)
+        append(c.name, c.number);
+    return list;
 }

@@ -53,3 +53,23 @@ const DialogResource* rscPrivate_findDialog(RscFileHandle handle, int dialogId);
 // The driver's definitions.
 void rscPrivate_defineDialog(const DialogResource& dialog);
 void rscPrivate_forgetDefinitions();
+
+// A string list kept in a resource file (the text form's `stringlist`
+// block): its info-field count and members.
+struct StringListResource
+{
+    struct Member
+    {
+        WString text;
+        std::vector<Int64> info;
+    };
+    int infoFields = 0;
+    std::vector<Member> members;
+};
+// The string list of that id in the file, or for a null handle in the open
+// files (most recently opened first); null when none has it.
+const StringListResource* rscPrivate_findStringList(RscFileHandle handle, long id);
+// Stores the list as the file's resource of that id and writes the file.
+// ERROR for a file that is not open or was not opened for writing, or when
+// the file cannot be written.
+StatusInt rscPrivate_writeStringList(RscFileHandle handle, long id, const StringListResource& list);

@@ -20,6 +20,7 @@
 #include "tlFormat.h"
 #include "tlLevel.h"
 #include "tlLevelPrivate.h"
+#include "tlListObject.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
@@ -678,8 +679,7 @@ bool addLevelRow(ListModel* list, int columns, DgnModelRef* model, LevelId id, b
 {
     TChar name[TLLEVEL_NAME_SIZE];
     tlLevel_getNameFromId(name, id, model, true, true);
-    int listed = -1;
-    mdlListModel_search(&listed, list, MSValueDescr(name), 0, 0);
+    int listed = tlListObject_searchForString(list, name, 0, 0, 0, false);
     bool used = markUsed && mdlLevel_isUsed(model, id);
     if (listed >= 0) {
         if (used && columns == MARKED_COLUMNS)
