@@ -10,8 +10,14 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlListBox.h"
+#include "tlListCell.h"
+#include "tlListModel.h"
+#include "tlListObject.h"
 #include "tlString.h"
 #include "tlTChar.h"
+#include "tlTreeCell.h"
+#include "tlTreeNode.h"
 #include "tlValueDescr.h"
 
 namespace
@@ -58,8 +64,8 @@ bool filterActive(const FEATURE_LIST_FILTERS& filters)
 
 ListCell* rowCell(RawItemHdr* listBox, int row)
 {
-    ListModel* model = mdlDialog_listBoxGetListModelP(listBox);
-    if (!model || row < 0 || row >= mdlListModel_getRowCount(model))
+    ListModel* model = tlListObject_getFromListBox(listBox);
+    if (!model || row < 0 || row >= tlListObject_getNumRows(model, 0))
         return nullptr;
     return mdlListModel_getCellAtIndexes(model, row, 0);
 }
@@ -67,39 +73,26 @@ ListCell* rowCell(RawItemHdr* listBox, int row)
 TLLIB_SYMBOLOGYFEATURE* cellFeature(ListCell* cell)
 {
     Int64 address = 0;
-    if (!cell || mdlListCell_getInfoFieldInt64(cell, ADDRESS_FIELD, &address) != SUCCESS)
+    if (tlListCell_getInfoField(cell, ADDRESS_FIELD, &address) != TLLIB_SUCCESS)
         return nullptr;
     return reinterpret_cast<TLLIB_SYMBOLOGYFEATURE*>(address);
 }
 
-// Cell 0 of a new row at the end of the model.
-ListCell* appendRow(ListModel* model)
-{
-    ListRow* row = mdlListRow_create(model);
-    if (!row)
-        return nullptr;
-    if (mdlListModel_addRow(model, row) != SUCCESS)
-    {
-        mdlListRow_destroy(row);
-        return nullptr;
-    }
-    return mdlListRow_getCellAtIndex(row, 0);
-}
-
 void addRecordRow(ListModel* model, TLLIB_SYMBOLOGYFEATURE* record, int depth, int icon)
 {
-    ListCell* cell = appendRow(model);
-    if (!cell)
+    int row = -1;
+    if (tlListObject_insertRow(model, &row, -1, 1) != TLLIB_SUCCESS)
         return;
-    mdlListCell_setInfoFieldInt64(cell, ADDRESS_FIELD, reinterpret_cast<Int64>(record));
+    ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
+    tlListCell_setInfoField(cell, ADDRESS_FIELD, reinterpret_cast<Int64>(record));
     if (isSeparator(record))
     {
-        mdlListCell_setDisplayText(cell, SEPARATOR_TEXT);
+        tlListModel_setDisplayStringByIndex(model, SEPARATOR_TEXT, row, 0);
         return;
     }
     TChar name[FEATURE_NAME_SIZE] = {};
     tlTChar_frommbs(name, record->settings.name, FEATURE_NAME_SIZE);
-    mdlListCell_setDisplayText(cell, name);
+    tlListModel_setDisplayStringByIndex(model, name, row, 0);
     if (icon != 0)
         mdlListCell_setIcon(cell, RTYPE_Icon, icon, nullptr);
     if (const int* colour = featureListBox_getRowColour(record, dialog_getColourPalette()))
@@ -157,7 +150,7 @@ TreeNode* nextSelectedNode(RawItemHdr* tree, int* row)
 TLLIB_SYMBOLOGYFEATURE* nodeFeature(TreeNode* node)
 {
     MSValueDescr value;
-    if (!node || mdlTreeNode_getValue(node, value) != SUCCESS)
+    if (tlTreeNode_getValue(node, &value) != TLLIB_SUCCESS)
         return nullptr;
     return static_cast<TLLIB_SYMBOLOGYFEATURE*>(tlValueDescr_getVoidPtr(&value));
 }
@@ -173,16 +166,17 @@ int describeSelection(ListCell* cell, TLLIB_SYMBOLOGYFEATURE* feature, bool tree
     else if (treeNode)
     {
         Int64 stored = -1;
-        if (mdlListCell_getInfoFieldInt64(cell, FEATURE_LIST_TREE_ID_FIELD, &stored) == SUCCESS)
+        if (tlTreeCell_getInfoField(cell, FEATURE_LIST_TREE_ID_FIELD, &stored) == TLLIB_SUCCESS)
             id = static_cast<int>(stored);
     }
     if (name)
     {
         name[0] = 0;
-        const WChar* text = nullptr;
+        const TChar* text = nullptr;
+        int status = treeNode ? tlTreeCell_getDisplayText(cell, &text) : tlListCell_getDisplayText(cell, &text);
         if (feature)
             tlTChar_frommbs(name, feature->settings.name, FEATURE_NAME_SIZE);
-        else if (mdlListCell_getDisplayText(cell, &text) == SUCCESS && text)
+        else if (status == TLLIB_SUCCESS && text)
             tlString_copyN(name, text, FEATURE_NAME_SIZE - 1);
     }
     if (rowDescription)
@@ -199,7 +193,8 @@ int describeSelection(ListCell* cell, TLLIB_SYMBOLOGYFEATURE* feature, bool tree
     return id;
 }
 
-// The row after *row of a list box (start at -1), *row receiving it.
+// The selected row after *row of a list box (start at -1), *row receiving
+// it.
 int nextSelectedListRowId(RawItemHdr* listBox, TChar* name, FEATURE_LISTBOX_ROW* rowDescription, int* row)
 {
     bool found = false;
@@ -248,7 +243,7 @@ void refillForSelection(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int i
 
 int rowOfFeatureId(RawItemHdr* listBox, int id)
 {
-    int rows = mdlDialog_listBoxGetNRows(listBox);
+    int rows = tlListBox_getNumRows(listBox);
     for (int row = 0; row < rows; ++row)
         if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row))
             if (feature->id == id)
@@ -261,7 +256,7 @@ int rowOfFeatureId(RawItemHdr* listBox, int id)
 void scrollIntoView(RawItemHdr* listBox, int row, bool scrollToTop)
 {
     int first = 0, last = -1;
-    mdlDialog_listBoxGetDisplayRange(&first, &last, listBox);
+    tlListBox_getDisplay(&first, &last, nullptr, listBox);
     if (scrollToTop || row < first)
         mdlDialog_listBoxSetTopRowRedraw(listBox, row, true);
     else if (row > last)
@@ -290,7 +285,7 @@ int featureListBox_update(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int
 {
     if (!list || !isListBox(listBox))
         return TLLIB_ERROR;
-    ListModel* model = mdlListModel_create(1);
+    ListModel* model = tlListObject_create(1, 0);
     if (!model)
         return TLLIB_ERROR;
     if (renumber)
@@ -299,10 +294,10 @@ int featureListBox_update(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int
     FEATURE_LIST_FILTERS filters{mode,         flagMask,   typeMask,  filterText, filterFields,
                                  showTornOff, keepGroups, listDropdownChildren};
     featureListBox_addRows(model, list, &rowCounter, 0, filters);
-    ListModel* old = mdlDialog_listBoxGetListModelP(listBox);
-    mdlDialog_listBoxSetListModelP(listBox, model, 1);
-    if (old && old != model)
-        mdlListModel_destroy(old, true);
+    ListModel* old = tlListObject_getFromListBox(listBox);
+    tlListObject_setForListBox(listBox, model, 1);
+    if (old)
+        tlListObject_destroy(old);
     mdlDialog_listBoxNRowsChanged(listBox);
     return TLLIB_SUCCESS;
 }
@@ -423,9 +418,9 @@ int featureListBox_setSelections(TLLIB_SYMBOLOGYFEATURE* /*list*/, RawItemHdr* l
     if (!isListBox(listBox))
         return TLLIB_ERROR;
     if (clearFirst)
-        mdlDialog_listBoxSelectCells(listBox, 0, -1, -1, -1, false, false);
+        tlListBox_selectNone(listBox);
     bool selected = false;
-    int rows = mdlDialog_listBoxGetNRows(listBox);
+    int rows = tlListBox_getNumRows(listBox);
     for (int row = 0; row < rows; ++row)
     {
         TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row);
@@ -440,9 +435,7 @@ int featureListBox_setSelections(TLLIB_SYMBOLOGYFEATURE* /*list*/, RawItemHdr* l
 
 TLLIB_SYMBOLOGYFEATURE* featureListBox_getFeatureByRow(RawItemHdr* listBox, int row)
 {
-    if (!listBox)
-        return nullptr;
-    return cellFeature(rowCell(listBox, row));
+    return listBox ? cellFeature(rowCell(listBox, row)) : nullptr;
 }
 
 int featureListBox_setFeatureByRow(RawItemHdr* listBox, int row, TLLIB_SYMBOLOGYFEATURE* record)
@@ -450,7 +443,7 @@ int featureListBox_setFeatureByRow(RawItemHdr* listBox, int row, TLLIB_SYMBOLOGY
     ListCell* cell = listBox ? rowCell(listBox, row) : nullptr;
     if (!cell)
         return TLLIB_ERROR;
-    return mdlListCell_setInfoFieldInt64(cell, ADDRESS_FIELD, reinterpret_cast<Int64>(record));
+    return tlListCell_setInfoField(cell, ADDRESS_FIELD, reinterpret_cast<Int64>(record));
 }
 
 TLLIB_SYMBOLOGYFEATURE* featureListBox_getSelectedFeature(RawItemHdr* item, int /*unused*/)
@@ -458,11 +451,7 @@ TLLIB_SYMBOLOGYFEATURE* featureListBox_getSelectedFeature(RawItemHdr* item, int 
     int row = -1;
     if (isTree(item))
         return nodeFeature(nextSelectedNode(item, &row));
-    if (!isListBox(item))
-        return nullptr;
-    bool found = false;
-    int column = -1;
-    if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, item) != SUCCESS || !found)
+    if (!isListBox(item) || tlListBox_getDisplay(nullptr, nullptr, &row, item) != TLLIB_SUCCESS || row < 0)
         return nullptr;
     return featureListBox_getFeatureByRow(item, row);
 }
@@ -473,9 +462,7 @@ int featureListBox_getSelectedId(RawItemHdr* item, TChar* name, FEATURE_LISTBOX_
     int id = -1;
     if (isListBox(item))
     {
-        bool found = false;
-        int column = -1;
-        if (mdlDialog_listBoxGetNextSelection(&found, &selected, &column, item) != SUCCESS || !found)
+        if (tlListBox_getDisplay(nullptr, nullptr, &selected, item) != TLLIB_SUCCESS || selected < 0)
             return -1;
         ListCell* cell = rowCell(item, selected);
         TLLIB_SYMBOLOGYFEATURE* feature = cellFeature(cell);
@@ -531,7 +518,7 @@ int featureListBox_selectRowByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOL
     if (row < 0)
         return TLLIB_ERROR;
     if (deselectOthers)
-        mdlDialog_listBoxSelectCells(listBox, 0, -1, -1, -1, false, false);
+        tlListBox_selectNone(listBox);
     mdlDialog_listBoxSelectCells(listBox, row, row, -1, -1, selectState, redraw);
     scrollIntoView(listBox, row, scrollToTop);
     mdlDialog_itemsSynch(listBox->ownerDialog);

@@ -24,13 +24,14 @@
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
-#include "msListModel.h"
 #include "msOutput.h"
 #include "server.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlLevel.h"
+#include "tlListBox.h"
+#include "tlListObject.h"
 #include "tlMath.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
@@ -276,14 +277,6 @@ UInt32 activeFontNumber()
     return 0;
 }
 
-int selectionCount(RawItemHdr* listBox)
-{
-    int count = 0;
-    if (mdlDialog_listBoxGetSelections(&count, listBox) != 0)
-        return 0;
-    return count;
-}
-
 // The editor's feature list from the joined list, renumbered, with the
 // editor's string filter and feature types. Without loaded tables the list
 // is emptied: its rows would hold the addresses of freed records.
@@ -296,9 +289,10 @@ void fillEditorList(RawItemHdr* listBox)
                               &filter.iFeatureTypes, filter.cStringFilterA[0] ? filter.cStringFilterA : nullptr,
                               filter.iFilterMode, true, false, true, true) == TLLIB_SUCCESS)
         return;
-    ListModel* old = mdlDialog_listBoxGetListModelP(listBox);
-    mdlDialog_listBoxSetListModelP(listBox, mdlListModel_create(1), 1);
-    mdlListModel_destroy(old, true);
+    ListModel* old = tlListObject_getFromListBox(listBox);
+    tlListObject_setForListBox(listBox, tlListObject_create(1, 0), 1);
+    if (old)
+        tlListObject_destroy(old);
     mdlDialog_listBoxNRowsChanged(listBox);
 }
 }  // namespace
@@ -717,7 +711,7 @@ int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)
 
 int featureTable_createFromSelections(TLLIB_SYMBOLOGYFEATURE* destination, int unused, RawItemHdr* listBox)
 {
-    if (!destination || !listBox || selectionCount(listBox) == 0)
+    if (!destination || !listBox || tlListBox_getNumSelections(listBox) == 0)
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYFEATURE* joined = gSettings.featureTableRoot;
     featureListBox_getSelections(joined, listBox, true, true);
@@ -728,7 +722,7 @@ int featureTable_createFromSelections(TLLIB_SYMBOLOGYFEATURE* destination, int u
     };
     walk(joined, copy);
     featureListBox_clearSelections(joined);
-    mdlDialog_listBoxSelectCells(listBox, 0, -1, 0, 0, false, true);
+    tlListBox_selectNone(listBox);
     return TLLIB_SUCCESS;
 }
 

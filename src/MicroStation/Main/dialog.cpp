@@ -9,6 +9,7 @@
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlListBox.h"
 
 namespace
 {
@@ -90,11 +91,11 @@ int dialog_refreshFeatureListBox(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* li
     if (!listBox || !list)
         return TLLIB_ERROR;
     int topRow = 0;
-    mdlDialog_listBoxGetDisplayRange(&topRow, nullptr, listBox);
+    tlListBox_getDisplay(&topRow, nullptr, nullptr, listBox);
     std::vector<int> selected = selectedRows(listBox);
     int status = featureListBox_update(list, listBox, mode, flagMask, typeMask, filterText, filterFields, showTornOff,
                                        keepGroups, renumber, listDropdownChildren);
-    int rows = mdlDialog_listBoxGetNRows(listBox);
+    int rows = tlListBox_getNumRows(listBox);
     for (int row : selected)
         if (row < rows)
             mdlDialog_listBoxSelectCells(listBox, row, row, -1, -1, true, false);
