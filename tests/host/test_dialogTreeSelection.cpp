@@ -9,7 +9,8 @@
 
 namespace {
 
-struct TreeSelection : ::testing::Test {
+struct TreeSelection : ::testing::Test
+{
     void SetUp() override { dgnhost_resetDialogs(); }
     void TearDown() override { dgnhost_resetDialogs(); }
 };

@@ -22,8 +22,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 constexpr int EDITOR_DIALOG = 1;
 constexpr int EDITOR_LIST = 36800;
 constexpr int DRAFT_DIALOG = DRAFT_DIALOG_FIRST_ID;
@@ -49,8 +48,7 @@ std::vector<Row> rows(RawItemHdr* listBox)
 {
     std::vector<Row> out;
     ListModel* model = mdlDialog_listBoxGetListModelP(listBox);
-    for (int r = 0; model && r < mdlListModel_getRowCount(model); ++r)
-    {
+    for (int r = 0; model && r < mdlListModel_getRowCount(model); ++r) {
         ListCell* cell = mdlListModel_getCellAtIndexes(model, r, 0);
         const WChar* text = nullptr;
         mdlListCell_getDisplayText(cell, &text);
@@ -95,8 +93,7 @@ struct FeatureListBox : ::testing::Test
     {
         for (MSDialog* db : mdlDialog_getOpenDialogs())
             for (DialogItem* item : db->items)
-                if (item->type == DITEM_ListBox)
-                {
+                if (item->type == DITEM_ListBox) {
                     mdlListModel_destroy(mdlDialog_listBoxGetListModelP(item->rawItemP), true);
                     mdlDialog_listBoxSetListModelP(item->rawItemP, nullptr, 0);
                 }
@@ -108,8 +105,8 @@ struct FeatureListBox : ::testing::Test
     int fill(int mode = FEATURE_LIST_MODE_EDITOR, const char* filter = nullptr, bool keepGroups = false,
              bool dropdownChildren = true)
     {
-        return featureListBox_update(list, listBox, mode, nullptr, nullptr, filter,
-                                     filter ? FEATURE_FILTER_NAME : 0, true, keepGroups, true, dropdownChildren);
+        return featureListBox_update(list, listBox, mode, nullptr, nullptr, filter, filter ? FEATURE_FILTER_NAME : 0,
+                                     true, keepGroups, true, dropdownChildren);
     }
 };
 
@@ -126,12 +123,10 @@ TEST_F(FeatureListBox, RowsHoldAddressIconNameAndIndent)
 
     const int none = LISTCELL_COLOR_Default;
     std::vector<Row> expected = {
-        {"Roads", 39355, 0, 1, list},   // a table root: open root icon, colour 1
-        {"Kerbs", -6802, 32, none, kerbs},
-        {"Kerb", 38801, 64, none, kerb},
-        {"-", 0, 0, none, separator},   // the text and the address only
-        {"Label", 38802, 64, none, label},
-        {"Closed", -6801, 32, none, closed},
+        {"Roads", 39355, 0, 1, list},  // a table root: open root icon, colour 1
+        {"Kerbs", -6802, 32, none, kerbs}, {"Kerb", 38801, 64, none, kerb},
+        {"-", 0, 0, none, separator},  // the text and the address only
+        {"Label", 38802, 64, none, label}, {"Closed", -6801, 32, none, closed},
     };
     EXPECT_EQ(rows(listBox), expected);
     EXPECT_EQ(listBox->rowsChangedCount, 1);
@@ -152,7 +147,7 @@ TEST_F(FeatureListBox, RowsHoldAddressIconNameAndIndent)
 
 TEST_F(FeatureListBox, FilterTextListsMatchingFeaturesByDepth)
 {
-    TLLIB_SYMBOLOGYFEATURE* kerbs = group(list, list, "Kerbs");   // closed: listed through the filter
+    TLLIB_SYMBOLOGYFEATURE* kerbs = group(list, list, "Kerbs");  // closed: listed through the filter
     add(list, kerbs, "Kerb line");
     add(list, kerbs, "Edge");
     TLLIB_SYMBOLOGYFEATURE* inner = group(list, kerbs, "Kerb types");
@@ -174,11 +169,11 @@ TEST_F(FeatureListBox, FilterTextListsMatchingFeaturesByDepth)
 
     // A type mask is a filter too: only linear features (bit 1), flattened.
     kerbs->flags &= ~FEATURE_FLAG_FOLDER_OPEN;
-    list->settings.featureType = FEATURE_TYPE_TEXT;   // a group passes whatever its type
+    list->settings.featureType = FEATURE_TYPE_TEXT;  // a group passes whatever its type
     add(list, list, "Note", 0, FEATURE_TYPE_TEXT);
     int32_t linear = 1 << FEATURE_TYPE_LINEAR;
-    ASSERT_EQ(featureListBox_update(list, listBox, FEATURE_LIST_MODE_EDITOR, nullptr, &linear, nullptr, 0, true,
-                                    false, false, true),
+    ASSERT_EQ(featureListBox_update(list, listBox, FEATURE_LIST_MODE_EDITOR, nullptr, &linear, nullptr, 0, true, false,
+                                    false, true),
               0);
     EXPECT_EQ(names(listBox), "    Kerb line\n    Edge\n      Dropped kerb\n  KERB top\n  Lane\n");
     int32_t none = 0;
@@ -230,8 +225,7 @@ TEST_F(FeatureListBox, ShownByModeMasksAndTornOffGroups)
         {FEATURE_FLAG_EXPANDED, 2, 0, false, nullptr, true, true},
         {FEATURE_FLAG_EXPANDED, 2, 0, false, nullptr, false, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         f->flags = c.flags;
         user.privileges = c.privileges;
         gSettings.dialog.draft.iActiveMenuType = 0;
@@ -248,13 +242,12 @@ TEST_F(FeatureListBox, ShownByModeMasksAndTornOffGroups)
     // A filter text on no fields matches every record.
     f->flags = 0;
     EXPECT_TRUE(featureListBox_isFeatureShown(f, &user, false, true, nullptr, nullptr, "zzz", 0, true, 0, 2));
-    EXPECT_FALSE(featureListBox_isFeatureShown(f, &user, false, true, nullptr, nullptr, "zzz", FEATURE_FILTER_NAME,
-                                               true, 0, 2));
+    EXPECT_FALSE(
+        featureListBox_isFeatureShown(f, &user, false, true, nullptr, nullptr, "zzz", FEATURE_FILTER_NAME, true, 0, 2));
 
     // A feature not found in the active model gets no row in any mode.
     f->flags = FEATURE_FLAG_NOT_FOUND;
-    for (int mode : {0, 1, 2, 3})
-    {
+    for (int mode : {0, 1, 2, 3}) {
         ASSERT_EQ(fill(mode), 0);
         EXPECT_EQ(names(listBox), "Roads\n") << "mode " << mode;
     }
@@ -280,12 +273,12 @@ TEST_F(FeatureListBox, DropdownGroupsAndThePlainGroupIcon)
     ASSERT_EQ(fill(FEATURE_LIST_MODE_EDITOR, nullptr, false, false), 0);
     EXPECT_EQ(names(listBox), "Roads\n  Signs\n  Posts\n    Post\n    Bollard\n  Empty\n");
     std::vector<Row> shown = rows(listBox);
-    EXPECT_EQ(shown[1].icon, 39380);   // drop-down, open
-    EXPECT_EQ(shown[2].icon, -6802);   // plain group, open
-    EXPECT_EQ(shown[5].icon, 39381);   // no entries: still a drop-down group
+    EXPECT_EQ(shown[1].icon, 39380);  // drop-down, open
+    EXPECT_EQ(shown[2].icon, -6802);  // plain group, open
+    EXPECT_EQ(shown[5].icon, 39381);  // no entries: still a drop-down group
     posts->flags &= ~FEATURE_FLAG_FOLDER_OPEN;
     ASSERT_EQ(fill(FEATURE_LIST_MODE_EDITOR, nullptr, false, false), 0);
-    EXPECT_EQ(rows(listBox)[2].icon, -6801);   // plain group, closed
+    EXPECT_EQ(rows(listBox)[2].icon, -6801);  // plain group, closed
 
     // Drop-down children listed.
     ASSERT_EQ(fill(FEATURE_LIST_MODE_EDITOR, nullptr, false, true), 0);
@@ -304,7 +297,7 @@ TEST_F(FeatureListBox, RowColoursFromThePalette)
     {
         TLLIB_SYMBOLOGYFEATURE* record;
         uint32_t flags;
-        int colour;   // -1: none
+        int colour;  // -1: none
     };
     const Case cases[] = {
         {f, 0, -1},
@@ -318,8 +311,7 @@ TEST_F(FeatureListBox, RowColoursFromThePalette)
         {g, FEATURE_FLAG_GROUP | FEATURE_FLAG_EXPANDED, 1014},
         {list, FEATURE_FLAG_GROUP | FEATURE_FLAG_EXPANDED, 1001},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         c.record->flags = c.flags;
         const int* colour = featureListBox_getRowColour(c.record, palette);
         EXPECT_EQ(colour ? *colour : -1, c.colour) << c.record->settings.name << " flags " << c.flags;
@@ -346,7 +338,7 @@ TEST_F(FeatureListBox, SelectionsBetweenRowsAndFlags)
     TLLIB_SYMBOLOGYFEATURE* g = add(list, list, "G", FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN);
     TLLIB_SYMBOLOGYFEATURE* a = add(list, g, "A");
     TLLIB_SYMBOLOGYFEATURE* b = add(list, list, "B");
-    ASSERT_EQ(fill(), 0);   // Roads, G, A, B
+    ASSERT_EQ(fill(), 0);  // Roads, G, A, B
 
     EXPECT_EQ(featureListBox_setSelections(list, listBox, true), 0x8000);
     b->flags |= FEATURE_FLAG_SELECTED;
@@ -377,7 +369,7 @@ TEST_F(FeatureListBox, SelectedIdsOfListBoxes)
     std::string longName(254, 'n');
     TLLIB_SYMBOLOGYFEATURE* a = add(list, g, longName.c_str(), FEATURE_FLAG_TEMPORARY, FEATURE_TYPE_CELL);
     TLLIB_SYMBOLOGYFEATURE* b = add(list, list, "B");
-    ASSERT_EQ(fill(), 0);   // Roads 0, G 1, A 2, B 3
+    ASSERT_EQ(fill(), 0);  // Roads 0, G 1, A 2, B 3
 
     TChar name[300];
     FEATURE_LISTBOX_ROW description{};
@@ -413,7 +405,7 @@ TEST_F(FeatureListBox, SelectedIdsOfListBoxes)
     // A row that holds no feature.
     featureListBox_setFeatureByRow(listBox, 2, nullptr);
     EXPECT_EQ(featureListBox_getSelectedId(listBox, name, nullptr, &row), -1);
-    EXPECT_EQ(std::u16string(name), std::u16string(254, u'n'));   // the cell's display text
+    EXPECT_EQ(std::u16string(name), std::u16string(254, u'n'));  // the cell's display text
     EXPECT_EQ(row, 2);
 
     // Neither a list box nor a tree.
@@ -443,8 +435,7 @@ TEST_F(FeatureListBox, TreeNodesHoldFeaturesOrIds)
     TreeNode* root = mdlTreeModel_getRootNode(model);
     auto node = [&](TLLIB_SYMBOLOGYFEATURE* feature, const char16_t* text, Int64 id) {
         TreeNode* n = mdlTreeNode_create(model, false);
-        if (feature)
-        {
+        if (feature) {
             MSValueDescr value;
             value.SetPointer(feature);
             mdlTreeNode_setValue(n, value, false);
@@ -466,7 +457,7 @@ TEST_F(FeatureListBox, TreeNodesHoldFeaturesOrIds)
 
     ASSERT_EQ(dgnhost_selectTreeRows(draft, DRAFT_TREE_ID, {1, 2}), SUCCESS);
     FEATURE_LISTBOX_ROW description{};
-    EXPECT_EQ(featureListBox_getSelectedId(tree, name, &description, &row), 77);   // the node's own id
+    EXPECT_EQ(featureListBox_getSelectedId(tree, name, &description, &row), 77);  // the node's own id
     EXPECT_EQ(std::u16string(name), u"Menu item");
     EXPECT_EQ(row, 1);
     EXPECT_EQ(description.id, 77);
@@ -481,8 +472,7 @@ TEST_F(FeatureListBox, TreeNodesHoldFeaturesOrIds)
     EXPECT_EQ(featureListBox_getSelectedId(tree, name, nullptr, &row), a->id);
     EXPECT_EQ(std::u16string(name), u"A");
     EXPECT_EQ(featureListBox_getSelectedFeature(tree, 0), a);
-    for (int pass = 0; pass < 2; ++pass)
-    {
+    for (int pass = 0; pass < 2; ++pass) {
         row = 2;
         EXPECT_EQ(featureListBox_getNextSelectedId(tree, name, nullptr, &row), a->id);
         EXPECT_EQ(row, 0);
@@ -508,18 +498,19 @@ TEST_F(FeatureListBox, SelectingAFeatureOpensItsGroupsAndScrolls)
     for (const char* n : {"B1", "B2", "B3", "B4"})
         add(list, list, n);
     ASSERT_EQ(fill(), 0);
-    EXPECT_EQ(rows(listBox).size(), 6u);   // Roads, Outer, B1..B4
+    EXPECT_EQ(rows(listBox).size(), 6u);  // Roads, Outer, B1..B4
     mdlDialog_listBoxSetInfo(listBox, LISTATTR_MULTISELECT, 3, false);
     ASSERT_EQ(mdlDialog_listBoxSelectCells(listBox, 5, 5, -1, -1, true, false), SUCCESS);
 
     EXPECT_EQ(featureListBox_selectRowByFeature(list, deep, false, true, true, true), 0);
     EXPECT_TRUE(outer->flags & FEATURE_FLAG_FOLDER_OPEN);
     EXPECT_TRUE(inner->flags & FEATURE_FLAG_FOLDER_OPEN);
-    EXPECT_EQ(names(listBox), "Roads\n  Outer\n    O1\n    O2\n    O3\n    Inner\n      Deep\n  B1\n  B2\n  B3\n  B4\n");
+    EXPECT_EQ(names(listBox),
+              "Roads\n  Outer\n    O1\n    O2\n    O3\n    Inner\n      Deep\n  B1\n  B2\n  B3\n  B4\n");
     EXPECT_EQ(dgnhost_listSelectedRows(editor, EDITOR_LIST), (std::vector<int>{6}));
     int first = -1, last = -1;
     mdlDialog_listBoxGetDisplayRange(&first, &last, listBox);
-    EXPECT_EQ(first, 4);   // just enough to show row 6 at the bottom
+    EXPECT_EQ(first, 4);  // just enough to show row 6 at the bottom
     EXPECT_EQ(last, 6);
 
     // Above the rows shown: it becomes the top row.
@@ -527,7 +518,7 @@ TEST_F(FeatureListBox, SelectingAFeatureOpensItsGroupsAndScrolls)
     EXPECT_EQ(featureListBox_selectRowByFeature(list, o1, false, false, true, true), 0);
     mdlDialog_listBoxGetDisplayRange(&first, &last, listBox);
     EXPECT_EQ(first, 2);
-    EXPECT_EQ(dgnhost_listSelectedRows(editor, EDITOR_LIST), (std::vector<int>{2, 6}));   // others kept
+    EXPECT_EQ(dgnhost_listSelectedRows(editor, EDITOR_LIST), (std::vector<int>{2, 6}));  // others kept
     // In view: not scrolled, unless asked to.
     EXPECT_EQ(featureListBox_selectRowByFeature(list, o1->next->next, false, true, true, true), 0);
     mdlDialog_listBoxGetDisplayRange(&first, &last, listBox);
@@ -561,7 +552,7 @@ TEST_F(FeatureListBox, SelectingRefillsADraftingDialogWithItsFilters)
     settings.ulFeatureFlagMask = 0xFFFFFFFFu;
     std::strcpy(settings.cStringFilterA, "kerb");
     settings.iFilterMode = FEATURE_FILTER_NAME;
-    settings.iShowEmptyGroups = 1;   // groups kept
+    settings.iShowEmptyGroups = 1;  // groups kept
     int index = 0;
     EXPECT_EQ(dialog_getFTEorDraftListBox(&index), draftList);
     EXPECT_EQ(index, 3);
@@ -630,7 +621,7 @@ TEST_F(FeatureListBox, EditorListFilledWhenTablesChange)
     list->id = 40;
     EXPECT_EQ(featureTable_initialise(), 0);
     EXPECT_EQ(names(listBox), "Roads\n  Kerb\n");
-    EXPECT_EQ(list->id, 0);   // renumbered
+    EXPECT_EQ(list->id, 0);  // renumbered
     // No tables: an empty list, no rows left pointing at freed records.
     gSettings.featureTableRoot = nullptr;
     EXPECT_EQ(featureTable_initialise(), 0);
@@ -649,7 +640,7 @@ TEST_F(FeatureListBox, MovingSelectedEntries)
     add(list, g, "X");
     TLLIB_SYMBOLOGYFEATURE* y = add(list, g, "Y");
     add(list, list, "H");
-    ASSERT_EQ(fill(), 0);   // Roads, G, X, Y, H
+    ASSERT_EQ(fill(), 0);  // Roads, G, X, Y, H
     // G and its child X move down: X past Y inside G, G past H.
     ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {1, 2}), SUCCESS);
     feature_moveSelections(editor, listBox, FEATURE_MOVE_DOWN);

@@ -15,8 +15,7 @@
 #include "msCfgVar.h"
 #include "msModel.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 TEST(ComSymbStyleText, ByLevelThroughTheLevelsStyle)
@@ -53,14 +52,13 @@ TEST(ComSymbStyleText, ByLevelThroughTheLevelsStyle)
         {u"ByLevel", 64, "(0) ByLevel", 0},
         {u"ByLevel", 65, "(3) ByLevel", 0},
         {u"(5) ByLevel", 66, "DashDot  ByLevel", 0},
-        {u"ByLevel", 70, "LibDash  ByLevel", 0},    // named by the library that holds the level
-        {u"ByLevel", 67, "ByLevel", 0x8000},        // a style no file names
-        {u"ByLevel", 99, "ByLevel", 0x8000},        // no such level
+        {u"ByLevel", 70, "LibDash  ByLevel", 0},  // named by the library that holds the level
+        {u"ByLevel", 67, "ByLevel", 0x8000},      // a style no file names
+        {u"ByLevel", 99, "ByLevel", 0x8000},      // no such level
         {u"(2) ByCell", 65, "ByCell", 0},
         {u"DashDot", 65, "DashDot", 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         char out[COMSYMB_STYLE_TEXT_SIZE] = "x";
         EXPECT_EQ(comSymb_getStyleAsMSString(out, c.style, c.level, model), c.status) << utf8(c.style) << c.level;
         EXPECT_STREQ(out, c.shown) << utf8(c.style) << " on level " << c.level;
