@@ -1,6 +1,9 @@
 // featureListBox: a feature tree shown in a host list box.
 #include "featureListBox.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dialog.h"
 #include "draft.h"
 #include "feature.h"
@@ -275,6 +278,27 @@ int markTableModified(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t)
     featureTable_setModifiedByFeature(gSettings.featureTableInfoList, entry, true);
     return 0;
 }
+
+// The selected entries of the chain in the order they are moved: each
+// entry's selected descendants before it, and siblings from the last to the
+// first when the move is down or to the top. A run of selected siblings
+// then keeps its order: moved down, its last entry goes first past the
+// next unselected sibling and the others follow it; moved to the top, its
+// last entry goes first and the others are put in front of it.
+void collectMoveOrder(TLLIB_SYMBOLOGYFEATURE* first, bool lastFirst, std::vector<TLLIB_SYMBOLOGYFEATURE*>& order)
+{
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> siblings;
+    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
+        siblings.push_back(e);
+    if (lastFirst)
+        std::reverse(siblings.begin(), siblings.end());
+    for (TLLIB_SYMBOLOGYFEATURE* e : siblings)
+    {
+        collectMoveOrder(e->firstChild, lastFirst, order);
+        if (e->flags & FEATURE_FLAG_SELECTED)
+            order.push_back(e);
+    }
+}
 }  // namespace
 
 // ---- filling ----------------------------------------------------------------------------------
@@ -532,10 +556,10 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
         return;
     featureTable_modifyFeatureList(list, featureFunc_clearFlag, FEATURE_FLAG_SPECIAL_OPS);
     featureListBox_getSelections(list, listBox, true, false);
-    // Children first: a selected entry inside a selected group moves among
-    // its siblings before the group itself moves.
-    featureTable_modifyFeaturesByFlag(list, featureFunc_moveFeature, reinterpret_cast<intptr_t>(&direction), true,
-                                      FEATURE_FLAG_SELECTED);
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> order;
+    collectMoveOrder(list, direction == FEATURE_MOVE_DOWN || direction == FEATURE_MOVE_TOP, order);
+    for (TLLIB_SYMBOLOGYFEATURE* entry : order)
+        featureFunc_moveFeature(entry, reinterpret_cast<intptr_t>(&direction));
     featureTable_modifyFeaturesByFlag(list, markTableModified, 0, false, FEATURE_FLAG_SPECIAL_OPS);
     dialog_refreshAllFeatureListBoxes();
     featureTable_modifyFeatureList(list, flagSelectedAgain, 0);

@@ -143,7 +143,9 @@ int featureListBox_selectRowByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOL
 
 // The editor's move buttons: moves the entries selected in the list box
 // among their siblings by the direction code (FEATURE_MOVE_*), children
-// before their parents; marks their tables modified, refreshes every
+// before their parents, siblings in the order that keeps a run of selected
+// siblings in its order (last first down and to the top, first first up
+// and to the bottom); marks their tables modified, refreshes every
 // feature list box, selects the moved entries' rows again and, when the
 // selected row still has a feature, refreshes the editor's items. Nothing
 // for a null argument.

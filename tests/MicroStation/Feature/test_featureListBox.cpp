@@ -654,4 +654,32 @@ TEST_F(FeatureListBox, MovingSelectedEntries)
     feature_moveSelections(nullptr, listBox, FEATURE_MOVE_UP);
     EXPECT_EQ(shape(list), "Roads(H G(Y X))");
 }
+
+// A run of selected siblings moves as a unit and keeps its order in every
+// direction.
+TEST_F(FeatureListBox, SelectedSiblingsKeepTheirOrderWhenMoved)
+{
+    struct Case
+    {
+        int direction;
+        std::vector<int> rows;  // rows of A, B, C, D: 1 to 4
+        const char* shape;
+    };
+    const Case cases[] = {
+        {FEATURE_MOVE_DOWN, {1, 2}, "Roads(C A B D)"}, {FEATURE_MOVE_UP, {3, 4}, "Roads(A C D B)"},
+        {FEATURE_MOVE_TOP, {3, 4}, "Roads(C D A B)"},  {FEATURE_MOVE_BOTTOM, {1, 2}, "Roads(C D A B)"},
+        {FEATURE_MOVE_DOWN, {1, 3}, "Roads(B A D C)"},
+    };
+    for (const Case& c : cases) {
+        featureTable_destroyList(&list);
+        list = featureTable_createList(u"Roads");
+        gSettings.featureTableRoot = list;
+        for (const char* n : {"A", "B", "C", "D"})
+            add(list, list, n);
+        ASSERT_EQ(fill(), 0);
+        ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, c.rows), SUCCESS);
+        feature_moveSelections(editor, listBox, c.direction);
+        EXPECT_EQ(shape(list), c.shape) << "direction " << c.direction;
+    }
+}
 }  // namespace
