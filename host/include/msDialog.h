@@ -595,6 +595,11 @@ StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model);
 TreeModel* mdlDialog_treeGetTreeModelP(RawItemHdr* item);
 StatusInt mdlDialog_treeSetColInfo(RawItemHdr* item, int column, int width, const WChar* title, int flags);
 StatusInt mdlDialog_treeSetInfo(RawItemHdr* item, int attributes);
+// A tree selects whole display rows (mdlTreeModel_getDisplayRowAtIndex) as a
+// list box selects rows, in the item's selectedRows; a new tree model clears
+// them. The next selected row after (*row, *col) (start at -1, -1): found,
+// row and column 0. ERROR for a null argument or an item that is no tree.
+StatusInt mdlDialog_treeGetNextSelection(bool* found, int* row, int* col, RawItemHdr* item);
 
 // ---- user messages -----------------------------------------------------------------
 // User messages to a dialog's hook (DIALOG_MESSAGE_USER). The completion-bar
@@ -727,6 +732,12 @@ WString dgnhost_itemShownText(MSDialog* dialog, int itemType, int itemId);
 RawItemHdr* dgnhost_findItem(MSDialog* dialog, int itemType, int itemId);
 // The rows selected in a list box, ascending.
 std::vector<int> dgnhost_listSelectedRows(MSDialog* dialog, int itemId);
+// The user selects display rows of a tree (the previous selection goes; a
+// tree whose attributes have neither LISTATTR_MULTISELECT nor
+// LISTATTR_EXTENDEDSELECT keeps the first row only); the item hook gets
+// STATECHANGED. ERROR for a missing, hidden or disabled tree, or a row
+// that the tree does not show.
+StatusInt dgnhost_selectTreeRows(MSDialog* dialog, int itemId, const std::vector<int>& rows);
 // List-box cells, the cell editor and sorting, as the user acts on them:
 // opens the cell editor on a cell of a list box's list model (row -1 closes
 // it); ERROR for a missing list box, one without a list model, or a cell

@@ -114,6 +114,12 @@ StatusInt mdlListCell_setStatus(ListCell* cell, UInt32 status);
 // The index of the font the cell is shown in (0: the list's own font).
 int mdlListCell_getFontIndex(const ListCell* cell);
 StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex);
+// The colour of the cell's text: a window colour (msWindow.h), or
+// LISTCELL_COLOR_Default, the list's own text colour, unless set. Kept and
+// reported only, as the font index.
+constexpr int LISTCELL_COLOR_Default = -1;
+int mdlListCell_getTextColor(const ListCell* cell);
+StatusInt mdlListCell_setTextColor(ListCell* cell, int color);
 
 // ---- tree cells ------------------------------------------------------------------------
 // The cells of tree nodes (mdlTreeNode_getCellAtIndex), read as list cells.

@@ -1542,6 +1542,7 @@ StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model)
     if (!item || item->itemType != DITEM_Tree)
         return ERROR;
     item->treeModel = model;
+    item->selectedRows.clear();
     return SUCCESS;
 }
 
@@ -1566,6 +1567,13 @@ StatusInt mdlDialog_treeSetInfo(RawItemHdr* item, int attributes)
         return ERROR;
     item->treeAttributes = attributes;
     return SUCCESS;
+}
+
+StatusInt mdlDialog_treeGetNextSelection(bool* found, int* row, int* col, RawItemHdr* item)
+{
+    if (!item || item->itemType != DITEM_Tree)
+        return ERROR;
+    return mdlDialog_listBoxGetNextSelection(found, row, col, item);
 }
 
 // ---- user messages ---------------------------------------------------------------------------------
@@ -1859,6 +1867,27 @@ std::vector<int> dgnhost_listSelectedRows(MSDialog* dialog, int itemId)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
     return item ? item->selectedRows : std::vector<int>();
+}
+
+StatusInt dgnhost_selectTreeRows(MSDialog* dialog, int itemId, const std::vector<int>& rows)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_Tree, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    int count = mdlTreeModel_getDisplayRowCount(item->treeModel);
+    for (int r : rows)
+        if (r < 0 || r >= count)
+            return ERROR;
+    std::vector<int> selected(rows.begin(), rows.end());
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    if (!listAllowsMany(item) && !rows.empty())
+        selected.assign(1, rows.front());
+    item->selectedRows = selected;
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_STATECHANGED);
+    m.u.stateChanged.changed = true;
+    sendItemMessage(dialog, item, m);
+    return SUCCESS;
 }
 
 void dgnhost_scriptSetValue(int dialogId, int itemType, int itemId, const WChar* text)

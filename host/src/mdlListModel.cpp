@@ -24,6 +24,7 @@ public:
     bool enabled = true;
     UInt32 status = 0;
     int fontIndex = 0;
+    int textColor = LISTCELL_COLOR_Default;
 };
 
 class ListRow
@@ -490,6 +491,16 @@ StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex)
     if (!cell)
         return ERROR;
     cell->fontIndex = fontIndex;
+    return SUCCESS;
+}
+
+int mdlListCell_getTextColor(const ListCell* cell) { return cell ? cell->textColor : LISTCELL_COLOR_Default; }
+
+StatusInt mdlListCell_setTextColor(ListCell* cell, int color)
+{
+    if (!cell)
+        return ERROR;
+    cell->textColor = color;
     return SUCCESS;
 }
 

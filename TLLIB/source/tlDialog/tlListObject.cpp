@@ -135,6 +135,8 @@ int tlListObject_deleteAllRows(ListModel* model)
 
 ListModel* tlListObject_getFromListBox(RawItemHdr* listBox) { return mdlDialog_listBoxGetListModelP(listBox); }
 
+ListModel* tlListObject_getFromComboBox(RawItemHdr* comboBox) { return mdlDialog_comboBoxGetListModelP(comboBox); }
+
 int tlListObject_setForListBox(RawItemHdr* listBox, ListModel* model, int flag)
 {
     if (!listBox)

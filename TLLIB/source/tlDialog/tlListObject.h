@@ -24,6 +24,8 @@ int tlListObject_destroy(ListModel* model);
 int tlListObject_deleteAllRows(ListModel* model);
 // The list box's list model; null for a null item or a list box without one.
 ListModel* tlListObject_getFromListBox(RawItemHdr* listBox);
+// The combo box's list model; null for a null item or a combo box without one.
+ListModel* tlListObject_getFromComboBox(RawItemHdr* comboBox);
 // Gives the list box the model; flag goes to the host as it stands.
 int tlListObject_setForListBox(RawItemHdr* listBox, ListModel* model, int flag);
 // The row count; 0 for a null model (the second argument is not used).

@@ -1,6 +1,10 @@
 // fteDialog: the feature table editor's dialog.
 #include "fteDialog.h"
 
+#include <cstring>
+
+#include "featureListBox.h"
+#include "mainSettings.h"
 #include "msDialog.h"
 
 namespace {
@@ -20,6 +24,24 @@ RawItemHdr* fteDialog_getListBoxP()
         return nullptr;
     DialogItem* item = mdlDialog_itemGetByTypeAndId(editor, DITEM_ListBox, kEditorListBoxId, 0);
     return item ? item->rawItemP : nullptr;
+}
+
+void fteDialog_updateItems(MSDialog* dialog, bool reload)
+{
+    if (!dialog)
+        return;
+    RawItemHdr* listBox = fteDialog_getListBoxP();
+    if (reload && listBox)
+    {
+        TLLIB_SYMBOLOGYFEATURE* last = nullptr;
+        int row = -1;
+        while (featureListBox_getNextSelectedId(listBox, nullptr, nullptr, &row) >= 0)
+            if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row))
+                last = feature;
+        if (last)
+            std::memcpy(&symbologyDialog, &last->settings, sizeof(symbologyDialog));
+    }
+    mdlDialog_itemsSynch(dialog);
 }
 
 void fteDialog_saveChanges()

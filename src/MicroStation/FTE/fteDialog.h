@@ -11,6 +11,13 @@ MSDialog* fteDialog_getDBP();
 // The editor's feature list box (list box 36800); null while the editor is
 // closed or has no such item.
 RawItemHdr* fteDialog_getListBoxP();
+// Refreshes the items of the editor for the rows selected in its feature
+// list box: with reload the settings body of the last selected feature is
+// first copied into symbologyDialog; then the dialog's items are
+// synchronised. Nothing for a null dialog. The showing, hiding and enabling
+// of the editor's and option dialogs' items by feature type come with the
+// editor's hooks.
+void fteDialog_updateItems(MSDialog* dialog, bool reload);
 // Copies symbologyDialog into the selected feature when editing is allowed,
 // marks its table modified and refreshes. Nothing while the editor is closed.
 void fteDialog_saveChanges();

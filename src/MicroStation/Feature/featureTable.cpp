@@ -30,6 +30,8 @@
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlLevel.h"
+#include "tlListBox.h"
+#include "tlListObject.h"
 #include "tlMath.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
@@ -275,12 +277,23 @@ UInt32 activeFontNumber()
     return 0;
 }
 
-int selectionCount(RawItemHdr* listBox)
+// The editor's feature list from the joined list, renumbered, with the
+// editor's string filter and feature types. Without loaded tables the list
+// is emptied: its rows would hold the addresses of freed records.
+void fillEditorList(RawItemHdr* listBox)
 {
-    int count = 0;
-    if (mdlDialog_listBoxGetSelections(&count, listBox) != 0)
-        return 0;
-    return count;
+    if (!listBox)
+        return;
+    const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
+    if (featureListBox_update(gSettings.featureTableRoot, listBox, FEATURE_LIST_MODE_EDITOR, nullptr,
+                              &filter.iFeatureTypes, filter.cStringFilterA[0] ? filter.cStringFilterA : nullptr,
+                              filter.iFilterMode, true, false, true, true) == TLLIB_SUCCESS)
+        return;
+    ListModel* old = tlListObject_getFromListBox(listBox);
+    tlListObject_setForListBox(listBox, tlListObject_create(1, 0), 1);
+    if (old)
+        tlListObject_destroy(old);
+    mdlDialog_listBoxNRowsChanged(listBox);
 }
 }  // namespace
 
@@ -652,6 +665,7 @@ int featureTable_initialise()
     MSDialog* editor = fteDialog_getDBP();
     if (!editor)
         return TLLIB_SUCCESS;
+    fillEditorList(fteDialog_getListBoxP());
     TChar* names = featureTableInfo_buildNamesFromList(gSettings.featureTableInfoList);
     TChar title[128] = {};
     featureTable_getAbbrevNameList(title, names ? names : u"", 96);
@@ -697,7 +711,7 @@ int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)
 
 int featureTable_createFromSelections(TLLIB_SYMBOLOGYFEATURE* destination, int unused, RawItemHdr* listBox)
 {
-    if (!destination || !listBox || selectionCount(listBox) == 0)
+    if (!destination || !listBox || tlListBox_getNumSelections(listBox) == 0)
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYFEATURE* joined = gSettings.featureTableRoot;
     featureListBox_getSelections(joined, listBox, true, true);
@@ -708,14 +722,18 @@ int featureTable_createFromSelections(TLLIB_SYMBOLOGYFEATURE* destination, int u
     };
     walk(joined, copy);
     featureListBox_clearSelections(joined);
-    mdlDialog_listBoxSelectCells(listBox, 0, -1, 0, 0, false, true);
+    tlListBox_selectNone(listBox);
     return TLLIB_SUCCESS;
 }
 
 TLLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(TLLIB_SYMBOLOGYFEATURE* list)
 {
     RawItemHdr* item = dialog_getLastToolRawItemP(nullptr);
-    if (!item || item->itemType != DITEM_ListBox)
+    if (!item)
+        return nullptr;
+    if (item->itemType == DITEM_Tree)
+        return featureListBox_getSelectedFeature(item, 0);
+    if (item->itemType != DITEM_ListBox)
         return nullptr;
     int id = featureListBox_getSelectedId(item, nullptr, nullptr, nullptr);
     if (id < 0)

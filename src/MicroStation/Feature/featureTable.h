@@ -100,7 +100,10 @@ int featureTable_initList(DICTIONARY_SETTINGS* settings, const TChar* tableName)
 // Frees the joined list; with keep starts again with an empty table named
 // like the first root. 0.
 int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
-// Refills the feature table editor's list box and title when it is open. 0.
+// When the feature table editor is open: refills its list box from the
+// joined list (renumbered; mode 2 with the editor's string filter and
+// feature types; emptied without loaded tables) and sets its title to the
+// abbreviated list of the loaded tables' names (at most 96 characters). 0.
 int featureTable_initialise();
 // "Feature Table: '%s'" for one name; several names cut at a "," to
 // size - 17 characters in "Feature Tables: '%s'". Nothing for a null or
@@ -111,7 +114,11 @@ void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size);
 int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list);
 // Copies the entries selected in the list box into the destination.
 int featureTable_createFromSelections(TLLIB_SYMBOLOGYFEATURE* destination, int unused, RawItemHdr* listBox);
-// The feature selected in the last used tool's tree or list box.
+// The feature selected in the last used tool's tree or list box: a tree
+// gives the feature held by its first selected node (null when none); a
+// list box the entry of the selected id in the list, with the message box
+// "No feature selected." without one and the group message for a group,
+// both giving null.
 TLLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(TLLIB_SYMBOLOGYFEATURE* list);
 // The root named "Suggested_Features".
 TLLIB_SYMBOLOGYFEATURE* featureTable_getSuggestionTable(TLLIB_SYMBOLOGYFEATURE* list);

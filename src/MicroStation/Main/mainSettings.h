@@ -2,13 +2,15 @@
 // published settings body symbologyDialog.
 //
 // This is the part of the record that the feature model and its neighbours
-// use so far: the login state, the loaded feature tables, the manager's and
-// the editor's sections, the drawing-scale state and the values read from
+// use so far: the login state, the loaded feature tables, the manager's,
+// the editor's and the drafting dialogs' sections (the feature-list filters
+// among them), the drawing-scale state and the values read from
 // the standard's configuration variables. The shell's settings file and its
 // defaults fill the rest of the record.
 #pragma once
 #include <cstdint>
 
+#include "draftTypes.h"
 #include "featureTypes.h"
 #include "tlList.h"
 #include "tlTypes.h"
@@ -35,16 +37,27 @@ struct FTM_DIALOG_SETTINGS
     int32_t iAutoIncrementRevision;
 };
 
+// A dialog's string filter of its feature list ("...stringFilter.").
+struct STRING_FILTER_SETTINGS
+{
+    char cStringFilterA[64];         // the filter text
+    int32_t iFilterMode;             // the fields it is matched on (FEATURE_FILTER_*); 0: off
+    int32_t iFeatureTypes;           // bit n shows features of type n; 0 shows all
+    int32_t iRestoreLastString;      // the text is kept when the dialog closes
+};
+
 // "gSettings.dialog.fte."
 struct FTE_DIALOG_SETTINGS
 {
     int32_t iClipboardMode;          // 2: the clipboard holds a cut
+    STRING_FILTER_SETTINGS stringFilter;   // the editor's feature list filter
 };
 
 struct DICTIONARY_DIALOG_SETTINGS
 {
     FTM_DIALOG_SETTINGS ftm;
     FTE_DIALOG_SETTINGS fte;
+    DRAFT_SETTINGS draft;
 };
 
 struct DICTIONARY_SETTINGS

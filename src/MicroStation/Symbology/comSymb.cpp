@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "mdlLevelAccess.h"
+#include "tlLevel.h"
+#include "tlLineStyle.h"
+#include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlText.h"
 #include "tlStringDynamic.h"
@@ -81,6 +85,43 @@ bool comSymb_isByLevel(const TChar* text)
 bool comSymb_isByCell(const TChar* text)
 {
     return beginsOrEndsWith(text, u"ByCell");
+}
+
+int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, DgnModelRef* model)
+{
+    if (!out || !styleText)
+        return TLLIB_ERROR;
+    TChar text[COMSYMB_STYLE_TEXT_SIZE] = {};
+    int status = TLLIB_SUCCESS;
+    if (comSymb_isByLevel(styleText))
+    {
+        tlTChar_strcpy(text, u"ByLevel");
+        DgnModelRef* owner = nullptr;
+        Int32 style = 0;
+        TChar name[TLLINESTYLE_NAME_SIZE + 1] = {};
+        status = tlLevel_getModelRefFromLevelId(static_cast<UInt32>(levelId), model, &owner, false, true);
+        if (status == TLLIB_SUCCESS)
+            status = mdlLevel_getElementStyle(&style, owner, static_cast<LevelId>(levelId)) == SUCCESS ? TLLIB_SUCCESS
+                                                                                                      : TLLIB_ERROR;
+        if (status == TLLIB_SUCCESS)
+        {
+            // A style the model does not name may be one of the file that
+            // holds the level (a level library's).
+            status = tlLineStyle_getNameFromNumber(name, style, model);
+            if (status != TLLIB_SUCCESS && owner != model)
+                status = tlLineStyle_getNameFromNumber(name, style, owner);
+        }
+        if (status == TLLIB_SUCCESS)
+            tlTChar_snprintf(text, COMSYMB_STYLE_TEXT_SIZE - 1,
+                             style >= 0 && style <= 7 ? u"(%s) ByLevel" : u"%s  ByLevel", name);
+    }
+    else if (comSymb_isByCell(styleText))
+        tlTChar_strcpy(text, u"ByCell");
+    else
+        tlString_copyN(text, styleText, COMSYMB_STYLE_TEXT_SIZE - 1);
+    out[0] = 0;
+    tlTChar_tombs(out, text, COMSYMB_STYLE_TEXT_SIZE);
+    return status;
 }
 
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,

@@ -25,6 +25,16 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
 // (without regard to case).
 bool comSymb_isByLevel(const TChar* text);
 bool comSymb_isByCell(const TChar* text);
+// The line style of a symbology text as the host shows it, narrow, into
+// COMSYMB_STYLE_TEXT_SIZE bytes: a ByLevel text becomes the level's style
+// by name, "(%s) ByLevel" for the styles 0 to 7 and "%s  ByLevel" (two
+// blanks) for a custom style, the name looked up in the model and, when the
+// model has none, in the model that holds the level (a level library's);
+// "ByLevel" when the level or the name cannot be found. A ByCell text
+// becomes "ByCell"; any other text is copied. The status of the last
+// look-up (0 for texts that need none); 0x8000 for a null argument.
+constexpr int COMSYMB_STYLE_TEXT_SIZE = 64;
+int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, DgnModelRef* model);
 
 // ---- text styles and what they fix ---------------------------------------------------
 // True when a style name means none: empty, "Style (none)", "<NONE>" or

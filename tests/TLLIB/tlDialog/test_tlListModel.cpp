@@ -14,6 +14,8 @@
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msListModel.h"
+#include "msResource.h"
+#include "msDialog.h"
 #include "msModel.h"
 #include "testSupport.h"
 #include "TextFavorites.h"
@@ -181,6 +183,28 @@ TEST(ListObjects, SearchesNumericAndEveryColumn)
     EXPECT_EQ(tlListModel_findDoubleAsString(d.p, 2.0, 0, 0, -1, -1, 0.001), mdlListModel_getCellAtIndexes(d.p, 2, 0));
     EXPECT_EQ(tlListModel_findDoubleAsString(d.p, 2.0, 0, 0, -1, -1, 0.0004), mdlListModel_getCellAtIndexes(d.p, 3, 0));
     EXPECT_EQ(tlListModel_findDoubleAsString(d.p, 7.0, 0, 0, -1, -1, 0.5), nullptr);
+}
+
+TEST(ListObjects, TheModelsOfListAndComboBoxes)
+{
+    testSupport::TempDir temp("comboModel");
+    std::ofstream(temp / "combo.rsc") << "dialog 38411 size=100,100\n    item CBox 1 at=0,0,60,12\n"
+                                         "    item LBox 2 at=0,20,60,40\nend\n";
+    RscFileHandle rsc = nullptr;
+    ASSERT_EQ(mdlResource_openFile(&rsc, wide((temp / "combo.rsc").string()).c_str(), 0), SUCCESS);
+    MSDialog* db = mdlDialog_open(nullptr, 38411);
+    ASSERT_NE(db, nullptr);
+    RawItemHdr* combo = dgnhost_findItem(db, DITEM_ComboBox, 1);
+    RawItemHdr* listBox = dgnhost_findItem(db, DITEM_ListBox, 2);
+    EXPECT_EQ(tlListObject_getFromComboBox(combo), nullptr);
+    Model m(modelOf({{u"a"}}));
+    ASSERT_EQ(mdlDialog_comboBoxSetListModelP(combo, m.p), SUCCESS);
+    EXPECT_EQ(tlListObject_getFromComboBox(combo), m.p);
+    EXPECT_EQ(tlListObject_getFromComboBox(listBox), nullptr);  // not a combo box
+    EXPECT_EQ(tlListObject_getFromComboBox(nullptr), nullptr);
+    mdlDialog_comboBoxSetListModelP(combo, nullptr);
+    dgnhost_resetDialogs();
+    mdlResource_closeFile(rsc);
 }
 
 // ---- building -----------------------------------------------------------------------------------
