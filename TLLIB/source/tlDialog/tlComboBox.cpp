@@ -69,10 +69,7 @@ int comboValue(RawItemHdr* combo)
 }
 
 // The number that begins at position at of the text, as a colour byte.
-byte numberAt(const std::u16string& text, size_t at)
-{
-    return static_cast<byte>(tlTChar_atoi(text.c_str() + at));
-}
+byte numberAt(const std::u16string& text, size_t at) { return static_cast<byte>(tlTChar_atoi(text.c_str() + at)); }
 
 // ---- the current entry -------------------------------------------------------------------------
 
@@ -164,7 +161,7 @@ struct FillContext
 {
     MSDialog* dialog;
     DgnModelRef* model;
-    LevelId level;     // LEVEL_NULL_ID: none
+    LevelId level;  // LEVEL_NULL_ID: none
     int columns;
 };
 
@@ -204,7 +201,7 @@ std::u16string levelStyleEntry(const FillContext& c)
     if (c.level == LEVEL_NULL_ID || !function)
         return u"ByLevel";
     char text[LEVEL_STYLE_TEXT_SIZE] = "ByLevel";
-    if (function(text, "ByLevel", c.level, c.model) != TLLIB_SUCCESS)
+    if (function(text, u"ByLevel", static_cast<int>(c.level), c.model) != TLLIB_SUCCESS)
         return u"ByLevel";
     TChar wide[LEVEL_STYLE_TEXT_SIZE] = {};
     tlMSWChar_fromMonoN(wide, text, LEVEL_STYLE_TEXT_SIZE);
@@ -503,10 +500,7 @@ int tlComboBox_synchroniseByLevel(MSDialog* dialog, RawItemHdr* combo, DgnModelR
     return status;
 }
 
-void tlComboBox_setLevelStyleTextFunction(TLCOMBOBOX_LevelStyleTextFunc function)
-{
-    state().levelStyleText = function;
-}
+void tlComboBox_setLevelStyleTextFunction(TLCOMBOBOX_LevelStyleTextFunc function) { state().levelStyleText = function; }
 
 // ---- remembered string lists -----------------------------------------------------------------------
 

@@ -107,11 +107,12 @@ int tlComboBox_setListModel(MSDialog* dialog, RawItemHdr* combo, DgnModelRef* mo
 int tlComboBox_synchroniseByLevel(MSDialog* dialog, RawItemHdr* combo, DgnModelRef* model, int kinds,
                                   const UInt32* levelId);
 
-// The text of a level's line style for a "ByLevel" entry (narrow, a buffer
-// of 64 bytes): "ByLevel" resolved through the level of the model. The
-// symbology layer registers its function (tlComboBox_setLevelStyleTextFunction);
-// until one is registered the entry shows "ByLevel".
-typedef int (*TLCOMBOBOX_LevelStyleTextFunc)(char* text, const char* styleText, UInt32 levelId, DgnModelRef* model);
+// The text of a level's line style for the "ByLevel" entry of a line-style
+// list (narrow, a buffer of 64 bytes): the style text "ByLevel" resolved
+// through the level of the model, 0 when it was. The symbology layer above
+// this library has that function and registers it at start-up; until one is
+// registered the entry shows "ByLevel".
+typedef int (*TLCOMBOBOX_LevelStyleTextFunc)(char* text, const TChar* styleText, int levelId, DgnModelRef* model);
 void tlComboBox_setLevelStyleTextFunction(TLCOMBOBOX_LevelStyleTextFunc function);
 
 // ---- remembered string lists ---------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The plug-in's entry point.
 #include <cstdio>
 
+#include "comSymb.h"
 #include "mdlSystem.h"
+#include "tlComboBox.h"
 
 // The application's version, exported so that the host can report it
 // without starting the plug-in (dgnhost --version); MdlMain gives the host
@@ -14,5 +16,8 @@ extern "C" __attribute__((visibility("default"))) int MdlMain(int argc, char** a
     mdlSystem_setMdlAppVersionNumber(MdlAppVersion[0], MdlAppVersion[1], MdlAppVersion[2], MdlAppVersion[3]);
     std::fprintf(stderr, "Compiled Version %d.%d.%d.%d loaded from location '%s'\n", MdlAppVersion[0],
                  MdlAppVersion[1], MdlAppVersion[2], MdlAppVersion[3], argc > 0 ? argv[0] : "");
+    // The library's line-style combo boxes show a level's style through the
+    // symbology layer, which lies above the library.
+    tlComboBox_setLevelStyleTextFunction(comSymb_getStyleAsMSString);
     return 0;
 }

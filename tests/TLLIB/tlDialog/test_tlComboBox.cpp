@@ -35,7 +35,8 @@ bool sameRgb(const RgbColorDef& a, const RgbColorDef& b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-struct ComboBoxes : ::testing::Test {
+struct ComboBoxes : ::testing::Test
+{
     MSDialog* db = nullptr;
     RawItemHdr* combo = nullptr;
     DgnModelRef* model = nullptr;
@@ -111,9 +112,9 @@ struct ComboBoxes : ::testing::Test {
 };
 
 // A stand-in for the symbology layer's style text of a level.
-int levelStyleText(char* text, const char* styleText, UInt32 levelId, DgnModelRef*)
+int levelStyleText(char* text, const TChar* styleText, int levelId, DgnModelRef*)
 {
-    std::snprintf(text, 64, "(level %u) %s", levelId, styleText);
+    std::snprintf(text, 64, "(level %d) %s", levelId, utf8(styleText).c_str());
     return 0;
 }
 
@@ -194,7 +195,8 @@ TEST_F(ComboBoxes, ExtendedColourEntries)
               TLLIB_ERROR);
 
     // Index colours, ByLevel and ByCell are their own value; the RGB stays.
-    struct Case {
+    struct Case
+    {
         UInt32 colour;
         int value;
     } own[] = {{5, 5}, {0, 0}, {255, 255}, {COLOR_BYLEVEL, -1}, {COLOR_BYCELL, -2}};
@@ -265,10 +267,11 @@ TEST_F(ComboBoxes, EveryKindFillsItsList)
               SUCCESS);
     model = mdlModelRef_getActive();
     const UInt32 walls = 65;
-    struct Case {
+    struct Case
+    {
         int kinds;
         Texts first;
-        bool whole;   // the list is no longer
+        bool whole;  // the list is no longer
     } cases[] = {
         {TLCOMBOBOX_KIND_LevelNames, {u"Doors", u"Walls"}, true},
         {TLCOMBOBOX_KIND_Colours, {u"ByLevel (2)", u"ByCell", u"0"}, false},
@@ -346,14 +349,13 @@ TEST_F(ComboBoxes, CurrentEntryOfAListModel)
     for (const char16_t* name : {u"Oak", u"Elm"}) {
         ListRow* row = mdlListRow_create(list);
         mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), name, true);
-        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), (std::u16string(name) + u" tree").c_str(),
-                                   false);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), (std::u16string(name) + u" tree").c_str(), false);
         mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), u"shown");
         mdlListModel_addRow(list, row);
     }
     ASSERT_EQ(mdlDialog_comboBoxSetListModelP(combo, list), SUCCESS);
     TChar text[TLCOMBOBOX_TEXT_SIZE];
-    EXPECT_EQ(tlComboBox_getDisplayText(combo, text, 0), TLLIB_ERROR);   // no entry is current
+    EXPECT_EQ(tlComboBox_getDisplayText(combo, text, 0), TLLIB_ERROR);  // no entry is current
 
     ASSERT_EQ(dgnhost_pickComboBoxEntry(db, kCombo, 1), SUCCESS);
     EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ComboBox, kCombo), u"Elm");
@@ -364,7 +366,7 @@ TEST_F(ComboBoxes, CurrentEntryOfAListModel)
     ASSERT_EQ(tlComboBox_setDisplayText(combo, u"Ulmus", 0), 0);
     ASSERT_EQ(tlComboBox_getDisplayText(combo, text, 0), 0);
     EXPECT_EQ(std::u16string(text), u"Ulmus");
-    EXPECT_EQ(tlComboBox_getDisplayText(combo, text, 2), TLLIB_ERROR);   // no such cell
+    EXPECT_EQ(tlComboBox_getDisplayText(combo, text, 2), TLLIB_ERROR);  // no such cell
     EXPECT_EQ(tlComboBox_getDisplayText(combo, nullptr, 0), TLLIB_ERROR);
     EXPECT_EQ(tlComboBox_getDisplayText(nullptr, text, 0), TLLIB_ERROR);
 }
@@ -413,7 +415,7 @@ TEST_F(ComboBoxes, CurrentEntryOfAStringList)
     const WChar* member = nullptr;
     mdlStringList_getMember(&member, nullptr, list, 3);
     EXPECT_EQ(std::u16string(member), u"U. minor");
-    EXPECT_EQ(tlComboBox_getDisplayText(combo, text, 2), TLLIB_ERROR);   // past the list
+    EXPECT_EQ(tlComboBox_getDisplayText(combo, text, 2), TLLIB_ERROR);  // past the list
     EXPECT_EQ(mdlDialog_comboBoxSetCurrentIndex(combo, 4), ERROR);
 }
 
@@ -421,7 +423,8 @@ TEST_F(ComboBoxes, CurrentEntryOfAStringList)
 
 namespace {
 
-struct RememberedLists : ComboBoxes {
+struct RememberedLists : ComboBoxes
+{
     testSupport::TempDir temp{"tlComboBox"};
     std::u16string path() const { return wide((temp / "history.rsc").string()); }
 
@@ -458,7 +461,7 @@ TEST_F(RememberedLists, SavingKeepsTheFirstNineteenAndTheLast)
         members.push_back(u"text " + wide(std::to_string(i)));
     giveList(members);
     ASSERT_EQ(tlComboBox_saveStringListToRscFile(path().c_str(), combo, 7), 0);
-    EXPECT_EQ(mdlDialog_comboBoxGetStrListP(combo), nullptr);   // the list is gone with its reference
+    EXPECT_EQ(mdlDialog_comboBoxGetStrListP(combo), nullptr);  // the list is gone with its reference
 
     ASSERT_EQ(tlComboBox_loadStringListFromRscFile(path().c_str(), combo, 7), SUCCESS);
     Texts expected{u""};
@@ -491,7 +494,7 @@ TEST_F(RememberedLists, LoadingWithoutAResourceGivesOneEmptyMember)
     EXPECT_EQ(comboMembers(), (Texts{u"", u"Ash"}));
     mdlStringList_destroy(mdlDialog_comboBoxGetStrListP(combo));
 
-    ASSERT_EQ(tlComboBox_loadStringListFromRscFile(path().c_str(), combo, 4), SUCCESS);   // no such id
+    ASSERT_EQ(tlComboBox_loadStringListFromRscFile(path().c_str(), combo, 4), SUCCESS);  // no such id
     EXPECT_EQ(comboMembers(), (Texts{u""}));
     EXPECT_EQ(mdlStringList_infoFieldCount(mdlDialog_comboBoxGetStrListP(combo)), 1);
     mdlStringList_destroy(mdlDialog_comboBoxGetStrListP(combo));
