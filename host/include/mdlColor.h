@@ -61,9 +61,9 @@ StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName
 struct ElementColorInfo
 {
     RgbColorDef rgb;
-    int index;           // an index colour's table index; -1 for other colours
-    bool isIndexColor;   // a plain colour-table index (0-255)
-    WString bookName;    // the colour book of a book colour (the stand-in has none: empty)
+    int index;          // an index colour's table index; -1 for other colours
+    bool isIndexColor;  // a plain colour-table index (0-255)
+    WString bookName;   // the colour book of a book colour (the stand-in has none: empty)
     WString colorName;
 };
 
@@ -97,7 +97,7 @@ private:
 
 // ---- window colours ----------------------------------------------------------------
 // Colour modes of mdlColor_getWindowColorDef.
-constexpr int COLORMODE_Background = -2;   // the window's background
+constexpr int COLORMODE_Background = -2;  // the window's background
 // The RGB a window shows for a colour mode. COLORMODE_Background: the
 // background of the view the window shows (mdlView.h); for a null window or
 // a window that shows no view, the host's background colour without a

@@ -37,7 +37,7 @@ StatusInt mdlResource_closeFile(RscFileHandle handle);
 void* mdlResource_load(RscFileHandle handle, UInt32 type, long id);
 void mdlResource_free(void* resource);
 // Queries of mdlResource_query.
-constexpr int RSC_QRY_SIZE = 1;   // UInt32: the resource's size in bytes
+constexpr int RSC_QRY_SIZE = 1;  // UInt32: the resource's size in bytes
 // Answers a query about a resource that mdlResource_load handed out and
 // that is not yet freed. An icon's size is width x height bytes (the
 // stand-in's icons are one byte a pixel). ERROR for a null value, any other

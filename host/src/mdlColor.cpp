@@ -10,7 +10,7 @@ namespace {
 
 struct ColorState
 {
-    RgbColorDef background{0, 0, 0};   // without a window
+    RgbColorDef background{0, 0, 0};  // without a window
 };
 
 ColorState& state()

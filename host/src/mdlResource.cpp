@@ -32,7 +32,7 @@ struct ResourceState
 {
     std::vector<std::unique_ptr<RscFile>> open;   // in opening order
     std::map<int, DialogResource> driverDialogs;
-    std::map<const void*, UInt32> loaded;   // handed out and not yet freed: each one's size
+    std::map<const void*, UInt32> loaded;  // handed out and not yet freed: each one's size
 };
 
 ResourceState& state()

@@ -7,7 +7,7 @@
 
 struct TransientDisplay
 {
-    std::vector<MSElementDescrP> descriptors;   // owned copies
+    std::vector<MSElementDescrP> descriptors;  // owned copies
     UInt16 viewMask = 0;
     bool shown = false;
 };
@@ -16,7 +16,7 @@ namespace {
 
 struct TransientState
 {
-    int live = 0;   // transients made and not yet freed
+    int live = 0;  // transients made and not yet freed
 };
 
 TransientState& state()

@@ -16,7 +16,7 @@ namespace {
 
 struct View
 {
-    std::unique_ptr<MSWindow> window;   // while the view is open
+    std::unique_ptr<MSWindow> window;  // while the view is open
     RgbColorDef background{0, 0, 0};
 };
 

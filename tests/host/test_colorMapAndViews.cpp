@@ -32,7 +32,7 @@ TEST(ColorMap, ExtendedColoursAndColourInformation)
     UInt32 magenta = map.CreateElementColor({255, 0, 255}, nullptr, nullptr);
     EXPECT_EQ(magenta, COLOR_TRUECOLOR_FLAG | 0xFF00FFu);
     EXPECT_EQ(map.CreateElementColor({1, 2, 3}, u"", nullptr), COLOR_TRUECOLOR_FLAG | 0x010203u);
-    EXPECT_EQ(map.CreateElementColor({1, 2, 3}, u"RAL", u"1000"), INVALID_COLOR);   // no colour books
+    EXPECT_EQ(map.CreateElementColor({1, 2, 3}, u"RAL", u"1000"), INVALID_COLOR);  // no colour books
     EXPECT_EQ(INVALID_COLOR, static_cast<UInt32>(-256));
 
     ElementColorInfo info;

@@ -21,7 +21,8 @@ void comboHook(DialogItemMessage* m)
     m->msgUnderstood = false;
 }
 
-struct ComboBoxEntries : ::testing::Test {
+struct ComboBoxEntries : ::testing::Test
+{
     MSDialog* db = nullptr;
     RawItemHdr* combo = nullptr;
     RawItemHdr* plain = nullptr;
@@ -71,7 +72,7 @@ TEST_F(ComboBoxEntries, PickSetsValueAndCurrentEntry)
     EXPECT_EQ(mdlDialog_comboBoxGetCurrentIndex(combo), -1);
     ASSERT_EQ(dgnhost_pickComboBoxEntry(db, 1, 1), SUCCESS);
     EXPECT_EQ(mdlDialog_comboBoxGetCurrentIndex(combo), 1);
-    EXPECT_EQ(s_colour, 5);   // through the access string
+    EXPECT_EQ(s_colour, 5);  // through the access string
     EXPECT_EQ(s_messages, (std::vector<int>{DITEM_MESSAGE_STATECHANGED}));
     ASSERT_EQ(dgnhost_pickComboBoxEntry(db, 1, 0), SUCCESS);
     EXPECT_EQ(s_colour, -1);
@@ -97,7 +98,7 @@ TEST_F(ComboBoxEntries, AnotherListLeavesNoEntryCurrent)
 {
     ASSERT_EQ(mdlDialog_comboBoxSetListModelP(plain, list), SUCCESS);
     ASSERT_EQ(mdlDialog_comboBoxSetCurrentIndex(plain, 2), SUCCESS);
-    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ComboBox, 2), u"");   // the setter leaves the value
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ComboBox, 2), u"");  // the setter leaves the value
     EXPECT_EQ(mdlDialog_comboBoxSetCurrentIndex(plain, 4), ERROR);
     EXPECT_EQ(mdlDialog_comboBoxSetCurrentIndex(plain, -2), ERROR);
     EXPECT_EQ(mdlDialog_comboBoxGetCurrentIndex(plain), 2);

@@ -41,14 +41,15 @@ TEST(tlColour, BackgroundOfTheFirstOpenView)
     dgnhost_resetViews();
     for (int view = 0; view < MAX_VIEWS; ++view)
         dgnhost_setViewBackground(view, {static_cast<byte>(view), 0, 0});
-    struct Case {
+    struct Case
+    {
         int open[MAX_VIEWS];
-        int red;   // the background's red, the number of the view it comes from
+        int red;  // the background's red, the number of the view it comes from
     } cases[] = {
         {{1, 0, 0, 0, 0, 0, 0, 0}, 0},
         {{0, 0, 1, 0, 1, 0, 0, 0}, 2},
         {{0, 0, 0, 0, 0, 0, 0, 1}, 7},
-        {{0, 0, 0, 0, 0, 0, 0, 0}, 99},   // no open view: the host's background without a window
+        {{0, 0, 0, 0, 0, 0, 0, 0}, 99},  // no open view: the host's background without a window
     };
     dgnhost_setBackgroundColor({99, 99, 99});
     for (const Case& c : cases) {

@@ -57,7 +57,8 @@ typedef std::vector<std::u16string> Names;
 
 TEST_F(DBColumnNames, FilterTakesNamesContainingItInAnyCase)
 {
-    struct Case {
+    struct Case
+    {
         const TChar* filter;
         Names names;
     } cases[] = {

@@ -15,7 +15,8 @@ namespace {
 
 typedef std::vector<std::u16string> Row;
 
-struct ReportSort : ::testing::Test {
+struct ReportSort : ::testing::Test
+{
     ListModel* model = nullptr;
 
     void TearDown() override { mdlListModel_destroy(model, true); }
@@ -69,15 +70,16 @@ TEST_F(ReportSort, SecondColumnAfterFirstOrdersEqualValuesByTheFirst)
 TEST_F(ReportSort, ValuesByType)
 {
     make({{u"2", u"-1.5", u"b"}, {u"10", u"-2", u"B"}, {u"1a", u"", u"b"}});
-    struct Case {
+    struct Case
+    {
         int row1, row2, flags, column, result;
     } cases[] = {
-        {0, 1, 1, 0, -1},   // 2 < 10 as numbers
-        {0, 1, 0, 0, 1},    // the direction turns the comparison round
-        {1, 2, 1, 0, -1},   // "10" < "1a" as texts
-        {2, 0, 1, 0, -1},   // "1a" < "2"
-        {1, 0, 1, 1, -1},   // -2 < -1.5
-        {2, 0, 1, 1, -1},   // "" against "-1.5": texts
+        {0, 1, 1, 0, -1},  // 2 < 10 as numbers
+        {0, 1, 0, 0, 1},   // the direction turns the comparison round
+        {1, 2, 1, 0, -1},  // "10" < "1a" as texts
+        {2, 0, 1, 0, -1},  // "1a" < "2"
+        {1, 0, 1, 1, -1},  // -2 < -1.5
+        {2, 0, 1, 1, -1},  // "" against "-1.5": texts
     };
     for (const Case& c : cases) {
         int result = compare(c.row1, c.row2, c.flags | TLLISTMODEL_SORT_Fallback, c.column);
@@ -90,13 +92,13 @@ TEST_F(ReportSort, ValuesByType)
     mdlListCell_setValue(cell(0, 2), MSValueDescr(static_cast<Int32>(9)), false);
     mdlListCell_setValue(cell(1, 2), MSValueDescr(static_cast<Int32>(10)), false);
     EXPECT_EQ(compare(0, 1, 1 | TLLISTMODEL_SORT_Fallback, 2), -1);
-    EXPECT_EQ(compare(0, 2, 1 | TLLISTMODEL_SORT_Fallback, 2), 0);   // an integer and a text
-    mdlListCell_setStringValue(cell(2, 2), nullptr, false);           // no value at all
+    EXPECT_EQ(compare(0, 2, 1 | TLLISTMODEL_SORT_Fallback, 2), 0);  // an integer and a text
+    mdlListCell_setStringValue(cell(2, 2), nullptr, false);         // no value at all
     EXPECT_EQ(compare(2, 0, 1 | TLLISTMODEL_SORT_Fallback, 2), -1);
     EXPECT_EQ(compare(0, 2, 1 | TLLISTMODEL_SORT_Fallback, 2), 1);
     mdlListCell_setValue(cell(0, 2), MSValueDescr(10.5), false);
     mdlListCell_setValue(cell(1, 2), MSValueDescr(9.5), false);
-    EXPECT_LT(compare(0, 1, 1 | TLLISTMODEL_SORT_Fallback, 2), 0);   // "10.5" before "9.5"
+    EXPECT_LT(compare(0, 1, 1 | TLLISTMODEL_SORT_Fallback, 2), 0);  // "10.5" before "9.5"
     // Missing rows and cells compare equal.
     EXPECT_EQ(tlListModel_compareRowsByColumn(model, nullptr, mdlListModel_getRowAtIndex(model, 0),
                                               1 | TLLISTMODEL_SORT_Fallback, 0),

@@ -23,14 +23,15 @@ LinkageHeader dirtyHeader()
 
 TEST(LinkageHeader, WordsForDataSizes)
 {
-    struct Case {
+    struct Case
+    {
         int dataSize;
         int words;
     } cases[] = {
-        {8, 6},   // two header words and four data words
-        {7, 6},   // a last odd byte takes a whole word
-        {9, 7},
-        {0, 2},   // the header alone
+        {8, 6},  // two header words and four data words
+        {7, 6},  // a last odd byte takes a whole word
+        {9, 7},  // four data words and a last byte
+        {0, 2},  // the header alone
         {1, 3},
     };
     for (const Case& c : cases) {
@@ -62,7 +63,8 @@ TEST(LinkageHeader, SizeAloneKeepsIdAndBit)
 
 TEST(LinkageHeader, LinkageReadBackFromElement)
 {
-    struct {
+    struct
+    {
         LinkageHeader header;
         char data[8];
     } linkage;
@@ -74,6 +76,6 @@ TEST(LinkageHeader, LinkageReadBackFromElement)
     char read[16] = {};
     int length = 0;
     ASSERT_EQ(tlElm_readAttributeById(read, &length, sizeof read, &el, 31575), 0);
-    EXPECT_EQ(length, 8);   // seven bytes in four words
+    EXPECT_EQ(length, 8);  // seven bytes in four words
     EXPECT_STREQ(read, "ABCDEFG");
 }

@@ -17,12 +17,12 @@ TEST(tlResource, SizeOfALoadedIcon)
     ASSERT_EQ(mdlResource_openFile(&file, temp.u16().append(u"/icons.rsc").c_str(), RSC_READONLY), SUCCESS);
     void* wide = mdlResource_load(file, RTYPE_Icon, -501);
     ASSERT_NE(wide, nullptr);
-    EXPECT_TRUE(tlResource_isCorrectSize(wide, 512));   // one byte a pixel
+    EXPECT_TRUE(tlResource_isCorrectSize(wide, 512));  // one byte a pixel
     EXPECT_FALSE(tlResource_isCorrectSize(wide, 511));
     EXPECT_FALSE(tlResource_isCorrectSize(wide, 0));
     EXPECT_FALSE(tlResource_isCorrectSize(nullptr, 512));
     void* empty = mdlResource_load(file, RTYPE_Icon, -502);
-    EXPECT_FALSE(tlResource_isCorrectSize(empty, 0));   // an expected size of 0 is never right
+    EXPECT_FALSE(tlResource_isCorrectSize(empty, 0));  // an expected size of 0 is never right
 
     // Only what the host handed out and has not freed has a size.
     int notAResource = 0;
