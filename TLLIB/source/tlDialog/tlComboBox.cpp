@@ -6,7 +6,6 @@
 #include "mdlLevelAccess.h"
 #include "mdlLevelList.h"
 #include "mdlLineStyle.h"
-#include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "msElement.h"
