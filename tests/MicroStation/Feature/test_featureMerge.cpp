@@ -649,6 +649,19 @@ TEST_F(FeatureMerge, DifferencesWithinTheRulesKeepTheCheck)
     SET_TEXT(second->symbology.textString, "ABC");
     ASSERT_EQ(merge(true), 0);
     EXPECT_EQ(first->textStringToggle, 0);
+
+    // The text is compared before the case rule drops the first's case.
+    fresh();
+    first->textStringToggle = second->textStringToggle = 1;
+    first->textStringCaseToggle = second->textStringCaseToggle = 1;
+    first->textStringCase = 2;
+    second->textStringCase = 3;
+    SET_TEXT(first->symbology.textString, "ab*");
+    first->textStringRegex = TLSTRING_WILDCARD_LEVEL_FILENAME;
+    SET_TEXT(second->symbology.textString, "ABC");
+    ASSERT_EQ(merge(true), 0);
+    EXPECT_EQ(first->textStringCaseToggle, 0);
+    EXPECT_EQ(first->textStringToggle, 0);
 }
 
 // Rows that act on toggles alone.
