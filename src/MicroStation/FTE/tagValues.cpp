@@ -4,12 +4,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "tlStringToken.h"
 #include "tlTChar.h"
 
 namespace
 {
 const char* const kOperators[] = {"=", "<", ">", "<=", ">=", "!="};
+constexpr int TAG_MEMBER_LIMIT = 32;   // characters of a set or tag member read
+
+// Reads the next member of a tag-definition list into out (TAG_MEMBER_LIMIT
+// + 1 units); the characters consumed, 0 at the end of the list.
+int readTagMember(TChar* out, const TChar* list)
+{
+    return tlStringToken_getTTokenExtN(out, list, u" ", u" ", nullptr, u",", nullptr, u"\"", TAG_MEMBER_LIMIT);
 }
+}  // namespace
 
 int tagValues_formatComparison(TChar* out, int op, double value)
 {
@@ -51,4 +60,26 @@ int tagValues_parseComparison(int* op, double* value, const TChar* text)
     *op = code;
     *value = number;
     return TLLIB_SUCCESS;
+}
+
+int tagValues_findSetTagIndex(const TChar* set, const TChar* tag, const TChar* list)
+{
+    if (!set || !tag || !list)
+        return -1;
+    TChar setMember[TAG_MEMBER_LIMIT + 1];
+    TChar tagMember[TAG_MEMBER_LIMIT + 1];
+    const TChar* p = list;
+    for (int index = 0;; ++index)
+    {
+        int n = readTagMember(setMember, p);
+        if (n == 0)
+            return -1;
+        p += n;
+        n = readTagMember(tagMember, p);
+        if (n == 0)
+            return -1;
+        p += n;
+        if (tlTChar_strcmp(setMember, set) == 0 && tlTChar_strcmp(tagMember, tag) == 0)
+            return index;
+    }
 }

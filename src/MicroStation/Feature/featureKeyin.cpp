@@ -561,10 +561,15 @@ uint8_t* featureKeyin_dimSymbolUniformScale(ELEMENT_SYMBOLOGY* symbology)
     return symbology ? &symbology->reserved7228[0] : nullptr;
 }
 
-uint8_t* featureKeyin_textColourDiffers(ELEMENT_SYMBOLOGY* symbology)
+const uint8_t* featureKeyin_textColourDiffers(const ELEMENT_SYMBOLOGY* symbology)
 {
     // The byte after the text colour.
     return symbology ? &symbology->reserved3864[0] : nullptr;
+}
+
+uint8_t* featureKeyin_textColourDiffers(ELEMENT_SYMBOLOGY* symbology)
+{
+    return const_cast<uint8_t*>(featureKeyin_textColourDiffers(static_cast<const ELEMENT_SYMBOLOGY*>(symbology)));
 }
 
 int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "mdlLevelAccess.h"
 #include "tlLevel.h"
@@ -13,6 +14,7 @@
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "tlMisc.h"
 
 namespace
 {
@@ -274,4 +276,73 @@ int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name)
             return TLLIB_SUCCESS;
         }
     return TLLIB_ERROR;
+}
+
+// ---- user data -----------------------------------------------------------------------
+
+namespace
+{
+constexpr UInt32 USERDATA_SHOWN_WHOLE = 25;   // longer data is shown by its first bytes
+constexpr UInt32 USERDATA_SHOWN_START = 21;
+
+// The element's data may end with a terminator that the feature's lacks.
+bool userDataLengthsAgree(const byte* element, UInt32 featureLength, UInt32 elementLength)
+{
+    return featureLength == elementLength || (elementLength == featureLength + 1 && element[featureLength] == 0);
+}
+
+// The feature's bytes as the difference texts show them.
+std::u16string userDataAsText(const byte* feature, UInt32 featureLength)
+{
+    UInt32 shown = featureLength <= USERDATA_SHOWN_WHOLE ? featureLength : USERDATA_SHOWN_START;
+    std::u16string text(shown + 1, u'\0');
+    tlMisc_formatMemAsPrint(text.data(), feature, u'.', shown);
+    text.resize(shown);
+    if (shown < featureLength)
+        text += u"[etc]";
+    return text;
+}
+}  // namespace
+
+bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element,
+                                   UInt32 elementLength, int mode, TChar** differences)
+{
+    if (!feature || !element)
+        return false;
+    const TChar* failure = nullptr;
+    switch (mode)
+    {
+        case 0:
+            if (!userDataLengthsAgree(element, featureLength, elementLength))
+            {
+                if (differences)
+                    tlStringDynamic_listAppendV(differences, u"Attribute (length %d vs %d)", int(featureLength),
+                                                int(elementLength));
+                return false;
+            }
+            if (std::memcmp(feature, element, featureLength) == 0)
+                return true;
+            failure = u"Attribute (equals '%s')";
+            break;
+        case 1:
+            if (tlMisc_findInBuffer(element, feature, elementLength, featureLength))
+                return true;
+            failure = u"Attribute (contains '%s')";
+            break;
+        case 2:
+            if (elementLength >= featureLength && std::memcmp(element, feature, featureLength) == 0)
+                return true;
+            failure = u"Attribute (starts with '%s')";
+            break;
+        case 3:
+            if (elementLength >= featureLength &&
+                std::memcmp(element + elementLength - featureLength, feature, featureLength) == 0)
+                return true;
+            failure = u"Attribute (ends with '%s')";
+            break;
+        default: return false;
+    }
+    if (differences)
+        tlStringDynamic_listAppendV(differences, failure, userDataAsText(feature, featureLength).c_str());
+    return false;
 }

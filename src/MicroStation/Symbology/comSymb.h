@@ -68,3 +68,16 @@ int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text
 // name outside the list (any case) fails with 0x8000 and leaves the number.
 int comSymb_getMLTextFrameNameFromNum(TChar* out, int number);
 int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name);
+
+// ---- user data -----------------------------------------------------------------------
+// Compares the feature's user-data bytes with the element's by the mode: 0
+// equal (the element's may carry one more byte when that is a zero byte), 1
+// the element's contain the feature's, 2 start with them, 3 end with them.
+// False for a null byte pointer and for any other mode. A failure appends to
+// the difference list (a dynamic string, may be null) "Attribute (length %d
+// vs %d)" for equal-mode lengths that differ, else "Attribute (equals
+// '%s')", "Attribute (contains '%s')", "Attribute (starts with '%s')" or
+// "Attribute (ends with '%s')" with the feature's bytes as text (not
+// printable bytes as ".", more than 25 bytes as the first 21 and "[etc]").
+bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element,
+                                   UInt32 elementLength, int mode, TChar** differences);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comSymb.h"
+#include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
 #include "tlLevel.h"
 #include "tlStringMatch.h"
@@ -131,6 +132,24 @@ int tlSymb_getWeightAsString(TChar* out, UInt32 weight)
     else
         tlTChar_sprintf(out, u"%u", weight);
     return TLLIB_SUCCESS;
+}
+
+int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnModelRef* model)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    if (weight != TLSYMB_BYLEVEL)
+        return tlSymb_getWeightAsString(out, weight);
+    tlTChar_strcpy(out, u"ByLevel");
+    DgnModelRef* owner = nullptr;
+    int status = tlLevel_getModelRefFromLevelId(levelId, model, &owner, true, true);
+    UInt32 levelWeight = 0;
+    if (status == TLLIB_SUCCESS)
+        status = mdlLevel_getSymbology(nullptr, nullptr, &levelWeight, owner, levelId) == SUCCESS ? TLLIB_SUCCESS
+                                                                                                 : TLLIB_ERROR;
+    if (status == TLLIB_SUCCESS)
+        tlTChar_sprintf(out, u"(%u) ByLevel", levelWeight);
+    return status;
 }
 
 int tlSymb_getWeightFromString(UInt32* weight, const TChar* text)

@@ -33,6 +33,12 @@ int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgb, const TChar* text);
 // ---- weight ------------------------------------------------------------------------
 // "ByLevel" (-1), "ByCell" (-2), else the number. 0; 0x8000 for a null out.
 int tlSymb_getWeightAsString(TChar* out, UInt32 weight);
+// The weight as the host writes it: a by-level weight as "(%d) ByLevel" with
+// the weight of the level (the id, looked up in the model and the models it
+// reaches), or "ByLevel" when the level cannot be found (the look-up's
+// status is then the result); "ByCell" (-2); else the number. 0; 0x8000 for
+// a null out.
+int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnModelRef* model);
 // "ByLevel" -1, "ByCell" -2, or a number 0 to 31. 0 when read, else 0x8000
 // (nothing changed).
 int tlSymb_getWeightFromString(UInt32* weight, const TChar* text);
