@@ -955,7 +955,10 @@ StatusInt dgnhost_convertDesignFile(const WChar* inPath, const WChar* outPath, i
     return SUCCESS;
 }
 
-StatusInt dgnhost_dumpDesignFile(WString* text, const WChar* path)
+namespace {
+
+// Opens the file read-only for a moment and gives what describe makes of it.
+StatusInt describeDesignFile(WString* text, const WChar* path, std::string (*describe)(const DgnFile&))
 {
     store();
     if (!text)
@@ -963,9 +966,16 @@ StatusInt dgnhost_dumpDesignFile(WString* text, const WChar* path)
     DgnFile* file = dgnStore_openFile(WString(path), true, nullptr);
     if (!file)
         return ERROR;
-    *text = dgnStore_fromUtf8(dgnText_toString(file));
+    *text = dgnStore_fromUtf8(describe(*file));
     dgnStore_releaseFile(file);
     return SUCCESS;
+}
+
+}  // namespace
+
+StatusInt dgnhost_dumpDesignFile(WString* text, const WChar* path)
+{
+    return describeDesignFile(text, path, [](const DgnFile& file) { return dgnText_toString(&file); });
 }
 
 WString dgnhost_dumpMasterFile()
@@ -1082,15 +1092,7 @@ std::string modelListing(const DgnFile& file)
 
 StatusInt dgnhost_listDesignFile(WString* text, const WChar* path)
 {
-    store();
-    if (!text)
-        return ERROR;
-    DgnFile* file = dgnStore_openFile(WString(path), true, nullptr);
-    if (!file)
-        return ERROR;
-    *text = dgnStore_fromUtf8(modelListing(*file));
-    dgnStore_releaseFile(file);
-    return SUCCESS;
+    return describeDesignFile(text, path, modelListing);
 }
 
 WString dgnhost_listMasterFile()
