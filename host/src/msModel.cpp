@@ -738,6 +738,18 @@ ElementRefEntry* dgnStore_nextTopLevel(DgnModel* model, UInt32 filePos)
     return nullptr;
 }
 
+bool dgnStore_isUnreadable(const ElementRefEntry* entry)
+{
+    if (!entry)
+        return false;
+    if (entry->unreadable)
+        return true;
+    for (const ElementRefEntry* c : entry->children)
+        if (dgnStore_isUnreadable(c))
+            return true;
+    return false;
+}
+
 // ---- references and working models ------------------------------------------------------
 DgnModelRef::~DgnModelRef()
 {
