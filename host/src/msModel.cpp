@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SelectionSetManager.h"
 #include "dgnStore.h"
 #include "mdlFile.h"
 #include "mdlRefFile.h"
@@ -754,6 +755,8 @@ bool dgnStore_isUnreadable(const ElementRefEntry* entry)
 DgnModelRef::~DgnModelRef()
 {
     refs.clear();
+    if (!g_storeGone)
+        SelectionSetManager::GetManager().DropModelRef(this);
     if (holdsFile && file && !g_storeGone) {
         DgnFile* f = file;
         file = nullptr;
