@@ -25,7 +25,7 @@ constexpr int ACTIVEPARAM_FILL = 37;
 constexpr int ACTIVEPARAM_FILLCOLOR = 46;
 constexpr int ACTIVEPARAM_GRAPHICGROUP = 59;
 // Signed parameters.
-constexpr int ACTIVEPARAM_LINESTYLE = 3;   // line-style number
+constexpr int ACTIVEPARAM_LINESTYLE = 3;  // line-style number
 // Double parameters.
 constexpr int ACTIVEPARAM_ANGLE = 6;
 constexpr int ACTIVEPARAM_TEXTHEIGHT = 10;   // UORs
@@ -33,7 +33,7 @@ constexpr int ACTIVEPARAM_TEXTWIDTH = 11;    // UORs
 constexpr int ACTIVEPARAM_LINESPACING = 17;  // UORs
 constexpr int ACTIVEPARAM_PATTERNSCALE = 29;
 constexpr int ACTIVEPARAM_TERMINATORSCALE = 39;
-constexpr int ACTIVEPARAM_TEXTSLANT = 61;    // degrees
+constexpr int ACTIVEPARAM_TEXTSLANT = 61;  // degrees
 // Point parameters.
 constexpr int ACTIVEPARAM_PATTERNPOINT = 28;  // point parameter of area-pattern cells
 constexpr int ACTIVEPARAM_CELLSCALE = 38;

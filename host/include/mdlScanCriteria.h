@@ -35,7 +35,7 @@
 //   - the position out is where the next call resumes: the position of the
 //     element after the last one handed over (the end-of-file position
 //     after the last element);
-//   - ELEMENT_UNREADABLE (68) when the element the scan stands at cannot be
+//   - ELEMENT_UNREADABLE (68) when the element the scan stands at cannot
 //     be read (a fixture can mark one, dgnhost_setElementUnreadable): count
 //     0 and the position out is that element's, so that the caller moves it
 //     on by 1. A call that already handed over elements stops before such an
@@ -58,13 +58,13 @@ struct BitMask;
 typedef BitMask* BitMaskP;
 
 // What a scan hands over (mdlScanCriteria_setReturnType).
-constexpr int MSSCANCRIT_RETURN_FILEPOS = 1;    // file positions into the caller's buffer
-constexpr int MSSCANCRIT_ITERATE_ELMDSCR = 6;   // element descriptors to the callback
+constexpr int MSSCANCRIT_RETURN_FILEPOS = 1;   // file positions into the caller's buffer
+constexpr int MSSCANCRIT_ITERATE_ELMDSCR = 6;  // element descriptors to the callback
 
 // Results of mdlScanCriteria_scan.
-constexpr int END_OF_DGN = 10;           // nothing was left to hand over
-constexpr int ELEMENTS_RETURNED = 11;    // elements were handed over; call again to go on
-constexpr int ELEMENT_UNREADABLE = 68;   // the element the scan stands at cannot be read
+constexpr int END_OF_DGN = 10;          // nothing was left to hand over
+constexpr int ELEMENTS_RETURNED = 11;   // elements were handed over; call again to go on
+constexpr int ELEMENT_UNREADABLE = 68;  // the element the scan stands at cannot be read
 
 // The descriptor callback: the element (with its components) as read from
 // the model, the user data, the criteria. Non-zero stops the scan. The host
@@ -82,8 +82,8 @@ struct ExtendedAttrBuf
     UInt16 data[EXTATTR_MAX_WORDS];
 };
 // Modes of mdlScanCriteria_setAttributeTest.
-constexpr int EXTATTR_MODE_Has = 0;       // elements with a linkage that matches
-constexpr int EXTATTR_MODE_HasNot = 1;    // elements without one
+constexpr int EXTATTR_MODE_Has = 0;     // elements with a linkage that matches
+constexpr int EXTATTR_MODE_HasNot = 1;  // elements without one
 
 // New criteria: no model, no tests, file positions returned as many as the
 // buffer holds, from the first position. Freed with mdlScanCriteria_free.
@@ -128,8 +128,7 @@ StatusInt mdlScanCriteria_setTimeTest(ScanCriteriaP criteria, double start, doub
 // MSSCANCRIT_RETURN_FILEPOS or MSSCANCRIT_ITERATE_ELMDSCR; one element per
 // call (file positions); nestCells: the components of cells are visited one
 // by one after their header (file positions). ERROR for another type.
-StatusInt mdlScanCriteria_setReturnType(ScanCriteriaP criteria, int returnType, bool oneElementPerCall,
-                                        bool nestCells);
+StatusInt mdlScanCriteria_setReturnType(ScanCriteriaP criteria, int returnType, bool oneElementPerCall, bool nestCells);
 // The callback of the descriptor form and its user data.
 StatusInt mdlScanCriteria_setElmDscrCallback(ScanCriteriaP criteria, ScanElmDscrCallback callback, void* userData);
 

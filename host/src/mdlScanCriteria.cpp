@@ -14,9 +14,9 @@ struct ScanCriteria
     DgnModelRef* model = nullptr;
     // tests
     bool typeTest = false;
-    std::vector<bool> types = std::vector<bool>(256, false);   // by type number
+    std::vector<bool> types = std::vector<bool>(256, false);  // by type number
     bool drawnOnly = false;
-    BitMaskP levelMask = nullptr;   // null: no level test
+    BitMaskP levelMask = nullptr;  // null: no level test
     bool ownsLevelMask = false;
     UInt16 propValue = 0, propMask = 0;
     bool attrTest = false;
@@ -33,7 +33,7 @@ struct ScanCriteria
     bool nestCells = false;
     ScanElmDscrCallback callback = nullptr;
     void* userData = nullptr;
-    UInt32 nextPos = 0;   // the next call looks at positions from here
+    UInt32 nextPos = 0;  // the next call looks at positions from here
 };
 
 namespace {
@@ -105,7 +105,7 @@ int matchLinkage(UInt16 /*linkageId*/, const LinkageHeader* linkage, void* userA
         if ((w[i] & a.mask[i]) != (a.data[i] & a.mask[i]))
             return 0;
     match->found = true;
-    return 0;   // the walk removes nothing
+    return 0;  // the walk removes nothing
 }
 
 // True when one of the element's linkages matches the attribute pattern.
@@ -265,8 +265,7 @@ StatusInt mdlScanCriteria_setTimeTest(ScanCriteriaP criteria, double start, doub
     return SUCCESS;
 }
 
-StatusInt mdlScanCriteria_setReturnType(ScanCriteriaP criteria, int returnType, bool oneElementPerCall,
-                                        bool nestCells)
+StatusInt mdlScanCriteria_setReturnType(ScanCriteriaP criteria, int returnType, bool oneElementPerCall, bool nestCells)
 {
     if (!criteria || (returnType != MSSCANCRIT_RETURN_FILEPOS && returnType != MSSCANCRIT_ITERATE_ELMDSCR))
         return ERROR;
@@ -300,8 +299,8 @@ int mdlScanCriteria_scan(ScanCriteriaP criteria, UInt32* buffer, int capacity, i
     if (count)
         *count = 0;
     bool descriptors = criteria && criteria->returnType == MSSCANCRIT_ITERATE_ELMDSCR;
-    if (!criteria || !criteria->model || !criteria->model->model ||
-        (!descriptors && (!buffer || capacity < 1)) || (descriptors && !criteria->callback)) {
+    if (!criteria || !criteria->model || !criteria->model->model || (!descriptors && (!buffer || capacity < 1)) ||
+        (descriptors && !criteria->callback)) {
         if (filePos && criteria)
             *filePos = criteria->nextPos;
         return END_OF_DGN;
@@ -315,7 +314,7 @@ int mdlScanCriteria_scan(ScanCriteriaP criteria, UInt32* buffer, int capacity, i
     size_t i = nextVisited(criteria, m, firstAtOrAfter(m, criteria->nextPos));
     while (i < m->elements.size()) {
         ElementRefEntry* e = m->elements[i].get();
-        criteria->nextPos = e->filePos;   // the scan stands at e
+        criteria->nextPos = e->filePos;  // the scan stands at e
         if (cannotRead(criteria, e)) {
             status = found > 0 ? ELEMENTS_RETURNED : ELEMENT_UNREADABLE;
             break;

@@ -1,9 +1,9 @@
 // The selection set by file position.
 #include "mdlSelect.h"
 
-#include "SelectionSetManager.h"
 #include "dgnStore.h"
 #include "dlmSystem.h"
+#include "SelectionSetManager.h"
 
 namespace {
 

@@ -61,10 +61,7 @@ int tlParams_getActiveTChar(TChar* buffer, int size, int param)
     return status;
 }
 
-int tlParams_getActiveWChar(WChar* buffer, int size, int param)
-{
-    return tlParams_getActiveTChar(buffer, size, param);
-}
+int tlParams_getActiveWChar(WChar* buffer, int size, int param) { return tlParams_getActiveTChar(buffer, size, param); }
 
 int tlParams_getActiveDPoint3d(DPoint3d* point, int param) { return getValue<DPoint3d>(point, param); }
 int tlParams_getActiveDouble(double* value, int param) { return getValue<double>(value, param); }

@@ -52,7 +52,7 @@ BitMask* selectionMask(const TChar* levelCodes, const TChar* levelNames, DgnMode
         TChar* ids = nullptr;
         tlLevel_convertCodeToIDString(&ids, levelCodes, model, wildcards, true);
         if (tlLevel_buildMaskFromRangeString(ids ? ids : u"", mask, 1) != TLLIB_SUCCESS)
-            mdlBitMask_clearAll(mask);   // a code beyond the range bound selects nothing
+            mdlBitMask_clearAll(mask);  // a code beyond the range bound selects nothing
         tlStringDynamic_free(&ids);
     } else {
         tlLevel_buildIDMaskFromNames(levelNames, mask, model, wildcards);
@@ -113,8 +113,8 @@ ScanCriteria* newCriteria(DgnModelRef* model, TLSCAN_TypeTestFunc typeTest)
 // What every criteria get after their return type: levels, start,
 // properties.
 void finishCriteria(ScanCriteria* criteria, DgnModelRef* model, const TChar* levelCodes, const TChar* levelNames,
-                    const TChar* excludeNames, BitMask* levelMask, UInt32 startPos,
-                    TLSTRING_WILDCARD_Level wildcards, bool allProperties)
+                    const TChar* excludeNames, BitMask* levelMask, UInt32 startPos, TLSTRING_WILDCARD_Level wildcards,
+                    bool allProperties)
 {
     setLevelTest(criteria, model, levelCodes, levelNames, excludeNames, levelMask, wildcards);
     if (startPos != 0) {
@@ -280,8 +280,7 @@ int tlScan_initialiseAtFilePos(ScanCriteria* criteria, DgnModelRef* model, UInt3
     return mdlScanCriteria_setStartFilePos(criteria, read);
 }
 
-int tlScan_scanByScanItem(ScanCriteria* criteria, UInt32* buffer, int /*ignored*/, int* bufferSize,
-                          UInt32* position)
+int tlScan_scanByScanItem(ScanCriteria* criteria, UInt32* buffer, int /*ignored*/, int* bufferSize, UInt32* position)
 {
     if (!criteria)
         return 0;
@@ -289,8 +288,8 @@ int tlScan_scanByScanItem(ScanCriteria* criteria, UInt32* buffer, int /*ignored*
     return mdlScanCriteria_scan(criteria, buffer, capacity, bufferSize, position);
 }
 
-int tlScan_processElementsV(ScanCriteria* criteria, TLSCAN_ElementFuncV perElement, bool abortable,
-                            int showProgress, ...)
+int tlScan_processElementsV(ScanCriteria* criteria, TLSCAN_ElementFuncV perElement, bool abortable, int showProgress,
+                            ...)
 {
     if (!criteria || !perElement)
         return TLLIB_ERROR;

@@ -67,8 +67,8 @@ int tlScan_addAttributeTest(ScanCriteria* criteria, DgnModelRef* model, const Ex
 int tlScan_addGraphicGroupTest(ScanCriteria* criteria, DgnModelRef* model, int group);
 // Elements last modified in the scan period of the settings (the mode and
 // date of tlTime_getPeriodFromSettings); 0x8000 when they give no period.
-int tlScan_addPeriodTest(ScanCriteria* criteria, DgnModelRef* model, int mode, int year, int month, int day,
-                         int hour, int minute, int second);
+int tlScan_addPeriodTest(ScanCriteria* criteria, DgnModelRef* model, int mode, int year, int month, int day, int hour,
+                         int minute, int second);
 
 // ---- positioning and stepping ---------------------------------------------------------
 // Starts the criteria at *position: 0 at once when they stand there;
@@ -95,5 +95,5 @@ int tlScan_scanByScanItem(ScanCriteria* criteria, UInt32* buffer, int ignored, i
 // a scan code other than 10 or 11, an element that cannot be read) and for
 // null criteria or function. showProgress is a switch held in an int: the
 // variable arguments start after it, and a bool there would be promoted.
-int tlScan_processElementsV(ScanCriteria* criteria, TLSCAN_ElementFuncV perElement, bool abortable,
-                            int showProgress, ...);
+int tlScan_processElementsV(ScanCriteria* criteria, TLSCAN_ElementFuncV perElement, bool abortable, int showProgress,
+                            ...);

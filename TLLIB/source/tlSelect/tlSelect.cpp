@@ -1,7 +1,7 @@
 #include "tlSelect.h"
 
-#include "SelectionSetManager.h"
 #include "mdlSelect.h"
+#include "SelectionSetManager.h"
 
 int tlSelect_addElement(UInt32 filePos, DgnModelRef* model, bool display)
 {
