@@ -22,3 +22,6 @@ MSElementCP elementRef_getElement(ElementRef ref);
 // Look-ups in a model; null when there is none.
 ElementRef dgnModel_findElementByID(DgnModel* model, UInt64 id);
 ElementRef dgnModel_findElementByFilePos(DgnModel* model, UInt32 filePos);
+// True when the model's file is read-only (opened so, or a file the host
+// may not write), and for null: nothing may be written to it.
+bool dgnModel_isReadOnly(DgnModel* model);

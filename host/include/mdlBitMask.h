@@ -56,6 +56,18 @@ StatusInt mdlBitMask_clone(BitMaskP* out, BitMaskCP mask);
 StatusInt mdlBitMask_setAll(BitMaskP mask, bool value);
 // Inverts every bit of the mask's size.
 StatusInt mdlBitMask_invertAll(BitMaskP mask);
+// Operations of mdlBitMask_logicalOperation: each bit of the target becomes
+// target OR operand, target AND operand (the intersection), target XOR
+// operand, or target AND NOT operand.
+constexpr int BITMASK_OP_Or = 1;
+constexpr int BITMASK_OP_And = 2;
+constexpr int BITMASK_OP_Xor = 3;
+constexpr int BITMASK_OP_AndNot = 4;
+// Combines the operand into the target bit by bit. The target first grows
+// to the operand's size; a bit beyond a mask's size takes that mask's
+// default value; the target keeps its own default. ERROR for a null mask or
+// another operation (the target unchanged).
+StatusInt mdlBitMask_logicalOperation(BitMaskP target, BitMaskCP operand, int operation);
 // A bit-mask linkage: the linkage header, the number of bits (UInt32), then
 // the bits in 16-bit words (bit i in word i / 16, bit i % 16).
 // Appends the mask to the element as a linkage with the id.

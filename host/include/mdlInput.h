@@ -15,7 +15,10 @@
 //                        is opened with the configured opener (msProcess.h).
 //   active settings      the key-ins that set the session's active level,
 //                        symbology and text settings (see below); the host
-//                        keeps the value (dgnhost_getActiveSetting).
+//                        keeps the value (dgnhost_getActiveSetting), the
+//                        text size in the active parameters (ActiveParams.h).
+//   annotationscale ...  the design-file key-ins of dgnhost_designKeyin
+//                        (msModel.h) for the active model.
 // Every other key-in goes to the key-in handler that a driver installed
 // (dgnhost_setKeyinHandler); without one it is only recorded. Every entry is
 // recorded for tests to read, with its literal flag and source.
@@ -29,9 +32,12 @@
 //   co=V, active color V           "color"
 //   wt=V, active weight V          "weight"
 //   lc=V, active style V           "style"
-//   tx=V                           "textheight" and "textwidth"
-//   th=V, active txheight V        "textheight"
-//   tw=V, active txwidth V         "textwidth"
+//   tx=V                           text height and width: V (master units,
+//                                  a positive number) x UORs per master
+//                                  unit of the active model into the
+//                                  double parameters 10 and 11
+//   th=V, active txheight V        the same into parameter 10 (height)
+//   tw=V, active txwidth V         the same into parameter 11 (width)
 //   ft=V, active font V            "font"
 //   active textstyle V             "textstyle"
 //   textstyleset italics on|off    "italics"    ("on" or "off")
@@ -42,6 +48,9 @@
 // line of several key-ins separated by ";" (line breaks ignored) is acted
 // on when every one of them is a setting.
 #pragma once
+#include <cstddef>
+#include <vector>
+
 #include "hostStrings.h"
 #include "msTypes.h"
 
@@ -61,9 +70,38 @@ StatusInt mdlInput_sendSynchronizedKeyinFrom(const WChar* keyin, int literal, in
 // queue; the request is recorded.
 StatusInt mdlInput_sendResume(int queue);
 
+// Input messages: records of INPUTQ_MESSAGE_SIZE bytes that the host reads
+// from its queue as it reads key-ins. mdlInput_sendMessage queues a copy
+// (position INPUTQ_HEAD or INPUTQ_EOQ); ERROR for null. The headless host
+// records them and acts on none. A keystroke, the message that types one
+// character, is the record InputKeystrokeMessage, every other byte zero.
+constexpr int INPUTQ_MESSAGE_SIZE = 2424;
+constexpr UInt64 INPUTMSG_KIND_Keystroke = 136;
+constexpr Int32 INPUTMSG_KEYSTROKE_Source = 530;   // typed on the keyboard
+constexpr Int32 INPUTMSG_KEYSTROKE_Event = 400;    // a character arrives
+#pragma pack(push, 1)
+struct InputKeystrokeMessage
+{
+    UInt64 kind;              // 0: INPUTMSG_KIND_Keystroke
+    Int32 source;             // 8: INPUTMSG_KEYSTROKE_Source
+    Int32 event;              // 12: INPUTMSG_KEYSTROKE_Event
+    byte reserved1[104];      // 16
+    Int32 character;          // 120: the character code
+    Int32 reserved2;          // 124
+    Int32 characterCopy;      // 128: the character code again
+    byte reserved3[INPUTQ_MESSAGE_SIZE - 132];
+};
+#pragma pack(pop)
+static_assert(sizeof(InputKeystrokeMessage) == INPUTQ_MESSAGE_SIZE);
+static_assert(offsetof(InputKeystrokeMessage, source) == 8 && offsetof(InputKeystrokeMessage, event) == 12 &&
+              offsetof(InputKeystrokeMessage, character) == 120 &&
+              offsetof(InputKeystrokeMessage, characterCopy) == 128);
+StatusInt mdlInput_sendMessage(const void* message, int position);
+
 // ---- driver ---------------------------------------------------------------------
 constexpr int INPUTENTRY_Keyin = 1;
 constexpr int INPUTENTRY_Resume = 2;
+constexpr int INPUTENTRY_Message = 3;
 
 struct InputQueueRecord
 {
@@ -78,6 +116,7 @@ struct InputQueueRecord
     bool actedOn;          // the host (or the driver's handler) acted on it
     int result;            // DOS: 0 started, else the system error; handler: its result
     int exitCode;          // DOS waited for: the program's exit status; else -1
+    std::vector<byte> message;   // messages: the record as sent
 };
 
 // A handler for key-ins the host does not act on itself: 0 when it acted on

@@ -1,33 +1,77 @@
-// Active numeric parameters.
+// Active parameters by kind and number.
 #include "ActiveParams.h"
 
 #include <map>
 
+#include "mdlParamsActive.h"
+
 namespace {
 
-std::map<int, double>& values()
+// One store a kind.
+struct ActiveValues
 {
-    static std::map<int, double> params;
-    return params;
+    std::map<int, double> doubles;
+    std::map<int, Int32> signedInts;
+    std::map<int, UInt32> unsignedInts;
+    std::map<int, DPoint3d> points;
+    std::map<int, LineStyleParams> lineStyles;
+};
+
+ActiveValues& state()
+{
+    static ActiveValues values;
+    return values;
+}
+
+template <typename T>
+StatusInt getFrom(const std::map<int, T>& store, T& value, int param)
+{
+    if (param < 0)
+        return ERROR;
+    auto it = store.find(param);
+    value = it == store.end() ? T{} : it->second;
+    return SUCCESS;
+}
+
+template <typename T>
+StatusInt setIn(std::map<int, T>& store, const T& value, int param)
+{
+    if (param < 0)
+        return ERROR;
+    store[param] = value;
+    return SUCCESS;
 }
 
 }  // namespace
 
-StatusInt ActiveParams::GetValue(double& value, int param)
+StatusInt ActiveParams::GetValue(double& value, int param) { return getFrom(state().doubles, value, param); }
+StatusInt ActiveParams::SetValue(double value, int param) { return setIn(state().doubles, value, param); }
+StatusInt ActiveParams::GetValue(Int32& value, int param) { return getFrom(state().signedInts, value, param); }
+StatusInt ActiveParams::SetValue(Int32 value, int param) { return setIn(state().signedInts, value, param); }
+StatusInt ActiveParams::GetValue(UInt32& value, int param) { return getFrom(state().unsignedInts, value, param); }
+StatusInt ActiveParams::SetValue(UInt32 value, int param) { return setIn(state().unsignedInts, value, param); }
+StatusInt ActiveParams::GetValue(DPoint3d& value, int param) { return getFrom(state().points, value, param); }
+StatusInt ActiveParams::SetValue(const DPoint3d& value, int param) { return setIn(state().points, value, param); }
+
+StatusInt ActiveParams::GetValue(LineStyleParams& value, int param)
 {
-    if (param < 0)
-        return ERROR;
-    auto it = values().find(param);
-    value = it == values().end() ? 0.0 : it->second;
-    return SUCCESS;
+    return getFrom(state().lineStyles, value, param);
 }
 
-StatusInt ActiveParams::SetValue(double value, int param)
+StatusInt ActiveParams::SetValue(const LineStyleParams& value, int param)
 {
-    if (param < 0)
-        return ERROR;
-    values()[param] = value;
-    return SUCCESS;
+    return setIn(state().lineStyles, value, param);
 }
 
-void dgnhost_resetActiveParams() { values().clear(); }
+StatusInt ActiveParams::GetValue(WString& value, int param)
+{
+    WChar text[ACTIVEPARAM_STRING_SIZE];
+    StatusInt status = mdlParams_getActiveString(text, ACTIVEPARAM_STRING_SIZE, param);
+    if (status == SUCCESS)
+        value = text;
+    return status;
+}
+
+StatusInt ActiveParams::SetValue(const WChar* value, int param) { return mdlParams_setActiveString(value, param); }
+
+void dgnhost_resetActiveParams() { state() = ActiveValues{}; }

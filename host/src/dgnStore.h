@@ -53,6 +53,7 @@ struct ElementRefEntry
     UInt32 filePos = 0;
     std::vector<uint8_t> data;                    // the record: elementSize x 2 bytes
     std::vector<ItemInstance> items;
+    bool unreadable = false;                      // marked by a fixture: reads of it fail
 
     const MSElement* el() const { return reinterpret_cast<const MSElement*>(data.data()); }
     MSElement* el() { return reinterpret_cast<MSElement*>(data.data()); }
@@ -203,6 +204,8 @@ ElementRefEntry* dgnStore_topLevel(ElementRefEntry* entry);
 // The next top-level element after the position (deleted ones included);
 // null at the end.
 ElementRefEntry* dgnStore_nextTopLevel(DgnModel* model, UInt32 filePos);
+// True when the element or one of its components is marked unreadable.
+bool dgnStore_isUnreadable(const ElementRefEntry* entry);
 // Checks a record: sizes and attribute offset within bounds. The reason of
 // a refusal goes to reason.
 bool dgnStore_checkRecord(const uint8_t* bytes, size_t available, std::string* reason);

@@ -13,3 +13,4 @@ MSElementCP elementRef_getElement(ElementRef ref) { return ref ? ref->el() : nul
 
 ElementRef dgnModel_findElementByID(DgnModel* model, UInt64 id) { return dgnStore_findById(model, id); }
 ElementRef dgnModel_findElementByFilePos(DgnModel* model, UInt32 filePos) { return dgnStore_findByPos(model, filePos); }
+bool dgnModel_isReadOnly(DgnModel* model) { return !model || !model->file || model->file->readOnly; }

@@ -129,6 +129,26 @@ StatusInt mdlBitMask_invertAll(BitMaskP mask)
     return SUCCESS;
 }
 
+StatusInt mdlBitMask_logicalOperation(BitMaskP target, BitMaskCP operand, int operation)
+{
+    if (!target || !operand || operation < BITMASK_OP_Or || operation > BITMASK_OP_AndNot)
+        return ERROR;
+    if (target->bits.size() < operand->bits.size())
+        target->bits.resize(operand->bits.size(), target->defaultValue);
+    for (size_t i = 0; i < target->bits.size(); ++i) {
+        bool a = target->bits[i];
+        bool b = i < operand->bits.size() ? static_cast<bool>(operand->bits[i]) : operand->defaultValue;
+        switch (operation) {
+        case BITMASK_OP_Or: a = a || b; break;
+        case BITMASK_OP_And: a = a && b; break;
+        case BITMASK_OP_Xor: a = a != b; break;
+        default: a = a && !b; break;
+        }
+        target->bits[i] = a;
+    }
+    return SUCCESS;
+}
+
 StatusInt mdlBitMask_appendToElement(MSElementP element, UInt16 linkageId, BitMaskCP mask)
 {
     if (!element || !mask)

@@ -1,14 +1,18 @@
 #include "mdlInput.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ActiveParams.h"
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
+#include "msModel.h"
 #include "msProcess.h"
 
 namespace {
@@ -143,14 +147,52 @@ const SettingWord SETTING_WORDS[] = {
     {"co=", "color", nullptr},           {"active color", "color", nullptr},
     {"wt=", "weight", nullptr},          {"active weight", "weight", nullptr},
     {"lc=", "style", nullptr},           {"active style", "style", nullptr},
-    {"tx=", "textheight", "textwidth"},  {"th=", "textheight", nullptr},
-    {"active txheight", "textheight", nullptr}, {"tw=", "textwidth", nullptr},
-    {"active txwidth", "textwidth", nullptr},   {"ft=", "font", nullptr},
+    {"ft=", "font", nullptr},
     {"active font", "font", nullptr},    {"active textstyle", "textstyle", nullptr},
     {"textstyleset italics", "italics", nullptr},
     {"active angle", "angle", nullptr},  {"aa=", "angle", nullptr},
     {"active scale", "scale", nullptr},  {"as=", "scale", nullptr},
 };
+
+// The text size key-ins set the active double parameters (in UORs of the
+// active model) from a value in master units.
+struct TextSizeWord
+{
+    const char* prefix;
+    int param;
+    int also;   // a second parameter the value goes to, or -1
+};
+
+const TextSizeWord TEXT_SIZE_WORDS[] = {
+    {"tx=", ACTIVEPARAM_TEXTHEIGHT, ACTIVEPARAM_TEXTWIDTH},
+    {"th=", ACTIVEPARAM_TEXTHEIGHT, -1},
+    {"active txheight", ACTIVEPARAM_TEXTHEIGHT, -1},
+    {"tw=", ACTIVEPARAM_TEXTWIDTH, -1},
+    {"active txwidth", ACTIVEPARAM_TEXTWIDTH, -1},
+};
+
+// What an accepted setting key-in changes: a kept setting, or a parameter.
+struct SettingChange
+{
+    std::string name;   // empty for a parameter
+    WString value;
+    int param = -1;
+    double uors = 0.0;
+};
+
+// A positive number written in ASCII ("2.5", "1e3"), all of the text.
+bool readPositiveNumber(const WString& text, double* value)
+{
+    std::string ascii;
+    for (WChar c : text) {
+        if (c > 0x7F)
+            return false;
+        ascii.push_back(static_cast<char>(c));
+    }
+    const char* end = ascii.data() + ascii.size();
+    auto parsed = std::from_chars(ascii.data(), end, *value);
+    return parsed.ec == std::errc() && parsed.ptr == end && *value > 0.0 && std::isfinite(*value);
+}
 
 // A level code of the active model given as its digits.
 bool isLevelCode(const WString& value)
@@ -166,11 +208,35 @@ bool isLevelCode(const WString& value)
     return mdlLevelCache_findByCode(nullptr, nullptr, mdlModelRef_getActive(), code, 0) == SUCCESS;
 }
 
-// Acts on an active-setting key-in: true when the key-in is one (*result: 0
-// taken, ERROR refused).
-bool actOnSetting(const WString& keyin, int* result)
+// Reads a text size key-in: true when the key-in is one (*result: 0 taken,
+// ERROR refused: no value, not a positive number, no active model units).
+bool readTextSize(const WString& text, std::vector<SettingChange>& changes, int* result)
+{
+    for (const TextSizeWord& word : TEXT_SIZE_WORDS) {
+        WString value;
+        if (!afterPrefix(text, word.prefix, value))
+            continue;
+        *result = ERROR;
+        double masterUnits = 0.0;
+        double uorPerMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+        if (!readPositiveNumber(value, &masterUnits) || !(uorPerMaster > 0.0))
+            return true;
+        for (int param : {word.param, word.also})
+            if (param >= 0)
+                changes.push_back({std::string(), WString(), param, masterUnits * uorPerMaster});
+        *result = SUCCESS;
+        return true;
+    }
+    return false;
+}
+
+// Reads an active-setting key-in: true when the key-in is one (*result: 0
+// taken, its changes added; ERROR refused, nothing added).
+bool readSetting(const WString& keyin, std::vector<SettingChange>& changes, int* result)
 {
     WString text = trimmed(keyin);
+    if (readTextSize(text, changes, result))
+        return true;
     for (const SettingWord& word : SETTING_WORDS) {
         WString value;
         if (!afterPrefix(text, word.prefix, value))
@@ -192,9 +258,9 @@ bool actOnSetting(const WString& keyin, int* result)
                                      LEVELCACHE_SEARCH_Libraries) != SUCCESS &&
             !isLevelCode(value))
             return true;
-        settings()[name] = value;
+        changes.push_back({name, value});
         if (word.also)
-            settings()[word.also] = value;
+            changes.push_back({word.also, value});
         *result = SUCCESS;
         return true;
     }
@@ -222,17 +288,22 @@ bool actOnSettings(const WString& line, int* result)
             used.push_back(p);
     if (used.empty())
         return false;
-    // Only settings: check first, so that nothing is set for a mixed line.
-    std::map<std::string, WString> saved = settings();
+    // Only settings: read every piece first, so that nothing is set for a
+    // mixed line; the pieces refused set nothing.
+    std::vector<SettingChange> changes;
     *result = SUCCESS;
     for (const WString& p : used) {
         int one = 0;
-        if (!actOnSetting(p, &one)) {
-            settings() = saved;
+        if (!readSetting(p, changes, &one))
             return false;
-        }
         if (one != SUCCESS)
             *result = one;
+    }
+    for (const SettingChange& change : changes) {
+        if (change.param >= 0)
+            ActiveParams::SetValue(change.uors, change.param);
+        else
+            settings()[change.name] = change.value;
     }
     return true;
 }
@@ -258,6 +329,25 @@ StatusInt mdlInput_sendSynchronizedKeyinFrom(const WChar* keyin, int literal, in
                                              int source)
 {
     return queueKeyin(keyin, literal, position, taskId, source, true);
+}
+
+StatusInt mdlInput_sendMessage(const void* message, int position)
+{
+    if (!message)
+        return ERROR;
+    InputQueueRecord entry{};
+    entry.kind = INPUTENTRY_Message;
+    entry.position = position;
+    entry.exitCode = -1;
+    const byte* bytes = static_cast<const byte*>(message);
+    entry.message.assign(bytes, bytes + INPUTQ_MESSAGE_SIZE);
+    InputState& s = state();
+    s.record.push_back(std::move(entry));
+    if (position == INPUTQ_HEAD)
+        s.queue.push_front(s.record.size() - 1);
+    else
+        s.queue.push_back(s.record.size() - 1);
+    return SUCCESS;
 }
 
 StatusInt mdlInput_sendResume(int queue)
@@ -286,12 +376,20 @@ int dgnhost_processInputQueue()
     while (!s.queue.empty()) {
         size_t index = s.queue.front();
         s.queue.pop_front();
+        if (s.record[index].kind == INPUTENTRY_Message) {
+            s.record[index].processed = true;   // recorded; the headless host acts on none
+            ++processed;
+            continue;
+        }
         // Copy the text: a handler may queue further key-ins (and so move the record).
         WString keyin = s.record[index].keyin;
         WString commandLine;
         int settingResult = 0;
         if (dosCommandLine(keyin, commandLine)) {
             runDos(s.record[index], commandLine);
+        } else if (dgnhost_designKeyin(keyin.c_str()) == 0) {
+            s.record[index].result = 0;
+            s.record[index].actedOn = true;
         } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !s.handler)) {
             s.record[index].result = settingResult;
             s.record[index].actedOn = settingResult == SUCCESS;

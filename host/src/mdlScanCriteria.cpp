@@ -1,41 +1,148 @@
-// Scans of a model's top-level elements by level and type.
+// Scans of a model's elements under the step contract of mdlScanCriteria.h.
 #include "mdlScanCriteria.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "dgnStore.h"
+#include "mdlBitMask.h"
+#include "mdlElmdscr.h"
+#include "mdlLinkage.h"
 
 struct ScanCriteria
 {
     DgnModelRef* model = nullptr;
-    std::vector<byte> levelMask;  // empty: no level test
+    // tests
     bool typeTest = false;
-    byte typeMask[32] = {};
+    std::vector<bool> types = std::vector<bool>(256, false);  // by type number
+    bool drawnOnly = false;
+    BitMaskP levelMask = nullptr;  // null: no level test
+    bool ownsLevelMask = false;
+    UInt16 propValue = 0, propMask = 0;
+    bool attrTest = false;
+    int attrFirstWord = 0;
+    int attrMode = EXTATTR_MODE_Has;
+    ExtendedAttrBuf attr{};
+    bool groupTest = false;
+    UInt32 groupLow = 0, groupHigh = 0;
+    bool timeTest = false;
+    double timeStart = 0.0, timeEnd = 0.0;
+    // what is handed over
     int returnType = MSSCANCRIT_RETURN_FILEPOS;
     bool onePerCall = false;
-    UInt32 nextPos = 0;           // the next call looks at positions from here
+    bool nestCells = false;
+    ScanElmDscrCallback callback = nullptr;
+    void* userData = nullptr;
+    UInt32 nextPos = 0;  // the next call looks at positions from here
 };
 
 namespace {
 
-bool bitSet(const byte* mask, size_t bytes, UInt32 bit)
+void releaseLevelMask(ScanCriteria* c)
 {
-    return bit / 8 < bytes && (mask[bit / 8] >> (bit % 8) & 1) != 0;
+    if (c->ownsLevelMask && c->levelMask)
+        mdlBitMask_free(&c->levelMask);
+    c->levelMask = nullptr;
+    c->ownsLevelMask = false;
 }
 
-bool matches(const ScanCriteria* c, const ElementRefEntry* e)
+bool isCellHeader(const ElementRefEntry* e) { return (e->el()->ehdr.type & 0xFF) == ELMTYPE_CellHeader; }
+
+bool nesting(const ScanCriteria* c) { return c->nestCells && c->returnType == MSSCANCRIT_RETURN_FILEPOS; }
+
+// An element the scan visits: a top-level element, or with nest-cells a
+// component whose complex headers are all cells; deleted ones are passed
+// over.
+bool visited(const ScanCriteria* c, const ElementRefEntry* e)
 {
-    const Elm_hdr& h = e->el()->ehdr;
-    if (h.flags & ELMFLAG_Deleted)
+    if (e->el()->ehdr.flags & ELMFLAG_Deleted)
         return false;
-    if (!c->levelMask.empty() && (h.level == 0 || !bitSet(c->levelMask.data(), c->levelMask.size(), h.level - 1)))
+    for (const ElementRefEntry* p = e->parent; p; p = p->parent)
+        if (!nesting(c) || !isCellHeader(p))
+            return false;
+    return true;
+}
+
+// The index of the first visited element at or after index i; the element
+// count when there is none.
+size_t nextVisited(const ScanCriteria* c, const DgnModel* m, size_t i)
+{
+    while (i < m->elements.size() && !visited(c, m->elements[i].get()))
+        ++i;
+    return i;
+}
+
+size_t firstAtOrAfter(const DgnModel* m, UInt32 filePos)
+{
+    auto it = std::lower_bound(m->elements.begin(), m->elements.end(), filePos,
+                               [](const std::unique_ptr<ElementRefEntry>& e, UInt32 pos) { return e->filePos < pos; });
+    return static_cast<size_t>(it - m->elements.begin());
+}
+
+// A cell visited with its components one by one is read by itself; any
+// other element is read whole.
+bool cannotRead(const ScanCriteria* c, const ElementRefEntry* e)
+{
+    return nesting(c) && isCellHeader(e) ? e->unreadable : dgnStore_isUnreadable(e);
+}
+
+struct AttrMatch
+{
+    const ScanCriteria* criteria;
+    bool found;
+};
+
+int matchLinkage(UInt16 /*linkageId*/, const LinkageHeader* linkage, void* userArg)
+{
+    auto* match = static_cast<AttrMatch*>(userArg);
+    const ExtendedAttrBuf& a = match->criteria->attr;
+    int words = mdlLinkage_getWords(linkage);
+    int first = match->criteria->attrFirstWord;
+    if (first + a.numWords > words)
+        return 0;
+    const UInt16* w = reinterpret_cast<const UInt16*>(linkage) + first;
+    for (int i = 0; i < a.numWords; ++i)
+        if ((w[i] & a.mask[i]) != (a.data[i] & a.mask[i]))
+            return 0;
+    match->found = true;
+    return 0;  // the walk removes nothing
+}
+
+// True when one of the element's linkages matches the attribute pattern.
+bool hasMatchingLinkage(const ScanCriteria* c, const ElementRefEntry* e)
+{
+    // The linkage walk takes a record it may change: give it a copy.
+    std::vector<uint8_t> copy(e->data);
+    AttrMatch match{c, false};
+    mdlLinkage_deleteFromElement(reinterpret_cast<MSElement*>(copy.data()), matchLinkage, &match);
+    return match.found;
+}
+
+bool passes(const ScanCriteria* c, const ElementRefEntry* e)
+{
+    const MSElement* el = e->el();
+    const Elm_hdr& h = el->ehdr;
+    if (c->typeTest && !c->types[h.type & 0xFF])
         return false;
-    int type = h.type & 0xFF;
-    if (c->typeTest && (type == 0 || !bitSet(c->typeMask, sizeof c->typeMask, static_cast<UInt32>(type - 1))))
+    bool graphic = (h.flags & ELMFLAG_Graphic) != 0 && e->data.size() >= static_cast<size_t>(DISP_HEADER_END);
+    if (c->drawnOnly && !graphic)
+        return false;
+    if (c->levelMask && (h.level == 0 || !mdlBitMask_testBit(c->levelMask, h.level - 1)))
+        return false;
+    UInt16 props = graphic ? el->hdr.dhdr.props : 0;
+    if (c->propMask && (props & c->propMask) != c->propValue)
+        return false;
+    if (c->groupTest &&
+        (!graphic || el->hdr.dhdr.graphicGroup < c->groupLow || el->hdr.dhdr.graphicGroup > c->groupHigh))
+        return false;
+    if (c->timeTest && (h.lastModified < c->timeStart || h.lastModified > c->timeEnd))
+        return false;
+    if (c->attrTest && hasMatchingLinkage(c, e) != (c->attrMode == EXTATTR_MODE_Has))
         return false;
     return true;
 }
+
+bool validType(int type) { return type >= 1 && type <= 255; }
 
 }  // namespace
 
@@ -45,6 +152,7 @@ StatusInt mdlScanCriteria_free(ScanCriteriaP criteria)
 {
     if (!criteria)
         return ERROR;
+    releaseLevelMask(criteria);
     delete criteria;
     return SUCCESS;
 }
@@ -58,46 +166,121 @@ StatusInt mdlScanCriteria_setModel(ScanCriteriaP criteria, DgnModelRefP model)
     return SUCCESS;
 }
 
-StatusInt mdlScanCriteria_setLevelTest(ScanCriteriaP criteria, const byte* levelMask, int maskBytes)
-{
-    if (!criteria)
-        return ERROR;
-    if (!levelMask || maskBytes <= 0)
-        criteria->levelMask.clear();
-    else
-        criteria->levelMask.assign(levelMask, levelMask + maskBytes);
-    return SUCCESS;
-}
+DgnModelRefP mdlScanCriteria_getModel(ScanCriteriaP criteria) { return criteria ? criteria->model : nullptr; }
 
-StatusInt mdlScanCriteria_setElementTypeTest(ScanCriteriaP criteria, const byte* typeMask, int maskBytes)
+StatusInt mdlScanCriteria_setElementTypeTest(ScanCriteriaP criteria, const int* types, int count)
 {
     if (!criteria)
         return ERROR;
-    std::fill(criteria->typeMask, criteria->typeMask + sizeof criteria->typeMask, 0);
-    criteria->typeTest = typeMask != nullptr && maskBytes > 0;
-    for (int i = 0; criteria->typeTest && i < maskBytes && i < static_cast<int>(sizeof criteria->typeMask); ++i)
-        criteria->typeMask[i] = typeMask[i];
+    if (!types || count <= 0) {
+        criteria->typeTest = false;
+        criteria->types.assign(256, false);
+        return SUCCESS;
+    }
+    if (!std::all_of(types, types + count, validType))
+        return ERROR;
+    criteria->types.assign(256, false);
+    for (int i = 0; i < count; ++i)
+        criteria->types[static_cast<size_t>(types[i])] = true;
+    criteria->typeTest = true;
     return SUCCESS;
 }
 
 StatusInt mdlScanCriteria_addSingleElementTypeTest(ScanCriteriaP criteria, int type)
 {
-    if (!criteria || type < 1 || type > 255)
+    if (!criteria || !validType(type))
         return ERROR;
     if (!criteria->typeTest) {
-        std::fill(criteria->typeMask, criteria->typeMask + sizeof criteria->typeMask, 0);
+        criteria->types.assign(256, false);
         criteria->typeTest = true;
     }
-    criteria->typeMask[(type - 1) / 8] |= static_cast<byte>(1 << ((type - 1) % 8));
+    criteria->types[static_cast<size_t>(type)] = true;
     return SUCCESS;
 }
 
-StatusInt mdlScanCriteria_setReturnType(ScanCriteriaP criteria, int returnType, bool oneElementPerCall)
+StatusInt mdlScanCriteria_setDrawnElements(ScanCriteriaP criteria)
 {
-    if (!criteria || returnType != MSSCANCRIT_RETURN_FILEPOS)
+    if (!criteria)
+        return ERROR;
+    criteria->drawnOnly = true;
+    return SUCCESS;
+}
+
+StatusInt mdlScanCriteria_setLevelTest(ScanCriteriaP criteria, BitMaskP levelMask, bool owned)
+{
+    if (!criteria)
+        return ERROR;
+    if (criteria->levelMask != levelMask)
+        releaseLevelMask(criteria);
+    criteria->levelMask = levelMask;
+    criteria->ownsLevelMask = levelMask && owned;
+    return SUCCESS;
+}
+
+StatusInt mdlScanCriteria_setPropertiesTest(ScanCriteriaP criteria, UInt16 value, UInt16 mask)
+{
+    if (!criteria)
+        return ERROR;
+    criteria->propValue = value;
+    criteria->propMask = mask;
+    return SUCCESS;
+}
+
+StatusInt mdlScanCriteria_setAttributeTest(ScanCriteriaP criteria, int firstWord, int mode,
+                                           const ExtendedAttrBuf* pattern)
+{
+    if (!criteria)
+        return ERROR;
+    if (!pattern) {
+        criteria->attrTest = false;
+        return SUCCESS;
+    }
+    if (firstWord < 0 || (mode != EXTATTR_MODE_Has && mode != EXTATTR_MODE_HasNot) || pattern->numWords < 1 ||
+        pattern->numWords > EXTATTR_MAX_WORDS)
+        return ERROR;
+    criteria->attrTest = true;
+    criteria->attrFirstWord = firstWord;
+    criteria->attrMode = mode;
+    criteria->attr = *pattern;
+    return SUCCESS;
+}
+
+StatusInt mdlScanCriteria_setGraphicGroupTest(ScanCriteriaP criteria, UInt32 low, UInt32 high)
+{
+    if (!criteria)
+        return ERROR;
+    criteria->groupTest = true;
+    criteria->groupLow = low;
+    criteria->groupHigh = high;
+    return SUCCESS;
+}
+
+StatusInt mdlScanCriteria_setTimeTest(ScanCriteriaP criteria, double start, double end)
+{
+    if (!criteria)
+        return ERROR;
+    criteria->timeTest = true;
+    criteria->timeStart = start;
+    criteria->timeEnd = end;
+    return SUCCESS;
+}
+
+StatusInt mdlScanCriteria_setReturnType(ScanCriteriaP criteria, int returnType, bool oneElementPerCall, bool nestCells)
+{
+    if (!criteria || (returnType != MSSCANCRIT_RETURN_FILEPOS && returnType != MSSCANCRIT_ITERATE_ELMDSCR))
         return ERROR;
     criteria->returnType = returnType;
     criteria->onePerCall = oneElementPerCall;
+    criteria->nestCells = nestCells;
+    return SUCCESS;
+}
+
+StatusInt mdlScanCriteria_setElmDscrCallback(ScanCriteriaP criteria, ScanElmDscrCallback callback, void* userData)
+{
+    if (!criteria)
+        return ERROR;
+    criteria->callback = callback;
+    criteria->userData = userData;
     return SUCCESS;
 }
 
@@ -111,29 +294,78 @@ StatusInt mdlScanCriteria_setStartFilePos(ScanCriteriaP criteria, UInt32 filePos
 
 UInt32 mdlScanCriteria_getCurrentFilePos(ScanCriteriaP criteria) { return criteria ? criteria->nextPos : 0; }
 
-int mdlScanCriteria_scan(ScanCriteriaP criteria, UInt32* buffer, int capacity, int* count, UInt32* nextFilePos)
+int mdlScanCriteria_scan(ScanCriteriaP criteria, UInt32* buffer, int capacity, int* count, UInt32* filePos)
 {
     if (count)
         *count = 0;
-    if (!criteria || !buffer || !count || capacity <= 0 || !criteria->model || !criteria->model->model)
-        return ERROR;
-    DgnModel* model = criteria->model->model;
+    bool descriptors = criteria && criteria->returnType == MSSCANCRIT_ITERATE_ELMDSCR;
+    if (!criteria || !criteria->model || !criteria->model->model || (!descriptors && (!buffer || capacity < 1)) ||
+        (descriptors && !criteria->callback)) {
+        if (filePos && criteria)
+            *filePos = criteria->nextPos;
+        return END_OF_DGN;
+    }
+    if (filePos && *filePos != 0 && *filePos != criteria->nextPos)
+        criteria->nextPos = *filePos;
+    const DgnModel* m = criteria->model->model;
     int limit = criteria->onePerCall ? 1 : capacity;
     int found = 0;
-    // Top-level elements at or after the position the scan stands at.
-    ElementRefEntry* e = criteria->nextPos == 0 ? dgnStore_nextTopLevel(model, 0)
-                                                : dgnStore_nextTopLevel(model, criteria->nextPos - 1);
-    for (; e && found < limit; e = dgnStore_nextTopLevel(model, e->filePos)) {
-        criteria->nextPos = e->filePos + 1;
-        if (matches(criteria, e))
-            buffer[found++] = e->filePos;
+    int status = END_OF_DGN;
+    size_t i = nextVisited(criteria, m, firstAtOrAfter(m, criteria->nextPos));
+    while (i < m->elements.size()) {
+        ElementRefEntry* e = m->elements[i].get();
+        criteria->nextPos = e->filePos;  // the scan stands at e
+        if (cannotRead(criteria, e)) {
+            status = found > 0 ? ELEMENTS_RETURNED : ELEMENT_UNREADABLE;
+            break;
+        }
+        size_t next = nextVisited(criteria, m, i + 1);
+        UInt32 after = next < m->elements.size() ? m->elements[next]->filePos : m->nextFilePos;
+        if (passes(criteria, e)) {
+            if (descriptors) {
+                MSElementDescrP d = nullptr;
+                if (mdlElmdscr_read(&d, e->filePos, criteria->model, 0, nullptr) == 0) {
+                    status = ELEMENT_UNREADABLE;
+                    break;
+                }
+                int stop = criteria->callback(d, criteria->userData, criteria);
+                mdlElmdscr_freeAll(&d);
+                if (stop != 0) {
+                    if (buffer && capacity > 0)
+                        buffer[0] = e->filePos;
+                    found = 1;
+                    criteria->nextPos = after;
+                    status = ELEMENTS_RETURNED;
+                    break;
+                }
+            } else {
+                buffer[found++] = e->filePos;
+            }
+        }
+        criteria->nextPos = after;
+        i = next;
+        if (!descriptors && found == limit) {
+            status = ELEMENTS_RETURNED;
+            break;
+        }
     }
-    if (!e && found < limit)
-        criteria->nextPos = model->nextFilePos;
-    *count = found;
-    if (nextFilePos)
-        *nextFilePos = criteria->nextPos;
-    if (found == 0)
-        return END_OF_DGN;
-    return found == limit && !criteria->onePerCall ? BUFF_FULL : SUCCESS;
+    if (i >= m->elements.size()) {
+        criteria->nextPos = m->nextFilePos;
+        if (!descriptors && found > 0)
+            status = ELEMENTS_RETURNED;
+    }
+    if (count)
+        *count = status == ELEMENT_UNREADABLE ? 0 : found;
+    if (filePos)
+        *filePos = criteria->nextPos;
+    return status;
+}
+
+StatusInt dgnhost_setElementUnreadable(DgnModelRefP model, UInt32 filePos, bool unreadable)
+{
+    ElementRefEntry* e = model ? dgnStore_findByPos(model->model, filePos) : nullptr;
+    if (!e)
+        return ERROR;
+    e->unreadable = unreadable;
+    return SUCCESS;
 }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SelectionSetManager.h"
 #include "dgnStore.h"
 #include "mdlFile.h"
 #include "mdlRefFile.h"
@@ -738,10 +739,24 @@ ElementRefEntry* dgnStore_nextTopLevel(DgnModel* model, UInt32 filePos)
     return nullptr;
 }
 
+bool dgnStore_isUnreadable(const ElementRefEntry* entry)
+{
+    if (!entry)
+        return false;
+    if (entry->unreadable)
+        return true;
+    for (const ElementRefEntry* c : entry->children)
+        if (dgnStore_isUnreadable(c))
+            return true;
+    return false;
+}
+
 // ---- references and working models ------------------------------------------------------
 DgnModelRef::~DgnModelRef()
 {
     refs.clear();
+    if (!g_storeGone)
+        SelectionSetManager::GetManager().DropModelRef(this);
     if (holdsFile && file && !g_storeGone) {
         DgnFile* f = file;
         file = nullptr;

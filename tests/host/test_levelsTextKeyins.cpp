@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ActiveParams.h"
 #include "mdlBitMask.h"
 #include "mdlElement.h"
 #include "mdlInput.h"
@@ -164,8 +165,11 @@ TEST_F(HostLevelsAndKeyins, RecorderActsOnActiveSettings)
     EXPECT_EQ(setting("level"), "Walls");
     EXPECT_EQ(setting("color"), "3");
     EXPECT_EQ(setting("weight"), "2");
-    EXPECT_EQ(setting("textheight"), "2.5000");
-    EXPECT_EQ(setting("textwidth"), "2.5000");
+    double height = 0.0, width = 0.0;   // text size: parameters 10 and 11 in UORs
+    ActiveParams::GetValue(height, ACTIVEPARAM_TEXTHEIGHT);
+    ActiveParams::GetValue(width, ACTIVEPARAM_TEXTWIDTH);
+    EXPECT_EQ(height, 2500.0);
+    EXPECT_EQ(width, 2500.0);
     EXPECT_EQ(setting("italics"), "off");
     EXPECT_EQ(setting("style"), "DASHED");
     EXPECT_EQ(setting("font"), "Arial");

@@ -13,6 +13,7 @@
 #include "mdlElement.h"
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
+#include "mdlBitMask.h"
 #include "mdlScanCriteria.h"
 #include "msElement.h"
 #include "tlFile.h"
@@ -80,17 +81,26 @@ bool findChunks(int id, DgnModelRef* model, std::vector<Chunk>& chunks, std::vec
     ScanCriteriaP scan = mdlScanCriteria_create();
     if (!scan)
         return false;
-    byte levelMask[(TLDATA_CHUNK_LEVEL + 7) / 8] = {};
-    levelMask[(TLDATA_CHUNK_LEVEL - 1) / 8] = static_cast<byte>(1 << ((TLDATA_CHUNK_LEVEL - 1) % 8));
+    BitMaskP levelMask = nullptr;
+    mdlBitMask_create(&levelMask, false);
+    mdlBitMask_setBit(levelMask, TLDATA_CHUNK_LEVEL - 1, true);
     mdlScanCriteria_setModel(scan, model);
-    mdlScanCriteria_setLevelTest(scan, levelMask, sizeof levelMask);
+    mdlScanCriteria_setLevelTest(scan, levelMask, true);
     mdlScanCriteria_addSingleElementTypeTest(scan, ELMTYPE_ApplicationData);
-    mdlScanCriteria_setReturnType(scan, MSSCANCRIT_RETURN_FILEPOS, true);
+    mdlScanCriteria_setReturnType(scan, MSSCANCRIT_RETURN_FILEPOS, true, false);
+    // Every chunk element: the scan hands over one position a call while
+    // any is left; an element that cannot be read is passed over.
     std::vector<UInt32> positions;
+    UInt32 resume = 0;
     for (;;) {
         UInt32 pos = 0;
         int count = 0;
-        if (mdlScanCriteria_scan(scan, &pos, 1, &count, nullptr) != SUCCESS || count != 1)
+        int status = mdlScanCriteria_scan(scan, &pos, 1, &count, &resume);
+        if (status == ELEMENT_UNREADABLE) {
+            ++resume;
+            continue;
+        }
+        if (status != ELEMENTS_RETURNED || count != 1)
             break;
         positions.push_back(pos);
     }

@@ -44,12 +44,12 @@ std::vector<ChunkInfo> appElements(DgnModelRefP model = nullptr)
     ScanCriteriaP scan = mdlScanCriteria_create();
     mdlScanCriteria_setModel(scan, model);
     mdlScanCriteria_addSingleElementTypeTest(scan, ELMTYPE_ApplicationData);
-    mdlScanCriteria_setReturnType(scan, MSSCANCRIT_RETURN_FILEPOS, true);
+    mdlScanCriteria_setReturnType(scan, MSSCANCRIT_RETURN_FILEPOS, true, false);
     std::vector<byte> buf(MAX_ELEMENT_SIZE);
     MSElement* el = reinterpret_cast<MSElement*>(buf.data());
     UInt32 pos;
     int count;
-    while (mdlScanCriteria_scan(scan, &pos, 1, &count, nullptr) == SUCCESS) {
+    while (mdlScanCriteria_scan(scan, &pos, 1, &count, nullptr) == ELEMENTS_RETURNED) {
         EXPECT_EQ(mdlElement_read(el, model, pos), SUCCESS);
         out.push_back({pos, el->ehdr.uniqueId, std::vector<byte>(buf.begin(), buf.begin() + mdlElement_size(el))});
     }
@@ -226,6 +226,16 @@ TEST_F(DataBlocks, OnlyChunksOfTheSignatureOnLevel20AndTheIdAreFound)
     EXPECT_EQ(appElements().size(), 3u);
     EXPECT_EQ(tlData_doesDataExist(70000, nullptr), 0);  // ids beyond 16 bits never match
     EXPECT_EQ(tlData_doesDataExist(-1, nullptr), 0);
+}
+
+TEST_F(DataBlocks, AnUnreadableElementBeforeTheChunksIsPassedOver)
+{
+    UInt32 damaged = addChunk(20, 20223, 41, 5, pattern(3, 1));
+    auto mine = pattern(5, 2);
+    addChunk(20, 20223, 41, 0, mine);
+    ASSERT_EQ(dgnhost_setElementUnreadable(mdlModelRef_getActive(), damaged, true), SUCCESS);
+    EXPECT_EQ(tlData_doesDataExist(41, nullptr), 1);
+    EXPECT_EQ(readBlock(41), mine);
 }
 
 TEST_F(DataBlocks, ChunksJoinInIndexOrderAndABrokenSequenceDoesNotRead)
