@@ -137,6 +137,20 @@ StatusInt mdlElmdscr_transform(MSElementDescrP* descriptor, const Transform* tra
 StatusInt mdlElmdscr_convertTo2D(MSElementDescrP* out, MSElementDescrP descriptor, DgnModelRefP model,
                                  const Transform* transform, int view);
 
+// Draws the descriptor (with its components) into the rectangle of the
+// window as a view with these flags, origin, extent and rotation shows it;
+// displayFlag and extraFlag are the host's display options. The stand-in
+// records it in the window's drawLog (WINDOWDRAW_Elements). ERROR for a null
+// window, rectangle, flags, origin, extent or descriptor.
+class MSWindow;
+struct BSIRect;
+struct ViewFlags;
+struct RotMatrix;
+StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* rect, const ViewFlags* flags,
+                                             const DPoint3d* origin, const DPoint3d* extent,
+                                             const RotMatrix* rotation, bool displayFlag, bool extraFlag,
+                                             MSElementDescrP descriptor, DgnModelRefP model);
+
 // ---- driver --------------------------------------------------------------------------
 // What mdlElmdscr_display drew: each element of the descriptor (headers
 // first) with the draw mode.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "dgnStore.h"
@@ -13,6 +14,8 @@
 #include "mdlElement.h"
 #include "mdlLinkage.h"
 #include "mdlRefFile.h"
+#include "mdlView.h"
+#include "msWindow.h"
 #include "msRotMatrix.h"
 
 namespace {
@@ -707,6 +710,28 @@ StatusInt mdlElmdscr_display(MSElementDescrP descriptor, DgnModelRefP, int drawM
         forEachInTree(d, [&](MSElementDescrP x) {
             displayLog().push_back({x->el.ehdr.uniqueId, mdlElement_getType(&x->el), drawMode});
         });
+    return SUCCESS;
+}
+
+StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* rect, const ViewFlags* flags,
+                                             const DPoint3d* origin, const DPoint3d* extent,
+                                             const RotMatrix* rotation, bool displayFlag, bool extraFlag,
+                                             MSElementDescrP descriptor, DgnModelRefP)
+{
+    if (!window || !rect || !flags || !origin || !extent || !descriptor)
+        return ERROR;
+    WindowDrawRecord r{};
+    r.kind = WINDOWDRAW_Elements;
+    r.rect = *rect;
+    std::copy(std::begin(flags->words), std::end(flags->words), r.viewFlags);
+    r.viewOrigin = *origin;
+    r.viewExtent = *extent;
+    const RotMatrix identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::memcpy(r.viewRotation, (rotation ? rotation : &identity)->form3d, sizeof r.viewRotation);
+    r.displayFlag = displayFlag;
+    r.extraFlag = extraFlag;
+    forEachInTree(descriptor, [&](MSElementDescrP x) { r.elementIds.push_back(x->el.ehdr.uniqueId); });
+    window->drawLog.push_back(r);
     return SUCCESS;
 }
 

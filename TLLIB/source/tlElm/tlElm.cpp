@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tlCell.h"
 #include "tlDgnModel.h"
 #include "tlLevel.h"
 #include "tlMathSort.h"
@@ -17,16 +18,22 @@
 #include "dlmSystem.h"
 #include "elementRef.h"
 #include "mdlCell.h"
+#include "mdlClip.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlFence.h"
 #include "mdlIntersect.h"
 #include "mdlLevelAccess.h"
+#include "mdlLinear.h"
 #include "mdlLinkage.h"
 #include "mdlMeasure.h"
 #include "mdlMline.h"
 #include "mdlModelRef.h"
+#include "mdlShape.h"
 #include "mdlSharedCell.h"
 #include "mdlVec.h"
+#include "mdlView.h"
+#include "msDialog.h"
 #include "msRotMatrix.h"
 #include "msTcb.h"
 
@@ -1022,4 +1029,188 @@ int tlElm_dropComplex(MSElementDescr** descriptor, UInt32 filePos)
     if (result == 0 || result == 1)
         mdlElmdscr_undoableDelete(*descriptor, filePos, true);
     return result;
+}
+
+// ---- fence, clip region and drawing ----------------------------------------------------
+
+namespace {
+
+// Writes a shape through the points into out, closing them when needed.
+int shapeThrough(MSElement* out, std::vector<DPoint3d> points)
+{
+    if (points.empty())
+        return TLLIB_ERROR;
+    const DPoint3d &first = points.front(), &last = points.back();
+    if (first.x != last.x || first.y != last.y || first.z != last.z)
+        points.push_back(first);
+    return mdlShape_create(out, nullptr, points.data(), static_cast<int>(points.size()), 0);
+}
+
+// The fence as tlElm_getClipRegion finds it, to be put back afterwards.
+struct SavedFence
+{
+    bool active = false;
+    int view = 0;
+    bool clipMode = false;
+    std::vector<DPoint3d> shape;
+};
+
+SavedFence saveFence()
+{
+    SavedFence saved;
+    saved.active = mdlFence_isDefined();
+    if (!saved.active)
+        return saved;
+    saved.view = mdlFence_getView();
+    saved.clipMode = (tcb->stateFlags & TCB_STATE_FenceClip) != 0;
+    std::vector<uint8_t> buffer(MAX_ELEMENT_SIZE, 0);
+    MSElement* shape = reinterpret_cast<MSElement*>(buffer.data());
+    int n = 0;
+    if (tlElm_setElmFromActiveFence(shape) == TLLIB_SUCCESS && mdlLinear_extract(nullptr, &n, shape, nullptr) == SUCCESS) {
+        saved.shape.resize(static_cast<size_t>(n));
+        mdlLinear_extract(saved.shape.data(), &n, shape, nullptr);
+    }
+    return saved;
+}
+
+void setFenceClipMode(bool on)
+{
+    tcb->stateFlags = on ? tcb->stateFlags | TCB_STATE_FenceClip : tcb->stateFlags & ~TCB_STATE_FenceClip;
+}
+
+void restoreFence(const SavedFence& saved)
+{
+    if (!saved.active)
+        return;
+    setFenceClipMode(saved.clipMode);
+    mdlFence_defineByPoints(saved.shape.data(), static_cast<int>(saved.shape.size()), saved.view);
+}
+
+// Makes the fence from the element: a shape directly, any other through the
+// host, else the closed rectangle of its range.
+int fenceFromElement(MSElementDescr* descriptor, int view)
+{
+    if (mdlElement_getType(&descriptor->el) == ELMTYPE_Shape)
+        return mdlFence_defineByElement(descriptor, view);
+    if (mdlFence_fromElement(descriptor, view) == SUCCESS)
+        return TLLIB_SUCCESS;
+    DPoint3d low, high;
+    int status = tlElm_getLow(nullptr, &descriptor->el, &low);
+    if (status == TLLIB_SUCCESS)
+        status = tlElm_getHigh(nullptr, &descriptor->el, &high);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    const DPoint3d rectangle[5] = {low, {high.x, low.y, low.z}, {high.x, high.y, low.z}, {low.x, high.y, low.z}, low};
+    return mdlFence_defineByPoints(rectangle, 5, view);
+}
+
+// The flags a drawing into a window adds to the view's.
+constexpr UInt32 DRAW_FLAGS_NO_VIEW = 0x10008;   // first word, when the view's flags cannot be read
+constexpr UInt32 DRAW_FLAGS_FIRST = 0x30d0;
+constexpr UInt32 DRAW_FLAGS_SECOND = 0xc0000;
+constexpr UInt32 DRAW_FLAGS_EMPTY_NODE = 0x20;   // first word, a text node without components
+constexpr double DRAW_MIN_EXTENT = 10.0;
+constexpr double DRAW_MARGIN = 1.05;
+
+}  // namespace
+
+int tlElm_setElmFromActiveFence(MSElement* element)
+{
+    if (!element)
+        return TLLIB_ERROR;
+    std::vector<DPoint3d> points;
+    switch (mdlFence_getType()) {
+    case FENCE_TYPE_Element: {
+        MSElementCP defining = mdlFence_getElement();
+        int n = 0;
+        StatusInt status = mdlLinear_extract(nullptr, &n, defining, nullptr);
+        if (status != SUCCESS)
+            return status;
+        points.resize(static_cast<size_t>(n) + 1);
+        status = mdlLinear_extract(points.data(), &n, defining, nullptr);
+        if (status != SUCCESS)
+            return status;
+        points.resize(static_cast<size_t>(n));
+        break;
+    }
+    case FENCE_TYPE_Points: {
+        int n = 0;
+        mdlFence_getPoints(nullptr, &n);
+        points.resize(static_cast<size_t>(n) + 1);
+        mdlFence_getPoints(points.data(), &n);
+        points.resize(static_cast<size_t>(n));
+        break;
+    }
+    default:
+        return TLLIB_ERROR;
+    }
+    return shapeThrough(element, points);
+}
+
+int tlElm_getClipRegion(MSElementDescr* descriptor, ClipVector** clip, int fenceClipMode)
+{
+    if (!descriptor || !clip)
+        return TLLIB_ERROR;
+    SavedFence saved = saveFence();
+    int view = mdlFence_getView();
+    tcb->currentView = view;
+    setFenceClipMode((fenceClipMode & 1) != 0);
+    int status = fenceFromElement(descriptor, view);
+    if (status == TLLIB_SUCCESS) {
+        status = mdlClip_getFence(clip);
+        mdlFence_clear(false);
+        mdlElmdscr_display(descriptor, descriptor->h.modelRef, DRAW_MODE_Normal);
+    }
+    restoreFence(saved);
+    return status;
+}
+
+int tlElm_drawToWindow(MSElementDescr* descriptor, DgnModelRef* model, MSDialog* dialog, const BSIRect* rect,
+                       bool displayFlag, bool fourViews, int view)
+{
+    if (!dialog || !descriptor)
+        return TLLIB_ERROR;
+    ViewFlags flags{};
+    if (mdlView_getFlags(&flags, view) != SUCCESS)
+        flags.words[0] |= DRAW_FLAGS_NO_VIEW;
+    flags.words[1] |= DRAW_FLAGS_SECOND;
+    flags.words[0] |= DRAW_FLAGS_FIRST;
+    if (mdlElement_getType(&descriptor->el) == ELMTYPE_TextNode && !descriptor->h.firstComponent)
+        flags.words[0] |= DRAW_FLAGS_EMPTY_NODE;
+
+    DRange3d range;
+    bool found = tlElm_getRange(descriptor, &range, model, 0) == TLLIB_SUCCESS;
+    bool elementIs3D = tlElm_is3D(&descriptor->el, model);
+    if (!found && !elementIs3D)
+        range.low.z = range.high.z = 0.0;
+    double low[3] = {range.low.x, range.low.y, range.low.z}, high[3] = {range.high.x, range.high.y, range.high.z};
+    double extent[3], origin[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        extent[axis] = std::max(DRAW_MIN_EXTENT, high[axis] - low[axis]) * DRAW_MARGIN;
+        origin[axis] = (low[axis] + high[axis]) / 2.0 - extent[axis] / 2.0;
+    }
+    const DPoint3d viewOrigin{origin[0], origin[1], origin[2]}, viewExtent{extent[0], extent[1], extent[2]};
+    const RotMatrix identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    bool modelIs3D = mdlModelRef_is3D(model ? model : mdlModelRef_getActive());
+    bool further = !found && modelIs3D && elementIs3D && fourViews;
+    return mdlElmdscr_extendedDisplayToWindow(dialog, rect, &flags, &viewOrigin, &viewExtent, &identity, displayFlag,
+                                              further, descriptor, model);
+}
+
+int tlElm_drawCellToWindow(MSElementDescr* descriptor, MSDialog* dialog, const BSIRect* rect, const TChar* cellName,
+                           const DPoint3d*, const RotMatrix* rotation, const DPoint3d* scale, bool displayFlag,
+                           bool fourViews, int view)
+{
+    if (!dialog || (!descriptor && !cellName))
+        return TLLIB_ERROR;
+    if (descriptor) {
+        DgnModelRef* model = descriptor->h.modelRef ? descriptor->h.modelRef : mdlModelRef_getActive();
+        return tlElm_drawToWindow(descriptor, model, dialog, rect, displayFlag, fourViews, view);
+    }
+    const DPoint3d zero{0, 0, 0};
+    DescrOwner cell;
+    int status = tlCell_getElmDscr(&cell.d, cellName, &zero, scale, rotation, 0, 0, false, false);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    return tlElm_drawToWindow(cell.d, mdlModelRef_getActive(), dialog, rect, displayFlag, fourViews, view);
 }

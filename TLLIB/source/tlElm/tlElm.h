@@ -8,6 +8,7 @@
 #include "msElement.h"
 
 struct BitMask;
+struct RotMatrix;
 struct DgnModelRef;
 
 // ---- walks ---------------------------------------------------------------------------
@@ -184,3 +185,35 @@ int tlElm_transform(MSElementDescr** descriptor, const Transform* transform);
 // not added. The walk's result (0x8000 when an element could not be added,
 // and nothing is deleted).
 int tlElm_dropComplex(MSElementDescr** descriptor, UInt32 filePos);
+
+// ---- fence, clip region and drawing ----------------------------------------------------
+// A shape element through the active fence's points: those of the element
+// that defines it, or the points it was defined by (closed when they are
+// not). 0; the host's status; 0x8000 without a fence (the element is then
+// unchanged). The out buffer must hold MAX_ELEMENT_SIZE bytes.
+int tlElm_setElmFromActiveFence(MSElement* element);
+// The clip region of a closed element: the fence is made from the element
+// (a shape directly, any other through the host, else the rectangle of its
+// range) in the fence's view, with the fence clip mode from bit 0 of the
+// mode, and the clip taken from it (one reference, the caller's). The fence
+// is cleared and the element redrawn; an active fence is put back with its
+// view, clip mode and shape afterwards. 0 or the host's status.
+struct ClipVector;
+int tlElm_getClipRegion(MSElementDescr* descriptor, ClipVector** clip, int fenceClipMode);
+// Draws the descriptor into the rectangle of the dialog, fitted to its range
+// (each axis at least 10.0, times 1.05) in the flags of the view with the
+// drawing bits added. The host's further flag is set only when no range
+// was found, the model and the element are 3-D and the four-views flag is
+// given; no four-view layout is drawn. The host's status; 0x8000 for a null
+// dialog or descriptor.
+class MSDialog;
+struct BSIRect;
+int tlElm_drawToWindow(MSElementDescr* descriptor, DgnModelRef* model, MSDialog* dialog, const BSIRect* rect,
+                       bool displayFlag, bool fourViews, int view);
+// Draws the descriptor (in its own model, or the active one), or else the
+// cell of that name built from the cell libraries at the zero point with the
+// rotation and scale (the origin is not used). 0x8000 for a null dialog or
+// when neither is given; the cell look-up's or drawing's status.
+int tlElm_drawCellToWindow(MSElementDescr* descriptor, MSDialog* dialog, const BSIRect* rect, const TChar* cellName,
+                           const DPoint3d* origin, const RotMatrix* rotation, const DPoint3d* scale,
+                           bool displayFlag, bool fourViews, int view);
