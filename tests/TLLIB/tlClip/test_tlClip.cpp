@@ -24,6 +24,7 @@
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
+#include "mdlModelRefIterator.h"
 #include "mdlVec.h"
 #include "mdlView.h"
 #include "mdlViewClip.h"
@@ -379,7 +380,7 @@ TEST_F(Clips, FitAllModelsTakesReferencesInMasterCoordinates)
                                            "end\n";
     std::string main = "dgnhost design file 1\n"
                        "model 0 \"Default\" type=design 3d=1\n"
-                       "ref number=1 file=\"far.dgn.txt\" scale=2\n"
+                       "ref number=1 file=\"far.dgn.txt\" scale=2 t90=\"0,0;100,0;100,50\"\n"
                        "el 1 type=line start=-1000,0,0 end=0,100,0\n"
                        "end\n";
     ASSERT_EQ(dgnhost_loadDesignText(main.c_str(), (temp / "main.dgn.txt").u16string().c_str()), SUCCESS)
@@ -390,6 +391,19 @@ TEST_F(Clips, FitAllModelsTakesReferencesInMasterCoordinates)
     EXPECT_DOUBLE_EQ(origin.x, -1000.0);
     EXPECT_DOUBLE_EQ(delta.x, 21000.0);  // to 40,000 / 2
     EXPECT_DOUBLE_EQ(delta.y, 100.0);
+
+    // The reference's clip boundary.
+    ModelRefIterator* it = nullptr;
+    ASSERT_EQ(mdlModelRefIterator_create(&it, mdlModelRef_getActive(), 2, -1), SUCCESS);
+    DgnModelRef* ref = mdlModelRefIterator_getFirst(it);
+    mdlModelRefIterator_free(&it);
+    ClipVector* boundary = nullptr;
+    ASSERT_EQ(tlClip_getRefBoundary(&boundary, ref, 0), 0);
+    std::vector<DPoint3d> points = clipPoints(boundary);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[2].y, 50.0);
+    mdlClip_release(boundary);
+    EXPECT_EQ(tlClip_getRefBoundary(&boundary, mdlModelRef_getActive(), 0), 0x8000);
 }
 
 TEST_F(Clips, ClipViewOfTheDisplayedRange)
