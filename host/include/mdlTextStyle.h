@@ -20,3 +20,10 @@ const WChar* mdlTextStyle_getName(const DgnTextStyle* style);
 StatusInt mdlTextStyle_addToFile(UInt32* newId, const DgnTextStyle* style, const WChar* name, DgnModelRefP model);
 // A copy of the model's style of that name (free it); null when none.
 DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model);
+// The style's id in the table it was read from; 0 for a style not read
+// from a table (or null).
+UInt32 mdlTextStyle_getId(const DgnTextStyle* style);
+// A copy of the model's style with that id (free it), its name copied into
+// the buffer (nameSize units with the terminator, cut to fit; may be null);
+// null, the buffer untouched, when there is none.
+DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model, WChar* name, int nameSize);

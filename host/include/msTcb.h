@@ -16,11 +16,12 @@ struct Tcb
     int ndices;                 // dimensions of the active design: 2 or 3
     DPoint3d designPlaneLow;    // the design plane's corners (UORs)
     DPoint3d designPlaneHigh;
+    int viewNumber;             // the view of the last data point (0 to 7)
 };
 
 extern Tcb* tcb;
 
 // ---- driver ---------------------------------------------------------------------
 // Back to the start-up state: no control bits, a 3-D design, the design
-// plane from -2^31 to 2^31 - 1 on each axis.
+// plane from -2^31 to 2^31 - 1 on each axis, view 0.
 void dgnhost_resetTcb();

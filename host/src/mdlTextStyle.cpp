@@ -1,11 +1,9 @@
 #include "mdlTextStyle.h"
 
-#include "dgnStore.h"
+#include <algorithm>
 
-struct DgnTextStyle
-{
-    ControlEntry entry;
-};
+#include "dgnStore.h"
+#include "mdlTextStylePrivate.h"
 
 DgnTextStyle* mdlTextStyle_create(const WChar* name)
 {
@@ -58,5 +56,29 @@ DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model)
     for (const ControlEntry& c : model->model->textStyles)
         if (c.name == WString(name))
             return new DgnTextStyle{c};
+    return nullptr;
+}
+
+UInt32 mdlTextStyle_getId(const DgnTextStyle* style)
+{
+    return style && style->entry.number > 0 && style->entry.number <= 0xFFFFFFFFll
+               ? static_cast<UInt32>(style->entry.number)
+               : 0;
+}
+
+DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model, WChar* name, int nameSize)
+{
+    if (id == 0 || !model || !model->model)
+        return nullptr;
+    for (const ControlEntry& c : model->model->textStyles) {
+        if (c.number != static_cast<Int64>(id))
+            continue;
+        if (name && nameSize > 0) {
+            size_t n = std::min(c.name.size(), static_cast<size_t>(nameSize - 1));
+            std::copy(c.name.begin(), c.name.begin() + static_cast<std::ptrdiff_t>(n), name);
+            name[n] = 0;
+        }
+        return new DgnTextStyle{c};
+    }
     return nullptr;
 }
