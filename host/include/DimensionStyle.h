@@ -393,8 +393,8 @@ public:
     // The active style: the active model's file's settings, changed in place
     // by its writers; null when no design file is active.
     static std::shared_ptr<DimensionStyle> GetActive();
-    // Makes the style's name, id and values the active settings; ERROR when
-    // no design file is active.
+    // Makes the style's name, id (0 for a style without name) and values the
+    // active settings; ERROR when no design file is active.
     static StatusInt SetActive(const DimensionStyle& style);
     // A copy of a file's dimension settings (null for a null file).
     static std::unique_ptr<DimensionStyle> GetSettings(DgnFile* file);

@@ -96,28 +96,30 @@ std::unique_ptr<DimensionStyle> mdlDim_getDimensionStyle(MSElementCP element, Dg
 StatusInt mdlDim_getDimStyleName(WChar* name, int size, MSElementCP element, DgnModelRefP model);
 // Applies a style to a dimension element (a buffer of MAX_ELEMENT_SIZE
 // bytes): the element takes the id of the model's style of the style's name
-// (0 when there is none) and, with keepValues or without such a named style,
-// every value in which the style differs from the named one as an override
-// (without keepValues the element's overrides are removed); the font word
-// takes 307 when the font override (808) is on, the colour, weight and line
-// style take 303, 318, 309 when their overrides (310, 312, 311) are on, the
-// level 502 when 503 is on. ERROR for null arguments, an element that is not
-// a dimension or one that would grow too large.
-StatusInt mdlDim_applyStyleToElement(MSElementP element, const DimensionStyle& style, bool keepValues,
+// (0 when there is none) and, as overrides, every value in which the style
+// differs from that named style (every value it holds when there is none);
+// with retainOverrides the element also keeps its own overrides of the
+// properties in which the style does not differ (without, they are dropped).
+// The font word then takes 307 when the font override (808) is on, the
+// colour, weight and line style take 303, 318, 309 when their overrides
+// (310, 312, 311) are on, the level 502 when 503 is on. ERROR for an element
+// that is not a dimension or one that would grow too large (the element is
+// then unchanged).
+StatusInt mdlDim_applyStyleToElement(MSElementP element, const DimensionStyle& style, bool retainOverrides,
                                      DgnModelRefP model);
 // The same on a descriptor's dimension: the descriptor is replaced by the
 // edited one (mdlElmdscr_replaceElement).
-StatusInt mdlDim_applyDimensionStyle(MSElementDescrP* descriptor, const DimensionStyle& style, bool keepValues,
+StatusInt mdlDim_applyDimensionStyle(MSElementDescrP* descriptor, const DimensionStyle& style, bool retainOverrides,
                                      DgnModelRefP model);
 // The C interface's dimension style and its apply: as
-// mdlDim_applyDimensionStyle without keepValues.
+// mdlDim_applyDimensionStyle without retaining overrides.
 typedef DimensionStyle DgnDimStyle;
 StatusInt mdlDim_applyDimStyle(MSElementDescrP* descriptor, const DgnDimStyle* style, DgnModelRefP model);
 
 // ---- new dimensions ------------------------------------------------------------------
 // A new dimension of the type (DIMTYPE_Linear or DIMTYPE_Note) through the
 // points (at least 2; a note takes its first two) from the active dimension
-// style, applied with its values; a text height above 0 (UORs) is set as an
+// style (its differences from its named style as overrides); a text height above 0 (UORs) is set as an
 // override of 809 with 817 on. Level, colour, weight and line style come from
 // the style's overrides, else level 64 and 0. 3-D or 2-D as the model (null:
 // the active model). ERROR for a null out, fewer than 2 points, another type

@@ -775,6 +775,8 @@ StatusInt DimensionStyle::SetActive(const DimensionStyle& style)
         return ERROR;
     if (active.get() != &style)
         *active = style;   // the assignment writes the settings back
+    if (active->m_name.empty())
+        active->m_id = 0;
     return SUCCESS;
 }
 
@@ -990,4 +992,11 @@ bool dimensionStyle_keyOf(const std::string& key, DimStyleProp prop)
         return false;
     std::string n = name;
     return key == n || startsWith(key, n + "@") || startsWith(key, n + ".");
+}
+
+void dimensionStyle_eraseValues(DimensionStyle& style, DimStyleProp prop)
+{
+    std::map<std::string, WString>& values = DimensionStyleAccess::values(style);
+    for (auto it = values.begin(); it != values.end();)
+        it = dimensionStyle_keyOf(it->first, prop) ? values.erase(it) : std::next(it);
 }

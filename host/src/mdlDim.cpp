@@ -3,6 +3,7 @@
 // dimensions from the active style.
 #include "mdlDim.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -218,6 +219,30 @@ std::vector<DimStyleProp> differences(const DimensionStyle& style, const Dimensi
     return out;
 }
 
+// The element's overrides of the properties in which the style to be applied
+// does not differ from its named style go into that style (damaged style
+// data is not kept).
+void keepOldOverrides(MSElementCP element, DimensionStyle& taken, const DimensionStyle* named, DgnModelRefP model)
+{
+    std::unique_ptr<DimensionStyle> old;
+    try {
+        old = mdlDim_getDimensionStyle(element, model);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    if (!old)
+        return;
+    std::vector<DimStyleProp> changed = differences(taken, named);
+    for (DimStyleProp prop : overriddenProps(element)) {
+        if (std::find(changed.begin(), changed.end(), prop) != changed.end())
+            continue;
+        dimensionStyle_eraseValues(taken, prop);
+        for (const auto& [key, value] : dimensionStyle_values(*old))
+            if (dimensionStyle_keyOf(key, prop))
+                dimensionStyle_setValue(taken, key, value);
+    }
+}
+
 // The symbology, level and font that the style's overrides set.
 void takeStyleSettings(MSElementP el, const DimensionStyle& style)
 {
@@ -419,26 +444,29 @@ StatusInt mdlDim_getDimStyleName(WChar* name, int size, MSElementCP element, Dgn
     return SUCCESS;
 }
 
-StatusInt mdlDim_applyStyleToElement(MSElementP element, const DimensionStyle& style, bool keepValues,
+StatusInt mdlDim_applyStyleToElement(MSElementP element, const DimensionStyle& style, bool retainOverrides,
                                      DgnModelRefP model)
 {
     if (!isDimension(element))
         return ERROR;
     std::unique_ptr<DimensionStyle> named =
         style.GetName().empty() ? nullptr : DimensionStyle::GetByName(style.GetName().c_str(), orActive(model));
+    DimensionStyle taken(style);
+    if (retainOverrides)
+        keepOldOverrides(element, taken, named.get(), model);
     // Worked on a copy, so that a refusal leaves the element as it was.
     std::vector<uint8_t> work(element->bytes, element->bytes + MAX_ELEMENT_SIZE);
     MSElement* copy = reinterpret_cast<MSElement*>(work.data());
     copy->dim.dimStyleId = named ? named->GetId() : 0;
     removeStyleData(copy);
-    if ((keepValues || !named) && writeOverrides(copy, style, differences(style, named.get())) != SUCCESS)
+    if (writeOverrides(copy, taken, differences(taken, named.get())) != SUCCESS)
         return ERROR;
-    takeStyleSettings(copy, style);
+    takeStyleSettings(copy, taken);
     std::memcpy(element, copy, static_cast<size_t>(mdlElement_size(copy)));
     return SUCCESS;
 }
 
-StatusInt mdlDim_applyDimensionStyle(MSElementDescrP* descriptor, const DimensionStyle& style, bool keepValues,
+StatusInt mdlDim_applyDimensionStyle(MSElementDescrP* descriptor, const DimensionStyle& style, bool retainOverrides,
                                      DgnModelRefP model)
 {
     if (!descriptor || !*descriptor)
@@ -446,7 +474,7 @@ StatusInt mdlDim_applyDimensionStyle(MSElementDescrP* descriptor, const Dimensio
     std::vector<uint8_t> work(MAX_ELEMENT_SIZE, 0);
     std::memcpy(work.data(), &(*descriptor)->el, static_cast<size_t>(mdlElement_size(&(*descriptor)->el)));
     MSElement* el = reinterpret_cast<MSElement*>(work.data());
-    if (mdlDim_applyStyleToElement(el, style, keepValues, model) != SUCCESS)
+    if (mdlDim_applyStyleToElement(el, style, retainOverrides, model) != SUCCESS)
         return ERROR;
     return mdlElmdscr_replaceElement(descriptor, el);
 }
