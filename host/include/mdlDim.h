@@ -10,9 +10,10 @@
 //   properties it overrides is kept in bit-mask linkages (mdlBitMask.h), one
 //   per hundred of property numbers: id 100 + the hundred (101 ball and chain
 //   to 110 values; the ids 100 to 133 are kept for style data); the values
-//   are kept as "key=value" lines (the dimension-style text form's keys) in
-//   the linkage DIMLINKAGE_OverrideValues, read only for the bits set. An
-//   element with neither a style id nor an override bit has no style.
+//   are kept as pairs of key and value (the dimension-style text form's
+//   keys; an empty value: not set) in the linkage DIMLINKAGE_OverrideValues,
+//   read only for the bits set. An element with neither a style id nor an
+//   override bit has no style.
 // - The texts of a segment are kept in the linkage DIMLINKAGE_Strings by slot
 //   and index (DimStrings).
 #pragma once

@@ -815,33 +815,32 @@ bool DimensionStyle::HasSameValue(const DimensionStyle& other, DimStyleProp prop
 // ---- look-ups in the libraries and lists ----------------------------------------
 namespace {
 
-// Every style of the DGN libraries, in library and model order.
-std::vector<const ControlEntry*> libraryStyles()
+// Copies of every style of the DGN libraries, in library and model order
+// (a library is open only while the walk visits it).
+std::vector<ControlEntry> libraryStyles()
 {
-    std::vector<const ControlEntry*> out;
+    std::vector<ControlEntry> out;
     mdlDgnLib_iterate(
         DGNLIB_ITERATE_General,
         [](DgnFile* file, const WChar*, void* arg) {
-            auto* found = static_cast<std::vector<const ControlEntry*>*>(arg);
+            auto* found = static_cast<std::vector<ControlEntry>*>(arg);
             if (file)
                 for (const auto& model : file->models)
-                    for (const ControlEntry& c : model->dimStyles)
-                        found->push_back(&c);
+                    found->insert(found->end(), model->dimStyles.begin(), model->dimStyles.end());
             return 0;
         },
         &out);
     return out;
 }
 
-const ControlEntry* findInLibraries(const WString& name)
+const ControlEntry* findInLibraries(const std::vector<ControlEntry>& all, const WString& name)
 {
-    std::vector<const ControlEntry*> all = libraryStyles();
-    for (const ControlEntry* c : all)
-        if (c->name == name)
-            return c;
-    for (const ControlEntry* c : all)
-        if (hostStrings_equalNoCase(c->name, name))
-            return c;
+    for (const ControlEntry& c : all)
+        if (c.name == name)
+            return &c;
+    for (const ControlEntry& c : all)
+        if (hostStrings_equalNoCase(c.name, name))
+            return &c;
     return nullptr;
 }
 
@@ -856,7 +855,8 @@ std::unique_ptr<DimensionStyle> DimensionStyle::GetByName(const WChar* name, Dgn
             return own;
     if (searchMode == DIMSTYLE_SEARCH_Model)
         return nullptr;
-    const ControlEntry* c = findInLibraries(WString(name));
+    std::vector<ControlEntry> all = libraryStyles();
+    const ControlEntry* c = findInLibraries(all, WString(name));
     return c ? DimensionStyleAccess::fromEntry(*c) : nullptr;
 }
 
@@ -877,13 +877,13 @@ std::vector<std::unique_ptr<DimensionStyle>> DimensionStyle::BuildList(DgnModelR
     if (option != DIMSTYLE_SEARCH_Model) {
         std::vector<std::unique_ptr<DimensionStyle>> own = std::move(out);
         out.clear();
-        for (const ControlEntry* c : libraryStyles()) {
+        for (const ControlEntry& c : libraryStyles()) {
             auto known = [&](const std::vector<std::unique_ptr<DimensionStyle>>& list) {
                 return std::any_of(list.begin(), list.end(),
-                                   [&](const auto& s) { return hostStrings_equalNoCase(s->GetName(), c->name); });
+                                   [&](const auto& s) { return hostStrings_equalNoCase(s->GetName(), c.name); });
             };
             if (!known(own) && !known(out))
-                out.push_back(DimensionStyleAccess::fromEntry(*c));
+                out.push_back(DimensionStyleAccess::fromEntry(c));
         }
         for (auto& s : own)
             out.push_back(std::move(s));

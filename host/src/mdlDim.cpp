@@ -190,11 +190,20 @@ StatusInt writeOverrides(MSElementP el, const DimensionStyle& style, const std::
             mask.reset(made);
         }
         mdlBitMask_setBit(mask.get(), static_cast<UInt32>(prop % 100), true);
+        bool held = false;
         for (const auto& [key, value] : dimensionStyle_values(style))
             if (dimensionStyle_keyOf(key, prop)) {
                 putText(values, WString(key.begin(), key.end()));
                 putText(values, value);
+                held = true;
             }
+        if (!held) {
+            // The style holds no value where its named style does: an empty
+            // value stands for "not set".
+            std::string key = dimStyleProp_getName(prop);
+            putText(values, WString(key.begin(), key.end()));
+            putText(values, WString());
+        }
     }
     for (const auto& [id, mask] : masks)
         if (mdlBitMask_appendToElement(el, id, mask.get()) != SUCCESS)
@@ -415,10 +424,14 @@ std::unique_ptr<DimensionStyle> mdlDim_getDimensionStyle(MSElementCP element, Dg
         return style;
     std::map<std::string, WString> values = readOverrideValues(element);
     for (DimStyleProp prop : props) {
+        // The override replaces every value of the property (the per-type
+        // values of a template flag too); an empty value leaves it unset.
+        dimensionStyle_eraseValues(*style, prop);
         bool found = false;
         for (const auto& [key, value] : values)
             if (dimensionStyle_keyOf(key, prop)) {
-                dimensionStyle_setValue(*style, key, value);
+                if (!value.empty())
+                    dimensionStyle_setValue(*style, key, value);
                 found = true;
             }
         if (!found)

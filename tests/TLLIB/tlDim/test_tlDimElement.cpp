@@ -78,8 +78,9 @@ TEST_F(DimElements, RemovingTheStyleZeroesWords52And53OfADimensionOnly)
     EXPECT_EQ(dim.el()->buf[53], 0);
     std::vector<uint8_t> after = dim.used();
     for (size_t i = 0; i < before.size(); ++i) {
-        if (i < 104 || i >= 108)
+        if (i < 104 || i >= 108) {
             EXPECT_EQ(before[i], after[i]) << i;
+        }
     }
 
     Record line = readAt(2);
