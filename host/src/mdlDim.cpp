@@ -159,14 +159,17 @@ std::map<std::string, WString> readOverrideValues(MSElementCP el)
 std::vector<DimStyleProp> overriddenProps(MSElementCP el)
 {
     std::vector<DimStyleProp> out;
-    for (int i = 0; i < dimStyleProp_count(); ++i) {
-        DimStyleProp prop = dimStyleProp_at(i);
+    for (int id = DIMLINKAGE_StyleDataFirst; id <= DIMLINKAGE_StyleDataLast; ++id) {
         BitMaskP mask = nullptr;
-        if (mdlBitMask_extractFromElement(&mask, el, mdlDim_overrideLinkageId(prop)) != SUCCESS)
+        if (mdlBitMask_extractFromElement(&mask, el, static_cast<UInt16>(id)) != SUCCESS)
             continue;
-        if (mdlBitMask_testBit(mask, static_cast<UInt32>(prop % 100)))
-            out.push_back(prop);
-        mdlBitMask_free(&mask);
+        BitMaskOwner owner(mask);
+        UInt32 bits = std::min<UInt32>(mdlBitMask_getNumBits(mask), 100);
+        for (UInt32 bit = 0; bit < bits; ++bit) {
+            auto prop = static_cast<DimStyleProp>((id - DIMLINKAGE_StyleDataFirst) * 100 + static_cast<int>(bit));
+            if (mdlBitMask_testBit(mask, bit) && dimStyleProp_getName(prop))
+                out.push_back(prop);
+        }
     }
     return out;
 }
@@ -281,11 +284,18 @@ WString lengthText(double length)
     return WString(buf, r.ptr);
 }
 
+// The two points a segment measures between.
+void segmentEnds(MSElementCP el, int segment, DPoint3d& a, DPoint3d& b)
+{
+    a = pointAt(el, segment);
+    b = pointAt(el, el->dim.tool == DIMTYPE_Note ? 1 : segment + 1);
+}
+
 // The value line of a segment.
 WString valueLine(MSElementCP el, int segment, const DimStrings& strings, DgnModelRefP model)
 {
-    int last = mdlElement_getType(el) == ELMTYPE_Dimension && el->dim.tool == DIMTYPE_Note ? 1 : segment + 1;
-    DPoint3d a = pointAt(el, segment), b = pointAt(el, last);
+    DPoint3d a, b;
+    segmentEnds(el, segment, a, b);
     double uors = mdlModelRef_getUorPerMaster(model);
     double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z)) /
                     (uors > 0 ? uors : 1.0);
@@ -389,8 +399,8 @@ StatusInt mdlDim_getTextDescr(MSElementDescrP* out, MSElementCP element, DgnMode
     }
     DimStrings strings;
     mdlDim_getStrings(strings, element, segment);
-    int last = element->dim.tool == DIMTYPE_Note ? 1 : segment + 1;
-    DPoint3d a = pointAt(element, segment), b = pointAt(element, last);
+    DPoint3d a, b;
+    segmentEnds(element, segment, a, b);
     DPoint3d middle{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
     WString value = valueLine(element, segment, strings, model);
     WString below = strings.GetString(DIMSTRING_Below, 0);

@@ -63,7 +63,7 @@ int tlDim_getDimStyleName(TChar* name, const MSElement* element, DgnModelRef* mo
     try {
         DgnModel* dgnModel = mdlModelRef_getDgnModel(orActive(model));
         ElementRef stored = dgnModel ? dgnModel_findElementByID(dgnModel, mdlElement_getID(element)) : nullptr;
-        if (!stored || elementRef_getElemType(stored) != ELMTYPE_Dimension)
+        if (!stored || elementRef_isDeleted(stored) || elementRef_getElemType(stored) != ELMTYPE_Dimension)
             return TLLIB_ERROR;
         std::unique_ptr<DimensionStyle> style = mdlDim_getDimensionStyle(elementRef_getElement(stored), orActive(model));
         if (!style)
