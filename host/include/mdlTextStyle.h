@@ -5,6 +5,7 @@
 
 struct DgnModelRef;
 struct DgnTextStyle;
+class StringList;
 typedef DgnModelRef* DgnModelRefP;
 
 // A new text style held by the caller (free it with mdlTextStyle_free).
@@ -20,10 +21,15 @@ const WChar* mdlTextStyle_getName(const DgnTextStyle* style);
 StatusInt mdlTextStyle_addToFile(UInt32* newId, const DgnTextStyle* style, const WChar* name, DgnModelRefP model);
 // A copy of the model's style of that name (free it); null when none.
 DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model);
-// The style's id in the table it was read from; 0 for a style not read
-// from a table (or null).
+// The style's id in the table it was read from (0 for a style made by
+// mdlTextStyle_create, and for null).
 UInt32 mdlTextStyle_getId(const DgnTextStyle* style);
-// A copy of the model's style with that id (free it), its name copied into
-// the buffer (nameSize units with the terminator, cut to fit; may be null);
-// null, the buffer untouched, when there is none.
-DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model, WChar* name, int nameSize);
+// A copy of the model's style with that id (free it); null when none.
+DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model);
+
+// Options of mdlTextStyle_getNameList: a first member "(none)" with id 0.
+constexpr int TEXTSTYLE_LIST_WithNone = 0x2;
+// A new string list (the caller's, mdlStringList_destroy) of the names of the
+// model's text styles in table order, each with one info field: the style's
+// id. Null for a null model (or a model reference without a model).
+StringList* mdlTextStyle_getNameList(DgnModelRefP model, int options);

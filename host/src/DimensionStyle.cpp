@@ -904,11 +904,12 @@ StatusInt DimensionStyle::GetTextStyleProp(DgnTextStyle& value, DimStyleProp pro
     if (status != SUCCESS)
         return status;
     std::string prefix = std::string(dimStyleProp_getName(prop)) + ".";
-    value.entry = ControlEntry{};
-    value.entry.name = name ? *name : WString();
+    ControlEntry entry;
+    entry.name = name ? *name : WString();
     for (const auto& kv : m_values)
         if (startsWith(kv.first, prefix))
-            propertyBag_set(value.entry.props, kv.first.substr(prefix.size()), kv.second);
+            propertyBag_set(entry.props, kv.first.substr(prefix.size()), kv.second);
+    dgnTextStyle_setEntry(value, entry);
     return SUCCESS;
 }
 
@@ -920,8 +921,9 @@ StatusInt DimensionStyle::SetTextStyleProp(const DgnTextStyle& value, DimStylePr
     std::string prefix = std::string(name) + ".";
     for (auto it = m_values.begin(); it != m_values.end();)
         it = startsWith(it->first, prefix) ? m_values.erase(it) : std::next(it);
-    m_values[name] = value.entry.name;
-    for (const auto& kv : value.entry.props)
+    const ControlEntry& entry = dgnTextStyle_entry(value);
+    m_values[name] = entry.name;
+    for (const auto& kv : entry.props)
         m_values[prefix + kv.first] = kv.second;
     changed();
     return SUCCESS;

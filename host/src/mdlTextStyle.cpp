@@ -1,9 +1,12 @@
 #include "mdlTextStyle.h"
 
-#include <algorithm>
-
 #include "dgnStore.h"
-#include "mdlTextStylePrivate.h"
+#include "mdlStringList.h"
+
+struct DgnTextStyle
+{
+    ControlEntry entry;
+};
 
 DgnTextStyle* mdlTextStyle_create(const WChar* name)
 {
@@ -21,6 +24,13 @@ StatusInt mdlTextStyle_setProperty(DgnTextStyle* style, const char* key, const W
     propertyBag_set(style->entry.props, key, WString(value));
     return SUCCESS;
 }
+
+// ---- the entry behind the object, for other records ------------------------------
+#include "mdlTextStylePrivate.h"
+
+const ControlEntry& dgnTextStyle_entry(const DgnTextStyle& style) { return style.entry; }
+
+void dgnTextStyle_setEntry(DgnTextStyle& style, const ControlEntry& entry) { style.entry = entry; }
 
 const WChar* mdlTextStyle_getName(const DgnTextStyle* style) { return style ? style->entry.name.c_str() : u""; }
 
@@ -59,26 +69,31 @@ DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model)
     return nullptr;
 }
 
-UInt32 mdlTextStyle_getId(const DgnTextStyle* style)
+UInt32 mdlTextStyle_getId(const DgnTextStyle* style) { return style ? static_cast<UInt32>(style->entry.number) : 0; }
+
+DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model)
 {
-    return style && style->entry.number > 0 && style->entry.number <= 0xFFFFFFFFll
-               ? static_cast<UInt32>(style->entry.number)
-               : 0;
+    if (!model || !model->model)
+        return nullptr;
+    for (const ControlEntry& c : model->model->textStyles)
+        if (c.number == static_cast<Int64>(id))
+            return new DgnTextStyle{c};
+    return nullptr;
 }
 
-DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model, WChar* name, int nameSize)
+StringList* mdlTextStyle_getNameList(DgnModelRefP model, int options)
 {
-    if (id == 0 || !model || !model->model)
+    if (!model || !model->model)
         return nullptr;
-    for (const ControlEntry& c : model->model->textStyles) {
-        if (c.number != static_cast<Int64>(id))
-            continue;
-        if (name && nameSize > 0) {
-            size_t n = std::min(c.name.size(), static_cast<size_t>(nameSize - 1));
-            std::copy(c.name.begin(), c.name.begin() + static_cast<std::ptrdiff_t>(n), name);
-            name[n] = 0;
-        }
-        return new DgnTextStyle{c};
-    }
-    return nullptr;
+    StringList* list = mdlStringList_create(0, 1);
+    auto append = [list](const WString& name, Int64 id) {
+        int index = -1;
+        if (mdlStringList_insertMember(&index, list, -1, 1) == SUCCESS)
+            mdlStringList_setMember(list, index, name.c_str(), &id);
+    };
+    if (options & TEXTSTYLE_LIST_WithNone)
+        append(u"(none)", 0);
+    for (const ControlEntry& c : model->model->textStyles)
+        append(c.name, c.number);
+    return list;
 }

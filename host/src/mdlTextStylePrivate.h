@@ -1,10 +1,10 @@
-// The text-style object of the host: one entry of a model's text-style table
-// (its id, name and properties), shared by the modules that copy styles in
-// and out of other records (dimension styles).
+// The table entry behind a text-style object (its id, name and properties),
+// for the modules that copy text styles into and out of other records
+// (dimension styles).
 #pragma once
 #include "dgnStore.h"
 
-struct DgnTextStyle
-{
-    ControlEntry entry;
-};
+struct DgnTextStyle;
+
+const ControlEntry& dgnTextStyle_entry(const DgnTextStyle& style);
+void dgnTextStyle_setEntry(DgnTextStyle& style, const ControlEntry& entry);

@@ -196,14 +196,6 @@ TEST_F(Dimensions, TextStyleAndUnitsProperties)
     other.SetTemplateFlagProp(3, DIMTYPE_Note, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG);
     EXPECT_FALSE(style.HasSameValue(other, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG));
 
-    // A text style by id, its name cut to the buffer.
-    WChar name[5] = u"xxxx";
-    DgnTextStyle* byId = mdlTextStyle_getById(5, mdlModelRef_getActive(), name, 5);
-    ASSERT_NE(byId, nullptr);
-    EXPECT_EQ(std::u16string(name), u"Road");
-    mdlTextStyle_free(byId);
-    EXPECT_EQ(mdlTextStyle_getById(6, mdlModelRef_getActive(), name, 5), nullptr);
-    EXPECT_EQ(std::u16string(name), u"Road");
 }
 
 TEST_F(Dimensions, ParametersSegmentsAndTexts)

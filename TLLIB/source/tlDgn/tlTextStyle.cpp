@@ -2,6 +2,7 @@
 
 #include "mdlModelRef.h"
 #include "mdlTextStyle.h"
+#include "tlString.h"
 #include "tlTChar.h"
 
 UInt32 tlTextStyle_addtoMaster(int /*ignored*/, DgnTextStyle* style, const TChar* name,
@@ -12,6 +13,23 @@ UInt32 tlTextStyle_addtoMaster(int /*ignored*/, DgnTextStyle* style, const TChar
     UInt32 id = 0;
     if (mdlTextStyle_addToFile(&id, style, name, mdlModelRef_getActive()) != SUCCESS)
         return 0;
+    return id;
+}
+
+// ---- text styles by name ------------------------------------------------------
+
+UInt32 tlTextStyle_getIdByName(const TChar* name, DgnModelRef* model, bool /*fromLibraries*/)
+{
+    if (!name || !model)
+        return 0;
+    constexpr int nameLimit = 511;
+    TChar wanted[nameLimit + 1];
+    tlString_copyN(wanted, name, nameLimit);
+    DgnTextStyle* style = mdlTextStyle_getByName(wanted, model);
+    if (!style)
+        return 0;
+    UInt32 id = mdlTextStyle_getId(style);
+    mdlTextStyle_free(style);
     return id;
 }
 

@@ -11,8 +11,16 @@ struct MSElementDescr;
 UInt32 tlTextStyle_addtoMaster(int ignored, DgnTextStyle* style, const TChar* name, MSElementDescr* descriptor,
                                const TChar* name2);
 
-// ---- the active text style ------------------------------------------------------
+// ---- text styles by name ------------------------------------------------------
 struct DgnModelRef;
+
+// The id of the model's text style of that name (at most 511 characters
+// count); 0 when there is none, for a null name or model. fromLibraries
+// would let the look-up search the text-style libraries too: the stand-in
+// has none, so only the model's file is searched.
+UInt32 tlTextStyle_getIdByName(const TChar* name, DgnModelRef* model, bool fromLibraries);
+
+// ---- the active text style ------------------------------------------------------
 struct TextStyleOverrideFlags;
 
 // Makes the model's style of that name the active text style (with the

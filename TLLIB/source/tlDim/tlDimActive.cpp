@@ -456,9 +456,10 @@ int tlDim_getActiveTextStyle(TChar* name)
     int id = 0;
     if (!name || !style || tlDimStyle_getIntegerProp(style, &id, DIMSTYLE_PROP_Text_TextStyleID_INTEGER) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    DgnTextStyle* textStyle = mdlTextStyle_getById(static_cast<UInt32>(id), mdlModelRef_getActive(), name, NAME_LIMIT + 1);
+    DgnTextStyle* textStyle = mdlTextStyle_getById(static_cast<UInt32>(id), mdlModelRef_getActive());
     if (!textStyle)
         return TLLIB_ERROR;
+    tlString_copyN(name, mdlTextStyle_getName(textStyle), NAME_LIMIT);
     mdlTextStyle_free(textStyle);
     return TLLIB_SUCCESS;
 }

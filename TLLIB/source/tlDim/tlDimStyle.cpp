@@ -14,6 +14,7 @@
 #include "msTcb.h"
 #include "tlString.h"
 #include "tlTChar.h"
+#include "tlTextStyle.h"
 
 namespace {
 
@@ -214,22 +215,11 @@ int tlDimStyle_setUnitsProp(DimensionStyle* style, const UnitDefinition* master,
     return writeWith(style, [&](DimensionStyle& s) { return s.SetUnitsProp(*master, *sub); });
 }
 
-// ---- services of other parts of the library, reached directly ----------------------------
+// ---- host values ----------------------------------------------------------------------------
 namespace {
 
-// The id of the model's text style of that name (at most 511 characters);
-// 0 when there is none. The host's look-up takes no library switch.
-UInt32 textStyleIdByName(const TChar* name, DgnModelRef* model, bool /*fromLibraries*/)
-{
-    TChar wanted[512];
-    tlString_copyN(wanted, name, 511);
-    DgnTextStyle* style = mdlTextStyle_getByName(wanted, model);
-    UInt32 id = mdlTextStyle_getId(style);
-    mdlTextStyle_free(style);
-    return id;
-}
-
-// The host's active double parameter; 0.0 when it cannot be read.
+// The host's active double parameter; 0.0 when it cannot be read. (The
+// active-parameter readers of the library take this over when they come.)
 double activeDoubleParam(int param)
 {
     double value = 0.0;
@@ -272,7 +262,7 @@ int tlDimStyle_setActiveTextStyle(const TChar* name, DgnModelRef* model, bool fr
 {
     if (!name)
         return TLLIB_ERROR;
-    UInt32 id = textStyleIdByName(name, model, fromLibraries);
+    UInt32 id = tlTextStyle_getIdByName(name, model, fromLibraries);
     DimensionStyle* active = tlDimStyle_getActive();
     if (id == 0 || !active)
         return TLLIB_ERROR;
