@@ -1,52 +1,60 @@
-// The selection set, kept as (model, file position) pairs.
+// The selection set by file position.
 #include "mdlSelect.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
-#include "elementRef.h"
-#include "mdlModelRef.h"
+#include "dgnStore.h"
+#include "dlmSystem.h"
+#include "SelectionSetManager.h"
 
 namespace {
 
-typedef std::pair<DgnModel*, UInt32> Member;
-
-struct SelectState
+ElementRef elementAt(UInt32 filePos, DgnModelRefP model)
 {
-    std::vector<Member> members;
-};
-
-SelectState& state()
-{
-    static SelectState s;
-    return s;
+    return model ? dgnStore_findByPos(model->model, filePos) : nullptr;
 }
-
-DgnModel* modelOf(DgnModelRefP model) { return mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive()); }
 
 }  // namespace
 
 StatusInt mdlSelect_addElement(UInt32 filePos, DgnModelRefP model, bool /*display*/)
 {
-    DgnModel* m = modelOf(model);
-    ElementRef ref = m ? dgnModel_findElementByFilePos(m, filePos) : nullptr;
-    if (!ref || elementRef_getParent(ref) || elementRef_isDeleted(ref))
-        return ERROR;
-    std::vector<Member>& members = state().members;
-    if (std::find(members.begin(), members.end(), Member{m, filePos}) == members.end())
-        members.emplace_back(m, filePos);
-    return SUCCESS;
+    return SelectionSetManager::GetManager().AddElement(elementAt(filePos, model), model);
+}
+
+StatusInt mdlSelect_removeElement(UInt32 filePos, DgnModelRefP model, bool /*display*/)
+{
+    return SelectionSetManager::GetManager().RemoveElement(elementAt(filePos, model), model);
 }
 
 bool mdlSelect_isElementSelected(UInt32 filePos, DgnModelRefP model)
 {
-    const std::vector<Member>& members = state().members;
-    return std::find(members.begin(), members.end(), Member{modelOf(model), filePos}) != members.end();
+    ElementRef element = elementAt(filePos, model);
+    return element && SelectionSetManager::GetManager().IsSelected(element, model);
+}
+
+bool mdlSelect_isActive() { return SelectionSetManager::GetManager().IsActive(); }
+
+StatusInt mdlSelect_returnPositions(UInt32** filePositions, DgnModelRefP** models, int* count)
+{
+    if (!filePositions || !models || !count)
+        return ERROR;
+    *filePositions = nullptr;
+    *models = nullptr;
+    SelectionSetManager& set = SelectionSetManager::GetManager();
+    UInt32 n = set.NumSelected();
+    *count = static_cast<int>(n);
+    if (n == 0)
+        return SUCCESS;
+    *filePositions = static_cast<UInt32*>(dlmSystem_mdlMalloc(n * sizeof(UInt32)));
+    *models = static_cast<DgnModelRefP*>(dlmSystem_mdlMalloc(n * sizeof(DgnModelRefP)));
+    for (UInt32 i = 0; i < n; ++i) {
+        ElementRef element = nullptr;
+        set.GetElement(i, &element, &(*models)[i]);
+        (*filePositions)[i] = element->filePos;
+    }
+    return SUCCESS;
 }
 
 StatusInt mdlSelect_freeAll()
 {
-    state().members.clear();
+    SelectionSetManager::GetManager().EmptyAll();
     return SUCCESS;
 }

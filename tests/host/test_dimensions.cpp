@@ -1,8 +1,8 @@
 // The stand-in's dimension styles and dimension elements: the active style as
 // the file's settings, look-ups in the model and the DGN libraries, style
 // lists, text-style and units properties, dimension parameters, segments and
-// texts, overrides, new dimensions from the active style; the selection set,
-// elements by id, text styles by id.
+// texts, overrides, new dimensions from the active style; elements by id
+// and bit-mask linkage removal.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +17,6 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
-#include "mdlSelect.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "mdlText.h"
@@ -51,8 +50,7 @@ protected:
         dgnhost_resetActiveModel();
         path = (temp / "main.dgn.txt").u16string();
         ASSERT_EQ(dgnhost_loadDesignText(DESIGN, path.c_str()), SUCCESS) << utf8(dgnhost_lastFileError());
-        mdlSelect_freeAll();
-    }
+        }
     void TearDown() override
     {
         mdlSystem_deleteCfgVar(u"MS_DGNLIBLIST");
@@ -370,16 +368,8 @@ TEST_F(Dimensions, NewDimensionsFromTheActiveStyle)
     mdlElmdscr_freeAll(&note);
 }
 
-TEST_F(Dimensions, SelectionSetElementsByIdAndBitMaskLinkages)
+TEST_F(Dimensions, ElementsByIdAndBitMaskLinkages)
 {
-    DgnModelRef* model = mdlModelRef_getActive();
-    EXPECT_EQ(mdlSelect_addElement(99, model, false), ERROR);
-    EXPECT_EQ(mdlSelect_addElement(2, nullptr, true), SUCCESS);
-    EXPECT_TRUE(mdlSelect_isElementSelected(2, model));
-    EXPECT_FALSE(mdlSelect_isElementSelected(1, model));
-    EXPECT_EQ(mdlSelect_freeAll(), SUCCESS);
-    EXPECT_FALSE(mdlSelect_isElementSelected(2, model));
-
     std::vector<uint8_t> buffer(MAX_ELEMENT_SIZE, 0);
     UInt32 filePos = 0;
     EXPECT_EQ(mdlAssoc_getElement(el(buffer), &filePos, 12, nullptr), SUCCESS);

@@ -12,6 +12,7 @@
 #include "mdlText.h"
 #include "mdlTextStyle.h"
 #include "msTcb.h"
+#include "tlSelect.h"
 #include "tlString.h"
 #include "tlTChar.h"
 #include "tlTextStyle.h"
@@ -311,7 +312,7 @@ int tlDimStyle_addActiveToExistingElm(UInt32 filePos, DgnModelRef* model)
     if (filePos == 0 || !model)
         return TLLIB_ERROR;
     mdlSelect_freeAll();
-    if (mdlSelect_addElement(filePos, model, false) != SUCCESS)
+    if (tlSelect_addElement(filePos, model, false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     TChar keyin[64];
     tlTChar_snprintf(keyin, 63, u"CHANGE DIMENSION;SELVIEW %d;xy=0.0,0.0", tcb->viewNumber);
