@@ -744,9 +744,8 @@ void DimensionStyle::changed()
     if (!m_settingsOf)
         return;
     PropertyBag& props = m_settingsOf->props;
-    props.erase(std::remove_if(props.begin(), props.end(),
-                               [](const auto& kv) { return kv.first == SETTINGS_KEY || startsWith(kv.first, SETTINGS_PREFIX); }),
-                props.end());
+    auto isSetting = [](const auto& kv) { return kv.first == SETTINGS_KEY || startsWith(kv.first, SETTINGS_PREFIX); };
+    props.erase(std::remove_if(props.begin(), props.end(), isSetting), props.end());
     props.emplace_back(SETTINGS_KEY, m_name);
     for (const auto& kv : m_values)
         props.emplace_back(SETTINGS_PREFIX + kv.first, kv.second);

@@ -25,7 +25,10 @@ bool isDimension(MSElementCP el) { return el && mdlElement_getType(el) == ELMTYP
 
 bool is3D(MSElementCP el) { return (el->hdr.dhdr.props & DISPPROP_3d) != 0; }
 
-int pointBytes(MSElementCP el) { return is3D(el) ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d)); }
+int pointBytes(MSElementCP el)
+{
+    return is3D(el) ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d));
+}
 
 // The points the record holds (at most numPoints, as many as fit before the
 // linkages).
@@ -57,7 +60,8 @@ void putText(std::vector<uint8_t>& out, const WString& text)
 {
     UInt16 n = static_cast<UInt16>(std::min<size_t>(text.size(), 0xFFFF));
     out.insert(out.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 2);
-    out.insert(out.end(), reinterpret_cast<const uint8_t*>(text.data()), reinterpret_cast<const uint8_t*>(text.data()) + n * 2);
+    out.insert(out.end(), reinterpret_cast<const uint8_t*>(text.data()),
+               reinterpret_cast<const uint8_t*>(text.data()) + n * 2);
 }
 
 // Reads from a linkage's data; false once it runs past the end.
@@ -83,7 +87,7 @@ struct DataReader
         at += n * 2;
         return true;
     }
-    bool done() const { return end - at < 2; }   // the padding word of an odd length
+    bool done() const { return end - at < 2; }  // the padding word of an odd length
 };
 
 bool linkageData(MSElementCP el, UInt16 id, DataReader& reader)
@@ -132,7 +136,8 @@ StatusInt writeStrings(MSElementP el, const SegmentTexts& texts)
     std::vector<uint8_t> work(el->bytes, el->bytes + MAX_ELEMENT_SIZE);
     MSElement* copy = reinterpret_cast<MSElement*>(work.data());
     mdlLinkage_deleteById(copy, DIMLINKAGE_Strings);
-    if (!data.empty() && mdlLinkage_append(copy, DIMLINKAGE_Strings, data.data(), static_cast<int>(data.size())) != SUCCESS)
+    if (!data.empty() &&
+        mdlLinkage_append(copy, DIMLINKAGE_Strings, data.data(), static_cast<int>(data.size())) != SUCCESS)
         return ERROR;
     std::memcpy(el, copy, static_cast<size_t>(mdlElement_size(copy)));
     return SUCCESS;
@@ -266,14 +271,17 @@ void takeStyleSettings(MSElementP el, const DimensionStyle& style)
     Int32 i = 0;
     if (on(DIMSTYLE_PROP_Text_Font_BOOLINT) && style.GetFontProp(u, DIMSTYLE_PROP_General_Font_FONT) == SUCCESS)
         el->dim.font = u;
-    if (on(DIMSTYLE_PROP_General_OverrideColor_BOOLINT) && style.GetColorProp(u, DIMSTYLE_PROP_General_Color_COLOR) == SUCCESS)
+    if (on(DIMSTYLE_PROP_General_OverrideColor_BOOLINT) &&
+        style.GetColorProp(u, DIMSTYLE_PROP_General_Color_COLOR) == SUCCESS)
         el->hdr.dhdr.color = u;
-    if (on(DIMSTYLE_PROP_General_OverrideWeight_BOOLINT) && style.GetWeightProp(u, DIMSTYLE_PROP_General_Weight_WEIGHT) == SUCCESS)
+    if (on(DIMSTYLE_PROP_General_OverrideWeight_BOOLINT) &&
+        style.GetWeightProp(u, DIMSTYLE_PROP_General_Weight_WEIGHT) == SUCCESS)
         el->hdr.dhdr.weight = u;
     if (on(DIMSTYLE_PROP_General_OverrideLineStyle_BOOLINT) &&
         style.GetLineStyleProp(i, DIMSTYLE_PROP_General_LineStyle_LINESTYLE) == SUCCESS)
         el->hdr.dhdr.style = i;
-    if (on(DIMSTYLE_PROP_Placement_OverrideLevel_BOOLINT) && style.GetLevelProp(u, DIMSTYLE_PROP_Placement_Level_LEVEL) == SUCCESS)
+    if (on(DIMSTYLE_PROP_Placement_OverrideLevel_BOOLINT) &&
+        style.GetLevelProp(u, DIMSTYLE_PROP_Placement_Level_LEVEL) == SUCCESS)
         el->ehdr.level = u;
 }
 
@@ -310,7 +318,10 @@ WString valueLine(MSElementCP el, int segment, const DimStrings& strings, DgnMod
 
 }  // namespace
 
-UInt16 mdlDim_overrideLinkageId(DimStyleProp prop) { return static_cast<UInt16>(DIMLINKAGE_StyleDataFirst + prop / 100); }
+UInt16 mdlDim_overrideLinkageId(DimStyleProp prop)
+{
+    return static_cast<UInt16>(DIMLINKAGE_StyleDataFirst + prop / 100);
+}
 
 StatusInt mdlDim_getParam(int values[2], MSElementCP element, int param)
 {
@@ -326,8 +337,7 @@ StatusInt mdlDim_getParam(int values[2], MSElementCP element, int param)
         values[0] = pointCount(element);
         values[1] = element->dim.tool;
         return SUCCESS;
-    default:
-        return ERROR;
+    default: return ERROR;
     }
 }
 
@@ -382,7 +392,7 @@ StatusInt mdlDim_getTextDescr(MSElementDescrP* out, MSElementCP element, DgnMode
     try {
         style = mdlDim_getDimensionStyle(element, model);
     } catch (const std::runtime_error&) {
-        style.reset();   // damaged style data: the text takes no style values
+        style.reset();  // damaged style data: the text takes no style values
     }
     const DgnModel* dgnModel = mdlModelRef_getDgnModel(model);
     TextSizeParam size{1, {1.0, 1.0}, 1.0};

@@ -29,18 +29,19 @@ namespace {
 
 using testSupport::utf8;
 
-const char* const DESIGN = "dgnhost design file 1\n"
-                           "file kind=design p.dimsettings=\"Standard\" p.dimsettings.Text_Justification_INTEGER=\"2\"\n"
-                           "model 0 \"Default\" type=design 3d=1\n"
-                           "font 3 \"Arial\" type=\"3\"\n"
-                           "textstyle 5 \"Road Text\" font=\"3\" height=\"2\"\n"
-                           "dimstyle 1 \"Standard\" General_Font_FONT=\"3\" Text_Height_DISTANCE=\"2.5\"\n"
-                           "dimstyle 2 \"metric\" General_Color_COLOR=\"4\" General_OverrideColor_BOOLINT=\"1\" "
-                           "General_Weight_WEIGHT=\"2\" General_OverrideWeight_BOOLINT=\"1\" "
-                           "Placement_Level_LEVEL=\"64\" Placement_OverrideLevel_BOOLINT=\"1\"\n"
-                           "el 1 type=dim id=11 style=1 tool=1 font=3 pts=0,0,0;5000,0,0;9000,0,0\n"
-                           "el 2 type=line id=12 start=0,0,0 end=1000,0,0\n"
-                           "end\n";
+const char* const DESIGN =
+    "dgnhost design file 1\n"
+    "file kind=design p.dimsettings=\"Standard\" p.dimsettings.Text_Justification_INTEGER=\"2\"\n"
+    "model 0 \"Default\" type=design 3d=1\n"
+    "font 3 \"Arial\" type=\"3\"\n"
+    "textstyle 5 \"Road Text\" font=\"3\" height=\"2\"\n"
+    "dimstyle 1 \"Standard\" General_Font_FONT=\"3\" Text_Height_DISTANCE=\"2.5\"\n"
+    "dimstyle 2 \"metric\" General_Color_COLOR=\"4\" General_OverrideColor_BOOLINT=\"1\" "
+    "General_Weight_WEIGHT=\"2\" General_OverrideWeight_BOOLINT=\"1\" "
+    "Placement_Level_LEVEL=\"64\" Placement_OverrideLevel_BOOLINT=\"1\"\n"
+    "el 1 type=dim id=11 style=1 tool=1 font=3 pts=0,0,0;5000,0,0;9000,0,0\n"
+    "el 2 type=line id=12 start=0,0,0 end=1000,0,0\n"
+    "end\n";
 
 class Dimensions : public ::testing::Test
 {
@@ -50,7 +51,7 @@ protected:
         dgnhost_resetActiveModel();
         path = (temp / "main.dgn.txt").u16string();
         ASSERT_EQ(dgnhost_loadDesignText(DESIGN, path.c_str()), SUCCESS) << utf8(dgnhost_lastFileError());
-        }
+    }
     void TearDown() override
     {
         mdlSystem_deleteCfgVar(u"MS_DGNLIBLIST");
@@ -64,8 +65,7 @@ protected:
                                                  "dimstyle 4 \"Library\" General_Color_COLOR=\"9\"\n"
                                                  "dimstyle 5 \"Standard\" General_Color_COLOR=\"8\"\n"
                                                  "end\n";
-        ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", (temp / "styles.dgnlib").u16string().c_str(),
-                                         CFGLEVEL_User),
+        ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", (temp / "styles.dgnlib").u16string().c_str(), CFGLEVEL_User),
                   SUCCESS);
     }
     // An element of the active model in a buffer of the largest size.
@@ -91,7 +91,7 @@ TEST_F(Dimensions, ActiveStyleIsTheFilesSettingsAndIsSavedWithIt)
     int just = 0;
     active->GetIntegerProp(just, DIMSTYLE_PROP_Text_Justification_INTEGER);
     EXPECT_EQ(just, 2);
-    EXPECT_EQ(DimensionStyle::GetActive(), active);   // one object, changed in place
+    EXPECT_EQ(DimensionStyle::GetActive(), active);  // one object, changed in place
 
     // A copy of the settings is a plain style.
     std::unique_ptr<DimensionStyle> copy = DimensionStyle::GetSettings(mdlModelRef_getDgnFile(mdlModelRef_getActive()));
@@ -108,7 +108,7 @@ TEST_F(Dimensions, ActiveStyleIsTheFilesSettingsAndIsSavedWithIt)
     active.reset();
 
     dgnhost_resetActiveModel();
-    EXPECT_EQ(DimensionStyle::GetActive()->GetName(), u"");   // the untitled file has no settings
+    EXPECT_EQ(DimensionStyle::GetActive()->GetName(), u"");  // the untitled file has no settings
     ASSERT_EQ(dgnhost_openDesignFile(path.c_str(), nullptr, false), SUCCESS);
     double height = 0;
     DimensionStyle::GetActive()->GetDoubleProp(height, DIMSTYLE_PROP_Terminator_Height_DOUBLE);
@@ -155,7 +155,7 @@ TEST_F(Dimensions, LookUpsAndListsInTheModelAndTheLibraries)
     EXPECT_EQ(names(DimensionStyle::BuildList(nullptr, DIMSTYLE_SEARCH_Libraries)), (Names{u"Library", u"Standard"}));
     auto both = DimensionStyle::BuildList(nullptr, DIMSTYLE_SEARCH_Both);
     EXPECT_EQ(names(both), (Names{u"Library", u"metric", u"Standard"}));
-    EXPECT_EQ(colourOf(both[2]), 0u);   // the model's Standard, not the library's
+    EXPECT_EQ(colourOf(both[2]), 0u);  // the model's Standard, not the library's
 }
 
 TEST_F(Dimensions, TextStyleAndUnitsProperties)
@@ -193,7 +193,6 @@ TEST_F(Dimensions, TextStyleAndUnitsProperties)
     EXPECT_TRUE(style.HasSameValue(other, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG));
     other.SetTemplateFlagProp(3, DIMTYPE_Note, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG);
     EXPECT_FALSE(style.HasSameValue(other, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG));
-
 }
 
 TEST_F(Dimensions, ParametersSegmentsAndTexts)
@@ -275,7 +274,7 @@ TEST_F(Dimensions, ApplyingAStyleSetsIdOverridesAndSymbology)
     EXPECT_EQ(el(dim)->hdr.dhdr.color, 4u);
     EXPECT_EQ(el(dim)->hdr.dhdr.weight, 2u);
     EXPECT_EQ(el(dim)->ehdr.level, 64u);
-    EXPECT_EQ(el(dim)->dim.font, 3u);   // the font override is off
+    EXPECT_EQ(el(dim)->dim.font, 3u);  // the font override is off
     for (int id = DIMLINKAGE_StyleDataFirst; id <= DIMLINKAGE_StyleDataLast; ++id)
         EXPECT_EQ(mdlLinkage_find(el(dim), static_cast<UInt16>(id), nullptr), nullptr) << id;
 
@@ -327,7 +326,7 @@ TEST_F(Dimensions, NewDimensionsFromTheActiveStyle)
     EXPECT_EQ(mdlElement_getType(&linear->el), ELMTYPE_Dimension);
     EXPECT_EQ(linear->el.dim.tool, DIMTYPE_Linear);
     EXPECT_EQ(mdlDim_getNumberOfSegments(&linear->el), 1);
-    EXPECT_EQ(linear->el.dim.dimStyleId, 1u);   // the active settings are Standard's
+    EXPECT_EQ(linear->el.dim.dimStyleId, 1u);  // the active settings are Standard's
     EXPECT_EQ(linear->el.ehdr.level, 64u);
     EXPECT_EQ(linear->el.hdr.dhdr.range.highX, 17500.0);
     auto own = mdlDim_getDimensionStyle(&linear->el, nullptr);
@@ -339,7 +338,7 @@ TEST_F(Dimensions, NewDimensionsFromTheActiveStyle)
     EXPECT_TRUE(heightOverride);
     int just = 0;
     own->GetIntegerProp(just, DIMSTYLE_PROP_Text_Justification_INTEGER);
-    EXPECT_EQ(just, 2);   // the active settings' own value
+    EXPECT_EQ(just, 2);  // the active settings' own value
     // The named style's font, which the settings do not hold, is overridden as not set.
     UInt32 font = 99;
     EXPECT_EQ(own->GetFontProp(font, DIMSTYLE_PROP_General_Font_FONT), SUCCESS);

@@ -166,7 +166,7 @@ const Terminator DOT = {DIMSTYLE_PROP_Terminator_DotType_INTEGER, DIMSTYLE_PROP_
 const Terminator NOTE = {DIMSTYLE_PROP_Terminator_NoteType_INTEGER, DIMSTYLE_PROP_Terminator_NoteChar_CHAR,
                          DIMSTYLE_PROP_Terminator_NoteFont_FONT, DIMSTYLE_PROP_Terminator_NoteCellName_MSWCHAR};
 
-constexpr int NAME_LIMIT = 511;   // characters of a name copied into a caller's buffer
+constexpr int NAME_LIMIT = 511;  // characters of a name copied into a caller's buffer
 
 int getTerminator(const Terminator& t, int* type, TChar* character, UInt32* font, TChar* cellName)
 {
@@ -299,8 +299,14 @@ void tlDim_setActiveNotesTextFrame(DimStyleProp_MLNote_FrameType value)
 {
     setInteger(DIMSTYLE_PROP_MLNote_FrameType_INTEGER, value);
 }
-DimStyleProp_FitOptions tlDim_getActiveTermFitOptions() { return getInteger(DIMSTYLE_PROP_General_FitOption_INTEGER, 0); }
-void tlDim_setActiveTermTerm(DimStyleProp_FitOptions value) { setInteger(DIMSTYLE_PROP_General_FitOption_INTEGER, value); }
+DimStyleProp_FitOptions tlDim_getActiveTermFitOptions()
+{
+    return getInteger(DIMSTYLE_PROP_General_FitOption_INTEGER, 0);
+}
+void tlDim_setActiveTermTerm(DimStyleProp_FitOptions value)
+{
+    setInteger(DIMSTYLE_PROP_General_FitOption_INTEGER, value);
+}
 bool tlDim_getActiveExtLines() { return getBoolean(DIMSTYLE_PROP_ExtensionLine_ShowAny_BOOLINT); }
 
 int tlDim_setActiveExtLines(bool value)
@@ -436,7 +442,7 @@ int tlDim_setActiveTextStyle(const TChar* name)
 {
     if (!name)
         return mdlInput_sendSynchronizedKeyin(TEXT_STYLE_NONE_KEYIN, 1, INPUTQ_EOQ, nullptr) == SUCCESS ? TLLIB_SUCCESS
-                                                                                                      : TLLIB_ERROR;
+                                                                                                        : TLLIB_ERROR;
     if (breaksKeyin(name)) {
         logRefusedName(name);
         return TLLIB_ERROR;
@@ -454,7 +460,8 @@ int tlDim_getActiveTextStyle(TChar* name)
 {
     DimensionStyle* style = active();
     int id = 0;
-    if (!name || !style || tlDimStyle_getIntegerProp(style, &id, DIMSTYLE_PROP_Text_TextStyleID_INTEGER) != TLLIB_SUCCESS)
+    if (!name || !style ||
+        tlDimStyle_getIntegerProp(style, &id, DIMSTYLE_PROP_Text_TextStyleID_INTEGER) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     DgnTextStyle* textStyle = mdlTextStyle_getById(static_cast<UInt32>(id), mdlModelRef_getActive());
     if (!textStyle)

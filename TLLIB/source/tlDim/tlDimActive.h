@@ -55,31 +55,31 @@ void tlDim_setActiveTextHeight(double value, bool override, bool inUors);
 void tlDim_setActiveTextWidth(double value, bool override, bool inUors);
 
 // ---- plain values (default without an active style) ------------------------------------
-double tlDim_getActiveExtExtent();                 // -1
+double tlDim_getActiveExtExtent();  // -1
 void tlDim_setActiveExtExtent(double value);
-double tlDim_getActiveExtOffset();                 // -1
+double tlDim_getActiveExtOffset();  // -1
 void tlDim_setActiveExtOffset(double value);
-double tlDim_getActiveTermHeight();                // -1
+double tlDim_getActiveTermHeight();  // -1
 void tlDim_setActiveTermHeight(double value);
-double tlDim_getActiveTermMinLeader();             // -1
+double tlDim_getActiveTermMinLeader();  // -1
 void tlDim_setActiveTermMinLeader(double value);
-double tlDim_getActiveTermWidth();                 // -1
+double tlDim_getActiveTermWidth();  // -1
 void tlDim_setActiveTermWidth(double value);
-double tlDim_getActiveTextHorizontalMargin();      // -1
+double tlDim_getActiveTextHorizontalMargin();  // -1
 void tlDim_setActiveTextHorizontalMargin(double value);
-double tlDim_getActiveTextVerticalMargin();        // -1
+double tlDim_getActiveTextVerticalMargin();  // -1
 void tlDim_setActiveTextVerticalMargin(double value);
-int tlDim_getActiveTermHead();                     // -1
+int tlDim_getActiveTermHead();  // -1
 void tlDim_setActiveTermHead(int value);
-int tlDim_getActiveTextJust();                     // -1
+int tlDim_getActiveTextJust();  // -1
 void tlDim_setActiveTextJust(int value);
-int tlDim_getActiveTextLocation();                 // 0
+int tlDim_getActiveTextLocation();  // 0
 void tlDim_setActiveTextLocation(int value);
-DimStyleProp_MLNote_FrameType tlDim_getActiveNotesTextFrame();   // 0
+DimStyleProp_MLNote_FrameType tlDim_getActiveNotesTextFrame();  // 0
 void tlDim_setActiveNotesTextFrame(DimStyleProp_MLNote_FrameType value);
-DimStyleProp_FitOptions tlDim_getActiveTermFitOptions();         // 0
+DimStyleProp_FitOptions tlDim_getActiveTermFitOptions();  // 0
 void tlDim_setActiveTermTerm(DimStyleProp_FitOptions value);
-bool tlDim_getActiveExtLines();                    // false
+bool tlDim_getActiveExtLines();  // false
 // Always 0.
 int tlDim_setActiveExtLines(bool value);
 // In master units (-1 / tlDgnFile_getUors without an active style).

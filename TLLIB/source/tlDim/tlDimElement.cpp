@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int NAME_LIMIT = 511;   // characters of a name copied into a caller's buffer
+constexpr int NAME_LIMIT = 511;  // characters of a name copied into a caller's buffer
 constexpr int NAME_BUFFER = NAME_LIMIT + 1;
 
 bool isDimension(const MSElement* element) { return element && mdlElement_getType(element) == ELMTYPE_Dimension; }
@@ -65,7 +65,8 @@ int tlDim_getDimStyleName(TChar* name, const MSElement* element, DgnModelRef* mo
         ElementRef stored = dgnModel ? dgnModel_findElementByID(dgnModel, mdlElement_getID(element)) : nullptr;
         if (!stored || elementRef_isDeleted(stored) || elementRef_getElemType(stored) != ELMTYPE_Dimension)
             return TLLIB_ERROR;
-        std::unique_ptr<DimensionStyle> style = mdlDim_getDimensionStyle(elementRef_getElement(stored), orActive(model));
+        std::unique_ptr<DimensionStyle> style =
+            mdlDim_getDimensionStyle(elementRef_getElement(stored), orActive(model));
         if (!style)
             return TLLIB_ERROR;
         tlString_copyN(name, style->GetName().c_str(), NAME_LIMIT);
@@ -88,7 +89,7 @@ int tlDim_getFontNameAndType(const MSElement* element, DgnModelRef* model, TChar
     else if (!firstSegmentFont(element, model, &font))
         return TLLIB_ERROR;
     if (DgnFontManager::GetFontType(&type, font, model) != SUCCESS)
-        return TLLIB_ERROR;   // no such font in the model's file
+        return TLLIB_ERROR;  // no such font in the model's file
     bool filled = false;
     if (fontName && DgnFontManager::GetFontName(fontName, NAME_BUFFER, font, model) == SUCCESS)
         filled = true;
@@ -171,7 +172,7 @@ int tlDim_setOverrides(MSElementDescr** descriptor, const DimStylePropMask* mask
     if (!style)
         return TLLIB_ERROR;
     return mdlDim_applyDimensionStyle(descriptor, *style, mask != nullptr, model) == SUCCESS ? TLLIB_SUCCESS
-                                                                                           : TLLIB_ERROR;
+                                                                                             : TLLIB_ERROR;
 }
 
 int tlDim_removeAllStyleData(MSElement* element)

@@ -37,7 +37,7 @@ int tlDim_getDimensionType(const MSElement* element);
 // override 808 on) and applies the changed style to the element (a buffer
 // of the largest element size). 0 when applied, else 0x8000.
 int tlDim_setFont(MSElement* element, DgnModelRef* model, UInt32 font);
-// Applies the style, with its values kept as the element's, when the
+// Applies the style, retaining the element's own overrides, when the
 // descriptor holds a dimension (the descriptor is replaced); 0 also when it
 // holds none (unchanged); 0x8000 for null arguments or a refusal.
 int tlDim_applyDimensionStyle(MSElementDescr** descriptor, const DimensionStyle* style, DgnModelRef* model);
@@ -46,8 +46,8 @@ int tlDim_applyDimensionStyle(MSElementDescr** descriptor, const DimensionStyle*
 int tlDim_applyDimStyle(MSElementDescr** descriptor, const DgnDimStyle* style, DgnModelRef* model);
 // Applies the element's named style (found in the model's table and the DGN
 // libraries by the element's style name, in the active model) to it again:
-// with a mask, keeping the element's own values; without, dropping them.
-// 0 when applied, else 0x8000.
+// with a mask, retaining the element's own overrides; without, dropping
+// them. 0 when applied, else 0x8000.
 int tlDim_setOverrides(MSElementDescr** descriptor, const DimStylePropMask* mask);
 // Deletes the element's style-data bit-mask linkages (ids 100 to 133). 0;
 // 0x8000 for null.

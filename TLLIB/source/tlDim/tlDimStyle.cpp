@@ -241,7 +241,8 @@ DimensionStyle* tlDimStyle_getActive() { return DimensionStyle::GetActive().get(
 
 int mdlDimStyle_setActiveNone()
 {
-    std::unique_ptr<DimensionStyle> settings = DimensionStyle::GetSettings(mdlModelRef_getDgnFile(mdlModelRef_getActive()));
+    DgnFile* activeFile = mdlModelRef_getDgnFile(mdlModelRef_getActive());
+    std::unique_ptr<DimensionStyle> settings = DimensionStyle::GetSettings(activeFile);
     if (!settings)
         return TLLIB_ERROR;
     settings->SetStringProp(u"", DIMSTYLE_PROP_General_DimStyleName_MSWCHAR);

@@ -12,13 +12,12 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 
 TEST(FeatureDimensionDefaults, ZeroTextSizesTakeTheActiveDimensionStyles)
 {
     resetGlobals();
-    dgnhost_resetActiveModel();   // 1000 UORs per master unit
+    dgnhost_resetActiveModel();  // 1000 UORs per master unit
     tlDim_setActiveTextWidth(1.5, false, false);
     tlDim_setActiveTextHeight(2.5, true, false);
     auto r = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();

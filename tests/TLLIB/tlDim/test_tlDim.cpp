@@ -279,7 +279,8 @@ TEST(DimStyleWriters, EachKindWritesThroughTheHostsAccessor)
     EXPECT_EQ(tlDimStyle_getLevelProp(&s, &level, DIMSTYLE_PROP_Placement_Level_LEVEL), 0);
     EXPECT_EQ(tlDimStyle_getLineStyleProp(&s, &lineStyle, DIMSTYLE_PROP_General_LineStyle_LINESTYLE), 0);
     EXPECT_EQ(tlDimStyle_getMSWCharProp(&s, cell, 7, DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR), 0);
-    EXPECT_EQ(tlDimStyle_getTemplateFlagProp(&s, &flags, DIMTYPE_Note, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG), 0);
+    EXPECT_EQ(tlDimStyle_getTemplateFlagProp(&s, &flags, DIMTYPE_Note, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG),
+              0);
     EXPECT_EQ(tlDimStyle_getWeightProp(&s, &weight, DIMSTYLE_PROP_Text_Weight_WEIGHT), 0);
     EXPECT_EQ(tlDimStyle_getDistanceProp(&s, &distance, nullptr, DIMSTYLE_PROP_Text_Width_DISTANCE), 0);
     EXPECT_EQ(accuracy, 4);

@@ -51,8 +51,11 @@ protected:
 
 TEST_F(ActiveDim, TextFrameReadsBackByItsRule)
 {
-    const struct { int set, read; bool box, capsule; } cases[] = {
-        {1, 1, true, false}, {2, 2, false, true}, {0, 0, false, false}, {5, 2, false, true}};
+    const struct
+    {
+        int set, read;
+        bool box, capsule;
+    } cases[] = {{1, 1, true, false}, {2, 2, false, true}, {0, 0, false, false}, {5, 2, false, true}};
     for (const auto& c : cases) {
         tlDim_setActiveTextFrame(c.set);
         EXPECT_EQ(tlDim_getActiveTextFrame(), c.read) << c.set;
@@ -91,7 +94,7 @@ TEST_F(ActiveDim, TextHeightAndWidthInMasterUnitsOrUors)
     EXPECT_DOUBLE_EQ(height, 2.5);
     EXPECT_TRUE(tlDim_getActiveTextHeight(&height, true));
     EXPECT_DOUBLE_EQ(height, 2500.0);
-    EXPECT_FALSE(tlDim_getActiveTextHeight(nullptr, false));   // no place for the value: false
+    EXPECT_FALSE(tlDim_getActiveTextHeight(nullptr, false));  // no place for the value: false
 
     tlDim_setActiveTextWidth(750.0, false, true);
     double width = 0.0;
@@ -108,16 +111,26 @@ TEST_F(ActiveDim, OverridePairsWriteTheirTwoProperties)
         DimStyleProp value, override;
     };
     const Pair pairs[] = {
-        {tlDim_setActiveDimColour, tlDim_getActiveDimColour, DIMSTYLE_PROP_General_Color_COLOR, DIMSTYLE_PROP_General_OverrideColor_BOOLINT},
-        {tlDim_setActiveDimLevel, tlDim_getActiveDimLevel, DIMSTYLE_PROP_Placement_Level_LEVEL, DIMSTYLE_PROP_Placement_OverrideLevel_BOOLINT},
-        {tlDim_setActiveDimWeight, tlDim_getActiveDimWeight, DIMSTYLE_PROP_General_Weight_WEIGHT, DIMSTYLE_PROP_General_OverrideWeight_BOOLINT},
-        {tlDim_setActiveExtColour, tlDim_getActiveExtColour, DIMSTYLE_PROP_ExtensionLine_Color_COLOR, DIMSTYLE_PROP_ExtensionLine_OverrideColor_BOOLINT},
-        {tlDim_setActiveExtWeight, tlDim_getActiveExtWeight, DIMSTYLE_PROP_ExtensionLine_Weight_WEIGHT, DIMSTYLE_PROP_ExtensionLine_OverrideWeight_BOOLINT},
-        {tlDim_setActiveTermColour, tlDim_getActiveTermColour, DIMSTYLE_PROP_Terminator_Color_COLOR, DIMSTYLE_PROP_Terminator_OverrideColor_BOOLINT},
-        {tlDim_setActiveTermWeight, tlDim_getActiveTermWeight, DIMSTYLE_PROP_Terminator_Weight_WEIGHT, DIMSTYLE_PROP_Terminator_OverrideWeight_BOOLINT},
-        {tlDim_setActiveTextColour, tlDim_getActiveTextColour, DIMSTYLE_PROP_Text_Color_COLOR, DIMSTYLE_PROP_Text_OverrideColor_BOOLINT},
-        {tlDim_setActiveTextFont, tlDim_getActiveTextFont, DIMSTYLE_PROP_General_Font_FONT, DIMSTYLE_PROP_Text_Font_BOOLINT},
-        {tlDim_setActiveTextWeight, tlDim_getActiveTextWeight, DIMSTYLE_PROP_Text_Weight_WEIGHT, DIMSTYLE_PROP_Text_OverrideWeight_BOOLINT},
+        {tlDim_setActiveDimColour, tlDim_getActiveDimColour, DIMSTYLE_PROP_General_Color_COLOR,
+         DIMSTYLE_PROP_General_OverrideColor_BOOLINT},
+        {tlDim_setActiveDimLevel, tlDim_getActiveDimLevel, DIMSTYLE_PROP_Placement_Level_LEVEL,
+         DIMSTYLE_PROP_Placement_OverrideLevel_BOOLINT},
+        {tlDim_setActiveDimWeight, tlDim_getActiveDimWeight, DIMSTYLE_PROP_General_Weight_WEIGHT,
+         DIMSTYLE_PROP_General_OverrideWeight_BOOLINT},
+        {tlDim_setActiveExtColour, tlDim_getActiveExtColour, DIMSTYLE_PROP_ExtensionLine_Color_COLOR,
+         DIMSTYLE_PROP_ExtensionLine_OverrideColor_BOOLINT},
+        {tlDim_setActiveExtWeight, tlDim_getActiveExtWeight, DIMSTYLE_PROP_ExtensionLine_Weight_WEIGHT,
+         DIMSTYLE_PROP_ExtensionLine_OverrideWeight_BOOLINT},
+        {tlDim_setActiveTermColour, tlDim_getActiveTermColour, DIMSTYLE_PROP_Terminator_Color_COLOR,
+         DIMSTYLE_PROP_Terminator_OverrideColor_BOOLINT},
+        {tlDim_setActiveTermWeight, tlDim_getActiveTermWeight, DIMSTYLE_PROP_Terminator_Weight_WEIGHT,
+         DIMSTYLE_PROP_Terminator_OverrideWeight_BOOLINT},
+        {tlDim_setActiveTextColour, tlDim_getActiveTextColour, DIMSTYLE_PROP_Text_Color_COLOR,
+         DIMSTYLE_PROP_Text_OverrideColor_BOOLINT},
+        {tlDim_setActiveTextFont, tlDim_getActiveTextFont, DIMSTYLE_PROP_General_Font_FONT,
+         DIMSTYLE_PROP_Text_Font_BOOLINT},
+        {tlDim_setActiveTextWeight, tlDim_getActiveTextWeight, DIMSTYLE_PROP_Text_Weight_WEIGHT,
+         DIMSTYLE_PROP_Text_OverrideWeight_BOOLINT},
     };
     UInt32 n = 10;
     for (const Pair& p : pairs) {
@@ -135,10 +148,14 @@ TEST_F(ActiveDim, OverridePairsWriteTheirTwoProperties)
         ++n;
     }
     // The line-style pairs.
-    const struct { void (*set)(int, bool); bool (*get)(int*); DimStyleProp value; } styles[] = {
-        {tlDim_setActiveDimLineStyle, tlDim_getActiveDimLineStyle, DIMSTYLE_PROP_General_LineStyle_LINESTYLE},
-        {tlDim_setActiveExtStyle, tlDim_getActiveExtStyle, DIMSTYLE_PROP_ExtensionLine_LineStyle_LINESTYLE},
-        {tlDim_setActiveTermStyle, tlDim_getActiveTermStyle, DIMSTYLE_PROP_Terminator_LineStyle_LINESTYLE}};
+    const struct
+    {
+        void (*set)(int, bool);
+        bool (*get)(int*);
+        DimStyleProp value;
+    } styles[] = {{tlDim_setActiveDimLineStyle, tlDim_getActiveDimLineStyle, DIMSTYLE_PROP_General_LineStyle_LINESTYLE},
+                  {tlDim_setActiveExtStyle, tlDim_getActiveExtStyle, DIMSTYLE_PROP_ExtensionLine_LineStyle_LINESTYLE},
+                  {tlDim_setActiveTermStyle, tlDim_getActiveTermStyle, DIMSTYLE_PROP_Terminator_LineStyle_LINESTYLE}};
     for (const auto& s : styles) {
         s.set(-3, true);
         int back = 0;
@@ -157,14 +174,21 @@ TEST_F(ActiveDim, OverridePairsWriteTheirTwoProperties)
 
 TEST_F(ActiveDim, PlainValuesAndTheUnconvertedStackOffset)
 {
-    const struct { void (*set)(double); double (*get)(); DimStyleProp prop; } doubles[] = {
+    const struct
+    {
+        void (*set)(double);
+        double (*get)();
+        DimStyleProp prop;
+    } doubles[] = {
         {tlDim_setActiveExtExtent, tlDim_getActiveExtExtent, DIMSTYLE_PROP_ExtensionLine_Extend_DOUBLE},
         {tlDim_setActiveExtOffset, tlDim_getActiveExtOffset, DIMSTYLE_PROP_ExtensionLine_Offset_DOUBLE},
         {tlDim_setActiveTermHeight, tlDim_getActiveTermHeight, DIMSTYLE_PROP_Terminator_Height_DOUBLE},
         {tlDim_setActiveTermMinLeader, tlDim_getActiveTermMinLeader, DIMSTYLE_PROP_Terminator_MinLeader_DOUBLE},
         {tlDim_setActiveTermWidth, tlDim_getActiveTermWidth, DIMSTYLE_PROP_Terminator_Width_DOUBLE},
-        {tlDim_setActiveTextHorizontalMargin, tlDim_getActiveTextHorizontalMargin, DIMSTYLE_PROP_Text_HorizontalMargin_DOUBLE},
-        {tlDim_setActiveTextVerticalMargin, tlDim_getActiveTextVerticalMargin, DIMSTYLE_PROP_Text_VerticalMargin_DOUBLE}};
+        {tlDim_setActiveTextHorizontalMargin, tlDim_getActiveTextHorizontalMargin,
+         DIMSTYLE_PROP_Text_HorizontalMargin_DOUBLE},
+        {tlDim_setActiveTextVerticalMargin, tlDim_getActiveTextVerticalMargin,
+         DIMSTYLE_PROP_Text_VerticalMargin_DOUBLE}};
     for (const auto& d : doubles) {
         d.set(0.375);
         EXPECT_DOUBLE_EQ(d.get(), 0.375) << dimStyleProp_getName(d.prop);
@@ -172,12 +196,16 @@ TEST_F(ActiveDim, PlainValuesAndTheUnconvertedStackOffset)
         style().GetDoubleProp(raw, d.prop);
         EXPECT_DOUBLE_EQ(raw, 0.375);
     }
-    const struct { void (*set)(int); int (*get)(); DimStyleProp prop; } ints[] = {
-        {tlDim_setActiveTermHead, tlDim_getActiveTermHead, DIMSTYLE_PROP_Terminator_Arrowhead_INTEGER},
-        {tlDim_setActiveTextJust, tlDim_getActiveTextJust, DIMSTYLE_PROP_Text_Justification_INTEGER},
-        {tlDim_setActiveTextLocation, tlDim_getActiveTextLocation, DIMSTYLE_PROP_Text_Location_INTEGER},
-        {tlDim_setActiveNotesTextFrame, tlDim_getActiveNotesTextFrame, DIMSTYLE_PROP_MLNote_FrameType_INTEGER},
-        {tlDim_setActiveTermTerm, tlDim_getActiveTermFitOptions, DIMSTYLE_PROP_General_FitOption_INTEGER}};
+    const struct
+    {
+        void (*set)(int);
+        int (*get)();
+        DimStyleProp prop;
+    } ints[] = {{tlDim_setActiveTermHead, tlDim_getActiveTermHead, DIMSTYLE_PROP_Terminator_Arrowhead_INTEGER},
+                {tlDim_setActiveTextJust, tlDim_getActiveTextJust, DIMSTYLE_PROP_Text_Justification_INTEGER},
+                {tlDim_setActiveTextLocation, tlDim_getActiveTextLocation, DIMSTYLE_PROP_Text_Location_INTEGER},
+                {tlDim_setActiveNotesTextFrame, tlDim_getActiveNotesTextFrame, DIMSTYLE_PROP_MLNote_FrameType_INTEGER},
+                {tlDim_setActiveTermTerm, tlDim_getActiveTermFitOptions, DIMSTYLE_PROP_General_FitOption_INTEGER}};
     for (const auto& i : ints) {
         i.set(3);
         EXPECT_EQ(i.get(), 3) << dimStyleProp_getName(i.prop);
@@ -219,7 +247,7 @@ TEST_F(ActiveDim, WithoutAnActiveStyleGettersGiveTheirDefaults)
     dgnhost_setActiveModel(nullptr);
     EXPECT_EQ(tlDimStyle_getActive(), nullptr);
     UInt32 colour = 77;
-    tlDim_setActiveDimColour(3, true);   // does nothing
+    tlDim_setActiveDimColour(3, true);  // does nothing
     EXPECT_FALSE(tlDim_getActiveDimColour(&colour));
     EXPECT_EQ(colour, 77u);
     EXPECT_EQ(tlDim_getActiveExtExtent(), -1.0);
@@ -257,16 +285,21 @@ TEST_F(ActiveDim, TerminatorSymbolsWriteWhatTheirTypeUses)
         DimStyleProp type, character, font, cell;
     };
     const Terminator terminators[] = {
-        {tlDim_setActiveTerminatorSymbolArrow, tlDim_getActiveTerminatorSymbolArrow, DIMSTYLE_PROP_Terminator_ArrowType_INTEGER,
-         DIMSTYLE_PROP_Terminator_ArrowChar_CHAR, DIMSTYLE_PROP_Terminator_ArrowFont_FONT, DIMSTYLE_PROP_Terminator_ArrowCellName_MSWCHAR},
-        {tlDim_setActiveTerminatorSymbolStroke, tlDim_getActiveTerminatorSymbolStroke, DIMSTYLE_PROP_Terminator_StrokeType_INTEGER,
-         DIMSTYLE_PROP_Terminator_StrokeChar_CHAR, DIMSTYLE_PROP_Terminator_StrokeFont_FONT, DIMSTYLE_PROP_Terminator_StrokeCellName_MSWCHAR},
-        {tlDim_setActiveTerminatorSymbolOrigin, tlDim_getActiveTerminatorSymbolOrigin, DIMSTYLE_PROP_Terminator_OriginType_INTEGER,
-         DIMSTYLE_PROP_Terminator_OriginChar_CHAR, DIMSTYLE_PROP_Terminator_OriginFont_FONT, DIMSTYLE_PROP_Terminator_OriginCellName_MSWCHAR},
-        {tlDim_setActiveTerminatorSymbolDot, tlDim_getActiveTerminatorSymbolDot, DIMSTYLE_PROP_Terminator_DotType_INTEGER,
-         DIMSTYLE_PROP_Terminator_DotChar_CHAR, DIMSTYLE_PROP_Terminator_DotFont_FONT, DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR},
-        {tlDim_setActiveTerminatorSymbolNote, tlDim_getActiveTerminatorSymbolNote, DIMSTYLE_PROP_Terminator_NoteType_INTEGER,
-         DIMSTYLE_PROP_Terminator_NoteChar_CHAR, DIMSTYLE_PROP_Terminator_NoteFont_FONT, DIMSTYLE_PROP_Terminator_NoteCellName_MSWCHAR},
+        {tlDim_setActiveTerminatorSymbolArrow, tlDim_getActiveTerminatorSymbolArrow,
+         DIMSTYLE_PROP_Terminator_ArrowType_INTEGER, DIMSTYLE_PROP_Terminator_ArrowChar_CHAR,
+         DIMSTYLE_PROP_Terminator_ArrowFont_FONT, DIMSTYLE_PROP_Terminator_ArrowCellName_MSWCHAR},
+        {tlDim_setActiveTerminatorSymbolStroke, tlDim_getActiveTerminatorSymbolStroke,
+         DIMSTYLE_PROP_Terminator_StrokeType_INTEGER, DIMSTYLE_PROP_Terminator_StrokeChar_CHAR,
+         DIMSTYLE_PROP_Terminator_StrokeFont_FONT, DIMSTYLE_PROP_Terminator_StrokeCellName_MSWCHAR},
+        {tlDim_setActiveTerminatorSymbolOrigin, tlDim_getActiveTerminatorSymbolOrigin,
+         DIMSTYLE_PROP_Terminator_OriginType_INTEGER, DIMSTYLE_PROP_Terminator_OriginChar_CHAR,
+         DIMSTYLE_PROP_Terminator_OriginFont_FONT, DIMSTYLE_PROP_Terminator_OriginCellName_MSWCHAR},
+        {tlDim_setActiveTerminatorSymbolDot, tlDim_getActiveTerminatorSymbolDot,
+         DIMSTYLE_PROP_Terminator_DotType_INTEGER, DIMSTYLE_PROP_Terminator_DotChar_CHAR,
+         DIMSTYLE_PROP_Terminator_DotFont_FONT, DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR},
+        {tlDim_setActiveTerminatorSymbolNote, tlDim_getActiveTerminatorSymbolNote,
+         DIMSTYLE_PROP_Terminator_NoteType_INTEGER, DIMSTYLE_PROP_Terminator_NoteChar_CHAR,
+         DIMSTYLE_PROP_Terminator_NoteFont_FONT, DIMSTYLE_PROP_Terminator_NoteCellName_MSWCHAR},
     };
     for (const Terminator& t : terminators) {
         const char* name = dimStyleProp_getName(t.type);
@@ -364,7 +397,7 @@ TEST_F(ActiveDim, TextStyleKeyinQuotesTheNameOrRefusesOne)
 TEST_F(ActiveDim, TextStyleById)
 {
     TChar name[512] = u"x";
-    EXPECT_EQ(tlDim_getActiveTextStyle(name), 0x8000);   // 828 not set: no style
+    EXPECT_EQ(tlDim_getActiveTextStyle(name), 0x8000);  // 828 not set: no style
     DgnModelRef* model = mdlModelRef_getActive();
     EXPECT_EQ(tlDimStyle_setActiveTextStyle(u"Labels", model, false), 0);
     int id = 0;
@@ -381,7 +414,7 @@ TEST_F(ActiveDim, TextStyleById)
 
 TEST_F(ActiveDim, ActiveStyleByNameAndNone)
 {
-    EXPECT_EQ(tlDim_setDimStyleByName(u"metric"), 0);   // case ignored when nothing matches exactly
+    EXPECT_EQ(tlDim_setDimStyleByName(u"metric"), 0);  // case ignored when nothing matches exactly
     EXPECT_EQ(style().GetName(), u"Metric");
     EXPECT_EQ(style().GetId(), 2u);
     UInt32 colour = 0;
@@ -412,7 +445,7 @@ TEST_F(ActiveDim, StyleByNameCopiesValuesOnly)
     UInt32 font = 0;
     out.GetFontProp(font, DIMSTYLE_PROP_General_Font_FONT);
     EXPECT_EQ(font, 3u);
-    EXPECT_EQ(tlDimStyle_getByName(&out, u"Standard", nullptr, false, false), 0x8000);   // the libraries only
+    EXPECT_EQ(tlDimStyle_getByName(&out, u"Standard", nullptr, false, false), 0x8000);  // the libraries only
     EXPECT_EQ(tlDimStyle_getByName(&out, u"Standard", nullptr, true, true), 0);
     EXPECT_EQ(tlDimStyle_getByName(nullptr, u"Standard", nullptr, true, true), 0x8000);
     EXPECT_EQ(tlDimStyle_getByName(&out, nullptr, nullptr, true, true), 0x8000);
@@ -432,7 +465,7 @@ TEST_F(ActiveDim, NoteSettingsOfAStyleObject)
     EXPECT_EQ(frame, 3);
     EXPECT_EQ(rotation, 2);
     EXPECT_TRUE(leader);
-    tlDim_setNoteTextFrame(nullptr, 3);   // nothing happens
+    tlDim_setNoteTextFrame(nullptr, 3);  // nothing happens
 }
 
 TEST_F(ActiveDim, EffectiveTextSize)

@@ -183,7 +183,7 @@ TEST_F(DimElements, FontFromTheParameterOrTheFirstSegmentsText)
     EXPECT_EQ(std::u16string(font), u"Romans");
     EXPECT_EQ(type, 2);
     EXPECT_EQ(tlDim_getFontNameAndType(dim.el(), nullptr, nullptr, &type), 0);
-    EXPECT_EQ(tlDim_getFontNameAndType(dim.el(), nullptr, nullptr, nullptr), 0x8000);   // nothing filled
+    EXPECT_EQ(tlDim_getFontNameAndType(dim.el(), nullptr, nullptr, nullptr), 0x8000);  // nothing filled
 
     // No font parameter: the single-line text of segment 0, in the style's font.
     Record note = readAt(3);
@@ -214,9 +214,14 @@ TEST_F(DimElements, SegmentsAndEditedOrEmptyTexts)
     EXPECT_EQ(tlDim_getDimensionType(readAt(2).el()), 53);
     EXPECT_EQ(tlDim_getDimensionType(nullptr), 53);
 
-    const struct { int segment, slot; const char16_t* text; bool edited, empty; } cases[] = {
-        {0, DIMSTRING_Value, u"", false, true},      {1, DIMSTRING_Value, u"*", false, false},
-        {1, DIMSTRING_Value, u"12 m", true, false},  {0, DIMSTRING_Below, u"below", false, false},
+    const struct
+    {
+        int segment, slot;
+        const char16_t* text;
+        bool edited, empty;
+    } cases[] = {
+        {0, DIMSTRING_Value, u"", false, true},     {1, DIMSTRING_Value, u"*", false, false},
+        {1, DIMSTRING_Value, u"12 m", true, false}, {0, DIMSTRING_Below, u"below", false, false},
         {1, 2, u"other slot", false, true},
     };
     for (const auto& c : cases) {
@@ -253,7 +258,7 @@ TEST_F(DimElements, ApplyingStylesAndOverrides)
                                     reinterpret_cast<uint8_t*>(&line->el) + mdlElement_size(&line->el));
     auto metric = DimensionStyle::GetByName(u"Metric", nullptr);
     ASSERT_NE(metric, nullptr);
-    EXPECT_EQ(tlDim_applyDimensionStyle(&line, metric.get(), nullptr), 0);   // not a dimension: unchanged
+    EXPECT_EQ(tlDim_applyDimensionStyle(&line, metric.get(), nullptr), 0);  // not a dimension: unchanged
     EXPECT_EQ(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&line->el),
                                    reinterpret_cast<uint8_t*>(&line->el) + mdlElement_size(&line->el)),
               lineBefore);
@@ -263,7 +268,7 @@ TEST_F(DimElements, ApplyingStylesAndOverrides)
     ASSERT_EQ(mdlElmdscr_new(&dim, nullptr, readAt(1).el()), SUCCESS);
     EXPECT_EQ(tlDim_applyDimensionStyle(&dim, metric.get(), nullptr), 0);
     EXPECT_EQ(dim->el.dim.dimStyleId, 2u);
-    EXPECT_EQ(dim->el.hdr.dhdr.color, 4u);   // the colour override of the style
+    EXPECT_EQ(dim->el.hdr.dhdr.color, 4u);  // the colour override of the style
 
     // A changed copy of the style: the change is kept as an override; setting
     // the overrides without a mask drops it, with a mask keeps it.
