@@ -17,7 +17,8 @@ struct Tcb
 {
     UInt32 controlFlags;        // TCB_CONTROL_* and other control bits
     UInt32 stateFlags;          // TCB_STATE_* and other state bits
-    int currentView;            // the host's current view (0 to 7): the view last worked in
+    int currentView;            // the host's current view (0 to 7): the view last worked in,
+                                // as of the last data point
     int ndices;                 // dimensions of the active design: 2 or 3
     DPoint3d designPlaneLow;    // the design plane's corners (UORs)
     DPoint3d designPlaneHigh;
