@@ -668,3 +668,101 @@ TEST_F(FeatureDefaults, NameFromSymbologyFollowsTheDefaults)
     feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
     EXPECT_STREQ(b.name, "kept");
 }
+
+TEST_F(FeatureDefaults, EachTypeItsWordToolAndToggles)
+{
+    // A fresh record of each type: type word, toggles reset, key-ins rebuilt.
+    struct Row
+    {
+        int type;
+        const char* word;
+        int four;  // colour, weight, line style and level toggles set
+        int dimensionTool, linearTool, shapeTool, noteTool, hatchTool;
+    };
+    const Row rows[] = {
+        {FEATURE_TYPE_CELL, "Cell", 1, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_LINEAR, "Linear", 4, 0, 9, 0, 0, 0},
+        {FEATURE_TYPE_SHAPE, "Shape", 4, 0, 0, 6, 0, 0},
+        {FEATURE_TYPE_TEXT, "Text", 4, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_ELEMENT, "", 0, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_SEPARATOR, "", 0, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_DIMENSION, "Dimension", 4, 8, 0, 0, 0, 0},
+        {FEATURE_TYPE_NOTE, "Note", 4, 0, 0, 0, 1, 0},
+        {FEATURE_TYPE_HATCH, "Hatch", 4, 0, 0, 0, 0, 1},
+        {FEATURE_TYPE_SOLID, "Solid", 4, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_ANY, "Any Element", 4, 0, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.type);
+        std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
+        b.featureType = row.type;
+        EXPECT_EQ(feature_setDefaultOptions(r.get(), false, true, true, true, false, false), 0);
+        EXPECT_STREQ(y.elmTypeName, row.word);
+        EXPECT_EQ(b.colourToggle + b.weightToggle + b.lineStyleToggle + b.levelToggle, row.four);
+        EXPECT_EQ(b.dimensionPlaceTool, row.dimensionTool);
+        EXPECT_EQ(b.linearPlaceTool, row.linearTool);
+        EXPECT_EQ(b.shapePlaceTool, row.shapeTool);
+        EXPECT_EQ(b.notePlaceTool, row.noteTool);
+        EXPECT_EQ(b.hatchPlaceTool, row.hatchTool);
+        EXPECT_EQ(y.elmType, UInt32(featureDefaults_getElmTypeFromFeatureType(row.type)));
+    }
+}
+
+TEST_F(FeatureDefaults, RebuiltKeyinsChooseAMissingPlaceTool)
+{
+    // The element type is set already, so the type is not defaulted: only
+    // rebuilding the key-ins gives the linear and shape tools.
+    struct Row
+    {
+        int type;
+        bool rebuild;
+        bool closedAsLinear;
+        int linearTool, shapeTool;
+    };
+    const Row rows[] = {
+        {FEATURE_TYPE_LINEAR, false, false, 0, 0}, {FEATURE_TYPE_LINEAR, true, false, 9, 0},
+        {FEATURE_TYPE_LINEAR, true, true, 14, 0},  {FEATURE_TYPE_SHAPE, false, false, 0, 0},
+        {FEATURE_TYPE_SHAPE, true, false, 0, 6},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.type) + (row.rebuild ? " rebuilt" : "") + (row.closedAsLinear ? " closed" : ""));
+        std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
+        gSettings.config.bCheckShapesAsLinear = row.closedAsLinear;
+        b.featureType = row.type;
+        y.elmType = 4;
+        feature_setDefaultOptions(r.get(), false, false, false, row.rebuild, false, false);
+        EXPECT_EQ(b.linearPlaceTool, row.linearTool);
+        EXPECT_EQ(b.shapePlaceTool, row.shapeTool);
+    }
+}
+
+TEST_F(FeatureDefaults, ActiveSettingsResetTheScalesAndSeparatorsTakeNoAttributes)
+{
+    b.featureType = FEATURE_TYPE_SOLID;
+    y.lineStyleScale = 3.0;
+    y.cellScale[0] = y.cellScale[1] = y.cellScale[2] = 2.0;
+    feature_setDefaultOptions(r.get(), false, false, false, false, false, false);
+    EXPECT_DOUBLE_EQ(y.lineStyleScale, 3.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[1], 2.0);
+    feature_setDefaultOptions(r.get(), false, false, false, false, true, false);
+    EXPECT_DOUBLE_EQ(y.lineStyleScale, 1.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[0], 1.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[1], 1.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[2], 1.0);
+
+    gSettings.config.bCheckUserAttributes = 1;
+    gSettings.UseScale = 1;
+    for (int type : {FEATURE_TYPE_ELEMENT, FEATURE_TYPE_SEPARATOR})
+    {
+        std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
+        b.featureType = type;
+        y.userDataId = 1234;
+        y.userDataLength = 10;
+        SET(y.lineStyle, "Dashed Border");
+        feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
+        EXPECT_EQ(b.userDataToggle, 0) << type;
+        EXPECT_EQ(b.lineStyleScaleToggle, 0) << type;
+    }
+}
