@@ -766,3 +766,56 @@ TEST_F(FeatureDefaults, ActiveSettingsResetTheScalesAndSeparatorsTakeNoAttribute
         EXPECT_EQ(b.lineStyleScaleToggle, 0) << type;
     }
 }
+
+TEST_F(FeatureDefaults, TextPlacementWords)
+{
+    // Orientation words ignore case; location and justification words do not.
+    struct Row
+    {
+        const char16_t* name;
+        uint32_t orientation, location, justification;
+    };
+    const Row rows[] = {
+        {u"Text: o=il loc=il j=l", 0, 0, 1},   {u"Text: o=IL loc=IL j=L", 0, 3, 3},
+        {u"Text: o=ab loc=ab j=c", 1, 1, 2},   {u"Text: o=Ab loc=ou j=cl", 1, 2, 2},
+        {u"Text: o=x loc=x j=cr", 2, 3, 4},    {u"Text: o=ill loc=abc j=cc", 2, 3, 3},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.name, row.name + std::char_traits<char16_t>::length(row.name)));
+        EXPECT_EQ(byName(row.name), 0);
+        EXPECT_EQ(b.textOrientationToggle, 1);
+        EXPECT_EQ(b.textLocationToggle, 1);
+        EXPECT_EQ(b.dimJustificationToggle, 1);
+        EXPECT_EQ(y.textOrientation, row.orientation);
+        EXPECT_EQ(y.textLocation, row.location);
+        EXPECT_EQ(y.dimJustification, row.justification);
+    }
+}
+
+TEST_F(FeatureDefaults, TextStylesFontsAndLineSpacingModes)
+{
+    EXPECT_EQ(byName(u"Note: style=Titles dimstyle=NONE ft=3 lst=2 th=4"), 0);
+    EXPECT_EQ(b.featureType, FEATURE_TYPE_NOTE);
+    EXPECT_EQ(b.textStyleToggle, 1);
+    EXPECT_STREQ(y.textStyleName, "Titles");
+    EXPECT_EQ(b.dimStyleToggle, 1);
+    EXPECT_STREQ(y.dimStyleName, "Style (none)");
+    EXPECT_EQ(b.fontToggle, 1);
+    EXPECT_STREQ(y.fontName, "3");
+    EXPECT_EQ(b.dimFontToggle, 0);
+    EXPECT_EQ(b.lineSpacingToggle, 1);
+    EXPECT_EQ(y.lineSpacingType, 2u);
+    EXPECT_EQ(b.textHeightToggle, 1);
+    EXPECT_EQ(b.textWidthToggle, 0);
+    EXPECT_DOUBLE_EQ(y.textHeight, 4.0);
+
+    // A dimension's font and sizes are its own.
+    EXPECT_EQ(byName(u"Dimension: ft=3 tw=2"), 0);
+    EXPECT_EQ(b.dimFontToggle, 1);
+    EXPECT_STREQ(y.dimFontName, "3");
+    EXPECT_EQ(b.fontToggle, 0);
+    EXPECT_EQ(b.dimTextWidthToggle, 1);
+    EXPECT_DOUBLE_EQ(y.dimTextWidth, 2.0);
+    EXPECT_EQ(b.dimTextHeightToggle, 0);
+}
