@@ -546,6 +546,108 @@ double uorPerMaster(const DgnModel* m)
     return m && m->hasInfo ? m->info.uorPerSub * m->info.subPerMaster : 0.0;
 }
 
+bool isTag(const ElementRefEntry* e) { return (e->el()->ehdr.type & 0xFF) == ELMTYPE_Tag; }
+bool isDeleted(const ElementRefEntry* e) { return (e->el()->ehdr.flags & ELMFLAG_Deleted) != 0; }
+
+// Where a cell's components come from.
+struct CellSource
+{
+    std::vector<const ElementRefEntry*> components;
+    DgnModel* model = nullptr;
+    WString name;  // as stored
+    bool is3D = true;
+    int cellType = 0;
+    bool sharedDefinition = false;
+};
+
+// A shared-cell definition of the active file: its live components, in
+// definition coordinates.
+bool sourceFromSharedDefinition(CellSource& source, const WString& name)
+{
+    DgnModel* model = nullptr;
+    ElementRefEntry* def = nullptr;
+    if (!cellGeom_findDefinition(mdlModelRef_getDgnFile(mdlModelRef_getActive()), name, &model, &def))
+        return false;
+    for (const ElementRefEntry* c : def->children)
+        if (!isDeleted(c))
+            source.components.push_back(c);
+    source.model = model;
+    source.name = cellGeom_getName(def->el());
+    source.is3D = is3D(def->el());
+    source.sharedDefinition = true;
+    return true;
+}
+
+// A cell model of the given library (else the attached one): its live
+// graphic top-level elements.
+bool sourceFromLibrary(CellSource& source, const WString& name, DgnFileP library)
+{
+    DgnFile* file = library ? library : libs().attached;
+    if (!file || !dgnStore_isOpen(file))
+        return false;
+    DgnModel* m = findCellModel(file, name);
+    if (!m)
+        return false;
+    for (auto& e : m->elements)
+        if (!e->parent && !isDeleted(e.get()) && graphic(e->el()))
+            source.components.push_back(e.get());
+    source.model = m;
+    source.name = m->item.name;
+    source.is3D = m->item.is3D;
+    source.cellType = mdlModelItem_getCellType(&m->item);
+    return true;
+}
+
+// The placement's matrix: rotation times scale, the scale multiplied by the
+// ratio of the target's and the source's units with true scale.
+void placementMatrix(double A[9], const RotMatrix* rotation, const DPoint3d* scale, double unitRatio)
+{
+    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (rotation)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                R[3 * i + j] = rotation->form3d[i][j];
+    DPoint3d s = scale ? *scale : DPoint3d{1, 1, 1};
+    double S[9] = {s.x * unitRatio, 0, 0, 0, s.y * unitRatio, 0, 0, 0, s.z * unitRatio};
+    cellGeom_multiply(A, R, S);
+}
+
+double unitRatio(const CellSource& source, DgnModelRefP target)
+{
+    double from = uorPerMaster(source.model), to = uorPerMaster(mdlModelRef_getDgnModel(target));
+    return from > 0 && to > 0 ? to / from : 1.0;
+}
+
+// The cell header: the stored name, the placement, the point-cell flag, the
+// level of the first component that is not a tag (64 without one) and the
+// graphic group. Null when the name does not fit.
+MSElementDescrP newCellHeader(const CellSource& source, const double A[9], const DPoint3d& t, int graphicGroup)
+{
+    std::vector<uint8_t> hbuf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
+    MSElement* hdr = reinterpret_cast<MSElement*>(hbuf.data());
+    mdlElement_init(hdr, ELMTYPE_CellHeader, source.is3D);
+    if (!cellGeom_setName(hdr, source.name))
+        return nullptr;
+    cellGeom_setOrigin(hdr, t);
+    cellGeom_setTransform(hdr, A);
+    if (source.cellType == 7)
+        hdr->cell3d.cellFlags |= CELLFLAG_PointCell;
+    hdr->ehdr.level = 64;
+    for (const ElementRefEntry* e : source.components)
+        if (!isTag(e)) {
+            hdr->ehdr.level = e->el()->ehdr.level;
+            break;
+        }
+    if (graphicGroup)
+        hdr->hdr.dhdr.graphicGroup = static_cast<UInt32>(graphicGroup);
+    MSElementDescrP c = nullptr;
+    if (mdlElmdscr_new(&c, nullptr, hdr) != SUCCESS)
+        return nullptr;
+    c->h.isHeader = 1;
+    c->h.owner = c;
+    return c;
+}
+
 StatusInt buildCell(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d* origin, const DPoint3d* scale,
                     bool trueScale, const RotMatrix* rotation, int graphicGroup, int sharedCellFlag,
                     const WChar* cellName, DgnFileP library, DgnModelRefP target)
@@ -560,81 +662,22 @@ StatusInt buildCell(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d
     if (!target)
         target = mdlModelRef_getActive();
 
-    // The source: a shared-cell definition of the active file, or a cell model.
-    std::vector<const ElementRefEntry*> sources;
-    DgnModel* sourceModel = nullptr;
-    WString storedName;
-    bool sourceIs3D = true;
-    int cellType = 0;
-    DgnModel* defModel = nullptr;
-    ElementRefEntry* def = nullptr;
-    if (sharedCellFlag && cellGeom_findDefinition(mdlModelRef_getDgnFile(mdlModelRef_getActive()), name, &defModel, &def)) {
-        for (const ElementRefEntry* c : def->children)
-            if (!(c->el()->ehdr.flags & ELMFLAG_Deleted))
-                sources.push_back(c);
-        sourceModel = defModel;
-        storedName = cellGeom_getName(def->el());
-        sourceIs3D = is3D(def->el());
-        trueScale = false;
-    } else {
-        DgnFile* file = library ? library : libs().attached;
-        if (!file || !dgnStore_isOpen(file))
-            return ERROR;
-        DgnModel* m = findCellModel(file, name);
-        if (!m)
-            return ERROR;
-        for (auto& e : m->elements)
-            if (!e->parent && !(e->el()->ehdr.flags & ELMFLAG_Deleted) && graphic(e->el()))
-                sources.push_back(e.get());
-        sourceModel = m;
-        storedName = m->item.name;
-        sourceIs3D = m->item.is3D;
-        cellType = mdlModelItem_getCellType(&m->item);
-    }
-
-    double k = 1.0;
-    if (trueScale) {
-        double from = uorPerMaster(sourceModel), to = uorPerMaster(mdlModelRef_getDgnModel(target));
-        if (from > 0 && to > 0)
-            k = to / from;
-    }
-    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (rotation)
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                R[3 * i + j] = rotation->form3d[i][j];
-    DPoint3d s = scale ? *scale : DPoint3d{1, 1, 1};
-    double S[9] = {s.x * k, 0, 0, 0, s.y * k, 0, 0, 0, s.z * k};
+    CellSource source;
+    if (!(sharedCellFlag && sourceFromSharedDefinition(source, name)) && !sourceFromLibrary(source, name, library))
+        return ERROR;
+    // A definition is in the active file's units already.
+    const bool scaleUnits = trueScale && !source.sharedDefinition;
     double A[9];
-    cellGeom_multiply(A, R, S);
+    placementMatrix(A, rotation, scale, scaleUnits ? unitRatio(source, target) : 1.0);
     DPoint3d t = origin ? *origin : DPoint3d{0, 0, 0};
 
-    std::vector<uint8_t> hbuf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
-    MSElement* hdr = reinterpret_cast<MSElement*>(hbuf.data());
-    mdlElement_init(hdr, ELMTYPE_CellHeader, sourceIs3D);
-    if (!cellGeom_setName(hdr, storedName))
+    MSElementDescrP c = newCellHeader(source, A, t, graphicGroup);
+    if (!c)
         return ERROR;
-    cellGeom_setOrigin(hdr, t);
-    cellGeom_setTransform(hdr, A);
-    if (cellType == 7)
-        hdr->cell3d.cellFlags |= CELLFLAG_PointCell;
-    hdr->ehdr.level = 64;
-    for (const ElementRefEntry* e : sources)
-        if ((e->el()->ehdr.type & 0xFF) != ELMTYPE_Tag) {
-            hdr->ehdr.level = e->el()->ehdr.level;
-            break;
-        }
-    if (graphicGroup)
-        hdr->hdr.dhdr.graphicGroup = static_cast<UInt32>(graphicGroup);
-    MSElementDescrP c = nullptr;
-    if (mdlElmdscr_new(&c, nullptr, hdr) != SUCCESS)
-        return ERROR;
-    c->h.isHeader = 1;
-    c->h.owner = c;
+    // Tags go to their own chain; every other component below the header.
     MSElementDescrP tagChain = nullptr;
-    for (const ElementRefEntry* e : sources) {
-        bool isTag = (e->el()->ehdr.type & 0xFF) == ELMTYPE_Tag;
-        if (isTag)
+    for (const ElementRefEntry* e : source.components) {
+        if (isTag(e))
             addCopy(nullptr, &tagChain, e, A, t, static_cast<UInt32>(graphicGroup));
         else
             addCopy(c, nullptr, e, A, t, static_cast<UInt32>(graphicGroup));
