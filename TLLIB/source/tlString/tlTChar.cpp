@@ -737,10 +737,14 @@ bool readDirective(const TChar*& f, ScanDirective& d)
         d.suppress = true;
         ++f;
     }
-    int width = 0;
-    while (*f >= u'0' && *f <= u'9')
-        width = width * 10 + (*f++ - u'0');
-    d.width = width > 0 ? static_cast<size_t>(width) : 0;
+    // A width past INT_MAX counts as INT_MAX (more digits would overflow).
+    long long width = 0;
+    while (*f >= u'0' && *f <= u'9') {
+        if (width < INT_MAX)
+            width = width * 10 + (*f - u'0');
+        ++f;
+    }
+    d.width = width > 0 ? static_cast<size_t>(width < INT_MAX ? width : INT_MAX) : 0;
     d.size = readScanSize(f);
     d.conversion = *f;
     if (!d.conversion)

@@ -407,6 +407,8 @@ TEST_F(tlTCharUtf8, ScannerStoresIntegersAtTheirSizes)
         {u"FF", u"%X", 1, 4, 255},
         {u"-5", u"%u", 1, 4, 0xFFFFFFFB},
         {u"12345", u"%3d", 1, 4, 123},
+        // A width too large for an int is not taken modulo 2^32 (as 3 here).
+        {u"12345", u"%4294967299d", 1, 4, 12345},
         {u" \t 42", u"%d", 1, 4, 42},
         {u"abc", u"%d", 0, 0, 0},
         {u"漢1", u"%d", 0, 0, 0},
