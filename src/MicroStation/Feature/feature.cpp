@@ -1264,87 +1264,80 @@ void dimensionDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool rese
     }
 }
 
+// The place tool and the value toggles of each hatch kind (0 hatch, 1 cross
+// hatch, 2 area pattern, 3 linear pattern).
+struct HatchKindDefaults
+{
+    uint8_t tool;
+    bool spacing, angle, colour, weight, cell, scale;
+};
+constexpr HatchKindDefaults kHatchKinds[] = {
+    {1, true, true, true, true, false, false},
+    {9, true, true, true, true, false, false},
+    {17, true, true, false, false, true, true},
+    {25, false, false, false, false, true, true},
+};
+
+// Any other kind becomes a hatch.
+void hatchKindDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (s->hatchKind >= sizeof kHatchKinds / sizeof *kHatchKinds)
+        s->hatchKind = 0;
+    const HatchKindDefaults& kind = kHatchKinds[s->hatchKind];
+    body->hatchPlaceTool = kind.tool;
+    if (!valueToggles)
+        return;
+    struct Toggle
+    {
+        bool on;
+        uint8_t TLLIB_SYMBOLOGYDIALOG::*toggle;
+    };
+    const Toggle toggles[] = {
+        {kind.spacing, &TLLIB_SYMBOLOGYDIALOG::hatchSpacingToggle}, {kind.angle, &TLLIB_SYMBOLOGYDIALOG::hatchAngleToggle},
+        {kind.colour, &TLLIB_SYMBOLOGYDIALOG::hatchColourToggle},   {kind.weight, &TLLIB_SYMBOLOGYDIALOG::hatchWeightToggle},
+        {kind.cell, &TLLIB_SYMBOLOGYDIALOG::patternCellToggle},     {kind.scale, &TLLIB_SYMBOLOGYDIALOG::patternScaleToggle},
+    };
+    for (const Toggle& t : toggles)
+        if (t.on)
+            body->*t.toggle = 1;
+}
+
+// The host's active pattern: taken whole when taking the active settings,
+// else only where the feature's own value is zero.
+void activePatternValues(TLLIB_SYMBOLOGYDIALOG* body, const ActivePattern& active, bool takeActive)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (takeActive || body->hatchFlags == 0)
+        body->hatchFlags = UInt16(active.flags & 0xF);
+    for (int i = 0; i < 2; ++i)
+    {
+        if (takeActive || s->hatchSpacing[i] == 0.0)
+            s->hatchSpacing[i] = active.spacing[i];
+        if (takeActive || s->hatchAngle[i] == 0.0)
+            s->hatchAngle[i] = active.angle[i];
+    }
+    if (takeActive || s->patternScale == 0.0)
+        s->patternScale = active.scale;
+}
+
 void hatchDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     if (reset)
         setFour(body);
     if (takeActive || body->hatchPlaceTool == 0)
-    {
-        switch (s->hatchKind)
-        {
-            case 2:
-                body->hatchPlaceTool = 17;
-                if (valueToggles)
-                {
-                    body->hatchSpacingToggle = 1;
-                    body->hatchAngleToggle = 1;
-                    body->patternCellToggle = 1;
-                    body->patternScaleToggle = 1;
-                }
-                break;
-            case 3:
-                body->hatchPlaceTool = 25;
-                if (valueToggles)
-                {
-                    body->patternScaleToggle = 1;
-                    body->patternCellToggle = 1;
-                }
-                break;
-            default:
-                if (s->hatchKind != 1)
-                {
-                    s->hatchKind = 0;
-                    body->hatchPlaceTool = 1;
-                }
-                else
-                    body->hatchPlaceTool = 9;
-                if (valueToggles)
-                {
-                    body->hatchSpacingToggle = 1;
-                    body->hatchAngleToggle = 1;
-                    body->hatchColourToggle = 1;
-                    body->hatchWeightToggle = 1;
-                }
-                break;
-        }
-    }
+        hatchKindDefaults(body, valueToggles);
     ActivePattern active;
-    bool known = activePattern(&active);
-    char cell[ACTIVEPARAM_STRING_SIZE] = {};
+    if (activePattern(&active))
+        activePatternValues(body, active, takeActive);
+    // The pattern cell: the active one when taking the active settings or
+    // when the feature has none.
     if (takeActive || !s->patternCell[0])
+    {
+        char cell[ACTIVEPARAM_STRING_SIZE] = {};
         activePatternCell(cell, sizeof(cell));
-    if (takeActive)
-    {
-        if (known)
-        {
-            body->hatchFlags = UInt16(active.flags & 0xF);
-            s->hatchSpacing[0] = active.spacing[0];
-            s->hatchSpacing[1] = active.spacing[1];
-            s->hatchAngle[0] = active.angle[0];
-            s->hatchAngle[1] = active.angle[1];
-            s->patternScale = active.scale;
-        }
         tlString_copyNA(s->patternCell, cell, int(sizeof(s->patternCell)) - 1);
-    }
-    else
-    {
-        if (known)
-        {
-            if (body->hatchFlags == 0)
-                body->hatchFlags = UInt16(active.flags & 0xF);
-            for (int i = 0; i < 2; ++i)
-            {
-                if (s->hatchSpacing[i] == 0.0)
-                    s->hatchSpacing[i] = active.spacing[i];
-                if (s->hatchAngle[i] == 0.0)
-                    s->hatchAngle[i] = active.angle[i];
-            }
-            if (s->patternScale == 0.0)
-                s->patternScale = active.scale;
-        }
-        if (!s->patternCell[0])
-            tlString_copyNA(s->patternCell, cell, int(sizeof(s->patternCell)) - 1);
     }
 }
 

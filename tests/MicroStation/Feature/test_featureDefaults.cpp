@@ -13,6 +13,7 @@
 #include "featureDefaults.h"
 #include "featureKeyin.h"
 #include "featureTestSupport.h"
+#include "mdlParamsActive.h"
 #include "mdlTextStyle.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
@@ -818,4 +819,24 @@ TEST_F(FeatureDefaults, TextStylesFontsAndLineSpacingModes)
     EXPECT_EQ(b.dimTextWidthToggle, 1);
     EXPECT_DOUBLE_EQ(y.dimTextWidth, 2.0);
     EXPECT_EQ(b.dimTextHeightToggle, 0);
+}
+
+TEST_F(FeatureDefaults, PatternCellFromTheActiveParameter)
+{
+    ASSERT_EQ(mdlParams_setActiveString(u"Brick Wall", 30), SUCCESS);  // the active pattern cell
+    b.featureType = FEATURE_TYPE_HATCH;
+    y.hatchKind = 2;
+    // An empty pattern cell takes the active one; a cell of its own stays
+    // unless the active settings are taken.
+    feature_setDefaultOptions(r.get(), false, false, false, false, false, false);
+    EXPECT_STREQ(y.patternCell, "Brick Wall");
+    SET(y.patternCell, "Own");
+    feature_setDefaultOptions(r.get(), false, false, false, false, false, false);
+    EXPECT_STREQ(y.patternCell, "Own");
+    EXPECT_EQ(b.hatchPlaceTool, 17);
+    // Taking the active settings also chooses the kind's tool again.
+    b.hatchPlaceTool = 5;
+    feature_setDefaultOptions(r.get(), false, false, false, false, true, false);
+    EXPECT_STREQ(y.patternCell, "Brick Wall");
+    EXPECT_EQ(b.hatchPlaceTool, 17);
 }
