@@ -1417,9 +1417,9 @@ void defaultDimensionScale(TLLIB_SYMBOLOGYDIALOG* body)
 }
 
 // With value toggles on a reset: a user-defined attribute is checked (its
-// content too when it is short and not a Triforma one), and a custom line
-// style's scale when drawing scales are in use. Element and separator
-// features check neither.
+// content too when it is 1 to 255 bytes long and its owner is not the
+// application 20343), and a custom line style's scale when drawing scales
+// are in use. Element and separator features check neither.
 void attributeAndStyleToggles(TLLIB_SYMBOLOGYDIALOG* body)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
