@@ -406,27 +406,19 @@ Int64 tlStringAsList_getLongestToken(const TChar* list, const TChar* separators,
 {
     if (!list)
         return 0;
-    TChar q = quote ? quote[0] : 0;
-    Int64 longest = 0, current = 0;
-    bool inQuotes = false;
-    for (const TChar* p = list; *p; ++p)
+    // Measured by the member reader itself, so that the bound holds for
+    // whatever that reader takes as one member (a quote opens quotes only at
+    // a member's start). A member's token is never longer than the
+    // characters it consumes, less the separator that ended it.
+    Int64 longest = 0;
+    for (const TChar* p = list; int n = tlStringToken_getTTokenExtN(nullptr, p, nullptr, nullptr, nullptr,
+                                                                     separators, nullptr, quote, 0);
+         p += n)
     {
-        if (q && *p == q)
-        {
-            inQuotes = !inQuotes;
-            ++current;
-        }
-        else if (!inQuotes && separators && tlTChar_strchr(separators, *p))
-        {
-            longest = std::max(longest, current);
-            current = 0;
-        }
-        else
-        {
-            ++current;
-        }
+        bool endedBySeparator = separators && tlTChar_strchr(separators, p[n - 1]);
+        longest = std::max<Int64>(longest, endedBySeparator ? n - 1 : n);
     }
-    return std::max(longest, current);
+    return longest;
 }
 
 const TChar* tlStringAsList_getEntryP(const TChar* list, const TChar* separators, const TChar* quote, int index)

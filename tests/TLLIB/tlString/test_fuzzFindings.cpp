@@ -1,0 +1,43 @@
+// Faults the fuzz harnesses of list strings and tokens found (tests/fuzz),
+// each with the input that showed it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tlStringAsList.h"
+
+TEST(tlStringAsList, LongestTokenBoundsEveryMemberTheReaderTakes)
+{
+    // A quote inside a member is an ordinary character, while a member that
+    // starts with one runs to its closing quote or to the end of the list:
+    // with "-" as the quote, "-,..." is one member to the end. The fuzz
+    // harness of list strings read such members into buffers of the size
+    // this function gave, and wrote past them.
+    struct Case
+    {
+        std::u16string list;
+        const TChar* quote;
+        std::vector<std::u16string> members;
+    };
+    const Case cases[] = {
+        // The harness's minimized input (corpus/lists/crash-quoted-member-longer-than-bound).
+        {u"1-,-,\u00ff\u00ff\u00ff\u00ff", u"-", {u"1-", u",\u00ff\u00ff\u00ff\u00ff"}},
+        {u"1-5,8,-14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n", u"-",
+         {u"1-5", u"8", u"14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n"}},
+        {u"ab\"c,\"defgh", u"\"", {u"ab\"c", u"defgh"}},
+        {u"\"x,y\",z", u"\"", {u"x,y", u"z"}},
+        {u"a,,bcd,", nullptr, {u"a", u"", u"bcd"}},
+    };
+    for (const Case& c : cases)
+    {
+        Int64 longest = tlStringAsList_getLongestToken(c.list.c_str(), u",", c.quote);
+        for (size_t i = 0; i < c.members.size(); ++i)
+        {
+            std::vector<TChar> member(size_t(longest) + 1 + 64, u'#');
+            ASSERT_EQ(0, tlStringAsList_getEntryToken(member.data(), c.list.c_str(), u",", c.quote, int(i)));
+            EXPECT_EQ(c.members[i], std::u16string(member.data()));
+            EXPECT_LE(Int64(c.members[i].size()), longest) << "member " << i;
+        }
+    }
+}
