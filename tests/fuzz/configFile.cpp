@@ -53,6 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TChar* byHand = tlConfig_extExpandCfgVarNoFmt(macro.get(), options & 0x80);
     if (byHand)
         tlConfig_free(byHand);
+    // The fixed-buffer forms, each buffer of exactly the size given.
+    int capacity = 1 + (options >> 3 & 15) * 17;
+    auto out = fuzz::exactBuffer<TChar>(static_cast<size_t>(capacity));
+    tlConfig_expandN(out.get(), macro.get(), capacity);
+    auto path = fuzz::exactBuffer<TChar>(512);
+    tlConfig_getSingleExpandedPath(path.get(), macro.get());
+    tlConfig_getString(u"A", out.get(), capacity);
+    if (TChar* files = tlConfig_getExpandedCfgVarFileList(u"B", false))
+        tlConfig_free(files);
     msCfgVar_reset();
     return 0;
 }
