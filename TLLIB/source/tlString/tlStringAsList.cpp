@@ -406,17 +406,23 @@ Int64 tlStringAsList_getLongestToken(const TChar* list, const TChar* separators,
 {
     if (!list)
         return 0;
-    // Measured by the member reader itself, so that the bound holds for
-    // whatever that reader takes as one member (a quote opens quotes only at
-    // a member's start). A member's token is never longer than the
-    // characters it consumes, less the separator that ended it.
+    // Each member as it stands (less the separator that ended it), and never
+    // less than what the member reader itself gives for it: a quote opens
+    // quotes only at a member's start, and a quote that is also a separator
+    // is an ordinary character after it. A token is never longer than the
+    // characters its member consumes.
     Int64 longest = 0;
-    for (const TChar* p = list; int n = tlStringToken_getTTokenExtN(nullptr, p, nullptr, nullptr, nullptr,
-                                                                     separators, nullptr, quote, 0);
-         p += n)
+    std::vector<TChar> token;
+    for (const TChar* p = list;;)
     {
-        bool endedBySeparator = separators && tlTChar_strchr(separators, p[n - 1]);
-        longest = std::max<Int64>(longest, endedBySeparator ? n - 1 : n);
+        int n = tlStringToken_getTTokenExtN(nullptr, p, nullptr, nullptr, nullptr, separators, nullptr, quote, 0);
+        if (n <= 0)
+            break;
+        token.assign(size_t(n) + 1, 0);
+        tlStringToken_getTTokenExtN(token.data(), p, nullptr, nullptr, nullptr, separators, nullptr, quote, 0);
+        bool endsInSeparator = separators && tlTChar_strchr(separators, p[n - 1]);
+        longest = std::max({longest, Int64(endsInSeparator ? n - 1 : n), Int64(tlTChar_strlen(token.data()))});
+        p += n;
     }
     return longest;
 }

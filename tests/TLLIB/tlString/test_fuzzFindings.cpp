@@ -17,25 +17,30 @@ TEST(tlStringAsList, LongestTokenBoundsEveryMemberTheReaderTakes)
     struct Case
     {
         std::u16string list;
+        const TChar* separators;
         const TChar* quote;
         std::vector<std::u16string> members;
     };
     const Case cases[] = {
         // The harness's minimized input (corpus/lists/crash-quoted-member-longer-than-bound).
-        {u"1-,-,\u00ff\u00ff\u00ff\u00ff", u"-", {u"1-", u",\u00ff\u00ff\u00ff\u00ff"}},
-        {u"1-5,8,-14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n", u"-",
+        {u"1-,-,\u00ff\u00ff\u00ff\u00ff", u",", u"-", {u"1-", u",\u00ff\u00ff\u00ff\u00ff"}},
+        {u"1-5,8,-14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n", u",", u"-",
          {u"1-5", u"8", u"14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n"}},
-        {u"ab\"c,\"defgh", u"\"", {u"ab\"c", u"defgh"}},
-        {u"\"x,y\",z", u"\"", {u"x,y", u"z"}},
-        {u"a,,bcd,", nullptr, {u"a", u"", u"bcd"}},
+        {u"ab\"c,\"defgh", u",", u"\"", {u"ab\"c", u"defgh"}},
+        {u"\"x,y\",z", u",", u"\"", {u"x,y", u"z"}},
+        {u"a,,bcd,", u",", nullptr, {u"a", u"", u"bcd"}},
+        // A quote that is also a separator is an ordinary character after a
+        // member's start (corpus/lists/crash-quote-is-a-separator).
+        {u": ", u" ", u" ", {u": "}},
+        {u"ab c", u" ", u" ", {u"ab c"}},
     };
     for (const Case& c : cases)
     {
-        Int64 longest = tlStringAsList_getLongestToken(c.list.c_str(), u",", c.quote);
+        Int64 longest = tlStringAsList_getLongestToken(c.list.c_str(), c.separators, c.quote);
         for (size_t i = 0; i < c.members.size(); ++i)
         {
             std::vector<TChar> member(size_t(longest) + 1 + 64, u'#');
-            ASSERT_EQ(0, tlStringAsList_getEntryToken(member.data(), c.list.c_str(), u",", c.quote, int(i)));
+            ASSERT_EQ(0, tlStringAsList_getEntryToken(member.data(), c.list.c_str(), c.separators, c.quote, int(i)));
             EXPECT_EQ(c.members[i], std::u16string(member.data()));
             EXPECT_LE(Int64(c.members[i].size()), longest) << "member " << i;
         }
