@@ -80,6 +80,24 @@ void writeCell(const TChar* token, const Sets& s, uint8_t options, int limit)
     tlStringDynamic_free(&line);
 }
 
+// The utility library's editors that write without a size, each into the
+// room its header asks for, and their sized twins.
+void editing(const fuzz::NarrowText& text, const fuzz::WideText& wtext, const Sets& s, int K)
+{
+    size_t perChar = s.term.size() > 1 ? s.term.size() : 1;
+    auto replaced = fuzz::exactBuffer<char>(text.size() * perChar + 1);
+    kvString_replaceCharsA(replaced.get(), text.get(), s.drop.get(), s.term.get(), K & 1);
+    auto wreplaced = fuzz::exactBuffer<WChar>(wtext.size() * (s.wterm.size() > 1 ? s.wterm.size() : 1) + 1);
+    kvString_replaceCharsW(wreplaced.get(), wtext.get(), s.wdrop.get(), s.wterm.get(), K & 2);
+    auto alpha = fuzz::exactBuffer<char>(text.size() * 2 + 1);
+    kvString_symbolsToAlpha(alpha.get(), text.get(), K & 4);
+    auto narrow = fuzz::exactBuffer<char>(wtext.size() * 3 + 1);
+    kvString_copyNarrowFromWide(narrow.get(), wtext.get());
+    auto limited = fuzz::exactBuffer<char>(static_cast<size_t>(K) + 1);
+    kvString_replace(limited.get(), text.get(), s.drop.get(), s.term.get(), K, K & 8);
+    kvString_truncate(limited.get(), text.get(), s.stop.size() ? s.stop.get() : nullptr, K);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -156,5 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return kvString_getTokenW(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
                                   s.wstop.get());
     }, noUse);
+    editing(text, wtext, s, K);
     return 0;
 }

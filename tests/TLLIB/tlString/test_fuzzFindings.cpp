@@ -1,4 +1,4 @@
-// Faults the fuzz harnesses of list strings and tokens found (tests/fuzz),
+// Faults the fuzz harness of list strings found (tests/fuzz),
 // each with the input that showed it.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tlStringAsList.h"
+#include "tlStringFixed.h"
 
 TEST(tlStringAsList, LongestTokenBoundsEveryMemberTheReaderTakes)
 {
@@ -44,5 +45,33 @@ TEST(tlStringAsList, LongestTokenBoundsEveryMemberTheReaderTakes)
             EXPECT_EQ(c.members[i], std::u16string(member.data()));
             EXPECT_LE(Int64(c.members[i].size()), longest) << "member " << i;
         }
+    }
+}
+
+TEST(tlStringFixed, WideRangesNormaliseWholeAndUnchanged)
+{
+    // A range member may name a hundred million values: the mask behind the
+    // normalised list is filled and read a stretch at a time (the list-string
+    // harness timed out on corpus/lists/slow-wide-range), with the same text
+    // as value by value, runs across byte and word boundaries included.
+    struct Case
+    {
+        std::u16string list;
+        int low, high;
+        std::u16string normalised;
+    };
+    const Case cases[] = {
+        {u"0-130000000, 5", 0, 0, u"0-130000000"},
+        {u"130000000-129999990,3", 0, 0, u"3,129999990-130000000"},
+        {u"1-63,64,66,68-200,7", 0, 0, u"1-64,66,68-200"},
+        {u"-70--3,0-127,129", -100, 300, u"-70--3,0-127,129"},
+        {u"8-15,24-31,70", 0, 0, u"8-15,24-31,70"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<TChar> buffer(c.list.begin(), c.list.end());
+        buffer.resize(c.list.size() + 64, 0);
+        ASSERT_EQ(0, tlStringFixed_listFormatNumericRange(buffer.data(), c.low, c.high));
+        EXPECT_EQ(c.normalised, std::u16string(buffer.data()));
     }
 }
