@@ -1,0 +1,582 @@
+// featureSettings: a feature's settings as the host's active settings and
+// back, and the conformance of the active settings to a feature.
+#include "featureSettings.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "ActiveParams.h"
+#include "comSymb.h"
+#include "draft.h"
+#include "errorMsg.h"
+#include "feature.h"
+#include "featureDefaults.h"
+#include "featureKeyin.h"
+#include "mainSettings.h"
+#include "mdlElement.h"
+#include "mdlLevel.h"
+#include "mdlLineStyle.h"
+#include "mdlParamsActive.h"
+#include "msTcb.h"
+#include "tlCell.h"
+#include "tlDgnFile.h"
+#include "tlLevel.h"
+#include "tlLineStyle.h"
+#include "tlParams.h"
+#include "tlString.h"
+#include "tlStringMatch.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "tlText.h"
+#include "tlTextStyle.h"
+#include "tools.h"
+
+namespace
+{
+constexpr double PI_OVER_180 = M_PI / 180.0;
+constexpr double D180_OVER_PI = 180.0 / M_PI;
+
+// The host's active parameters by number, as the settings use them.
+constexpr int PARAM_COLOUR = 1;
+constexpr int PARAM_LINESTYLE = 3;
+constexpr int PARAM_WEIGHT = 4;
+constexpr int PARAM_ANGLE = 6;
+constexpr int PARAM_FONT = 7;
+constexpr int PARAM_TEXT_HEIGHT = 10;
+constexpr int PARAM_TEXT_WIDTH = 11;
+constexpr int PARAM_CELL = 15;
+constexpr int PARAM_LINE_SPACING = 17;
+constexpr int PARAM_TERMINATOR_CELL = 18;
+constexpr int PARAM_POINT_CELL = 25;
+constexpr int PARAM_PATTERN_POINT = 28;
+constexpr int PARAM_PATTERN_SCALE = 29;
+constexpr int PARAM_PATTERN_CELL = 30;
+constexpr int PARAM_CLASS = 33;
+constexpr int PARAM_FILL = 37;
+constexpr int PARAM_CELL_SCALE = 38;
+constexpr int PARAM_TERMINATOR_SCALE = 39;
+constexpr int PARAM_LINESTYLE_NAME = 44;
+constexpr int PARAM_LINESTYLE_PARAMS = 45;
+constexpr int PARAM_FILL_COLOUR = 46;
+constexpr int PARAM_GRAPHIC_GROUP = 59;
+constexpr int PARAM_TEXT_STYLE = 73;
+
+// Line-style modifier bit: the parameters carry a scale.
+constexpr UInt32 LINESTYLE_MOD_SCALE = 0x1;
+
+// What a cell usage makes of the cell values: the parameter that takes the
+// cell name, and how the scale and the angle travel.
+enum class CellScaleAs
+{
+    Point,          // the cell-scale point (38)
+    ThreeTimes,     // one double set with X, Y and Z in turn
+};
+struct CellUsage
+{
+    int usage;
+    int nameParam;
+    CellScaleAs scaleAs;
+    int scaleParam;
+    bool anglePoint;  // the angle point (28) in place of the angle (6)
+};
+constexpr CellUsage CELL_USAGES[] = {
+    {0, PARAM_CELL, CellScaleAs::Point, PARAM_CELL_SCALE, false},
+    {4, PARAM_CELL, CellScaleAs::Point, PARAM_CELL_SCALE, false},
+    {5, PARAM_CELL, CellScaleAs::Point, PARAM_CELL_SCALE, false},
+    {1, PARAM_PATTERN_CELL, CellScaleAs::ThreeTimes, PARAM_PATTERN_SCALE, true},
+    {2, PARAM_POINT_CELL, CellScaleAs::Point, PARAM_CELL_SCALE, false},
+    {3, PARAM_TERMINATOR_CELL, CellScaleAs::ThreeTimes, PARAM_TERMINATOR_SCALE, false},
+};
+
+const CellUsage* cellUsageOf(int usage)
+{
+    for (const CellUsage& u : CELL_USAGES)
+        if (u.usage == usage)
+            return &u;
+    return nullptr;
+}
+
+// The last status of the host calls that report one.
+struct Status
+{
+    int last = TLLIB_SUCCESS;
+    int operator<<(int status) { return last = status; }
+};
+
+std::u16string wide(const char* text)
+{
+    std::u16string out(std::strlen(text) + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+double uorsPerMaster()
+{
+    return tlDgnFile_getUors();
+}
+
+bool drawingScaleOn()
+{
+    return gSettings.UseScale != 0;
+}
+
+double effectiveDrawingScale()
+{
+    return drawingScaleOn() && gSettings.ActiveScale != 0.0 ? gSettings.ActiveScale : 1.0;
+}
+
+// ---- making settings active ----------------------------------------------------------------
+
+void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& status)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    if (settings->colourToggle)
+        status << tlParams_setActiveUInteger(y.colour, PARAM_COLOUR);
+    if (settings->weightToggle)
+        status << tlParams_setActiveUInteger(y.weight, PARAM_WEIGHT);
+    if (settings->lineStyleToggle)
+    {
+        if (tlSymb_isCustomLineStyle(y.lineStyle))
+        {
+            status << tlParams_setActiveChar(y.lineStyle, PARAM_LINESTYLE_NAME);
+            if (settings->lineStyleScaleToggle)
+            {
+                LineStyleParams params;
+                status << tlParams_getActiveLineStyleParams(&params, PARAM_LINESTYLE_PARAMS);
+                // The record keeps no switch that makes the line-style scale
+                // follow the drawing scale: the scale is set as stored.
+                (void)factor;
+                params.scale = y.lineStyleScale;
+                if (params.scale > 0.0)
+                    params.modifiers |= LINESTYLE_MOD_SCALE;
+                else
+                    params.modifiers &= ~LINESTYLE_MOD_SCALE;
+                status << tlParams_setActiveLineStyleParams(&params, PARAM_LINESTYLE_PARAMS);
+            }
+        }
+        else
+            status << tlParams_setActiveInteger(
+                tlLineStyle_getNumberFromName(wide(y.lineStyle).c_str(), tlDgnFile_getActiveModel(), false),
+                PARAM_LINESTYLE);
+    }
+    if (settings->classToggle)
+        status << tlParams_setActiveUInteger(UInt32(y.elementClass), PARAM_CLASS);
+    if (settings->graphicGroupToggle)
+        status << tlParams_setActiveUInteger(UInt32(y.graphicGroup), PARAM_GRAPHIC_GROUP);
+    if (settings->levelToggle)
+    {
+        TChar level[TLLEVEL_NAME_SIZE] = {};
+        tlTChar_frommbs(level, y.levelName, TLLEVEL_NAME_SIZE);
+        status << (mdlLevel_setActiveByName(tlDgnFile_getActiveModel(), level) == SUCCESS ? TLLIB_SUCCESS
+                                                                                          : TLLIB_ERROR);
+    }
+}
+
+void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& status)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    const double uors = uorsPerMaster();
+    if (settings->fontToggle && comSymb_allowTextFont(settings))
+        status << tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(wide(y.fontName).c_str())), PARAM_FONT);
+    if (settings->textStyleToggle)
+    {
+        if (comSymb_textStyleIsNoneA(y.textStyleName))
+            status << tlTextStyle_setActiveNone();
+        else
+            status << tlParams_setActiveChar(y.textStyleName, PARAM_TEXT_STYLE);
+    }
+    // Sizes are held in UORs by the host, kept in master units by features.
+    if (comSymb_allowTextSize(settings))
+    {
+        if (settings->textWidthToggle)
+            status << tlParams_setActiveDouble(y.textWidth * uors * factor, PARAM_TEXT_WIDTH);
+        if (settings->textHeightToggle)
+            status << tlParams_setActiveDouble(y.textHeight * uors * factor, PARAM_TEXT_HEIGHT);
+    }
+    if (settings->lineSpacingToggle)
+    {
+        if (comSymb_allowTextSpacing(settings))
+            status << tlParams_setActiveDouble(uors * y.lineSpacing * factor, PARAM_LINE_SPACING);
+        if (comSymb_allowTextSpacingType(settings))
+            status << tlText_setActiveLineSpaceType(DgnLineSpacingType(y.lineSpacingType));
+    }
+    if (settings->slantToggle && comSymb_allowTextSlant(settings))
+        status << tlText_setActiveSlant(y.slant);
+}
+
+void warnCellNotSet(const char* cellName)
+{
+    TChar name[TLCELL_NAME_SIZE] = {};
+    tlTChar_frommbs(name, cellName, TLCELL_NAME_SIZE);
+    TChar text[2 * TLCELL_NAME_SIZE] = {};
+    tlTChar_snprintf(text, 2 * TLCELL_NAME_SIZE - 1,
+                     u"WARNING: Couldn't set the active cell to:\n '%s'.\n\nThis cell could not be found.", name);
+    errorMsg_logMessage(text, -97, MSGBOX_ICON_Warning, ACTIONBUTTON_OK);
+}
+
+void setCellScale(const CellUsage& usage, const ELEMENT_SYMBOLOGY& y, Status& status)
+{
+    if (usage.scaleAs == CellScaleAs::Point)
+    {
+        DPoint3d scale{y.cellScale[0], y.cellScale[1], y.cellScale[2]};
+        status << tlParams_setActiveDPoint3d(&scale, usage.scaleParam);
+        return;
+    }
+    for (double value : y.cellScale)
+        status << tlParams_setActiveDouble(value, usage.scaleParam);
+}
+
+void setCell(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    if (settings->cellNameToggle && (status << tlParams_setActiveChar(y.cellName, PARAM_CELL)) != TLLIB_SUCCESS)
+        warnCellNotSet(y.cellName);
+    if (settings->angleToggle)
+        status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
+    const CellUsage* usage = cellUsageOf(settings->cellUsage);
+    if (usage && (settings->cellScaleXToggle || settings->cellScaleYToggle || settings->cellScaleZToggle))
+    {
+        status << tlParams_setActiveChar(y.cellName, usage->nameParam);
+        if (usage->anglePoint)
+        {
+            DPoint3d point{y.rotation[0], y.rotation[1], y.rotation[2]};
+            status << tlParams_setActiveDPoint3d(&point, PARAM_PATTERN_POINT);
+            setCellScale(*usage, y, status);
+        }
+        else if (usage->scaleAs == CellScaleAs::Point)
+        {
+            setCellScale(*usage, y, status);
+            status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
+        }
+        else
+        {
+            status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
+            setCellScale(*usage, y, status);
+        }
+    }
+    if (settings->cellLibraryToggle)
+        status << tlCell_attachLibrary(nullptr, wide(y.cellLibrary).c_str(), nullptr, false, false);
+}
+
+void setFill(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
+{
+    if (settings->fillToggle)
+        status << tlParams_setActiveUInteger(UInt32(settings->symbology.filled), PARAM_FILL);
+    if (settings->fillColourToggle)
+        status << tlParams_setActiveUInteger(settings->symbology.fillColour, PARAM_FILL_COLOUR);
+}
+
+// Hatch and pattern values by pattern kind: 0 hatch, 1 cross hatch, 2 area
+// pattern, 3 linear pattern. Distances go to tcb in UORs, angles in radians.
+void setPattern(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    const double uors = uorsPerMaster();
+    const int kind = y.hatchKind;
+    if (settings->hatchSpacingToggle)
+    {
+        if (kind == 0 || kind == 1)
+            tcb->hatchDistance1 = uors * y.hatchSpacing[0];
+        if (kind == 1)
+            tcb->hatchDistance2 = uors * y.hatchSpacing[1];
+        if (kind == 2)
+        {
+            tcb->areaPatternDistance1 = uors * y.hatchSpacing[0];
+            tcb->areaPatternDistance2 = uors * y.hatchSpacing[1];
+        }
+    }
+    if (settings->hatchAngleToggle)
+    {
+        if (kind == 0 || kind == 1)
+            tcb->hatchAngle1 = y.hatchAngle[0] * PI_OVER_180;
+        if (kind == 1)
+            tcb->hatchAngle2 = y.hatchAngle[1] * PI_OVER_180;
+        if (kind == 2)
+            tcb->areaPatternAngle = y.hatchAngle[0] * PI_OVER_180;
+    }
+    if (settings->patternCellToggle && (kind == 2 || kind == 3) && y.patternCell[0])
+        status << tlParams_setActiveChar(y.patternCell, PARAM_PATTERN_CELL);
+    if (settings->patternScaleToggle)
+        tcb->patternScale = y.patternScale;
+}
+
+// ---- reading the active settings -------------------------------------------------------------
+
+void readLineStyleName(ELEMENT_SYMBOLOGY& y, int styleNumber)
+{
+    char name[ACTIVEPARAM_STRING_SIZE] = {};
+    if (tlParams_getActiveChar(name, int(sizeof(name)), PARAM_LINESTYLE_NAME) != TLLIB_SUCCESS || !name[0])
+        tlLineStyle_getNameFromNumberA(name, styleNumber, tlDgnFile_getActiveModel());
+    tlString_copyNA(y.lineStyle, name, int(sizeof(y.lineStyle)) - 1);
+}
+
+void readActiveLevelName(ELEMENT_SYMBOLOGY& y)
+{
+    LevelId level = 0;
+    TChar name[TLLEVEL_NAME_SIZE] = {};
+    if (mdlLevel_getActive(&level) == SUCCESS)
+        tlLevel_getNameFromId(name, level, tlDgnFile_getActiveModel(), false, false);
+    tlTChar_tombs(y.levelName, name, sizeof(y.levelName));
+}
+
+void readText(ELEMENT_SYMBOLOGY& y)
+{
+    const double uors = uorsPerMaster();
+    UInt32 font = 0;
+    tlParams_getActiveUInteger(&font, PARAM_FONT);
+    tlText_getFontNameFromNumA(y.fontName, int(font), tlDgnFile_getActiveModel());
+    char style[ACTIVEPARAM_STRING_SIZE] = {};
+    tlParams_getActiveChar(style, int(sizeof(style)), PARAM_TEXT_STYLE);
+    tlString_copyNA(y.textStyleName, style[0] ? style : "Style (none)", int(sizeof(y.textStyleName)) - 1);
+    double value = 0.0;
+    tlParams_getActiveDouble(&value, PARAM_TEXT_WIDTH);
+    y.textWidth = uors > 0.0 ? value / uors : value;
+    value = 0.0;
+    tlParams_getActiveDouble(&value, PARAM_TEXT_HEIGHT);
+    y.textHeight = uors > 0.0 ? value / uors : value;
+    value = 0.0;
+    tlParams_getActiveDouble(&value, PARAM_LINE_SPACING);
+    y.lineSpacing = uors > 0.0 ? value / uors : value;
+    tlText_getActiveSlant(&y.slant);
+    y.lineSpacingType = UInt32(tlText_getActiveLineSpaceType());
+}
+
+void readCell(const TLLIB_SYMBOLOGYDIALOG& body, ELEMENT_SYMBOLOGY& y)
+{
+    const CellUsage* usage = cellUsageOf(body.cellUsage);
+    if (!usage)
+        return;
+    tlParams_getActiveChar(y.cellName, int(sizeof(y.cellName)), usage->nameParam);
+    if (usage->anglePoint)
+    {
+        DPoint3d point{};
+        tlParams_getActiveDPoint3d(&point, PARAM_PATTERN_POINT);
+        y.rotation[0] = point.x;
+        y.rotation[1] = point.y;
+        y.rotation[2] = point.z;
+    }
+    else
+        tlParams_getActiveDouble(&y.rotation[2], PARAM_ANGLE);
+    if (usage->scaleAs == CellScaleAs::Point)
+    {
+        DPoint3d scale{};
+        tlParams_getActiveDPoint3d(&scale, usage->scaleParam);
+        y.cellScale[0] = scale.x;
+        y.cellScale[1] = scale.y;
+        y.cellScale[2] = scale.z;
+        return;
+    }
+    double scale = 0.0;
+    tlParams_getActiveDouble(&scale, usage->scaleParam);
+    y.cellScale[0] = y.cellScale[1] = y.cellScale[2] = scale;
+}
+
+// The toggles that reading the active dimension style leaves: the
+// terminator symbology is never taken over, the extension-line one always.
+void settleDimensionToggles(TLLIB_SYMBOLOGYDIALOG& body)
+{
+    body.terminatorColourToggle = 0;
+    body.terminatorWeightToggle = 0;
+    body.terminatorStyleToggle = 0;
+    body.dimJustificationToggle = 0;
+    body.extensionColourToggle = 1;
+    body.extensionWeightToggle = 1;
+    body.extensionStyleToggle = 1;
+}
+
+void rebuildKeyinAndName(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    TLLIB_SYMBOLOGYDIALOG& body = record->settings;
+    featureKeyin_getKeyinFromDialog(&body, body.keyin);
+    if (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY)
+    {
+        char name[1024] = {};
+        if (featureDefaults_getNameA(record, name, false) == TLLIB_SUCCESS)
+            tlString_copyNA(body.name, name, FEATURE_NAME_SIZE - 1);
+    }
+}
+
+// The reverse of setPattern: master units and degrees.
+void readPattern(ELEMENT_SYMBOLOGY& y)
+{
+    const double uors = uorsPerMaster();
+    auto master = [uors](double value) { return uors > 0.0 ? value / uors : value; };
+    switch (y.hatchKind)
+    {
+        case 0:
+            y.hatchSpacing[0] = master(tcb->hatchDistance1);
+            y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
+            break;
+        case 1:
+            y.hatchSpacing[0] = master(tcb->hatchDistance1);
+            y.hatchSpacing[1] = master(tcb->hatchDistance2);
+            y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
+            y.hatchAngle[1] = tcb->hatchAngle2 * D180_OVER_PI;
+            break;
+        case 2:
+        case 3:
+            if (y.hatchKind == 2)
+            {
+                y.hatchSpacing[0] = master(tcb->areaPatternDistance1);
+                y.hatchSpacing[1] = master(tcb->areaPatternDistance2);
+                y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
+            }
+            y.patternScale = tcb->patternScale;
+            tlParams_getActiveChar(y.patternCell, int(sizeof(y.patternCell)), PARAM_PATTERN_CELL);
+            break;
+        default: break;
+    }
+}
+
+// ---- matching ------------------------------------------------------------------------------
+
+// The attributes that active settings cannot express: the feature is
+// compared with these toggles off.
+void switchOffInexpressible(TLLIB_SYMBOLOGYDIALOG& body)
+{
+    body.textStringToggle = 0;
+    body.textStringCaseToggle = 0;
+    body.levelChecksumToggle = 0;
+    body.specialFlag16 = 0;
+    body.dataFieldCountToggle = 0;
+    body.dataFieldsToggle = 0;
+    body.annotationCellToggle = 0;
+    body.graphicGroupToggle = 0;
+    body.modelNameToggle = 0;
+    body.sizeLimitToggle = 0;
+    body.sizeLimitIsMemory = 0;
+    body.tagCountToggle = 0;
+    body.tagSetsToggle = 0;
+    body.tagDefinitionsToggle = 0;
+    body.tagSymbologyToggle = 0;
+    body.tagMacroToggle = 0;
+    body.tagValuesToggle = 0;
+    body.cellTypeToggle = 0;
+    body.userDataToggle = 0;
+    body.userDataContentToggle = 0;
+    body.cellChecksumToggle = 0;
+    body.ignoreItemTypes = 0;
+    body.cellScaleXToggle = 0;
+    body.cellScaleYToggle = 0;
+    body.cellScaleZToggle = 0;
+    body.annotationScaleToggle = 0;
+}
+
+bool checksInexpressible(const TLLIB_SYMBOLOGYDIALOG& body, bool skipUserData)
+{
+    const bool other = body.textStringToggle || body.textStringCaseToggle || body.levelChecksumToggle ||
+                       body.specialFlag16 || body.dataFieldCountToggle || body.dataFieldsToggle ||
+                       body.annotationCellToggle || body.graphicGroupToggle || body.modelNameToggle ||
+                       body.sizeLimitToggle || body.sizeLimitIsMemory || body.tagCountToggle || body.tagSetsToggle ||
+                       body.tagDefinitionsToggle || body.tagSymbologyToggle || body.tagMacroToggle ||
+                       body.tagValuesToggle || body.cellTypeToggle;
+    const bool userData = body.userDataToggle || body.userDataContentToggle;
+    return other || (skipUserData && userData);
+}
+}  // namespace
+
+int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled, double scale)
+{
+    if (!settings)
+        return TLLIB_ERROR;
+    const double factor = scaled ? scale : 1.0;
+    Status status;
+    setSymbology(settings, factor, status);
+    setText(settings, factor, status);
+    setCell(settings, status);
+    setFill(settings, status);
+    setPattern(settings, status);
+    draft_setNonKeyinSettings(settings);
+    return status.last;
+}
+
+int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology, int elementType)
+{
+    if (!record)
+        return TLLIB_ERROR;
+    if (record->flags & FEATURE_FLAG_GROUP)
+        return TLLIB_SUCCESS;
+    TLLIB_SYMBOLOGYDIALOG& body = record->settings;
+    ELEMENT_SYMBOLOGY& y = body.symbology;
+
+    Int32 styleNumber = 0;
+    if (readSymbology && elementType != 33)
+    {
+        tlParams_getActiveUInteger(&y.colour, PARAM_COLOUR);
+        tlParams_getActiveUInteger(&y.weight, PARAM_WEIGHT);
+        tlParams_getActiveInteger(&styleNumber, PARAM_LINESTYLE);
+    }
+    LineStyleParams lineStyle;
+    if (tlParams_getActiveLineStyleParams(&lineStyle, PARAM_LINESTYLE_PARAMS) == TLLIB_SUCCESS &&
+        (lineStyle.modifiers & LINESTYLE_MOD_SCALE))
+        y.lineStyleScale = lineStyle.scale;
+    UInt32 value = 0;
+    if (tlParams_getActiveUInteger(&value, PARAM_CLASS) == TLLIB_SUCCESS)
+        y.elementClass = int32_t(value);
+    value = 0;
+    if (tlParams_getActiveUInteger(&value, PARAM_GRAPHIC_GROUP) == TLLIB_SUCCESS)
+        y.graphicGroup = int32_t(value);
+    if (readSymbology)
+    {
+        readActiveLevelName(y);
+        readLineStyleName(y, styleNumber);
+    }
+    readText(y);
+    readCell(body, y);
+    value = 0;
+    tlParams_getActiveUInteger(&value, PARAM_FILL);
+    y.filled = int32_t(value);
+    const int status = tlParams_getActiveUInteger(&y.fillColour, PARAM_FILL_COLOUR);
+
+    settleDimensionToggles(body);
+    if (drawingScaleOn())
+        tlSymb_applyDrawingScale(&y, effectiveDrawingScale(), false, false, 0);
+    rebuildKeyinAndName(record);
+    readPattern(y);
+    return status;
+}
+
+bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* element, UInt32 /*filePos*/,
+                                 DgnModelRef* model, bool skipUserData, SYMBOLOGY_DIFFERENCES* differences,
+                                 TChar** mismatch)
+{
+    if (!feature)
+        return false;
+    if (differences)
+        std::memset(differences, 0, sizeof(*differences));
+
+    auto active = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    std::memset(static_cast<void*>(active.get()), 0, sizeof(*active));
+    TLLIB_SYMBOLOGYDIALOG& temp = active->settings;
+    const int elementType = element ? mdlElement_getType(&element->el) : 0;
+    if (element)
+        temp.symbology.elmType = UInt32(elementType);
+    else
+        temp.featureType = feature->settings.featureType;
+    if (!model)
+        model = tlDgnFile_getActiveModel();
+
+    feature_setDefaultOptions(active.get(), false, true, false, false, true, true);
+    temp.cellUsage = feature->settings.cellUsage;
+    if (feature_getActiveSettings(active.get(), true, elementType) != TLLIB_SUCCESS)
+        return false;
+
+    const TLLIB_SYMBOLOGYDIALOG* compared = &feature->settings;
+    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> copy;
+    if (checksInexpressible(feature->settings, skipUserData))
+    {
+        copy = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+        std::memcpy(static_cast<void*>(copy.get()), &feature->settings, sizeof(*copy));
+        switchOffInexpressible(*copy);
+        compared = copy.get();
+    }
+
+    const double scale = effectiveDrawingScale();
+    if (drawingScaleOn())
+        tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, 0);
+    const TChar* multiScales = gSettings.MultiScale ? gSettings.MultiScales : nullptr;
+    return comSymb_match(compared, &temp.symbology, scale, gSettings.dGlobalErrorUors, tools_getErrorScale(model),
+                         multiScales, mismatch, true, differences, true, nullptr, model);
+}
