@@ -11,16 +11,17 @@ constexpr UInt32 TCB_CONTROL_PROMPT_HIDDEN = 0x100;    // the prompt field is hi
 constexpr UInt32 TCB_CONTROL_COMMAND_HIDDEN = 0x200;   // the command field is hidden
 
 // Bits of Tcb::stateFlags.
-constexpr UInt32 TCB_STATE_FENCE_CLIP = 0x800000;  // bit 23: the fence clips
+constexpr UInt32 TCB_STATE_FenceClip = 1u << 23;       // fence clip mode: elements are clipped at the fence
 
 struct Tcb
 {
     UInt32 controlFlags;        // TCB_CONTROL_* and other control bits
+    UInt32 stateFlags;          // TCB_STATE_* and other state bits
+    int currentView;            // the host's current view (0 to 7): the view last worked in,
+                                // as of the last data point
     int ndices;                 // dimensions of the active design: 2 or 3
     DPoint3d designPlaneLow;    // the design plane's corners (UORs)
     DPoint3d designPlaneHigh;
-    int viewNumber;             // the view of the last input (0 to 7)
-    UInt32 stateFlags;          // TCB_STATE_* and other state bits
     // The active hatch and pattern values: distances in UORs, angles in
     // radians. Hatching uses angle and distance 1 (a cross hatch also 2),
     // area patterns their own angle and distances.
@@ -37,7 +38,7 @@ struct Tcb
 extern Tcb* tcb;
 
 // ---- driver ---------------------------------------------------------------------
-// Back to the start-up state: no control bits, a 3-D design, the design
-// plane from -2^31 to 2^31 - 1 on each axis, view 0, no state bits, pattern
+// Back to the start-up state: no control or state bits, view 0 current, a
+// 3-D design, the design plane from -2^31 to 2^31 - 1 on each axis, pattern
 // scale 1 and every hatch and pattern angle and distance 0.
 void dgnhost_resetTcb();

@@ -25,6 +25,8 @@
 #include "mdlPattern.h"
 #include "msTcb.h"
 #include "tlDgnFile.h"
+#include "tlDimActive.h"
+#include "tlDimStyle.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlString.h"
@@ -1058,11 +1060,15 @@ double activeTextSize(int param)
 }
 
 // The host's active dimension text width and height in master units. The
-// host keeps no active dimension settings yet: nothing is read (false) and
-// the values stay as they are.
-bool activeDimTextSize(double* /*width*/, double* /*height*/)
+// values of the active dimension style; false, the values as they were, when
+// no design file is active.
+bool activeDimTextSize(double* width, double* height)
 {
-    return false;
+    if (!tlDimStyle_getActive())
+        return false;
+    tlDim_getActiveTextWidth(width, false);
+    tlDim_getActiveTextHeight(height, false);
+    return true;
 }
 
 // The host's active hatch and pattern values (tcb) for a pattern kind in
