@@ -20,6 +20,7 @@
 #include "mdlParamsActive.h"
 #include "msTcb.h"
 #include "tlCell.h"
+#include "tlDimActive.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlLineStyle.h"
@@ -182,6 +183,7 @@ void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& statu
         status << tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(wide(y.fontName).c_str())), PARAM_FONT);
     if (settings->textStyleToggle)
     {
+        status << tlDim_setActiveTextStyle(wide(y.textStyleName).c_str());
         if (comSymb_textStyleIsNoneA(y.textStyleName))
             status << tlTextStyle_setActiveNone();
         else
@@ -266,6 +268,153 @@ void setFill(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
         status << tlParams_setActiveUInteger(UInt32(settings->symbology.filled), PARAM_FILL);
     if (settings->fillColourToggle)
         status << tlParams_setActiveUInteger(settings->symbology.fillColour, PARAM_FILL_COLOUR);
+}
+
+// ---- the active dimension style -----------------------------------------------------------
+
+int lineStyleNumber(const char* name)
+{
+    return tlLineStyle_getNumberFromName(wide(name).c_str(), tlDgnFile_getActiveModel(), false);
+}
+
+void setDimensionStyle(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& status)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    if (settings->dimStyleToggle && tlStringMatch_cmpNoCaseA(y.dimStyleName, "Style (none)") != 0)
+        status << tlDim_setDimStyleByName(wide(y.dimStyleName).c_str());
+    if (settings->annotationScaleOverrideToggle)
+        status << tlDim_setActiveAnnotationScale(y.annotationScaleOverride, y.annotationScaleOverrideOn != 0);
+    if (settings->stackOffsetToggle)
+        tlDim_setActiveStackOffset(y.stackOffset * factor);
+    // The dimension line takes the feature's symbology and level.
+    if (settings->colourToggle)
+        tlDim_setActiveDimColour(y.colour, true);
+    if (settings->weightToggle)
+        tlDim_setActiveDimWeight(y.weight, true);
+    if (settings->lineStyleToggle)
+        tlDim_setActiveDimLineStyle(lineStyleNumber(y.lineStyle), true);
+    UInt32 level = 0;
+    if (settings->levelToggle &&
+        tlLevel_getIdFromNameExt(&level, wide(y.levelName).c_str(), tlDgnFile_getActiveModel(), nullptr, false,
+                                 false) == TLLIB_SUCCESS)
+        tlDim_setActiveDimLevel(level, false);
+}
+
+void setExtensionLines(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& status)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    if (settings->extensionColourToggle)
+        tlDim_setActiveExtColour(y.extensionColour, true);
+    if (settings->extensionWeightToggle)
+        tlDim_setActiveExtWeight(y.extensionWeight, true);
+    if (settings->extensionStyleToggle)
+        tlDim_setActiveExtStyle(lineStyleNumber(y.extensionStyle), true);
+    if (settings->extensionLinesToggle)
+        status << tlDim_setActiveExtLines(y.extensionLinesOn != 0);
+    if (settings->extensionOffsetToggle)
+        tlDim_setActiveExtOffset(y.extensionOffset * factor);
+    if (settings->extensionExtensionToggle)
+        tlDim_setActiveExtExtent(y.extensionExtension * factor);
+}
+
+void setTerminators(const TLLIB_SYMBOLOGYDIALOG* settings, double factor)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    if (settings->terminatorFitToggle)
+        tlDim_setActiveTermTerm(DimStyleProp_FitOptions(y.terminatorFit));
+    if (settings->arrowHeadToggle)
+        tlDim_setActiveTermHead(int(y.arrowHead));
+    if (settings->terminatorWidthToggle)
+        tlDim_setActiveTermWidth(y.terminatorWidth * factor);
+    if (settings->terminatorHeightToggle)
+        tlDim_setActiveTermHeight(y.terminatorHeight * factor);
+    if (settings->minimumLeaderToggle)
+        tlDim_setActiveTermMinLeader(y.minimumLeader * factor);
+    if (settings->terminatorColourToggle)
+        tlDim_setActiveTermColour(y.terminatorColour, true);
+    if (settings->terminatorWeightToggle)
+        tlDim_setActiveTermWeight(y.terminatorWeight, true);
+    if (settings->terminatorStyleToggle)
+        tlDim_setActiveTermStyle(lineStyleNumber(y.terminatorStyle), true);
+}
+
+// The five terminator symbols, each with its own toggle, record and host
+// setter and getter.
+typedef int (*SymbolSetter)(int, const TChar*, const UInt32*, const TChar*);
+typedef int (*SymbolGetter)(int*, TChar*, UInt32*, TChar*);
+struct TerminatorSymbol
+{
+    int32_t TLLIB_SYMBOLOGYDIALOG::*toggle;
+    DIM_TERMINATOR_SYMBOL ELEMENT_SYMBOLOGY::*record;
+    SymbolSetter set;
+    SymbolGetter get;
+};
+// In the order the active style is read: arrow, origin, stroke, dot, note.
+const TerminatorSymbol TERMINATOR_SYMBOLS[] = {
+    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::arrowSymbol,
+     tlDim_setActiveTerminatorSymbolArrow, tlDim_getActiveTerminatorSymbolArrow},
+    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::originSymbol,
+     tlDim_setActiveTerminatorSymbolOrigin, tlDim_getActiveTerminatorSymbolOrigin},
+    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::strokeSymbol,
+     tlDim_setActiveTerminatorSymbolStroke, tlDim_getActiveTerminatorSymbolStroke},
+    {&TLLIB_SYMBOLOGYDIALOG::dotSymbolToggle, &ELEMENT_SYMBOLOGY::dotSymbol, tlDim_setActiveTerminatorSymbolDot,
+     tlDim_getActiveTerminatorSymbolDot},
+    {&TLLIB_SYMBOLOGYDIALOG::noteSymbolToggle, &ELEMENT_SYMBOLOGY::noteSymbol, tlDim_setActiveTerminatorSymbolNote,
+     tlDim_getActiveTerminatorSymbolNote},
+};
+
+void setTerminatorSymbols(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
+{
+    bool any = false;
+    for (const TerminatorSymbol& symbol : TERMINATOR_SYMBOLS)
+    {
+        if (!(settings->*symbol.toggle))
+            continue;
+        any = true;
+        const DIM_TERMINATOR_SYMBOL& record = settings->symbology.*symbol.record;
+        const TChar character[2] = {TChar(record.symbolChar), 0};
+        TChar cell[TLCELL_NAME_SIZE] = {};
+        tlTChar_frommbs(cell, record.symbolCell, TLCELL_NAME_SIZE);
+        status << symbol.set(record.symbolType, character, &record.symbolFont, cell);
+    }
+    if (any)
+    {
+        ELEMENT_SYMBOLOGY copy = settings->symbology;
+        status << tlDim_setActiveTerminatorSymbolUniformScale(*featureKeyin_dimSymbolUniformScale(&copy) != 0);
+    }
+}
+
+void setDimensionText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor)
+{
+    const ELEMENT_SYMBOLOGY& y = settings->symbology;
+    const bool dimension = settings->featureType == FEATURE_TYPE_DIMENSION;
+    if (settings->textOrientationToggle)
+        tlDim_setActiveTextOrient(int(y.textOrientation));
+    if (settings->textLocationToggle)
+        tlDim_setActiveTextLocation(int(y.textLocation));
+    if (settings->dimJustificationToggle)
+        tlDim_setActiveTextJust(int(y.dimJustification));
+    if (settings->textFrameToggle)
+        tlDim_setActiveTextFrame(int(y.textFrame));
+    if (settings->notesTextFrameToggle)
+        tlDim_setActiveNotesTextFrame(DimStyleProp_MLNote_FrameType(y.notesTextFrame));
+    if (settings->leftMarginToggle)
+        tlDim_setActiveTextHorizontalMargin(y.leftMargin * factor);
+    if (settings->lowerMarginToggle)
+        tlDim_setActiveTextVerticalMargin(y.lowerMargin * factor);
+    if (settings->dimFontToggle && (comSymb_allowTextFont(settings) || dimension))
+        tlDim_setActiveTextFont(UInt32(tlText_getFontNumFromName(wide(y.dimFontName).c_str())), true);
+    if (settings->dimTextColourToggle)
+        tlDim_setActiveTextColour(y.dimTextColour, true);
+    if (settings->dimTextWeightToggle)
+        tlDim_setActiveTextWeight(y.dimTextWeight, true);
+    if (comSymb_allowTextSize(settings) || dimension)
+    {
+        if (settings->dimTextWidthToggle)
+            tlDim_setActiveTextWidth(y.dimTextWidth * factor, true, false);
+        if (settings->dimTextHeightToggle)
+            tlDim_setActiveTextHeight(y.dimTextHeight * factor, true, false);
+    }
 }
 
 // Hatch and pattern values by pattern kind: 0 hatch, 1 cross hatch, 2 area
@@ -371,6 +520,93 @@ void readCell(const TLLIB_SYMBOLOGYDIALOG& body, ELEMENT_SYMBOLOGY& y)
     double scale = 0.0;
     tlParams_getActiveDouble(&scale, usage->scaleParam);
     y.cellScale[0] = y.cellScale[1] = y.cellScale[2] = scale;
+}
+
+void lineStyleName(char* out, size_t size, int number)
+{
+    char name[TLLINESTYLE_NAME_SIZE] = {};
+    tlLineStyle_getNameFromNumberA(name, number, tlDgnFile_getActiveModel());
+    tlString_copyNA(out, name, int(size) - 1);
+}
+
+// The dimension line's level and symbology of the active dimension style;
+// each toggle tells whether the style overrides that value.
+void readDimensionSymbology(TLLIB_SYMBOLOGYDIALOG& body)
+{
+    ELEMENT_SYMBOLOGY& y = body.symbology;
+    UInt32 level = 0;
+    body.levelToggle = tlDim_getActiveDimLevel(&level);
+    TChar name[TLLEVEL_NAME_SIZE] = {};
+    tlLevel_getNameFromId(name, level, tlDgnFile_getActiveModel(), false, false);
+    tlTChar_tombs(y.levelName, name, sizeof(y.levelName));
+    body.colourToggle = tlDim_getActiveDimColour(&y.colour);
+    body.weightToggle = tlDim_getActiveDimWeight(&y.weight);
+    int style = 0;
+    body.lineStyleToggle = tlDim_getActiveDimLineStyle(&style);
+    lineStyleName(y.lineStyle, sizeof(y.lineStyle), style);
+}
+
+void readTerminatorSymbols(ELEMENT_SYMBOLOGY& y)
+{
+    for (const TerminatorSymbol& symbol : TERMINATOR_SYMBOLS)
+    {
+        DIM_TERMINATOR_SYMBOL& record = y.*symbol.record;
+        int type = 0;
+        TChar character[2] = {};
+        TChar cell[TLCELL_NAME_SIZE] = {};
+        UInt32 font = record.symbolFont;
+        symbol.get(&type, character, &font, cell);
+        record.symbolType = type;
+        record.symbolChar = uint8_t(character[0]);
+        record.symbolFont = font;
+        tlTChar_tombs(record.symbolCell, cell, sizeof(record.symbolCell));
+    }
+    bool uniform = false;
+    if (tlDim_getActiveTerminatorSymbolUniformScale(&uniform) == TLLIB_SUCCESS)
+        *featureKeyin_dimSymbolUniformScale(&y) = uniform ? 1 : 0;
+}
+
+void readDimensionStyle(TLLIB_SYMBOLOGYDIALOG& body)
+{
+    ELEMENT_SYMBOLOGY& y = body.symbology;
+    // The feature keeps the stack offset in UORs, as its setter passes it on.
+    y.stackOffset = tlDim_getActiveStackOffset() * uorsPerMaster();
+    body.extensionColourToggle = tlDim_getActiveExtColour(&y.extensionColour);
+    body.extensionWeightToggle = tlDim_getActiveExtWeight(&y.extensionWeight);
+    int style = 0;
+    body.extensionStyleToggle = tlDim_getActiveExtStyle(&style);
+    lineStyleName(y.extensionStyle, sizeof(y.extensionStyle), style);
+    style = 0;
+    body.terminatorStyleToggle = tlDim_getActiveTermStyle(&style);
+    lineStyleName(y.terminatorStyle, sizeof(y.terminatorStyle), style);
+    bool useStyleScale = false;
+    tlDim_getActiveAnnotationScale(&y.annotationScaleOverride, &useStyleScale);
+    y.annotationScaleOverrideOn = useStyleScale ? 1 : 0;
+    y.extensionLinesOn = tlDim_getActiveExtLines() ? 1 : 0;
+    y.extensionOffset = tlDim_getActiveExtOffset();
+    y.extensionExtension = tlDim_getActiveExtExtent();
+    y.terminatorFit = UInt32(tlDim_getActiveTermFitOptions());
+    y.arrowHead = UInt32(tlDim_getActiveTermHead());
+    y.terminatorWidth = tlDim_getActiveTermWidth();
+    y.terminatorHeight = tlDim_getActiveTermHeight();
+    y.minimumLeader = tlDim_getActiveTermMinLeader();
+    readTerminatorSymbols(y);
+    body.terminatorColourToggle = tlDim_getActiveTermColour(&y.terminatorColour);
+    body.terminatorWeightToggle = tlDim_getActiveTermWeight(&y.terminatorWeight);
+    y.textOrientation = UInt32(tlDim_getActiveTextOrient());
+    y.textLocation = UInt32(tlDim_getActiveTextLocation());
+    y.dimJustification = UInt32(tlDim_getActiveTextJust());
+    y.textFrame = UInt32(tlDim_getActiveTextFrame());
+    y.notesTextFrame = UInt32(tlDim_getActiveNotesTextFrame());
+    y.leftMargin = tlDim_getActiveTextHorizontalMargin();
+    y.lowerMargin = tlDim_getActiveTextVerticalMargin();
+    UInt32 font = 0;
+    tlDim_getActiveTextFont(&font);
+    tlText_getFontNameFromNumA(y.dimFontName, int(font), tlDgnFile_getActiveModel());
+    body.dimTextColourToggle = tlDim_getActiveTextColour(&y.dimTextColour);
+    body.dimTextWeightToggle = tlDim_getActiveTextWeight(&y.dimTextWeight);
+    body.dimTextWidthToggle = tlDim_getActiveTextWidth(&y.dimTextWidth, false);
+    body.dimTextHeightToggle = tlDim_getActiveTextHeight(&y.dimTextHeight, false);
 }
 
 // The toggles that reading the active dimension style leaves: the
@@ -487,6 +723,11 @@ int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled
     setText(settings, factor, status);
     setCell(settings, status);
     setFill(settings, status);
+    setDimensionStyle(settings, factor, status);
+    setExtensionLines(settings, factor, status);
+    setTerminators(settings, factor);
+    setTerminatorSymbols(settings, status);
+    setDimensionText(settings, factor);
     setPattern(settings, status);
     draft_setNonKeyinSettings(settings);
     return status.last;
@@ -501,8 +742,11 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     TLLIB_SYMBOLOGYDIALOG& body = record->settings;
     ELEMENT_SYMBOLOGY& y = body.symbology;
 
+    const bool dimension = elementType == 33;
     Int32 styleNumber = 0;
-    if (readSymbology && elementType != 33)
+    if (readSymbology && dimension)
+        readDimensionSymbology(body);
+    else if (readSymbology)
     {
         tlParams_getActiveUInteger(&y.colour, PARAM_COLOUR);
         tlParams_getActiveUInteger(&y.weight, PARAM_WEIGHT);
@@ -518,7 +762,8 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     value = 0;
     if (tlParams_getActiveUInteger(&value, PARAM_GRAPHIC_GROUP) == TLLIB_SUCCESS)
         y.graphicGroup = int32_t(value);
-    if (readSymbology)
+    // A dimension keeps the level and line style of its dimension line.
+    if (readSymbology && !dimension)
     {
         readActiveLevelName(y);
         readLineStyleName(y, styleNumber);
@@ -530,6 +775,7 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     y.filled = int32_t(value);
     const int status = tlParams_getActiveUInteger(&y.fillColour, PARAM_FILL_COLOUR);
 
+    readDimensionStyle(body);
     settleDimensionToggles(body);
     if (drawingScaleOn())
         tlSymb_applyDrawingScale(&y, effectiveDrawingScale(), false, false, 0);

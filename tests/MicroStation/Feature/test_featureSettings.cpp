@@ -17,6 +17,8 @@
 #include "msModel.h"
 #include "msTcb.h"
 #include "tlDgnFile.h"
+#include "tlDimActive.h"
+#include "tlDimStyle.h"
 
 using namespace featureTest;
 
@@ -351,4 +353,86 @@ TEST_F(FeatureSettings, AttributesActiveSettingsCannotExpressAreLeftOut)
     // The feature itself is not changed.
     EXPECT_EQ(b.textStringToggle, 1);
     EXPECT_EQ(b.userDataToggle, 1);
+}
+
+namespace
+{
+// A design whose file settings are those of "Standard"; "Metric" is a second
+// style, and a third is even named like the "no style" text.
+const char* const DIMENSION_DESIGN = "dgnhost design file 1\n"
+                                     "file kind=design p.dimsettings=\"Standard\"\n"
+                                     "model 0 \"Default\" type=design 3d=1\n"
+                                     "dimstyle 1 \"Standard\" Text_Height_DISTANCE=\"2.5\"\n"
+                                     "dimstyle 2 \"Metric\" General_Color_COLOR=\"4\"\n"
+                                     "dimstyle 3 \"Style (none)\"\n"
+                                     "end\n";
+
+struct FeatureDimensionSettings : FeatureSettings
+{
+    void SetUp() override
+    {
+        FeatureSettings::SetUp();
+        ASSERT_EQ(dgnhost_loadDesignText(DIMENSION_DESIGN, nullptr), SUCCESS);
+        ASSERT_DOUBLE_EQ(tlDgnFile_getUors(), UORS);
+        b.featureType = FEATURE_TYPE_DIMENSION;
+    }
+    static std::u16string activeStyleName() { return std::u16string(tlDimStyle_getActive()->GetName().c_str()); }
+};
+}  // namespace
+
+TEST_F(FeatureDimensionSettings, TheStackOffsetIsSetAndReadBackInUors)
+{
+    b.stackOffsetToggle = 1;
+    y.stackOffset = 500.0;
+    featureSettings_setActive(&b, false, 1.0);
+    EXPECT_DOUBLE_EQ(tlDim_getActiveStackOffset(), 0.5);  // master units
+
+    auto read = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    std::memset(static_cast<void*>(read.get()), 0, sizeof(*read));
+    ASSERT_EQ(feature_getActiveSettings(read.get(), true, 33), 0);
+    EXPECT_DOUBLE_EQ(read->settings.symbology.stackOffset, 500.0);
+}
+
+TEST_F(FeatureDimensionSettings, AStyleNamedNoneLeavesTheActiveStyle)
+{
+    ASSERT_EQ(activeStyleName(), u"Standard");
+    b.dimStyleToggle = 1;
+    for (const char* none : {"Style (none)", "style (NONE)"})
+    {
+        SET(y.dimStyleName, none);
+        featureSettings_setActive(&b, false, 1.0);
+        EXPECT_EQ(activeStyleName(), u"Standard") << none;
+    }
+    SET(y.dimStyleName, "Metric");
+    featureSettings_setActive(&b, false, 1.0);
+    EXPECT_EQ(activeStyleName(), u"Metric");
+}
+
+TEST_F(FeatureDimensionSettings, DimensionValuesGoToTheActiveStyleAndComeBack)
+{
+    b.dimTextHeightToggle = b.dimTextColourToggle = b.terminatorColourToggle = b.extensionColourToggle = 1;
+    b.arrowSymbolToggle = 1;
+    y.dimTextHeight = 1.25;
+    y.dimTextColour = 7;
+    y.terminatorColour = 3;
+    y.extensionColour = 2;
+    y.arrowSymbol.symbolType = 1;
+    y.arrowSymbol.symbolChar = 'A';
+    y.arrowSymbol.symbolFont = 3;
+    featureSettings_setActive(&b, true, 2.0);  // sizes at the scale
+
+    auto read = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    std::memset(static_cast<void*>(read.get()), 0, sizeof(*read));
+    ASSERT_EQ(feature_getActiveSettings(read.get(), true, 33), 0);
+    const TLLIB_SYMBOLOGYDIALOG& rb = read->settings;
+    EXPECT_DOUBLE_EQ(rb.symbology.dimTextHeight, 2.5);
+    EXPECT_EQ(rb.dimTextHeightToggle, 1);
+    EXPECT_EQ(rb.symbology.dimTextColour, 7u);
+    EXPECT_EQ(rb.dimTextColourToggle, 1);
+    EXPECT_EQ(rb.symbology.terminatorColour, 3u);
+    EXPECT_EQ(rb.terminatorColourToggle, 0);  // switched off after reading
+    EXPECT_EQ(rb.symbology.extensionColour, 2u);
+    EXPECT_EQ(rb.symbology.arrowSymbol.symbolType, 1);
+    EXPECT_EQ(rb.symbology.arrowSymbol.symbolChar, 'A');
+    EXPECT_EQ(rb.symbology.arrowSymbol.symbolFont, 3u);
 }
