@@ -20,8 +20,8 @@
 #include "mdlParamsActive.h"
 #include "msTcb.h"
 #include "tlCell.h"
-#include "tlDimActive.h"
 #include "tlDgnFile.h"
+#include "tlDimActive.h"
 #include "tlLevel.h"
 #include "tlLineStyle.h"
 #include "tlParams.h"
@@ -33,8 +33,7 @@
 #include "tlTextStyle.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 constexpr double PI_OVER_180 = M_PI / 180.0;
 constexpr double D180_OVER_PI = 180.0 / M_PI;
 
@@ -70,8 +69,8 @@ constexpr UInt32 LINESTYLE_MOD_SCALE = 0x1;
 // cell name, and how the scale and the angle travel.
 enum class CellScaleAs
 {
-    Point,          // the cell-scale point (38)
-    ThreeTimes,     // one double set with X, Y and Z in turn
+    Point,       // the cell-scale point (38)
+    ThreeTimes,  // one double set with X, Y and Z in turn
 };
 struct CellUsage
 {
@@ -98,7 +97,8 @@ const CellUsage* cellUsageOf(int usage)
     return nullptr;
 }
 
-// The last status of the host calls that report one.
+// The status of the last host call that reports one: each such call is
+// written "status << call", which also gives the call's own status.
 struct Status
 {
     int last = TLLIB_SUCCESS;
@@ -113,15 +113,9 @@ std::u16string wide(const char* text)
     return out;
 }
 
-double uorsPerMaster()
-{
-    return tlDgnFile_getUors();
-}
+double uorsPerMaster() { return tlDgnFile_getUors(); }
 
-bool drawingScaleOn()
-{
-    return gSettings.UseScale != 0;
-}
+bool drawingScaleOn() { return gSettings.UseScale != 0; }
 
 double effectiveDrawingScale()
 {
@@ -130,25 +124,21 @@ double effectiveDrawingScale()
 
 // ---- making settings active ----------------------------------------------------------------
 
-void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& status)
+void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
 {
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     if (settings->colourToggle)
         status << tlParams_setActiveUInteger(y.colour, PARAM_COLOUR);
     if (settings->weightToggle)
         status << tlParams_setActiveUInteger(y.weight, PARAM_WEIGHT);
-    if (settings->lineStyleToggle)
-    {
-        if (tlSymb_isCustomLineStyle(y.lineStyle))
-        {
+    if (settings->lineStyleToggle) {
+        if (tlSymb_isCustomLineStyle(y.lineStyle)) {
             status << tlParams_setActiveChar(y.lineStyle, PARAM_LINESTYLE_NAME);
-            if (settings->lineStyleScaleToggle)
-            {
+            if (settings->lineStyleScaleToggle) {
                 LineStyleParams params;
                 status << tlParams_getActiveLineStyleParams(&params, PARAM_LINESTYLE_PARAMS);
                 // The record keeps no switch that makes the line-style scale
                 // follow the drawing scale: the scale is set as stored.
-                (void)factor;
                 params.scale = y.lineStyleScale;
                 if (params.scale > 0.0)
                     params.modifiers |= LINESTYLE_MOD_SCALE;
@@ -156,8 +146,7 @@ void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& 
                     params.modifiers &= ~LINESTYLE_MOD_SCALE;
                 status << tlParams_setActiveLineStyleParams(&params, PARAM_LINESTYLE_PARAMS);
             }
-        }
-        else
+        } else
             status << tlParams_setActiveInteger(
                 tlLineStyle_getNumberFromName(wide(y.lineStyle).c_str(), tlDgnFile_getActiveModel(), false),
                 PARAM_LINESTYLE);
@@ -166,8 +155,7 @@ void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& 
         status << tlParams_setActiveUInteger(UInt32(y.elementClass), PARAM_CLASS);
     if (settings->graphicGroupToggle)
         status << tlParams_setActiveUInteger(UInt32(y.graphicGroup), PARAM_GRAPHIC_GROUP);
-    if (settings->levelToggle)
-    {
+    if (settings->levelToggle) {
         TChar level[TLLEVEL_NAME_SIZE] = {};
         tlTChar_frommbs(level, y.levelName, TLLEVEL_NAME_SIZE);
         status << (mdlLevel_setActiveByName(tlDgnFile_getActiveModel(), level) == SUCCESS ? TLLIB_SUCCESS
@@ -181,8 +169,7 @@ void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& statu
     const double uors = uorsPerMaster();
     if (settings->fontToggle && comSymb_allowTextFont(settings))
         status << tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(wide(y.fontName).c_str())), PARAM_FONT);
-    if (settings->textStyleToggle)
-    {
+    if (settings->textStyleToggle) {
         status << tlDim_setActiveTextStyle(wide(y.textStyleName).c_str());
         if (comSymb_textStyleIsNoneA(y.textStyleName))
             status << tlTextStyle_setActiveNone();
@@ -190,15 +177,13 @@ void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& statu
             status << tlParams_setActiveChar(y.textStyleName, PARAM_TEXT_STYLE);
     }
     // Sizes are held in UORs by the host, kept in master units by features.
-    if (comSymb_allowTextSize(settings))
-    {
+    if (comSymb_allowTextSize(settings)) {
         if (settings->textWidthToggle)
             status << tlParams_setActiveDouble(y.textWidth * uors * factor, PARAM_TEXT_WIDTH);
         if (settings->textHeightToggle)
             status << tlParams_setActiveDouble(y.textHeight * uors * factor, PARAM_TEXT_HEIGHT);
     }
-    if (settings->lineSpacingToggle)
-    {
+    if (settings->lineSpacingToggle) {
         if (comSymb_allowTextSpacing(settings))
             status << tlParams_setActiveDouble(uors * y.lineSpacing * factor, PARAM_LINE_SPACING);
         if (comSymb_allowTextSpacingType(settings))
@@ -220,8 +205,7 @@ void warnCellNotSet(const char* cellName)
 
 void setCellScale(const CellUsage& usage, const ELEMENT_SYMBOLOGY& y, Status& status)
 {
-    if (usage.scaleAs == CellScaleAs::Point)
-    {
+    if (usage.scaleAs == CellScaleAs::Point) {
         DPoint3d scale{y.cellScale[0], y.cellScale[1], y.cellScale[2]};
         status << tlParams_setActiveDPoint3d(&scale, usage.scaleParam);
         return;
@@ -238,22 +222,16 @@ void setCell(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
     if (settings->angleToggle)
         status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
     const CellUsage* usage = cellUsageOf(settings->cellUsage);
-    if (usage && (settings->cellScaleXToggle || settings->cellScaleYToggle || settings->cellScaleZToggle))
-    {
+    if (usage && (settings->cellScaleXToggle || settings->cellScaleYToggle || settings->cellScaleZToggle)) {
         status << tlParams_setActiveChar(y.cellName, usage->nameParam);
-        if (usage->anglePoint)
-        {
+        if (usage->anglePoint) {
             DPoint3d point{y.rotation[0], y.rotation[1], y.rotation[2]};
             status << tlParams_setActiveDPoint3d(&point, PARAM_PATTERN_POINT);
             setCellScale(*usage, y, status);
-        }
-        else if (usage->scaleAs == CellScaleAs::Point)
-        {
+        } else if (usage->scaleAs == CellScaleAs::Point) {
             setCellScale(*usage, y, status);
             status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
-        }
-        else
-        {
+        } else {
             status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
             setCellScale(*usage, y, status);
         }
@@ -294,9 +272,8 @@ void setDimensionStyle(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Sta
     if (settings->lineStyleToggle)
         tlDim_setActiveDimLineStyle(lineStyleNumber(y.lineStyle), true);
     UInt32 level = 0;
-    if (settings->levelToggle &&
-        tlLevel_getIdFromNameExt(&level, wide(y.levelName).c_str(), tlDgnFile_getActiveModel(), nullptr, false,
-                                 false) == TLLIB_SUCCESS)
+    if (settings->levelToggle && tlLevel_getIdFromNameExt(&level, wide(y.levelName).c_str(), tlDgnFile_getActiveModel(),
+                                                          nullptr, false, false) == TLLIB_SUCCESS)
         tlDim_setActiveDimLevel(level, false);
 }
 
@@ -351,8 +328,8 @@ struct TerminatorSymbol
 };
 // In the order the active style is read: arrow, origin, stroke, dot, note.
 const TerminatorSymbol TERMINATOR_SYMBOLS[] = {
-    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::arrowSymbol,
-     tlDim_setActiveTerminatorSymbolArrow, tlDim_getActiveTerminatorSymbolArrow},
+    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::arrowSymbol, tlDim_setActiveTerminatorSymbolArrow,
+     tlDim_getActiveTerminatorSymbolArrow},
     {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::originSymbol,
      tlDim_setActiveTerminatorSymbolOrigin, tlDim_getActiveTerminatorSymbolOrigin},
     {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::strokeSymbol,
@@ -366,8 +343,7 @@ const TerminatorSymbol TERMINATOR_SYMBOLS[] = {
 void setTerminatorSymbols(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
 {
     bool any = false;
-    for (const TerminatorSymbol& symbol : TERMINATOR_SYMBOLS)
-    {
+    for (const TerminatorSymbol& symbol : TERMINATOR_SYMBOLS) {
         if (!(settings->*symbol.toggle))
             continue;
         any = true;
@@ -377,8 +353,7 @@ void setTerminatorSymbols(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
         tlTChar_frommbs(cell, record.symbolCell, TLCELL_NAME_SIZE);
         status << symbol.set(record.symbolType, character, &record.symbolFont, cell);
     }
-    if (any)
-    {
+    if (any) {
         ELEMENT_SYMBOLOGY copy = settings->symbology;
         status << tlDim_setActiveTerminatorSymbolUniformScale(*featureKeyin_dimSymbolUniformScale(&copy) != 0);
     }
@@ -408,8 +383,7 @@ void setDimensionText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor)
         tlDim_setActiveTextColour(y.dimTextColour, true);
     if (settings->dimTextWeightToggle)
         tlDim_setActiveTextWeight(y.dimTextWeight, true);
-    if (comSymb_allowTextSize(settings) || dimension)
-    {
+    if (comSymb_allowTextSize(settings) || dimension) {
         if (settings->dimTextWidthToggle)
             tlDim_setActiveTextWidth(y.dimTextWidth * factor, true, false);
         if (settings->dimTextHeightToggle)
@@ -424,20 +398,17 @@ void setPattern(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     const double uors = uorsPerMaster();
     const int kind = y.hatchKind;
-    if (settings->hatchSpacingToggle)
-    {
+    if (settings->hatchSpacingToggle) {
         if (kind == 0 || kind == 1)
             tcb->hatchDistance1 = uors * y.hatchSpacing[0];
         if (kind == 1)
             tcb->hatchDistance2 = uors * y.hatchSpacing[1];
-        if (kind == 2)
-        {
+        if (kind == 2) {
             tcb->areaPatternDistance1 = uors * y.hatchSpacing[0];
             tcb->areaPatternDistance2 = uors * y.hatchSpacing[1];
         }
     }
-    if (settings->hatchAngleToggle)
-    {
+    if (settings->hatchAngleToggle) {
         if (kind == 0 || kind == 1)
             tcb->hatchAngle1 = y.hatchAngle[0] * PI_OVER_180;
         if (kind == 1)
@@ -498,18 +469,15 @@ void readCell(const TLLIB_SYMBOLOGYDIALOG& body, ELEMENT_SYMBOLOGY& y)
     if (!usage)
         return;
     tlParams_getActiveChar(y.cellName, int(sizeof(y.cellName)), usage->nameParam);
-    if (usage->anglePoint)
-    {
+    if (usage->anglePoint) {
         DPoint3d point{};
         tlParams_getActiveDPoint3d(&point, PARAM_PATTERN_POINT);
         y.rotation[0] = point.x;
         y.rotation[1] = point.y;
         y.rotation[2] = point.z;
-    }
-    else
+    } else
         tlParams_getActiveDouble(&y.rotation[2], PARAM_ANGLE);
-    if (usage->scaleAs == CellScaleAs::Point)
-    {
+    if (usage->scaleAs == CellScaleAs::Point) {
         DPoint3d scale{};
         tlParams_getActiveDPoint3d(&scale, usage->scaleParam);
         y.cellScale[0] = scale.x;
@@ -548,8 +516,7 @@ void readDimensionSymbology(TLLIB_SYMBOLOGYDIALOG& body)
 
 void readTerminatorSymbols(ELEMENT_SYMBOLOGY& y)
 {
-    for (const TerminatorSymbol& symbol : TERMINATOR_SYMBOLS)
-    {
+    for (const TerminatorSymbol& symbol : TERMINATOR_SYMBOLS) {
         DIM_TERMINATOR_SYMBOL& record = y.*symbol.record;
         int type = 0;
         TChar character[2] = {};
@@ -626,8 +593,7 @@ void rebuildKeyinAndName(TLLIB_SYMBOLOGYFEATURE* record)
 {
     TLLIB_SYMBOLOGYDIALOG& body = record->settings;
     featureKeyin_getKeyinFromDialog(&body, body.keyin);
-    if (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY)
-    {
+    if (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY) {
         char name[1024] = {};
         if (featureDefaults_getNameA(record, name, false) == TLLIB_SUCCESS)
             tlString_copyNA(body.name, name, FEATURE_NAME_SIZE - 1);
@@ -639,30 +605,28 @@ void readPattern(ELEMENT_SYMBOLOGY& y)
 {
     const double uors = uorsPerMaster();
     auto master = [uors](double value) { return uors > 0.0 ? value / uors : value; };
-    switch (y.hatchKind)
-    {
-        case 0:
-            y.hatchSpacing[0] = master(tcb->hatchDistance1);
+    switch (y.hatchKind) {
+    case 0:
+        y.hatchSpacing[0] = master(tcb->hatchDistance1);
+        y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
+        break;
+    case 1:
+        y.hatchSpacing[0] = master(tcb->hatchDistance1);
+        y.hatchSpacing[1] = master(tcb->hatchDistance2);
+        y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
+        y.hatchAngle[1] = tcb->hatchAngle2 * D180_OVER_PI;
+        break;
+    case 2:
+    case 3:
+        if (y.hatchKind == 2) {
+            y.hatchSpacing[0] = master(tcb->areaPatternDistance1);
+            y.hatchSpacing[1] = master(tcb->areaPatternDistance2);
             y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
-            break;
-        case 1:
-            y.hatchSpacing[0] = master(tcb->hatchDistance1);
-            y.hatchSpacing[1] = master(tcb->hatchDistance2);
-            y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
-            y.hatchAngle[1] = tcb->hatchAngle2 * D180_OVER_PI;
-            break;
-        case 2:
-        case 3:
-            if (y.hatchKind == 2)
-            {
-                y.hatchSpacing[0] = master(tcb->areaPatternDistance1);
-                y.hatchSpacing[1] = master(tcb->areaPatternDistance2);
-                y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
-            }
-            y.patternScale = tcb->patternScale;
-            tlParams_getActiveChar(y.patternCell, int(sizeof(y.patternCell)), PARAM_PATTERN_CELL);
-            break;
-        default: break;
+        }
+        y.patternScale = tcb->patternScale;
+        tlParams_getActiveChar(y.patternCell, int(sizeof(y.patternCell)), PARAM_PATTERN_CELL);
+        break;
+    default: break;
     }
 }
 
@@ -719,7 +683,7 @@ int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled
         return TLLIB_ERROR;
     const double factor = scaled ? scale : 1.0;
     Status status;
-    setSymbology(settings, factor, status);
+    setSymbology(settings, status);
     setText(settings, factor, status);
     setCell(settings, status);
     setFill(settings, status);
@@ -746,8 +710,7 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     Int32 styleNumber = 0;
     if (readSymbology && dimension)
         readDimensionSymbology(body);
-    else if (readSymbology)
-    {
+    else if (readSymbology) {
         tlParams_getActiveUInteger(&y.colour, PARAM_COLOUR);
         tlParams_getActiveUInteger(&y.weight, PARAM_WEIGHT);
         tlParams_getActiveInteger(&styleNumber, PARAM_LINESTYLE);
@@ -763,8 +726,7 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     if (tlParams_getActiveUInteger(&value, PARAM_GRAPHIC_GROUP) == TLLIB_SUCCESS)
         y.graphicGroup = int32_t(value);
     // A dimension keeps the level and line style of its dimension line.
-    if (readSymbology && !dimension)
-    {
+    if (readSymbology && !dimension) {
         readActiveLevelName(y);
         readLineStyleName(y, styleNumber);
     }
@@ -811,8 +773,7 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
 
     const TLLIB_SYMBOLOGYDIALOG* compared = &feature->settings;
     std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> copy;
-    if (checksInexpressible(feature->settings, skipUserData))
-    {
+    if (checksInexpressible(feature->settings, skipUserData)) {
         copy = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
         std::memcpy(static_cast<void*>(copy.get()), &feature->settings, sizeof(*copy));
         switchOffInexpressible(*copy);

@@ -22,8 +22,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 constexpr double UORS = 1000.0;
 
 struct FeatureSettings : ::testing::Test
@@ -119,8 +118,7 @@ TEST_F(FeatureSettings, ACustomLineStyleScaleSetsOrClearsTheScaleModifier)
         UInt32 modifiersAfter;
     };
     const Case cases[] = {{0.0, 0x1 | 0x4, 0x4}, {1.5, 0x4, 0x1 | 0x4}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         LineStyleParams before;
         before.modifiers = c.modifiersBefore;
         before.scale = 7.0;
@@ -322,15 +320,13 @@ TEST_F(FeatureSettings, TheActiveTextHeightMatchesAtTheDrawingScale)
         double activeMasterUnits;
         bool matches;
     };
-    for (const Case& c : {Case{250.0, true}, Case{2.5, false}, Case{300.0, false}})
-    {
+    for (const Case& c : {Case{250.0, true}, Case{2.5, false}, Case{300.0, false}}) {
         ActiveParams::SetValue(c.activeMasterUnits * UORS, 10);
         SYMBOLOGY_DIFFERENCES differences;
         std::memset(&differences, 0x55, sizeof(differences));
         EXPECT_EQ(featureSettings_matchActive(r.get(), nullptr, 0, nullptr, true, &differences, nullptr), c.matches)
             << c.activeMasterUnits;
-        if (c.matches)
-        {
+        if (c.matches) {
             EXPECT_EQ(differences.flags[0], 0);
         }
     }
@@ -355,8 +351,7 @@ TEST_F(FeatureSettings, AttributesActiveSettingsCannotExpressAreLeftOut)
     EXPECT_EQ(b.userDataToggle, 1);
 }
 
-namespace
-{
+namespace {
 // A design whose file settings are those of "Standard"; "Metric" is a second
 // style, and a third is even named like the "no style" text.
 const char* const DIMENSION_DESIGN = "dgnhost design file 1\n"
@@ -397,8 +392,7 @@ TEST_F(FeatureDimensionSettings, AStyleNamedNoneLeavesTheActiveStyle)
 {
     ASSERT_EQ(activeStyleName(), u"Standard");
     b.dimStyleToggle = 1;
-    for (const char* none : {"Style (none)", "style (NONE)"})
-    {
+    for (const char* none : {"Style (none)", "style (NONE)"}) {
         SET(y.dimStyleName, none);
         featureSettings_setActive(&b, false, 1.0);
         EXPECT_EQ(activeStyleName(), u"Standard") << none;
