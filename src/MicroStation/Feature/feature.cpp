@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ActiveParams.h"
 #include "comSymb.h"
 #include "dlmSystem.h"
 #include "featureDefaults.h"
@@ -23,6 +22,8 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlParamsActive.h"
+#include "mdlPattern.h"
+#include "msTcb.h"
 #include "tlDgnFile.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
@@ -33,6 +34,7 @@
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
+#include "tlSymb.h"
 #include "tlTextStyle.h"
 
 namespace
@@ -144,11 +146,16 @@ bool nameIs(const char* name, const char* wanted)
     return tlStringMatch_cmpNoCaseA(name, wanted) == 0;
 }
 
-// The host's associative-pattern query is not part of the stand-in host
-// yet: no element carries an associative pattern.
+// True when the element carries an associative pattern (the host keeps it
+// as a pattern linkage of the region's header).
 bool hasAssociativePattern(MSElementDescr* descriptor, DgnModelRef* model)
 {
-    return false;
+    PatternParams* params = PatternParams::Create();
+    if (!params)
+        return false;
+    bool found = mdlPattern_extractAssociative2(params, nullptr, 0, &descriptor->el, model) == SUCCESS;
+    params->Release();
+    return found;
 }
 
 bool hasAttributeId(const ELEMENT_SYMBOLOGY* symbology, int id)
@@ -1020,17 +1027,9 @@ constexpr int PARAM_TEXT_HEIGHT = 10;
 constexpr int PARAM_TEXT_WIDTH = 11;
 constexpr int PARAM_PATTERN_CELL = 30;
 
-// Whether a line-style text names a custom style: any
-// text but the standard codes 0 to 7 and the by-level and by-cell words.
 bool isCustomLineStyle(const char* style)
 {
-    if (!style || !style[0])
-        return false;
-    if (style[1] == 0 && style[0] >= '0' && style[0] <= '7')
-        return false;
-    std::u16string wide(std::strlen(style) + 1, u'\0');
-    tlTChar_frommbs(wide.data(), style, wide.size());
-    return !comSymb_isByLevel(wide.c_str()) && !comSymb_isByCell(wide.c_str());
+    return tlSymb_isCustomLineStyle(style);
 }
 
 // Linkage ids that do not count as user-defined attributes (the host's own,
@@ -1049,14 +1048,15 @@ bool isAttribUserDefined(UInt32 id)
     return true;
 }
 
-// The host's active double parameter (10 text height, 11 text width); 0
-// when the host has none.
-double activeDouble(int param)
+// The host's active text width or height (parameters 11 and 10, held in
+// UORs) in master units; 0 when the host has none.
+double activeTextSize(int param)
 {
     double value = 0.0;
-    if (ActiveParams::GetValue(value, param) != SUCCESS)
+    if (tlParams_getActiveDouble(&value, param) != TLLIB_SUCCESS)
         return 0.0;
-    return value;
+    double uors = tlDgnFile_getUors();
+    return uors > 0.0 ? value / uors : value;
 }
 
 // The host's active dimension text width and height in master units. The
@@ -1071,18 +1071,27 @@ bool activeDimTextSize(double* width, double* height)
     return true;
 }
 
-// The host's active pattern settings (hatch flags, spacing, angle, scale).
-// The host keeps none yet: nothing is read (false).
+// The host's active hatch and pattern values (tcb) for a pattern kind in
+// master units and degrees: area patterns (kind 2) have distances of their
+// own, every kind takes the hatch angles and the pattern scale.
 struct ActivePattern
 {
-    UInt16 flags = 0;
     double spacing[2] = {0.0, 0.0};
     double angle[2] = {0.0, 0.0};
     double scale = 0.0;
 };
-bool activePattern(ActivePattern* /*pattern*/)
+ActivePattern activePattern(int kind)
 {
-    return false;
+    const double uors = tlDgnFile_getUors();
+    auto master = [uors](double value) { return uors > 0.0 ? value / uors : value; };
+    ActivePattern active;
+    const bool area = kind == 2;
+    active.spacing[0] = master(area ? tcb->areaPatternDistance1 : tcb->hatchDistance1);
+    active.spacing[1] = master(area ? tcb->areaPatternDistance2 : tcb->hatchDistance2);
+    active.angle[0] = tcb->hatchAngle1 * 180.0 / M_PI;
+    active.angle[1] = tcb->hatchAngle2 * 180.0 / M_PI;
+    active.scale = tcb->patternScale;
+    return active;
 }
 
 // The host's active pattern cell (active string parameter 30), narrow.
@@ -1203,8 +1212,8 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
     }
     if (takeActive || (s->textWidth == 0.0 && s->textHeight == 0.0))
     {
-        s->textWidth = activeDouble(PARAM_TEXT_WIDTH);
-        s->textHeight = activeDouble(PARAM_TEXT_HEIGHT);
+        s->textWidth = activeTextSize(PARAM_TEXT_WIDTH);
+        s->textHeight = activeTextSize(PARAM_TEXT_HEIGHT);
         if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
         {
             s->textWidth /= gSettings.ActiveScale;
@@ -1305,8 +1314,6 @@ void hatchKindDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles)
 void activePatternValues(TLLIB_SYMBOLOGYDIALOG* body, const ActivePattern& active, bool takeActive)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (takeActive || body->hatchFlags == 0)
-        body->hatchFlags = UInt16(active.flags & 0xF);
     for (int i = 0; i < 2; ++i)
     {
         if (takeActive || s->hatchSpacing[i] == 0.0)
@@ -1325,9 +1332,7 @@ void hatchDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, b
         setFour(body);
     if (takeActive || body->hatchPlaceTool == 0)
         hatchKindDefaults(body, valueToggles);
-    ActivePattern active;
-    if (activePattern(&active))
-        activePatternValues(body, active, takeActive);
+    activePatternValues(body, activePattern(s->hatchKind), takeActive);
     // The pattern cell: the active one when taking the active settings or
     // when the feature has none.
     if (takeActive || !s->patternCell[0])
@@ -1564,14 +1569,6 @@ void defaultScales(TLLIB_SYMBOLOGYFEATURE* record, bool takeActive, bool levelWa
         s->cellScale[0] = s->cellScale[1] = s->cellScale[2] = 1.0;
 }
 }  // namespace
-
-int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool /*readSymbology*/, int /*elementType*/)
-{
-    if (!record)
-        return TLLIB_ERROR;
-    // The host's active settings are not read into features yet.
-    return TLLIB_SUCCESS;
-}
 
 int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
                               bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask)

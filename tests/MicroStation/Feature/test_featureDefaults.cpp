@@ -534,8 +534,9 @@ TEST_F(FeatureDefaults, DimensionAndNoteDefaults)
 
 TEST_F(FeatureDefaults, TextDefaultsAndActiveTextSize)
 {
-    ActiveParams::SetValue(3.0, 10);  // active text height
-    ActiveParams::SetValue(2.0, 11);  // active text width
+    // The active text height and width are held in UORs (1,000 a master unit).
+    ActiveParams::SetValue(3000.0, 10);
+    ActiveParams::SetValue(2000.0, 11);
     b.featureType = FEATURE_TYPE_TEXT;
     y.lineSpacing = 0.5;
     y.slant = 0.0;
