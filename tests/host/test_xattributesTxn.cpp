@@ -4,8 +4,12 @@
 
 #include "testSupport.h"
 
+#include <gsf/gsf.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "elementRef.h"
 #include "mdlAnnotation.h"
@@ -56,6 +60,52 @@ struct XAttributesTxn : ::testing::Test
 };
 
 const XAttributeHandlerId kOther{7, 1};
+
+// Copies a compound file entry by entry, each stream's bytes passed through
+// change (with the stream's path, storages joined by "/").
+void copyCompound(GsfInfile* in, GsfOutfile* out, const std::string& path,
+                  const std::function<void(const std::string&, std::vector<uint8_t>&)>& change)
+{
+    for (int i = 0; i < gsf_infile_num_children(in); ++i) {
+        GsfInput* child = gsf_infile_child_by_index(in, i);
+        std::string name = path + gsf_infile_name_by_index(in, i);
+        bool storage = GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
+        GsfOutput* copy = gsf_outfile_new_child(out, gsf_infile_name_by_index(in, i), storage);
+        if (storage) {
+            copyCompound(GSF_INFILE(child), GSF_OUTFILE(copy), name + "/", change);
+        } else {
+            std::vector<uint8_t> bytes(static_cast<size_t>(gsf_input_size(child)));
+            if (!bytes.empty())
+                gsf_input_read(child, bytes.size(), bytes.data());
+            change(name, bytes);
+            if (!bytes.empty())
+                gsf_output_write(copy, bytes.size(), bytes.data());
+        }
+        gsf_output_close(copy);
+        g_object_unref(copy);
+        g_object_unref(child);
+    }
+}
+
+// The container at from, written again at to with the streams changed.
+void rewriteContainer(const std::string& from, const std::string& to,
+                      const std::function<void(const std::string&, std::vector<uint8_t>&)>& change)
+{
+    gsf_init();
+    GsfInput* source = gsf_input_stdio_new(from.c_str(), nullptr);
+    ASSERT_NE(source, nullptr);
+    GsfInfile* in = gsf_infile_msole_new(source, nullptr);
+    GsfOutput* sink = gsf_output_stdio_new(to.c_str(), nullptr);
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(sink, nullptr);
+    GsfOutfile* out = gsf_outfile_msole_new(sink);
+    copyCompound(in, out, "", change);
+    gsf_output_close(GSF_OUTPUT(out));
+    g_object_unref(out);
+    g_object_unref(sink);
+    g_object_unref(in);
+    g_object_unref(source);
+}
 
 }  // namespace
 
@@ -186,4 +236,32 @@ TEST_F(XAttributesTxn, CellsReportTheirAnnotationScale)
     }
     EXPECT_EQ(mdlAnnotation_getHandler(at(2)), nullptr);
     EXPECT_EQ(mdlAnnotation_getHandler(nullptr), nullptr);
+}
+
+TEST_F(XAttributesTxn, ContainersOfTheFirstVersionAreStillRead)
+{
+    load("el 1 type=line start=0,0,0 end=1000,0,0 co=4\n");
+    testSupport::TempDir temp("xattributesVersion1");
+    std::string written = (temp / "new.dgn").string(), old = (temp / "old.dgn").string();
+    ASSERT_EQ(dgnhost_saveDesignFile(wide(written).c_str(), DGNFILE_FORMAT_Container), SUCCESS);
+    bool found = false;
+    rewriteContainer(written, old, [&](const std::string& name, std::vector<uint8_t>& bytes) {
+        if (name != "Dgn-Md/Model-0/Elements")
+            return;
+        // Version 2 with one element and no XAttributes: the version, then the
+        // element's XAttribute count of 0 last. Version 1 has no count.
+        ASSERT_GE(bytes.size(), 8u);
+        UInt32 version = 0, xattrs = 1;
+        std::memcpy(&version, bytes.data(), 4);
+        std::memcpy(&xattrs, bytes.data() + bytes.size() - 4, 4);
+        ASSERT_EQ(version, 2u);
+        ASSERT_EQ(xattrs, 0u);
+        bytes[0] = 1;
+        bytes.resize(bytes.size() - 4);
+        found = true;
+    });
+    ASSERT_TRUE(found);
+    ASSERT_EQ(dgnhost_openDesignFile(wide(old).c_str(), nullptr, true), SUCCESS) << utf8(dgnhost_lastFileError());
+    EXPECT_EQ(elementRef_getElement(at(1))->hdr.dhdr.color, 4u);
+    EXPECT_EQ(bytesOf(at(1), kOther, 1), "none");
 }
