@@ -820,6 +820,22 @@ void storeFloat(va_list* ap, ScanSize size, long double v)
         *va_arg(*ap, float*) = static_cast<float>(v);
 }
 
+// A number of `used` characters was read (none: no conversion): they are
+// consumed and, unless the directive suppresses it, stored.
+template <class Store>
+bool takeNumber(Scanner& sc, const ScanDirective& d, size_t used, Store store)
+{
+    if (used == 0)
+        return false;
+    sc.in += used;
+    sc.converted = true;
+    if (!d.suppress) {
+        store();
+        ++sc.assigned;
+    }
+    return true;
+}
+
 // %d %i %u %o %x %X: the C library reads the number (%i finds its base from
 // its prefix); false when no digit is there.
 bool scanInteger(Scanner& sc, const ScanDirective& d)
@@ -833,16 +849,8 @@ bool scanInteger(Scanner& sc, const ScanDirective& d)
         bits = static_cast<unsigned long long>(std::strtoll(a.c_str(), &e, base));
     else
         bits = std::strtoull(a.c_str(), &e, base);
-    size_t used = static_cast<size_t>(e - a.c_str());
-    if (used == 0)
-        return false;
-    sc.in += used;
-    sc.converted = true;
-    if (!d.suppress) {
-        storeInteger(sc.ap, d.size, bits);
-        ++sc.assigned;
-    }
-    return true;
+    return takeNumber(sc, d, static_cast<size_t>(e - a.c_str()),
+                      [&] { storeInteger(sc.ap, d.size, bits); });
 }
 
 // %e %f %g %a (either case): float, double with l, long double with L.
@@ -851,16 +859,7 @@ bool scanFloat(Scanner& sc, const ScanDirective& d)
     std::string a = numberText(sc.in, d.width);
     char* e = nullptr;
     long double v = std::strtold(a.c_str(), &e);
-    size_t used = static_cast<size_t>(e - a.c_str());
-    if (used == 0)
-        return false;
-    sc.in += used;
-    sc.converted = true;
-    if (!d.suppress) {
-        storeFloat(sc.ap, d.size, v);
-        ++sc.assigned;
-    }
-    return true;
+    return takeNumber(sc, d, static_cast<size_t>(e - a.c_str()), [&] { storeFloat(sc.ap, d.size, v); });
 }
 
 // The characters a text conversion takes: %s all but blanks, %c all, %[...]
