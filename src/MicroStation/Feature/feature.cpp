@@ -11,6 +11,8 @@
 
 #include "ActiveParams.h"
 #include "comSymb.h"
+#include "comSymbWrite.h"
+#include "errorMsg.h"
 #include "dlmSystem.h"
 #include "featureDefaults.h"
 #include "featureFunc.h"
@@ -18,12 +20,20 @@
 #include "featureTable.h"
 #include "generalLog.h"
 #include "mainSettings.h"
+#include "mainUtility.h"
 #include "mdlCell.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlParamsActive.h"
+#include "mdlSelect.h"
+#include "mdlSystemRun.h"
+#include "msOutput.h"
 #include "tlDgnFile.h"
+#include "tlElm.h"
+#include "tlSelect.h"
+#include "tlSymb.h"
+#include "toolsSet.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlString.h"
@@ -954,6 +964,152 @@ bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char*
         return true;
     return (fields & FEATURE_FILTER_PARENT_NAME) && record->parent &&
            tlStringMatch_findAStringI(record->parent->settings.name, text);
+}
+
+// ---- features and design-file elements ------------------------------------------------------
+
+namespace
+{
+std::u16string wideOf(const char* text)
+{
+    std::vector<TChar> wide(std::strlen(text) + 1);
+    tlTChar_frommbs(wide.data(), text, wide.size());
+    return wide.data();
+}
+
+void showResultLine(const TChar* text, bool failed)
+{
+    mdlOutput_messageCenter(failed ? OUTPUTMESSAGE_PRIORITY_Warning : OUTPUTMESSAGE_PRIORITY_Info, text, nullptr,
+                            OUTPUTMESSAGE_ALERT_None);
+}
+
+// The result line of a selection-set change.
+void reportSelectionResult(int processed, int failed, const char* featureName)
+{
+    std::u16string name = wideOf(featureName);
+    TChar line[FEATURE_MESSAGE_SIZE] = {};
+    int changed = processed - failed;
+    if (processed == 0 || (failed == processed && processed > 1))
+        return showResultLine(u"Couldn't change selected elements.", true);
+    if (failed == processed)
+        return showResultLine(u"Couldn't change selected element.", true);
+    if (failed > 0)
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d of %d elements changed to '%s'.", changed, processed,
+                         name.c_str());
+    else if (processed == 1)
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d element changed to '%s'.", changed, name.c_str());
+    else
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d elements changed to '%s'.", changed, name.c_str());
+    showResultLine(line, false);
+}
+
+// The feature's user data and tags after a successful rewrite. False when
+// the user cancelled the warning that the element was lost or a writer
+// produced a message.
+bool applyUserDataAndTags(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, DgnModelRef* model,
+                          const ELEMENT_SYMBOLOGY* symbology, bool continuing)
+{
+    TChar message[FEATURE_MESSAGE_SIZE] = {};
+    int status = TLLIB_SUCCESS;
+    UInt32 position = comSymb_writeApplyAttribsToHeader(filePos, model, settings, &status, message);
+    int tagStatus = TLLIB_SUCCESS;
+    if (position)
+        position = comSymbWrite_applyTagsToHeader(position, model, settings, symbology, &tagStatus, continuing,
+                                                  gSettings.bGraphicsMode != 0, message);
+    if (tagStatus == COMSYMBWRITE_STATUS_ABORT || (position && !message[0]))
+        return true;
+    const TChar* text = message[0] ? message
+                                   : u"WARNING: The element could not be rewritten. Please ensure that the active "
+                                     u"design file is not opened as read-only.";
+    return errorMsg_logMessage(text, -119, MSGBOX_ICON_Warning, ACTIONBUTTON_OK) != ACTIONBUTTON_CANCEL;
+}
+}  // namespace
+
+int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, UInt64 componentId,
+                           DgnModelRef* model, bool continuing, bool lastOfChange, bool option, TChar* message)
+{
+    MSElementDescr* descriptor = nullptr;
+    if (!settings || !mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(descriptor, componentId) : nullptr;
+    if (!target)
+        target = descriptor;
+    ELEMENT_SYMBOLOGY symbology;
+    std::memset(&symbology, 0, sizeof(symbology));
+    tlSymb_readFromElement(target, &target->el, filePos, model, &symbology);
+    int elementType = feature_getFeatureTypeByElm(target, mdlElement_getID(&target->el), model);
+    int result = TLLIB_ERROR;
+    if (feature_typesAreCompatible(settings->featureType, elementType, closedShapesAsLinear()))
+    {
+        bool rewriteFailed = false;
+        if (toolsSet_setElementByFeature(settings, &symbology, gSettings.UseScale != 0,
+                                         comSymb_getActiveScale(), model, filePos, componentId, continuing,
+                                         gSettings.bTrackChanges != 0, &rewriteFailed, option, message, lastOfChange,
+                                         nullptr))
+            result = TLLIB_SUCCESS;
+        else if (rewriteFailed)
+            result = 1;
+    }
+    mdlElmdscr_freeAll(&descriptor);
+    return result;
+}
+
+int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    UInt32* positions = nullptr;
+    DgnModelRef** models = nullptr;
+    int count = 0;
+    if (!settings || !mdlSelect_isActive() || mdlSelect_returnPositions(&positions, &models, &count) != SUCCESS)
+        return TLLIB_ERROR;
+    mdlSystem_extendedAbortEnable(true);
+    int processed = 0, failed = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (mainUtility_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
+            break;
+        DgnModelRef* model = models[i];
+        MSElementDescr* descriptor = nullptr;
+        if (!tlDgnFile_isActiveModel(model) || !mdlElmdscr_read(&descriptor, positions[i], model, 0, nullptr))
+            continue;
+        ELEMENT_SYMBOLOGY symbology;
+        std::memset(&symbology, 0, sizeof(symbology));
+        tlSymb_readFromElement(descriptor, &descriptor->el, positions[i], model, &symbology);
+        mdlElmdscr_freeAll(&descriptor);
+        tlSelect_removeElement(positions[i], model, false);
+        bool continuing = processed > 0;
+        ++processed;
+        if (feature_writeToElement(settings, positions[i], 0, model, continuing, continuing, false, nullptr) !=
+            TLLIB_SUCCESS)
+        {
+            ++failed;
+            continue;
+        }
+        if (settings->userDataToggle && !applyUserDataAndTags(settings, positions[i], model, &symbology, continuing))
+            break;
+    }
+    reportSelectionResult(processed, failed, settings->name);
+    mdlSystem_extendedAbortEnable(false);
+    dlmSystem_mdlFree(positions);
+    dlmSystem_mdlFree(models);
+    return TLLIB_SUCCESS;
+}
+
+bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef* model, TChar* message)
+{
+    if (!record || !record->settings.modelNameToggle)
+        return true;
+    TChar displayName[TLDGNFILE_DISPLAYNAME_SIZE] = {};
+    if (tlDgnFile_getDisplayName(displayName, model, false, false) != TLLIB_SUCCESS)
+        return true;
+    std::u16string templateText = wideOf(record->settings.symbology.modelName);
+    if (tlDgnFile_isFileNameModelNameInList(displayName, templateText.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))
+        return true;
+    if (message)
+        tlTChar_snprintf(message, FEATURE_MESSAGE_SIZE - 1,
+                         u"WARNING: This feature should only be placed in a design/model matching the template: "
+                         u"'%s'.\n\nThe current design/model is named: '%s'.",
+                         templateText.c_str(), displayName);
+    return false;
 }
 
 // ---- matching ------------------------------------------------------------------------------------
