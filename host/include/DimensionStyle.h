@@ -13,16 +13,27 @@
 // key applies to the other types. A property that is not stored reads as
 // false, 0, 0.0 or "" (the style-name property reads the style's name); a
 // stored value that does not read as its kind cannot be read (ERROR).
+//
+// The active dimension style is the active design file's dimension
+// settings: one style object per file, named after the style it was last
+// made from ("" when none), kept in the file's properties ("dimsettings" the
+// name, "dimsettings.<key>" each value, written back on every change) so that
+// it is saved with the file. Named styles are looked up in the model's own
+// table, in the DGN libraries (MS_DGNLIBLIST, each library's models in index
+// order, the first library holding a name winning), or both.
 #pragma once
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hostStrings.h"
 #include "msTypes.h"
 
+struct DgnFile;
 struct DgnModel;
 struct DgnModelRef;
+struct DgnTextStyle;
 
 // Property numbers: groups of a hundred (1xx ball and chain, 2xx extension
 // lines, 3xx general, 4xx notes, 5xx placement, 6xx symbols, 7xx
@@ -336,15 +347,62 @@ DimStyleProp dimStyleProp_fromName(const char* name);
 int dimStyleProp_count();
 DimStyleProp dimStyleProp_at(int index);
 
+// The integer properties whose values name a choice (MLNote_FrameType,
+// General_FitOption); any integer is kept.
+typedef int DimStyleProp_MLNote_FrameType;
+typedef int DimStyleProp_FitOptions;
+
+// Where a look-up by name searches (GetByName) and what a style list holds
+// (BuildList).
+constexpr int DIMSTYLE_SEARCH_Model = 0;      // the model's own table
+constexpr int DIMSTYLE_SEARCH_Libraries = 1;  // the DGN libraries
+constexpr int DIMSTYLE_SEARCH_Both = 2;       // the model's table, then the libraries
+
+// A unit of the dimension values: numerator / denominator of the unit's
+// base, and its label. A style that stores none reads 1 / 1 and "".
+struct UnitDefinition
+{
+    double numerator = 1.0;
+    double denominator = 1.0;
+    WString label;
+};
+
 class DimensionStyle
 {
 public:
     explicit DimensionStyle(const WChar* name = u"");
+    // Copies are plain styles: never a file's settings.
+    DimensionStyle(const DimensionStyle& other);
+    DimensionStyle& operator=(const DimensionStyle& other);
+    ~DimensionStyle();
 
     // The style of that name (case ignored when no name matches exactly) or
     // id in the model's table (null: the active model); null when none.
     static std::unique_ptr<DimensionStyle> GetByName(const WChar* name, DgnModelRef* model);
     static std::unique_ptr<DimensionStyle> GetById(UInt32 id, DgnModelRef* model);
+    // The same by name in the places of a DIMSTYLE_SEARCH_* mode (another
+    // value searches as DIMSTYLE_SEARCH_Both).
+    static std::unique_ptr<DimensionStyle> GetByName(const WChar* name, DgnModelRef* model, int searchMode);
+    // The model's styles in the order of its table (null: the active model).
+    static std::vector<std::unique_ptr<DimensionStyle>> GetFileStyles(DgnModelRef* model);
+    // A list of styles sorted by name (case ignored) from the places of a
+    // DIMSTYLE_SEARCH_* option; with both, a library style whose name the
+    // model has is left out.
+    static std::vector<std::unique_ptr<DimensionStyle>> BuildList(DgnModelRef* model, int option);
+
+    // The active style: the active model's file's settings, changed in place
+    // by its writers; null when no design file is active.
+    static std::shared_ptr<DimensionStyle> GetActive();
+    // Makes the style's name, id (0 for a style without name) and values the
+    // active settings; ERROR when no design file is active.
+    static StatusInt SetActive(const DimensionStyle& style);
+    // A copy of a file's dimension settings (null for a null file).
+    static std::unique_ptr<DimensionStyle> GetSettings(DgnFile* file);
+    // Takes every value of the other style (name and id stay).
+    StatusInt CopyValues(const DimensionStyle& source);
+    // True when both hold the same value for the property (both unset
+    // counts as the same).
+    bool HasSameValue(const DimensionStyle& other, DimStyleProp prop) const;
     // Adds the style to the model's table (null: the active model) under the
     // next free id, or replaces the entry of the same name; ERROR without a
     // model or with an empty name.
@@ -387,12 +445,24 @@ public:
     StatusInt SetDistanceProp(double value, DimStyleProp prop, const DgnModel* model);
     StatusInt SetStringProp(const WChar* value, DimStyleProp prop);
 
+    // A text style property: the text style's name and properties (the
+    // caller's object is refilled; a property never set reads as a style
+    // without name or properties). ERROR for another kind.
+    StatusInt GetTextStyleProp(DgnTextStyle& value, DimStyleProp prop) const;
+    StatusInt SetTextStyleProp(const DgnTextStyle& value, DimStyleProp prop);
+    // The master and sub-unit of the dimension values.
+    StatusInt GetUnitsProp(UnitDefinition& master, UnitDefinition& sub) const;
+    StatusInt SetUnitsProp(const UnitDefinition& master, const UnitDefinition& sub);
+
 private:
     friend struct DimensionStyleAccess;
     const WString* stored(DimStyleProp prop, DimStylePropKind kind, StatusInt& status) const;
     StatusInt store(DimStyleProp prop, DimStylePropKind kind, const WString& text);
+    // Writes a file's settings back to the file after a change.
+    void changed();
 
     WString m_name;
     UInt32 m_id = 0;
     std::map<std::string, WString> m_values;  // by property key, as the text form keeps them
+    DgnFile* m_settingsOf = nullptr;          // the file whose settings this is
 };

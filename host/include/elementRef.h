@@ -18,6 +18,9 @@ DgnModel* elementRef_getDgnModel(ElementRef ref);
 bool elementRef_isDeleted(ElementRef ref);
 // The element's own record; null for null.
 MSElementCP elementRef_getElement(ElementRef ref);
+// The number of a complex header's own components that are not deleted (not
+// their components); 0 for null and for an element without components.
+int elementRef_getComponentCount(ElementRef ref);
 
 // Look-ups in a model; null when there is none.
 ElementRef dgnModel_findElementByID(DgnModel* model, UInt64 id);

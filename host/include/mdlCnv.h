@@ -24,3 +24,6 @@ double mdlCnv_uorsToSubUnits(double uors, DgnModelRef* model = nullptr);
 // Rounds half up to a whole non-negative number; negative values and NaN give
 // 0, values beyond the range give ULONG_MAX (64 bits here).
 unsigned long mdlCnv_roundDoubleToULong(double value);
+// Rounds to the nearest whole number, halves away from zero; NaN gives 0,
+// values beyond the range the nearest end of the range (64 bits here).
+long mdlCnv_roundDoubleToLong(double value);

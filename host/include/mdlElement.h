@@ -43,6 +43,22 @@ int mdlElement_fixedSize(int type, bool is3D);
 // extents of the types with geometry); false when the type carries none.
 bool mdlElement_computeRange(MSElementCP element, DRange3dRec* range);
 
+// The range kept in the element's display header; ERROR for null or a
+// non-graphic element.
+StatusInt mdlElement_extractRange(DRange3d* range, MSElementCP element);
+
+// ---- fill ---------------------------------------------------------------------------
+// A closed element (shape, complex shape, ellipse, closed B-spline curve) may
+// be filled: its fill linkage (LINKAGEID_Fill, FillLinkage) holds the fill
+// colour. The colour of a filled element; ERROR when it is not filled.
+StatusInt mdlElement_getFillColor(UInt32* color, MSElementCP element);
+// Fills the element with the colour (an earlier fill is replaced). ERROR for
+// an element that cannot be filled or would grow beyond MAX_ELEMENT_WORDS;
+// the buffer must hold MAX_ELEMENT_SIZE bytes.
+StatusInt mdlElement_setFillColor(MSElementP element, UInt32 color);
+// Removes the fill; ERROR when the element was not filled.
+StatusInt mdlElement_stripFill(MSElementP element);
+
 // ---- in a model ---------------------------------------------------------------------
 // Adds the element to the active model (mdlElement_addByModelRef to another
 // model): a new id when its id is 0 or already used, the time of the change

@@ -57,7 +57,8 @@ StatusInt mdlElmdscr_validate(MSElementDescrP descriptor, DgnModelRefP model);
 // position of the next top-level element (the end of the model after the
 // last). The options are not used.
 UInt32 mdlElmdscr_read(MSElementDescrP* out, UInt32 filePos, DgnModelRefP model, int options, UInt32* nextFilePos);
-// The same; reference elements keep the reference's own coordinates.
+// The same, with the elements of a reference brought into the master's
+// coordinates (mdlRefFile_getTransformToMaster).
 UInt32 mdlElmdscr_readToMaster(MSElementDescrP* out, UInt32 filePos, DgnModelRefP model, int options,
                                UInt32* nextFilePos);
 // Adds the descriptor (validated first) to the active model, or another
@@ -80,6 +81,29 @@ StatusInt mdlElmdscr_undoableDelete(MSElementDescrP descriptor, UInt32 filePos, 
 bool mdlElmdscr_isSolid(MSElementDescrP descriptor, DgnModelRefP model);
 bool mdlElmdscr_isSheet(MSElementDescrP descriptor, DgnModelRefP model);
 
+// ---- properties, fill, display ---------------------------------------------------------
+// Sets each given property on every element of the descriptor (headers and
+// components, not the rest of the chain): level, graphic group and class,
+// and the flags locked, new, modified, view independent and hole (a flag
+// not given is not changed; the display fields only on graphic elements).
+// ERROR for null.
+StatusInt mdlElmdscr_setProperties(MSElementDescrP descriptor, const UInt32* level, const UInt32* graphicGroup,
+                                   const int* elementClass, const bool* locked, const bool* newElement,
+                                   const bool* modified, const bool* viewIndependent, const bool* hole);
+// Fills the descriptor's element in its own colour (an element already
+// filled keeps its fill colour), or strips its fill; the descriptor may move
+// (*descriptor is updated). ERROR for an element that cannot be filled, and
+// for stripping an element that is not filled.
+StatusInt mdlElmdscr_addFill(MSElementDescrP* descriptor);
+StatusInt mdlElmdscr_stripFill(MSElementDescrP* descriptor);
+// Draw modes of mdlElmdscr_display.
+constexpr int DRAW_MODE_Normal = 0;
+constexpr int DRAW_MODE_Erase = 1;
+constexpr int DRAW_MODE_Hilite = 2;
+// Draws the descriptor (with the rest of its chain) in the views; the
+// stand-in records it in the display log. ERROR for null.
+StatusInt mdlElmdscr_display(MSElementDescrP descriptor, DgnModelRefP model, int drawMode);
+
 // ---- geometry --------------------------------------------------------------------------
 // Strokes the descriptor's element into points (a heap array freed with
 // dlmSystem_mdlFree; the count in *numPoints): a line's two points, the
@@ -100,3 +124,42 @@ StatusInt mdlElmdscr_createShapeWithHoles(MSElementDescrP* out, MSElementDescrP 
 // True for a grouped hole as made above: a cell header with at least two
 // components, the first with the hole bit clear, the others with it set.
 bool mdlElmdscr_isGroupedHole(MSElementDescrP descriptor);
+// Transforms every element of the descriptor (components included, not the
+// rest of the chain): points and origins by the transform, lengths by the
+// length of its first column, orientations by its rotation; ranges are
+// computed again. ERROR for null.
+struct Transform;
+StatusInt mdlElmdscr_transform(MSElementDescrP* descriptor, const Transform* transform);
+// A 2-D copy of a 3-D descriptor (with its components): every record in its
+// 2-D layout, z dropped, the 3-D bit cleared, linkages kept. The view (-1 all
+// views) and the transform (may be null, applied first) are the host's
+// options. ERROR for null or a record that cannot be laid out in 2-D.
+StatusInt mdlElmdscr_convertTo2D(MSElementDescrP* out, MSElementDescrP descriptor, DgnModelRefP model,
+                                 const Transform* transform, int view);
+
+// Draws the descriptor (with its components) into the rectangle of the
+// window as a view with these flags, origin, extent and rotation shows it;
+// displayFlag and extraFlag are the host's display options. The stand-in
+// records it in the window's drawLog (WINDOWDRAW_Elements). ERROR for a null
+// window, rectangle, flags, origin, extent or descriptor.
+class MSWindow;
+struct BSIRect;
+struct ViewFlags;
+struct RotMatrix;
+StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* rect, const ViewFlags* flags,
+                                             const DPoint3d* origin, const DPoint3d* extent,
+                                             const RotMatrix* rotation, bool displayFlag, bool extraFlag,
+                                             MSElementDescrP descriptor, DgnModelRefP model);
+
+// ---- driver --------------------------------------------------------------------------
+// What mdlElmdscr_display drew: each element of the descriptor (headers
+// first) with the draw mode.
+struct DisplayRecord
+{
+    UInt64 elementId;
+    int type;
+    int drawMode;
+};
+const DisplayRecord* dgnhost_getDisplayRecord(int index);
+int dgnhost_displayRecordCount();
+void dgnhost_resetDisplayLog();

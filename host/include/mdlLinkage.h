@@ -26,3 +26,6 @@ int mdlLinkage_deleteFromElement(MSElementP element, LinkageDeleteFunc callback,
 int mdlLinkage_deleteById(MSElementP element, UInt16 linkageId);
 // The first linkage with the id (null when none); *words its length.
 const LinkageHeader* mdlLinkage_find(MSElementCP element, UInt16 linkageId, int* words);
+// Removes the element's bit-mask linkages with the id (the linkages of
+// mdlBitMask_appendToElement); the number removed, -1 for a null element.
+int mdlLinkage_deleteBitMask(MSElementP element, UInt16 linkageId);

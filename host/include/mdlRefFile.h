@@ -28,6 +28,7 @@ constexpr int REFPARAM_ModelName = 31;      // text: the attached model's name
 constexpr int REFPARAM_FoundFileName = 40;  // text: the path the file was found at (answered for a loaded reference)
 constexpr int REFPARAM_PortableName = 41;   // text: the file name relative to the parent's folder
 constexpr int REFPARAM_AttachMethod = 73;   // integer: how it was attached (0 coincident, 31 reprojected, ...)
+constexpr int REFPARAM_ClipPoints = 90;     // text: the clip boundary, "x,y;x,y;..." in the parent's UORs
 
 // Reads a parameter of a reference attachment. ERROR when the model is no
 // reference, the parameter is not set or is of another kind (for a text:
@@ -44,6 +45,15 @@ StatusInt mdlRefFile_setStringParameters(const WChar* value, int param, DgnModel
 StatusInt mdlRefFile_setIntegerParameters(int value, int param, DgnModelRefP model);
 StatusInt mdlRefFile_setDoubleParameters(double value, int param, DgnModelRefP model);
 StatusInt mdlRefFile_setBooleanParameters(bool value, int param, DgnModelRefP model);
+
+// The transform that takes a reference's coordinates (UORs of its model)
+// into the master's: at each attachment up the chain, the reference's master
+// units become its parent's master units divided by the scale (REFPARAM_Scale
+// reference master units make one master unit of the parent); a model
+// without model information counts as the same units. The identity for a
+// model that is no reference. ERROR for a null out.
+struct Transform;
+StatusInt mdlRefFile_getTransformToMaster(Transform* out, DgnModelRefP model);
 
 // What the host keeps of a loaded reference.
 struct RefFileInfo

@@ -76,6 +76,9 @@ constexpr UInt16 ELMFLAG_Deleted = 0x8000;    // bit 15
 // ---- display property word (bytes 40-41) --------------------------------------
 constexpr UInt16 DISPPROP_ClassMask = 0x000F;  // bits 0-3: element class
 constexpr UInt16 DISPPROP_Invisible = 0x0080;  // bit 7: not displayed, left out of scans
+constexpr UInt16 DISPPROP_New = 0x0100;        // bit 8: new since the file was opened
+constexpr UInt16 DISPPROP_Modified = 0x0200;   // bit 9: modified since the file was opened
+constexpr UInt16 DISPPROP_ViewIndependent = 0x0400;  // bit 10
 constexpr UInt16 DISPPROP_3d = 0x0800;         // bit 11
 constexpr UInt16 DISPPROP_Hole = 0x8000;       // bit 15: solid (clear) or hole (set)
 
@@ -95,6 +98,7 @@ constexpr UInt16 LINKAGE_USERDATA = 0x1000;
 constexpr int LINKAGE_MAX_WORDS = 0x7FFF;
 // Linkage ids the stand-in host uses for its own data on elements.
 constexpr UInt16 LINKAGEID_RegionParams = 21001;  // parameters of an associative region
+constexpr UInt16 LINKAGEID_Fill = 21003;          // fill of a closed element (FillLinkage)
 
 // ---- cell header flag word (bytes 110-111 of a cell header) -----------------
 constexpr UInt16 CELLFLAG_Annotation = 0x0001;  // annotation cell
@@ -352,6 +356,56 @@ struct ElmBsplineCurve
 static_assert(sizeof(ElmBsplineCurve) == 120);
 static_assert(offsetof(ElmBsplineCurve, curveFlags) == 106 && offsetof(ElmBsplineCurve, curveType) == 112);
 
+// Multi-line (36): 544 bytes, then the points (3-D 24 bytes each, 2-D 16)
+// from ELMOFF_MlinePoints. Each line of the multi-line is a profile (its
+// offset from the work line and its own symbology); the caps are the start,
+// end and joint (middle) caps.
+constexpr int MLINE_MAX_LINES = 16;
+constexpr int MLINE_CAP_Start = 0;
+constexpr int MLINE_CAP_End = 1;
+constexpr int MLINE_CAP_Joint = 2;
+constexpr int MLINE_NUM_CAPS = 3;
+// Flags of MlineSymbology: which values override the element's own.
+constexpr UInt32 MLSYMB_UseColor = 0x1;
+constexpr UInt32 MLSYMB_UseWeight = 0x2;
+constexpr UInt32 MLSYMB_UseStyle = 0x4;
+struct MlineSymbology
+{
+    UInt32 color;
+    UInt32 weight;
+    Int32 style;
+    UInt32 flags;       // MLSYMB_*
+};
+struct MlineProfile
+{
+    double offset;      // from the work line, in UORs
+    MlineSymbology symb;
+};
+static_assert(sizeof(MlineSymbology) == 16 && sizeof(MlineProfile) == 24);
+struct ElmMultiLine
+{
+    MSElementHeaders h;
+    UInt16 numLines;                        // 104
+    UInt16 numPoints;                       // 106
+    UInt32 reserved;                        // 108
+    MlineProfile lines[MLINE_MAX_LINES];    // 112
+    MlineSymbology caps[MLINE_NUM_CAPS];    // 496
+};
+constexpr int ELMOFF_MlinePoints = static_cast<int>(sizeof(ElmMultiLine));
+static_assert(ELMOFF_MlinePoints == 544);
+static_assert(offsetof(ElmMultiLine, numLines) == 104 && offsetof(ElmMultiLine, numPoints) == 106 &&
+              offsetof(ElmMultiLine, lines) == 112 && offsetof(ElmMultiLine, caps) == 496);
+
+// Fill linkage (LINKAGEID_Fill) of a closed element: the data after the
+// linkage header.
+constexpr UInt32 FILL_Opaque = 1;
+struct FillLinkage
+{
+    UInt32 fillType;    // FILL_Opaque
+    UInt32 color;       // the fill colour (COLOR_BYLEVEL for the level's colour)
+};
+static_assert(sizeof(FillLinkage) == 8);
+
 // Application data block (66): a non-graphic element.
 constexpr UInt16 APPDATA_SIGNATURE = 20223;
 struct ElmApplicationData
@@ -396,6 +450,7 @@ union MSElement
     ElmArc2d arc2d;
     ElmDimension dim;
     ElmBsplineCurve bspline;
+    ElmMultiLine mline;
     ElmApplicationData appData;
     UInt16 buf[MAX_ELEMENT_WORDS];
     uint8_t bytes[MAX_ELEMENT_SIZE];

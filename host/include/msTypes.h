@@ -22,3 +22,7 @@ constexpr int ERROR = 0x8000;
 
 struct DPoint3d { double x, y, z; };
 struct DPoint2d { double x, y; };
+// A box given by its low and high corners.
+struct DRange3d { DPoint3d low, high; };
+// A line segment from point[0] to point[1].
+struct DSegment3d { DPoint3d point[2]; };

@@ -76,12 +76,21 @@ struct WindowDrawRecord
     int lineStyle;            // line styles: the style set; outlines: the style in force
     Point2d imageSize;        // images: width and height in pixels
     std::vector<byte> image;  // images: a copy of the planar-by-row RGB bytes
+    // Elements (mdlElmdscr_extendedDisplayToWindow), drawn into rect:
+    UInt32 viewFlags[3];      // the view flags drawn with
+    DPoint3d viewOrigin;      // the view's origin and extent (UORs)
+    DPoint3d viewExtent;
+    double viewRotation[9];   // rows of the view's rotation
+    bool displayFlag;         // the caller's display flag
+    bool extraFlag;           // the further host flag
+    std::vector<UInt64> elementIds;  // the elements drawn, headers first
 };
 constexpr int WINDOWDRAW_Icon = 1;
 constexpr int WINDOWDRAW_Rect = 2;        // outline (mdlWindow_rectDraw)
 constexpr int WINDOWDRAW_RectFill = 3;    // filled rectangle (mdlWindow_rectFill)
 constexpr int WINDOWDRAW_LineStyle = 4;   // line style set (mdlWindow_lineStyleSet)
 constexpr int WINDOWDRAW_RGBImage = 5;    // RGB image (mdlWindow_rgbDataDraw)
+constexpr int WINDOWDRAW_Elements = 6;    // element descriptor (mdlElmdscr_extendedDisplayToWindow)
 
 class MSWindow
 {

@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cstring>
 
+#include "DimensionStylePrivate.h"
 #include "dgnStore.h"
+#include "mdlDgnLib.h"
 #include "mdlModelRef.h"
+#include "mdlTextStylePrivate.h"
 
 namespace {
 
@@ -386,6 +389,24 @@ DimStyleProp dimStyleProp_at(int index)
 
 DimensionStyle::DimensionStyle(const WChar* name) : m_name(name ? name : u"") {}
 
+DimensionStyle::DimensionStyle(const DimensionStyle& other)
+    : m_name(other.m_name), m_id(other.m_id), m_values(other.m_values)
+{
+}
+
+DimensionStyle& DimensionStyle::operator=(const DimensionStyle& other)
+{
+    if (this != &other) {
+        m_name = other.m_name;
+        m_id = other.m_id;
+        m_values = other.m_values;
+        changed();
+    }
+    return *this;
+}
+
+DimensionStyle::~DimensionStyle() = default;
+
 // Reads and writes the model's table entries.
 struct DimensionStyleAccess
 {
@@ -405,6 +426,10 @@ struct DimensionStyleAccess
             c.props.emplace_back(kv.first, kv.second);
     }
     static void setId(DimensionStyle& s, UInt32 id) { s.m_id = id; }
+    static void detach(DimensionStyle& s) { s.m_settingsOf = nullptr; }
+    static void attach(DimensionStyle& s, DgnFile* file) { s.m_settingsOf = file; }
+    static const std::map<std::string, WString>& values(const DimensionStyle& s) { return s.m_values; }
+    static std::map<std::string, WString>& values(DimensionStyle& s) { return s.m_values; }
 };
 
 std::unique_ptr<DimensionStyle> DimensionStyle::GetByName(const WChar* name, DgnModelRef* model)
@@ -475,6 +500,7 @@ StatusInt DimensionStyle::store(DimStyleProp prop, DimStylePropKind kind, const 
     if (!name || dimStyleProp_getKind(prop) != kind)
         return ERROR;
     m_values[name] = text;
+    changed();
     return SUCCESS;
 }
 
@@ -653,6 +679,7 @@ StatusInt DimensionStyle::SetTemplateFlagProp(UInt16 value, DimensionType dimens
     if (!name || dimStyleProp_getKind(prop) != DIMSTYLEPROP_KIND_TemplateFlag)
         return ERROR;
     m_values[std::string(name) + "@" + std::to_string(static_cast<int>(dimensionType))] = fromNumber(value);
+    changed();
     return SUCCESS;
 }
 StatusInt DimensionStyle::SetCharProp(UInt16 value, DimStyleProp prop)
@@ -674,7 +701,303 @@ StatusInt DimensionStyle::SetStringProp(const WChar* value, DimStyleProp prop)
         if (dimStyleProp_getKind(prop) != DIMSTYLEPROP_KIND_String)
             return ERROR;
         m_name = value ? value : u"";
+        changed();
         return SUCCESS;
     }
     return store(prop, DIMSTYLEPROP_KIND_String, value ? value : u"");
+}
+
+// ---- the file's settings and the active style -----------------------------------
+namespace {
+
+const char SETTINGS_KEY[] = "dimsettings";
+const char SETTINGS_PREFIX[] = "dimsettings.";
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The settings as the file's properties hold them.
+std::unique_ptr<DimensionStyle> settingsFromProps(const DgnFile& file)
+{
+    const WString* name = propertyBag_find(file.props, SETTINGS_KEY);
+    auto style = std::make_unique<DimensionStyle>(name ? name->c_str() : u"");
+    for (const auto& kv : file.props)
+        if (startsWith(kv.first, SETTINGS_PREFIX))
+            DimensionStyleAccess::values(*style)[kv.first.substr(sizeof SETTINGS_PREFIX - 1)] = kv.second;
+    return style;
+}
+
+DgnFile* activeFile() { return mdlModelRef_getDgnFile(mdlModelRef_getActive()); }
+
+}  // namespace
+
+DimSettingsHolder::~DimSettingsHolder()
+{
+    if (style)
+        DimensionStyleAccess::detach(*style);
+}
+
+void DimensionStyle::changed()
+{
+    if (!m_settingsOf)
+        return;
+    PropertyBag& props = m_settingsOf->props;
+    auto isSetting = [](const auto& kv) { return kv.first == SETTINGS_KEY || startsWith(kv.first, SETTINGS_PREFIX); };
+    props.erase(std::remove_if(props.begin(), props.end(), isSetting), props.end());
+    props.emplace_back(SETTINGS_KEY, m_name);
+    for (const auto& kv : m_values)
+        props.emplace_back(SETTINGS_PREFIX + kv.first, kv.second);
+    m_settingsOf->modified = true;
+}
+
+std::shared_ptr<DimensionStyle> DimensionStyle::GetActive()
+{
+    DgnFile* file = activeFile();
+    if (!file)
+        return nullptr;
+    std::shared_ptr<DimensionStyle>& held = file->dimSettings.style;
+    if (!held) {
+        held = settingsFromProps(*file);
+        if (auto named = GetByName(held->m_name.c_str(), nullptr); named && named->m_name == held->m_name)
+            held->m_id = named->m_id;
+        DimensionStyleAccess::attach(*held, file);
+    }
+    return held;
+}
+
+StatusInt DimensionStyle::SetActive(const DimensionStyle& style)
+{
+    std::shared_ptr<DimensionStyle> active = GetActive();
+    if (!active)
+        return ERROR;
+    if (active.get() != &style)
+        *active = style;   // the assignment writes the settings back
+    if (active->m_name.empty())
+        active->m_id = 0;
+    return SUCCESS;
+}
+
+std::unique_ptr<DimensionStyle> DimensionStyle::GetSettings(DgnFile* file)
+{
+    if (!file)
+        return nullptr;
+    if (file->dimSettings.style)
+        return std::make_unique<DimensionStyle>(*file->dimSettings.style);
+    return settingsFromProps(*file);
+}
+
+StatusInt DimensionStyle::CopyValues(const DimensionStyle& source)
+{
+    if (this != &source) {
+        m_values = source.m_values;
+        changed();
+    }
+    return SUCCESS;
+}
+
+bool DimensionStyle::HasSameValue(const DimensionStyle& other, DimStyleProp prop) const
+{
+    // A template flag's per-type values and a text style's properties count
+    // with it.
+    auto valuesOf = [&](const DimensionStyle& s) {
+        std::map<std::string, WString> out;
+        for (const auto& kv : s.m_values)
+            if (dimensionStyle_keyOf(kv.first, prop))
+                out.insert(kv);
+        return out;
+    };
+    return valuesOf(*this) == valuesOf(other);
+}
+
+// ---- look-ups in the libraries and lists ----------------------------------------
+namespace {
+
+// Copies of every style of the DGN libraries, in library and model order
+// (a library is open only while the walk visits it).
+std::vector<ControlEntry> libraryStyles()
+{
+    std::vector<ControlEntry> out;
+    mdlDgnLib_iterate(
+        DGNLIB_ITERATE_General,
+        [](DgnFile* file, const WChar*, void* arg) {
+            auto* found = static_cast<std::vector<ControlEntry>*>(arg);
+            if (file)
+                for (const auto& model : file->models)
+                    found->insert(found->end(), model->dimStyles.begin(), model->dimStyles.end());
+            return 0;
+        },
+        &out);
+    return out;
+}
+
+const ControlEntry* findInLibraries(const std::vector<ControlEntry>& all, const WString& name)
+{
+    for (const ControlEntry& c : all)
+        if (c.name == name)
+            return &c;
+    for (const ControlEntry& c : all)
+        if (hostStrings_equalNoCase(c.name, name))
+            return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<DimensionStyle> DimensionStyle::GetByName(const WChar* name, DgnModelRef* model, int searchMode)
+{
+    if (!name || !name[0])
+        return nullptr;
+    if (searchMode != DIMSTYLE_SEARCH_Libraries)
+        if (auto own = GetByName(name, model))
+            return own;
+    if (searchMode == DIMSTYLE_SEARCH_Model)
+        return nullptr;
+    std::vector<ControlEntry> all = libraryStyles();
+    const ControlEntry* c = findInLibraries(all, WString(name));
+    return c ? DimensionStyleAccess::fromEntry(*c) : nullptr;
+}
+
+std::vector<std::unique_ptr<DimensionStyle>> DimensionStyle::GetFileStyles(DgnModelRef* model)
+{
+    std::vector<std::unique_ptr<DimensionStyle>> out;
+    if (DgnModel* m = mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive()))
+        for (const ControlEntry& c : m->dimStyles)
+            out.push_back(DimensionStyleAccess::fromEntry(c));
+    return out;
+}
+
+std::vector<std::unique_ptr<DimensionStyle>> DimensionStyle::BuildList(DgnModelRef* model, int option)
+{
+    std::vector<std::unique_ptr<DimensionStyle>> out;
+    if (option != DIMSTYLE_SEARCH_Libraries)
+        out = GetFileStyles(model);
+    if (option != DIMSTYLE_SEARCH_Model) {
+        std::vector<std::unique_ptr<DimensionStyle>> own = std::move(out);
+        out.clear();
+        for (const ControlEntry& c : libraryStyles()) {
+            auto known = [&](const std::vector<std::unique_ptr<DimensionStyle>>& list) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const auto& s) { return hostStrings_equalNoCase(s->GetName(), c.name); });
+            };
+            if (!known(own) && !known(out))
+                out.push_back(DimensionStyleAccess::fromEntry(c));
+        }
+        for (auto& s : own)
+            out.push_back(std::move(s));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return hostStrings_compareNoCase(a->GetName(), b->GetName()) < 0;
+    });
+    return out;
+}
+
+// ---- text styles and units ------------------------------------------------------------
+// A text style is kept as its name under the property's key and each of its
+// properties under "<key>.<property>".
+StatusInt DimensionStyle::GetTextStyleProp(DgnTextStyle& value, DimStyleProp prop) const
+{
+    StatusInt status;
+    const WString* name = stored(prop, DIMSTYLEPROP_KIND_TextStyle, status);
+    if (status != SUCCESS)
+        return status;
+    std::string prefix = std::string(dimStyleProp_getName(prop)) + ".";
+    ControlEntry entry;
+    entry.name = name ? *name : WString();
+    for (const auto& kv : m_values)
+        if (startsWith(kv.first, prefix))
+            propertyBag_set(entry.props, kv.first.substr(prefix.size()), kv.second);
+    dgnTextStyle_setEntry(value, entry);
+    return SUCCESS;
+}
+
+StatusInt DimensionStyle::SetTextStyleProp(const DgnTextStyle& value, DimStyleProp prop)
+{
+    const char* name = dimStyleProp_getName(prop);
+    if (!name || dimStyleProp_getKind(prop) != DIMSTYLEPROP_KIND_TextStyle)
+        return ERROR;
+    std::string prefix = std::string(name) + ".";
+    for (auto it = m_values.begin(); it != m_values.end();)
+        it = startsWith(it->first, prefix) ? m_values.erase(it) : std::next(it);
+    const ControlEntry& entry = dgnTextStyle_entry(value);
+    m_values[name] = entry.name;
+    for (const auto& kv : entry.props)
+        m_values[prefix + kv.first] = kv.second;
+    changed();
+    return SUCCESS;
+}
+
+namespace {
+
+const char* const UNIT_KEYS[2] = {"Units.Master", "Units.Sub"};
+
+StatusInt readUnit(const std::map<std::string, WString>& values, const std::string& key, UnitDefinition& unit)
+{
+    UnitDefinition u;
+    auto number = [&](const char* part, double& out) {
+        auto it = values.find(key + part);
+        return it == values.end() || parseDouble(it->second, out);
+    };
+    if (!number(".Numerator", u.numerator) || !number(".Denominator", u.denominator))
+        return ERROR;
+    auto label = values.find(key + ".Label");
+    if (label != values.end())
+        u.label = label->second;
+    unit = u;
+    return SUCCESS;
+}
+
+void writeUnit(std::map<std::string, WString>& values, const std::string& key, const UnitDefinition& unit)
+{
+    values[key + ".Numerator"] = fromDouble(unit.numerator);
+    values[key + ".Denominator"] = fromDouble(unit.denominator);
+    values[key + ".Label"] = unit.label;
+}
+
+}  // namespace
+
+StatusInt DimensionStyle::GetUnitsProp(UnitDefinition& master, UnitDefinition& sub) const
+{
+    UnitDefinition m, s;
+    if (readUnit(m_values, UNIT_KEYS[0], m) != SUCCESS || readUnit(m_values, UNIT_KEYS[1], s) != SUCCESS)
+        return ERROR;
+    master = m;
+    sub = s;
+    return SUCCESS;
+}
+
+StatusInt DimensionStyle::SetUnitsProp(const UnitDefinition& master, const UnitDefinition& sub)
+{
+    writeUnit(m_values, UNIT_KEYS[0], master);
+    writeUnit(m_values, UNIT_KEYS[1], sub);
+    changed();
+    return SUCCESS;
+}
+
+// ---- stored values for other records ------------------------------------------------------
+const std::map<std::string, WString>& dimensionStyle_values(const DimensionStyle& style)
+{
+    return DimensionStyleAccess::values(style);
+}
+
+void dimensionStyle_setValue(DimensionStyle& style, const std::string& key, const WString& value)
+{
+    DimensionStyleAccess::values(style)[key] = value;
+}
+
+bool dimensionStyle_keyOf(const std::string& key, DimStyleProp prop)
+{
+    const char* name = dimStyleProp_getName(prop);
+    if (!name)
+        return false;
+    std::string n = name;
+    return key == n || startsWith(key, n + "@") || startsWith(key, n + ".");
+}
+
+void dimensionStyle_eraseValues(DimensionStyle& style, DimStyleProp prop)
+{
+    std::map<std::string, WString>& values = DimensionStyleAccess::values(style);
+    for (auto it = values.begin(); it != values.end();)
+        it = dimensionStyle_keyOf(it->first, prop) ? values.erase(it) : std::next(it);
 }

@@ -103,6 +103,18 @@ struct DgnModel
     BitMaskOwner displayMask;   // made by the first mdlLevelTable_getDisplayMask, refilled by each
 };
 
+class DimensionStyle;
+// Holds a file's dimension settings (made by DimensionStyle::GetActive) and
+// detaches them from the file when the file goes; a copy holds none.
+struct DimSettingsHolder
+{
+    std::shared_ptr<DimensionStyle> style;
+    DimSettingsHolder() = default;
+    DimSettingsHolder(const DimSettingsHolder&) {}
+    DimSettingsHolder& operator=(const DimSettingsHolder&) { return *this; }
+    ~DimSettingsHolder();
+};
+
 struct DgnFile
 {
     WString path;                 // full path; empty for an untitled file
@@ -119,6 +131,7 @@ struct DgnFile
     bool heldAsLevelLibrary = false;   // held once by the level cache, which found a level in it
     PropertyBag props;
     std::vector<std::unique_ptr<DgnModel>> models;
+    DimSettingsHolder dimSettings;  // the active dimension settings, kept in props as "dimsettings*"
 };
 
 struct DgnModelRef

@@ -11,6 +11,16 @@ DgnModel* elementRef_getDgnModel(ElementRef ref) { return ref ? ref->model : nul
 bool elementRef_isDeleted(ElementRef ref) { return ref && (ref->el()->ehdr.flags & ELMFLAG_Deleted); }
 MSElementCP elementRef_getElement(ElementRef ref) { return ref ? ref->el() : nullptr; }
 
+int elementRef_getComponentCount(ElementRef ref)
+{
+    int count = 0;
+    if (ref)
+        for (const ElementRefEntry* c : ref->children)
+            if (!(c->el()->ehdr.flags & ELMFLAG_Deleted))
+                ++count;
+    return count;
+}
+
 ElementRef dgnModel_findElementByID(DgnModel* model, UInt64 id) { return dgnStore_findById(model, id); }
 ElementRef dgnModel_findElementByFilePos(DgnModel* model, UInt32 filePos) { return dgnStore_findByPos(model, filePos); }
 bool dgnModel_isReadOnly(DgnModel* model) { return !model || !model->file || model->file->readOnly; }

@@ -349,6 +349,17 @@ void cellGeom_transformRecord(MSElement* el, const double A[9], const DPoint3d& 
             point(ELMOFF_DimPoints + i * stride);
         break;
     }
+    case ELMTYPE_MultiLine: {
+        if (end < ELMOFF_MlinePoints)
+            break;
+        UInt16 n = el->mline.numPoints;
+        int stride = three ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d));
+        for (UInt16 i = 0; i < n && ELMOFF_MlinePoints + (i + 1) * stride <= end; ++i)
+            point(ELMOFF_MlinePoints + i * stride);
+        for (MlineProfile& line : el->mline.lines)
+            line.offset *= s;
+        break;
+    }
     default:
         break;
     }

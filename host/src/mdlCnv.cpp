@@ -321,3 +321,15 @@ unsigned long mdlCnv_roundDoubleToULong(double value)
         return ULONG_MAX;
     return static_cast<unsigned long>(r);
 }
+
+long mdlCnv_roundDoubleToLong(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    double r = std::round(value);
+    if (r >= 9223372036854775808.0)  // 2^63
+        return LONG_MAX;
+    if (r <= -9223372036854775808.0)
+        return LONG_MIN;
+    return static_cast<long>(r);
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dgnStore.h"
+#include "mdlLinkage.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int initialSize(int type, bool is3D)
     case ELMTYPE_Text: return ELM_OFFSET_3D2D(is3D, ElmText, text);  // no text yet
     case ELMTYPE_BsplineCurve: return sizeof(ElmBsplineCurve);
     case ELMTYPE_Dimension: return sizeof(ElmDimension);
+    case ELMTYPE_MultiLine: return sizeof(ElmMultiLine);  // no points yet
     case ELMTYPE_ApplicationData: return ELM_OFFSET(ElmApplicationData, data);
     default: return nonGraphicType(type) ? ELM_HEADER_SIZE : DISP_HEADER_END;
     }
@@ -261,6 +263,9 @@ bool mdlElement_computeRange(MSElementCP el, DRange3dRec* range)
     case ELMTYPE_Dimension:
         ok = pointsRange(el, ELMOFF_DimPoints, el->dim.numPoints, is3D, r);
         break;
+    case ELMTYPE_MultiLine:
+        ok = size >= ELMOFF_MlinePoints && pointsRange(el, ELMOFF_MlinePoints, el->mline.numPoints, is3D, r);
+        break;
     case ELMTYPE_Text:
         ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmText, origin), 1, is3D, r);
         break;
@@ -291,6 +296,62 @@ bool mdlElement_computeRange(MSElementCP el, DRange3dRec* range)
     if (ok)
         *range = r;
     return ok;
+}
+
+StatusInt mdlElement_extractRange(DRange3d* range, MSElementCP element)
+{
+    if (!range || !element || !isGraphic(element) || mdlElement_size(element) < DISP_HEADER_END)
+        return ERROR;
+    const DRange3dRec& r = element->hdr.dhdr.range;
+    *range = {{r.lowX, r.lowY, r.lowZ}, {r.highX, r.highY, r.highZ}};
+    return SUCCESS;
+}
+
+namespace {
+
+bool fillable(MSElementCP el)
+{
+    if (!isGraphic(el))
+        return false;
+    switch (mdlElement_getType(el)) {
+    case ELMTYPE_Shape:
+    case ELMTYPE_ComplexShape:
+    case ELMTYPE_Ellipse:
+        return true;
+    case ELMTYPE_BsplineCurve:
+        return mdlElement_size(el) >= static_cast<int>(sizeof(ElmBsplineCurve)) &&
+               (el->bspline.curveFlags & BSPLINEFLAG_Closed);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+StatusInt mdlElement_getFillColor(UInt32* color, MSElementCP element)
+{
+    int words = 0;
+    const LinkageHeader* h = element ? mdlLinkage_find(element, LINKAGEID_Fill, &words) : nullptr;
+    if (!color || !h || words * 2 < static_cast<int>(sizeof(LinkageHeader) + sizeof(FillLinkage)))
+        return ERROR;
+    FillLinkage fill;
+    std::memcpy(&fill, h + 1, sizeof fill);
+    *color = fill.color;
+    return SUCCESS;
+}
+
+StatusInt mdlElement_setFillColor(MSElementP element, UInt32 color)
+{
+    if (!element || !fillable(element))
+        return ERROR;
+    mdlLinkage_deleteById(element, LINKAGEID_Fill);
+    const FillLinkage fill{FILL_Opaque, color};
+    return mdlLinkage_append(element, LINKAGEID_Fill, &fill, sizeof fill);
+}
+
+StatusInt mdlElement_stripFill(MSElementP element)
+{
+    return element && mdlLinkage_deleteById(element, LINKAGEID_Fill) > 0 ? SUCCESS : ERROR;
 }
 
 UInt32 mdlElement_add(MSElementP element) { return mdlElement_addByModelRef(element, dgnStore_active()); }

@@ -5,11 +5,18 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "dgnStore.h"
 #include "dlmSystem.h"
+#include "mdlCellPrivate.h"
 #include "mdlElement.h"
+#include "mdlLinkage.h"
+#include "mdlRefFile.h"
+#include "mdlView.h"
+#include "msWindow.h"
+#include "msRotMatrix.h"
 
 namespace {
 
@@ -362,7 +369,12 @@ UInt32 mdlElmdscr_read(MSElementDescrP* out, UInt32 filePos, DgnModelRefP model,
 UInt32 mdlElmdscr_readToMaster(MSElementDescrP* out, UInt32 filePos, DgnModelRefP model, int options,
                                UInt32* nextFilePos)
 {
-    return mdlElmdscr_read(out, filePos, model, options, nextFilePos);
+    UInt32 read = mdlElmdscr_read(out, filePos, model, options, nextFilePos);
+    Transform toMaster;
+    if (read && model->kind == DgnModelRef::Reference && mdlRefFile_getTransformToMaster(&toMaster, model) == SUCCESS &&
+        toMaster.form3d[0][0] != 1.0)
+        mdlElmdscr_transform(out, &toMaster);
+    return read;
 }
 
 UInt32 mdlElmdscr_add(MSElementDescrP descriptor) { return mdlElmdscr_addByModelRef(descriptor, dgnStore_active()); }
@@ -622,4 +634,299 @@ bool mdlElmdscr_isGroupedHole(MSElementDescrP descriptor)
             return false;
     }
     return count >= 2;
+}
+
+// ---- properties, fill, display ---------------------------------------------------------
+
+namespace {
+
+// Calls f for the descriptor's element and those of its components (not the
+// rest of its chain).
+template <typename F>
+void forEachInTree(MSElementDescrP d, F f)
+{
+    f(d);
+    for (MSElementDescrP c = d->h.firstComponent; c; c = c->h.next)
+        forEachInTree(c, f);
+}
+
+void setPropBit(MSElement& el, UInt16 bit, const bool* value)
+{
+    if (value && (el.ehdr.flags & ELMFLAG_Graphic))
+        el.hdr.dhdr.props = static_cast<UInt16>(*value ? el.hdr.dhdr.props | bit : el.hdr.dhdr.props & ~bit);
+}
+
+std::vector<DisplayRecord>& displayLog()
+{
+    static std::vector<DisplayRecord> log;
+    return log;
+}
+
+}  // namespace
+
+StatusInt mdlElmdscr_setProperties(MSElementDescrP descriptor, const UInt32* level, const UInt32* graphicGroup,
+                                   const int* elementClass, const bool* locked, const bool* newElement,
+                                   const bool* modified, const bool* viewIndependent, const bool* hole)
+{
+    if (!descriptor)
+        return ERROR;
+    forEachInTree(descriptor, [&](MSElementDescrP d) {
+        mdlElement_setProperties(&d->el, level, graphicGroup, elementClass, locked, nullptr, hole);
+        setPropBit(d->el, DISPPROP_New, newElement);
+        setPropBit(d->el, DISPPROP_Modified, modified);
+        setPropBit(d->el, DISPPROP_ViewIndependent, viewIndependent);
+    });
+    return SUCCESS;
+}
+
+StatusInt mdlElmdscr_addFill(MSElementDescrP* descriptor)
+{
+    if (!descriptor || !*descriptor)
+        return ERROR;
+    UInt32 color = 0;
+    if (mdlElement_getFillColor(&color, &(*descriptor)->el) == SUCCESS)
+        return SUCCESS;
+    std::vector<uint8_t> buffer(MAX_ELEMENT_SIZE, 0);
+    MSElementP el = reinterpret_cast<MSElementP>(buffer.data());
+    std::memcpy(el, &(*descriptor)->el, recordBytes(&(*descriptor)->el));
+    if (mdlElement_setFillColor(el, el->hdr.dhdr.color) != SUCCESS)
+        return ERROR;
+    return mdlElmdscr_replaceElement(descriptor, el);
+}
+
+StatusInt mdlElmdscr_stripFill(MSElementDescrP* descriptor)
+{
+    if (!descriptor || !*descriptor)
+        return ERROR;
+    // Removing a linkage never grows the record: the descriptor keeps its room.
+    return mdlElement_stripFill(&(*descriptor)->el);
+}
+
+StatusInt mdlElmdscr_display(MSElementDescrP descriptor, DgnModelRefP, int drawMode)
+{
+    if (!descriptor)
+        return ERROR;
+    for (MSElementDescrP d = descriptor; d; d = d->h.next)
+        forEachInTree(d, [&](MSElementDescrP x) {
+            displayLog().push_back({x->el.ehdr.uniqueId, mdlElement_getType(&x->el), drawMode});
+        });
+    return SUCCESS;
+}
+
+StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* rect, const ViewFlags* flags,
+                                             const DPoint3d* origin, const DPoint3d* extent,
+                                             const RotMatrix* rotation, bool displayFlag, bool extraFlag,
+                                             MSElementDescrP descriptor, DgnModelRefP)
+{
+    if (!window || !rect || !flags || !origin || !extent || !descriptor)
+        return ERROR;
+    WindowDrawRecord r{};
+    r.kind = WINDOWDRAW_Elements;
+    r.rect = *rect;
+    std::copy(std::begin(flags->words), std::end(flags->words), r.viewFlags);
+    r.viewOrigin = *origin;
+    r.viewExtent = *extent;
+    const RotMatrix identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::memcpy(r.viewRotation, (rotation ? rotation : &identity)->form3d, sizeof r.viewRotation);
+    r.displayFlag = displayFlag;
+    r.extraFlag = extraFlag;
+    forEachInTree(descriptor, [&](MSElementDescrP x) { r.elementIds.push_back(x->el.ehdr.uniqueId); });
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+const DisplayRecord* dgnhost_getDisplayRecord(int index)
+{
+    return index >= 0 && index < static_cast<int>(displayLog().size()) ? &displayLog()[index] : nullptr;
+}
+
+int dgnhost_displayRecordCount() { return static_cast<int>(displayLog().size()); }
+
+void dgnhost_resetDisplayLog() { displayLog().clear(); }
+
+// ---- transforms and 2-D copies ----------------------------------------------------------
+
+StatusInt mdlElmdscr_transform(MSElementDescrP* descriptor, const Transform* transform)
+{
+    if (!descriptor || !*descriptor || !transform)
+        return ERROR;
+    const double(&f)[3][4] = transform->form3d;
+    const double A[9] = {f[0][0], f[0][1], f[0][2], f[1][0], f[1][1], f[1][2], f[2][0], f[2][1], f[2][2]};
+    const DPoint3d t{f[0][3], f[1][3], f[2][3]};
+    forEachInTree(*descriptor, [&](MSElementDescrP d) { cellGeom_transformRecord(&d->el, A, t); });
+    // Headers take their ranges from their components again.
+    MSElementDescrP owner = (*descriptor)->h.owner == *descriptor ? nullptr : (*descriptor)->h.owner;
+    DgnModelRefP model = (*descriptor)->h.modelRef;
+    int valid = (*descriptor)->h.isValid;
+    validateTree(*descriptor, model, owner);
+    (*descriptor)->h.isValid = valid;
+    return SUCCESS;
+}
+
+namespace {
+
+// The rotation in degrees about z of a quaternion (w, x, y, z): the angle of
+// the x axis it turns.
+double quaternionDegrees(const double q[4])
+{
+    double w = q[0], x = q[1], y = q[2], z = q[3];
+    double n2 = w * w + x * x + y * y + z * z;
+    if (n2 <= 0.0)
+        return 0.0;
+    double s = 2.0 / n2;
+    double r00 = 1 - s * (y * y + z * z), r10 = s * (x * y + w * z);
+    return std::atan2(r10, r00) * 180.0 / M_PI;
+}
+
+// Copies count points from 3-D (x, y, z) to 2-D (x, y).
+void flattenPoints(const uint8_t* from, uint8_t* to, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(to + i * sizeof(DPoint2d), from + i * sizeof(DPoint3d), sizeof(DPoint2d));
+}
+
+// The 2-D body of a 3-D record, written after the headers into out (which
+// holds MAX_ELEMENT_SIZE bytes); the body's end in bytes. Types whose body
+// has one layout in 3-D and 2-D (complex headers, B-spline curves and the
+// types without geometry of their own here) are copied as they are.
+size_t flattenBody(const MSElement& in, MSElement& out)
+{
+    const size_t bodyEnd = std::min(static_cast<size_t>(in.ehdr.attrOffset ? in.ehdr.attrOffset : in.ehdr.elementSize) * 2,
+                                    recordBytes(&in));
+    auto tail = [&](size_t from3d, size_t at2d) {  // variable data after a fixed part
+        size_t n = bodyEnd > from3d ? bodyEnd - from3d : 0;
+        std::memcpy(out.bytes + at2d, in.bytes + from3d, n);
+        return at2d + n;
+    };
+    switch (mdlElement_getType(&in)) {
+    case ELMTYPE_Line:
+        out.line2d.start = {in.line3d.start.x, in.line3d.start.y};
+        out.line2d.end = {in.line3d.end.x, in.line3d.end.y};
+        return sizeof(ElmLine2d);
+    case ELMTYPE_LineString:
+    case ELMTYPE_Shape:
+    case ELMTYPE_Curve:
+    case ELMTYPE_PointString: {
+        const size_t first = ELM_OFFSET(ElmPointList3d, vertex);
+        size_t n = std::min<size_t>(in.points3d.numVerts, bodyEnd > first ? (bodyEnd - first) / sizeof(DPoint3d) : 0);
+        out.points2d.numVerts = static_cast<UInt32>(n);
+        flattenPoints(in.bytes + first, out.bytes + first, n);
+        return first + n * sizeof(DPoint2d);
+    }
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: {
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END,
+                    ELM_OFFSET(ElmCell2d, origin) - DISP_HEADER_END);
+        out.cell2d.origin = {in.cell3d.origin.x, in.cell3d.origin.y};
+        const double* m = in.cell3d.transform;
+        double m2[4] = {m[0], m[1], m[3], m[4]};
+        std::memcpy(out.cell2d.transform, m2, sizeof m2);
+        out.cell2d.nameLength = in.cell3d.nameLength;
+        return tail(sizeof(ElmCell3d), sizeof(ElmCell2d));
+    }
+    case ELMTYPE_TextNode: {
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END,
+                    ELM_OFFSET(ElmTextNode2d, rotation) - DISP_HEADER_END);
+        out.textNode2d.rotation = quaternionDegrees(in.textNode3d.quat);
+        out.textNode2d.origin = {in.textNode3d.origin.x, in.textNode3d.origin.y};
+        return sizeof(ElmTextNode2d);
+    }
+    case ELMTYPE_Text: {
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END,
+                    ELM_OFFSET(ElmText2d, rotation) - DISP_HEADER_END);
+        out.text2d.rotation = quaternionDegrees(in.text3d.quat);
+        out.text2d.origin = {in.text3d.origin.x, in.text3d.origin.y};
+        out.text2d.textFlags = in.text3d.textFlags;
+        out.text2d.textFlags2 = in.text3d.textFlags2;
+        out.text2d.slant = in.text3d.slant;
+        out.text2d.edfCount = in.text3d.edfCount;
+        return tail(ELM_OFFSET(ElmText3d, text), ELM_OFFSET(ElmText2d, text));
+    }
+    case ELMTYPE_Ellipse:
+        out.ellipse2d.primary = in.ellipse3d.primary;
+        out.ellipse2d.secondary = in.ellipse3d.secondary;
+        out.ellipse2d.rotation = quaternionDegrees(in.ellipse3d.quat);
+        out.ellipse2d.origin = {in.ellipse3d.origin.x, in.ellipse3d.origin.y};
+        return sizeof(ElmEllipse2d);
+    case ELMTYPE_Arc:
+        out.arc2d.startAngle = in.arc3d.startAngle;
+        out.arc2d.sweepAngle = in.arc3d.sweepAngle;
+        out.arc2d.primary = in.arc3d.primary;
+        out.arc2d.secondary = in.arc3d.secondary;
+        out.arc2d.rotation = quaternionDegrees(in.arc3d.quat);
+        out.arc2d.origin = {in.arc3d.origin.x, in.arc3d.origin.y};
+        return sizeof(ElmArc2d);
+    case ELMTYPE_Dimension:
+    case ELMTYPE_MultiLine: {
+        bool dim = mdlElement_getType(&in) == ELMTYPE_Dimension;
+        size_t first = dim ? ELMOFF_DimPoints : ELMOFF_MlinePoints;
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END, first - DISP_HEADER_END);
+        size_t stated = dim ? in.dim.numPoints : in.mline.numPoints;
+        size_t n = std::min(stated, bodyEnd > first ? (bodyEnd - first) / sizeof(DPoint3d) : 0);
+        flattenPoints(in.bytes + first, out.bytes + first, n);
+        return first + n * sizeof(DPoint2d);
+    }
+    default:
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END, bodyEnd - DISP_HEADER_END);
+        return bodyEnd;
+    }
+}
+
+// The 2-D record of an element; a non-graphic or 2-D element unchanged.
+bool flattenRecord(const MSElement& in, std::vector<uint8_t>& buffer)
+{
+    buffer.assign(MAX_ELEMENT_SIZE, 0);
+    MSElement& out = *reinterpret_cast<MSElementP>(buffer.data());
+    size_t bytes = recordBytes(&in);
+    if (!(in.ehdr.flags & ELMFLAG_Graphic) || bytes < static_cast<size_t>(DISP_HEADER_END) ||
+        !(in.hdr.dhdr.props & DISPPROP_3d)) {
+        std::memcpy(&out, &in, bytes);
+        return true;
+    }
+    std::memcpy(&out, &in, DISP_HEADER_END);
+    out.hdr.dhdr.props &= static_cast<UInt16>(~DISPPROP_3d);
+    out.hdr.dhdr.range.lowZ = out.hdr.dhdr.range.highZ = 0.0;
+    size_t body = (flattenBody(in, out) + 1) & ~static_cast<size_t>(1);
+    size_t linkFrom = in.ehdr.attrOffset ? static_cast<size_t>(in.ehdr.attrOffset) * 2 : bytes;
+    size_t linkBytes = linkFrom < bytes ? bytes - linkFrom : 0;
+    if (body + linkBytes > static_cast<size_t>(MAX_ELEMENT_SIZE))
+        return false;
+    std::memcpy(out.bytes + body, in.bytes + linkFrom, linkBytes);
+    out.ehdr.attrOffset = static_cast<UInt32>(body / 2);
+    out.ehdr.elementSize = static_cast<UInt32>((body + linkBytes) / 2);
+    return true;
+}
+
+bool flattenTree(MSElementDescrP* d)
+{
+    std::vector<uint8_t> buffer;
+    if (!flattenRecord((*d)->el, buffer) || mdlElmdscr_replaceElement(d, reinterpret_cast<MSElementP>(buffer.data())) != SUCCESS)
+        return false;
+    for (MSElementDescrP c = (*d)->h.firstComponent; c;) {
+        MSElementDescrP next = c->h.next;
+        if (!flattenTree(&c))
+            return false;
+        c = next;
+    }
+    return true;
+}
+
+}  // namespace
+
+StatusInt mdlElmdscr_convertTo2D(MSElementDescrP* out, MSElementDescrP descriptor, DgnModelRefP,
+                                 const Transform* transform, int)
+{
+    if (!out)
+        return ERROR;
+    *out = nullptr;
+    MSElementDescrP copy = nullptr;
+    if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS)
+        return ERROR;
+    if ((transform && mdlElmdscr_transform(&copy, transform) != SUCCESS) || !flattenTree(&copy)) {
+        mdlElmdscr_freeAll(&copy);
+        return ERROR;
+    }
+    *out = copy;
+    return SUCCESS;
 }

@@ -130,3 +130,5 @@ const LinkageHeader* mdlLinkage_find(MSElementCP element, UInt16 linkageId, int*
     });
     return found;
 }
+
+int mdlLinkage_deleteBitMask(MSElementP element, UInt16 linkageId) { return mdlLinkage_deleteById(element, linkageId); }

@@ -1,6 +1,8 @@
 #include "mdlRefFile.h"
 
 #include "dgnStore.h"
+#include "mdlCnv.h"
+#include "msRotMatrix.h"
 
 namespace {
 
@@ -134,6 +136,22 @@ StatusInt mdlRefFile_setBooleanParameters(bool value, int param, DgnModelRefP mo
     v.kind = REFPARAMTYPE_Boolean;
     v.integer = value ? 1 : 0;
     return setParam(model, param, v);
+}
+
+StatusInt mdlRefFile_getTransformToMaster(Transform* out, DgnModelRefP model)
+{
+    if (!out)
+        return ERROR;
+    double factor = 1.0;
+    for (DgnModelRefP ref = model; isReference(ref) && ref->parent; ref = ref->parent) {
+        double scale = 1.0;
+        if (mdlRefFile_getDoubleParameters(&scale, REFPARAM_Scale, ref) != SUCCESS || scale == 0.0)
+            scale = 1.0;
+        double own = mdlCnv_masterUnitsToUors(1.0, ref), parent = mdlCnv_masterUnitsToUors(1.0, ref->parent);
+        factor *= (own > 0.0 && parent > 0.0 ? parent / own : 1.0) / scale;
+    }
+    *out = Transform{{{factor, 0, 0, 0}, {0, factor, 0, 0}, {0, 0, factor, 0}}};
+    return SUCCESS;
 }
 
 StatusInt mdlRefFile_getInfo(RefFileInfo* info, DgnModelRefP model)

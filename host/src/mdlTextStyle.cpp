@@ -25,6 +25,13 @@ StatusInt mdlTextStyle_setProperty(DgnTextStyle* style, const char* key, const W
     return SUCCESS;
 }
 
+// ---- the entry behind the object, for other records ------------------------------
+#include "mdlTextStylePrivate.h"
+
+const ControlEntry& dgnTextStyle_entry(const DgnTextStyle& style) { return style.entry; }
+
+void dgnTextStyle_setEntry(DgnTextStyle& style, const ControlEntry& entry) { style.entry = entry; }
+
 const WChar* mdlTextStyle_getName(const DgnTextStyle* style) { return style ? style->entry.name.c_str() : u""; }
 
 StatusInt mdlTextStyle_addToFile(UInt32* newId, const DgnTextStyle* style, const WChar* name, DgnModelRefP model)

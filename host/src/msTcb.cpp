@@ -10,6 +10,7 @@ Tcb makeStartState()
     const double low = -2147483648.0, high = 2147483647.0;
     state.designPlaneLow = DPoint3d{low, low, low};
     state.designPlaneHigh = DPoint3d{high, high, high};
+    state.currentView = 0;
     return state;
 }
 

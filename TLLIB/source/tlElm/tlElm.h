@@ -7,6 +7,8 @@
 
 #include "msElement.h"
 
+struct BitMask;
+struct RotMatrix;
 struct DgnModelRef;
 
 // ---- walks ---------------------------------------------------------------------------
@@ -120,3 +122,98 @@ int tlElm_getDynamicMemorySize(MSElementDescr* descriptor);
 int tlElm_getModifiedFromElm(MSElement* element, void* latest, DgnModelRef* model, MSElementDescr* descriptor);
 // The latest last-modified time of all the descriptor's elements.
 double tlElm_getLastModified(MSElementDescr** descriptor, DgnModelRef* model);
+
+// ---- geometry of elements ------------------------------------------------------------
+// The low or high corner of the element's range (the element given, else the
+// descriptor's). A cell header's descriptor is validated again first (the
+// active model), which recomputes the cell's range from its components.
+// 0; 0x8000 for null or an element without a range.
+int tlElm_getLow(MSElementDescr* descriptor, const MSElement* element, DPoint3d* point);
+int tlElm_getHigh(MSElementDescr* descriptor, const MSElement* element, DPoint3d* point);
+// The range of the descriptor's visible elements of visible types (headers
+// included; the option is passed to the walk): a text or a shared cell gives
+// the box of its corners when that box has a size and lies within the design
+// plane in x and y, else its own range, as every other element does. 0x8000
+// when no element gave a range (the range is then the empty range of tlVec),
+// otherwise the walk's result.
+int tlElm_getRange(MSElementDescr* descriptor, DRange3d* range, DgnModelRef* model, int option);
+// An open element: the midpoint of its range. A closed one: the centroid of
+// its area; when that lies outside the element (a C or L shape), its x
+// becomes the midpoint of the first two points where the horizontal line
+// through it meets the element. 0, a failure of the host's measure or
+// stroke, 0x8000 for null.
+int tlElm_getCentroid(DPoint3d* point, MSElementDescr* descriptor);
+// A grouped hole: the point lies in its solid and in none of its holes. Any
+// other element: it is closed and the point lies inside its stroke. False
+// for null.
+bool tlElm_pointInArea(const DPoint3d* point, MSElementDescr* descriptor);
+
+// ---- levels --------------------------------------------------------------------------
+// The smallest level id (or level code) among the elements of the descriptor
+// that are not of types 2, 21, 26, 34, 38, 39 or 101; the rest of the chain
+// is looked at only when the descriptor itself has none. -1 when none.
+int tlElm_getLowestLevel(MSElementDescr* descriptor, DgnModelRef* model);
+int tlElm_getLowestLevelCode(MSElementDescr* descriptor, DgnModelRef* model);
+// The level of the first element that is no header, following first
+// components from the element read at the position; 0 when nothing is read.
+UInt32 tlElm_getFirstCompLevel(UInt32 filePos, DgnModelRef* model);
+// The level-mask operations of tlLevel_setLevelMask (1 set all, 2 clear all,
+// 3 set, 4 clear, 5 invert, 6 test, 7 invert all, 8 any set).
+int tlElm_setLevelMask(UInt32 bit, BitMask* mask, int operation);
+
+// ---- symbology -----------------------------------------------------------------------
+// Sets each given value, in this order: the level on every element but cell
+// headers; fill added (non-zero) or stripped, on the element or a grouped
+// hole's solid; colour, weight and style on every element but B-spline poles
+// and knots (a multi-line's line and cap definitions instead); the fill
+// colour on the element or a grouped hole's solid. On the descriptor when
+// one is given (it may move), else on the element (through a temporary
+// descriptor; the buffer must hold MAX_ELEMENT_SIZE bytes). 0; 0x8000 when
+// neither is given.
+int tlElm_setSymbology(MSElementDescr** descriptor, MSElement* element, const UInt32* colour, const UInt32* weight,
+                       const Int32* style, const UInt32* level, const UInt32* fillColour, const int* fill);
+// The element's fill colour, the colour of its level when it is filled by
+// level. 0x8000 when it is not filled; 0 for a null out. The view is not
+// used.
+int tlElm_getFillColour(UInt32* colour, const MSElement* element, DgnModelRef* model, int view);
+// The host's transform of the descriptor; 0 when either is null.
+struct Transform;
+int tlElm_transform(MSElementDescr** descriptor, const Transform* transform);
+// Adds each component of the complex element as an element of its own
+// without its component bit (a nested complex element with its components),
+// then deletes the element at the position undoably. The header itself is
+// not added. The walk's result (0x8000 when an element could not be added,
+// and nothing is deleted).
+int tlElm_dropComplex(MSElementDescr** descriptor, UInt32 filePos);
+
+// ---- fence, clip region and drawing ----------------------------------------------------
+// A shape element through the active fence's points: those of the element
+// that defines it, or the points it was defined by (closed when they are
+// not). 0; the host's status; 0x8000 without a fence (the element is then
+// unchanged). The out buffer must hold MAX_ELEMENT_SIZE bytes.
+int tlElm_setElmFromActiveFence(MSElement* element);
+// The clip region of a closed element: the fence is made from the element
+// (a shape directly, any other through the host, else the rectangle of its
+// range) in the fence's view, with the fence clip mode from bit 0 of the
+// mode, and the clip taken from it (one reference, the caller's). The fence
+// is cleared and the element redrawn; an active fence is put back with its
+// view, clip mode and shape afterwards. 0 or the host's status.
+struct ClipVector;
+int tlElm_getClipRegion(MSElementDescr* descriptor, ClipVector** clip, int fenceClipMode);
+// Draws the descriptor into the rectangle of the dialog, fitted to its range
+// (each axis at least 10.0, times 1.05) in the flags of the view with the
+// drawing bits added. The host's further flag is set only when no range
+// was found, the model and the element are 3-D and the four-views flag is
+// given; no four-view layout is drawn. The host's status; 0x8000 for a null
+// dialog or descriptor.
+class MSDialog;
+struct BSIRect;
+int tlElm_drawToWindow(MSElementDescr* descriptor, DgnModelRef* model, MSDialog* dialog, const BSIRect* rect,
+                       bool displayFlag, bool fourViews, int view);
+// Draws the descriptor (in its own model, or the active one), or else the
+// cell of that name built from the cell libraries at the zero point with the
+// rotation and scale (the origin is not used). 0x8000 for a null dialog or
+// when neither is given; the cell look-up's or drawing's status.
+int tlElm_drawCellToWindow(MSElementDescr* descriptor, MSDialog* dialog, const BSIRect* rect, const TChar* cellName,
+                           const DPoint3d* origin, const RotMatrix* rotation, const DPoint3d* scale,
+                           bool displayFlag, bool fourViews, int view);

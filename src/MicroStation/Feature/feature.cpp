@@ -30,6 +30,8 @@
 #include "mdlSystemRun.h"
 #include "msOutput.h"
 #include "tlDgnFile.h"
+#include "tlDimActive.h"
+#include "tlDimStyle.h"
 #include "tlElm.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
@@ -1214,11 +1216,15 @@ double activeDouble(int param)
 }
 
 // The host's active dimension text width and height in master units. The
-// host keeps no active dimension settings yet: nothing is read (false) and
-// the values stay as they are.
-bool activeDimTextSize(double* /*width*/, double* /*height*/)
+// values of the active dimension style; false, the values as they were, when
+// no design file is active.
+bool activeDimTextSize(double* width, double* height)
 {
-    return false;
+    if (!tlDimStyle_getActive())
+        return false;
+    tlDim_getActiveTextWidth(width, false);
+    tlDim_getActiveTextHeight(height, false);
+    return true;
 }
 
 // The host's active pattern settings (hatch flags, spacing, angle, scale).

@@ -15,6 +15,7 @@
 #include "DimensionStyle.h"
 #include "mdlBitMask.h"
 #include "mdlModelRef.h"
+#include "mdlTextStyle.h"
 #include "msModel.h"
 #include "tlDebug.h"
 #include "tlDimStyle.h"
@@ -239,6 +240,95 @@ TEST(DimStyleReaders, MaskBitGoesToTheBoolOnly)
     EXPECT_EQ(tlDimStylePropMask_getPropertyBit(nullptr, DIMSTYLE_PROP_General_Font_FONT, &bit), 0x8000);
     EXPECT_TRUE(bit);
     EXPECT_EQ(tlDimStylePropMask_getPropertyBit(&mask, DIMSTYLE_PROP_General_Font_FONT, nullptr), 0x8000);
+}
+
+TEST(DimStyleWriters, EachKindWritesThroughTheHostsAccessor)
+{
+    DimensionStyle s(u"W");
+    EXPECT_EQ(tlDimStyle_setAccuracyProp(&s, 4, DIMSTYLE_PROP_Value_Accuracy_ACCURACY), 0);
+    EXPECT_EQ(tlDimStyle_setBoolIntProp(&s, true, DIMSTYLE_PROP_Text_Box_BOOLINT), 0);
+    EXPECT_EQ(tlDimStyle_setCharProp(&s, u'Z', DIMSTYLE_PROP_Terminator_DotChar_CHAR), 0);
+    EXPECT_EQ(tlDimStyle_setColorProp(&s, 12, DIMSTYLE_PROP_Text_Color_COLOR), 0);
+    EXPECT_EQ(tlDimStyle_setDoubleProp(&s, 0.125, DIMSTYLE_PROP_Terminator_Width_DOUBLE), 0);
+    EXPECT_EQ(tlDimStyle_setFontProp(&s, 7, DIMSTYLE_PROP_General_Font_FONT), 0);
+    EXPECT_EQ(tlDimStyle_setIntegerProp(&s, -4, DIMSTYLE_PROP_Text_Justification_INTEGER), 0);
+    EXPECT_EQ(tlDimStyle_setLevelProp(&s, 65, DIMSTYLE_PROP_Placement_Level_LEVEL), 0);
+    EXPECT_EQ(tlDimStyle_setLineStyleProp(&s, 2, DIMSTYLE_PROP_General_LineStyle_LINESTYLE), 0);
+    EXPECT_EQ(tlDimStyle_setMSWCharProp(&s, u"DOT", DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR), 0);
+    EXPECT_EQ(tlDimStyle_setTemplateFlagProp(&s, 9, DIMTYPE_Note, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG), 0);
+    EXPECT_EQ(tlDimStyle_setWeightProp(&s, 3, DIMSTYLE_PROP_Text_Weight_WEIGHT), 0);
+    dgnhost_resetActiveModel();   // 1000 UORs per master unit
+    const DgnModel* model = mdlModelRef_getDgnModel(mdlModelRef_getActive());
+    EXPECT_EQ(tlDimStyle_setDistanceProp(&s, 1500.0, model, DIMSTYLE_PROP_Text_Width_DISTANCE), 0);
+
+    byte accuracy = 0;
+    bool box = false;
+    UInt16 ch = 0, flags = 0;
+    UInt32 colour = 0, font = 0, level = 0, weight = 0;
+    double width = 0, distance = 0;
+    int just = 0;
+    Int32 lineStyle = 0;
+    TChar cell[8] = u"";
+    EXPECT_EQ(tlDimStyle_getAccuracyProp(&s, &accuracy, DIMSTYLE_PROP_Value_Accuracy_ACCURACY), 0);
+    EXPECT_EQ(tlDimStyle_getBoolIntProp(&s, &box, DIMSTYLE_PROP_Text_Box_BOOLINT), 0);
+    EXPECT_EQ(tlDimStyle_getCharProp(&s, &ch, DIMSTYLE_PROP_Terminator_DotChar_CHAR), 0);
+    EXPECT_EQ(tlDimStyle_getColorProp(&s, &colour, DIMSTYLE_PROP_Text_Color_COLOR), 0);
+    EXPECT_EQ(tlDimStyle_getDoubleProp(&s, &width, DIMSTYLE_PROP_Terminator_Width_DOUBLE), 0);
+    EXPECT_EQ(tlDimStyle_getFontProp(&s, &font, DIMSTYLE_PROP_General_Font_FONT), 0);
+    EXPECT_EQ(tlDimStyle_getIntegerProp(&s, &just, DIMSTYLE_PROP_Text_Justification_INTEGER), 0);
+    EXPECT_EQ(tlDimStyle_getLevelProp(&s, &level, DIMSTYLE_PROP_Placement_Level_LEVEL), 0);
+    EXPECT_EQ(tlDimStyle_getLineStyleProp(&s, &lineStyle, DIMSTYLE_PROP_General_LineStyle_LINESTYLE), 0);
+    EXPECT_EQ(tlDimStyle_getMSWCharProp(&s, cell, 7, DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR), 0);
+    EXPECT_EQ(tlDimStyle_getTemplateFlagProp(&s, &flags, DIMTYPE_Note, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG),
+              0);
+    EXPECT_EQ(tlDimStyle_getWeightProp(&s, &weight, DIMSTYLE_PROP_Text_Weight_WEIGHT), 0);
+    EXPECT_EQ(tlDimStyle_getDistanceProp(&s, &distance, nullptr, DIMSTYLE_PROP_Text_Width_DISTANCE), 0);
+    EXPECT_EQ(accuracy, 4);
+    EXPECT_TRUE(box);
+    EXPECT_EQ(ch, u'Z');
+    EXPECT_EQ(colour, 12u);
+    EXPECT_EQ(width, 0.125);
+    EXPECT_EQ(font, 7u);
+    EXPECT_EQ(just, -4);
+    EXPECT_EQ(level, 65u);
+    EXPECT_EQ(lineStyle, 2);
+    EXPECT_EQ(std::u16string(cell), u"DOT");
+    EXPECT_EQ(flags, 9);
+    EXPECT_EQ(weight, 3u);
+    EXPECT_EQ(distance, 1.5);   // master units without a model
+
+    // The host's refusal passes through; a null style gives 0x8000.
+    EXPECT_EQ(tlDimStyle_setColorProp(&s, 1, DIMSTYLE_PROP_Text_Box_BOOLINT), ERROR);
+    EXPECT_EQ(tlDimStyle_setColorProp(nullptr, 1, DIMSTYLE_PROP_Text_Color_COLOR), 0x8000);
+    EXPECT_EQ(tlDimStyle_setMSWCharProp(nullptr, u"x", DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR), 0x8000);
+    EXPECT_EQ(tlDimStyle_setMSWCharProp(&s, nullptr, DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR), 0);
+    EXPECT_EQ(tlDimStyle_getMSWCharProp(&s, cell, 7, DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR), 0);
+    EXPECT_EQ(std::u16string(cell), u"");
+
+    // Text styles and units.
+    DgnTextStyle* text = mdlTextStyle_create(u"Notes");
+    mdlTextStyle_setProperty(text, "font", u"7");
+    EXPECT_EQ(tlDimStyle_setTextStyleProp(&s, text, DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE), 0);
+    EXPECT_EQ(tlDimStyle_setTextStyleProp(&s, nullptr, DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE), 0x8000);
+    DgnTextStyle* back = mdlTextStyle_create(u"");
+    EXPECT_EQ(tlDimStyle_getTextStyleProp(&s, back, DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE), 0);
+    EXPECT_EQ(std::u16string(mdlTextStyle_getName(back)), u"Notes");
+    EXPECT_EQ(tlDimStyle_getTextStyleProp(&s, nullptr, DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE), 0);
+    EXPECT_EQ(tlDimStyle_getTextStyleProp(&s, back, DIMSTYLE_PROP_Text_Box_BOOLINT), ERROR);
+    mdlTextStyle_free(text);
+    mdlTextStyle_free(back);
+    UnitDefinition master{1000.0, 1.0, u"m"}, sub{1.0, 1.0, u"mm"}, m2, s2;
+    EXPECT_EQ(tlDimStyle_setUnitsProp(&s, &master, &sub), 0);
+    EXPECT_EQ(tlDimStyle_setUnitsProp(&s, &master, nullptr), 0x8000);
+    EXPECT_EQ(tlDimStyle_getUnitsProp(&s, &m2, nullptr), 0x8000);
+    EXPECT_EQ(tlDimStyle_getUnitsProp(&s, &m2, &s2), 0);
+    EXPECT_EQ(m2.label, u"m");
+    EXPECT_EQ(s2.label, u"mm");
+
+    DimStylePropMask mask;
+    EXPECT_EQ(tlDimStylePropMask_setPropertyBit(&mask, DIMSTYLE_PROP_Text_Box_BOOLINT, true), 0);
+    EXPECT_TRUE(mask.GetPropertyBit(DIMSTYLE_PROP_Text_Box_BOOLINT));
+    EXPECT_EQ(tlDimStylePropMask_setPropertyBit(nullptr, DIMSTYLE_PROP_Text_Box_BOOLINT, true), 0x8000);
 }
 
 TEST(ElementTracePoints, FixedResultsAndNoEffect)
