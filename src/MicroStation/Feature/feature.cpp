@@ -22,14 +22,20 @@
 #include "mainSettings.h"
 #include "mainUtility.h"
 #include "mdlCell.h"
+#include "mdlDim.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLevelAccess.h"
 #include "mdlLinkage.h"
 #include "mdlParamsActive.h"
 #include "mdlSelect.h"
+#include "mdlShape.h"
+#include "mdlSolid.h"
 #include "mdlSystemRun.h"
 #include "msOutput.h"
+#include "tlCell.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
 #include "tlElm.h"
@@ -43,6 +49,7 @@
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
+#include "tlTextNode.h"
 #include "tlTextStyle.h"
 
 namespace
@@ -1112,6 +1119,253 @@ bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef*
                          u"'%s'.\n\nThe current design/model is named: '%s'.",
                          templateText.c_str(), displayName);
     return false;
+}
+
+namespace
+{
+constexpr double PREVIEW_TEXT_SIZE = 2.5;       // master units
+constexpr double PREVIEW_DIMENSION_UNIT = 3.5;  // master units, without the feature's text height
+constexpr int PREVIEW_SHORT_NAME = 7;           // names below this length take one line of the not-found text
+
+// Gives the built element the feature's values.
+MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                  DgnModelRef* model)
+{
+    if (!descriptor)
+        return nullptr;
+    ELEMENT_SYMBOLOGY symbology;
+    std::memset(&symbology, 0, sizeof(symbology));
+    tlSymb_readFromElement(descriptor, &descriptor->el, 0, model, &symbology);
+    toolsSet_setElmdscrByFeature(&descriptor, 0, model, settings, &symbology, gSettings.UseScale != 0,
+                                 comSymb_getActiveScale());
+    return descriptor;
+}
+
+MSElementDescr* textNodeOf(const TChar* text, DgnModelRef* model)
+{
+    double uors = tlDgnFile_getUorsByModelRef(model);
+    TextSizeParam size{};
+    size.mode = 1;
+    size.size.width = size.size.height = PREVIEW_TEXT_SIZE * uors;
+    size.aspectRatio = 1.0;
+    TextParamWide params{};
+    params.lineSpacing = PREVIEW_TEXT_SIZE * uors / 2.0;
+    DPoint3d origin{0.0, 0.0, 0.0};
+    MSElementDescr* node = nullptr;
+    if (tlTextNode_buildFromBuffer(&node, nullptr, text, nullptr, &origin, nullptr, &size, &params, nullptr) !=
+        SUCCESS)
+    {
+        mdlElmdscr_freeAll(&node);
+        return nullptr;
+    }
+    return node;
+}
+
+// The cell's name found by the feature's rule: in its library when it names
+// one (attached first), else in the design file of designAndModel, whose
+// library is attached when the cell is found there. False when none is.
+bool findPreviewCell(TChar* found, const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* designAndModel)
+{
+    const ELEMENT_SYMBOLOGY& s = settings->symbology;
+    if (!settings->cellNameToggle || !s.cellName[0])
+        return false;
+    std::u16string pattern = wideOf(s.cellName);
+    auto level = TLSTRING_WILDCARD_Level(settings->cellNameRegex);
+    DgnFileP library = nullptr;
+    if (settings->cellLibraryToggle)
+    {
+        std::u16string name = wideOf(s.cellLibrary);
+        return tlCell_attachLibrary(nullptr, name.c_str(), nullptr, false, false) == TLLIB_SUCCESS &&
+               tlCell_findCellWithWildcards(found, nullptr, pattern.c_str(), &library, nullptr, false, true,
+                                            level) == TLLIB_SUCCESS;
+    }
+    TChar file[TLDGNFILE_FILENAME_SIZE * 4] = {};
+    if (!designAndModel || tlDgnFile_splitFileNameModelName(designAndModel, file, nullptr) != TLLIB_SUCCESS)
+        return false;
+    DgnFileP designFile = tlCell_getLibraryObject(file);
+    if (!designFile || tlCell_findCellWithWildcardsByDgnFileObj(found, nullptr, pattern.c_str(), designFile, true,
+                                                                level) != TLLIB_SUCCESS)
+        return false;
+    return tlCell_attachLibrary(nullptr, file, nullptr, false, false) == TLLIB_SUCCESS;
+}
+
+// "CELL 'NAME'" and "NOT FOUND" (three lines for longer names), colour,
+// weight and style 0.
+MSElementDescr* cellNotFoundText(const char* cellName, DgnModelRef* model)
+{
+    std::u16string name = wideOf(cellName);
+    TChar text[FEATURE_MESSAGE_SIZE] = {};
+    if (name.size() < size_t(PREVIEW_SHORT_NAME))
+        tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s '%s'%c%s", u"Cell", name.c_str(), u'\n',
+                         u"not found");
+    else
+        tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s%c'%s'%c%s", u"Cell", u'\n', name.c_str(), u'\n',
+                         u"not found");
+    tlTChar_strupr(text);
+    MSElementDescr* node = textNodeOf(text, model);
+    UInt32 zero = 0;
+    Int32 style = 0;
+    if (node)
+        tlElm_setSymbology(&node, nullptr, &zero, &zero, &style, nullptr, nullptr, nullptr);
+    return node;
+}
+
+MSElementDescr* cellPreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* designAndModel, DgnModelRef* model)
+{
+    TChar found[TLCELL_NAME_SIZE] = {};
+    MSElementDescr* cell = nullptr;
+    MSElementDescr* tags = nullptr;
+    if (findPreviewCell(found, settings, designAndModel) &&
+        tlCell_getElmDscrWithTags(&cell, &tags, found, nullptr, nullptr, nullptr, 0, 0, false, false, model,
+                                  false) == TLLIB_SUCCESS &&
+        cell)
+    {
+        if (tags)
+            tlElm_addElmDescrToElmDescr(&cell, tags);
+        return takeFeatureValues(cell, settings, model);
+    }
+    mdlElmdscr_freeAll(&cell);
+    mdlElmdscr_freeAll(&tags);
+    return cellNotFoundText(settings->symbology.cellName, model);
+}
+
+MSElementDescr* linePreview(DgnModelRef* model)
+{
+    MSElement element;
+    mdlElement_init(&element, ELMTYPE_Line, tlDgnFile_is3D(model));
+    UInt32 level = LEVEL_DEFAULT_LEVEL_ID;
+    mdlElement_setProperties(&element, &level, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (tlDgnFile_is3D(model))
+    {
+        element.line3d.start = DPoint3d{0.0, 0.0, 0.0};
+        element.line3d.end = DPoint3d{1000.0, 500.0, 0.0};
+    }
+    else
+    {
+        element.line2d.start = DPoint2d{0.0, 0.0};
+        element.line2d.end = DPoint2d{1000.0, 500.0};
+    }
+    mdlElement_computeRange(&element, &element.hdr.dhdr.range);
+    MSElementDescr* line = nullptr;
+    mdlElmdscr_new(&line, nullptr, &element);
+    return line;
+}
+
+MSElementDescr* rectanglePreview(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    const DPoint3d corners[] = {{0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}, {0, 500, 0}, {0, 0, 0}};
+    MSElement element;
+    MSElementDescr* shape = nullptr;
+    if (mdlShape_create(&element, nullptr, corners, 5, settings->symbology.filled) != SUCCESS ||
+        mdlElmdscr_new(&shape, nullptr, &element) != SUCCESS)
+        return nullptr;
+    if (settings->symbology.filled)
+    {
+        int fill = 1;
+        tlElm_setSymbology(&shape, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &fill);
+    }
+    return shape;
+}
+
+// d: 3.5 master units, or the feature's dimension text height when it
+// fixes one.
+double dimensionUnit(const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
+{
+    double uors = tlDgnFile_getUorsByModelRef(model);
+    return settings->dimTextHeightToggle ? uors * settings->symbology.dimTextHeight : uors * PREVIEW_DIMENSION_UNIT;
+}
+
+MSElementDescr* dimensionPreview(DimensionType type, double rise, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                 DgnModelRef* model)
+{
+    double d = dimensionUnit(settings, model);
+    const DPoint3d points[] = {{0.0, 0.0, 0.0}, {5.0 * d, rise * d, 0.0}};
+    MSElementDescr* dimension = nullptr;
+    if (mdlDim_createFromActive(&dimension, type, points, 2, 2.5 * d, model) != SUCCESS)
+        return nullptr;
+    return dimension;
+}
+
+// The text of a text or note preview.
+std::u16string previewText(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* text)
+{
+    if (text)
+    {
+        std::u16string given(text);
+        return given.substr(0, 511);
+    }
+    if (std::strlen(settings->symbology.textString) >= size_t(PREVIEW_SHORT_NAME))
+        return wideOf(settings->symbology.textString);
+    if (std::strlen(settings->name) >= size_t(PREVIEW_SHORT_NAME))
+        return wideOf(settings->name);
+    TChar line[FEATURE_MESSAGE_SIZE] = {};
+    tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: '%s'", u"Feature Name", wideOf(settings->name).c_str());
+    std::u16string result = line;
+    if (settings->description[0] != '0')
+    {
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: %s", u"Description",
+                         wideOf(settings->description).c_str());
+        result += u"\n";
+        result += line;
+    }
+    return result;
+}
+
+MSElementDescr* textPreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* text, DgnModelRef* model)
+{
+    return takeFeatureValues(textNodeOf(previewText(settings, text).c_str(), model), settings, model);
+}
+
+MSElementDescr* notePreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* text, DgnModelRef* model)
+{
+    MSElementDescr* leader = dimensionPreview(DIMTYPE_Note, 2.0, settings, model);
+    MSElementDescr* node = textPreview(settings, text, model);
+    if (!leader)
+        return node;
+    if (node)
+        mdlElmdscr_addToChain(leader, node);
+    return leader;
+}
+
+MSElementDescr* conePreview(DgnModelRef* model)
+{
+    SolidBody* body = nullptr;
+    MSElementDescr* cone = nullptr;
+    if (mdlSolid_makeCone(&body, 1.0, 0.5, 2.0) == SUCCESS)
+        mdlSolid_bodyToElement(&cone, body, nullptr, model);
+    mdlSolid_freeBody(body);
+    return cone;
+}
+}  // namespace
+
+MSElementDescr* feature_getPreviewElmDSP(const TLLIB_SYMBOLOGYFEATURE* record, const TChar* designAndModel,
+                                         const TChar* text)
+{
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    if (!record || !model)
+        return nullptr;
+    const TLLIB_SYMBOLOGYDIALOG* settings = &record->settings;
+    switch (settings->featureType)
+    {
+        case FEATURE_TYPE_CELL: return cellPreview(settings, designAndModel, model);
+        case FEATURE_TYPE_LINEAR:
+        case FEATURE_TYPE_ANY: return takeFeatureValues(linePreview(model), settings, model);
+        case FEATURE_TYPE_SHAPE:
+        case FEATURE_TYPE_HATCH: return takeFeatureValues(rectanglePreview(settings), settings, model);
+        case FEATURE_TYPE_DIMENSION:
+            return takeFeatureValues(dimensionPreview(DIMTYPE_Linear, 0.0, settings, model), settings, model);
+        case FEATURE_TYPE_NOTE: return notePreview(settings, text, model);
+        case FEATURE_TYPE_TEXT: return textPreview(settings, text, model);
+        case FEATURE_TYPE_SOLID: return takeFeatureValues(conePreview(model), settings, model);
+        default: return nullptr;
+    }
+}
+
+void feature_setMLText(MSDialog* dialog, const TChar* text)
+{
+    if (!dialog || !text)
+        return;
+    tlDialog_setMLText(dialog, FEATURE_MLTEXT_ITEM_ID, text);
 }
 
 // ---- matching ------------------------------------------------------------------------------------
