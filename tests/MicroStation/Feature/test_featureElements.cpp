@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "DimensionStyle.h"
 #include "SelectionSetManager.h"
+#include "mdlCellLibrary.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSelect.h"
@@ -27,6 +29,7 @@ const char* const MAIN_TEXT =
     "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
     "level 64 \"Default\" code=0\n"
     "level 65 \"Roads\" code=1\n"
+    "dimstyle 1 \"Standard\" Text_Height_DISTANCE=\"2.5\"\n"
     "ref number=1 file=\"ref.dgn.txt\" logical=\"R\" depth=1\n"
     "el 1 type=line co=1 start=0,0,0 end=1000,0,0\n"
     "el 2 type=line co=1 start=0,0,0 end=2000,0,0\n"
@@ -53,6 +56,7 @@ struct FeatureElements : ::testing::Test
     }
     void TearDown() override
     {
+        dgnhost_resetCellLibraries();
         dgnhost_resetSelectionSet();
         dgnhost_resetOutput();
         dgnhost_resetActiveModel();
@@ -298,6 +302,85 @@ TEST_F(FeatureElements, PreviewOfEachType)
         mdlElmdscr_freeAll(&preview);
     }
     EXPECT_EQ(feature_getPreviewElmDSP(nullptr, nullptr, nullptr), nullptr);
+    feature_freeRecord(record);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(FeatureElements, PreviewOfDimensionsAndNotes)
+{
+    TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
+    record->settings = colourFeature("Dim", FEATURE_TYPE_DIMENSION);
+    MSElementDescr* preview = feature_getPreviewElmDSP(record, nullptr, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(mdlElement_getType(&preview->el), ELMTYPE_Dimension);
+    EXPECT_EQ(preview->el.dim.tool, DIMTYPE_Linear);
+    UInt32 colour = 99;
+    mdlElement_getSymbology(&colour, nullptr, nullptr, &preview->el);
+    EXPECT_EQ(colour, 5u);
+    EXPECT_EQ(preview->h.next, nullptr);
+    mdlElmdscr_freeAll(&preview);
+
+    // A note: the leader, and chained to it the text node of the feature.
+    record->settings = colourFeature("Note", FEATURE_TYPE_NOTE);
+    std::strcpy(record->settings.description, "0");
+    preview = feature_getPreviewElmDSP(record, nullptr, u"Two\nlines");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(mdlElement_getType(&preview->el), ELMTYPE_Dimension);
+    EXPECT_EQ(preview->el.dim.tool, DIMTYPE_Note);
+    ASSERT_NE(preview->h.next, nullptr);
+    EXPECT_EQ(mdlElement_getType(&preview->h.next->el), ELMTYPE_TextNode);
+    EXPECT_EQ(textsOf(preview->h.next), (std::vector<std::string>{"Two", "lines"}));
+    mdlElmdscr_freeAll(&preview);
+    feature_freeRecord(record);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(FeatureElements, PreviewOfAFoundCell)
+{
+    std::ofstream(temp / "doors.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
+                                             "model 0 \"Default\" type=design 3d=1\n"
+                                             "model 1 \"DOOR1\" type=cell 3d=1\n"
+                                             "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                             "precision=103 origin=0,0,0\n"
+                                             "el type=line lv=64 co=3 start=0,0,0 end=1000,0,0\n"
+                                             "end\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "doors.cel.txt").u16string().c_str(),
+                                        (temp / "doors.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
+              SUCCESS);
+    TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
+    record->settings = colourFeature("Door", FEATURE_TYPE_CELL);
+    record->settings.cellNameToggle = 1;
+    record->settings.cellNameRegex = TLSTRING_WILDCARD_LEVEL_FILENAME;
+    std::strcpy(record->settings.symbology.cellName, "DOOR*");
+
+    // In the feature's library.
+    record->settings.cellLibraryToggle = 1;
+    std::strcpy(record->settings.symbology.cellLibrary, (temp / "doors.cel").string().c_str());
+    MSElementDescr* preview = feature_getPreviewElmDSP(record, nullptr, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(mdlElement_getType(&preview->el), ELMTYPE_CellHeader);
+    ASSERT_NE(preview->h.firstComponent, nullptr);
+    UInt32 colour = 99;
+    mdlElement_getSymbology(&colour, nullptr, nullptr, &preview->h.firstComponent->el);
+    EXPECT_EQ(colour, 5u);
+    mdlElmdscr_freeAll(&preview);
+
+    // Without a library: in the design file of the given text, else not found.
+    record->settings.cellLibraryToggle = 0;
+    std::u16string designAndModel = (temp / "doors.cel").u16string() + u", DOOR1";
+    preview = feature_getPreviewElmDSP(record, designAndModel.c_str(), nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(mdlElement_getType(&preview->el), ELMTYPE_CellHeader);
+    mdlElmdscr_freeAll(&preview);
+    dgnhost_resetCellLibraries();
+    preview = feature_getPreviewElmDSP(record, nullptr, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(textsOf(preview), (std::vector<std::string>{"CELL 'DOOR*'", "NOT FOUND"}));
+    mdlElmdscr_freeAll(&preview);
     feature_freeRecord(record);
 }
 }  // namespace
