@@ -1365,7 +1365,10 @@ void feature_setMLText(MSDialog* dialog, const TChar* text)
 {
     if (!dialog || !text)
         return;
-    tlDialog_setMLText(dialog, FEATURE_MLTEXT_ITEM_ID, text);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_MLText, FEATURE_MLTEXT_ITEM_ID, 0);
+    if (item && tlDialog_setMLText(dialog, FEATURE_MLTEXT_ITEM_ID, text) == SUCCESS)
+        mdlDialog_mlTextSetCursor(item->rawItemP, -1);
+    mdlDialog_itemsSynch(dialog);
 }
 
 // ---- matching ------------------------------------------------------------------------------------

@@ -13,11 +13,14 @@
 #include "mdlCellLibrary.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLinkage.h"
+#include "mdlSystemRun.h"
 #include "mdlSelect.h"
 #include "mdlText.h"
 #include "msModel.h"
 #include "msOutput.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 
 namespace
 {
@@ -382,5 +385,68 @@ TEST_F(FeatureElements, PreviewOfAFoundCell)
     EXPECT_EQ(textsOf(preview), (std::vector<std::string>{"CELL 'DOOR*'", "NOT FOUND"}));
     mdlElmdscr_freeAll(&preview);
     feature_freeRecord(record);
+}
+}  // namespace
+
+namespace
+{
+TEST(FeatureMLText, TextWithTheCursorAtItsEnd)
+{
+    dgnhost_resetDialogs();
+    const DialogItemDefinition items[] = {
+        {DITEM_MLText, FEATURE_MLTEXT_ITEM_ID, nullptr, nullptr},
+    };
+    ASSERT_EQ(dgnhost_defineDialog(41990, u"Preview", items, 1), SUCCESS);
+    MSDialog* dialog = mdlDialog_open(nullptr, 41990);
+    ASSERT_NE(dialog, nullptr);
+    feature_setMLText(dialog, u"Feature Name: 'Kerb'\nDescription: Road");
+    TChar text[128] = {};
+    EXPECT_EQ(tlDialog_getMLText(dialog, FEATURE_MLTEXT_ITEM_ID, text, 127), 0);
+    EXPECT_EQ(utf8(text), "Feature Name: 'Kerb'\nDescription: Road");
+    RawItemHdr* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_MLText, FEATURE_MLTEXT_ITEM_ID, 0)->rawItemP;
+    EXPECT_EQ(mdlDialog_mlTextGetCursor(item), 38);
+    feature_setMLText(dialog, nullptr);   // nothing
+    EXPECT_EQ(mdlDialog_mlTextGetCursor(item), 38);
+    feature_setMLText(nullptr, u"x");
+    dgnhost_resetDialogs();
+
+    // A dialog without the item is left as it is.
+    const DialogItemDefinition other[] = {{DITEM_MLText, 3, nullptr, nullptr}};
+    ASSERT_EQ(dgnhost_defineDialog(41991, u"Other", other, 1), SUCCESS);
+    dialog = mdlDialog_open(nullptr, 41991);
+    feature_setMLText(dialog, u"Text");
+    EXPECT_EQ(tlDialog_getMLText(dialog, 3, text, 127), 0);
+    EXPECT_EQ(utf8(text), "");
+    dgnhost_resetDialogs();
+}
+}  // namespace
+
+namespace
+{
+TEST_F(FeatureElements, SelectionWithUserDataAndAbort)
+{
+    TLLIB_SYMBOLOGYDIALOG feature = colourFeature("Kerb");
+    feature.userDataToggle = 1;
+    feature.symbology.userDataId = 22222;
+    feature.symbology.userDataLength = 4;
+    std::memcpy(feature.symbology.userData, "ABCD", 4);
+    mdlSelect_addElement(1, model, false);
+    EXPECT_EQ(feature_setBySelection(&feature), 0);
+    EXPECT_EQ(lastMessage(), "1 element changed to 'Kerb'.");
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
+    int words = 0;
+    const LinkageHeader* linkage = mdlLinkage_find(&element, 22222, &words);
+    ASSERT_NE(linkage, nullptr);
+    EXPECT_EQ(std::memcmp(linkage + 1, "ABCD", 4), 0);
+
+    // The user asks to stop before the first element: nothing is changed.
+    mdlSelect_addElement(2, model, false);
+    mdlSystem_extendedAbortEnable(true);
+    dgnhost_requestAbort();
+    EXPECT_EQ(feature_setBySelection(&feature), 0);
+    EXPECT_EQ(lastMessage(), "Couldn't change selected elements.");
+    EXPECT_EQ(colourAt(2, model), 1u);
+    EXPECT_TRUE(mdlSelect_isElementSelected(2, model));
 }
 }  // namespace
