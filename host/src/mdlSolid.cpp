@@ -24,10 +24,7 @@ StatusInt mdlSolid_makeCone(SolidBody** body, double baseRadius, double topRadiu
     return SUCCESS;
 }
 
-void mdlSolid_freeBody(SolidBody* body)
-{
-    delete body;
-}
+void mdlSolid_freeBody(SolidBody* body) { delete body; }
 
 StatusInt mdlSolid_bodyToElement(MSElementDescrP* out, const SolidBody* body, MSElementCP templateEl,
                                  DgnModelRefP model)

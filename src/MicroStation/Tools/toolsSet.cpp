@@ -12,8 +12,7 @@
 #include "tlLevel.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 // The values one rewrite writes; an empty value is left as the element has it.
 struct FeatureValues
 {
@@ -54,8 +53,7 @@ std::optional<Int32> styleNumber(const char* text)
 bool collectValues(FeatureValues* values, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
 {
     const ELEMENT_SYMBOLOGY& s = settings->symbology;
-    if (settings->levelToggle && s.levelName[0])
-    {
+    if (settings->levelToggle && s.levelName[0]) {
         UInt32 id = 0;
         if (tlLevel_getIdFromName(&id, firstLevelName(s.levelName).c_str(), model, true, true) != TLLIB_SUCCESS)
             return false;
@@ -101,10 +99,9 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
 }
 
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
-                                 bool useScale, double scale, DgnModelRef* model, UInt32 filePos,
-                                 UInt64 componentId, bool /*continuing*/, bool /*trackChanges*/,
-                                 bool* rewriteFailed, bool /*option*/, TChar* /*message*/, bool /*lastOfChange*/,
-                                 UInt32* newFilePos)
+                                 bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
+                                 bool /*continuing*/, bool /*trackChanges*/, bool* rewriteFailed, bool /*option*/,
+                                 TChar* /*message*/, bool /*lastOfChange*/, UInt32* newFilePos)
 {
     if (rewriteFailed)
         *rewriteFailed = false;
@@ -113,8 +110,7 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
         return 0;
     int status = toolsSet_setElmdscrByFeature(&descriptor, componentId, model, settings, symbology, useScale, scale);
     UInt32 written = 0;
-    if (status == TLLIB_SUCCESS)
-    {
+    if (status == TLLIB_SUCCESS) {
         written = mdlElmdscr_rewriteByModelRef(descriptor, filePos, model);
         if (!written && rewriteFailed)
             *rewriteFailed = true;

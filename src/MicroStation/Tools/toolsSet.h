@@ -31,6 +31,6 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
 // rewrite. message (may be null, 1,024 units) gets nothing from these
 // values. Nonzero on success.
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
-                                 bool useScale, double scale, DgnModelRef* model, UInt32 filePos,
-                                 UInt64 componentId, bool continuing, bool trackChanges, bool* rewriteFailed,
-                                 bool option, TChar* message, bool lastOfChange, UInt32* newFilePos);
+                                 bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
+                                 bool continuing, bool trackChanges, bool* rewriteFailed, bool option, TChar* message,
+                                 bool lastOfChange, UInt32* newFilePos);

@@ -9,41 +9,38 @@
 #include <vector>
 
 #include "DimensionStyle.h"
-#include "SelectionSetManager.h"
 #include "mdlCellLibrary.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
-#include "mdlSystemRun.h"
 #include "mdlSelect.h"
+#include "mdlSystemRun.h"
 #include "mdlText.h"
 #include "msModel.h"
 #include "msOutput.h"
+#include "SelectionSetManager.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
-const char* const MAIN_TEXT =
-    "dgnhost design file 1\n"
-    "model 0 \"Default\" type=design 3d=1\n"
-    "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
-    "level 64 \"Default\" code=0\n"
-    "level 65 \"Roads\" code=1\n"
-    "dimstyle 1 \"Standard\" Text_Height_DISTANCE=\"2.5\"\n"
-    "ref number=1 file=\"ref.dgn.txt\" logical=\"R\" depth=1\n"
-    "el 1 type=line co=1 start=0,0,0 end=1000,0,0\n"
-    "el 2 type=line co=1 start=0,0,0 end=2000,0,0\n"
-    "el 3 type=text text=\"ABC\" origin=0,0,0\n"
-    "end\n";
+const char* const MAIN_TEXT = "dgnhost design file 1\n"
+                              "model 0 \"Default\" type=design 3d=1\n"
+                              "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+                              "level 64 \"Default\" code=0\n"
+                              "level 65 \"Roads\" code=1\n"
+                              "dimstyle 1 \"Standard\" Text_Height_DISTANCE=\"2.5\"\n"
+                              "ref number=1 file=\"ref.dgn.txt\" logical=\"R\" depth=1\n"
+                              "el 1 type=line co=1 start=0,0,0 end=1000,0,0\n"
+                              "el 2 type=line co=1 start=0,0,0 end=2000,0,0\n"
+                              "el 3 type=text text=\"ABC\" origin=0,0,0\n"
+                              "end\n";
 
-const char* const REF_TEXT =
-    "dgnhost design file 1\n"
-    "model 0 \"Default\" type=design 3d=1\n"
-    "el 1 type=line co=1 start=0,0,0 end=500,0,0\n"
-    "end\n";
+const char* const REF_TEXT = "dgnhost design file 1\n"
+                             "model 0 \"Default\" type=design 3d=1\n"
+                             "el 1 type=line co=1 start=0,0,0 end=500,0,0\n"
+                             "end\n";
 
 struct FeatureElements : ::testing::Test
 {
@@ -98,8 +95,7 @@ TLLIB_SYMBOLOGYDIALOG colourFeature(const char* name, int type = FEATURE_TYPE_LI
 std::vector<std::string> textsOf(MSElementDescr* descriptor)
 {
     std::vector<std::string> texts;
-    for (MSElementDescr* c = descriptor ? descriptor->h.firstComponent : nullptr; c; c = c->h.next)
-    {
+    for (MSElementDescr* c = descriptor ? descriptor->h.firstComponent : nullptr; c; c = c->h.next) {
         WChar text[256] = {};
         if (mdlElement_getType(&c->el) == ELMTYPE_Text &&
             mdlText_extractString(text, 255, &c->el, tlDgnFile_getActiveModel()) == SUCCESS)
@@ -130,7 +126,7 @@ TEST_F(FeatureElements, SelectionChangesOnlyElementsOfTheActiveModel)
 TEST_F(FeatureElements, SelectionResultLines)
 {
     TLLIB_SYMBOLOGYDIALOG feature = colourFeature("Kerb");
-    EXPECT_EQ(feature_setBySelection(&feature), 0x8000);   // no selection set
+    EXPECT_EQ(feature_setBySelection(&feature), 0x8000);  // no selection set
     EXPECT_EQ(dgnhost_messageCenterCount(), 0);
 
     mdlSelect_addElement(1, model, false);
@@ -158,7 +154,7 @@ TEST_F(FeatureElements, WriteToElementResultCodes)
     TLLIB_SYMBOLOGYDIALOG linear = colourFeature("Kerb");
     EXPECT_EQ(feature_writeToElement(&linear, 1, 0, model, false, false, false, nullptr), 0);
     EXPECT_EQ(colourAt(1, model), 5u);
-    EXPECT_EQ(feature_writeToElement(&linear, 3, 0, model, false, false, false, nullptr), 0x8000);  // a text
+    EXPECT_EQ(feature_writeToElement(&linear, 3, 0, model, false, false, false, nullptr), 0x8000);   // a text
     EXPECT_EQ(feature_writeToElement(&linear, 77, 0, model, false, false, false, nullptr), 0x8000);  // nothing there
     TLLIB_SYMBOLOGYDIALOG unknownLevel = linear;
     unknownLevel.levelToggle = 1;
@@ -185,7 +181,7 @@ TEST_F(FeatureElements, ModelNameRestriction)
     record->settings = featureTest::body("Kerb");
     std::strcpy(record->settings.symbology.modelName, "other.dgn, Plan");
     TChar message[FEATURE_MESSAGE_SIZE] = u"unchanged";
-    EXPECT_TRUE(feature_isAllowedInModel(record, model, message));   // switch off
+    EXPECT_TRUE(feature_isAllowedInModel(record, model, message));  // switch off
     EXPECT_EQ(utf8(message), "unchanged");
 
     record->settings.modelNameToggle = 1;
@@ -225,8 +221,7 @@ TEST_F(FeatureElements, PreviewOfAMissingCell)
         {"Doorway", {"CELL", "'DOORWAY'", "NOT FOUND"}},
     };
     TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         record->settings = colourFeature("Cell feature", FEATURE_TYPE_CELL);
         record->settings.cellNameToggle = 1;
         std::strcpy(record->settings.symbology.cellName, c.name);
@@ -259,8 +254,7 @@ TEST_F(FeatureElements, PreviewTextOfAFeature)
         {"Kerb", "Road edge", "Station", u"Given", {"Given"}},
     };
     TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         record->settings = colourFeature(c.name, FEATURE_TYPE_TEXT);
         std::strcpy(record->settings.description, c.description);
         std::strcpy(record->settings.symbology.textString, c.textString);
@@ -280,20 +274,17 @@ TEST_F(FeatureElements, PreviewOfEachType)
     struct Case
     {
         int featureType;
-        int elementType;   // 0: no preview
+        int elementType;  // 0: no preview
     } cases[] = {
-        {FEATURE_TYPE_LINEAR, ELMTYPE_Line},   {FEATURE_TYPE_ANY, ELMTYPE_Line},
-        {FEATURE_TYPE_SHAPE, ELMTYPE_Shape},   {FEATURE_TYPE_HATCH, ELMTYPE_Shape},
-        {FEATURE_TYPE_SOLID, ELMTYPE_Cone},    {FEATURE_TYPE_ELEMENT, 0},
+        {FEATURE_TYPE_LINEAR, ELMTYPE_Line}, {FEATURE_TYPE_ANY, ELMTYPE_Line},   {FEATURE_TYPE_SHAPE, ELMTYPE_Shape},
+        {FEATURE_TYPE_HATCH, ELMTYPE_Shape}, {FEATURE_TYPE_SOLID, ELMTYPE_Cone}, {FEATURE_TYPE_ELEMENT, 0},
         {FEATURE_TYPE_SEPARATOR, 0},
     };
     TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         record->settings = colourFeature("Preview", c.featureType);
         MSElementDescr* preview = feature_getPreviewElmDSP(record, nullptr, nullptr);
-        if (!c.elementType)
-        {
+        if (!c.elementType) {
             EXPECT_EQ(preview, nullptr) << c.featureType;
             continue;
         }
@@ -309,8 +300,7 @@ TEST_F(FeatureElements, PreviewOfEachType)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(FeatureElements, PreviewOfDimensionsAndNotes)
 {
     TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
@@ -340,8 +330,7 @@ TEST_F(FeatureElements, PreviewOfDimensionsAndNotes)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(FeatureElements, PreviewOfAFoundCell)
 {
     std::ofstream(temp / "doors.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
@@ -388,8 +377,7 @@ TEST_F(FeatureElements, PreviewOfAFoundCell)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST(FeatureMLText, TextWithTheCursorAtItsEnd)
 {
     dgnhost_resetDialogs();
@@ -405,7 +393,7 @@ TEST(FeatureMLText, TextWithTheCursorAtItsEnd)
     EXPECT_EQ(utf8(text), "Feature Name: 'Kerb'\nDescription: Road");
     RawItemHdr* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_MLText, FEATURE_MLTEXT_ITEM_ID, 0)->rawItemP;
     EXPECT_EQ(mdlDialog_mlTextGetCursor(item), 38);
-    feature_setMLText(dialog, nullptr);   // nothing
+    feature_setMLText(dialog, nullptr);  // nothing
     EXPECT_EQ(mdlDialog_mlTextGetCursor(item), 38);
     feature_setMLText(nullptr, u"x");
     dgnhost_resetDialogs();
@@ -421,8 +409,7 @@ TEST(FeatureMLText, TextWithTheCursorAtItsEnd)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(FeatureElements, SelectionWithUserDataAndAbort)
 {
     TLLIB_SYMBOLOGYDIALOG feature = colourFeature("Kerb");
