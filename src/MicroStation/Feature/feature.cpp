@@ -1042,7 +1042,10 @@ int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos
         return TLLIB_ERROR;
     MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(descriptor, componentId) : nullptr;
     if (!target)
+    {
         target = descriptor;
+        componentId = 0;
+    }
     ELEMENT_SYMBOLOGY symbology;
     std::memset(&symbology, 0, sizeof(symbology));
     tlSymb_readFromElement(target, &target->el, filePos, model, &symbology);
@@ -1162,8 +1165,9 @@ MSElementDescr* textNodeOf(const TChar* text, DgnModelRef* model)
 }
 
 // The cell's name found by the feature's rule: in its library when it names
-// one (attached first), else in the design file of designAndModel, whose
-// library is attached when the cell is found there. False when none is.
+// one (attached first), else in the design file of designAndModel (when
+// given) and then the attached library; a cell found in the design file
+// makes it the attached library. False when none is found.
 bool findPreviewCell(TChar* found, const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* designAndModel)
 {
     const ELEMENT_SYMBOLOGY& s = settings->symbology;
@@ -1171,22 +1175,22 @@ bool findPreviewCell(TChar* found, const TLLIB_SYMBOLOGYDIALOG* settings, const 
         return false;
     std::u16string pattern = wideOf(s.cellName);
     auto level = TLSTRING_WILDCARD_Level(settings->cellNameRegex);
-    DgnFileP library = nullptr;
+    TChar file[TLDGNFILE_FILENAME_SIZE * 4] = {};
+    DgnFileP designFile = nullptr;
     if (settings->cellLibraryToggle)
     {
         std::u16string name = wideOf(s.cellLibrary);
-        return tlCell_attachLibrary(nullptr, name.c_str(), nullptr, false, false) == TLLIB_SUCCESS &&
-               tlCell_findCellWithWildcards(found, nullptr, pattern.c_str(), &library, nullptr, false, true,
-                                            level) == TLLIB_SUCCESS;
+        if (tlCell_attachLibrary(nullptr, name.c_str(), nullptr, false, false) != TLLIB_SUCCESS)
+            return false;
     }
-    TChar file[TLDGNFILE_FILENAME_SIZE * 4] = {};
-    if (!designAndModel || tlDgnFile_splitFileNameModelName(designAndModel, file, nullptr) != TLLIB_SUCCESS)
+    else if (designAndModel && tlDgnFile_splitFileNameModelName(designAndModel, file, nullptr) == TLLIB_SUCCESS)
+        designFile = tlCell_getLibraryObject(file);
+    DgnFileP library = nullptr;
+    if (tlCell_findCellWithWildcards(found, nullptr, pattern.c_str(), &library, designFile, false, true, level) !=
+        TLLIB_SUCCESS)
         return false;
-    DgnFileP designFile = tlCell_getLibraryObject(file);
-    if (!designFile || tlCell_findCellWithWildcardsByDgnFileObj(found, nullptr, pattern.c_str(), designFile, true,
-                                                                level) != TLLIB_SUCCESS)
-        return false;
-    return tlCell_attachLibrary(nullptr, file, nullptr, false, false) == TLLIB_SUCCESS;
+    return !designFile || library != designFile ||
+           tlCell_attachLibrary(nullptr, file, nullptr, false, false) == TLLIB_SUCCESS;
 }
 
 // "CELL 'NAME'" and "NOT FOUND" (three lines for longer names), colour,

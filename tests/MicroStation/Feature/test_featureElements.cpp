@@ -35,6 +35,9 @@ const char* const MAIN_TEXT = "dgnhost design file 1\n"
                               "el 1 type=line co=1 start=0,0,0 end=1000,0,0\n"
                               "el 2 type=line co=1 start=0,0,0 end=2000,0,0\n"
                               "el 3 type=text text=\"ABC\" origin=0,0,0\n"
+                              "el 4 type=cell name=\"DOOR\" lv=64\n"
+                              "  el 5 type=line co=1 start=0,0,0 end=10,0,0\n"
+                              "  el 6 type=line co=1 start=10,0,0 end=10,10,0\n"
                               "end\n";
 
 const char* const REF_TEXT = "dgnhost design file 1\n"
@@ -435,5 +438,28 @@ TEST_F(FeatureElements, SelectionWithUserDataAndAbort)
     EXPECT_EQ(lastMessage(), "Couldn't change selected elements.");
     EXPECT_EQ(colourAt(2, model), 1u);
     EXPECT_TRUE(mdlSelect_isElementSelected(2, model));
+}
+}  // namespace
+
+namespace {
+TEST_F(FeatureElements, WriteToAComponent)
+{
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, 4, model, 0, nullptr), 0u);
+    UInt64 secondId = mdlElement_getID(&cell->h.firstComponent->h.next->el);
+    mdlElmdscr_freeAll(&cell);
+
+    TLLIB_SYMBOLOGYDIALOG linear = colourFeature("Kerb");
+    EXPECT_EQ(feature_writeToElement(&linear, 4, secondId, model, false, false, false, nullptr), 0);
+    EXPECT_EQ(colourAt(5, model), 1u);
+    EXPECT_EQ(colourAt(6, model), 5u);
+    // A cell is no linear element; a component id the cell does not hold
+    // means the cell itself.
+    EXPECT_EQ(feature_writeToElement(&linear, 4, 999999, model, false, false, false, nullptr), 0x8000);
+    TLLIB_SYMBOLOGYDIALOG cellFeature = colourFeature("Door", FEATURE_TYPE_CELL);
+    cellFeature.symbology.colour = 7;
+    EXPECT_EQ(feature_writeToElement(&cellFeature, 4, 999999, model, false, false, false, nullptr), 0);
+    EXPECT_EQ(colourAt(5, model), 7u);
+    EXPECT_EQ(colourAt(6, model), 7u);
 }
 }  // namespace
