@@ -8,6 +8,7 @@
 #include "comSymb.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "tlDgnFile.h"
 #include "tlElm.h"
 #include "tlLevel.h"
 #include "tlTChar.h"
@@ -20,6 +21,8 @@ struct FeatureValues
     std::optional<UInt32> colour;
     std::optional<UInt32> weight;
     std::optional<Int32> style;
+    std::optional<double> textWidth;  // UORs
+    std::optional<double> textHeight;
 };
 
 // The first name of a level text ("A,B" gives "A"), without blanks around it.
@@ -50,7 +53,8 @@ std::optional<Int32> styleNumber(const char* text)
 }
 
 // False when the feature names a level the model does not know.
-bool collectValues(FeatureValues* values, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
+bool collectValues(FeatureValues* values, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model, bool useScale,
+                   double scale)
 {
     const ELEMENT_SYMBOLOGY& s = settings->symbology;
     if (settings->levelToggle && s.levelName[0]) {
@@ -65,6 +69,14 @@ bool collectValues(FeatureValues* values, const TLLIB_SYMBOLOGYDIALOG* settings,
         values->weight = s.weight;
     if (settings->lineStyleToggle)
         values->style = styleNumber(s.lineStyle);
+    // Text sizes are the paper sizes: drawn at the drawing scale.
+    double uors = tlDgnFile_getUorsByModelRef(model) * (useScale && scale != 0.0 ? scale : 1.0);
+    if (comSymb_allowTextSize(settings)) {
+        if (settings->textWidthToggle && s.textWidth > 0.0)
+            values->textWidth = s.textWidth * uors;
+        if (settings->textHeightToggle && s.textHeight > 0.0)
+            values->textHeight = s.textHeight * uors;
+    }
     return true;
 }
 
@@ -74,6 +86,18 @@ void applyToElement(MSElement* element, const FeatureValues& values)
         mdlElement_setProperties(element, &*values.level, nullptr, nullptr, nullptr, nullptr, nullptr);
     mdlElement_setSymbology(element, values.colour ? &*values.colour : nullptr,
                             values.weight ? &*values.weight : nullptr, values.style ? &*values.style : nullptr);
+    // The size fields lie at the same offsets in the 2-D records.
+    int type = mdlElement_getType(element);
+    double* width = type == ELMTYPE_Text       ? &element->text3d.lengthMult
+                    : type == ELMTYPE_TextNode ? &element->textNode3d.lengthMult
+                                               : nullptr;
+    double* height = type == ELMTYPE_Text       ? &element->text3d.heightMult
+                     : type == ELMTYPE_TextNode ? &element->textNode3d.heightMult
+                                                : nullptr;
+    if (width && values.textWidth)
+        *width = *values.textWidth;
+    if (height && values.textHeight)
+        *height = *values.textHeight;
 }
 
 void applyToTree(MSElementDescr* descriptor, const FeatureValues& values)
@@ -86,13 +110,13 @@ void applyToTree(MSElementDescr* descriptor, const FeatureValues& values)
 
 int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, DgnModelRef* model,
                                  const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
-                                 bool /*useScale*/, double /*scale*/)
+                                 bool useScale, double scale)
 {
     if (!descriptor || !*descriptor || !settings || !symbology)
         return TLLIB_ERROR;
     MSElementDescr* target = elementId ? tlElm_findByIDInElmDescr(*descriptor, elementId) : *descriptor;
     FeatureValues values;
-    if (!target || !collectValues(&values, settings, model))
+    if (!target || !collectValues(&values, settings, model, useScale, scale))
         return TLLIB_ERROR;
     applyToTree(target, values);
     return TLLIB_SUCCESS;

@@ -2,10 +2,12 @@
 //
 // The values written are those whose switches are on in the feature: the
 // level (the first name of the feature's level text, found in the model,
-// its libraries and its references), the colour, the weight and a line
-// style 0 to 7. A header passes them to each of its components. The
-// drawing scale is taken for the text and cell sizes, which are not
-// written yet; neither are the fill, text, dimension and cell values.
+// its libraries and its references), the colour, the weight, a line style
+// 0 to 7 (or by level, by cell), and on texts and text nodes the text
+// width and height unless the feature's text style fixes the size (master
+// units, drawn at the effective drawing scale when drawing scales are in
+// use). A header passes them to each of its components. The fill, font,
+// justification, dimension and cell values are not written yet.
 #pragma once
 #include "featureTypes.h"
 #include "msElement.h"

@@ -463,3 +463,44 @@ TEST_F(FeatureElements, WriteToAComponent)
     EXPECT_EQ(colourAt(6, model), 7u);
 }
 }  // namespace
+
+namespace {
+TEST_F(FeatureElements, PreviewTextSizeAtTheDrawingScale)
+{
+    TLLIB_SYMBOLOGYFEATURE* record = feature_allocRecord();
+    record->settings = colourFeature("Label", FEATURE_TYPE_TEXT);
+    record->settings.textHeightToggle = record->settings.textWidthToggle = 1;
+    record->settings.symbology.textHeight = 2.5;
+    record->settings.symbology.textWidth = 2.0;
+    struct Case
+    {
+        uint8_t useScale;
+        double scale, height, width;
+    } cases[] = {{0, 100.0, 2500.0, 2000.0}, {1, 100.0, 250000.0, 200000.0}, {1, 0.0, 2500.0, 2000.0}};
+    const uint8_t savedUseScale = gSettings.UseScale;
+    const double savedScale = gSettings.ActiveScale;
+    for (const Case& c : cases) {
+        gSettings.UseScale = c.useScale;
+        gSettings.ActiveScale = c.scale;
+        MSElementDescr* preview = feature_getPreviewElmDSP(record, nullptr, nullptr);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->el.textNode3d.heightMult, c.height);
+        ASSERT_NE(preview->h.firstComponent, nullptr);
+        EXPECT_EQ(preview->h.firstComponent->el.text3d.heightMult, c.height);
+        EXPECT_EQ(preview->h.firstComponent->el.text3d.lengthMult, c.width);
+        mdlElmdscr_freeAll(&preview);
+    }
+    gSettings.UseScale = savedUseScale;
+    gSettings.ActiveScale = savedScale;
+
+    // A text style that fixes the size leaves the preview's own size.
+    record->settings.textStyleToggle = 1;
+    std::strcpy(record->settings.symbology.textStyleName, "Notes");
+    record->settings.symbology.textHeight = 4.0;
+    MSElementDescr* preview = feature_getPreviewElmDSP(record, nullptr, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->h.firstComponent->el.text3d.heightMult, 2500.0);  // the preview's 2.5 master units
+    mdlElmdscr_freeAll(&preview);
+    feature_freeRecord(record);
+}
+}  // namespace
