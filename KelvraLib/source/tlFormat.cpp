@@ -440,6 +440,210 @@ int readNumber(const FC*& p)
     return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
+// ---- the directive: %[flags][width][.precision][size]conversion ----------------------------
+
+struct FlagChar
+{
+    char c;
+    bool Spec::*flag;
+};
+constexpr FlagChar kFlags[] = {
+    {'-', &Spec::left}, {'+', &Spec::plus}, {' ', &Spec::space}, {'#', &Spec::alt}, {'0', &Spec::zero},
+};
+
+// The size prefixes of the Windows runtime (and q for ll), longest first
+// where one begins another.
+struct SizeWord
+{
+    const char* text;
+    Spec::Size size;
+};
+constexpr SizeWord kSizes[] = {
+    {"hh", Spec::HH}, {"h", Spec::H},   {"ll", Spec::LL}, {"l", Spec::L},       {"L", Spec::BigL},
+    {"q", Spec::LL},  {"j", Spec::J},   {"z", Spec::Z},   {"t", Spec::T},       {"w", Spec::W},
+    {"I64", Spec::I64}, {"I32", Spec::I32}, {"I", Spec::I},
+};
+
+template <class FC>
+void readFlags(const FC*& p, Spec& sp)
+{
+    for (;;) {
+        const FlagChar* found = nullptr;
+        for (const FlagChar& f : kFlags)
+            if (*p == f.c)
+                found = &f;
+        if (!found)
+            return;
+        sp.*(found->flag) = true;
+        ++p;
+    }
+}
+
+// The width: digits, or * for an int argument (a negative one
+// left-justifies; INT_MIN counts as INT_MAX).
+template <class FC>
+void readWidth(const FC*& p, va_list* ap, Spec& sp)
+{
+    if (*p != '*') {
+        sp.width = readNumber(p);
+        return;
+    }
+    int w = va_arg(*ap, int);
+    if (w < 0) {
+        sp.left = true;
+        w = w == INT_MIN ? INT_MAX : -w;
+    }
+    sp.width = w;
+    ++p;
+}
+
+// The precision: '.' and digits (none: 0), or .* for an int argument (a
+// negative one counts as no precision).
+template <class FC>
+void readPrecision(const FC*& p, va_list* ap, Spec& sp)
+{
+    if (*p != '.')
+        return;
+    ++p;
+    if (*p != '*') {
+        sp.precision = readNumber(p);
+        return;
+    }
+    int pr = va_arg(*ap, int);
+    sp.precision = pr < 0 ? -1 : pr;
+    ++p;
+}
+
+template <class FC>
+void readSize(const FC*& p, Spec& sp)
+{
+    for (const SizeWord& word : kSizes) {
+        size_t n = 0;
+        while (word.text[n] && p[n] == static_cast<FC>(word.text[n]))
+            ++n;
+        if (!word.text[n]) {
+            p += n;
+            sp.size = word.size;
+            return;
+        }
+    }
+}
+
+// ---- the conversions ---------------------------------------------------------------------
+
+long long signedArgument(va_list* ap, Spec::Size size)
+{
+    switch (size) {
+    case Spec::HH: return static_cast<signed char>(va_arg(*ap, int));
+    case Spec::H: return static_cast<short>(va_arg(*ap, int));
+    case Spec::L: return va_arg(*ap, long);
+    case Spec::LL: case Spec::I64: case Spec::BigL: return va_arg(*ap, long long);
+    case Spec::I32: return va_arg(*ap, int32_t);
+    case Spec::I: case Spec::T: return va_arg(*ap, ptrdiff_t);
+    case Spec::J: return va_arg(*ap, intmax_t);
+    case Spec::Z: return static_cast<long long>(va_arg(*ap, size_t));
+    default: return va_arg(*ap, int);
+    }
+}
+
+unsigned long long unsignedArgument(va_list* ap, Spec::Size size)
+{
+    switch (size) {
+    case Spec::HH: return static_cast<unsigned char>(va_arg(*ap, unsigned));
+    case Spec::H: return static_cast<unsigned short>(va_arg(*ap, unsigned));
+    case Spec::L: return va_arg(*ap, unsigned long);
+    case Spec::LL: case Spec::I64: case Spec::BigL: return va_arg(*ap, unsigned long long);
+    case Spec::I32: return va_arg(*ap, uint32_t);
+    case Spec::I: case Spec::Z: return va_arg(*ap, size_t);
+    case Spec::T: return static_cast<unsigned long long>(va_arg(*ap, ptrdiff_t));
+    case Spec::J: return va_arg(*ap, uintmax_t);
+    default: return va_arg(*ap, unsigned);
+    }
+}
+
+// Whether a %c/%C or %s/%S argument is wide text: h and hh say narrow, l
+// and w wide; without a size the lower-case conversion takes the format's
+// own width and the upper-case one the other.
+bool wideArgument(const Spec& sp, bool lowerCase, bool wideFormat)
+{
+    if (sp.size == Spec::H || sp.size == Spec::HH)
+        return false;
+    if (sp.size == Spec::L || sp.size == Spec::W)
+        return true;
+    return lowerCase == wideFormat;
+}
+
+void formatSigned(tlFormat_Sink* s, const Spec& sp, va_list* ap)
+{
+    long long v = signedArgument(ap, sp.size);
+    unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    putInteger(s, sp, 'd', m, v < 0);
+}
+
+void formatUnsigned(tlFormat_Sink* s, const Spec& sp, char conv, va_list* ap)
+{
+    putInteger(s, sp, conv, unsignedArgument(ap, sp.size), false);
+}
+
+void formatFloat(tlFormat_Sink* s, const Spec& sp, char conv, va_list* ap)
+{
+    if (sp.size == Spec::BigL)
+        putFloat(s, sp, conv, true, va_arg(*ap, long double));
+    else
+        putFloat(s, sp, conv, false, va_arg(*ap, double));
+}
+
+void formatChar(tlFormat_Sink* s, const Spec& sp, char conv, bool wideFormat, va_list* ap)
+{
+    unsigned v = static_cast<unsigned>(va_arg(*ap, int));
+    bool wide = wideArgument(sp, conv == 'c', wideFormat);
+    putChar(s, sp, wide, wide ? (v & 0xFFFF) : (v & 0xFF));
+}
+
+void formatString(tlFormat_Sink* s, const Spec& sp, char conv, bool wideFormat, va_list* ap)
+{
+    if (wideArgument(sp, conv == 's', wideFormat))
+        putWideString(s, sp, va_arg(*ap, const WChar*));
+    else
+        putNarrowString(s, sp, va_arg(*ap, const char*));
+}
+
+// %p: the address in upper-case hexadecimal, all digits of a pointer.
+void formatPointer(tlFormat_Sink* s, const Spec& sp, va_list* ap)
+{
+    uintptr_t v = reinterpret_cast<uintptr_t>(va_arg(*ap, void*));
+    Spec hex = sp;
+    hex.precision = static_cast<int>(2 * sizeof(void*));
+    hex.alt = false;
+    hex.zero = false;
+    putInteger(s, hex, 'X', v, false);
+}
+
+// Writes one conversion; false for a conversion the runtime does not know.
+bool formatConversion(tlFormat_Sink* s, const Spec& sp, char conv, bool wideFormat, va_list* ap)
+{
+    switch (conv) {
+    case 'd': case 'i': formatSigned(s, sp, ap); return true;
+    case 'u': case 'x': case 'X': case 'o': formatUnsigned(s, sp, conv, ap); return true;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+        formatFloat(s, sp, conv, ap);
+        return true;
+    case 'c': case 'C': formatChar(s, sp, conv, wideFormat, ap); return true;
+    case 's': case 'S': formatString(s, sp, conv, wideFormat, ap); return true;
+    case 'p': formatPointer(s, sp, ap); return true;
+    case 'n':
+        // Refused: the pointer is taken so that the arguments stay in
+        // step, but nothing is stored through it.
+        (void)va_arg(*ap, void*);
+        return true;
+    default: return false;
+    }
+}
+
+// Writes the format: literal runs as they stand, %% as one percent sign,
+// each directive as its conversion. -1 for a directive the format ends
+// inside or an unknown conversion (what was written stays), else the units
+// produced.
 template <class FC>
 int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
 {
@@ -461,152 +665,17 @@ int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
             continue;
         }
         Spec sp;
-        for (;; ++p) {
-            if (*p == '-') sp.left = true;
-            else if (*p == '+') sp.plus = true;
-            else if (*p == ' ') sp.space = true;
-            else if (*p == '#') sp.alt = true;
-            else if (*p == '0') sp.zero = true;
-            else break;
-        }
-        if (*p == '*') {
-            int w = va_arg(*ap, int);
-            if (w < 0) {
-                sp.left = true;
-                w = w == INT_MIN ? INT_MAX : -w;
-            }
-            sp.width = w;
-            ++p;
-        } else {
-            sp.width = readNumber(p);
-        }
-        if (*p == '.') {
-            ++p;
-            if (*p == '*') {
-                int pr = va_arg(*ap, int);
-                sp.precision = pr < 0 ? -1 : pr;
-                ++p;
-            } else {
-                sp.precision = readNumber(p);
-            }
-        }
-        switch (*p) {
-        case 'h':
-            ++p;
-            if (*p == 'h') { sp.size = Spec::HH; ++p; } else sp.size = Spec::H;
-            break;
-        case 'l':
-            ++p;
-            if (*p == 'l') { sp.size = Spec::LL; ++p; } else sp.size = Spec::L;
-            break;
-        case 'L': sp.size = Spec::BigL; ++p; break;
-        case 'q': sp.size = Spec::LL; ++p; break;
-        case 'j': sp.size = Spec::J; ++p; break;
-        case 'z': sp.size = Spec::Z; ++p; break;
-        case 't': sp.size = Spec::T; ++p; break;
-        case 'w': sp.size = Spec::W; ++p; break;
-        case 'I':
-            ++p;
-            if (p[0] == '6' && p[1] == '4') { sp.size = Spec::I64; p += 2; }
-            else if (p[0] == '3' && p[1] == '2') { sp.size = Spec::I32; p += 2; }
-            else sp.size = Spec::I;
-            break;
-        default:
-            break;
-        }
+        readFlags(p, sp);
+        readWidth(p, ap, sp);
+        readPrecision(p, ap, sp);
+        readSize(p, sp);
         FC conv = *p;
         if (!conv)
-            return -1;  // the format ends inside a conversion
-        ++p;
-        switch (conv) {
-        case 'd':
-        case 'i': {
-            long long v;
-            switch (sp.size) {
-            case Spec::HH: v = static_cast<signed char>(va_arg(*ap, int)); break;
-            case Spec::H: v = static_cast<short>(va_arg(*ap, int)); break;
-            case Spec::L: v = va_arg(*ap, long); break;
-            case Spec::LL: case Spec::I64: case Spec::BigL: v = va_arg(*ap, long long); break;
-            case Spec::I32: v = va_arg(*ap, int32_t); break;
-            case Spec::I: case Spec::T: v = va_arg(*ap, ptrdiff_t); break;
-            case Spec::J: v = va_arg(*ap, intmax_t); break;
-            case Spec::Z: v = static_cast<long long>(va_arg(*ap, size_t)); break;
-            default: v = va_arg(*ap, int); break;
-            }
-            unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-            putInteger(s, sp, 'd', m, v < 0);
-            break;
-        }
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o': {
-            unsigned long long v;
-            switch (sp.size) {
-            case Spec::HH: v = static_cast<unsigned char>(va_arg(*ap, unsigned)); break;
-            case Spec::H: v = static_cast<unsigned short>(va_arg(*ap, unsigned)); break;
-            case Spec::L: v = va_arg(*ap, unsigned long); break;
-            case Spec::LL: case Spec::I64: case Spec::BigL: v = va_arg(*ap, unsigned long long); break;
-            case Spec::I32: v = va_arg(*ap, uint32_t); break;
-            case Spec::I: case Spec::Z: v = va_arg(*ap, size_t); break;
-            case Spec::T: v = static_cast<unsigned long long>(va_arg(*ap, ptrdiff_t)); break;
-            case Spec::J: v = va_arg(*ap, uintmax_t); break;
-            default: v = va_arg(*ap, unsigned); break;
-            }
-            putInteger(s, sp, static_cast<char>(conv), v, false);
-            break;
-        }
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-            if (sp.size == Spec::BigL)
-                putFloat(s, sp, static_cast<char>(conv), true, va_arg(*ap, long double));
-            else
-                putFloat(s, sp, static_cast<char>(conv), false, va_arg(*ap, double));
-            break;
-        case 'c':
-        case 'C': {
-            unsigned v = static_cast<unsigned>(va_arg(*ap, int));
-            bool wideArg;
-            if (sp.size == Spec::H || sp.size == Spec::HH)
-                wideArg = false;
-            else if (sp.size == Spec::L || sp.size == Spec::W)
-                wideArg = true;
-            else
-                wideArg = (conv == 'c') == wideFormat;
-            putChar(s, sp, wideArg, wideArg ? (v & 0xFFFF) : (v & 0xFF));
-            break;
-        }
-        case 's':
-        case 'S': {
-            bool wideArg;
-            if (sp.size == Spec::H || sp.size == Spec::HH)
-                wideArg = false;
-            else if (sp.size == Spec::L || sp.size == Spec::W)
-                wideArg = true;
-            else
-                wideArg = (conv == 's') == wideFormat;
-            if (wideArg)
-                putWideString(s, sp, va_arg(*ap, const WChar*));
-            else
-                putNarrowString(s, sp, va_arg(*ap, const char*));
-            break;
-        }
-        case 'p': {
-            uintptr_t v = reinterpret_cast<uintptr_t>(va_arg(*ap, void*));
-            Spec hex = sp;
-            hex.precision = static_cast<int>(2 * sizeof(void*));
-            hex.alt = false;
-            hex.zero = false;
-            putInteger(s, hex, 'X', v, false);
-            break;
-        }
-        case 'n':
-            // Refused: the pointer is taken so that the arguments stay in
-            // step, but nothing is stored through it.
-            (void)va_arg(*ap, void*);
-            break;
-        default:
             return -1;
-        }
+        ++p;
+        // Conversions are ASCII: a wide unit above 0x7F is none of them.
+        if (conv > 0x7F || !formatConversion(s, sp, static_cast<char>(conv), wideFormat, ap))
+            return -1;
     }
     size_t produced = s->length - start;
     return produced > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(produced);

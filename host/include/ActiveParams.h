@@ -55,7 +55,9 @@ public:
     static StatusInt GetValue(LineStyleParams& value, int param);
     static StatusInt SetValue(const LineStyleParams& value, int param);
     // Texts (mdlParams_getActiveString, mdlParams_setActiveString): kept to
-    // ACTIVEPARAM_STRING_SIZE - 1 units; a null text sets "".
+    // ACTIVEPARAM_STRING_SIZE - 1 units; a null text sets "". The active
+    // cell (ACTIVEPARAM_CELLNAME) is refused with ERROR, unchanged, when the
+    // host cannot find the cell (mdlCell_findCell with the cell list).
     static StatusInt GetValue(WString& value, int param);
     static StatusInt SetValue(const WChar* value, int param);
 };

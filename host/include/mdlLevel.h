@@ -24,3 +24,13 @@ bool mdlLevel_exists(DgnModelRefP model, LevelId levelId);
 // True when an element of the model that is not deleted (a complex
 // element's components included) lies on the level.
 bool mdlLevel_isUsed(DgnModelRefP model, LevelId levelId);
+
+// ---- the active level ------------------------------------------------------------
+// The level that elements made without a template take (active unsigned
+// parameter ACTIVEPARAM_LEVEL, ActiveParams.h): "Default" (id 64) until one
+// is set. ERROR for a null out.
+StatusInt mdlLevel_getActive(LevelId* levelId);
+// Makes the level of that name (any case) in the model the active level.
+// ERROR, the active level unchanged, for a null model or name or a name the
+// model has no level of.
+StatusInt mdlLevel_setActiveByName(DgnModelRefP model, const WChar* name);

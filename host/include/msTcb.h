@@ -22,11 +22,23 @@ struct Tcb
     int ndices;                 // dimensions of the active design: 2 or 3
     DPoint3d designPlaneLow;    // the design plane's corners (UORs)
     DPoint3d designPlaneHigh;
+    // The active hatch and pattern values: distances in UORs, angles in
+    // radians. Hatching uses angle and distance 1 (a cross hatch also 2),
+    // area patterns their own angle and distances.
+    double patternScale;
+    double hatchAngle1;
+    double hatchAngle2;
+    double hatchDistance1;
+    double hatchDistance2;
+    double areaPatternAngle;
+    double areaPatternDistance1;
+    double areaPatternDistance2;
 };
 
 extern Tcb* tcb;
 
 // ---- driver ---------------------------------------------------------------------
 // Back to the start-up state: no control or state bits, view 0 current, a
-// 3-D design, the design plane from -2^31 to 2^31 - 1 on each axis.
+// 3-D design, the design plane from -2^31 to 2^31 - 1 on each axis, pattern
+// scale 1 and every hatch and pattern angle and distance 0.
 void dgnhost_resetTcb();

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "mdlCellLibrary.h"
 #include "mdlParamsActive.h"
 
 namespace {
@@ -72,6 +73,15 @@ StatusInt ActiveParams::GetValue(WString& value, int param)
     return status;
 }
 
-StatusInt ActiveParams::SetValue(const WChar* value, int param) { return mdlParams_setActiveString(value, param); }
+StatusInt ActiveParams::SetValue(const WChar* value, int param)
+{
+    // The active cell must be one the host can place.
+    if (param == ACTIVEPARAM_CELLNAME && value && value[0]) {
+        DgnFileP library = nullptr;
+        if (mdlCell_findCell(&library, value, 1) != SUCCESS)
+            return ERROR;
+    }
+    return mdlParams_setActiveString(value, param);
+}
 
 void dgnhost_resetActiveParams() { state() = ActiveValues{}; }

@@ -15,7 +15,9 @@ constexpr UInt32 FILEHEADER_VERSION = 1;
 constexpr UInt32 MODEL_VERSION = 1;
 constexpr UInt32 CONTROL_VERSION = 1;
 constexpr UInt32 REFERENCES_VERSION = 1;
-constexpr UInt32 ELEMENTS_VERSION = 1;
+// Version 2 adds each element's XAttributes after its custom items; version
+// 1 files (none) are still read.
+constexpr UInt32 ELEMENTS_VERSION = 2;
 
 void initGsf()
 {
@@ -116,6 +118,14 @@ void writeElement(Out& o, const ElementRefEntry* e, int depth)
     for (auto& item : e->items) {
         o.str(item.className);
         o.str(item.properties);
+    }
+    o.u32(static_cast<UInt32>(e->xattrs.size()));
+    for (auto& x : e->xattrs) {
+        o.u16(x.handlerMajor);
+        o.u16(x.handlerMinor);
+        o.u32(x.id);
+        o.u32(static_cast<UInt32>(x.data.size()));
+        o.raw(x.data.data(), x.data.size());
     }
     for (const ElementRefEntry* c : e->children)
         writeElement(o, c, depth + 1);
@@ -297,6 +307,33 @@ bool readStream(GsfInfile* dir, const char* name, std::vector<uint8_t>& out)
     return ok;
 }
 
+// An element's XAttributes: their count, then each one's handler, id,
+// length and bytes. False when they do not fit the stream or one is given
+// twice.
+bool readXAttributes(In& e, ElementRefEntry* entry)
+{
+    UInt32 count = e.u32();
+    if (!e.plausible(count, 12))
+        return false;
+    for (UInt32 k = 0; k < count; ++k) {
+        XAttribute x;
+        x.handlerMajor = e.u16();
+        x.handlerMinor = e.u16();
+        x.id = e.u32();
+        UInt32 length = e.u32();
+        if (!e.need(length))
+            return false;
+        x.data.resize(length);
+        if (length)
+            e.raw(x.data.data(), length);
+        for (const XAttribute& other : entry->xattrs)
+            if (other.is(x.handlerMajor, x.handlerMinor, x.id))
+                return false;
+        entry->xattrs.push_back(std::move(x));
+    }
+    return !e.bad;
+}
+
 bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
 {
     std::vector<uint8_t> head, control, refs, elements;
@@ -419,7 +456,8 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
     }
 
     In e{elements.data(), elements.size()};
-    if (e.u32() != ELEMENTS_VERSION) {
+    UInt32 elementsVersion = e.u32();
+    if (elementsVersion != 1 && elementsVersion != ELEMENTS_VERSION) {
         err = "the elements of '" + dgnStore_toUtf8(name) + "' are of an unknown version";
         return false;
     }
@@ -470,6 +508,10 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
             WString cls = e.str();
             WString props = e.str();
             entry->items.push_back(ItemInstance{cls, props});
+        }
+        if (elementsVersion >= 2 && !readXAttributes(e, entry)) {
+            err = where + ": its XAttributes are damaged";
+            return false;
         }
         stack.resize(static_cast<size_t>(depth) + 1);
         stack[depth] = entry;

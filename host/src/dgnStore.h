@@ -45,6 +45,20 @@ struct ItemInstance
     WString properties;  // "name=value;..."
 };
 
+// An XAttribute of an element: bytes an application keeps beside the
+// record, found by its handler (major and minor id) and its own id.
+struct XAttribute
+{
+    UInt16 handlerMajor = 0;
+    UInt16 handlerMinor = 0;
+    UInt32 id = 0;
+    std::vector<uint8_t> data;
+    bool is(UInt16 major, UInt16 minor, UInt32 xAttrId) const
+    {
+        return handlerMajor == major && handlerMinor == minor && id == xAttrId;
+    }
+};
+
 struct ElementRefEntry
 {
     DgnModel* model = nullptr;
@@ -53,6 +67,7 @@ struct ElementRefEntry
     UInt32 filePos = 0;
     std::vector<uint8_t> data;                    // the record: elementSize x 2 bytes
     std::vector<ItemInstance> items;
+    std::vector<XAttribute> xattrs;               // in the order first written
     bool unreadable = false;                      // marked by a fixture: reads of it fail
 
     const MSElement* el() const { return reinterpret_cast<const MSElement*>(data.data()); }

@@ -723,6 +723,8 @@ void writeElement(std::ostringstream& out, const ElementRefEntry* e, int depth)
     out << " ao=" << h->attrOffset << " w=" << h->elementSize;
     for (const ItemInstance& item : e->items)
         out << " item=" << quoteW(item.className) << " ip=" << quoteW(item.properties);
+    for (const XAttribute& x : e->xattrs)
+        out << " xa=" << x.handlerMajor << "." << x.handlerMinor << "." << x.id << ":" << hex(x.data.data(), x.data.size());
     out << "\n";
     for (const ElementRefEntry* c : e->children)
         writeElement(out, c, depth + 1);
@@ -1038,6 +1040,7 @@ struct ElementLine
     std::vector<std::pair<int, std::vector<uint8_t>>> patches;
     std::vector<std::pair<LinkageHeader, std::vector<uint8_t>>> links;
     std::vector<ItemInstance> items;
+    std::vector<XAttribute> xattrs;
 };
 
 // Up to n values separated by sep; the whole text when there is no sep.
@@ -1375,6 +1378,27 @@ bool readItemPropertiesKey(Reader& r, ElementLine& e, const Token& t)
     return true;
 }
 
+// xa=major.minor.id:hex, an XAttribute of the element.
+bool readXAttributeKey(Reader& r, ElementLine& e, const Token& t)
+{
+    size_t colon = t.value.find(':');
+    std::vector<std::string> ids = splitList(t.value.substr(0, colon), '.');
+    UInt64 major, minor, id;
+    XAttribute x;
+    if (colon == std::string::npos || ids.size() != 3 || !parseU64(ids[0], major) || major > 0xFFFF ||
+        !parseU64(ids[1], minor) || minor > 0xFFFF || !parseU64(ids[2], id) || id > 0xFFFFFFFF ||
+        !unhex(t.value.substr(colon + 1), x.data))
+        return r.fail("an XAttribute is major.minor.id:hex");
+    x.handlerMajor = static_cast<UInt16>(major);
+    x.handlerMinor = static_cast<UInt16>(minor);
+    x.id = static_cast<UInt32>(id);
+    for (const XAttribute& other : e.xattrs)
+        if (other.is(x.handlerMajor, x.handlerMinor, x.id))
+            return r.fail("XAttribute " + t.value.substr(0, colon) + " given twice");
+    e.xattrs.push_back(x);
+    return true;
+}
+
 // @offset=hex: bytes that no field shows, put in place last.
 bool readBytesKey(Reader& r, ElementLine& e, const Token& t)
 {
@@ -1402,7 +1426,7 @@ const ElementKey ELEMENT_KEYS[] = {
     {"pri", readDisplayKey, false},     {"pr", readDisplayKey, false},     {"st", readDisplayKey, false},
     {"wt", readDisplayKey, false},      {"co", readDisplayKey, false},     {"rg", readDisplayKey, false},
     {"ao", readAttrOffsetKey, false},   {"w", readSizeKey, false},         {"lk", readLinkageKey, true},
-    {"item", readItemKey, true},        {"ip", readItemPropertiesKey, true},
+    {"item", readItemKey, true},        {"ip", readItemPropertiesKey, true},   {"xa", readXAttributeKey, true},
 };
 
 // One key=value of an element line: a header key, raw bytes, or a body
@@ -1567,6 +1591,7 @@ bool appendRecord(Reader& r, ElementLine& e)
     if (!entry)
         return r.fail(reason);
     entry->items = e.items;
+    entry->xattrs = e.xattrs;
     r.stack.resize(static_cast<size_t>(e.depth) + 1);
     r.stack[static_cast<size_t>(e.depth)] = entry;
     r.pending[entry] = Pending{entry, e.hasNc, e.hasCw, e.hasRange};

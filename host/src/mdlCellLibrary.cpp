@@ -250,130 +250,158 @@ bool cellGeom_findDefinition(DgnFile* file, const WString& name, DgnModel** mode
     return false;
 }
 
+namespace {
+
+// Applies a placement (A, then t) to the fields of one record, within the
+// record's body: a field that does not fit is left as it is.
+struct RecordTransform
+{
+    MSElement* el;
+    const double* A;
+    DPoint3d t;
+    bool three;
+    int end;       // the body's end in bytes
+    double scale;  // the length of A's first column
+
+    int pointSize() const { return three ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d)); }
+
+    void point(int off)
+    {
+        if (off + pointSize() <= end)
+            wrPoint(el, off, three, apply(A, t, rdPoint(el, off, three)));
+    }
+    void length(int off)
+    {
+        if (off + 8 <= end)
+            wrD(el, off, rdD(el, off) * scale);
+    }
+    // count points from `first`, as many as the body holds.
+    void points(int first, long count)
+    {
+        if (end < first)
+            return;
+        for (long i = 0; i < count && first + (i + 1) * pointSize() <= end; ++i)
+            point(first + static_cast<int>(i) * pointSize());
+    }
+};
+
+// A placed element (text, text node, ellipse, arc): two lengths scaled, the
+// rotation turned (a quaternion in 3-D, an angle in 2-D) and the origin
+// moved; a record shorter than its minimum is left alone.
+struct PlacedLayout
+{
+    int type;
+    int minimum3d, minimum2d;
+    int length1, length2;
+    int quaternion3d, angle2d;
+    int origin3d, origin2d;
+};
+const PlacedLayout kPlacedLayouts[] = {
+    {ELMTYPE_TextNode, static_cast<int>(sizeof(ElmTextNode3d)), static_cast<int>(sizeof(ElmTextNode2d)),
+     ELM_OFFSET(ElmTextNode3d, lengthMult), ELM_OFFSET(ElmTextNode3d, heightMult), ELM_OFFSET(ElmTextNode3d, quat),
+     ELM_OFFSET(ElmTextNode2d, rotation), ELM_OFFSET(ElmTextNode3d, origin), ELM_OFFSET(ElmTextNode2d, origin)},
+    {ELMTYPE_Text, ELM_OFFSET(ElmText3d, edfCount), ELM_OFFSET(ElmText2d, edfCount), ELM_OFFSET(ElmText3d, lengthMult),
+     ELM_OFFSET(ElmText3d, heightMult), ELM_OFFSET(ElmText3d, quat), ELM_OFFSET(ElmText2d, rotation),
+     ELM_OFFSET(ElmText3d, origin), ELM_OFFSET(ElmText2d, origin)},
+    {ELMTYPE_Ellipse, static_cast<int>(sizeof(ElmEllipse3d)), static_cast<int>(sizeof(ElmEllipse2d)),
+     ELM_OFFSET(ElmEllipse3d, primary), ELM_OFFSET(ElmEllipse3d, secondary), ELM_OFFSET(ElmEllipse3d, quat),
+     ELM_OFFSET(ElmEllipse2d, rotation), ELM_OFFSET(ElmEllipse3d, origin), ELM_OFFSET(ElmEllipse2d, origin)},
+    {ELMTYPE_Arc, static_cast<int>(sizeof(ElmArc3d)), static_cast<int>(sizeof(ElmArc2d)), ELM_OFFSET(ElmArc3d, primary),
+     ELM_OFFSET(ElmArc3d, secondary), ELM_OFFSET(ElmArc3d, quat), ELM_OFFSET(ElmArc2d, rotation),
+     ELM_OFFSET(ElmArc3d, origin), ELM_OFFSET(ElmArc2d, origin)},
+};
+
+void transformPlaced(RecordTransform& x, const PlacedLayout& layout)
+{
+    if (x.end < (x.three ? layout.minimum3d : layout.minimum2d))
+        return;
+    x.length(layout.length1);
+    x.length(layout.length2);
+    if (x.three)
+        rotateQuaternion(x.el, layout.quaternion3d, x.A);
+    else
+        rotateAngle(x.el, layout.angle2d, x.A);
+    x.point(x.three ? layout.origin3d : layout.origin2d);
+}
+
+// A cell header: its origin moves and its transform is multiplied by A.
+void transformCellHeader(RecordTransform& x)
+{
+    if (x.end < ELM_OFFSET_3D2D(x.three, ElmCell, nameLength))
+        return;
+    cellGeom_setOrigin(x.el, apply(x.A, x.t, cellGeom_getOrigin(x.el)));
+    double m[9];
+    cellGeom_getTransform(x.el, m);
+    cellGeom_multiply(m, x.A, m);
+    cellGeom_setTransform(x.el, m);
+}
+
+void transformGeometry(RecordTransform& x, int type)
+{
+    switch (type) {
+    case ELMTYPE_Line:
+        x.point(ELM_OFFSET_3D2D(x.three, ElmLine, start));
+        x.point(ELM_OFFSET_3D2D(x.three, ElmLine, end));
+        return;
+    case ELMTYPE_LineString:
+    case ELMTYPE_Shape:
+    case ELMTYPE_Curve:
+    case ELMTYPE_PointString:
+        if (x.end >= ELM_OFFSET(ElmPointList3d, vertex))
+            x.points(ELM_OFFSET(ElmPointList3d, vertex), static_cast<long>(x.el->points3d.numVerts));
+        return;
+    case ELMTYPE_Dimension:
+        if (x.end >= ELMOFF_DimPoints)
+            x.points(ELMOFF_DimPoints, x.el->dim.numPoints);
+        return;
+    case ELMTYPE_MultiLine:
+        // The points move and each line's offset scales with the placement.
+        if (x.end >= ELMOFF_MlinePoints) {
+            x.points(ELMOFF_MlinePoints, x.el->mline.numPoints);
+            for (MlineProfile& line : x.el->mline.lines)
+                line.offset *= x.scale;
+        }
+        return;
+    default:
+        break;
+    }
+    if (cellLayout(type)) {
+        transformCellHeader(x);
+        return;
+    }
+    for (const PlacedLayout& layout : kPlacedLayouts)
+        if (layout.type == type)
+            transformPlaced(x, layout);
+}
+
+// The range is computed anew; a cell's range comes from its components, so
+// a header whose range cannot be computed keeps its own, moved with the
+// corners.
+void transformRange(MSElement* el, int type, const double A[9], const DPoint3d& t)
+{
+    DRange3dRec r;
+    if (mdlElement_computeRange(el, &r)) {
+        el->hdr.dhdr.range = r;
+        return;
+    }
+    if (!cellLayout(type))
+        return;
+    const DRange3dRec& o = el->hdr.dhdr.range;
+    DPoint3d lo = apply(A, t, {o.lowX, o.lowY, o.lowZ}), hi = apply(A, t, {o.highX, o.highY, o.highZ});
+    el->hdr.dhdr.range = {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::min(lo.z, hi.z),
+                          std::max(lo.x, hi.x), std::max(lo.y, hi.y), std::max(lo.z, hi.z)};
+}
+
+}  // namespace
+
 void cellGeom_transformRecord(MSElement* el, const double A[9], const DPoint3d& t)
 {
     if (!graphic(el))
         return;
-    int type = el->ehdr.type & 0xFF;
-    bool three = is3D(el);
-    int end = bodyEnd(el);
-    double s = std::sqrt(A[0] * A[0] + A[3] * A[3] + A[6] * A[6]);
-    auto point = [&](int off) {
-        if (off + (three ? sizeof(DPoint3d) : sizeof(DPoint2d)) <= static_cast<size_t>(end))
-            wrPoint(el, off, three, apply(A, t, rdPoint(el, off, three)));
-    };
-    auto length = [&](int off) {
-        if (off + 8 <= end)
-            wrD(el, off, rdD(el, off) * s);
-    };
-    switch (type) {
-    case ELMTYPE_Line:
-        point(ELM_OFFSET_3D2D(three, ElmLine, start));
-        point(ELM_OFFSET_3D2D(three, ElmLine, end));
-        break;
-    case ELMTYPE_LineString:
-    case ELMTYPE_Shape:
-    case ELMTYPE_Curve:
-    case ELMTYPE_PointString: {
-        const int first = ELM_OFFSET(ElmPointList3d, vertex);
-        if (end < first)
-            break;
-        UInt32 n = el->points3d.numVerts;
-        int stride = three ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d));
-        for (UInt32 i = 0; i < n && first + static_cast<long>(i + 1) * stride <= end; ++i)
-            point(first + static_cast<int>(i) * stride);
-        break;
-    }
-    case ELMTYPE_CellHeader:
-    case ELMTYPE_SharedCellDef:
-    case ELMTYPE_SharedCell: {
-        if (end < ELM_OFFSET_3D2D(three, ElmCell, nameLength))
-            break;
-        cellGeom_setOrigin(el, apply(A, t, cellGeom_getOrigin(el)));
-        double m[9];
-        cellGeom_getTransform(el, m);
-        cellGeom_multiply(m, A, m);
-        cellGeom_setTransform(el, m);
-        break;
-    }
-    case ELMTYPE_TextNode:
-        if (end < static_cast<int>(three ? sizeof(ElmTextNode3d) : sizeof(ElmTextNode2d)))
-            break;
-        length(ELM_OFFSET(ElmTextNode3d, lengthMult));
-        length(ELM_OFFSET(ElmTextNode3d, heightMult));
-        if (three)
-            rotateQuaternion(el, ELM_OFFSET(ElmTextNode3d, quat), A);
-        else
-            rotateAngle(el, ELM_OFFSET(ElmTextNode2d, rotation), A);
-        point(ELM_OFFSET_3D2D(three, ElmTextNode, origin));
-        break;
-    case ELMTYPE_Text:
-        if (end < ELM_OFFSET_3D2D(three, ElmText, edfCount))
-            break;
-        length(ELM_OFFSET(ElmText3d, lengthMult));
-        length(ELM_OFFSET(ElmText3d, heightMult));
-        if (three)
-            rotateQuaternion(el, ELM_OFFSET(ElmText3d, quat), A);
-        else
-            rotateAngle(el, ELM_OFFSET(ElmText2d, rotation), A);
-        point(ELM_OFFSET_3D2D(three, ElmText, origin));
-        break;
-    case ELMTYPE_Ellipse:
-        if (end < static_cast<int>(three ? sizeof(ElmEllipse3d) : sizeof(ElmEllipse2d)))
-            break;
-        length(ELM_OFFSET(ElmEllipse3d, primary));
-        length(ELM_OFFSET(ElmEllipse3d, secondary));
-        if (three)
-            rotateQuaternion(el, ELM_OFFSET(ElmEllipse3d, quat), A);
-        else
-            rotateAngle(el, ELM_OFFSET(ElmEllipse2d, rotation), A);
-        point(ELM_OFFSET_3D2D(three, ElmEllipse, origin));
-        break;
-    case ELMTYPE_Arc:
-        if (end < static_cast<int>(three ? sizeof(ElmArc3d) : sizeof(ElmArc2d)))
-            break;
-        length(ELM_OFFSET(ElmArc3d, primary));
-        length(ELM_OFFSET(ElmArc3d, secondary));
-        if (three)
-            rotateQuaternion(el, ELM_OFFSET(ElmArc3d, quat), A);
-        else
-            rotateAngle(el, ELM_OFFSET(ElmArc2d, rotation), A);
-        point(ELM_OFFSET_3D2D(three, ElmArc, origin));
-        break;
-    case ELMTYPE_Dimension: {
-        if (end < ELMOFF_DimPoints)
-            break;
-        UInt16 n = el->dim.numPoints;
-        int stride = three ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d));
-        for (UInt16 i = 0; i < n && ELMOFF_DimPoints + (i + 1) * stride <= end; ++i)
-            point(ELMOFF_DimPoints + i * stride);
-        break;
-    }
-    case ELMTYPE_MultiLine: {
-        if (end < ELMOFF_MlinePoints)
-            break;
-        UInt16 n = el->mline.numPoints;
-        int stride = three ? static_cast<int>(sizeof(DPoint3d)) : static_cast<int>(sizeof(DPoint2d));
-        for (UInt16 i = 0; i < n && ELMOFF_MlinePoints + (i + 1) * stride <= end; ++i)
-            point(ELMOFF_MlinePoints + i * stride);
-        for (MlineProfile& line : el->mline.lines)
-            line.offset *= s;
-        break;
-    }
-    default:
-        break;
-    }
-    DRange3dRec r;
-    if (mdlElement_computeRange(el, &r)) {
-        el->hdr.dhdr.range = r;
-    } else if (cellLayout(type)) {
-        // A cell's range comes from its components; an instance keeps its
-        // own, moved with the corners.
-        const DRange3dRec& o = el->hdr.dhdr.range;
-        DPoint3d lo = apply(A, t, {o.lowX, o.lowY, o.lowZ}), hi = apply(A, t, {o.highX, o.highY, o.highZ});
-        el->hdr.dhdr.range = {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::min(lo.z, hi.z),
-                              std::max(lo.x, hi.x), std::max(lo.y, hi.y), std::max(lo.z, hi.z)};
-    }
+    const int type = el->ehdr.type & 0xFF;
+    RecordTransform x{el, A, t, is3D(el), bodyEnd(el), std::sqrt(A[0] * A[0] + A[3] * A[3] + A[6] * A[6])};
+    transformGeometry(x, type);
+    transformRange(el, type, A, t);
 }
 
 // ---- the library list -------------------------------------------------------------------------
@@ -526,6 +554,108 @@ double uorPerMaster(const DgnModel* m)
     return m && m->hasInfo ? m->info.uorPerSub * m->info.subPerMaster : 0.0;
 }
 
+bool isTag(const ElementRefEntry* e) { return (e->el()->ehdr.type & 0xFF) == ELMTYPE_Tag; }
+bool isDeleted(const ElementRefEntry* e) { return (e->el()->ehdr.flags & ELMFLAG_Deleted) != 0; }
+
+// Where a cell's components come from.
+struct CellSource
+{
+    std::vector<const ElementRefEntry*> components;
+    DgnModel* model = nullptr;
+    WString name;  // as stored
+    bool is3D = true;
+    int cellType = 0;
+    bool sharedDefinition = false;
+};
+
+// A shared-cell definition of the active file: its live components, in
+// definition coordinates.
+bool sourceFromSharedDefinition(CellSource& source, const WString& name)
+{
+    DgnModel* model = nullptr;
+    ElementRefEntry* def = nullptr;
+    if (!cellGeom_findDefinition(mdlModelRef_getDgnFile(mdlModelRef_getActive()), name, &model, &def))
+        return false;
+    for (const ElementRefEntry* c : def->children)
+        if (!isDeleted(c))
+            source.components.push_back(c);
+    source.model = model;
+    source.name = cellGeom_getName(def->el());
+    source.is3D = is3D(def->el());
+    source.sharedDefinition = true;
+    return true;
+}
+
+// A cell model of the given library (else the attached one): its live
+// graphic top-level elements.
+bool sourceFromLibrary(CellSource& source, const WString& name, DgnFileP library)
+{
+    DgnFile* file = library ? library : libs().attached;
+    if (!file || !dgnStore_isOpen(file))
+        return false;
+    DgnModel* m = findCellModel(file, name);
+    if (!m)
+        return false;
+    for (auto& e : m->elements)
+        if (!e->parent && !isDeleted(e.get()) && graphic(e->el()))
+            source.components.push_back(e.get());
+    source.model = m;
+    source.name = m->item.name;
+    source.is3D = m->item.is3D;
+    source.cellType = mdlModelItem_getCellType(&m->item);
+    return true;
+}
+
+// The placement's matrix: rotation times scale, the scale multiplied by the
+// ratio of the target's and the source's units with true scale.
+void placementMatrix(double A[9], const RotMatrix* rotation, const DPoint3d* scale, double unitRatio)
+{
+    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (rotation)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                R[3 * i + j] = rotation->form3d[i][j];
+    DPoint3d s = scale ? *scale : DPoint3d{1, 1, 1};
+    double S[9] = {s.x * unitRatio, 0, 0, 0, s.y * unitRatio, 0, 0, 0, s.z * unitRatio};
+    cellGeom_multiply(A, R, S);
+}
+
+double unitRatio(const CellSource& source, DgnModelRefP target)
+{
+    double from = uorPerMaster(source.model), to = uorPerMaster(mdlModelRef_getDgnModel(target));
+    return from > 0 && to > 0 ? to / from : 1.0;
+}
+
+// The cell header: the stored name, the placement, the point-cell flag, the
+// level of the first component that is not a tag (64 without one) and the
+// graphic group. Null when the name does not fit.
+MSElementDescrP newCellHeader(const CellSource& source, const double A[9], const DPoint3d& t, int graphicGroup)
+{
+    std::vector<uint8_t> hbuf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
+    MSElement* hdr = reinterpret_cast<MSElement*>(hbuf.data());
+    mdlElement_init(hdr, ELMTYPE_CellHeader, source.is3D);
+    if (!cellGeom_setName(hdr, source.name))
+        return nullptr;
+    cellGeom_setOrigin(hdr, t);
+    cellGeom_setTransform(hdr, A);
+    if (source.cellType == 7)
+        hdr->cell3d.cellFlags |= CELLFLAG_PointCell;
+    hdr->ehdr.level = 64;
+    for (const ElementRefEntry* e : source.components)
+        if (!isTag(e)) {
+            hdr->ehdr.level = e->el()->ehdr.level;
+            break;
+        }
+    if (graphicGroup)
+        hdr->hdr.dhdr.graphicGroup = static_cast<UInt32>(graphicGroup);
+    MSElementDescrP c = nullptr;
+    if (mdlElmdscr_new(&c, nullptr, hdr) != SUCCESS)
+        return nullptr;
+    c->h.isHeader = 1;
+    c->h.owner = c;
+    return c;
+}
+
 StatusInt buildCell(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d* origin, const DPoint3d* scale,
                     bool trueScale, const RotMatrix* rotation, int graphicGroup, int sharedCellFlag,
                     const WChar* cellName, DgnFileP library, DgnModelRefP target)
@@ -540,81 +670,22 @@ StatusInt buildCell(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d
     if (!target)
         target = mdlModelRef_getActive();
 
-    // The source: a shared-cell definition of the active file, or a cell model.
-    std::vector<const ElementRefEntry*> sources;
-    DgnModel* sourceModel = nullptr;
-    WString storedName;
-    bool sourceIs3D = true;
-    int cellType = 0;
-    DgnModel* defModel = nullptr;
-    ElementRefEntry* def = nullptr;
-    if (sharedCellFlag && cellGeom_findDefinition(mdlModelRef_getDgnFile(mdlModelRef_getActive()), name, &defModel, &def)) {
-        for (const ElementRefEntry* c : def->children)
-            if (!(c->el()->ehdr.flags & ELMFLAG_Deleted))
-                sources.push_back(c);
-        sourceModel = defModel;
-        storedName = cellGeom_getName(def->el());
-        sourceIs3D = is3D(def->el());
-        trueScale = false;
-    } else {
-        DgnFile* file = library ? library : libs().attached;
-        if (!file || !dgnStore_isOpen(file))
-            return ERROR;
-        DgnModel* m = findCellModel(file, name);
-        if (!m)
-            return ERROR;
-        for (auto& e : m->elements)
-            if (!e->parent && !(e->el()->ehdr.flags & ELMFLAG_Deleted) && graphic(e->el()))
-                sources.push_back(e.get());
-        sourceModel = m;
-        storedName = m->item.name;
-        sourceIs3D = m->item.is3D;
-        cellType = mdlModelItem_getCellType(&m->item);
-    }
-
-    double k = 1.0;
-    if (trueScale) {
-        double from = uorPerMaster(sourceModel), to = uorPerMaster(mdlModelRef_getDgnModel(target));
-        if (from > 0 && to > 0)
-            k = to / from;
-    }
-    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (rotation)
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                R[3 * i + j] = rotation->form3d[i][j];
-    DPoint3d s = scale ? *scale : DPoint3d{1, 1, 1};
-    double S[9] = {s.x * k, 0, 0, 0, s.y * k, 0, 0, 0, s.z * k};
+    CellSource source;
+    if (!(sharedCellFlag && sourceFromSharedDefinition(source, name)) && !sourceFromLibrary(source, name, library))
+        return ERROR;
+    // A definition is in the active file's units already.
+    const bool scaleUnits = trueScale && !source.sharedDefinition;
     double A[9];
-    cellGeom_multiply(A, R, S);
+    placementMatrix(A, rotation, scale, scaleUnits ? unitRatio(source, target) : 1.0);
     DPoint3d t = origin ? *origin : DPoint3d{0, 0, 0};
 
-    std::vector<uint8_t> hbuf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
-    MSElement* hdr = reinterpret_cast<MSElement*>(hbuf.data());
-    mdlElement_init(hdr, ELMTYPE_CellHeader, sourceIs3D);
-    if (!cellGeom_setName(hdr, storedName))
+    MSElementDescrP c = newCellHeader(source, A, t, graphicGroup);
+    if (!c)
         return ERROR;
-    cellGeom_setOrigin(hdr, t);
-    cellGeom_setTransform(hdr, A);
-    if (cellType == 7)
-        hdr->cell3d.cellFlags |= CELLFLAG_PointCell;
-    hdr->ehdr.level = 64;
-    for (const ElementRefEntry* e : sources)
-        if ((e->el()->ehdr.type & 0xFF) != ELMTYPE_Tag) {
-            hdr->ehdr.level = e->el()->ehdr.level;
-            break;
-        }
-    if (graphicGroup)
-        hdr->hdr.dhdr.graphicGroup = static_cast<UInt32>(graphicGroup);
-    MSElementDescrP c = nullptr;
-    if (mdlElmdscr_new(&c, nullptr, hdr) != SUCCESS)
-        return ERROR;
-    c->h.isHeader = 1;
-    c->h.owner = c;
+    // Tags go to their own chain; every other component below the header.
     MSElementDescrP tagChain = nullptr;
-    for (const ElementRefEntry* e : sources) {
-        bool isTag = (e->el()->ehdr.type & 0xFF) == ELMTYPE_Tag;
-        if (isTag)
+    for (const ElementRefEntry* e : source.components) {
+        if (isTag(e))
             addCopy(nullptr, &tagChain, e, A, t, static_cast<UInt32>(graphicGroup));
         else
             addCopy(c, nullptr, e, A, t, static_cast<UInt32>(graphicGroup));

@@ -1,5 +1,6 @@
 #include "mdlComplexChain.h"
 
+#include "activeSettings.h"
 #include "mdlElement.h"
 #include "msTcb.h"
 
@@ -12,6 +13,6 @@ StatusInt mdlComplexChain_createHeader(MSElementP out, int closed, int fillMode)
     if (mdlElement_init(out, closed ? ELMTYPE_ComplexShape : ELMTYPE_ComplexChain, is3D) != SUCCESS)
         return ERROR;
     out->ehdr.flags |= ELMFLAG_Complex;
-    out->ehdr.level = 64;
+    activeSettings_applyToElement(out);
     return SUCCESS;
 }

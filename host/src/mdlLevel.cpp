@@ -1,7 +1,9 @@
 #include "mdlLevel.h"
 
+#include "ActiveParams.h"
 #include "dgnStore.h"
 #include "hostStrings.h"
+#include "mdlLevelAccess.h"
 #include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
 
@@ -88,4 +90,25 @@ bool mdlLevel_isUsed(DgnModelRefP model, LevelId levelId)
         if (!(entry->el()->ehdr.flags & ELMFLAG_Deleted) && entry->el()->ehdr.level == levelId)
             return true;
     return false;
+}
+
+StatusInt mdlLevel_getActive(LevelId* levelId)
+{
+    if (!levelId)
+        return ERROR;
+    UInt32 id = 0;
+    ActiveParams::GetValue(id, ACTIVEPARAM_LEVEL);
+    // A parameter never set reads 0, which no level has: "Default" then.
+    *levelId = id != 0 ? id : 64;
+    return SUCCESS;
+}
+
+StatusInt mdlLevel_setActiveByName(DgnModelRefP model, const WChar* name)
+{
+    if (!model || !name)
+        return ERROR;
+    LevelId id = 0;
+    if (mdlLevel_getIdFromName(&id, model, name) != SUCCESS)
+        return ERROR;
+    return ActiveParams::SetValue(UInt32(id), ACTIVEPARAM_LEVEL);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "activeSettings.h"
 #include "mdlElement.h"
 #include "msTcb.h"
 
@@ -30,7 +31,7 @@ StatusInt mdlLineString_create(MSElementP out, MSElementCP templateElement, cons
         out->ehdr.uniqueId = 0;
         out->ehdr.lastModified = 0;
     } else {
-        out->ehdr.level = 64;
+        activeSettings_applyToElement(out);
     }
     size_t pointBytes = static_cast<size_t>(numVerts) * (is3D ? sizeof(DPoint3d) : sizeof(DPoint2d));
     int words = static_cast<int>((ELM_OFFSET(ElmPointList3d, vertex) + pointBytes) / 2);

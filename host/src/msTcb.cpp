@@ -11,6 +11,7 @@ Tcb makeStartState()
     state.designPlaneLow = DPoint3d{low, low, low};
     state.designPlaneHigh = DPoint3d{high, high, high};
     state.currentView = 0;
+    state.patternScale = 1.0;
     return state;
 }
 

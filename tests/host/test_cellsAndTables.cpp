@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "DimensionStyle.h"
 #include "dlmSystem.h"
 #include "mdlBitMask.h"
+#include "mdlCell.h"
 #include "mdlCellLibrary.h"
 #include "mdlColor.h"
 #include "mdlElement.h"
@@ -94,6 +96,127 @@ TEST_F(HostCells, PlacementRotatesScalesAndMoves)
     mdlElmdscr_freeAll(&cell);
     EXPECT_EQ(mdlCell_getElmDscr(&cell, nullptr, nullptr, nullptr, false, nullptr, 0, 0, u"none", nullptr), ERROR);
     EXPECT_EQ(cell, nullptr);
+}
+
+TEST_F(HostCells, EveryComponentKindFollowsThePlacement)
+{
+    library("kinds.cel",
+            "model 0 \"Kinds\" type=cell 3d=1\n"
+            "el type=tag lv=9\n"
+            "el type=linestring lv=12 pts=1,0,0;2,0,0\n"
+            "el type=shape lv=64 pts=0,0,0;1,0,0;1,1,0;0,0,0\n"
+            "el type=curve lv=64 pts=0,0,0;1,0,0;2,1,0;3,1,0\n"
+            "el type=pointstring lv=64 pts=1,0,0;0,1,0\n"
+            "el type=text lv=64 font=1 lm=2 hm=3 origin=1,0,0 text=\"ab\"\n"
+            "el type=textnode lv=64 font=1 lm=2 hm=3 origin=1,0,0\n"
+            "  el type=text lv=64 font=1 lm=2 hm=3 origin=1,1,0 text=\"cd\"\n"
+            "el type=ellipse lv=64 a=2 b=1 origin=1,0,0\n"
+            "el type=dim lv=64 style=1 tool=1 pts=1,0,0;2,0,0\n"
+            "el type=cell lv=64 name=\"Sub\" origin=1,0,0\n"
+            "  el type=line lv=64 start=1,0,0 end=1,1,0\n"
+            "model 1 \"Flat\" type=cell 3d=0 p.celltype=point\n"
+            "el type=text lv=64 font=1 lm=2 hm=3 rot=10 origin=1,0 text=\"ab\"\n"
+            "el type=ellipse lv=64 a=2 b=1 rot=10 origin=1,0\n");
+    ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"kinds", nullptr, false), SUCCESS);
+    // 90 degrees about z, scale 2, at (100, 0, 0): (x, y) goes to (100 - 2y, 2x).
+    RotMatrix r{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    DPoint3d origin{100, 0, 0}, scale{2, 2, 2};
+    MSElementDescrP cell = nullptr, tags = nullptr;
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, &tags, &origin, &scale, false, &r, 5, 0, u"Kinds", nullptr), SUCCESS);
+    // The tag goes to the tag chain; the header takes the first other component's level.
+    ASSERT_NE(tags, nullptr);
+    EXPECT_EQ(mdlElement_getType(&tags->el), ELMTYPE_Tag);
+    EXPECT_EQ(tags->h.next, nullptr);
+    EXPECT_EQ(cell->el.ehdr.level, 12u);
+    EXPECT_EQ(cell->el.cell3d.cellFlags & CELLFLAG_PointCell, 0);
+
+    struct Row
+    {
+        int type;
+        DPoint3d first;  // the component's first point or origin
+        double length;   // its first length or length multiple; 0: none
+    };
+    const Row rows[] = {
+        {ELMTYPE_LineString, {100, 2, 0}, 0},  {ELMTYPE_Shape, {100, 0, 0}, 0},
+        {ELMTYPE_Curve, {100, 0, 0}, 0},       {ELMTYPE_PointString, {100, 2, 0}, 0},
+        {ELMTYPE_Text, {100, 2, 0}, 4},        {ELMTYPE_TextNode, {100, 2, 0}, 4},
+        {ELMTYPE_Ellipse, {100, 2, 0}, 4},     {ELMTYPE_Dimension, {100, 2, 0}, 0},
+        {ELMTYPE_CellHeader, {100, 2, 0}, 0},
+    };
+    MSElementDescrP c = cell->h.firstComponent;
+    for (const Row& row : rows)
+    {
+        ASSERT_NE(c, nullptr);
+        SCOPED_TRACE(row.type);
+        const MSElement& el = c->el;
+        EXPECT_EQ(mdlElement_getType(&el), row.type);
+        EXPECT_EQ(el.hdr.dhdr.graphicGroup, 5u);
+        DPoint3d p{};
+        double length = 0;
+        switch (row.type)
+        {
+        case ELMTYPE_Text: p = el.text3d.origin; length = el.text3d.lengthMult; break;
+        case ELMTYPE_TextNode: p = el.textNode3d.origin; length = el.textNode3d.lengthMult; break;
+        case ELMTYPE_Ellipse: p = el.ellipse3d.origin; length = el.ellipse3d.primary; break;
+        case ELMTYPE_CellHeader: p = el.cell3d.origin; break;
+        case ELMTYPE_Dimension: std::memcpy(&p, el.bytes + ELMOFF_DimPoints, sizeof p); break;
+        default: p = el.points3d.vertex[0]; break;
+        }
+        EXPECT_NEAR(p.x, row.first.x, 1e-9);
+        EXPECT_NEAR(p.y, row.first.y, 1e-9);
+        EXPECT_NEAR(length, row.length, 1e-9);
+        c = c->h.next;
+    }
+    EXPECT_EQ(c, nullptr);
+    // Components of components move too: the node's text, the nested cell's line.
+    const MSElementDescrP node = cell->h.firstComponent->h.next->h.next->h.next->h.next->h.next;
+    EXPECT_NEAR(node->h.firstComponent->el.text3d.origin.x, 98, 1e-9);
+    mdlElmdscr_freeAll(&cell);
+    mdlElmdscr_freeAll(&tags);
+
+    // A 2-D point cell: rotation angles turn, the header says point cell.
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, nullptr, &origin, &scale, false, &r, 0, 0, u"Flat", nullptr), SUCCESS);
+    EXPECT_EQ(cell->el.cell2d.cellFlags & CELLFLAG_PointCell, CELLFLAG_PointCell);
+    const MSElement& text = cell->h.firstComponent->el;
+    EXPECT_NEAR(text.text2d.rotation, 100, 1e-9);
+    EXPECT_NEAR(text.text2d.lengthMult, 4, 1e-9);
+    EXPECT_NEAR(text.text2d.origin.y, 2, 1e-9);
+    const MSElement& ellipse = cell->h.firstComponent->h.next->el;
+    EXPECT_NEAR(ellipse.ellipse2d.rotation, 100, 1e-9);
+    EXPECT_NEAR(ellipse.ellipse2d.secondary, 2, 1e-9);
+    mdlElmdscr_freeAll(&cell);
+}
+
+TEST_F(HostCells, TrueScaleAndSharedDefinitionsAsSources)
+{
+    library("units.cel",
+            "model 0 \"UNIT\" type=cell 3d=1\n"
+            "info master=\"m\" sub=\"mm\" uorpersub=10 subpermaster=1000 precision=104 origin=0,0,0 annscale=1\n"
+            "el type=line lv=64 start=0,0,0 end=1000,0,0\n");
+    ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"units", nullptr, false), SUCCESS);
+    DPoint3d scale{2, 2, 2};
+    MSElementDescrP cell = nullptr;
+    // True scale: the library's 10,000 units a master unit become the active model's.
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, nullptr, nullptr, &scale, true, nullptr, 0, 0, u"UNIT", nullptr), SUCCESS);
+    EXPECT_NEAR(cell->h.firstComponent->el.line3d.end.x, 200, 1e-9);
+    ASSERT_EQ(mdlSharedCell_makeSureDefExists(cell, nullptr), SUCCESS);
+    mdlElmdscr_freeAll(&cell);
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, nullptr, nullptr, &scale, false, nullptr, 0, 0, u"UNIT", nullptr), SUCCESS);
+    EXPECT_NEAR(cell->h.firstComponent->el.line3d.end.x, 2000, 1e-9);
+    mdlElmdscr_freeAll(&cell);
+
+    // With the shared flag the active file's definition is the source (its
+    // components in definition coordinates, true scale not applied), found
+    // whatever the case of the name.
+    ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"", nullptr, false), SUCCESS);
+    ASSERT_EQ(mdlCell_getElmDscr(&cell, nullptr, nullptr, &scale, true, nullptr, 0, 1, u"unit", nullptr), SUCCESS);
+    WChar name[32];
+    ASSERT_EQ(mdlCell_extractName(name, 32, &cell->el), SUCCESS);
+    EXPECT_EQ(utf8(name), "UNIT");
+    EXPECT_NEAR(cell->h.firstComponent->el.line3d.end.x, 2000, 1e-9);
+    mdlElmdscr_freeAll(&cell);
+    // Without it a cell needs a library.
+    EXPECT_EQ(mdlCell_getElmDscr(&cell, nullptr, nullptr, &scale, true, nullptr, 0, 0, u"unit", nullptr), ERROR);
 }
 
 TEST_F(HostCells, SharedCellDefinitionHoldsDefinitionCoordinates)

@@ -13,7 +13,11 @@
 #include "dlmSystem.h"
 #include "elementRef.h"
 #include "mdlElement.h"
+#include "mdlComplexChain.h"
 #include "mdlInput.h"
+#include "mdlLevel.h"
+#include "mdlLevelAccess.h"
+#include "mdlLineString.h"
 #include "mdlModelRef.h"
 #include "mdlModelRefIterator.h"
 #include "mdlParamsActive.h"
@@ -200,6 +204,49 @@ TEST_F(ParamsAndInput, EachKindHasItsOwnNumbers)
     EXPECT_EQ(param(1), 0.0);
     EXPECT_EQ(ActiveParams::GetValue(readStyle, 1), SUCCESS);
     EXPECT_EQ(readStyle.scale, 0.0);
+}
+
+TEST_F(ParamsAndInput, ElementsWithoutATemplateTakeTheActiveLevelAndSymbology)
+{
+    DgnModelRefP model = mdlModelRef_getActive();
+    LevelId walls = 0;
+    ASSERT_EQ(mdlLevel_create(&walls, model, u"Walls", LEVEL_NULL_CODE, LEVEL_NULL_ID), SUCCESS);
+    LevelId active = 0;
+    ASSERT_EQ(mdlLevel_getActive(&active), SUCCESS);
+    EXPECT_EQ(active, 64u);  // "Default" until one is set
+    EXPECT_EQ(mdlLevel_setActiveByName(model, u"NoSuchLevel"), ERROR);
+    ASSERT_EQ(mdlLevel_setActiveByName(model, u"WALLS"), SUCCESS);
+    ASSERT_EQ(mdlLevel_getActive(&active), SUCCESS);
+    EXPECT_EQ(active, walls);
+    ActiveParams::SetValue(UInt32(5), ACTIVEPARAM_COLOR);
+    ActiveParams::SetValue(UInt32(3), ACTIVEPARAM_WEIGHT);
+    ActiveParams::SetValue(Int32(2), ACTIVEPARAM_LINESTYLE);
+
+    const DPoint3d points[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    MSElement line{};
+    ASSERT_EQ(mdlLineString_create(&line, nullptr, points, 3), SUCCESS);
+    MSElement chain{};
+    ASSERT_EQ(mdlComplexChain_createHeader(&chain, 0, 0), SUCCESS);
+    for (const MSElement* e : {&line, &chain}) {
+        EXPECT_EQ(e->ehdr.level, walls);
+        UInt32 colour = 0, weight = 0;
+        Int32 style = 0;
+        ASSERT_EQ(mdlElement_getSymbology(&colour, &weight, &style, e), SUCCESS);
+        EXPECT_EQ(colour, 5u);
+        EXPECT_EQ(weight, 3u);
+        EXPECT_EQ(style, 2);
+    }
+}
+
+TEST_F(ParamsAndInput, AnActiveCellTheHostCannotFindIsRefused)
+{
+    ActiveParams::SetValue(u"", ACTIVEPARAM_CELLNAME);
+    EXPECT_EQ(ActiveParams::SetValue(u"NOSUCHCELL", ACTIVEPARAM_CELLNAME), ERROR);
+    WString cell;
+    ASSERT_EQ(ActiveParams::GetValue(cell, ACTIVEPARAM_CELLNAME), SUCCESS);
+    EXPECT_EQ(cell, u"");
+    // Other texts are kept as given.
+    EXPECT_EQ(ActiveParams::SetValue(u"NOSUCHCELL", ACTIVEPARAM_PATTERNCELL), SUCCESS);
 }
 
 TEST_F(ParamsAndInput, TextSizeKeyinsSetParametersTenAndElevenInUors)

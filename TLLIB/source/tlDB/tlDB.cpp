@@ -241,108 +241,159 @@ int tlDB_initialiseDBDrivers(const TChar* /*driverKind: unixODBC loads the drive
 
 // ==== connection ========================================================================
 
+namespace {
+
+// What the attach passes to the driver and what it keeps as the active
+// database's description.
+struct ConnectStrings
+{
+    U16 toDriver;
+    U16 shown;
+};
+
+// "DSN=name": a data source of the driver manager.
+ConnectStrings dataSourceConnect(const U16& name)
+{
+    std::vector<WChar> item(name.size() * 2 + 64, 0);
+    tlDBWin_appendConnectItemW(item.data(), item.size(), u"DSN", name.c_str());
+    return {U16(item.data()), format(u"DSN=%s", name.c_str())};
+}
+
+// "FileDSN=path": a File DSN found along the search text.
+ConnectStrings fileDSNConnect(const TChar* path)
+{
+    std::vector<WChar> item(tlTChar_strlen(path) * 2 + 64, 0);
+    tlDBWin_appendConnectItemW(item.data(), item.size(), u"FileDSN", path);
+    return {U16(item.data()), format(u"FileDSN=%s", path)};
+}
+
+void warnFileDSNNotFound(const U16& name, const TChar* searchText)
+{
+    tlDialog_openMessageBoxV(MSGBOX_WARNING, MSGBOX_ICON_Warning,
+                             u"WARNING: The requested File DSN: \n '%s'\ncould not be located in the "
+                             u"defined search path:\n\n '%s'.\n\nCheck your Trelvamond configuration to "
+                             u"ensure the variable '%s' has been defined to the correct location.",
+                             name.c_str(), searchText, u"_TRELVAMOND_FILEDSN_DIR");
+}
+
+// A File DSN of the Access ACE driver: with the driver installed, a database
+// file that is not there is asked about; without it the user is told where
+// to find it. False when the user cancels.
+bool aceFileDSNAllowsAttach(const TChar* path)
+{
+    if (!aceInstalled()) {
+        int answer = tlDialog_openMessageBoxV(
+            MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Warning,
+            u"WARNING: This File DSN has been configured to use the new Access 2007+ ACE ODBC "
+            u"drivers, however the ACE drivers are not installed on this computer.\n\nTo attach "
+            u"an Access database in MicroStation Connect Edition, you or your IT administrator "
+            u"will need to download and install the lastest 64-bit ACE ODBC drivers.\n\nFor more "
+            u"information on ODBC driver requirements and where to find them, see:\n %s",
+            kOdbcDriverNotes);
+        return answer != ACTIONBUTTON_CANCEL;
+    }
+    TChar dbq[256] = {0};
+    if (tlDB_getKeyValueFromFileDSN(dbq, u"DBQ", path, 255, false) != 0 || tlFile_exists(dbq))
+        return true;
+    int answer = tlDialog_openMessageBoxV(MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Warning,
+                                          u"WARNING: The active FileDSN located at:\n '%s'\n\npoints to a database "
+                                          u"that could not be found:\n '%s'\n\nTry to connect anyway?",
+                                          path, dbq);
+    return answer != ACTIONBUTTON_CANCEL;
+}
+
+// A File DSN of the old Access JET driver: with the ACE driver installed the
+// user may have a copy made for it (path becomes the copy's); without it the
+// user is told to install it. False when the user declines or the copy
+// fails.
+bool jetFileDSNAllowsAttach(TChar* path, const TChar* searchText)
+{
+    if (!aceInstalled()) {
+        int answer = tlDialog_openMessageBoxV(
+            MSGBOX_WARNING, MSGBOX_ICON_Warning,
+            u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET "
+            u"ODBC drivers, however MicroStation Connect Edition requires use of the newer 64-bit "
+            u"ACE ODBC drivers.\n\nTo attach an Access database in MicroStation Connect Edition, "
+            u"you or your IT administrator will need to download and install the lastest 64-bit "
+            u"ACE ODBC drivers, and then modify this File DSN to use the newer drivers.\n\nFor "
+            u"more information on ODBC driver requirements and where to find them, see:\n %s",
+            kOdbcDriverNotes);
+        return answer != ACTIONBUTTON_CANCEL;
+    }
+    int answer = tlDialog_openMessageBox(
+        MSGBOX_OKCANCEL,
+        u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET "
+        u"ODBC drivers, however MicroStation Connect Edition requires use of the newer 64-bit "
+        u"ACE ODBC drivers.\n\nDo you want Trelvamond to automatically create a new File DSN "
+        u"to attach to this database?",
+        MSGBOX_ICON_Question);
+    if (answer != ACTIONBUTTON_OK)
+        return false;
+    bool rewritten = false;
+    TChar newPath[256] = {0};
+    TChar ignored[512] = {0};
+    if (tlDB_rewriteFileDSNDriver(&rewritten, newPath, path, ignored, searchText, TLDB_ACE_DRIVER) == 0)
+        copyLimit(path, 255, newPath);
+    return rewritten;
+}
+
+// The Access drivers' checks of a File DSN, by its DRIVER key; other
+// drivers attach as they are.
+bool fileDSNAllowsAttach(TChar* path, const TChar* searchText)
+{
+    TChar driver[260] = {0};
+    if (tlDB_getKeyValueFromFileDSN(driver, u"DRIVER", path, 259, false) != 0)
+        return true;
+    if (sameNoCase(driver, TLDB_ACE_DRIVER))
+        return aceFileDSNAllowsAttach(path);
+    if (sameNoCase(driver, TLDB_JET_DRIVER))
+        return jetFileDSNAllowsAttach(path, searchText);
+    return true;
+}
+
+// The failed attach, with the name (passwords masked) and the database's
+// error.
+void showAttachFailure(const U16& given, int result)
+{
+    U16 message;
+    if (!given.empty()) {
+        std::vector<WChar> masked(given.size() + 16);
+        tlDBWin_maskPasswordsW(masked.data(), masked.size(), given.c_str());
+        message = format(u"ERROR: Couldn't attach to database:\n' %s'.", masked.data());
+    } else {
+        message = u"ERROR: Couldn't attach to database - no database name has been defined.";
+    }
+    TChar composed[512];
+    tlDB_getErrorText(composed, message.c_str(), 511, result);
+    tlDialog_openMessageBox(MSGBOX_ERROR, composed, MSGBOX_ICON_Warning);
+}
+
+}  // namespace
+
 int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
 {
-    int result = TLLIB_ERROR;
-    bool attach = true;
     U16 given = text(name);
-    if (!given.empty()) {
-        if (tlDBWin_isConnected()) tlDBWin_disconnectDatabase();
-        if (given.size() > 511) given.resize(511);
-        U16 connect = format(u"DSN=%s", given.c_str());
-        std::vector<WChar> driverConnect(given.size() * 2 + 64, 0);
-        tlDBWin_appendConnectItemW(driverConnect.data(), driverConnect.size(), u"DSN", given.c_str());
-        U16 toDriver(driverConnect.data());
-        if (searchText && *searchText) {
-            TChar path[256] = {0};
-            if (tlDB_findFileDSN(path, given.c_str(), searchText) != 0) {
-                tlDialog_openMessageBoxV(MSGBOX_WARNING, MSGBOX_ICON_Warning,
-                                         u"WARNING: The requested File DSN: \n '%s'\ncould not be located in the "
-                                         u"defined search path:\n\n '%s'.\n\nCheck your Trelvamond configuration to "
-                                         u"ensure the variable '%s' has been defined to the correct location.",
-                                         given.c_str(), searchText, u"_TRELVAMOND_FILEDSN_DIR");
-                attach = false;
-            } else {
-                TChar driver[260] = {0};
-                if (tlDB_getKeyValueFromFileDSN(driver, u"DRIVER", path, 259, false) == 0) {
-                    if (sameNoCase(driver, TLDB_ACE_DRIVER)) {
-                        if (aceInstalled()) {
-                            TChar dbq[256] = {0};
-                            if (tlDB_getKeyValueFromFileDSN(dbq, u"DBQ", path, 255, false) == 0 &&
-                                !tlFile_exists(dbq)) {
-                                int answer = tlDialog_openMessageBoxV(
-                                    MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Warning,
-                                    u"WARNING: The active FileDSN located at:\n '%s'\n\npoints to a database that "
-                                    u"could not be found:\n '%s'\n\nTry to connect anyway?",
-                                    path, dbq);
-                                if (answer == ACTIONBUTTON_CANCEL) attach = false;
-                            }
-                        } else {
-                            int answer = tlDialog_openMessageBoxV(
-                                MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Warning,
-                                u"WARNING: This File DSN has been configured to use the new Access 2007+ ACE ODBC "
-                                u"drivers, however the ACE drivers are not installed on this computer.\n\nTo attach "
-                                u"an Access database in MicroStation Connect Edition, you or your IT administrator "
-                                u"will need to download and install the lastest 64-bit ACE ODBC drivers.\n\nFor more "
-                                u"information on ODBC driver requirements and where to find them, see:\n %s",
-                                kOdbcDriverNotes);
-                            if (answer == ACTIONBUTTON_CANCEL) attach = false;
-                        }
-                    } else if (sameNoCase(driver, TLDB_JET_DRIVER)) {
-                        if (aceInstalled()) {
-                            int answer = tlDialog_openMessageBox(
-                                MSGBOX_OKCANCEL,
-                                u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET "
-                                u"ODBC drivers, however MicroStation Connect Edition requires use of the newer 64-bit "
-                                u"ACE ODBC drivers.\n\nDo you want Trelvamond to automatically create a new File DSN "
-                                u"to attach to this database?",
-                                MSGBOX_ICON_Question);
-                            if (answer == ACTIONBUTTON_OK) {
-                                bool rewritten = false;
-                                TChar newPath[256] = {0};
-                                TChar ignored[512] = {0};
-                                if (tlDB_rewriteFileDSNDriver(&rewritten, newPath, path, ignored, searchText,
-                                                              TLDB_ACE_DRIVER) == 0)
-                                    copyLimit(path, 255, newPath);
-                                attach = rewritten;
-                            } else {
-                                attach = false;
-                            }
-                        } else {
-                            int answer = tlDialog_openMessageBoxV(
-                                MSGBOX_WARNING, MSGBOX_ICON_Warning,
-                                u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET "
-                                u"ODBC drivers, however MicroStation Connect Edition requires use of the newer 64-bit "
-                                u"ACE ODBC drivers.\n\nTo attach an Access database in MicroStation Connect Edition, "
-                                u"you or your IT administrator will need to download and install the lastest 64-bit "
-                                u"ACE ODBC drivers, and then modify this File DSN to use the newer drivers.\n\nFor "
-                                u"more information on ODBC driver requirements and where to find them, see:\n %s",
-                                kOdbcDriverNotes);
-                            if (answer == ACTIONBUTTON_CANCEL) attach = false;
-                        }
-                    }
-                }
-                connect = format(u"FileDSN=%s", path);
-                std::vector<WChar> fileConnect(tlTChar_strlen(path) * 2 + 64, 0);
-                tlDBWin_appendConnectItemW(fileConnect.data(), fileConnect.size(), u"FileDSN", path);
-                toDriver = fileConnect.data();
-            }
-        }
-        if (attach) result = tlDBWin_attachDatabaseAsW(toDriver.c_str(), connect.c_str());
+    if (given.empty()) {
+        showAttachFailure(given, TLLIB_ERROR);
+        return TLLIB_ERROR;
     }
-    if (attach && result != 0) {
-        U16 message;
-        if (!given.empty()) {
-            std::vector<WChar> masked(given.size() + 16);
-            tlDBWin_maskPasswordsW(masked.data(), masked.size(), given.c_str());
-            message = format(u"ERROR: Couldn't attach to database:\n' %s'.", masked.data());
-        } else {
-            message = u"ERROR: Couldn't attach to database - no database name has been defined.";
+    if (tlDBWin_isConnected()) tlDBWin_disconnectDatabase();
+    if (given.size() > 511) given.resize(511);
+    // With a search text the name is a File DSN's, found along it; without,
+    // a data source's.
+    ConnectStrings connect = dataSourceConnect(given);
+    if (searchText && *searchText) {
+        TChar path[256] = {0};
+        if (tlDB_findFileDSN(path, given.c_str(), searchText) != 0) {
+            warnFileDSNNotFound(given, searchText);
+            return TLLIB_ERROR;
         }
-        TChar composed[512];
-        tlDB_getErrorText(composed, message.c_str(), 511, result);
-        tlDialog_openMessageBox(MSGBOX_ERROR, composed, MSGBOX_ICON_Warning);
+        bool allowed = fileDSNAllowsAttach(path, searchText);
+        connect = fileDSNConnect(path);
+        if (!allowed) return TLLIB_ERROR;
     }
+    int result = tlDBWin_attachDatabaseAsW(connect.toDriver.c_str(), connect.shown.c_str());
+    if (result != 0) showAttachFailure(given, result);
     return result;
 }
 

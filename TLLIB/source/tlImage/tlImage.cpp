@@ -221,3 +221,10 @@ bool tlImage_compareRGBFiles(const TChar* firstFile, const TChar* secondFile, lo
         *differences = count;
     return count == 0;
 }
+
+byte* tlImage_getRGBEntryFromIndex(byte* palette, int index)
+{
+    if (!palette || index < 0)
+        return nullptr;
+    return palette + 3 * (index < 255 ? index + 1 : 1);
+}

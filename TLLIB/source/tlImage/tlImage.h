@@ -1,6 +1,6 @@
 // tlImage: RGB colour tests, four-colour conversion, image byte layouts,
 // area-weighted reduction, grey-scale colour maps, image files and the host's
-// image-format tables.
+// image-format tables, and palette entries of colour tables.
 //
 // Layouts: interleaved (chunky) RGB holds three bytes a pixel, pixel by
 // pixel; planar by row (the host's RGB images, tlImage_resizeRGB) holds for
@@ -51,3 +51,8 @@ int tlImage_setPlanarColourMapForGreyScale(byte* red, byte* green, byte* blue, i
 // characters; 512-unit buffer). Both outs may be null. False when a file
 // cannot be opened or read.
 bool tlImage_compareRGBFiles(const TChar* firstFile, const TChar* secondFile, long* differences, TChar* indexes);
+
+// The RGB triple of a colour index in a colour-table palette of 256 triples
+// (triples counted from 0): index 0 to 254 is the triple at index + 1, 255
+// and above the triple at 1. Null for a null palette or a negative index.
+byte* tlImage_getRGBEntryFromIndex(byte* palette, int index);

@@ -345,6 +345,15 @@ double tlMath_angleBetweenThreePoints(const DPoint3d* p1, const DPoint3d* p2, co
     return std::acos(c);
 }
 
+int tlMath_convertDPoint2dTo3d(DPoint3d* out, const DPoint2d* in, int count)
+{
+    if (!out || !in)
+        return TLLIB_ERROR;
+    for (int i = 0; i < count; ++i)
+        out[i] = {in[i].x, in[i].y, 0.0};
+    return TLLIB_SUCCESS;
+}
+
 // ---- 64-bit numbers ----
 
 int tlMath_convert64BitToStringA(TChar* out, Int64 value)
@@ -365,6 +374,23 @@ int tlMath_convert64BitToStringA(TChar* out, Int64 value)
     while (n)
         out[pos++] = digits[--n];
     out[pos] = 0;
+    return TLLIB_SUCCESS;
+}
+
+int tlMath_convert32BitTo64Bit(UInt64* out, const UInt32 in[2])
+{
+    if (!out || !in)
+        return TLLIB_ERROR;
+    *out = static_cast<UInt64>(in[0]) | static_cast<UInt64>(in[1]) << 32;
+    return TLLIB_SUCCESS;
+}
+
+int tlMath_convert64BitTo32Bit(UInt32 out[2], UInt64 value)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    out[0] = static_cast<UInt32>(value);
+    out[1] = static_cast<UInt32>(value >> 32);
     return TLLIB_SUCCESS;
 }
 

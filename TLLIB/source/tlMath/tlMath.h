@@ -86,9 +86,20 @@ UInt32 tlMath_extractBitsFromLong(UInt32 value, int firstBit, int lastBit);
 // or a point is null.
 double tlMath_angleBetweenThreePoints(const DPoint3d* p1, const DPoint3d* p2, const DPoint3d* p3);
 
+// 2-D points into 3-D ones: x and y copied, z 0. 0; TLLIB_ERROR for a null
+// array (nothing is written for a count below 1).
+int tlMath_convertDPoint2dTo3d(DPoint3d* out, const DPoint2d* in, int count);
+
 // ---- 64-bit numbers ----
-// Every decimal digit of the value into out (at least 21 units). Always 0.
+// Every decimal digit of the value into out (at least 21 units), exact over
+// the whole range (a double would round values beyond 2^53). Always 0.
 int tlMath_convert64BitToStringA(TChar* out, Int64 value);
+// in[0] becomes the low half of *out and in[1] the high half. 0;
+// TLLIB_ERROR for a null pointer.
+int tlMath_convert32BitTo64Bit(UInt64* out, const UInt32 in[2]);
+// The low half of the value into out[0], the high half into out[1]. 0;
+// TLLIB_ERROR for a null out.
+int tlMath_convert64BitTo32Bit(UInt32 out[2], UInt64 value);
 
 // ---- checksums ----
 // CRC-32 (IEEE 802.3, as zlib and PNG: reflected polynomial 0xEDB88320,

@@ -1,5 +1,7 @@
 #include "tlMathSort.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 int tlMathSort_bubbleSortDPoint3d(DPoint3d* points, int count, UInt32 order)
@@ -28,5 +30,19 @@ int tlMathSort_bubbleSortDPoint3d(DPoint3d* points, int count, UInt32 order)
             }
         }
     }
+    return TLLIB_SUCCESS;
+}
+
+int tlMathSort_libQuickSortDoubles(double* values, int count, bool descending)
+{
+    if (!values || count < 1)
+        return TLLIB_ERROR;
+    // A strict weak order needs a place for NaN, which compares false with
+    // everything: after every number.
+    auto ascending = [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; };
+    if (descending)
+        std::sort(values, values + count, [&](double a, double b) { return ascending(b, a); });
+    else
+        std::sort(values, values + count, ascending);
     return TLLIB_SUCCESS;
 }

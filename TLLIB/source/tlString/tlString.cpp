@@ -614,10 +614,16 @@ void setBits(byte* mask, int maskSize, int lowest, long long low, long long high
     long long last = static_cast<long long>(lowest) + 8LL * maskSize - 1;
     if (high < last)
         last = high;
-    for (long long v = first; v <= last; ++v) {
-        long long bit = v - lowest;
+    // Whole bytes at once: a range member may name a hundred million values.
+    long long bit = first - lowest, end = last - lowest + 1;
+    for (; bit < end && bit % 8; ++bit)
         mask[bit / 8] |= static_cast<byte>(1u << (bit % 8));
+    if (end - bit >= 8) {
+        std::memset(mask + bit / 8, 0xFF, static_cast<size_t>((end - bit) / 8));
+        bit += (end - bit) / 8 * 8;
     }
+    for (; bit < end; ++bit)
+        mask[bit / 8] |= static_cast<byte>(1u << (bit % 8));
 }
 
 } // namespace
@@ -662,6 +668,22 @@ int tlString_buildStringFromBitMask(TChar* out, const byte* mask, int maskSize, 
     bool any = false, runOpen = false;
     long previous = 0;
     for (long i = 0; i < 8L * maskSize; ++i) {
+        // Stretches that change nothing are passed over at once, eight bytes
+        // or one byte at a time: empty ones, and full ones that continue the
+        // open run (a range member may name a hundred million values).
+        if (i % 8 == 0) {
+            bool continues = runOpen && previous == i - 1 + lowest;
+            long bytes = i % 64 == 0 && i + 64 <= 8L * maskSize ? 8 : 1;
+            UInt64 word = 0;
+            std::memcpy(&word, mask + i / 8, static_cast<size_t>(bytes));
+            UInt64 full = bytes == 8 ? ~UInt64(0) : UInt64(0xFF);
+            if (word == 0 || (word == full && continues)) {
+                if (word)
+                    previous += 8 * bytes;
+                i += 8 * bytes - 1;
+                continue;
+            }
+        }
         if (!(mask[i / 8] & (1u << (i % 8))))
             continue;
         long v = i + lowest;

@@ -354,27 +354,25 @@ Int64 tlStringAsList_getLongestToken(const TChar* list, const TChar* separators,
 {
     if (!list)
         return 0;
-    TChar q = quote ? quote[0] : 0;
-    Int64 longest = 0, current = 0;
-    bool inQuotes = false;
-    for (const TChar* p = list; *p; ++p)
+    // Each member as it stands (less the separator that ended it), and never
+    // less than what the member reader itself gives for it: a quote opens
+    // quotes only at a member's start, and a quote that is also a separator
+    // is an ordinary character after it. A token is never longer than the
+    // characters its member consumes.
+    Int64 longest = 0;
+    std::vector<TChar> token;
+    for (const TChar* p = list;;)
     {
-        if (q && *p == q)
-        {
-            inQuotes = !inQuotes;
-            ++current;
-        }
-        else if (!inQuotes && separators && tlTChar_strchr(separators, *p))
-        {
-            longest = std::max(longest, current);
-            current = 0;
-        }
-        else
-        {
-            ++current;
-        }
+        int n = tlStringToken_getTTokenExtN(nullptr, p, nullptr, nullptr, nullptr, separators, nullptr, quote, 0);
+        if (n <= 0)
+            break;
+        token.assign(size_t(n) + 1, 0);
+        tlStringToken_getTTokenExtN(token.data(), p, nullptr, nullptr, nullptr, separators, nullptr, quote, 0);
+        bool endsInSeparator = separators && tlTChar_strchr(separators, p[n - 1]);
+        longest = std::max({longest, Int64(endsInSeparator ? n - 1 : n), Int64(tlTChar_strlen(token.data()))});
+        p += n;
     }
-    return std::max(longest, current);
+    return longest;
 }
 
 const TChar* tlStringAsList_getEntryP(const TChar* list, const TChar* separators, const TChar* quote, int index)

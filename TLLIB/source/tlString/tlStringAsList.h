@@ -31,7 +31,8 @@ int tlStringAsList_countMembers(const TChar* list, const TChar* separators, cons
 // character (no trimming). 0 when the list or the separators are null.
 Int64 tlStringAsList_getCount(const TChar* list, const TChar* separators, const TChar* quote, bool countEmpty);
 // Length of the longest member as it stands in the list (quotes and
-// separators inside quotes counted), an upper bound for a member buffer.
+// separators inside quotes counted), and never less than the longest member
+// the quote-aware reader gives: an upper bound for a member buffer.
 Int64 tlStringAsList_getLongestToken(const TChar* list, const TChar* separators, const TChar* quote);
 // Start of member index (0-based, empty members count) inside the list,
 // blanks before it included; null when the list has fewer members.

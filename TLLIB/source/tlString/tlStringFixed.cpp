@@ -189,6 +189,21 @@ size_t countRuns(const std::vector<byte>& mask)
     bool previous = false;
     for (size_t i = 0; i < mask.size() * 8; ++i)
     {
+        // Empty stretches, and full ones inside a run, add no run: eight
+        // bytes or one byte at a time.
+        if (i % 8 == 0)
+        {
+            size_t bytes = i % 64 == 0 && i / 8 + 8 <= mask.size() ? 8 : 1;
+            uint64_t word = 0;
+            std::memcpy(&word, mask.data() + i / 8, bytes);
+            uint64_t full = bytes == 8 ? ~uint64_t(0) : uint64_t(0xFF);
+            if (word == 0 || (word == full && previous))
+            {
+                previous = word != 0;
+                i += 8 * bytes - 1;
+                continue;
+            }
+        }
         bool set = (mask[i / 8] >> (i % 8)) & 1;
         if (set && !previous)
             ++runs;

@@ -96,6 +96,177 @@ size_t unescapeQuoted(C* dst, const C* src, size_t from, size_t to, C q)
     return t;
 }
 
+// What a read gives: the token's length (built at the start of the working
+// copy) and the characters consumed, counted from the input's start.
+struct CsvToken
+{
+    size_t length;
+    size_t consumed;
+};
+
+// One member of the working copy w: it starts at `first` (after the skip
+// characters) and its last character that counts is `last` (the input's
+// last that is not a trim character). Without a quote character q is 0,
+// which no character equals, and quoting is off.
+template <typename C>
+struct CsvMember
+{
+    C* w;
+    size_t len;
+    size_t first;
+    size_t last;
+    C q;
+    const C* trim;
+    const C* drop;
+    const C* term;
+    const C* stop;
+
+    // The run of quote characters at the member's start, and for an odd run
+    // its closing quote: the first single quote after the run (a doubled
+    // quote is passed over as a pair).
+    size_t run = 0;
+    bool allQuotes = false;
+    bool closed = false;
+    size_t close = 0;
+
+    bool separates(C c) const { return inSet(term, c) || inSet(stop, c); }
+
+    void measureQuotes()
+    {
+        while (q && first + run <= last && w[first + run] == q)
+            ++run;
+        allQuotes = first + run == last + 1;
+        if (run % 2 == 0)
+            return;
+        for (size_t p = first + run; p <= last; ++p)
+        {
+            if (w[p] != q)
+                continue;
+            if (p + 1 <= last && w[p + 1] == q)
+            {
+                ++p;
+                continue;
+            }
+            close = p;
+            closed = true;
+            return;
+        }
+    }
+
+    // "" before a terminator (consumed), before a stop character (left), or
+    // as the input's last characters that count (the whole input consumed).
+    bool emptyQuoted(CsvToken& token) const
+    {
+        if (run < 2)
+            return false;
+        const size_t after = first + 2;
+        if (first + 1 == last)
+            token = {0, len};
+        else if (inSet(term, w[after]))
+            token = {0, after + 1};
+        else if (inSet(stop, w[after]))
+            token = {0, after};
+        else
+            return false;
+        return true;
+    }
+
+    // The rest of the input is one quoted member, perhaps with one final
+    // separator after its closing quote: the text between the quotes, the
+    // whole input consumed.
+    bool wholeQuoted(CsvToken& token) const
+    {
+        if (run % 2 == 0 || allQuotes || !closed)
+            return false;
+        if (!(close == last || (close + 1 == last && separates(w[last]))))
+            return false;
+        token = {unescapeQuoted(w, w, first + 1, close, q), len};
+        return true;
+    }
+
+    // Reads character by character: a doubled quote gives one quote; a
+    // single quote closes the quotes, opens them before any text, and is
+    // text otherwise; outside the quotes the drop, terminator and stop
+    // characters act. Trailing trim characters go, but never those inside
+    // the quotes.
+    CsvToken walk() const
+    {
+        size_t t = 0;
+        bool inQuotes = false;
+        size_t protectedLength = 0;
+        size_t pos = first;
+        if (run % 2 == 1)
+        {
+            // The member is quoted: its first quote opens the quotes,
+            // whatever follows (a member starting """ holds a quote).
+            inQuotes = true;
+            pos = first + 1;
+        }
+        bool ended = false;
+        while (pos <= last)
+        {
+            C c = w[pos];
+            if (q && c == q)
+            {
+                if (pos + 1 <= last && w[pos + 1] == q)
+                {
+                    w[t++] = q;
+                    pos += 2;
+                    continue;
+                }
+                ++pos;
+                if (inQuotes)
+                {
+                    inQuotes = false;
+                    protectedLength = t;
+                }
+                else if (t == 0)
+                    inQuotes = true;
+                else
+                    w[t++] = c;
+                continue;
+            }
+            if (!inQuotes)
+            {
+                if (inSet(drop, c))
+                {
+                    ++pos;
+                    continue;
+                }
+                if (inSet(term, c))
+                {
+                    ++pos;
+                    ended = true;
+                    break;
+                }
+                if (inSet(stop, c))
+                {
+                    ended = true;
+                    break;
+                }
+            }
+            w[t++] = c;
+            ++pos;
+        }
+        while (t > protectedLength && inSet(trim, w[t - 1]))
+            --t;
+        return {t, ended ? pos : len};
+    }
+
+    // A member the walk read as ""text"" (doubled quotes, not enclosed):
+    // the enclosing pair of quotes is removed when no other quote is inside.
+    size_t withoutEnclosingPair(size_t t) const
+    {
+        if (run % 2 != 0 || t < 2 || w[0] != q || w[t - 1] != q)
+            return t;
+        for (size_t p = 1; p + 1 < t; ++p)
+            if (w[p] == q)
+                return t;
+        std::memmove(w, w + 1, (t - 2) * sizeof(C));
+        return t - 2;
+    }
+};
+
 template <typename C>
 int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, const C* term,
              const C* stop, const C* quotes, int K)
@@ -105,6 +276,7 @@ int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, c
     if (!in || !in[0])
         return 0;
 
+    // A copy, so that the output may be the input's own buffer.
     const size_t len = textLength(in);
     WorkBuffer<C, 801> work(len + 1);
     if (!work)
@@ -113,177 +285,34 @@ int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, c
     std::memcpy(w, in, len * sizeof(C));
     w[len] = 0;
 
-    // Without a quote character quoting is off (no character equals 0).
-    const C q = quotes ? quotes[0] : C(0);
-
     size_t j = 0;
     while (j < len && inSet(skip, w[j]))
         ++j;
-
-    // end = one past the input's last character that is not a trim character.
-    size_t end = len;
+    size_t end = len;  // one past the last character that is not a trim character
     while (end > j && inSet(trim, w[end - 1]))
         --end;
 
-    size_t t = 0;           // token length; the token is built at the start of w
-    size_t consumed = len;  // unless a terminator or stop character ends the member
-
-    if (end == j)
+    CsvToken token{0, len};  // only skip and trim characters left: an empty member
+    if (end > j)
     {
-        // Only skip and trim characters are left: an empty member.
-        t = 0;
-    }
-    else
-    {
-        const size_t e = end - 1;  // last character that counts
-
-        size_t k = 0;  // run of quote characters at the member's start
-        while (q && j + k <= e && w[j + k] == q)
-            ++k;
-        const bool allQuotes = (j + k == end);
-
-        // For an odd run: the closing quote, the first single quote after the run.
-        size_t z = 0;
-        bool haveZ = false;
-        if (k % 2 == 1)
+        CsvMember<C> member{w, len, j, end - 1, quotes ? quotes[0] : C(0), trim, drop, term, stop};
+        member.measureQuotes();
+        if (!member.emptyQuoted(token) && !member.wholeQuoted(token))
         {
-            for (size_t p = j + k; p <= e; ++p)
-            {
-                if (w[p] != q)
-                    continue;
-                if (p + 1 <= e && w[p + 1] == q)
-                {
-                    ++p;
-                    continue;
-                }
-                z = p;
-                haveZ = true;
-                break;
-            }
-        }
-
-        bool done = false;
-        if (k >= 2)
-        {
-            // An empty quoted member: "" before a terminator, a stop character or the end.
-            if (j + 1 == e)
-            {
-                t = 0;
-                consumed = len;
-                done = true;
-            }
-            else if (inSet(term, w[j + 2]))
-            {
-                t = 0;
-                consumed = j + 3;
-                done = true;
-            }
-            else if (inSet(stop, w[j + 2]))
-            {
-                t = 0;
-                consumed = j + 2;
-                done = true;
-            }
-        }
-        if (!done && k % 2 == 1 && !allQuotes && haveZ &&
-            (z == e || (z + 1 == e && (inSet(term, w[e]) || inSet(stop, w[e])))))
-        {
-            // The rest of the input is one quoted member (and perhaps a final separator).
-            t = unescapeQuoted(w, w, j + 1, z, q);
-            consumed = len;
-            done = true;
-        }
-
-        if (!done)
-        {
-            bool inQuotes = false;
-            size_t protectedLength = 0;
-            size_t pos = j;
-            if (k % 2 == 1)
-            {
-                // The member is quoted: its first quote opens the quotes,
-                // whatever follows (a member starting """ holds a quote).
-                inQuotes = true;
-                pos = j + 1;
-            }
-            bool ended = false;
-            while (pos <= e)
-            {
-                C c = w[pos];
-                if (q && c == q)
-                {
-                    if (pos + 1 <= e && w[pos + 1] == q)
-                    {
-                        w[t++] = q;
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    if (inQuotes)
-                    {
-                        inQuotes = false;
-                        protectedLength = t;
-                    }
-                    else if (t == 0)
-                        inQuotes = true;
-                    else
-                        w[t++] = c;
-                    continue;
-                }
-                if (!inQuotes)
-                {
-                    if (inSet(drop, c))
-                    {
-                        ++pos;
-                        continue;
-                    }
-                    if (inSet(term, c))
-                    {
-                        ++pos;
-                        ended = true;
-                        break;
-                    }
-                    if (inSet(stop, c))
-                    {
-                        ended = true;
-                        break;
-                    }
-                }
-                w[t++] = c;
-                ++pos;
-            }
-            consumed = ended ? pos : len;
-
-            // Trailing trim characters go, but never those inside the quotes.
-            while (t > protectedLength && inSet(trim, w[t - 1]))
-                --t;
-
-            // A member written as ""text"" (doubled quotes, not enclosed):
-            // the enclosing pair of quotes is removed.
-            if (k % 2 == 0 && t >= 2 && w[0] == q && w[t - 1] == q)
-            {
-                bool other = false;
-                for (size_t p = 1; p + 1 < t; ++p)
-                    if (w[p] == q)
-                        other = true;
-                if (!other)
-                {
-                    std::memmove(w, w + 1, (t - 2) * sizeof(C));
-                    t -= 2;
-                }
-            }
+            token = member.walk();
+            token.length = member.withoutEnclosingPair(token.length);
         }
     }
 
     if (out)
     {
-        size_t n = t;
+        size_t n = token.length;
         if (K > 0 && static_cast<size_t>(K) < n)
             n = static_cast<size_t>(K);
         std::memcpy(out, w, n * sizeof(C));
         out[n] = 0;
     }
-    return static_cast<int>(consumed);
+    return static_cast<int>(token.consumed);
 }
 
 }  // namespace

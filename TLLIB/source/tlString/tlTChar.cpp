@@ -684,12 +684,91 @@ int tlTChar_sprintfToA(char* output, const TChar* format, ...)
 }
 
 // ---- wide scanner ---------------------------------------------------------
+//
+// The scanner follows the Windows runtime's swscanf: blanks in the format
+// match any run of blanks, other characters match themselves, and each
+// directive %[*][width][size]conversion reads one field. The result is the
+// number of fields assigned, or -1 when the input ends before anything was
+// converted.
 
 namespace {
 
-struct ScanSize
+enum class ScanSize { None, HH, H, L, LL, BigL, I64, I32, I, J, Z, T, W };
+
+// The size prefixes, longest first where one begins another.
+struct ScanSizeWord
 {
-    enum { None, HH, H, L, LL, BigL, I64, I32, I, J, Z, T, W } v = None;
+    const char16_t* text;
+    ScanSize size;
+};
+constexpr ScanSizeWord kScanSizes[] = {
+    {u"hh", ScanSize::HH}, {u"h", ScanSize::H},       {u"ll", ScanSize::LL},    {u"l", ScanSize::L},
+    {u"L", ScanSize::BigL}, {u"j", ScanSize::J},       {u"z", ScanSize::Z},      {u"t", ScanSize::T},
+    {u"w", ScanSize::W},   {u"I64", ScanSize::I64},   {u"I32", ScanSize::I32},  {u"I", ScanSize::I},
+};
+
+ScanSize readScanSize(const TChar*& f)
+{
+    for (const ScanSizeWord& word : kScanSizes) {
+        size_t n = 0;
+        while (word.text[n] && f[n] == word.text[n])
+            ++n;
+        if (!word.text[n]) {
+            f += n;
+            return word.size;
+        }
+    }
+    return ScanSize::None;
+}
+
+// One directive: %[*][width][size]conversion.
+struct ScanDirective
+{
+    bool suppress = false;
+    size_t width = 0;   // 0: none
+    ScanSize size = ScanSize::None;
+    TChar conversion = 0;
+};
+
+// Reads the directive after its '%'; false when the format ends inside it.
+bool readDirective(const TChar*& f, ScanDirective& d)
+{
+    if (*f == u'*') {
+        d.suppress = true;
+        ++f;
+    }
+    // A width past INT_MAX counts as INT_MAX (more digits would overflow).
+    long long width = 0;
+    while (*f >= u'0' && *f <= u'9') {
+        if (width < INT_MAX)
+            width = width * 10 + (*f - u'0');
+        ++f;
+    }
+    d.width = width > 0 ? static_cast<size_t>(width < INT_MAX ? width : INT_MAX) : 0;
+    d.size = readScanSize(f);
+    d.conversion = *f;
+    if (!d.conversion)
+        return false;
+    ++f;
+    return true;
+}
+
+// Where the scan stands: the input read so far and what was assigned.
+struct Scanner
+{
+    const TChar* start;
+    const TChar* in;
+    va_list* ap;
+    int assigned = 0;
+    bool converted = false;
+
+    // The result when the input ends: -1 before the first conversion.
+    int atInputEnd() const { return converted ? assigned : -1; }
+    void skipBlanks()
+    {
+        while (isWideSpace(*in))
+            ++in;
+    }
 };
 
 // Stores one wide character into a narrow destination (locale code page).
@@ -704,222 +783,280 @@ size_t putNarrowChar(char* out, char32_t c)
     return n;
 }
 
+// The ASCII text a number is read from: at most the width (4096 without
+// one), ending at the first unit of 128 or more.
+std::string numberText(const TChar* in, size_t width)
+{
+    std::string a;
+    size_t most = width > 0 ? width : 4096;
+    for (size_t k = 0; k < most && in[k] && in[k] < 0x80; ++k)
+        a.push_back(static_cast<char>(in[k]));
+    return a;
+}
+
+void storeInteger(va_list* ap, ScanSize size, unsigned long long bits)
+{
+    switch (size) {
+    case ScanSize::HH: *va_arg(*ap, char*) = static_cast<char>(bits); break;
+    case ScanSize::H: *va_arg(*ap, short*) = static_cast<short>(bits); break;
+    case ScanSize::L: *va_arg(*ap, long*) = static_cast<long>(bits); break;
+    case ScanSize::LL: case ScanSize::I64: case ScanSize::BigL: case ScanSize::J:
+        *va_arg(*ap, long long*) = static_cast<long long>(bits);
+        break;
+    case ScanSize::I: case ScanSize::Z: case ScanSize::T:
+        *va_arg(*ap, size_t*) = static_cast<size_t>(bits);
+        break;
+    default: *va_arg(*ap, int*) = static_cast<int>(bits); break;
+    }
+}
+
+void storeFloat(va_list* ap, ScanSize size, long double v)
+{
+    if (size == ScanSize::L)
+        *va_arg(*ap, double*) = static_cast<double>(v);
+    else if (size == ScanSize::BigL)
+        *va_arg(*ap, long double*) = v;
+    else
+        *va_arg(*ap, float*) = static_cast<float>(v);
+}
+
+// %d %i %u %o %x %X: the C library reads the number (%i finds its base from
+// its prefix); false when no digit is there.
+bool scanInteger(Scanner& sc, const ScanDirective& d)
+{
+    std::string a = numberText(sc.in, d.width);
+    TChar conv = d.conversion;
+    int base = conv == u'i' ? 0 : conv == u'o' ? 8 : (conv == u'x' || conv == u'X') ? 16 : 10;
+    char* e = nullptr;
+    unsigned long long bits;
+    if (conv == u'd' || conv == u'i')
+        bits = static_cast<unsigned long long>(std::strtoll(a.c_str(), &e, base));
+    else
+        bits = std::strtoull(a.c_str(), &e, base);
+    size_t used = static_cast<size_t>(e - a.c_str());
+    if (used == 0)
+        return false;
+    sc.in += used;
+    sc.converted = true;
+    if (!d.suppress) {
+        storeInteger(sc.ap, d.size, bits);
+        ++sc.assigned;
+    }
+    return true;
+}
+
+// %e %f %g %a (either case): float, double with l, long double with L.
+bool scanFloat(Scanner& sc, const ScanDirective& d)
+{
+    std::string a = numberText(sc.in, d.width);
+    char* e = nullptr;
+    long double v = std::strtold(a.c_str(), &e);
+    size_t used = static_cast<size_t>(e - a.c_str());
+    if (used == 0)
+        return false;
+    sc.in += used;
+    sc.converted = true;
+    if (!d.suppress) {
+        storeFloat(sc.ap, d.size, v);
+        ++sc.assigned;
+    }
+    return true;
+}
+
+// The characters a text conversion takes: %s all but blanks, %c all, %[...]
+// the members of its set (a leading ^ negates, a leading ] is a member,
+// a-z is a range).
+struct ScanSet
+{
+    TChar conversion = 0;
+    std::u16string members;
+    bool negate = false;
+
+    // Reads the set of %[ after its '['; false when the format ends inside it.
+    bool read(const TChar*& f)
+    {
+        if (*f == u'^') {
+            negate = true;
+            ++f;
+        }
+        if (*f == u']')
+            members.push_back(*f++);
+        while (*f && *f != u']')
+            members.push_back(*f++);
+        if (*f != u']')
+            return false;
+        ++f;
+        return true;
+    }
+
+    bool isMember(TChar c) const
+    {
+        bool member = false;
+        for (size_t k = 0; k < members.size(); ++k) {
+            if (k + 2 < members.size() && members[k + 1] == u'-') {
+                if (c >= members[k] && c <= members[k + 2])
+                    member = true;
+                k += 2;
+            } else if (members[k] == c) {
+                member = true;
+            }
+        }
+        return member != negate;
+    }
+
+    bool accepts(TChar c) const
+    {
+        if (c == 0)
+            return false;
+        if (conversion == u's' || conversion == u'S')
+            return !isWideSpace(c);
+        if (conversion == u'c' || conversion == u'C')
+            return true;
+        return isMember(c);
+    }
+};
+
+bool isCharConversion(TChar conv) { return conv == u'c' || conv == u'C'; }
+
+// h and hh store narrow text, l and w wide; without a size the lower-case
+// conversions (and %[) store wide text, as the wide runtime does.
+bool storesWide(const ScanDirective& d)
+{
+    if (d.size == ScanSize::H || d.size == ScanSize::HH)
+        return false;
+    if (d.size == ScanSize::L || d.size == ScanSize::W)
+        return true;
+    return d.conversion == u's' || d.conversion == u'c' || d.conversion == u'[';
+}
+
+// %s %S %c %C %[...]: copies the accepted characters (at most the width; one
+// for %c without it); a narrow destination takes a surrogate pair as one
+// character when the width leaves room for both units. %c writes no
+// terminator.
+bool scanText(Scanner& sc, const ScanDirective& d, const TChar*& f)
+{
+    ScanSet set;
+    set.conversion = d.conversion;
+    if (d.conversion == u'[' && !set.read(f))
+        return false;
+    const bool chars = isCharConversion(d.conversion);
+    size_t most = d.width > 0 ? d.width : chars ? 1 : SIZE_MAX;
+    TChar* wout = nullptr;
+    char* nout = nullptr;
+    if (!d.suppress) {
+        if (storesWide(d))
+            wout = va_arg(*sc.ap, TChar*);
+        else
+            nout = va_arg(*sc.ap, char*);
+    }
+    const TChar*& in = sc.in;
+    size_t taken = 0;
+    while (taken < most && set.accepts(*in)) {
+        if (wout)
+            *wout++ = *in;
+        else if (nout) {
+            size_t i = 0;
+            char32_t c = nextCodePoint(in, i);
+            if (i == 2 && taken + 1 < most) {
+                nout += putNarrowChar(nout, c);
+                in += 2;
+                taken += 2;
+                continue;
+            }
+            nout += putNarrowChar(nout, *in);
+        }
+        ++in;
+        ++taken;
+    }
+    if (taken == 0)
+        return false;
+    sc.converted = true;
+    if (!chars) {
+        if (wout)
+            *wout = 0;
+        if (nout)
+            *nout = 0;
+    }
+    if (!d.suppress)
+        ++sc.assigned;
+    return true;
+}
+
+// %n: the units read so far (assigns nothing).
+void storeCount(Scanner& sc, const ScanDirective& d)
+{
+    if (d.suppress)
+        return;
+    int* p = va_arg(*sc.ap, int*);
+    if (p)
+        *p = static_cast<int>(sc.in - sc.start);
+}
+
+enum class ScanKind { Integer, Float, Text, Unknown };
+
+ScanKind kindOf(TChar conv)
+{
+    switch (conv) {
+    case u'd': case u'i': case u'u': case u'o': case u'x': case u'X': return ScanKind::Integer;
+    case u'e': case u'E': case u'f': case u'F': case u'g': case u'G': case u'a': case u'A': return ScanKind::Float;
+    case u's': case u'S': case u'c': case u'C': case u'[': return ScanKind::Text;
+    default: return ScanKind::Unknown;
+    }
+}
+
+// Reads one field; false stops the scan.
+bool scanField(Scanner& sc, const ScanDirective& d, const TChar*& f)
+{
+    switch (kindOf(d.conversion)) {
+    case ScanKind::Integer: return scanInteger(sc, d);
+    case ScanKind::Float: return scanFloat(sc, d);
+    case ScanKind::Text: return scanText(sc, d, f);
+    case ScanKind::Unknown: break;
+    }
+    return false;
+}
+
 int scanCore(const TChar* in, const TChar* fmt, va_list* ap)
 {
-    const TChar* const start = in;
-    int assigned = 0;
-    bool converted = false;
+    Scanner sc{in, in, ap};
     const TChar* f = fmt;
     while (*f) {
         if (isWideSpace(*f)) {
+            // A run of blanks matches any run of blanks, none included.
             while (isWideSpace(*f))
                 ++f;
-            while (isWideSpace(*in))
-                ++in;
+            sc.skipBlanks();
             continue;
         }
         if (*f != u'%' || f[1] == u'%') {
+            // A literal (%% for a percent sign) matches itself.
             if (*f == u'%')
                 ++f;
-            if (*in == 0)
-                return converted ? assigned : -1;
-            if (*in != *f)
-                return assigned;
-            ++in;
+            if (*sc.in == 0)
+                return sc.atInputEnd();
+            if (*sc.in != *f)
+                return sc.assigned;
+            ++sc.in;
             ++f;
             continue;
         }
         ++f;
-        bool suppress = false;
-        if (*f == u'*') {
-            suppress = true;
-            ++f;
-        }
-        int width = 0;
-        while (*f >= u'0' && *f <= u'9')
-            width = width * 10 + (*f++ - u'0');
-        ScanSize size;
-        switch (*f) {
-        case u'h': ++f; if (*f == u'h') { size.v = ScanSize::HH; ++f; } else size.v = ScanSize::H; break;
-        case u'l': ++f; if (*f == u'l') { size.v = ScanSize::LL; ++f; } else size.v = ScanSize::L; break;
-        case u'L': size.v = ScanSize::BigL; ++f; break;
-        case u'j': size.v = ScanSize::J; ++f; break;
-        case u'z': size.v = ScanSize::Z; ++f; break;
-        case u't': size.v = ScanSize::T; ++f; break;
-        case u'w': size.v = ScanSize::W; ++f; break;
-        case u'I':
-            ++f;
-            if (f[0] == u'6' && f[1] == u'4') { size.v = ScanSize::I64; f += 2; }
-            else if (f[0] == u'3' && f[1] == u'2') { size.v = ScanSize::I32; f += 2; }
-            else size.v = ScanSize::I;
-            break;
-        default: break;
-        }
-        TChar conv = *f;
-        if (!conv)
-            return assigned;
-        ++f;
-        if (conv == u'n') {
-            if (!suppress) {
-                int* p = va_arg(*ap, int*);
-                if (p)
-                    *p = static_cast<int>(in - start);
-            }
+        ScanDirective d;
+        if (!readDirective(f, d))
+            return sc.assigned;
+        if (d.conversion == u'n') {
+            storeCount(sc, d);
             continue;
         }
-        if (conv != u'c' && conv != u'C' && conv != u'[') {
-            while (isWideSpace(*in))
-                ++in;
-        }
-        if (*in == 0)
-            return converted ? assigned : -1;
-        switch (conv) {
-        case u'd': case u'i': case u'u': case u'o': case u'x': case u'X': {
-            std::string a;
-            size_t most = width > 0 ? static_cast<size_t>(width) : 4096;
-            for (size_t k = 0; k < most && in[k] && in[k] < 0x80; ++k)
-                a.push_back(static_cast<char>(in[k]));
-            int base = conv == u'i' ? 0 : conv == u'o' ? 8 : (conv == u'x' || conv == u'X') ? 16 : 10;
-            char* e = nullptr;
-            unsigned long long bits;
-            if (conv == u'd' || conv == u'i')
-                bits = static_cast<unsigned long long>(std::strtoll(a.c_str(), &e, base));
-            else
-                bits = std::strtoull(a.c_str(), &e, base);
-            size_t used = static_cast<size_t>(e - a.c_str());
-            if (used == 0)
-                return assigned;
-            in += used;
-            converted = true;
-            if (suppress)
-                break;
-            switch (size.v) {
-            case ScanSize::HH: *va_arg(*ap, char*) = static_cast<char>(bits); break;
-            case ScanSize::H: *va_arg(*ap, short*) = static_cast<short>(bits); break;
-            case ScanSize::L: *va_arg(*ap, long*) = static_cast<long>(bits); break;
-            case ScanSize::LL: case ScanSize::I64: case ScanSize::BigL: case ScanSize::J:
-                *va_arg(*ap, long long*) = static_cast<long long>(bits);
-                break;
-            case ScanSize::I: case ScanSize::Z: case ScanSize::T:
-                *va_arg(*ap, size_t*) = static_cast<size_t>(bits);
-                break;
-            default: *va_arg(*ap, int*) = static_cast<int>(bits); break;
-            }
-            ++assigned;
-            break;
-        }
-        case u'e': case u'E': case u'f': case u'F': case u'g': case u'G': case u'a': case u'A': {
-            std::string a;
-            size_t most = width > 0 ? static_cast<size_t>(width) : 4096;
-            for (size_t k = 0; k < most && in[k] && in[k] < 0x80; ++k)
-                a.push_back(static_cast<char>(in[k]));
-            char* e = nullptr;
-            long double v = std::strtold(a.c_str(), &e);
-            size_t used = static_cast<size_t>(e - a.c_str());
-            if (used == 0)
-                return assigned;
-            in += used;
-            converted = true;
-            if (suppress)
-                break;
-            if (size.v == ScanSize::L)
-                *va_arg(*ap, double*) = static_cast<double>(v);
-            else if (size.v == ScanSize::BigL)
-                *va_arg(*ap, long double*) = v;
-            else
-                *va_arg(*ap, float*) = static_cast<float>(v);
-            ++assigned;
-            break;
-        }
-        case u's': case u'S': case u'c': case u'C': case u'[': {
-            bool wideDest;
-            if (size.v == ScanSize::H || size.v == ScanSize::HH)
-                wideDest = false;
-            else if (size.v == ScanSize::L || size.v == ScanSize::W)
-                wideDest = true;
-            else
-                wideDest = conv == u's' || conv == u'c' || conv == u'[';
-            // The scan set of %[...]: a leading ^ negates, a leading ] is a member.
-            std::u16string set;
-            bool negate = false;
-            if (conv == u'[') {
-                if (*f == u'^') {
-                    negate = true;
-                    ++f;
-                }
-                if (*f == u']')
-                    set.push_back(*f++);
-                while (*f && *f != u']')
-                    set.push_back(*f++);
-                if (*f != u']')
-                    return assigned;
-                ++f;
-            }
-            auto accepts = [&](TChar c) {
-                if (c == 0)
-                    return false;
-                if (conv == u's' || conv == u'S')
-                    return !isWideSpace(c);
-                if (conv == u'c' || conv == u'C')
-                    return true;
-                bool member = false;
-                for (size_t k = 0; k < set.size(); ++k) {
-                    if (k + 2 < set.size() && set[k + 1] == u'-') {
-                        if (c >= set[k] && c <= set[k + 2])
-                            member = true;
-                        k += 2;
-                    } else if (set[k] == c) {
-                        member = true;
-                    }
-                }
-                return member != negate;
-            };
-            size_t most = width > 0 ? static_cast<size_t>(width)
-                                    : (conv == u'c' || conv == u'C') ? 1 : SIZE_MAX;
-            TChar* wout = nullptr;
-            char* nout = nullptr;
-            if (!suppress) {
-                if (wideDest)
-                    wout = va_arg(*ap, TChar*);
-                else
-                    nout = va_arg(*ap, char*);
-            }
-            size_t taken = 0;
-            while (taken < most && accepts(*in)) {
-                if (wout)
-                    *wout++ = *in;
-                else if (nout) {
-                    size_t i = 0;
-                    char32_t c = nextCodePoint(in, i);
-                    if (i == 2 && taken + 1 < most) {
-                        nout += putNarrowChar(nout, c);
-                        in += 2;
-                        taken += 2;
-                        continue;
-                    }
-                    nout += putNarrowChar(nout, *in);
-                }
-                ++in;
-                ++taken;
-            }
-            if (taken == 0)
-                return assigned;
-            converted = true;
-            if (conv != u'c' && conv != u'C') {
-                if (wout)
-                    *wout = 0;
-                if (nout)
-                    *nout = 0;
-            }
-            if (!suppress)
-                ++assigned;
-            break;
-        }
-        default:
-            return assigned;
-        }
+        // Every field but %c and %[ starts after blanks.
+        if (!isCharConversion(d.conversion) && d.conversion != u'[')
+            sc.skipBlanks();
+        if (*sc.in == 0)
+            return sc.atInputEnd();
+        if (!scanField(sc, d, f))
+            return sc.assigned;
     }
-    return assigned;
+    return sc.assigned;
 }
 
 } // namespace

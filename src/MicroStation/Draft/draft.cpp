@@ -23,6 +23,10 @@ void draft_initialise()
 {
 }
 
+void draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* /*settings*/)
+{
+}
+
 bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* feature, bool includeDraftHidden)
 {
     if (!feature)

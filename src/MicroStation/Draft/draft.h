@@ -17,6 +17,11 @@ class MSDialog;
 // No drafting dialog exists yet, so there is nothing to reopen.
 void draft_initialise();
 
+// Sets the active parameters of the settings that no key-in expresses;
+// the last step of making a feature's settings active. The drafting code
+// that knows these parameters is not built yet: nothing is set.
+void draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings);
+
 // True when the feature carries FEATURE_FLAG_HIDDEN_ALT or
 // FEATURE_FLAG_HIDDEN_BY_USER, or, with includeDraftHidden,
 // FEATURE_FLAG_HIDDEN (hidden in drafting menus); false for null.

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ActiveParams.h"
 #include "comSymb.h"
 #include "comSymbWrite.h"
 #include "errorMsg.h"
@@ -28,11 +27,13 @@
 #include "mdlLevelAccess.h"
 #include "mdlLinkage.h"
 #include "mdlParamsActive.h"
+#include "mdlPattern.h"
 #include "mdlSelect.h"
 #include "mdlShape.h"
 #include "mdlSolid.h"
 #include "mdlSystemRun.h"
 #include "msOutput.h"
+#include "msTcb.h"
 #include "tlCell.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -161,11 +162,16 @@ bool nameIs(const char* name, const char* wanted)
     return tlStringMatch_cmpNoCaseA(name, wanted) == 0;
 }
 
-// The host's associative-pattern query is not part of the stand-in host
-// yet: no element carries an associative pattern.
+// True when the element carries an associative pattern (the host keeps it
+// as a pattern linkage of the region's header).
 bool hasAssociativePattern(MSElementDescr* descriptor, DgnModelRef* model)
 {
-    return false;
+    PatternParams* params = PatternParams::Create();
+    if (!params)
+        return false;
+    bool found = mdlPattern_extractAssociative2(params, nullptr, 0, &descriptor->el, model) == SUCCESS;
+    params->Release();
+    return found;
 }
 
 bool hasAttributeId(const ELEMENT_SYMBOLOGY* symbology, int id)
@@ -1437,17 +1443,9 @@ constexpr int PARAM_TEXT_HEIGHT = 10;
 constexpr int PARAM_TEXT_WIDTH = 11;
 constexpr int PARAM_PATTERN_CELL = 30;
 
-// Whether a line-style text names a custom style: any
-// text but the standard codes 0 to 7 and the by-level and by-cell words.
 bool isCustomLineStyle(const char* style)
 {
-    if (!style || !style[0])
-        return false;
-    if (style[1] == 0 && style[0] >= '0' && style[0] <= '7')
-        return false;
-    std::u16string wide(std::strlen(style) + 1, u'\0');
-    tlTChar_frommbs(wide.data(), style, wide.size());
-    return !comSymb_isByLevel(wide.c_str()) && !comSymb_isByCell(wide.c_str());
+    return tlSymb_isCustomLineStyle(style);
 }
 
 // Linkage ids that do not count as user-defined attributes (the host's own,
@@ -1466,14 +1464,15 @@ bool isAttribUserDefined(UInt32 id)
     return true;
 }
 
-// The host's active double parameter (10 text height, 11 text width); 0
-// when the host has none.
-double activeDouble(int param)
+// The host's active text width or height (parameters 11 and 10, held in
+// UORs) in master units; 0 when the host has none.
+double activeTextSize(int param)
 {
     double value = 0.0;
-    if (ActiveParams::GetValue(value, param) != SUCCESS)
+    if (tlParams_getActiveDouble(&value, param) != TLLIB_SUCCESS)
         return 0.0;
-    return value;
+    double uors = tlDgnFile_getUors();
+    return uors > 0.0 ? value / uors : value;
 }
 
 // The host's active dimension text width and height in master units. The
@@ -1488,18 +1487,27 @@ bool activeDimTextSize(double* width, double* height)
     return true;
 }
 
-// The host's active pattern settings (hatch flags, spacing, angle, scale).
-// The host keeps none yet: nothing is read (false).
+// The host's active hatch and pattern values (tcb) for a pattern kind in
+// master units and degrees: area patterns (kind 2) have distances of their
+// own, every kind takes the hatch angles and the pattern scale.
 struct ActivePattern
 {
-    UInt16 flags = 0;
     double spacing[2] = {0.0, 0.0};
     double angle[2] = {0.0, 0.0};
     double scale = 0.0;
 };
-bool activePattern(ActivePattern* /*pattern*/)
+ActivePattern activePattern(int kind)
 {
-    return false;
+    const double uors = tlDgnFile_getUors();
+    auto master = [uors](double value) { return uors > 0.0 ? value / uors : value; };
+    ActivePattern active;
+    const bool area = kind == 2;
+    active.spacing[0] = master(area ? tcb->areaPatternDistance1 : tcb->hatchDistance1);
+    active.spacing[1] = master(area ? tcb->areaPatternDistance2 : tcb->hatchDistance2);
+    active.angle[0] = tcb->hatchAngle1 * 180.0 / M_PI;
+    active.angle[1] = tcb->hatchAngle2 * 180.0 / M_PI;
+    active.scale = tcb->patternScale;
+    return active;
 }
 
 // The host's active pattern cell (active string parameter 30), narrow.
@@ -1620,8 +1628,8 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
     }
     if (takeActive || (s->textWidth == 0.0 && s->textHeight == 0.0))
     {
-        s->textWidth = activeDouble(PARAM_TEXT_WIDTH);
-        s->textHeight = activeDouble(PARAM_TEXT_HEIGHT);
+        s->textWidth = activeTextSize(PARAM_TEXT_WIDTH);
+        s->textHeight = activeTextSize(PARAM_TEXT_HEIGHT);
         if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
         {
             s->textWidth /= gSettings.ActiveScale;
@@ -1678,135 +1686,118 @@ void dimensionDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool rese
     }
 }
 
+// The place tool and the value toggles of each hatch kind (0 hatch, 1 cross
+// hatch, 2 area pattern, 3 linear pattern).
+struct HatchKindDefaults
+{
+    uint8_t tool;
+    bool spacing, angle, colour, weight, cell, scale;
+};
+constexpr HatchKindDefaults kHatchKinds[] = {
+    {1, true, true, true, true, false, false},
+    {9, true, true, true, true, false, false},
+    {17, true, true, false, false, true, true},
+    {25, false, false, false, false, true, true},
+};
+
+// Any other kind becomes a hatch.
+void hatchKindDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (s->hatchKind >= sizeof kHatchKinds / sizeof *kHatchKinds)
+        s->hatchKind = 0;
+    const HatchKindDefaults& kind = kHatchKinds[s->hatchKind];
+    body->hatchPlaceTool = kind.tool;
+    if (!valueToggles)
+        return;
+    struct Toggle
+    {
+        bool on;
+        uint8_t TLLIB_SYMBOLOGYDIALOG::*toggle;
+    };
+    const Toggle toggles[] = {
+        {kind.spacing, &TLLIB_SYMBOLOGYDIALOG::hatchSpacingToggle}, {kind.angle, &TLLIB_SYMBOLOGYDIALOG::hatchAngleToggle},
+        {kind.colour, &TLLIB_SYMBOLOGYDIALOG::hatchColourToggle},   {kind.weight, &TLLIB_SYMBOLOGYDIALOG::hatchWeightToggle},
+        {kind.cell, &TLLIB_SYMBOLOGYDIALOG::patternCellToggle},     {kind.scale, &TLLIB_SYMBOLOGYDIALOG::patternScaleToggle},
+    };
+    for (const Toggle& t : toggles)
+        if (t.on)
+            body->*t.toggle = 1;
+}
+
+// The host's active pattern: taken whole when taking the active settings,
+// else only where the feature's own value is zero.
+void activePatternValues(TLLIB_SYMBOLOGYDIALOG* body, const ActivePattern& active, bool takeActive)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    for (int i = 0; i < 2; ++i)
+    {
+        if (takeActive || s->hatchSpacing[i] == 0.0)
+            s->hatchSpacing[i] = active.spacing[i];
+        if (takeActive || s->hatchAngle[i] == 0.0)
+            s->hatchAngle[i] = active.angle[i];
+    }
+    if (takeActive || s->patternScale == 0.0)
+        s->patternScale = active.scale;
+}
+
 void hatchDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     if (reset)
         setFour(body);
     if (takeActive || body->hatchPlaceTool == 0)
-    {
-        switch (s->hatchKind)
-        {
-            case 2:
-                body->hatchPlaceTool = 17;
-                if (valueToggles)
-                {
-                    body->hatchSpacingToggle = 1;
-                    body->hatchAngleToggle = 1;
-                    body->patternCellToggle = 1;
-                    body->patternScaleToggle = 1;
-                }
-                break;
-            case 3:
-                body->hatchPlaceTool = 25;
-                if (valueToggles)
-                {
-                    body->patternScaleToggle = 1;
-                    body->patternCellToggle = 1;
-                }
-                break;
-            default:
-                if (s->hatchKind != 1)
-                {
-                    s->hatchKind = 0;
-                    body->hatchPlaceTool = 1;
-                }
-                else
-                    body->hatchPlaceTool = 9;
-                if (valueToggles)
-                {
-                    body->hatchSpacingToggle = 1;
-                    body->hatchAngleToggle = 1;
-                    body->hatchColourToggle = 1;
-                    body->hatchWeightToggle = 1;
-                }
-                break;
-        }
-    }
-    ActivePattern active;
-    bool known = activePattern(&active);
-    char cell[ACTIVEPARAM_STRING_SIZE] = {};
+        hatchKindDefaults(body, valueToggles);
+    activePatternValues(body, activePattern(s->hatchKind), takeActive);
+    // The pattern cell: the active one when taking the active settings or
+    // when the feature has none.
     if (takeActive || !s->patternCell[0])
-        activePatternCell(cell, sizeof(cell));
-    if (takeActive)
     {
-        if (known)
-        {
-            body->hatchFlags = UInt16(active.flags & 0xF);
-            s->hatchSpacing[0] = active.spacing[0];
-            s->hatchSpacing[1] = active.spacing[1];
-            s->hatchAngle[0] = active.angle[0];
-            s->hatchAngle[1] = active.angle[1];
-            s->patternScale = active.scale;
-        }
+        char cell[ACTIVEPARAM_STRING_SIZE] = {};
+        activePatternCell(cell, sizeof(cell));
         tlString_copyNA(s->patternCell, cell, int(sizeof(s->patternCell)) - 1);
     }
-    else
-    {
-        if (known)
-        {
-            if (body->hatchFlags == 0)
-                body->hatchFlags = UInt16(active.flags & 0xF);
-            for (int i = 0; i < 2; ++i)
-            {
-                if (s->hatchSpacing[i] == 0.0)
-                    s->hatchSpacing[i] = active.spacing[i];
-                if (s->hatchAngle[i] == 0.0)
-                    s->hatchAngle[i] = active.angle[i];
-            }
-            if (s->patternScale == 0.0)
-                s->patternScale = active.scale;
-        }
-        if (!s->patternCell[0])
-            tlString_copyNA(s->patternCell, cell, int(sizeof(s->patternCell)) - 1);
-    }
 }
 
+// The type word of a hatch feature by its hatch kind; none for another kind.
 const char* hatchWord(int kind)
 {
-    switch (kind)
-    {
-        case 0: return "Hatch";
-        case 1: return "Cross Hatch";
-        case 2: return "Area Pattern";
-        case 3: return "Linear Pattern";
-        default: return nullptr;
-    }
-}
-}  // namespace
-
-int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool /*readSymbology*/, int /*elementType*/)
-{
-    if (!record)
-        return TLLIB_ERROR;
-    // The host's active settings are not read into features yet.
-    return TLLIB_SUCCESS;
+    static const char* const words[] = {"Hatch", "Cross Hatch", "Area Pattern", "Linear Pattern"};
+    return kind >= 0 && kind < int(sizeof words / sizeof *words) ? words[kind] : nullptr;
 }
 
-int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
-                              bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask)
+// The switches of feature_setDefaultOptions, and what its first steps found.
+struct DefaultOptions
 {
-    if (!record)
-        return TLLIB_ERROR;
-    TLLIB_SYMBOLOGYDIALOG* body = &record->settings;
-    ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (resetToggles)
+    bool valueToggles;
+    bool reset;
+    bool rebuildKeyins;
+    bool takeActive;
+    bool closedAsLinear;
+    bool defaulted;  // the element type was empty and came from the feature type
+};
+
+// Toggles cleared (with reset), key-in emptied (with rebuild, it is
+// rebuilt last), key-in order undone.
+void clearTogglesAndKeyin(TLLIB_SYMBOLOGYDIALOG* body, bool reset, bool rebuildKeyins)
+{
+    if (reset)
         std::memset(reinterpret_cast<byte*>(body) + FEATURE_TOGGLE_BLOCK_OFFSET, 0, FEATURE_TOGGLE_BLOCK_SIZE);
     if (rebuildKeyins)
         body->keyin[0] = 0;
     body->keyinOrder = -1;
-    // A group keeps everything but its toggles, key-ins and key-in order.
-    if (feature_isGroup(record))
-        return TLLIB_SUCCESS;
+}
 
-    const bool closedAsLinear = closedShapesAsLinear();
-    const bool levelWasEmpty = s->levelName[0] == 0;
-    const int type = body->featureType;
-
+// An empty element type, level name and line style get their defaults and
+// empty range lists are filled from the values. True when the element type
+// came from the feature type.
+bool fillEmptyValues(TLLIB_SYMBOLOGYDIALOG* body)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
     bool defaulted = false;
     if (s->elmType == 0)
     {
-        s->elmType = UInt32(featureDefaults_getElmTypeFromFeatureType(type));
+        s->elmType = UInt32(featureDefaults_getElmTypeFromFeatureType(body->featureType));
         defaulted = true;
     }
     if (!s->levelName[0])
@@ -1827,7 +1818,13 @@ int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles,
     fillEmpty(body->textWidthRange, "1.0");
     fillEmpty(body->textHeightRange, "1.0");
     body->rangeRegex = 0;
+    return defaulted;
+}
 
+// A zero dimension scale becomes 1 and is not checked; any other is.
+void defaultDimensionScale(TLLIB_SYMBOLOGYDIALOG* body)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
     if (s->dimScale == 0.0)
     {
         s->dimScale = 1.0;
@@ -1835,103 +1832,185 @@ int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles,
     }
     else
         body->dimScaleToggle = 1;
-    if (resetToggles)
-        s->tagCountOperator = 2;
+}
 
-    if (resetToggles && valueToggles && type != FEATURE_TYPE_ELEMENT && type != FEATURE_TYPE_SEPARATOR)
+// With value toggles on a reset: a user-defined attribute is checked (its
+// content too when it is 1 to 255 bytes long and its owner is not the
+// application 20343), and a custom line style's scale when drawing scales
+// are in use. Element and separator features check neither.
+void attributeAndStyleToggles(TLLIB_SYMBOLOGYDIALOG* body)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    if (body->featureType == FEATURE_TYPE_ELEMENT || body->featureType == FEATURE_TYPE_SEPARATOR)
+        return;
+    if (gSettings.config.bCheckUserAttributes && s->userDataId != 0 && isAttribUserDefined(s->userDataId))
     {
-        if (gSettings.config.bCheckUserAttributes && s->userDataId != 0 && isAttribUserDefined(s->userDataId))
-        {
-            body->userDataToggle = 1;
-            s->externalAppType = int32_t(s->userDataId);
-            if (s->userDataLength >= 1 && s->userDataLength <= 255 && s->externalAppType != 20343)
-                body->userDataContentToggle = 1;
-        }
-        if (gSettings.UseScale && isCustomLineStyle(s->lineStyle))
-            body->lineStyleScaleToggle = 1;
+        body->userDataToggle = 1;
+        s->externalAppType = int32_t(s->userDataId);
+        if (s->userDataLength >= 1 && s->userDataLength <= 255 && s->externalAppType != 20343)
+            body->userDataContentToggle = 1;
     }
+    if (gSettings.UseScale && isCustomLineStyle(s->lineStyle))
+        body->lineStyleScaleToggle = 1;
+}
 
-    switch (type)
+// ---- the defaults of each feature type
+
+uint8_t linearTool(const DefaultOptions& o)
+{
+    return o.closedAsLinear ? 14 : 9;
+}
+constexpr uint8_t kShapeTool = 6;
+constexpr uint8_t kDimensionTool = 8;
+constexpr uint8_t kNoteTool = 1;
+
+void cellType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    cellDefaults(body, o.valueToggles, o.reset, o.takeActive);
+}
+
+// A linear or shape feature; a rebuilt key-in needs a place tool.
+void lineType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o, uint8_t* tool, uint8_t toolValue)
+{
+    linearDefaults(body, o.valueToggles, o.reset, o.defaulted, tool, toolValue);
+    if (o.rebuildKeyins && *tool == 0)
+        *tool = toolValue;
+}
+
+void linearType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    lineType(body, o, &body->linearPlaceTool, linearTool(o));
+}
+
+void shapeType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    lineType(body, o, &body->shapePlaceTool, kShapeTool);
+}
+
+void textType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    textDefaults(body, o.valueToggles, o.reset, o.takeActive);
+}
+
+void dimensionType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    dimensionDefaults(body, o.valueToggles, o.reset, o.takeActive);
+    if (o.rebuildKeyins)
+        body->dimensionPlaceTool = kDimensionTool;
+}
+
+// A note has the text's and the dimension's defaults.
+void noteType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    textDefaults(body, o.valueToggles, o.reset, o.takeActive);
+    dimensionDefaults(body, o.valueToggles, o.reset, o.takeActive);
+    if (o.reset)
+        setFour(body);
+    if (o.rebuildKeyins)
+        body->notePlaceTool = kNoteTool;
+}
+
+void hatchType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    hatchDefaults(body, o.valueToggles, o.reset, o.takeActive);
+}
+
+// 3D objects and any element: the four toggles on a reset.
+void plainType(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o)
+{
+    if (o.reset)
+        setFour(body);
+}
+
+struct TypeDefaults
+{
+    int type;
+    const char* word;  // the type word; none: the hatch word of the kind
+    void (*apply)(TLLIB_SYMBOLOGYDIALOG*, const DefaultOptions&);
+};
+constexpr TypeDefaults kTypeDefaults[] = {
+    {FEATURE_TYPE_CELL, "Cell", cellType},
+    {FEATURE_TYPE_LINEAR, "Linear", linearType},
+    {FEATURE_TYPE_SHAPE, "Shape", shapeType},
+    {FEATURE_TYPE_TEXT, "Text", textType},
+    {FEATURE_TYPE_DIMENSION, "Dimension", dimensionType},
+    {FEATURE_TYPE_NOTE, "Note", noteType},
+    {FEATURE_TYPE_HATCH, nullptr, hatchType},
+    {FEATURE_TYPE_SOLID, "Solid", plainType},
+    {FEATURE_TYPE_ANY, "Any Element", plainType},
+};
+
+// The defaults of the feature's type and, when asked, its type word.
+// Element and separator features have none.
+void applyTypeDefaults(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o, bool typeWord)
+{
+    for (const TypeDefaults& t : kTypeDefaults)
     {
-        case FEATURE_TYPE_CELL:
-            cellDefaults(body, valueToggles, resetToggles, takeActiveSettings);
-            if (typeWord)
-                setTypeWord(s, "Cell");
-            break;
-        case FEATURE_TYPE_LINEAR:
-            linearDefaults(body, valueToggles, resetToggles, defaulted, &body->linearPlaceTool,
-                           closedAsLinear ? 14 : 9);
-            if (typeWord)
-                setTypeWord(s, "Linear");
-            if (rebuildKeyins && body->linearPlaceTool == 0)
-                body->linearPlaceTool = closedAsLinear ? 14 : 9;
-            break;
-        case FEATURE_TYPE_SHAPE:
-            linearDefaults(body, valueToggles, resetToggles, defaulted, &body->shapePlaceTool, 6);
-            if (typeWord)
-                setTypeWord(s, "Shape");
-            if (rebuildKeyins && body->shapePlaceTool == 0)
-                body->shapePlaceTool = 6;
-            break;
-        case FEATURE_TYPE_TEXT:
-            textDefaults(body, valueToggles, resetToggles, takeActiveSettings);
-            if (typeWord)
-                setTypeWord(s, "Text");
-            break;
-        case FEATURE_TYPE_DIMENSION:
-            dimensionDefaults(body, valueToggles, resetToggles, takeActiveSettings);
-            if (typeWord)
-                setTypeWord(s, "Dimension");
-            if (rebuildKeyins)
-                body->dimensionPlaceTool = 8;
-            break;
-        case FEATURE_TYPE_NOTE:
-            textDefaults(body, valueToggles, resetToggles, takeActiveSettings);
-            dimensionDefaults(body, valueToggles, resetToggles, takeActiveSettings);
-            if (resetToggles)
-                setFour(body);
-            if (typeWord)
-                setTypeWord(s, "Note");
-            if (rebuildKeyins)
-                body->notePlaceTool = 1;
-            break;
-        case FEATURE_TYPE_HATCH:
-            hatchDefaults(body, valueToggles, resetToggles, takeActiveSettings);
-            if (typeWord && hatchWord(s->hatchKind))
-                setTypeWord(s, hatchWord(s->hatchKind));
-            break;
-        case FEATURE_TYPE_SOLID:
-        case FEATURE_TYPE_ANY:
-            if (resetToggles)
-                setFour(body);
-            if (typeWord)
-                setTypeWord(s, type == FEATURE_TYPE_SOLID ? "Solid" : "Any Element");
-            break;
-        default: break;
+        if (t.type != body->featureType)
+            continue;
+        t.apply(body, o);
+        const char* word = t.word ? t.word : hatchWord(body->symbology.hatchKind);
+        if (typeWord && word)
+            setTypeWord(&body->symbology, word);
+        return;
     }
+}
 
-    if (typeWord && (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY))
-    {
-        char name[1024] = {};
-        if (featureDefaults_getNameA(record, name, false) == TLLIB_SUCCESS)
-            tlString_copyNA(body->name, name, FEATURE_NAME_SIZE - 1);
-    }
+// A feature named from its symbology takes the default name (without the
+// type word).
+void nameFromSymbology(TLLIB_SYMBOLOGYFEATURE* record)
+{
+    if (!(record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY))
+        return;
+    char name[1024] = {};
+    if (featureDefaults_getNameA(record, name, false) == TLLIB_SUCCESS)
+        tlString_copyNA(record->settings.name, name, FEATURE_NAME_SIZE - 1);
+}
 
-    if (takeActiveSettings)
+// Taking the active settings reads them and resets the line-style and cell
+// scales to 1; otherwise only zero scales become 1.
+void defaultScales(TLLIB_SYMBOLOGYFEATURE* record, bool takeActive, bool levelWasEmpty)
+{
+    ELEMENT_SYMBOLOGY* s = &record->settings.symbology;
+    if (takeActive)
     {
         feature_getActiveSettings(record, levelWasEmpty, int(s->elmType));
         s->lineStyleScale = 1.0;
         s->cellScale[0] = s->cellScale[1] = s->cellScale[2] = 1.0;
+        return;
     }
-    else
-    {
-        if (s->lineStyleScale == 0.0)
-            s->lineStyleScale = 1.0;
-        if (s->cellScale[0] == 0.0 && s->cellScale[1] == 0.0 && s->cellScale[2] == 0.0)
-            s->cellScale[0] = s->cellScale[1] = s->cellScale[2] = 1.0;
-    }
+    if (s->lineStyleScale == 0.0)
+        s->lineStyleScale = 1.0;
+    if (s->cellScale[0] == 0.0 && s->cellScale[1] == 0.0 && s->cellScale[2] == 0.0)
+        s->cellScale[0] = s->cellScale[1] = s->cellScale[2] = 1.0;
+}
+}  // namespace
+
+int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
+                              bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask)
+{
+    if (!record)
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYDIALOG* body = &record->settings;
+    clearTogglesAndKeyin(body, resetToggles, rebuildKeyins);
+    // A group keeps everything but its toggles, key-ins and key-in order.
+    if (feature_isGroup(record))
+        return TLLIB_SUCCESS;
+
+    const bool levelWasEmpty = body->symbology.levelName[0] == 0;
+    DefaultOptions o{valueToggles, resetToggles, rebuildKeyins, takeActiveSettings, closedShapesAsLinear(), false};
+    o.defaulted = fillEmptyValues(body);
+    defaultDimensionScale(body);
+    if (resetToggles)
+        body->symbology.tagCountOperator = 2;
+    if (resetToggles && valueToggles)
+        attributeAndStyleToggles(body);
+    applyTypeDefaults(body, o, typeWord);
+    if (typeWord)
+        nameFromSymbology(record);
+    defaultScales(record, takeActiveSettings, levelWasEmpty);
     if (elementMask)
-        featureDefaults_setElmTypeMask(body, body->featureType, closedAsLinear);
+        featureDefaults_setElmTypeMask(body, body->featureType, o.closedAsLinear);
     if (rebuildKeyins)
         featureKeyin_getKeyinFromDialog(body, body->keyin);
     return TLLIB_SUCCESS;

@@ -70,10 +70,16 @@ bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record);
 // types. 0; 0x8000 for a null record.
 int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
                               bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask);
-// Reads the host's active settings into the feature (readSymbology: the
-// level, colour, weight and style too; elementType 33 for a dimension).
-// 0x8000 for a null record, 0 for a group. The host's active settings are
-// not read yet: every record is left as it is and 0 returned.
+// Reads the host's active settings into the feature (featureSettings.cpp):
+// with readSymbology the level, colour, weight and line style too (those of
+// the active dimension style for elementType 33), then class, graphic
+// group, text (sizes in master units), cell values by the feature's cell
+// usage, fill, the active dimension style's settings (the terminator
+// colour, weight and style toggles and dimJustificationToggle end off, the
+// extension-line ones on), sizes divided by the drawing scale when it is
+// on, the key-in text (and a name from the symbology) rebuilt, and the
+// hatch and pattern values of its pattern kind. A group is left as it is
+// (0). The status of reading the fill colour; 0x8000 for a null record.
 int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology, int elementType);
 // Marks the element type of the body's symbology in elmTypeMask when it is
 // 0 to 110; nothing otherwise. 0.

@@ -355,64 +355,74 @@ void readFillAndPattern(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
     }
 }
 
-void readText(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+// "style=none" (any case) names no style: the style becomes "Style (none)".
+void readStyleName(const Values& values, const char16_t* key, int32_t* toggle, char* field, size_t size)
+{
+    Text value;
+    if (!values.token(key, &value))
+        return;
+    *toggle = 1;
+    if (startsWithI(value, u"none") && value.size() == 4)
+        value = u"Style (none)";
+    copyNarrow(field, size, value, int(size) - 1);
+}
+
+// "ft=": the font as the active model resolves it; a dimension's own font.
+void readFont(TLLIB_SYMBOLOGYDIALOG* body, const Values& values, bool dimension)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    const bool dimension = body->featureType == FEATURE_TYPE_DIMENSION;
     Text value;
-    if (values.token(u" style=", &value))
+    if (!values.token(u"ft=", &value))
+        return;
+    char font[256] = {};
+    comSymb_getFontFromString(nullptr, font, value.c_str(), tlDgnFile_getActiveModel());
+    if (dimension)
     {
-        body->textStyleToggle = 1;
-        if (startsWithI(value, u"none") && value.size() == 4)
-            value = u"Style (none)";
-        copyNarrow(s->textStyleName, sizeof(s->textStyleName), value, int(sizeof(s->textStyleName)) - 1);
+        tlString_copyNA(s->dimFontName, font, int(sizeof(s->dimFontName)) - 1);
+        body->dimFontToggle = 1;
     }
-    if (values.token(u"dimstyle=", &value))
+    else
     {
-        body->dimStyleToggle = 1;
-        if (startsWithI(value, u"none") && value.size() == 4)
-            value = u"Style (none)";
-        copyNarrow(s->dimStyleName, sizeof(s->dimStyleName), value, int(sizeof(s->dimStyleName)) - 1);
+        tlString_copyNA(s->fontName, font, int(sizeof(s->fontName)) - 1);
+        body->fontToggle = 1;
     }
-    if (values.token(u"ft=", &value))
-    {
-        char font[256] = {};
-        comSymb_getFontFromString(nullptr, font, value.c_str(), tlDgnFile_getActiveModel());
-        if (dimension)
-        {
-            tlString_copyNA(s->dimFontName, font, int(sizeof(s->dimFontName)) - 1);
-            body->dimFontToggle = 1;
-        }
-        else
-        {
-            tlString_copyNA(s->fontName, font, int(sizeof(s->fontName)) - 1);
-            body->fontToggle = 1;
-        }
-    }
+}
+
+// "tx=" sets width and height with the scale lock; without it "tw=" and
+// "th=" set them one by one. A dimension's text sizes are its own.
+void readTextSize(TLLIB_SYMBOLOGYDIALOG* body, const Values& values, bool dimension)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
     double* width = dimension ? &s->dimTextWidth : &s->textWidth;
     double* height = dimension ? &s->dimTextHeight : &s->textHeight;
     int32_t* widthToggle = dimension ? &body->dimTextWidthToggle : &body->textWidthToggle;
     int32_t* heightToggle = dimension ? &body->dimTextHeightToggle : &body->textHeightToggle;
+    Text value;
     if (values.token(u"tx=", &value))
     {
         *width = *height = number(value);
         *widthToggle = 1;
         *heightToggle = 1;
         body->scaleLock = 1;
+        return;
     }
-    else
+    if (values.token(u"tw=", &value))
     {
-        if (values.token(u"tw=", &value))
-        {
-            *width = number(value);
-            *widthToggle = 1;
-        }
-        if (values.token(u"th=", &value))
-        {
-            *height = number(value);
-            *heightToggle = 1;
-        }
+        *width = number(value);
+        *widthToggle = 1;
     }
+    if (values.token(u"th=", &value))
+    {
+        *height = number(value);
+        *heightToggle = 1;
+    }
+}
+
+// "ls=" an exact line spacing, "lst=" the line-spacing mode; "slant=".
+void readSpacingAndSlant(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    Text value;
     if (values.token(u"ls=", &value))
     {
         body->lineSpacingToggle = 1;
@@ -429,25 +439,63 @@ void readText(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
         body->slantToggle = 1;
         s->slant = number(value);
     }
-    if (values.token(u" o=", &value))
+}
+
+// A placement value read from a word: the words it knows and the value of
+// any other word.
+struct PlacementWord
+{
+    const char16_t* word;
+    uint32_t value;
+};
+struct PlacementKey
+{
+    const char16_t* key;
+    int32_t TLLIB_SYMBOLOGYDIALOG::*toggle;
+    uint32_t ELEMENT_SYMBOLOGY::*field;
+    bool ignoreCase;
+    PlacementWord words[4];  // up to the first without a word
+    uint32_t otherWord;
+};
+const PlacementKey kPlacementKeys[] = {
+    {u" o=", &TLLIB_SYMBOLOGYDIALOG::textOrientationToggle, &ELEMENT_SYMBOLOGY::textOrientation, true,
+     {{u"il", 0}, {u"ab", 1}}, 2},
+    {u" loc=", &TLLIB_SYMBOLOGYDIALOG::textLocationToggle, &ELEMENT_SYMBOLOGY::textLocation, false,
+     {{u"il", 0}, {u"ab", 1}, {u"ou", 2}}, 3},
+    {u" j=", &TLLIB_SYMBOLOGYDIALOG::dimJustificationToggle, &ELEMENT_SYMBOLOGY::dimJustification, false,
+     {{u"l", 1}, {u"c", 2}, {u"cl", 2}, {u"cr", 4}}, 3},
+};
+
+uint32_t placementValue(const PlacementKey& key, const Text& value)
+{
+    for (const PlacementWord& w : key.words)
     {
-        body->textOrientationToggle = 1;
-        s->textOrientation = startsWithI(value, u"il") && value.size() == 2   ? 0
-                             : startsWithI(value, u"ab") && value.size() == 2 ? 1
-                                                                              : 2;
+        if (!w.word)
+            break;
+        bool same = key.ignoreCase ? startsWithI(value, w.word) && value.size() == Text(w.word).size() : value == w.word;
+        if (same)
+            return w.value;
     }
-    if (values.token(u" loc=", &value))
+    return key.otherWord;
+}
+
+void readPlacementWords(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+{
+    Text value;
+    for (const PlacementKey& key : kPlacementKeys)
     {
-        body->textLocationToggle = 1;
-        Text v = value;
-        s->textLocation = v == u"il" ? 0 : v == u"ab" ? 1 : v == u"ou" ? 2 : 3;
+        if (!values.token(key.key, &value))
+            continue;
+        body->*key.toggle = 1;
+        body->symbology.*key.field = placementValue(key, value);
     }
-    if (values.token(u" j=", &value))
-    {
-        body->dimJustificationToggle = 1;
-        Text v = value;
-        s->dimJustification = v == u"l" ? 1 : (v == u"c" || v == u"cl") ? 2 : v == u"cr" ? 4 : 3;
-    }
+}
+
+// "txco=" and "txwt=": the colour and weight of a dimension's text.
+void readDimensionTextSymbology(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    Text value;
     if (values.token(u"txco=", &value))
     {
         body->dimTextColourToggle = 1;
@@ -458,6 +506,20 @@ void readText(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
         body->dimTextWeightToggle = 1;
         tlSymb_getWeightFromString(&s->dimTextWeight, value.c_str());
     }
+}
+
+// The values of text, dimension and note features.
+void readText(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
+{
+    ELEMENT_SYMBOLOGY* s = &body->symbology;
+    const bool dimension = body->featureType == FEATURE_TYPE_DIMENSION;
+    readStyleName(values, u" style=", &body->textStyleToggle, s->textStyleName, sizeof(s->textStyleName));
+    readStyleName(values, u"dimstyle=", &body->dimStyleToggle, s->dimStyleName, sizeof(s->dimStyleName));
+    readFont(body, values, dimension);
+    readTextSize(body, values, dimension);
+    readSpacingAndSlant(body, values);
+    readPlacementWords(body, values);
+    readDimensionTextSymbology(body, values);
 }
 
 void readCommon(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)

@@ -111,10 +111,12 @@ bool valuesDiffer(const Body& a, const Body& b)
     return a.symbology.*field != b.symbology.*field;
 }
 
-template <auto field, double tolerance>
+// The tolerance is passed by address: floating-point template arguments are
+// not taken by every compiler the project builds with.
+template <auto field, const double* tolerance>
 bool differBeyond(const Body& a, const Body& b)
 {
-    return !tlMath_compareDoubles(a.symbology.*field, b.symbology.*field, tolerance);
+    return !tlMath_compareDoubles(a.symbology.*field, b.symbology.*field, *tolerance);
 }
 
 template <auto field>
@@ -191,7 +193,7 @@ bool textColoursDiffer(const Body& a, const Body& b)
 
 bool lineSpacingsDiffer(const Body& a, const Body& b)
 {
-    return differBeyond<&Symbology::lineSpacing, SIZE_TOLERANCE>(a, b) ||
+    return differBeyond<&Symbology::lineSpacing, &SIZE_TOLERANCE>(a, b) ||
            a.symbology.lineSpacingType != b.symbology.lineSpacingType;
 }
 
@@ -468,8 +470,8 @@ const ToggleTest kExtensionLineTests[] = {
     {&Body::extensionColourToggle, valuesDiffer<&Symbology::extensionColour>},
     {&Body::extensionWeightToggle, valuesDiffer<&Symbology::extensionWeight>},
     {&Body::extensionStyleToggle, stylesDiffer<&Symbology::extensionStyle>},
-    {&Body::extensionOffsetToggle, differBeyond<&Symbology::extensionOffset, SIZE_TOLERANCE>},
-    {&Body::extensionExtensionToggle, differBeyond<&Symbology::extensionExtension, SIZE_TOLERANCE>},
+    {&Body::extensionOffsetToggle, differBeyond<&Symbology::extensionOffset, &SIZE_TOLERANCE>},
+    {&Body::extensionExtensionToggle, differBeyond<&Symbology::extensionExtension, &SIZE_TOLERANCE>},
 };
 
 // Extension lines, when both check them: shown in one and not the other
@@ -511,7 +513,7 @@ const HatchCheck kHatchChecks[] = {
     {HATCH_ANGLE_1, {&Body::hatchAngleToggle, hatchAnglesDiffer<0>}},
     {HATCH_ANGLE_2, {&Body::hatchAngleToggle, hatchAnglesDiffer<1>}},
     {HATCH_PATTERN_CELL, {&Body::patternCellToggle, namesDiffer<&Symbology::patternCell>}},
-    {HATCH_PATTERN_SCALE, {&Body::patternScaleToggle, differBeyond<&Symbology::patternScale, SIZE_TOLERANCE>}},
+    {HATCH_PATTERN_SCALE, {&Body::patternScaleToggle, differBeyond<&Symbology::patternScale, &SIZE_TOLERANCE>}},
 };
 
 // By the first's pattern kind: 0 hatch, 1 cross hatch, 2 area pattern, 3
@@ -628,12 +630,12 @@ const MergeRule kRules[] = {
     {.attribute = "text width",
      .apply = addToList,
      .toggle = &Body::textWidthToggle,
-     .differs = differBeyond<&Symbology::textWidth, SIZE_TOLERANCE>,
+     .differs = differBeyond<&Symbology::textWidth, &SIZE_TOLERANCE>,
      .list = {&Body::textWidthRange, &Body::textWidthRangeToggle, appendSize<&Symbology::textWidth>, 0, 0, true}},
     {.attribute = "text height",
      .apply = addToList,
      .toggle = &Body::textHeightToggle,
-     .differs = differBeyond<&Symbology::textHeight, SIZE_TOLERANCE>,
+     .differs = differBeyond<&Symbology::textHeight, &SIZE_TOLERANCE>,
      .list = {&Body::textHeightRange, &Body::textHeightRangeToggle, appendSize<&Symbology::textHeight>, 0, 0, true}},
     {.attribute = "text style",
      .apply = addToList,
@@ -664,7 +666,7 @@ const MergeRule kRules[] = {
     {"constraint text", clearWhenDifferent, &Body::textStringToggle, constraintTextsDiffer},
     {"string case", clearWhenDifferent, &Body::textStringCaseToggle, stringCasesDiffer},
     {.attribute = "text justification", .apply = offWhenSecondOn, .toggle = &Body::textJustificationToggle},
-    {"slant", clearWhenDifferent, &Body::slantToggle, differBeyond<&Symbology::slant, SLANT_TOLERANCE>},
+    {"slant", clearWhenDifferent, &Body::slantToggle, differBeyond<&Symbology::slant, &SLANT_TOLERANCE>},
     {.attribute = "cell X scale",
      .apply = addToList,
      .toggle = &Body::cellScaleXToggle,
@@ -688,16 +690,16 @@ const MergeRule kRules[] = {
     {.attribute = "data fields", .apply = clearWhenBothOn, .toggle = &Body::dataFieldsToggle},
     {"annotation cell", clearWhenDifferent, &Body::annotationCellToggle, annotationCellsDiffer},
     {"stack offset", clearWhenDifferent, &Body::stackOffsetToggle,
-     differBeyond<&Symbology::stackOffset, STACK_OFFSET_TOLERANCE>},
+     differBeyond<&Symbology::stackOffset, &STACK_OFFSET_TOLERANCE>},
     {"extension lines", mergeExtensionLines, &Body::extensionLinesToggle, extensionLinesDiffer},
     {"terminator fit", clearWhenDifferent, &Body::terminatorFitToggle, valuesDiffer<&Symbology::terminatorFit>},
     {"arrow head", clearWhenDifferent, &Body::arrowHeadToggle, valuesDiffer<&Symbology::arrowHead>},
     {"terminator width", clearWhenDifferent, &Body::terminatorWidthToggle,
-     differBeyond<&Symbology::terminatorWidth, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::terminatorWidth, &SIZE_TOLERANCE>},
     {"terminator height", clearWhenDifferent, &Body::terminatorHeightToggle,
-     differBeyond<&Symbology::terminatorHeight, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::terminatorHeight, &SIZE_TOLERANCE>},
     {"minimum leader", clearWhenDifferent, &Body::minimumLeaderToggle,
-     differBeyond<&Symbology::minimumLeader, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::minimumLeader, &SIZE_TOLERANCE>},
     {"terminator colour", clearWhenDifferent, &Body::terminatorColourToggle,
      valuesDiffer<&Symbology::terminatorColour>},
     {"terminator weight", clearWhenDifferent, &Body::terminatorWeightToggle,
@@ -718,13 +720,13 @@ const MergeRule kRules[] = {
     {"dimension text colour", clearWhenDifferent, &Body::dimTextColourToggle, valuesDiffer<&Symbology::dimTextColour>},
     {"dimension text weight", clearWhenDifferent, &Body::dimTextWeightToggle, valuesDiffer<&Symbology::dimTextWeight>},
     {"dimension text left margin", clearWhenDifferent, &Body::leftMarginToggle,
-     differBeyond<&Symbology::leftMargin, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::leftMargin, &SIZE_TOLERANCE>},
     {"dimension text lower margin", clearWhenDifferent, &Body::lowerMarginToggle,
-     differBeyond<&Symbology::lowerMargin, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::lowerMargin, &SIZE_TOLERANCE>},
     {"dimension text width", clearWhenDifferent, &Body::dimTextWidthToggle,
-     differBeyond<&Symbology::dimTextWidth, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::dimTextWidth, &SIZE_TOLERANCE>},
     {"dimension text height", clearWhenDifferent, &Body::dimTextHeightToggle,
-     differBeyond<&Symbology::dimTextHeight, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::dimTextHeight, &SIZE_TOLERANCE>},
     {"dimension font", clearWhenDifferent, &Body::dimFontToggle, namesDiffer<&Symbology::dimFontName>},
     {.attribute = "hatch", .apply = mergeHatch},
     {"hatch colour", clearWhenDifferent, &Body::hatchColourToggle, valuesDiffer<&Symbology::hatchColour>},
@@ -732,7 +734,7 @@ const MergeRule kRules[] = {
     {"hatch style", clearWhenDifferent, &Body::hatchStyleToggle, stylesDiffer<&Symbology::hatchStyle>},
     {"class", clearWhenDifferent, &Body::classToggle, valuesDiffer<&Symbology::elementClass>},
     {"line-style scale", clearWhenDifferent, &Body::lineStyleScaleToggle,
-     differBeyond<&Symbology::lineStyleScale, SIZE_TOLERANCE>},
+     differBeyond<&Symbology::lineStyleScale, &SIZE_TOLERANCE>},
     {"user data", clearWhenDifferent, &Body::userDataToggle, valuesDiffer<&Symbology::userDataId>},
     {"user-data content", clearWhenDifferent, &Body::userDataContentToggle, userDataContentsDiffer},
     {"graphic group", clearWhenDifferent, &Body::graphicGroupToggle, valuesDiffer<&Symbology::graphicGroup>},

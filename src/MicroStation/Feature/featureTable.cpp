@@ -33,6 +33,7 @@
 #include "tlListBox.h"
 #include "tlListObject.h"
 #include "tlMath.h"
+#include "tlParams.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -270,11 +271,13 @@ std::u16string rootName(TLLIB_SYMBOLOGYFEATURE* list)
     return wide(list ? list->settings.name : "");
 }
 
-// The number of the host's active font. The stand-in host keeps no active
-// font among its session parameters yet, so it is font 0.
+// The number of the host's active font (active parameter 7); 0 when the
+// host has none.
 UInt32 activeFontNumber()
 {
-    return 0;
+    UInt32 font = 0;
+    tlParams_getActiveUInteger(&font, 7);
+    return font;
 }
 
 // The editor's feature list from the joined list, renumbered, with the

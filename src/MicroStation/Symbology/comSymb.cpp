@@ -1,6 +1,7 @@
 // comSymb: comparing a feature's settings with an element's symbology.
 #include "comSymb.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "mdlElement.h"
 #include "mdlLevelAccess.h"
 #include "mdlLinkage.h"
+#include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlLineStyle.h"
 #include "tlString.h"
@@ -163,6 +165,19 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     if (settings->lineStyleToggle &&
         !c.test(sameNarrowNoCase(f.lineStyle, symbology->lineStyle), offsetof(TLLIB_SYMBOLOGYDIALOG, lineStyleToggle),
                 u"line style"))
+        return false;
+    // Text sizes: the feature's value at the drawing scale, within the
+    // global tolerance (UORs) in the model's master units.
+    double uors = tlDgnFile_getUorsByModelRef(model ? model : tlDgnFile_getActiveModel());
+    double allowed = (uors > 0.0 ? tolerance / uors : 0.0) + 1e-9;
+    double scale = drawingScale != 0.0 ? drawingScale : 1.0;
+    if (settings->textWidthToggle &&
+        !c.test(std::fabs(f.textWidth * scale - symbology->textWidth) <= allowed,
+                offsetof(TLLIB_SYMBOLOGYDIALOG, textWidthToggle), u"text width"))
+        return false;
+    if (settings->textHeightToggle &&
+        !c.test(std::fabs(f.textHeight * scale - symbology->textHeight) <= allowed,
+                offsetof(TLLIB_SYMBOLOGYDIALOG, textHeightToggle), u"text height"))
         return false;
     return c.matched;
 }

@@ -14,9 +14,10 @@ struct DgnModelRef;
 //
 // This comparison covers the element type (the feature's element-type mask
 // when it has one), the level (name, or the level range list with use
-// ranges), the colour, the weight and the line style, each when its switch
-// is on; the cell, text, dimension, pattern, tag and size tests are not
-// made yet.
+// ranges), the colour, the weight, the line style and the text width and
+// height (the feature's size times the drawing scale, within the tolerance
+// in UORs), each when its switch is on; the cell, other text, dimension,
+// pattern, tag and size tests are not made yet.
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,
                    double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
                    bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,

@@ -276,6 +276,34 @@ int tlSymb_getClassFromString(int* elementClass, const TChar* text)
     return TLLIB_ERROR;
 }
 
+bool tlSymb_isCustomLineStyle(const char* style)
+{
+    if (!style || !style[0])
+        return false;
+    if (style[1] == 0 && style[0] >= '0' && style[0] <= '7')
+        return false;
+    TChar wide[COMSYMB_STYLE_TEXT_SIZE * 2] = {};
+    tlTChar_frommbs(wide, style, COMSYMB_STYLE_TEXT_SIZE * 2);
+    return !comSymb_isByLevel(wide) && !comSymb_isByCell(wide);
+}
+
+int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool /*allowMode2*/,
+                             int /*mode*/)
+{
+    if (!symbology)
+        return TLLIB_ERROR;
+    if (scale == 0.0)
+        scale = 1.0;
+    double* sizes[] = {&symbology->textWidth,        &symbology->textHeight,        &symbology->lineSpacing,
+                       &symbology->dimTextWidth,     &symbology->dimTextHeight,     &symbology->stackOffset,
+                       &symbology->extensionOffset,  &symbology->extensionExtension, &symbology->terminatorWidth,
+                       &symbology->terminatorHeight, &symbology->minimumLeader,     &symbology->leftMargin,
+                       &symbology->lowerMargin};
+    for (double* size : sizes)
+        *size = multiply ? *size * scale : *size / scale;
+    return TLLIB_SUCCESS;
+}
+
 // ---- an element's symbology ------------------------------------------------------------
 
 namespace

@@ -55,6 +55,20 @@ int tlSymb_getStyleAsString(TChar* out, const TChar* style);
 // The same into narrow text of 63 characters (buffer of 64 bytes).
 int tlSymb_getStyleAsStringA(char* out, const TChar* style);
 
+// True for a custom line style: any text but the standard codes 0 to 7 and
+// the by-level and by-cell texts (comSymb_isByLevel, comSymb_isByCell);
+// false for null or empty text.
+bool tlSymb_isCustomLineStyle(const char* style);
+
+// ---- sizes and the drawing scale ---------------------------------------------------
+// Multiplies (multiply) or divides the symbology's sizes by the scale (0
+// counts as 1): text width, height and line spacing, dimension text width
+// and height, stack offset, extension-line offset and extension, terminator
+// width, height and minimum leader, and the text margins. The cell scale
+// is not among them: the record keeps no cell-scale mode that would allow
+// it (allowMode2 and mode are taken for that mode). 0; 0x8000 for null.
+int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool allowMode2, int mode);
+
 // ---- level -------------------------------------------------------------------------
 // The level's name in the active model (narrow, at most 511 characters) for
 // a level text that is a name (found in the model, its libraries or the

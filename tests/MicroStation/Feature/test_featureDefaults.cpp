@@ -13,9 +13,11 @@
 #include "featureDefaults.h"
 #include "featureKeyin.h"
 #include "featureTestSupport.h"
+#include "mdlParamsActive.h"
 #include "mdlTextStyle.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
+#include "tlDimActive.h"
 
 using namespace featureTest;
 
@@ -532,8 +534,9 @@ TEST_F(FeatureDefaults, DimensionAndNoteDefaults)
 
 TEST_F(FeatureDefaults, TextDefaultsAndActiveTextSize)
 {
-    ActiveParams::SetValue(3.0, 10);  // active text height
-    ActiveParams::SetValue(2.0, 11);  // active text width
+    // The active text height and width are held in UORs (1,000 a master unit).
+    ActiveParams::SetValue(3000.0, 10);
+    ActiveParams::SetValue(2000.0, 11);
     b.featureType = FEATURE_TYPE_TEXT;
     y.lineSpacing = 0.5;
     y.slant = 0.0;
@@ -691,4 +694,185 @@ TEST_F(FeatureDefaults, NameFromSymbologyFollowsTheDefaults)
     SET(b.name, "kept");
     feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
     EXPECT_STREQ(b.name, "kept");
+}
+
+TEST_F(FeatureDefaults, EachTypeItsWordToolAndToggles)
+{
+    // A fresh record of each type: type word, toggles reset, key-ins rebuilt.
+    struct Row
+    {
+        int type;
+        const char* word;
+        int four;  // colour, weight, line style and level toggles set
+        int dimensionTool, linearTool, shapeTool, noteTool, hatchTool;
+    };
+    const Row rows[] = {
+        {FEATURE_TYPE_CELL, "Cell", 1, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_LINEAR, "Linear", 4, 0, 9, 0, 0, 0},
+        {FEATURE_TYPE_SHAPE, "Shape", 4, 0, 0, 6, 0, 0},
+        {FEATURE_TYPE_TEXT, "Text", 4, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_ELEMENT, "", 0, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_SEPARATOR, "", 0, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_DIMENSION, "Dimension", 4, 8, 0, 0, 0, 0},
+        {FEATURE_TYPE_NOTE, "Note", 4, 0, 0, 0, 1, 0},
+        {FEATURE_TYPE_HATCH, "Hatch", 4, 0, 0, 0, 0, 1},
+        {FEATURE_TYPE_SOLID, "Solid", 4, 0, 0, 0, 0, 0},
+        {FEATURE_TYPE_ANY, "Any Element", 4, 0, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.type);
+        std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
+        b.featureType = row.type;
+        EXPECT_EQ(feature_setDefaultOptions(r.get(), false, true, true, true, false, false), 0);
+        EXPECT_STREQ(y.elmTypeName, row.word);
+        EXPECT_EQ(b.colourToggle + b.weightToggle + b.lineStyleToggle + b.levelToggle, row.four);
+        EXPECT_EQ(b.dimensionPlaceTool, row.dimensionTool);
+        EXPECT_EQ(b.linearPlaceTool, row.linearTool);
+        EXPECT_EQ(b.shapePlaceTool, row.shapeTool);
+        EXPECT_EQ(b.notePlaceTool, row.noteTool);
+        EXPECT_EQ(b.hatchPlaceTool, row.hatchTool);
+        EXPECT_EQ(y.elmType, UInt32(featureDefaults_getElmTypeFromFeatureType(row.type)));
+    }
+}
+
+TEST_F(FeatureDefaults, RebuiltKeyinsChooseAMissingPlaceTool)
+{
+    // The element type is set already, so the type is not defaulted: only
+    // rebuilding the key-ins gives the linear and shape tools.
+    struct Row
+    {
+        int type;
+        bool rebuild;
+        bool closedAsLinear;
+        int linearTool, shapeTool;
+    };
+    const Row rows[] = {
+        {FEATURE_TYPE_LINEAR, false, false, 0, 0}, {FEATURE_TYPE_LINEAR, true, false, 9, 0},
+        {FEATURE_TYPE_LINEAR, true, true, 14, 0},  {FEATURE_TYPE_SHAPE, false, false, 0, 0},
+        {FEATURE_TYPE_SHAPE, true, false, 0, 6},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.type) + (row.rebuild ? " rebuilt" : "") + (row.closedAsLinear ? " closed" : ""));
+        std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
+        gSettings.config.bCheckShapesAsLinear = row.closedAsLinear;
+        b.featureType = row.type;
+        y.elmType = 4;
+        feature_setDefaultOptions(r.get(), false, false, false, row.rebuild, false, false);
+        EXPECT_EQ(b.linearPlaceTool, row.linearTool);
+        EXPECT_EQ(b.shapePlaceTool, row.shapeTool);
+    }
+}
+
+TEST_F(FeatureDefaults, ActiveSettingsResetTheScalesAndSeparatorsTakeNoAttributes)
+{
+    b.featureType = FEATURE_TYPE_SOLID;
+    y.lineStyleScale = 3.0;
+    y.cellScale[0] = y.cellScale[1] = y.cellScale[2] = 2.0;
+    feature_setDefaultOptions(r.get(), false, false, false, false, false, false);
+    EXPECT_DOUBLE_EQ(y.lineStyleScale, 3.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[1], 2.0);
+    feature_setDefaultOptions(r.get(), false, false, false, false, true, false);
+    EXPECT_DOUBLE_EQ(y.lineStyleScale, 1.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[0], 1.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[1], 1.0);
+    EXPECT_DOUBLE_EQ(y.cellScale[2], 1.0);
+
+    gSettings.config.bCheckUserAttributes = 1;
+    gSettings.UseScale = 1;
+    for (int type : {FEATURE_TYPE_ELEMENT, FEATURE_TYPE_SEPARATOR})
+    {
+        std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
+        b.featureType = type;
+        y.userDataId = 1234;
+        y.userDataLength = 10;
+        SET(y.lineStyle, "Dashed Border");
+        feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
+        EXPECT_EQ(b.userDataToggle, 0) << type;
+        EXPECT_EQ(b.lineStyleScaleToggle, 0) << type;
+    }
+}
+
+TEST_F(FeatureDefaults, TextPlacementWords)
+{
+    // Orientation words ignore case; location and justification words do not.
+    struct Row
+    {
+        const char16_t* name;
+        uint32_t orientation, location, justification;
+    };
+    const Row rows[] = {
+        {u"Text: o=il loc=il j=l", 0, 0, 1},   {u"Text: o=IL loc=IL j=L", 0, 3, 3},
+        {u"Text: o=ab loc=ab j=c", 1, 1, 2},   {u"Text: o=Ab loc=ou j=cl", 1, 2, 2},
+        {u"Text: o=x loc=x j=cr", 2, 3, 4},    {u"Text: o=ill loc=abc j=cc", 2, 3, 3},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.name, row.name + std::char_traits<char16_t>::length(row.name)));
+        EXPECT_EQ(byName(row.name), 0);
+        EXPECT_EQ(b.textOrientationToggle, 1);
+        EXPECT_EQ(b.textLocationToggle, 1);
+        EXPECT_EQ(b.dimJustificationToggle, 1);
+        EXPECT_EQ(y.textOrientation, row.orientation);
+        EXPECT_EQ(y.textLocation, row.location);
+        EXPECT_EQ(y.dimJustification, row.justification);
+    }
+}
+
+TEST_F(FeatureDefaults, TextStylesFontsAndLineSpacingModes)
+{
+    EXPECT_EQ(byName(u"Note: style=Titles dimstyle=NONE ft=3 lst=2 th=4"), 0);
+    EXPECT_EQ(b.featureType, FEATURE_TYPE_NOTE);
+    EXPECT_EQ(b.textStyleToggle, 1);
+    EXPECT_STREQ(y.textStyleName, "Titles");
+    EXPECT_EQ(b.dimStyleToggle, 1);
+    EXPECT_STREQ(y.dimStyleName, "Style (none)");
+    EXPECT_EQ(b.fontToggle, 1);
+    EXPECT_STREQ(y.fontName, "3");
+    EXPECT_EQ(b.dimFontToggle, 0);
+    EXPECT_EQ(b.lineSpacingToggle, 1);
+    EXPECT_EQ(y.lineSpacingType, 2u);
+    EXPECT_EQ(b.textHeightToggle, 1);
+    EXPECT_EQ(b.textWidthToggle, 0);
+    EXPECT_DOUBLE_EQ(y.textHeight, 4.0);
+
+    // A dimension's font and sizes are its own; a width without a height
+    // leaves a size of zero, so both sizes come from the active dimension
+    // style.
+    tlDim_setActiveTextWidth(1.5, false, false);
+    tlDim_setActiveTextHeight(2.5, false, false);
+    EXPECT_EQ(byName(u"Dimension: ft=3 tw=2 th=3"), 0);
+    EXPECT_EQ(b.dimFontToggle, 1);
+    EXPECT_STREQ(y.dimFontName, "3");
+    EXPECT_EQ(b.fontToggle, 0);
+    EXPECT_EQ(b.dimTextWidthToggle, 1);
+    EXPECT_EQ(b.dimTextHeightToggle, 1);
+    EXPECT_DOUBLE_EQ(y.dimTextWidth, 2.0);
+    EXPECT_DOUBLE_EQ(y.dimTextHeight, 3.0);
+    EXPECT_EQ(byName(u"Dimension: tw=2"), 0);
+    EXPECT_EQ(b.dimTextWidthToggle, 1);
+    EXPECT_EQ(b.dimTextHeightToggle, 0);
+    EXPECT_DOUBLE_EQ(y.dimTextWidth, 1.5);
+    EXPECT_DOUBLE_EQ(y.dimTextHeight, 2.5);
+}
+
+TEST_F(FeatureDefaults, PatternCellFromTheActiveParameter)
+{
+    ASSERT_EQ(mdlParams_setActiveString(u"Brick Wall", 30), SUCCESS);  // the active pattern cell
+    b.featureType = FEATURE_TYPE_HATCH;
+    y.hatchKind = 2;
+    // An empty pattern cell takes the active one; a cell of its own stays
+    // unless the active settings are taken.
+    feature_setDefaultOptions(r.get(), false, false, false, false, false, false);
+    EXPECT_STREQ(y.patternCell, "Brick Wall");
+    SET(y.patternCell, "Own");
+    feature_setDefaultOptions(r.get(), false, false, false, false, false, false);
+    EXPECT_STREQ(y.patternCell, "Own");
+    EXPECT_EQ(b.hatchPlaceTool, 17);
+    // Taking the active settings also chooses the kind's tool again.
+    b.hatchPlaceTool = 5;
+    feature_setDefaultOptions(r.get(), false, false, false, false, true, false);
+    EXPECT_STREQ(y.patternCell, "Brick Wall");
+    EXPECT_EQ(b.hatchPlaceTool, 17);
 }

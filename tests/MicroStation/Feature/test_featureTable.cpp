@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ActiveParams.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
@@ -590,6 +591,22 @@ TEST_F(Mapping, LineStylesAndFontsGoToTheMessageCentre)
     EXPECT_EQ(featureTable_checkFeatureTableMapping(list, false, false, true, false, false, false, true, false), 0);
     EXPECT_EQ(dgnhost_messageCenterCount(), entries + 3);
     EXPECT_EQ(featureTable_checkFeatureTableMapping(nullptr, true, true, true, true, true, true, true, true), 0);
+}
+
+TEST_F(Mapping, MissingFontsAreShownInTheActiveFont)
+{
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\n"
+                                     "font 3 \"Arial\" type=\"3\"\nend\n",
+                                     nullptr),
+              SUCCESS);
+    ActiveParams::SetValue(UInt32(3), ACTIVEPARAM_FONT);
+    EXPECT_EQ(featureTable_checkFontMapping(list, true), 1);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->detail, u"The following required fonts are not installed on your system:\n\nEngineering\n\nThese "
+                             u"fonts will be displayed using the active font: 'Arial'.");
+    dgnhost_resetActiveParams();
+    dgnhost_resetActiveModel();
 }
 
 TEST(FeatureTableTools, SelectedFeatureWithoutAToolDialog)

@@ -12,6 +12,8 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
+#include "mdlPattern.h"
+#include "mdlShape.h"
 #include "tlStringDynamic.h"
 
 using namespace featureTest;
@@ -134,6 +136,38 @@ TEST_F(FeatureTypes, FromElements)
     ASSERT_EQ(mdlElmdscr_new(&descriptor, nullptr, &line), 0);
     EXPECT_EQ(feature_getFeatureTypeByElm(descriptor, 0, nullptr), FEATURE_TYPE_LINEAR);
     mdlElmdscr_freeAll(&descriptor);
+}
+
+TEST_F(FeatureTypes, AClosedElementWithAnAssociativePatternIsAHatchWhenPatternsAreChecked)
+{
+    const DPoint3d points[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}};
+    MSElement shape;
+    std::memset(&shape, 0, sizeof(shape));
+    ASSERT_EQ(mdlShape_create(&shape, nullptr, points, 4, 0), SUCCESS);
+    PatternParams* pattern = PatternParams::Create();
+    pattern->modifiers = PATTERNMOD_Space1;
+    pattern->primarySpacing = 100.0;
+    struct Case
+    {
+        bool patterned;
+        uint8_t checkPatterns;
+        int type;
+    };
+    for (const Case& c : {Case{false, 1, FEATURE_TYPE_SHAPE}, Case{true, 1, FEATURE_TYPE_HATCH},
+                          Case{true, 0, FEATURE_TYPE_SHAPE}})
+    {
+        MSElement element = shape;
+        if (c.patterned)
+        {
+            ASSERT_EQ(dgnhost_setAssociativePattern(&element, pattern), SUCCESS);
+        }
+        gSettings.config.bCheckPatterns = c.checkPatterns;
+        MSElementDescr* descriptor = nullptr;
+        ASSERT_EQ(mdlElmdscr_new(&descriptor, nullptr, &element), 0);
+        EXPECT_EQ(feature_getFeatureTypeByElm(descriptor, 0, nullptr), c.type) << c.patterned << int(c.checkPatterns);
+        mdlElmdscr_freeAll(&descriptor);
+    }
+    pattern->Release();
 }
 
 TEST_F(FeatureTypes, FromPhrases)

@@ -207,6 +207,29 @@ TEST_F(DBConnect, AceFileDSNWithoutTheAceDriver)
               box(0));
 }
 
+TEST_F(DBConnect, AceFileDSNsThatAskNothingOrAreAccepted)
+{
+    // The database is there and so is the driver: no question.
+    std::string db = writeFile(dbtest::newDatabase("ace-present.accdb"), "");
+    fileDSN("AcePresent", "Microsoft Access Driver (*.mdb, *.accdb)", db);
+    EXPECT_EQ(0, tlDB_attachDatabase(u"AcePresent", wide(dsnFolder).c_str()));
+    EXPECT_TRUE(tlDB_isConnected());
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+
+    // The key store says the driver is missing: OK tries all the same (the
+    // driver manager here still has it, so the attach succeeds).
+    tlDB_disconnectDatabase();
+    setenv("ODBCINSTINI", "odbcinst-noace.ini", 1);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(0, tlDB_attachDatabase(u"AcePresent", wide(dsnFolder).c_str()));
+    EXPECT_TRUE(tlDB_isConnected());
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_INPUT_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
+    TChar active[256];
+    ASSERT_EQ(0, tlDB_getActiveFileDSNPath(active));
+    EXPECT_EQ(u"FileDSN=" + wide(dsnFolder) + u"AcePresent.dsn", std::u16string(active));
+}
+
 TEST_F(DBConnect, JetFileDSNWithTheAceDriverInstalledAndCancel)
 {
     std::string db = dbtest::newDatabase("jet-cancel.mdb");

@@ -406,3 +406,18 @@ TEST_F(LevelMasks, ModelLookUpsByPositionAndId)
 }
 
 }  // namespace
+
+TEST(tlImage_getRGBEntryFromIndex, IndexOneBeyondAndTheLastWrapsToTheSecondTriple)
+{
+    byte palette[256 * 3];
+    for (int i = 0; i < 256 * 3; ++i)
+        palette[i] = static_cast<byte>(i / 3);   // each triple holds its position
+    struct Case { int index; int triple; } cases[] = {{0, 1}, {1, 2}, {254, 255}, {255, 1}, {300, 1}};
+    for (const auto& c : cases) {
+        byte* entry = tlImage_getRGBEntryFromIndex(palette, c.index);
+        ASSERT_EQ(entry, palette + 3 * c.triple) << c.index;
+        EXPECT_EQ(entry[0], c.triple);
+    }
+    EXPECT_EQ(tlImage_getRGBEntryFromIndex(palette, -1), nullptr);
+    EXPECT_EQ(tlImage_getRGBEntryFromIndex(nullptr, 3), nullptr);
+}

@@ -82,6 +82,20 @@ TEST(tlFormat, IntegerSizesTakeTheirArgumentWidth)
     EXPECT_EQ(W(u"%I64d %d %s", (Int64)1 << 40, 7, u"end"), u"1099511627776 7 end");
 }
 
+TEST(tlFormat, EverySizeWordOfTheIntegerConversions)
+{
+    EXPECT_EQ(W(u"%qd|%jd|%zd|%td|%Ld|%wd", -1LL, (intmax_t)-2, (size_t)3, (ptrdiff_t)-4, -5LL, -6),
+              u"-1|-2|3|-4|-5|-6");
+    EXPECT_EQ(W(u"%qu|%ju|%zu|%tx|%Lu|%I32u|%hhu|%lo", 1ULL << 40, (uintmax_t)2, (size_t)3, (ptrdiff_t)-1, 5ULL,
+                (uint32_t)6, 257, 8UL),
+              u"1099511627776|2|3|ffffffffffffffff|5|6|1|10");
+    // A precision gives at most 64 digits; # on octal zero adds no second zero.
+    EXPECT_EQ(W(u"%.99d", 1).size(), 64u);
+    EXPECT_EQ(W(u"%#o|%#.0o|%.0x|%-05d|%+ d", 0, 0, 0, 3, 3), u"0|0||3    |+3");
+    // A wide unit whose low byte is a conversion letter is no conversion.
+    EXPECT_EQ(tlTChar_scprintf(u"%\u0164", 1), -1);
+}
+
 TEST(tlFormat, FlagsWidthsAndPrecisions)
 {
     EXPECT_EQ(W(u"%5d|%-5d|%05d|%+d|% d|%+d", 42, 42, 42, 42, 42, -42), u"   42|42   |00042|+42| 42|-42");

@@ -200,6 +200,65 @@ TEST(tlStringToken_csv, TokenCases)
     }
 }
 
+TEST(tlStringToken_csv, QuotesOfTheWalk)
+{
+    // Members the shortcuts do not take: the walk opens and closes the
+    // quotes, doubled quotes stand for one, and a member written ""text""
+    // loses its enclosing pair. Terminator ",", stop "\n", trim " ".
+    struct Case
+    {
+        const TChar* in;
+        const TChar* want;
+        int consumed;
+    };
+    const Case cases[] = {
+        // doubled quotes around the text, not enclosed: the pair goes
+        {u"\"\"ab\"\",c", u"ab", 7},
+        // ... but not when another quote is inside
+        {u"\"\"a\"b\"\",c", u"\"a\"b\"", 8},
+        // two doubled quotes: one pair, which goes
+        {u"\"\"\"\",x", u"", 5},
+        // text after the closing quote joins the member
+        {u"\"ab\"cd,e", u"abcd", 7},
+        // blanks inside the quotes stay, those after the text go
+        {u"\"a \"b  ,e", u"a b", 8},
+        // an unclosed quote runs to the end
+        {u"\"ab,c", u"ab,c", 5},
+        // three quotes and nothing else: one quote
+        {u"\"\"\"", u"\"", 3},
+        // a quote that is not first is text, a doubled one still one quote
+        {u"x\"a,b\"", u"x\"a", 4},
+        {u"x\"\"a,b", u"x\"a", 5},
+        // the rest is one quoted member and a final stop character: all consumed
+        {u"\"x\"\n", u"x", 4},
+        // an empty quoted member before the stop character: the two quotes only
+        {u"\"\"\nz", u"", 2},
+        // a quoted member followed by more text stops at the stop character
+        {u"\"a\"b\nz", u"ab", 4},
+    };
+    for (const Case& c : cases)
+    {
+        TChar out[64];
+        int n = tlStringToken_getCSV(out, c.in, nullptr, u" ", nullptr, u",", u"\n", u"\"", 0);
+        EXPECT_EQ(W(out), W(c.want)) << "input " << std::string(c.in, c.in + W(c.in).size());
+        EXPECT_EQ(n, c.consumed) << "input " << std::string(c.in, c.in + W(c.in).size());
+    }
+}
+
+TEST(tlStringToken_csv, LongInputAndTheLimitInPlace)
+{
+    // Past the 800-unit stack copy the reader works on a heap copy.
+    std::u16string text(1000, u'a');
+    text += u",b";
+    std::vector<TChar> out(1100);
+    EXPECT_EQ(tlStringToken_getCSV(out.data(), text.c_str(), nullptr, nullptr, nullptr, u",", nullptr, u"\"", 0), 1001);
+    EXPECT_EQ(W(out.data()), std::u16string(1000, u'a'));
+    // In place with a limit: the member is cut, the reading is not.
+    TChar buf[] = u"\"abcdef\",g";
+    EXPECT_EQ(tlStringToken_getCSV(buf, buf, nullptr, nullptr, nullptr, u",", nullptr, u"\"", 2), 9);
+    EXPECT_EQ(W(buf), u"ab");
+}
+
 TEST(tlStringToken_csv, StopBeforeAndDrop)
 {
     TChar out[32];

@@ -13,6 +13,7 @@
 #include "tlMSWChar.h"
 #include "tlMSWideChar.h"
 #include "tlTChar.h"
+#include "testSupport.h"
 
 namespace {
 
@@ -346,4 +347,220 @@ TEST(tlTChar, BoundedCopies)
     EXPECT_EQ(tlTChar_fromMSWideChar(out, u"host", 10), 4);
     EXPECT_EQ(tlTChar_toMSWideChar(out, u"abc", 1), 1);
     EXPECT_EQ(std::u16string(out), u"a");
+}
+
+namespace {
+
+using testSupport::utf8;
+
+// A destination of the scanner: bytes the scanner leaves alone keep 0xAA, so
+// a row sees how many bytes a conversion stored.
+struct ScanTarget
+{
+    alignas(16) unsigned char bytes[64];
+    ScanTarget() { std::memset(bytes, 0xAA, sizeof bytes); }
+    size_t stored() const
+    {
+        size_t n = sizeof bytes;
+        while (n > 0 && bytes[n - 1] == 0xAA)
+            --n;
+        return n;
+    }
+    unsigned long long value(size_t n) const
+    {
+        unsigned long long v = 0;
+        std::memcpy(&v, bytes, n);
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(tlTCharUtf8, ScannerStoresIntegersAtTheirSizes)
+{
+    struct Row
+    {
+        const TChar* text;
+        const TChar* format;
+        int result;
+        size_t stored;
+        unsigned long long value;
+    };
+    const Row rows[] = {
+        {u"300", u"%hhd", 1, 1, 0x2C},
+        {u"-2", u"%hd", 1, 2, 0xFFFE},
+        {u"70000", u"%d", 1, 4, 70000},
+        {u"12", u"%wd", 1, 4, 12},
+        {u"7", u"%I32d", 1, 4, 7},
+        {u"-1", u"%ld", 1, 8, ~0ULL},
+        {u"5000000000", u"%lld", 1, 8, 5000000000ULL},
+        {u"5000000000", u"%I64u", 1, 8, 5000000000ULL},
+        {u"9", u"%Ld", 1, 8, 9},
+        {u"9", u"%jd", 1, 8, 9},
+        {u"9", u"%Id", 1, 8, 9},
+        {u"9", u"%zu", 1, 8, 9},
+        {u"9", u"%td", 1, 8, 9},
+        {u"0x1f", u"%i", 1, 4, 31},
+        {u"010", u"%i", 1, 4, 8},
+        {u"010", u"%o", 1, 4, 8},
+        {u"ff", u"%x", 1, 4, 255},
+        {u"FF", u"%X", 1, 4, 255},
+        {u"-5", u"%u", 1, 4, 0xFFFFFFFB},
+        {u"12345", u"%3d", 1, 4, 123},
+        // A width too large for an int is not taken modulo 2^32 (as 3 here).
+        {u"12345", u"%4294967299d", 1, 4, 12345},
+        {u" \t 42", u"%d", 1, 4, 42},
+        {u"abc", u"%d", 0, 0, 0},
+        {u"漢1", u"%d", 0, 0, 0},
+        {u"", u"%d", -1, 0, 0},
+        {u"  ", u"%x", -1, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(utf8(row.format) + " of '" + utf8(row.text) + "'");
+        ScanTarget target;
+        EXPECT_EQ(tlTChar_sscanf(row.text, row.format, target.bytes), row.result);
+        EXPECT_EQ(target.stored(), row.stored);
+        EXPECT_EQ(target.value(row.stored), row.value);
+    }
+}
+
+TEST_F(tlTCharUtf8, ScannerStoresFloatsAtTheirSizes)
+{
+    enum Kind { Float, Double, LongDouble, NotStored };
+    struct Row
+    {
+        const TChar* text;
+        const TChar* format;
+        int result;
+        Kind kind;
+        long double value;
+    };
+    const Row rows[] = {
+        {u"1.25", u"%f", 1, Float, 1.25L},
+        {u"-0.5", u"%lf", 1, Double, -0.5L},
+        {u"2.5", u"%Lf", 1, LongDouble, 2.5L},
+        {u"3.5e2", u"%e", 1, Float, 350.0L},
+        {u"3.5e2", u"%lg", 1, Double, 350.0L},
+        {u"0x1p4", u"%la", 1, Double, 16.0L},
+        {u"1.2345", u"%3lf", 1, Double, 1.2L},
+        {u"x1", u"%lf", 0, NotStored, 0.0L},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(utf8(row.format) + " of '" + utf8(row.text) + "'");
+        ScanTarget target;
+        EXPECT_EQ(tlTChar_sscanf(row.text, row.format, target.bytes), row.result);
+        switch (row.kind) {
+        case Float: {
+            float f;
+            std::memcpy(&f, target.bytes, sizeof f);
+            EXPECT_EQ(target.stored(), sizeof f);
+            EXPECT_EQ(f, static_cast<float>(row.value));
+            break;
+        }
+        case Double: {
+            double d;
+            std::memcpy(&d, target.bytes, sizeof d);
+            EXPECT_EQ(target.stored(), sizeof d);
+            EXPECT_EQ(d, static_cast<double>(row.value));
+            break;
+        }
+        case LongDouble: {
+            long double l;
+            std::memcpy(&l, target.bytes, sizeof l);
+            EXPECT_EQ(l, row.value);
+            break;
+        }
+        case NotStored: EXPECT_EQ(target.stored(), 0u); break;
+        }
+    }
+}
+
+TEST_F(tlTCharUtf8, ScannerReadsTextIntoWideOrNarrowDestinations)
+{
+    // expected: the bytes stored (a wide text as its UTF-16 units), the
+    // terminator included where the conversion writes one.
+    struct Row
+    {
+        const TChar* text;
+        const TChar* format;
+        int result;
+        std::string expected;
+    };
+    auto w = [](std::u16string text, bool terminated = true) {
+        if (terminated)
+            text.push_back(0);
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    auto n = [](std::string text, bool terminated = true) {
+        if (terminated)
+            text.push_back(0);
+        return text;
+    };
+    const Row rows[] = {
+        {u"abc def", u"%s", 1, w(u"abc")},
+        {u"abc", u"%2s", 1, w(u"ab")},
+        {u"abc", u"%hs", 1, n("abc")},
+        {u"漢 x", u"%S", 1, n("\xE6\xBC\xA2")},
+        {u"漢", u"%lS", 1, w(u"漢")},
+        {u"\xD83D\xDE00", u"%S", 1, n("\xF0\x9F\x98\x80")},
+        {u"\xD83D\xDE00", u"%1S", 1, n("?")},
+        {u"ab", u"%c", 1, w(u"a", false)},
+        {u"ab", u"%3c", 1, w(u"ab", false)},
+        {u" x", u"%c", 1, w(u" ", false)},
+        {u"a", u"%C", 1, n("a", false)},
+        {u"a", u"%hc", 1, n("a", false)},
+        {u"a", u"%lC", 1, w(u"a", false)},
+        {u"abc-d", u"%[a-c]", 1, w(u"abc")},
+        {u"x]y", u"%[^]]", 1, w(u"x")},
+        {u"]]a", u"%[]]", 1, w(u"]]")},
+        {u"a-b c", u"%[-ab]", 1, w(u"a-b")},
+        {u"abc", u"%h[a-z]", 1, n("abc")},
+        {u"abc", u"%[abc", 0, ""},
+        {u"x", u"%[0-9]", 0, ""},
+        {u"   ", u"%s", -1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(utf8(row.format) + " of '" + utf8(row.text) + "'");
+        ScanTarget target;
+        EXPECT_EQ(tlTChar_sscanf(row.text, row.format, target.bytes), row.result);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.bytes), target.stored()), row.expected);
+    }
+}
+
+TEST_F(tlTCharUtf8, ScannerLiteralsSuppressionCountsAndEnds)
+{
+    // Every row scans into a, b, c in order.
+    struct Row
+    {
+        const TChar* text;
+        const TChar* format;
+        int result;
+        int a, b, c;
+    };
+    const Row rows[] = {
+        {u"1-2", u"%d-%d", 2, 1, 2, -9},
+        {u"1+2", u"%d-%d", 1, 1, -9, -9},
+        {u"1-", u"%d-%d", 1, 1, -9, -9},
+        {u"1", u"%d-%d", 1, 1, -9, -9},
+        {u"", u"-%d", -1, -9, -9, -9},
+        {u"y7", u"x%d", 0, -9, -9, -9},
+        {u"%5", u"%%%d", 1, 5, -9, -9},
+        {u"\t 7", u" %d", 1, 7, -9, -9},
+        {u"1 ", u"%d %d", 1, 1, -9, -9},
+        {u"1 2 ", u"%*d %d%n", 1, 2, 3, -9},
+        {u"12", u"%d%n", 1, 12, 2, -9},
+        {u"abc", u"%n", 0, 0, -9, -9},
+        {u"1 2", u"%d %y", 1, 1, -9, -9},
+        {u"1", u"%d%", 1, 1, -9, -9},
+        {u"1 2 3", u"%d %*s %d", 2, 1, 3, -9},
+        {u"4 5 6", u"%d%d%d", 3, 4, 5, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(utf8(row.format) + " of '" + utf8(row.text) + "'");
+        int a = -9, b = -9, c = -9;
+        EXPECT_EQ(tlTChar_sscanf(row.text, row.format, &a, &b, &c), row.result);
+        EXPECT_EQ(a, row.a);
+        EXPECT_EQ(b, row.b);
+        EXPECT_EQ(c, row.c);
+    }
 }

@@ -1,0 +1,11 @@
+// Rotation matrices: a row of a matrix and the rotation of a view.
+#pragma once
+#include "msRotMatrix.h"
+#include "msTypes.h"
+
+// Row 0, 1 or 2 of the matrix. ERROR for a null argument or another row.
+StatusInt mdlRMatrix_getRowVector(DPoint3d* row, const RotMatrix* matrix, int rowIndex);
+// The rotation of view 0 to 7 (world to view: its third row is the
+// direction the view looks along, reversed): the view's rotation
+// (mdlView_getRotation). ERROR for a null matrix or another view.
+StatusInt mdlRMatrix_fromView(RotMatrix* rotation, int view);

@@ -1,0 +1,6 @@
+# The application's resource file: dialogs, icons and the other resources
+# that the host loads for the plug-in (text form, see host/README.md).
+# Each part lives in a file of its own, included here.
+include "icons.rsc"
+include "tlDialogMsgBox.rsc"
+include "samples.rsc"

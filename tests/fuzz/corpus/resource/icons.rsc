@@ -1,0 +1,5 @@
+# Icons of the boxes and lists (type Icon unless a type is given).
+icon -1301 size=32,32 name="Information"
+icon -1302 size=32,32 name="Question"
+icon -1303 size=32,32 name="Error"
+icon -1304 size=32,32 name="Warning"

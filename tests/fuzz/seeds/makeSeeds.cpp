@@ -1,0 +1,346 @@
+// Writes the seed corpora of the fuzz harnesses (tests/fuzz/corpus/<reader>/)
+// from the project's own writers and examples:
+//
+//   fuzz-make-seeds <project folder> <corpus folder>
+//
+// Design files are the examples and test fixtures in both forms (converted
+// by the host), dictionaries the example table as written by the dictionary
+// writers (format 4, the XML form, and raw records of format 3), property
+// sets and data blocks as their writers make them; the texts the string
+// readers take are the kinds of input their tests use. Each file is given
+// the option bytes its harness reads first. Seeds of past findings are not
+// written here: they are kept as they were found (crash-*).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "dlmSystem.h"
+#include "feature.h"
+#include "mdlDgnFileObj.h"
+#include "fDict.h"
+#include "featureTable.h"
+#include "fileXMLDict.h"
+#include "mainSettings.h"
+#include "mdlFile.h"
+#include "msModel.h"
+#include "msapiFile.h"
+#include "tlData.h"
+#include "tlTextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_project, g_corpus;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void seed(const std::string& reader, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(g_corpus / reader);
+    std::ofstream(g_corpus / reader / name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+WString wpath(const fs::path& path) { return mdlFile_fromSystemPath(path.string().c_str()); }
+
+// Fields of the harnesses that take several texts: NUL between them.
+std::string fields(std::initializer_list<std::string> parts)
+{
+    std::string out;
+    bool first = true;
+    for (const std::string& p : parts) {
+        if (!first)
+            out.push_back('\0');
+        out += p;
+        first = false;
+    }
+    return out;
+}
+
+std::string bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out.push_back(static_cast<char>(v));
+    return out;
+}
+
+void designs(const fs::path& scratch)
+{
+    for (const fs::path& text : {g_project / "examples/designs/Site.dgn.txt", g_project / "tests/host/dgn_main.dgn.txt"}) {
+        std::string stem = text.stem().stem().string();
+        seed("designFile", stem + ".dgn.txt", readAll(text));
+        fs::path container = scratch / (stem + ".dgn");
+        if (dgnhost_convertDesignFile(wpath(text).c_str(), wpath(container).c_str(), DGNFILE_FORMAT_Container) == SUCCESS)
+            seed("designFile", stem + ".dgn", readAll(container));
+    }
+    // A design file that holds a data block, in both forms (also the data
+    // blocks' design-text seeds).
+    dgnhost_resetActiveModel();
+    std::vector<byte> block;
+    for (int i = 0; i < 300; ++i)
+        block.push_back(static_cast<byte>(i * 7));
+    tlData_StoreDataInDesignFile(7, block.data(), static_cast<UInt32>(block.size()));
+    std::string text;
+    {
+        WString dump = dgnhost_dumpMasterFile();
+        for (char16_t c : dump)
+            text.push_back(static_cast<char>(c));
+    }
+    seed("designFile", "block.dgn.txt", text);
+    fs::path blockText = scratch / "block.dgn.txt", blockContainer = scratch / "block.dgn";
+    std::ofstream(blockText, std::ios::binary) << text;
+    if (dgnhost_convertDesignFile(wpath(blockText).c_str(), wpath(blockContainer).c_str(), DGNFILE_FORMAT_Container) ==
+        SUCCESS) {
+        seed("designFile", "block.dgn", readAll(blockContainer));
+        // The container as the property-set harness takes a whole file.
+        seed("propertySets", "container.dgn", bytes({1}) + readAll(blockContainer));
+    }
+    seed("dataBlocks", "design-block.txt", bytes({1, 7, 0, 0x00, 0x09, 0x0A, 0x1B, 0x3C, 0x44, 0x05, 0x77}) + text);
+    dgnhost_resetActiveModel();
+}
+
+void dataBlocks(const fs::path& scratch)
+{
+    const char sample[] = "Road\0Kerb\0";
+    byte* block = nullptr;
+    UInt32 length = 0;
+    UInt16 u = 513;
+    int i = -7;
+    double d = 2.5;
+    tlData_insertUnsignedShort(&block, &length, &u);
+    tlData_insertInt(&block, &length, &i);
+    tlData_insertDouble(&block, &length, &d);
+    tlData_insertString(&block, &length, u"Kerb line");
+    tlData_insertWideCharString(&block, &length, u"Road edge");
+    tlData_insertByteArray(&block, &length, reinterpret_cast<const byte*>(sample), sizeof sample);
+    fs::path file = scratch / "block.dat";
+    tlData_saveRawDataToFile(block, length, 12, nullptr, nullptr, wpath(file).c_str(), 0);
+    dlmSystem_mdlFree(block);
+    // Steps: short, int+long, double, string (20), wide string (20), bytes (8).
+    seed("dataBlocks", "disk-copy.dat", bytes({0, 12, 0, 0x00, 0x01, 0x02, 0xA3, 0xA4, 0x45, 0x06, 0x07}) + readAll(file));
+}
+
+void dictionaries(const fs::path& scratch)
+{
+    fs::path roads = g_project / "examples/server/Standards/Example/Disciplines/Roadways/Roads.dict";
+    seed("dictionary", "Roads.dict", readAll(roads));
+
+    std::memset(&gSettings, 0, sizeof gSettings);
+    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(u"Roads");
+    if (fDict_loadDictionaryEx(tree, 0, wpath(roads).c_str(), 0, 0, 0, nullptr) != 0)
+        std::fprintf(stderr, "fuzz-make-seeds: the example dictionary does not load\n");
+    featureTable_addListIds(tree);
+
+    // The first features again as a small format-4 table and as the raw
+    // records of format 3 (links and id are the writer's; readers take the
+    // body, the flags and the parent id).
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, "Roads");
+    std::strcpy(info.cDescrA, "Road features");
+    std::strcpy(info.cCreatedA, "Mon Jan  1 10:00:00 2024 by ann.");
+    std::strcpy(info.cModifiedA, "Tue Jan  2 10:00:00 2024 by bob.");
+    std::strcpy(info.cVersionA, "1.0");
+    std::strcpy(info.cIsVORNEXA, "VORNEX=False");
+    info.root = tree;
+    fs::path xml = scratch / "Roads.xml";
+    if (fileXMLDict_export(&info, wpath(xml).c_str()))
+        seed("xmlDictionary", "Roads.xml", readAll(xml));
+
+    std::string raw = "Trelvamond V3 " + std::string(fDict_productBanner) + ";1\n0\n";
+    std::vector<const TLLIB_SYMBOLOGYFEATURE*> records;
+    if (tree->firstChild) {
+        records.push_back(tree->firstChild);
+        if (tree->firstChild->firstChild)
+            records.push_back(tree->firstChild->firstChild);
+    }
+    int32_t counts[2] = {static_cast<int32_t>(sizeof(TLLIB_SYMBOLOGYFEATURE)), static_cast<int32_t>(records.size())};
+    raw.append(reinterpret_cast<const char*>(counts), sizeof counts);
+    for (const TLLIB_SYMBOLOGYFEATURE* r : records) {
+        TLLIB_SYMBOLOGYFEATURE copy = *r;
+        copy.next = copy.prev = copy.firstChild = copy.parent = nullptr;
+        raw.append(reinterpret_cast<const char*>(&copy), sizeof copy);
+    }
+    seed("dictionary", "Roads-format3.dict", raw);
+
+    // A format-4 table of one group and one feature.
+    TLLIB_SYMBOLOGYFEATURE* small = featureTable_createList(u"Small");
+    if (records.size() == 2) {
+        TLLIB_SYMBOLOGYFEATURE* group = feature_addNew(small, &records[0]->settings, 0, records[0]->flags);
+        featureTable_addListIds(small);
+        feature_addNew(small, &records[1]->settings, group ? group->id : 0, records[1]->flags);
+        featureTable_addListIds(small);
+    }
+    info.root = small;
+    fs::path smallDict = scratch / "Small.dict";
+    if (fDict_saveDictionary(&info, wpath(smallDict).c_str(), "Kelvra", 4) == 0)
+        seed("dictionary", "Small.dict", readAll(smallDict));
+    info.root = small;
+    if (fileXMLDict_export(&info, wpath(xml).c_str()))
+        seed("xmlDictionary", "Small.xml", readAll(xml));
+    featureTable_destroyList(&small);
+    featureTable_destroyList(&tree);
+    std::memset(&gSettings, 0, sizeof gSettings);
+}
+
+void textFiles(const fs::path& scratch)
+{
+    struct Written
+    {
+        const char* name;
+        bool utf8;
+    };
+    for (Written w : {Written{"utf8-bom.txt", true}, Written{"codepage.txt", false}}) {
+        fs::path file = scratch / w.name;
+        TLTextFile out{};
+        if (tlTextFile_openExt(&out, wpath(file).c_str(), TLTEXTFILE_OPEN_WRITE, w.utf8) != 0)
+            continue;
+        tlTextFile_putString(&out, u"Kerb line \u00e9\u00df", 0);
+        tlTextFile_putString(&out, u"", 0);
+        tlTextFile_putString(&out, u"Road edge; 12.5", 1);
+        tlTextFile_close(&out);
+        seed("textFile", w.name, bytes({static_cast<int>(w.utf8 ? 0x05 : 0x0A), 16}) + readAll(file));
+    }
+    std::string utf16le = bytes({0xFF, 0xFE, 'A', 0, '\r', 0, '\n', 0, 'b', 0, 0x3D, 0xD8, 0x00, 0xDE, '\n', 0});
+    seed("textFile", "utf16le.txt", bytes({0x02, 4}) + utf16le);
+    std::string utf16be = bytes({0xFE, 0xFF, 0, 'A', 0, '\n', 0, 0xE9});
+    seed("textFile", "utf16be.txt", bytes({0x0C, 2}) + utf16be);
+    std::string utf32 = bytes({0xFF, 0xFE, 0, 0, 'A', 0, 0, 0, '\n', 0, 0, 0, 0x00, 0xF6, 0x01, 0});
+    seed("textFile", "utf32le.txt", bytes({0x00, 3}) + utf32);
+    seed("textFile", "utf7-mark.txt", bytes({0x01, 8}) + "+/vline one\nline two");
+    seed("textFile", "latin1.txt", bytes({0x08, 5}) + "caf\xE9\r\nna\xEFve\nend");
+}
+
+void strings()
+{
+    // tokens: options, K, skip, trim, drop, term, stop, quotes, text.
+    seed("tokens", "csv", bytes({0x03, 0}) + fields({" ", " ", "", ",", "", "\"", "a,\"b,c\",\"d\"\"e\", f ,,"}));
+    seed("tokens", "keyin", bytes({0x00, 8}) + fields({" \t", " ", "\r\n", " ", ";", "'", "place cell 'MH01' ; 12 3"}));
+    seed("tokens", "list", bytes({0x0C, 3}) + fields({" ", " ", "", ",;", "\n", "\"", "ROAD*; BRIDGE,\"x;y\"\nrest"}));
+    // lists: options, mask size, base, limit; separators, quote, skip, trim,
+    // second list, list.
+    seed("lists", "ranges", bytes({0x02, 4, 0, 40}) + fields({",", "\"", " ", " ", "3-5,9", "1-5,8,12-14, 20"}));
+    seed("lists", "negative", bytes({0x01, 2, 0xF6, 12}) + fields({",", "", " ", " ", "-5--3", "-5--3,-1,0-2"}));
+    seed("lists", "names", bytes({0x41, 8, 1, 64}) + fields({",;", "\"", " ", " ", "ROAD*", "ROAD*;BRIDGE,\"A,B\";;x"}));
+    seed("lists", "doubles", bytes({0x30, 1, 0, 32}) + fields({",", "", " ", " ", "2", "1.5-2.25, 0.5, 10-3, -1"}));
+    // wildcards: options, pattern, text, replacement.
+    seed("wildcards", "level1", bytes({0x01}) + fields({"ROAD*_?", "ROAD_EDGE_1", "KERB*_?"}));
+    seed("wildcards", "level2", bytes({0x02}) + fields({"[A-C]*[^0-9]", "Bridge", "x"}));
+    seed("wildcards", "level3", bytes({0x03}) + fields({"col|our[ab,cd]*", "colourcd1", "c*"}));
+    seed("wildcards", "perl", bytes({0x04}) + fields({"^ro(ad|ute)\\d+$", "road12", ""}));
+    seed("wildcards", "posix", bytes({0x05}) + fields({"^[a-z]+(_[0-9]+)?$", "kerb_12", ""}));
+}
+
+void configs()
+{
+    std::string main = readAll(g_project / "examples/server/Standards/Example/Disciplines/Roadways.cfg");
+    // configFile: options, name, main, a.cfg, sub/b.cfg, A, B, macro.
+    seed("configFile", "roadways", bytes({0x61}) + fields({"_TRELVAMOND_TABLE_BACKUP_MAX", main, "", "", "x", "y",
+                                                           "$(A)/$(B)"}));
+    seed("configFile", "includes",
+         bytes({0x65}) + fields({"VAR", "%level 2\nVAR = one\n%include a.cfg\nVAR + two # note\n%lock VAR\n",
+                                 "%include sub/b.cfg\nVAR > ${OTHER}\nVAR < first\n", "%level 5\nVAR : three\n"
+                                 "%include ../a.cfg\n", "$(B)", "${A}", "${A}-$(B)"}));
+    seed("configFile", "pattern", bytes({0x63}) + fields({"X", "X = 1\n", "X = 2\n", "", "", "", "$(X"}));
+    // initialVariables: the file.
+    seed("initialVariables", "simple", "# initial variables\nNAME = value\n\nDIR = ${NAME}/sub\nREF = $(DIR)\n");
+    seed("initialVariables", "bad", "=novalue\nOK=1\nbad name = 2\nSELF = $(SELF)x\n  # comment\n");
+}
+
+void images()
+{
+    std::string ppm = "P6\n# sample\n3 2\n255\n";
+    for (int i = 0; i < 18; ++i)
+        ppm.push_back(static_cast<char>(i * 14));
+    seed("image", "sample.ppm", bytes({0x00}) + ppm);
+    seed("image", "scaled.ppm", bytes({0x8E}) + ppm);
+    // A 2 x 2 BMP of 24 bits a pixel, bottom-up.
+    std::string bmp = bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0,
+                             24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (int i = 0; i < 16; ++i)
+        bmp.push_back(static_cast<char>(255 - i * 9));
+    seed("image", "sample.bmp", bytes({0x01}) + bmp);
+}
+
+void propertySets()
+{
+    msapiFile_PropertySet summary;
+    summary.fmtid = MSAPIFILE_FMTID_SummaryInformation;
+    summary.codePage = 1252;
+    msapiFile_Property title;
+    title.id = 2;
+    title.value.type = MSAPIFILE_VT_LPSTR;
+    title.value.text = u"Site plan";
+    msapiFile_Property created;
+    created.id = 12;
+    created.value.type = MSAPIFILE_VT_FILETIME;
+    created.value.fileTime = 133500000000000000ull;
+    summary.properties = {title, created};
+    seed("propertySets", "summary", bytes({0x00}) + msapiFile_buildPropertySetStream({summary}));
+
+    msapiFile_PropertySet doc;
+    doc.fmtid = MSAPIFILE_FMTID_DocSummaryInformation;
+    msapiFile_Property company;
+    company.id = 15;
+    company.value.type = MSAPIFILE_VT_LPSTR;
+    company.value.text = u"Kelvra";
+    doc.properties = {company};
+    msapiFile_PropertySet user;
+    user.fmtid = MSAPIFILE_FMTID_UserDefinedProperties;
+    msapiFile_Property custom;
+    custom.id = 2;
+    custom.name = u"Custom";
+    custom.value.type = MSAPIFILE_VT_LPWSTR;
+    custom.value.text = u"value \u00e9";
+    msapiFile_Property flag;
+    flag.id = 3;
+    flag.name = u"Checked";
+    flag.value.type = MSAPIFILE_VT_BOOL;
+    flag.value.integer = 1;
+    user.properties = {custom, flag};
+    seed("propertySets", "docsummary-user", bytes({0x26}) + msapiFile_buildPropertySetStream({doc, user}));
+}
+
+void resources()
+{
+    for (const auto& entry : fs::directory_iterator(g_project / "resources"))
+        if (entry.path().extension() == ".rsc")
+            seed("resource", entry.path().filename().string(), readAll(entry.path()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz-make-seeds <project folder> <corpus folder>\n");
+        return 2;
+    }
+    g_project = fs::absolute(argv[1]);
+    g_corpus = fs::absolute(argv[2]);
+    fs::path scratch = fs::temp_directory_path() / ("trelvamond_seeds_" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    designs(scratch);
+    dataBlocks(scratch);
+    dictionaries(scratch);
+    textFiles(scratch);
+    strings();
+    configs();
+    images();
+    propertySets();
+    resources();
+    fs::remove_all(scratch);
+    return 0;
+}
