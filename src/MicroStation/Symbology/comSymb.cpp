@@ -393,9 +393,8 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
             UInt32 written = 0;
             if (mdlLinkage_append(&element, id, s.userData, int(length)) == SUCCESS)
                 written = mdlElement_rewriteByModelRef(&element, filePos, model);
-            if (written)
-                position = written;
-            else
+            position = written;
+            if (!written)
                 result = TLLIB_ERROR;
         }
     }

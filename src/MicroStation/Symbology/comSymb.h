@@ -94,6 +94,6 @@ double comSymb_getActiveScale();
 // *status (may be null): 0, or 0x8000 when the element cannot be read or
 // the host refuses the rewrite (the element is then left as it was and
 // message, when given, 1,024 units, gets nothing). The element's position
-// afterwards; 0 when it cannot be read.
+// afterwards; 0 when it cannot be read or was not rewritten.
 UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                          int* status, TChar* message);

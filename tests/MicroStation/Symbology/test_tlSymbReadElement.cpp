@@ -7,9 +7,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "comSymb.h"
+#include "comSymbWrite.h"
 #include "featureTypes.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLinkage.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
 #include "tlSymb.h"
@@ -118,5 +121,54 @@ TEST_F(SymbologyRead, DescriptorTakesTheFeaturesValues)
     mdlElement_getSymbology(&colour, nullptr, nullptr, &cell->el);
     EXPECT_EQ(colour, 9u);
     mdlElmdscr_freeAll(&cell);
+}
+}  // namespace
+
+namespace {
+TEST_F(SymbologyRead, UserDataOnTheHeader)
+{
+    TLLIB_SYMBOLOGYDIALOG settings;
+    std::memset(&settings, 0, sizeof(settings));
+    int status = -1;
+    // Without user data nothing is written.
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, &settings, &status, nullptr), 1u);
+    EXPECT_EQ(status, 0);
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
+    EXPECT_EQ(mdlLinkage_find(&element, 22222, nullptr), nullptr);
+
+    settings.symbology.userDataId = 22222;
+    settings.symbology.userDataLength = 2;
+    std::memcpy(settings.symbology.userData, "AB", 2);
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, &settings, &status, nullptr), 1u);
+    EXPECT_EQ(status, 0);
+    // Written again with other bytes: the linkage is replaced, not added.
+    std::memcpy(settings.symbology.userData, "CD", 2);
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, &settings, &status, nullptr), 1u);
+    ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
+    const LinkageHeader* linkage = mdlLinkage_find(&element, 22222, nullptr);
+    ASSERT_NE(linkage, nullptr);
+    EXPECT_EQ(std::memcmp(linkage + 1, "CD", 2), 0);
+    int first = 0, second = 0;
+    for (const uint8_t* p = element.bytes; p + 2 <= element.bytes + element.ehdr.elementSize * 2; ++p) {
+        first += std::memcmp(p, "AB", 2) == 0;
+        second += std::memcmp(p, "CD", 2) == 0;
+    }
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(99, model, &settings, &status, nullptr), 0u);
+    EXPECT_EQ(status, 0x8000);
+    EXPECT_EQ(comSymbWrite_applyTagsToHeader(1, model, &settings, nullptr, &status, false, false, nullptr), 1u);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(comSymbWrite_applyTagsToHeader(99, model, &settings, nullptr, &status, false, false, nullptr), 0u);
+    EXPECT_EQ(status, 0x8000);
+
+    // A file opened read-only refuses the rewrite: position 0.
+    dgnhost_resetActiveModel();
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, true), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, &settings, &status, nullptr), 0u);
+    EXPECT_EQ(status, 0x8000);
 }
 }  // namespace
