@@ -10,6 +10,7 @@
 #include "symbologyTypes.h"
 #include "tlDgnFile.h"
 #include "tlElm.h"
+#include "tlText.h"
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
 #include "tlLevel.h"
@@ -327,6 +328,22 @@ void readCellValues(const MSElementDescr* descriptor, const MSElement* element, 
             ++count;
     symbology->componentCount = count;
 }
+// Font, justification and size (master units) of a text or text node; the
+// size fields lie at the same offsets in the 2-D records.
+void readTextValues(const MSElement* element, DgnModelRef* model, ELEMENT_SYMBOLOGY* symbology)
+{
+    bool node = mdlElement_getType(element) == ELMTYPE_TextNode;
+    UInt32 font = node ? element->textNode3d.font : element->text3d.font;
+    symbology->textJustification = node ? element->textNode3d.justification : element->text3d.justification;
+    tlText_getFontNameFromNumA(symbology->fontName, int(font), model);   // an unknown font: its number
+    double uors = tlDgnFile_getUorsByModelRef(model);
+    if (uors <= 0.0)
+        return;
+    symbology->textWidth = (node ? element->textNode3d.lengthMult : element->text3d.lengthMult) / uors;
+    symbology->textHeight = (node ? element->textNode3d.heightMult : element->text3d.heightMult) / uors;
+    if (node)
+        symbology->lineSpacing = element->textNode3d.lineSpacing / uors;
+}
 }  // namespace
 
 int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 /*filePos*/,
@@ -366,6 +383,14 @@ int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element,
         WChar text[256] = {};
         if (mdlText_extractString(text, 255, element, model) == SUCCESS)
             copyNarrow(symbology->textString, sizeof(symbology->textString), text);
+    }
+    if (type == ELMTYPE_Text || type == ELMTYPE_TextNode)
+        readTextValues(element, model, symbology);
+    UInt32 fillColour = 0;
+    if (tlElm_getFillColour(&fillColour, element, model, 0) == TLLIB_SUCCESS)
+    {
+        symbology->filled = 1;
+        symbology->fillColour = fillColour;
     }
 
     TChar modelName[TLDGNFILE_MODELNAME_SIZE + 1] = {};

@@ -27,18 +27,21 @@ struct SymbologyRead : ::testing::Test
     DgnModelRef* model = nullptr;
     void SetUp() override
     {
-        std::ofstream(temp / "main.dgn.txt") << "dgnhost design file 1\n"
-                                                "model 0 \"Plan\" type=design 3d=1\n"
-                                                "level 64 \"Default\" code=0\n"
-                                                "level 65 \"Roads\" code=1\n"
-                                                "level 66 \"Doors\" code=2\n"
-                                                "el 1 type=line lv=65 co=3 wt=2 st=4 gg=7 start=0,0,0 end=10,0,0\n"
-                                                "el 2 type=cell name=\"DOOR\" lv=64\n"
-                                                "  el 3 type=line lv=66 co=1 start=0,0,0 end=10,0,0\n"
-                                                "  el 4 type=line lv=66 co=1 start=10,0,0 end=10,10,0\n"
-                                                "el 5 type=text lv=65 origin=0,0,0 text=\"Main St\"\n"
-                                                "el 6 type=shape lv=77 pts=0,0,0;1,0,0;1,1,0;0,0,0\n"
-                                                "end\n";
+        std::ofstream(temp / "main.dgn.txt")
+            << "dgnhost design file 1\n"
+               "model 0 \"Plan\" type=design 3d=1\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+               "precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\n"
+               "level 65 \"Roads\" code=1\n"
+               "level 66 \"Doors\" code=2\n"
+               "el 1 type=line lv=65 co=3 wt=2 st=4 gg=7 start=0,0,0 end=10,0,0\n"
+               "el 2 type=cell name=\"DOOR\" lv=64\n"
+               "  el 3 type=line lv=66 co=1 start=0,0,0 end=10,0,0\n"
+               "  el 4 type=line lv=66 co=1 start=10,0,0 end=10,10,0\n"
+               "el 5 type=text lv=65 origin=0,0,0 lm=2000 hm=2500 text=\"Main St\"\n"
+               "el 6 type=shape lv=77 pts=0,0,0;1,0,0;1,1,0;0,0,0 lk=21003:0100000004000000\n"
+               "end\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
@@ -74,11 +77,17 @@ TEST_F(SymbologyRead, ValuesOfLinesCellsTextsAndShapes)
     EXPECT_EQ(cell.componentCount, 2);
     EXPECT_EQ(cell.elementFlags & ELMSYMB_FLAG_ORPHAN_CELL, 0u);
 
-    EXPECT_STREQ(read(5).textString, "Main St");
+    ELEMENT_SYMBOLOGY text = read(5);
+    EXPECT_STREQ(text.textString, "Main St");
+    EXPECT_EQ(text.textWidth, 2.0);
+    EXPECT_EQ(text.textHeight, 2.5);
+    EXPECT_EQ(line.filled, 0);
 
     ELEMENT_SYMBOLOGY shape = read(6);  // a level the model does not have
     EXPECT_STREQ(shape.levelName, "77");
     EXPECT_EQ(shape.isOpen, 0);
+    EXPECT_EQ(shape.filled, 1);
+    EXPECT_EQ(shape.fillColour, 4u);
 
     ELEMENT_SYMBOLOGY untouched;
     EXPECT_EQ(tlSymb_readFromElement(nullptr, nullptr, 0, model, &untouched), 0x8000);
