@@ -80,12 +80,13 @@ bool collectValues(FeatureValues* values, const TLLIB_SYMBOLOGYDIALOG* settings,
     return true;
 }
 
+// The element's own values: the level, colour, weight and style by the
+// library's rules (cell headers keep their level), and the text sizes.
 void applyToElement(MSElement* element, const FeatureValues& values)
 {
-    if (values.level)
-        mdlElement_setProperties(element, &*values.level, nullptr, nullptr, nullptr, nullptr, nullptr);
-    mdlElement_setSymbology(element, values.colour ? &*values.colour : nullptr,
-                            values.weight ? &*values.weight : nullptr, values.style ? &*values.style : nullptr);
+    tlElm_setSymbology(nullptr, element, values.colour ? &*values.colour : nullptr,
+                       values.weight ? &*values.weight : nullptr, values.style ? &*values.style : nullptr,
+                       values.level ? &*values.level : nullptr, nullptr, nullptr);
     // The size fields lie at the same offsets in the 2-D records.
     int type = mdlElement_getType(element);
     double* width = type == ELMTYPE_Text       ? &element->text3d.lengthMult
@@ -106,6 +107,17 @@ void applyToTree(MSElementDescr* descriptor, const FeatureValues& values)
     for (MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next)
         applyToTree(c, values);
 }
+
+// The fill of a whole element (a closed element or a grouped hole's solid).
+void applyFill(MSElementDescr** descriptor, const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (!settings->fillToggle)
+        return;
+    int fill = settings->symbology.filled != 0;
+    UInt32 fillColour = settings->symbology.fillColour;
+    tlElm_setSymbology(descriptor, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       fill && settings->fillColourToggle ? &fillColour : nullptr, &fill);
+}
 }  // namespace
 
 int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, DgnModelRef* model,
@@ -119,6 +131,8 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
     if (!target || !collectValues(&values, settings, model, useScale, scale))
         return TLLIB_ERROR;
     applyToTree(target, values);
+    if (target == *descriptor)
+        applyFill(descriptor, settings);
     return TLLIB_SUCCESS;
 }
 

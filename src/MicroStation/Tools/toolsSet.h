@@ -6,8 +6,11 @@
 // 0 to 7 (or by level, by cell), and on texts and text nodes the text
 // width and height unless the feature's text style fixes the size (master
 // units, drawn at the effective drawing scale when drawing scales are in
-// use). A header passes them to each of its components. The fill, font,
-// justification, dimension and cell values are not written yet.
+// use); a header passes them to each of its components, by the rules of
+// tlElm_setSymbology (cell headers keep their level). A whole element also
+// takes the fill (added or stripped, with the fill colour when its switch
+// is on). The font, justification, dimension and cell values are not
+// written yet.
 #pragma once
 #include "featureTypes.h"
 #include "msElement.h"

@@ -181,3 +181,44 @@ TEST_F(SymbologyRead, UserDataOnTheHeader)
     EXPECT_EQ(status, 0x8000);
 }
 }  // namespace
+
+namespace {
+TEST_F(SymbologyRead, ElementTakesTheFeaturesFill)
+{
+    TLLIB_SYMBOLOGYDIALOG settings;
+    std::memset(&settings, 0, sizeof(settings));
+    settings.featureType = FEATURE_TYPE_SHAPE;
+    settings.fillToggle = settings.fillColourToggle = 1;
+    settings.symbology.filled = 1;
+    settings.symbology.fillColour = 6;
+    ELEMENT_SYMBOLOGY symbology = read(6);
+    bool failed = true;
+    UInt32 position = 0;
+    EXPECT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 6, 0, false, false, &failed, false,
+                                           nullptr, false, &position),
+              0);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(position, 6u);
+    EXPECT_EQ(read(6).fillColour, 6u);
+
+    settings.symbology.filled = 0;
+    EXPECT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 6, 0, false, false, &failed, false,
+                                           nullptr, false, &position),
+              0);
+    EXPECT_EQ(read(6).filled, 0);
+
+    // A cell header keeps its level; its components take the feature's.
+    settings.featureType = FEATURE_TYPE_CELL;
+    settings.fillToggle = 0;
+    settings.levelToggle = 1;
+    std::strcpy(settings.symbology.levelName, "Roads");
+    EXPECT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 2, 0, false, false, &failed, false,
+                                           nullptr, false, &position),
+              0);
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 2), SUCCESS);
+    EXPECT_EQ(element.ehdr.level, 64u);
+    ASSERT_EQ(mdlElement_read(&element, model, 3), SUCCESS);
+    EXPECT_EQ(element.ehdr.level, 65u);
+}
+}  // namespace
