@@ -289,6 +289,7 @@ struct RawItemHdr
     // Multi-line text items.
     int mlVisibleLines;
     int mlTopLine;
+    int mlCursor;             // the cursor: characters before it
     // Option buttons.
     std::vector<OptionButtonEntry> options;
     // List boxes (and the pop-up list of combo boxes: the model or string
@@ -486,6 +487,12 @@ int mdlDialog_mlTextLineOfPosition(RawItemHdr* item, int position);
 // lines of the dialog font plus 4.
 StatusInt mdlDialog_mlTextSetInfo(RawItemHdr* item, int visibleLines, bool redraw);
 StatusInt mdlDialog_mlTextSetTopLine(RawItemHdr* item, int line);
+// Puts the cursor before the character at position; a position past the
+// text, or -1, puts it at the end. ERROR for another item or a position
+// below -1.
+StatusInt mdlDialog_mlTextSetCursor(RawItemHdr* item, int position);
+// The cursor's position; -1 for another item.
+int mdlDialog_mlTextGetCursor(const RawItemHdr* item);
 
 // Text items: range and formats (null keeps one), attributes (-1 keeps).
 StatusInt mdlDialog_textSetInfo(RawItemHdr* item, const WChar* minimum, const WChar* maximum,

@@ -406,6 +406,25 @@ struct FillLinkage
 };
 static_assert(sizeof(FillLinkage) == 8);
 
+// Cone (23), 3-D only: 208 bytes. The axis runs from the base centre to the
+// top centre; the orientation quaternion turns the base plane.
+struct ElmCone
+{
+    MSElementHeaders h;
+    UInt16 coneType;        // 104: 0 a plain cone
+    UInt16 reserved;        // 106
+    UInt32 reserved2;       // 108
+    double quat[4];         // 112: orientation (w, x, y, z)
+    DPoint3d baseOrigin;    // 144
+    double baseRadius;      // 168
+    DPoint3d topOrigin;     // 176
+    double topRadius;       // 200
+};
+static_assert(sizeof(ElmCone) == 208);
+static_assert(offsetof(ElmCone, quat) == 112 && offsetof(ElmCone, baseOrigin) == 144 &&
+              offsetof(ElmCone, baseRadius) == 168 && offsetof(ElmCone, topOrigin) == 176 &&
+              offsetof(ElmCone, topRadius) == 200);
+
 // Application data block (66): a non-graphic element.
 constexpr UInt16 APPDATA_SIGNATURE = 20223;
 struct ElmApplicationData
@@ -450,6 +469,7 @@ union MSElement
     ElmArc2d arc2d;
     ElmDimension dim;
     ElmBsplineCurve bspline;
+    ElmCone cone;
     ElmMultiLine mline;
     ElmApplicationData appData;
     UInt16 buf[MAX_ELEMENT_WORDS];

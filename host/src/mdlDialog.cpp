@@ -986,6 +986,24 @@ StatusInt mdlDialog_mlTextSetTopLine(RawItemHdr* item, int line)
     return SUCCESS;
 }
 
+StatusInt mdlDialog_mlTextSetCursor(RawItemHdr* item, int position)
+{
+    if (!item || item->itemType != DITEM_MLText || position < -1)
+        return ERROR;
+    MSValueDescr v;
+    WString text;
+    if (readValue(v, item))
+        v.GetAsText(text);
+    int length = static_cast<int>(text.size());
+    item->mlCursor = position == -1 || position > length ? length : position;
+    return SUCCESS;
+}
+
+int mdlDialog_mlTextGetCursor(const RawItemHdr* item)
+{
+    return item && item->itemType == DITEM_MLText ? item->mlCursor : -1;
+}
+
 StatusInt mdlDialog_textSetInfo(RawItemHdr* item, const WChar* minimum, const WChar* maximum,
                                 const WChar* displayFormat, const WChar* internalFormat, int attributes, bool redraw)
 {

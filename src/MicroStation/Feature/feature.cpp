@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "comSymb.h"
+#include "comSymbWrite.h"
+#include "errorMsg.h"
 #include "dlmSystem.h"
 #include "featureDefaults.h"
 #include "featureFunc.h"
@@ -17,16 +19,30 @@
 #include "featureTable.h"
 #include "generalLog.h"
 #include "mainSettings.h"
+#include "mainUtility.h"
 #include "mdlCell.h"
+#include "mdlDim.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLevelAccess.h"
 #include "mdlLinkage.h"
 #include "mdlParamsActive.h"
 #include "mdlPattern.h"
+#include "mdlSelect.h"
+#include "mdlShape.h"
+#include "mdlSolid.h"
+#include "mdlSystemRun.h"
+#include "msOutput.h"
 #include "msTcb.h"
+#include "tlCell.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
+#include "tlElm.h"
+#include "tlSelect.h"
+#include "tlSymb.h"
+#include "toolsSet.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlString.h"
@@ -34,7 +50,7 @@
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
-#include "tlSymb.h"
+#include "tlTextNode.h"
 #include "tlTextStyle.h"
 
 namespace
@@ -963,6 +979,406 @@ bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char*
         return true;
     return (fields & FEATURE_FILTER_PARENT_NAME) && record->parent &&
            tlStringMatch_findAStringI(record->parent->settings.name, text);
+}
+
+// ---- features and design-file elements ------------------------------------------------------
+
+namespace
+{
+std::u16string wideOf(const char* text)
+{
+    std::vector<TChar> wide(std::strlen(text) + 1);
+    tlTChar_frommbs(wide.data(), text, wide.size());
+    return wide.data();
+}
+
+void showResultLine(const TChar* text, bool failed)
+{
+    mdlOutput_messageCenter(failed ? OUTPUTMESSAGE_PRIORITY_Warning : OUTPUTMESSAGE_PRIORITY_Info, text, nullptr,
+                            OUTPUTMESSAGE_ALERT_None);
+}
+
+// The result line of a selection-set change.
+void reportSelectionResult(int processed, int failed, const char* featureName)
+{
+    std::u16string name = wideOf(featureName);
+    TChar line[FEATURE_MESSAGE_SIZE] = {};
+    int changed = processed - failed;
+    if (processed == 0 || (failed == processed && processed > 1))
+        return showResultLine(u"Couldn't change selected elements.", true);
+    if (failed == processed)
+        return showResultLine(u"Couldn't change selected element.", true);
+    if (failed > 0)
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d of %d elements changed to '%s'.", changed, processed,
+                         name.c_str());
+    else if (processed == 1)
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d element changed to '%s'.", changed, name.c_str());
+    else
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d elements changed to '%s'.", changed, name.c_str());
+    showResultLine(line, false);
+}
+
+// The feature's user data and tags after a successful rewrite. False when
+// the user cancelled the warning that the element was lost or a writer
+// produced a message.
+bool applyUserDataAndTags(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, DgnModelRef* model,
+                          const ELEMENT_SYMBOLOGY* symbology, bool continuing)
+{
+    TChar message[FEATURE_MESSAGE_SIZE] = {};
+    int status = TLLIB_SUCCESS;
+    UInt32 position = comSymb_writeApplyAttribsToHeader(filePos, model, settings, &status, message);
+    int tagStatus = TLLIB_SUCCESS;
+    if (position)
+        position = comSymbWrite_applyTagsToHeader(position, model, settings, symbology, &tagStatus, continuing,
+                                                  gSettings.bGraphicsMode != 0, message);
+    if (tagStatus == COMSYMBWRITE_STATUS_ABORT || (position && !message[0]))
+        return true;
+    const TChar* text = message[0] ? message
+                                   : u"WARNING: The element could not be rewritten. Please ensure that the active "
+                                     u"design file is not opened as read-only.";
+    return errorMsg_logMessage(text, -119, MSGBOX_ICON_Warning, ACTIONBUTTON_OK) != ACTIONBUTTON_CANCEL;
+}
+}  // namespace
+
+int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, UInt64 componentId,
+                           DgnModelRef* model, bool continuing, bool lastOfChange, bool option, TChar* message)
+{
+    MSElementDescr* descriptor = nullptr;
+    if (!settings || !mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(descriptor, componentId) : nullptr;
+    if (!target)
+    {
+        target = descriptor;
+        componentId = 0;
+    }
+    ELEMENT_SYMBOLOGY symbology;
+    std::memset(&symbology, 0, sizeof(symbology));
+    tlSymb_readFromElement(target, &target->el, filePos, model, &symbology);
+    int elementType = feature_getFeatureTypeByElm(target, mdlElement_getID(&target->el), model);
+    int result = TLLIB_ERROR;
+    if (feature_typesAreCompatible(settings->featureType, elementType, closedShapesAsLinear()))
+    {
+        bool rewriteFailed = false;
+        if (toolsSet_setElementByFeature(settings, &symbology, gSettings.UseScale != 0,
+                                         comSymb_getActiveScale(), model, filePos, componentId, continuing,
+                                         gSettings.bTrackChanges != 0, &rewriteFailed, option, message, lastOfChange,
+                                         nullptr))
+            result = TLLIB_SUCCESS;
+        else if (rewriteFailed)
+            result = 1;
+    }
+    mdlElmdscr_freeAll(&descriptor);
+    return result;
+}
+
+int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    UInt32* positions = nullptr;
+    DgnModelRef** models = nullptr;
+    int count = 0;
+    if (!settings || !mdlSelect_isActive() || mdlSelect_returnPositions(&positions, &models, &count) != SUCCESS)
+        return TLLIB_ERROR;
+    mdlSystem_extendedAbortEnable(true);
+    int processed = 0, failed = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (mainUtility_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
+            break;
+        DgnModelRef* model = models[i];
+        MSElementDescr* descriptor = nullptr;
+        if (!tlDgnFile_isActiveModel(model) || !mdlElmdscr_read(&descriptor, positions[i], model, 0, nullptr))
+            continue;
+        ELEMENT_SYMBOLOGY symbology;
+        std::memset(&symbology, 0, sizeof(symbology));
+        tlSymb_readFromElement(descriptor, &descriptor->el, positions[i], model, &symbology);
+        mdlElmdscr_freeAll(&descriptor);
+        tlSelect_removeElement(positions[i], model, false);
+        bool continuing = processed > 0;
+        ++processed;
+        if (feature_writeToElement(settings, positions[i], 0, model, continuing, continuing, false, nullptr) !=
+            TLLIB_SUCCESS)
+        {
+            ++failed;
+            continue;
+        }
+        if (settings->userDataToggle && !applyUserDataAndTags(settings, positions[i], model, &symbology, continuing))
+            break;
+    }
+    reportSelectionResult(processed, failed, settings->name);
+    mdlSystem_extendedAbortEnable(false);
+    dlmSystem_mdlFree(positions);
+    dlmSystem_mdlFree(models);
+    return TLLIB_SUCCESS;
+}
+
+bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef* model, TChar* message)
+{
+    if (!record || !record->settings.modelNameToggle)
+        return true;
+    TChar displayName[TLDGNFILE_DISPLAYNAME_SIZE] = {};
+    if (tlDgnFile_getDisplayName(displayName, model, false, false) != TLLIB_SUCCESS)
+        return true;
+    std::u16string templateText = wideOf(record->settings.symbology.modelName);
+    if (tlDgnFile_isFileNameModelNameInList(displayName, templateText.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))
+        return true;
+    if (message)
+        tlTChar_snprintf(message, FEATURE_MESSAGE_SIZE - 1,
+                         u"WARNING: This feature should only be placed in a design/model matching the template: "
+                         u"'%s'.\n\nThe current design/model is named: '%s'.",
+                         templateText.c_str(), displayName);
+    return false;
+}
+
+namespace
+{
+constexpr double PREVIEW_TEXT_SIZE = 2.5;       // master units
+constexpr double PREVIEW_DIMENSION_UNIT = 3.5;  // master units, without the feature's text height
+constexpr int PREVIEW_SHORT_NAME = 7;           // names below this length take one line of the not-found text
+
+// Gives the built element the feature's values.
+MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                  DgnModelRef* model)
+{
+    if (!descriptor)
+        return nullptr;
+    ELEMENT_SYMBOLOGY symbology;
+    std::memset(&symbology, 0, sizeof(symbology));
+    tlSymb_readFromElement(descriptor, &descriptor->el, 0, model, &symbology);
+    toolsSet_setElmdscrByFeature(&descriptor, 0, model, settings, &symbology, gSettings.UseScale != 0,
+                                 comSymb_getActiveScale());
+    return descriptor;
+}
+
+MSElementDescr* textNodeOf(const TChar* text, DgnModelRef* model)
+{
+    double uors = tlDgnFile_getUorsByModelRef(model);
+    TextSizeParam size{};
+    size.mode = 1;
+    size.size.width = size.size.height = PREVIEW_TEXT_SIZE * uors;
+    size.aspectRatio = 1.0;
+    TextParamWide params{};
+    params.lineSpacing = PREVIEW_TEXT_SIZE * uors / 2.0;
+    DPoint3d origin{0.0, 0.0, 0.0};
+    MSElementDescr* node = nullptr;
+    if (tlTextNode_buildFromBuffer(&node, nullptr, text, nullptr, &origin, nullptr, &size, &params, nullptr) !=
+        SUCCESS)
+    {
+        mdlElmdscr_freeAll(&node);
+        return nullptr;
+    }
+    return node;
+}
+
+// The cell's name found by the feature's rule: in its library when it names
+// one (attached first), else in the design file of designAndModel (when
+// given) and then the attached library; a cell found in the design file
+// makes it the attached library. False when none is found.
+bool findPreviewCell(TChar* found, const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* designAndModel)
+{
+    const ELEMENT_SYMBOLOGY& s = settings->symbology;
+    if (!settings->cellNameToggle || !s.cellName[0])
+        return false;
+    std::u16string pattern = wideOf(s.cellName);
+    auto level = TLSTRING_WILDCARD_Level(settings->cellNameRegex);
+    TChar file[TLDGNFILE_FILENAME_SIZE * 4] = {};
+    DgnFileP designFile = nullptr;
+    if (settings->cellLibraryToggle)
+    {
+        std::u16string name = wideOf(s.cellLibrary);
+        if (tlCell_attachLibrary(nullptr, name.c_str(), nullptr, false, false) != TLLIB_SUCCESS)
+            return false;
+    }
+    else if (designAndModel && tlDgnFile_splitFileNameModelName(designAndModel, file, nullptr) == TLLIB_SUCCESS)
+        designFile = tlCell_getLibraryObject(file);
+    DgnFileP library = nullptr;
+    if (tlCell_findCellWithWildcards(found, nullptr, pattern.c_str(), &library, designFile, false, true, level) !=
+        TLLIB_SUCCESS)
+        return false;
+    return !designFile || library != designFile ||
+           tlCell_attachLibrary(nullptr, file, nullptr, false, false) == TLLIB_SUCCESS;
+}
+
+// "CELL 'NAME'" and "NOT FOUND" (three lines for longer names), colour,
+// weight and style 0.
+MSElementDescr* cellNotFoundText(const char* cellName, DgnModelRef* model)
+{
+    std::u16string name = wideOf(cellName);
+    TChar text[FEATURE_MESSAGE_SIZE] = {};
+    if (name.size() < size_t(PREVIEW_SHORT_NAME))
+        tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s '%s'%c%s", u"Cell", name.c_str(), u'\n',
+                         u"not found");
+    else
+        tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s%c'%s'%c%s", u"Cell", u'\n', name.c_str(), u'\n',
+                         u"not found");
+    tlTChar_strupr(text);
+    MSElementDescr* node = textNodeOf(text, model);
+    UInt32 zero = 0;
+    Int32 style = 0;
+    if (node)
+        tlElm_setSymbology(&node, nullptr, &zero, &zero, &style, nullptr, nullptr, nullptr);
+    return node;
+}
+
+MSElementDescr* cellPreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* designAndModel, DgnModelRef* model)
+{
+    TChar found[TLCELL_NAME_SIZE] = {};
+    MSElementDescr* cell = nullptr;
+    MSElementDescr* tags = nullptr;
+    if (findPreviewCell(found, settings, designAndModel) &&
+        tlCell_getElmDscrWithTags(&cell, &tags, found, nullptr, nullptr, nullptr, 0, 0, false, false, model,
+                                  false) == TLLIB_SUCCESS &&
+        cell)
+    {
+        if (tags)
+            tlElm_addElmDescrToElmDescr(&cell, tags);
+        return takeFeatureValues(cell, settings, model);
+    }
+    mdlElmdscr_freeAll(&cell);
+    mdlElmdscr_freeAll(&tags);
+    return cellNotFoundText(settings->symbology.cellName, model);
+}
+
+MSElementDescr* linePreview(DgnModelRef* model)
+{
+    MSElement element;
+    mdlElement_init(&element, ELMTYPE_Line, tlDgnFile_is3D(model));
+    UInt32 level = LEVEL_DEFAULT_LEVEL_ID;
+    mdlElement_setProperties(&element, &level, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (tlDgnFile_is3D(model))
+    {
+        element.line3d.start = DPoint3d{0.0, 0.0, 0.0};
+        element.line3d.end = DPoint3d{1000.0, 500.0, 0.0};
+    }
+    else
+    {
+        element.line2d.start = DPoint2d{0.0, 0.0};
+        element.line2d.end = DPoint2d{1000.0, 500.0};
+    }
+    mdlElement_computeRange(&element, &element.hdr.dhdr.range);
+    MSElementDescr* line = nullptr;
+    mdlElmdscr_new(&line, nullptr, &element);
+    return line;
+}
+
+MSElementDescr* rectanglePreview(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    const DPoint3d corners[] = {{0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}, {0, 500, 0}, {0, 0, 0}};
+    MSElement element;
+    MSElementDescr* shape = nullptr;
+    if (mdlShape_create(&element, nullptr, corners, 5, settings->symbology.filled) != SUCCESS ||
+        mdlElmdscr_new(&shape, nullptr, &element) != SUCCESS)
+        return nullptr;
+    if (settings->symbology.filled)
+    {
+        int fill = 1;
+        tlElm_setSymbology(&shape, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &fill);
+    }
+    return shape;
+}
+
+// d: 3.5 master units, or the feature's dimension text height when it
+// fixes one.
+double dimensionUnit(const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
+{
+    double uors = tlDgnFile_getUorsByModelRef(model);
+    return settings->dimTextHeightToggle ? uors * settings->symbology.dimTextHeight : uors * PREVIEW_DIMENSION_UNIT;
+}
+
+MSElementDescr* dimensionPreview(DimensionType type, double rise, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                 DgnModelRef* model)
+{
+    double d = dimensionUnit(settings, model);
+    const DPoint3d points[] = {{0.0, 0.0, 0.0}, {5.0 * d, rise * d, 0.0}};
+    MSElementDescr* dimension = nullptr;
+    if (mdlDim_createFromActive(&dimension, type, points, 2, 2.5 * d, model) != SUCCESS)
+        return nullptr;
+    return dimension;
+}
+
+// The text of a text or note preview.
+std::u16string previewText(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* text)
+{
+    if (text)
+    {
+        std::u16string given(text);
+        return given.substr(0, 511);
+    }
+    if (std::strlen(settings->symbology.textString) >= size_t(PREVIEW_SHORT_NAME))
+        return wideOf(settings->symbology.textString);
+    if (std::strlen(settings->name) >= size_t(PREVIEW_SHORT_NAME))
+        return wideOf(settings->name);
+    TChar line[FEATURE_MESSAGE_SIZE] = {};
+    tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: '%s'", u"Feature Name", wideOf(settings->name).c_str());
+    std::u16string result = line;
+    if (settings->description[0] != '0')
+    {
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: %s", u"Description",
+                         wideOf(settings->description).c_str());
+        result += u"\n";
+        result += line;
+    }
+    return result;
+}
+
+MSElementDescr* textPreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* text, DgnModelRef* model)
+{
+    return takeFeatureValues(textNodeOf(previewText(settings, text).c_str(), model), settings, model);
+}
+
+MSElementDescr* notePreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* text, DgnModelRef* model)
+{
+    MSElementDescr* leader = dimensionPreview(DIMTYPE_Note, 2.0, settings, model);
+    MSElementDescr* node = textPreview(settings, text, model);
+    if (!leader)
+        return node;
+    if (node)
+        mdlElmdscr_addToChain(leader, node);
+    return leader;
+}
+
+MSElementDescr* conePreview(DgnModelRef* model)
+{
+    SolidBody* body = nullptr;
+    MSElementDescr* cone = nullptr;
+    if (mdlSolid_makeCone(&body, 1.0, 0.5, 2.0) == SUCCESS)
+        mdlSolid_bodyToElement(&cone, body, nullptr, model);
+    mdlSolid_freeBody(body);
+    return cone;
+}
+}  // namespace
+
+MSElementDescr* feature_getPreviewElmDSP(const TLLIB_SYMBOLOGYFEATURE* record, const TChar* designAndModel,
+                                         const TChar* text)
+{
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    if (!record || !model)
+        return nullptr;
+    const TLLIB_SYMBOLOGYDIALOG* settings = &record->settings;
+    switch (settings->featureType)
+    {
+        case FEATURE_TYPE_CELL: return cellPreview(settings, designAndModel, model);
+        case FEATURE_TYPE_LINEAR:
+        case FEATURE_TYPE_ANY: return takeFeatureValues(linePreview(model), settings, model);
+        case FEATURE_TYPE_SHAPE:
+        case FEATURE_TYPE_HATCH: return takeFeatureValues(rectanglePreview(settings), settings, model);
+        case FEATURE_TYPE_DIMENSION:
+            return takeFeatureValues(dimensionPreview(DIMTYPE_Linear, 0.0, settings, model), settings, model);
+        case FEATURE_TYPE_NOTE: return notePreview(settings, text, model);
+        case FEATURE_TYPE_TEXT: return textPreview(settings, text, model);
+        case FEATURE_TYPE_SOLID: return takeFeatureValues(conePreview(model), settings, model);
+        default: return nullptr;
+    }
+}
+
+void feature_setMLText(MSDialog* dialog, const TChar* text)
+{
+    if (!dialog || !text)
+        return;
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_MLText, FEATURE_MLTEXT_ITEM_ID, 0);
+    if (item && tlDialog_setMLText(dialog, FEATURE_MLTEXT_ITEM_ID, text) == SUCCESS)
+        mdlDialog_mlTextSetCursor(item->rawItemP, -1);
+    mdlDialog_itemsSynch(dialog);
 }
 
 // ---- matching ------------------------------------------------------------------------------------

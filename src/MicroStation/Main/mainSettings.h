@@ -81,6 +81,7 @@ struct DICTIONARY_SETTINGS
     // ---- tools ----
     RawItemHdr* lastToolItem;        // feature list box or tree of the last active tool dialog
     int32_t lastToolIndex;           // its drafting dialog index (-2 the editor)
+    uint8_t bTrackChanges;           // the host's change tracking is on
 
     // ---- drawing scale ----
     uint8_t UseScale;                // drawing scales in use

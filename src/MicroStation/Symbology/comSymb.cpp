@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "mainSettings.h"
+#include "mdlElement.h"
 #include "mdlLevelAccess.h"
+#include "mdlLinkage.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlLineStyle.h"
@@ -360,4 +363,42 @@ bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, co
     if (differences)
         tlStringDynamic_listAppendV(differences, failure, userDataAsText(feature, featureLength).c_str());
     return false;
+}
+
+// ---- drawing scale ----------------------------------------------------------------------
+
+double comSymb_getActiveScale()
+{
+    return gSettings.UseScale ? gSettings.ActiveScale : 1.0;
+}
+
+// ---- writing to elements -----------------------------------------------------------------
+
+UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                         int* status, TChar* /*message*/)
+{
+    int result = TLLIB_ERROR;
+    UInt32 position = 0;
+    MSElement element;
+    if (settings && mdlElement_read(&element, model, filePos) == SUCCESS)
+    {
+        position = filePos;
+        result = TLLIB_SUCCESS;
+        const ELEMENT_SYMBOLOGY& s = settings->symbology;
+        UInt32 length = s.userDataLength < sizeof(s.userData) ? s.userDataLength : UInt32(sizeof(s.userData));
+        if (s.userDataId && length)
+        {
+            UInt16 id = UInt16(s.userDataId);
+            mdlLinkage_deleteById(&element, id);
+            UInt32 written = 0;
+            if (mdlLinkage_append(&element, id, s.userData, int(length)) == SUCCESS)
+                written = mdlElement_rewriteByModelRef(&element, filePos, model);
+            position = written;
+            if (!written)
+                result = TLLIB_ERROR;
+        }
+    }
+    if (status)
+        *status = result;
+    return position;
 }

@@ -82,3 +82,18 @@ int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name);
 // printable bytes as ".", more than 25 bytes as the first 21 and "[etc]").
 bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element,
                                    UInt32 elementLength, int mode, TChar** differences);
+
+// ---- drawing scale ----------------------------------------------------------------------
+// The effective drawing scale when drawing scales are in use, else 1.
+double comSymb_getActiveScale();
+
+// ---- writing to elements -----------------------------------------------------------------
+// Puts the feature's user data on the header of the element at the
+// position: a linkage of the feature's user-data id with its bytes
+// replaces any of that id (a feature without id or bytes changes nothing).
+// *status (may be null): 0, or 0x8000 when the element cannot be read or
+// the host refuses the rewrite (the element is then left as it was and
+// message, when given, 1,024 units, gets nothing). The element's position
+// afterwards; 0 when it cannot be read or was not rewritten.
+UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                         int* status, TChar* message);

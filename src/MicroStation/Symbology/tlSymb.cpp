@@ -4,7 +4,13 @@
 #include <cstring>
 
 #include "comSymb.h"
+#include "mdlCell.h"
+#include "mdlElement.h"
+#include "mdlText.h"
 #include "symbologyTypes.h"
+#include "tlDgnFile.h"
+#include "tlElm.h"
+#include "tlText.h"
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
 #include "tlLevel.h"
@@ -296,5 +302,99 @@ int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool mu
                        &symbology->lowerMargin};
     for (double* size : sizes)
         *size = multiply ? *size * scale : *size / scale;
+    return TLLIB_SUCCESS;
+}
+
+// ---- an element's symbology ------------------------------------------------------------
+
+namespace
+{
+void copyNarrow(char* out, size_t size, const TChar* text)
+{
+    tlTChar_tombs(out, text, size);
+    out[size - 1] = 0;
+}
+
+void readCellValues(const MSElementDescr* descriptor, const MSElement* element, ELEMENT_SYMBOLOGY* symbology)
+{
+    WChar name[512] = {};
+    if (mdlCell_extractName(name, 512, element) == SUCCESS)
+        copyNarrow(symbology->cellName, sizeof(symbology->cellName), name);
+    if (!symbology->cellName[0])
+        symbology->elementFlags |= ELMSYMB_FLAG_ORPHAN_CELL;
+    int count = 0;
+    if (descriptor)
+        for (const MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next)
+            ++count;
+    symbology->componentCount = count;
+}
+// Font, justification and size (master units) of a text or text node; the
+// size fields lie at the same offsets in the 2-D records.
+void readTextValues(const MSElement* element, DgnModelRef* model, ELEMENT_SYMBOLOGY* symbology)
+{
+    bool node = mdlElement_getType(element) == ELMTYPE_TextNode;
+    UInt32 font = node ? element->textNode3d.font : element->text3d.font;
+    symbology->textJustification = node ? element->textNode3d.justification : element->text3d.justification;
+    tlText_getFontNameFromNumA(symbology->fontName, int(font), model);   // an unknown font: its number
+    double uors = tlDgnFile_getUorsByModelRef(model);
+    if (uors <= 0.0)
+        return;
+    symbology->textWidth = (node ? element->textNode3d.lengthMult : element->text3d.lengthMult) / uors;
+    symbology->textHeight = (node ? element->textNode3d.heightMult : element->text3d.heightMult) / uors;
+    if (node)
+        symbology->lineSpacing = element->textNode3d.lineSpacing / uors;
+}
+}  // namespace
+
+int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 /*filePos*/,
+                           DgnModelRef* model, ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!element && descriptor)
+        element = &descriptor->el;
+    if (!symbology || !element)
+        return TLLIB_ERROR;
+    int type = mdlElement_getType(element);
+    symbology->elmType = UInt32(type);
+    symbology->isOpen = tlElm_isOpen(element) ? 1 : 0;
+
+    UInt32 level = element->ehdr.level;
+    if (tlLevel_getNameFromIdA(symbology->levelName, level, model, true, true) != TLLIB_SUCCESS)
+        tlTChar_sprintfToA(symbology->levelName, u"%d", int(level));
+
+    UInt32 colour = 0, weight = 0;
+    Int32 style = 0;
+    mdlElement_getSymbology(&colour, &weight, &style, element);
+    symbology->colour = colour;
+    symbology->weight = weight;
+    tlTChar_sprintfToA(symbology->lineStyle, u"%d", int(style));
+
+    UInt32 graphicGroup = 0;
+    int elementClass = 0;
+    mdlElement_getProperties(element, nullptr, &graphicGroup, &elementClass, nullptr, nullptr, nullptr);
+    symbology->graphicGroup = Int32(graphicGroup);
+    symbology->elementClass = elementClass;
+
+    if (type == ELMTYPE_CellHeader)
+        readCellValues(descriptor, element, symbology);
+    else if (type == ELMTYPE_SharedCell)
+        symbology->elementFlags |= ELMSYMB_FLAG_SHARED_CELL;
+    else if (type == ELMTYPE_Text)
+    {
+        WChar text[256] = {};
+        if (mdlText_extractString(text, 255, element, model) == SUCCESS)
+            copyNarrow(symbology->textString, sizeof(symbology->textString), text);
+    }
+    if (type == ELMTYPE_Text || type == ELMTYPE_TextNode)
+        readTextValues(element, model, symbology);
+    UInt32 fillColour = 0;
+    if (tlElm_getFillColour(&fillColour, element, model, 0) == TLLIB_SUCCESS)
+    {
+        symbology->filled = 1;
+        symbology->fillColour = fillColour;
+    }
+
+    TChar modelName[TLDGNFILE_MODELNAME_SIZE + 1] = {};
+    if (model && tlDgnFile_getFileNameAndModelName(nullptr, modelName, model) == TLLIB_SUCCESS)
+        copyNarrow(symbology->modelName, sizeof(symbology->modelName), modelName);
     return TLLIB_SUCCESS;
 }

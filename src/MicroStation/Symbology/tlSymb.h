@@ -10,6 +10,8 @@
 #include "tlTypes.h"
 
 struct DgnModelRef;
+struct MSElementDescr;
+union MSElement;
 struct ELEMENT_SYMBOLOGY;
 
 constexpr UInt32 TLSYMB_BYLEVEL = 0xFFFFFFFFu;  // -1
@@ -82,3 +84,20 @@ int tlSymb_getLevelAsString(char* out, const TChar* level);
 int tlSymb_getClassAsString(TChar* out, int elementClass);
 // A class name (any case) or number 0 to 6. 0 when read, else 0x8000.
 int tlSymb_getClassFromString(int* elementClass, const TChar* text);
+
+// ---- an element's symbology ------------------------------------------------------------
+// Fills the zeroed record from the element (element, else the descriptor's
+// element): the level's name (the id as "%d" when the model has no such
+// level), colour, weight and line style ("0" to "7", or the style number),
+// element type and its open flag, graphic group and class, the fill and
+// fill colour, for a cell header its name, its component count and the
+// shared-cell flag, for a text its string (255 characters), for texts and
+// text nodes the font's name, the justification and the width, height and
+// line spacing in master units, and the model's name. The file position is
+// not read. 0; 0x8000 for a null record or no element.
+//
+// The cell placement, text style, dimension, pattern, user-data and tag
+// values of the full reading are not filled yet: comparisons of those
+// settings see them empty.
+int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos, DgnModelRef* model,
+                           ELEMENT_SYMBOLOGY* symbology);
