@@ -17,8 +17,9 @@ constexpr int COMSYMBWRITE_STATUS_ABORT = 2;
 // flags and message (1,024 units, may be null) are those of the feature
 // rewrite.
 //
-// Tag values are not written yet: a feature that carries them leaves the
-// element's tags as they are.
+// Tag values are not written yet: a feature that carries them (its tag
+// values switch on and a value text) leaves the element's tags as they are,
+// gives 0x8000 and position 0, and puts a warning into message.
 UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                       const ELEMENT_SYMBOLOGY* symbology, int* status, bool continuing,
                                       bool interactive, TChar* message);

@@ -172,6 +172,14 @@ TEST_F(SymbologyRead, UserDataOnTheHeader)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(comSymbWrite_applyTagsToHeader(99, model, &settings, nullptr, &status, false, false, nullptr), 0u);
     EXPECT_EQ(status, 0x8000);
+    // Tag values it cannot write are reported, not passed as written.
+    settings.tagValuesToggle = 1;
+    std::strcpy(settings.symbology.tagValues, "Diameter=100");
+    TChar message[1024] = {};
+    EXPECT_EQ(comSymbWrite_applyTagsToHeader(1, model, &settings, nullptr, &status, false, false, message), 0u);
+    EXPECT_EQ(status, 0x8000);
+    EXPECT_EQ(std::u16string(message), u"WARNING: The tag values of the feature could not be written to the element.");
+    settings.tagValuesToggle = 0;
 
     // A file opened read-only refuses the rewrite: position 0.
     dgnhost_resetActiveModel();
