@@ -12,7 +12,7 @@
 struct DgnModelRef;
 typedef DgnModelRef* DgnModelRefP;
 
-struct StringList;
+class StringList;
 
 // Justifications of text (TextElementJustification).
 typedef int TextElementJustification;
