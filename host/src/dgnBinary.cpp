@@ -334,19 +334,15 @@ bool readXAttributes(In& e, ElementRefEntry* entry)
     return !e.bad;
 }
 
-bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
+// The model's header stream: a new model of the file with its information,
+// flags and properties; null when it is damaged or names a model twice.
+DgnModel* readModelHeader(const std::vector<uint8_t>& head, DgnFile* file, UInt32* eof, std::string& err)
 {
-    std::vector<uint8_t> head, control, refs, elements;
-    if (!readStream(dir, "Model", head) || !readStream(dir, "Control", control) ||
-        !readStream(dir, "References", refs) || !readStream(dir, "Elements", elements)) {
-        err = "a model storage lacks one of its streams";
-        return false;
-    }
     In h{head.data(), head.size()};
     UInt32 version = h.u32();
     if (version != MODEL_VERSION) {
         err = "model data of version " + std::to_string(version) + " is not known to this host";
-        return false;
+        return nullptr;
     }
     int id = h.i32();
     WString name = h.str();
@@ -356,11 +352,11 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
     bool hasInfo = h.u8() != 0;
     if (h.bad || id < 0 || name.empty() || type < 0 || type > DGNMODEL_TYPE_Cell) {
         err = "a model header is damaged";
-        return false;
+        return nullptr;
     }
     if (dgnStore_findModel(file, id) || dgnStore_findModelByName(file, name)) {
         err = "model id " + std::to_string(id) + " or its name is used twice";
-        return false;
+        return nullptr;
     }
     DgnModel* m = dgnStore_newModel(file, id, name, type, is3D);
     m->item.description = desc;
@@ -378,11 +374,11 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
     m->info.globalOrigin.y = h.f64();
     m->info.globalOrigin.z = h.f64();
     m->annotationScale = h.f64();
-    UInt32 eof = h.u32();
+    *eof = h.u32();
     UInt32 flagCount = h.u32();
     if (!h.plausible(flagCount, 8)) {
         err = "the model header of '" + dgnStore_toUtf8(name) + "' is damaged";
-        return false;
+        return nullptr;
     }
     for (UInt32 i = 0; i < flagCount; ++i) {
         int k = h.i32();
@@ -391,12 +387,17 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
     m->props = h.bag();
     if (h.bad) {
         err = "the model header of '" + dgnStore_toUtf8(name) + "' is cut short";
-        return false;
+        return nullptr;
     }
+    return m;
+}
 
+// The control stream: the model's tables and its colour table.
+bool readControl(const std::vector<uint8_t>& control, DgnModel* m, const std::string& name, std::string& err)
+{
     In c{control.data(), control.size()};
     if (c.u32() != CONTROL_VERSION) {
-        err = "the control data of '" + dgnStore_toUtf8(name) + "' is of an unknown version";
+        err = "the control data of '" + name + "' is of an unknown version";
         return false;
     }
     for (auto* table : {&m->levels, &m->fonts, &m->textStyles, &m->dimStyles, &m->lineStyles}) {
@@ -415,18 +416,23 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
     if (m->hasColorTable)
         c.raw(m->colorTable, 768);
     if (c.bad) {
-        err = "the control data of '" + dgnStore_toUtf8(name) + "' is cut short";
+        err = "the control data of '" + name + "' is cut short";
         return false;
     }
+    return true;
+}
 
+// The references stream: each attachment's parameters by number.
+bool readReferences(const std::vector<uint8_t>& refs, DgnModel* m, const std::string& name, std::string& err)
+{
     In r{refs.data(), refs.size()};
     if (r.u32() != REFERENCES_VERSION) {
-        err = "the references of '" + dgnStore_toUtf8(name) + "' are of an unknown version";
+        err = "the references of '" + name + "' are of an unknown version";
         return false;
     }
     UInt32 refCount = r.u32();
     if (!r.plausible(refCount, 4)) {
-        err = "the references of '" + dgnStore_toUtf8(name) + "' are damaged";
+        err = "the references of '" + name + "' are damaged";
         return false;
     }
     for (UInt32 i = 0; i < refCount && !r.bad; ++i) {
@@ -451,79 +457,113 @@ bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
         m->refs.push_back(std::move(att));
     }
     if (r.bad) {
-        err = "the references of '" + dgnStore_toUtf8(name) + "' are damaged";
+        err = "the references of '" + name + "' are damaged";
         return false;
     }
+    return true;
+}
 
+// One element of the elements stream: its record, placed under its complex
+// header by depth, with its custom items and (from version 2) XAttributes.
+// The stack holds the last entry of each depth.
+bool readElement(In& e, UInt32 elementsVersion, DgnModel* m, const std::string& name,
+                 std::vector<ElementRefEntry*>& stack, std::vector<uint8_t>& buffer, std::string& err)
+{
+    UInt32 pos = e.u32();
+    UInt16 depth = e.u16();
+    UInt32 bytes = e.u32();
+    std::string where = "the element at position " + std::to_string(pos) + " of model '" + name + "'";
+    if (e.bad || bytes > static_cast<UInt32>(MAX_ELEMENT_SIZE) || !e.need(bytes)) {
+        err = where + " is cut short";
+        return false;
+    }
+    buffer.assign(std::max<size_t>(bytes, static_cast<size_t>(ELM_HEADER_SIZE)), 0);
+    e.raw(buffer.data(), bytes);
+    std::string why;
+    if (!dgnStore_checkRecord(buffer.data(), bytes, &why)) {
+        err = where + ": " + why;
+        return false;
+    }
+    if (reinterpret_cast<const Elm_hdr*>(buffer.data())->elementSize * 2 != bytes) {
+        err = where + ": its size does not match its record";
+        return false;
+    }
+    if (depth > stack.size() || (depth > 0 && !stack[depth - 1])) {
+        err = where + " is a component without its complex header";
+        return false;
+    }
+    ElementRefEntry* parent = depth ? stack[depth - 1] : nullptr;
+    ElementRefEntry* entry =
+        dgnStore_appendElementAt(m, parent, reinterpret_cast<const MSElement*>(buffer.data()), pos, &why);
+    if (!entry) {
+        err = where + ": " + why;
+        return false;
+    }
+    UInt32 items = e.u32();
+    if (!e.plausible(items, 8)) {
+        err = where + ": its custom items are damaged";
+        return false;
+    }
+    for (UInt32 k = 0; k < items; ++k) {
+        WString cls = e.str();
+        WString props = e.str();
+        entry->items.push_back(ItemInstance{cls, props});
+    }
+    if (elementsVersion >= 2 && !readXAttributes(e, entry)) {
+        err = where + ": its XAttributes are damaged";
+        return false;
+    }
+    stack.resize(static_cast<size_t>(depth) + 1);
+    stack[depth] = entry;
+    return true;
+}
+
+// The elements stream (version 1 without XAttributes, or the current one).
+bool readElements(const std::vector<uint8_t>& elements, DgnModel* m, const std::string& name, std::string& err)
+{
     In e{elements.data(), elements.size()};
     UInt32 elementsVersion = e.u32();
     if (elementsVersion != 1 && elementsVersion != ELEMENTS_VERSION) {
-        err = "the elements of '" + dgnStore_toUtf8(name) + "' are of an unknown version";
+        err = "the elements of '" + name + "' are of an unknown version";
         return false;
     }
     UInt32 count = e.u32();
     if (!e.plausible(count, 14 + ELM_HEADER_SIZE)) {
-        err = "the element count of '" + dgnStore_toUtf8(name) + "' exceeds its data";
+        err = "the element count of '" + name + "' exceeds its data";
         return false;
     }
     std::vector<ElementRefEntry*> stack;
     std::vector<uint8_t> buffer;
-    for (UInt32 i = 0; i < count; ++i) {
-        UInt32 pos = e.u32();
-        UInt16 depth = e.u16();
-        UInt32 bytes = e.u32();
-        std::string where = "the element at position " + std::to_string(pos) + " of model '" + dgnStore_toUtf8(name) + "'";
-        if (e.bad || bytes > static_cast<UInt32>(MAX_ELEMENT_SIZE) || !e.need(bytes)) {
-            err = where + " is cut short";
+    for (UInt32 i = 0; i < count; ++i)
+        if (!readElement(e, elementsVersion, m, name, stack, buffer, err))
             return false;
-        }
-        buffer.assign(std::max<size_t>(bytes, static_cast<size_t>(ELM_HEADER_SIZE)), 0);
-        e.raw(buffer.data(), bytes);
-        std::string why;
-        if (!dgnStore_checkRecord(buffer.data(), bytes, &why)) {
-            err = where + ": " + why;
-            return false;
-        }
-        if (reinterpret_cast<const Elm_hdr*>(buffer.data())->elementSize * 2 != bytes) {
-            err = where + ": its size does not match its record";
-            return false;
-        }
-        if (depth > stack.size() || (depth > 0 && !stack[depth - 1])) {
-            err = where + " is a component without its complex header";
-            return false;
-        }
-        ElementRefEntry* parent = depth ? stack[depth - 1] : nullptr;
-        ElementRefEntry* entry = dgnStore_appendElementAt(m, parent, reinterpret_cast<const MSElement*>(buffer.data()),
-                                                          pos, &why);
-        if (!entry) {
-            err = where + ": " + why;
-            return false;
-        }
-        UInt32 items = e.u32();
-        if (!e.plausible(items, 8)) {
-            err = where + ": its custom items are damaged";
-            return false;
-        }
-        for (UInt32 k = 0; k < items; ++k) {
-            WString cls = e.str();
-            WString props = e.str();
-            entry->items.push_back(ItemInstance{cls, props});
-        }
-        if (elementsVersion >= 2 && !readXAttributes(e, entry)) {
-            err = where + ": its XAttributes are damaged";
-            return false;
-        }
-        stack.resize(static_cast<size_t>(depth) + 1);
-        stack[depth] = entry;
-    }
     if (e.bad) {
-        err = "the elements of '" + dgnStore_toUtf8(name) + "' are cut short";
+        err = "the elements of '" + name + "' are cut short";
         return false;
     }
     if (e.at != e.n) {
-        err = "the elements of '" + dgnStore_toUtf8(name) + "' are followed by unknown data";
+        err = "the elements of '" + name + "' are followed by unknown data";
         return false;
     }
+    return true;
+}
+
+bool readModel(GsfInfile* dir, DgnFile* file, std::string& err)
+{
+    std::vector<uint8_t> head, control, refs, elements;
+    if (!readStream(dir, "Model", head) || !readStream(dir, "Control", control) ||
+        !readStream(dir, "References", refs) || !readStream(dir, "Elements", elements)) {
+        err = "a model storage lacks one of its streams";
+        return false;
+    }
+    UInt32 eof = 0;
+    DgnModel* m = readModelHeader(head, file, &eof, err);
+    if (!m)
+        return false;
+    const std::string name = dgnStore_toUtf8(m->item.name);
+    if (!readControl(control, m, name, err) || !readReferences(refs, m, name, err) ||
+        !readElements(elements, m, name, err))
+        return false;
     m->nextFilePos = std::max(m->nextFilePos, eof);
     return true;
 }
