@@ -1,8 +1,13 @@
-// Rotation matrices: a row of a matrix and the rotation of a view.
+// Rotation matrices: a row of a matrix, points rotated by a matrix and the
+// rotation of a view.
 #pragma once
 #include "msRotMatrix.h"
 #include "msTypes.h"
 
+// The point rotated by the matrix (matrix x point), and by its transpose
+// (the inverse of a rotation). Null arguments change nothing.
+void mdlRMatrix_multiplyPoint(DPoint3d* point, const RotMatrix* matrix);
+void mdlRMatrix_multiplyTransposePoint(DPoint3d* point, const RotMatrix* matrix);
 // Row 0, 1 or 2 of the matrix. ERROR for a null argument or another row.
 StatusInt mdlRMatrix_getRowVector(DPoint3d* row, const RotMatrix* matrix, int rowIndex);
 // The rotation of view 0 to 7 (world to view: its third row is the

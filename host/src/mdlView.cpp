@@ -12,6 +12,7 @@
 #include "dgnStore.h"
 #include "mdlModelRef.h"
 #include "mdlModelRefList.h"
+#include "mdlRMatrix.h"
 #include "mdlRefFile.h"
 #include "mdlViewPrivate.h"
 #include "msWindow.h"
@@ -139,18 +140,16 @@ namespace {
 
 View* viewOf(int view) { return inRange(view) ? &state().views[view] : nullptr; }
 
-DPoint3d rotate(const RotMatrix& r, const DPoint3d& p)
+DPoint3d rotate(const RotMatrix& r, DPoint3d p)
 {
-    const double(&m)[3][3] = r.form3d;
-    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
-            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
+    mdlRMatrix_multiplyPoint(&p, &r);
+    return p;
 }
 
-DPoint3d unrotate(const RotMatrix& r, const DPoint3d& p)
+DPoint3d unrotate(const RotMatrix& r, DPoint3d p)
 {
-    const double(&m)[3][3] = r.form3d;
-    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z, m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z,
-            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z};
+    mdlRMatrix_multiplyTransposePoint(&p, &r);
+    return p;
 }
 
 // A running union of boxes.
