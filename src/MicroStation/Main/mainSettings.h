@@ -10,25 +10,15 @@
 #pragma once
 #include <cstdint>
 
+#include "comConfig.h"
 #include "draftTypes.h"
+#include "fileCSVTypes.h"
 #include "featureTypes.h"
 #include "tlList.h"
 #include "tlTypes.h"
 #include "usersTypes.h"
 
 struct RawItemHdr;
-
-// Values of the standard's configuration variables (_TRELVAMOND_*).
-struct CONFIG_SETTINGS
-{
-    uint8_t bCheckShapesAsLinear;    // _TRELVAMOND_CHECK_SHAPESASLINEAR
-    uint8_t bCheckPatterns;          // _TRELVAMOND_CHECK_PATTERNS
-    uint8_t bCheckUserAttributes;    // _TRELVAMOND_CHECK_USERATTRIBUTES
-    uint8_t bFeaturesShowHidden;     // _TRELVAMOND_FEATURES_SHOWHIDDEN
-    int32_t iTableBackupMax;         // _TRELVAMOND_TABLE_BACKUP_MAX
-    int32_t iLogFileDebugLevel;      // _TRELVAMOND_LOG_FILE_DEBUGLEVEL
-    TChar sDisciplinesDir[256];      // _TRELVAMOND_DISCIPLINES_DIR
-};
 
 // "gSettings.dialog.ftm."
 struct FTM_DIALOG_SETTINGS
@@ -58,6 +48,9 @@ struct DICTIONARY_DIALOG_SETTINGS
     FTM_DIALOG_SETTINGS ftm;
     FTE_DIALOG_SETTINGS fte;
     DRAFT_SETTINGS draft;
+    IMPORT_DIALOG_SETTINGS importDialog;
+    EXPORT_DIALOG_SETTINGS exportDialog;
+    IMPORT_CSV_WINDOW_SETTINGS importCSV;
 };
 
 struct DICTIONARY_SETTINGS
