@@ -22,4 +22,16 @@ struct CONFIG_SETTINGS
     TChar sLogFileDir[256];          // TRELVAMOND_LOG_FILE_DIR: the log folder
     TChar sLogFile[256];             // TRELVAMOND_LOG_FILE: the general log's path
     int64_t iLogFileMaxSize;         // TRELVAMOND_LOG_FILE_MAXSIZE in bytes (0 while not read)
+
+    // drawing scale
+    TChar sDrawingScaleValues[512];    // _TRELVAMOND_DRAWINGSCALE_VALUES (brackets removed)
+    int32_t iDrawingScaleUseDefault;   // _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT
+    TChar sDrawingScaleDefault[32];    // _TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE
+    uint8_t bDrawingScaleAllowNone;    // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE
+    uint8_t bDrawingScaleAnnoLock;     // _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK
+    TChar sDrawingScaleCommand[256];   // _TRELVAMOND_DRAWINGSCALE_COMMAND (quotes removed)
+    TChar sBorderSheets[1024];         // _TRELVAMOND_BORDERSHEETS
+    uint8_t bPromptDrawingScales;      // _TRELVAMOND_PROMPT_DRAWINGSCALES
+    double dMaxErrorScale;             // _TRELVAMOND_MAX_ERRORSCALE (0 when not set)
+    double dMinMUErrorScale;           // _TRELVAMOND_MIN_MU_ERRORSCALE
 };
