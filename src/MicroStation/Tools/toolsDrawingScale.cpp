@@ -150,6 +150,14 @@ bool listModelHolds(ListModel* model, double value, double tolerance)
     return model && tlListModel_findDoubleAsString(model, value, 0, 1, -1, 1, tolerance) != nullptr;
 }
 
+void warnNoBorderSheets()
+{
+    tlDialog_openMessageBox(MSGBOX_INFO,
+                            u"WARNING: No standard border sheets are attached to the current design file. Please set "
+                            u"the active drawing scale manually and save it to the design file.",
+                            MSGBOX_ICON_Warning);
+}
+
 int hostDecimals() { return tlDgnFile_getNumDecPlaces() + 2; }
 
 int workingPrecision() { return toolsDrawingScale_getPrecision(&gSettings); }
@@ -399,10 +407,7 @@ int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* border
 
     if (result != TLLIB_SUCCESS) {
         if (warn && !isEmpty(borderSheets) && g.UseScale && !config().bDrawingScaleAllowNone)
-            tlDialog_openMessageBox(MSGBOX_INFO,
-                                    u"WARNING: No standard border sheets are attached to the current design file. "
-                                    u"Please set the active drawing scale manually and save it to the design file.",
-                                    MSGBOX_ICON_Warning);
+            warnNoBorderSheets();
         toolsDrawingScale_init();
     }
     toolsDrawingScale_refreshDialog();
@@ -845,10 +850,7 @@ int toolsDrawingScale_checkForScalePrompt()
     if (g.ScaleFromDgn != 0.0 || g.ScaleFromRef != 0.0 || g.ScaleFromCell != 0.0)
         return TLLIB_ERROR;
     if (!config().bDrawingScaleAllowNone && !isEmpty(config().sBorderSheets))
-        tlDialog_openMessageBox(MSGBOX_INFO,
-                                u"WARNING: No standard border sheets are attached to the current design file. "
-                                u"Please set the active drawing scale manually and save it to the design file.",
-                                MSGBOX_ICON_Warning);
+        warnNoBorderSheets();
     mdlDialog_cmdNumberQueue(false, TOOLSDRAWINGSCALE_CMD_SETTINGS, nullptr, CMDQUEUE_ALL_TASKS);
     return TLLIB_SUCCESS;
 }

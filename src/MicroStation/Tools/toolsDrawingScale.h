@@ -147,14 +147,17 @@ void toolsDrawingScale_promptSaveChanges();
 // border sheets and queues the settings command. 0 when it was queued.
 int toolsDrawingScale_checkForScalePrompt();
 
-// ---- the dialog's hook and key-ins (toolsDrawingScaleHooks.cpp) ------------------------------
+// ---- the dialog's hook (toolsDrawingScaleHooks.cpp) ----------------------------------------
 // Fills a row of a scale list: column 0 "1 : <scale>", column 1 the scale;
 // raises *count.
 int toolsHooks_insertDrawingScaleRow(ListModel* model, const TChar* scale, int row, int* count);
 // Registers the items' hook (TOOLSDRAWINGSCALE_HOOK) with the host.
 void toolsDrawingScaleHooks_publish();
 
-// The key-ins; the argument text may be null.
+// ---- the key-ins (toolsDrawingScaleKeyin.cpp) ----------------------------------------------
+// Handlers of the TOOLSDRAWINGSCALE_CMD_* command numbers; the argument text
+// may be null. The source key-ins read their source, make it the current one
+// (the from-cell ones have nothing to read) and refresh the dialog.
 int cmd_trelvamond_settings_drawingscale(const TChar* unparsed);
 int cmd_trelvamond_tools_drawingscale_savescale(const TChar* unparsed);
 int cmd_trelvamond_tools_drawingscale_deletescale(const TChar* unparsed);

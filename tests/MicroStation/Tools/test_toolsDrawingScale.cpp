@@ -21,7 +21,9 @@
 #include "msModel.h"
 #include "msOutput.h"
 #include "msResource.h"
+#include "msWindow.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tools.h"
 #include "toolsDrawingScale.h"
 
@@ -233,6 +235,7 @@ TEST_F(DrawingScale, TheStartingScaleTakesTheDefaultWhereItIsAllowed)
         {u"[10,20]", 0, u"15", 15.0},      // any scale allowed: the default
         {u"10,20", 0, u"15", 10.0},        // not in the list: the first member
         {u"10,20", 0, u"", 10.0},
+        {u"", 1, u"40", 40.0},             // custom definitions, no list open: the default
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.values));
@@ -616,4 +619,54 @@ TEST_F(DrawingScale, TheErrorScaleRule)
         gSettings.dGlobalErrorUors = c.globalUors;
         EXPECT_EQ(tools_getErrorScale(tlDgnFile_getActiveModel()), c.expected);
     }
+}
+
+TEST_F(DrawingScale, RefreshingTheDialogReappliesTheCurrentSourceAndSizesIt)
+{
+    openMaster({{100}}, 20.0);
+    EXPECT_EQ(determine(), 0);
+    MSDialog* dialog = mdlDialog_open(nullptr, TOOLSDRAWINGSCALE_DIALOG);
+    ASSERT_NE(dialog, nullptr);
+    const auto height = [&] {
+        BSIRect extent;
+        mdlWindow_extentGet(&extent, dialog);
+        return extent.corner.y - extent.origin.y;
+    };
+    EXPECT_EQ(height(), mdlDialog_toPixels(dialog, 99));
+
+    struct Case
+    {
+        int source;
+        double expected;
+    } cases[] = {{TOOLSDRAWINGSCALE_SOURCE_REF, 100.0}, {TOOLSDRAWINGSCALE_SOURCE_ANNOTATION, 20.0},
+                 {TOOLSDRAWINGSCALE_SOURCE_DGN, 60.0}, {TOOLSDRAWINGSCALE_SOURCE_CELL, 60.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        gSettings.DrawingScaleSource = c.source;
+        gSettings.ActiveScale = 60.0;
+        toolsDrawingScale_updateDialog(dialog);
+        EXPECT_EQ(gSettings.ActiveScale, c.expected);
+    }
+    gSettings.ExpandedMenu = 1;
+    toolsDrawingScale_updateDialog(dialog);
+    EXPECT_EQ(height(), mdlDialog_toPixels(dialog, 282));
+}
+
+TEST_F(DrawingScale, ClosingTheDialogAsksOnlyAboutUnsavedChanges)
+{
+    openMaster({{100}});
+    EXPECT_EQ(cmd_trelvamond_settings_drawingscale(nullptr), 0);
+    ASSERT_NE(mdlDialog_find(TOOLSDRAWINGSCALE_DIALOG, nullptr), nullptr);
+    // The border sheet's scale is active: nothing to ask.
+    ASSERT_EQ(tlDialog_close(TOOLSDRAWINGSCALE_DIALOG), 0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+
+    EXPECT_EQ(cmd_trelvamond_settings_drawingscale(nullptr), 0);
+    gSettings.DrawingScaleSource = TOOLSDRAWINGSCALE_SOURCE_DGN;
+    gSettings.ActiveScale = 75.0;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    ASSERT_EQ(tlDialog_close(TOOLSDRAWINGSCALE_DIALOG), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(gSettings.ActiveScale, 100.0);   // Cancel: the border sheet's scale
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }
