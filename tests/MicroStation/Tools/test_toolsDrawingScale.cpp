@@ -392,6 +392,16 @@ TEST_F(DrawingScale, SourceKeyinsReadTheirSource)
     EXPECT_EQ(utf8(gSettings.MultiScalesFromRef), "100.00000, 250.00000");
     EXPECT_EQ(gSettings.MultiScaleSource, TOOLSDRAWINGSCALE_SOURCE_REF);
 
+    ASSERT_EQ(dgnData_storeMultiScaleInDGN(u"30, 60"), 0);
+    gSettings.MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_REF;
+    EXPECT_EQ(cmd_trelvamond_tools_drawingscale_multifromdgn(nullptr), 0);
+    EXPECT_EQ(utf8(gSettings.MultiScalesFromDgn), "30, 60");
+    EXPECT_EQ(gSettings.MultiScaleSource, TOOLSDRAWINGSCALE_SOURCE_DGN);
+    // The from-cell key-ins have nothing to read.
+    EXPECT_EQ(cmd_trelvamond_tools_drawingscale_fromcell(nullptr), 0);
+    EXPECT_EQ(cmd_trelvamond_tools_drawingscale_multifromcell(nullptr), 0);
+    EXPECT_EQ(gSettings.MultiScaleSource, TOOLSDRAWINGSCALE_SOURCE_DGN);
+
     // One border sheet: its scale alone becomes the list.
     openMaster({{100}});
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_multifromref(nullptr), 0);
@@ -455,6 +465,14 @@ TEST_F(DrawingScale, CustomScaleDefinitionsOfTheModelsUnitSystem)
     ListModel* english = toolsDrawingScale_readFromUnitsFile();
     EXPECT_EQ(rows(english), (std::vector<std::string>{"Imperial only=96"}));
     mdlListModel_destroy(english, true);
+
+    // Restricted to the custom definitions: other members of a list go.
+    openMaster({});
+    toolsDrawingScale_setAllowedValues(u"", 1);
+    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE];
+    setText(list, u"200, 100, 500");
+    toolsDrawingScale_formatMultiscales(list, 5, true, u"");
+    EXPECT_EQ(utf8(list), "5.00000, 100.00000, 500.00000");
 
     // With the custom definitions in use, their decimals set the precision.
     gSettings.config.iDrawingScaleUseDefault = 1;
