@@ -9,6 +9,7 @@
 #include "ScaleCollection.h"
 #include "dgnData.h"
 #include "dlmSystem.h"
+#include "draft.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
@@ -761,7 +762,7 @@ MSDialog* toolsDrawingScale_getDialog()
     for (int id : {TOOLSDRAWINGSCALE_DIALOG, DIALOG_CONFORM, DIALOG_OTHER_TOOLS, DIALOG_FIRST})
         if (MSDialog* dialog = mdlDialog_find(id, nullptr))
             return dialog;
-    return nullptr;
+    return draftDialog_get(true);
 }
 
 ListModel* toolsDrawingScale_getScaleListModel()
