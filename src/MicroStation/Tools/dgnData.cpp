@@ -53,7 +53,13 @@ void dgnData_appendTextItem(byte** block, UInt32* length, const TChar* text, int
     tlData_insertString(&converted, &convertedLength, text);
     if (!converted)
         return;
-    UInt16 bytes = static_cast<UInt16>(convertedLength > 0 ? convertedLength - 1 : 0);
+    // A text the length field cannot count is left out whole rather than
+    // written with a length that would misplace every item after it.
+    if (convertedLength == 0 || convertedLength - 1 > 0xFFFF) {
+        dlmSystem_mdlFree(converted);
+        return;
+    }
+    UInt16 bytes = static_cast<UInt16>(convertedLength - 1);
     tlData_insertByte(block, length, tag);
     tlData_insertUnsignedShort(block, length, &bytes);
     if (*block)
@@ -84,9 +90,9 @@ void dgnData_buildDisciplineRecord(const TChar* standard, const TChar* disciplin
         int tag;
         const TChar* text;
     } items[] = {
-        {DGNDATA_TAG_DISCIPLINE, discipline}, {DGNDATA_TAG_DATABASE, database},
+        {DGNDATA_TAG_DISCIPLINE, discipline},  {DGNDATA_TAG_DATABASE, database},
         {DGNDATA_TAG_TABLE_NAMES, tableNames}, {DGNDATA_TAG_DICT_VERSIONS, dictVersions},
-        {DGNDATA_TAG_MODIFIED, modified},     {DGNDATA_TAG_CHECKSUMS, checksums},
+        {DGNDATA_TAG_MODIFIED, modified},      {DGNDATA_TAG_CHECKSUMS, checksums},
         {DGNDATA_TAG_STANDARD, standard},
     };
     for (const auto& item : items)
@@ -196,8 +202,8 @@ int dgnData_storeDisciplineInDGN(const TChar* standard, const TChar* discipline,
 {
     byte* block = nullptr;
     UInt32 length = 0;
-    dgnData_buildDisciplineRecord(standard, discipline, database, tableNames, dictVersions, modified, checksums,
-                                  &block, &length);
+    dgnData_buildDisciplineRecord(standard, discipline, database, tableNames, dictVersions, modified, checksums, &block,
+                                  &length);
     if (!block || length == 0) {
         dlmSystem_mdlFree(block);
         return TLLIB_ERROR;
@@ -283,10 +289,7 @@ int readScaleRecord(int id, double* scale, TChar* list, DgnModelRef* model)
 
 }  // namespace
 
-int dgnData_storeDrawingScaleInDGN(double scale)
-{
-    return storeScaleRecord(DGNDATA_ID_DRAWING_SCALE, &scale, nullptr);
-}
+int dgnData_storeDrawingScaleInDGN(double scale) { return storeScaleRecord(DGNDATA_ID_DRAWING_SCALE, &scale, nullptr); }
 
 int dgnData_readDrawingScaleFromDGN(double* scale, DgnModelRef* model)
 {

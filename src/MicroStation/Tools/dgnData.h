@@ -83,7 +83,7 @@ void dgnData_buildScaleRecord(const double* scale, const TChar* list, byte** blo
 void dgnData_buildDisciplineRecord(const TChar* standard, const TChar* discipline, const TChar* database,
                                    const TChar* tableNames, const TChar* dictVersions, const TChar* modified,
                                    const TChar* checksums, byte** block, UInt32* length);
-// Appends one text item.
+// Appends one text item; a text of more than 65,535 bytes is left out.
 void dgnData_appendTextItem(byte** block, UInt32* length, const TChar* text, int tag);
 // Walks a scale record: tag 1 into *scale, tag 2 into list (a buffer of
 // DGNDATA_MULTISCALE_SIZE units, cut after its last whole member); either

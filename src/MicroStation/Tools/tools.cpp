@@ -17,7 +17,4 @@ double tools_getErrorScale(DgnModelRef* model)
     return 0.0;
 }
 
-bool tools_allowFeatureEdit()
-{
-    return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0;
-}
+bool tools_allowFeatureEdit() { return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0; }

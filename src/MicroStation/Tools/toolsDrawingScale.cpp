@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ScaleCollection.h"
 #include "dgnData.h"
 #include "dlmSystem.h"
 #include "draft.h"
@@ -18,6 +17,7 @@
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "ScaleCollection.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlListModel.h"
@@ -37,7 +37,7 @@ constexpr int MAX_MEMBERS = 32;
 constexpr size_t MAX_FORMATTED = 511;
 constexpr int MAX_DECIMAL_MEMBER = 15;
 constexpr int REFPARAM_SCALE = 23;
-constexpr int BORDER_WALK_DEPTH = 2;   // the model and two levels of references below it
+constexpr int BORDER_WALK_DEPTH = 2;  // the model and two levels of references below it
 
 constexpr int DIALOG_CONFORM = 30;
 constexpr int DIALOG_OTHER_TOOLS = 32;
@@ -60,7 +60,7 @@ constexpr int ITEM_MULTI_FROM_DGN = 40131;
 constexpr int ITEM_MULTI_FROM_REF = 40132;
 constexpr int ITEM_MULTI_FROM_CELL = 40133;
 constexpr int ITEM_MULTI_GROUP = 40330;
-constexpr int TEXTATTR_SAVED = 4;   // the multi-scale text as saved in the design file
+constexpr int TEXTATTR_SAVED = 4;  // the multi-scale text as saved in the design file
 
 // Dialog 39's sizes in dialog units.
 constexpr int DIALOG_WIDTH = 378;
@@ -229,9 +229,9 @@ struct DialogView
     bool useScale;
     bool multi;
     bool expanded;
-    bool savedScale;      // ScaleFromDgn above 0
-    bool savedList;       // MultiScalesFromDgn not empty
-    bool listGiven;       // MultiScales not empty
+    bool savedScale;  // ScaleFromDgn above 0
+    bool savedList;   // MultiScalesFromDgn not empty
+    bool listGiven;   // MultiScales not empty
     bool bordersDefined;
     bool source0;
     bool multiSource0;
@@ -281,7 +281,10 @@ RawItemHdr* rawItem(MSDialog* dialog, int type, int id)
     return item ? item->rawItemP : nullptr;
 }
 
-void setRadio(MSDialog* dialog, int id, bool on) { tlDialog_itemSetValueInt(on ? 1 : 0, dialog, id, DITEM_RadioButton); }
+void setRadio(MSDialog* dialog, int id, bool on)
+{
+    tlDialog_itemSetValueInt(on ? 1 : 0, dialog, id, DITEM_RadioButton);
+}
 
 // The current source's scale again, without the key-in.
 void reapplySource()
@@ -291,19 +294,16 @@ void reapplySource()
         toolsDrawingScale_getAnnotationScale(&s().ScaleFromAnnS, tlDgnFile_getActiveModel());
         toolsDrawingScale_setScale(s().ScaleFromAnnS, false);
         break;
-    case TOOLSDRAWINGSCALE_SOURCE_REF:
-        toolsDrawingScale_setScale(s().ScaleFromRef, false);
-        break;
+    case TOOLSDRAWINGSCALE_SOURCE_REF: toolsDrawingScale_setScale(s().ScaleFromRef, false); break;
     case TOOLSDRAWINGSCALE_SOURCE_DGN:
         toolsDrawingScale_setScale(s().ScaleFromDgn > 0.0 ? s().ScaleFromDgn : s().ActiveScale, false);
         break;
-    default:
-        break;
+    default: break;
     }
     // The multi-scale source's list, when it has one, becomes the active list.
     const TChar* sourceList = s().MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_DGN   ? s().MultiScalesFromDgn
                               : s().MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_REF ? s().MultiScalesFromRef
-                                                                                      : nullptr;
+                                                                                     : nullptr;
     if (!isEmpty(sourceList))
         copyList(s().MultiScales, sourceList);
     if (s().MultiScale && !isEmpty(s().MultiScales))
@@ -329,7 +329,8 @@ void showValues(MSDialog* dialog, const DialogView& view)
         text->textAttributes = view.savedList ? TEXTATTR_SAVED : 0;
     if (RawItemHdr* combo = rawItem(dialog, DITEM_ComboBox, ITEM_SCALE_COMBO)) {
         const bool typing = s().allowAnyScale && view.useScale && view.source0 && !view.savedScale;
-        const UInt32 attributes = typing ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
+        const UInt32 attributes =
+            typing ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
         mdlDialog_comboBoxSetInfo(combo, nullptr, nullptr, static_cast<int>(attributes), 0, false);
     }
 }
@@ -338,8 +339,7 @@ void showValues(MSDialog* dialog, const DialogView& view)
 
 // ---- determining the scale ----------------------------------------------------------------
 
-int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* borderSheets, bool warn,
-                          DgnModelRef* model)
+int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* borderSheets, bool warn, DgnModelRef* model)
 {
     if (!scale)
         return TLLIB_ERROR;

@@ -29,8 +29,8 @@ constexpr int TOOLSDRAWINGSCALE_SOURCE_CELL = 3;
 
 constexpr int TOOLSDRAWINGSCALE_DIALOG = 39;
 constexpr int TOOLSDRAWINGSCALE_HOOK = 41200;
-constexpr int TOOLSDRAWINGSCALE_LIST_SIZE = 256;   // a multi-scale list: 255 characters and the terminator
-constexpr int TOOLSDRAWINGSCALE_TEXT_SIZE = 64;    // cActiveScale, cCurrentScale
+constexpr int TOOLSDRAWINGSCALE_LIST_SIZE = 256;  // a multi-scale list: 255 characters and the terminator
+constexpr int TOOLSDRAWINGSCALE_TEXT_SIZE = 64;   // cActiveScale, cCurrentScale
 
 // Command numbers of the drawing-scale key-ins.
 constexpr UInt32 TOOLSDRAWINGSCALE_CMD_SETTINGS = 0x03190300;
@@ -55,8 +55,7 @@ constexpr UInt32 TOOLSDRAWINGSCALE_CMD_SHRINKUP = 0x03111c0d;
 // With warn, a border-sheet list, UseScale and no
 // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE, a missing source is said in a box.
 // 0 when a source gave a scale, 0x8000 when none did.
-int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* borderSheets, bool warn,
-                          DgnModelRef* model);
+int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* borderSheets, bool warn, DgnModelRef* model);
 // Chooses the starting scale when no source gives one and publishes it.
 int toolsDrawingScale_init();
 // Makes the scale active (texts at the host's decimals + 2 when any scale is

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msOutput.h"
-#include "mdlCommandQueue.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
@@ -45,9 +45,9 @@ const struct
     int id;
     UInt32 command;
 } kSources[] = {
-    {40127, TOOLSDRAWINGSCALE_CMD_FROMDGN},      {40128, TOOLSDRAWINGSCALE_CMD_FROMANNS},
-    {40129, TOOLSDRAWINGSCALE_CMD_FROMREF},      {40130, TOOLSDRAWINGSCALE_CMD_FROMCELL},
-    {40131, TOOLSDRAWINGSCALE_CMD_MULTIFROMDGN}, {40132, TOOLSDRAWINGSCALE_CMD_MULTIFROMREF},
+    {40127, TOOLSDRAWINGSCALE_CMD_FROMDGN},       {40128, TOOLSDRAWINGSCALE_CMD_FROMANNS},
+    {40129, TOOLSDRAWINGSCALE_CMD_FROMREF},       {40130, TOOLSDRAWINGSCALE_CMD_FROMCELL},
+    {40131, TOOLSDRAWINGSCALE_CMD_MULTIFROMDGN},  {40132, TOOLSDRAWINGSCALE_CMD_MULTIFROMREF},
     {40133, TOOLSDRAWINGSCALE_CMD_MULTIFROMCELL},
 };
 
@@ -119,7 +119,8 @@ ListModel* buildScaleList()
 
 void onComboCreated(RawItemHdr* combo)
 {
-    UInt32 attributes = s().allowAnyScale ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
+    UInt32 attributes =
+        s().allowAnyScale ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
     mdlDialog_comboBoxSetInfo(combo, nullptr, nullptr, static_cast<int>(attributes), 0, false);
     mdlDialog_comboBoxSetListModelP(combo, buildScaleList());
     toolsDrawingScale_setScale(s().ActiveScale, false);
@@ -194,15 +195,9 @@ void drawingScaleItemHook(DialogItemMessage* message)
             if (button.id == item->id)
                 queue(button.command);
         break;
-    case DITEM_MESSAGE_FOCUSIN:
-        mdlOutput_printf(MSG_FIELD_Status, helpText(item->id).c_str());
-        break;
-    case DITEM_MESSAGE_STATECHANGED:
-        onValueChanged(message->db, item);
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DITEM_MESSAGE_FOCUSIN: mdlOutput_printf(MSG_FIELD_Status, helpText(item->id).c_str()); break;
+    case DITEM_MESSAGE_STATECHANGED: onValueChanged(message->db, item); break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

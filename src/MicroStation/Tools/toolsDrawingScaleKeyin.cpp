@@ -87,8 +87,7 @@ int cmd_trelvamond_tools_drawingscale_multifromdgn(const TChar* /*unparsed*/)
 int cmd_trelvamond_tools_drawingscale_multifromref(const TChar* /*unparsed*/)
 {
     s().ScaleFromRef = 0.0;
-    toolsDrawingScale_readBorderRef(&s().ScaleFromRef, s().MultiScalesFromRef, s().config.sBorderSheets,
-                                    activeModel());
+    toolsDrawingScale_readBorderRef(&s().ScaleFromRef, s().MultiScalesFromRef, s().config.sBorderSheets, activeModel());
     if (isEmpty(s().MultiScalesFromRef))
         tlTChar_snprintf(s().MultiScalesFromRef, TOOLSDRAWINGSCALE_LIST_SIZE - 1, u"%.*lf",
                          tlDgnFile_getNumDecPlaces() + 2, s().ScaleFromRef);

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int MODE_OVERLAP = 1;   // switch A
-constexpr int MODE_CLIP = 2;      // switch B
+constexpr int MODE_OVERLAP = 1;  // switch A
+constexpr int MODE_CLIP = 2;     // switch B
 
 struct FenceState
 {
-    ClipVector* globalClip = nullptr;   // one reference, owned here
+    ClipVector* globalClip = nullptr;  // one reference, owned here
     MSElement fenceElement{};
 };
 
@@ -29,7 +29,8 @@ bool clipSwitch() { return (tcb->stateFlags & TCB_STATE_FenceClip) != 0; }
 
 void setOverlapSwitch(bool on)
 {
-    tcb->fenceFlags = static_cast<UInt16>(on ? tcb->fenceFlags | TCB_FENCE_Overlap : tcb->fenceFlags & ~TCB_FENCE_Overlap);
+    tcb->fenceFlags =
+        static_cast<UInt16>(on ? tcb->fenceFlags | TCB_FENCE_Overlap : tcb->fenceFlags & ~TCB_FENCE_Overlap);
 }
 
 void setClipSwitch(bool on)

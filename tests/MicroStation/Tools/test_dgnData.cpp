@@ -46,7 +46,10 @@ Bytes storedBlock(int id)
     return out;
 }
 
-void store(int id, const Bytes& bytes) { tlData_StoreDataInDesignFile(id, bytes.data(), static_cast<UInt32>(bytes.size())); }
+void store(int id, const Bytes& bytes)
+{
+    tlData_StoreDataInDesignFile(id, bytes.data(), static_cast<UInt32>(bytes.size()));
+}
 
 // A text item as the layout has it: tag, 2-byte length, the bytes and a NUL.
 Bytes textItem(int tag, const std::string& bytes, int lengthField = -1)
@@ -124,8 +127,8 @@ TEST_F(Records, BrandingWithADisciplineAndADatabaseIsADisciplineAndKeepsEveryLis
     ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Std", u"Civil", u"DB", u"A,B", u"1,2", u"t1,t2", u"c1,c2"), 0);
     TChar* texts[7] = {};
     int isDiscipline = 0;
-    EXPECT_EQ(dgnData_readDisciplineFromDGN(nullptr, &texts[0], &texts[1], &texts[2], &texts[3], &texts[4],
-                                            &texts[5], &texts[6], &isDiscipline),
+    EXPECT_EQ(dgnData_readDisciplineFromDGN(nullptr, &texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5],
+                                            &texts[6], &isDiscipline),
               0);
     std::vector<std::string> got;
     for (TChar*& t : texts)
@@ -217,7 +220,7 @@ TEST_F(Records, TheWalkEndsAtWhatCannotBeRead)
     {
         const char* what;
         Bytes block;
-        const char* standard;   // what the standard output holds after the read
+        const char* standard;  // what the standard output holds after the read
         int result;
     } cases[] = {
         {"a text without its NUL", Bytes{9, 3, 0, 'A', 'B', 'C'}, "<null>", 0x8000},
@@ -246,7 +249,7 @@ TEST_F(Records, TheWalkEndsAtWhatCannotBeRead)
 TEST_F(Records, ATextLengthCountsTheBytesOfTheConvertedText)
 {
     ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Z\u00fcrich", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(storedBlock(DGNDATA_ID_DISCIPLINE), textItem(9, "Z\xc3\xbcrich"));   // 7 bytes, 6 characters
+    EXPECT_EQ(storedBlock(DGNDATA_ID_DISCIPLINE), textItem(9, "Z\xc3\xbcrich"));  // 7 bytes, 6 characters
     TChar* standard = nullptr;
     EXPECT_EQ(dgnData_readDisciplineFromDGN(nullptr, &standard, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                             nullptr),
@@ -277,10 +280,10 @@ TEST(ScaleListCut, CutsAfterTheLastWholeMember)
         int max;
         const char* expected;
     } cases[] = {
-        {u"10, 20, 30", 10, "10, 20, 30"},   // fits
-        {u"10, 20, 300", 10, "10, 20"},      // "30" would be another scale
-        {u"10, 20, 30", 6, "10, 20"},        // the limit falls on the separator
-        {u"12345", 3, ""},                   // no whole member
+        {u"10, 20, 30", 10, "10, 20, 30"},  // fits
+        {u"10, 20, 300", 10, "10, 20"},     // "30" would be another scale
+        {u"10, 20, 30", 6, "10, 20"},       // the limit falls on the separator
+        {u"12345", 3, ""},                  // no whole member
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.list));
@@ -288,4 +291,11 @@ TEST(ScaleListCut, CutsAfterTheLastWholeMember)
         dgnData_cutScaleList(text.data(), c.max);
         EXPECT_EQ(utf8(text.c_str()), c.expected);
     }
+}
+
+TEST_F(Records, ATextTooLongForItsLengthFieldIsLeftOut)
+{
+    const std::u16string huge(70000, u'x');
+    ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Std", nullptr, nullptr, huge.c_str(), nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(storedBlock(DGNDATA_ID_DISCIPLINE), textItem(9, "Std"));
 }

@@ -46,9 +46,9 @@ struct DrawingScale : ::testing::Test
 
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         toolsDrawingScaleHooks_publish();
     }
     static void TearDownTestSuite()
@@ -90,7 +90,8 @@ struct DrawingScale : ::testing::Test
         mdlSystem_deleteCfgVar(u"TRELVAMOND_DRAWING_SCALE");
         std::memcpy(&gSettings, &saved, sizeof(gSettings));
     }
-    template <size_t N> static void setText(TChar (&field)[N], const char16_t* text)
+    template <size_t N>
+    static void setText(TChar (&field)[N], const char16_t* text)
     {
         std::u16string t = text;
         t.resize(std::min(t.size(), N - 1));
@@ -102,9 +103,11 @@ struct DrawingScale : ::testing::Test
     {
         std::string text = "dgnhost design file 1\n"
                            "model 0 \"Plan\" type=design 3d=0\n"
-                           "info master=\"" + std::string(master) +
+                           "info master=\"" +
+                           std::string(master) +
                            "\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0 annscale=" +
-                           std::to_string(annotationScale) + "\n"
+                           std::to_string(annotationScale) +
+                           "\n"
                            "flags 38=1\n";
         int number = 1;
         for (const Ref& r : refs)
@@ -179,7 +182,7 @@ TEST_F(DrawingScale, BorderSheetsGiveTheLastScaleAndAListOfAllOfThemFromTwoOn)
     TChar list[TOOLSDRAWINGSCALE_LIST_SIZE] = u"old";
     EXPECT_EQ(toolsDrawingScale_readBorderRef(&scale, list, u"border.dgn.txt", tlDgnFile_getActiveModel()), 2);
     EXPECT_EQ(scale, 250.0);
-    EXPECT_EQ(utf8(list), "100.00000, 250.00000");   // the host's 3 decimals + 2
+    EXPECT_EQ(utf8(list), "100.00000, 250.00000");  // the host's 3 decimals + 2
 
     EXPECT_EQ(determine(), 0);
     EXPECT_EQ(gSettings.ScaleFromRef, 250.0);
@@ -231,11 +234,10 @@ TEST_F(DrawingScale, TheStartingScaleTakesTheDefaultWhereItIsAllowed)
         const char16_t* defaultValue;
         double expected;
     } cases[] = {
-        {u"", 0, u"", 1.0},                // nothing configured
-        {u"[10,20]", 0, u"15", 15.0},      // any scale allowed: the default
-        {u"10,20", 0, u"15", 10.0},        // not in the list: the first member
-        {u"10,20", 0, u"", 10.0},
-        {u"", 1, u"40", 40.0},             // custom definitions, no list open: the default
+        {u"", 0, u"", 1.0},                                   // nothing configured
+        {u"[10,20]", 0, u"15", 15.0},                         // any scale allowed: the default
+        {u"10,20", 0, u"15", 10.0},                           // not in the list: the first member
+        {u"10,20", 0, u"", 10.0},     {u"", 1, u"40", 40.0},  // custom definitions, no list open: the default
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.values));
@@ -254,7 +256,7 @@ TEST_F(DrawingScale, FormattingAMultiScaleList)
         const char16_t* list;
         double active;
         bool multi;
-        const char16_t* values;   // the configured allowed values
+        const char16_t* values;  // the configured allowed values
         const char* expected;
     } cases[] = {
         {u"200, 100, 100.0", 50, true, u"", "50.00000, 100.00000, 200.00000"},
@@ -284,7 +286,7 @@ TEST_F(DrawingScale, FormattingAMultiScaleList)
     const std::string text = utf8(list);
     EXPECT_EQ(text.substr(0, 22), "1000.00000, 2000.00000");
     EXPECT_LE(text.size(), 255u);
-    EXPECT_EQ(text.substr(text.size() - 11), "20000.00000");   // 20 members: 249 characters
+    EXPECT_EQ(text.substr(text.size() - 11), "20000.00000");  // 20 members: 249 characters
 }
 
 TEST_F(DrawingScale, TheAllowedValuesAndTheFreeValueSwitch)
@@ -296,8 +298,12 @@ TEST_F(DrawingScale, TheAllowedValuesAndTheFreeValueSwitch)
         const char* kept;
         bool allowAny;
     } cases[] = {
-        {u"[10,20]", 0, "10,20", true}, {u"[10,20]", 2, "10,20", true}, {u"[10,20]", 1, "10,20", false},
-        {u"10,20", 0, "10,20", false},  {u"10,20", 2, "10,20", true},   {u"", 0, "", true},
+        {u"[10,20]", 0, "10,20", true},
+        {u"[10,20]", 2, "10,20", true},
+        {u"[10,20]", 1, "10,20", false},
+        {u"10,20", 0, "10,20", false},
+        {u"10,20", 2, "10,20", true},
+        {u"", 0, "", true},
         {u"", 1, "", false},
     };
     for (const Case& c : cases) {
@@ -322,12 +328,12 @@ TEST_F(DrawingScale, SettingTheScaleUsesThePrecisionAndSendsTheConfiguredKeyin)
     toolsDrawingScale_setAllowedValues(u"[10,20]", 0);
     setText(gSettings.config.sDrawingScaleCommand, u"dimension scale 2");
     EXPECT_EQ(toolsDrawingScale_setScale(12.3456789, true), 0);
-    EXPECT_EQ(utf8(gSettings.cActiveScale), "12.34568");   // the host's 3 decimals + 2
+    EXPECT_EQ(utf8(gSettings.cActiveScale), "12.34568");  // the host's 3 decimals + 2
     EXPECT_EQ(gSettings.ActiveScale, 12.34568);
     ASSERT_EQ(dgnhost_inputRecordCount(), 1);
     EXPECT_EQ(utf8(dgnhost_getInputRecord(0)->keyin.c_str()), "dimension scale 2");
 
-    toolsDrawingScale_setAllowedValues(u"10, 20.1234567", 0);   // fixed values: the working precision
+    toolsDrawingScale_setAllowedValues(u"10, 20.1234567", 0);  // fixed values: the working precision
     EXPECT_EQ(toolsDrawingScale_setScale(12.3456789, false), 0);
     EXPECT_EQ(utf8(gSettings.cActiveScale), "12.3456789");
     EXPECT_EQ(dgnhost_inputRecordCount(), 1);
@@ -353,7 +359,7 @@ TEST_F(DrawingScale, SaveAndDeleteKeyins)
     EXPECT_EQ(gSettings.UseScale, 1);
     EXPECT_EQ(gSettings.DrawingScaleSource, TOOLSDRAWINGSCALE_SOURCE_DGN);
 
-    gSettings.ActiveScale = 40.0;   // no argument: the active scale
+    gSettings.ActiveScale = 40.0;  // no argument: the active scale
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savescale(nullptr), 0);
     EXPECT_EQ(dgnData_readDrawingScaleFromDGN(&stored, nullptr), 0);
     EXPECT_EQ(stored, 40.0);
@@ -456,12 +462,12 @@ TEST_F(DrawingScale, CustomScaleDefinitionsOfTheModelsUnitSystem)
         }
         return out;
     };
-    openMaster({});   // metres: unit system 2
+    openMaster({});  // metres: unit system 2
     ListModel* metric = toolsDrawingScale_readFromUnitsFile();
     EXPECT_EQ(rows(metric), (std::vector<std::string>{"Site plan=500", "1:100=100", "Detail=5"}));
     mdlListModel_destroy(metric, true);
 
-    openMaster({}, 1.0, "ft");   // feet: unit system 1
+    openMaster({}, 1.0, "ft");  // feet: unit system 1
     ListModel* english = toolsDrawingScale_readFromUnitsFile();
     EXPECT_EQ(rows(english), (std::vector<std::string>{"Imperial only=96"}));
     mdlListModel_destroy(english, true);
@@ -548,12 +554,12 @@ TEST_F(DrawingScale, TheDialogEnablesAndShowsItsItemsAndSendsTheKeyins)
         return item ? std::string(item->enabled ? "E" : "-") + (item->visible ? "V" : "-") : std::string("missing");
     };
     // Source 2 (border sheet), nothing saved, shrunk.
-    EXPECT_EQ(state(DITEM_PushButton, 34073), "-V");   // save: only from source 0
+    EXPECT_EQ(state(DITEM_PushButton, 34073), "-V");  // save: only from source 0
     EXPECT_EQ(state(DITEM_PushButton, 34075), "-V");
-    EXPECT_EQ(state(DITEM_PushButton, 34074), "--");   // the multi-scale part is hidden
+    EXPECT_EQ(state(DITEM_PushButton, 34074), "--");  // the multi-scale part is hidden
     EXPECT_EQ(state(DITEM_RadioButton, 40129), "EV");
     EXPECT_EQ(state(DITEM_RadioButton, 40128), "EV");
-    EXPECT_EQ(state(DITEM_PushButton, 39122), "EV");   // expand, while shrunk
+    EXPECT_EQ(state(DITEM_PushButton, 39122), "EV");  // expand, while shrunk
     EXPECT_EQ(state(DITEM_GroupBox, 40330), "E-");
     EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_ComboBox, 38054).c_str()), "100.00000");
 
@@ -574,18 +580,17 @@ TEST_F(DrawingScale, TheDialogEnablesAndShowsItsItemsAndSendsTheKeyins)
     EXPECT_EQ(state(DITEM_PushButton, 34075), "-V");
     EXPECT_EQ(state(DITEM_PushButton, 39122), "E-");
     EXPECT_EQ(state(DITEM_GroupBox, 40330), "EV");
-    EXPECT_EQ(state(DITEM_Text, 36305), "--");         // multi-scale off
+    EXPECT_EQ(state(DITEM_Text, 36305), "--");  // multi-scale off
 
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34073), SUCCESS);
     ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_RadioButton, 40129, u"1"), SUCCESS);
-    EXPECT_EQ(queuedCommands(),
-              (std::vector<UInt64>{TOOLSDRAWINGSCALE_CMD_SAVESCALE, TOOLSDRAWINGSCALE_CMD_FROMREF}));
+    EXPECT_EQ(queuedCommands(), (std::vector<UInt64>{TOOLSDRAWINGSCALE_CMD_SAVESCALE, TOOLSDRAWINGSCALE_CMD_FROMREF}));
 
     // Saved in the design file: delete enabled, save and typing not.
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savescale(u"60"), 0);
     EXPECT_EQ(state(DITEM_PushButton, 34073), "-V");
     EXPECT_EQ(state(DITEM_PushButton, 34075), "EV");
-    EXPECT_EQ(state(DITEM_RadioButton, 40129), "-V");   // the saved scale wins over the border sheet
+    EXPECT_EQ(state(DITEM_RadioButton, 40129), "-V");  // the saved scale wins over the border sheet
     EXPECT_EQ(dgnhost_setItemValue(dialog, DITEM_ComboBox, 38054, u"70"), ERROR);
 
     // A multi-scale list not saved yet.
@@ -595,7 +600,7 @@ TEST_F(DrawingScale, TheDialogEnablesAndShowsItsItemsAndSendsTheKeyins)
     EXPECT_EQ(utf8(gSettings.MultiScales), "60.00000, 120.00000");
     EXPECT_EQ(state(DITEM_PushButton, 34074), "EV");
     EXPECT_EQ(state(DITEM_PushButton, 34076), "-V");
-    EXPECT_EQ(state(DITEM_PushButton, 39121), "-V");   // no shrinking while a list is in use
+    EXPECT_EQ(state(DITEM_PushButton, 39121), "-V");  // no shrinking while a list is in use
 }
 
 TEST_F(DrawingScale, TheComboBoxListsTheAllowedValues)
@@ -618,7 +623,7 @@ TEST_F(DrawingScale, TheComboBoxListsTheAllowedValues)
 
 TEST_F(DrawingScale, TheErrorScaleRule)
 {
-    openMaster({});   // 1000 UORs per master unit
+    openMaster({});  // 1000 UORs per master unit
     struct Case
     {
         double maxErrorScale;
@@ -626,9 +631,9 @@ TEST_F(DrawingScale, TheErrorScaleRule)
         double globalUors;
         double expected;
     } cases[] = {
-        {0.5, 0.001, 0, 0.5},      // the maximum, when set
-        {0, 0.001, 2, 0.001},      // 2 UORs are more than 0.001 m
-        {0, 0.001, 1, 0.0},        // 1 UOR is not
+        {0.5, 0.001, 0, 0.5},  // the maximum, when set
+        {0, 0.001, 2, 0.001},  // 2 UORs are more than 0.001 m
+        {0, 0.001, 1, 0.0},    // 1 UOR is not
         {0, 0, 100, 0.0},
     };
     for (const Case& c : cases) {
@@ -656,8 +661,10 @@ TEST_F(DrawingScale, RefreshingTheDialogReappliesTheCurrentSourceAndSizesIt)
     {
         int source;
         double expected;
-    } cases[] = {{TOOLSDRAWINGSCALE_SOURCE_REF, 100.0}, {TOOLSDRAWINGSCALE_SOURCE_ANNOTATION, 20.0},
-                 {TOOLSDRAWINGSCALE_SOURCE_DGN, 60.0}, {TOOLSDRAWINGSCALE_SOURCE_CELL, 60.0}};
+    } cases[] = {{TOOLSDRAWINGSCALE_SOURCE_REF, 100.0},
+                 {TOOLSDRAWINGSCALE_SOURCE_ANNOTATION, 20.0},
+                 {TOOLSDRAWINGSCALE_SOURCE_DGN, 60.0},
+                 {TOOLSDRAWINGSCALE_SOURCE_CELL, 60.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         gSettings.DrawingScaleSource = c.source;
@@ -685,6 +692,6 @@ TEST_F(DrawingScale, ClosingTheDialogAsksOnlyAboutUnsavedChanges)
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     ASSERT_EQ(tlDialog_close(TOOLSDRAWINGSCALE_DIALOG), 0);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(gSettings.ActiveScale, 100.0);   // Cancel: the border sheet's scale
+    EXPECT_EQ(gSettings.ActiveScale, 100.0);  // Cancel: the border sheet's scale
     EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }

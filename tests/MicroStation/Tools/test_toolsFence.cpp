@@ -61,8 +61,8 @@ TEST_F(Fence, ModesMapToTheTwoSwitches)
         bool overlap;
         bool clip;
         int get;
-    } cases[] = {{0, false, false, 0}, {1, true, false, 1}, {2, false, true, 2}, {3, true, true, 3},
-                 {7, true, true, 3},   {-1, true, true, 3}};
+    } cases[] = {{0, false, false, 0}, {1, true, false, 1}, {2, false, true, 2},
+                 {3, true, true, 3},   {7, true, true, 3},  {-1, true, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         EXPECT_EQ(tools_setActiveFenceMode(c.set), 0);
@@ -114,7 +114,7 @@ TEST_F(Fence, TheStoredFenceClipDecidesAndIsReleasedOnce)
     ClipVector* taken = tools_getGlobalFenceClipDescrP();
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(tools_freeGlobalFenceClip(), 0);
-    EXPECT_EQ(dgnhost_clipVectorCount(), 1);   // the caller's reference keeps it
+    EXPECT_EQ(dgnhost_clipVectorCount(), 1);  // the caller's reference keeps it
     EXPECT_EQ(tools_freeFenceClip(&taken), 0);
     EXPECT_EQ(taken, nullptr);
     EXPECT_EQ(dgnhost_clipVectorCount(), 0);
