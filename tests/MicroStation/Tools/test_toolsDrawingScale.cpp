@@ -695,3 +695,29 @@ TEST_F(DrawingScale, ClosingTheDialogAsksOnlyAboutUnsavedChanges)
     EXPECT_EQ(gSettings.ActiveScale, 100.0);  // Cancel: the border sheet's scale
     EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }
+
+TEST_F(DrawingScale, TheBorderSheetWalkGoesThreeLevelsDeepWithTheModelItselfAsTheFirst)
+{
+    // main -> level1 (scale 2) -> level2 (scale 3) -> level3 (scale 4)
+    const auto sheet = [&](const char* name, const char* child, double scale) {
+        std::string text = "dgnhost design file 1\nmodel 0 \"Sheet\" type=design 3d=0\n";
+        if (child)
+            text += std::string("ref number=1 file=\"") + child +
+                    "\" model=\"Sheet\" depth=3 scale=" + std::to_string(scale) + "\n";
+        std::ofstream(temp / name) << text << "end\n";
+    };
+    sheet("level1.dgn.txt", "level2.dgn.txt", 3);
+    sheet("level2.dgn.txt", "level3.dgn.txt", 4);
+    sheet("level3.dgn.txt", nullptr, 0);
+    std::ofstream(temp / "main.dgn.txt") << "dgnhost design file 1\n"
+                                            "model 0 \"Plan\" type=design 3d=0\n"
+                                            "ref number=1 file=\"level1.dgn.txt\" model=\"Sheet\" depth=3 scale=2\n"
+                                            "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    double scale = 0.0;
+    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+    EXPECT_EQ(toolsDrawingScale_readBorderRef(&scale, list, u"main.dgn.txt;level*.dgn.txt", tlDgnFile_getActiveModel()),
+              3);
+    EXPECT_EQ(utf8(list), "1.00000, 2.00000, 3.00000");
+    EXPECT_EQ(scale, 3.0);
+}
