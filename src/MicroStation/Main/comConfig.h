@@ -8,6 +8,19 @@
 
 #include "tlTypes.h"
 
+// drawing scale
+// The heap texts and file lists of the block (null when the variable is not
+// set).
+struct CONFIG_HEAP_TEXTS
+{
+    TChar* pDrawingScaleValues;            // _TRELVAMOND_DRAWINGSCALE_VALUES (the text inside "[...]" when bracketed)
+};
+
+struct CONFIG_FILE_LISTS
+{
+    TChar* pBorderSheets;                  // _TRELVAMOND_BORDERSHEETS
+};
+
 struct CONFIG_SETTINGS
 {
     uint8_t bCheckShapesAsLinear;    // _TRELVAMOND_CHECK_SHAPESASLINEAR
@@ -24,14 +37,15 @@ struct CONFIG_SETTINGS
     int64_t iLogFileMaxSize;         // TRELVAMOND_LOG_FILE_MAXSIZE in bytes (0 while not read)
 
     // drawing scale
-    TChar sDrawingScaleValues[512];    // _TRELVAMOND_DRAWINGSCALE_VALUES (brackets removed)
-    int32_t iDrawingScaleUseDefault;   // _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT
-    TChar sDrawingScaleDefault[32];    // _TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE
-    uint8_t bDrawingScaleAllowNone;    // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE
-    uint8_t bDrawingScaleAnnoLock;     // _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK
-    TChar sDrawingScaleCommand[256];   // _TRELVAMOND_DRAWINGSCALE_COMMAND (quotes removed)
-    TChar sBorderSheets[1024];         // _TRELVAMOND_BORDERSHEETS
-    uint8_t bPromptDrawingScales;      // _TRELVAMOND_PROMPT_DRAWINGSCALES
-    double dMaxErrorScale;             // _TRELVAMOND_MAX_ERRORSCALE (0 when not set)
-    double dMinMUErrorScale;           // _TRELVAMOND_MIN_MU_ERRORSCALE
+    CONFIG_HEAP_TEXTS heap;
+    CONFIG_FILE_LISTS lists;
+    int32_t iDrawingScaleUseDefault;       // _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT
+    uint8_t bUseDefaultScale;              // "use default scale", from _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT and _VALUES
+    TChar sDrawingScaleDefault[32];        // _TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE
+    uint8_t bDrawingScaleAllowNone;        // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE
+    uint8_t bDrawingScaleAnnoLock;         // _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK
+    TChar sDrawingScaleCommand[256];       // _TRELVAMOND_DRAWINGSCALE_COMMAND (unexpanded, quotes removed)
+    uint8_t bPromptDrawingScales;          // _TRELVAMOND_PROMPT_DRAWINGSCALES
+    double dMaxErrorScale;                 // _TRELVAMOND_MAX_ERRORSCALE (0 when not set)
+    double dMinMUErrorScale;               // _TRELVAMOND_MIN_MU_ERRORSCALE (read only without the maximum)
 };

@@ -79,22 +79,21 @@ struct DICTIONARY_SETTINGS
     // ---- drawing scale ----
     uint8_t UseScale;                // drawing scales in use
     double ActiveScale;              // the effective drawing scale
-    int32_t MultiScale;              // the multi-scale switch
-    TChar MultiScales[256];          // the multi-scale list
-    double dGlobalErrorUors;         // global size tolerance in UORs
     uint8_t ExpandedMenu;            // the drawing-scale dialog shows its multi-scale part
+    int32_t MultiScale;              // the multi-scale switch
+    char MultiScales[256];           // the multi-scale list
     int32_t DrawingScaleSource;      // TOOLSDRAWINGSCALE_SOURCE_* of ActiveScale
     int32_t MultiScaleSource;        // TOOLSDRAWINGSCALE_SOURCE_* of MultiScales
     double ScaleFromDgn;             // the scale saved in the design file (0: none)
     double ScaleFromAnnS;            // the model's annotation scale
     double ScaleFromRef;             // the scale of the attached border sheet
     double ScaleFromCell;            // from border cells: never filled
-    TChar MultiScalesFromDgn[256];   // the multi-scale list saved in the design file
-    TChar MultiScalesFromRef[256];   // the scales of the attached border sheets
-    TChar MultiScalesFromCell[256];  // from border cells: never filled
-    TChar cActiveScale[64];          // the active scale as text at the working precision
-    TChar cCurrentScale[64];         // the same text, shown by the dialogs
-    uint8_t allowAnyScale;           // any scale may be typed, not only the allowed ones
+    char MultiScalesFromDgn[256];    // the multi-scale list saved in the design file
+    char MultiScalesFromRef[256];    // the scales of the attached border sheets
+    char MultiScalesFromCell[256];   // from border cells: never filled
+    char cActiveScale[64];           // the active scale as text at the working precision
+    char cCurrentScale[64];          // the same text, shown by the dialogs
+    double dGlobalErrorUors;         // global size tolerance in UORs
 
     // ---- loaded feature tables ----
     TLLIB_SYMBOLOGYFEATURE* featureTableRoot;       // first root of the joined list

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,15 +86,34 @@ void copyText(TChar* dest, int size, const TChar* text)
         tlTChar_copyN(dest, text ? text : u"", size - 1);
 }
 
-// A multi-scale text: cut after its last whole member.
-void copyList(TChar* dest, const TChar* text)
+bool isEmpty(const char* text) { return !text || !*text; }
+
+// The settings keep the drawing-scale texts narrow, in the code page; the
+// work is done on wide text.
+Text wideOf(const char* text)
 {
-    if (!dest)
-        return;
-    Text copy = text ? text : u"";
-    dgnData_cutScaleList(copy.data(), TOOLSDRAWINGSCALE_LIST_SIZE - 1);
-    copyText(dest, TOOLSDRAWINGSCALE_LIST_SIZE, copy.c_str());
+    TChar buffer[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+    if (text)
+        tlTChar_frommbs(buffer, text, TOOLSDRAWINGSCALE_LIST_SIZE);
+    return buffer;
 }
+
+void putNarrow(char* dest, int size, const Text& text)
+{
+    if (dest)
+        tlTChar_tombs(dest, text.c_str(), static_cast<size_t>(size));
+}
+
+// A multi-scale text: cut after its last whole member.
+void putList(char* dest, Text text)
+{
+    dgnData_cutScaleList(text.data(), TOOLSDRAWINGSCALE_LIST_SIZE - 1);
+    putNarrow(dest, TOOLSDRAWINGSCALE_LIST_SIZE, text);
+}
+
+bool allowAnyScale() { return gSettings.config.bUseDefaultScale != 0; }
+const TChar* allowedValues() { return gSettings.config.heap.pDrawingScaleValues; }
+const TChar* borderSheets() { return gSettings.config.lists.pBorderSheets; }
 
 Text trimmed(const Text& text)
 {
@@ -188,7 +208,7 @@ struct ScaleList
 
 bool isAllowed(double value, const TChar* allowedValues, double tolerance)
 {
-    if (s().allowAnyScale)
+    if (allowAnyScale())
         return true;
     if (config().iDrawingScaleUseDefault != 0) {
         ScaleList list;
@@ -301,21 +321,21 @@ void reapplySource()
     default: break;
     }
     // The multi-scale source's list, when it has one, becomes the active list.
-    const TChar* sourceList = s().MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_DGN   ? s().MultiScalesFromDgn
-                              : s().MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_REF ? s().MultiScalesFromRef
-                                                                                     : nullptr;
+    const char* sourceList = s().MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_DGN   ? s().MultiScalesFromDgn
+                             : s().MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_REF ? s().MultiScalesFromRef
+                                                                                    : nullptr;
     if (!isEmpty(sourceList))
-        copyList(s().MultiScales, sourceList);
+        putList(s().MultiScales, wideOf(sourceList));
     if (s().MultiScale && !isEmpty(s().MultiScales))
-        toolsDrawingScale_formatMultiscales(s().MultiScales, s().ActiveScale, true, config().sDrawingScaleValues);
+        toolsDrawingScale_formatMultiscales(s().MultiScales, s().ActiveScale, true, allowedValues());
 }
 
 void showValues(MSDialog* dialog, const DialogView& view)
 {
     tlDialog_itemSetValueInt(s().UseScale ? 1 : 0, dialog, ITEM_USE_TOGGLE, DITEM_ToggleButton);
     tlDialog_itemSetValueInt(s().MultiScale ? 1 : 0, dialog, ITEM_MULTI_TOGGLE, DITEM_ToggleButton);
-    tlDialog_itemSetValueTChar(s().MultiScales, dialog, ITEM_MULTI_TEXT, DITEM_Text);
-    tlDialog_itemSetValueTChar(s().cActiveScale, dialog, ITEM_SCALE_COMBO, DITEM_ComboBox);
+    tlDialog_itemSetValueAChar(s().MultiScales, dialog, ITEM_MULTI_TEXT, DITEM_Text);
+    tlDialog_itemSetValueAChar(s().cActiveScale, dialog, ITEM_SCALE_COMBO, DITEM_ComboBox);
     const int source = s().DrawingScaleSource;
     setRadio(dialog, ITEM_FROM_DGN, source == TOOLSDRAWINGSCALE_SOURCE_DGN);
     setRadio(dialog, ITEM_FROM_ANNS, source == TOOLSDRAWINGSCALE_SOURCE_ANNOTATION);
@@ -328,7 +348,7 @@ void showValues(MSDialog* dialog, const DialogView& view)
     if (RawItemHdr* text = rawItem(dialog, DITEM_Text, ITEM_MULTI_TEXT))
         text->textAttributes = view.savedList ? TEXTATTR_SAVED : 0;
     if (RawItemHdr* combo = rawItem(dialog, DITEM_ComboBox, ITEM_SCALE_COMBO)) {
-        const bool typing = s().allowAnyScale && view.useScale && view.source0 && !view.savedScale;
+        const bool typing = allowAnyScale() && view.useScale && view.source0 && !view.savedScale;
         const UInt32 attributes =
             typing ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
         mdlDialog_comboBoxSetInfo(combo, nullptr, nullptr, static_cast<int>(attributes), 0, false);
@@ -339,7 +359,7 @@ void showValues(MSDialog* dialog, const DialogView& view)
 
 // ---- determining the scale ----------------------------------------------------------------
 
-int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* borderSheets, bool warn, DgnModelRef* model)
+int toolsDrawingScale_get(double* scale, char* multiScales, const TChar* borderSheets, bool warn, DgnModelRef* model)
 {
     if (!scale)
         return TLLIB_ERROR;
@@ -382,7 +402,7 @@ int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* border
     if (multiScales) {
         const struct
         {
-            const TChar* list;
+            const char* list;
             int source;
         } lists[] = {{g.MultiScalesFromDgn, TOOLSDRAWINGSCALE_SOURCE_DGN},
                      {g.MultiScalesFromRef, TOOLSDRAWINGSCALE_SOURCE_REF},
@@ -390,17 +410,17 @@ int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* border
         bool listed = false;
         for (const auto& list : lists)
             if (!isEmpty(list.list)) {
-                TChar formatted[TOOLSDRAWINGSCALE_LIST_SIZE];
-                copyList(formatted, list.list);
-                toolsDrawingScale_formatMultiscales(formatted, chosen, true, config().sDrawingScaleValues);
-                copyList(multiScales, formatted);
+                char formatted[TOOLSDRAWINGSCALE_LIST_SIZE];
+                putList(formatted, wideOf(list.list));
+                toolsDrawingScale_formatMultiscales(formatted, chosen, true, allowedValues());
+                putList(multiScales, wideOf(formatted));
                 g.MultiScaleSource = list.source;
                 g.MultiScale = 1;
                 listed = true;
                 break;
             }
         if (!listed) {
-            copyList(multiScales, formatScale(chosen, workingPrecision()).c_str());
+            putList(multiScales, formatScale(chosen, workingPrecision()));
             g.MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_DGN;
             g.MultiScale = 0;
         }
@@ -421,7 +441,7 @@ int toolsDrawingScale_init()
     const int precision = workingPrecision();
     const double tolerance = toleranceOf(precision);
     const TChar* defaultValue = config().sDrawingScaleDefault;
-    const TChar* values = config().sDrawingScaleValues;
+    const TChar* values = allowedValues();
 
     Text text;
     for (double value : {g.ScaleFromDgn, g.ScaleFromRef, g.ScaleFromCell, g.ScaleFromAnnS})
@@ -436,11 +456,11 @@ int toolsDrawingScale_init()
         if (list && mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, 0, 1), &first) == SUCCESS && first)
             text = first;
         if (!isEmpty(defaultValue) &&
-            (!list || g.allowAnyScale || listModelHolds(list, tlTChar_atof(defaultValue), tolerance)))
+            (!list || allowAnyScale() || listModelHolds(list, tlTChar_atof(defaultValue), tolerance)))
             text = defaultValue;
     } else if (!isEmpty(values)) {
         const double errorScale = tools_getErrorScale(tlDgnFile_getActiveModel());
-        if (!isEmpty(defaultValue) && (g.allowAnyScale || listHolds(values, tlTChar_atof(defaultValue), errorScale)))
+        if (!isEmpty(defaultValue) && (allowAnyScale() || listHolds(values, tlTChar_atof(defaultValue), errorScale)))
             text = defaultValue;
         else
             text = members(values, 1).empty() ? Text() : members(values, 1)[0];
@@ -449,9 +469,9 @@ int toolsDrawingScale_init()
     if (text.empty() || tlTChar_atof(text.c_str()) <= 0.0)
         text = u"1";
 
-    copyText(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
-    g.ActiveScale = tlTChar_atof(g.cActiveScale);
-    copyText(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, formatScale(g.ActiveScale, 5).c_str());
+    putNarrow(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text);
+    g.ActiveScale = tlTChar_atof(text.c_str());
+    putNarrow(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, formatScale(g.ActiveScale, 5));
     toolsDrawingScale_refreshDialog();
     return toolsDrawingScale_publishDrawingScale(g.ActiveScale);
 }
@@ -461,9 +481,9 @@ int toolsDrawingScale_setScale(double scale, bool sendCommand)
     if (!(scale > 0.0))
         return TLLIB_ERROR;
     DICTIONARY_SETTINGS& g = s();
-    const Text text = formatScale(scale, g.allowAnyScale ? hostDecimals() : workingPrecision());
-    copyText(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
-    copyText(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
+    const Text text = formatScale(scale, allowAnyScale() ? hostDecimals() : workingPrecision());
+    putNarrow(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text);
+    putNarrow(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text);
     g.ActiveScale = tlTChar_atof(text.c_str());
     toolsDrawingScale_publishDrawingScale(g.ActiveScale);
     if (sendCommand && !isEmpty(config().sDrawingScaleCommand))
@@ -504,9 +524,9 @@ int toolsDrawingScale_saveMultiScale(const TChar* list)
     dgnData_storeMultiScaleInDGN(list);
     s().MultiScale = 1;
     s().MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_DGN;
-    copyList(s().MultiScalesFromDgn, list);
-    if (tlTChar_strcmp(s().MultiScales, s().MultiScalesFromDgn) != 0)
-        copyList(s().MultiScales, s().MultiScalesFromDgn);
+    putList(s().MultiScalesFromDgn, list);
+    if (std::strcmp(s().MultiScales, s().MultiScalesFromDgn) != 0)
+        std::strcpy(s().MultiScales, s().MultiScalesFromDgn);
     toolsDrawingScale_refreshDialog();
     return TLLIB_SUCCESS;
 }
@@ -527,12 +547,13 @@ int toolsDrawingscale_deleteMultiscale()
     return TLLIB_SUCCESS;
 }
 
-int toolsDrawingScale_getMultiScaleFromDgn(TChar* list, DgnModelRef* model)
+int toolsDrawingScale_getMultiScaleFromDgn(char* list, DgnModelRef* model)
 {
     if (!list)
         return 0;
-    list[0] = 0;
-    dgnData_readMultiScaleFromDGN(list, model);
+    TChar read[DGNDATA_MULTISCALE_SIZE] = {};
+    dgnData_readMultiScaleFromDGN(read, model);
+    putList(list, read);
     return list[0] ? 1 : 0;
 }
 
@@ -546,7 +567,7 @@ int toolsDrawingScale_getAnnotationScale(double* scale, DgnModelRef* model)
     return *scale != 0.0 ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-int toolsDrawingScale_readBorderRef(double* scale, TChar* list, const TChar* borderSheets, DgnModelRef* model)
+int toolsDrawingScale_readBorderRef(double* scale, char* list, const TChar* borderSheets, DgnModelRef* model)
 {
     if (isEmpty(borderSheets))
         return 0;
@@ -555,7 +576,7 @@ int toolsDrawingScale_readBorderRef(double* scale, TChar* list, const TChar* bor
     if (walk.found > 0 && scale)
         *scale = walk.last;
     if (list)
-        copyList(list, walk.found > 1 ? walk.list.c_str() : u"");
+        putList(list, walk.found > 1 ? walk.list : Text());
     return walk.found;
 }
 
@@ -571,15 +592,15 @@ bool toolsDrawingScale_isBorderRefByModel(DgnModelRef* model, const TChar* borde
 
 // ---- the multi-scale list ---------------------------------------------------------------------
 
-void toolsDrawingScale_formatMultiscales(TChar* list, double activeScale, bool multi, const TChar* allowedValues)
+void toolsDrawingScale_formatMultiscales(char* list, double activeScale, bool multi, const TChar* allowedValues)
 {
     if (!list)
         return;
     if (!multi) {
-        copyList(list, formatScale(activeScale, workingPrecision()).c_str());
+        putList(list, formatScale(activeScale, workingPrecision()));
         return;
     }
-    const std::vector<Text> given = members(list, MAX_MEMBERS);
+    const std::vector<Text> given = members(wideOf(list).c_str(), MAX_MEMBERS);
     int precision = std::max(workingPrecision(), decimalsOfScale(activeScale));
     for (const Text& member : given)
         precision = std::max(precision, decimalsOf(member));
@@ -604,7 +625,7 @@ void toolsDrawingScale_formatMultiscales(TChar* list, double activeScale, bool m
             break;
         text += next;
     }
-    copyList(list, text.c_str());
+    putList(list, text);
 }
 
 int toolsDrawingScale_getPrecision(const DICTIONARY_SETTINGS* settings)
@@ -622,7 +643,7 @@ int toolsDrawingScale_getPrecision(const DICTIONARY_SETTINGS* settings)
     }
     int* holder = &longest;
     int index = 0;
-    for (const Text& member : members(settings->config.sDrawingScaleValues, SIZE_MAX))
+    for (const Text& member : members(settings->config.heap.pDrawingScaleValues, SIZE_MAX))
         toolsDrawingScale_getLongestDecimal(member.c_str(), index++, &holder);
     return longest;
 }
@@ -645,22 +666,6 @@ int toolsDrawingScale_longestDecimalInRow(ListRow* row, int* longest)
     if (!row || !longest || mdlListCell_getDisplayText(mdlListRow_getCellAtIndex(row, 1), &text) != SUCCESS || !text)
         return -1;
     return toolsDrawingScale_getLongestDecimal(text, 0, &longest);
-}
-
-void toolsDrawingScale_setAllowedValues(const TChar* values, int useDefault)
-{
-    DICTIONARY_SETTINGS& g = s();
-    g.config.iDrawingScaleUseDefault = useDefault;
-    g.allowAnyScale = useDefault != 1;
-    Text text = values ? values : u"";
-    if (!text.empty() && text.front() == u'[') {
-        // A list in brackets only suggests values.
-        const size_t close = text.find(u']');
-        text = text.substr(1, close == Text::npos ? Text::npos : close - 1);
-    } else if (!text.empty() && useDefault != 2) {
-        g.allowAnyScale = false;
-    }
-    copyText(g.config.sDrawingScaleValues, static_cast<int>(std::size(g.config.sDrawingScaleValues)), text.c_str());
 }
 
 // ---- the custom scale definitions ---------------------------------------------------------------
@@ -786,7 +791,7 @@ void toolsDrawingScale_updateDialog(MSDialog* dialog)
     view.savedScale = g.ScaleFromDgn > 0.0;
     view.savedList = !isEmpty(g.MultiScalesFromDgn);
     view.listGiven = !isEmpty(g.MultiScales);
-    view.bordersDefined = !isEmpty(config().sBorderSheets);
+    view.bordersDefined = !isEmpty(borderSheets());
     view.source0 = g.DrawingScaleSource == TOOLSDRAWINGSCALE_SOURCE_DGN;
     view.multiSource0 = g.MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_DGN;
     const bool isSettingsDialog = mdlDialog_find(TOOLSDRAWINGSCALE_DIALOG, nullptr) == dialog;
@@ -830,15 +835,15 @@ void toolsDrawingScale_promptSaveChanges()
             toolsDrawingScale_setScale(g.ScaleFromRef, false);
     }
     if (g.MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_DGN && isEmpty(g.MultiScalesFromDgn) &&
-        !isEmpty(g.MultiScalesFromRef) && tlTChar_strcmp(g.MultiScales, g.MultiScalesFromRef) != 0) {
+        !isEmpty(g.MultiScalesFromRef) && std::strcmp(g.MultiScales, g.MultiScalesFromRef) != 0) {
         if (tlDialog_openMessageBoxV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question,
                                      u"Do you wish to save your changes to the active multi-scales?\n\nIf you choose "
                                      u"'Cancel', then the multi-scales will default to the allowed border sheet "
                                      u"scales of '%s'.\n\nSave the changes?",
-                                     g.MultiScalesFromRef) == ACTIONBUTTON_OK)
+                                     wideOf(g.MultiScalesFromRef).c_str()) == ACTIONBUTTON_OK)
             mdlDialog_cmdNumberQueue(false, TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE, nullptr, CMDQUEUE_ALL_TASKS);
         else
-            copyList(g.MultiScales, g.MultiScalesFromRef);
+            std::strcpy(g.MultiScales, g.MultiScalesFromRef);
     }
 }
 
@@ -850,7 +855,7 @@ int toolsDrawingScale_checkForScalePrompt()
         return TLLIB_ERROR;
     if (g.ScaleFromDgn != 0.0 || g.ScaleFromRef != 0.0 || g.ScaleFromCell != 0.0)
         return TLLIB_ERROR;
-    if (!config().bDrawingScaleAllowNone && !isEmpty(config().sBorderSheets))
+    if (!config().bDrawingScaleAllowNone && !isEmpty(borderSheets()))
         warnNoBorderSheets();
     mdlDialog_cmdNumberQueue(false, TOOLSDRAWINGSCALE_CMD_SETTINGS, nullptr, CMDQUEUE_ALL_TASKS);
     return TLLIB_SUCCESS;

@@ -10,9 +10,13 @@
 // ScaleFrom*, MultiScales*, ...) and is published as the configuration
 // variable TRELVAMOND_DRAWING_SCALE.
 //
-// The multi-scale texts are the settings record's wide texts of 256 units
-// (255 characters); a list cut to that length is cut after its last whole
-// member (dgnData_cutScaleList). Results are 0 or 0x8000 unless said.
+// The multi-scale texts are the settings record's narrow texts of 256 bytes
+// (255 characters, the code page); a list cut to that length is cut after
+// its last whole member (dgnData_cutScaleList). The configured values come
+// from the configuration block (gSettings.config): the allowed values, the
+// border sheets, the use-default switch and the free-value switch
+// bUseDefaultScale (any scale may be typed). Results are 0 or 0x8000 unless
+// said.
 #pragma once
 #include "tlTypes.h"
 
@@ -51,11 +55,11 @@ constexpr UInt32 TOOLSDRAWINGSCALE_CMD_SHRINKUP = 0x03111c0d;
 // ---- determining the scale ------------------------------------------------------------
 // Determines the scale and the multi-scale list of the model. *scale holds
 // the fallback on entry (1 when not above 0) and receives the result;
-// multiScales (TOOLSDRAWINGSCALE_LIST_SIZE units, may be null) the list.
+// multiScales (TOOLSDRAWINGSCALE_LIST_SIZE bytes, may be null) the list.
 // With warn, a border-sheet list, UseScale and no
 // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE, a missing source is said in a box.
 // 0 when a source gave a scale, 0x8000 when none did.
-int toolsDrawingScale_get(double* scale, TChar* multiScales, const TChar* borderSheets, bool warn, DgnModelRef* model);
+int toolsDrawingScale_get(double* scale, char* multiScales, const TChar* borderSheets, bool warn, DgnModelRef* model);
 // Chooses the starting scale when no source gives one and publishes it.
 int toolsDrawingScale_init();
 // Makes the scale active (texts at the host's decimals + 2 when any scale is
@@ -79,7 +83,7 @@ int toolsDrawingScale_deleteScale();
 int toolsDrawingscale_deleteMultiscale();
 // The model's multi-scale record (at most 255 characters); 1 when not
 // empty, else 0.
-int toolsDrawingScale_getMultiScaleFromDgn(TChar* list, DgnModelRef* model);
+int toolsDrawingScale_getMultiScaleFromDgn(char* list, DgnModelRef* model);
 
 // ---- other sources --------------------------------------------------------------------------
 // The model's annotation scale; 0 when it is not 0, else 0x8000.
@@ -90,16 +94,16 @@ int toolsDrawingScale_getAnnotationScale(double* scale, DgnModelRef* model);
 // the host's decimals + 2, separated by ", ") unless at most one was found
 // (the list is then empty). The number of border sheets found; 0 when
 // borderSheets is empty.
-int toolsDrawingScale_readBorderRef(double* scale, TChar* list, const TChar* borderSheets, DgnModelRef* model);
+int toolsDrawingScale_readBorderRef(double* scale, char* list, const TChar* borderSheets, DgnModelRef* model);
 // The model's display name matches the border-sheet list (wildcard level 3).
 bool toolsDrawingScale_isBorderRefByModel(DgnModelRef* model, const TChar* borderSheets);
 
 // ---- the multi-scale list -------------------------------------------------------------------
-// Rewrites list (TOOLSDRAWINGSCALE_LIST_SIZE units): without multi the
+// Rewrites list (TOOLSDRAWINGSCALE_LIST_SIZE bytes): without multi the
 // active scale alone at the working precision; with multi the allowed
 // members (at most 32) and the active scale, sorted, without duplicates
 // within the tolerance, at the list's precision.
-void toolsDrawingScale_formatMultiscales(TChar* list, double activeScale, bool multi, const TChar* allowedValues);
+void toolsDrawingScale_formatMultiscales(char* list, double activeScale, bool multi, const TChar* allowedValues);
 // The working precision: 5, or the longest number of decimals among the
 // allowed scales when that is greater.
 int toolsDrawingScale_getPrecision(const DICTIONARY_SETTINGS* settings);
@@ -108,11 +112,6 @@ int toolsDrawingScale_getPrecision(const DICTIONARY_SETTINGS* settings);
 int toolsDrawingScale_getLongestDecimal(const TChar* member, int index, int** longest);
 // The same for column 1 of a list-model row.
 int toolsDrawingScale_longestDecimalInRow(ListRow* row, int* longest);
-// Takes the configured allowed scales and the use-default switch: a list in
-// brackets loses them and only suggests values; allowAnyScale becomes true
-// unless useDefault is 1, or the list is given without brackets and
-// useDefault is not 2.
-void toolsDrawingScale_setAllowedValues(const TChar* values, int useDefault);
 
 // ---- the custom scale definitions ---------------------------------------------------------
 // A new two-column list model (name, scale) of the definitions of the file

@@ -76,7 +76,7 @@ Text helpText(int id)
 {
     if (id == ITEM_FROM_REF) {
         Text text = u"Calculate the drawing scale from the standard border sheets. These are currently";
-        const TChar* sheets = s().config.sBorderSheets;
+        const TChar* sheets = s().config.lists.pBorderSheets;
         if (isEmpty(sheets))
             return text + u" not defined.";
         return text + u" defined as reference files: '" + sheets + u"'.";
@@ -98,7 +98,8 @@ ListModel* buildScaleList()
             return custom;
     ListModel* model = mdlListModel_create(2);
     int count = 0;
-    Text values = s().config.sDrawingScaleValues;
+    const TChar* allowed = s().config.heap.pDrawingScaleValues;
+    Text values = allowed ? allowed : u"";
     if (values.empty())
         values = u"1.0";
     size_t start = 0;
@@ -120,7 +121,7 @@ ListModel* buildScaleList()
 void onComboCreated(RawItemHdr* combo)
 {
     UInt32 attributes =
-        s().allowAnyScale ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
+        s().config.bUseDefaultScale ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
     mdlDialog_comboBoxSetInfo(combo, nullptr, nullptr, static_cast<int>(attributes), 0, false);
     mdlDialog_comboBoxSetListModelP(combo, buildScaleList());
     toolsDrawingScale_setScale(s().ActiveScale, false);
@@ -152,8 +153,8 @@ void onValueChanged(MSDialog* dialog, RawItemHdr* item)
         }
     if (id == ITEM_SCALE_COMBO) {
         const Text text = itemText(dialog, item);
-        tlTChar_copyN(s().cActiveScale, text.c_str(), TOOLSDRAWINGSCALE_TEXT_SIZE - 1);
-        toolsDrawingScale_setScale(tlTChar_atof(s().cActiveScale), true);
+        tlTChar_tombs(s().cActiveScale, text.c_str(), TOOLSDRAWINGSCALE_TEXT_SIZE);
+        toolsDrawingScale_setScale(tlTChar_atof(text.c_str()), true);
         toolsDrawingScale_updateDialog(dialog);
         return;
     }
@@ -163,7 +164,7 @@ void onValueChanged(MSDialog* dialog, RawItemHdr* item)
     else if (id == ITEM_MULTI_TOGGLE && tlDialog_itemGetValueInt(&value, dialog, id, item->itemType) == TLLIB_SUCCESS)
         s().MultiScale = value != 0;
     else if (id == ITEM_MULTI_TEXT)
-        tlTChar_copyN(s().MultiScales, itemText(dialog, item).c_str(), TOOLSDRAWINGSCALE_LIST_SIZE - 1);
+        tlTChar_tombs(s().MultiScales, itemText(dialog, item).c_str(), TOOLSDRAWINGSCALE_LIST_SIZE);
     toolsDrawingScale_updateDialog(dialog);
 }
 

@@ -16,12 +16,14 @@ bool isEmpty(const TChar* text) { return !text || !*text; }
 
 DgnModelRef* activeModel() { return tlDgnFile_getActiveModel(); }
 
+const TChar* borderSheets() { return gSettings.config.lists.pBorderSheets; }
+
 }  // namespace
 
 int cmd_trelvamond_settings_drawingscale(const TChar* /*unparsed*/)
 {
     tlDialog_open(TOOLSDRAWINGSCALE_DIALOG);
-    toolsDrawingScale_get(&s().ActiveScale, s().MultiScales, s().config.sBorderSheets, false, activeModel());
+    toolsDrawingScale_get(&s().ActiveScale, s().MultiScales, borderSheets(), false, activeModel());
     return TLLIB_SUCCESS;
 }
 
@@ -35,7 +37,11 @@ int cmd_trelvamond_tools_drawingscale_deletescale(const TChar* /*unparsed*/) { r
 
 int cmd_trelvamond_tools_drawingscale_savemultiscale(const TChar* unparsed)
 {
-    return toolsDrawingScale_saveMultiScale(isEmpty(unparsed) ? s().MultiScales : unparsed);
+    if (!isEmpty(unparsed))
+        return toolsDrawingScale_saveMultiScale(unparsed);
+    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+    tlTChar_frommbs(list, s().MultiScales, TOOLSDRAWINGSCALE_LIST_SIZE);
+    return toolsDrawingScale_saveMultiScale(list);
 }
 
 int cmd_trelvamond_tools_drawingscale_deletemultiscale(const TChar* /*unparsed*/)
@@ -64,7 +70,7 @@ int cmd_trelvamond_tools_drawingscale_fromref(const TChar* /*unparsed*/)
 {
     toolsDrawingScale_getMultiScaleFromDgn(s().MultiScalesFromDgn, activeModel());
     s().ScaleFromRef = 0.0;
-    toolsDrawingScale_readBorderRef(&s().ScaleFromRef, nullptr, s().config.sBorderSheets, activeModel());
+    toolsDrawingScale_readBorderRef(&s().ScaleFromRef, nullptr, borderSheets(), activeModel());
     s().DrawingScaleSource = TOOLSDRAWINGSCALE_SOURCE_REF;
     toolsDrawingScale_refreshDialog();
     return TLLIB_SUCCESS;
@@ -87,10 +93,13 @@ int cmd_trelvamond_tools_drawingscale_multifromdgn(const TChar* /*unparsed*/)
 int cmd_trelvamond_tools_drawingscale_multifromref(const TChar* /*unparsed*/)
 {
     s().ScaleFromRef = 0.0;
-    toolsDrawingScale_readBorderRef(&s().ScaleFromRef, s().MultiScalesFromRef, s().config.sBorderSheets, activeModel());
-    if (isEmpty(s().MultiScalesFromRef))
-        tlTChar_snprintf(s().MultiScalesFromRef, TOOLSDRAWINGSCALE_LIST_SIZE - 1, u"%.*lf",
-                         tlDgnFile_getNumDecPlaces() + 2, s().ScaleFromRef);
+    toolsDrawingScale_readBorderRef(&s().ScaleFromRef, s().MultiScalesFromRef, borderSheets(), activeModel());
+    if (!s().MultiScalesFromRef[0]) {
+        TChar scale[TOOLSDRAWINGSCALE_TEXT_SIZE];
+        tlTChar_snprintf(scale, TOOLSDRAWINGSCALE_TEXT_SIZE - 1, u"%.*lf", tlDgnFile_getNumDecPlaces() + 2,
+                         s().ScaleFromRef);
+        tlTChar_tombs(s().MultiScalesFromRef, scale, TOOLSDRAWINGSCALE_LIST_SIZE);
+    }
     s().MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_REF;
     toolsDrawingScale_refreshDialog();
     return TLLIB_SUCCESS;

@@ -66,10 +66,11 @@ struct DrawingScale : ::testing::Test
         gSettings.ExpandedMenu = 0;
         gSettings.DrawingScaleSource = 0;
         gSettings.MultiScaleSource = 0;
-        gSettings.allowAnyScale = 1;
+
         gSettings.dGlobalErrorUors = 0.0;
         std::memset(&gSettings.config, 0, sizeof(gSettings.config));
-        setText(gSettings.config.sBorderSheets, u"border.dgn.txt");
+        allow(u"", 0, true);
+        sheets(u"border.dgn.txt");
         mdlSystem_deleteCfgVar(u"MS_CUSTOMSCALEDEF");
         dgnhost_clearMessageBoxes();
         dgnhost_clearCommandQueue();
@@ -97,6 +98,28 @@ struct DrawingScale : ::testing::Test
         t.resize(std::min(t.size(), N - 1));
         std::memcpy(field, t.c_str(), (t.size() + 1) * sizeof(TChar));
     }
+    template <size_t N>
+    static void setText(char (&field)[N], const char* text)
+    {
+        std::string t = text;
+        t.resize(std::min(t.size(), N - 1));
+        std::memcpy(field, t.c_str(), t.size() + 1);
+    }
+    // The configured allowed values (as the configuration block keeps them:
+    // brackets removed), the use-default switch and the free-value switch.
+    std::u16string allowedText, sheetsText;
+    void allow(const char16_t* values, int useDefault, bool anyScale)
+    {
+        allowedText = values;
+        gSettings.config.heap.pDrawingScaleValues = allowedText.empty() ? nullptr : allowedText.data();
+        gSettings.config.iDrawingScaleUseDefault = useDefault;
+        gSettings.config.bUseDefaultScale = anyScale ? 1 : 0;
+    }
+    void sheets(const char16_t* list)
+    {
+        sheetsText = list;
+        gSettings.config.lists.pBorderSheets = sheetsText.empty() ? nullptr : sheetsText.data();
+    }
     // Opens a master file "Plan" (metres) with its annotation scale and its
     // references to border sheets.
     void openMaster(const std::vector<Ref>& refs, double annotationScale = 1.0, const char* master = "m")
@@ -121,8 +144,8 @@ struct DrawingScale : ::testing::Test
     int determine(double fallback = 1.0, bool warn = false)
     {
         gSettings.ActiveScale = fallback;
-        return toolsDrawingScale_get(&gSettings.ActiveScale, gSettings.MultiScales, gSettings.config.sBorderSheets,
-                                     warn, tlDgnFile_getActiveModel());
+        return toolsDrawingScale_get(&gSettings.ActiveScale, gSettings.MultiScales,
+                                     gSettings.config.lists.pBorderSheets, warn, tlDgnFile_getActiveModel());
     }
     static std::string cfg(const char16_t* name)
     {
@@ -168,7 +191,7 @@ TEST_F(DrawingScale, TheBorderSheetComesBeforeTheAnnotationScale)
     EXPECT_EQ(gSettings.ScaleFromAnnS, 20.0);
 
     // Without border sheets configured the annotation scale decides.
-    gSettings.config.sBorderSheets[0] = 0;
+    sheets(u"");
     EXPECT_EQ(determine(), 0);
     EXPECT_EQ(gSettings.ActiveScale, 20.0);
     EXPECT_EQ(gSettings.DrawingScaleSource, TOOLSDRAWINGSCALE_SOURCE_ANNOTATION);
@@ -179,32 +202,32 @@ TEST_F(DrawingScale, BorderSheetsGiveTheLastScaleAndAListOfAllOfThemFromTwoOn)
     std::ofstream(temp / "other.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Sheet\" type=design 3d=0\nend\n";
     openMaster({{100}, {250}, {400, "other.dgn.txt"}});
     double scale = 0.0;
-    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE] = u"old";
+    char list[TOOLSDRAWINGSCALE_LIST_SIZE] = "old";
     EXPECT_EQ(toolsDrawingScale_readBorderRef(&scale, list, u"border.dgn.txt", tlDgnFile_getActiveModel()), 2);
     EXPECT_EQ(scale, 250.0);
-    EXPECT_EQ(utf8(list), "100.00000, 250.00000");  // the host's 3 decimals + 2
+    EXPECT_EQ(std::string(list), "100.00000, 250.00000");  // the host's 3 decimals + 2
 
     EXPECT_EQ(determine(), 0);
     EXPECT_EQ(gSettings.ScaleFromRef, 250.0);
-    EXPECT_EQ(utf8(gSettings.MultiScalesFromRef), "100.00000, 250.00000");
+    EXPECT_EQ(std::string(gSettings.MultiScalesFromRef), "100.00000, 250.00000");
     EXPECT_EQ(gSettings.MultiScaleSource, TOOLSDRAWINGSCALE_SOURCE_REF);
     EXPECT_EQ(gSettings.MultiScale, 1);
-    EXPECT_EQ(utf8(gSettings.MultiScales), "100.00000, 250.00000");
+    EXPECT_EQ(std::string(gSettings.MultiScales), "100.00000, 250.00000");
 
     openMaster({{100}});
     EXPECT_EQ(toolsDrawingScale_readBorderRef(&scale, list, u"border.dgn.txt", tlDgnFile_getActiveModel()), 1);
     EXPECT_EQ(scale, 100.0);
-    EXPECT_EQ(utf8(list), "");
+    EXPECT_EQ(std::string(list), "");
     EXPECT_EQ(toolsDrawingScale_readBorderRef(&scale, list, u"", tlDgnFile_getActiveModel()), 0);
     EXPECT_EQ(determine(), 0);
     EXPECT_EQ(gSettings.MultiScale, 0);
-    EXPECT_EQ(utf8(gSettings.MultiScales), "100.00000");
+    EXPECT_EQ(std::string(gSettings.MultiScales), "100.00000");
 }
 
 TEST_F(DrawingScale, NoSourceWarnsWhenBorderSheetsAreDefinedAndStartsFromTheFirstAllowedValue)
 {
     openMaster({}, 0.0);
-    toolsDrawingScale_setAllowedValues(u"25, 50", 0);
+    allow(u"25, 50", 0, false);
     EXPECT_EQ(determine(7.0, true), 0x8000);
     EXPECT_EQ(gSettings.DrawingScaleSource, TOOLSDRAWINGSCALE_SOURCE_DGN);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
@@ -213,7 +236,7 @@ TEST_F(DrawingScale, NoSourceWarnsWhenBorderSheetsAreDefinedAndStartsFromTheFirs
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()), kNoBorderSheets);
     // The starting scale: the first allowed value, as no default is set.
     EXPECT_EQ(gSettings.ActiveScale, 25.0);
-    EXPECT_EQ(utf8(gSettings.cCurrentScale), "25.00000");
+    EXPECT_EQ(std::string(gSettings.cCurrentScale), "25.00000");
 
     // Allowed to have none, or not warned: no box.
     dgnhost_clearMessageBoxes();
@@ -231,17 +254,19 @@ TEST_F(DrawingScale, TheStartingScaleTakesTheDefaultWhereItIsAllowed)
     {
         const char16_t* values;
         int useDefault;
+        bool anyScale;
         const char16_t* defaultValue;
         double expected;
     } cases[] = {
-        {u"", 0, u"", 1.0},                                   // nothing configured
-        {u"[10,20]", 0, u"15", 15.0},                         // any scale allowed: the default
-        {u"10,20", 0, u"15", 10.0},                           // not in the list: the first member
-        {u"10,20", 0, u"", 10.0},     {u"", 1, u"40", 40.0},  // custom definitions, no list open: the default
+        {u"", 0, true, u"", 1.0},           // nothing configured
+        {u"10,20", 0, true, u"15", 15.0},   // any scale allowed: the default
+        {u"10,20", 0, false, u"15", 10.0},  // not in the list: the first member
+        {u"10,20", 0, false, u"", 10.0},
+        {u"", 1, false, u"40", 40.0},  // custom definitions, no list open: the default
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.values));
-        toolsDrawingScale_setAllowedValues(c.values, c.useDefault);
+        allow(c.values, c.useDefault, c.anyScale);
         setText(gSettings.config.sDrawingScaleDefault, c.defaultValue);
         gSettings.ScaleFromDgn = gSettings.ScaleFromRef = gSettings.ScaleFromCell = gSettings.ScaleFromAnnS = 0.0;
         EXPECT_EQ(toolsDrawingScale_init(), 0);
@@ -253,68 +278,47 @@ TEST_F(DrawingScale, FormattingAMultiScaleList)
 {
     struct Case
     {
-        const char16_t* list;
+        const char* list;
         double active;
         bool multi;
         const char16_t* values;  // the configured allowed values
         const char* expected;
     } cases[] = {
-        {u"200, 100, 100.0", 50, true, u"", "50.00000, 100.00000, 200.00000"},
-        {u"200, 100", 50, false, u"", "50.00000"},
-        {u"200,100,0,-5, ,", 100, true, u"", "100.00000, 200.00000"},
+        {"200, 100, 100.0", 50, true, u"", "50.00000, 100.00000, 200.00000"},
+        {"200, 100", 50, false, u"", "50.00000"},
+        {"200,100,0,-5, ,", 100, true, u"", "100.00000, 200.00000"},
         // Members not allowed go; the active scale is always kept.
-        {u"200, 100, 300", 50, true, u"100,300", "50.00000, 100.00000, 300.00000"},
+        {"200, 100, 300", 50, true, u"100,300", "50.00000, 100.00000, 300.00000"},
         // The longest decimals of a member raise the precision.
-        {u"12.1234567, 20", 20, true, u"", "12.1234567, 20.0000000"},
+        {"12.1234567, 20", 20, true, u"", "12.1234567, 20.0000000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(utf8(c.list));
-        toolsDrawingScale_setAllowedValues(c.values, 0);
-        TChar list[TOOLSDRAWINGSCALE_LIST_SIZE];
+        SCOPED_TRACE(c.list);
+        allow(c.values, 0, *c.values == 0);
+        char list[TOOLSDRAWINGSCALE_LIST_SIZE];
         setText(list, c.list);
-        toolsDrawingScale_formatMultiscales(list, c.active, c.multi, gSettings.config.sDrawingScaleValues);
-        EXPECT_EQ(utf8(list), c.expected);
+        toolsDrawingScale_formatMultiscales(list, c.active, c.multi, gSettings.config.heap.pDrawingScaleValues);
+        EXPECT_EQ(std::string(list), c.expected);
     }
     // At most 32 members are read; the list is cut after its last whole member.
-    std::u16string many;
+    std::string many;
     for (int i = 1; i <= 40; ++i)
-        many += (i > 1 ? u", " : u"") + wide(std::to_string(i * 1000));
-    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE];
+        many += (i > 1 ? ", " : "") + std::to_string(i * 1000);
+    char list[TOOLSDRAWINGSCALE_LIST_SIZE];
     setText(list, many.c_str());
-    toolsDrawingScale_setAllowedValues(u"", 0);
+    allow(u"", 0, true);
     toolsDrawingScale_formatMultiscales(list, 1000, true, u"");
-    const std::string text = utf8(list);
+    const std::string text = list;
     EXPECT_EQ(text.substr(0, 22), "1000.00000, 2000.00000");
     EXPECT_LE(text.size(), 255u);
     EXPECT_EQ(text.substr(text.size() - 11), "20000.00000");  // 20 members: 249 characters
 }
 
-TEST_F(DrawingScale, TheAllowedValuesAndTheFreeValueSwitch)
+TEST_F(DrawingScale, TheWorkingPrecisionFollowsTheAllowedValues)
 {
-    struct Case
-    {
-        const char16_t* values;
-        int useDefault;
-        const char* kept;
-        bool allowAny;
-    } cases[] = {
-        {u"[10,20]", 0, "10,20", true},
-        {u"[10,20]", 2, "10,20", true},
-        {u"[10,20]", 1, "10,20", false},
-        {u"10,20", 0, "10,20", false},
-        {u"10,20", 2, "10,20", true},
-        {u"", 0, "", true},
-        {u"", 1, "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(utf8(c.values) + " " + std::to_string(c.useDefault));
-        toolsDrawingScale_setAllowedValues(c.values, c.useDefault);
-        EXPECT_EQ(utf8(gSettings.config.sDrawingScaleValues), c.kept);
-        EXPECT_EQ(gSettings.allowAnyScale != 0, c.allowAny);
-    }
-    toolsDrawingScale_setAllowedValues(u"1, 2.5, 12.1234567", 0);
+    allow(u"1, 2.5, 12.1234567", 0, false);
     EXPECT_EQ(toolsDrawingScale_getPrecision(&gSettings), 7);
-    toolsDrawingScale_setAllowedValues(u"1, 2.5", 0);
+    allow(u"1, 2.5", 0, false);
     EXPECT_EQ(toolsDrawingScale_getPrecision(&gSettings), 5);
     int longest = 2;
     int* holder = &longest;
@@ -325,17 +329,17 @@ TEST_F(DrawingScale, TheAllowedValuesAndTheFreeValueSwitch)
 
 TEST_F(DrawingScale, SettingTheScaleUsesThePrecisionAndSendsTheConfiguredKeyin)
 {
-    toolsDrawingScale_setAllowedValues(u"[10,20]", 0);
+    allow(u"10,20", 0, true);
     setText(gSettings.config.sDrawingScaleCommand, u"dimension scale 2");
     EXPECT_EQ(toolsDrawingScale_setScale(12.3456789, true), 0);
-    EXPECT_EQ(utf8(gSettings.cActiveScale), "12.34568");  // the host's 3 decimals + 2
+    EXPECT_EQ(std::string(gSettings.cActiveScale), "12.34568");  // the host's 3 decimals + 2
     EXPECT_EQ(gSettings.ActiveScale, 12.34568);
     ASSERT_EQ(dgnhost_inputRecordCount(), 1);
     EXPECT_EQ(utf8(dgnhost_getInputRecord(0)->keyin.c_str()), "dimension scale 2");
 
-    toolsDrawingScale_setAllowedValues(u"10, 20.1234567", 0);  // fixed values: the working precision
+    allow(u"10, 20.1234567", 0, false);  // fixed values: the working precision
     EXPECT_EQ(toolsDrawingScale_setScale(12.3456789, false), 0);
-    EXPECT_EQ(utf8(gSettings.cActiveScale), "12.3456789");
+    EXPECT_EQ(std::string(gSettings.cActiveScale), "12.3456789");
     EXPECT_EQ(dgnhost_inputRecordCount(), 1);
     EXPECT_EQ(toolsDrawingScale_setScale(0.0, false), 0x8000);
     EXPECT_EQ(toolsDrawingScale_setScale(-2.0, false), 0x8000);
@@ -368,18 +372,18 @@ TEST_F(DrawingScale, SaveAndDeleteKeyins)
     EXPECT_EQ(dgnData_readDrawingScaleFromDGN(&stored, nullptr), 0x8000);
     EXPECT_EQ(gSettings.ScaleFromDgn, 0.0);
 
-    setText(gSettings.MultiScales, u"");
+    setText(gSettings.MultiScales, "");
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savemultiscale(nullptr), 0x8000);
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savemultiscale(u"50, 100"), 0);
-    EXPECT_EQ(utf8(gSettings.MultiScalesFromDgn), "50, 100");
-    EXPECT_EQ(utf8(gSettings.MultiScales), "50, 100");
+    EXPECT_EQ(std::string(gSettings.MultiScalesFromDgn), "50, 100");
+    EXPECT_EQ(std::string(gSettings.MultiScales), "50, 100");
     EXPECT_EQ(gSettings.MultiScale, 1);
-    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+    char list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
     EXPECT_EQ(toolsDrawingScale_getMultiScaleFromDgn(list, nullptr), 1);
-    EXPECT_EQ(utf8(list), "50, 100");
+    EXPECT_EQ(std::string(list), "50, 100");
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_deletemultiscale(nullptr), 0);
     EXPECT_EQ(toolsDrawingScale_getMultiScaleFromDgn(list, nullptr), 0);
-    EXPECT_EQ(utf8(gSettings.MultiScalesFromDgn), "");
+    EXPECT_EQ(std::string(gSettings.MultiScalesFromDgn), "");
 }
 
 TEST_F(DrawingScale, SourceKeyinsReadTheirSource)
@@ -395,13 +399,13 @@ TEST_F(DrawingScale, SourceKeyinsReadTheirSource)
     EXPECT_EQ(gSettings.ScaleFromRef, 250.0);
     EXPECT_EQ(gSettings.DrawingScaleSource, TOOLSDRAWINGSCALE_SOURCE_REF);
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_multifromref(nullptr), 0);
-    EXPECT_EQ(utf8(gSettings.MultiScalesFromRef), "100.00000, 250.00000");
+    EXPECT_EQ(std::string(gSettings.MultiScalesFromRef), "100.00000, 250.00000");
     EXPECT_EQ(gSettings.MultiScaleSource, TOOLSDRAWINGSCALE_SOURCE_REF);
 
     ASSERT_EQ(dgnData_storeMultiScaleInDGN(u"30, 60"), 0);
     gSettings.MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_REF;
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_multifromdgn(nullptr), 0);
-    EXPECT_EQ(utf8(gSettings.MultiScalesFromDgn), "30, 60");
+    EXPECT_EQ(std::string(gSettings.MultiScalesFromDgn), "30, 60");
     EXPECT_EQ(gSettings.MultiScaleSource, TOOLSDRAWINGSCALE_SOURCE_DGN);
     // The from-cell key-ins have nothing to read.
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_fromcell(nullptr), 0);
@@ -411,7 +415,7 @@ TEST_F(DrawingScale, SourceKeyinsReadTheirSource)
     // One border sheet: its scale alone becomes the list.
     openMaster({{100}});
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_multifromref(nullptr), 0);
-    EXPECT_EQ(utf8(gSettings.MultiScalesFromRef), "100.00000");
+    EXPECT_EQ(std::string(gSettings.MultiScalesFromRef), "100.00000");
 
     EXPECT_EQ(cmd_trelvamond_tools_drawingscale_expanddown(nullptr), 0);
     EXPECT_EQ(gSettings.ExpandedMenu, 1);
@@ -474,11 +478,11 @@ TEST_F(DrawingScale, CustomScaleDefinitionsOfTheModelsUnitSystem)
 
     // Restricted to the custom definitions: other members of a list go.
     openMaster({});
-    toolsDrawingScale_setAllowedValues(u"", 1);
-    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE];
-    setText(list, u"200, 100, 500");
+    allow(u"", 1, false);
+    char list[TOOLSDRAWINGSCALE_LIST_SIZE];
+    setText(list, "200, 100, 500");
     toolsDrawingScale_formatMultiscales(list, 5, true, u"");
-    EXPECT_EQ(utf8(list), "5.00000, 100.00000, 500.00000");
+    EXPECT_EQ(std::string(list), "5.00000, 100.00000, 500.00000");
 
     // With the custom definitions in use, their decimals set the precision.
     gSettings.config.iDrawingScaleUseDefault = 1;
@@ -519,8 +523,8 @@ TEST_F(DrawingScale, LeavingTheDialogAsksToSaveWhatDiffersFromTheBorderSheets)
     gSettings.ActiveScale = 50.0;
     gSettings.MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_DGN;
     gSettings.MultiScalesFromDgn[0] = 0;
-    setText(gSettings.MultiScalesFromRef, u"100.00000, 250.00000");
-    setText(gSettings.MultiScales, u"50.00000");
+    setText(gSettings.MultiScalesFromRef, "100.00000, 250.00000");
+    setText(gSettings.MultiScales, "50.00000");
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     toolsDrawingScale_promptSaveChanges();
@@ -534,7 +538,7 @@ TEST_F(DrawingScale, LeavingTheDialogAsksToSaveWhatDiffersFromTheBorderSheets)
               "multi-scales will default to the allowed border sheet scales of '100.00000, 250.00000'.\n\nSave the "
               "changes?");
     EXPECT_EQ(queuedCommands(), std::vector<UInt64>{TOOLSDRAWINGSCALE_CMD_SAVESCALE});
-    EXPECT_EQ(utf8(gSettings.MultiScales), "100.00000, 250.00000");
+    EXPECT_EQ(std::string(gSettings.MultiScales), "100.00000, 250.00000");
     EXPECT_EQ(gSettings.ActiveScale, 50.0);
 }
 
@@ -597,7 +601,7 @@ TEST_F(DrawingScale, TheDialogEnablesAndShowsItsItemsAndSendsTheKeyins)
     ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_ToggleButton, 35269, u"1"), SUCCESS);
     ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_Text, 36305, u"60, 120"), SUCCESS);
     EXPECT_EQ(gSettings.MultiScale, 1);
-    EXPECT_EQ(utf8(gSettings.MultiScales), "60.00000, 120.00000");
+    EXPECT_EQ(std::string(gSettings.MultiScales), "60.00000, 120.00000");
     EXPECT_EQ(state(DITEM_PushButton, 34074), "EV");
     EXPECT_EQ(state(DITEM_PushButton, 34076), "-V");
     EXPECT_EQ(state(DITEM_PushButton, 39121), "-V");  // no shrinking while a list is in use
@@ -605,7 +609,7 @@ TEST_F(DrawingScale, TheDialogEnablesAndShowsItsItemsAndSendsTheKeyins)
 
 TEST_F(DrawingScale, TheComboBoxListsTheAllowedValues)
 {
-    toolsDrawingScale_setAllowedValues(u"10, 20", 0);
+    allow(u"10, 20", 0, false);
     gSettings.ActiveScale = 10.0;
     MSDialog* dialog = mdlDialog_open(nullptr, TOOLSDRAWINGSCALE_DIALOG);
     ASSERT_NE(dialog, nullptr);
@@ -715,9 +719,9 @@ TEST_F(DrawingScale, TheBorderSheetWalkGoesThreeLevelsDeepWithTheModelItselfAsTh
                                             "end\n";
     ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
     double scale = 0.0;
-    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+    char list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
     EXPECT_EQ(toolsDrawingScale_readBorderRef(&scale, list, u"main.dgn.txt;level*.dgn.txt", tlDgnFile_getActiveModel()),
               3);
-    EXPECT_EQ(utf8(list), "1.00000, 2.00000, 3.00000");
+    EXPECT_EQ(std::string(list), "1.00000, 2.00000, 3.00000");
     EXPECT_EQ(scale, 3.0);
 }
