@@ -807,16 +807,7 @@ void toolsDrawingScale_updateDialog(MSDialog* dialog)
                          mdlDialog_toPixels(dialog, view.expanded ? DIALOG_HEIGHT_EXPANDED : DIALOG_HEIGHT_SHRUNK));
 }
 
-void toolsDrawingScale_refreshDialog()
-{
-    // Refreshing re-applies the scale, which may refresh again: once is enough.
-    static bool refreshing = false;
-    if (refreshing)
-        return;
-    refreshing = true;
-    toolsDrawingScale_updateDialog(toolsDrawingScale_getDialog());
-    refreshing = false;
-}
+void toolsDrawingScale_refreshDialog() { toolsDrawingScale_updateDialog(toolsDrawingScale_getDialog()); }
 
 void toolsDrawingScale_promptSaveChanges()
 {
