@@ -338,9 +338,11 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
         return -1;
     if (!entry || tlStringMatch_cmpNoCase(fullName(entry, withRoot, escaped).c_str(), name) != 0)
         return 0;
+    TChar multiScales[256] = {};  // the settings keep the list as narrow text
+    tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
                                     gSettings.dGlobalErrorUors, gSettings.dErrorScale, gSettings.MultiScale != 0,
-                                    gSettings.MultiScales, nullptr, nullptr, tlDgnFile_getActiveModel())
+                                    multiScales, nullptr, nullptr, tlDgnFile_getActiveModel())
                ? 1
                : 0;
 }
