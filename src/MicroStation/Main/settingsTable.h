@@ -33,14 +33,14 @@ enum class SettingKind : uint8_t
     Int,        // 32-bit signed
     Unsigned,   // 32-bit unsigned
     Short,      // 16-bit signed
-    Int64,      // 64-bit signed
+    Int64,      // 64-bit (signed; element ids of the conform run are unsigned)
     Double,
     Text,       // narrow text buffer of `capacity` bytes
     WideText,   // UTF-16 buffer of `capacity` characters
     Point,      // DPoint3d, stored as "%f,%f,%f"
     Point2d,    // Point2d (two 32-bit ints), stored as "%d,%d"
     TextList,   // char* heap text, null when empty
-    Pointer,    // a run-time handle or pointer (never stored, never published)
+    Pointer,    // a run-time handle or pointer (never stored)
 };
 
 // Marks of a row.
@@ -78,7 +78,9 @@ const SettingsField* settingsTable_find(const char* path);
 void* settingsTable_address(const SettingsField& row, int index = 0);
 // The settings-file attribute name of a row: `attribute`, or the path's last component.
 const char* settingsTable_attributeName(const SettingsField& row);
-// Writes every row's default into gSettings (every element of an array).
+// Writes every non-zero default into gSettings (every element of an array);
+// the fields without one keep their values (zero at start-up, or what the
+// identity step put there).
 void settingsTable_applyDefaults();
 // Writes the default of the rows marked SETTING_AFTER_READ.
 void settingsTable_applyResets();
