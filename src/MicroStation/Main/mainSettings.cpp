@@ -45,6 +45,47 @@ void logStep(int* step, const TChar* format, Args... args)
     generalLog_write(true, 0, format, (*step)++, args...);
 }
 
+// What the logs hold while the start-up section is open: the zero fill of
+// the record must not drop the open general log nor its paths and limits.
+struct LogState
+{
+    FILE* generalLogFile;
+    int32_t iGeneralLogNesting;
+    FILE* batchErrorLogFile;
+    int32_t iLogFileDebugLevel;
+    int64_t iLogFileMaxSize;
+    TChar sLogFileDir[256];
+    TChar sLogFile[256];
+};
+
+LogState takeLogState()
+{
+    LogState log{gSettings.generalLogFile, gSettings.iGeneralLogNesting, gSettings.batchErrorLogFile,
+                 gSettings.config.iLogFileDebugLevel, gSettings.config.iLogFileMaxSize, {}, {}};
+    std::memcpy(log.sLogFileDir, gSettings.config.sLogFileDir, sizeof log.sLogFileDir);
+    std::memcpy(log.sLogFile, gSettings.config.sLogFile, sizeof log.sLogFile);
+    return log;
+}
+
+void restoreLogState(const LogState& log)
+{
+    gSettings.generalLogFile = log.generalLogFile;
+    gSettings.iGeneralLogNesting = log.iGeneralLogNesting;
+    gSettings.batchErrorLogFile = log.batchErrorLogFile;
+    gSettings.config.iLogFileDebugLevel = log.iLogFileDebugLevel;
+    gSettings.config.iLogFileMaxSize = log.iLogFileMaxSize;
+    std::memcpy(gSettings.config.sLogFileDir, log.sLogFileDir, sizeof log.sLogFileDir);
+    std::memcpy(gSettings.config.sLogFile, log.sLogFile, sizeof log.sLogFile);
+}
+
+// Step 1: every field zero, except the state of the logs.
+void zeroRecord()
+{
+    LogState log = takeLogState();
+    std::memset(&gSettings, 0, sizeof gSettings);
+    restoreLogState(log);
+}
+
 void takeIdentity()
 {
     if (const WChar* taskId = mdlSystem_getMdlTaskID(mdlSystem_getCurrMdlDesc()))
@@ -145,7 +186,7 @@ void setConfigurationStartValues()
 
 int main_setDefaultSettings(const TChar* pathName, int* step)
 {
-    std::memset(&gSettings, 0, sizeof gSettings);
+    zeroRecord();
     logStep(step, u"%d) Setting default values");
     takeIdentity();
     featureTable_setModifiedAllTables(gSettings.featureTableInfoList, false);

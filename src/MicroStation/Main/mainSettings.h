@@ -934,7 +934,8 @@ extern DICTIONARY_SETTINGS gSettings;
 // The settings body that the define, editor and drafting dialogs edit.
 extern TLLIB_SYMBOLOGYDIALOG symbologyDialog;
 
-// Fills gSettings at start-up: zero, identity, defaults, the settings file,
+// Fills gSettings at start-up: zero (the logs' state is kept, so that the
+// open start-up section goes on), identity, defaults, the settings file,
 // the resets after it. pathName is the plug-in's path; every logged line
 // takes the next number of *step. Returns 0.
 int main_setDefaultSettings(const TChar* pathName, int* step);
