@@ -8,8 +8,7 @@ struct ColorPalette
     std::vector<ColorDescr> entries;
 };
 
-namespace
-{
+namespace {
 struct PaletteState
 {
     bool failNextCreate = false;
@@ -46,8 +45,7 @@ constexpr int kMenuColorCount = static_cast<int>(sizeof kMenuColors / sizeof kMe
 
 ColorPalette* mdlColorPal_create(int numColors)
 {
-    if (state().failNextCreate)
-    {
+    if (state().failNextCreate) {
         state().failNextCreate = false;
         return nullptr;
     }
@@ -97,7 +95,4 @@ StatusInt mdlColorDescr_setByMenuColor(ColorDescr* descr, int menuColor)
     return SUCCESS;
 }
 
-void dgnhost_failNextColorPaletteCreate()
-{
-    state().failNextCreate = true;
-}
+void dgnhost_failNextColorPaletteCreate() { state().failNextCreate = true; }

@@ -785,7 +785,7 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
         tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, 0);
     TChar multiScales[256] = {};  // the settings keep the list as narrow text
     tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
-    return comSymb_match(compared, &temp.symbology, scale, gSettings.dGlobalErrorUors, tools_getErrorScale(model),
-                         gSettings.MultiScale ? multiScales : nullptr, mismatch, true, differences, true, nullptr,
-                         model);
+    return comSymb_match(compared, &temp.symbology, scale, gSettings.config.dGlobalErrorUors,
+                         tools_getErrorScale(model), gSettings.MultiScale ? multiScales : nullptr, mismatch, true,
+                         differences, true, nullptr, model);
 }

@@ -17,6 +17,7 @@ struct CONFIG_SETTINGS
     int32_t iTableBackupMax;         // _TRELVAMOND_TABLE_BACKUP_MAX
     int32_t iLogFileDebugLevel;      // _TRELVAMOND_LOG_FILE_DEBUGLEVEL (0 when not set)
     TChar sDisciplinesDir[256];      // _TRELVAMOND_DISCIPLINES_DIR
+    double dGlobalErrorUors;         // _TRELVAMOND_MAX_ERROR_UORS: the global size tolerance in UORs
 
     // ---- the general log and the batch error log ----
     TChar sLogFileDir[256];          // TRELVAMOND_LOG_FILE_DIR: the log folder

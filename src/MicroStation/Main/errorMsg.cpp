@@ -15,8 +15,7 @@
 #include "tlMisc.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr const TChar* kDefaultLogFolder = u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files";
 constexpr const TChar* kBatchErrorLog = u"Error Messages.log";
 constexpr const TChar* kBatchReportTable = u"Log_BatchReport";
@@ -25,10 +24,7 @@ constexpr const TChar* kBatchReportTable = u"Log_BatchReport";
 constexpr size_t kColumnLimit = 255;
 constexpr size_t kFixedBuffer = 512;
 
-int defaultResult(int defaultAnswer)
-{
-    return defaultAnswer ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL;
-}
+int defaultResult(int defaultAnswer) { return defaultAnswer ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL; }
 
 std::u16string withoutLineEnds(const TChar* text)
 {
@@ -42,8 +38,7 @@ std::u16string withoutLineEnds(const TChar* text)
 // At most limit units, never ending inside a surrogate pair.
 std::u16string cut(std::u16string text, size_t limit)
 {
-    if (text.size() > limit)
-    {
+    if (text.size() > limit) {
         size_t end = limit;
         if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
             --end;
@@ -61,8 +56,7 @@ const TChar* timeText()
 // "Error Messages.log" in the log folder, opened for appending on first use.
 FILE* batchErrorLog()
 {
-    if (!gSettings.batchErrorLogFile)
-    {
+    if (!gSettings.batchErrorLogFile) {
         TChar folder[256] = {};
         if (tlConfig_getExpandedWithDefaultExt(folder, u"TRELVAMOND_LOG_FILE_DIR", kDefaultLogFolder, nullptr,
                                                CFGLEVEL_User, false, false, false, 256, false, true) != 0)
@@ -98,13 +92,12 @@ void storeBatchReportRow(const TChar* text)
 {
     TChar table[64] = {};
     tlDBWin_quoteIdentifierW(table, 64, kBatchReportTable);
-    if (!tlDB_findTable(kBatchReportTable))
-    {
+    if (!tlDB_findTable(kBatchReportTable)) {
         TChar create[256] = {};
-        tlTChar_snprintf(create, 255, u"CREATE TABLE %s (%s INTEGER, %s VARCHAR(255), %s VARCHAR(255), %s VARCHAR(255));",
-                         table, u"Report_Number", u"User_Name", u"Action_Date", u"Description");
-        if (int status = tlDB_processSQL(create); status != 0)
-        {
+        tlTChar_snprintf(create, 255,
+                         u"CREATE TABLE %s (%s INTEGER, %s VARCHAR(255), %s VARCHAR(255), %s VARCHAR(255));", table,
+                         u"Report_Number", u"User_Name", u"Action_Date", u"Description");
+        if (int status = tlDB_processSQL(create); status != 0) {
             logTableFailure(status);
             return;
         }
@@ -113,8 +106,7 @@ void storeBatchReportRow(const TChar* text)
     tlTChar_snprintf(insert, 255, u"INSERT INTO %s (%s, %s, %s, %s) VALUES (?, ?, ?, ?);", table, u"Report_Number",
                      u"User_Name", u"Action_Date", u"Description");
     std::u16string number = u"1";
-    if (int rows = tlDB_getNumTableRows(kBatchReportTable); rows >= 0)
-    {
+    if (int rows = tlDB_getNumTableRows(kBatchReportTable); rows >= 0) {
         TChar digits[16] = {};
         tlTChar_snprintf(digits, 15, u"%d", rows + 1);
         number = digits;
@@ -134,8 +126,7 @@ int errorMsg_logMessage(const TChar* text, int boxId, MessageBoxIconType icon, i
 {
     if (!text)
         return defaultResult(defaultAnswer);
-    if (gSettings.iNonGraphical)
-    {
+    if (gSettings.iNonGraphical) {
         writeBatchLogLine(text);
         if (gSettings.Type == StorageMode_Database && tlDB_isConnected())
             storeBatchReportRow(text);
@@ -146,8 +137,7 @@ int errorMsg_logMessage(const TChar* text, int boxId, MessageBoxIconType icon, i
     return defaultResult(defaultAnswer);
 }
 
-int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format,
-                              va_list args)
+int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format, va_list args)
 {
     if (!format)
         return TLLIB_ERROR;
@@ -155,13 +145,11 @@ int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAns
     TChar fixed[kFixedBuffer];
     tlFormat_Sink sink;
     tlFormat_initGrowW(&sink, fixed, kFixedBuffer);
-    if (tlFormat_vformatW(&sink, format, args) < 0)
-    {
+    if (tlFormat_vformatW(&sink, format, args) < 0) {
         tlFormat_release(&sink);
         return TLLIB_ERROR;
     }
-    if (sink.failed)
-    {
+    if (sink.failed) {
         tlFormat_release(&sink);
         errorMsg_logMessage(u"FATAL ERROR: Insufficient memory to continue. Aborting.", boxId, icon, defaultAnswer);
         std::abort();
@@ -197,10 +185,7 @@ int errorMsg_logInfoLarge(const TChar* text)
     return 0;
 }
 
-int errorMsg_logInfoSmall(const TChar* text)
-{
-    return errorMsg_logInfoLarge(text);
-}
+int errorMsg_logInfoSmall(const TChar* text) { return errorMsg_logInfoLarge(text); }
 
 int errorMsg_logInfoV(const TChar* format, ...)
 {
@@ -251,8 +236,7 @@ int errorMsg_getFromErrNo(TChar* out, int errorNumber, int value1, int value2)
     const TChar* text = u"Unknown file error.";
     int result = TLLIB_ERROR;
     for (const FileErrorText& entry : kTexts)
-        if (entry.number == errorNumber)
-        {
+        if (entry.number == errorNumber) {
             text = entry.text;
             result = 0;
         }

@@ -14,17 +14,13 @@
 #include "tlMisc.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr size_t kFormatLimit = 4096;
 constexpr const TChar* kDefaultLogFolder = u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files";
 constexpr const TChar* kDefaultLogFile = u"$(TRELVAMOND_LOG_FILE_DIR)\\General.log";
 constexpr const TChar* kDefaultMaxSizeKB = u"10240";
 
-bool levelAllows(int level)
-{
-    return gSettings.config.iLogFileDebugLevel >= level;
-}
+bool levelAllows(int level) { return gSettings.config.iLogFileDebugLevel >= level; }
 
 const TChar* timeText()
 {
@@ -112,11 +108,9 @@ const TChar* openMode(const TChar* path, bool readLimitsFirst)
 
 int generalLog_begin(const TChar* sectionName, int level)
 {
-    if (FILE* file = gSettings.generalLogFile)
-    {
+    if (FILE* file = gSettings.generalLogFile) {
         ++gSettings.iGeneralLogNesting;
-        if (levelAllows(level))
-        {
+        if (levelAllows(level)) {
             putTimedLine(file, u"%s> *** Log file interrupted by '%s'\n", sectionName);
             putTimedLine(file, u"%s> ***** Begin log '%s' *****\n", sectionName);
         }
@@ -140,8 +134,7 @@ int generalLog_end(const TChar* sectionName, int level)
         return TLLIB_ERROR;
     if (levelAllows(level))
         putTimedLine(file, u"\n%s> ***** End log '%s' *****\n\n", sectionName);
-    if (gSettings.iGeneralLogNesting == 0)
-    {
+    if (gSettings.iGeneralLogNesting == 0) {
         tlFile_fclose(file);
         gSettings.generalLogFile = nullptr;
         return 0;
@@ -196,8 +189,7 @@ FILE* generalLog_openFile(int level, const TChar* name)
     else if (gSettings.config.sLogFile[0] || readLogPath())
         tlTChar_copyN(path, gSettings.config.sLogFile, 255);
     FILE* file = path[0] ? tlFile_fopen(path, openMode(path, false)) : nullptr;
-    if (!file)
-    {
+    if (!file) {
         std::string shown(512, '\0');
         tlTChar_tombs(shown.data(), path, shown.size());
         std::printf("Failed to open log file: '%s'\nCheck local user file write permissions.\n", shown.c_str());
@@ -257,8 +249,7 @@ int generalLog_appendLine(const TChar* name, int level, bool addTime, const TCha
     if (!file)
         return TLLIB_ERROR;
     std::u16string text;
-    if (format)
-    {
+    if (format) {
         va_list args;
         va_start(args, format);
         formatLimited(text, format, args);

@@ -27,11 +27,10 @@
 DICTIONARY_SETTINGS gSettings;
 TLLIB_SYMBOLOGYDIALOG symbologyDialog;
 
-namespace
-{
+namespace {
 // Element types handed to the locate tools, in the locate order.
-constexpr int32_t kLocateElementTypes[LOCATE_ELEMENT_TYPE_COUNT] = {
-    2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23, 18, 19, 24, 105, 0};
+constexpr int32_t kLocateElementTypes[LOCATE_ELEMENT_TYPE_COUNT] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16,  11,
+                                                                    15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
 
 constexpr long kEditorIcon1 = -4902;
 constexpr long kEditorIcon2 = -4901;
@@ -60,8 +59,13 @@ struct LogState
 
 LogState takeLogState()
 {
-    LogState log{gSettings.generalLogFile, gSettings.iGeneralLogNesting, gSettings.batchErrorLogFile,
-                 gSettings.config.iLogFileDebugLevel, gSettings.config.iLogFileMaxSize, {}, {}};
+    LogState log{gSettings.generalLogFile,
+                 gSettings.iGeneralLogNesting,
+                 gSettings.batchErrorLogFile,
+                 gSettings.config.iLogFileDebugLevel,
+                 gSettings.config.iLogFileMaxSize,
+                 {},
+                 {}};
     std::memcpy(log.sLogFileDir, gSettings.config.sLogFileDir, sizeof log.sLogFileDir);
     std::memcpy(log.sLogFile, gSettings.config.sLogFile, sizeof log.sLogFile);
     return log;
@@ -105,11 +109,9 @@ void makeColourPalette()
     byte table[768] = {};
     mdlColor_getColorTable(table, nullptr);
     gSettings.colourPalette = mdlColorPal_create(256);
-    if (ColorPalette* palette = gSettings.colourPalette)
-    {
+    if (ColorPalette* palette = gSettings.colourPalette) {
         mdlColorPal_setPaletteFromColortable(palette, table);
-        for (int i = 0; i <= 16; ++i)
-        {
+        for (int i = 0; i <= 16; ++i) {
             ColorDescr* descr = nullptr;
             if (mdlColorPal_getColorDescr(&descr, palette, i) == SUCCESS)
                 mdlColorDescr_setByMenuColor(descr, i);
@@ -210,8 +212,7 @@ int main_loadSettingsFile(int* step)
     int status = settingsFile_getPath(path);
     if (status != 0)
         return status;
-    if (!tlFile_exists(path))
-    {
+    if (!tlFile_exists(path)) {
         logStep(step, u"%d) XML settings file not found at '%s'. Using default settings.", path);
         return TLLIB_ERROR;
     }
@@ -228,8 +229,7 @@ int main_saveSettingsFile()
         return TLLIB_ERROR;
     bool keepsPassword = (gSettings.ulLoginFlags & LOGINFLAG_KEEP_PASSWORD) != 0;
     bool builtInUser = gSettings.bJobReportUser || gSettings.bJobCertifyUser || gSettings.bJobSigningUser;
-    if (loginDialog_loggedIn() && !keepsPassword && !builtInUser)
-    {
+    if (loginDialog_loggedIn() && !keepsPassword && !builtInUser) {
         std::memset(gSettings.cPasswordA, 0, sizeof gSettings.cPasswordA);
         std::memset(gSettings.DummyPassword, 0, sizeof gSettings.DummyPassword);
         gSettings.PasswordHash = 0;

@@ -832,7 +832,6 @@ struct DICTIONARY_SETTINGS
     int32_t lastToolIndex;           // its drafting dialog index (-2 the editor)
     uint8_t bTrackChanges;           // the host's change tracking is on
     double dErrorScale;              // error scale of size tolerances
-    double dGlobalErrorUors;         // global size tolerance in UORs
 
     DICTIONARY_DIALOG_SETTINGS dialog;
 

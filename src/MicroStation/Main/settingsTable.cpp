@@ -93,17 +93,18 @@ constexpr uint8_t AFTER = SETTING_AFTER_READ;
 constexpr uint8_t INDEXED = SETTING_INDEXED;
 constexpr const char* RUNTIME = nullptr;  // element of a field the settings file does not store
 
+// The record, named in unevaluated operands only.
+#define RECORD std::declval<DICTIONARY_SETTINGS&>()
 // ROW(member, element [, default [, marks [, attribute]]])
-#define ROW(member, element, ...)                                                                           \
-    makeRow<decltype(std::declval<DICTIONARY_SETTINGS&>().member)>(#member, offsetof(DICTIONARY_SETTINGS, member),                    \
-                                         element __VA_OPT__(, ) __VA_ARGS__)
+#define ROW(member, element, ...)                                                                              \
+    makeRow<decltype(RECORD.member)>(#member, offsetof(DICTIONARY_SETTINGS, member), element __VA_OPT__(, ) \
+                                         __VA_ARGS__)
 // EACH(array, member, element [, default [, marks [, attribute]]]): a member of every record of the array.
-#define EACH(array, member, element, ...)                                                                   \
-    eachRecord(makeRow<decltype(std::declval<DICTIONARY_SETTINGS&>().array[0].member)>(#array "[]." #member,                          \
-                                                             offsetof(DICTIONARY_SETTINGS, array[0].member), \
-                                                             element __VA_OPT__(, ) __VA_ARGS__),           \
-               static_cast<int>(sizeof(std::declval<DICTIONARY_SETTINGS&>().array) / sizeof(std::declval<DICTIONARY_SETTINGS&>().array[0])),                    \
-               sizeof(std::declval<DICTIONARY_SETTINGS&>().array[0]))
+#define EACH(array, member, element, ...)                                                                      \
+    eachRecord(makeRow<decltype(RECORD.array[0].member)>(#array "[]." #member,                                 \
+                                                         offsetof(DICTIONARY_SETTINGS, array[0].member),       \
+                                                         element __VA_OPT__(, ) __VA_ARGS__),                  \
+               static_cast<int>(sizeof(RECORD.array) / sizeof(RECORD.array[0])), sizeof(RECORD.array[0]))
 
 const SettingsField kRows[] = {
     // ---- Login ----
@@ -204,7 +205,6 @@ const SettingsField kRows[] = {
     ROW(lastToolIndex, RUNTIME),
     ROW(bTrackChanges, RUNTIME),
     ROW(dErrorScale, RUNTIME),
-    ROW(dGlobalErrorUors, RUNTIME),
 
     // ---- Conform ----
     ROW(dialog.conform.bHighlight, "Conform"),
@@ -377,8 +377,10 @@ const SettingsField kRows[] = {
     ROW(dialog.report.file.iOutputColumnNames, "Report/File"),
     ROW(dialog.report.dbColumns.cAllErrorsA, "Report/DbColumns", T("Design_File, Symbology, XCoord, YCoord, FilePos")),
     ROW(dialog.report.dbColumns.cErrorSummaryA, "Report/DbColumns", T("Design_File, Symbology, Number_Errors")),
-    ROW(dialog.report.dbColumns.cFeatureSummaryA, "Report/DbColumns", T("Design_File, Feature, Symbology, Num_Features")),
-    ROW(dialog.report.dbColumns.cWatermarksA, "Report/DbColumns", T("Design_File, Action_Date, User_Name, Feature_Tables, Watermark_Status")),
+    ROW(dialog.report.dbColumns.cFeatureSummaryA, "Report/DbColumns",
+        T("Design_File, Feature, Symbology, Num_Features")),
+    ROW(dialog.report.dbColumns.cWatermarksA, "Report/DbColumns",
+        T("Design_File, Action_Date, User_Name, Feature_Tables, Watermark_Status")),
     ROW(dialog.report.sqlQuery.cInfoA, "Report/SqlQuery"),
     ROW(dialog.report.sqlQuery.cDesignA, "Report/SqlQuery"),
     ROW(dialog.report.sqlQuery.cAllErrorsA, "Report/SqlQuery"),
@@ -673,8 +675,10 @@ const SettingsField kRows[] = {
     ROW(dialog.importDialog.guessFeatureType.bi3DObject, "ImportDialog/GuessFeatureType", N(1)),
     ROW(dialog.importDialog.guessFeatureType.biAnyType, "ImportDialog/GuessFeatureType"),
     ROW(dialog.importDialog.guessFeatureType.strings.cCellA, "ImportDialog/GuessFeatureType", T("Cell,Symbol")),
-    ROW(dialog.importDialog.guessFeatureType.strings.cLinearA, "ImportDialog/GuessFeatureType", T("Line,Linear,Linework,Shape,Contour")),
-    ROW(dialog.importDialog.guessFeatureType.strings.cTextA, "ImportDialog/GuessFeatureType", T("Text,Anno,Annotation")),
+    ROW(dialog.importDialog.guessFeatureType.strings.cLinearA, "ImportDialog/GuessFeatureType",
+        T("Line,Linear,Linework,Shape,Contour")),
+    ROW(dialog.importDialog.guessFeatureType.strings.cTextA, "ImportDialog/GuessFeatureType",
+        T("Text,Anno,Annotation")),
     ROW(dialog.importDialog.guessFeatureType.strings.cDimA, "ImportDialog/GuessFeatureType", T("Dimension")),
     ROW(dialog.importDialog.guessFeatureType.strings.cHatchA, "ImportDialog/GuessFeatureType", T("Hatch")),
     ROW(dialog.importDialog.guessFeatureType.strings.cNoteA, "ImportDialog/GuessFeatureType", T("Note,Leaders")),
@@ -919,6 +923,7 @@ const SettingsField kRows[] = {
 
 #undef ROW
 #undef EACH
+#undef RECORD
 
 // ---- writing a default --------------------------------------------------------
 
@@ -1071,15 +1076,27 @@ std::string typeName(const std::string& section)
     return section.empty() ? std::string(kRootType) : std::string(kRootType) + "." + section;
 }
 
+// Points are reached through their members.
 bool defineSharedTypes()
 {
-    bool ok = mdlCExpression_typeDefine("DPoint3d", sizeof(DPoint3d)) == SUCCESS;
-    ok = ok && mdlCExpression_typeAddField("DPoint3d", "x", PUBKIND_Double, offsetof(DPoint3d, x), 0, nullptr, 0) == SUCCESS;
-    ok = ok && mdlCExpression_typeAddField("DPoint3d", "y", PUBKIND_Double, offsetof(DPoint3d, y), 0, nullptr, 0) == SUCCESS;
-    ok = ok && mdlCExpression_typeAddField("DPoint3d", "z", PUBKIND_Double, offsetof(DPoint3d, z), 0, nullptr, 0) == SUCCESS;
-    ok = ok && mdlCExpression_typeDefine("Point2d", sizeof(Point2d)) == SUCCESS;
-    ok = ok && mdlCExpression_typeAddField("Point2d", "x", PUBKIND_Int32, offsetof(Point2d, x), 0, nullptr, 0) == SUCCESS;
-    ok = ok && mdlCExpression_typeAddField("Point2d", "y", PUBKIND_Int32, offsetof(Point2d, y), 0, nullptr, 0) == SUCCESS;
+    struct Member
+    {
+        const char* type;
+        const char* name;
+        int kind;
+        size_t offset;
+    };
+    static constexpr Member kMembers[] = {
+        {"DPoint3d", "x", PUBKIND_Double, offsetof(DPoint3d, x)},
+        {"DPoint3d", "y", PUBKIND_Double, offsetof(DPoint3d, y)},
+        {"DPoint3d", "z", PUBKIND_Double, offsetof(DPoint3d, z)},
+        {"Point2d", "x", PUBKIND_Int32, offsetof(Point2d, x)},
+        {"Point2d", "y", PUBKIND_Int32, offsetof(Point2d, y)},
+    };
+    bool ok = mdlCExpression_typeDefine("DPoint3d", sizeof(DPoint3d)) == SUCCESS &&
+              mdlCExpression_typeDefine("Point2d", sizeof(Point2d)) == SUCCESS;
+    for (const Member& m : kMembers)
+        ok = mdlCExpression_typeAddField(m.type, m.name, m.kind, m.offset, 0, nullptr, 0) == SUCCESS && ok;
     return ok;
 }
 }  // namespace

@@ -25,7 +25,8 @@ std::string withoutTimes(const std::string& text)
     return std::regex_replace(text, time, "TIME");
 }
 
-struct Messages : ::testing::Test {
+struct Messages : ::testing::Test
+{
     testSupport::TempDir temp{"errorMsg"};
     void SetUp() override
     {
@@ -66,7 +67,8 @@ TEST_F(Messages, NonGraphicalModeLogsAndAnswersTheDefault)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(batchLog(), "TIME> Table 'Roads' is locked. It was not loaded.  \n"
                           "TIME> Overwrite?\n"
-                          "TIME> <" + std::string(600, 'x') + ">\n");
+                          "TIME> <" +
+                              std::string(600, 'x') + ">\n");
 }
 
 TEST_F(Messages, GraphicsModeShowsTheBoxAndReturnsItsAnswer)
@@ -103,8 +105,7 @@ TEST_F(Messages, GraphicsModeShowsTheBoxAndReturnsItsAnswer)
          u"WARNING: You do not currently have the required privileges."},
     };
     ASSERT_EQ(dgnhost_messageBoxCount(), static_cast<int>(std::size(cases)));
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
+    for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const MessageBoxRecord* box = dgnhost_getMessageBox(static_cast<int>(i));
         EXPECT_EQ(box->boxId, c.boxId) << c.what;
@@ -136,11 +137,10 @@ TEST_F(Messages, FileErrorTexts)
         int result;
         std::u16string text;
     };
-    for (const Case& c : {Case{2, 0, u"File or path not found."},
-                          Case{13, 0, u"The file either already exists or could not be created."},
-                          Case{22, 0, u"The file name contains invalid characters."},
-                          Case{5, 0x8000, u"Unknown file error."}})
-    {
+    for (const Case& c :
+         {Case{2, 0, u"File or path not found."},
+          Case{13, 0, u"The file either already exists or could not be created."},
+          Case{22, 0, u"The file name contains invalid characters."}, Case{5, 0x8000, u"Unknown file error."}}) {
         EXPECT_EQ(errorMsg_getFromErrNo(out, c.number, 1, 2), c.result) << c.number;
         EXPECT_EQ(std::u16string(out), c.text) << c.number;
     }
@@ -199,8 +199,7 @@ TEST_F(Messages, ATableThatCannotBeWrittenIsNotedInTheLog)
     EXPECT_EQ(errorMsg_logMessage(u"Message", MSGBOX_INFO, MSGBOX_ICON_Information, 0), ACTIONBUTTON_CANCEL);
     std::string log = batchLog();
     EXPECT_EQ(log.find("TIME> Message\n"), 0u) << log;
-    EXPECT_NE(log.find("\nTIME> BSIERROR: Couldn't create batch report log table 'Log_BatchReport'"),
-              std::string::npos)
+    EXPECT_NE(log.find("\nTIME> BSIERROR: Couldn't create batch report log table 'Log_BatchReport'"), std::string::npos)
         << log;
 }
 

@@ -26,7 +26,8 @@ void define(const TChar* name, const std::string& value)
     mdlSystem_defineCfgVar(name, testSupport::wide(value).c_str(), CFGLEVEL_User);
 }
 
-struct GeneralLog : ::testing::Test {
+struct GeneralLog : ::testing::Test
+{
     testSupport::TempDir temp{"generalLog"};
     std::filesystem::path general = temp / "General.log";
     void SetUp() override
@@ -37,8 +38,7 @@ struct GeneralLog : ::testing::Test {
     }
     void TearDown() override
     {
-        while (generalLog_end(u"", 99) == 0)
-        {
+        while (generalLog_end(u"", 99) == 0) {
         }
         std::memset(&gSettings, 0, sizeof gSettings);
         for (const TChar* name : {u"TRELVAMOND_LOG_FILE_DIR", u"TRELVAMOND_LOG_FILE", u"TRELVAMOND_LOG_FILE_MAXSIZE",
@@ -144,8 +144,7 @@ TEST_F(GeneralLog, FileNamesLieInTheLogFolder)
     };
     for (const Case& c : {Case{u"mainHooks_elmDSPWritten", "mainHooks_elmDSPWritten.log"},
                           Case{u"/elsewhere/Conform Find Callback.log", "Conform Find Callback.log"},
-                          Case{u"C:\\cells\\lib.CELCache", "lib.CELCache"}})
-    {
+                          Case{u"C:\\cells\\lib.CELCache", "lib.CELCache"}}) {
         ASSERT_EQ(generalLog_buildFileName(path, c.name), 0);
         EXPECT_EQ(std::filesystem::path(testSupport::utf8(path)), temp / c.file);
     }

@@ -32,7 +32,8 @@ void define(const TChar* name, const std::string& value)
     mdlSystem_defineCfgVar(name, testSupport::wide(value).c_str(), CFGLEVEL_User);
 }
 
-struct Settings : ::testing::Test {
+struct Settings : ::testing::Test
+{
     testSupport::TempDir temp{"settings"};
     void SetUp() override
     {
@@ -99,7 +100,8 @@ TEST_F(Settings, DefaultsOfAFirstStartWithoutSettingsFile)
     EXPECT_STREQ(report.dbColumns.cAllErrorsA, "Design_File, Symbology, XCoord, YCoord, FilePos");
     EXPECT_STREQ(report.dbColumns.cErrorSummaryA, "Design_File, Symbology, Number_Errors");
     EXPECT_STREQ(report.dbColumns.cFeatureSummaryA, "Design_File, Feature, Symbology, Num_Features");
-    EXPECT_STREQ(report.dbColumns.cWatermarksA, "Design_File, Action_Date, User_Name, Feature_Tables, Watermark_Status");
+    EXPECT_STREQ(report.dbColumns.cWatermarksA,
+                 "Design_File, Action_Date, User_Name, Feature_Tables, Watermark_Status");
     const REPORT_SQL_QUERIES& sql = report.sqlQuery;
     for (const char* query : {sql.cInfoA, sql.cDesignA, sql.cAllErrorsA, sql.cErrorSummaryA, sql.cFeatureSummaryA,
                               sql.cWatermarksA, sql.cSearchReplaceA, sql.cMatchListA, sql.cMatchSummaryA})
@@ -122,8 +124,7 @@ TEST_F(Settings, DefaultsOfAFirstStartWithoutSettingsFile)
 
     EXPECT_EQ(s.dialog.draft.iActiveFeatureID, -1);
     EXPECT_EQ(s.dialog.draft.iActivateIcon, 1);
-    for (const DRAFT_DIALOG_SETTINGS& draft : s.dialog.draft.dialog)
-    {
+    for (const DRAFT_DIALOG_SETTINGS& draft : s.dialog.draft.dialog) {
         EXPECT_EQ((std::array{draft.iMenuBar, draft.iToolsMenu, draft.iListBox, draft.iToolBox, draft.iSymbology,
                               draft.iDockHeight, draft.iWinWidth, draft.iWinHeight, draft.iLocateFilterTools,
                               draft.iFeatureTypeFilterTools, draft.iStringFilterTools, draft.iFilterMode,
@@ -197,8 +198,9 @@ TEST_F(Settings, ThePaletteTakesTheMenuColoursForItsFirstEntries)
     // Entry 17 on comes from the active colour table (the stand-in's default: 17 is a grid colour).
     ASSERT_EQ(mdlColorPal_getColorDescr(&descr, palette, 255), SUCCESS);
     EXPECT_EQ(descr->menuColor, -1);
-    EXPECT_EQ((std::array{descr->rgb.red, descr->rgb.green, descr->rgb.blue}),
-              (std::array{gSettings.colourTable[255][0], gSettings.colourTable[255][1], gSettings.colourTable[255][2]}));
+    EXPECT_EQ(
+        (std::array{descr->rgb.red, descr->rgb.green, descr->rgb.blue}),
+        (std::array{gSettings.colourTable[255][0], gSettings.colourTable[255][1], gSettings.colourTable[255][2]}));
     EXPECT_EQ((std::array{gSettings.colourTable[3][0], gSettings.colourTable[3][1], gSettings.colourTable[3][2]}),
               (std::array<uint8_t, 3>{255, 0, 0}));
     mdlColorPal_free(&gSettings.colourPalette);
@@ -235,11 +237,10 @@ TEST_F(Settings, SavingClearsThePasswordOfAUserWhoDidNotKeepIt)
         uint8_t reportUser;
         bool cleared;
     };
-    for (const Case& c : {Case{"logged in, password not kept", true, 0, 0, true},
-                          Case{"logged in, password kept", true, LOGINFLAG_KEEP_PASSWORD, 0, false},
-                          Case{"report job as a built-in user", true, 0, 1, false},
-                          Case{"nobody logged in", false, 0, 0, false}})
-    {
+    for (const Case& c :
+         {Case{"logged in, password not kept", true, 0, 0, true},
+          Case{"logged in, password kept", true, LOGINFLAG_KEEP_PASSWORD, 0, false},
+          Case{"report job as a built-in user", true, 0, 1, false}, Case{"nobody logged in", false, 0, 0, false}}) {
         std::strcpy(gSettings.cPasswordA, "secret");
         std::strcpy(gSettings.DummyPassword, "******");
         gSettings.PasswordHash = 1234;

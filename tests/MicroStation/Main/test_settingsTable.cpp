@@ -11,12 +11,13 @@
 #include "mdlCExpression.h"
 #include "msDialog.h"
 #include "msPublish.h"
-#include "testSupport.h"
 #include "settingsTable.h"
+#include "testSupport.h"
 
 namespace {
 
-struct SettingsTable : ::testing::Test {
+struct SettingsTable : ::testing::Test
+{
     void SetUp() override { std::memset(&gSettings, 0, sizeof gSettings); }
     void TearDown() override
     {
@@ -68,8 +69,7 @@ TEST_F(SettingsTable, EveryRowResolvesThroughTheDialogManager)
 {
     ASSERT_EQ(settingsTable_register(), 0);
     ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-    for (const SettingsField& row : settingsTable_rows())
-    {
+    for (const SettingsField& row : settingsTable_rows()) {
         if (row.kind == SettingKind::Point || row.kind == SettingKind::Point2d)
             continue;  // reached through their members
         std::string access = std::string("gSettings.") + row.path;
@@ -176,8 +176,7 @@ TEST_F(SettingsTable, AttributesNamedOtherwise)
              Case{"dialog.importCSV.iLastWinWidth", "ImportDialog", "WindowWidth"},
              Case{"dialog.importDialog.naming.cAddPrefixA", "ImportDialog/nodeNaming", "cAddPrefixA"},
              Case{"MultiTableDelete", "Tools/Prompts/Disabled", "MultiTableDelete"},
-         })
-    {
+         }) {
         const SettingsField* row = settingsTable_find(c.path);
         ASSERT_NE(row, nullptr) << c.path;
         EXPECT_STREQ(row->element, c.element) << c.path;
@@ -185,8 +184,7 @@ TEST_F(SettingsTable, AttributesNamedOtherwise)
     }
     // Fields the settings file never stores.
     for (const char* path : {"cPasswordA", "dialog.viewReport.stringFilter.iFilterMode", "cProductName",
-                             "dialog.draft.dialog[].dialogId", "featureTableRoot"})
-    {
+                             "dialog.draft.dialog[].dialogId", "featureTableRoot"}) {
         const SettingsField* row = settingsTable_find(path);
         ASSERT_NE(row, nullptr) << path;
         EXPECT_EQ(row->element, nullptr) << path;
@@ -212,25 +210,43 @@ TEST_F(SettingsTable, DialogItemsBoundToEachSection)
     DICTIONARY_SETTINGS& s = gSettings;
     auto n = [](auto v) { return std::to_string(v); };
     const Case cases[] = {
-        {DITEM_ToggleButton, "gSettings.dialog.conform.bHighlight", u"1", "1", [&] { return n(s.dialog.conform.bHighlight); }},
-        {DITEM_Text, "gSettings.dialog.conform.period.date1.iYear", u"2020", "2020", [&] { return n(s.dialog.conform.period.date1.iYear); }},
-        {DITEM_Text, "gSettings.dialog.feature.dDefaultScale", u"2.5", "2.500000", [&] { return n(s.dialog.feature.dDefaultScale); }},
-        {DITEM_Text, "gSettings.dialog.ftm.selected.cShortNameA", u"Roads", "Roads", [&] { return std::string(s.dialog.ftm.selected.cShortNameA); }},
-        {DITEM_Text, "gSettings.dialog.fte.balloon.sListRowMode", u"3", "3", [&] { return n(s.dialog.fte.balloon.sListRowMode); }},
-        {DITEM_Text, "gSettings.dialog.report.cWindowTitleA", u"Report", "Report", [&] { return testSupport::utf8(s.dialog.report.cWindowTitleA); }},
-        {DITEM_Text, "gSettings.dialog.report.cache.time.lastModelChange", u"5000000000", "5000000000", [&] { return n(s.dialog.report.cache.time.lastModelChange); }},
-        {DITEM_Text, "gSettings.dialog.batchProcess.commands.substitutions.cSearchTextA", u"old", "old", [&] { return std::string(s.dialog.batchProcess.commands.substitutions.cSearchTextA); }},
-        {DITEM_Text, "gSettings.dialog.viewReport.iModifiedRows", u"4", "4", [&] { return n(s.dialog.viewReport.iModifiedRows); }},
-        {DITEM_Text, "gSettings.dialog.draft.dialog[29].iWinWidth", u"240", "240", [&] { return n(s.dialog.draft.dialog[29].iWinWidth); }},
-        {DITEM_Text, "gSettings.dialog.draft.chooseCell.cellPixSizeS.y", u"64", "64", [&] { return n(s.dialog.draft.chooseCell.cellPixSizeS.y); }},
-        {DITEM_Text, "gSettings.dialog.draft.byRanges.cellScalePtS.z", u"3", "3.000000", [&] { return n(s.dialog.draft.byRanges.cellScalePtS.z); }},
-        {DITEM_Text, "gSettings.dialog.draft.dropDown.iOptionsA[7]", u"6", "6", [&] { return n(s.dialog.draft.dropDown.iOptionsA[7]); }},
-        {DITEM_ToggleButton, "gSettings.dialog.exportDialog.iOpenFile", u"1", "1", [&] { return n(s.dialog.exportDialog.iOpenFile); }},
-        {DITEM_Text, "gSettings.dialog.importDialog.guessFeatureType.strings.cDimA", u"Dims", "Dims", [&] { return std::string(s.dialog.importDialog.guessFeatureType.strings.cDimA); }},
-        {DITEM_Text, "gSettings.dialog.importCSV.iLastWinHeight", u"300", "300", [&] { return n(s.dialog.importCSV.iLastWinHeight); }},
-        {DITEM_Text, "gSettings.dialog.chooseText.cTextA", u"Main St", "Main St", [&] { return std::string(s.dialog.chooseText.cTextA); }},
+        {DITEM_ToggleButton, "gSettings.dialog.conform.bHighlight", u"1", "1",
+         [&] { return n(s.dialog.conform.bHighlight); }},
+        {DITEM_Text, "gSettings.dialog.conform.period.date1.iYear", u"2020", "2020",
+         [&] { return n(s.dialog.conform.period.date1.iYear); }},
+        {DITEM_Text, "gSettings.dialog.feature.dDefaultScale", u"2.5", "2.500000",
+         [&] { return n(s.dialog.feature.dDefaultScale); }},
+        {DITEM_Text, "gSettings.dialog.ftm.selected.cShortNameA", u"Roads", "Roads",
+         [&] { return std::string(s.dialog.ftm.selected.cShortNameA); }},
+        {DITEM_Text, "gSettings.dialog.fte.balloon.sListRowMode", u"3", "3",
+         [&] { return n(s.dialog.fte.balloon.sListRowMode); }},
+        {DITEM_Text, "gSettings.dialog.report.cWindowTitleA", u"Report", "Report",
+         [&] { return testSupport::utf8(s.dialog.report.cWindowTitleA); }},
+        {DITEM_Text, "gSettings.dialog.report.cache.time.lastModelChange", u"5000000000", "5000000000",
+         [&] { return n(s.dialog.report.cache.time.lastModelChange); }},
+        {DITEM_Text, "gSettings.dialog.batchProcess.commands.substitutions.cSearchTextA", u"old", "old",
+         [&] { return std::string(s.dialog.batchProcess.commands.substitutions.cSearchTextA); }},
+        {DITEM_Text, "gSettings.dialog.viewReport.iModifiedRows", u"4", "4",
+         [&] { return n(s.dialog.viewReport.iModifiedRows); }},
+        {DITEM_Text, "gSettings.dialog.draft.dialog[29].iWinWidth", u"240", "240",
+         [&] { return n(s.dialog.draft.dialog[29].iWinWidth); }},
+        {DITEM_Text, "gSettings.dialog.draft.chooseCell.cellPixSizeS.y", u"64", "64",
+         [&] { return n(s.dialog.draft.chooseCell.cellPixSizeS.y); }},
+        {DITEM_Text, "gSettings.dialog.draft.byRanges.cellScalePtS.z", u"3", "3.000000",
+         [&] { return n(s.dialog.draft.byRanges.cellScalePtS.z); }},
+        {DITEM_Text, "gSettings.dialog.draft.dropDown.iOptionsA[7]", u"6", "6",
+         [&] { return n(s.dialog.draft.dropDown.iOptionsA[7]); }},
+        {DITEM_ToggleButton, "gSettings.dialog.exportDialog.iOpenFile", u"1", "1",
+         [&] { return n(s.dialog.exportDialog.iOpenFile); }},
+        {DITEM_Text, "gSettings.dialog.importDialog.guessFeatureType.strings.cDimA", u"Dims", "Dims",
+         [&] { return std::string(s.dialog.importDialog.guessFeatureType.strings.cDimA); }},
+        {DITEM_Text, "gSettings.dialog.importCSV.iLastWinHeight", u"300", "300",
+         [&] { return n(s.dialog.importCSV.iLastWinHeight); }},
+        {DITEM_Text, "gSettings.dialog.chooseText.cTextA", u"Main St", "Main St",
+         [&] { return std::string(s.dialog.chooseText.cTextA); }},
         {DITEM_Text, "gSettings.dialog.histo.iChartType", u"2", "2", [&] { return n(s.dialog.histo.iChartType); }},
-        {DITEM_ToggleButton, "gSettings.dialog.prompts.disabled.iDebugCrash", u"1", "1", [&] { return n(s.dialog.prompts.disabled.iDebugCrash); }},
+        {DITEM_ToggleButton, "gSettings.dialog.prompts.disabled.iDebugCrash", u"1", "1",
+         [&] { return n(s.dialog.prompts.disabled.iDebugCrash); }},
         {DITEM_Text, "gSettings.dialog.admin.iLastTabPage", u"3", "3", [&] { return n(s.dialog.admin.iLastTabPage); }},
     };
     std::vector<DialogItemDefinition> items;
@@ -239,8 +255,7 @@ TEST_F(SettingsTable, DialogItemsBoundToEachSection)
     ASSERT_EQ(dgnhost_defineDialog(900, u"Settings", items.data(), static_cast<int>(items.size())), SUCCESS);
     MSDialog* db = mdlDialog_open(nullptr, 900);
     ASSERT_NE(db, nullptr);
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
+    for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         ASSERT_EQ(dgnhost_setItemValue(db, c.type, static_cast<int>(i + 1), c.typed.c_str()), SUCCESS) << c.access;
         EXPECT_EQ(c.field(), c.expected) << c.access;
