@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "featureTable.h"
 #include "generalLog.h"
@@ -23,6 +24,9 @@
 #include "tlSystem.h"
 #include "tlTChar.h"
 #include "users.h"
+
+// Plain data: the zero fill and the tests' resets stay defined.
+static_assert(std::is_trivially_copyable_v<DICTIONARY_SETTINGS> && std::is_standard_layout_v<DICTIONARY_SETTINGS>);
 
 DICTIONARY_SETTINGS gSettings;
 TLLIB_SYMBOLOGYDIALOG symbologyDialog;

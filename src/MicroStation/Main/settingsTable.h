@@ -44,6 +44,10 @@ enum class SettingKind : uint8_t
 };
 
 // Marks of a row.
+// An array row without SETTING_INDEXED keeps only its first element in the
+// settings file (the import dialog's column arrays). The 8 x 32 ints of
+// "dialog.draft.dropDown.lastChoices.iOptionsA" are one flat row of 256
+// whose element r * 32 + c the file names "<attribute>_<r>_<c>".
 enum SettingMark : uint8_t
 {
     SETTING_AFTER_READ = 0x1,  // the default is set again after the settings file is read

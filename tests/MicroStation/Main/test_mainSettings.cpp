@@ -186,6 +186,24 @@ TEST_F(Settings, StartUpLinesAreNumberedOneAfterTheOther)
     EXPECT_NE(log.find("> 3) Error loading existing settings file, using default values\n"), std::string::npos) << log;
 }
 
+TEST_F(Settings, AnUnreadableSettingsFileIsLogged)
+{
+    define(u"TRELVAMOND_CLIENT_DIR", temp.str());
+    std::filesystem::create_directories(temp / "Settings Files");
+    std::ofstream(temp / "Settings Files" / "Trelvamond.xml") << "not a settings document";
+    ASSERT_EQ(generalLog_begin(u"Trelvamond Startup Log", 0), 0);
+    int step = 4;
+    EXPECT_EQ(main_loadSettingsFile(&step), 0x8000);
+    EXPECT_EQ(step, 5);
+    EXPECT_EQ(main_loadSettingsFile(nullptr), 0x8000);  // the workspace hook: nothing logged
+    EXPECT_EQ(step, 5);
+    generalLog_end(u"Trelvamond Startup Log", 0);
+    std::string log = testSupport::readFile(temp / "General.log");
+    EXPECT_NE(log.find("> 4) Error found in XML settings file. Some settings will be ignored.\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("> 5)"), std::string::npos);
+}
+
 TEST_F(Settings, ThePaletteTakesTheMenuColoursForItsFirstEntries)
 {
     startUp();
