@@ -131,15 +131,15 @@ void readWorkspace(int* step)
     logStep(step, u"%d) Current workspace: '%s', workset: '%s'", gSettings.cWorkspaceName, gSettings.cWorksetName);
 }
 
-void setApplicationPath(const TChar* pathName)
+void setApplicationPath(const char* pathName)
 {
     if (!pathName)
         return;
+    tlTChar_frommbs(gSettings.cAppPath, pathName, 256);
     TChar device[256] = {};
     TChar directory[256] = {};
-    tlFile_parseName(pathName, device, directory, nullptr, nullptr);
+    tlFile_parseName(gSettings.cAppPath, device, directory, nullptr, nullptr);
     tlFile_buildName(gSettings.cAppDir, device, directory, nullptr, nullptr);
-    tlTChar_copyN(gSettings.cAppPath, pathName, 255);
 }
 
 // The table's defaults and those that come from elsewhere.
@@ -190,7 +190,7 @@ void setConfigurationStartValues()
 }
 }  // namespace
 
-int main_setDefaultSettings(const TChar* pathName, int* step)
+int main_setDefaultSettings(const char* pathName, int* step)
 {
     zeroRecord();
     logStep(step, u"%d) Setting default values");

@@ -905,6 +905,7 @@ struct DICTIONARY_SETTINGS
     DgnModelRef* errorModelRef;
     uint32_t resumeFilePos;
     uint32_t errorHeaderFilePos;
+    ELEMENT_SYMBOLOGY errorSymbology;  // read from the current unmatched element
     TLLIB_LINKEDLISTNODE* matchCandidates;
     uint8_t matchListRefreshing;
     int32_t ignoreListGroupId;
@@ -935,9 +936,11 @@ extern TLLIB_SYMBOLOGYDIALOG symbologyDialog;
 
 // Fills gSettings at start-up: zero (the logs' state is kept, so that the
 // open start-up section goes on), identity, defaults, the settings file,
-// the resets after it. pathName is the plug-in's path; every logged line
-// takes the next number of *step. Returns 0.
-int main_setDefaultSettings(const TChar* pathName, int* step);
+// the resets after it. pathName is the plug-in's path as the host passed it
+// (the first start-up argument, narrow); every logged line takes the next
+// number of *step. Returns 0. The record's type must have been described to
+// the dialog manager (settingsTable_register) before gSettings is published.
+int main_setDefaultSettings(const char* pathName, int* step);
 // Reads the settings file over the record. step may be null (nothing is
 // logged then). 0 when the file was read, else 0x8000.
 int main_loadSettingsFile(int* step);

@@ -61,7 +61,7 @@ struct Settings : ::testing::Test
     {
         EXPECT_EQ(generalLog_begin(u"Trelvamond Startup Log", 0), 0);
         int step = firstStep;
-        EXPECT_EQ(main_setDefaultSettings(u"/opt/trelvamond/Trelvamond.so", &step), 0);
+        EXPECT_EQ(main_setDefaultSettings("/opt/trelvamond/Trelvamond.so", &step), 0);
         generalLog_end(u"Trelvamond Startup Log", 0);
         return testSupport::readFile(temp / "General.log");
     }
