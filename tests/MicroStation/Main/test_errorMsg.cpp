@@ -64,11 +64,16 @@ TEST_F(Messages, NonGraphicalModeLogsAndAnswersTheDefault)
     std::u16string long600(600, u'x');
     EXPECT_EQ(errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, 1, u"<%s>", long600.c_str()), ACTIONBUTTON_OK);
     EXPECT_EQ(errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, 1, nullptr), 0x8000);
+    // Either side of the fixed buffer's 511 characters.
+    for (size_t length : {511u, 512u})
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, 1, u"%s", std::u16string(length, u'z').c_str());
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
-    EXPECT_EQ(batchLog(), "TIME> Table 'Roads' is locked. It was not loaded.  \n"
-                          "TIME> Overwrite?\n"
-                          "TIME> <" +
-                              std::string(600, 'x') + ">\n");
+    std::string expected = "TIME> Table 'Roads' is locked. It was not loaded.  \n"
+                           "TIME> Overwrite?\n";
+    expected += "TIME> <" + std::string(600, 'x') + ">\n";
+    expected += "TIME> " + std::string(511, 'z') + "\n";
+    expected += "TIME> " + std::string(512, 'z') + "\n";
+    EXPECT_EQ(batchLog(), expected);
 }
 
 TEST_F(Messages, GraphicsModeShowsTheBoxAndReturnsItsAnswer)
