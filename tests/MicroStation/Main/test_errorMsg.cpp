@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "errorMsg.h"
@@ -74,6 +78,22 @@ TEST_F(Messages, NonGraphicalModeLogsAndAnswersTheDefault)
     expected += "TIME> " + std::string(511, 'z') + "\n";
     expected += "TIME> " + std::string(512, 'z') + "\n";
     EXPECT_EQ(batchLog(), expected);
+}
+
+// Memory for a long message runs out: the fatal message goes out, then the process aborts.
+TEST_F(Messages, NoMemoryForALongMessageAborts)
+{
+    gSettings.iNonGraphical = 1;
+    auto runOutOfMemory = [] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (32 << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, 1, u"%*s", 256 << 20, u"x");
+    };
+    EXPECT_DEATH(runOutOfMemory(), "");
+    EXPECT_EQ(batchLog(), "TIME> FATAL ERROR: Insufficient memory to continue. Aborting.\n");
 }
 
 TEST_F(Messages, GraphicsModeShowsTheBoxAndReturnsItsAnswer)
