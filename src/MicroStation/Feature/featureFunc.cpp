@@ -716,7 +716,8 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
                          compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
     if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
-                                 tools_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel()))
+                                 tools_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
+                                 tlDgnFile_getActiveModel()))
     {
         if (sameName)
         {

@@ -373,7 +373,7 @@ double comSymb_getActiveScale()
 }
 
 // seam: until the symbology values as text land
-double comSymb_getGlobalErrorUors() { return gSettings.dGlobalErrorUors; }
+double comSymb_getGlobalErrorUors() { return gSettings.config.dGlobalErrorUors; }
 
 // ---- writing to elements -----------------------------------------------------------------
 

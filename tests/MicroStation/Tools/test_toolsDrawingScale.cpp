@@ -67,7 +67,7 @@ struct DrawingScale : ::testing::Test
         gSettings.DrawingScaleSource = 0;
         gSettings.MultiScaleSource = 0;
 
-        gSettings.dGlobalErrorUors = 0.0;
+        gSettings.config.dGlobalErrorUors = 0.0;
         std::memset(&gSettings.config, 0, sizeof(gSettings.config));
         allow(u"", 0, true);
         sheets(u"border.dgn.txt");
@@ -643,7 +643,7 @@ TEST_F(DrawingScale, TheErrorScaleRule)
     for (const Case& c : cases) {
         gSettings.config.dMaxErrorScale = c.maxErrorScale;
         gSettings.config.dMinMUErrorScale = c.minMU;
-        gSettings.dGlobalErrorUors = c.globalUors;
+        gSettings.config.dGlobalErrorUors = c.globalUors;
         EXPECT_EQ(tools_getErrorScale(tlDgnFile_getActiveModel()), c.expected);
     }
 }
