@@ -300,6 +300,106 @@ TEST_F(FeatureText, DimensionTextScaleOrSize)
     EXPECT_EQ(full(u"; ", true, 0), "Extension line colour: 3; Style: 0; Weight: 1\nTerminator Fit: Both Move\n");
 }
 
+TEST_F(FeatureText, CommonItemsAndTheirNumbers)
+{
+    s.tagSetsToggle = s.tagDefinitionsToggle = 1;   // tag sets only without tags
+    std::strcpy(y.tagSets, "SETS");
+    std::strcpy(y.tagDefinitions, "DEFS");
+    s.tagSymbologyToggle = 1;
+    std::strcpy(y.tagSymbologyList, "a;b");
+    EXPECT_EQ(full(u"; ", false, 0), "Tags: DEFS; Tag Symbology: a;b");
+
+    fresh(FEATURE_TYPE_LINEAR);
+    s.lineStyleScaleToggle = 1;
+    struct Case
+    {
+        double scale;
+        const char* text;
+    } cases[] = {{0.5, "Line Style Scale: 0.50000"}, {1, "Line Style Scale: 1.000"}, {25, "Line Style Scale: 25.0"}};
+    for (const Case& c : cases)
+    {
+        y.lineStyleScale = c.scale;
+        EXPECT_EQ(full(u"; ", false, 0), c.text);
+    }
+    fresh(FEATURE_TYPE_LINEAR);
+    s.sizeLimitToggle = 1;
+    y.sizeComponents = 12;
+    EXPECT_EQ(full(u"; ", false, 0), "Component Count: 12");
+    s.sizeLimitIsMemory = 1;
+    y.sizeMemory = 40.4;
+    EXPECT_EQ(full(u"; ", false, 0), "Memory size: 40KB");
+}
+
+TEST_F(FeatureText, FillAndHatchItems)
+{
+    s.fillToggle = 1;
+    EXPECT_EQ(full(u"; ", false, 0), "No Fill");
+    y.filled = 1;
+    EXPECT_EQ(full(u"; ", false, 0), "Filled");
+    s.fillColourToggle = 1;
+    y.fillColour = 4;
+    EXPECT_EQ(full(u"; ", false, 0), "Fill Colour: 4");
+    EXPECT_EQ(full(u"; ", false, 0, true), "<null>");   // not in the brief form
+
+    fresh(FEATURE_TYPE_HATCH);
+    y.hatchKind = 1;
+    s.hatchSpacingToggle = s.hatchAngleToggle = s.hatchStyleToggle = 1;
+    y.hatchSpacing[0] = 1;
+    y.hatchSpacing[1] = 2;
+    y.hatchAngle[0] = 45;
+    y.hatchAngle[1] = 135;
+    std::strcpy(y.hatchStyle, "DASHED");
+    EXPECT_EQ(full(u"; ", false, 0),
+              "Hatching Type: Cross Hatch; Hatch Spacing: 1.000, 2.000; Hatch Angle: 45.000, 135.000; Hatch Style: "
+              "DASHED");
+    y.hatchKind = 7;   // no kind items
+    EXPECT_EQ(full(u"; ", false, 0), "Hatch Style: DASHED");
+}
+
+TEST_F(FeatureText, DimensionWordsAndNoteExclusions)
+{
+    fresh(FEATURE_TYPE_DIMENSION);
+    y.dimScale = 2;
+    s.textStyleToggle = 1;
+    std::strcpy(y.textStyleName, "ABC");
+    s.arrowHeadToggle = s.textFrameToggle = s.dimJustificationToggle = s.terminatorFitToggle = 1;
+    y.arrowHead = 5;
+    y.textFrame = 5;
+    y.dimJustification = 3;
+    y.terminatorFit = 9;
+    EXPECT_EQ(full(u"; ", false, 0), "Dimension Scale: 2.0; Terminator Fit: ; Arrow Head: filled; Text Frame: "
+                                     "Capsule; Text Style: ABC; Justification: Right");
+    // A note takes the text items, not the dimension scale nor the
+    // dimension section's text style.
+    s.featureType = FEATURE_TYPE_NOTE;
+    EXPECT_EQ(full(u"; ", false, 0), "Text Style: 'ABC'; Terminator Fit: ; Arrow Head: filled; Text Frame: Capsule; "
+                                     "Justification: Right");
+}
+
+TEST_F(FeatureText, TextStyleDecidesWhatTheTextItemsShow)
+{
+    fresh(FEATURE_TYPE_TEXT);
+    s.textStyleToggle = s.fontToggle = 1;
+    std::strcpy(y.textStyleName, "ABC");
+    std::strcpy(y.fontName, "Arial");
+    EXPECT_EQ(full(u"; ", false, 0), "Text Style: 'ABC'");
+    y.textStyleOverrides = 0x1;   // the style leaves the font free
+    EXPECT_EQ(full(u"; ", false, 0), "Text Style: 'ABC'; Font: 'Arial'");
+}
+
+TEST_F(FeatureText, NameLineLength)
+{
+    fresh(FEATURE_TYPE_CELL);
+    level("A");
+    TChar* text = nullptr;
+    featureText_getFullDescription(&text, &s, u"; ", 48, false, false, 0, false, false, false);
+    EXPECT_EQ(utf8(text), "Any Cell\nLevel: 'A'");
+    tlStringDynamic_free(&text);
+    featureText_getFullDescription(&text, &s, u"; ", 5, false, false, 0, false, false, false);
+    EXPECT_EQ(utf8(text), "Any Cell; Level: 'A'");
+    tlStringDynamic_free(&text);
+}
+
 TEST_F(FeatureText, NothingCheckedGivesNoText)
 {
     TChar* text = nullptr;
@@ -436,6 +536,44 @@ TEST(FeatureTextRead, WithoutClearFirstUnnamedFieldsAreKept)
     r->symbology.colour = before->symbology.colour;
     EXPECT_EQ(std::memcmp(r.get(), before.get(), sizeof(*r)), 0);
     EXPECT_EQ(featureText_getFeatureByFullDescription(nullptr, u"Colour: 3", u";", 0, false, false), 0x8000);
+}
+
+TEST(FeatureTextRead, WordsLimitsAndHeaderContext)
+{
+    auto r = readText("Terminators: Automatic; Text Style: none; Dimension Style: <NONE>; Arrow Head: Closed");
+    EXPECT_TRUE(r->terminatorFitToggle);
+    EXPECT_EQ(r->symbology.terminatorFit, 0u);
+    EXPECT_STREQ(r->symbology.textStyleName, "Style (none)");
+    EXPECT_STREQ(r->symbology.dimStyleName, "Style (none)");
+    EXPECT_EQ(r->symbology.arrowHead, 1u);
+
+    // After a header, items only a cell has no longer make a cell feature.
+    r = readText("Feature Type: Text ; Type: Point Cell");
+    EXPECT_EQ(r->featureType, FEATURE_TYPE_TEXT);
+    EXPECT_EQ(r->symbology.elmType, 17u);
+    r = readText("Type: Point Cell");
+    EXPECT_EQ(r->featureType, FEATURE_TYPE_CELL);
+    EXPECT_TRUE(r->cellTypeToggle);
+
+    // Values are cut at 511 characters, fields at their own sizes.
+    std::string level(600, 'L');
+    r = readText(("Level: " + level + "; Colour: 2").c_str());
+    EXPECT_EQ(std::string(r->symbology.levelName), level.substr(0, 511));
+    EXPECT_EQ(r->symbology.colour, 2u);
+    r = readText(("Tags: " + level).c_str());
+    EXPECT_EQ(std::strlen(r->symbology.tagDefinitions), 255u);
+
+    // Value-less items.
+    r = readText("No Fill");
+    EXPECT_TRUE(r->fillToggle);
+    EXPECT_EQ(r->symbology.filled, 0);
+    r = readText("Any Graphic Cell; Level: 'A'");
+    EXPECT_TRUE(r->cellTypeToggle);
+    EXPECT_EQ(r->symbology.graphicCell, 1u);
+    EXPECT_EQ(r->symbology.elmType, 2u);
+    EXPECT_EQ(r->featureType, FEATURE_TYPE_CELL);
+    r = readText("Any Cell");
+    EXPECT_STREQ(r->symbology.elmTypeName, "Cell");
 }
 
 TEST(FeatureTextRead, TerminatorSymbols)
