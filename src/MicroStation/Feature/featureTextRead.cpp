@@ -4,6 +4,7 @@
 // repeats a label (the drawing-scale lines) the last value wins.
 #include "featureText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,14 +77,14 @@ U16 withoutQuotes(const U16& value)
 
 // Copies wide text into a narrow field of the settings, at most limit bytes
 // (and never more than the field holds).
-void store(char* field, size_t fieldSize, const U16& text, size_t limit)
+template <size_t N>
+void store(char (&field)[N], const U16& text, size_t limit)
 {
-    size_t capacity = std::min(fieldSize, limit + 1);
-    std::memset(field, 0, fieldSize);
+    size_t capacity = std::min(N, limit + 1);
+    std::memset(field, 0, N);
     tlTChar_tombs(field, text.c_str(), capacity);
     field[capacity - 1] = 0;
 }
-#define STORE(field, text, limit) store(field, sizeof(field), text, limit)
 
 double number(const U16& text)
 {
@@ -149,14 +150,20 @@ bool readWeight(UInt32* weight, const U16& text)
     return tlSymb_getWeightFromString(weight, trim(text).c_str()) == TLLIB_SUCCESS;
 }
 
-void readStyle(char* field, size_t fieldSize, const U16& text)
+template <size_t N>
+void readStyle(char (&field)[N], const U16& text)
 {
     char display[512] = {};
     tlTChar_tombs(display, unquoted(text).c_str(), sizeof(display));
     char name[64] = {};
     tlSymb_getStyleNameFromStringExt(name, display);
-    std::memset(field, 0, fieldSize);
-    std::strncpy(field, name, fieldSize - 1);
+    std::memset(field, 0, N);
+    std::strncpy(field, name, N - 1);
+}
+
+uint32_t hexadecimal(const U16& text)
+{
+    return uint32_t(tlTChar_strtoul(trim(text).c_str(), nullptr, 16));
 }
 
 // ---- the reader's state ---------------------------------------------------------------------
@@ -184,18 +191,22 @@ struct Reader
     }
 
     void valueless(const U16& label);
+    void labelledItem(const U16& label, const U16& value);
     void anyKind(const U16& rest, bool setsKindToggle);
-    bool labelledItem(const U16& label, const U16& value);
     void elementType(const U16& value);
     void cellName(const U16& value);
+    template <size_t N>
     void compoundSymbology(const U16& value, int32_t* colourToggle, UInt32* colour, int32_t* weightToggle,
-                           UInt32* weight, int32_t* styleToggle, char* style, size_t styleSize);
+                           UInt32* weight, int32_t* styleToggle, char (&style)[N]);
     void lineSpacing(const U16& value);
     void textSizeParts(const U16& value, bool heightFromSingle);
-    bool textItem(const U16& label, const U16& value);
-    bool dimensionItem(const U16& label, const U16& value);
-    bool terminatorItem(const U16& label, const U16& value);
-    bool hatchItem(const U16& label, const U16& value);
+    void cellScales(const U16& value);
+    void cellScaleAxis(int axis, const U16& value);
+    void rotations(const U16& value);
+    void extensionOffset(const U16& value);
+    void terminatorSize(const U16& value);
+    void hatchSpacing(const U16& value);
+    void hatchAngles(const U16& value);
 };
 
 void Reader::anyKind(const U16& rest, bool setsKindToggle)
@@ -264,7 +275,7 @@ void Reader::cellName(const U16& value)
     size_t close = v.find(u'\'', 1);
     if (close == U16::npos)
         return;
-    STORE(y.cellName, v.substr(1, close - 1), 511);
+    store(y.cellName, v.substr(1, close - 1), 511);
     U16 rest = close + 2 <= v.size() ? v.substr(close + 2) : U16();
     if (!beginsNoCase(rest, u"in library") && !beginsNoCase(rest, u"in cell library"))
         return;
@@ -272,7 +283,7 @@ void Reader::cellName(const U16& value)
     size_t open = rest.find(u'\'');
     size_t end = open == U16::npos ? U16::npos : rest.find(u'\'', open + 1);
     if (end != U16::npos)
-        STORE(y.cellLibrary, rest.substr(open + 1, end - open - 1), 255);
+        store(y.cellLibrary, rest.substr(open + 1, end - open - 1), 255);
 }
 
 void Reader::elementType(const U16& value)
@@ -288,7 +299,7 @@ void Reader::elementType(const U16& value)
         U16 name = v.substr(0, open);
         if (!name.empty() && name.back() == u' ')
             name.pop_back();
-        STORE(y.elmTypeName, name, 63);
+        store(y.elmTypeName, name, 63);
         y.elmType = uint32_t(integer(v.substr(open + 1)));
     }
     else
@@ -311,8 +322,9 @@ void Reader::elementType(const U16& value)
     }
 }
 
+template <size_t N>
 void Reader::compoundSymbology(const U16& value, int32_t* colourToggle, UInt32* colour, int32_t* weightToggle,
-                               UInt32* weight, int32_t* styleToggle, char* style, size_t styleSize)
+                               UInt32* weight, int32_t* styleToggle, char (&style)[N])
 {
     std::vector<U16> pieces = parts(value, inner.c_str(), u"");
     if (pieces.empty())
@@ -332,7 +344,7 @@ void Reader::compoundSymbology(const U16& value, int32_t* colourToggle, UInt32* 
         else if (sameNoCase(label, u"Style"))
         {
             *styleToggle = 1;
-            readStyle(style, styleSize, v);
+            readStyle(style, v);
         }
     }
 }
@@ -404,8 +416,17 @@ const std::vector<Word> kOrientation = {{u"In Line", 0}, {u"Above", 1}, {u"Horiz
 const std::vector<Word> kLocation = {{u"In Line", 0}, {u"Above", 1}, {u"Outside", 2}, {u"Top Left", 3}};
 const std::vector<Word> kJustification = {
     {u"Left", 1}, {u"Right", 3}, {u"Centre > Left", 2}, {u"Centre > Right", 4}};
+const std::vector<Word> kCellKinds = {{u"Point Cell", 0}, {u"Graphic Cell", 1}};
+const std::vector<Word> kArrowHeads = {{u"Open", 0}, {u"Closed", 1}};
+const std::vector<Word> kEnabled = {{u"enabled", 1}, {u"disabled", 0}};
 const std::vector<Word> kHatchKind = {
     {u"Hatch", 0}, {u"Cross Hatch", 1}, {u"Area Pattern", 2}, {u"Linear Pattern", 3}};
+
+// The distance before "x", "(" and the like, in master units.
+double firstDistance(const U16& value)
+{
+    return masterDistance(parts(value, u"x", u",;(\n")[0]);
+}
 
 // Two numbers: the value's own and the one after its first ",".
 void pairOfNumbers(const U16& value, double* pair)
@@ -416,479 +437,501 @@ void pairOfNumbers(const U16& value, double* pair)
         pair[1] = number(value.substr(comma + 1));
 }
 
-bool Reader::labelledItem(const U16& label, const U16& value)
+// ---- the labelled items, in the order they are tried --------------------------------------
+using ItemReader = void (*)(Reader&, const U16& label, const U16& value);
+struct LabelRule
 {
-    if (sameNoCase(label, u"Element Type"))
-        elementType(value);
-    else if (sameNoCase(label, u"Feature Type"))
-    {
-        feature_getFeatureTypeByName(&s, trim(value).c_str(), 0);
-        setElmType(featureDefaults_getElmTypeFromFeatureType(s.featureType));
-        elementTypeMask();
-    }
-    else if (sameNoCase(label, u"Name"))
-        cellName(value);
-    else if (beginsNoCase(label, u"Any"))
-        anyKind(trim(label.substr(3)), false);
-    else if (sameNoCase(label, u"Level"))
-    {
-        s.levelToggle = 1;
-        STORE(y.levelName, unquoted(value), 511);
-    }
-    else if (sameNoCase(label, u"colour"))
-    {
-        s.colourToggle = 1;
-        readColour(&y.colour, y.colourRgb, value);
-    }
-    else if (sameNoCase(label, u"Style"))
-    {
-        s.lineStyleToggle = 1;
-        readStyle(y.lineStyle, sizeof(y.lineStyle), value);
-    }
-    else if (sameNoCase(label, u"Weight"))
-    {
-        s.weightToggle = 1;
-        readWeight(&y.weight, value);
-    }
-    else if (sameNoCase(label, u"Model Name"))
-    {
-        s.modelNameToggle = 1;
-        STORE(y.modelName, unquoted(value), 511);
-    }
-    else if (sameNoCase(label, u"Class"))
-    {
-        s.classToggle = 1;
-        tlSymb_getClassFromString(&y.elementClass, trim(value).c_str());
-    }
-    else if (sameNoCase(label, u"Memory size"))
-    {
-        s.sizeLimitToggle = 1;
-        s.sizeLimitIsMemory = 1;
-        y.sizeMemory = number(value);
-    }
-    else if (sameNoCase(label, u"Component Count"))
-    {
-        s.sizeLimitToggle = 1;
-        s.sizeLimitIsMemory = 0;
-        y.sizeComponents = number(value);
-    }
-    else if (sameNoCase(label, u"Line Style Scale"))
-    {
-        s.lineStyleScaleToggle = 1;
-        y.lineStyleScale = number(value);
-    }
-    else if (sameNoCase(label, u"Tag Sets"))
-    {
-        s.tagSetsToggle = 1;
-        STORE(y.tagSets, trim(value), 255);
-    }
-    else if (sameNoCase(label, u"Tags"))
-    {
-        s.tagDefinitionsToggle = 1;
-        STORE(y.tagDefinitions, trim(value), 255);
-    }
-    else if (sameNoCase(label, u"Tag Symbology"))
-    {
-        s.tagSymbologyToggle = 1;
-        if (contains(value, u";"))
-            STORE(y.tagSymbologyList, trim(value), 511);
-        else
-            STORE(y.tagSymbology, trim(value), 255);
-    }
-    else if (sameNoCase(label, u"Cell Scale"))
-    {
-        int32_t* toggles[] = {&s.cellScaleXToggle, &s.cellScaleYToggle, &s.cellScaleZToggle};
-        std::vector<U16> pieces = parts(value, u"x", u",;(\n");
-        for (size_t i = 0; i < pieces.size() && i < 3; ++i)
-        {
-            *toggles[i] = 1;
-            y.cellScale[i] = number(pieces[i]);
-        }
-    }
-    else if (beginsNoCase(label, u"Cell Scale ("))
-    {
-        int axis = label.size() > 12 ? label[12] - u'X' : -1;
-        int32_t* toggles[] = {&s.cellScaleXToggle, &s.cellScaleYToggle, &s.cellScaleZToggle};
-        if (axis < 0 || axis > 2)
-            return false;
-        *toggles[axis] = 1;
-        y.cellScale[axis] = number(value);
-    }
-    else if (sameNoCase(label, u"Rotation"))
-    {
-        int32_t* toggles[] = {&s.rotationXToggle, &s.rotationYToggle, &s.angleToggle};
-        std::vector<U16> pieces = parts(value, u"°", u"");
-        for (size_t i = 0; i < pieces.size() && i < 3; ++i)
-        {
-            U16 n = trim(pieces[i]);
-            while (!n.empty() && (n[0] == u',' || n[0] == u' '))
-                n.erase(0, 1);
-            if (n.empty())
-                break;
-            *toggles[i] = 1;
-            y.rotation[i] = number(n);
-        }
-    }
-    else if (sameNoCase(label, u"X-Axis Rotation"))
-    {
-        s.rotationXToggle = 1;
-        y.rotation[0] = number(value);
-    }
-    else if (sameNoCase(label, u"Y-Axis Rotation"))
-    {
-        s.rotationYToggle = 1;
-        y.rotation[1] = number(value);
-    }
-    else if (sameNoCase(label, u"2D Angle"))
-    {
-        y.rotation[2] = number(value);
-        if (contains(value, u"Normalised"))
-            s.normalisedAngleToggle = 1;
-        else
-            s.angleToggle = 1;
-    }
-    else if (sameNoCase(label, u"Type"))
-    {
-        if (sameNoCase(trim(value), u"Point Cell"))
-        {
-            y.graphicCell = 0;
-            s.cellTypeToggle = 1;
-        }
-        else if (sameNoCase(trim(value), u"Graphic Cell"))
-        {
-            y.graphicCell = 1;
-            s.cellTypeToggle = 1;
-        }
-        cellFeature();
-    }
-    else if (sameNoCase(label, u"Data Field Count"))
-    {
-        s.dataFieldCountToggle = 1;
-        y.dataFieldCount = uint32_t(integer(value));
-    }
-    else if (sameNoCase(label, u"Data Fields"))
-    {
-        s.dataFieldsToggle = 1;
-        STORE(y.dataFields, unquoted(value), 1023);
-    }
-    else if (sameNoCase(label, u"Library Checksum"))
-    {
-        s.cellChecksumToggle = 1;
-        y.cellChecksum = uint32_t(tlTChar_strtoul(trim(value).c_str(), nullptr, 16));
-        s.ignoreItemTypes = contains(value, u"(Ignore Item Types)") ? 1 : 0;
-        cellFeature();
-    }
-    else if (sameNoCase(label, u"Level Checksum"))
-    {
-        s.levelChecksumToggle = 1;
-        y.levelChecksum = uint32_t(tlTChar_strtoul(trim(value).c_str(), nullptr, 16));
-        cellFeature();
-    }
-    else if (sameNoCase(label, u"Cell Components"))
-    {
-        y.componentCount = integer(value);
-        cellFeature();
-    }
-    else
-        return textItem(label, value);
-    return true;
-}
-bool Reader::textItem(const U16& label, const U16& value)
+    const TChar* label;
+    bool prefix;          // the label begins with this text
+    ItemReader read;
+};
+
+// Small readers shared by many rules.
+template <typename Toggle>
+void on(Toggle& toggle)
 {
-    if (sameNoCase(label, u"Text Style"))
-    {
-        s.textStyleToggle = 1;
-        STORE(y.textStyleName, comSymb_textStyleIsNone(trim(value).c_str()) ? U16(u"Style (none)") : unquoted(value),
-              511);
-    }
-    else if (sameNoCase(label, u"font"))
-    {
-        s.fontToggle = s.dimFontToggle = 1;
-        STORE(y.fontName, unquoted(value), 255);
-        STORE(y.dimFontName, unquoted(value), 255);
-    }
-    else if (sameNoCase(label, u"Text Size") || sameNoCase(label, u"Text Scale"))
-        // "Text Scale" is written with one value when width and height agree.
-        textSizeParts(value, sameNoCase(label, u"Text Scale"));
-    else if (sameNoCase(label, u"Text Width"))
-    {
-        s.textWidthToggle = 1;
-        y.textWidth = y.dimTextWidth = masterDistance(parts(value, u"x", u",;(\n")[0]);
-    }
-    else if (sameNoCase(label, u"Text Height"))
-    {
-        s.textHeightToggle = 1;
-        y.textHeight = y.dimTextHeight = masterDistance(parts(value, u"x", u",;(\n")[0]);
-    }
-    else if (sameNoCase(label, u"String"))
-    {
-        s.textStringToggle = 1;
-        STORE(y.textString, withoutQuotes(value), 255);
-    }
-    else if (sameNoCase(label, u"slant"))
-    {
-        s.slantToggle = 1;
-        y.slant = number(value);
-    }
-    else if (sameNoCase(label, u"Text Colour"))
-    {
-        s.textColourToggle = s.dimTextColourToggle = 1;
-        readColour(&y.textColour, nullptr, value);
-        y.dimTextColour = y.textColour;
-    }
-    else if (beginsNoCase(label, u"Line Spacing"))
-        lineSpacing(value);
-    else
-        return dimensionItem(label, value);
-    return true;
+    toggle = 1;
 }
 
-bool Reader::dimensionItem(const U16& label, const U16& value)
+void readTerminatorSymbol(Reader& r, int32_t Settings::*toggle, DIM_TERMINATOR_SYMBOL Symbology::*symbol,
+                          const U16& value)
 {
-    if (sameNoCase(label, u"Dimension Style"))
-    {
-        s.dimStyleToggle = 1;
-        STORE(y.dimStyleName, comSymb_textStyleIsNone(trim(value).c_str()) ? U16(u"Style (none)") : unquoted(value),
-              127);
-    }
-    else if (sameNoCase(label, u"Dimension Scale"))
-    {
-        y.dimScale = number(value);
-        if (y.dimScale > 0)
-            s.dimScaleToggle = 1;
-    }
-    else if (sameNoCase(label, u"Annotation scale override"))
-    {
-        s.annotationScaleOverrideToggle = 1;
-        y.annotationScaleOverrideOn = sameNoCase(trim(value), u"Off") ? 0 : 1;
-        if (y.annotationScaleOverrideOn)
-            y.annotationScaleOverride = number(value);
-    }
-    else if (sameNoCase(label, u"Stack Offset"))
-    {
-        s.stackOffsetToggle = 1;
-        tlString_toUors(&y.stackOffset, trim(value).c_str(), false);
-    }
-    else if (sameNoCase(label, u"Extension Lines"))
-    {
-        if (sameNoCase(trim(value), u"enabled") || sameNoCase(trim(value), u"disabled"))
-        {
-            s.extensionLinesToggle = 1;
-            y.extensionLinesOn = sameNoCase(trim(value), u"enabled") ? 1 : 0;
-        }
-    }
-    else if (beginsNoCase(label, u"extension line colour"))
-        compoundSymbology(value, &s.extensionColourToggle, &y.extensionColour, &s.extensionWeightToggle,
-                          &y.extensionWeight, &s.extensionStyleToggle, y.extensionStyle, sizeof(y.extensionStyle));
-    else if (sameNoCase(label, u"extension style"))
-    {
-        s.extensionStyleToggle = 1;
-        STORE(y.extensionStyle, unquoted(value), 127);
-    }
-    else if (sameNoCase(label, u"extension line weight"))
-    {
-        s.extensionWeightToggle = 1;
-        readWeight(&y.extensionWeight, value);
-    }
-    else if (beginsNoCase(label, u"extension line offset"))
-    {
-        std::vector<U16> pieces = parts(value, inner.c_str(), u"");
-        s.extensionOffsetToggle = 1;
-        y.extensionOffset = number(pieces.empty() ? U16() : pieces[0]);
-        U16 partLabel, extension;
-        if (pieces.size() > 1 && labelled(pieces[1], &partLabel, &extension) && beginsNoCase(partLabel, u"Extension"))
-        {
-            s.extensionExtensionToggle = 1;
-            y.extensionExtension = number(extension);
-        }
-    }
-    else if (sameNoCase(label, u"Extension Line Extension"))
-    {
-        s.extensionExtensionToggle = 1;
-        y.extensionExtension = number(value);
-    }
-    else
-        return terminatorItem(label, value);
-    return true;
+    if (featureText_readTerminatorSymbol(&(r.y.*symbol), trim(value).c_str()) == TLLIB_SUCCESS)
+        r.s.*toggle = 1;
 }
 
-bool Reader::terminatorItem(const U16& label, const U16& value)
+U16 styleOrNone(const U16& value)
 {
-    struct SymbolLabel
-    {
-        const TChar* label;
-        int32_t Settings::*toggle;
-        DIM_TERMINATOR_SYMBOL Symbology::*symbol;
-    };
-    static const SymbolLabel kSymbols[] = {
-        {u"Terminator Symbol Arrow", &Settings::arrowSymbolToggle, &Symbology::arrowSymbol},
-        {u"Terminator Symbol Stroke", &Settings::strokeSymbolToggle, &Symbology::strokeSymbol},
-        {u"Terminator Symbol Origin", &Settings::originSymbolToggle, &Symbology::originSymbol},
-        {u"Terminator Symbol Dot", &Settings::dotSymbolToggle, &Symbology::dotSymbol},
-        {u"Terminator Symbol Note", &Settings::noteSymbolToggle, &Symbology::noteSymbol},
-    };
-    for (const SymbolLabel& entry : kSymbols)
-        if (sameNoCase(label, entry.label))
-        {
-            if (featureText_readTerminatorSymbol(&(y.*entry.symbol), trim(value).c_str()) == TLLIB_SUCCESS)
-                s.*entry.toggle = 1;
-            return true;
-        }
-    if (sameNoCase(label, u"Terminators") || sameNoCase(label, u"Terminator Fit"))
-    {
-        s.terminatorFitToggle = 1;
-        readWord(value, kTerminatorFit, &y.terminatorFit);
-    }
-    else if (sameNoCase(label, u"Arrow Head"))
-    {
-        s.arrowHeadToggle = 1;
-        U16 v = trim(value);
-        y.arrowHead = sameNoCase(v, u"Open") ? 0 : sameNoCase(v, u"Closed") ? 1 : 2;
-    }
-    else if (sameNoCase(label, u"Terminator Size"))
-    {
-        std::vector<U16> pieces = parts(value, u"x", u"");
-        s.terminatorWidthToggle = 1;
-        y.terminatorWidth = number(pieces.empty() ? U16() : pieces[0]);
-        if (pieces.size() > 1)
-        {
-            s.terminatorHeightToggle = 1;
-            y.terminatorHeight = number(pieces[1]);
-        }
-    }
-    else if (sameNoCase(label, u"Terminator Width"))
-    {
-        s.terminatorWidthToggle = 1;
-        y.terminatorWidth = number(value);
-    }
-    else if (sameNoCase(label, u"Terminator Height"))
-    {
-        s.terminatorHeightToggle = 1;
-        y.terminatorHeight = number(value);
-    }
-    else if (sameNoCase(label, u"Minimum Leader"))
-    {
-        s.minimumLeaderToggle = 1;
-        y.minimumLeader = number(value);
-    }
-    else if (beginsNoCase(label, u"Terminator Colour"))
-        compoundSymbology(value, &s.terminatorColourToggle, &y.terminatorColour, &s.terminatorWeightToggle,
-                          &y.terminatorWeight, &s.terminatorStyleToggle, y.terminatorStyle, sizeof(y.terminatorStyle));
-    else if (sameNoCase(label, u"Terminator Style"))
-    {
-        s.terminatorStyleToggle = 1;
-        readStyle(y.terminatorStyle, sizeof(y.terminatorStyle), value);
-    }
-    else if (sameNoCase(label, u"Terminator Weight"))
-    {
-        s.terminatorWeightToggle = 1;
-        readWeight(&y.terminatorWeight, value);
-    }
-    else if (sameNoCase(label, u"Text Frame"))
-    {
-        if (readWord(value, kTextFrame, &y.textFrame))
-            s.textFrameToggle = 1;
-    }
-    else if (sameNoCase(label, u"Notes Text Frame"))
-    {
-        int frame = 0;
-        if (comSymb_getMLTextFrameNumFromName(&frame, trim(value).c_str()) == TLLIB_SUCCESS)
-        {
-            y.notesTextFrame = uint32_t(frame);
-            s.notesTextFrameToggle = 1;
-        }
-    }
-    else if (sameNoCase(label, u"Left Margin"))
-    {
-        s.leftMarginToggle = 1;
-        y.leftMargin = number(value);
-    }
-    else if (sameNoCase(label, u"Lower Margin"))
-    {
-        s.lowerMarginToggle = 1;
-        y.lowerMargin = number(value);
-    }
-    else if (sameNoCase(label, u"Text Weight"))
-    {
-        s.dimTextWeightToggle = 1;
-        readWeight(&y.dimTextWeight, value);
-    }
-    else if (sameNoCase(label, u"Text Orientation"))
-    {
-        if (readWord(value, kOrientation, &y.textOrientation))
-            s.textOrientationToggle = 1;
-    }
-    else if (sameNoCase(label, u"Text Location"))
-    {
-        if (readWord(value, kLocation, &y.textLocation))
-            s.textLocationToggle = 1;
-    }
-    else if (sameNoCase(label, u"Justification"))
-    {
-        if (readWord(value, kJustification, &y.dimJustification))
-            s.dimJustificationToggle = 1;
-    }
-    else
-        return hatchItem(label, value);
-    return true;
+    return comSymb_textStyleIsNone(trim(value).c_str()) ? U16(u"Style (none)") : unquoted(value);
 }
 
-bool Reader::hatchItem(const U16& label, const U16& value)
+const LabelRule kLabelRules[] = {
+    {u"Element Type", false, [](Reader& r, const U16&, const U16& v) { r.elementType(v); }},
+    {u"Feature Type", false,
+     [](Reader& r, const U16&, const U16& v) {
+         feature_getFeatureTypeByName(&r.s, trim(v).c_str(), 0);
+         r.setElmType(featureDefaults_getElmTypeFromFeatureType(r.s.featureType));
+         r.elementTypeMask();
+     }},
+    {u"Name", false, [](Reader& r, const U16&, const U16& v) { r.cellName(v); }},
+    {u"Any", true, [](Reader& r, const U16& label, const U16&) { r.anyKind(trim(label.substr(3)), false); }},
+    {u"Level", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.levelToggle);
+         store(r.y.levelName, unquoted(v), 511);
+     }},
+    {u"colour", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.colourToggle);
+         readColour(&r.y.colour, r.y.colourRgb, v);
+     }},
+    {u"Style", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.lineStyleToggle);
+         readStyle(r.y.lineStyle, v);
+     }},
+    {u"Weight", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.weightToggle);
+         readWeight(&r.y.weight, v);
+     }},
+    {u"Model Name", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.modelNameToggle);
+         store(r.y.modelName, unquoted(v), 511);
+     }},
+    {u"Class", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.classToggle);
+         tlSymb_getClassFromString(&r.y.elementClass, trim(v).c_str());
+     }},
+    {u"Memory size", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.sizeLimitToggle);
+         r.s.sizeLimitIsMemory = 1;
+         r.y.sizeMemory = number(v);
+     }},
+    {u"Component Count", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.sizeLimitToggle);
+         r.s.sizeLimitIsMemory = 0;
+         r.y.sizeComponents = number(v);
+     }},
+    {u"Line Style Scale", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.lineStyleScaleToggle);
+         r.y.lineStyleScale = number(v);
+     }},
+    {u"Tag Sets", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.tagSetsToggle);
+         store(r.y.tagSets, trim(v), 255);
+     }},
+    {u"Tags", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.tagDefinitionsToggle);
+         store(r.y.tagDefinitions, trim(v), 255);
+     }},
+    {u"Tag Symbology", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.tagSymbologyToggle);
+         if (contains(v, u";"))
+             store(r.y.tagSymbologyList, trim(v), 511);
+         else
+             store(r.y.tagSymbology, trim(v), 255);
+     }},
+    {u"Cell Scale", false, [](Reader& r, const U16&, const U16& v) { r.cellScales(v); }},
+    {u"Cell Scale (X)", false, [](Reader& r, const U16&, const U16& v) { r.cellScaleAxis(0, v); }},
+    {u"Cell Scale (Y)", false, [](Reader& r, const U16&, const U16& v) { r.cellScaleAxis(1, v); }},
+    {u"Cell Scale (Z)", false, [](Reader& r, const U16&, const U16& v) { r.cellScaleAxis(2, v); }},
+    {u"Rotation", false, [](Reader& r, const U16&, const U16& v) { r.rotations(v); }},
+    {u"X-Axis Rotation", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.rotationXToggle);
+         r.y.rotation[0] = number(v);
+     }},
+    {u"Y-Axis Rotation", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.rotationYToggle);
+         r.y.rotation[1] = number(v);
+     }},
+    {u"2D Angle", false,
+     [](Reader& r, const U16&, const U16& v) {
+         r.y.rotation[2] = number(v);
+         if (contains(v, u"Normalised"))
+             on(r.s.normalisedAngleToggle);
+         else
+             on(r.s.angleToggle);
+     }},
+    {u"Type", false,
+     [](Reader& r, const U16&, const U16& v) {
+         uint32_t graphic = 0;
+         if (readWord(v, kCellKinds, &graphic))
+         {
+             r.y.graphicCell = graphic;
+             on(r.s.cellTypeToggle);
+         }
+         r.cellFeature();
+     }},
+    {u"Data Field Count", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.dataFieldCountToggle);
+         r.y.dataFieldCount = uint32_t(integer(v));
+     }},
+    {u"Data Fields", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.dataFieldsToggle);
+         store(r.y.dataFields, unquoted(v), 1023);
+     }},
+    {u"Library Checksum", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.cellChecksumToggle);
+         r.y.cellChecksum = hexadecimal(v);
+         r.s.ignoreItemTypes = contains(v, u"(Ignore Item Types)") ? 1 : 0;
+         r.cellFeature();
+     }},
+    {u"Level Checksum", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.levelChecksumToggle);
+         r.y.levelChecksum = hexadecimal(v);
+         r.cellFeature();
+     }},
+    {u"Cell Components", false,
+     [](Reader& r, const U16&, const U16& v) {
+         r.y.componentCount = integer(v);
+         r.cellFeature();
+     }},
+    {u"Text Style", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.textStyleToggle);
+         store(r.y.textStyleName, styleOrNone(v), 511);
+     }},
+    {u"font", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.fontToggle);
+         on(r.s.dimFontToggle);
+         store(r.y.fontName, unquoted(v), 255);
+         store(r.y.dimFontName, unquoted(v), 255);
+     }},
+    {u"Text Size", false, [](Reader& r, const U16&, const U16& v) { r.textSizeParts(v, false); }},
+    // "Text Scale" is written with one value when width and height agree.
+    {u"Text Scale", false, [](Reader& r, const U16&, const U16& v) { r.textSizeParts(v, true); }},
+    {u"Text Width", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.textWidthToggle);
+         r.y.textWidth = r.y.dimTextWidth = firstDistance(v);
+     }},
+    {u"Text Height", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.textHeightToggle);
+         r.y.textHeight = r.y.dimTextHeight = firstDistance(v);
+     }},
+    {u"String", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.textStringToggle);
+         store(r.y.textString, withoutQuotes(v), 255);
+     }},
+    {u"slant", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.slantToggle);
+         r.y.slant = number(v);
+     }},
+    {u"Text Colour", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.textColourToggle);
+         on(r.s.dimTextColourToggle);
+         readColour(&r.y.textColour, nullptr, v);
+         r.y.dimTextColour = r.y.textColour;
+     }},
+    {u"Line Spacing", true, [](Reader& r, const U16&, const U16& v) { r.lineSpacing(v); }},
+    {u"Dimension Style", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.dimStyleToggle);
+         store(r.y.dimStyleName, styleOrNone(v), 127);
+     }},
+    {u"Dimension Scale", false,
+     [](Reader& r, const U16&, const U16& v) {
+         r.y.dimScale = number(v);
+         if (r.y.dimScale > 0)
+             on(r.s.dimScaleToggle);
+     }},
+    {u"Annotation scale override", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.annotationScaleOverrideToggle);
+         r.y.annotationScaleOverrideOn = sameNoCase(trim(v), u"Off") ? 0 : 1;
+         if (r.y.annotationScaleOverrideOn)
+             r.y.annotationScaleOverride = number(v);
+     }},
+    {u"Stack Offset", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.stackOffsetToggle);
+         tlString_toUors(&r.y.stackOffset, trim(v).c_str(), false);
+     }},
+    {u"Extension Lines", false,
+     [](Reader& r, const U16&, const U16& v) {
+         uint32_t enabled = 0;
+         if (readWord(v, kEnabled, &enabled))
+         {
+             on(r.s.extensionLinesToggle);
+             r.y.extensionLinesOn = uint8_t(enabled);
+         }
+     }},
+    {u"extension line colour", true,
+     [](Reader& r, const U16&, const U16& v) {
+         r.compoundSymbology(v, &r.s.extensionColourToggle, &r.y.extensionColour, &r.s.extensionWeightToggle,
+                             &r.y.extensionWeight, &r.s.extensionStyleToggle, r.y.extensionStyle);
+     }},
+    {u"extension style", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.extensionStyleToggle);
+         store(r.y.extensionStyle, unquoted(v), 127);
+     }},
+    {u"extension line weight", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.extensionWeightToggle);
+         readWeight(&r.y.extensionWeight, v);
+     }},
+    {u"extension line offset", true, [](Reader& r, const U16&, const U16& v) { r.extensionOffset(v); }},
+    {u"Extension Line Extension", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.extensionExtensionToggle);
+         r.y.extensionExtension = number(v);
+     }},
+    {u"Terminators", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.terminatorFitToggle);
+         readWord(v, kTerminatorFit, &r.y.terminatorFit);
+     }},
+    {u"Terminator Fit", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.terminatorFitToggle);
+         readWord(v, kTerminatorFit, &r.y.terminatorFit);
+     }},
+    {u"Arrow Head", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.arrowHeadToggle);
+         r.y.arrowHead = 2;   // any other word: filled
+         readWord(v, kArrowHeads, &r.y.arrowHead);
+     }},
+    {u"Terminator Size", false, [](Reader& r, const U16&, const U16& v) { r.terminatorSize(v); }},
+    {u"Terminator Width", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.terminatorWidthToggle);
+         r.y.terminatorWidth = number(v);
+     }},
+    {u"Terminator Height", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.terminatorHeightToggle);
+         r.y.terminatorHeight = number(v);
+     }},
+    {u"Minimum Leader", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.minimumLeaderToggle);
+         r.y.minimumLeader = number(v);
+     }},
+    {u"Terminator Colour", true,
+     [](Reader& r, const U16&, const U16& v) {
+         r.compoundSymbology(v, &r.s.terminatorColourToggle, &r.y.terminatorColour, &r.s.terminatorWeightToggle,
+                             &r.y.terminatorWeight, &r.s.terminatorStyleToggle, r.y.terminatorStyle);
+     }},
+    {u"Terminator Style", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.terminatorStyleToggle);
+         readStyle(r.y.terminatorStyle, v);
+     }},
+    {u"Terminator Weight", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.terminatorWeightToggle);
+         readWeight(&r.y.terminatorWeight, v);
+     }},
+    {u"Terminator Symbol Arrow", false,
+     [](Reader& r, const U16&, const U16& v) {
+         readTerminatorSymbol(r, &Settings::arrowSymbolToggle, &Symbology::arrowSymbol, v);
+     }},
+    {u"Terminator Symbol Stroke", false,
+     [](Reader& r, const U16&, const U16& v) {
+         readTerminatorSymbol(r, &Settings::strokeSymbolToggle, &Symbology::strokeSymbol, v);
+     }},
+    {u"Terminator Symbol Origin", false,
+     [](Reader& r, const U16&, const U16& v) {
+         readTerminatorSymbol(r, &Settings::originSymbolToggle, &Symbology::originSymbol, v);
+     }},
+    {u"Terminator Symbol Dot", false,
+     [](Reader& r, const U16&, const U16& v) {
+         readTerminatorSymbol(r, &Settings::dotSymbolToggle, &Symbology::dotSymbol, v);
+     }},
+    {u"Terminator Symbol Note", false,
+     [](Reader& r, const U16&, const U16& v) {
+         readTerminatorSymbol(r, &Settings::noteSymbolToggle, &Symbology::noteSymbol, v);
+     }},
+    {u"Text Frame", false,
+     [](Reader& r, const U16&, const U16& v) {
+         if (readWord(v, kTextFrame, &r.y.textFrame))
+             on(r.s.textFrameToggle);
+     }},
+    {u"Notes Text Frame", false,
+     [](Reader& r, const U16&, const U16& v) {
+         int frame = 0;
+         if (comSymb_getMLTextFrameNumFromName(&frame, trim(v).c_str()) != TLLIB_SUCCESS)
+             return;
+         r.y.notesTextFrame = uint32_t(frame);
+         on(r.s.notesTextFrameToggle);
+     }},
+    {u"Left Margin", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.leftMarginToggle);
+         r.y.leftMargin = number(v);
+     }},
+    {u"Lower Margin", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.lowerMarginToggle);
+         r.y.lowerMargin = number(v);
+     }},
+    {u"Text Weight", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.dimTextWeightToggle);
+         readWeight(&r.y.dimTextWeight, v);
+     }},
+    {u"Text Orientation", false,
+     [](Reader& r, const U16&, const U16& v) {
+         if (readWord(v, kOrientation, &r.y.textOrientation))
+             on(r.s.textOrientationToggle);
+     }},
+    {u"Text Location", false,
+     [](Reader& r, const U16&, const U16& v) {
+         if (readWord(v, kLocation, &r.y.textLocation))
+             on(r.s.textLocationToggle);
+     }},
+    {u"Justification", false,
+     [](Reader& r, const U16&, const U16& v) {
+         if (readWord(v, kJustification, &r.y.dimJustification))
+             on(r.s.dimJustificationToggle);
+     }},
+    {u"Fill Colour", false,
+     [](Reader& r, const U16&, const U16& v) {
+         r.y.filled = 1;   // fillToggle is not set: the writer's "Fill Colour" follows it
+         on(r.s.fillColourToggle);
+         readColour(&r.y.fillColour, nullptr, v);
+     }},
+    {u"Hatching Type", false,
+     [](Reader& r, const U16&, const U16& v) {
+         uint32_t kind = 0;
+         if (readWord(v, kHatchKind, &kind))
+             r.y.hatchKind = uint8_t(kind);
+     }},
+    {u"Hatch Spacing", false, [](Reader& r, const U16&, const U16& v) { r.hatchSpacing(v); }},
+    {u"Pattern Spacing", false, [](Reader& r, const U16&, const U16& v) { r.hatchSpacing(v); }},
+    {u"Hatch Angle", false, [](Reader& r, const U16&, const U16& v) { r.hatchAngles(v); }},
+    {u"Pattern Angle", false, [](Reader& r, const U16&, const U16& v) { r.hatchAngles(v); }},
+    {u"Pattern Cell", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.patternCellToggle);
+         store(r.y.patternCell, unquoted(v), 511);
+     }},
+    {u"Pattern Scale", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.patternScaleToggle);
+         r.y.patternScale = number(v);
+     }},
+    {u"Hatch Colour", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.hatchColourToggle);
+         r.y.hatchColour = uint32_t(integer(v));
+     }},
+    {u"Hatch Style", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.hatchStyleToggle);
+         store(r.y.hatchStyle, unquoted(v), 511);
+     }},
+    {u"Hatch Weight", false,
+     [](Reader& r, const U16&, const U16& v) {
+         on(r.s.hatchWeightToggle);
+         r.y.hatchWeight = uint32_t(integer(v));
+     }},
+};
+
+void Reader::cellScales(const U16& value)
 {
-    if (sameNoCase(label, u"Fill Colour"))
+    int32_t* toggles[] = {&s.cellScaleXToggle, &s.cellScaleYToggle, &s.cellScaleZToggle};
+    std::vector<U16> pieces = parts(value, u"x", u",;(\n");
+    for (size_t i = 0; i < pieces.size() && i < 3; ++i)
     {
-        y.filled = 1;
-        s.fillColourToggle = 1;
-        readColour(&y.fillColour, nullptr, value);
+        *toggles[i] = 1;
+        y.cellScale[i] = number(pieces[i]);
     }
-    else if (sameNoCase(label, u"Hatching Type"))
+}
+
+void Reader::cellScaleAxis(int axis, const U16& value)
+{
+    int32_t* toggles[] = {&s.cellScaleXToggle, &s.cellScaleYToggle, &s.cellScaleZToggle};
+    *toggles[axis] = 1;
+    y.cellScale[axis] = number(value);
+}
+
+// Up to three angles, each ended by a degree sign and the ", " after it.
+void Reader::rotations(const U16& value)
+{
+    int32_t* toggles[] = {&s.rotationXToggle, &s.rotationYToggle, &s.angleToggle};
+    std::vector<U16> pieces = parts(value, u"°", u"");
+    for (size_t i = 0; i < pieces.size() && i < 3; ++i)
     {
-        uint32_t kind = 0;
-        if (readWord(value, kHatchKind, &kind))
-            y.hatchKind = uint8_t(kind);
+        U16 n = trim(pieces[i]);
+        while (!n.empty() && (n[0] == u',' || n[0] == u' '))
+            n.erase(0, 1);
+        if (n.empty())
+            break;
+        *toggles[i] = 1;
+        y.rotation[i] = number(n);
     }
-    else if (sameNoCase(label, u"Hatch Spacing") || sameNoCase(label, u"Pattern Spacing"))
+}
+
+void Reader::extensionOffset(const U16& value)
+{
+    std::vector<U16> pieces = parts(value, inner.c_str(), u"");
+    on(s.extensionOffsetToggle);
+    y.extensionOffset = number(pieces.empty() ? U16() : pieces[0]);
+    U16 label, extension;
+    if (pieces.size() > 1 && labelled(pieces[1], &label, &extension) && beginsNoCase(label, u"Extension"))
     {
-        s.hatchSpacingToggle = 1;
-        pairOfNumbers(value, y.hatchSpacing);
+        on(s.extensionExtensionToggle);
+        y.extensionExtension = number(extension);
     }
-    else if (sameNoCase(label, u"Hatch Angle") || sameNoCase(label, u"Pattern Angle"))
+}
+
+void Reader::terminatorSize(const U16& value)
+{
+    std::vector<U16> pieces = parts(value, u"x", u"");
+    on(s.terminatorWidthToggle);
+    y.terminatorWidth = number(pieces.empty() ? U16() : pieces[0]);
+    if (pieces.size() > 1)
     {
-        s.hatchAngleToggle = 1;
-        U16 v = value;
-        for (TChar& c : v)
-            if (c == u'°')
-                c = u' ';
-        pairOfNumbers(v, y.hatchAngle);
+        on(s.terminatorHeightToggle);
+        y.terminatorHeight = number(pieces[1]);
     }
-    else if (sameNoCase(label, u"Pattern Cell"))
-    {
-        s.patternCellToggle = 1;
-        STORE(y.patternCell, unquoted(value), 511);
-    }
-    else if (sameNoCase(label, u"Pattern Scale"))
-    {
-        s.patternScaleToggle = 1;
-        y.patternScale = number(value);
-    }
-    else if (sameNoCase(label, u"Hatch Colour"))
-    {
-        s.hatchColourToggle = 1;
-        y.hatchColour = uint32_t(integer(value));
-    }
-    else if (sameNoCase(label, u"Hatch Style"))
-    {
-        s.hatchStyleToggle = 1;
-        STORE(y.hatchStyle, unquoted(value), 511);
-    }
-    else if (sameNoCase(label, u"Hatch Weight"))
-    {
-        s.hatchWeightToggle = 1;
-        y.hatchWeight = uint32_t(integer(value));
-    }
-    else
-        return false;
-    return true;
+}
+
+void Reader::hatchSpacing(const U16& value)
+{
+    on(s.hatchSpacingToggle);
+    pairOfNumbers(value, y.hatchSpacing);
+}
+
+void Reader::hatchAngles(const U16& value)
+{
+    on(s.hatchAngleToggle);
+    U16 v = value;
+    std::replace(v.begin(), v.end(), u'°', u' ');
+    pairOfNumbers(v, y.hatchAngle);
+}
+
+void Reader::labelledItem(const U16& label, const U16& value)
+{
+    for (const LabelRule& rule : kLabelRules)
+        if (rule.prefix ? beginsNoCase(label, rule.label) : sameNoCase(label, rule.label))
+        {
+            rule.read(*this, label, value);
+            return;
+        }
 }
 }  // namespace
 
@@ -914,7 +957,7 @@ int featureText_readTerminatorSymbol(DIM_TERMINATOR_SYMBOL* symbol, const TChar*
         if (name.empty())
             return TLLIB_ERROR;
         symbol->symbolType = 2;
-        STORE(symbol->symbolCell, name, 511);
+        store(symbol->symbolCell, name, 511);
         return TLLIB_SUCCESS;
     }
     U16 character = rest[0] == u'\'' ? unquoted(rest) : rest.substr(0, rest.find(u' '));
