@@ -135,6 +135,10 @@ struct Row
     }
 
     U16 cell(int code) const;
+    U16 symbologyCell(int code) const;
+    U16 placementCell(int code) const;
+    U16 recordCell(int code) const;
+    U16 rangeCell(int code) const;
     U16 textScaleCell() const;
     U16 cellScaleCell() const;
     U16 rgbCell() const;
@@ -237,8 +241,21 @@ U16 Row::nameCell() const
 
 U16 Row::cell(int code) const
 {
+    if (code >= 2 && code <= 12)
+        return symbologyCell(code);
+    if (code >= 13 && code <= 22)
+        return placementCell(code);
+    if (code >= 23 && code <= 34)
+        return recordCell(code);
+    if (code >= 35 && code <= FILECSV_FIELD_LAST)
+        return rangeCell(code);
+    return U16();   // 0, 1 and codes above 42: an empty cell
+}
+
+// Codes 2 to 12: names and the symbology with its ranges.
+U16 Row::symbologyCell(int code) const
+{
     bool ranges = options.iRanges != 0;
-    bool group = (feature.flags & FEATURE_FLAG_GROUP) != 0;
     switch (code)
     {
         case 2: return nameCell();
@@ -276,6 +293,16 @@ U16 Row::cell(int code) const
             return s.fontToggle ? valueRange(W(y.fontName), s.fontRange, sizeof(s.fontRange),
                                              ranges && !hasRangeColumn(41) && s.fontRangeToggle)
                                 : U16();
+        default: return U16();
+    }
+}
+
+// Codes 13 to 22: text, cell and element-type cells.
+U16 Row::placementCell(int code) const
+{
+    bool group = (feature.flags & FEATURE_FLAG_GROUP) != 0;
+    switch (code)
+    {
         case 13:
         {
             if (!s.textJustificationToggle)
@@ -314,6 +341,15 @@ U16 Row::cell(int code) const
                                              FILECSV_VALUE_RANGE_LIMIT);
             return out;
         }
+        default: return U16();
+    }
+}
+
+// Codes 23 to 34: the record, key-ins, tags, RGB and cascade cells.
+U16 Row::recordCell(int code) const
+{
+    switch (code)
+    {
         case 23: return format(u"%d", int(feature.flags));
         case 24: return format(u"%d", feature.id);
         case 25: return format(u"%d", feature.parentId);
@@ -338,6 +374,16 @@ U16 Row::cell(int code) const
             fileCSV_buildCascadeCode(code34, &feature);
             return code34;
         }
+        default: return U16();
+    }
+}
+
+// Codes 35 to 42: the range columns and the line-style scale.
+U16 Row::rangeCell(int code) const
+{
+    bool ranges = options.iRanges != 0;
+    switch (code)
+    {
         case 35: return s.levelToggle && ranges && s.levelRangeToggle ? quoted(W(s.levelRange)) : U16();
         case 36: return s.colourToggle && ranges && s.colourRangeToggle ? quoted(W(s.colourRange)) : U16();
         case 37: return s.weightToggle && ranges && s.weightRangeToggle ? quoted(W(s.weightRange)) : U16();
