@@ -18,6 +18,11 @@
 #include "tlTextFile.h"
 #include "tlTypes.h"
 
+// Command numbers of the key-ins (the File group 0x030F).
+constexpr int FILECSV_CMD_EXPORT = 0x030F0902;          // fileCSV_exportFeatureTables
+constexpr int FILECSV_CMD_LOAD_SETTINGS = 0x030F0A01;   // fileCSV_loadSettings
+constexpr int FILECSV_CMD_SAVE_SETTINGS = 0x030F0B01;   // fileCSV_saveSettings
+
 // ---- field codes ------------------------------------------------------------------------------
 constexpr int FILECSV_FIELD_IGNORE = 0;          // the column is skipped
 constexpr int FILECSV_FIELD_NONE = 1;            // not a valid code

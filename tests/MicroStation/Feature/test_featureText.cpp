@@ -638,3 +638,111 @@ TEST_F(FeatureText, WrittenDescriptionsReadBack)
     EXPECT_TRUE(r->extensionLinesToggle);
     EXPECT_EQ(r->symbology.extensionLinesOn, 1);
 }
+
+TEST_F(FeatureText, CellAndTextDescriptionsReadBack)
+{
+    fresh(FEATURE_TYPE_CELL);
+    y.elmType = 2;
+    std::strcpy(y.elmTypeName, "Cell");
+    level("A");
+    s.cellNameToggle = s.cellLibraryToggle = 1;
+    std::strcpy(y.cellName, "DOOR");
+    std::strcpy(y.cellLibrary, "DOORS");
+    s.cellScaleXToggle = s.cellScaleYToggle = 1;
+    y.cellScale[0] = y.cellScale[1] = 0.5;
+    s.rotationXToggle = s.rotationYToggle = s.angleToggle = 1;
+    y.rotation[0] = 10;
+    y.rotation[1] = 20;
+    y.rotation[2] = 30;
+    s.cellTypeToggle = 1;
+    y.graphicCell = 1;
+    s.dataFieldCountToggle = s.dataFieldsToggle = 1;
+    y.dataFieldCount = 2;
+    std::strcpy(y.dataFields, "ABC");
+    s.cellChecksumToggle = s.levelChecksumToggle = s.ignoreItemTypes = 1;
+    y.cellChecksum = 0xDEADBEEF;
+    y.levelChecksum = 0x1234;
+    y.componentCount = 5;
+    std::string text = full(u"; ", false, 1);
+    auto r = readText(text.c_str());
+    EXPECT_EQ(r->featureType, FEATURE_TYPE_CELL) << text;
+    EXPECT_STREQ(r->symbology.cellName, "DOOR");
+    EXPECT_STREQ(r->symbology.cellLibrary, "DOORS");
+    EXPECT_STREQ(r->symbology.levelName, "A");
+    EXPECT_TRUE(r->cellScaleXToggle && r->cellScaleYToggle);
+    EXPECT_DOUBLE_EQ(r->symbology.cellScale[0], 0.5);
+    EXPECT_DOUBLE_EQ(r->symbology.cellScale[1], 0.5);
+    EXPECT_DOUBLE_EQ(r->symbology.rotation[2], 30);
+    EXPECT_TRUE(r->cellTypeToggle);
+    EXPECT_EQ(r->symbology.graphicCell, 1u);
+    EXPECT_EQ(r->symbology.dataFieldCount, 2u);
+    EXPECT_STREQ(r->symbology.dataFields, "ABC");
+    EXPECT_EQ(r->symbology.cellChecksum, 0xDEADBEEFu);
+    EXPECT_NE(r->ignoreItemTypes, 0);
+    EXPECT_EQ(r->symbology.levelChecksum, 0x1234u);
+    EXPECT_EQ(r->symbology.componentCount, 5);
+
+    fresh(FEATURE_TYPE_TEXT);
+    s.fontToggle = 1;
+    std::strcpy(y.fontName, "Arial");
+    s.textWidthToggle = s.textHeightToggle = 1;
+    y.textWidth = 2;
+    y.textHeight = 3;
+    s.textStringToggle = 1;
+    std::strcpy(y.textString, "KERB");
+    s.slantToggle = s.textColourToggle = s.normalisedAngleToggle = 1;
+    y.slant = 12;
+    y.textColour = 5;
+    y.rotation[2] = 45;
+    s.lineSpacingToggle = 1;
+    y.lineSpacing = 1.5;
+    y.lineSpacingType = 3;
+    text = full(u"; ", false, 2);
+    r = readText(text.c_str(), u";", false);
+    EXPECT_EQ(r->featureType, FEATURE_TYPE_TEXT) << text;
+    EXPECT_STREQ(r->symbology.fontName, "Arial");
+    EXPECT_DOUBLE_EQ(r->symbology.textWidth, 2);
+    EXPECT_DOUBLE_EQ(r->symbology.textHeight, 3);
+    EXPECT_STREQ(r->symbology.textString, "KERB");
+    EXPECT_DOUBLE_EQ(r->symbology.slant, 12);
+    EXPECT_EQ(r->symbology.textColour, 5u);
+    EXPECT_TRUE(r->normalisedAngleToggle);
+    EXPECT_DOUBLE_EQ(r->symbology.rotation[2], 45);
+    EXPECT_DOUBLE_EQ(r->symbology.lineSpacing, 1.5);
+    EXPECT_EQ(r->symbology.lineSpacingType, 3u);
+}
+
+TEST_F(FeatureText, HatchAndFillDescriptionsReadBack)
+{
+    fresh(FEATURE_TYPE_HATCH);
+    y.hatchKind = 2;
+    s.patternCellToggle = s.hatchSpacingToggle = s.hatchAngleToggle = s.patternScaleToggle = 1;
+    std::strcpy(y.patternCell, "BRICK");
+    y.hatchSpacing[0] = 1;
+    y.hatchSpacing[1] = 2;
+    y.hatchAngle[0] = 30;
+    y.patternScale = 2;
+    s.hatchColourToggle = s.hatchWeightToggle = 1;
+    y.hatchColour = 3;
+    y.hatchWeight = 2;
+    std::string text = full(u"; ", false, 0);
+    auto r = readText(text.c_str(), u";", false);
+    EXPECT_EQ(r->symbology.hatchKind, 2) << text;
+    EXPECT_STREQ(r->symbology.patternCell, "BRICK");
+    EXPECT_DOUBLE_EQ(r->symbology.hatchSpacing[1], 2);
+    EXPECT_DOUBLE_EQ(r->symbology.hatchAngle[0], 30);
+    EXPECT_DOUBLE_EQ(r->symbology.patternScale, 2);
+    EXPECT_EQ(r->symbology.hatchColour, 3u);
+    EXPECT_EQ(r->symbology.hatchWeight, 2u);
+
+    // "Fill Colour" reads without the fill toggle, as the writer writes it.
+    fresh(FEATURE_TYPE_LINEAR);
+    s.fillToggle = s.fillColourToggle = 1;
+    y.filled = 1;
+    y.fillColour = 4;
+    r = readText(full(u"; ", false, 0).c_str(), u";", false);
+    EXPECT_EQ(r->symbology.filled, 1);
+    EXPECT_TRUE(r->fillColourToggle);
+    EXPECT_EQ(r->symbology.fillColour, 4u);
+    EXPECT_FALSE(r->fillToggle);
+}
