@@ -13,7 +13,9 @@ constexpr Int32 LINESTYLE_NOT_FOUND = -1;
 constexpr int LINESTYLE_NAME_MAX = 64;   // units of a name buffer, terminator included
 
 // The parameters a line style is drawn with (the active ones, or an
-// element's): which of the values apply (STYLEMOD_*), and the values.
+// element's): which of the values apply (STYLEMOD_*), and the values. A
+// plain record (value-initialise it: LineStyleParams p{}), so that records
+// that embed it stay trivially copyable and clearable.
 constexpr UInt32 STYLEMOD_SCALE = 0x01;       // scale applies
 constexpr UInt32 STYLEMOD_DASHSCALE = 0x02;
 constexpr UInt32 STYLEMOD_GAPSCALE = 0x04;
@@ -21,13 +23,13 @@ constexpr UInt32 STYLEMOD_WIDTH = 0x08;       // start and end width apply
 constexpr UInt32 STYLEMOD_PHASE = 0x10;
 struct LineStyleParams
 {
-    UInt32 modifiers = 0;
-    double scale = 0.0;
-    double dashScale = 0.0;
-    double gapScale = 0.0;
-    double startWidth = 0.0;
-    double endWidth = 0.0;
-    double phase = 0.0;
+    UInt32 modifiers;
+    double scale;
+    double dashScale;
+    double gapScale;
+    double startWidth;
+    double endWidth;
+    double phase;
 };
 
 struct LineStyleNameInfo

@@ -213,9 +213,9 @@ bool allowText(const TLLIB_SYMBOLOGYDIALOG* settings, uint32_t overrideBit)
         return false;
     if (settings->featureType != FEATURE_TYPE_TEXT && settings->featureType != FEATURE_TYPE_NOTE)
         return false;
-    if (!settings->textStyleToggle || comSymb_textStyleIsNoneA(settings->symbology.textStyleName))
+    if (!settings->textStyleToggle || comSymb_textStyleIsNoneA(settings->symbology.textStyle))
         return true;
-    return (settings->symbology.textStyleOverrides & overrideBit) != 0;
+    return (settings->symbology.styleOverrides & overrideBit) != 0;
 }
 }  // namespace
 
@@ -386,9 +386,9 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
         result = TLLIB_SUCCESS;
         const ELEMENT_SYMBOLOGY& s = settings->symbology;
         UInt32 length = s.userDataLength < sizeof(s.userData) ? s.userDataLength : UInt32(sizeof(s.userData));
-        if (s.userDataId && length)
+        if (s.userDataSignature && length)
         {
-            UInt16 id = UInt16(s.userDataId);
+            UInt16 id = UInt16(s.userDataSignature);
             mdlLinkage_deleteById(&element, id);
             UInt32 written = 0;
             if (mdlLinkage_append(&element, id, s.userData, int(length)) == SUCCESS)

@@ -296,10 +296,10 @@ int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool mu
     if (scale == 0.0)
         scale = 1.0;
     double* sizes[] = {&symbology->textWidth,        &symbology->textHeight,        &symbology->lineSpacing,
-                       &symbology->dimTextWidth,     &symbology->dimTextHeight,     &symbology->stackOffset,
-                       &symbology->extensionOffset,  &symbology->extensionExtension, &symbology->terminatorWidth,
-                       &symbology->terminatorHeight, &symbology->minimumLeader,     &symbology->leftMargin,
-                       &symbology->lowerMargin};
+                       &symbology->dimTextWidth,     &symbology->dimTextHeight,     &symbology->dimStackOffset,
+                       &symbology->dimExtLineOffset,  &symbology->dimExtLineExtend, &symbology->dimTermWidth,
+                       &symbology->dimTermHeight, &symbology->dimMinLeader,     &symbology->dimTextMarginH,
+                       &symbology->dimTextMarginV};
     for (double* size : sizes)
         *size = multiply ? *size * scale : *size / scale;
     return TLLIB_SUCCESS;
@@ -321,7 +321,7 @@ void readCellValues(const MSElementDescr* descriptor, const MSElement* element, 
     if (mdlCell_extractName(name, 512, element) == SUCCESS)
         copyNarrow(symbology->cellName, sizeof(symbology->cellName), name);
     if (!symbology->cellName[0])
-        symbology->elementFlags |= ELMSYMB_FLAG_ORPHAN_CELL;
+        symbology->cellFlags |= CELL_FLAG_ORPHAN;
     int count = 0;
     if (descriptor)
         for (const MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next)
@@ -372,12 +372,12 @@ int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element,
     int elementClass = 0;
     mdlElement_getProperties(element, nullptr, &graphicGroup, &elementClass, nullptr, nullptr, nullptr);
     symbology->graphicGroup = Int32(graphicGroup);
-    symbology->elementClass = elementClass;
+    symbology->elmClass = elementClass;
 
     if (type == ELMTYPE_CellHeader)
         readCellValues(descriptor, element, symbology);
     else if (type == ELMTYPE_SharedCell)
-        symbology->elementFlags |= ELMSYMB_FLAG_SHARED_CELL;
+        symbology->cellFlags |= CELL_FLAG_SHARED;
     else if (type == ELMTYPE_Text)
     {
         WChar text[256] = {};
@@ -389,7 +389,7 @@ int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element,
     UInt32 fillColour = 0;
     if (tlElm_getFillColour(&fillColour, element, model, 0) == TLLIB_SUCCESS)
     {
-        symbology->filled = 1;
+        symbology->isFilled = 1;
         symbology->fillColour = fillColour;
     }
 

@@ -162,11 +162,11 @@ std::vector<std::span<char>> textFieldsOf(TLLIB_SYMBOLOGYDIALOG& s)
             s.cellScaleZRange, s.fontRange,         s.textWidthRange, s.textHeightRange, s.textStyleRange,
             s.dimStyleRange, s.cellSelectorFile,    s.textFavourite,  s.postPlaceText,   s.resetText,
             y.levelName,     y.lineStyle,           y.elmTypeName,    y.cellName,        y.cellLibrary,
-            y.dataFields,    y.fontName,            y.textStyleName,  y.textString,      y.dimStyleName,
-            y.extensionStyle, y.terminatorStyle,    y.arrowSymbol.symbolCell, y.strokeSymbol.symbolCell,
-            y.originSymbol.symbolCell, y.dotSymbol.symbolCell, y.noteSymbol.symbolCell, y.dimFontName,
+            y.cellDataFields,    y.fontName,            y.textStyle,  y.textString,      y.dimStyle,
+            y.dimExtLineStyle, y.dimTermStyle,    y.dimArrow.symbolCell, y.dimStroke.symbolCell,
+            y.dimOrigin.symbolCell, y.dimDot.symbolCell, y.dimNote.symbolCell, y.dimFont,
             y.patternCell,   y.hatchStyle,          y.modelName,      y.tagSets,         y.tagDefinitions,
-            y.tagMacro,      y.tagSymbology,        y.tagValues,      y.tagSymbologyList, y.itemTypeValues};
+            y.tagMacro,      y.tagFeature,        y.tagValues,      y.tagSymbology, y.itemProperties};
 }
 
 // A format-3 dictionary of raw records, as the older writers stored them.
