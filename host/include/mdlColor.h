@@ -95,6 +95,23 @@ private:
     DgnModel* m_model;
 };
 
+// ---- colour names ------------------------------------------------------------------
+// A named colour of the host: its RGB and, for the names of the default
+// table's first eight entries ("White", "Blue", "Green", "Red", "Yellow",
+// "Magenta", "Orange", "Cyan"), that index; other names ("Black", "Grey",
+// "Brown", "Pink", "Purple", "Navy", "Olive", "Teal", "Maroon") are not
+// indexed colours and give -1.
+struct ColorDescription
+{
+    RgbColorDef rgb;
+    int index;          // the colour-table index the name stands for; -1 none
+    WChar name[32];
+    WChar description[64];
+};
+// The description of a colour name (compared without regard to case).
+// ERROR for null arguments or a name the host does not know.
+StatusInt mdlColor_getColorDescriptionByName(ColorDescription* out, const WChar* name);
+
 // ---- window colours ----------------------------------------------------------------
 // Colour modes of mdlColor_getWindowColorDef.
 constexpr int COLORMODE_Background = -2;  // the window's background

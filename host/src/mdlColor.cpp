@@ -122,6 +122,63 @@ StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName
     return mdlColor_setColorTable(mdlModelRef_getActive(), table768);
 }
 
+// ---- colour names ------------------------------------------------------------------
+
+namespace {
+struct NamedColor
+{
+    const WChar* name;
+    byte red, green, blue;
+    int index;
+    const WChar* description;
+};
+constexpr NamedColor kNamedColors[] = {
+    {u"White", 255, 255, 255, 0, u"Colour table entry 0"},  {u"Blue", 0, 0, 255, 1, u"Colour table entry 1"},
+    {u"Green", 0, 255, 0, 2, u"Colour table entry 2"},      {u"Red", 255, 0, 0, 3, u"Colour table entry 3"},
+    {u"Yellow", 255, 255, 0, 4, u"Colour table entry 4"},   {u"Magenta", 255, 0, 255, 5, u"Colour table entry 5"},
+    {u"Orange", 255, 127, 0, 6, u"Colour table entry 6"},   {u"Cyan", 0, 255, 255, 7, u"Colour table entry 7"},
+    {u"Black", 0, 0, 0, -1, u"True colour black"},          {u"Grey", 128, 128, 128, -1, u"True colour grey"},
+    {u"Brown", 165, 42, 42, -1, u"True colour brown"},      {u"Pink", 255, 192, 203, -1, u"True colour pink"},
+    {u"Purple", 128, 0, 128, -1, u"True colour purple"},    {u"Navy", 0, 0, 128, -1, u"True colour navy"},
+    {u"Olive", 128, 128, 0, -1, u"True colour olive"},      {u"Teal", 0, 128, 128, -1, u"True colour teal"},
+    {u"Maroon", 128, 0, 0, -1, u"True colour maroon"},
+};
+
+bool sameNameNoCase(const WChar* a, const WChar* b)
+{
+    for (; *a && *b; ++a, ++b) {
+        WChar x = (*a >= u'a' && *a <= u'z') ? WChar(*a - 32) : *a;
+        WChar y = (*b >= u'a' && *b <= u'z') ? WChar(*b - 32) : *b;
+        if (x != y)
+            return false;
+    }
+    return *a == *b;
+}
+
+void copyUnits(WChar* out, const WChar* text, size_t size)
+{
+    size_t i = 0;
+    for (; text[i] && i + 1 < size; ++i)
+        out[i] = text[i];
+    out[i] = 0;
+}
+}  // namespace
+
+StatusInt mdlColor_getColorDescriptionByName(ColorDescription* out, const WChar* name)
+{
+    if (!out || !name)
+        return ERROR;
+    for (const NamedColor& c : kNamedColors)
+        if (sameNameNoCase(c.name, name)) {
+            out->rgb = RgbColorDef{c.red, c.green, c.blue};
+            out->index = c.index;
+            copyUnits(out->name, c.name, 32);
+            copyUnits(out->description, c.description, 64);
+            return SUCCESS;
+        }
+    return ERROR;
+}
+
 // ---- colour maps -------------------------------------------------------------------
 
 DgnColorMap DgnColorMap::GetForDisplay(DgnModelRefP model)

@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "comSymb.h"
 #include "comSymbMatchTypes.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"

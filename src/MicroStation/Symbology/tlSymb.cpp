@@ -2,9 +2,13 @@
 #include "tlSymb.h"
 
 #include <cstring>
+#include <string>
 
 #include "comSymb.h"
 #include "mdlCell.h"
+#include "mdlColor.h"
+#include "mdlLineStyle.h"
+#include "tlLineStyle.h"
 #include "mdlElement.h"
 #include "mdlText.h"
 #include "symbologyTypes.h"
@@ -47,28 +51,79 @@ bool readNumber(const TChar* text, long limit, long* value)
     return true;
 }
 
-const TChar* const kClassNames[] = {u"Primary",      u"Pattern",        u"Construction",     u"Dimension",
-                                    u"Primary Rule", u"Linear Pattern", u"Construction Rule"};
+bool isLetter(TChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isDigit(TChar c) { return c >= u'0' && c <= u'9'; }
+
+// The number of a digit run at p in the base (10 or 16); p moves past it.
+long readDigits(const TChar*& p, int base)
+{
+    while (*p == u' ')
+        ++p;
+    long v = 0;
+    for (;; ++p)
+    {
+        int d = isDigit(*p) ? *p - u'0'
+                : (base == 16 && *p >= u'a' && *p <= u'f') ? *p - u'a' + 10
+                : (base == 16 && *p >= u'A' && *p <= u'F') ? *p - u'A' + 10
+                                                           : -1;
+        if (d < 0)
+            return v;
+        v = v * base + d;
+    }
+}
+
+const TChar* const kClassNames[] = {u"Primary",      u"Component", u"Construction",     u"Dimension",
+                                    u"Primary Rule", u"Pattern",   u"Construction Rule"};
+
+// The level's colour, weight or style through the model that holds it.
+int levelSymbology(UInt32* colour, Int32* style, UInt32* weight, DgnModelRef* model, UInt32 levelId,
+                   DgnModelRef** owner = nullptr)
+{
+    DgnModelRef* holder = nullptr;
+    int status = tlLevel_getModelRefFromLevelId(levelId, model ? model : mdlModelRef_getActive(), &holder, true, true);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    if (owner)
+        *owner = holder;
+    return mdlLevel_getSymbology(colour, style, weight, holder, levelId) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
 }  // namespace
 
 int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, bool byLevel, DgnModelRef* model,
                                 UInt32 levelId)
 {
-    (void)byLevel;
-    (void)model;
-    (void)levelId;
     if (!out)
         return TLLIB_ERROR;
     if (colour == TLSYMB_BYLEVEL)
+    {
         tlTChar_strcpy(out, u"ByLevel");
-    else if (colour == TLSYMB_BYCELL)
+        if (!byLevel)
+            return TLLIB_SUCCESS;
+        UInt32 levelColour = 0;
+        int status = levelSymbology(&levelColour, nullptr, nullptr, model, levelId);
+        if (status == TLLIB_SUCCESS)
+            tlTChar_sprintf(out, u"(%d) ByLevel", int(levelColour));
+        return status;
+    }
+    if (colour == TLSYMB_BYCELL)
         tlTChar_strcpy(out, u"ByCell");
     else if (colour <= 255)
-        tlTChar_sprintf(out, u"%u", colour);
+        tlTChar_sprintf(out, u"%d", int(colour));
     else if (rgb)
         tlTChar_sprintf(out, u"%d,%d,%d", int(rgb[0]), int(rgb[1]), int(rgb[2]));
     else
-        tlTChar_sprintf(out, u"%d,%d,%d", int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF));
+    {
+        // What the file's colour map makes of the value, else the raw value.
+        DgnModelRef* m = model ? model : mdlModelRef_getActive();
+        ElementColorInfo info;
+        RgbColorDef raw{};
+        if (DgnColorMap::GetForDisplay(m).ExtractElementColorInfo(&info, colour) == SUCCESS)
+            tlTChar_sprintf(out, u"%d,%d,%d", int(info.rgb.red), int(info.rgb.green), int(info.rgb.blue));
+        else if (mdlColor_rgbColorFromRawColor(&raw, colour, m) == SUCCESS)
+            tlTChar_sprintf(out, u"%d,%d,%d", int(raw.red), int(raw.green), int(raw.blue));
+        else
+            tlTChar_sprintf(out, u"%d", int(colour));
+    }
     return TLLIB_SUCCESS;
 }
 
@@ -77,68 +132,135 @@ int tlSymb_getColourAsString(TChar* out, UInt32 colour)
     return tlSymb_getColourAsStringExt(out, colour, nullptr, false, nullptr, 0);
 }
 
-int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgb, const TChar* text)
+namespace
+{
+// Red, green and blue of a decimal ("255,128,0") or hexadecimal
+// ("(FF:80:00)") triple; a missing blue part is 0.
+bool readTriple(const TChar* text, RgbColorDef* rgb)
+{
+    int base = 10;
+    TChar separator = u',';
+    const TChar* p = text;
+    if (*p == u'(' && tlTChar_strchr(p, u':'))
+    {
+        base = 16;
+        separator = u':';
+        ++p;
+    }
+    else if (!tlTChar_strchr(p, u','))
+        return false;
+    long parts[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        parts[i] = readDigits(p, base);
+        while (*p == u' ')
+            ++p;
+        if (*p != separator)
+            break;
+        ++p;
+    }
+    rgb->red = byte(parts[0]);
+    rgb->green = byte(parts[1]);
+    rgb->blue = byte(parts[2]);
+    return true;
+}
+
+bool allLetters(const TChar* text)
+{
+    if (!*text)
+        return false;
+    for (const TChar* p = text; *p; ++p)
+        if (!isLetter(*p) && *p != u' ')
+            return false;
+    return true;
+}
+}  // namespace
+
+int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgbOut, const TChar* text)
 {
     if (!colour || !text)
         return TLLIB_ERROR;
     TChar t[256];
     trimmed(t, text);
-    if (tlStringMatch_cmpNoCase(t, u"ByLevel") == 0)
+    if (comSymb_isByLevel(t))
     {
         *colour = TLSYMB_BYLEVEL;
         return TLLIB_SUCCESS;
     }
-    if (tlStringMatch_cmpNoCase(t, u"ByCell") == 0)
+    if (comSymb_isByCell(t))
     {
         *colour = TLSYMB_BYCELL;
         return TLLIB_SUCCESS;
     }
     long value = 0;
-    if (readNumber(t, 255, &value))
+    if (readNumber(t, 0x7FFFFFFF, &value))
     {
         *colour = UInt32(value);
         return TLLIB_SUCCESS;
     }
-    // Red, green and blue.
-    long c[3] = {};
-    const TChar* p = t;
-    for (int i = 0; i < 3; ++i)
+    DgnModelRef* model = mdlModelRef_getActive();
+    RgbColorDef rgb{};
+    int status = TLLIB_ERROR;
+    if (readTriple(t, &rgb))
     {
-        TChar part[256] = {};
-        const TChar* end = p;
-        while (*end && *end != u',')
-            ++end;
-        if ((i < 2) != (*end == u','))
-            return TLLIB_ERROR;
-        TChar raw[256] = {};
-        tlTChar_copyN(raw, p, int(end - p));
-        trimmed(part, raw);
-        if (!readNumber(part, 255, &c[i]))
-            return TLLIB_ERROR;
-        p = *end ? end + 1 : end;
+        if (rgbOut)
+        {
+            rgbOut[0] = rgb.red;
+            rgbOut[1] = rgb.green;
+            rgbOut[2] = rgb.blue;
+        }
+        UInt32 raw = 0;
+        status = mdlColor_rawColorFromRGBColor(&raw, &rgb, model) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+        if (status == TLLIB_SUCCESS)
+        {
+            *colour = raw;
+            return TLLIB_SUCCESS;
+        }
     }
-    *colour = 0x01000000u | UInt32(c[0] << 16) | UInt32(c[1] << 8) | UInt32(c[2]);
-    if (rgb)
+    else if (allLetters(t))
     {
-        rgb[0] = uint8_t(c[0]);
-        rgb[1] = uint8_t(c[1]);
-        rgb[2] = uint8_t(c[2]);
-        rgb[3] = 0;
+        // A colour name: its indexed colour, else the model's element
+        // colour of its RGB.
+        ColorDescription description;
+        status = mdlColor_getColorDescriptionByName(&description, t) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+        UInt32 raw = 0;
+        if (status == TLLIB_SUCCESS && description.index >= 0)
+            raw = UInt32(description.index);
+        else if (status == TLLIB_SUCCESS)
+            status = mdlColor_rawColorFromRGBColor(&raw, &description.rgb, model) == SUCCESS ? TLLIB_SUCCESS
+                                                                                            : TLLIB_ERROR;
+        if (status == TLLIB_SUCCESS)
+        {
+            *colour = raw;
+            return TLLIB_SUCCESS;
+        }
     }
+    // What could not be read: the number at the start of the text, if any.
+    *colour = UInt32(tlTChar_atol(t));
+    return TLLIB_ERROR;
+}
+
+int tlSymb_getWeightAsStringExt(TChar* out, UInt32 weight, bool byLevel, DgnModelRef* model, UInt32 levelId)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    if (weight == TLSYMB_BYLEVEL)
+    {
+        tlTChar_strcpy(out, u"ByLevel");
+        UInt32 levelWeight = 0;
+        if (byLevel && levelSymbology(nullptr, nullptr, &levelWeight, model, levelId) == TLLIB_SUCCESS)
+            tlTChar_sprintf(out, u"(%d) ByLevel", int(levelWeight));
+    }
+    else if (weight == TLSYMB_BYCELL)
+        tlTChar_strcpy(out, u"ByCell");
+    else
+        tlTChar_sprintf(out, u"%d", int(weight));
     return TLLIB_SUCCESS;
 }
 
 int tlSymb_getWeightAsString(TChar* out, UInt32 weight)
 {
-    if (!out)
-        return TLLIB_ERROR;
-    if (weight == TLSYMB_BYLEVEL)
-        tlTChar_strcpy(out, u"ByLevel");
-    else if (weight == TLSYMB_BYCELL)
-        tlTChar_strcpy(out, u"ByCell");
-    else
-        tlTChar_sprintf(out, u"%u", weight);
-    return TLLIB_SUCCESS;
+    return tlSymb_getWeightAsStringExt(out, weight, false, nullptr, 0);
 }
 
 int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnModelRef* model)
@@ -148,14 +270,10 @@ int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnMod
     if (weight != TLSYMB_BYLEVEL)
         return tlSymb_getWeightAsString(out, weight);
     tlTChar_strcpy(out, u"ByLevel");
-    DgnModelRef* owner = nullptr;
-    int status = tlLevel_getModelRefFromLevelId(levelId, model, &owner, true, true);
     UInt32 levelWeight = 0;
+    int status = levelSymbology(nullptr, nullptr, &levelWeight, model, levelId);
     if (status == TLLIB_SUCCESS)
-        status = mdlLevel_getSymbology(nullptr, nullptr, &levelWeight, owner, levelId) == SUCCESS ? TLLIB_SUCCESS
-                                                                                                 : TLLIB_ERROR;
-    if (status == TLLIB_SUCCESS)
-        tlTChar_sprintf(out, u"(%u) ByLevel", levelWeight);
+        tlTChar_sprintf(out, u"(%d) ByLevel", int(levelWeight));
     return status;
 }
 
@@ -166,9 +284,9 @@ int tlSymb_getWeightFromString(UInt32* weight, const TChar* text)
     TChar t[256];
     trimmed(t, text);
     long value = 0;
-    if (tlStringMatch_cmpNoCase(t, u"ByLevel") == 0)
+    if (comSymb_isByLevel(t))
         *weight = TLSYMB_BYLEVEL;
-    else if (tlStringMatch_cmpNoCase(t, u"ByCell") == 0)
+    else if (comSymb_isByCell(t))
         *weight = TLSYMB_BYCELL;
     else if (readNumber(t, 31, &value))
         *weight = UInt32(value);
@@ -177,14 +295,22 @@ int tlSymb_getWeightFromString(UInt32* weight, const TChar* text)
     return TLLIB_SUCCESS;
 }
 
-int tlSymb_getStyleAsString(TChar* out, const TChar* style)
+int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, DgnModelRef* model, UInt32 levelId)
 {
     if (!out || !style)
         return TLLIB_ERROR;
     TChar t[256];
     trimmed(t, style);
     if (comSymb_isByLevel(t))
+    {
         tlTChar_strcpy(out, u"ByLevel");
+        Int32 levelStyle = 0;
+        DgnModelRef* owner = nullptr;
+        TChar name[TLLINESTYLE_NAME_SIZE + 1] = {};
+        if (byLevel && levelSymbology(nullptr, &levelStyle, nullptr, model, levelId, &owner) == TLLIB_SUCCESS &&
+            tlLineStyle_getNameFromNumber(name, levelStyle, owner) == TLLIB_SUCCESS)
+            tlTChar_snprintf(out, 63, u"(%s) ByLevel", name);
+    }
     else if (comSymb_isByCell(t))
         tlTChar_strcpy(out, u"ByCell");
     else if (!t[0])
@@ -194,6 +320,11 @@ int tlSymb_getStyleAsString(TChar* out, const TChar* style)
     return TLLIB_SUCCESS;
 }
 
+int tlSymb_getStyleAsString(TChar* out, const TChar* style)
+{
+    return tlSymb_getStyleAsStringExt(out, style, false, nullptr, 0);
+}
+
 int tlSymb_getStyleAsStringA(char* out, const TChar* style)
 {
     if (!out || !style)
@@ -201,8 +332,47 @@ int tlSymb_getStyleAsStringA(char* out, const TChar* style)
     TChar wide[64];
     int status = tlSymb_getStyleAsString(wide, style);
     if (status == TLLIB_SUCCESS)
-        tlTChar_tombs(out, wide, 64);
+    {
+        tlTChar_tombs(out, wide, 63);
+        out[62] = 0;
+    }
     return status;
+}
+
+int tlSymb_getStyleFromString(Int32* style, const TChar* text)
+{
+    if (!style || !text)
+        return TLLIB_ERROR;
+    TChar t[256];
+    trimmed(t, text);
+    if (comSymb_isByLevel(t))
+        *style = LINESTYLE_BYLEVEL;
+    else if (comSymb_isByCell(t))
+        *style = LINESTYLE_BYCELL;
+    else
+        *style = Int32(tlTChar_atol(t));
+    return TLLIB_SUCCESS;
+}
+
+int tlSymb_getStyleNameFromStringExt(char* out, const char* text)
+{
+    if (!out || !text)
+        return TLLIB_ERROR;
+    while (*text == ' ')
+        ++text;
+    size_t n = 0;
+    while (text[n] && text[n] != ' ')
+        ++n;
+    std::string word(text, n);
+    TChar wide[512] = {};
+    tlTChar_frommbs(wide, text, 512);
+    if (comSymb_isByLevel(wide))
+        std::strcpy(out, "ByLevel");
+    else if (comSymb_isByCell(wide))
+        std::strcpy(out, "ByCell");
+    else
+        std::strcpy(out, word.substr(0, 63).c_str());
+    return TLLIB_SUCCESS;
 }
 
 int tlSymb_getLevelAsString(char* out, const TChar* level)
@@ -221,17 +391,17 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
     if (t[0] && tlLevel_getIdFromName(&id, t, model, true, true) == TLLIB_SUCCESS &&
         tlLevel_getNameFromId(name, id, model, true, true) == TLLIB_SUCCESS)
     {
-        tlTChar_tombs(out, name, 512);
+        tlTChar_tombs(out, name, 511);
         return TLLIB_SUCCESS;
     }
     bool digits = t[0] != 0;
     for (const TChar* p = t; *p; ++p)
-        if (*p < u'0' || *p > u'9')
+        if (!isDigit(*p))
             digits = false;
     // A number names the level of that code.
     if (digits && tlLevel_getNameFromLevelCode(name, UInt32(tlTChar_atol(t)), model, true, true) == TLLIB_SUCCESS)
     {
-        tlTChar_tombs(out, name, 512);
+        tlTChar_tombs(out, name, 511);
         return TLLIB_SUCCESS;
     }
     if (t[0] && tlLevel_isDefaultName(t))
@@ -239,7 +409,7 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
         std::strcpy(out, "Default");
         return TLLIB_SUCCESS;
     }
-    tlTChar_tombs(out, t, 512);
+    tlTChar_tombs(out, t, 511);
     return TLLIB_ERROR;
 }
 
@@ -247,13 +417,9 @@ int tlSymb_getClassAsString(TChar* out, int elementClass)
 {
     if (!out)
         return TLLIB_ERROR;
-    if (elementClass >= 0 && elementClass < 7)
-    {
-        tlTChar_strcpy(out, kClassNames[elementClass]);
-        return TLLIB_SUCCESS;
-    }
-    tlTChar_sprintf(out, u"%d", elementClass);
-    return TLLIB_ERROR;
+    bool known = elementClass >= 0 && elementClass < 7;
+    tlTChar_strcpy(out, kClassNames[known ? elementClass : 0]);
+    return known ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 int tlSymb_getClassFromString(int* elementClass, const TChar* text)
@@ -268,12 +434,6 @@ int tlSymb_getClassFromString(int* elementClass, const TChar* text)
             *elementClass = i;
             return TLLIB_SUCCESS;
         }
-    long value = 0;
-    if (readNumber(t, 6, &value))
-    {
-        *elementClass = int(value);
-        return TLLIB_SUCCESS;
-    }
     return TLLIB_ERROR;
 }
 
@@ -295,10 +455,10 @@ int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool mu
         return TLLIB_ERROR;
     if (scale == 0.0)
         scale = 1.0;
-    double* sizes[] = {&symbology->textWidth,        &symbology->textHeight,        &symbology->lineSpacing,
-                       &symbology->dimTextWidth,     &symbology->dimTextHeight,     &symbology->dimStackOffset,
-                       &symbology->dimExtLineOffset,  &symbology->dimExtLineExtend, &symbology->dimTermWidth,
-                       &symbology->dimTermHeight, &symbology->dimMinLeader,     &symbology->dimTextMarginH,
+    double* sizes[] = {&symbology->textWidth,        &symbology->textHeight,       &symbology->lineSpacing,
+                       &symbology->dimTextWidth,     &symbology->dimTextHeight,    &symbology->dimStackOffset,
+                       &symbology->dimExtLineOffset, &symbology->dimExtLineExtend, &symbology->dimTermWidth,
+                       &symbology->dimTermHeight,    &symbology->dimMinLeader,     &symbology->dimTextMarginH,
                        &symbology->dimTextMarginV};
     for (double* size : sizes)
         *size = multiply ? *size * scale : *size / scale;

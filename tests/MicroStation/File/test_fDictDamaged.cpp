@@ -121,7 +121,8 @@ TEST_F(DamagedDictTest, MatchTypesEndingInBlanksLoadTheTypesBeforeThem)
     for (int t = 0; t < FEATURE_ELMTYPE_COUNT; ++t)
         if (kerb.elmTypeMask[t])
             types.push_back(t);
-    EXPECT_EQ((std::vector<int>{3, 4, 6, 16}), types);
+    // Shape (6) is not a type this linear feature stands for.
+    EXPECT_EQ((std::vector<int>{3, 4, 16}), types);
 }
 
 // ---- format 4: no columns for the rows promised -------------------------------------------
