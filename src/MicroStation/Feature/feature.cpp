@@ -1443,27 +1443,6 @@ constexpr int PARAM_TEXT_HEIGHT = 10;
 constexpr int PARAM_TEXT_WIDTH = 11;
 constexpr int PARAM_PATTERN_CELL = 30;
 
-bool isCustomLineStyle(const char* style)
-{
-    return tlSymb_isCustomLineStyle(style);
-}
-
-// Linkage ids that do not count as user-defined attributes (the host's own,
-// the product's own and the reserved ranges).
-bool isAttribUserDefined(UInt32 id)
-{
-    switch (id)
-    {
-        case 0: case 63: case 22544: case 31225: case 32980: case 45086: return false;
-        default: break;
-    }
-    if (id >= 20357 && id <= 22530)
-        return false;
-    if (id >= 48384 && id <= 48895)
-        return false;
-    return true;
-}
-
 // The host's active text width or height (parameters 11 and 10, held in
 // UORs) in master units; 0 when the host has none.
 double activeTextSize(int param)
@@ -1845,14 +1824,14 @@ void attributeAndStyleToggles(TLLIB_SYMBOLOGYDIALOG* body)
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     if (body->featureType == FEATURE_TYPE_ELEMENT || body->featureType == FEATURE_TYPE_SEPARATOR)
         return;
-    if (gSettings.config.bCheckUserAttributes && s->userDataSignature != 0 && isAttribUserDefined(s->userDataSignature))
+    if (gSettings.config.bCheckUserAttributes && s->userDataSignature != 0 && comSymb_isAttribUserDefined(s->userDataSignature))
     {
         body->userDataToggle = 1;
         s->thirdPartyType = int32_t(s->userDataSignature);
         if (s->userDataLength >= 1 && s->userDataLength <= 255 && s->thirdPartyType != 20343)
             body->userDataContentToggle = 1;
     }
-    if (gSettings.UseScale && isCustomLineStyle(s->lineStyle))
+    if (gSettings.UseScale && tlSymb_isCustomLineStyle(s->lineStyle))
         body->lineStyleScaleToggle = 1;
 }
 

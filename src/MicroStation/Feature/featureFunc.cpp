@@ -339,7 +339,7 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
     if (!entry || tlStringMatch_cmpNoCase(fullName(entry, withRoot, escaped).c_str(), name) != 0)
         return 0;
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-                                    gSettings.dGlobalErrorUors, gSettings.dErrorScale, gSettings.MultiScale != 0,
+                                    comSymb_getGlobalErrorUors(), gSettings.dErrorScale, gSettings.MultiScale != 0,
                                     gSettings.MultiScales, nullptr, nullptr, tlDgnFile_getActiveModel())
                ? 1
                : 0;
@@ -711,7 +711,7 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
     bool eitherElement = entry->settings.featureType == FEATURE_TYPE_ELEMENT ||
                          compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
-    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, gSettings.dGlobalErrorUors,
+    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
                                  gSettings.dErrorScale, false, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel()))
     {
         if (sameName)
@@ -800,7 +800,7 @@ int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
     if (!entry || feature_isGroup(entry))
         return 0;
     UInt32 start = 0;
-    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, gSettings.dGlobalErrorUors,
+    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, comSymb_getGlobalErrorUors(),
                               gSettings.dErrorScale) == 0)
         entry->flags |= FEATURE_FLAG_NOT_FOUND;
     return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;

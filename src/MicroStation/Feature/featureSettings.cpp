@@ -784,6 +784,6 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     if (drawingScaleOn())
         tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, 0);
     const TChar* multiScales = gSettings.MultiScale ? gSettings.MultiScales : nullptr;
-    return comSymb_match(compared, &temp.symbology, scale, gSettings.dGlobalErrorUors, tools_getErrorScale(model),
+    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
                          multiScales, mismatch, true, differences, true, nullptr, model);
 }

@@ -33,33 +33,6 @@ std::u16string wide(const char* text)
     return out;
 }
 
-// Names of the owner applications whose linkages an element may carry.
-std::u16string thirdPartyName(int32_t type)
-{
-    switch (type)
-    {
-    case 20299: return u"Geopak";
-    case 22185: return u"InRoads";
-    case 20343: return u"Triforma";
-    default: return std::u16string();
-    }
-}
-
-bool dimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
-{
-    if (settings->featureType != FEATURE_TYPE_DIMENSION && settings->featureType != FEATURE_TYPE_NOTE)
-        return false;
-    return !comSymb_dimStyleIsNone(settings->symbology.dimStyle);
-}
-
-// The effective drawing scale when the drawing scale is on, else 1.
-double activeScale()
-{
-    if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
-        return gSettings.ActiveScale;
-    return 1.0;
-}
-
 class NameBuilder
 {
 public:
@@ -202,7 +175,7 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     addWeight(name, s);
     if (s->dimStyleToggle)
     {
-        if (dimStyleDefined(s))
+        if (comSymb_isDimStyleDefined(s))
             name.add(u" dimstyle='%s'", wide(sym.dimStyle).c_str());
         else
             name.add(u" dimstyle=none");
@@ -327,9 +300,10 @@ int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool 
     std::u16string label = wide(sym.elmTypeName);
 
     NameBuilder name;
-    std::u16string owner = thirdPartyName(sym.thirdPartyType);
-    if (!owner.empty())
-        name.add(u"%s ", owner.c_str());
+    TChar owner[32] = {};
+    comSymb_get3rdPartyNameFromType(owner, int(sym.thirdPartyType));
+    if (owner[0])
+        name.add(u"%s ", owner);
 
     switch (settings->featureType)
     {
@@ -362,7 +336,7 @@ int featureSym_getSymbologyByRanges(ELEMENT_SYMBOLOGY* symbology, const BYRANGES
 {
     if (!symbology || !ranges)
         return 0;
-    double scale = activeScale();
+    double scale = comSymb_getActiveScale();
     if (ranges->iShowActualSize == 0 && ranges->dCurrentScale != 0.0)
         scale /= ranges->dCurrentScale;
     if (scale == 0.0)

@@ -234,7 +234,7 @@ bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
 {
     return settings &&
            (settings->featureType == FEATURE_TYPE_DIMENSION || settings->featureType == FEATURE_TYPE_NOTE) &&
-           settings->dimStyleToggle && tlStringMatch_cmpNoCaseA(settings->symbology.dimStyle, "Style (none)") != 0;
+           settings->dimStyleToggle && !comSymb_dimStyleIsNone(settings->symbology.dimStyle);
 }
 
 namespace

@@ -48,7 +48,7 @@ bool comSymb_textStyleIsNoneA(const char* name);
 bool comSymb_dimStyleIsNone(const char* name);
 // A text or note feature (types 3, 7) that checks its text style and names
 // one; a dimension or note feature (6, 7) that checks its dimension style
-// and names one other than "Style (none)".
+// and names one (comSymb_dimStyleIsNone: an empty name names none either).
 bool comSymb_isTextStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings);
 bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings);
 // True for a text or note feature whose text style is not defined
