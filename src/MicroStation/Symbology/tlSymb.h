@@ -98,18 +98,28 @@ int tlSymb_getClassAsString(TChar* out, int elementClass);
 int tlSymb_getClassFromString(int* elementClass, const TChar* text);
 
 // ---- an element's symbology ------------------------------------------------------------
-// Fills the zeroed record from the element (element, else the descriptor's
-// element): the level's name (the id as "%d" when the model has no such
-// level), colour, weight and line style ("0" to "7", or the style number),
-// element type and its open flag, graphic group and class, the fill and
-// fill colour, for a cell header its name, its component count and the
-// shared-cell flag, for a text its string (255 characters), for texts and
-// text nodes the font's name, the justification and the width, height and
-// line spacing in master units, and the model's name. The file position is
-// not read. 0; 0x8000 for a null record or no element.
-//
-// The cell placement, text style, dimension, pattern, user-data and tag
-// values of the full reading are not filled yet: comparisons of those
-// settings see them empty.
+// Zero-fills the record and fills it from the element (element, else the
+// descriptor's): type, open flag, range and its centre, for a cell header
+// with a descriptor its size and component count, colour, weight and line
+// style (graphic elements with a descriptor), the header's first 32 bytes,
+// level, properties and model name, the annotation scale (with a file
+// position), the user-data linkages, the tags (_TRELVAMOND_CHECK_TAGS) and
+// item-type properties (_TRELVAMOND_CHECK_ITEMTYPES, with a file
+// position), the owner application, the last-modified time, the fill
+// (fillColour -1 when not filled) and the type's name; then the type's
+// reader: cells, texts (text nodes and tags too), dimensions, and the
+// patterns of shapes, ellipses and closed B-spline curves. The type
+// reader's status (a pattern that cannot be read is none), else 0; 0x8000
+// for a null record or no element.
 int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos, DgnModelRef* model,
                            ELEMENT_SYMBOLOGY* symbology);
+// True when the element's feature type is one the scan-type switches
+// (gSettings.config.scanType) check; false without a descriptor.
+bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* model);
+// True when checking handles the element at all: a cell header or a type of
+// the supported list; a cell that is not an orphan when orphans are
+// rejected; an associative region only with _TRELVAMOND_CHECK_PATTERNS; no
+// Triforma, Geopak or InRoads linkage among its first 12 unless that
+// owner's switch is on.
+bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 filePos, DgnModelRef* model,
+                           bool rejectOrphans);
