@@ -509,10 +509,11 @@ void shortenAtSeparator(std::string& text, size_t n, char separator)
 }
 
 // A CSV item: quoted by the double-quote character when it holds the
-// separator, a quote or blanks at its ends; quotes inside doubled.
+// separator, a comma, a quote or blanks at its ends; quotes inside doubled.
 std::string csvItem(const std::string& item, char separator)
 {
-    bool quote = item.find(separator) != std::string::npos || item.find('"') != std::string::npos ||
+    bool quote = item.find(separator) != std::string::npos || item.find(',') != std::string::npos ||
+                 item.find('"') != std::string::npos ||
                  (!item.empty() && (item.front() == ' ' || item.back() == ' '));
     if (!quote)
         return item;
@@ -527,6 +528,22 @@ void appendItem(std::string& list, const std::string& item, char separator)
     if (!list.empty())
         list += separator;
     list += csvItem(item, separator);
+}
+
+// An entry of the tag-value list: quoted only when it holds the list's ";".
+void appendEntry(std::string& list, const std::string& entry)
+{
+    if (!list.empty())
+        list += ';';
+    if (entry.find(';') == std::string::npos)
+    {
+        list += entry;
+        return;
+    }
+    list += '"';
+    for (char c : entry)
+        list += c == '"' ? std::string("\"\"") : std::string(1, c);
+    list += '"';
 }
 
 std::string narrowOf(const WChar* text, size_t limit)
@@ -558,10 +575,11 @@ void readUserData(ELEMENT_SYMBOLOGY& s, const MSElement* element)
         {
             found = true;
             s.userDataSignature = id;
-            if (length != 0)
+            if (length > sizeof(LinkageHeader))
             {
+                // The linkage's content after its header.
                 size_t left = (end - at - sizeof(LinkageHeader)) & ~size_t(1);
-                size_t take = std::min({length, size_t(USERDATA_MAX_BYTES), left});
+                size_t take = std::min({length - sizeof(LinkageHeader), size_t(USERDATA_MAX_BYTES), left});
                 s.userDataLength = UInt32(take);
                 std::memcpy(s.userData, bytes + at + sizeof(LinkageHeader), take);
             }
@@ -625,7 +643,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
         }
         appendItem(definitions, setName, ',');
         appendItem(definitions, tagName, ',');
-        appendItem(values, tagValueText(tag) + "`" + (tag.displayed ? "1" : "0"), ';');
+        appendEntry(values, tagValueText(tag) + "`" + (tag.displayed ? "1" : "0"));
         if (tag.displayed)
         {
             // The tag's own symbology as a feature's values.
@@ -866,9 +884,11 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
         {
             if (comSymb_findUserDataBySignature(&s, NOTE_SIGNATURE) >= 0)
             {
+                // The leader and text are read first: the text's reader
+                // names its own kind.
+                comSymb_readLeaderFromCell(&s, descriptor, element, filePos, model);
                 s.cellFlags |= CELL_FLAG_NOTE;
                 std::strcpy(s.elmTypeName, "note annotation");
-                comSymb_readLeaderFromCell(&s, descriptor, element, filePos, model);
             }
             else
                 std::strcpy(s.elmTypeName, "Orphan Cell");
