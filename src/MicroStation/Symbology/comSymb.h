@@ -94,6 +94,17 @@ int comSymb_normaliseColour(int colour);
 int comSymb_normaliseWeight(int weight);
 int comSymb_normaliseStyle(int style);
 
+// ---- element-type names (comSymbRead.cpp) -------------------------------------------------
+// The narrow display name of an element type (out holds 64 bytes): "Line",
+// "Cell", ...; "Element Type %d" and 0x8000 for a type without a name.
+int comSymb_readElmTypeName(char* out, int type);
+// The type of a display name: "Library Cell", "Cell", "Point Cell",
+// "Graphic Cell", "Marker Cell", "Watermark" and the shared-cell names by
+// their beginnings, the other names whole without regard to case, "Element
+// type <n>" the number n. 0x8000 (type unchanged) for a name it does not
+// know or a null argument.
+int comSymb_readElmTypeFromName(int* type, const char* text);
+
 // ---- third parties and user data --------------------------------------------------------
 // 20299 Geopak, 20343 (and 48904) Triforma, 22185 InRoads: the owner's id;
 // anything else 0.

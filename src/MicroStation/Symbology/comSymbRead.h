@@ -29,14 +29,6 @@ int comSymb_readSymbologyFromElm(UInt32* colour, uint8_t* colourRgb, UInt32* wei
                                  LineStyleParams* lineStyleParams, double* lineStyleScale, MSElementDescr* descriptor,
                                  UInt32 filePos, DgnModelRef* model);
 
-// The display name of an element type (narrow, 63 bytes): "Line", "Cell",
-// ...; "Element Type %d" and 0x8000 for a type without a name.
-int comSymb_readElmTypeName(char* text, int type);
-// The type of a display name: the cell kinds by their beginnings, the other
-// names whole without regard to case, "Element type <n>" the number n.
-// 0x8000 for a name it does not know or a null argument.
-int comSymb_readElmTypeFromName(int* type, const char* text);
-
 // The dimension part of a dimension element: kind (dimType, elmTypeName),
 // style name, the style with the element's overrides, the text-edit flags.
 // 0x8000 for a null record or when no style can be taken from the element.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "comSymb.h"
 #include "comSymbRead.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
