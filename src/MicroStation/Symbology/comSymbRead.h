@@ -29,6 +29,21 @@ int comSymb_readSymbologyFromElm(UInt32* colour, uint8_t* colourRgb, UInt32* wei
                                  LineStyleParams* lineStyleParams, double* lineStyleScale, MSElementDescr* descriptor,
                                  UInt32 filePos, DgnModelRef* model);
 
+// Finds the cell in the attached libraries (by its name, else with
+// wildcards at the level), builds it at the placement (graphic group and
+// shared flag handed to the host) and gives its checksums (the tags left
+// out with ignoreTags, the data-field lengths counted with
+// matchDataFieldCount; hash logs "Hash_CellLevelsFromLib_%s.log" and
+// "Hash_CellGeomFromLib_%s.log" at log level 2), its last-modified time,
+// data-field count and header component count. Outputs may be null; at
+// least one of the first four and the name must be given, else 0x8000. The
+// failing search's or build's status, with nothing written.
+int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum, double* lastModified,
+                                UInt32* dataFieldCount, UInt32* componentCount, const char* cellName,
+                                const DPoint3d* origin, const DPoint3d* scale, const RotMatrix* rotation,
+                                DgnModelRef* model, int graphicGroup, int sharedFlag, bool ignoreTags,
+                                bool matchDataFieldCount, bool unused, int wildcardLevel);
+
 // The dimension part of a dimension element: kind (dimType, elmTypeName),
 // style name, the style with the element's overrides, the text-edit flags.
 // 0x8000 for a null record or when no style can be taken from the element.

@@ -21,6 +21,7 @@
 #include "mdlLinkage.h"
 #include "mdlSharedCell.h"
 #include "mdlTag.h"
+#include "tlCell.h"
 #include "tlMath.h"
 #include "mdlCell.h"
 #include "mdlColor.h"
@@ -738,6 +739,8 @@ TLLIB_CHECKSUMOPTIONS cellChecksumOptions(bool ignoreTags, bool matchDataFieldCo
     return options;
 }
 
+FILE* openLogFile(const std::string& file);
+
 // A hash log of the named logs, opened only at log level 2 and above: the
 // name made safe for a file name and cut to 35 characters.
 FILE* openHashLog(const char* prefix, const char* cellName)
@@ -748,38 +751,46 @@ FILE* openHashLog(const char* prefix, const char* cellName)
     for (char& c : name)
         if (std::strchr("\\/:*?\"<>| ", c))
             c = '_';
-    std::string file = (std::string(prefix) + name).substr(0, 35) + ".log";
+    return openLogFile((std::string(prefix) + name).substr(0, 35) + ".log");
+}
+
+FILE* openLogFile(const std::string& file)
+{
+    if (gSettings.config.iLogFileDebugLevel < 2)
+        return nullptr;
     char folder[1024] = {};
     tlTChar_tombs(folder, gSettings.config.sLogFileDir, sizeof folder);
     std::string path = folder[0] ? std::string(folder) + "/" + file : file;
     return std::fopen(path.c_str(), "a");
 }
 
-void readCellChecksums(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, DgnModelRef* model)
+// The level and geometry checksums of a stand-alone copy of the cell, each
+// written to its hash log when that is open.
+void cellChecksums(UInt32* levelSum, UInt32* geometrySum, MSElementDescr* descriptor, DgnModelRef* model,
+                   const TLLIB_CHECKSUMOPTIONS& options, FILE* levelLog, FILE* geometryLog)
 {
     MSElementDescr* copy = nullptr;
     if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS || !copy)
         return;
-    TLLIB_CHECKSUMOPTIONS options = cellChecksumOptions(true, false);
-    FILE* levels = openHashLog("Hash_CellLevelsFromDgn_", s.cellName);
-    UInt32 levelSum = 0;
-    tlMath_addChecksumForCellLevels(copy, model, &levelSum, levels);
-    s.cellLevelChecksum = levelSum;
-    if (levels)
-        std::fclose(levels);
-    // The geometry of a 2-D model's cell is hashed as its 3-D copy.
-    if (!mdlModelRef_is3D(model))
-    {
-        // seam: until 2-D to 3-D copies land in the host, a 2-D cell is
-        // hashed as it is.
-    }
-    FILE* geometry = openHashLog("Hash_CellGeomFromDgn_", s.cellName);
-    UInt32 geometrySum = 0;
-    tlMath_addCheckSumForElmDescr(copy, model, true, &geometrySum, &options, TLMATH_CHECKSUM_CRC32, geometry);
-    s.cellGeometryChecksum = geometrySum;
-    if (geometry)
-        std::fclose(geometry);
+    *levelSum = 0;
+    tlMath_addChecksumForCellLevels(copy, model, levelSum, levelLog);
+    // The stand-in keeps no 2-D to 3-D copy: a 2-D model's cell is hashed
+    // as it is.
+    *geometrySum = 0;
+    tlMath_addCheckSumForElmDescr(copy, model, true, geometrySum, &options, TLMATH_CHECKSUM_CRC32, geometryLog);
     mdlElmdscr_freeAll(&copy);
+    for (FILE* log : {levelLog, geometryLog})
+        if (log)
+            std::fclose(log);
+}
+
+void readCellChecksums(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, DgnModelRef* model)
+{
+    UInt32 levelSum = 0, geometrySum = 0;
+    cellChecksums(&levelSum, &geometrySum, descriptor, model, cellChecksumOptions(true, false),
+                  openHashLog("Hash_CellLevelsFromDgn_", s.cellName), openHashLog("Hash_CellGeomFromDgn_", s.cellName));
+    s.cellLevelChecksum = levelSum;
+    s.cellGeometryChecksum = geometrySum;
 }
 
 // The enter-data fields of the cell's texts.
@@ -1120,4 +1131,61 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
             default: break;
         }
     return true;
+}
+
+// ---- a cell of the attached libraries ------------------------------------------------------
+
+int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum, double* lastModified,
+                                UInt32* dataFieldCount, UInt32* componentCount, const char* cellName,
+                                const DPoint3d* origin, const DPoint3d* scale, const RotMatrix* rotation,
+                                DgnModelRef* model, int graphicGroup, int sharedFlag, bool ignoreTags,
+                                bool matchDataFieldCount, bool /*unused*/, int wildcardLevel)
+{
+    if (!cellName || (!geometryChecksum && !levelChecksum && !lastModified && !dataFieldCount))
+        return TLLIB_ERROR;
+    TChar name[512] = {};
+    tlTChar_frommbs(name, cellName, 512);
+    DgnFileP library = nullptr;
+    int status = tlCell_findCell(name, &library, 0);
+    if (status != TLLIB_SUCCESS)
+    {
+        TChar found[512] = {};
+        status = tlCell_findCellWithWildcards(found, nullptr, name, &library, nullptr, true, true,
+                                              TLSTRING_WILDCARD_Level(wildcardLevel));
+        if (status != TLLIB_SUCCESS)
+            return status;
+        tlTChar_strcpy(name, found);
+    }
+    MSElementDescr* cell = nullptr;
+    status = tlCell_getElmDscrExt(&cell, name, origin, scale, rotation, graphicGroup, sharedFlag, false, false, model,
+                                  false);
+    if (status != TLLIB_SUCCESS || !cell)
+        return status != TLLIB_SUCCESS ? status : TLLIB_ERROR;
+
+    char narrow[512] = {};
+    tlTChar_tombs(narrow, name, sizeof narrow);
+    bool named = narrow[0] && std::strlen(narrow) < 128;
+    UInt32 levelSum = 0, geometrySum = 0;
+    cellChecksums(&levelSum, &geometrySum, cell, model, cellChecksumOptions(ignoreTags, matchDataFieldCount),
+                  openLogFile(named ? "Hash_CellLevelsFromLib_" + std::string(narrow) + ".log"
+                                    : std::string("Hash_CellLevelsFromLib.log")),
+                  openLogFile(named ? "Hash_CellGeomFromLib_" + std::string(narrow) + ".log"
+                                    : std::string("Hash_CellGeomFromLib.log")));
+    if (geometryChecksum)
+        *geometryChecksum = geometrySum;
+    if (levelChecksum)
+        *levelChecksum = levelSum;
+    if (lastModified)
+        *lastModified = cell->el.ehdr.lastModified;
+    if (dataFieldCount)
+    {
+        ELEMENT_SYMBOLOGY fields;
+        std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+        readDataFields(fields, cell);
+        *dataFieldCount = fields.cellDataFieldCount;
+    }
+    if (componentCount && (cell->el.ehdr.flags & ELMFLAG_Graphic))
+        *componentCount = cell->el.cell3d.numComponents;
+    mdlElmdscr_freeAll(&cell);
+    return TLLIB_SUCCESS;
 }

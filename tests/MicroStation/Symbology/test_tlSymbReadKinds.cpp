@@ -24,6 +24,7 @@
 #include "mdlTag.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
+#include "tlCell.h"
 #include "tlSymb.h"
 
 namespace {
@@ -452,5 +453,49 @@ TEST_F(SymbologyKinds, TextNodesAndHiddenTags)
     ELEMENT_SYMBOLOGY t = read(shown);
     EXPECT_STREQ(t.elmTypeName, "Tag");
     EXPECT_STREQ(t.textString, "");
+}
+}  // namespace
+
+namespace {
+TEST_F(SymbologyKinds, CellOfTheAttachedLibrary)
+{
+    std::ofstream(temp / "doors.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
+                                             "model 0 \"Default\" type=design 3d=1\n"
+                                             "model 1 \"DOOR1\" type=cell 3d=1\n"
+                                             "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                             "precision=103 origin=0,0,0\n"
+                                             "el type=line lv=64 co=3 start=0,0,0 end=1000,0,0\n"
+                                             "el type=line lv=64 co=3 start=0,0,0 end=0,1000,0\n"
+                                             "end\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "doors.cel.txt").u16string().c_str(),
+                                        (temp / "doors.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
+              SUCCESS);
+    TChar fullPath[1024] = {};
+    ASSERT_EQ(tlCell_attachLibrary(fullPath, (temp / "doors.cel").u16string().c_str(), nullptr, false, false), 0);
+
+    UInt32 geometry = 0, levels = 0, components = 0;
+    double modified = -1;
+    EXPECT_EQ(comSymb_readCellInfoFromLib(&geometry, &levels, &modified, nullptr, &components, "DOOR1", nullptr,
+                                          nullptr, nullptr, model, 0, 0, true, false, false, 1),
+              0);
+    EXPECT_NE(geometry, 0u);
+    EXPECT_NE(levels, 0u);
+    EXPECT_EQ(components, 2u);
+    // Found by a wildcard; the same cell gives the same checksums.
+    UInt32 again = 0;
+    EXPECT_EQ(comSymb_readCellInfoFromLib(&again, nullptr, nullptr, nullptr, nullptr, "DOOR*", nullptr, nullptr,
+                                          nullptr, model, 0, 0, true, false, false, 1),
+              0);
+    EXPECT_EQ(again, geometry);
+    // Not found: its status, nothing written.
+    UInt32 untouched = 7;
+    EXPECT_EQ(comSymb_readCellInfoFromLib(&untouched, nullptr, nullptr, nullptr, nullptr, "WINDOW", nullptr, nullptr,
+                                          nullptr, model, 0, 0, true, false, false, 1),
+              0x8000);
+    EXPECT_EQ(untouched, 7u);
+    EXPECT_EQ(comSymb_readCellInfoFromLib(nullptr, nullptr, nullptr, nullptr, &components, "DOOR1", nullptr, nullptr,
+                                          nullptr, model, 0, 0, true, false, false, 1),
+              0x8000);
+    tlCell_detachLibrary();
 }
 }  // namespace
