@@ -15,6 +15,10 @@
 #include "tlConfig.h"
 #include "tlDialogMsgBox.h"
 #include "mdlInput.h"
+#include "mdlModelRef.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msValueDescr.h"
 #include "tlCell.h"
 #include "tlFile.h"
 #include "mdlElement.h"
@@ -765,6 +769,81 @@ int comSymb_levelStringClipToSize(char* levelText, DgnModelRef* model, int maxLe
     range.resize(std::min(range.size(), size_t(length)));
     std::strcpy(levelText, range.c_str());
     return result;
+}
+
+namespace
+{
+// The combo box's row of the level id (its value), or -1.
+int levelRow(RawItemHdr* combo, UInt32 levelId)
+{
+    ListModel* list = combo ? mdlDialog_comboBoxGetListModelP(combo) : nullptr;
+    for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i)
+    {
+        MSValueDescr value;
+        ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, i), 0);
+        if (cell && mdlListCell_getValue(cell, value) == SUCCESS && UInt32(value.GetLong()) == levelId)
+            return i;
+    }
+    return -1;
+}
+
+const WChar* rowText(RawItemHdr* combo, int row)
+{
+    const WChar* text = nullptr;
+    ListModel* list = mdlDialog_comboBoxGetListModelP(combo);
+    mdlListCell_getDisplayText(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, row), 0), &text);
+    return text;
+}
+}  // namespace
+
+int comSymb_setDisplayNameFromLevelName(RawItemHdr* combo, char* displayName, const char* levelName)
+{
+    if (!displayName || !levelName)
+        return TLLIB_ERROR;
+    TChar name[512] = {};
+    tlTChar_frommbs(name, levelName, 512);
+    UInt32 id = 0;
+    if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") &&
+        tlLevel_getIdFromName(&id, name, mdlModelRef_getActive(), true, true) == TLLIB_SUCCESS)
+    {
+        int row = levelRow(combo, id);
+        const WChar* text = row >= 0 ? rowText(combo, row) : nullptr;
+        if (text)
+        {
+            tlTChar_tombs(displayName, text, 511);
+            displayName[510] = 0;
+            return TLLIB_SUCCESS;
+        }
+    }
+    std::strncpy(displayName, levelName, 510);
+    displayName[510] = 0;
+    return TLLIB_ERROR;
+}
+
+int comSymb_setLevelNameFromDisplayName(RawItemHdr* combo, char* levelName, const char* displayName)
+{
+    if (!levelName || !displayName)
+        return TLLIB_ERROR;
+    if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") && combo)
+    {
+        TChar wanted[512] = {};
+        tlTChar_frommbs(wanted, displayName, 512);
+        ListModel* list = mdlDialog_comboBoxGetListModelP(combo);
+        for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i)
+        {
+            const WChar* text = rowText(combo, i);
+            MSValueDescr value;
+            ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, i), 0);
+            if (!text || tlTChar_strcmp(text, wanted) != 0 || mdlListCell_getValue(cell, value) != SUCCESS)
+                continue;
+            if (tlLevel_getNameFromIdA(levelName, UInt32(value.GetLong()), mdlModelRef_getActive(), true, true) ==
+                TLLIB_SUCCESS)
+                return TLLIB_SUCCESS;
+        }
+    }
+    std::strncpy(levelName, displayName, 510);
+    levelName[510] = 0;
+    return TLLIB_ERROR;
 }
 
 // ---- cell libraries --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 struct DgnModelRef;
 struct DgnTextStyle;
+struct RawItemHdr;
 struct MSElementDescr;
 union MSElement;
 
@@ -165,6 +166,14 @@ int comSymb_setColour(MSElementDescr* descriptor, UInt32 colour);
 // shortened).
 int comSymb_levelStringClipToSize(char* levelText, DgnModelRef* model, int maxLength, bool ask, bool truncate,
                                   bool useLevelCodes);
+// With MS_LEVEL_DISPLAY_FORMAT defined: the display text (narrow, 510
+// characters) of the level combo box's row that holds the level's id;
+// otherwise, or when that fails, the name itself and 0x8000.
+int comSymb_setDisplayNameFromLevelName(RawItemHdr* combo, char* displayName, const char* levelName);
+// The reverse: the row whose text is the display text gives the level id
+// and its name in the active model; otherwise the display text itself and
+// 0x8000.
+int comSymb_setLevelNameFromDisplayName(RawItemHdr* combo, char* levelName, const char* displayName);
 // Shortens text in place to at most n characters at its last separators,
 // ending with "..." in place of the last separator removed (a text without
 // separators is cut at n - 3 and "..." appended).

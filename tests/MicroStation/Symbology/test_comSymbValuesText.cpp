@@ -15,8 +15,11 @@
 #include "featureTypes.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "mdlModelRef.h"
 #include "msModel.h"
+#include "msListModel.h"
 #include "msResource.h"
+#include "tlComboBox.h"
 #include "tlDialogMsgBox.h"
 #include "tlDgnFile.h"
 #include "tlStringDynamic.h"
@@ -288,5 +291,42 @@ TEST(SymbologyText, CellLibrariesOfOneNameInTwoFolders)
     EXPECT_TRUE(comSymb_checkCellListIsUnique(&list));
     EXPECT_EQ(list, nullptr);
     msCfgVar_undefine(u"MS_CELLLIST");
+}
+}  // namespace
+
+namespace {
+TEST(SymbologyText, LevelDisplayNamesThroughTheComboBox)
+{
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                     "model 0 \"Default\" type=design 3d=1\n"
+                                     "level 65 \"Walls\" code=1\n"
+                                     "level 66 \"Doors\" code=7\n"
+                                     "end\n",
+                                     nullptr),
+              SUCCESS);
+    DialogItemDefinition items[] = {{DITEM_ComboBox, 1, nullptr, nullptr, 10, 10, 80, 12, 0, 0, 0}};
+    ASSERT_EQ(dgnhost_defineDialog(38421, u"Levels", items, 1), SUCCESS);
+    MSDialog* db = mdlDialog_open(nullptr, 38421);
+    ASSERT_NE(db, nullptr);
+    RawItemHdr* combo = dgnhost_findItem(db, DITEM_ComboBox, 1);
+    ASSERT_EQ(tlComboBox_setListModel(db, combo, mdlModelRef_getActive(), TLCOMBOBOX_KIND_LevelNames, true, 1,
+                                      nullptr),
+              0);
+    char text[512];
+    // Without the display format: the name itself, 0x8000.
+    EXPECT_EQ(comSymb_setDisplayNameFromLevelName(combo, text, "Doors"), 0x8000);
+    EXPECT_STREQ(text, "Doors");
+    msCfgVar_define(u"MS_LEVEL_DISPLAY_FORMAT", u"N", CFGLEVEL_User);
+    EXPECT_EQ(comSymb_setDisplayNameFromLevelName(combo, text, "Doors"), 0);
+    EXPECT_STREQ(text, "Doors");
+    EXPECT_EQ(comSymb_setLevelNameFromDisplayName(combo, text, "Walls"), 0);
+    EXPECT_STREQ(text, "Walls");
+    EXPECT_EQ(comSymb_setLevelNameFromDisplayName(combo, text, "Roofs"), 0x8000);
+    EXPECT_STREQ(text, "Roofs");
+    EXPECT_EQ(comSymb_setDisplayNameFromLevelName(combo, text, "Roofs"), 0x8000);
+    msCfgVar_undefine(u"MS_LEVEL_DISPLAY_FORMAT");
+    tlComboBox_setListModel(db, combo, mdlModelRef_getActive(), 0, false, 1, nullptr);
+    dgnhost_resetDialogs();
+    dgnhost_resetActiveModel();
 }
 }  // namespace
