@@ -19,6 +19,25 @@ ColorState& state()
     return s;
 }
 
+// The stand-in's one colour book.
+struct BookColor
+{
+    const WChar* name;
+    byte red, green, blue;
+};
+constexpr const WChar* kBookName = u"Stand-in Book";
+constexpr BookColor kBookColors[] = {
+    {u"Signal Red", 155, 17, 30},
+    {u"Traffic Blue", 0, 89, 143},
+    {u"Moss Green", 46, 85, 52},
+};
+constexpr UInt32 kBookColorCount = sizeof kBookColors / sizeof kBookColors[0];
+
+bool isBookColor(UInt32 color)
+{
+    return (color & COLOR_TRUECOLOR_MASK) == COLOR_BOOK_FLAG && (color & 0xFFFFFF) < kBookColorCount;
+}
+
 void defaultTable(byte* t)
 {
     static const byte first[8][3] = {{255, 255, 255}, {0, 0, 255},   {0, 255, 0},   {255, 0, 0},
@@ -94,6 +113,11 @@ StatusInt mdlColor_rgbColorFromRawColor(RgbColorDef* rgb, UInt32 rawColor, DgnMo
     }
     if (isTrueColor(rawColor)) {
         *rgb = rgbOfTrueColor(rawColor);
+        return SUCCESS;
+    }
+    if (isBookColor(rawColor)) {
+        const BookColor& c = kBookColors[rawColor & 0xFFFFFF];
+        *rgb = {c.red, c.green, c.blue};
         return SUCCESS;
     }
     return ERROR;
@@ -197,11 +221,18 @@ StatusInt DgnColorMap::GetTableColor(RgbColorDef* rgb, int index) const
     return SUCCESS;
 }
 
-UInt32 DgnColorMap::CreateElementColor(const RgbColorDef& rgb, const WChar* bookName, const WChar*) const
+UInt32 DgnColorMap::CreateElementColor(const RgbColorDef& rgb, const WChar* bookName, const WChar* colorName) const
 {
-    if (!m_model || (bookName && bookName[0]))
+    if (!m_model)
         return INVALID_COLOR;
-    return trueColor(rgb);
+    if (!bookName || !bookName[0])
+        return trueColor(rgb);
+    if (!colorName || !sameNameNoCase(bookName, kBookName))
+        return INVALID_COLOR;
+    for (UInt32 i = 0; i < kBookColorCount; ++i)
+        if (sameNameNoCase(colorName, kBookColors[i].name))
+            return COLOR_BOOK_FLAG | i;
+    return INVALID_COLOR;
 }
 
 StatusInt DgnColorMap::ExtractElementColorInfo(ElementColorInfo* info, UInt32 elementColor) const
@@ -216,6 +247,14 @@ StatusInt DgnColorMap::ExtractElementColorInfo(ElementColorInfo* info, UInt32 el
         info->rgb = rgbOfTrueColor(elementColor);
         info->index = -1;
         info->isIndexColor = false;
+    } else if (isBookColor(elementColor)) {
+        const BookColor& c = kBookColors[elementColor & 0xFFFFFF];
+        info->rgb = {c.red, c.green, c.blue};
+        info->index = -1;
+        info->isIndexColor = false;
+        info->bookName = kBookName;
+        info->colorName = c.name;
+        return SUCCESS;
     } else {
         return ERROR;
     }

@@ -15,6 +15,7 @@
 #include "comSymb.h"
 #include "comSymbRead.h"
 #include "mainSettings.h"
+#include "mdlColor.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLineStyle.h"
@@ -497,5 +498,43 @@ TEST_F(SymbologyKinds, CellOfTheAttachedLibrary)
                                           nullptr, model, 0, 0, true, false, false, 1),
               0x8000);
     tlCell_detachLibrary();
+}
+}  // namespace
+
+namespace {
+TEST_F(SymbologyKinds, ColoursAboveTheTableKeepTheirRgb)
+{
+    struct Case
+    {
+        UInt32 colour;
+        uint8_t rgb[3];
+        const char16_t* text;
+    } cases[] = {{COLOR_BOOK_FLAG | 1, {0, 89, 143}, u"0,89,143"},
+                 {COLOR_TRUECOLOR_FLAG | 0x102030, {0x10, 0x20, 0x30}, u"16,32,48"},
+                 {3, {255, 0, 0}, u"3"}};
+    for (const Case& c : cases)
+    {
+        MSElement line;
+        ASSERT_EQ(mdlElement_read(&line, model, 15), SUCCESS);
+        ASSERT_EQ(mdlElement_setSymbology(&line, &c.colour, nullptr, nullptr), SUCCESS);
+        MSElementDescr* descriptor = nullptr;
+        ASSERT_EQ(mdlElmdscr_new(&descriptor, nullptr, &line), SUCCESS);
+        ELEMENT_SYMBOLOGY s;
+        ASSERT_EQ(tlSymb_readFromElement(descriptor, nullptr, 0, model, &s), 0);
+        mdlElmdscr_freeAll(&descriptor);
+        EXPECT_EQ(s.colour, c.colour);
+        EXPECT_EQ(0, std::memcmp(s.colourRgb, c.rgb, 3)) << int(s.colourRgb[0]) << "," << int(s.colourRgb[1]);
+        TChar text[64];
+        tlSymb_getColourAsString(text, c.colour);
+        EXPECT_EQ(std::u16string(text), c.text);
+    }
+    // The book's colour by name, and an unknown book.
+    DgnColorMap map = DgnColorMap::GetForDisplay(model);
+    EXPECT_EQ(map.CreateElementColor(RgbColorDef{}, u"stand-in book", u"traffic blue"), COLOR_BOOK_FLAG | 1);
+    EXPECT_EQ(map.CreateElementColor(RgbColorDef{}, u"Other", u"Traffic Blue"), INVALID_COLOR);
+    ElementColorInfo info;
+    ASSERT_EQ(map.ExtractElementColorInfo(&info, COLOR_BOOK_FLAG | 0), SUCCESS);
+    EXPECT_EQ(info.colorName, u"Signal Red");
+    EXPECT_FALSE(info.isIndexColor);
 }
 }  // namespace
