@@ -86,6 +86,8 @@ struct SymbologyKinds : ::testing::Test
                    "el 13 id=113 type=textnode lv=65 spacing=0 lm=1000 hm=1000 origin=0,0,0\n"
                    "  el 14 type=text lv=65 origin=0,0,0 lm=1000 hm=1000 text=\"ONE\"\n"
                    "el 15 id=115 type=shape lv=65 pts=0,0,0;1,0,0;1,1,0;0,0,0\n"
+                   "el 16 id=116 type=line lv=65 start=0,0,0 end=1,0,0 item=\"Furniture:Chair\" "
+                   "ip=\"Maker=Smith, Sons;Legs=4;Colour=\"\n"
                    "end\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "kinds.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
@@ -536,5 +538,17 @@ TEST_F(SymbologyKinds, ColoursAboveTheTableKeepTheirRgb)
     ASSERT_EQ(map.ExtractElementColorInfo(&info, COLOR_BOOK_FLAG | 0), SUCCESS);
     EXPECT_EQ(info.colorName, u"Signal Red");
     EXPECT_FALSE(info.isIndexColor);
+}
+}  // namespace
+
+namespace {
+TEST_F(SymbologyKinds, ItemTypePropertiesWithTheirSwitch)
+{
+    EXPECT_EQ(read(16).itemPropertyCount, 0.0);
+    gSettings.config.bCheckItemTypes = 1;
+    ELEMENT_SYMBOLOGY s = read(16);
+    // Properties without a value are left out; a value with a comma quoted.
+    EXPECT_EQ(s.itemPropertyCount, 2.0);
+    EXPECT_STREQ(s.itemProperties, "Furniture.Chair.Maker,1,0,\"Smith, Sons\";Furniture.Chair.Legs,1,0,4");
 }
 }  // namespace
