@@ -22,6 +22,7 @@
 #include "mdlSharedCell.h"
 #include "mdlTag.h"
 #include "tlCell.h"
+#include "tools.h"
 #include "tlMath.h"
 #include "mdlCell.h"
 #include "mdlColor.h"
@@ -664,7 +665,8 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
             }
             else if (s.tagMismatchIndex == -1 &&
                      !comSymb_match(&first, &body.symbology, 1.0, comSymb_getGlobalErrorUors(),
-                                    gSettings.dErrorScale, nullptr, nullptr, true, nullptr, true, nullptr, model))
+                                    tools_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
+                                    model))
                 s.tagMismatchIndex = int16_t(index);
         }
         mdlElmdscr_freeAll(&tagDescriptor);

@@ -88,6 +88,8 @@ struct SymbologyKinds : ::testing::Test
                    "el 15 id=115 type=shape lv=65 pts=0,0,0;1,0,0;1,1,0;0,0,0\n"
                    "el 16 id=116 type=line lv=65 start=0,0,0 end=1,0,0 item=\"Furniture:Chair\" "
                    "ip=\"Maker=Smith, Sons;Legs=4;Colour=\"\n"
+                   "el 17 id=117 type=cell name=\"PIN\" cf=0x10 lv=64\n"
+                   "  el 18 type=line lv=65 start=0,0,0 end=1,0,0\n"
                    "end\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "kinds.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
@@ -273,6 +275,11 @@ TEST_F(SymbologyKinds, CellKinds)
     EXPECT_EQ(door.componentCount, 1.0);
     EXPECT_EQ(door.cellComponentCount, 1u);
     EXPECT_NE(door.cellGeometryChecksum, 0u);
+
+    EXPECT_STREQ(read(17).elmTypeName, "Point Cell");
+    MSElement definition;
+    ASSERT_EQ(mdlElement_init(&definition, ELMTYPE_SharedCellDef, true), SUCCESS);
+    EXPECT_STREQ(readElement(definition).elmTypeName, "Shared Cell Definition");
 
     MSElement header, instance;
     ASSERT_EQ(mdlElement_read(&header, model, 8), SUCCESS);
