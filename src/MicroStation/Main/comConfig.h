@@ -8,6 +8,19 @@
 
 #include "tlTypes.h"
 
+// drawing scale
+// The heap texts and file lists of the block (null when the variable is not
+// set).
+struct CONFIG_HEAP_TEXTS
+{
+    TChar* pDrawingScaleValues;            // _TRELVAMOND_DRAWINGSCALE_VALUES (the text inside "[...]" when bracketed)
+};
+
+struct CONFIG_FILE_LISTS
+{
+    TChar* pBorderSheets;                  // _TRELVAMOND_BORDERSHEETS
+};
+
 struct CONFIG_SETTINGS
 {
     uint8_t bCheckShapesAsLinear;    // _TRELVAMOND_CHECK_SHAPESASLINEAR
@@ -17,6 +30,7 @@ struct CONFIG_SETTINGS
     int32_t iTableBackupMax;         // _TRELVAMOND_TABLE_BACKUP_MAX
     int32_t iLogFileDebugLevel;      // _TRELVAMOND_LOG_FILE_DEBUGLEVEL (0 when not set)
     TChar sDisciplinesDir[256];      // _TRELVAMOND_DISCIPLINES_DIR
+    double dGlobalErrorUors;         // _TRELVAMOND_MAX_ERROR_UORS: the global size tolerance in UORs
 
     // ---- the general log and the batch error log ----
     TChar sLogFileDir[256];          // TRELVAMOND_LOG_FILE_DIR: the log folder
@@ -46,4 +60,26 @@ struct CONFIG_SETTINGS
     // 18, 19, 24, 105).
     int32_t locateElementTypes[32];
     int32_t locateElementTypeCount;
+    // ---- start values set with the defaults ----
+    uint8_t bReportPromptMaxLog;           // _TRELVAMOND_REPORT_PROMPTMAXLOG
+    uint8_t bCheckCells;                   // _TRELVAMOND_CHECK_CELLS
+    uint8_t bCheckText;                    // _TRELVAMOND_CHECK_TEXT
+    uint8_t bDraftByRanges;                // _TRELVAMOND_DRAFT_BY_RANGES
+    uint8_t bCopyDataFields;               // _TRELVAMOND_COPY_DATA_FIELDS
+    int32_t iReportMaxLoggable;            // _TRELVAMOND_REPORT_MAXLOGGABLE
+    TChar sDrawingScaleDefault[32];        // _TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE
+    TChar sBilingualLanguage1[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_1
+    TChar sBilingualLanguage2[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_2
+
+    // drawing scale
+    CONFIG_HEAP_TEXTS heap;
+    CONFIG_FILE_LISTS lists;
+    int32_t iDrawingScaleUseDefault;       // _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT
+    uint8_t bUseDefaultScale;              // "use default scale", from _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT and _VALUES
+    uint8_t bDrawingScaleAllowNone;        // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE
+    uint8_t bDrawingScaleAnnoLock;         // _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK
+    TChar sDrawingScaleCommand[256];       // _TRELVAMOND_DRAWINGSCALE_COMMAND (unexpanded, quotes removed)
+    uint8_t bPromptDrawingScales;          // _TRELVAMOND_PROMPT_DRAWINGSCALES
+    double dMaxErrorScale;                 // _TRELVAMOND_MAX_ERRORSCALE (0 when not set)
+    double dMinMUErrorScale;               // _TRELVAMOND_MIN_MU_ERRORSCALE (read only without the maximum)
 };

@@ -567,7 +567,7 @@ int comSymb_checkCellExistsInLibrary(const TChar* folder, const TChar* library, 
     return TLLIB_SUCCESS;
 }
 
-int comSymb_getActiveScale(double* scale, const TChar** multiScaleList)
+int comSymb_getActiveScale(double* scale, const char** multiScaleList)
 {
     if (scale)
         *scale = gSettings.UseScale && gSettings.ActiveScale > 0.0 ? gSettings.ActiveScale : 1.0;
@@ -585,7 +585,7 @@ double comSymb_getActiveScale()
 
 double comSymb_getGlobalErrorUors()
 {
-    return gSettings.dGlobalErrorUors;
+    return gSettings.config.dGlobalErrorUors;
 }
 
 namespace

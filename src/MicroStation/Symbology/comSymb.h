@@ -148,8 +148,9 @@ int comSymb_checkCellExistsInLibrary(const TChar* folder, const TChar* library, 
 // caller frees).
 bool comSymb_checkCellListIsUnique(TChar** list);
 // The effective drawing scale when drawing scales are on, else 1; the
-// multi-scale list when multi-scales are on, else null. Both optional.
-int comSymb_getActiveScale(double* scale, const TChar** multiScaleList);
+// multi-scale list (narrow, as the settings keep it) when multi-scales are
+// on, else null. Both optional.
+int comSymb_getActiveScale(double* scale, const char** multiScaleList);
 double comSymb_getActiveScale();
 // The global size tolerance in storage units (_TRELVAMOND_MAX_ERROR_UORS).
 double comSymb_getGlobalErrorUors();
