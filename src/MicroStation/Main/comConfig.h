@@ -50,16 +50,6 @@ struct CONFIG_SETTINGS
     // checksums (none read: the one id 22224).
     uint32_t watermarksClearByAttrib[16];
     int32_t watermarksClearByAttribCount;
-    // The element kinds a conform scan looks at (its scan-type switches).
-    struct ScanTypes
-    {
-        uint8_t iCells, iLinear, iShape, iText, iLeader, iHatch, iSolid, iDim, iTags;
-    } scanType;
-    // The element types checking handles at all; none listed: the default
-    // list (2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23,
-    // 18, 19, 24, 105).
-    int32_t locateElementTypes[32];
-    int32_t locateElementTypeCount;
     // ---- start values set with the defaults ----
     uint8_t bReportPromptMaxLog;           // _TRELVAMOND_REPORT_PROMPTMAXLOG
     uint8_t bCheckCells;                   // _TRELVAMOND_CHECK_CELLS

@@ -1065,13 +1065,13 @@ bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 /*filePos*/, DgnM
 {
     if (!descriptor)
         return false;
-    const CONFIG_SETTINGS::ScanTypes& scan = gSettings.config.scanType;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
     int featureType = feature_getFeatureTypeByElm(descriptor, mdlElement_getID(&descriptor->el), model);
     if (scan.iCells && featureType == FEATURE_TYPE_CELL)
         return true;
     struct Pair
     {
-        uint8_t on;
+        int32_t on;
         int featureType;
     } pairs[] = {{scan.iLinear, FEATURE_TYPE_LINEAR}, {scan.iShape, FEATURE_TYPE_SHAPE},
                  {scan.iText, FEATURE_TYPE_TEXT},     {scan.iLeader, FEATURE_TYPE_NOTE},
@@ -1085,17 +1085,19 @@ bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 /*filePos*/, DgnM
 
 namespace
 {
-constexpr int kDefaultLocateTypes[] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23, 18, 19, 24, 105};
 constexpr int MAX_SUPPORT_LINKAGES = 12;
 
+// The supported element types of the settings (the list ends at its first 0).
 bool typeIsLocated(int type)
 {
-    const CONFIG_SETTINGS& c = gSettings.config;
-    if (c.locateElementTypeCount > 0)
-        return std::find(c.locateElementTypes, c.locateElementTypes + std::min(c.locateElementTypeCount, 32), type) !=
-               c.locateElementTypes + std::min(c.locateElementTypeCount, 32);
-    return std::find(std::begin(kDefaultLocateTypes), std::end(kDefaultLocateTypes), type) !=
-           std::end(kDefaultLocateTypes);
+    for (int32_t t : gSettings.locateElementTypes)
+    {
+        if (t == 0)
+            return false;
+        if (t == type)
+            return true;
+    }
+    return false;
 }
 }  // namespace
 

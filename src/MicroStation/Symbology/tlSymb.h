@@ -114,10 +114,10 @@ int tlSymb_getClassFromString(int* elementClass, const TChar* text);
 int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos, DgnModelRef* model,
                            ELEMENT_SYMBOLOGY* symbology);
 // True when the element's feature type is one the scan-type switches
-// (gSettings.config.scanType) check; false without a descriptor.
+// (gSettings.dialog.conform.scanType) check; false without a descriptor.
 bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* model);
 // True when checking handles the element at all: a cell header or a type of
-// the supported list; a cell that is not an orphan when orphans are
+// the supported list (gSettings.locateElementTypes); a cell that is not an orphan when orphans are
 // rejected; an associative region only with _TRELVAMOND_CHECK_PATTERNS; no
 // Triforma, Geopak or InRoads linkage among its first 12 unless that
 // owner's switch is on.

@@ -52,9 +52,16 @@ struct SymbologyKinds : ::testing::Test
     testSupport::TempDir temp{"symbKinds"};
     DgnModelRef* model = nullptr;
     CONFIG_SETTINGS savedConfig = gSettings.config;
+    CONFORM_SCAN_TYPES savedScan = gSettings.dialog.conform.scanType;
+    int32_t savedLocate[LOCATE_ELEMENT_TYPE_COUNT] = {};
 
     void SetUp() override
     {
+        std::memcpy(savedLocate, gSettings.locateElementTypes, sizeof savedLocate);
+        // The start-up's list of supported types.
+        const int32_t supported[LOCATE_ELEMENT_TYPE_COUNT] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16,  11,
+                                                              15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
+        std::memcpy(gSettings.locateElementTypes, supported, sizeof supported);
         std::ofstream(temp / "kinds.dgn.txt")
             << "dgnhost design file 1\n"
                "model 0 \"Plan\" type=design 3d=1\n"
@@ -98,6 +105,8 @@ struct SymbologyKinds : ::testing::Test
     void TearDown() override
     {
         gSettings.config = savedConfig;
+        gSettings.dialog.conform.scanType = savedScan;
+        std::memcpy(gSettings.locateElementTypes, savedLocate, sizeof savedLocate);
         dgnhost_resetActiveModel();
     }
 
@@ -336,21 +345,21 @@ TEST_F(SymbologyKinds, LineStyleScaleAndFill)
 
 TEST_F(SymbologyKinds, ScanAndSupportFilters)
 {
-    CONFIG_SETTINGS::ScanTypes none{};
+    CONFORM_SCAN_TYPES none{};
     struct Case
     {
         UInt32 filePos;
-        uint8_t CONFIG_SETTINGS::ScanTypes::*on;
-    } cases[] = {{8, &CONFIG_SETTINGS::ScanTypes::iCells}, {1, &CONFIG_SETTINGS::ScanTypes::iLinear},
-                 {15, &CONFIG_SETTINGS::ScanTypes::iShape}, {13, &CONFIG_SETTINGS::ScanTypes::iText},
-                 {11, &CONFIG_SETTINGS::ScanTypes::iDim}};
+        int32_t CONFORM_SCAN_TYPES::*on;
+    } cases[] = {{8, &CONFORM_SCAN_TYPES::iCells}, {1, &CONFORM_SCAN_TYPES::iLinear},
+                 {15, &CONFORM_SCAN_TYPES::iShape}, {13, &CONFORM_SCAN_TYPES::iText},
+                 {11, &CONFORM_SCAN_TYPES::iDim}};
     for (const Case& c : cases)
     {
         MSElementDescr* descriptor = nullptr;
         ASSERT_NE(mdlElmdscr_read(&descriptor, c.filePos, model, 0, nullptr), 0u);
-        gSettings.config.scanType = none;
+        gSettings.dialog.conform.scanType = none;
         EXPECT_FALSE(tlSymb_elmIsScannedFor(descriptor, c.filePos, model)) << c.filePos;
-        gSettings.config.scanType.*c.on = 1;
+        gSettings.dialog.conform.scanType.*c.on = 1;
         EXPECT_TRUE(tlSymb_elmIsScannedFor(descriptor, c.filePos, model)) << c.filePos;
         mdlElmdscr_freeAll(&descriptor);
     }
@@ -359,10 +368,11 @@ TEST_F(SymbologyKinds, ScanAndSupportFilters)
     MSElement line;
     ASSERT_EQ(mdlElement_read(&line, model, 1), SUCCESS);
     EXPECT_TRUE(tlSymb_elmIsSupported(&line, false, 1, model, false));
-    gSettings.config.locateElementTypes[0] = 17;
-    gSettings.config.locateElementTypeCount = 1;
+    std::memset(gSettings.locateElementTypes, 0, sizeof gSettings.locateElementTypes);
+    gSettings.locateElementTypes[0] = 17;
     EXPECT_FALSE(tlSymb_elmIsSupported(&line, false, 1, model, false));
-    gSettings.config.locateElementTypeCount = 0;
+    gSettings.locateElementTypes[0] = 2;
+    gSettings.locateElementTypes[1] = 3;
     // A Geopak linkage: checked only with its switch on.
     ASSERT_EQ(mdlLinkage_append(&line, 20299, "ab", 2), SUCCESS);
     EXPECT_FALSE(tlSymb_elmIsSupported(&line, false, 1, model, false));
