@@ -330,3 +330,38 @@ TEST(SymbologyText, LevelDisplayNamesThroughTheComboBox)
     dgnhost_resetActiveModel();
 }
 }  // namespace
+
+namespace {
+TEST(SymbologyText, ByLevelValuesResolvedAndLevelListsAsNumbers)
+{
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                     "model 0 \"Default\" type=design 3d=1\n"
+                                     "level 65 \"Walls\" code=1 color=4 weight=3 style=2\n"
+                                     "level 66 \"Doors\" code=7\n"
+                                     "level 67 \"Door-Frames\" code=8\n"
+                                     "end\n",
+                                     nullptr),
+              SUCCESS);
+    DgnModelRef* model = mdlModelRef_getActive();
+    TChar text[64];
+    EXPECT_EQ(tlSymb_getColourAsStringExt(text, TLSYMB_BYLEVEL, nullptr, true, model, 65), 0);
+    EXPECT_EQ(std::u16string(text), u"(4) ByLevel");
+    EXPECT_EQ(tlSymb_getWeightAsStringExt(text, TLSYMB_BYLEVEL, true, model, 65), 0);
+    EXPECT_EQ(std::u16string(text), u"(3) ByLevel");
+    EXPECT_EQ(tlSymb_getStyleAsStringExt(text, u"ByLevel", true, model, 65), 0);
+    EXPECT_EQ(std::u16string(text), u"(2) ByLevel");
+    tlSymb_getWeightAsStringExt(text, TLSYMB_BYLEVEL, false, model, 65);
+    EXPECT_EQ(std::u16string(text), u"ByLevel");
+
+    // Not asked: the named levels (wildcards allowed) as a range of codes.
+    char list[64];
+    std::strcpy(list, "Walls,Door*");
+    EXPECT_EQ(comSymb_levelStringClipToSize(list, model, 5, false, true, true), ACTIONBUTTON_OK);
+    EXPECT_STREQ(list, "1,7-8");
+    // Still too long with truncation on: cut at a comma.
+    std::strcpy(list, "Walls,Door*");
+    EXPECT_EQ(comSymb_levelStringClipToSize(list, model, 4, false, true, true), ACTIONBUTTON_OK);
+    EXPECT_STREQ(list, "1...");
+    dgnhost_resetActiveModel();
+}
+}  // namespace

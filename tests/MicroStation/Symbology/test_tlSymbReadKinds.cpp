@@ -74,6 +74,9 @@ struct SymbologyKinds : ::testing::Test
                "Placement_AnnotationScale_DOUBLE=\"2\" Terminator_MinLeader_DOUBLE=\"3\" "
                "Text_TextStyle_TEXTSTYLE=\"Inner\" Text_TextStyle_TEXTSTYLE.height=\"4000\" "
                "Text_TextStyle_TEXTSTYLE.width=\"2000\" Text_Justification_INTEGER=\"3\"\n"
+               "dimstyle 3 \"NoWidth\" Terminator_MinLeader_DOUBLE=\"3\" Text_TextStyle_TEXTSTYLE=\"Flat\" "
+               "Text_TextStyle_TEXTSTYLE.height=\"4000\" Text_TextStyle_TEXTSTYLE.width=\"0\" "
+               "Text_OverrideColor_BOOLINT=\"1\" Text_Color_COLOR=\"6\"\n"
                "el 1 id=101 type=line lv=65 co=3 start=0,0,0 end=10,0,0 lk=30001:" +
                    hexBytes(300) +
                    "\n"
@@ -418,6 +421,17 @@ TEST_F(SymbologyKinds, DimensionsThroughTheirStyle)
     EXPECT_DOUBLE_EQ(annotated.dimTextWidth, 4.0);
     EXPECT_DOUBLE_EQ(annotated.dimMinLeader, 12.0);
     EXPECT_EQ(annotated.dimTextJustification, 3u);
+
+    // A text style without width leaves the minimum leader as it is; the
+    // style's own text colour is taken when its override is on.
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 12), SUCCESS);
+    element.dim.dimStyleId = 3;
+    ELEMENT_SYMBOLOGY flat = readElement(element);
+    EXPECT_STREQ(flat.dimStyle, "NoWidth");
+    EXPECT_DOUBLE_EQ(flat.dimMinLeader, 3.0);
+    EXPECT_EQ(flat.dimTextWidth, 0.0);
+    EXPECT_EQ(flat.dimTextColour, 6u);
 }
 
 TEST_F(SymbologyKinds, HatchKindsFromTheModifierBits)
