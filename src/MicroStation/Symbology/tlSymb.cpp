@@ -23,6 +23,7 @@
 #include "mdlTag.h"
 #include "tlCell.h"
 #include "tools.h"
+#include "watermarkRead.h"
 #include "tlMath.h"
 #include "mdlCell.h"
 #include "mdlColor.h"
@@ -872,8 +873,22 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
         s.cellFlags &= ~CELL_FLAG_SHARED;
         if (!s.cellName[0])
             s.cellFlags |= CELL_FLAG_ORPHAN;
-        // Markers and watermarks (seams: not a marker, no watermark
-        // linkages until the watermark module lands).
+        if (filePos)
+        {
+            int markerStatus = TLLIB_ERROR;
+            bool watermark =
+                watermarkUserData_readLinkages(filePos, nullptr, nullptr, &markerStatus, model, model) == TLLIB_SUCCESS;
+            if (markerStatus == TLLIB_SUCCESS)
+            {
+                s.cellFlags |= CELL_FLAG_MARKER;
+                std::strcpy(s.elmTypeName, "Marker Cell");
+            }
+            else if (watermark)
+            {
+                s.cellFlags |= CELL_FLAG_WATERMARK;
+                std::strcpy(s.elmTypeName, "Watermark");
+            }
+        }
         if (filePos && descriptor)
         {
             if (mdlElmdscr_isSolid(descriptor, model))
@@ -1114,10 +1129,8 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
         bool orphan = tlElm_isOrphanCell(element);
         if (orphan && rejectOrphans)
             return false;
-        // Markers and watermarks are never found yet (seam: until the
-        // watermark module lands), so checkMarkers and filePos reject none.
-        (void)checkMarkers;
-        (void)filePos;
+        if (!orphan && checkMarkers && filePos && watermarkRead_isMarkerOrWatermark(filePos, model))
+            return false;
         if (!orphan && tlElm_isAssociativeRegion(element, model) && !gSettings.config.bCheckPatterns)
             return false;
     }
