@@ -37,6 +37,19 @@ struct CONFIG_SETTINGS
     TChar sLogFile[256];             // TRELVAMOND_LOG_FILE: the general log's path
     int64_t iLogFileMaxSize;         // TRELVAMOND_LOG_FILE_MAXSIZE in bytes (0 while not read)
 
+    // symbology
+    uint8_t bCheckTags;              // _TRELVAMOND_CHECK_TAGS: read an element's tags
+    uint8_t bCheckItemTypes;         // _TRELVAMOND_CHECK_ITEMTYPES: read its item-type properties
+    uint8_t bCheckTriforma;          // _TRELVAMOND_CHECK_TRIFORMA
+    uint8_t bCheckGeopak;            // _TRELVAMOND_CHECK_GEOPAK
+    uint8_t bCheckInRoads;           // _TRELVAMOND_CHECK_INROADS
+    uint8_t bWatermarksCheckFontNums;   // _TRELVAMOND_WATERMARKS_CHECK_FONTNUMS
+    uint8_t bWatermarksCheckFontNames;  // _TRELVAMOND_WATERMARKS_CHECK_FONTNAMES
+    int32_t iReportRefUnscaleDims;   // _TRELVAMOND_REPORT_REF_UNSCALE_DIMS (2: divide by the reference scale)
+    // _TRELVAMOND_WATERMARKS_CLEAR_BYATTRIB: linkage ids left out of cell
+    // checksums (none read: the one id 22224).
+    uint32_t watermarksClearByAttrib[16];
+    int32_t watermarksClearByAttribCount;
     // ---- start values set with the defaults ----
     uint8_t bReportPromptMaxLog;           // _TRELVAMOND_REPORT_PROMPTMAXLOG
     uint8_t bCheckCells;                   // _TRELVAMOND_CHECK_CELLS
