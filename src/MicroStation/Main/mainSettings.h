@@ -25,6 +25,7 @@ struct FTM_DIALOG_SETTINGS
 {
     FEATURE_TABLE_INFO selected;     // the manager's selected table
     int32_t iAutoIncrementRevision;
+    int32_t orderBy;                 // 1: tables listed by description
 };
 
 // A dialog's string filter of its feature list ("...stringFilter.").
@@ -43,6 +44,29 @@ struct FTE_DIALOG_SETTINGS
     STRING_FILTER_SETTINGS stringFilter;   // the editor's feature list filter
 };
 
+// seam: until the record's conform, report and choose-text sections land
+// (only the members the configuration block and the shared dialogs use)
+struct CONFORM_SCAN_TYPE_SETTINGS
+{
+    int32_t iText;
+    int32_t iCells;
+    int32_t iTags;
+    int32_t iSolid;
+};
+struct CONFORM_DIALOG_SETTINGS
+{
+    SCAN_PERIOD_SETTINGS period;
+    CONFORM_SCAN_TYPE_SETTINGS scanType;
+};
+struct REPORT_DIALOG_SETTINGS
+{
+    int32_t iAddAllModels;
+};
+struct CHOOSE_TEXT_SETTINGS
+{
+    char* cPreviousUserEntriesP;     // accepted text inputs, one a line, newest first
+};
+
 struct DICTIONARY_DIALOG_SETTINGS
 {
     FTM_DIALOG_SETTINGS ftm;
@@ -51,6 +75,9 @@ struct DICTIONARY_DIALOG_SETTINGS
     IMPORT_DIALOG_SETTINGS importDialog;
     EXPORT_DIALOG_SETTINGS exportDialog;
     IMPORT_CSV_WINDOW_SETTINGS importCSV;
+    CONFORM_DIALOG_SETTINGS conform;         // seam: see above
+    REPORT_DIALOG_SETTINGS report;           // seam: see above
+    CHOOSE_TEXT_SETTINGS chooseText;         // seam: see above
 };
 
 struct DICTIONARY_SETTINGS
@@ -75,6 +102,8 @@ struct DICTIONARY_SETTINGS
     RawItemHdr* lastToolItem;        // feature list box or tree of the last active tool dialog
     int32_t lastToolIndex;           // its drafting dialog index (-2 the editor)
     uint8_t bTrackChanges;           // the host's change tracking is on
+    int32_t WildcardMode;            // seam: the regular-expression tool's wildcard level
+    int32_t locateElementTypes[22];  // seam: the element types a scan supports, 0 ends
 
     // ---- drawing scale ----
     uint8_t UseScale;                // drawing scales in use
