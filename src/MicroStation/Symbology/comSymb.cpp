@@ -1,5 +1,6 @@
 // comSymb: comparing a feature's settings with an element's symbology.
 #include "comSymb.h"
+#include "tlFile.h"
 
 #include <cmath>
 #include <cstddef>
@@ -401,4 +402,12 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
     if (status)
         *status = result;
     return position;
+}
+
+// seam: until the symbology values as text land.
+int comSymb_getCellLibAttachName(TChar* out, const TChar* libraryPath)
+{
+    if (!out || !libraryPath)
+        return TLLIB_ERROR;
+    return tlFile_getShortestPath(out, libraryPath, u"$(MS_CELL)");
 }
