@@ -13,6 +13,7 @@
 #include "feature.h"
 #include "mdlBitMask.h"
 #include "mdlFileDialog.h"
+#include "mdlLevelAccess.h"
 #include "mdlLevelIterator.h"
 #include "mdlLevelTable.h"
 #include "msTcb.h"
@@ -329,7 +330,7 @@ LevelMask displayedLevels(DgnModelRef* model)
     LevelIterator* iterator = nullptr;
     if (mdlLevelIterator_create(&iterator, model) != SUCCESS)
         return mask;
-    for (LevelId id = mdlLevelIterator_getFirst(iterator); id != 0; id = mdlLevelIterator_getNext(iterator))
+    for (LevelId id = mdlLevelIterator_getFirst(iterator); id != LEVEL_NULL_ID; id = mdlLevelIterator_getNext(iterator))
         if (tlLevel_isLevelDisplayed(model, tcb->currentView, id))
             mdlBitMask_setBit(mask.get(), id - 1, true);
     mdlLevelIterator_free(&iterator);
@@ -882,10 +883,12 @@ int dialog_resizeListBox(MSDialog* dialog, RawItemHdr* listBox, int width, int h
     BSIRect rect{};
     if (!listBox || mdlDialog_rItemRectGet(&rect, listBox) != SUCCESS)
         return TLLIB_ERROR;
+    // Pixels here; the item's extent is set in dialog coordinates.
     int itemWidth = width - rect.origin.x - LIST_MARGIN;
-    rect.corner.x = rect.origin.x + itemWidth;
-    rect.corner.y = std::max(height, rect.origin.y);
-    mdlDialog_rItemExtentSet(listBox, &rect);
+    BSIRect extent{{mdlDialog_toDCoord(dialog, rect.origin.x), mdlDialog_toDCoord(dialog, rect.origin.y)},
+                   {mdlDialog_toDCoord(dialog, rect.origin.x + itemWidth),
+                    mdlDialog_toDCoord(dialog, std::max(height, rect.origin.y))}};
+    mdlDialog_rItemExtentSet(listBox, &extent);
     int rows = static_cast<int>((height - rect.origin.y) / (ROW_HEIGHT_FACTOR * mdlDialog_fontHeight(dialog)));
     UInt32 attributes = 0;
     mdlDialog_listBoxGetInfo(&attributes, nullptr, listBox);
