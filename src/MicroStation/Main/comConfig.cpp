@@ -24,6 +24,7 @@
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "tlTime.h"
 #include "watermarkRead.h"
 
 namespace
@@ -402,7 +403,7 @@ std::u16string rewriteFile()
 // ---- the named steps ------------------------------------------------------------------
 void readTolerances(DICTIONARY_SETTINGS& settings)
 {
-    tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MAX_ERROR_UORS", &settings.dGlobalErrorUors, 0.0);
+    tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MAX_ERROR_UORS", &settings.config.dGlobalErrorUors, 0.0);
     tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MAX_REPROJECTED_ERROR_UORS",
                                   &settings.config.dMaxReprojectedErrorUors, 15.0);
     TChar errorScale[256] = {};
@@ -661,7 +662,7 @@ void readMatching(DICTIONARY_SETTINGS& settings)
 void narrowScanTypes(DICTIONARY_SETTINGS& settings)
 {
     const CONFIG_SETTINGS& config = settings.config;
-    CONFORM_SCAN_TYPE_SETTINGS& scanType = settings.dialog.conform.scanType;
+    CONFORM_SCAN_TYPES& scanType = settings.dialog.conform.scanType;
     if (!config.bCheckText)
         scanType.iText = 0;
     if (!config.bCheckCells)
@@ -680,7 +681,7 @@ struct RangeCheck
     const TChar* name;
     int argument;
     int32_t SCAN_PERIOD_SETTINGS::*field;
-    int32_t TLLIB_TIME_AND_DATE::*dateField;
+    int32_t PERIOD_DATE::*dateField;
     int low;
     int high;
 };
@@ -688,25 +689,25 @@ struct RangeCheck
 const RangeCheck DATE1_CHECKS[] = {
     {u"Scan Period Segment", 2, &SCAN_PERIOD_SETTINGS::iSegment1, nullptr, 0, 1},
     {u"Scan Period Mode", 3, &SCAN_PERIOD_SETTINGS::iMode1, nullptr, 0, 10},
-    {u"Scan Period Day", 4, nullptr, &TLLIB_TIME_AND_DATE::iDay, 1, 31},
-    {u"Scan Period Month", 5, nullptr, &TLLIB_TIME_AND_DATE::iMonth, 1, 12},
-    {u"Scan Period Year", 6, nullptr, &TLLIB_TIME_AND_DATE::iYear, 1970, 2038},
+    {u"Scan Period Day", 4, nullptr, &PERIOD_DATE::iDay, 1, 31},
+    {u"Scan Period Month", 5, nullptr, &PERIOD_DATE::iMonth, 1, 12},
+    {u"Scan Period Year", 6, nullptr, &PERIOD_DATE::iYear, 1970, 2038},
 };
 
 const RangeCheck DATE2_CHECKS[] = {
     {u"Scan Period Operator", 8, &SCAN_PERIOD_SETTINGS::iOperator, nullptr, 0, 2},
     {u"Scan Period Segment", 9, &SCAN_PERIOD_SETTINGS::iSegment2, nullptr, 0, 1},
     {u"Scan Period Mode", 10, &SCAN_PERIOD_SETTINGS::iMode2, nullptr, 0, 10},
-    {u"Scan Period Day", 11, nullptr, &TLLIB_TIME_AND_DATE::iDay, 1, 31},
-    {u"Scan Period Month", 12, nullptr, &TLLIB_TIME_AND_DATE::iMonth, 1, 12},
-    {u"Scan Period Year", 13, nullptr, &TLLIB_TIME_AND_DATE::iYear, 1970, 2038},
+    {u"Scan Period Day", 11, nullptr, &PERIOD_DATE::iDay, 1, 31},
+    {u"Scan Period Month", 12, nullptr, &PERIOD_DATE::iMonth, 1, 12},
+    {u"Scan Period Year", 13, nullptr, &PERIOD_DATE::iYear, 1970, 2038},
     {u"Scan Period 'Or' Selector", 14, &SCAN_PERIOD_SETTINGS::iOrSelector, nullptr, 0, 1},
 };
 
 // True when every value is in its range; else warns about the first that
 // is not.
 template <size_t N>
-bool checkRanges(const SCAN_PERIOD_SETTINGS& period, const TLLIB_TIME_AND_DATE& date, const RangeCheck (&checks)[N])
+bool checkRanges(const SCAN_PERIOD_SETTINGS& period, const PERIOD_DATE& date, const RangeCheck (&checks)[N])
 {
     for (const RangeCheck& check : checks)
     {
@@ -866,19 +867,19 @@ struct Range
     double end;
 };
 
-void setEndOfDay(TLLIB_TIME_AND_DATE& date)
+void setEndOfDay(PERIOD_DATE& date)
 {
     date.iHour = 23;
     date.iMin = 59;
     date.iSec = 59;
 }
 
-void clearTime(TLLIB_TIME_AND_DATE& date)
+void clearTime(PERIOD_DATE& date)
 {
     date.iHour = date.iMin = date.iSec = 0;
 }
 
-void periodOf(Range& range, int kind, const TLLIB_TIME_AND_DATE& date)
+void periodOf(Range& range, int kind, const PERIOD_DATE& date)
 {
     tlTime_getPeriodFromSettings(&range.start, &range.end, kind, date.iYear, date.iMonth, date.iDay, date.iHour,
                                  date.iMin, date.iSec);
@@ -926,13 +927,21 @@ std::optional<double> watermarkTime(DgnModelRef* model, int mode)
     return found;
 }
 
-void writeMoment(TLLIB_TIME_AND_DATE& date, double milliseconds)
+// The local date and time of a moment (seconds since 1970).
+void writeLocalTime(PERIOD_DATE& date, Int64 seconds)
 {
-    tlTime_buildDateAndTimeStructFromTimeT(&date, static_cast<Int64>(milliseconds / 1000.0));
+    TLLIB_TIME_AND_DATE local{};
+    tlTime_buildDateAndTimeStructFromTimeT(&local, seconds);
+    date = {local.iSec, local.iMin, local.iHour, local.iDay, local.iMonth, local.iYear};
+}
+
+void writeMoment(PERIOD_DATE& date, double milliseconds)
+{
+    writeLocalTime(date, static_cast<Int64>(milliseconds / 1000.0));
 }
 
 // One range of the period: segment 0 "before", 1 "after".
-void rangeOf(Range& range, DgnModelRef* model, int segment, int mode, TLLIB_TIME_AND_DATE& date)
+void rangeOf(Range& range, DgnModelRef* model, int segment, int mode, PERIOD_DATE& date)
 {
     std::optional<double> moment;
     switch (mode)
@@ -947,7 +956,7 @@ void rangeOf(Range& range, DgnModelRef* model, int segment, int mode, TLLIB_TIME
         moment = conversionTime(model);
         break;
     case 2:
-        tlTime_buildDateAndTimeStructFromTimeT(&date, static_cast<Int64>(std::time(nullptr)));
+        writeLocalTime(date, static_cast<Int64>(std::time(nullptr)));
         clearTime(date);
         if (segment == 1)
             setEndOfDay(date);
@@ -967,14 +976,14 @@ void rangeOf(Range& range, DgnModelRef* model, int segment, int mode, TLLIB_TIME
 
 int comConfig_getScanPeriodRange(double* start1, double* end1, double* start2, double* end2, DgnModelRef* model,
                                  int segment1, int segment2, int mode1, int mode2, int op, int,
-                                 TLLIB_TIME_AND_DATE* date1, TLLIB_TIME_AND_DATE* date2, bool date2Active,
+                                 PERIOD_DATE* date1, PERIOD_DATE* date2, bool date2Active,
                                  bool* until)
 {
     double now = tlTime_getDoubleFromTime(static_cast<Int64>(std::time(nullptr)));
     Range first{0.0, now}, second{0.0, now};
     if (until)
         *until = false;
-    TLLIB_TIME_AND_DATE scratch1{}, scratch2{};
+    PERIOD_DATE scratch1{}, scratch2{};
     rangeOf(first, model, segment1, mode1, date1 ? *date1 : scratch1);
     if (date2Active)
         rangeOf(second, model, segment2, mode2, date2 ? *date2 : scratch2);

@@ -13,11 +13,12 @@
 #include <cstdint>
 
 #include "symbologyTypes.h"
-#include "tlTime.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
 struct DICTIONARY_SETTINGS;
+struct PERIOD_DATE;
+struct SCAN_PERIOD_SETTINGS;
 
 constexpr int CONFIG_CLEAR_BYATTRIB_MAX = 64;
 constexpr int CONFIG_CLEAR_BYATTRIB_DEFAULT = 22224;
@@ -94,8 +95,8 @@ struct CONFIG_SETTINGS
     int32_t iReportRefsNestLevel;          // _TRELVAMOND_REPORT_REFS_NESTLEVEL
     int32_t iTableBackupMax;               // _TRELVAMOND_TABLE_BACKUP_MAX
 
-    // ---- tolerances (the global size tolerance and the error scale are
-    // gSettings.dGlobalErrorUors and gSettings.dErrorScale) ----
+    // ---- tolerances (the error scale is gSettings.dErrorScale) ----
+    double dGlobalErrorUors;               // _TRELVAMOND_MAX_ERROR_UORS: the global size tolerance in UORs
     double dMaxReprojectedErrorUors;       // _TRELVAMOND_MAX_REPROJECTED_ERROR_UORS
 
     // ---- folders and locks ----
@@ -251,27 +252,6 @@ struct CONFIG_SETTINGS
     CONFIG_FILE_LISTS lists;
 };
 
-// The scan period (gSettings.dialog.conform.period): segment 0 "before", 1
-// "after"; mode 0 a given date, 1 the model's V8 conversion time, 2 today,
-// 3 and 4 the first and last watermark certification, 5 and 6 the first and
-// last watermark invalidation, 7 to 10 the same four for digital
-// signatures; operator 0 "or", 1 "and", 2 "until"; 'Or' selector 0
-// "whichever is first", 1 "whichever is last".
-struct SCAN_PERIOD_SETTINGS
-{
-    uint8_t bAllow;                        // the user may edit the period
-    uint8_t bActiveDate1;
-    uint8_t bActiveDate2;
-    int32_t iMode1;
-    int32_t iMode2;
-    int32_t iSegment1;
-    int32_t iSegment2;
-    int32_t iOperator;
-    int32_t iOrSelector;
-    TLLIB_TIME_AND_DATE date1;
-    TLLIB_TIME_AND_DATE date2;
-};
-
 // Fills the block of the settings record from the configuration variables
 // (and the few record fields they steer: the scan period, the scan types,
 // the manager's order, the report's model switch, the size tolerances, the
@@ -310,5 +290,5 @@ int comConfig_setWSLevelName(TChar* out, int level);
 // period runs from start 1 to end 2 (*until 1). Always 0.
 int comConfig_getScanPeriodRange(double* start1, double* end1, double* start2, double* end2, DgnModelRef* model,
                                  int segment1, int segment2, int mode1, int mode2, int op, int orSelector,
-                                 TLLIB_TIME_AND_DATE* date1, TLLIB_TIME_AND_DATE* date2, bool date2Active,
+                                 PERIOD_DATE* date1, PERIOD_DATE* date2, bool date2Active,
                                  bool* until);

@@ -28,7 +28,7 @@ struct ConfigBlock : ::testing::Test {
         define(u"APPDATA", appData.u16());
         define(u"TRELVAMOND_SERVER_DIR", (appData / "server").u16string());
         std::copy(std::begin(DEFAULT_TYPES), std::end(DEFAULT_TYPES), settings->locateElementTypes);
-        CONFORM_SCAN_TYPE_SETTINGS& scanType = settings->dialog.conform.scanType;
+        CONFORM_SCAN_TYPES& scanType = settings->dialog.conform.scanType;
         scanType.iText = scanType.iCells = scanType.iTags = scanType.iSolid = 1;
         gSettings.bGraphicsMode = 1;
         gSettings.iNonGraphical = 0;
@@ -57,7 +57,7 @@ TEST_F(ConfigBlock, NothingSetGivesTheListedDefaults)
     read();
     EXPECT_EQ(config().dMaxReprojectedErrorUors, 15.0);
     EXPECT_EQ(settings->dErrorScale, 0.001);
-    EXPECT_EQ(settings->dGlobalErrorUors, 0.0);
+    EXPECT_EQ(settings->config.dGlobalErrorUors, 0.0);
     EXPECT_EQ(config().dBorderSheetsErrorScale, 1.001);
     EXPECT_EQ(config().iWildcardType, 3);
     EXPECT_EQ(std::u16string(config().sReportNaming), u"Untitled");
@@ -133,7 +133,7 @@ TEST_F(ConfigBlock, ErrorScaleIsReadAsTextBeforeTheMinimum)
     define(u"_TRELVAMOND_MAX_ERROR_UORS", u"3");
     read();
     EXPECT_EQ(settings->dErrorScale, 0.25);
-    EXPECT_EQ(settings->dGlobalErrorUors, 3.0);
+    EXPECT_EQ(settings->config.dGlobalErrorUors, 3.0);
     msCfgVar_undefine(u"_TRELVAMOND_MAX_ERRORSCALE");
     comConfig_freeVariables(settings.get());
     read();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "comConfig.h"
+#include "mainSettings.h"
 #include "watermarkRead.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct Ranges {
 DgnModelRef* const MODEL = reinterpret_cast<DgnModelRef*>(0x1000);
 
 struct ScanPeriodRange : ::testing::Test {
-    TLLIB_TIME_AND_DATE date1{}, date2{};
+    PERIOD_DATE date1{}, date2{};
     void TearDown() override { watermarkRead_setRecords(MODEL, {}); }
     Ranges run(int segment1, int mode1, int segment2 = 0, int mode2 = 0, int op = 0, bool date2Active = false,
                DgnModelRef* model = MODEL)
