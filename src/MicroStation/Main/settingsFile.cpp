@@ -273,7 +273,8 @@ private:
         return tlXMLDomElement_addAttribute(element, type, name.c_str(), value) == SUCCESS;
     }
 
-    // The list cut to at most 511 characters at a line feed.
+    // The list cut to at most 511 characters at a line feed, which it keeps
+    // so that the entries read back append to a list as whole lines.
     static std::string cutTextList(const char* list)
     {
         std::string text = list ? list : "";
@@ -281,9 +282,9 @@ private:
             return text;
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back(0);
-        if (tlStringTruncate_atRightSeparatorAExt(buffer.data(), "", '\n', TEXT_LIST_LIMIT, "\"") != TLLIB_SUCCESS)
-            buffer[TEXT_LIST_LIMIT] = 0;
-        return buffer.data();
+        if (tlStringTruncate_atRightSeparatorAExt(buffer.data(), "", '\n', TEXT_LIST_LIMIT - 1, "\"") != TLLIB_SUCCESS)
+            buffer[TEXT_LIST_LIMIT - 1] = 0;
+        return std::string(buffer.data()) + "\n";
     }
 
     CXmlDom* m_dom;
