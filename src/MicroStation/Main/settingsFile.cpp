@@ -39,8 +39,6 @@ constexpr int FOLDER_LIMIT = 511;
 constexpr int TEXT_LIST_LIMIT = 511;
 constexpr int CRC_TEXT_SIZE = 65;
 constexpr int MESSAGE_BOX = -97;
-constexpr const char* ROOT = "ECSchema";
-constexpr const char* CHECKSUM_ELEMENT = "CRCchecksum";
 constexpr const char* DROPDOWN_CHOICES = "dialog.draft.dropDown.lastChoices.iOptionsA";
 constexpr int DROPDOWN_COLUMNS = 32;
 

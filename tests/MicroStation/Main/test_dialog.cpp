@@ -474,6 +474,36 @@ TEST_F(LevelStrings, ByMode)
     EXPECT_EQ(dialog_levelStringSetByMode(model, out, 3, nullptr, 255, &selected, &total), 0x8000);
 }
 
+TEST_F(LevelStrings, LevelNamesChooserTakesARangeListAsNames)
+{
+    RscFileHandle rsc = nullptr;
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                   RSC_READONLY),
+              SUCCESS);
+    TChar* levels = nullptr;
+    tlStringDynamic_add(&levels, u"65-66");
+    std::u16string shown;
+    dgnhost_scriptInspect(DIALOGID_LEVEL_NAMES, [&](MSDialog*) {
+        DIALOG_LEVEL_NAMES_CHOOSER& chooser = dialog_getChooserState()->levelNames;
+        shown = chooser.levels ? chooser.levels : u"";
+        tlStringDynamic_free(&chooser.levels);
+        tlStringDynamic_add(&chooser.levels, u"Walls");
+        chooser.count1 = 1;
+        chooser.count2 = 3;
+    });
+    dgnhost_scriptPressButton(DIALOGID_LEVEL_NAMES, DITEM_PushButton, 71005);
+    int count1 = 0, count2 = 0;
+    EXPECT_EQ(dialog_getLevelNames(&levels, model, 0, 0, 0, 0, &count1, &count2), 0);
+    EXPECT_EQ(shown, u"Walls,Doors");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(std::u16string(levels), u"Walls");
+    EXPECT_EQ(count1, 1);
+    EXPECT_EQ(count2, 3);
+    tlStringDynamic_free(&levels);
+    dgnhost_resetDialogs();
+    mdlResource_closeFile(rsc);
+}
+
 // ---- list boxes ----
 
 TEST(ListBoxes, ResizeFitsTheItemAndItsColumns)
