@@ -125,6 +125,7 @@ const FlagRow FLAG_ROWS[] = {
     // drawing scale
     {u"_TRELVAMOND_DRAWINGSCALE_ALLOW_NONE", &C::bDrawingScaleAllowNone, 0},
     {u"_TRELVAMOND_DRAWINGSCALE_ANNO_LOCK", &C::bDrawingScaleAnnoLock, 0},
+    {u"_TRELVAMOND_PROMPT_DRAWINGSCALES", &C::bPromptDrawingScales, NO_DEFAULT},
     // naming conventions
     {u"_TRELVAMOND_CONVENTION_FILENAME_PROMPT", &C::bConventionFileNamePrompt, NO_DEFAULT},
     {u"_TRELVAMOND_CONVENTION_MODELNAME_PROMPT", &C::bConventionModelNamePrompt, NO_DEFAULT},
@@ -407,10 +408,11 @@ void readTolerances(DICTIONARY_SETTINGS& settings)
     tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MAX_REPROJECTED_ERROR_UORS",
                                   &settings.config.dMaxReprojectedErrorUors, 15.0);
     TChar errorScale[256] = {};
+    settings.config.dMaxErrorScale = 0.0;
     if (tlConfig_getString(u"_TRELVAMOND_MAX_ERRORSCALE", errorScale, 256) == TLLIB_SUCCESS)
-        settings.dErrorScale = tlTChar_atof(errorScale);
+        settings.config.dMaxErrorScale = tlTChar_atof(errorScale);
     else
-        tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MIN_MU_ERRORSCALE", &settings.dErrorScale, 0.001);
+        tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MIN_MU_ERRORSCALE", &settings.config.dMinMUErrorScale, 0.001);
     tlConfig_getDoubleWithDefault(u"_TRELVAMOND_BORDERSHEETS_ERROR_SCALE", &settings.config.dBorderSheetsErrorScale,
                                   1.001);
 }

@@ -95,9 +95,11 @@ struct CONFIG_SETTINGS
     int32_t iReportRefsNestLevel;          // _TRELVAMOND_REPORT_REFS_NESTLEVEL
     int32_t iTableBackupMax;               // _TRELVAMOND_TABLE_BACKUP_MAX
 
-    // ---- tolerances (the error scale is gSettings.dErrorScale) ----
+    // ---- tolerances ----
     double dGlobalErrorUors;               // _TRELVAMOND_MAX_ERROR_UORS: the global size tolerance in UORs
     double dMaxReprojectedErrorUors;       // _TRELVAMOND_MAX_REPROJECTED_ERROR_UORS
+    double dMaxErrorScale;                 // _TRELVAMOND_MAX_ERRORSCALE, read as text (0 when not set)
+    double dMinMUErrorScale;               // _TRELVAMOND_MIN_MU_ERRORSCALE (read only without the maximum)
 
     // ---- folders and locks ----
     TChar sDisciplinesDir[256];            // _TRELVAMOND_DISCIPLINES_DIR
@@ -111,6 +113,7 @@ struct CONFIG_SETTINGS
     uint8_t bDrawingScaleAllowNone;        // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE
     uint8_t bUseDefaultScale;              // "use default scale", from _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT and _VALUES
     uint8_t bDrawingScaleAnnoLock;         // _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK
+    uint8_t bPromptDrawingScales;          // _TRELVAMOND_PROMPT_DRAWINGSCALES
     int32_t iDrawingScaleUseDefault;       // _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT
     TChar sDrawingScaleCommand[256];       // _TRELVAMOND_DRAWINGSCALE_COMMAND (unexpanded, quotes removed)
 

@@ -56,7 +56,8 @@ TEST_F(ConfigBlock, NothingSetGivesTheListedDefaults)
 {
     read();
     EXPECT_EQ(config().dMaxReprojectedErrorUors, 15.0);
-    EXPECT_EQ(settings->dErrorScale, 0.001);
+    EXPECT_EQ(config().dMaxErrorScale, 0.0);
+    EXPECT_EQ(config().dMinMUErrorScale, 0.001);
     EXPECT_EQ(settings->config.dGlobalErrorUors, 0.0);
     EXPECT_EQ(config().dBorderSheetsErrorScale, 1.001);
     EXPECT_EQ(config().iWildcardType, 3);
@@ -132,12 +133,14 @@ TEST_F(ConfigBlock, ErrorScaleIsReadAsTextBeforeTheMinimum)
     define(u"_TRELVAMOND_MIN_MU_ERRORSCALE", u"0.5");
     define(u"_TRELVAMOND_MAX_ERROR_UORS", u"3");
     read();
-    EXPECT_EQ(settings->dErrorScale, 0.25);
+    EXPECT_EQ(config().dMaxErrorScale, 0.25);
+    EXPECT_EQ(config().dMinMUErrorScale, 0.0);  // not read
     EXPECT_EQ(settings->config.dGlobalErrorUors, 3.0);
     msCfgVar_undefine(u"_TRELVAMOND_MAX_ERRORSCALE");
     comConfig_freeVariables(settings.get());
     read();
-    EXPECT_EQ(settings->dErrorScale, 0.5);
+    EXPECT_EQ(config().dMaxErrorScale, 0.0);
+    EXPECT_EQ(config().dMinMUErrorScale, 0.5);
 }
 
 TEST_F(ConfigBlock, DerivedTexts)
