@@ -184,6 +184,24 @@ TEST_F(ConfigBlock, DerivedTexts)
     EXPECT_EQ(config().bUseDefaultScale, 1);
 }
 
+TEST_F(ConfigBlock, WatermarkCrossAndFoldersWrittenBack)
+{
+    std::u16string cfgFile = (appData / "global.cfg").u16string();
+    define(u"_TRELVAMOND_CONFIG_FILE", cfgFile);
+    define(u"_TRELVAMOND_WATERMARK_CROSS", u"  co=3;  ");
+    read();
+    EXPECT_EQ(std::u16string(config().heap.pWatermarkCross), u"co=3;");
+    EXPECT_EQ(config().watermarkCross.colour, 3u);
+    // The report folder and the standards folder are defined and written
+    // into the configuration file; the disciplines folder is only defined.
+    std::string written = testSupport::readFile(appData / "global.cfg");
+    EXPECT_NE(written.find("_TRELVAMOND_REPORT_DISCIPLINES_DIR = $(APPDATA)"), std::string::npos) << written;
+    EXPECT_NE(written.find("TRELVAMOND_STANDARDS_DIR = $(TRELVAMOND_SERVER_DIR)"), std::string::npos) << written;
+    EXPECT_EQ(written.find("_TRELVAMOND_DISCIPLINES_DIR"), std::string::npos) << written;
+    EXPECT_TRUE(tlConfig_exists(u"_TRELVAMOND_DISCIPLINES_DIR"));
+    EXPECT_EQ(testSupport::utf8(settings->sStandardsDir), (appData / "server").string() + "\\Standards\\");
+}
+
 TEST_F(ConfigBlock, WildcardTypeAlsoSetsTheToolsMode)
 {
     settings->WildcardMode = 7;

@@ -227,6 +227,24 @@ TEST_F(Choosers, TextThatMatchesNoTemplateIsAskedAgain)
     EXPECT_EQ(std::u16string(dialog_getChooserState()->text.templates), u"R*");
 }
 
+TEST_F(Choosers, AnInvalidTemplateNeverAccepts)
+{
+    gSettings.bGraphicsMode = 1;
+    TChar out[256] = {};
+    enter(u"S1");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66006);
+    EXPECT_EQ(dialog_getTextModal(out, u"R(`^S\\d+$", nullptr, nullptr, nullptr, nullptr, TLSTRING_WILDCARD_LEVEL_PERL,
+                                  true, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr),
+              0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"WARNING: Invalid regular expression 'R(' detected on line: 1 of template:\n'R(`^S\\d+$'\n\nThis needs "
+              u"to be corrected in the CAD Standards by the CAD administrator.");
+    EXPECT_EQ(history(), "");
+}
+
 TEST_F(Choosers, WithoutTheCheckAnythingIsAcceptedAndKeptOnceInTheHistory)
 {
     TChar out[256] = {};
