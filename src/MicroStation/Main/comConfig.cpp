@@ -27,8 +27,7 @@
 #include "tlTime.h"
 #include "watermarkRead.h"
 
-namespace
-{
+namespace {
 constexpr int NO_DEFAULT = -0x7fffffff;
 constexpr const TChar* QUOTE = u"\"";
 constexpr const TChar* SCAN_PERIOD_SETTINGS_VAR = u"_TRELVAMOND_SCANPERIOD_SETTINGS";
@@ -227,8 +226,7 @@ const FlagRow WEIGHT_ROWS[] = {
 const TextRow TEXT_ROWS[] = {
     {u"TRELVAMOND_LOCK_STANDARD_NAME", textField<&C::sLockStandardName>(), nullptr, Trim::BlanksAndQuotes},
     {u"TRELVAMOND_LOCK_DISCIPLINE_NAME", textField<&C::sLockDisciplineName>(), nullptr, Trim::BlanksAndQuotes},
-    {u"_TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE", textField<&C::sDrawingScaleDefault>(), nullptr,
-     Trim::BlanksAndQuotes},
+    {u"_TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE", textField<&C::sDrawingScaleDefault>(), nullptr, Trim::BlanksAndQuotes},
     {u"_TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_1", textField<&C::sBilingualLanguage1>(), nullptr, Trim::BlanksAndQuotes},
     {u"_TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_2", textField<&C::sBilingualLanguage2>(), nullptr, Trim::BlanksAndQuotes},
     {u"_TRELVAMOND_BILINGUAL_TEXT_KEYIN_1", textField<&C::sBilingualKeyin1>(), nullptr, Trim::BlanksAndQuotes},
@@ -251,8 +249,7 @@ const TextRow TEXT_ROWS[] = {
     {u"_TRELVAMOND_USERS_CURRENT_GROUP", textField<&C::sUsersCurrentGroup>(), nullptr, Trim::BlanksAndQuotes},
     {u"_TRELVAMOND_REPLACETEXT_DATE_STRING", textField<&C::sReplaceDateString>(), nullptr, Trim::None},
     {u"_TRELVAMOND_REPLACETEXT_DATE_FORMAT", textField<&C::sReplaceDateFormat>(), nullptr, Trim::None},
-    {u"_TRELVAMOND_REPLACETEXT_DICTVERSION_STRING", textField<&C::sReplaceDictVersionString>(), nullptr,
-     Trim::None},
+    {u"_TRELVAMOND_REPLACETEXT_DICTVERSION_STRING", textField<&C::sReplaceDictVersionString>(), nullptr, Trim::None},
     {u"_TRELVAMOND_REPLACETEXT_USERDEFINED_STRING", textField<&C::sReplaceUserDefinedString>(), nullptr,
      Trim::BlanksAndQuotes},
     {u"_TRELVAMOND_REPLACETEXT_APP_VERSION_STRING", textField<&C::sReplaceAppVersionString>(), nullptr,
@@ -342,8 +339,7 @@ bool readText(const TChar* name, TChar* buffer, int capacity, Trim trim)
 
 void readTexts(CONFIG_SETTINGS& config)
 {
-    for (const TextRow& row : TEXT_ROWS)
-    {
+    for (const TextRow& row : TEXT_ROWS) {
         TChar* buffer = row.field.buffer(config);
         if (!readText(row.name, buffer, row.field.capacity, row.trim) && row.defaultValue)
             tlString_copyN(buffer, row.defaultValue, row.field.capacity - 1);
@@ -367,8 +363,7 @@ void trimBlanksAndQuotes(TChar* text)
 
 void readHeapTexts(CONFIG_HEAP_TEXTS& heap)
 {
-    for (const HeapRow& row : HEAP_ROWS)
-    {
+    for (const HeapRow& row : HEAP_ROWS) {
         TChar* value = tlConfig_getExpandedCfgVar(row.name);
         if (value && row.trim == Trim::BlanksAndQuotes)
             trimBlanksAndQuotes(value);
@@ -405,8 +400,8 @@ std::u16string rewriteFile()
 void readTolerances(DICTIONARY_SETTINGS& settings)
 {
     tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MAX_ERROR_UORS", &settings.config.dGlobalErrorUors, 0.0);
-    tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MAX_REPROJECTED_ERROR_UORS",
-                                  &settings.config.dMaxReprojectedErrorUors, 15.0);
+    tlConfig_getDoubleWithDefault(u"_TRELVAMOND_MAX_REPROJECTED_ERROR_UORS", &settings.config.dMaxReprojectedErrorUors,
+                                  15.0);
     TChar errorScale[256] = {};
     settings.config.dMaxErrorScale = 0.0;
     if (tlConfig_getString(u"_TRELVAMOND_MAX_ERRORSCALE", errorScale, 256) == TLLIB_SUCCESS)
@@ -438,25 +433,22 @@ void readFolders(DICTIONARY_SETTINGS& settings)
 void readDrawingScale(CONFIG_SETTINGS& config)
 {
     std::optional<int> useDefault = readInteger(u"_TRELVAMOND_DRAWINGSCALE_USE_DEFAULT");
-    if (useDefault)
-    {
+    if (useDefault) {
         config.iDrawingScaleUseDefault = *useDefault;
         config.bUseDefaultScale = *useDefault != 1 ? 1 : 0;
     }
     WString command;
     if (msCfgVar_getRaw(u"_TRELVAMOND_DRAWINGSCALE_COMMAND", &command, nullptr, nullptr) == SUCCESS)
-        tlString_replaceChars(config.sDrawingScaleCommand,
-                              std::u16string(command.c_str()).substr(0, 255).c_str(), QUOTE, nullptr, false);
+        tlString_replaceChars(config.sDrawingScaleCommand, std::u16string(command.c_str()).substr(0, 255).c_str(),
+                              QUOTE, nullptr, false);
     TChar* values = config.heap.pDrawingScaleValues;
     if (!values)
         return;
-    if (values[0] == u'[')
-    {
+    if (values[0] == u'[') {
         std::u16string inside(values + 1);
         inside = inside.substr(0, inside.find(u']'));
         tlString_copyN(values, inside.c_str(), static_cast<int>(inside.size()));
-    }
-    else if (values[0] && useDefault.value_or(0) != 2)
+    } else if (values[0] && useDefault.value_or(0) != 2)
         config.bUseDefaultScale = 0;
 }
 
@@ -479,8 +471,7 @@ void semicolonsToLineEnds(TChar* text)
 void readClearByAttrib(CONFIG_SETTINGS& config)
 {
     TChar* value = tlConfig_getExpandedCfgVar(u"_TRELVAMOND_WATERMARKS_CLEAR_BYATTRIB");
-    if (!value)
-    {
+    if (!value) {
         config.iClearByAttrib[0] = CONFIG_CLEAR_BYATTRIB_DEFAULT;
         config.iClearByAttribCount = 1;
         return;
@@ -501,8 +492,7 @@ void readWatermarkTexts(CONFIG_SETTINGS& config)
         featureDefine_symbologyFromKeyin(&config.watermarkCross, config.heap.pWatermarkCross, FEATURE_TYPE_LINEAR,
                                          config.bCheckShapesAsLinear != 0);
     if (!config.heap.pCertifyPreWatermarkKeyin)
-        if (TChar* levelsOff = tlConfig_getExpandedCfgVar(u"_TRELVAMOND_DISPLAY_LEVELS_OFF"))
-        {
+        if (TChar* levelsOff = tlConfig_getExpandedCfgVar(u"_TRELVAMOND_DISPLAY_LEVELS_OFF")) {
             std::u16string keyin = format(u"of=%s;selview all", levelsOff);
             tlConfig_free(levelsOff);
             tlStringDynamic_add(&config.heap.pCertifyPreWatermarkKeyin, keyin.c_str());
@@ -510,10 +500,7 @@ void readWatermarkTexts(CONFIG_SETTINGS& config)
     readClearByAttrib(config);
 }
 
-void warnPeriod(const TChar* text)
-{
-    errorMsg_logMessage(text, WARNING_BOX, MSGBOX_ICON_Warning, 1);
-}
+void warnPeriod(const TChar* text) { errorMsg_logMessage(text, WARNING_BOX, MSGBOX_ICON_Warning, 1); }
 
 // The older form "code, day, month, year".
 void readScanPeriodValue(SCAN_PERIOD_SETTINGS& period)
@@ -528,8 +515,7 @@ void readScanPeriodValue(SCAN_PERIOD_SETTINGS& period)
     unsigned code = 0, day = 0, month = 0, year = 0;
     if (std::sscanf(narrow.c_str(), "%u, %u, %u, %u", &code, &day, &month, &year) != 4)
         return;
-    if (year > 2038 || month > 12 || day > 31)
-    {
+    if (year > 2038 || month > 12 || day > 31) {
         errorMsg_logMessageV(WARNING_BOX, MSGBOX_ICON_Warning, 1,
                              u"WARNING: The current scan period specified by the administrator is not valid. The "
                              u"current date is set to:\n%d/%d/%d (DD/MM/YYYY)\n\nThe scan date will be disabled "
@@ -551,8 +537,7 @@ void readScanPeriodValue(SCAN_PERIOD_SETTINGS& period)
     };
     static const CodeRow CODES[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {5, 0, 1}, {6, 1, 1}, {7, 0, 1}, {8, 1, 1}};
     for (const CodeRow& row : CODES)
-        if (row.code == code)
-        {
+        if (row.code == code) {
             period.iSegment1 = row.segment;
             period.iMode1 = row.mode;
         }
@@ -570,16 +555,14 @@ void readScanPeriodSettings(SCAN_PERIOD_SETTINGS& period)
     int values[SCAN_PERIOD_VALUES] = {};
     int count = 0;
     if (tlStringAsList_readToIntegerArray(values, &count, SCAN_PERIOD_VALUES, value, u" \t", u" \t", nullptr, u",",
-                                          nullptr, true) != TLLIB_SUCCESS)
-    {
+                                          nullptr, true) != TLLIB_SUCCESS) {
         warnPeriod(format(u"WARNING: The current scan period variable '%s' has not been defined correctly. It is "
                           u"currently set to: '%s'.",
                           SCAN_PERIOD_SETTINGS_VAR, value)
                        .c_str());
         return;
     }
-    if (count != SCAN_PERIOD_VALUES)
-    {
+    if (count != SCAN_PERIOD_VALUES) {
         warnPeriod(format(u"WARNING: The value of configuration variable '%s' is meant to consist of %d integer "
                           u"values, but %d were supplied.\n\nThe scan period will be disabled until this setting is "
                           u"corrected.",
@@ -626,14 +609,12 @@ void readReports(DICTIONARY_SETTINGS& settings)
     // A negative value locks the report's "all models" switch: the stored
     // choice is kept negative; without the variable a lock of -1 is lifted.
     int32_t& addAllModels = settings.dialog.report.iAddAllModels;
-    if (std::optional<int> autoGet = readInteger(u"_TRELVAMOND_REPORT_AUTOGETMODELS"))
-    {
+    if (std::optional<int> autoGet = readInteger(u"_TRELVAMOND_REPORT_AUTOGETMODELS")) {
         if (addAllModels == 0)
             addAllModels = std::abs(*autoGet);
         if (*autoGet < 0)
             addAllModels = -std::abs(addAllModels);
-    }
-    else if (addAllModels == -1)
+    } else if (addAllModels == -1)
         addAllModels = 0;
 }
 
@@ -711,8 +692,7 @@ const RangeCheck DATE2_CHECKS[] = {
 template <size_t N>
 bool checkRanges(const SCAN_PERIOD_SETTINGS& period, const PERIOD_DATE& date, const RangeCheck (&checks)[N])
 {
-    for (const RangeCheck& check : checks)
-    {
+    for (const RangeCheck& check : checks) {
         int value = check.field ? period.*check.field : date.*check.dateField;
         if (value >= check.low && value <= check.high)
             continue;
@@ -760,8 +740,8 @@ int comConfig_getVariables(DICTIONARY_SETTINGS* settings)
         tlStringDynamic_add(&config.lists.pReportFileDsnDir, config.lists.pFileDsnDir);
     readLogging(config);
     readMatching(*settings);
-    tlConfig_getExpandedWithDefault(config.sTechSupportUrl, u"_TRELVAMOND_TECHSUPPORT_URL", u"", nullptr,
-                                    CFGLEVEL_User, false, false, false, 256);
+    tlConfig_getExpandedWithDefault(config.sTechSupportUrl, u"_TRELVAMOND_TECHSUPPORT_URL", u"", nullptr, CFGLEVEL_User,
+                                    false, false, false, 256);
     narrowScanTypes(*settings);
     return TLLIB_SUCCESS;
 }
@@ -771,8 +751,7 @@ int comConfig_freeVariables(DICTIONARY_SETTINGS* settings)
     if (!settings)
         return TLLIB_SUCCESS;
     for (const HeapRow& row : HEAP_ROWS)
-        if (settings->config.heap.*row.field)
-        {
+        if (settings->config.heap.*row.field) {
             dlmSystem_mdlFree(settings->config.heap.*row.field);
             settings->config.heap.*row.field = nullptr;
         }
@@ -795,8 +774,7 @@ int comConfig_validateScanPeriod(SCAN_PERIOD_SETTINGS* period, DgnModelRef*, voi
         period->bActiveDate1 = period->bActiveDate2 = 0;
     if (!period->bActiveDate1 || !period->bActiveDate2)
         return TLLIB_ERROR;
-    if (!checkRanges(*period, period->date2, DATE2_CHECKS))
-    {
+    if (!checkRanges(*period, period->date2, DATE2_CHECKS)) {
         period->bActiveDate2 = 0;
         return TLLIB_ERROR;
     }
@@ -810,10 +788,8 @@ int comConfig_findFileByConfig(TChar* out, const TChar* variable, const TChar* d
     if (!out || !variable || !variable[0] || !description)
         return TLLIB_ERROR;
     TChar* value = tlConfig_getExpandedCfgVar(variable);
-    if (!value)
-    {
-        if (warn)
-        {
+    if (!value) {
+        if (warn) {
             std::u16string text = format(u"WARNING: The required Workspace Configuration variable:\n'%s'\nhas not "
                                          u"been set.\n\n",
                                          variable);
@@ -843,16 +819,18 @@ int comConfig_setWSLevelName(TChar* out, int level)
         const TChar* name;
     };
     static const LevelName NAMES[] = {
-        {CFGLEVEL_System, u"System"},           {CFGLEVEL_Application, u"Application"},
-        {2, u"Site"},                           {3, u"Project"},
-        {CFGLEVEL_User, u"User"},               {CFGLEVEL_Predefined, u"Predefined"},
+        {CFGLEVEL_System, u"System"},
+        {CFGLEVEL_Application, u"Application"},
+        {2, u"Site"},
+        {3, u"Project"},
+        {CFGLEVEL_User, u"User"},
+        {CFGLEVEL_Predefined, u"Predefined"},
         {CFGLEVEL_SysEnv, u"System Environment"},
     };
     if (!out)
         return TLLIB_ERROR;
     for (const LevelName& entry : NAMES)
-        if (entry.level == level)
-        {
+        if (entry.level == level) {
             tlString_copyN(out, entry.name, 31);
             return TLLIB_SUCCESS;
         }
@@ -861,8 +839,7 @@ int comConfig_setWSLevelName(TChar* out, int level)
 }
 
 // ---- the scan period's time ranges -------------------------------------------------------
-namespace
-{
+namespace {
 struct Range
 {
     double start;
@@ -876,10 +853,7 @@ void setEndOfDay(PERIOD_DATE& date)
     date.iSec = 59;
 }
 
-void clearTime(PERIOD_DATE& date)
-{
-    date.iHour = date.iMin = date.iSec = 0;
-}
+void clearTime(PERIOD_DATE& date) { date.iHour = date.iMin = date.iSec = 0; }
 
 void periodOf(Range& range, int kind, const PERIOD_DATE& date)
 {
@@ -914,8 +888,7 @@ std::optional<double> watermarkTime(DgnModelRef* model, int mode)
     bool latest = pick == 1 || pick == 3;
     bool invalidation = pick >= 2;
     std::optional<double> found;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const WATERMARK_INFO& record = records[i];
         if (watermark_isDigitalSignature(&record) != signatures)
             continue;
@@ -946,17 +919,14 @@ void writeMoment(PERIOD_DATE& date, double milliseconds)
 void rangeOf(Range& range, DgnModelRef* model, int segment, int mode, PERIOD_DATE& date)
 {
     std::optional<double> moment;
-    switch (mode)
-    {
+    switch (mode) {
     case 0:
         clearTime(date);
         if (segment == 1)
             setEndOfDay(date);
         periodOf(range, segment == 1 ? TLTIME_PERIOD_AfterDay : TLTIME_PERIOD_BeforeDay, date);
         return;
-    case 1:
-        moment = conversionTime(model);
-        break;
+    case 1: moment = conversionTime(model); break;
     case 2:
         writeLocalTime(date, static_cast<Int64>(std::time(nullptr)));
         clearTime(date);
@@ -977,9 +947,8 @@ void rangeOf(Range& range, DgnModelRef* model, int segment, int mode, PERIOD_DAT
 }  // namespace
 
 int comConfig_getScanPeriodRange(double* start1, double* end1, double* start2, double* end2, DgnModelRef* model,
-                                 int segment1, int segment2, int mode1, int mode2, int op, int,
-                                 PERIOD_DATE* date1, PERIOD_DATE* date2, bool date2Active,
-                                 bool* until)
+                                 int segment1, int segment2, int mode1, int mode2, int op, int, PERIOD_DATE* date1,
+                                 PERIOD_DATE* date2, bool date2Active, bool* until)
 {
     double now = tlTime_getDoubleFromTime(static_cast<Int64>(std::time(nullptr)));
     Range first{0.0, now}, second{0.0, now};
@@ -993,8 +962,7 @@ int comConfig_getScanPeriodRange(double* start1, double* end1, double* start2, d
         std::swap(first.start, first.end);
     if (date2Active && second.end != 0.0 && second.end < second.start)
         std::swap(second.start, second.end);
-    if (op == 2 && start1 && end1 && start2 && end2)
-    {
+    if (op == 2 && start1 && end1 && start2 && end2) {
         if (until)
             *until = true;
         first.end = second.end;

@@ -22,16 +22,15 @@
 #include "tlFile.h"
 #include "tlFormat.h"
 #include "tlMath.h"
+#include "tlMSWChar.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
-#include "tlMSWChar.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 
 constexpr int PATH_LIMIT = 255;
@@ -44,6 +43,7 @@ constexpr int DROPDOWN_COLUMNS = 32;
 
 // The elements below the root in document order; a parent comes before its
 // children.
+// clang-format off
 constexpr const char* ELEMENTS[] = {
     "Login",
     "Tools", "Tools/ToolsDrawingScale", "Tools/DraftTextSettings", "Tools/Display", "Tools/Scan",
@@ -70,6 +70,7 @@ constexpr const char* ELEMENTS[] = {
     "Ftm", "Ftm/Selected", "Ftm/Sync",
     "Admin",
 };
+// clang-format on
 
 std::u16string wideOf(const char* text)
 {
@@ -121,8 +122,7 @@ struct Dom
 // ---- the value kinds of the field table ----
 int valueTypeOf(SettingKind kind)
 {
-    switch (kind)
-    {
+    switch (kind) {
     case SettingKind::Flag: return XMLDATATYPE_Boolean;
     case SettingKind::Int:
     case SettingKind::Short: return XMLDATATYPE_Int32;
@@ -152,10 +152,7 @@ std::string attributeName(const SettingsField& row, int index)
     return name + "_" + std::to_string(index);
 }
 
-int storedCount(const SettingsField& row)
-{
-    return (row.marks & SETTING_INDEXED) ? row.count : 1;
-}
+int storedCount(const SettingsField& row) { return (row.marks & SETTING_INDEXED) ? row.count : 1; }
 
 bool isLoginField(const SettingsField& row, const char* name)
 {
@@ -213,7 +210,8 @@ private:
     {
         std::string text = path;
         size_t slash = text.rfind('/');
-        std::u16string parentPath = u"//ECSchema" + (slash == std::string::npos ? u"" : u"/" + wideOf(text.substr(0, slash).c_str()));
+        std::u16string parentPath =
+            u"//ECSchema" + (slash == std::string::npos ? u"" : u"/" + wideOf(text.substr(0, slash).c_str()));
         Node parent, element;
         if (mdlXMLDom_selectSingleNode(&parent.node, m_dom, parentPath.c_str()) != SUCCESS ||
             mdlXMLDom_createElement(&element.node, m_dom,
@@ -229,8 +227,7 @@ private:
     {
         if ((isLoginField(row, "PasswordHash") || isLoginField(row, "DummyPassword")) && !writesPassword())
             return true;
-        if (isLoginField(row, "PasswordHash"))
-        {
+        if (isLoginField(row, "PasswordHash")) {
             UInt32 hash = gSettings.cPasswordA[0] ? tlMath_encodeAString(gSettings.cPasswordA) : gSettings.PasswordHash;
             return tlXMLDomElement_addAttribute(element, XMLDATATYPE_UInt32, "PasswordHash", &hash) == SUCCESS;
         }
@@ -249,24 +246,18 @@ private:
         const void* value = field;
         int32_t shortValue = 0;
         std::string textList;
-        switch (row.kind)
-        {
+        switch (row.kind) {
         case SettingKind::Short:
             shortValue = *static_cast<const int16_t*>(field);
             value = &shortValue;
             break;
-        case SettingKind::Point:
-            value = settingsFile_formatPoint3d(static_cast<const DPoint3d*>(field));
-            break;
-        case SettingKind::Point2d:
-            value = settingsFile_formatPoint2d(static_cast<const Point2d*>(field));
-            break;
+        case SettingKind::Point: value = settingsFile_formatPoint3d(static_cast<const DPoint3d*>(field)); break;
+        case SettingKind::Point2d: value = settingsFile_formatPoint2d(static_cast<const Point2d*>(field)); break;
         case SettingKind::TextList:
             textList = cutTextList(*static_cast<char* const*>(field));
             value = textList.c_str();
             break;
-        default:
-            break;
+        default: break;
         }
         return tlXMLDomElement_addAttribute(element, type, name.c_str(), value) == SUCCESS;
     }
@@ -334,10 +325,9 @@ public:
     void readAll()
     {
         bool autoLogin = false;
-        bool readsAutoLogin = tlConfig_getBoolean(u"_TRELVAMOND_AUTOLOGIN_USERDEFINED", &autoLogin) == TLLIB_SUCCESS &&
-                              autoLogin;
-        for (const char* path : ELEMENTS)
-        {
+        bool readsAutoLogin =
+            tlConfig_getBoolean(u"_TRELVAMOND_AUTOLOGIN_USERDEFINED", &autoLogin) == TLLIB_SUCCESS && autoLogin;
+        for (const char* path : ELEMENTS) {
             Node element;
             std::u16string xpath = u"//ECSchema/" + wideOf(path);
             if (mdlXMLDom_selectSingleNode(&element.node, m_dom, xpath.c_str()) != SUCCESS)
@@ -361,8 +351,7 @@ private:
 
     static void readValue(CXmlNode* element, const SettingsField& row, int type, const std::string& name, void* field)
     {
-        switch (row.kind)
-        {
+        switch (row.kind) {
         case SettingKind::Short: {
             int32_t value = 0;
             if (settingsFile_getAttribute(element, type, name.c_str(), &value, 0))
@@ -392,9 +381,7 @@ private:
                 tlStringDynamic_addA(static_cast<char**>(field), text);
             return;
         }
-        default:
-            settingsFile_getAttribute(element, type, name.c_str(), field, static_cast<int>(row.capacity));
-            return;
+        default: settingsFile_getAttribute(element, type, name.c_str(), field, static_cast<int>(row.capacity)); return;
         }
     }
 
@@ -430,8 +417,7 @@ std::u16string defaultFolder()
 {
     std::u16string folder = u"$(TRELVAMOND_CLIENT_DIR)/Settings Files";
     TChar platform[256] = {};
-    if (tlConfig_getString(u"TRELVAMOND_CURRENT_PLATFORM", platform, 256) == TLLIB_SUCCESS)
-    {
+    if (tlConfig_getString(u"TRELVAMOND_CURRENT_PLATFORM", platform, 256) == TLLIB_SUCCESS) {
         folder += u"/" + std::u16string(platform) + u"/";
         if (gSettings.cWorkspaceName[0])
             folder += std::u16string(gSettings.cWorkspaceName) + u"/";
@@ -459,8 +445,8 @@ int settingsFile_getPath(TChar* path)
         return TLLIB_ERROR;
     TChar folder[FOLDER_LIMIT + 1] = {};
     if (tlConfig_getExpandedWithDefaultExt(folder, u"TRELVAMOND_SETTINGS_DIR", defaultFolder().c_str(), nullptr,
-                                           CFGLEVEL_User, false, false, false, FOLDER_LIMIT + 1, false, false) !=
-            TLLIB_SUCCESS &&
+                                           CFGLEVEL_User, false, false, false, FOLDER_LIMIT + 1, false,
+                                           false) != TLLIB_SUCCESS &&
         !folder[0])
         return TLLIB_ERROR;
     if (!ensureFolder(folder))
@@ -486,8 +472,7 @@ bool settingsFile_write(const TChar* path)
         written = document.create() && Writer(document.dom).build() && save(document.dom, temporary);
     }
     written = written && addChecksum(temporary) && replaceFile(fs::path(temporary), fs::path(target));
-    if (!written)
-    {
+    if (!written) {
         std::error_code error;
         fs::remove(fs::path(temporary), error);
         generalLog_write(true, 0, u"Error: Unable to save settings file '%s'.", path);
@@ -500,8 +485,7 @@ bool settingsFile_read(const TChar* path)
     Dom document;
     if (!path || !document.create() || mdlXMLDom_load(document.dom, XMLFILETYPE_Path, path) != SUCCESS)
         return false;
-    switch (checkAndRemoveChecksum(document.dom))
-    {
+    switch (checkAndRemoveChecksum(document.dom)) {
     case Check::Mismatch:
         tlDialog_openMessageBox(MESSAGE_BOX,
                                 u"WARNING: Couldn't load settings file.\nSource: CRC checksum mismatch.\n\nSettings "
@@ -512,8 +496,7 @@ bool settingsFile_read(const TChar* path)
         tlDialog_openMessageBox(MESSAGE_BOX, u"WARNING: Settings XML File is missing required values. (CRC)",
                                 MSGBOX_ICON_Warning);
         break;
-    case Check::Matches:
-        break;
+    case Check::Matches: break;
     }
     Reader(document.dom).readAll();
     return true;
@@ -523,10 +506,8 @@ bool settingsFile_getAttribute(CXmlNode* node, int kind, const char* name, void*
 {
     if (!node || !name || !field)
         return false;
-    if (size == 0)
-    {
-        switch (kind)
-        {
+    if (size == 0) {
+        switch (kind) {
         case XMLDATATYPE_Int32:
         case XMLDATATYPE_UInt32: size = 4; break;
         case XMLDATATYPE_Double:
@@ -572,8 +553,7 @@ const TChar* settingsFile_formatPoint2d(const Point2d* point)
     return text;
 }
 
-namespace
-{
+namespace {
 // The tokens of a point's text, split at ",".
 std::vector<std::u16string> pointTokens(const TChar* text, size_t count)
 {
@@ -581,8 +561,7 @@ std::vector<std::u16string> pointTokens(const TChar* text, size_t count)
     if (!text)
         return tokens;
     std::vector<TChar> token(tlTChar_strlen(text) + 1, 0);
-    for (const TChar* p = text; tokens.size() < count;)
-    {
+    for (const TChar* p = text; tokens.size() < count;) {
         int used = tlStringToken_getWToken(token.data(), p, nullptr, nullptr, nullptr, u",", nullptr);
         if (used == 0)
             break;

@@ -8,8 +8,7 @@
 
 #include "dlmSystem.h"
 
-namespace
-{
+namespace {
 struct State
 {
     std::map<DgnModelRef*, std::vector<WATERMARK_INFO>> records;
@@ -42,10 +41,7 @@ int watermarkRead_array(WATERMARK_INFO** records, int* count, DgnModelRef* model
     return TLLIB_SUCCESS;
 }
 
-bool watermarkInfo_isSetValid(const WATERMARK_INFO* record)
-{
-    return record && record->bValid;
-}
+bool watermarkInfo_isSetValid(const WATERMARK_INFO* record) { return record && record->bValid; }
 
 bool watermark_isDigitalSignature(const WATERMARK_INFO* record)
 {

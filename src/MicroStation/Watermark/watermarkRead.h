@@ -18,10 +18,10 @@ constexpr uint32_t WATERMARK_KIND_DIGITAL_SIGNATURE = 0x1;
 // One watermark (or digital signature) of a model.
 struct WATERMARK_INFO
 {
-    double certifiedTime;            // milliseconds since 1970
-    double invalidatedTime;          // milliseconds since 1970; 0 while valid
-    uint32_t kind;                   // WATERMARK_KIND_* bits
-    uint8_t bValid;                  // the watermark still certifies its model
+    double certifiedTime;    // milliseconds since 1970
+    double invalidatedTime;  // milliseconds since 1970; 0 while valid
+    uint32_t kind;           // WATERMARK_KIND_* bits
+    uint8_t bValid;          // the watermark still certifies its model
 };
 
 // The model's records (at most 8) in a heap array of the host's allocator,

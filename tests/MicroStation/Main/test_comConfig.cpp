@@ -18,7 +18,8 @@ using testSupport::TempDir;
 
 constexpr int DEFAULT_TYPES[22] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23, 18, 19, 24, 105, 0};
 
-struct ConfigBlock : ::testing::Test {
+struct ConfigBlock : ::testing::Test
+{
     TempDir appData{"config"};
     std::unique_ptr<DICTIONARY_SETTINGS> settings = std::make_unique<DICTIONARY_SETTINGS>();
 
@@ -93,7 +94,8 @@ TEST_F(ConfigBlock, NothingSetGivesTheListedDefaults)
 
 TEST_F(ConfigBlock, ClearByAttributeListStopsAtTheFirstValueBelowOne)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* value;
         std::vector<int> ids;
     };
@@ -216,7 +218,8 @@ TEST_F(ConfigBlock, WildcardTypeAlsoSetsTheToolsMode)
 
 TEST_F(ConfigBlock, ReportModelsSwitch)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* value;  // null: not set
         int before;
         int after;
@@ -283,7 +286,8 @@ TEST_F(ConfigBlock, PeriodValueOutOfRangeWarnsAndStaysOff)
 
 TEST_F(ConfigBlock, FullPeriodFormChecksEachArgument)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* value;
         bool active1;
         bool active2;
@@ -303,8 +307,7 @@ TEST_F(ConfigBlock, FullPeriodFormChecksEachArgument)
         {u"1,1,0,15,3,2020,1,2,0,6,1,1,2021,1", true, true, u""},
         {u"1,1,0,15,0,2020,1,2,0,6,1,1,2021,1", false, false, rangeWarning(u"Scan Period Month", 5, 0, 1, 12)},
         {u"1,1,0,15,3,2020,1,3,0,6,1,1,2021,1", true, false, rangeWarning(u"Scan Period Operator", 8, 3, 0, 2)},
-        {u"1,1,0,15,3,2020,1,2,0,6,1,1,2021,2", true, false,
-         rangeWarning(u"Scan Period 'Or' Selector", 14, 2, 0, 1)},
+        {u"1,1,0,15,3,2020,1,2,0,6,1,1,2021,2", true, false, rangeWarning(u"Scan Period 'Or' Selector", 14, 2, 0, 1)},
         {u"1,1,0,15,3,2020,1,2,0,6,1,1,2021", false, false,
          u"WARNING: The value of configuration variable '_TRELVAMOND_SCANPERIOD_SETTINGS' is meant to consist of 14 "
          u"integer values, but 13 were supplied.\n\nThe scan period will be disabled until this setting is "
@@ -360,7 +363,10 @@ TEST_F(ConfigBlock, FindFileByConfig)
                          u"been set.\n\nAsk your administrator.");
 
     std::string file = (appData / "template.xls").string();
-    { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        std::fclose(f);
+    }
     define(u"_TRELVAMOND_TEMPLATE", testSupport::wide(file));
     EXPECT_EQ(comConfig_findFileByConfig(out, u"_TRELVAMOND_TEMPLATE", u"template", nullptr, true), 0);
     EXPECT_EQ(testSupport::utf8(out), file);
@@ -377,15 +383,22 @@ TEST_F(ConfigBlock, FindFileByConfig)
 
 TEST(ConfigLevelName, NamesEachLevel)
 {
-    struct Case {
+    struct Case
+    {
         int level;
         const char16_t* name;
         int result;
     };
     const Case cases[] = {
-        {0, u"System", 0},  {1, u"Application", 0}, {2, u"Site", 0},       {3, u"Project", 0},
-        {6, u"User", 0},    {-2, u"Predefined", 0}, {-1, u"System Environment", 0},
-        {4, u"Unknown", 0x8000}, {99, u"Unknown", 0x8000},
+        {0, u"System", 0},
+        {1, u"Application", 0},
+        {2, u"Site", 0},
+        {3, u"Project", 0},
+        {6, u"User", 0},
+        {-2, u"Predefined", 0},
+        {-1, u"System Environment", 0},
+        {4, u"Unknown", 0x8000},
+        {99, u"Unknown", 0x8000},
     };
     for (const Case& c : cases) {
         TChar out[32] = {};

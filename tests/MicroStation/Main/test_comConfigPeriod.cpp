@@ -26,7 +26,8 @@ double localMs(int year, int month, int day, int hour = 0, int minute = 0, int s
 
 double nowMs() { return static_cast<double>(std::time(nullptr)) * 1000.0; }
 
-struct Ranges {
+struct Ranges
+{
     double start1 = -1, end1 = -1, start2 = -1, end2 = -1;
     bool until = false;
 };
@@ -35,15 +36,16 @@ struct Ranges {
 // other reader is reached for modes 0 and 2 to 10.
 DgnModelRef* const MODEL = reinterpret_cast<DgnModelRef*>(0x1000);
 
-struct ScanPeriodRange : ::testing::Test {
+struct ScanPeriodRange : ::testing::Test
+{
     PERIOD_DATE date1{}, date2{};
     void TearDown() override { watermarkRead_setRecords(MODEL, {}); }
     Ranges run(int segment1, int mode1, int segment2 = 0, int mode2 = 0, int op = 0, bool date2Active = false,
                DgnModelRef* model = MODEL)
     {
         Ranges r;
-        EXPECT_EQ(comConfig_getScanPeriodRange(&r.start1, &r.end1, &r.start2, &r.end2, model, segment1, segment2,
-                                               mode1, mode2, op, 0, &date1, &date2, date2Active, &r.until),
+        EXPECT_EQ(comConfig_getScanPeriodRange(&r.start1, &r.end1, &r.start2, &r.end2, model, segment1, segment2, mode1,
+                                               mode2, op, 0, &date1, &date2, date2Active, &r.until),
                   0);
         return r;
     }
@@ -93,14 +95,14 @@ TEST_F(ScanPeriodRange, WatermarkModes)
                                         {localMs(2021, 4, 1, 9, 0, 0), localMs(2021, 8, 2, 12, 0, 0), 0, 0},
                                         {localMs(2020, 1, 1, 8, 0, 0), 0, WATERMARK_KIND_DIGITAL_SIGNATURE, 1},
                                     });
-    struct Case {
+    struct Case
+    {
         int mode;
         double moment;
     };
     const Case cases[] = {
-        {3, localMs(2021, 4, 1, 9, 0, 0)}, {4, localMs(2021, 6, 1, 9, 0, 0)},
-        {5, localMs(2021, 7, 1)},          {6, localMs(2021, 8, 2, 12, 0, 0)},
-        {7, localMs(2020, 1, 1, 8, 0, 0)}, {8, localMs(2020, 1, 1, 8, 0, 0)},
+        {3, localMs(2021, 4, 1, 9, 0, 0)},  {4, localMs(2021, 6, 1, 9, 0, 0)}, {5, localMs(2021, 7, 1)},
+        {6, localMs(2021, 8, 2, 12, 0, 0)}, {7, localMs(2020, 1, 1, 8, 0, 0)}, {8, localMs(2020, 1, 1, 8, 0, 0)},
     };
     for (const Case& c : cases) {
         Ranges before = run(0, c.mode);

@@ -44,7 +44,8 @@ void resetAll()
 
 // ---- option windows ----
 
-struct OptionWindows : ::testing::Test {
+struct OptionWindows : ::testing::Test
+{
     TLLIB_SYMBOLOGYFEATURE* list = nullptr;
     TLLIB_SYMBOLOGYFEATURE* feature = nullptr;
     ListModel* model = nullptr;
@@ -104,13 +105,14 @@ struct OptionWindows : ::testing::Test {
 
 TEST_F(OptionWindows, KeepsTheWindowsOfTheSelectedFeatureType)
 {
-    struct Case {
+    struct Case
+    {
         int featureType;
         std::vector<int> kept;
     };
     const Case cases[] = {
-        {FEATURE_TYPE_NOTE, {6, 15}},     {FEATURE_TYPE_ELEMENT, {9}}, {FEATURE_TYPE_LINEAR, {4, 8}},
-        {FEATURE_TYPE_HATCH, {5, 10}},    {FEATURE_TYPE_DIMENSION, {48}},
+        {FEATURE_TYPE_NOTE, {6, 15}},  {FEATURE_TYPE_ELEMENT, {9}},    {FEATURE_TYPE_LINEAR, {4, 8}},
+        {FEATURE_TYPE_HATCH, {5, 10}}, {FEATURE_TYPE_DIMENSION, {48}},
     };
     for (const Case& c : cases) {
         openAll();
@@ -158,13 +160,14 @@ TEST_F(OptionWindows, CloseAllWindowsAndMainWindows)
 
 // ---- the choosers (the application's resource file) ----
 
-struct Choosers : ::testing::Test {
+struct Choosers : ::testing::Test
+{
     static RscFileHandle rsc;
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
     }
     static void TearDownTestSuite()
     {
@@ -274,16 +277,14 @@ TEST_F(Choosers, RangeAndLevelMapChoosersCopyTheTextBackOnOk)
     EXPECT_EQ(dialog_getColourRanges(text, 0, nullptr, 6), 0);
     EXPECT_EQ(std::u16string(text), u"1-5,7,");  // the caller's length
 
-    dgnhost_scriptInspect(DIALOGID_STYLE_RANGES, [](MSDialog*) {
-        tlString_copyN(dialog_getChooserState()->range.text, u"0-7", 511);
-    });
+    dgnhost_scriptInspect(DIALOGID_STYLE_RANGES,
+                          [](MSDialog*) { tlString_copyN(dialog_getChooserState()->range.text, u"0-7", 511); });
     dgnhost_scriptPressButton(DIALOGID_STYLE_RANGES, DITEM_PushButton, 73003);  // Cancel
     EXPECT_EQ(dialog_getStyleRanges(text, 0, nullptr, 0), 0x8000);
     EXPECT_EQ(std::u16string(text), u"1-5,7,");
 
-    dgnhost_scriptInspect(DIALOGID_LEVEL_MAP, [](MSDialog*) {
-        tlString_copyN(dialog_getChooserState()->levelMap.text, u"1=2", 511);
-    });
+    dgnhost_scriptInspect(DIALOGID_LEVEL_MAP,
+                          [](MSDialog*) { tlString_copyN(dialog_getChooserState()->levelMap.text, u"1=2", 511); });
     dgnhost_scriptPressButton(DIALOGID_LEVEL_MAP, DITEM_PushButton, 42224);
     EXPECT_EQ(dialog_getLevelMap(text, 0, 3), 0);
     EXPECT_EQ(std::u16string(text), u"1=2");
@@ -291,7 +292,8 @@ TEST_F(Choosers, RangeAndLevelMapChoosersCopyTheTextBackOnOk)
 
 TEST_F(Choosers, CellSelectorScaleLockFollowsTheDrawingScaleMode)
 {
-    struct Case {
+    struct Case
+    {
         int mode;
         bool callerLock;
         bool shownLock;
@@ -351,8 +353,7 @@ TEST_F(Choosers, NoListBoxRowMessage)
     ASSERT_EQ(dgnhost_messageBoxCount(), 3);
     EXPECT_EQ(dgnhost_getMessageBox(0)->text, u"Please select a listbox row. before continuing.");
     EXPECT_EQ(dgnhost_getMessageBox(1)->text, u"Please select a listbox row. before continuing.");
-    EXPECT_EQ(dgnhost_getMessageBox(2)->text,
-              u"Please select a listbox row in the feature list. before continuing.");
+    EXPECT_EQ(dgnhost_getMessageBox(2)->text, u"Please select a listbox row in the feature list. before continuing.");
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -97);
 }
 
@@ -368,7 +369,8 @@ TEST_F(Choosers, LevelListOfTheOpenChooser)
 
 // ---- file pickers ----
 
-struct Pickers : ::testing::Test {
+struct Pickers : ::testing::Test
+{
     void SetUp() override { resetAll(); }
     void TearDown() override { resetAll(); }
 };
@@ -416,7 +418,8 @@ TEST_F(Pickers, DesignFileAndTextPickers)
 
 // ---- the last tool's list ----
 
-struct LastTool : OptionWindows {};
+struct LastTool : OptionWindows
+{};
 
 TEST_F(LastTool, TheRecordedToolWhileOpenElseTheEditorElseTheCurrentDraftingDialog)
 {
@@ -454,7 +457,8 @@ TEST_F(LastTool, TheRecordedToolWhileOpenElseTheEditorElseTheCurrentDraftingDial
 
 // ---- level strings ----
 
-struct LevelStrings : ::testing::Test {
+struct LevelStrings : ::testing::Test
+{
     testSupport::TempDir temp{"dialogLevels"};
     DgnModelRef* model = nullptr;
     void SetUp() override
@@ -495,8 +499,7 @@ TEST_F(LevelStrings, ByMode)
 TEST_F(LevelStrings, LevelNamesChooserTakesARangeListAsNames)
 {
     RscFileHandle rsc = nullptr;
-    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                   RSC_READONLY),
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
               SUCCESS);
     TChar* levels = nullptr;
     tlStringDynamic_add(&levels, u"65-66");

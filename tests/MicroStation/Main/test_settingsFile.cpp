@@ -37,11 +37,13 @@ void clearRecord()
 
 int modeOf(const fs::path& path)
 {
-    struct stat info{};
+    struct stat info
+    {};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
 }
 
-struct SettingsFile : ::testing::Test {
+struct SettingsFile : ::testing::Test
+{
     testSupport::TempDir client{"settingsFile"};
     fs::path file;
 
@@ -200,10 +202,7 @@ bool storedRow(const SettingsField& row)
            std::strcmp(row.path, "PasswordHash") != 0 && std::strcmp(row.path, "DummyPassword") != 0;
 }
 
-int storedElements(const SettingsField& row)
-{
-    return (row.marks & SETTING_INDEXED) ? row.count : 1;
-}
+int storedElements(const SettingsField& row) { return (row.marks & SETTING_INDEXED) ? row.count : 1; }
 
 TEST_F(SettingsFile, EveryStoredFieldRoundTrips)
 {
@@ -237,8 +236,8 @@ TEST_F(SettingsFile, EveryStoredFieldRoundTrips)
     }
     EXPECT_GT(checked, 500);
     // Among them, fields of every kind the issue names.
-    for (const char* name : {"iDraftOnIdentify", "iTrelvamondToolbox", "dialog.importDialog.dgnlib.biImportLevels", "MultiTableDelete", "String1",
-                             "dialog.importDialog.naming.cAddPrefixA",
+    for (const char* name : {"iDraftOnIdentify", "iTrelvamondToolbox", "dialog.importDialog.dgnlib.biImportLevels",
+                             "MultiTableDelete", "String1", "dialog.importDialog.naming.cAddPrefixA",
                              "dialog.report.cWindowTitleA", "dialog.conform.period.iOrSelector",
                              "dialog.conform.change.iDefaultDropCellAction", "dialog.conform.chooseCell.scaleS",
                              "dialog.conform.chooseCell.angleS", "dialog.conform.chooseCell.presets.defaultScaleS"}) {
@@ -334,7 +333,9 @@ TEST_F(SettingsFile, CapacitiesMissingValuesAndTheTextList)
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                            "<ECSchema schemaName=\"Trelvamond Settings\" nameSpacePrefix=\"QJ\" version=\"1.0\">"
-                           "<Login User=\"" << std::string(40, 'u') << "\" AutoLogin=\"1\"/>"
+                           "<Login User=\""
+                        << std::string(40, 'u')
+                        << "\" AutoLogin=\"1\"/>"
                            "<ChooseText cPreviousUserEntriesP=\"c&#10;d&#10;\"/>"
                            "</ECSchema>\n";
     gSettings.AutoLogin = 0;
