@@ -1,5 +1,6 @@
 // comSymb: comparing a feature's settings with an element's symbology.
 #include "comSymb.h"
+#include "tlFile.h"
 
 #include <cmath>
 #include <cstddef>

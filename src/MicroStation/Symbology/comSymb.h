@@ -203,3 +203,8 @@ bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, co
 // afterwards; 0 when it cannot be read or was not rewritten.
 UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                          int* status, TChar* message);
+
+// seam: until the symbology values as text land. The shortest form of a
+// cell library's path along "$(MS_CELL)" (tlFile_getShortestPath); 0x8000
+// for a null argument or a path not found there (out then holds the path).
+int comSymb_getCellLibAttachName(TChar* out, const TChar* libraryPath);

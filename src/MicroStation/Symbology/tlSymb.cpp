@@ -726,9 +726,9 @@ TLLIB_CHECKSUMOPTIONS cellChecksumOptions(bool ignoreTags, bool matchDataFieldCo
     TLLIB_CHECKSUMOPTIONS options;
     std::memset(&options, 0, sizeof options);
     const CONFIG_SETTINGS& c = gSettings.config;
-    if (c.watermarksClearByAttribCount > 0)
-        for (int i = 0; i < c.watermarksClearByAttribCount && i < 16; ++i)
-            options.attributeIds[options.numAttributeIds++] = c.watermarksClearByAttrib[i];
+    if (c.iClearByAttribCount > 0)
+        for (int i = 0; i < c.iClearByAttribCount && i < TLLIB_CHECKSUM_MAXATTRIBUTEIDS; ++i)
+            options.attributeIds[options.numAttributeIds++] = UInt32(c.iClearByAttrib[i]);
     else
         options.attributeIds[options.numAttributeIds++] = DEFAULT_WATERMARK_ATTRIBUTE;
     TLLIB_CHECKSUMFLAGS& f = options.flags;
@@ -1144,7 +1144,7 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
         {
             case 20343: if (!c.bCheckTriforma) return false; break;
             case 20299: if (!c.bCheckGeopak) return false; break;
-            case 22185: if (!c.bCheckInRoads) return false; break;
+            case 22185: if (!c.bCheckInroads) return false; break;
             default: break;
         }
     return true;
