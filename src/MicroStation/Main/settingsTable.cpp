@@ -876,6 +876,7 @@ const SettingsField kRows[] = {
     ROW(iServerUpdateMode, RUNTIME, N(1)),
     ROW(updateSwitches, RUNTIME),
     ROW(sLastDictionaryPath, RUNTIME),
+    ROW(sLastImportFile, RUNTIME),
     ROW(config.iLogFileDebugLevel, RUNTIME),
     ROW(config.sLogFileDir, RUNTIME),
     ROW(config.sLogFile, RUNTIME),
