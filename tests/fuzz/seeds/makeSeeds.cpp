@@ -383,6 +383,30 @@ void settingsFiles(const fs::path& scratch)
     std::memset(&gSettings, 0, sizeof gSettings);
 }
 
+// KTS control files: an option byte (mode, match options), then the file.
+void ktsControlFiles()
+{
+    const std::string longLayout =
+        "REVISION = 3 2024-05-01\n"
+        ":{ Roads ; a group\n"
+        "Pole,POLE1,10,3,2,DASHED,1.5,45,12,13,,,Y,27,2.5,11,4,1,2,P2,Y,,Y,20,4,2,3\n"
+        "Lamp,LAMP1,10,3,2,0,1,0,13,0,TEXT,,ISize,27,2.5,11,4,1,2,S\n"
+        "Pipe Cap Ends,CAP1,12,,,,,p2,14,15\n"
+        "Duct,,10,1,0,4,,,40 : trailing note\n"
+        "{ Nested | note\n"
+        "Run,!MACRO,Tools.Run\n"
+        "Odd,!DRAW,5\n"
+        "}\n"
+        ":( comment\n"
+        ":}\n"
+        "}\n";
+    seed("ktsControl", "long.ctl", std::string(1, '\x04') + longLayout);
+    seed("ktsControl", "cellWithType.ctl", std::string(1, '\x1F') + longLayout);
+    seed("ktsControl", "short.ctl",
+         std::string(1, '\x01') + "{Short\nPole,POLE1,10,3,2,1,1,0,12,HELLO,y,27,2.5,11,4,1,2,0\n"
+                                   "Edge,!Extend\nClip,!clip\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -404,6 +428,7 @@ int main(int argc, char** argv)
     resources();
     settingsFiles(scratch);
     csvFormat(scratch);
+    ktsControlFiles();
     fs::remove_all(scratch);
     return 0;
 }
