@@ -1,5 +1,6 @@
 // fileKTSControl: the KTS customer scheme's control files and KTS IDs.
 #include "fileKTSControl.h"
+#include "fileKTSControlCUID.h"
 
 #include <strings.h>
 
@@ -134,14 +135,6 @@ bool styleNumber(const std::string& column, int& value)
         return false;
     value = static_cast<int>(v);
     return true;
-}
-
-// The reduced line: blanks and tabs trimmed, everything from the first ";"
-// or "|" dropped.
-std::string reduceLine(const std::string& line)
-{
-    size_t cut = line.find_first_of(";|");
-    return trim(cut == std::string::npos ? line : line.substr(0, cut));
 }
 
 enum class LineKind { Skip, OpenGroup, CloseGroup, Feature };
@@ -577,10 +570,10 @@ std::vector<KTS_CHAIN_PAIR> readControlFile(TLTextFile& file, TLLIB_SYMBOLOGYFEA
     char line[4 * LINE_LENGTH + 1];
     while (tlTextFile_getTString(wideLine, LINE_LENGTH + 1, &file, 0) == TLLIB_SUCCESS) {
         line[0] = 0;
-        if (tlTChar_tombs(line, wideLine, sizeof line) == static_cast<size_t>(-1))
+        if (tlTChar_tombs(line, fileKTSControl_reduceLine(wideLine), sizeof line) == static_cast<size_t>(-1))
             line[0] = 0;
         std::string body;
-        switch (classify(reduceLine(line), body)) {
+        switch (classify(line, body)) {
         case LineKind::Skip:
             break;
         case LineKind::OpenGroup:
