@@ -1,6 +1,8 @@
 // fileKTSControl (CU-ID): the CU-ID file and the URD report's rows.
 #include "fileKTSControlCUID.h"
 
+#include "fileKTSControlSL.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -176,14 +178,11 @@ bool fixedWidthRow(const KST_REPORT_CUID_Pair& pair)
 
 const TChar* urcabText(const KTS_URD_CUID_Entry& e) { return e.urcab[0] ? e.urcab : u"0"; }
 
-// One header line for a control file named by a variable, when it is
-// defined and has a revision line.
-void controlFileLine(FILE* out, const TChar* variable)
+// One header line for a control file that has a revision line.
+void controlFileLine(FILE* out, const TChar* path)
 {
-    TChar path[LINE_LENGTH] = {0};
     TChar revision[64] = {0}, date[32] = {0};
-    if (tlConfig_getString(variable, path, LINE_LENGTH) != 0 ||
-        fileKTSControl_getRevision(path, revision, date) != 0)
+    if (fileKTSControl_getRevision(path, revision, date) != 0)
         return;
     TChar name[256] = {0}, extension[64] = {0};
     tlFile_parseName(path, nullptr, nullptr, name, extension);
@@ -447,7 +446,13 @@ void fileKTSControl_writeReportHeader(FILE* out, bool csv)
         tlTChar_frommbs(modified, info->cModifiedA, 128);
         std::fputs(formatA(TABLE_LINE, name, version, modified).c_str(), out);
     }
-    for (const TChar* variable : {u"KTS_STREETLIGHTS_DEF_FILE", u"KTS_STREETLIGHTS_VALID_FILE", u"KTS_CUID_FILE"})
-        controlFileLine(out, variable);
+    // The street-light files in effect (picked, else named by their
+    // variables) and the CU-ID file.
+    TChar path[LINE_LENGTH] = {0};
+    for (bool validation : {false, true})
+        if (fileKTSControl_getDecSLPath(validation, path, LINE_LENGTH) == 0)
+            controlFileLine(out, path);
+    if (tlConfig_getString(u"KTS_CUID_FILE", path, LINE_LENGTH) == 0)
+        controlFileLine(out, path);
     std::fputs(";\n;\n", out);
 }

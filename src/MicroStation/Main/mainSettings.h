@@ -600,6 +600,9 @@ struct DRAFT_KTS_SETTINGS
     int32_t iLuminaireColourId;
     int32_t iRemoveIDMode;
     int32_t iType;
+    // ---- not saved: the street-light control files picked this session ----
+    char cDecSLDefFileA[256];
+    char cDecSLValidFileA[256];
 };
 
 // "gSettings.dialog.draft."

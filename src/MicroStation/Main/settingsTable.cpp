@@ -634,6 +634,8 @@ const SettingsField kRows[] = {
     ROW(dialog.draft.kts.iLuminaireColourId, "Draft/KTS"),
     ROW(dialog.draft.kts.iRemoveIDMode, "Draft/KTS"),
     ROW(dialog.draft.kts.iType, "Draft/KTS"),
+    ROW(dialog.draft.kts.cDecSLDefFileA, RUNTIME),
+    ROW(dialog.draft.kts.cDecSLValidFileA, RUNTIME),
 
     // ---- ImportDialog ----
     ROW(dialog.importDialog.cSeparatorA, "ImportDialog", T("{Comma}")),
