@@ -407,6 +407,30 @@ void ktsControlFiles()
                                    "Edge,!Extend\nClip,!clip\n");
 }
 
+// Street-light files (the definition file, a NUL, the validation file) and
+// CU-ID files.
+void ktsStreetLightAndCUIDFiles()
+{
+    const std::string definitions = "REVISION = 5, 2024-02-02\n"
+                                    "START_COLOURS\nBlack, 1, 0\nGreen, 2, 3 ; dark\n:{\n"
+                                    "START_DM\n"
+                                    "POLE-A, 1, Pole A, PA, PA_, , 0, 10, 0\n"
+                                    "POLE-A, 2, Pole A, PA, PA_, , 0, 11, 0\n"
+                                    "ARM-2, 1, Double arm, BR, B2_, P2, 0, 20, 0\n"
+                                    "LUM-1, 1, Lantern, LU, L1, , 0, 40, 0\n";
+    const std::string validation = "REVISION =\t9\t2025-01-01\n"
+                                   "TEXT_STANDARD TXSIZE=2.5, TXFONT=27, TXLV=1, TXCO=4, TXWT=1, TXLC=2, TXANGLE=90\n"
+                                   "CELL_STANDARD LV=2, WT=3, LC=1\n"
+                                   "POLE = POLE-A\nBRACKET = ARM-2\nLUMINAIRE = LUM-1\n"
+                                   "luminare = LUM-1, addid= 7\nBRACKET = NONE\nLUMINARE = LUM-1\n";
+    seed("ktsStreetLights", "both.ctl", fields({definitions, validation}));
+    seed("ktsCUID", "cuid.ctl",
+         "REVISION = 2.1, 2024-03-01\n: CU-ID entries\n"
+         "5,UR5,10,2,CU-B,P,240,1,C5,7*2,8*1,,0,1,0,0,0,0,0,Assembly five\n"
+         "7,,0,0,CU-A,,0,0,C7,,,,0,0,0,0,0,0,0,Part seven\n"
+         "9,URCABTOOLONG,0,0,CU-C,,0,0,,,,,0,0,0,0,0,0,40,Cable | cut\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -429,6 +453,7 @@ int main(int argc, char** argv)
     settingsFiles(scratch);
     csvFormat(scratch);
     ktsControlFiles();
+    ktsStreetLightAndCUIDFiles();
     fs::remove_all(scratch);
     return 0;
 }
