@@ -58,27 +58,6 @@ void addElement(KTS_URD_CUID_Report* report, MSElementDescr* descriptor)
     tlElm_iterateLinkages(&descriptor->el, reportLinkage, nullptr, report, descriptor);
 }
 
-// seam: until the conform work's scan_processAllElements lands. Contract
-// used: every graphic element of the model, from the first graphic position
-// to the end, is handed to the report. Until then the top-level elements
-// are read one after the other.
-void scanModel(DgnModelRef* model, KTS_URD_CUID_Report* report)
-{
-    UInt32 position = 0, endPosition = 0;
-    tlDgnFile_getGraphicElmPos(model, &position, &endPosition);
-    while (position < endPosition) {
-        MSElementDescr* descriptor = nullptr;
-        UInt32 next = 0;
-        if (mdlElmdscr_read(&descriptor, position, model, 0, &next) == 0 || !descriptor)
-            break;
-        addElement(report, descriptor);
-        mdlElmdscr_freeAll(&descriptor);
-        if (next <= position)
-            break;
-        position = next;
-    }
-}
-
 // The CU-ID file named by KTS_CUID_FILE, with the messages of a missing
 // variable or file; false when there is nothing to report against.
 bool readCUID(KTS_URD_CUID_File& cuid)
@@ -100,6 +79,28 @@ bool readCUID(KTS_URD_CUID_File& cuid)
 }
 
 }  // namespace
+
+// seam: until the conform work's scan_processAllElements lands. Contract
+// used: every graphic element of the model, from the first graphic position
+// to the end, is handed to the caller with its position. Until then the
+// top-level elements are read one after the other.
+void ktsDraft_walkModelElements(DgnModelRef* model, const std::function<void(MSElementDescr*, UInt32)>& visit)
+{
+    UInt32 position = 0, endPosition = 0;
+    tlDgnFile_getGraphicElmPos(model, &position, &endPosition);
+    while (position < endPosition) {
+        MSElementDescr* descriptor = nullptr;
+        UInt32 next = 0;
+        UInt32 at = mdlElmdscr_read(&descriptor, position, model, 0, &next);
+        if (at == 0 || !descriptor)
+            break;
+        visit(descriptor, at);
+        mdlElmdscr_freeAll(&descriptor);
+        if (next <= position)
+            break;
+        position = next;
+    }
+}
 
 const TChar* ktsDraft_getGlobalTextOutputFileName() { return state().outputPath.c_str(); }
 
@@ -128,7 +129,8 @@ int ktsDraft_exportASCIIFile(const TChar* path, DgnModelRef* model, bool csv)
         return TLLIB_ERROR;
     fileKTSControl_writeReportHeader(out, csv);
     KTS_URD_CUID_Report report;
-    scanModel(model ? model : mdlModelRef_getActive(), &report);
+    ktsDraft_walkModelElements(model ? model : mdlModelRef_getActive(),
+                               [&](MSElementDescr* descriptor, UInt32) { addElement(&report, descriptor); });
     KST_REPORT_CUID_AllPairs pairs;
     fileKTSControl_writeURDReport(&pairs, &report, &cuid);
     fileKTSControl_sortReportPairs(&pairs);

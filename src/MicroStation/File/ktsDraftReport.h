@@ -4,11 +4,17 @@
 // by the KTS IDs of their KTS ID linkages and writes the rows of the CU-ID
 // entries they name (fileKTSControlCUID.h) to the URD report path.
 #pragma once
+#include <functional>
+
 #include "fileKTSControlCUID.h"
 #include "msElement.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
+
+// Hands every graphic element of the model (a descriptor the walk frees
+// afterwards, and its file position) to the visitor.
+void ktsDraft_walkModelElements(DgnModelRef* model, const std::function<void(MSElementDescr*, UInt32)>& visit);
 
 // The URD report path held by the plug-in (empty at start).
 const TChar* ktsDraft_getGlobalTextOutputFileName();
