@@ -1,6 +1,7 @@
 // fileKTSControl (street lights): the decorative street-light files.
 #include "fileKTSControlSL.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,7 +11,15 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
+#include "ActiveParams.h"
+#include "mdlCell.h"
 #include "mdlModelRef.h"
+#include "mdlRMatrix.h"
+#include "msOutput.h"
+#include "tlCell.h"
+#include "tlElm.h"
+#include "tlParams.h"
+#include "tlVec.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -383,3 +392,106 @@ int cmd_ktsce_decstreetlight_importdefinitions(const TChar*) { return pickFile(f
 int cmd_ktsce_decstreetlight_importvalidation(const TChar*) { return pickFile(true); }
 
 KTS_DECSL_Defs& fileKTSControl_loadedDecSL() { return state().loaded; }
+
+// ==== building the street-light cell ===========================================================
+
+KTS_DECSL_Selection fileKTSControl_getSelection()
+{
+    const DRAFT_KTS_SETTINGS& k = gSettings.dialog.draft.kts;
+    return {k.iPoleId, k.iPoleColourId, k.iBracketId, k.iBracketColourId, k.iLuminaireId, k.iLuminaireColourId};
+}
+
+const KTS_DECSL_Cell* fileKTSControl_getPart(const KTS_DECSL_Defs* defs, int index)
+{
+    if (!defs || index < 0 || static_cast<size_t>(index) >= defs->cells.size())
+        return nullptr;
+    return &defs->cells[static_cast<size_t>(index)];
+}
+
+bool fileKTSControl_bracketCounts(const KTS_DECSL_Defs* defs, int index)
+{
+    const KTS_DECSL_Cell* bracket = fileKTSControl_getPart(defs, index);
+    return bracket && bracket->ktsId < KTS_BRACKET_WITHOUT_ID;
+}
+
+namespace {
+
+// The view's rotation inverted, turned about its Z axis by the angle
+// (radians).
+RotMatrix placementRotation(int view, double angle)
+{
+    RotMatrix v{};
+    if (mdlRMatrix_fromView(&v, view) != SUCCESS)
+        v = RotMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double z[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}};
+    RotMatrix out{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                out.form3d[i][j] += v.form3d[k][i] * z[k][j];   // transpose of the view times Z
+    return out;
+}
+
+void missingCellMessage(const U16& name, const KTS_DECSL_Defs* defs, const KTS_DECSL_Selection& sel)
+{
+    const KTS_DECSL_Cell* pole = fileKTSControl_getPart(defs, sel.pole);
+    const KTS_DECSL_Cell* bracket = fileKTSControl_getPart(defs, sel.bracket);
+    const KTS_DECSL_Cell* luminaire = fileKTSControl_getPart(defs, sel.luminaire);
+    TChar brief[700] = {0};
+    tlTChar_sprintf(brief, u"Cell '%s' could not be found.", name.c_str());
+    TChar detail[1400] = {0};
+    tlTChar_sprintf(detail,
+                    u"A definition for cell named '%s' (Pole: '%s', Bracket: '%s', Luminaire: '%s') could not be found "
+                    u"in any standard cell libraries. Ensure you are in the correct workset and the Dunmarra Grid cell "
+                    u"libraries are up to date.",
+                    name.c_str(), pole ? pole->name : u"", bracket ? bracket->name : u"(NO BRACKET)",
+                    luminaire ? luminaire->name : u"");
+    mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Error, brief, detail, OUTPUTMESSAGE_ALERT_None);
+}
+
+}  // namespace
+
+int fileKTSControl_createDecSLCell(MSElementDescr** out, const KTS_DECSL_Defs* defs, const DPoint3d* first,
+                                   const DPoint3d* second, int view, bool quiet, TChar* name)
+{
+    if (!out || !defs || !first)
+        return TLLIB_ERROR;
+    double angle = 0.0;
+    if (second)
+        angle = tlVec_angleOfLine(first, second);
+    else if (tlParams_getActiveDouble(&angle, ACTIVEPARAM_ANGLE) == TLLIB_SUCCESS)
+        angle = angle * M_PI / 180.0;
+    RotMatrix rotation = placementRotation(view, angle);
+    KTS_DECSL_Selection sel = fileKTSControl_getSelection();
+    const KTS_DECSL_Cell* pole = fileKTSControl_getPart(defs, sel.pole);
+    const KTS_DECSL_Cell* luminaire = fileKTSControl_getPart(defs, sel.luminaire);
+    if (!pole || !luminaire)
+        return TLLIB_ERROR;
+    U16 cellName = U16(pole->cellFragment);
+    if (fileKTSControl_bracketCounts(defs, sel.bracket))
+        cellName += defs->cells[static_cast<size_t>(sel.bracket)].cellFragment;
+    cellName += luminaire->cellFragment;
+    UInt32 level = luminaire->level ? luminaire->level : defs->cellLevel;
+    const KTS_DECSL_Colours* colourEntry = fileKTSControl_getColourByCode(defs, sel.poleColour);
+    if (!colourEntry)
+        colourEntry = fileKTSControl_getColourByCode(defs, sel.luminaireColour);
+    UInt32 colour = colourEntry ? static_cast<UInt32>(colourEntry->colour) : 0;
+    MSElementDescr* cell = nullptr;
+    if (tlCell_getElmDscrExt(&cell, cellName.c_str(), first, nullptr, &rotation, 0, 0, false, false,
+                             mdlModelRef_getActive(), false) != TLLIB_SUCCESS ||
+        !cell) {
+        if (!quiet)
+            missingCellMessage(cellName, defs, sel);
+        return TLLIB_ERROR;
+    }
+    if (name)
+        copyCut(name, 512, cellName);
+    UInt32 weight = static_cast<UInt32>(defs->cellWeight);
+    Int32 style = defs->cellStyle;
+    tlElm_setSymbology(&cell, nullptr, &colour, &weight, &style, &level, nullptr, nullptr);
+    tlCell_setRange(cell, mdlModelRef_getActive());
+    mdlCell_fixLevels(cell);
+    *out = cell;
+    return TLLIB_SUCCESS;
+}

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "msElement.h"
 #include "tlTypes.h"
 
 struct KTS_DECSL_Colours
@@ -93,3 +94,27 @@ int cmd_ktsce_decstreetlight_importvalidation(const TChar* unparsed);
 
 // The street-light definitions loaded for placement (empty at start).
 KTS_DECSL_Defs& fileKTSControl_loadedDecSL();
+
+// The parts selected for a street light (gSettings.dialog.draft.kts).
+struct KTS_DECSL_Selection
+{
+    int pole, poleColour, bracket, bracketColour, luminaire, luminaireColour;
+};
+// The selection of the settings record.
+KTS_DECSL_Selection fileKTSControl_getSelection();
+// The part cell of an index, or null when the index lies outside the part
+// cells (-1, no bracket, included).
+const KTS_DECSL_Cell* fileKTSControl_getPart(const KTS_DECSL_Defs* defs, int index);
+// A bracket that adds a cell fragment, KTS ID and label: a valid index
+// whose KTS ID is below 999999.
+bool fileKTSControl_bracketCounts(const KTS_DECSL_Defs* defs, int index);
+// Builds the street-light cell from the host's cell libraries: its name
+// from the selected parts' fragments, rotated by the view and the angle
+// (from the first point to the second when a second point is given, else
+// the active angle), at the first point; colour, the cell standard's weight
+// and style, the luminaire's (or the cell standard's) level on every
+// component. The cell's name into name (512 units, may be null). 0; 0x8000
+// when the selection is invalid or the cell is not found (then, unless
+// quiet, the message-centre texts of a missing cell).
+int fileKTSControl_createDecSLCell(MSElementDescr** out, const KTS_DECSL_Defs* defs, const DPoint3d* first,
+                                   const DPoint3d* second, int view, bool quiet, TChar* name);

@@ -1,0 +1,40 @@
+// draftCmd (KTS): placing decorative street lights and typed cells.
+//
+// The street light is one cell built from the selected pole, bracket and
+// luminaire (fileKTSControlSL.h) and carries the KTS IDs of its parts in
+// KTS ID linkages, the luminaire's and the combination's additional ID
+// twice for a double bracket (rotation "P2"), which also makes the
+// placement take a second point for the rotation.
+#pragma once
+#include "msElement.h"
+#include "tlTypes.h"
+
+// Loads the street-light files in effect when no definitions are loaded;
+// without both files named, the error box naming the two variables. 0 when
+// definitions are loaded (dynamics may run), else 0x8000.
+int draftCmd_loadDecSL();
+// The data point of the street-light placement (see the header comment):
+// with a double bracket the first point is kept and the prompt asks for
+// the rotation; otherwise the cell is built, given its KTS IDs and type
+// letter, added to the model, the label parameters set and the labels
+// started. 0 when a cell was added (or the rotation point is now awaited);
+// 0x8000 when nothing was placed.
+int draftCmd_placeDSLCellAccept(const DPoint3d* point, int view);
+// Reset while the rotation point is awaited: the next data point starts a
+// new street light; otherwise the host's default command starts.
+void draftCmd_rotateDSLCellReset();
+// Whether the rotation point is awaited.
+bool draftCmd_awaitingDSLRotation();
+// The type letter "A" + iType - 1 at the cell's range corner of highest X
+// and lowest Y, at the point's Z; iType outside 1 to 26 gives no letter
+// (0x8000). With definitions the text standard's level, font, size and
+// angle, else font 27 and 2.5 master units. The status of the text builder.
+int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const DPoint3d* point, int view, int type,
+                               bool withDefinitions);
+// Empties the loaded street-light definitions.
+void draftCmd_freeURDSLDec();
+
+// The labels of a street light: "%s(%02d)" of each selected part's text
+// prefix and colour code (the bracket's only when it counts); pole,
+// bracket, luminaire, any of them empty.
+void ktsDraft_buildDSLLabels(TChar pole[256], TChar bracket[256], TChar luminaire[256]);
