@@ -9,7 +9,10 @@
 
 namespace
 {
-const char* const kOperators[] = {"=", "<", ">", "<=", ">=", "!="};
+// Indexed by TLMATH_LOGIC_Operator.
+const TChar* const kOperators[] = {u"<", u"<=", u"=", u">=", u">"};
+constexpr int OPERATOR_COUNT = 5;
+constexpr int OPERATOR_EQUAL = 2;
 constexpr int TAG_MEMBER_LIMIT = 32;   // characters of a set or tag member read
 
 // Reads the next member of a tag-definition list into out (TAG_MEMBER_LIMIT
@@ -20,14 +23,28 @@ int readTagMember(TChar* out, const TChar* list)
 }
 }  // namespace
 
+void tagValues_getOperatorString(TChar* out, int op)
+{
+    if (out && op >= 0 && op < OPERATOR_COUNT)
+        tlTChar_strcpy(out, kOperators[op]);
+}
+
+void tagValues_getOperatorFromString(int* op, const TChar* text)
+{
+    if (!op || !text)
+        return;
+    for (int i = 0; i < OPERATOR_COUNT; ++i)
+        if (tlTChar_strcmp(text, kOperators[i]) == 0)
+            *op = i;
+}
+
 int tagValues_formatComparison(TChar* out, int op, double value)
 {
     if (!out)
         return TLLIB_ERROR;
-    const char* text = (op >= 0 && op < 6) ? kOperators[op] : "=";
-    TChar wideOp[4] = {};
-    tlTChar_frommbs(wideOp, text, 4);
-    tlTChar_sprintf(out, u"%s%.0lf", wideOp, value);
+    TChar text[4] = {};
+    tagValues_getOperatorString(text, op);
+    tlTChar_sprintf(out, u"%s%.0lf", text, value);
     return TLLIB_SUCCESS;
 }
 
@@ -41,14 +58,18 @@ int tagValues_parseComparison(int* op, double* value, const TChar* text)
     size_t at = narrow.find_first_not_of(' ');
     if (at == std::string::npos)
         return TLLIB_ERROR;
-    int code = 0;
-    for (int i = 5; i >= 0; --i)   // two-character operators first
+    int code = OPERATOR_EQUAL;
+    for (int length = 2; length >= 1; --length)   // two-character operators first
     {
-        std::string candidate = kOperators[i];
-        if (narrow.compare(at, candidate.size(), candidate) == 0)
+        TChar candidate[3] = {};
+        for (int i = 0; i < length && at + i < narrow.size(); ++i)
+            candidate[i] = TChar(narrow[at + i]);
+        int found = -1;
+        tagValues_getOperatorFromString(&found, candidate);
+        if (found >= 0)
         {
-            code = i;
-            at += candidate.size();
+            code = found;
+            at += size_t(length);
             break;
         }
     }

@@ -4,9 +4,19 @@
 #pragma once
 #include "tlTypes.h"
 
-// Operator codes: 0 "=", 1 "<", 2 ">", 3 "<=", 4 ">=", 5 "!=".
-// Writes the operator text followed by the number without decimals ("%s%.0lf").
-// 0; 0x8000 for a null out.
+// Operator codes are those of TLMATH_LOGIC_Operator, the codes that the
+// feature record holds and the comparison tests by: 0 "<", 1 "<=", 2 "=",
+// 3 ">=", 4 ">". Dictionaries and Extra_Info texts hold the operator text,
+// so the codes never reach a file.
+//
+// Writes the operator text of a code 0 to 4; nothing for another code.
+void tagValues_getOperatorString(TChar* out, int op);
+// Sets *op to the code of one of the five operator texts; leaves it
+// unchanged for any other text.
+void tagValues_getOperatorFromString(int* op, const TChar* text);
+// Writes the operator text followed by the number without decimals
+// ("%s%.0lf"); a code outside 0 to 4 gives the number alone. 0; 0x8000 for a
+// null out.
 int tagValues_formatComparison(TChar* out, int op, double value);
 // Splits an operator of one or two characters and a number ("<=3"); a text
 // without operator reads as "=". 0; 0x8000 for a null argument or a text
