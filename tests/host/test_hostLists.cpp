@@ -244,7 +244,8 @@ TEST(ResourceStringLists, WrittenAndReadBackWithTheRestOfTheFileKept)
 
 const char* const MODEL_TEXT =
     "dgnhost design file 1\n"
-    "file kind=design p.tagset.1=\"Door\" p.tagset.2=\"Window\" p.textfavorite.1=\"Notes|Arrow left|Arrow right\" "
+    "file kind=design p.tagset.1=\"Door\" p.tagset.2=\"Window\" p.tagset.2.tags=\"Width:4, Glazing,Panes:3\" "
+    "p.textfavorite.1=\"Notes|Arrow left|Arrow right\" "
     "p.textfavorite.2=\"Notes/Titles|Sheet title\" p.textfavorite.3=\"Labels/Rooms\" "
     "p.textfavorite.4=\"Labels|Room name\"\n"
     "model 0 \"Default\" type=design 3d=1\n"
@@ -362,6 +363,24 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(std::u16string(text), u"Window");
     EXPECT_EQ(info[0], 2);
     mdlStringList_destroy(sets);
+
+    // The tags a set defines, in order, with their types (text by default).
+    DgnTagDefinition* defs = nullptr;
+    int count = -1;
+    ASSERT_EQ(mdlTag_getSetDef(&defs, &count, u"Window", model), SUCCESS);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::u16string(defs[0].name), u"Width");
+    EXPECT_EQ(defs[0].type, MS_TAGTYPE_DOUBLE);
+    EXPECT_EQ(std::u16string(defs[1].name), u"Glazing");
+    EXPECT_EQ(defs[1].type, MS_TAGTYPE_CHAR);
+    EXPECT_EQ(std::u16string(defs[2].name), u"Panes");
+    EXPECT_EQ(defs[2].type, MS_TAGTYPE_LINT);
+    mdlTag_freeSetDef(&defs);
+    EXPECT_EQ(defs, nullptr);
+    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"Door", model), SUCCESS);   // defined, without tags
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"window", model), ERROR);
+    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, nullptr, model), ERROR);
 
     StringList* styles = mdlTextStyle_getNameList(model, TEXTSTYLE_LIST_WithNone);
     ASSERT_EQ(mdlStringList_size(styles), 3);

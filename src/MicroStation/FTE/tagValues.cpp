@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "mdlTag.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
 
@@ -14,6 +15,7 @@ const TChar* const kOperators[] = {u"<", u"<=", u"=", u">=", u">"};
 constexpr int OPERATOR_COUNT = 5;
 constexpr int OPERATOR_EQUAL = 2;
 constexpr int TAG_MEMBER_LIMIT = 32;   // characters of a set or tag member read
+constexpr int HOST_SET_NAME_LIMIT = 31;
 
 // Reads the next member of a tag-definition list into out (TAG_MEMBER_LIMIT
 // + 1 units); the characters consumed, 0 at the end of the list.
@@ -103,4 +105,33 @@ int tagValues_findSetTagIndex(const TChar* set, const TChar* tag, const TChar* l
         if (tlTChar_strcmp(setMember, set) == 0 && tlTChar_strcmp(tagMember, tag) == 0)
             return index;
     }
+}
+
+// seam: until the tag-value editor lands.
+int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setList, const TChar* tagList,
+                          DgnModelRef* model)
+{
+    if (!set || !tag || !setList || !tagList)
+        return -1;
+    if (tlTChar_strcmp(tagList, u"<ALL>") != 0 && tlTChar_strcmp(tagList, u"<NONE>") != 0)
+        return tagValues_findSetTagIndex(set, tag, tagList);
+    int index = 0;
+    TChar setName[TAG_MEMBER_LIMIT + 1];
+    for (const TChar* p = setList; int n = readTagMember(setName, p); p += n)
+    {
+        setName[HOST_SET_NAME_LIMIT] = 0;
+        DgnTagDefinition* defs = nullptr;
+        int count = 0;
+        if (mdlTag_getSetDef(&defs, &count, setName, model) != SUCCESS)
+            continue;
+        bool sameSet = tlTChar_strcmp(setName, set) == 0;
+        int found = -1;
+        for (int i = 0; i < count && found < 0; ++i, ++index)
+            if (sameSet && tlTChar_strcmp(defs[i].name, tag) == 0)
+                found = index;
+        mdlTag_freeSetDef(&defs);
+        if (found >= 0)
+            return found;
+    }
+    return -1;
 }

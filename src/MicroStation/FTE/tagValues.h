@@ -23,6 +23,18 @@ int tagValues_formatComparison(TChar* out, int op, double value);
 // without a number.
 int tagValues_parseComparison(int* op, double* value, const TChar* text);
 
+struct DgnModelRef;
+
+// seam: until the tag-value editor lands (its index over the host's
+// definitions). The index of the tag (set, tag) in the enumeration order of
+// the lists: with a tag list of pairs, tagValues_findSetTagIndex over it;
+// with "<ALL>" or "<NONE>", the running count of the host's definitions of
+// every set named in the set list (read up to 31 characters each; a set the
+// model does not define is passed over) at the matching definition. -1 when
+// absent or an argument is null.
+int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setList, const TChar* tagList,
+                          DgnModelRef* model);
+
 // Tag definitions: the 0-based number of the pair (set, tag) in the list,
 // both compared exactly; members are read up to 32 characters, blanks around
 // them dropped, and a last set without its tag is no pair. -1 when the pair
