@@ -338,9 +338,11 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
         return -1;
     if (!entry || tlStringMatch_cmpNoCase(fullName(entry, withRoot, escaped).c_str(), name) != 0)
         return 0;
+    TChar multiScales[256] = {};  // the settings keep the list as narrow text
+    tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-                                    gSettings.dGlobalErrorUors, gSettings.dErrorScale, gSettings.MultiScale != 0,
-                                    gSettings.MultiScales, nullptr, nullptr, tlDgnFile_getActiveModel())
+                                    gSettings.config.dGlobalErrorUors, gSettings.dErrorScale, gSettings.MultiScale != 0,
+                                    multiScales, nullptr, nullptr, tlDgnFile_getActiveModel())
                ? 1
                : 0;
 }
@@ -711,8 +713,9 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
     bool eitherElement = entry->settings.featureType == FEATURE_TYPE_ELEMENT ||
                          compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
-    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, gSettings.dGlobalErrorUors,
-                                 gSettings.dErrorScale, false, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel()))
+    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0,
+                                 gSettings.config.dGlobalErrorUors, gSettings.dErrorScale, false, nullptr, nullptr,
+                                 nullptr, tlDgnFile_getActiveModel()))
     {
         if (sameName)
         {
@@ -800,7 +803,7 @@ int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
     if (!entry || feature_isGroup(entry))
         return 0;
     UInt32 start = 0;
-    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, gSettings.dGlobalErrorUors,
+    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, gSettings.config.dGlobalErrorUors,
                               gSettings.dErrorScale) == 0)
         entry->flags |= FEATURE_FLAG_NOT_FOUND;
     return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;

@@ -17,9 +17,21 @@ struct CONFIG_SETTINGS
     int32_t iTableBackupMax;         // _TRELVAMOND_TABLE_BACKUP_MAX
     int32_t iLogFileDebugLevel;      // _TRELVAMOND_LOG_FILE_DEBUGLEVEL (0 when not set)
     TChar sDisciplinesDir[256];      // _TRELVAMOND_DISCIPLINES_DIR
+    double dGlobalErrorUors;         // _TRELVAMOND_MAX_ERROR_UORS: the global size tolerance in UORs
 
     // ---- the general log and the batch error log ----
     TChar sLogFileDir[256];          // TRELVAMOND_LOG_FILE_DIR: the log folder
     TChar sLogFile[256];             // TRELVAMOND_LOG_FILE: the general log's path
     int64_t iLogFileMaxSize;         // TRELVAMOND_LOG_FILE_MAXSIZE in bytes (0 while not read)
+
+    // ---- start values set with the defaults ----
+    uint8_t bReportPromptMaxLog;           // _TRELVAMOND_REPORT_PROMPTMAXLOG
+    uint8_t bCheckCells;                   // _TRELVAMOND_CHECK_CELLS
+    uint8_t bCheckText;                    // _TRELVAMOND_CHECK_TEXT
+    uint8_t bDraftByRanges;                // _TRELVAMOND_DRAFT_BY_RANGES
+    uint8_t bCopyDataFields;               // _TRELVAMOND_COPY_DATA_FIELDS
+    int32_t iReportMaxLoggable;            // _TRELVAMOND_REPORT_MAXLOGGABLE
+    TChar sDrawingScaleDefault[32];        // _TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE
+    TChar sBilingualLanguage1[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_1
+    TChar sBilingualLanguage2[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_2
 };
