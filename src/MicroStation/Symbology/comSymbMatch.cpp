@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comSymb.h"
+#include "mainSettings.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlMath.h"
@@ -284,11 +285,12 @@ int comSymbMatch_getStringScoreA(const char* a, const char* b, bool caseSensitiv
 
 namespace
 {
-// The colour-table entry of a colour: entry 0 stands for 255 and for every
-// value the table does not hold; a ByLevel colour takes its level's.
+// The active colour table's entry of a colour (entry 0 is colour 255, entry
+// k + 1 colour k): entry 0 stands for 255 and for every value the table
+// does not hold; a ByLevel colour takes its level's.
 const uint8_t* rgbOf(UInt32 colour, UInt32 levelColour)
 {
-    const auto& table = comSymbMatch_settings().colourTable;
+    const auto& table = gSettings.colourTable;
     if (colour == BYLEVEL)
         colour = levelColour;
     return colour < 255 ? table[colour + 1] : table[0];

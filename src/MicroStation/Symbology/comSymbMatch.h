@@ -55,9 +55,8 @@ constexpr size_t comSymbMatch_maskFlag(int entry)
 constexpr size_t COMSYMBMATCH_NO_FLAG = size_t(-1);
 
 // ---- the switches and weights the comparison reads ---------------------------------
-// seam: until the configuration block's matching switches and weights and
-// the settings record's active colour table land (gSettings.config,
-// gSettings.colourTable); read from here and set by tests meanwhile.
+// seam: until the configuration block's matching switches and weights land
+// (gSettings.config); read from here and set by tests meanwhile.
 struct COMSYMBMATCH_SETTINGS
 {
     // Weights of MATCH_SCORE (only the low byte of the configured integer).
@@ -76,8 +75,6 @@ struct COMSYMBMATCH_SETTINGS
     uint8_t bCheckHiddenCells;         // _TRELVAMOND_CHECK_HIDDEN_CELLS (default 0)
     uint8_t bAllowNegativeTextSize;    // _TRELVAMOND_ALLOW_NEGATIVE_TEXTSIZE (default 0)
     uint8_t bWatermarksCheckFontNums;  // _TRELVAMOND_WATERMARKS_CHECK_FONTNUMS (default 0)
-    // The active colour table: entry 0 is colour 255, entry k + 1 colour k.
-    uint8_t colourTable[256][3];
 };
 COMSYMBMATCH_SETTINGS& comSymbMatch_settings();
 

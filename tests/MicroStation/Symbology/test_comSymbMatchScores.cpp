@@ -9,6 +9,7 @@
 #include <string>
 
 #include "comSymbMatch.h"
+#include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
 #include "tlStringDynamic.h"
@@ -60,8 +61,8 @@ class ComSymbMatchColours : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved = comSymbMatch_settings();
-        auto& table = comSymbMatch_settings().colourTable;
+        std::memcpy(saved, gSettings.colourTable, sizeof(saved));
+        auto& table = gSettings.colourTable;
         std::memset(table, 0, sizeof(table));
         setRgb(table[0], 1, 1, 1);         // 255 and everything outside the table
         setRgb(table[1 + 1], 0, 0, 0);     // colour 1
@@ -69,14 +70,14 @@ protected:
         setRgb(table[5 + 1], 10, 20, 30);  // colour 5
         setRgb(table[7 + 1], 10, 20, 30);  // colour 7
     }
-    void TearDown() override { comSymbMatch_settings() = saved; }
+    void TearDown() override { std::memcpy(gSettings.colourTable, saved, sizeof(saved)); }
     static void setRgb(uint8_t* entry, uint8_t r, uint8_t g, uint8_t b)
     {
         entry[0] = r;
         entry[1] = g;
         entry[2] = b;
     }
-    COMSYMBMATCH_SETTINGS saved{};
+    uint8_t saved[256][3] = {};
 };
 
 TEST_F(ComSymbMatchColours, ByRgbValueAndByNumber)
