@@ -4,3 +4,5 @@
 include "icons.rsc"
 include "tlDialogMsgBox.rsc"
 include "samples.rsc"
+include "toolsDrawingScale.rsc"
+include "fileCSV.rsc"

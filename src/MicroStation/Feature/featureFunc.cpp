@@ -24,6 +24,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tlText.h"
+#include "tools.h"
 
 namespace
 {
@@ -341,8 +342,9 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
     TChar multiScales[256] = {};  // the settings keep the list as narrow text
     tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-                                    gSettings.config.dGlobalErrorUors, gSettings.dErrorScale, gSettings.MultiScale != 0,
-                                    multiScales, nullptr, nullptr, tlDgnFile_getActiveModel())
+                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(tlDgnFile_getActiveModel()),
+                                    gSettings.MultiScale != 0, multiScales, nullptr, nullptr,
+                                    tlDgnFile_getActiveModel())
                ? 1
                : 0;
 }
@@ -713,9 +715,9 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
     bool eitherElement = entry->settings.featureType == FEATURE_TYPE_ELEMENT ||
                          compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
-    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0,
-                                 gSettings.config.dGlobalErrorUors, gSettings.dErrorScale, false, nullptr, nullptr,
-                                 nullptr, tlDgnFile_getActiveModel()))
+    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
+                                 tools_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
+                                 tlDgnFile_getActiveModel()))
     {
         if (sameName)
         {
@@ -803,8 +805,8 @@ int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
     if (!entry || feature_isGroup(entry))
         return 0;
     UInt32 start = 0;
-    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, gSettings.config.dGlobalErrorUors,
-                              gSettings.dErrorScale) == 0)
+    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, comSymb_getGlobalErrorUors(),
+                              tools_getErrorScale(tlDgnFile_getActiveModel())) == 0)
         entry->flags |= FEATURE_FLAG_NOT_FOUND;
     return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;
 }

@@ -8,6 +8,19 @@
 
 #include "tlTypes.h"
 
+// drawing scale
+// The heap texts and file lists of the block (null when the variable is not
+// set).
+struct CONFIG_HEAP_TEXTS
+{
+    TChar* pDrawingScaleValues;            // _TRELVAMOND_DRAWINGSCALE_VALUES (the text inside "[...]" when bracketed)
+};
+
+struct CONFIG_FILE_LISTS
+{
+    TChar* pBorderSheets;                  // _TRELVAMOND_BORDERSHEETS
+};
+
 struct CONFIG_SETTINGS
 {
     uint8_t bCheckShapesAsLinear;    // _TRELVAMOND_CHECK_SHAPESASLINEAR
@@ -34,4 +47,16 @@ struct CONFIG_SETTINGS
     TChar sDrawingScaleDefault[32];        // _TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE
     TChar sBilingualLanguage1[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_1
     TChar sBilingualLanguage2[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_2
+
+    // drawing scale
+    CONFIG_HEAP_TEXTS heap;
+    CONFIG_FILE_LISTS lists;
+    int32_t iDrawingScaleUseDefault;       // _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT
+    uint8_t bUseDefaultScale;              // "use default scale", from _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT and _VALUES
+    uint8_t bDrawingScaleAllowNone;        // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE
+    uint8_t bDrawingScaleAnnoLock;         // _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK
+    TChar sDrawingScaleCommand[256];       // _TRELVAMOND_DRAWINGSCALE_COMMAND (unexpanded, quotes removed)
+    uint8_t bPromptDrawingScales;          // _TRELVAMOND_PROMPT_DRAWINGSCALES
+    double dMaxErrorScale;                 // _TRELVAMOND_MAX_ERRORSCALE (0 when not set)
+    double dMinMUErrorScale;               // _TRELVAMOND_MIN_MU_ERRORSCALE (read only without the maximum)
 };

@@ -40,3 +40,6 @@ void dialog_refreshAllFeatureListBoxes();
 // the others the colours of the active colour table's entries, which in
 // the stand-in's window palette are the window colours of the same numbers.
 const int* dialog_getColourPalette();
+
+// The feature-table editor's read-only state (false in this release).
+bool dialog_checkIfReadOnly();

@@ -831,7 +831,6 @@ struct DICTIONARY_SETTINGS
     RawItemHdr* lastToolItem;        // feature list box or tree of the last active tool dialog
     int32_t lastToolIndex;           // its drafting dialog index (-2 the editor)
     uint8_t bTrackChanges;           // the host's change tracking is on
-    double dErrorScale;              // error scale of size tolerances
 
     DICTIONARY_DIALOG_SETTINGS dialog;
 

@@ -204,7 +204,6 @@ const SettingsField kRows[] = {
     ROW(lastToolItem, RUNTIME, Z, AFTER),
     ROW(lastToolIndex, RUNTIME),
     ROW(bTrackChanges, RUNTIME),
-    ROW(dErrorScale, RUNTIME),
 
     // ---- Conform ----
     ROW(dialog.conform.bHighlight, "Conform"),
