@@ -39,6 +39,15 @@ struct TextSizeParam
 
 // Text parameters (wide form).
 constexpr UInt32 TEXTFLAG_LineSpacingTypeMask = 0x01800000;   // bits 23-24
+// Bits of the flags word that text styles set: underline, overline, bold,
+// italics, fixed character spacing, and the "has style" bit of parameters
+// that follow a text style.
+constexpr UInt32 TEXTFLAG_Underline = 0x1;
+constexpr UInt32 TEXTFLAG_Overline = 0x2;
+constexpr UInt32 TEXTFLAG_Bold = 0x4;
+constexpr UInt32 TEXTFLAG_Italics = 0x8;
+constexpr UInt32 TEXTFLAG_FixedSpacing = 0x10;
+constexpr UInt32 TEXTFLAG_HasStyle = 0x8000;
 struct TextParamWide
 {
     UInt32 font;

@@ -15,6 +15,7 @@
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "mdlTag.h"
+#include "mdlText.h"
 #include "mdlTextFontList.h"
 #include "mdlTextStyle.h"
 #include "msDialog.h"
@@ -254,7 +255,8 @@ const char* const MODEL_TEXT =
     "font 3 \"Arial\" type=\"3\"\n"
     "font 1 \"STANDARD\" type=\"1\"\n"
     "textstyle 1 \"Notes\"\n"
-    "textstyle 4 \"Titles\"\n"
+    "textstyle 4 \"Titles\" font=\"3\" just=\"7\" linespacing=\"500\" linespacingtype=\"2\" slant=\"12.5\" "
+    "underline=\"1\" bold=\"1\" width=\"2000\" height=\"2500\" overrides=\"0x22,1,0\"\n"
     "dimstyle 2 \"Arch\" General_DimStyleDescription_MSWCHAR=\"Architectural\"\n"
     "linestyle 9 \"DASH\"\n"
     "end\n";
@@ -396,6 +398,26 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(mdlTextStyle_getId(notes), 1u);
     mdlTextStyle_free(notes);
     EXPECT_EQ(mdlTextStyle_getById(3, model), nullptr);
+
+    // The parameter block and size of a style, with its override words.
+    TextParamWide params{};
+    TextSizeParam size{};
+    UInt16 overrides[3] = {9, 9, 9};
+    ASSERT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, overrides, 4, model, true), SUCCESS);
+    EXPECT_EQ(params.font, 3u);
+    EXPECT_EQ(params.just, 7);
+    EXPECT_EQ(params.lineSpacing, 500.0);
+    EXPECT_EQ(params.flags, 2u << 23 | TEXTFLAG_Underline | TEXTFLAG_Bold | TEXTFLAG_HasStyle);
+    EXPECT_EQ(params.slant, 12.5);
+    EXPECT_EQ(params.textStyleId, 4u);
+    EXPECT_EQ(size.size.width, 2000.0);
+    EXPECT_EQ(size.size.height, 2500.0);
+    EXPECT_EQ(overrides[0], 0x22);
+    EXPECT_EQ(overrides[1], 1);
+    EXPECT_EQ(overrides[2], 0);
+    ASSERT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, nullptr, 4, model, false), SUCCESS);
+    EXPECT_EQ(params.lineSpacing, 0.0);   // no node: no line spacing
+    EXPECT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, nullptr, 3, model, false), ERROR);
 }
 
 std::string treeText(const TextFavoriteCategoryList& tree, const std::string& indent = "")
