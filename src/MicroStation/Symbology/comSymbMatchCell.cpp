@@ -121,7 +121,7 @@ struct CellValues
     UInt32 geometry = 0;
     UInt32 levels = 0;
     double lastModified = 0.0;
-    UInt32 dataFields = 0;
+    UInt32 fieldTexts = 0;
     UInt32 components = 0;
 };
 
@@ -153,7 +153,7 @@ CellValues cellValuesOf(MSElementDescr* cell, const TLLIB_CHECKSUMOPTIONS& optio
     tlMath_addCheckSumForElmDescr(cell, model, true, &values.geometry, &options, TLMATH_CHECKSUM_CRC32, nullptr);
     values.lastModified = cell->el.ehdr.lastModified;
     values.components = cell->el.complexHdr.numComponents;
-    countDataFieldTexts(cell->h.firstComponent, &values.dataFields);
+    countDataFieldTexts(cell->h.firstComponent, &values.fieldTexts);
     return values;
 }
 
@@ -192,7 +192,7 @@ struct Request
 {
     std::u16string cellName;
     TLSTRING_WILDCARD_Level level;
-    bool dataFields;
+    bool countFields;
     bool stripWatermark;
     bool rebuildAllowed;
 };
@@ -349,10 +349,10 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
                  header.get(u"LibTime") && number(header.get(u"LibTime")) == library.time &&
                  header.get(u"LibSize") && number(header.get(u"LibSize")) == library.size &&
                  number(header.get(u"Version")) == UInt64(COMSYMBMATCH_CACHE_VERSION) &&
-                 (!request.dataFields || header.get(u"EDFCount")) &&
+                 (!request.countFields || header.get(u"EDFCount")) &&
                  header.get(u"HiddenCells") &&
                  number(header.get(u"HiddenCells")) == (comSymbMatch_settings().bCheckHiddenCells ? 1u : 0u) &&
-                 sameOptions(optionsOf(header, request.dataFields), cellChecksumOptions(request.dataFields)) &&
+                 sameOptions(optionsOf(header, request.countFields), cellChecksumOptions(request.countFields)) &&
                  sdk && *sdk == COMSYMBMATCH_HOST_VERSION;
     if (!valid)
     {
@@ -414,7 +414,7 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
         tlTChar_snprintf(message, 511, u"Creating local cache for cell library '%s'", libraryPath.c_str());
         tlDialog_statusOpenCompletionBar(message);
     }
-    TLLIB_CHECKSUMOPTIONS options = cellChecksumOptions(request.dataFields);
+    TLLIB_CHECKSUMOPTIONS options = cellChecksumOptions(request.countFields);
     DgnModelRef* model = tlDgnFile_getActiveModel();
     std::string lines;
     UInt32 count = 0;
@@ -444,7 +444,7 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
                 char line[1024];
                 std::snprintf(line, sizeof(line), "%s, %lX, %lX, %.0lf, %lu, %lu\n", narrow(nameItem(name)).c_str(),
                               (unsigned long)values.geometry, (unsigned long)values.levels, values.lastModified,
-                              (unsigned long)values.dataFields, (unsigned long)values.components);
+                              (unsigned long)values.fieldTexts, (unsigned long)values.components);
                 lines += line;
                 ++count;
             }
@@ -465,7 +465,7 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
     std::snprintf(header, sizeof(header),
                   "EDF=%d,StripWM=%d,LibDate=%d,LibTime=%d,LibSize=%d,ChecksumFlags=%d,EDFCount=1,Version=%d,"
                   "CellCount=%lu,LibPath=\"%s\",HiddenCells=%d,SDKVersion=%s,ClearModifyOnAttrib=%s\n",
-                  request.dataFields ? 1 : 0, request.stripWatermark ? 1 : 0, int(stamp.date), int(stamp.time),
+                  request.countFields ? 1 : 0, request.stripWatermark ? 1 : 0, int(stamp.date), int(stamp.time),
                   int(stamp.size), int(flagsWord(options.flags)), COMSYMBMATCH_CACHE_VERSION, (unsigned long)count,
                   narrow(libraryPath).c_str(), hidden ? 1 : 0, narrow(COMSYMBMATCH_HOST_VERSION).c_str(),
                   narrow(attributeIdsText(options)).c_str());
@@ -675,7 +675,7 @@ int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* ce
             if (info->lastModified)
                 *info->lastModified = found.values.lastModified;
             if (info->dataFieldCount)
-                *info->dataFieldCount = found.values.dataFields;
+                *info->dataFieldCount = found.values.fieldTexts;
             if (info->componentCount)
                 *info->componentCount = found.values.components;
         }
@@ -1012,7 +1012,7 @@ struct CellComparison
                                         &definition.values.geometry,
                                         &definition.values.levels,
                                         &definition.values.lastModified,
-                                        countOn ? &definition.values.dataFields : nullptr,
+                                        countOn ? &definition.values.fieldTexts : nullptr,
                                         &definition.values.components};
             searched = comSymbMatch_findCellInLibraryCached(libraries.c_str(), name.c_str(),
                                                             TLSTRING_WILDCARD_Level(feature.cellNameRegex), &info,
@@ -1087,15 +1087,15 @@ struct CellComparison
                 return false;
             if (countOn)
             {
-                if (d.values.dataFields == e.dataFieldCount)
+                if (d.values.fieldTexts == e.dataFieldCount)
                     test.pass();
                 else
                 {
-                    UInt32 larger = std::max(d.values.dataFields, e.dataFieldCount);
+                    UInt32 larger = std::max(d.values.fieldTexts, e.dataFieldCount);
                     if (!test.fail(COMSYMBMATCH_FLAG(dataFieldCountToggle), 0,
-                                   [&] { return comSymbMatch_getUIntScore(e.dataFieldCount, d.values.dataFields,
+                                   [&] { return comSymbMatch_getUIntScore(e.dataFieldCount, d.values.fieldTexts,
                                                                           larger); },
-                                   u"%d data fields (expected %d)", int(e.dataFieldCount), int(d.values.dataFields)))
+                                   u"%d data fields (expected %d)", int(e.dataFieldCount), int(d.values.fieldTexts)))
                         return false;
                 }
             }
@@ -1167,7 +1167,7 @@ struct CellComparison
         return true;
     }
 
-    bool dataFields()
+    bool fieldContents()
     {
         if (!feature.dataFieldsToggle || !f.dataFields[0])
             return true;
@@ -1231,7 +1231,7 @@ bool comSymbMatch_cell(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBO
                 c.same(feature->annotationScaleToggle, COMSYMBMATCH_FLAG(annotationScaleToggle),
                        (e.annotationScaleOn != 0) == (f.annotationScaleOn != 0),
                        e.annotationScaleOn ? u"annotation scale is on" : u"annotation scale is off") &&
-                c.scales() && c.proportional() && c.library(weight) && c.tags() && c.dataFields();
+                c.scales() && c.proportional() && c.library(weight) && c.tags() && c.fieldContents();
     (void)goOn;
     return test.result;
 }
