@@ -146,15 +146,38 @@ void countDataFieldTexts(MSElementDescr* descriptor, UInt32* count)
 // seam: until the cell reading lands (the checksums and counts of a
 // library cell): the level and geometry checksums under the options, the
 // header's last-modified time and component count, the texts with fields.
-CellValues cellValuesOf(MSElementDescr* cell, const TLLIB_CHECKSUMOPTIONS& options, DgnModelRef* model)
+CellValues cellValuesOf(MSElementDescr* cell, const TLLIB_CHECKSUMOPTIONS& options, DgnModelRef* model,
+                        FILE* levelLog = nullptr, FILE* geometryLog = nullptr)
 {
     CellValues values;
-    tlMath_addChecksumForCellLevels(cell, model, &values.levels, nullptr);
-    tlMath_addCheckSumForElmDescr(cell, model, true, &values.geometry, &options, TLMATH_CHECKSUM_CRC32, nullptr);
+    tlMath_addChecksumForCellLevels(cell, model, &values.levels, levelLog);
+    tlMath_addCheckSumForElmDescr(cell, model, true, &values.geometry, &options, TLMATH_CHECKSUM_CRC32, geometryLog);
     values.lastModified = cell->el.ehdr.lastModified;
     values.components = cell->el.complexHdr.numComponents;
     countDataFieldTexts(cell->h.firstComponent, &values.fieldTexts);
     return values;
+}
+
+constexpr size_t HASH_NAME_WIDTH = 35;
+constexpr size_t HASH_NAME_LIMIT = 128;
+
+// A hash log of the cache build at log level 2: "<prefix>_<cell>.log", the
+// name made safe for a file name and cut, or "<prefix>.log" for an empty or
+// very long name.
+FILE* openHashLog(const char16_t* prefix, const std::u16string& cellName)
+{
+    std::u16string name(prefix);
+    if (!cellName.empty() && cellName.size() < HASH_NAME_LIMIT)
+    {
+        name += u"_" + cellName;
+        for (TChar& c : name)
+            if (std::u16string(u"\\/:*?\"<>| ").find(c) != std::u16string::npos)
+                c = u'_';
+        if (name.size() > HASH_NAME_WIDTH)
+            name.resize(HASH_NAME_WIDTH);
+    }
+    name += u".log";
+    return generalLog_openFile(LOG_LEVEL, name.c_str());
 }
 
 // The library's file-information values (the packed date and time and the
@@ -432,7 +455,11 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
                                        library, model) == SUCCESS &&
             cell)
         {
-            CellValues values = cellValuesOf(cell, options, model);
+            FILE* levelLog = openHashLog(u"Hash_CacheCellLibLevels", name);
+            FILE* geometryLog = openHashLog(u"Hash_CacheCellLibGeom", name);
+            CellValues values = cellValuesOf(cell, options, model, levelLog, geometryLog);
+            generalLog_closeFile(&levelLog);
+            generalLog_closeFile(&geometryLog);
             mdlElmdscr_freeAll(&cell);
             if (!found->found && nameMatches(request, name))
             {

@@ -213,6 +213,31 @@ TEST_F(CellCache, ANameNotAlongTheCellPathFallsBackToTheCellList)
     EXPECT_EQ(lookUp(u"missing", u"KERB", false).found, 0);
 }
 
+TEST_F(CellCache, HashLogsAndNotesAtLogLevelTwo)
+{
+    fs::path logs = dir / "logs";
+    const CONFIG_SETTINGS savedConfig = gSettings.config;
+    msCfgVar_define(u"TRELVAMOND_LOG_FILE_DIR", wide(logs.string()).c_str(), CFGLEVEL_User);
+    msCfgVar_define(u"TRELVAMOND_LOG_FILE", wide((logs / "General.log").string()).c_str(), CFGLEVEL_User);
+    msCfgVar_define(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", u"2", CFGLEVEL_User);
+    gSettings.config.sLogFile[0] = 0;
+    gSettings.config.iLogFileDebugLevel = 2;
+    fs::path lib = library("doors.cel", {{"DOOR", LINE, ""}});
+    ASSERT_EQ(lookUp(wide(lib.string()), u"DOOR").found, 1);
+    EXPECT_TRUE(fs::exists(logs / "Hash_CacheCellLibLevels_DOOR.log"));
+    EXPECT_TRUE(fs::exists(logs / "Hash_CacheCellLibGeom_DOOR.log"));
+    // A changed setting: the cache is noted as unusable and rebuilt.
+    comSymbMatch_settings().bCheckHiddenCells = 1;
+    lookUp(wide(lib.string()), u"DOOR");
+    std::string log = testSupport::readFile(logs / "General.log");
+    gSettings.config = savedConfig;
+    EXPECT_NE(log.find("Begin log 'CellCache'"), std::string::npos) << log;
+    EXPECT_NE(log.find("Couldn't use cache file: '" + (dir / "cache" / "8.1" / "Roads" / "doors.CELCache").string() +
+                       "'. Bad version or settings."),
+              std::string::npos)
+        << log;
+}
+
 TEST(CellDataFields, PatternsAgainstTheCellsFields)
 {
     struct Case
