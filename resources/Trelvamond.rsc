@@ -4,5 +4,6 @@
 include "icons.rsc"
 include "tlDialogMsgBox.rsc"
 include "samples.rsc"
+include "choosers.rsc"
 include "toolsDrawingScale.rsc"
 include "fileCSV.rsc"

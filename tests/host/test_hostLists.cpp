@@ -372,11 +372,11 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     ASSERT_EQ(mdlTag_getSetDef(&defs, &count, u"Window", model), SUCCESS);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(std::u16string(defs[0].name), u"Width");
-    EXPECT_EQ(defs[0].type, MS_TAGTYPE_DOUBLE);
+    EXPECT_EQ(defs[0].type, TAGVALUE_Double);
     EXPECT_EQ(std::u16string(defs[1].name), u"Glazing");
-    EXPECT_EQ(defs[1].type, MS_TAGTYPE_CHAR);
+    EXPECT_EQ(defs[1].type, TAGVALUE_String);
     EXPECT_EQ(std::u16string(defs[2].name), u"Panes");
-    EXPECT_EQ(defs[2].type, MS_TAGTYPE_LINT);
+    EXPECT_EQ(defs[2].type, TAGVALUE_Long);
     mdlTag_freeSetDef(&defs);
     EXPECT_EQ(defs, nullptr);
     EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"Door", model), SUCCESS);   // defined, without tags

@@ -61,3 +61,19 @@ void fteDialog_getTagValueFieldDisplayName(TChar* out, int value)
     if (out)
         tlTChar_strcpy(out, value == 0 ? u"Off" : value == 1 ? u"On" : u"Don't Check");
 }
+
+// seam: until the editor's hooks land.
+namespace
+{
+int showOptionsCalls = 0;
+}
+
+void fteDialog_showOptions()
+{
+    ++showOptionsCalls;
+}
+
+int fteDialog_showOptionsCalls()
+{
+    return showOptionsCalls;
+}

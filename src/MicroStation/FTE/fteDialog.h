@@ -27,3 +27,7 @@ void fteDialog_saveChanges();
 // of a display flag: 0 "Off", 1 "On", any other "Don't Check".
 void fteDialog_getTagValueFieldTypeName(TChar* out, int type);
 void fteDialog_getTagValueFieldDisplayName(TChar* out, int value);
+// seam: until the editor's hooks land. Shows the option windows of the
+// selected feature; here the call is only counted (fteDialog_showOptionsCalls).
+void fteDialog_showOptions();
+int fteDialog_showOptionsCalls();

@@ -802,7 +802,7 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
 
 namespace
 {
-constexpr uint32_t CELL_ANNOTATION = ELMSYMB_FLAG_ANNOTATION_CELL;
+constexpr uint32_t CELL_ANNOTATION = CELL_FLAG_ANNOTATION;
 // The feature's tag treatment of a cell (its cell flag word): tags required,
 // tags not allowed.
 constexpr uint32_t CELL_TAGS_REQUIRED = 0x40;
@@ -810,15 +810,6 @@ constexpr uint32_t CELL_TAGS_FORBIDDEN = 0x80;
 constexpr int SHARED_CELL_INSTANCE = 35;
 constexpr int LIBRARY_NAME_WIDTH = 20;
 constexpr int DATA_FIELD_LIST_WIDTH = 32;
-
-// seam: until the record names the element's last-modified time (held at
-// offset 8624, inside the run after the line-style scale).
-double lastModifiedOf(const ELEMENT_SYMBOLOGY& element)
-{
-    double value = 0.0;
-    std::memcpy(&value, element.reserved8616 + 8, sizeof(value));
-    return value;
-}
 
 struct CellComparison
 {
@@ -866,7 +857,7 @@ struct CellComparison
     // The expected scale and multi-scale list of the feature's cell-scale mode.
     void scaleMode(double* scale, std::u16string* list) const
     {
-        switch (f.cellSymbologyMode)
+        switch (f.cellCheckScaleMode)
         {
             case 0:
                 *scale = drawingScale;
@@ -1104,25 +1095,25 @@ struct CellComparison
         }
         if (e.elmType != SHARED_CELL_INSTANCE)
         {
-            if (!same(geometryOn, COMSYMBMATCH_FLAG(cellChecksumToggle), d.values.geometry == e.cellChecksum,
+            if (!same(geometryOn, COMSYMBMATCH_FLAG(cellChecksumToggle), d.values.geometry == e.cellGeometryChecksum,
                       u"Cell differs from library definition"))
                 return false;
-            if (!same(levelsOn, COMSYMBMATCH_FLAG(levelChecksumToggle), d.values.levels == e.levelChecksum,
+            if (!same(levelsOn, COMSYMBMATCH_FLAG(levelChecksumToggle), d.values.levels == e.cellLevelChecksum,
                       u"Cell levels are not correct"))
                 return false;
             if (newerOn && !newer(d))
                 return false;
             if (countOn)
             {
-                if (d.values.fieldTexts == e.dataFieldCount)
+                if (d.values.fieldTexts == e.cellDataFieldCount)
                     test.pass();
                 else
                 {
-                    UInt32 larger = std::max(d.values.fieldTexts, e.dataFieldCount);
+                    UInt32 larger = std::max(d.values.fieldTexts, e.cellDataFieldCount);
                     if (!test.fail(COMSYMBMATCH_FLAG(dataFieldCountToggle), 0,
-                                   [&] { return comSymbMatch_getUIntScore(e.dataFieldCount, d.values.fieldTexts,
+                                   [&] { return comSymbMatch_getUIntScore(e.cellDataFieldCount, d.values.fieldTexts,
                                                                           larger); },
-                                   u"%d data fields (expected %d)", int(e.dataFieldCount), int(d.values.fieldTexts)))
+                                   u"%d data fields (expected %d)", int(e.cellDataFieldCount), int(d.values.fieldTexts)))
                         return false;
                 }
             }
@@ -1133,13 +1124,13 @@ struct CellComparison
 
     bool newer(const LibraryDefinition& d)
     {
-        if (d.values.lastModified <= lastModifiedOf(e))
+        if (d.values.lastModified <= e.lastModified)
         {
             test.pass();
             return true;
         }
         TChar when[64] = {};
-        timeText(when, lastModifiedOf(e), d.values.lastModified);
+        timeText(when, e.lastModified, d.values.lastModified);
         return test.fail(COMSYMBMATCH_FLAG(cellModifiedToggle), 0, comSymbMatch_noSimilarity,
                          u"Cell lib definition is newer (%s)", static_cast<const TChar*>(when));
     }
@@ -1166,9 +1157,9 @@ struct CellComparison
     // Components differing in number lower the score without failing.
     void components(const LibraryDefinition& d)
     {
-        if (d.values.components == 0 || e.componentCount <= 0)
+        if (d.values.components == 0 || e.cellComponentCount <= 0)
             return;
-        UInt32 count = UInt32(e.componentCount);
+        UInt32 count = UInt32(e.cellComponentCount);
         if (count == d.values.components)
         {
             test.pass();
@@ -1185,21 +1176,21 @@ struct CellComparison
 
     bool tags()
     {
-        bool required = f.elementFlags & CELL_TAGS_REQUIRED;
-        bool forbidden = f.elementFlags & CELL_TAGS_FORBIDDEN;
-        if (required && e.tagCountValue == 0.0)
+        bool required = f.cellFlags & CELL_TAGS_REQUIRED;
+        bool forbidden = f.cellFlags & CELL_TAGS_FORBIDDEN;
+        if (required && e.tagCount == 0.0)
             return test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity, u"Tag missing");
-        if (forbidden && !required && e.tagCountValue > 0.0)
+        if (forbidden && !required && e.tagCount > 0.0)
             return test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity, u"Disallowed tag");
         return true;
     }
 
     bool fieldContents()
     {
-        if (!feature.dataFieldsToggle || !f.dataFields[0])
+        if (!feature.dataFieldsToggle || !f.cellDataFields[0])
             return true;
         TChar failing[512] = {};
-        if (comSymbMatch_cellDataFields(f.dataFields, e.dataFields, failing, test.stopAtFirst,
+        if (comSymbMatch_cellDataFields(f.cellDataFields, e.cellDataFields, failing, test.stopAtFirst,
                                         TLSTRING_WILDCARD_Level(feature.dataFieldRegex)))
             return true;
         test.result = false;
@@ -1224,7 +1215,7 @@ struct CellComparison
             return false;
         if (test.score)
         {
-            int n = f.dataFieldCount > 0 ? int(f.dataFieldCount) : failingCount;
+            int n = f.cellDataFieldCount > 0 ? int(f.cellDataFieldCount) : failingCount;
             test.score->failed += 1;
             test.score->points += n > 0 ? std::max(0, (n - failingCount) * 100 / n) : 0;
         }
@@ -1250,14 +1241,14 @@ bool comSymbMatch_cell(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBO
     CellComparison c{*feature, f, e, drawingScale, tolerance, errorScale, multiScaleList, useRanges, model, test};
     const int weight = comSymbMatch_settings().weightCellName;
     bool goOn = c.name(weight) &&
-                c.same(feature->cellTypeToggle, COMSYMBMATCH_FLAG(cellTypeToggle), e.graphicCell == f.graphicCell,
-                       e.graphicCell ? u"is a graphic cell" : u"is a point cell") &&
+                c.same(feature->cellTypeToggle, COMSYMBMATCH_FLAG(cellTypeToggle), e.isGraphicCell == f.isGraphicCell,
+                       e.isGraphicCell ? u"is a graphic cell" : u"is a point cell") &&
                 c.same(feature->annotationCellToggle, COMSYMBMATCH_FLAG(annotationCellToggle),
-                       (e.elementFlags & CELL_ANNOTATION) == (f.elementFlags & CELL_ANNOTATION),
-                       (e.elementFlags & CELL_ANNOTATION) ? u"is annotation cell" : u"not annotation cell") &&
+                       (e.cellFlags & CELL_ANNOTATION) == (f.cellFlags & CELL_ANNOTATION),
+                       (e.cellFlags & CELL_ANNOTATION) ? u"is annotation cell" : u"not annotation cell") &&
                 c.same(feature->annotationScaleToggle, COMSYMBMATCH_FLAG(annotationScaleToggle),
-                       (e.annotationScaleOn != 0) == (f.annotationScaleOn != 0),
-                       e.annotationScaleOn ? u"annotation scale is on" : u"annotation scale is off") &&
+                       (e.hasAnnotationScale != 0) == (f.hasAnnotationScale != 0),
+                       e.hasAnnotationScale ? u"annotation scale is on" : u"annotation scale is off") &&
                 c.scales() && c.proportional() && c.library(weight) && c.tags() && c.fieldContents();
     (void)goOn;
     return test.result;

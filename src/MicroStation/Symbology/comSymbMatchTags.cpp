@@ -382,12 +382,12 @@ bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
 {
     if (!feature || !element)
         return false;
-    const char* featureText = feature->symbology.itemTypeValues;
-    if (std::strcmp(featureText, element->itemTypeValues) == 0)
+    const char* featureText = feature->symbology.itemProperties;
+    if (std::strcmp(featureText, element->itemProperties) == 0)
         return true;
     if (!featureText[0])
         return false;
-    std::u16string elementText = wide(element->itemTypeValues);
+    std::u16string elementText = wide(element->itemProperties);
     bool result = true;
     for (const std::u16string& entry : members(wide(featureText), u";", ENTRY_LIMIT, u" "))
     {

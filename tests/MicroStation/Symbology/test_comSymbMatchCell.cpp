@@ -285,12 +285,12 @@ struct CellTests : CellCache
         std::strcpy(feature.symbology.cellLibrary, lib.string().c_str());
         element.elmType = 2;
         std::strcpy(element.cellName, "DOOR");
-        element.cellChecksum = definition.geometry;
-        element.levelChecksum = definition.levels;
-        element.componentCount = 2;
+        element.cellGeometryChecksum = definition.geometry;
+        element.cellLevelChecksum = definition.levels;
+        element.cellComponentCount = 2;
         feature.symbology.cellScale[0] = feature.symbology.cellScale[1] = feature.symbology.cellScale[2] = 1;
         element.cellScale[0] = element.cellScale[1] = element.cellScale[2] = 1;
-        std::memcpy(element.reserved8616 + 8, &definition.modified, sizeof(double));
+        element.lastModified = definition.modified;
     }
 
     struct Result
@@ -328,10 +328,10 @@ TEST_F(CellTests, TheLibraryDefinitionByCacheAndWithout)
     EXPECT_EQ(direct.score.passed, cached.score.passed);
     comSymbMatch_settings().bCellCaching = 1;
 
-    element.cellChecksum ^= 1;
-    element.levelChecksum ^= 1;
+    element.cellGeometryChecksum ^= 1;
+    element.cellLevelChecksum ^= 1;
     double older = definition.modified - 3600 * 1000.0;
-    std::memcpy(element.reserved8616 + 8, &older, sizeof(double));
+    element.lastModified = older;
     Result differs = compare();
     EXPECT_FALSE(differs.matches);
     EXPECT_EQ(differs.differences.rfind("Cell differs from library definition, Cell levels are not correct, "
@@ -366,7 +366,7 @@ TEST_F(CellTests, ComponentsDifferingInNumberLowerTheScoreOnly)
 {
     feature.cellLibraryToggle = 1;
     feature.cellChecksumToggle = 1;
-    element.componentCount = 4;
+    element.cellComponentCount = 4;
     Result r = compare();
     EXPECT_TRUE(r.matches);
     EXPECT_EQ(r.differences, "4 components (expected 2)");
@@ -409,7 +409,7 @@ TEST_F(CellTests, NameKindAndTheNameWeight)
     EXPECT_EQ(r.score.points, 80 * 3);   // "DOOR" in "DOORS": 4 x 100 / 5
     feature.cellNameToggle = 0;
     feature.cellTypeToggle = 1;
-    element.graphicCell = 1;
+    element.isGraphicCell = 1;
     EXPECT_EQ(compare().differences, "Is a graphic cell");
 }
 }  // namespace

@@ -150,12 +150,12 @@ TEST(ItemTypes, RulesAgainstTheElementsProperties)
     TLLIB_SYMBOLOGYDIALOG feature{};
     ELEMENT_SYMBOLOGY element{};
     // Texts equal byte for byte pass without being read as rules.
-    std::strcpy(feature.symbology.itemTypeValues, "not a rule");
-    std::strcpy(element.itemTypeValues, "not a rule");
+    std::strcpy(feature.symbology.itemProperties, "not a rule");
+    std::strcpy(element.itemProperties, "not a rule");
     EXPECT_TRUE(comSymbMatch_itemTypes(&feature, &element, nullptr, nullptr, false));
 
     // The value is a pattern list at ";": the entry is quoted to hold it.
-    std::strcpy(feature.symbology.itemTypeValues, "\"Pipe.Pipe.Diameter,1,1,\"\"10;2*\"\"\"");
+    std::strcpy(feature.symbology.itemProperties, "\"Pipe.Pipe.Diameter,1,1,\"\"10;2*\"\"\"");
     struct Case
     {
         const char* element;
@@ -169,7 +169,7 @@ TEST(ItemTypes, RulesAgainstTheElementsProperties)
     };
     for (const Case& c : cases)
     {
-        std::strcpy(element.itemTypeValues, c.element);
+        std::strcpy(element.itemProperties, c.element);
         MATCH_SCORE score{};
         EXPECT_EQ(comSymbMatch_itemTypes(&feature, &element, nullptr, &score, false), c.matches) << c.element;
         EXPECT_EQ(score.passed, c.score.passed) << c.element;
@@ -177,10 +177,10 @@ TEST(ItemTypes, RulesAgainstTheElementsProperties)
         EXPECT_EQ(score.points, c.score.points) << c.element;
     }
     // An inactive rule is not held against the element.
-    std::strcpy(feature.symbology.itemTypeValues, "Pipe.Pipe.Diameter,0,1,10");
-    std::strcpy(element.itemTypeValues, "Pipe.Pipe.Diameter,1,0,30");
+    std::strcpy(feature.symbology.itemProperties, "Pipe.Pipe.Diameter,0,1,10");
+    std::strcpy(element.itemProperties, "Pipe.Pipe.Diameter,1,0,30");
     EXPECT_TRUE(comSymbMatch_itemTypes(&feature, &element, nullptr, nullptr, false));
-    feature.symbology.itemTypeValues[0] = 0;
+    feature.symbology.itemProperties[0] = 0;
     EXPECT_FALSE(comSymbMatch_itemTypes(&feature, &element, nullptr, nullptr, false));
 }
 
