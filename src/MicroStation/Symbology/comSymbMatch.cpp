@@ -79,26 +79,6 @@ bool comSymbMatch_dimensionSymbol(const DIM_TERMINATOR_SYMBOL* feature, const DI
     return true;
 }
 
-// ---- settings ------------------------------------------------------------------------
-
-namespace
-{
-COMSYMBMATCH_SETTINGS defaultSettings()
-{
-    COMSYMBMATCH_SETTINGS settings{};
-    settings.bCheckAttachedTags = 1;
-    settings.bCheckItemTypes = 1;
-    settings.bCellCaching = 1;
-    return settings;
-}
-}  // namespace
-
-COMSYMBMATCH_SETTINGS& comSymbMatch_settings()
-{
-    static COMSYMBMATCH_SETTINGS settings = defaultSettings();
-    return settings;
-}
-
 // ---- counting a test -----------------------------------------------------------------
 
 void COMSYMBMATCH_TEST::pass(int weight, int points)

@@ -54,29 +54,13 @@ constexpr size_t comSymbMatch_maskFlag(int entry)
 // A failing test that sets no flag.
 constexpr size_t COMSYMBMATCH_NO_FLAG = size_t(-1);
 
-// ---- the switches and weights the comparison reads ---------------------------------
-// seam: until the configuration block's matching switches and weights land
-// (gSettings.config); read from here and set by tests meanwhile.
-struct COMSYMBMATCH_SETTINGS
+// ---- weights ---------------------------------------------------------------------
+// A weight of MATCH_SCORE as the configuration block keeps it (the low byte
+// of the configured integer, gSettings.config.weight*), signed.
+inline int comSymbMatch_weight(uint8_t stored)
 {
-    // Weights of MATCH_SCORE (only the low byte of the configured integer).
-    int8_t weightLevelName;
-    int8_t weightColour;
-    int8_t weightWeight;
-    int8_t weightStyle;
-    int8_t weightCellName;
-    int8_t weightTextStyle;
-    int8_t weightTextHeight;
-    int8_t weightDimensionStyle;
-    uint8_t bCheckRgbColourMatch;      // _TRELVAMOND_CHECK_RGB_COLOUR_MATCH (default 0)
-    uint8_t bCheckAttachedTags;        // _TRELVAMOND_CHECK_ATTACHED_TAGS (default 1)
-    uint8_t bCheckItemTypes;           // _TRELVAMOND_CHECK_ITEMTYPES (default 1)
-    uint8_t bCellCaching;              // _TRELVAMOND_CELL_CACHING (default 1)
-    uint8_t bCheckHiddenCells;         // _TRELVAMOND_CHECK_HIDDEN_CELLS (default 0)
-    uint8_t bAllowNegativeTextSize;    // _TRELVAMOND_ALLOW_NEGATIVE_TEXTSIZE (default 0)
-    uint8_t bWatermarksCheckFontNums;  // _TRELVAMOND_WATERMARKS_CHECK_FONTNUMS (default 0)
-};
-COMSYMBMATCH_SETTINGS& comSymbMatch_settings();
+    return int8_t(stored);
+}
 
 // ---- counting a test -------------------------------------------------------------
 // One comparison's optional outputs and the rules by which each test counts.

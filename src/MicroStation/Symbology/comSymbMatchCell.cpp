@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comSymbRead.h"
 #include "dlmSystem.h"
 #include "fDict.h"
 #include "generalLog.h"
@@ -76,30 +77,12 @@ UInt32 flagsWord(const TLLIB_CHECKSUMFLAGS& flags)
     return word;
 }
 
-// seam: until the cell reading lands (the cell checksum options of the
-// symbology reader): all clear but the archive, text-length, tag,
-// coordinate, custom-style, high-colour, RGB, data-field-colour and
-// dependent switches, the watermark linkage as the dependent id, and the
-// font number by _TRELVAMOND_WATERMARKS_CHECK_FONTNUMS.
+// The cell checksum options of a cache: tags left out, data-field lengths
+// counted for a request that counts data fields.
 TLLIB_CHECKSUMOPTIONS cellChecksumOptions(bool dataFields)
 {
     TLLIB_CHECKSUMOPTIONS options;
-    std::memset(&options, 0, sizeof(options));
-    options.attributeIds[0] = CLEAR_BY_ATTRIBUTE_ID;
-    options.numAttributeIds = 1;
-    TLLIB_CHECKSUMFLAGS& f = options.flags;
-    f.biDontChecksumArchive = 1;
-    f.biFullTextLength = 1;
-    f.biIgnoreTags = 1;
-    f.biClearCoords = 1;
-    f.biClearCustomLineStyle = 1;
-    f.biClearCustomLineStyleName = 1;
-    f.biClearHighColour = 1;
-    f.biMatchRGBColour = 1;
-    f.biClearEDFColour = 1;
-    f.biClearModTimeOnAllDepLinks = 1;
-    f.biMatchFontNum = comSymbMatch_settings().bWatermarksCheckFontNums ? 1 : 0;
-    f.biMatchEDFCount = dataFields ? 1 : 0;
+    comSymb_getCellChecksumOptions(&options, true, dataFields);
     return options;
 }
 
@@ -143,9 +126,9 @@ void countDataFieldTexts(MSElementDescr* descriptor, UInt32* count)
     }
 }
 
-// seam: until the cell reading lands (the checksums and counts of a
-// library cell): the level and geometry checksums under the options, the
-// header's last-modified time and component count, the texts with fields.
+// The checksums and counts of a library cell that a cache line holds: the
+// level and geometry checksums under the options, the header's
+// last-modified time and component count, the texts with fields.
 CellValues cellValuesOf(MSElementDescr* cell, const TLLIB_CHECKSUMOPTIONS& options, DgnModelRef* model,
                         FILE* levelLog = nullptr, FILE* geometryLog = nullptr)
 {
@@ -374,7 +357,7 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
                  number(header.get(u"Version")) == UInt64(COMSYMBMATCH_CACHE_VERSION) &&
                  (!request.countFields || header.get(u"EDFCount")) &&
                  header.get(u"HiddenCells") &&
-                 number(header.get(u"HiddenCells")) == (comSymbMatch_settings().bCheckHiddenCells ? 1u : 0u) &&
+                 number(header.get(u"HiddenCells")) == (gSettings.config.bCheckHiddenCells ? 1u : 0u) &&
                  sameOptions(optionsOf(header, request.countFields), cellChecksumOptions(request.countFields)) &&
                  sdk && *sdk == COMSYMBMATCH_HOST_VERSION;
     if (!valid)
@@ -428,7 +411,7 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
     DgnFileP library = mdlCell_getLibraryObject(libraryPath.c_str());
     if (!library)
         return TLLIB_ERROR;
-    const bool hidden = comSymbMatch_settings().bCheckHiddenCells != 0;
+    const bool hidden = gSettings.config.bCheckHiddenCells != 0;
     const int total = mdlCell_getLibraryCellCount(library, hidden);
     const bool progress = total >= PROGRESS_FROM;
     if (progress)
@@ -969,8 +952,9 @@ struct CellComparison
         CellValues values;
     };
 
-    // seam: until the cell reading lands (comSymb_readCellInfoFromLib): the
-    // definition read from the attached library without caching.
+    // The definition read from the libraries without the cache: the named
+    // library attached (and "used" when it could be), the cell looked for
+    // by the name, its values read at the element's placement.
     LibraryDefinition readWithoutCache(const std::u16string& name, const std::u16string& library, bool wantValues)
     {
         LibraryDefinition definition;
@@ -984,14 +968,12 @@ struct CellComparison
         definition.found = mdlCell_findCell(&holder, name.c_str(), library.empty() ? 1 : 0) == SUCCESS ? 1 : 0;
         if (!definition.found || !wantValues)
             return definition;
-        MSElementDescrP cell = nullptr;
-        if (mdlCell_getElmDscrExtended(&cell, nullptr, nullptr, nullptr, false, nullptr, e.graphicGroup, 0,
-                                       name.c_str(), holder, model) == SUCCESS &&
-            cell)
-        {
-            definition.values = cellValuesOf(cell, cellChecksumOptions(feature.dataFieldCountToggle != 0), model);
-            mdlElmdscr_freeAll(&cell);
-        }
+        const DPoint3d scale{e.cellScale[0], e.cellScale[1], e.cellScale[2]};
+        const bool countFields = feature.dataFieldCountToggle != 0;
+        CellValues& v = definition.values;
+        comSymb_readCellInfoFromLib(&v.geometry, &v.levels, &v.lastModified, countFields ? &v.fieldTexts : nullptr,
+                                    &v.components, narrow(name).c_str(), &e.origin, &scale, &e.rotation, model,
+                                    e.graphicGroup, 0, true, countFields, false, feature.cellNameRegex);
         return definition;
     }
 
@@ -1022,7 +1004,7 @@ struct CellComparison
         std::u16string libraries = libraryOn ? libraryName : std::u16string();
         LibraryDefinition definition;
         bool searched = false;
-        if (comSymbMatch_settings().bCellCaching)
+        if (gSettings.config.bCellCaching)
         {
             COMSYMBMATCH_CELL_INFO info{nullptr,
                                         &definition.namedLibraryUsed,
@@ -1239,7 +1221,7 @@ bool comSymbMatch_cell(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBO
     const ELEMENT_SYMBOLOGY& f = feature->symbology;
     const ELEMENT_SYMBOLOGY& e = *element;
     CellComparison c{*feature, f, e, drawingScale, tolerance, errorScale, multiScaleList, useRanges, model, test};
-    const int weight = comSymbMatch_settings().weightCellName;
+    const int weight = comSymbMatch_weight(gSettings.config.weightCellName);
     bool goOn = c.name(weight) &&
                 c.same(feature->cellTypeToggle, COMSYMBMATCH_FLAG(cellTypeToggle), e.isGraphicCell == f.isGraphicCell,
                        e.isGraphicCell ? u"is a graphic cell" : u"is a point cell") &&

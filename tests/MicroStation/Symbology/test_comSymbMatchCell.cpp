@@ -43,11 +43,12 @@ struct CellCache : ::testing::Test
 {
     testSupport::TempDir temp{"cellCache"};
     fs::path dir;
-    COMSYMBMATCH_SETTINGS saved{};
+    CONFIG_SETTINGS saved{};
 
     void SetUp() override
     {
-        saved = comSymbMatch_settings();
+        saved = gSettings.config;
+        gSettings.config.bCellCaching = 1;   // the configuration's default
         dir = temp.path();
         dgnhost_resetActiveModel();
         dgnhost_resetCellLibraries();
@@ -65,7 +66,7 @@ struct CellCache : ::testing::Test
     }
     void TearDown() override
     {
-        comSymbMatch_settings() = saved;
+        gSettings.config = saved;
         dgnhost_resetCellLibraries();
         dgnhost_resetActiveModel();
         msCfgVar_reset();
@@ -183,7 +184,7 @@ TEST_F(CellCache, KeptWhileTheLibraryStampHoldsAndRebuiltWhenSettingsChange)
     EXPECT_EQ(lookUp(wide(lib.string()), u"DOOR").geometry, 0xABCDu);
 
     // Another font-number setting: other checksum flags, a rebuild.
-    comSymbMatch_settings().bWatermarksCheckFontNums = 1;
+    gSettings.config.bWatermarksCheckFontNums = 1;
     LookUp rebuilt = lookUp(wide(lib.string()), u"DOOR");
     EXPECT_NE(rebuilt.geometry, 0xABCDu);
     EXPECT_NE(lines(cache)[0].find("ChecksumFlags=3990832,"), std::string::npos) << lines(cache)[0];
@@ -227,7 +228,7 @@ TEST_F(CellCache, HashLogsAndNotesAtLogLevelTwo)
     EXPECT_TRUE(fs::exists(logs / "Hash_CacheCellLibLevels_DOOR.log"));
     EXPECT_TRUE(fs::exists(logs / "Hash_CacheCellLibGeom_DOOR.log"));
     // A changed setting: the cache is noted as unusable and rebuilt.
-    comSymbMatch_settings().bCheckHiddenCells = 1;
+    gSettings.config.bCheckHiddenCells = 1;
     lookUp(wide(lib.string()), u"DOOR");
     std::string log = testSupport::readFile(logs / "General.log");
     gSettings.config = savedConfig;
@@ -321,12 +322,12 @@ TEST_F(CellTests, TheLibraryDefinitionByCacheAndWithout)
     EXPECT_TRUE(cached.matches) << cached.differences;
     // The library stands in for the name: weight 0 + 2, then three passes.
     EXPECT_EQ(cached.score.passed, 2 + 3 + 1);   // and the equal component count
-    comSymbMatch_settings().bCellCaching = 0;
+    gSettings.config.bCellCaching = 0;
     Result direct = compare();
     EXPECT_EQ(direct.matches, cached.matches);
     EXPECT_EQ(direct.differences, cached.differences);
     EXPECT_EQ(direct.score.passed, cached.score.passed);
-    comSymbMatch_settings().bCellCaching = 1;
+    gSettings.config.bCellCaching = 1;
 
     element.cellGeometryChecksum ^= 1;
     element.cellLevelChecksum ^= 1;
@@ -396,7 +397,7 @@ TEST_F(CellTests, ThreeFailingScaleAxesCountOnce)
 
 TEST_F(CellTests, NameKindAndTheNameWeight)
 {
-    comSymbMatch_settings().weightCellName = 2;
+    gSettings.config.weightCellName = 2;
     feature.cellNameToggle = 1;
     feature.cellNameRegex = TLSTRING_WILDCARD_LEVEL_FILENAME;
     std::strcpy(feature.symbology.cellName, "DO*");

@@ -1,0 +1,73 @@
+// comSymbText: text parameters of the host against a text style, group by
+// group, and the text-parameter helpers that the text matcher, the text
+// writer and the draft-by-ranges dialog share.
+//
+// Each comparer takes the style's parameters, the element's, the tolerance
+// (UORs), the error scale, the model and the override-aware flag, and is
+// true when the group's properties agree: distances within the tolerance or
+// error scale (comSymb_matchTwoDoublesByModel), flags and numbers exactly.
+// The stand-in host's parameter blocks carry no per-property override flags
+// of an element, so the override-aware mode compares every property of the
+// group, as the plain mode does.
+//
+// The three 16-bit override words of a text style (host property
+// "overrides") hold one bit per property: word 0 0x1 font, 0x2 width, 0x4
+// height, 0x8 line spacing, 0x10 line-spacing type, 0x20 justification,
+// 0x40 slant, 0x80 bold, 0x100 italics, 0x200 underline, 0x400 overline,
+// 0x800 character spacing, 0x1000 colour; word 1 0x1 the other properties.
+#pragma once
+#include "tlTypes.h"
+
+struct DgnModelRef;
+struct TextParamWide;
+struct TextSizeParam;
+
+bool comSymbText_matchUnderline(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                                double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchOverline(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                               double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchJustification(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                                    double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchCharSpacing(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                                  double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchSlant(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                            double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchBold(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                           double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchFontStyle(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                                double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchLineSpacing(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                                  double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchLineSpacingType(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                                      double errorScale, DgnModelRef* model, bool overrideAware);
+// The element's colour against the colour of the style (its "color").
+bool comSymbText_matchColour(const TextParamWide* style, const TextParamWide* element, UInt32 elementColour,
+                             double tolerance, double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchFont(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                           double errorScale, DgnModelRef* model, bool overrideAware);
+bool comSymbText_matchMisc(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                           double errorScale, DgnModelRef* model, bool overrideAware);
+
+// The parameters and size of a text style (mdlTextStyle_getTextParamWideFromStyle);
+// a width or height of 0 becomes the model's UORs per master unit; with
+// toMaster the size (and the line spacing unless its type is 3) is in
+// master units. 0x8000 for style id 0, else the host's status.
+int comSymb_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode,
+                               bool toMaster, DgnModelRef* model);
+// Clears the three override words and sets, for each group of the bits
+// (the styleOverrides groups), that group's override bits when value is 1.
+void comSymb_buildTextStyleOverrideFlags(UInt16 words[3], UInt32 groups, int value);
+// Copies the style's values of each group of the bits into the parameters
+// and size.
+void comSymb_applyTextStyleProperties(TextParamWide* params, TextSizeParam* size, UInt32 groups,
+                                      const TextParamWide* style, const TextSizeParam* styleSize);
+// Sets the parameters' style id and their "has style" flag. 0x8000 for a
+// null record or id 0.
+int comSymb_setTextStyleId(TextParamWide* params, UInt32 styleId);
+// The justification a text turned by half a turn takes at the same point:
+// 0 <-> 14, 1 <-> 13, 2 <-> 12, 6 <-> 8, 16 <-> 24, 20 -> 6; any other
+// unchanged.
+int comSymb_getRotatedJustification(int justification);
+// Multiplies, for a scale above 0 and not 1, the size and the line spacing
+// (unless its type is 3).
+void comSymb_scaleTextParams(TextParamWide* params, TextSizeParam* size, double scale);
