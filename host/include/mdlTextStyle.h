@@ -38,7 +38,7 @@ DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model);
 // "slant" (degrees), "underline", "overline", "bold", "italics",
 // "fixedspacing" ("1": the flag bit), "flags2", "width" and "height"
 // (UORs). The parameters' style id is the id and their flags carry
-// TEXTFLAG_HasStyle. overrides (may be null) receives the style's three
+// TEXTFLAG2_HasTextStyle in flags2. overrides (may be null) receives the style's three
 // override-flag words, property "overrides" ("w1,w2,w3", each decimal or
 // 0x hexadecimal; all 0 when none). ERROR for a null out or model or an id
 // the model does not hold.

@@ -138,8 +138,8 @@ StatusInt mdlTextStyle_getTextParamWideFromStyle(TextParamWide* params, TextSize
     params->flags = (UInt32(number("linespacingtype")) << 23 & TEXTFLAG_LineSpacingTypeMask) |
                     flag("underline", TEXTFLAG_Underline) | flag("overline", TEXTFLAG_Overline) |
                     flag("bold", TEXTFLAG_Bold) | flag("italics", TEXTFLAG_Italics) |
-                    flag("fixedspacing", TEXTFLAG_FixedSpacing) | TEXTFLAG_HasStyle;
-    params->flags2 = UInt32(number("flags2"));
+                    flag("fixedspacing", TEXTFLAG_FixedSpacing);
+    params->flags2 = UInt32(number("flags2")) | TEXTFLAG2_HasTextStyle;
     params->slant = number("slant");
     params->textStyleId = styleId;
     *size = TextSizeParam{};

@@ -407,7 +407,8 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(params.font, 3u);
     EXPECT_EQ(params.just, 7);
     EXPECT_EQ(params.lineSpacing, 500.0);
-    EXPECT_EQ(params.flags, 2u << 23 | TEXTFLAG_Underline | TEXTFLAG_Bold | TEXTFLAG_HasStyle);
+    EXPECT_EQ(params.flags, 2u << 23 | TEXTFLAG_Underline | TEXTFLAG_Bold);
+    EXPECT_EQ(params.flags2, TEXTFLAG2_HasTextStyle);
     EXPECT_EQ(params.slant, 12.5);
     EXPECT_EQ(params.textStyleId, 4u);
     EXPECT_EQ(size.size.width, 2000.0);

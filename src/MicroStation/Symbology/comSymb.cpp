@@ -766,13 +766,6 @@ bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
            settings->dimStyleToggle && !comSymb_dimStyleIsNone(settings->symbology.dimStyle);
 }
 
-// seam: until the text comparison lands: no property counts as overridden.
-UInt32 comSymb_getTextStyleMatchFlags(const ELEMENT_SYMBOLOGY* /*symbology*/, const DgnTextStyle* /*style*/,
-                                      double /*tolerance*/, DgnModelRef* /*model*/)
-{
-    return 0;
-}
-
 namespace
 {
 // A text property may be set unless the feature's text style fixes it: a

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comSymbMatch.h"
+#include "symbologyTypes.h"
 #include "mdlText.h"
 #include "mdlTextStyle.h"
 #include "tlDgnFile.h"
@@ -134,6 +135,47 @@ bool comSymbText_matchMisc(const TextParamWide* style, const TextParamWide* elem
     return style && element && style->flags2 == element->flags2;
 }
 
+int comSymb_getTextStyleMatchFlags(UInt32* bits, const ELEMENT_SYMBOLOGY* element, const TextParamWide* style,
+                                   double styleWidth, double styleHeight, double errorScale, double tolerance,
+                                   DgnModelRef* model, bool overrideAware)
+{
+    if (!bits || !element || !style)
+        return TLLIB_ERROR;
+    *bits = 0;
+    const TextParamWide* p = &element->textParams;
+    const double t = tolerance, es = errorScale;
+    const bool aware = overrideAware;
+    const bool node = element->isTextNode != 0;
+    const double uors = tlDgnFile_getUorsByModelRef(model ? model : tlDgnFile_getActiveModel());
+    auto size = [&](double elementValue, double styleValue) {
+        return comSymb_matchTwoDoublesByModel(elementValue * uors, styleValue * uors, t, es, model, nullptr, nullptr,
+                                              true);
+    };
+    const struct
+    {
+        UInt32 group;
+        bool agrees;
+    } groups[] = {
+        {GROUP_UNDERLINE, comSymbText_matchUnderline(style, p, t, es, model, aware) &&
+                              comSymbText_matchOverline(style, p, t, es, model, aware)},
+        {GROUP_JUSTIFICATION, comSymbText_matchJustification(style, p, t, es, model, aware)},
+        {GROUP_CHAR_SPACING, comSymbText_matchCharSpacing(style, p, t, es, model, aware)},
+        {GROUP_SLANT, comSymbText_matchSlant(style, p, t, es, model, aware) &&
+                          comSymbText_matchBold(style, p, t, es, model, aware) &&
+                          comSymbText_matchFontStyle(style, p, t, es, model, aware)},
+        {GROUP_LINE_SPACING, node && comSymbText_matchLineSpacing(style, p, t, es, model, aware)},
+        {GROUP_SPACING_TYPE, node && comSymbText_matchLineSpacingType(style, p, t, es, model, aware)},
+        {GROUP_SIZE, size(element->textWidth, styleWidth) && size(element->textHeight, styleHeight)},
+        {GROUP_COLOUR, comSymbText_matchColour(style, p, element->textColour, t, es, model, aware)},
+        {GROUP_FONT, comSymbText_matchFont(style, p, t, es, model, aware)},
+        {GROUP_MISC, comSymbText_matchMisc(style, p, t, es, model, aware)},
+    };
+    for (const auto& g : groups)
+        if (g.agrees)
+            *bits |= g.group;
+    return *bits ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
 int comSymb_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode,
                                bool toMaster, DgnModelRef* model)
 {
@@ -196,7 +238,7 @@ int comSymb_setTextStyleId(TextParamWide* params, UInt32 styleId)
     if (!params || styleId == 0)
         return TLLIB_ERROR;
     params->textStyleId = styleId;
-    params->flags |= TEXTFLAG_HasStyle;
+    params->flags2 |= TEXTFLAG2_HasTextStyle;
     return TLLIB_SUCCESS;
 }
 

@@ -19,6 +19,7 @@
 #include "tlTypes.h"
 
 struct DgnModelRef;
+struct ELEMENT_SYMBOLOGY;
 struct TextParamWide;
 struct TextSizeParam;
 
@@ -48,6 +49,16 @@ bool comSymbText_matchFont(const TextParamWide* style, const TextParamWide* elem
 bool comSymbText_matchMisc(const TextParamWide* style, const TextParamWide* element, double tolerance,
                            double errorScale, DgnModelRef* model, bool overrideAware);
 
+// The groups (styleOverrides bits) in which the element's text agrees with
+// its style's parameters and size (master units): underline and overline
+// together, justification, character spacing, slant with bold and font
+// style, line spacing and its type (for a text node only), width and
+// height, colour, font, the other properties. *bits receives them; 0 when
+// at least one group agrees, else 0x8000 (also for a null argument).
+int comSymb_getTextStyleMatchFlags(UInt32* bits, const ELEMENT_SYMBOLOGY* element, const TextParamWide* style,
+                                   double styleWidth, double styleHeight, double errorScale, double tolerance,
+                                   DgnModelRef* model, bool overrideAware);
+
 // The parameters and size of a text style (mdlTextStyle_getTextParamWideFromStyle);
 // a width or height of 0 becomes the model's UORs per master unit; with
 // toMaster the size (and the line spacing unless its type is 3) is in
@@ -61,7 +72,8 @@ void comSymb_buildTextStyleOverrideFlags(UInt16 words[3], UInt32 groups, int val
 // and size.
 void comSymb_applyTextStyleProperties(TextParamWide* params, TextSizeParam* size, UInt32 groups,
                                       const TextParamWide* style, const TextSizeParam* styleSize);
-// Sets the parameters' style id and their "has style" flag. 0x8000 for a
+// Sets the parameters' style id and their "has style" flag (TEXTFLAG2_HasTextStyle of the
+// second flags word, which the reader takes as the mark of a styled text). 0x8000 for a
 // null record or id 0.
 int comSymb_setTextStyleId(TextParamWide* params, UInt32 styleId);
 // The justification a text turned by half a turn takes at the same point:

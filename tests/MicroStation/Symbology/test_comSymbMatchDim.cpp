@@ -299,6 +299,28 @@ TEST_F(Delegates, TextStringsCaseSlantAndUpsideDown)
     }
 }
 
+TEST_F(Delegates, TheGroupsInWhichATextFollowsItsStyle)
+{
+    TextParamWide style{};
+    TextSizeParam size{};
+    ASSERT_EQ(comSymb_getTextStyleParams(&style, &size, 2, false, true, model), 0);
+    EXPECT_EQ(size.size.width, 2.0);   // master units
+    element.textParams.font = 3;
+    element.textParams.flags2 = TEXTFLAG2_HasTextStyle;
+    element.textWidth = element.textHeight = 2;
+    UInt32 bits = 0;
+    EXPECT_EQ(comSymb_getTextStyleMatchFlags(&bits, &element, &style, size.size.width, size.size.height, 0, 1, model,
+                                             true),
+              0);
+    // Not a text node: line spacing and its type do not follow the style.
+    EXPECT_EQ(bits, 0x80u | 0x40 | 0x20 | 0x10 | 0x2 | 0x8 | 0x1 | 0x100);
+    element.textParams.font = 4;
+    element.textHeight = 3;
+    comSymb_getTextStyleMatchFlags(&bits, &element, &style, size.size.width, size.size.height, 0, 1, model, true);
+    EXPECT_EQ(bits, 0x80u | 0x40 | 0x20 | 0x10 | 0x8 | 0x100);
+    EXPECT_EQ(comSymb_getTextStyleParams(&style, &size, 0, false, true, model), 0x8000);
+}
+
 TEST(TextParams, RotatedJustifications)
 {
     const int pairs[][2] = {{0, 14}, {1, 13}, {2, 12}, {6, 8}, {16, 24}};
@@ -313,7 +335,7 @@ TEST(TextParams, RotatedJustifications)
     EXPECT_EQ(comSymb_setTextStyleId(&params, 0), 0x8000);
     EXPECT_EQ(comSymb_setTextStyleId(&params, 4), 0);
     EXPECT_EQ(params.textStyleId, 4u);
-    EXPECT_EQ(params.flags, TEXTFLAG_HasStyle);
+    EXPECT_EQ(params.flags2, TEXTFLAG2_HasTextStyle);
     UInt16 words[3] = {7, 7, 7};
     comSymb_buildTextStyleOverrideFlags(words, 0x1 | 0x100, 1);
     EXPECT_EQ(words[0], 0x1);
