@@ -122,8 +122,6 @@ namespace
 {
 constexpr UInt32 BYLEVEL = 0xFFFFFFFFu;
 constexpr UInt32 BYCELL = 0xFFFFFFFEu;
-constexpr int STYLE_BYLEVEL = 0x7FFFFFFF;
-constexpr int STYLE_BYCELL = 0x7FFFFFFE;
 constexpr int MEMBER_LIMIT = 511;   // characters of a list member read for a score
 
 int clampScore(long long value)
@@ -337,15 +335,12 @@ int comSymbMatch_getWeightScore(UInt32 feature, UInt32 element, UInt32 featureLe
 
 namespace
 {
-// seam: until the symbology values as text land (tlSymb_getStyleFromString):
-// the number of a line-style text, ByLevel 0x7FFFFFFF, ByCell 0x7FFFFFFE.
+// The number of a line-style text (ByLevel 0x7FFFFFFF, ByCell 0x7FFFFFFE).
 int styleNumber(const TChar* style)
 {
-    if (comSymb_isByLevel(style))
-        return STYLE_BYLEVEL;
-    if (comSymb_isByCell(style))
-        return STYLE_BYCELL;
-    return style ? tlTChar_atoi(style) : 0;
+    Int32 number = 0;
+    tlSymb_getStyleFromString(&number, style ? style : u"");
+    return number;
 }
 
 bool isCustomStyle(const TChar* style)
