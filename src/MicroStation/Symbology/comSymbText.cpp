@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "ActiveParams.h"
 #include "comSymbMatch.h"
 #include "symbologyTypes.h"
+#include "mdlModelRef.h"
 #include "mdlText.h"
 #include "mdlTextStyle.h"
 #include "tlDgnFile.h"
@@ -263,4 +265,51 @@ void comSymb_scaleTextParams(TextParamWide* params, TextSizeParam* size, double 
     }
     if (params && spacingType(*params) != SPACING_AT_LEAST)
         params->lineSpacing *= scale;
+}
+
+namespace
+{
+constexpr int ELEMENT_TEXT_NODE = 7;
+constexpr int MODEL_FLAG_ANNOTATION_SCALE = 38;
+constexpr UInt32 KEPT_FLAGS = 0x7F80;
+
+template <typename T>
+T activeValue(int param)
+{
+    T value{};
+    ActiveParams::GetValue(value, param);
+    return value;
+}
+}  // namespace
+
+int comSymb_getActiveTextParams(TextParamWide* params, TextSizeParam* size, int elementType, UInt32 styleId)
+{
+    if (!params || !size)
+        return TLLIB_ERROR;
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    const bool textNode = elementType == ELEMENT_TEXT_NODE;
+    const UInt32 kept = params->flags & KEPT_FLAGS;
+    int status = TLLIB_SUCCESS;
+    if (styleId != 0)
+        status = comSymb_getTextStyleParams(params, size, styleId, textNode, false, model);
+    else
+    {
+        *params = TextParamWide{};
+        params->font = activeValue<UInt32>(ACTIVEPARAM_FONT);
+        params->just = activeValue<Int32>(ACTIVEPARAM_TEXTJUST);
+        params->lineSpacing = textNode ? activeValue<double>(ACTIVEPARAM_LINESPACING) : 0.0;
+        *size = TextSizeParam{};
+        size->mode = 1;
+        size->size.width = activeValue<double>(ACTIVEPARAM_TEXTWIDTH);
+        size->size.height = activeValue<double>(ACTIVEPARAM_TEXTHEIGHT);
+        size->aspectRatio = size->size.height != 0.0 ? size->size.width / size->size.height : 1.0;
+    }
+    if (status != TLLIB_SUCCESS)
+        return status;
+    params->flags = (params->flags & ~KEPT_FLAGS) | kept;
+    double annotationScale = 1.0;
+    if (mdlModelRef_getModelFlag(model, MODEL_FLAG_ANNOTATION_SCALE) &&
+        mdlModelRef_getEffectiveAnnotationScale(model, &annotationScale) == SUCCESS)
+        comSymb_scaleTextParams(params, size, annotationScale);
+    return TLLIB_SUCCESS;
 }

@@ -83,3 +83,11 @@ int comSymb_getRotatedJustification(int justification);
 // Multiplies, for a scale above 0 and not 1, the size and the line spacing
 // (unless its type is 3).
 void comSymb_scaleTextParams(TextParamWide* params, TextSizeParam* size, double scale);
+// The text parameters and size (UORs) of the text style with the id, or for
+// id 0 of the host's active text settings (font, justification, width,
+// height and, for a text node, line spacing), as for a text node when the
+// element type is 7, multiplied by the active model's annotation scale when
+// the model has annotation scaling on (model flag 38). The parameters'
+// flag bits 0x7F80 keep the value they had. The status of the style
+// look-up; 0x8000 for a null out.
+int comSymb_getActiveTextParams(TextParamWide* params, TextSizeParam* size, int elementType, UInt32 styleId);

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "ActiveParams.h"
 #include "comSymbMatch.h"
-#include "mainSettings.h"
 #include "comSymbMatchDim.h"
 #include "comSymbMatchText.h"
 #include "comSymbText.h"
+#include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "mdlText.h"
 #include "msModel.h"
@@ -319,6 +320,29 @@ TEST_F(Delegates, TheGroupsInWhichATextFollowsItsStyle)
     comSymb_getTextStyleMatchFlags(&bits, &element, &style, size.size.width, size.size.height, 0, 1, model, true);
     EXPECT_EQ(bits, 0x80u | 0x40 | 0x20 | 0x10 | 0x8 | 0x100);
     EXPECT_EQ(comSymb_getTextStyleParams(&style, &size, 0, false, true, model), 0x8000);
+}
+
+TEST_F(Delegates, ActiveTextParametersOfTheHostOrAStyle)
+{
+    ActiveParams::SetValue(UInt32(3), ACTIVEPARAM_FONT);
+    ActiveParams::SetValue(Int32(7), ACTIVEPARAM_TEXTJUST);
+    ActiveParams::SetValue(1500.0, ACTIVEPARAM_TEXTWIDTH);
+    ActiveParams::SetValue(2500.0, ACTIVEPARAM_TEXTHEIGHT);
+    ActiveParams::SetValue(400.0, ACTIVEPARAM_LINESPACING);
+    TextParamWide params{};
+    params.flags = 0x100 | TEXTFLAG_Bold;   // 0x100 lies in the kept range, the bold bit does not
+    TextSizeParam size{};
+    ASSERT_EQ(comSymb_getActiveTextParams(&params, &size, 7, 0), 0);
+    EXPECT_EQ(params.font, 3u);
+    EXPECT_EQ(params.just, 7);
+    EXPECT_EQ(params.lineSpacing, 400.0);
+    EXPECT_EQ(params.flags, 0x100u);
+    EXPECT_EQ(size.size.width, 1500.0);
+    EXPECT_EQ(size.size.height, 2500.0);
+    ASSERT_EQ(comSymb_getActiveTextParams(&params, &size, 17, 2), 0);   // the style "Notes"
+    EXPECT_EQ(size.size.height, 2000.0);
+    EXPECT_EQ(comSymb_getActiveTextParams(&params, &size, 17, 9), 0x8000);
+    dgnhost_resetActiveParams();
 }
 
 TEST(TextParams, RotatedJustifications)
