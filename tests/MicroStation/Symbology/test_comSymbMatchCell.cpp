@@ -17,6 +17,7 @@
 #include "mdlFile.h"
 #include "mdlModelRef.h"
 #include "msCfgVar.h"
+#include "msDialog.h"
 #include "msModel.h"
 #include "tlConfig.h"
 #include "tlFile.h"
@@ -237,6 +238,27 @@ TEST_F(CellCache, HashLogsAndNotesAtLogLevelTwo)
                        "'. Bad version or settings."),
               std::string::npos)
         << log;
+}
+
+TEST_F(CellCache, BuildingFromFiftyOneCellsShowsTheCompletionBar)
+{
+    MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
+    ASSERT_NE(bar, nullptr);
+    for (int count : {50, 51})
+    {
+        std::vector<CellModel> cells;
+        for (int i = 0; i < count; ++i)
+            cells.push_back({"C" + std::to_string(i), LINE, ""});
+        fs::path lib = library("lib" + std::to_string(count) + ".cel", cells);
+        bar->userMessages.clear();
+        ASSERT_EQ(lookUp(wide(lib.string()), u"C7").found, 1);
+        if (count == 50)
+            EXPECT_TRUE(bar->userMessages.empty());
+        else
+            EXPECT_EQ(bar->userMessages, (std::vector<int>{COMPLETIONBAR_MSG_SETMESSAGE, COMPLETIONBAR_MSG_ACTIVATE,
+                                                          COMPLETIONBAR_MSG_DEACTIVATE}));
+    }
+    EXPECT_FALSE(bar->barActive);
 }
 
 TEST(CellDataFields, PatternsAgainstTheCellsFields)
