@@ -191,6 +191,36 @@ TEST_F(CellCache, KeptWhileTheLibraryStampHoldsAndRebuiltWhenSettingsChange)
     EXPECT_NE(lines(cache)[0].find("ChecksumFlags=3990832,"), std::string::npos) << lines(cache)[0];
 }
 
+TEST_F(CellCache, HeadersWithoutChecksumFlagsOrWithAnotherCountAreRebuilt)
+{
+    fs::path lib = library("doors.cel", {{"DOOR", LINE, ""}});
+    ASSERT_EQ(lookUp(wide(lib.string()), u"DOOR").found, 1);
+    fs::path cache = dir / "cache" / "8.1" / "Roads" / "doors.CELCache";
+    const std::string header = lines(cache)[0];
+    const std::string marked = "DOOR, ABCD, 1234, 0, 0, 1";
+    auto rewrite = [&](const std::string& head) {
+        std::ofstream(cache) << head << "\n" << marked << "\n";
+        fs::last_write_time(cache, fs::file_time_type::clock::now());
+    };
+    rewrite(header);
+    ASSERT_EQ(lookUp(wide(lib.string()), u"DOOR").geometry, 0xABCDu);   // the cache answers
+
+    // Without ChecksumFlags the cache counts as built with other flags.
+    std::string withoutFlags = header;
+    size_t at = withoutFlags.find("ChecksumFlags=");
+    withoutFlags.erase(at, withoutFlags.find(',', at) + 1 - at);
+    rewrite(withoutFlags);
+    EXPECT_NE(lookUp(wide(lib.string()), u"DOOR").geometry, 0xABCDu);
+    EXPECT_EQ(lines(cache)[0], header);
+
+    // A cell not found in a cache whose count is not its number of lines.
+    std::string counted = header;
+    counted.replace(counted.find("CellCount=1"), 11, "CellCount=3");
+    rewrite(counted);
+    EXPECT_EQ(lookUp(wide(lib.string()), u"NONE").found, 0);
+    EXPECT_EQ(lines(cache)[0], header);   // rebuilt
+}
+
 TEST_F(CellCache, SameFileNameInAnotherFolderGetsItsOwnCache)
 {
     fs::path first = library("doors.cel", {{"DOOR", LINE, ""}});
