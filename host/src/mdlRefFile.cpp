@@ -1,5 +1,7 @@
 #include "mdlRefFile.h"
 
+#include "mdlSystemHooks.h"
+
 #include "dgnStore.h"
 #include "mdlCnv.h"
 #include "msRotMatrix.h"
@@ -211,8 +213,10 @@ StatusInt mdlRefFile_attach(DgnModelRefP* out, DgnModelRefP parent, const WChar*
     m->refs.push_back(std::move(att));
     m->file->modified = true;
     dgnStore_loadRefs(parent, true);
-    if (out && !parent->refs.empty())
-        *out = parent->refs.back().get();
+    DgnModelRefP attached = parent->refs.empty() ? nullptr : parent->refs.back().get();
+    if (out)
+        *out = attached;
+    dgnhost_fireRefAttached(attached);
     return SUCCESS;
 }
 
@@ -225,10 +229,13 @@ StatusInt mdlRefFile_detach(DgnModelRefP model)
     RefAttachment* att = model->attachment;
     for (auto it = m->refs.begin(); it != m->refs.end(); ++it)
         if (it->get() == att) {
+            auto name = att->params.find(REFPARAM_FileName);
+            WString fileName = name == att->params.end() ? WString() : name->second.text;
             dgnStore_unloadRefs(parent);
             m->refs.erase(it);
             m->file->modified = true;
             dgnStore_loadRefs(parent, true);
+            dgnhost_fireRefDetached(parent, fileName.c_str());
             return SUCCESS;
         }
     return ERROR;
