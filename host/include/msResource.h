@@ -39,6 +39,9 @@ constexpr StatusInt RSC_ERROR_AccessDenied = 0x4205;
 // file and line).
 StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int mode);
 StatusInt mdlResource_closeFile(RscFileHandle handle);
+// The number the host gave the open file (1 for the first file opened in
+// the session, and so on); 0 for a file that is not open.
+int mdlResource_getFileNumber(RscFileHandle handle);
 // Loads a resource (today: icons, RTYPE_Icon) from the file or, for a null
 // handle, from the open files; null when none has it.
 void* mdlResource_load(RscFileHandle handle, UInt32 type, long id);

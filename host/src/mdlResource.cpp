@@ -28,6 +28,7 @@ struct RscFile
     std::map<long, StringListResource> stringLists;
     std::set<long> ownStringLists;   // those of the file itself (not of its includes): rewritten with it
     std::map<std::string, CommandTableResource> commandTables;
+    int number = 0;
 };
 
 namespace {
@@ -38,6 +39,7 @@ struct ResourceState
     std::map<int, DialogResource> driverDialogs;
     std::map<const void*, UInt32> loaded;  // handed out and not yet freed: each one's size
     int refusedModes = 0;                   // test driver: 1 << mode for each mode refused
+    int opened = 0;                         // files opened in the session
 };
 
 ResourceState& state()
@@ -639,6 +641,7 @@ StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int
     rsc->mode = mode;
     if (!readFile(*rsc, path, 0))
         return ERROR;
+    rsc->number = ++state().opened;
     *handle = rsc.get();
     state().open.push_back(std::move(rsc));
     return SUCCESS;
@@ -654,6 +657,14 @@ StatusInt mdlResource_closeFile(RscFileHandle handle)
         }
     }
     return ERROR;
+}
+
+int mdlResource_getFileNumber(RscFileHandle handle)
+{
+    for (auto& f : state().open)
+        if (f.get() == handle)
+            return f->number;
+    return 0;
 }
 
 void* mdlResource_load(RscFileHandle handle, UInt32 type, long id)

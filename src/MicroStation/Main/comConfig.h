@@ -23,3 +23,16 @@ struct CONFIG_SETTINGS
     TChar sLogFile[256];             // TRELVAMOND_LOG_FILE: the general log's path
     int64_t iLogFileMaxSize;         // TRELVAMOND_LOG_FILE_MAXSIZE in bytes (0 while not read)
 };
+
+// Copies the configuration variables into the block. The full set of
+// variables comes with the configuration block; until then the folders the
+// start-up and the login read: TRELVAMOND_STANDARDS_DIR into
+// gSettings.sStandardsDir and _TRELVAMOND_DISCIPLINES_DIR.
+// seam: until the configuration block lands
+int comConfig_getVariables(CONFIG_SETTINGS* settings);
+// Frees the block's heap texts and file lists; 0.
+// seam: until the configuration block lands
+int comConfig_freeVariables(CONFIG_SETTINGS* settings);
+// Deletes the configuration variable TRELVAMOND_DRAWING_SCALE that the
+// plug-in defined; 0.
+int comConfig_undefineVariables();

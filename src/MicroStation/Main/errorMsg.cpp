@@ -74,3 +74,27 @@ int errorMsg_logMessageV(int boxId, MessageBoxIconType icon, int defaultAnswer, 
     va_end(args);
     return result;
 }
+
+int errorMsg_logInfo(const TChar* text)
+{
+    if (!text)
+        return TLLIB_ERROR;
+    errorMsg_logMessage(text, MSGBOX_ERROR, MSGBOX_ICON_Information, 1);
+    return TLLIB_SUCCESS;
+}
+
+int errorMsg_logInfoV(const TChar* format, ...)
+{
+    if (!format)
+        return TLLIB_ERROR;
+    va_list args;
+    va_start(args, format);
+    int answer = errorMsg_logMessageVAList(MSGBOX_ERROR, MSGBOX_ICON_Information, 1, format, args);
+    va_end(args);
+    return answer;
+}
+
+int errorMsg_logDBError(const TChar* text, int)
+{
+    return text ? errorMsg_logMessage(text, MSGBOX_ERROR, MSGBOX_ICON_Critical, 1) : TLLIB_ERROR;
+}

@@ -17,3 +17,13 @@ int errorMsg_logMessage(const TChar* text, int boxId, MessageBoxIconType icon, i
 int errorMsg_logMessageV(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format, ...);
 int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format,
                               va_list args);
+
+// Information messages: box -119, information icon, default answer 1; 0, or
+// 0x8000 for a null text. The V form formats first and returns the answer.
+// seam: until the message service lands
+int errorMsg_logInfo(const TChar* text);
+int errorMsg_logInfoV(const TChar* format, ...);
+// A database error: the text (and the code when not 0) through the message
+// service.
+// seam: until the message service lands
+int errorMsg_logDBError(const TChar* text, int code);

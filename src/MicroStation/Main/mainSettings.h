@@ -43,8 +43,30 @@ struct FTE_DIALOG_SETTINGS
     STRING_FILTER_SETTINGS stringFilter;   // the editor's feature list filter
 };
 
+// "gSettings.dialog.report." (the fields the start-up and hooks use)
+struct REPORT_DIALOG_SETTINGS
+{
+    int32_t iCertify;                // certification asked for ("-icertify")
+    uint8_t bGenerating;             // a report is being generated
+};
+
+// "gSettings.dialog.conform." (the fields the start-up and hooks use)
+struct CONFORM_DIALOG_SETTINGS
+{
+    int32_t iClipFence;              // restrict the scan area by the fence
+};
+
+// "gSettings.dialog.feature." (the fields the start-up and hooks use)
+struct FEATURE_DIALOG_SETTINGS
+{
+    int32_t iFenceMode;              // the host's fence mode as the dialogs show it
+};
+
 struct DICTIONARY_DIALOG_SETTINGS
 {
+    REPORT_DIALOG_SETTINGS report;
+    CONFORM_DIALOG_SETTINGS conform;
+    FEATURE_DIALOG_SETTINGS feature;
     FTM_DIALOG_SETTINGS ftm;
     FTE_DIALOG_SETTINGS fte;
     DRAFT_SETTINGS draft;
@@ -95,8 +117,40 @@ struct DICTIONARY_SETTINGS
 
     // ---- dictionaries ----
     TChar sLastDictionaryPath[256];                 // the last dictionary file imported
+
+    // ---- start-up, hooks and unload ----
+    char cStartupJobFile[512];       // "-ij": the job run after the automatic login
+    char cLogFileArgument[512];      // "-il": the general log's path
+    uint8_t AutoLogin;               // log in automatically at start-up
+    uint8_t bSettingsInitialised;    // the defaults filled the record: the settings file may be saved
+    uint8_t bUnloading;              // the unload sequence runs
+    int32_t iFteClipboardFormat;     // the clipboard format "Trelvamond FTE Listbox"
+    TChar cProductName[64];          // the product's name in messages
+    TLLIB_LINKEDLISTNODE* userList;  // the users (UserProfile members)
+    TChar cWorkspaceName[256];       // the workspace and work set seen last
+    TChar cWorksetName[256];
+    // Change tracking: the last added and modified element, in all and per
+    // feature type (cell, linear, text), and the model they belong to.
+    uint32_t lastAddedFilePos, lastAddedCellFilePos, lastAddedLinearFilePos, lastAddedTextFilePos;
+    uint32_t lastModifiedFilePos, lastModifiedCellFilePos, lastModifiedLinearFilePos, lastModifiedTextFilePos;
+    void* lastChangedModel;
 };
 
 extern DICTIONARY_SETTINGS gSettings;
+// The marker scale published to the dialogs.
+extern double main_markerScale;
 // The settings body that the define, editor and drafting dialogs edit.
 extern TLLIB_SYMBOLOGYDIALOG symbologyDialog;
+
+// Fills the record at start-up: zeroes it, sets the defaults and loads the
+// settings file; every start-up line takes the step number at *step. 0.
+// seam: until the settings record's defaults land
+int main_setDefaultSettings(const char* pluginPath, int* step);
+// Reads the settings file into the record (step null: nothing is logged).
+// 0 when the file was read, 0x8000 otherwise.
+// seam: until the settings file lands
+int main_loadSettingsFile(int* step);
+// Writes the record to the settings file. 0, or 0x8000 when the path
+// cannot be built or saving is blocked.
+// seam: until the settings file lands
+int main_saveSettingsFile();

@@ -1,7 +1,87 @@
+// mainUtility: the plug-in shell's services to the start-up, the hooks and
+// the long loops.
 #include "mainUtility.h"
 
+#include "command.h"
+#include "errorMsg.h"
+#include "generalLog.h"
+#include "loginCommands.h"
+#include "mdlSystemTask.h"
 #include "tlMisc.h"
+#include "watermark.h"
+
+namespace
+{
+struct UtilityState
+{
+    bool fenceHookEnabled = false;
+    RscFileHandle resourceFile = nullptr;
+};
+
+UtilityState& state()
+{
+    static UtilityState s;
+    return s;
+}
+
+// One row per key-in handler, ended by the all-zero pair.
+const MdlCommandNumber COMMAND_TABLE[] = {
+    {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
+    {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_database_connect, mdlCommandNumber(0x03140100)},
+    {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
+    {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
+    {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
+    {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
+    {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
+    {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {nullptr, 0},
+};
+constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;
+
+constexpr int CRITICAL_ERROR_EXIT_STATUS = 1;
+}  // namespace
 
 // The product library asks the same question the same way; the shell keeps
 // its own name for the loops of the plug-in.
 bool mainUtility_handleUserAbort(const TChar* prompt, bool ask) { return tlMisc_handleUserAbort(prompt, ask); }
+
+void mainUtility_criticalError(const TChar* sqlText)
+{
+    if (sqlText)
+        errorMsg_logDBError(sqlText, 0);
+    mdlSystem_exit(CRITICAL_ERROR_EXIT_STATUS);
+}
+
+void mainUtility_setFenceHookEnabled(int enabled) { state().fenceHookEnabled = enabled != 0; }
+
+bool mainUtility_checkFenceHookEnabled() { return state().fenceHookEnabled; }
+
+int mainUtility_publishCommands()
+{
+    int status = mdlSystem_registerCommandNumbers(COMMAND_TABLE);
+    if (status != SUCCESS)
+        generalLog_write(true, 0, u"2) WARNING: Command table could not be published.");
+    return status;
+}
+
+int mainUtility_commandTableCount() { return COMMAND_TABLE_COUNT; }
+
+const MdlCommandNumber* mainUtility_commandTable() { return COMMAND_TABLE; }
+
+int mainUtility_openResourceFile(int mode)
+{
+    mainUtility_closeResourceFile();
+    return mdlResource_openFile(&state().resourceFile, u"Trelvamond.rsc", mode);
+}
+
+int mainUtility_resourceHandleNumber() { return mdlResource_getFileNumber(state().resourceFile); }
+
+RscFileHandle mainUtility_resourceFile() { return state().resourceFile; }
+
+void mainUtility_closeResourceFile()
+{
+    if (state().resourceFile)
+        mdlResource_closeFile(state().resourceFile);
+    state().resourceFile = nullptr;
+}

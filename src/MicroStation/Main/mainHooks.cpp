@@ -1,0 +1,306 @@
+// mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "mainHooks.h"
+
+#include <cstring>
+
+#include "comConfig.h"
+#include "conform.h"
+#include "errorMsg.h"
+#include "feature.h"
+#include "featureTable.h"
+#include "generalLog.h"
+#include "elementRef.h"
+#include "loginDialog.h"
+#include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlCommandQueue.h"
+#include "mdlModelRef.h"
+#include "mdlNativeWindow.h"
+#include "mdlSystemTask.h"
+#include "msResource.h"
+#include "msTcb.h"
+#include "server.h"
+#include "tlConfig.h"
+#include "tlDebug.h"
+#include "tlList.h"
+#include "tlTChar.h"
+
+namespace
+{
+struct HooksState
+{
+    bool blockWatermarkUpdates = false;
+};
+
+HooksState& state()
+{
+    static HooksState s;
+    return s;
+}
+
+// The command numbers the hooks queue.
+constexpr UInt64 CMD_SETFENCETOGGLE = 0x030b0000;
+constexpr UInt64 CMD_DATABASE_DISCONNECT = 0x03140200;
+constexpr UInt64 CMD_DATABASE_AUTOLOGIN = 0x03140900;
+constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
+constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
+constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
+
+// Feature types whose last added and modified elements are kept apart.
+constexpr int FEATURETYPE_CELL = 0;
+constexpr int FEATURETYPE_LINEAR = 1;
+constexpr int FEATURETYPE_TEXT = 3;
+
+void queue(UInt64 command)
+{
+    mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS);
+}
+
+// A lock variable (at most 255 characters, blanks and double quotes
+// trimmed) into out; empty when it is not set.
+void readLock(const TChar* name, char* out)
+{
+    TChar value[256] = {};
+    out[0] = 0;
+    if (tlConfig_getStringExt(name, value, 255, u"\"") == 0)
+        tlTChar_toUTF8(out, value, 256);
+}
+
+// Remembers the host's workspace and work set; true when either changed.
+bool rememberWorkspace()
+{
+    TChar workspace[256] = {}, workset[256] = {};
+    tlConfig_getWorkspaceName(workspace, 256);
+    tlConfig_getWorkSetName(workset, 256);
+    bool changed = tlTChar_strcmp(workspace, gSettings.cWorkspaceName) != 0 ||
+                   tlTChar_strcmp(workset, gSettings.cWorksetName) != 0;
+    if (changed) {
+        tlTChar_copyN(gSettings.cWorkspaceName, workspace, 255);
+        tlTChar_copyN(gSettings.cWorksetName, workset, 255);
+    }
+    return changed;
+}
+
+// What the plug-in holds on the heap goes (unload, step 4 and 5).
+void freeHeapData()
+{
+    if (gSettings.featureTableRoot)
+        featureTable_destroyList(&gSettings.featureTableRoot);
+    tlList_destroy(&gSettings.userList);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    if (gSettings.cLoadedTablesP) {
+        std::free(gSettings.cLoadedTablesP);
+        gSettings.cLoadedTablesP = nullptr;
+    }
+}
+
+const DialogHookInfo HOOK_TABLE[] = {
+    {0, nullptr},   // the rows come with the dialogs of the subsystems not built yet
+};
+constexpr int HOOK_TABLE_COUNT = 0;
+}  // namespace
+
+// ---- unload ----------------------------------------------------------------------------
+
+int mainHooks_unload(int reason)
+{
+    generalLog_begin(u"Trelvamond Shutdown Log", 0);
+    TChar description[256] = {};
+    tlDebug_mdlUnloaded(description, reason);
+    generalLog_write(true, 0, u"%s", description);
+
+    gSettings.bUnloading = 1;
+    tcb->controlFlags &= ~(TCB_CONTROL_PROMPT_HIDDEN | TCB_CONTROL_COMMAND_HIDDEN);
+    // Windows: the dialogs are not built yet, none is open.
+
+    // A record the defaults never filled (the resource file could not be
+    // opened) must not replace the user's settings file.
+    if (gSettings.bSettingsInitialised)
+        main_saveSettingsFile();
+    freeHeapData();
+    server_disconnectDatabase();
+    comConfig_undefineVariables();
+    comConfig_freeVariables(&gSettings.config);
+
+    mdlState_startDefaultCommand();
+    generalLog_write(true, 0, u"Closing session, freeing MDL resource handle %d.",
+                     mainUtility_resourceHandleNumber());
+    mainUtility_closeResourceFile();
+    mdlWindow_reorganizeApplicationArea();
+
+    generalLog_end(u"Trelvamond Shutdown Log", 0);
+    mdlSystem_scheduleUnload();
+    return 0;
+}
+
+// ---- the other hooks ---------------------------------------------------------------------
+
+void mainHooks_reload() {}
+
+void mainHooks_newDesignFile(const WChar* path, int state)
+{
+    if (state != NEWFILE_STATE_Opened) {
+        mainHooks_setBlockUpdateWatermarksFromHooks(1);
+        mainHooks_loadDesignFeatureTables(path, state);
+        return;
+    }
+    mainHooks_setBlockUpdateWatermarksFromHooks(0);
+    mainHooks_loadDesignFeatureTables(path, NEWFILE_STATE_Opened);
+}
+
+void mainHooks_loadDesignFeatureTables(const WChar*, int state)
+{
+    if (state == NEWFILE_STATE_Opened)
+        conform_initialise(nullptr);
+}
+
+void mainHooks_systemFenceChanged()
+{
+    if (mainUtility_checkFenceHookEnabled())
+        queue(CMD_SETFENCETOGGLE);
+}
+
+int mainHooks_elmDSPWritten(int, DgnModelRefP, UInt32, MSElementDescr*, MSElementDescr*, MSElementDescr**)
+{
+    // The drafting check and the watermark invalidation come with drafting
+    // and watermarks.
+    return ELMWRITE_Unchanged;
+}
+
+void mainHooks_colourTableChanged() {}
+
+int mainHooks_preprocessKeyin(const WChar*) { return 0; }
+
+int mainHooks_monitorFunc(const InputMonitorEvent*) { return 0; }
+
+int mainHooks_refAttached(DgnModelRefP) { return 0; }
+
+int mainHooks_refDetached(DgnModelRefP, const WChar*) { return 0; }
+
+int mainHooks_refModified(DgnModelRefP, DgnModelRefP) { return 0; }
+
+void mainHooks_modelChanged(DgnModelRefP, int changeType)
+{
+    if (changeType == MODELCHANGE_Activated) {
+        if (!mainHooks_checkBlockUpdateWatermarksFromHooks())
+            mainHooks_loadDesignFeatureTables(nullptr, NEWFILE_STATE_Opened);
+    } else if (changeType == MODELCHANGE_Properties && !gSettings.dialog.report.bGenerating) {
+        queue(CMD_SETTINGS_DRAWINGSCALE);
+    }
+}
+
+void mainHooks_levelChange(DgnModelRefP, UInt32, int changeType)
+{
+    if (changeType != LEVELCHANGE_Settings)
+        return;
+    // The editor's symbology pickers and the report viewer's icons come
+    // with those dialogs.
+}
+
+void mainHooks_workspaceChanged()
+{
+    if (!rememberWorkspace() || !loginDialog_loggedIn())
+        return;
+    main_loadSettingsFile(nullptr);
+    char disciplineLock[256], standardLock[256];
+    readLock(u"TRELVAMOND_LOCK_DISCIPLINE_NAME", disciplineLock);
+    readLock(u"TRELVAMOND_LOCK_STANDARD_NAME", standardLock);
+    if (!disciplineLock[0] && !standardLock[0])
+        return;
+    queue(CMD_DATABASE_DISCONNECT);
+    std::strncpy(gSettings.cStandardA, standardLock, sizeof(gSettings.cStandardA) - 1);
+    std::strncpy(gSettings.Discipline, disciplineLock, sizeof(gSettings.Discipline) - 1);
+    queue(gSettings.AutoLogin || !gSettings.bGraphicsMode ? CMD_DATABASE_AUTOLOGIN : CMD_DATABASE_CONNECT);
+}
+
+void mainHooks_dgnCacheFill(DgnModelRefP) {}
+
+void mainHooks_dgnCacheFilled(DgnModelRefP) {}
+
+void mainHooks_undoCommand()
+{
+    if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
+        mainHooks_setBlockUpdateWatermarksFromHooks(1);
+        queue(CMD_WATERMARK_UPDATEALL);
+    }
+}
+
+void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, const ChangeTrackInfo* info)
+{
+    if (!info || !newDscr || !newDscr->h.elementRef)
+        return;
+    UInt32 filePos = elementRef_getFilePos(newDscr->h.elementRef);
+    if (!filePos)
+        return;
+    DgnModelRefP model = mdlModelRef_getActive();
+    int type = feature_getFeatureTypeByElm(newDscr, 0, model);
+    uint32_t* all = nullptr;
+    uint32_t* byType[4] = {};
+    if (info->action == CHANGETRACK_Added) {
+        all = &gSettings.lastAddedFilePos;
+        byType[FEATURETYPE_CELL] = &gSettings.lastAddedCellFilePos;
+        byType[FEATURETYPE_LINEAR] = &gSettings.lastAddedLinearFilePos;
+        byType[FEATURETYPE_TEXT] = &gSettings.lastAddedTextFilePos;
+    } else if (info->action == CHANGETRACK_Modified) {
+        all = &gSettings.lastModifiedFilePos;
+        byType[FEATURETYPE_CELL] = &gSettings.lastModifiedCellFilePos;
+        byType[FEATURETYPE_LINEAR] = &gSettings.lastModifiedLinearFilePos;
+        byType[FEATURETYPE_TEXT] = &gSettings.lastModifiedTextFilePos;
+    } else {
+        return;
+    }
+    *all = filePos;
+    if (type >= 0 && type < 4 && byType[type])
+        *byType[type] = filePos;
+    gSettings.lastChangedModel = model;
+}
+
+int main_onCompressDesign(void*, int) { return 0; }
+
+int mainHooks_activeParamChanged(int) { return 0; }
+
+int main_onLockChanged(int) { return 0; }
+
+int mainHooks_saveSettings() { return 0; }
+
+void mainHooks_dgnLoaded() {}
+
+void mainHooks_dgnUnLoading() {}
+
+void mainHooks_symbologyChanged() {}
+
+void mainHooks_registerAll()
+{
+    mdlSystem_setFunction(SYSTEMHOOK_Unload, reinterpret_cast<void*>(mainHooks_unload));
+    mdlSystem_setFunction(SYSTEMHOOK_Reload, reinterpret_cast<void*>(mainHooks_reload));
+    mdlSystem_setFunction(SYSTEMHOOK_NewDesignFile, reinterpret_cast<void*>(mainHooks_newDesignFile));
+    mdlSystem_setFunction(SYSTEMHOOK_FenceChanged, reinterpret_cast<void*>(mainHooks_systemFenceChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_ElmDscrWritten, reinterpret_cast<void*>(mainHooks_elmDSPWritten));
+    mdlSystem_setFunction(SYSTEMHOOK_ColorMapChanged, reinterpret_cast<void*>(mainHooks_colourTableChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_PreprocessKeyin, reinterpret_cast<void*>(mainHooks_preprocessKeyin));
+    mdlInput_setMonitorFunction(3, mainHooks_monitorFunc);
+    mdlSystem_setFunction(SYSTEMHOOK_RefAttached, reinterpret_cast<void*>(mainHooks_refAttached));
+    mdlSystem_setFunction(SYSTEMHOOK_RefDetached, reinterpret_cast<void*>(mainHooks_refDetached));
+    mdlSystem_setFunction(SYSTEMHOOK_RefModified, reinterpret_cast<void*>(mainHooks_refModified));
+    mdlSystem_setFunction(SYSTEMHOOK_ModelChanged, reinterpret_cast<void*>(mainHooks_modelChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_LevelChanged, reinterpret_cast<void*>(mainHooks_levelChange));
+    mdlSystem_setFunction(SYSTEMHOOK_WorkspaceChanged, reinterpret_cast<void*>(mainHooks_workspaceChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_CacheFill, reinterpret_cast<void*>(mainHooks_dgnCacheFill));
+    mdlSystem_setFunction(SYSTEMHOOK_CacheFilled, reinterpret_cast<void*>(mainHooks_dgnCacheFilled));
+    mdlSystem_setFunction(SYSTEMHOOK_UndoRedo, reinterpret_cast<void*>(mainHooks_undoCommand));
+    mdlSystem_setFunction(SYSTEMHOOK_ChangeTrack, reinterpret_cast<void*>(mainHooks_changeTrackChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_CompressDesign, reinterpret_cast<void*>(main_onCompressDesign));
+    mdlSystem_setFunction(SYSTEMHOOK_ActiveParamChanged, reinterpret_cast<void*>(mainHooks_activeParamChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_LockChanged, reinterpret_cast<void*>(main_onLockChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_SaveSettings, reinterpret_cast<void*>(mainHooks_saveSettings));
+}
+
+void mainHooks_setBlockUpdateWatermarksFromHooks(int block) { state().blockWatermarkUpdates = block != 0; }
+
+bool mainHooks_checkBlockUpdateWatermarksFromHooks() { return state().blockWatermarkUpdates; }
+
+int mainHooks_publishHooks() { return mdlDialog_hookPublish(HOOK_TABLE_COUNT, HOOK_TABLE); }
+
+int mainHooks_hookTableCount() { return HOOK_TABLE_COUNT; }
+
+const DialogHookInfo* mainHooks_hookTable() { return HOOK_TABLE; }

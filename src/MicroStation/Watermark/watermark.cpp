@@ -1,0 +1,12 @@
+// watermark: what the shell calls of watermarks and certification.
+#include "watermark.h"
+
+#include "mainHooks.h"
+
+bool certify_isInProgress() { return false; }
+
+void cmd_trelvamond_watermark_unblockinvalidation(const TChar*) { mainHooks_setBlockUpdateWatermarksFromHooks(0); }
+
+void cmd_trelvamond_watermark_updateall(const TChar*) {}
+
+void cmd_trelvamond_tools_findvalidwatermarks(const TChar*) {}
