@@ -1,7 +1,8 @@
 // dgnhost: the stand-in CAD host. Loads the Trelvamond plug-in and enters it
 // through MdlMain(argc, argv).
 //
-//   dgnhost [--plugin PATH] [--cfg FILE] [--save OUT] [--keyin TEXT]... [MS_INITAPPS ...] [design file]
+//   dgnhost [--plugin PATH] [--cfg FILE] [--save OUT] [--keyin TEXT]... [--echo-commands]
+//           [MS_INITAPPS ...] [design file]
 //   dgnhost [--plugin PATH] --version
 //   dgnhost --dump FILE | --list FILE | --convert IN OUT
 //
@@ -17,6 +18,8 @@
 // key-ins, then each --keyin TEXT in order, each followed by the queues; at
 // the end it unloads the plug-in as its unload command does and exits with
 // 0, or with the status of a process end the plug-in asked for.
+// --echo-commands reports each key-in given ("[key-in] TEXT") and each
+// command the loop runs ("[command] 0x03010000 ARGUMENT") on standard output.
 // --version reports the host's version and the plug-in's without starting
 // the plug-in: the plug-in's comes from the numbers it exports as
 // "MdlAppVersion" (four 16-bit numbers, the ones MdlMain gives the host).
@@ -105,6 +108,7 @@ struct Options
     const char* cfgFile = nullptr;
     bool versionOnly = false;
     bool nonGraphical = false;       // "MS_INITAPPS" among the plug-in's arguments
+    bool echoCommands = false;
     std::vector<const char*> keyins; // --keyin texts, in order
     std::vector<char*> pluginArgs;   // what the host does not take (argv[0] comes first)
 };
@@ -123,6 +127,8 @@ Options parseOptions(int argc, char** argv)
             o.saveAs = argv[++i];
         else if (std::strcmp(argv[i], "--keyin") == 0 && i + 1 < argc)
             o.keyins.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--echo-commands") == 0)
+            o.echoCommands = true;
         else if (argv[i][0] != '-' && dgnhost_isDesignFile(mdlFile_fromSystemPath(argv[i]).c_str()))
             o.designFile = argv[i];
         else
@@ -183,6 +189,7 @@ void prepareSession(const Options& o)
     // non-graphical mode; messages are echoed.
     dgnhost_setInteractive(!o.nonGraphical && isatty(0) != 0);
     dgnhost_setCompletionBarAvailable(!o.nonGraphical);
+    dgnhost_setCommandEcho(o.echoCommands);
     dgnhost_setOutputEcho(true);
 }
 
@@ -200,8 +207,10 @@ void releasePlugin(const WChar*, void* userData)
 bool goingOn() { return !dgnhost_processEndRequested(nullptr); }
 
 // One --keyin: queued as the user's key-in, then the queues run.
-void runKeyin(const char* text)
+void runKeyin(const char* text, bool echo)
 {
+    if (echo)
+        std::printf("[key-in] %s\n", text);
     WString keyin;
     BeStringUtilities::Utf8ToWChar(keyin, text);
     mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_EOQ, nullptr);
@@ -216,7 +225,7 @@ int commandLoop(const Options& o)
         dgnhost_runQueues();
     for (const char* keyin : o.keyins)
         if (goingOn())
-            runKeyin(keyin);
+            runKeyin(keyin, o.echoCommands);
     // An unload the plug-in scheduled itself (its unload sequence has run)
     // is finished as it is; otherwise the plug-in is unloaded now.
     const WChar* task = mdlSystem_getCurrTaskID();

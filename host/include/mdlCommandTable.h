@@ -55,6 +55,9 @@ int dgnhost_runKeyinCommand(const WChar* keyin);
 UInt32 dgnhost_findKeyinCommand(const WChar* keyin, WString* argument);
 // The command loop; returns how many commands it ran.
 int dgnhost_runQueues();
+// With echo on, every command run is reported on standard output as
+// "[command] 0x%08x" and, when it has one, a blank and its argument.
+void dgnhost_setCommandEcho(bool echo);
 
 struct CommandRunRecord
 {

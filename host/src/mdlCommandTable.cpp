@@ -1,5 +1,6 @@
 #include "mdlCommandTable.h"
 
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct CommandState
     std::vector<CommandRunRecord> runs;
     std::vector<SentCommandRecord> sent;
     int publishCount = 0;
+    bool echo = false;
 };
 
 CommandState& state()
@@ -153,6 +155,11 @@ StatusInt mdlInput_sendCommand(UInt32 commandNumber, const WChar* unparsed, int,
 int dgnhost_runCommand(UInt32 commandNumber, const WChar* argument)
 {
     WString arg(argument);
+    if (state().echo) {
+        Utf8String text;
+        BeStringUtilities::WCharToUtf8(text, arg.c_str());
+        std::printf("[command] 0x%08x%s%s\n", commandNumber, arg.empty() ? "" : " ", text.c_str());
+    }
     state().runs.push_back(CommandRunRecord{commandNumber, arg, false});
     size_t index = state().runs.size() - 1;
     if (commandNumber == HOSTCMD_UnloadApplication) {
@@ -213,6 +220,8 @@ int dgnhost_runQueues()
     }
     return ran;
 }
+
+void dgnhost_setCommandEcho(bool echo) { state().echo = echo; }
 
 int dgnhost_commandRunCount() { return static_cast<int>(state().runs.size()); }
 

@@ -1,0 +1,305 @@
+// The plug-in's start-up: its numbered log, the tables it publishes, the
+// hooks it registers, the resource file, the command line and another
+// loaded copy.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "main.h"
+#include "mainHooks.h"
+#include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlCommandQueue.h"
+#include "mdlCommandTable.h"
+#include "mdlNativeWindow.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemHooks.h"
+#include "mdlSystemTask.h"
+#include "msCfgVar.h"
+#include "msDialog.h"
+#include "msModel.h"
+#include "msResource.h"
+#include "generalLog.h"
+#include "shellSession.h"
+
+namespace {
+
+using Startup = ShellSession;
+
+TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
+{
+    start();
+    std::vector<std::string> lines = section("Trelvamond Startup Log");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Compiled Version 8.0.1.77 loaded from location '" PLUGIN_PATH "'");
+    EXPECT_EQ(lines[1], "Trelvamond configuration log level is set to: 0");
+
+    std::vector<std::string> numbered = steps();
+    const std::vector<std::string> expected = {
+        "MDL resource handle " + std::to_string(mainUtility_resourceHandleNumber()) + " open",
+        "Command table loaded",
+        "Commands and dialog hooks published",
+        "Default settings applied",
+        "Update check complete, returned 0",
+        "Setting function hooks",
+        "Reading password file",
+        "Password file could not be read, creating new user list",
+        "User-defined Auto-login has been disabled. The default autologin value is locked to False.",
+        "Found 0 Standards defined in ''",
+        "Initialising ODBC drivers",
+        "ODBC drivers completed successfully",
+        "No predefined startup jobs",
+        "No active user group defined",
+        "No users defined yet",
+        "Read active scale of 1.000",
+        "Skipping window reordering",
+        "Queueing watermark and window updates",
+        "Completed load sequence for Trelvamond v8.0.1.77",
+    };
+    // Without the server folder the global configuration's default cannot
+    // be expanded; its lines come between the hooks and the users.
+    std::vector<std::string> withoutServer;
+    for (const std::string& line : numbered)
+        if (line.find("Config file") == std::string::npos && line.find("Version file") == std::string::npos &&
+            line.find("server update") == std::string::npos && line.find("Server update") == std::string::npos)
+            withoutServer.push_back(line);
+    EXPECT_EQ(withoutServer, expected);
+
+    // The start-up queued its idle commands and named the native window.
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{
+                            {0x03140500, ""}, {0x031e0d00, ""}, {0x031e0800, ""}}));
+    EXPECT_EQ(dgnhost_nativeWindowName(), u"Trelvamond");
+    EXPECT_EQ(dgnhost_clipboardFormatName(static_cast<UInt32>(gSettings.iFteClipboardFormat)),
+              u"Trelvamond FTE Listbox");
+    // The log is closed: a line written now goes nowhere.
+    EXPECT_EQ(generalLog_write(true, 0, u"after"), 0x8000);
+}
+
+TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHalf)
+{
+    start();
+    EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
+    const std::vector<unsigned> rows = {0x03010000, 0x03111300, 0x03140100, 0x03140200, 0x03140500,
+                                        0x03140900, 0x031e0800, 0x031e0d00, 0x03250600};
+    ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MdlCommandNumber* row = dgnhost_getPublishedCommand(static_cast<int>(i));
+        EXPECT_EQ(row->commandNumber, static_cast<UInt64>(rows[i]) << 32);
+        EXPECT_NE(row->handler, nullptr);
+    }
+    // The table ends with the all-zero pair.
+    const MdlCommandNumber& last = mainUtility_commandTable()[mainUtility_commandTableCount()];
+    EXPECT_EQ(last.handler, nullptr);
+    EXPECT_EQ(last.commandNumber, 0u);
+    // Every published number has its key-in words in the command table.
+    for (unsigned number : rows) {
+        bool found = false;
+        for (const char* words : {"TRELVAMOND UNLOAD", "trelvamond tools findvalidwatermarks",
+                                  "Trelvamond Database Connect", "TRELVAMOND DATABASE DISCONNECT",
+                                  "TRELVAMOND DATABASE USERS", "TRELVAMOND DATABASE AUTOLOGIN",
+                                  "TRELVAMOND WATERMARK UPDATEALL", "TRELVAMOND WATERMARK UNBLOCKINVALIDATION",
+                                  "TRELVAMOND STANDARD EMPTY"})
+            found = found || dgnhost_findKeyinCommand(testSupport::wide(words).c_str(), nullptr) == number;
+        EXPECT_TRUE(found) << std::hex << number;
+    }
+}
+
+TEST_F(Startup, TheEventHooksAreRegisteredInTheirOrder)
+{
+    start();
+    ASSERT_EQ(dgnhost_hookRegistrationCount(), SYSTEMHOOK_COUNT);
+    for (int i = 0; i < SYSTEMHOOK_COUNT; ++i) {
+        const HookRegistration* r = dgnhost_getHookRegistration(i);
+        EXPECT_EQ(r->hookType, i + 1);
+        EXPECT_EQ(r->taskId, u"TRELVAMOND");
+        EXPECT_EQ(r->monitorMode, r->hookType == SYSTEMHOOK_InputMonitor ? 3 : 0);
+    }
+    EXPECT_EQ(dgnhost_registeredHookCount(), SYSTEMHOOK_COUNT);
+}
+
+// ---- the resource file -------------------------------------------------------------------
+
+TEST_F(Startup, ResourceFileRefusedForWritingIsOpenedReadOnly)
+{
+    dgnhost_refuseResourceOpen(RSC_READWRITE, true);
+    start();
+    std::vector<std::string> lines = section("Trelvamond Startup Log");
+    EXPECT_TRUE(hasLine(lines, "Warning: Unable to open Trelvamond resource file for saving, error code: " +
+                                   std::to_string(RSC_ERROR_AccessDenied) + ". Trying read-only access."));
+    std::vector<std::string> numbered = steps();
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.front(), "MDL resource handle " + std::to_string(mainUtility_resourceHandleNumber()) + " open");
+    EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
+    EXPECT_EQ(dgnhost_registeredHookCount(), SYSTEMHOOK_COUNT);
+}
+
+TEST_F(Startup, ResourceFileRefusedBothWaysUnloadsAndClosesTheLog)
+{
+    dgnhost_refuseResourceOpen(RSC_READWRITE, true);
+    dgnhost_refuseResourceOpen(RSC_READONLY, true);
+    start();
+    std::vector<std::string> lines = section("Trelvamond Startup Log");
+    const std::string code = std::to_string(RSC_ERROR_AccessDenied);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Compiled Version 8.0.1.77 loaded from location '" PLUGIN_PATH "'",
+                         "Trelvamond configuration log level is set to: 0",
+                         "Warning: Unable to open Trelvamond resource file for saving, error code: " + code +
+                             ". Trying read-only access.",
+                         "Error: Unable to open app resource file for reading, error code: " + code +
+                             ". Unloading Trelvamond.",
+                     }));
+    ASSERT_EQ(dgnhost_messageBoxCount(), 2);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, u"Unable to load Trelvamond resources");
+    EXPECT_EQ(dgnhost_getMessageBox(1)->text, u"Trelvamond unloaded");
+    // The unload sequence ran and asked the host to unload the plug-in.
+    EXPECT_EQ(section("Trelvamond Shutdown Log"),
+              (std::vector<std::string>{"System terminated. Unknown termination: 0",
+                                        "Closing session, freeing MDL resource handle 0."}));
+    EXPECT_EQ(dgnhost_scheduleUnloadCount(), 1);
+    EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    EXPECT_EQ(dgnhost_publishedCommandCount(), 0);
+    // Both sections are closed.
+    EXPECT_EQ(generalLog_write(true, 0, u"after"), 0x8000);
+    // The host finishes the unload without the plug-in's hooks.
+    runQueues();
+    EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+}
+
+// ---- arguments --------------------------------------------------------------------------
+
+struct ArgumentCase
+{
+    std::vector<std::string> args;   // after argv[0]
+    bool graphics;
+    std::string job;
+    int certify;
+};
+
+class Arguments : public ShellSession, public ::testing::WithParamInterface<ArgumentCase>
+{
+};
+
+TEST_P(Arguments, ReadIntoTheSettings)
+{
+    const ArgumentCase& c = GetParam();
+    std::vector<std::string> all{"plugin"};
+    all.insert(all.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    gSettings.dialog.report.iCertify = 7;
+    std::strcpy(gSettings.cStartupJobFile, "left over");
+    EXPECT_EQ(main_parseArguments(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(gSettings.bGraphicsMode, c.graphics ? 1 : 0);
+    EXPECT_EQ(gSettings.iNonGraphical, c.graphics ? 0 : 1);
+    EXPECT_EQ(std::string(gSettings.cStartupJobFile), c.job);
+    EXPECT_EQ(gSettings.dialog.report.iCertify, c.certify);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, Arguments,
+    ::testing::Values(
+        // Two arguments or fewer: graphics mode, no job, the certify flag untouched.
+        ArgumentCase{{}, true, "", 7}, ArgumentCase{{"MS_INITAPPS"}, true, "", 7},
+        ArgumentCase{{"MS_INITAPPS", "-ijC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
+        // Prefixes without regard to case.
+        ArgumentCase{{"MS_INITAPPS", "-IJC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
+        ArgumentCase{{"ms_initapps", "-ij/jobs/a.txt", "-ICERTIFY"}, true, "/jobs/a.txt", 1},
+        ArgumentCase{{"MS_INITAPPS", "-icertify"}, false, "", 1}));
+
+TEST_F(Startup, LogArgumentDefinesTheLogFileAtLevelUser)
+{
+    std::string log = (dir / "batch.log").string();
+    std::vector<std::string> all{"plugin", "MS_INITAPPS", "-il" + log};
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    main_parseArguments(3, argv.data());
+    WString value;
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"TRELVAMOND_LOG_FILE"), SUCCESS);
+    EXPECT_EQ(value, testSupport::wide(log));
+    ConfigurationVariableLevel level = CFGLEVEL_System;
+    mdlSystem_getCfgVarLevel(&level, u"TRELVAMOND_LOG_FILE");
+    EXPECT_EQ(level, CFGLEVEL_User);
+    EXPECT_EQ(std::string(gSettings.cLogFileArgument), log);
+}
+
+TEST_F(Startup, DesignFileArgumentIsOpenedUnlessItIsTheHostProgram)
+{
+    const char* design = "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\nend\n";
+    for (const char* name : {"MicroStation.exe", "Plan.dgn.txt"}) {
+        std::ofstream(dir / name) << design;
+        dgnhost_resetActiveModel();
+        std::vector<std::string> all{"plugin", "x", (dir / name).string()};
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        main_parseArguments(3, argv.data());
+        bool opened = testSupport::utf8(dgnhost_listMasterFile()).find("\"Plan\"") != std::string::npos;
+        EXPECT_EQ(opened, std::string(name) == "Plan.dgn.txt") << name;
+    }
+}
+
+// ---- another loaded copy ---------------------------------------------------------------
+
+TEST_F(Startup, AnotherCopyInNonGraphicalModeIsUnloadedWithoutAQuestion)
+{
+    dgnhost_loadTask(u"Orvalith_PE");
+    start({"MS_INITAPPS", "-ijnothing.txt"});
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    auto q = queued();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(q.front(), (std::pair<unsigned, std::string>{0x79020000, "Orvalith_PE"}));
+    EXPECT_TRUE(hasLine(steps(), "Setting function hooks"));
+    runQueues();
+    EXPECT_FALSE(mdlSystem_isTaskLoaded(u"Orvalith_PE"));
+    EXPECT_TRUE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+}
+
+TEST_F(Startup, AnotherCopyInGraphicsModeAsksAndCancelUnloadsThisCopy)
+{
+    dgnhost_loadTask(u"Orvalith");
+    bool asked = false;
+    dgnhost_scriptInspect(0, [&](MSDialog* db) {
+        asked = true;
+        EXPECT_EQ(db->title, u"Trelvamond: Launch Options");
+        EXPECT_EQ(dgnhost_itemShownText(db, DITEM_MLText, 59300),
+                  u"Trelvamond has detected another version of Trelvamond already loaded.\n\nPlease choose which "
+                  u"version you wish to use.");
+        EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59600), u"0");
+    });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
+    start();
+    EXPECT_TRUE(asked);
+    // Steps 10 to 21 are skipped; the closing line is written.
+    std::vector<std::string> numbered = steps();
+    EXPECT_FALSE(hasLine(numbered, "Setting function hooks"));
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x79020000, "TRELVAMOND"}}));
+    EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    // The host unloads this copy; no unload hook was registered, so its
+    // unload sequence does not run.
+    runQueues();
+    EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+    EXPECT_TRUE(section("Trelvamond Shutdown Log").empty());
+}
+
+TEST_F(Startup, AnotherCopyInGraphicsModeThisOneChosenQuietsAndUnloadsTheOther)
+{
+    dgnhost_loadTask(u"Orvalith_CE");
+    dgnhost_loadTask(u"Orvalith_DE");   // the last one found is the other copy
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    start();
+    ASSERT_EQ(dgnhost_sentCommandCount(), 1);
+    EXPECT_EQ(dgnhost_getSentCommand(0)->commandNumber, 0x03090000u);
+    EXPECT_EQ(dgnhost_getSentCommand(0)->text, u"QUIET");
+    EXPECT_EQ(dgnhost_getSentCommand(0)->taskId, u"Orvalith_DE");
+    EXPECT_EQ(queued().front(), (std::pair<unsigned, std::string>{0x79020000, "Orvalith_DE"}));
+    EXPECT_TRUE(hasLine(steps(), "Setting function hooks"));
+}
+
+}  // namespace
