@@ -1,0 +1,170 @@
+// The plug-in's event hooks as the host fires them after a start-up, and
+// the critical-error exit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "elementRef.h"
+#include "loginDialog.h"
+#include "mainHooks.h"
+#include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlCommandQueue.h"
+#include "mdlCommandTable.h"
+#include "mdlElmdscr.h"
+#include "mdlFence.h"
+#include "mdlModelRef.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemHooks.h"
+#include "mdlSystemTask.h"
+#include "msDialog.h"
+#include "msModel.h"
+#include "shellSession.h"
+
+namespace {
+
+class Hooks : public ShellSession
+{
+protected:
+    void SetUp() override
+    {
+        ShellSession::SetUp();
+        start();
+        dgnhost_clearCommandQueue();
+    }
+};
+
+TEST_F(Hooks, FenceChangeQueuesTheFenceToggleOnlyWhileTheHookIsEnabled)
+{
+    const DPoint3d box[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    mainUtility_setFenceHookEnabled(0);
+    ASSERT_EQ(mdlFence_defineByPoints(box, 4, 0), SUCCESS);
+    EXPECT_TRUE(queued().empty());
+    mainUtility_setFenceHookEnabled(1);
+    ASSERT_EQ(mdlFence_defineByPoints(box, 4, 0), SUCCESS);
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x030b0000, ""}}));
+}
+
+TEST_F(Hooks, OpeningADesignFileLetsTheHooksInvalidateWatermarksAgain)
+{
+    // The start-up blocks watermark updates until its queued commands ran.
+    EXPECT_TRUE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+    std::ofstream(dir / "Plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
+              SUCCESS);
+    EXPECT_FALSE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+    // Closing a file blocks them while the next one opens.
+    dgnhost_fireNewDesignFile(u"Plan.dgn.txt", NEWFILE_STATE_Closing);
+    EXPECT_TRUE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+    // The queued unblocking key-in clears the flag too.
+    mainHooks_setBlockUpdateWatermarksFromHooks(1);
+    EXPECT_EQ(dgnhost_runCommand(0x031e0d00, nullptr), 0);
+    EXPECT_FALSE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+}
+
+TEST_F(Hooks, ModelPropertiesChangeQueuesTheDrawingScaleSettingsOutsideReports)
+{
+    dgnhost_fireModelChanged(mdlModelRef_getActive(), MODELCHANGE_Properties);
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x03190300, ""}}));
+    dgnhost_clearCommandQueue();
+    gSettings.dialog.report.bGenerating = 1;
+    dgnhost_fireModelChanged(mdlModelRef_getActive(), MODELCHANGE_Properties);
+    dgnhost_fireModelChanged(mdlModelRef_getActive(), 3);
+    EXPECT_TRUE(queued().empty());
+    gSettings.dialog.report.bGenerating = 0;
+}
+
+TEST_F(Hooks, ChangeTrackingKeepsTheLastAddedAndModifiedPositionsPerKind)
+{
+    std::ofstream(dir / "Plan.dgn.txt") << "dgnhost design file 1\n"
+                                           "model 0 \"Plan\" type=design 3d=0\n"
+                                           "level 64 \"Default\" code=0\n"
+                                           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\n"
+                                           "el 2 type=text lv=64 origin=0,0,0 lm=2000 hm=2500 text=\"A\"\n"
+                                           "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
+              SUCCESS);
+    DgnModelRefP model = mdlModelRef_getActive();
+    MSElementDescrP line = nullptr, text = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&line, 1, model, 0, nullptr), 0u);
+    ASSERT_NE(mdlElmdscr_read(&text, 2, model, 0, nullptr), 0u);
+    UInt32 linePos = elementRef_getFilePos(line->h.elementRef);
+    UInt32 textPos = elementRef_getFilePos(text->h.elementRef);
+    ASSERT_NE(linePos, 0u);
+    ASSERT_NE(linePos, textPos);
+
+    ChangeTrackInfo added{CHANGETRACK_Added, model}, modified{CHANGETRACK_Modified, model};
+    dgnhost_fireChangeTrack(line, nullptr, &added);
+    dgnhost_fireChangeTrack(text, nullptr, &modified);
+    EXPECT_EQ(gSettings.lastAddedFilePos, linePos);
+    EXPECT_EQ(gSettings.lastAddedLinearFilePos, linePos);
+    EXPECT_EQ(gSettings.lastAddedTextFilePos, 0u);
+    EXPECT_EQ(gSettings.lastModifiedFilePos, textPos);
+    EXPECT_EQ(gSettings.lastModifiedTextFilePos, textPos);
+    EXPECT_EQ(gSettings.lastModifiedLinearFilePos, 0u);
+    EXPECT_EQ(gSettings.lastChangedModel, model);
+    // Without the information block nothing changes.
+    dgnhost_fireChangeTrack(text, nullptr, nullptr);
+    EXPECT_EQ(gSettings.lastAddedFilePos, linePos);
+    mdlElmdscr_freeAll(&line);
+    mdlElmdscr_freeAll(&text);
+}
+
+TEST_F(Hooks, WorkspaceChangeWhileLoggedInLogsInAgainToTheLockedStandard)
+{
+    // Not logged in: only remembered.
+    define("_USTN_WORKSPACENAME", "Roads");
+    define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
+    define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Roadways");
+    dgnhost_fireWorkspaceChanged();
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(gSettings.cWorkspaceName, std::u16string(u"Roads"));
+
+    // Logged in, the same workspace again: nothing changed.
+    gSettings.biDisciplineLogin = 1;
+    dgnhost_fireWorkspaceChanged();
+    EXPECT_TRUE(queued().empty());
+
+    // Another workspace: disconnect, the locks, and the connect dialog
+    // (automatic login off, graphics mode).
+    define("_USTN_WORKSPACENAME", "Bridges");
+    dgnhost_fireWorkspaceChanged();
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x03140200, ""}, {0x03140100, ""}}));
+    EXPECT_STREQ(gSettings.cStandardA, "Example");
+    EXPECT_STREQ(gSettings.Discipline, "Roadways");
+    gSettings.biDisciplineLogin = 0;
+}
+
+TEST_F(Hooks, UnloadWritesTheShutdownLogAndLeavesNothingRegistered)
+{
+    define("TRELVAMOND_DRAWING_SCALE", "1:500");
+    mdlDialog_cmdNumberQueue(false, 0x031e0800, nullptr, -1);
+    ASSERT_EQ(dgnhost_unloadTask(u"TRELVAMOND", UNLOAD_REASON_Command), SUCCESS);
+    std::vector<std::string> lines = section("Trelvamond Shutdown Log");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "System terminated. Shutdown Command: 1");
+    EXPECT_EQ(lines[1].rfind("Closing session, freeing MDL resource handle ", 0), 0u);
+    EXPECT_EQ(dgnhost_scheduleUnloadCount(), 1);
+    WString value;
+    EXPECT_NE(mdlSystem_getCfgVar(&value, u"TRELVAMOND_DRAWING_SCALE"), SUCCESS);
+    EXPECT_EQ(gSettings.userList, nullptr);
+    EXPECT_EQ(dgnhost_defaultCommandCount(), 1);
+    // No hook, key-in or queued command reaches the plug-in afterwards.
+    EXPECT_EQ(dgnhost_registeredHookCount(), 0);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_NE(dgnhost_runKeyinCommand(u"TRELVAMOND DATABASE USERS"), 0);
+    EXPECT_NE(dgnhost_runCommand(0x031e0800, nullptr), 0);
+    EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+}
+
+TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)
+{
+    mainUtility_criticalError(u"SELECT * FROM nowhere");
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(status, 1);
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(dgnhost_messageBoxCount() - 1)->text, u"SELECT * FROM nowhere");
+}
+
+}  // namespace
