@@ -53,8 +53,8 @@ std::vector<WString>::iterator findLoaded(const WChar* taskId)
 }
 
 // Everything of the task goes: hooks, queued commands, command table and
-// numbers; then its code.
-void releaseTask(const WString& taskId)
+// numbers; then its code. The id is a copy: the task list's own entry goes.
+void releaseTask(WString taskId)
 {
     dgnhost_dropTaskHooks(taskId.c_str());
     dgnhost_dropTaskCommands(taskId.c_str());
