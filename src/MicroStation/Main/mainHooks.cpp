@@ -8,6 +8,7 @@
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureTable.h"
+#include "ftm.h"
 #include "generalLog.h"
 #include "elementRef.h"
 #include "loginDialog.h"
@@ -150,8 +151,11 @@ void mainHooks_newDesignFile(const WChar* path, int state)
 
 void mainHooks_loadDesignFeatureTables(const WChar*, int state)
 {
-    if (state == NEWFILE_STATE_Opened)
-        conform_initialise(nullptr);
+    if (state != NEWFILE_STATE_Opened)
+        return;
+    conform_initialise(nullptr);
+    if (loginDialog_loggedIn())
+        ftm_checkFeatureTable(0, 0, 1, 1, 0, 1, 0, 1, 0);
 }
 
 void mainHooks_systemFenceChanged()

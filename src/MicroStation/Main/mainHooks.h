@@ -41,8 +41,9 @@ int mainHooks_saveSettings();
 void mainHooks_registerAll();
 
 // The per-file reset (state 0) and the set-up of an opened file (state 1).
-// The conform run, drafting chain, feature-table choice and watermarks are
-// not built yet: it re-initialises the conform engine on opening.
+// The conform run, drafting chain, branding and watermarks are not built
+// yet: on opening it re-initialises the conform engine and, when logged in,
+// loads the feature tables (ftm_checkFeatureTable).
 // seam: until the design-file set-up lands
 void mainHooks_loadDesignFeatureTables(const WChar* path, int state);
 

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ftm.h"
 #include "loginDialog.h"
+#include "mdlCommandTable.h"
+#include "msModel.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "shellSession.h"
@@ -190,6 +193,41 @@ TEST_F(StartupUsers, AutoLoginDisabledWhenTheDisciplineIsMissing)
     start();
     EXPECT_TRUE(hasLine(steps(), "Discipline 'Bridges' could not be located, disabling auto-login."));
     EXPECT_FALSE(isQueued(0x03140900));
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled example standard: a login to its discipline loads its
+// dictionaries when a design file opens.
+TEST_F(StartupUsers, OpeningADesignAfterTheAutomaticLoginLoadsTheDisciplinesTables)
+{
+    const std::string server = std::string(PROJECT_SOURCE_DIR) + "/examples/server";
+    std::ofstream(dir / "global.cfg") << "TRELVAMOND_STANDARDS_DIR = " << server << "/Standards/\n"
+                                      << "_TRELVAMOND_DISCIPLINES_DIR = " << server
+                                      << "/Standards/Example/Disciplines/\n";
+    define("_TRELVAMOND_CONFIG_FILE", (dir / "global.cfg").string());
+    define("TRELVAMOND_CACHE_DIR", (dir / "cache").string() + "/");
+    define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
+    define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
+    define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Roadways");
+    usersHarness_setUsers({user("ann")});
+    start();
+    runQueues();
+    ASSERT_TRUE(loginDialog_loggedIn());
+    EXPECT_EQ(gSettings.featureTableRoot, nullptr);
+    const std::string plan = std::string(PROJECT_SOURCE_DIR) + "/examples/designs/Site.dgn.txt";
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(plan).c_str(), nullptr, false), SUCCESS);
+    ASSERT_NE(gSettings.featureTableRoot, nullptr);
+    EXPECT_NE(ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"Roads"), nullptr);
+    ASSERT_EQ(tlList_getSize(gSettings.featureTableInfoList), 1);
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_STREQ(info->cShortNameA, "Roads");
+    EXPECT_EQ(info->biSelected, 1);
+    // Disconnecting ends the login.
+    EXPECT_EQ(dgnhost_runKeyinCommand(u"trelvamond database disconnect"), 0);
+    EXPECT_FALSE(loginDialog_loggedIn());
 }
 
 }  // namespace
