@@ -39,6 +39,13 @@ StatusInt mdlRefFile_getStringParameters(WChar* buffer, int size, int param, Dgn
     // Where a loaded reference's file was found is the host's own knowledge.
     if (param == REFPARAM_FoundFileName && isReference(model) && !model->foundPath.empty())
         text = &model->foundPath;
+    WString baseName;
+    const RefParamValue* file = isReference(model) ? findParam(model, REFPARAM_FileName) : nullptr;
+    if (param == REFPARAM_BaseFileName && file && file->kind == REFPARAMTYPE_Text) {
+        size_t slash = file->text.find_last_of(u"/\\");
+        baseName = slash == WString::npos ? file->text : WString(file->text.substr(slash + 1));
+        text = &baseName;
+    }
     if (!text)
         return ERROR;
     int n = 0;

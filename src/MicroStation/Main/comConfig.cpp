@@ -16,6 +16,21 @@ int comConfig_getVariables(CONFIG_SETTINGS* settings)
 
 int comConfig_freeVariables(CONFIG_SETTINGS*) { return TLLIB_SUCCESS; }
 
+bool comConfig_readSwitch(const TChar* name)
+{
+    bool value = false;
+    return tlConfig_getBoolean(name, &value) == 0 && value;
+}
+
+void comConfig_readText(const TChar* name, TChar* out, int size)
+{
+    if (!out || size < 1)
+        return;
+    out[0] = 0;
+    if (tlConfig_getString(name, out, size) != 0)
+        out[0] = 0;
+}
+
 int comConfig_undefineVariables()
 {
     mdlSystem_deleteCfgVar(u"TRELVAMOND_DRAWING_SCALE");

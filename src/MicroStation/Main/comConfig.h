@@ -33,6 +33,11 @@ int comConfig_getVariables(CONFIG_SETTINGS* settings);
 // Frees the block's heap texts and file lists; 0.
 // seam: until the configuration block lands
 int comConfig_freeVariables(CONFIG_SETTINGS* settings);
+// A switch or a text of the standard's configuration read from the host's
+// table: false or empty when not set.
+// seam: until the configuration block lands (callers read its fields then)
+bool comConfig_readSwitch(const TChar* name);
+void comConfig_readText(const TChar* name, TChar* out, int size);
 // Deletes the configuration variable TRELVAMOND_DRAWING_SCALE that the
 // plug-in defined; 0.
 int comConfig_undefineVariables();

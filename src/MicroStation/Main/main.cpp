@@ -114,15 +114,6 @@ void queueUnloadOf(const TChar* taskId)
     queue(HOSTCMD_UnloadApplication, taskId);
 }
 
-// A switch of the standard's configuration (false when not set).
-// seam: until the configuration block lands (the start-up reads these from
-// the block then)
-bool configSwitch(const TChar* name)
-{
-    bool value = false;
-    return tlConfig_getBoolean(name, &value) == 0 && value;
-}
-
 const TChar* trueFalse(bool value) { return value ? u"True" : u"False"; }
 
 // ---- the steps ----
@@ -276,12 +267,12 @@ void addIconResources()
 // Step 15: whether the user decides on the automatic login.
 void applyAutoLoginSetting(int* step)
 {
-    if (configSwitch(u"_TRELVAMOND_AUTOLOGIN_USERDEFINED")) {
+    if (comConfig_readSwitch(u"_TRELVAMOND_AUTOLOGIN_USERDEFINED")) {
         logStep(step, u"User-defined Auto-login is enabled. The current autologin value is set to %s.",
                 trueFalse(gSettings.AutoLogin));
         return;
     }
-    gSettings.AutoLogin = configSwitch(u"_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE") ? 1 : 0;
+    gSettings.AutoLogin = comConfig_readSwitch(u"_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE") ? 1 : 0;
     logStep(step, u"User-defined Auto-login has been disabled. The default autologin value is locked to %s.",
             trueFalse(gSettings.AutoLogin));
 }
@@ -342,7 +333,7 @@ void readStartupJob(int* step)
 void applyUserGroup(int* step)
 {
     TChar group[256] = {};
-    if (!configSwitch(u"_TRELVAMOND_USERS_ALLOW_GROUPS") ||
+    if (!comConfig_readSwitch(u"_TRELVAMOND_USERS_ALLOW_GROUPS") ||
         tlConfig_getString(u"_TRELVAMOND_USERS_CURRENT_GROUP", group, 255) != 0 || !group[0]) {
         logStep(step, u"No active user group defined");
         return;
@@ -422,7 +413,7 @@ void queueIdleCommands(int* step)
     queue(CMD_WATERMARK_UNBLOCKINVALIDATION);
     queue(CMD_WATERMARK_UPDATEALL);
     mdlNativeWindow_initialize(u"Trelvamond");
-    if (configSwitch(u"_TRELVAMOND_TOOLS_REORDERALLWINDOWS")) {
+    if (comConfig_readSwitch(u"_TRELVAMOND_TOOLS_REORDERALLWINDOWS")) {
         logStep(step, u"Queueing window reordering");
         queue(CMD_TOOLS_WINDOWSFRONT);
     } else {

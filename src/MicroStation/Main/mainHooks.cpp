@@ -1,6 +1,7 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
 #include "mainHooks.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "comConfig.h"
@@ -20,6 +21,11 @@
 #include "mdlSystemTask.h"
 #include "msResource.h"
 #include "msTcb.h"
+#include "mdlRefFile.h"
+#include "tlDgnFile.h"
+#include "tlDialog.h"
+#include "tlRefFile.h"
+#include "toolsDrawingScale.h"
 #include "server.h"
 #include "tlConfig.h"
 #include "tlDebug.h"
@@ -46,6 +52,12 @@ constexpr UInt64 CMD_DATABASE_AUTOLOGIN = 0x03140900;
 constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
 constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
 constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
+constexpr UInt64 CMD_DRAWINGSCALE_SAVESCALE = 0x03111c01;
+constexpr UInt64 CMD_DRAWINGSCALE_DELETESCALE = 0x03111c02;
+
+// Sources of the active drawing scale (DrawingScaleSource).
+constexpr int DRAWINGSCALE_SOURCE_DESIGN = 0;
+constexpr int DRAWINGSCALE_SOURCE_BORDER = 2;
 
 // Feature types whose last added and modified elements are kept apart.
 constexpr int FEATURETYPE_CELL = 0;
@@ -80,6 +92,14 @@ bool rememberWorkspace()
         tlTChar_copyN(gSettings.cWorksetName, workset, 255);
     }
     return changed;
+}
+
+// Reads the active drawing scale again and makes it active.
+void rereadActiveScale(const TChar* borderSheets)
+{
+    double scale = gSettings.ActiveScale;
+    toolsDrawingScale_get(&scale, nullptr, borderSheets, false, mdlModelRef_getActive());
+    toolsDrawingScale_setScale(scale, true);
 }
 
 // What the plug-in holds on the heap goes (unload, step 4 and 5).
@@ -177,11 +197,72 @@ int mainHooks_preprocessKeyin(const WChar*) { return 0; }
 
 int mainHooks_monitorFunc(const InputMonitorEvent*) { return 0; }
 
-int mainHooks_refAttached(DgnModelRefP) { return 0; }
+// The conform scan-area dialog (38) is not built yet: there are no
+// scan-area items to refresh when references change.
 
-int mainHooks_refDetached(DgnModelRefP, const WChar*) { return 0; }
+int mainHooks_refAttached(DgnModelRefP attachment)
+{
+    TChar name[256] = {};
+    if (tlRefFile_getTLTStringParams(name, 255, REFPARAM_BaseFileName, attachment) != 0)
+        return 0;
+    TChar borderSheets[1024] = {};
+    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+    if (!toolsDrawingScale_isBorderRefByModel(attachment, borderSheets))
+        return 0;
+    if (gSettings.DrawingScaleSource == DRAWINGSCALE_SOURCE_DESIGN && gSettings.ScaleFromDgn > 0 &&
+        comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_ATTACHED")) {
+        if (tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL,
+                                    u"A standard border sheet has been attached. Do you wish to delete the saved "
+                                    u"scale for this design file?",
+                                    MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
+            queue(CMD_DRAWINGSCALE_DELETESCALE);
+        queue(CMD_SETTINGS_DRAWINGSCALE);
+    }
+    rereadActiveScale(borderSheets);
+    return 0;
+}
 
-int mainHooks_refModified(DgnModelRefP, DgnModelRefP) { return 0; }
+int mainHooks_refDetached(DgnModelRefP, const WChar* fileName)
+{
+    if (!fileName)
+        return 0;
+    TChar borderSheets[1024] = {};
+    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+    if (gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER ||
+        !tlDgnFile_isFileNameModelNameInList(fileName, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
+        return 0;
+    if (!comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_DETACHED")) {
+        toolsDrawingScale_init();
+        return 0;
+    }
+    if (!gSettings.MultiScale &&
+        tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL,
+                                u"The standard border sheet has been detached. Do you wish to save the current scale "
+                                u"for this design file?",
+                                MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
+        queue(CMD_DRAWINGSCALE_SAVESCALE);
+    queue(CMD_SETTINGS_DRAWINGSCALE);
+    return 0;
+}
+
+int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
+{
+    if (gSettings.dialog.report.bGenerating || gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER)
+        return 0;
+    TChar file[256] = {}, model[256] = {}, name[512] = {};
+    mdlRefFile_getStringParameters(file, 255, REFPARAM_FileName, attachment);
+    mdlRefFile_getStringParameters(model, 255, REFPARAM_ModelName, attachment);
+    tlTChar_snprintf(name, 511, u"%s, %s", file, model);
+    TChar borderSheets[1024] = {};
+    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+    if (!tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
+        return 0;
+    if (comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_MODIFIED"))
+        queue(CMD_SETTINGS_DRAWINGSCALE);
+    else
+        rereadActiveScale(borderSheets);
+    return 0;
+}
 
 void mainHooks_modelChanged(DgnModelRefP, int changeType)
 {
@@ -223,6 +304,14 @@ void mainHooks_dgnCacheFilled(DgnModelRefP) {}
 
 void mainHooks_undoCommand()
 {
+    // An undone change may have changed the drawing scale the features are
+    // compared at. (The multi-scale comparison comes with the drawing scale.)
+    double before = gSettings.ActiveScale;
+    TChar borderSheets[1024] = {};
+    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+    toolsDrawingScale_get(&gSettings.ActiveScale, nullptr, borderSheets, false, mdlModelRef_getActive());
+    if (gSettings.UseScale && std::fabs(gSettings.ActiveScale - before) > 0.01)
+        conform_initialise(nullptr);
     if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
         mainHooks_setBlockUpdateWatermarksFromHooks(1);
         queue(CMD_WATERMARK_UPDATEALL);
@@ -263,7 +352,15 @@ int main_onCompressDesign(void*, int) { return 0; }
 
 int mainHooks_activeParamChanged(int) { return 0; }
 
-int main_onLockChanged(int) { return 0; }
+int main_onLockChanged(int lock)
+{
+    if (lock == LOCKCHANGE_AnnotationScale) {
+        TChar borderSheets[1024] = {};
+        comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+        toolsDrawingScale_get(&gSettings.ActiveScale, nullptr, borderSheets, false, mdlModelRef_getActive());
+    }
+    return 0;
+}
 
 int mainHooks_saveSettings() { return 0; }
 

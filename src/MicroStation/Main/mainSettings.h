@@ -105,6 +105,8 @@ struct DICTIONARY_SETTINGS
     TChar MultiScales[256];          // the multi-scale list
     double dErrorScale;              // error scale of size tolerances
     double dGlobalErrorUors;         // global size tolerance in UORs
+    int32_t DrawingScaleSource;      // where ActiveScale came from: 0 design file, 1 annotation scale, 2 border sheet, 3 cell
+    double ScaleFromDgn;             // the scale saved in the design file (0 when none)
 
     // ---- loaded feature tables ----
     TLLIB_SYMBOLOGYFEATURE* featureTableRoot;       // first root of the joined list

@@ -14,6 +14,7 @@
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
+#include "mdlRefFile.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
 #include "mdlSystemTask.h"
@@ -155,6 +156,51 @@ TEST_F(Hooks, UnloadWritesTheShutdownLogAndLeavesNothingRegistered)
     EXPECT_NE(dgnhost_runKeyinCommand(u"TRELVAMOND DATABASE USERS"), 0);
     EXPECT_NE(dgnhost_runCommand(0x031e0800, nullptr), 0);
     EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+}
+
+TEST_F(Hooks, AttachingABorderSheetOverASavedScaleAsksToDeleteIt)
+{
+    const char* text = "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\nend\n";
+    std::ofstream(dir / "Plan.dgn.txt") << text;
+    std::ofstream(dir / "Border.dgn.txt") << text;
+    std::ofstream(dir / "Detail.dgn.txt") << text;
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
+              SUCCESS);
+    define("_TRELVAMOND_BORDERSHEETS", "Border.dgn.txt, Default");
+    define("_TRELVAMOND_PROMPT_REF_ATTACHED", "1");
+    gSettings.DrawingScaleSource = 0;
+    gSettings.ScaleFromDgn = 500;
+    auto attach = [&](const char* name) {
+        dgnhost_clearCommandQueue();
+        dgnhost_clearMessageBoxes();
+        DgnModelRefP ref = nullptr;
+        ASSERT_EQ(mdlRefFile_attach(&ref, mdlModelRef_getActive(), testSupport::wide((dir / name).string()).c_str(),
+                                    nullptr, nullptr, nullptr, 0),
+                  SUCCESS);
+        mdlRefFile_detach(ref);
+    };
+    const std::u16string question = u"A standard border sheet has been attached. Do you wish to delete the saved "
+                                    u"scale for this design file?";
+    // OK deletes the saved scale; both answers open the drawing-scale settings.
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    attach("Border.dgn.txt");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -13);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, question);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->icon, MSGBOX_ICON_Question);
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x03111c02, ""}, {0x03190300, ""}}));
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    attach("Border.dgn.txt");
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x03190300, ""}}));
+    // Another reference, or the prompt switched off: nothing is asked.
+    attach("Detail.dgn.txt");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_TRUE(queued().empty());
+    define("_TRELVAMOND_PROMPT_REF_ATTACHED", "0");
+    attach("Border.dgn.txt");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_TRUE(queued().empty());
+    gSettings.ScaleFromDgn = 0;
 }
 
 TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)
