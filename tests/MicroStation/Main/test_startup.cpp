@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "main.h"
@@ -21,6 +22,7 @@
 #include "msModel.h"
 #include "msResource.h"
 #include "generalLog.h"
+#include "repFile.h"
 #include "shellSession.h"
 
 namespace {
@@ -300,6 +302,73 @@ TEST_F(Startup, AnotherCopyInGraphicsModeThisOneChosenQuietsAndUnloadsTheOther)
     EXPECT_EQ(dgnhost_getSentCommand(0)->taskId, u"Orvalith_DE");
     EXPECT_EQ(queued().front(), (std::pair<unsigned, std::string>{0x79020000, "Orvalith_DE"}));
     EXPECT_TRUE(hasLine(steps(), "Setting function hooks"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, ServerConfigurationIconsGroupJobAndWindowOrderSteps)
+{
+    std::filesystem::create_directories(dir / "server" / "Config");
+    std::ofstream(dir / "server" / "Config" / "Global Configuration.cfg") << "TRELVAMOND_STANDARDS_DIR = /nowhere/\n";
+    define("TRELVAMOND_SERVER_DIR", (dir / "server").string() + "/");
+    define("MS_ICONRSCLIST", "host.rsc");
+    define("_TRELVAMOND_USERS_ALLOW_GROUPS", "1");
+    define("_TRELVAMOND_USERS_CURRENT_GROUP", "\"Survey, Roads\";Design");
+    define("_TRELVAMOND_TOOLS_REORDERALLWINDOWS", "1");
+    std::ofstream(dir / "night.repjob") << "job\n";
+    start({"MS_INITAPPS", "-ij" + (dir / "night.repjob").string()});
+    std::vector<std::string> numbered = steps();
+    const std::string config = (dir / "server").string() + "/Config/Global Configuration.cfg";
+    for (const std::string& line :
+         {"Config file will be read from '" + config + "'",
+          "Version file will be read from '" + (dir / "server").string() + "/Config/Version.cfg'",
+          std::string("Config file read successfully"), std::string("Checking for server updates"),
+          std::string("Server update check complete"),
+          "Reading Report Job file at '" + (dir / "night.repjob").string() + "'",
+          std::string("Setting active user group as '\"Survey, Roads\";Design'"),
+          std::string("Queueing window reordering")})
+        EXPECT_TRUE(hasLine(numbered, line)) << line;
+    // The global configuration was processed into the block.
+    EXPECT_EQ(gSettings.sStandardsDir, std::u16string(u"/nowhere/"));
+    // _TRELVAMOND_CONFIG_FILE is defined with its default at level User.
+    WString value;
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"_TRELVAMOND_CONFIG_FILE"), SUCCESS);
+    EXPECT_EQ(testSupport::utf8(value), config);
+    ConfigurationVariableLevel level = CFGLEVEL_System;
+    mdlSystem_getCfgVarLevel(&level, u"_TRELVAMOND_CONFIG_FILE");
+    EXPECT_EQ(level, CFGLEVEL_User);
+    // The icons are added once.
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"MS_ICONRSCLIST"), SUCCESS);
+    EXPECT_EQ(testSupport::utf8(value), "host.rsc;" + std::string("$(TRELVAMOND_CLIENT_BIN_PATH)TrelvamondIcons.rsc"));
+    // The group's first token is the user name.
+    EXPECT_STREQ(gSettings.User, "Survey, Roads");
+    EXPECT_EQ(repFile_lastOpenedJob(), (dir / "night.repjob").string());
+    EXPECT_TRUE(isQueued(0x03111a00));
+}
+
+TEST_F(Startup, AnotherCopyChosenWithTheToggleRemovesThisCopysAutoStart)
+{
+    std::filesystem::create_directories(dir / "config" / "appl");
+    std::ofstream(dir / "config" / "appl" / "Trelvamond Startup.cfg") << "# off\n";
+    define("MSDIR", dir.str() + "/");
+    define("_USTN_FIRSTDGNFILE", "Tools;TRELVAMOND;Maps");
+    define("_USTN_NEWDGNFILE", "trelvamond");
+    dgnhost_loadTask(u"Orvalith_PE");
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    start();
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x79020000, "TRELVAMOND"}}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "config" / "appl" / "Trelvamond Startup.cfg"));
+    WString value;
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"_USTN_FIRSTDGNFILE"), SUCCESS);
+    EXPECT_EQ(value, u"Tools;Maps;");
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"_USTN_NEWDGNFILE"), SUCCESS);
+    EXPECT_EQ(value, u"");
+    EXPECT_EQ(dgnhost_sentCommandCount(), 0);
+    EXPECT_FALSE(hasLine(steps(), "Setting function hooks"));
 }
 
 }  // namespace
