@@ -120,3 +120,5 @@ const int* dialog_getColourPalette()
     }();
     return palette.data();
 }
+
+void dialog_closeAllWindows(int, int) {}

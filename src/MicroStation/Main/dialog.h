@@ -40,3 +40,9 @@ void dialog_refreshAllFeatureListBoxes();
 // the others the colours of the active colour table's entries, which in
 // the stand-in's window palette are the window colours of the same numbers.
 const int* dialog_getColourPalette();
+
+// Closes the plug-in's windows: the option windows, and with main and
+// drafting set the main and the drafting windows too. None of those
+// windows is built yet: nothing to close.
+// seam: until the shared dialog functions land
+void dialog_closeAllWindows(int main, int drafting);

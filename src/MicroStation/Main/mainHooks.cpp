@@ -6,6 +6,7 @@
 
 #include "comConfig.h"
 #include "conform.h"
+#include "dialog.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureTable.h"
@@ -132,7 +133,7 @@ int mainHooks_unload(int reason)
 
     gSettings.bUnloading = 1;
     tcb->controlFlags &= ~(TCB_CONTROL_PROMPT_HIDDEN | TCB_CONTROL_COMMAND_HIDDEN);
-    // Windows: the dialogs are not built yet, none is open.
+    dialog_closeAllWindows(1, 1);
 
     // A record the defaults never filled (the resource file could not be
     // opened) must not replace the user's settings file.
