@@ -277,10 +277,10 @@ void dgnhost_dropTaskCommands(const WChar* taskId)
             return false;
         });
         tasks.erase(it);
-        break;
+        if (tasks.empty())
+            dgnhost_setKeyinHandler(nullptr, nullptr);
+        return;
     }
-    if (tasks.empty())
-        dgnhost_setKeyinHandler(nullptr, nullptr);
 }
 
 void dgnhost_resetCommands()

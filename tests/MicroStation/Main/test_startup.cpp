@@ -138,9 +138,16 @@ TEST_F(Startup, ResourceFileRefusedForWritingIsOpenedReadOnly)
 
 TEST_F(Startup, ResourceFileRefusedBothWaysUnloadsAndClosesTheLog)
 {
+    // The user's settings file: the record the defaults never filled must
+    // not replace it.
+    std::filesystem::create_directories(dir / "settings");
+    const std::string userSettings = "<ECSchema schemaName=\"Trelvamond Settings\"/>\r\n";
+    std::ofstream(dir / "settings" / "Trelvamond.xml", std::ios::binary) << userSettings;
+    define("TRELVAMOND_SETTINGS_DIR", (dir / "settings").string() + "/");
     dgnhost_refuseResourceOpen(RSC_READWRITE, true);
     dgnhost_refuseResourceOpen(RSC_READONLY, true);
     start();
+    EXPECT_EQ(testSupport::readFile(dir / "settings" / "Trelvamond.xml"), userSettings);
     std::vector<std::string> lines = section("Trelvamond Startup Log");
     const std::string code = std::to_string(RSC_ERROR_AccessDenied);
     EXPECT_EQ(lines, (std::vector<std::string>{
