@@ -27,6 +27,7 @@ UtilityState& state()
 // One row per key-in handler, ended by the all-zero pair.
 const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
+    {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_database_connect, mdlCommandNumber(0x03140100)},
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},

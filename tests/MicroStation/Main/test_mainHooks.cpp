@@ -20,6 +20,7 @@
 #include "mdlSystemTask.h"
 #include "msDialog.h"
 #include "msModel.h"
+#include "msOutput.h"
 #include "shellSession.h"
 
 namespace {
@@ -44,6 +45,16 @@ TEST_F(Hooks, FenceChangeQueuesTheFenceToggleOnlyWhileTheHookIsEnabled)
     mainUtility_setFenceHookEnabled(1);
     ASSERT_EQ(mdlFence_defineByPoints(box, 4, 0), SUCCESS);
     EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x030b0000, ""}}));
+    // The queued command: a fence clears the status field; without one a
+    // clipped conform scan is warned about.
+    dgnhost_resetOutput();
+    runQueues();
+    EXPECT_EQ(dgnhost_getMessageField(MSG_FIELD_Status), u" ");
+    mdlFence_clear(false);
+    gSettings.dialog.conform.iClipFence = 1;
+    EXPECT_EQ(dgnhost_runKeyinCommand(u"trelvamond setfencetoggle"), 0);
+    EXPECT_EQ(dgnhost_getMessageField(MSG_FIELD_Status), u"WARNING: the clipping fence has been cleared.");
+    gSettings.dialog.conform.iClipFence = 0;
 }
 
 TEST_F(Hooks, OpeningADesignFileLetsTheHooksInvalidateWatermarksAgain)

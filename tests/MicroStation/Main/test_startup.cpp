@@ -82,7 +82,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
 {
     start();
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
-    const std::vector<unsigned> rows = {0x03010000, 0x03111300, 0x03140100, 0x03140200, 0x03140500,
+    const std::vector<unsigned> rows = {0x03010000, 0x030b0000, 0x03111300, 0x03140100, 0x03140200, 0x03140500,
                                         0x03140900, 0x031e0800, 0x031e0d00, 0x03250600};
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -97,7 +97,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     // Every published number has its key-in words in the command table.
     for (unsigned number : rows) {
         bool found = false;
-        for (const char* words : {"TRELVAMOND UNLOAD", "trelvamond tools findvalidwatermarks",
+        for (const char* words : {"TRELVAMOND UNLOAD", "TRELVAMOND SETFENCETOGGLE", "trelvamond tools findvalidwatermarks",
                                   "Trelvamond Database Connect", "TRELVAMOND DATABASE DISCONNECT",
                                   "TRELVAMOND DATABASE USERS", "TRELVAMOND DATABASE AUTOLOGIN",
                                   "TRELVAMOND WATERMARK UPDATEALL", "TRELVAMOND WATERMARK UNBLOCKINVALIDATION",
