@@ -4,4 +4,5 @@
 include "icons.rsc"
 include "tlDialogMsgBox.rsc"
 include "samples.rsc"
+include "toolsDrawingScale.rsc"
 include "commands.rsc"

@@ -3,3 +3,6 @@ icon -1301 size=32,32 name="Information"
 icon -1302 size=32,32 name="Question"
 icon -1303 size=32,32 name="Error"
 icon -1304 size=32,32 name="Warning"
+# The feature-table editor's icons.
+icon -4902 size=16,16 name="EditorFeature"
+icon -4901 size=16,16 name="EditorGroup"

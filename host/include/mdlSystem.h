@@ -8,6 +8,14 @@ void mdlSystem_setMdlAppVersionNumber(UInt16 major, UInt16 minor, UInt16 release
 // no application has reported a version.
 StatusInt mdlSystem_getMdlAppVersionNumber(UInt16* major, UInt16* minor, UInt16* release, UInt16* build);
 
+// The descriptor of the running application (the plug-in): never null in
+// the stand-in, which runs one application at a time.
+struct MdlDesc;
+MdlDesc* mdlSystem_getCurrMdlDesc();
+// The task id of an application's descriptor (mdlSystem_getCurrTaskID's for
+// the running one); null for a null descriptor.
+const WChar* mdlSystem_getMdlTaskID(const MdlDesc* application);
+
 // Whether the platform's release is at least Windows 8 (6.2) or Windows 10
 // (10.0) (winSystem_isReleaseAtLeast; the release that TRELVAMOND_OS_RELEASE
 // sets, winSystem.h).

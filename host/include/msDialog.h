@@ -519,6 +519,9 @@ StatusInt mdlDialog_pushButtonSetDefault(RawItemHdr* item, bool isDefault);
 StatusInt mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int index, bool enabled);
 
 // ---- combo boxes ----------------------------------------------------------------------
+// Attribute of a combo box: the user picks from its list only; a typed value
+// (dgnhost_setItemValue) is refused.
+constexpr UInt32 COMBOATTR_READONLY = 0x10;
 // A combo box is a text field (its value is its text) with a pop-up list of a
 // list model, a tree model or a string list. Sets its formats (null keeps
 // one), attributes (-1 keeps them) and the visible rows of its list (below 1
@@ -713,13 +716,16 @@ void dgnhost_clearDialogMessages();
 // Types a value into an item: text for text items, "0"/"1" for toggles and
 // radio buttons (a radio button turned on turns the others of its group
 // off), a number for option buttons. The value goes to the item and its
-// access string; the item hook gets STATECHANGED. ERROR for a missing item
-// or a value that does not convert.
+// access string; the item hook gets STATECHANGED. ERROR for a missing item,
+// a value that does not convert or a read-only combo box (COMBOATTR_READONLY).
 StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text);
 // Presses and releases a push button: BUTTON (down, up) to its hook; when
 // the hook leaves the release alone, an action button ends the modal run
 // with its action and a button with a command number queues it.
 StatusInt dgnhost_pressButton(MSDialog* dialog, int itemType, int itemId);
+// The user moves the focus to an item: the item that had it gets FOCUSOUT,
+// the item FOCUSIN. ERROR for a missing, hidden or disabled item.
+StatusInt dgnhost_focusItem(MSDialog* dialog, int itemType, int itemId);
 // Selects exactly these rows of a list box (only the first one when the
 // list allows one row); STATECHANGED to its hook.
 StatusInt dgnhost_selectListRows(MSDialog* dialog, int itemId, const std::vector<int>& rows);

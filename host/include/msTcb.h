@@ -10,12 +10,17 @@
 constexpr UInt32 TCB_CONTROL_PROMPT_HIDDEN = 0x100;    // the prompt field is hidden
 constexpr UInt32 TCB_CONTROL_COMMAND_HIDDEN = 0x200;   // the command field is hidden
 
+// Bits of Tcb::fenceFlags.
+constexpr UInt16 TCB_FENCE_Overlap = 1u << 15;         // fence overlap mode: elements crossing the boundary count
+constexpr UInt16 TCB_FENCE_Void = 0x200;               // fence void mode: what lies outside the fence counts
+
 // Bits of Tcb::stateFlags.
 constexpr UInt32 TCB_STATE_FenceClip = 1u << 23;       // fence clip mode: elements are clipped at the fence
 
 struct Tcb
 {
     UInt32 controlFlags;        // TCB_CONTROL_* and other control bits
+    UInt16 fenceFlags;          // TCB_FENCE_* and other fence bits
     UInt32 stateFlags;          // TCB_STATE_* and other state bits
     int currentView;            // the host's current view (0 to 7): the view last worked in,
                                 // as of the last data point
@@ -38,7 +43,7 @@ struct Tcb
 extern Tcb* tcb;
 
 // ---- driver ---------------------------------------------------------------------
-// Back to the start-up state: no control or state bits, view 0 current, a
+// Back to the start-up state: no control, fence or state bits, view 0 current, a
 // 3-D design, the design plane from -2^31 to 2^31 - 1 on each axis, pattern
 // scale 1 and every hatch and pattern angle and distance 0.
 void dgnhost_resetTcb();

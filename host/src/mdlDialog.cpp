@@ -1745,6 +1745,8 @@ StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const
     RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
     if (!item || !text || !item->visible || !item->enabled || itemType == DITEM_ListBox || itemType == DITEM_Tree)
         return ERROR;
+    if (itemType == DITEM_ComboBox && (item->attributes & COMBOATTR_READONLY))
+        return ERROR;
     if (writeValue(item, MSValueDescr(text)) != SUCCESS)
         return ERROR;
     unsigned long serial = dialog->serialNumber;
@@ -1765,6 +1767,25 @@ StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const
         DialogMessage d = dialogMessage(dialog, DIALOG_MESSAGE_STATECHANGED);
         sendDialogMessage(dialog, d);
     }
+    return SUCCESS;
+}
+
+StatusInt dgnhost_focusItem(MSDialog* dialog, int itemType, int itemId)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    RawItemHdr* old = rawItem(dialog, dialog->focusItemIndex);
+    if (old && old != item) {
+        DialogItemMessage out = itemMessage(dialog, old, DITEM_MESSAGE_FOCUSOUT);
+        sendItemMessage(dialog, old, out);
+        if (!isOpenDialog(dialog, serial))
+            return SUCCESS;
+    }
+    mdlDialog_focusItemIndexSet(dialog, item->itemIndex, true);
+    DialogItemMessage in = itemMessage(dialog, item, DITEM_MESSAGE_FOCUSIN);
+    sendItemMessage(dialog, item, in);
     return SUCCESS;
 }
 

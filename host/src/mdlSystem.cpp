@@ -1,6 +1,13 @@
 #include "mdlSystem.h"
 
+#include "mdlCommandQueue.h"
 #include "winSystem.h"
+
+// The running application's descriptor: what the stand-in knows of it.
+struct MdlDesc
+{
+    int unused;
+};
 
 namespace {
 
@@ -46,3 +53,14 @@ bool mdlSystem_isRunningWin8orLater() { return winSystem_isReleaseAtLeast(6, 2, 
 bool mdlSystem_isRunningWin10orLater() { return winSystem_isReleaseAtLeast(10, 0, 0); }
 
 const char* dgnhost_versionString() { return "dgnhost 1.0.0"; }
+
+MdlDesc* mdlSystem_getCurrMdlDesc()
+{
+    static MdlDesc current{};
+    return &current;
+}
+
+const WChar* mdlSystem_getMdlTaskID(const MdlDesc* application)
+{
+    return application ? mdlSystem_getCurrTaskID() : nullptr;
+}

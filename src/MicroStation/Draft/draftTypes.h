@@ -1,5 +1,5 @@
-// The drafting dialogs' settings records (DRAFT_DIALOG_SETTINGS) and the
-// draft section of gSettings (DRAFT_SETTINGS).
+// The drafting dialogs' settings records (DRAFT_DIALOG_SETTINGS); the draft
+// section of gSettings that holds them (DRAFT_SETTINGS) is mainSettings.h's.
 //
 // Up to DRAFT_DIALOG_COUNT drafting dialogs are open at once, with the host
 // dialog ids DRAFT_DIALOG_FIRST_ID and up; record k belongs to the k-th
@@ -50,15 +50,4 @@ struct DRAFT_DIALOG_SETTINGS
     // ---- not saved ----
     int32_t dialogId;                      // the dialog that uses the record (0: none)
     TLLIB_SYMBOLOGYFEATURE* firstFeature;  // first entry the dialog shows (null: the loaded tree)
-};
-
-// "gSettings.dialog.draft.": the part the feature lists use so far; the
-// drafting dialogs add the active feature and their other switches.
-struct DRAFT_SETTINGS
-{
-    DRAFT_DIALOG_SETTINGS dialog[DRAFT_DIALOG_COUNT];
-    int32_t iActiveArrayIndex;  // record of the current drafting dialog
-    int32_t iActiveMenuType;    // 0: features hidden in drafting (0x40) are left out
-    // ---- not saved ----
-    int32_t currentDialogId;  // the current drafting dialog (0: none)
 };

@@ -24,6 +24,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tlText.h"
+#include "tools.h"
 
 namespace
 {
@@ -338,9 +339,12 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
         return -1;
     if (!entry || tlStringMatch_cmpNoCase(fullName(entry, withRoot, escaped).c_str(), name) != 0)
         return 0;
+    TChar multiScales[256] = {};  // the settings keep the list as narrow text
+    tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-                                    gSettings.dGlobalErrorUors, gSettings.dErrorScale, gSettings.MultiScale != 0,
-                                    gSettings.MultiScales, nullptr, nullptr, tlDgnFile_getActiveModel())
+                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(tlDgnFile_getActiveModel()),
+                                    gSettings.MultiScale != 0, multiScales, nullptr, nullptr,
+                                    tlDgnFile_getActiveModel())
                ? 1
                : 0;
 }
@@ -711,8 +715,9 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
     bool eitherElement = entry->settings.featureType == FEATURE_TYPE_ELEMENT ||
                          compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
-    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, gSettings.dGlobalErrorUors,
-                                 gSettings.dErrorScale, false, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel()))
+    if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
+                                 tools_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
+                                 tlDgnFile_getActiveModel()))
     {
         if (sameName)
         {
@@ -800,8 +805,8 @@ int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
     if (!entry || feature_isGroup(entry))
         return 0;
     UInt32 start = 0;
-    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, gSettings.dGlobalErrorUors,
-                              gSettings.dErrorScale) == 0)
+    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, comSymb_getGlobalErrorUors(),
+                              tools_getErrorScale(tlDgnFile_getActiveModel())) == 0)
         entry->flags |= FEATURE_FLAG_NOT_FOUND;
     return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;
 }

@@ -783,7 +783,9 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     const double scale = effectiveDrawingScale();
     if (drawingScaleOn())
         tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, 0);
-    const TChar* multiScales = gSettings.MultiScale ? gSettings.MultiScales : nullptr;
-    return comSymb_match(compared, &temp.symbology, scale, gSettings.dGlobalErrorUors, tools_getErrorScale(model),
+    TChar multiScaleText[256] = {};  // the settings keep the list as narrow text
+    tlTChar_frommbs(multiScaleText, gSettings.MultiScales, 256);
+    const TChar* multiScales = gSettings.MultiScale ? multiScaleText : nullptr;
+    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
                          multiScales, mismatch, true, differences, true, nullptr, model);
 }

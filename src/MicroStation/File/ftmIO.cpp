@@ -307,9 +307,9 @@ void advanceProgress()
 
 int reportDatabaseError(int status, const TChar* tableName)
 {
-    TChar detail[512] = {};
-    tlDBWin_getErrorTextExW(detail, 512, status);
-    errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Critical, 1, u"ERROR: Couldn't export table '%s'\n\n%s", tableName, detail);
+    TChar message[512] = {};
+    tlTChar_snprintf(message, 511, u"ERROR: Couldn't export table '%s'", tableName);
+    errorMsg_logDBError(message, status);
     return status;
 }
 

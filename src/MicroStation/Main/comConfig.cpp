@@ -22,14 +22,6 @@ bool comConfig_readSwitch(const TChar* name)
     return tlConfig_getBoolean(name, &value) == 0 && value;
 }
 
-void comConfig_readText(const TChar* name, TChar* out, int size)
-{
-    if (!out || size < 1)
-        return;
-    out[0] = 0;
-    if (tlConfig_getString(name, out, size) != 0)
-        out[0] = 0;
-}
 
 int comConfig_undefineVariables()
 {

@@ -8,6 +8,19 @@
 
 #include "tlTypes.h"
 
+// drawing scale
+// The heap texts and file lists of the block (null when the variable is not
+// set).
+struct CONFIG_HEAP_TEXTS
+{
+    TChar* pDrawingScaleValues;            // _TRELVAMOND_DRAWINGSCALE_VALUES (the text inside "[...]" when bracketed)
+};
+
+struct CONFIG_FILE_LISTS
+{
+    TChar* pBorderSheets;                  // _TRELVAMOND_BORDERSHEETS
+};
+
 struct CONFIG_SETTINGS
 {
     uint8_t bCheckShapesAsLinear;    // _TRELVAMOND_CHECK_SHAPESASLINEAR
@@ -17,11 +30,35 @@ struct CONFIG_SETTINGS
     int32_t iTableBackupMax;         // _TRELVAMOND_TABLE_BACKUP_MAX
     int32_t iLogFileDebugLevel;      // _TRELVAMOND_LOG_FILE_DEBUGLEVEL (0 when not set)
     TChar sDisciplinesDir[256];      // _TRELVAMOND_DISCIPLINES_DIR
+    double dGlobalErrorUors;         // _TRELVAMOND_MAX_ERROR_UORS: the global size tolerance in UORs
 
     // ---- the general log and the batch error log ----
     TChar sLogFileDir[256];          // TRELVAMOND_LOG_FILE_DIR: the log folder
     TChar sLogFile[256];             // TRELVAMOND_LOG_FILE: the general log's path
     int64_t iLogFileMaxSize;         // TRELVAMOND_LOG_FILE_MAXSIZE in bytes (0 while not read)
+
+    // ---- start values set with the defaults ----
+    uint8_t bReportPromptMaxLog;           // _TRELVAMOND_REPORT_PROMPTMAXLOG
+    uint8_t bCheckCells;                   // _TRELVAMOND_CHECK_CELLS
+    uint8_t bCheckText;                    // _TRELVAMOND_CHECK_TEXT
+    uint8_t bDraftByRanges;                // _TRELVAMOND_DRAFT_BY_RANGES
+    uint8_t bCopyDataFields;               // _TRELVAMOND_COPY_DATA_FIELDS
+    int32_t iReportMaxLoggable;            // _TRELVAMOND_REPORT_MAXLOGGABLE
+    TChar sDrawingScaleDefault[32];        // _TRELVAMOND_DRAWINGSCALE_DEFAULT_VALUE
+    TChar sBilingualLanguage1[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_1
+    TChar sBilingualLanguage2[64];         // _TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_2
+
+    // drawing scale
+    CONFIG_HEAP_TEXTS heap;
+    CONFIG_FILE_LISTS lists;
+    int32_t iDrawingScaleUseDefault;       // _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT
+    uint8_t bUseDefaultScale;              // "use default scale", from _TRELVAMOND_DRAWINGSCALE_USE_DEFAULT and _VALUES
+    uint8_t bDrawingScaleAllowNone;        // _TRELVAMOND_DRAWINGSCALE_ALLOW_NONE
+    uint8_t bDrawingScaleAnnoLock;         // _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK
+    TChar sDrawingScaleCommand[256];       // _TRELVAMOND_DRAWINGSCALE_COMMAND (unexpanded, quotes removed)
+    uint8_t bPromptDrawingScales;          // _TRELVAMOND_PROMPT_DRAWINGSCALES
+    double dMaxErrorScale;                 // _TRELVAMOND_MAX_ERRORSCALE (0 when not set)
+    double dMinMUErrorScale;               // _TRELVAMOND_MIN_MU_ERRORSCALE (read only without the maximum)
 };
 
 // Copies the configuration variables into the block. The full set of
@@ -33,11 +70,10 @@ int comConfig_getVariables(CONFIG_SETTINGS* settings);
 // Frees the block's heap texts and file lists; 0.
 // seam: until the configuration block lands
 int comConfig_freeVariables(CONFIG_SETTINGS* settings);
-// A switch or a text of the standard's configuration read from the host's
-// table: false or empty when not set.
+// A switch of the standard's configuration read from the host's table:
+// false when not set.
 // seam: until the configuration block lands (callers read its fields then)
 bool comConfig_readSwitch(const TChar* name);
-void comConfig_readText(const TChar* name, TChar* out, int size);
 // Deletes the configuration variable TRELVAMOND_DRAWING_SCALE that the
 // plug-in defined; 0.
 int comConfig_undefineVariables();

@@ -16,6 +16,7 @@
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlColorPal.h"
 #include "mdlCommandQueue.h"
 #include "mdlModelRef.h"
 #include "mdlNativeWindow.h"
@@ -30,7 +31,9 @@
 #include "server.h"
 #include "tlConfig.h"
 #include "tlDebug.h"
+#include "tlFile.h"
 #include "tlList.h"
+#include "tlStringDynamic.h"
 #include "tlTChar.h"
 
 namespace
@@ -110,10 +113,12 @@ void freeHeapData()
         featureTable_destroyList(&gSettings.featureTableRoot);
     tlList_destroy(&gSettings.userList);
     tlList_destroy(&gSettings.featureTableInfoList);
-    if (gSettings.cLoadedTablesP) {
-        std::free(gSettings.cLoadedTablesP);
-        gSettings.cLoadedTablesP = nullptr;
-    }
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    mdlColorPal_free(&gSettings.colourPalette);
+    mdlResource_free(gSettings.hEditorIcon1);
+    mdlResource_free(gSettings.hEditorIcon2);
+    gSettings.hEditorIcon1 = nullptr;
+    gSettings.hEditorIcon2 = nullptr;
 }
 
 const DialogHookInfo HOOK_TABLE[] = {
@@ -151,6 +156,10 @@ int mainHooks_unload(int reason)
     mdlWindow_reorganizeApplicationArea();
 
     generalLog_end(u"Trelvamond Shutdown Log", 0);
+    if (gSettings.batchErrorLogFile) {
+        tlFile_fclose(gSettings.batchErrorLogFile);
+        gSettings.batchErrorLogFile = nullptr;
+    }
     mdlSystem_scheduleUnload();
     return 0;
 }
@@ -206,8 +215,7 @@ int mainHooks_refAttached(DgnModelRefP attachment)
     TChar name[256] = {};
     if (tlRefFile_getTLTStringParams(name, 255, REFPARAM_BaseFileName, attachment) != 0)
         return 0;
-    TChar borderSheets[1024] = {};
-    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
     if (!toolsDrawingScale_isBorderRefByModel(attachment, borderSheets))
         return 0;
     if (gSettings.DrawingScaleSource == DRAWINGSCALE_SOURCE_DESIGN && gSettings.ScaleFromDgn > 0 &&
@@ -227,9 +235,8 @@ int mainHooks_refDetached(DgnModelRefP, const WChar* fileName)
 {
     if (!fileName)
         return 0;
-    TChar borderSheets[1024] = {};
-    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
-    if (gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER ||
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+    if (gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER || !borderSheets ||
         !tlDgnFile_isFileNameModelNameInList(fileName, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
         return 0;
     if (!comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_DETACHED")) {
@@ -254,9 +261,8 @@ int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
     mdlRefFile_getStringParameters(file, 255, REFPARAM_FileName, attachment);
     mdlRefFile_getStringParameters(model, 255, REFPARAM_ModelName, attachment);
     tlTChar_snprintf(name, 511, u"%s, %s", file, model);
-    TChar borderSheets[1024] = {};
-    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
-    if (!tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+    if (!borderSheets || !tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
         return 0;
     if (comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_MODIFIED"))
         queue(CMD_SETTINGS_DRAWINGSCALE);
@@ -308,8 +314,7 @@ void mainHooks_undoCommand()
     // An undone change may have changed the drawing scale the features are
     // compared at. (The multi-scale comparison comes with the drawing scale.)
     double before = gSettings.ActiveScale;
-    TChar borderSheets[1024] = {};
-    comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
     toolsDrawingScale_get(&gSettings.ActiveScale, nullptr, borderSheets, false, mdlModelRef_getActive());
     if (gSettings.UseScale && std::fabs(gSettings.ActiveScale - before) > 0.01)
         conform_initialise(nullptr);
@@ -356,8 +361,7 @@ int mainHooks_activeParamChanged(int) { return 0; }
 int main_onLockChanged(int lock)
 {
     if (lock == LOCKCHANGE_AnnotationScale) {
-        TChar borderSheets[1024] = {};
-        comConfig_readText(u"_TRELVAMOND_BORDERSHEETS", borderSheets, 1023);
+        const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
         toolsDrawingScale_get(&gSettings.ActiveScale, nullptr, borderSheets, false, mdlModelRef_getActive());
     }
     return 0;

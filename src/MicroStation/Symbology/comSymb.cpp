@@ -372,6 +372,9 @@ double comSymb_getActiveScale()
     return gSettings.UseScale ? gSettings.ActiveScale : 1.0;
 }
 
+// seam: until the symbology values as text land
+double comSymb_getGlobalErrorUors() { return gSettings.config.dGlobalErrorUors; }
+
 // ---- writing to elements -----------------------------------------------------------------
 
 UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,

@@ -86,6 +86,9 @@ bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, co
 // ---- drawing scale ----------------------------------------------------------------------
 // The effective drawing scale when drawing scales are in use, else 1.
 double comSymb_getActiveScale();
+// The global size tolerance in UORs (_TRELVAMOND_MAX_ERROR_UORS).
+// seam: until the symbology values as text land
+double comSymb_getGlobalErrorUors();
 
 // ---- writing to elements -----------------------------------------------------------------
 // Puts the feature's user data on the header of the element at the

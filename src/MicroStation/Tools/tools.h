@@ -4,10 +4,10 @@
 struct DgnModelRef;
 
 // The error scale used by the symbology comparisons for size tolerances of
-// the model (0 when none).
-//
-// For now this is the error scale the shell keeps in gSettings
-// (dErrorScale); the tools' reading of the configured limits replaces it.
+// the model: _TRELVAMOND_MAX_ERRORSCALE when it is above 0; else
+// _TRELVAMOND_MIN_MU_ERRORSCALE when that is above 0 and the global
+// tolerance in UORs (comSymb_getGlobalErrorUors) is greater than that many
+// master units of the model; else 0.
 double tools_getErrorScale(DgnModelRef* model);
 
 // True when the user may edit features: the logged-in user's profile holds

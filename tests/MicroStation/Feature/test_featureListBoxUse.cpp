@@ -118,7 +118,8 @@ TEST(FeatureLookupLog, LinesOfTheLookupByFullName)
     const std::filesystem::path& folder = temp.path();
     std::u16string logFile = (folder / "General.log").u16string();
     tlConfig_defineCfgVar(u"TRELVAMOND_LOG_FILE", logFile.c_str(), ConfigurationVariableLevel(0));
-    tlConfig_defineCfgVar(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", u"2", ConfigurationVariableLevel(0));
+    // The log level as the configuration block holds it (a new log file does not read it).
+    gSettings.config.iLogFileDebugLevel = 2;
     TLLIB_SYMBOLOGYFEATURE* list = featureTable_createList(u"Roads");
     add(list, list, "Kerb");
     EXPECT_NE(feature_getByFullName(list, u"Roads.Kerb", true, true), nullptr);

@@ -1,9 +1,11 @@
 #include "shellSession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "main.h"
+#include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlInput.h"
@@ -18,6 +20,8 @@
 
 void ShellSession::SetUp()
 {
+    // The record as a fresh process has it (the log's cached paths too).
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     msCfgVar_reset();
     define("DGNHOST_RSCPATH", std::string(PROJECT_SOURCE_DIR) + "/resources");
     define("TRELVAMOND_LOG_FILE_DIR", dir.str());
@@ -54,6 +58,7 @@ void ShellSession::TearDown()
     dgnhost_closeAllResourceFiles();
     usersHarness_reset();
     msCfgVar_reset();
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
 }
 
 void ShellSession::define(const char* name, const std::string& value)

@@ -177,11 +177,14 @@ TEST_F(Hooks, AttachingABorderSheetOverASavedScaleAsksToDeleteIt)
     std::ofstream(dir / "Detail.dgn.txt") << text;
     ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
               SUCCESS);
-    define("_TRELVAMOND_BORDERSHEETS", "Border.dgn.txt, Default");
+    TChar borderSheets[] = u"Border.dgn.txt, Default";
+    gSettings.config.lists.pBorderSheets = borderSheets;
     define("_TRELVAMOND_PROMPT_REF_ATTACHED", "1");
-    gSettings.DrawingScaleSource = 0;
-    gSettings.ScaleFromDgn = 500;
+    // Each attach over a scale saved in the design file (reading the scale
+    // again afterwards finds the border sheet as its source).
     auto attach = [&](const char* name) {
+        gSettings.DrawingScaleSource = 0;
+        gSettings.ScaleFromDgn = 500;
         dgnhost_clearCommandQueue();
         dgnhost_clearMessageBoxes();
         DgnModelRefP ref = nullptr;
@@ -212,6 +215,7 @@ TEST_F(Hooks, AttachingABorderSheetOverASavedScaleAsksToDeleteIt)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_TRUE(queued().empty());
     gSettings.ScaleFromDgn = 0;
+    gSettings.config.lists.pBorderSheets = nullptr;
 }
 
 TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)

@@ -31,6 +31,7 @@ using Startup = ShellSession;
 
 TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
 {
+    define("TRELVAMOND_CLIENT_DIR", (dir / "client").string());
     start();
     std::vector<std::string> lines = section("Trelvamond Startup Log");
     ASSERT_FALSE(lines.empty());
@@ -42,6 +43,11 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
         "MDL resource handle " + std::to_string(mainUtility_resourceHandleNumber()) + " open",
         "Command table loaded",
         "Commands and dialog hooks published",
+        "Setting default values",
+        "Current workspace: '', workset: ''",
+        "XML settings file not found at '" + (dir / "client").string() +
+            "/Settings Files/Trelvamond.xml'. Using default settings.",
+        "Error loading existing settings file, using default values",
         "Default settings applied",
         "Update check complete, returned 0",
         "Setting function hooks",
