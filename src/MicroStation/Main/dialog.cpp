@@ -122,3 +122,10 @@ const int* dialog_getColourPalette()
 }
 
 void dialog_closeAllWindows(int, int) {}
+
+// seam: until the shared dialog functions land. The editor's read-only
+// state; the editor is never opened read-only in this release.
+bool dialog_checkIfReadOnly()
+{
+    return false;
+}

@@ -46,3 +46,6 @@ const int* dialog_getColourPalette();
 // windows is built yet: nothing to close.
 // seam: until the shared dialog functions land
 void dialog_closeAllWindows(int main, int drafting);
+
+// The feature-table editor's read-only state (false in this release).
+bool dialog_checkIfReadOnly();

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "mainSettings.h"
@@ -404,4 +406,109 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
     if (status)
         *status = result;
     return position;
+}
+
+// ---- names of element types, user-data owners and dimension styles -------------------
+// seam: until the symbology reading lands (element-type names, user-data
+// owners and the dimension-style predicate, as their contracts say).
+namespace
+{
+struct ElmTypeName
+{
+    int type;
+    const char* name;
+};
+const ElmTypeName kElmTypeNames[] = {
+    {1, "Library Cell"},  {2, "Cell"},        {3, "Line"},           {4, "Line String"},
+    {6, "Shape"},         {14, "Shape"},      {7, "Text Node"},      {11, "Curve"},
+    {12, "Complex Chain"}, {13, "Conic"},     {15, "Ellipse"},       {16, "Arc"},
+    {17, "Text"},         {18, "Surface"},    {19, "Solid"},         {23, "Cone"},
+    {24, "BSpline Surface"}, {27, "Bspline Curve"}, {33, "Dimension"}, {34, "Shared Cell Definition"},
+    {35, "Shared Cell Instance"}, {37, "Tag"}, {105, "Mesh"},       {106, "Extended Element"},
+};
+// Prefixes tried first, then whole names (any case).
+const ElmTypeName kElmTypePrefixes[] = {
+    {1, "Library Cell"}, {2, "Cell"}, {2, "Point Cell"}, {2, "Graphic Cell"}, {2, "Marker Cell"},
+    {2, "Watermark"},    {35, "Shared Cell Instance"}, {34, "Shared Cell Definition"},
+};
+const ElmTypeName kElmTypeWholeNames[] = {
+    {17, "Text"},  {7, "Text Node"},      {37, "Tag"},    {33, "Dimension"},       {3, "Line"},
+    {4, "Line String"}, {16, "Arc"},      {11, "Curve"},  {15, "Ellipse"},         {6, "Shape"},
+    {12, "Complex Chain"}, {27, "Bspline Curve"}, {13, "Conic"}, {23, "Cone"},     {18, "Surface"},
+    {19, "Solid"}, {19, "3D Object"},     {24, "BSpline Surface"}, {105, "Mesh"},  {106, "Extended Element"},
+    {106, "Terrain Model"},
+};
+}  // namespace
+
+int comSymb_readElmTypeName(char* out, int type)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    for (const ElmTypeName& e : kElmTypeNames)
+        if (e.type == type)
+        {
+            std::strcpy(out, e.name);
+            return TLLIB_SUCCESS;
+        }
+    std::snprintf(out, 63, "Element Type %d", type);
+    return TLLIB_ERROR;
+}
+
+int comSymb_readElmTypeFromName(int* type, const char* text)
+{
+    if (!type || !text)
+        return TLLIB_ERROR;
+    TChar name[512] = {};
+    tlTChar_frommbs(name, text, 512);
+    for (const ElmTypeName& e : kElmTypePrefixes)
+    {
+        TChar prefix[64] = {};
+        tlTChar_frommbs(prefix, e.name, 64);
+        if (tlTChar_strncmp(name, prefix, tlTChar_strlen(prefix)) == 0)
+        {
+            *type = e.type;
+            return TLLIB_SUCCESS;
+        }
+    }
+    for (const ElmTypeName& e : kElmTypeWholeNames)
+    {
+        TChar whole[64] = {};
+        tlTChar_frommbs(whole, e.name, 64);
+        if (tlStringMatch_cmpNoCase(name, whole) == 0)
+        {
+            *type = e.type;
+            return TLLIB_SUCCESS;
+        }
+    }
+    const TChar* lead = u"element type";
+    size_t n = tlTChar_strlen(lead);
+    if (tlTChar_strlen(name) > n + 1 && tlStringMatch_cmpNoCaseN(name, lead, n) == 0)
+    {
+        *type = tlTChar_atoi(name + n + 1);
+        return TLLIB_SUCCESS;
+    }
+    return TLLIB_ERROR;
+}
+
+const TChar* comSymb_getUserDataNameFromType(unsigned int linkageId)
+{
+    static TChar name[32];
+    switch (linkageId)
+    {
+        case 20299: tlTChar_strcpy(name, u"Geopak"); break;
+        case 20343: tlTChar_strcpy(name, u"Triforma"); break;
+        case 22185: tlTChar_strcpy(name, u"InRoads"); break;
+        case 31575: tlTChar_strcpy(name, u"Dunmarra Grid"); break;
+        default: tlTChar_strcpy(name, u"User Defined"); break;
+    }
+    return name;
+}
+
+bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (!settings || !settings->dimStyleToggle)
+        return false;
+    if (settings->featureType != FEATURE_TYPE_DIMENSION && settings->featureType != FEATURE_TYPE_NOTE)
+        return false;
+    return strcasecmp(settings->symbology.dimStyleName, "Style (none)") != 0;
 }

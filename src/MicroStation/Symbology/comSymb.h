@@ -83,6 +83,23 @@ int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name);
 bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element,
                                    UInt32 elementLength, int mode, TChar** differences);
 
+// ---- names ---------------------------------------------------------------------------
+// The narrow display name of a host element type (out holds 64 bytes):
+// "Cell" for 2, "Line String" for 4, ...; "Element Type %d" with 0x8000
+// for a type without a name.
+int comSymb_readElmTypeName(char* out, int type);
+// The element type a display name names (prefixes "Library Cell", "Cell",
+// "Point Cell", ... first, then whole names in any case, then "Element type
+// <n>"). 0; 0x8000 (type unchanged) for a name it does not know.
+int comSymb_readElmTypeFromName(int* type, const char* text);
+// Display name of a user-data linkage's owner: "Geopak", "Triforma",
+// "InRoads", "Dunmarra Grid" or "User Defined", in one static buffer that
+// the next call overwrites.
+const TChar* comSymb_getUserDataNameFromType(unsigned int linkageId);
+// True for a dimension or note feature that checks its dimension style and
+// whose style name is not "Style (none)" (any case).
+bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings);
+
 // ---- drawing scale ----------------------------------------------------------------------
 // The effective drawing scale when drawing scales are in use, else 1.
 double comSymb_getActiveScale();

@@ -2,6 +2,7 @@
 #include "tlSymb.h"
 
 #include <cstring>
+#include <string>
 
 #include "comSymb.h"
 #include "mdlCell.h"
@@ -51,14 +52,32 @@ const TChar* const kClassNames[] = {u"Primary",      u"Pattern",        u"Constr
                                     u"Primary Rule", u"Linear Pattern", u"Construction Rule"};
 }  // namespace
 
+// seam: until the symbology reading lands (a by-level colour resolved for
+// its level: "(%d) ByLevel", the look-up's status the result).
+namespace
+{
+int byLevelColour(TChar* out, DgnModelRef* model, UInt32 levelId)
+{
+    tlTChar_strcpy(out, u"ByLevel");
+    DgnModelRef* owner = nullptr;
+    int status = tlLevel_getModelRefFromLevelId(levelId, model, &owner, true, true);
+    UInt32 levelColour = 0;
+    if (status == TLLIB_SUCCESS)
+        status = mdlLevel_getSymbology(&levelColour, nullptr, nullptr, owner, levelId) == SUCCESS ? TLLIB_SUCCESS
+                                                                                                 : TLLIB_ERROR;
+    if (status == TLLIB_SUCCESS)
+        tlTChar_sprintf(out, u"(%d) ByLevel", int(levelColour));
+    return status;
+}
+}  // namespace
+
 int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, bool byLevel, DgnModelRef* model,
                                 UInt32 levelId)
 {
-    (void)byLevel;
-    (void)model;
-    (void)levelId;
     if (!out)
         return TLLIB_ERROR;
+    if (colour == TLSYMB_BYLEVEL && byLevel)
+        return byLevelColour(out, model, levelId);
     if (colour == TLSYMB_BYLEVEL)
         tlTChar_strcpy(out, u"ByLevel");
     else if (colour == TLSYMB_BYCELL)
@@ -141,6 +160,19 @@ int tlSymb_getWeightAsString(TChar* out, UInt32 weight)
     return TLLIB_SUCCESS;
 }
 
+// seam: until the symbology reading lands.
+int tlSymb_getWeightAsStringExt(TChar* out, UInt32 weight, bool byLevel, DgnModelRef* model, UInt32 levelId)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    if (weight == TLSYMB_BYLEVEL && byLevel)
+    {
+        tlSymb_getWeightAsMSString(out, weight, levelId, model);
+        return TLLIB_SUCCESS;
+    }
+    return tlSymb_getWeightAsString(out, weight);
+}
+
 int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnModelRef* model)
 {
     if (!out)
@@ -191,6 +223,39 @@ int tlSymb_getStyleAsString(TChar* out, const TChar* style)
         tlTChar_strcpy(out, u"0");
     else
         tlTChar_copyN(out, t, 63);
+    return TLLIB_SUCCESS;
+}
+
+// seam: until the symbology reading lands.
+int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, DgnModelRef* model, UInt32 levelId)
+{
+    if (!out || !style)
+        return TLLIB_ERROR;
+    if (!byLevel || !comSymb_isByLevel(style))
+        return tlSymb_getStyleAsString(out, style);
+    char text[COMSYMB_STYLE_TEXT_SIZE] = {};
+    comSymb_getStyleAsMSString(text, style, int(levelId), model);
+    tlTChar_frommbs(out, text, 64);
+    return TLLIB_SUCCESS;
+}
+
+// seam: until the symbology reading lands.
+int tlSymb_getStyleNameFromStringExt(char* out, const char* text)
+{
+    if (!out || !text)
+        return TLLIB_ERROR;
+    while (*text == ' ')
+        ++text;
+    size_t n = std::strcspn(text, " ");
+    std::string word(text, n);
+    TChar wideWord[256] = {};
+    tlTChar_frommbs(wideWord, word.substr(0, 255).c_str(), 256);
+    if (comSymb_isByLevel(wideWord))
+        word = "ByLevel";
+    else if (comSymb_isByCell(wideWord))
+        word = "ByCell";
+    std::strncpy(out, word.c_str(), 63);
+    out[63] = 0;
     return TLLIB_SUCCESS;
 }
 

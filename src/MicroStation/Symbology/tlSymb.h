@@ -21,8 +21,10 @@ constexpr UInt32 TLSYMB_BYCELL = 0xFFFFFFFEu;   // -2
 // Display text of a colour: "ByLevel" (-1), "ByCell" (-2), the number for 0 to
 // 255, and for a colour above 255 its red, green and blue components as
 // "%d,%d,%d" (from rgb when given, else from the low three bytes of the
-// colour). With byLevel a by-level colour is written "ByLevel" as well (the
-// level's own colour is not looked up here). 0; 0x8000 for a null out.
+// colour). With byLevel a by-level colour is written "(%d) ByLevel" with the
+// colour of the level (the id, looked up in the model and the models it
+// reaches; the look-up's status is the result, "ByLevel" when it fails).
+// 0; 0x8000 for a null out.
 int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, bool byLevel, DgnModelRef* model,
                                 UInt32 levelId);
 int tlSymb_getColourAsString(TChar* out, UInt32 colour);
@@ -36,6 +38,10 @@ int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgb, const TChar* text);
 // ---- weight ------------------------------------------------------------------------
 // "ByLevel" (-1), "ByCell" (-2), else the number. 0; 0x8000 for a null out.
 int tlSymb_getWeightAsString(TChar* out, UInt32 weight);
+// With byLevel a by-level weight as tlSymb_getWeightAsMSString ("(%d)
+// ByLevel", "ByLevel" when the level is not found); otherwise as
+// tlSymb_getWeightAsString. 0; 0x8000 for a null out.
+int tlSymb_getWeightAsStringExt(TChar* out, UInt32 weight, bool byLevel, DgnModelRef* model, UInt32 levelId);
 // The weight as the host writes it: a by-level weight as "(%d) ByLevel" with
 // the weight of the level (the id, looked up in the model and the models it
 // reaches), or "ByLevel" when the level cannot be found (the look-up's
@@ -52,6 +58,14 @@ int tlSymb_getWeightFromString(UInt32* weight, const TChar* text);
 // text "0", any other text is copied (at most 63 units). 0; 0x8000 for a null
 // argument.
 int tlSymb_getStyleAsString(TChar* out, const TChar* style);
+// With byLevel a ByLevel text is written as the level's style
+// (comSymb_getStyleAsMSString: "(%s) ByLevel", or "%s  ByLevel" for a custom
+// style, "ByLevel" when not found); otherwise as tlSymb_getStyleAsString.
+int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, DgnModelRef* model, UInt32 levelId);
+// The first blank-separated word of a narrow display text into out (at most
+// 63 characters): "ByLevel" or "ByCell" when it names one, else the word.
+// 0; 0x8000 for a null argument.
+int tlSymb_getStyleNameFromStringExt(char* out, const char* text);
 // The same into narrow text of 63 characters (buffer of 64 bytes).
 int tlSymb_getStyleAsStringA(char* out, const TChar* style);
 

@@ -25,6 +25,7 @@
 #include "mdlDgnFileObj.h"
 #include "fDict.h"
 #include "featureTable.h"
+#include "fileCSV.h"
 #include "fileXMLDict.h"
 #include "mainSettings.h"
 #include "mdlFile.h"
@@ -313,6 +314,41 @@ void propertySets()
     seed("propertySets", "docsummary-user", bytes({0x26}) + msapiFile_buildPropertySetStream({doc, user}));
 }
 
+// The CSV settings file as its save key-in writes it, and descriptions as
+// the description writer and the reports write them.
+void csvFormat(const fs::path& scratch)
+{
+    std::memset(&gSettings, 0, sizeof gSettings);
+    IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
+    std::strcpy(csv.cSeparatorA, "{Semi-colon}");
+    std::strcpy(csv.cCommentSymbolsA, "#");
+    std::strcpy(csv.cTextQualifierA, "\"");
+    std::strcpy(csv.cCharEncodingA, "UTF-8");
+    csv.dNumColumns = 3;
+    csv.dPreviewLines = 30;
+    csv.wildcardLevel = 3;
+    const int codes[3] = {2, 4, 35};
+    for (int i = 0; i < 3; ++i) {
+        csv.iFieldTypesA[i] = codes[i];
+        csv.iColWidthsA[i] = 12;
+    }
+    fs::path file = scratch / "csv.xml";
+    if (fileCSV_saveSettingsFile(wpath(file).c_str()) == 0)
+        seed("csvSettings", "settings.xml", readAll(file));
+    std::memset(&gSettings, 0, sizeof gSettings);
+    // featureDescription: separator choice (0 ";", 1 "; ", 2 a line feed), cell context, text.
+    seed("featureDescription", "report",
+         bytes({0, 1}) + "Element type: Cell (2) Name: 'DOOR' in cell library 'DOORS'; Level: 'A'; Colour: 3");
+    seed("featureDescription", "cell", bytes({1, 1}) + "Feature Type: Cell Any Graphic Cell; Level: 'A' (A,B); "
+                                                       "Rotation: 11°, 0°, 360°; Library Checksum: 0000AB12 "
+                                                       "(Ignore Item Types); Cell Scale: 0.12346 x 0.12346 (unscaled)");
+    seed("featureDescription", "dimension",
+         bytes({2, 0}) + "Feature Type: Dimension\nLevel: 'A'\nColour: 12; Style: 'DASHED'; Weight: 3\n"
+                         "Dimension Style: 'ISO'\nText Scale: 2.5 (unscaled)\nTerminator Colour: 4; Weight: 5; "
+                         "Style: 2\nTerminator Symbol Arrow: Symbol 'Q' font: 7\nLine Spacing: 1.5000; Type: "
+                         "Exact\nHatch Angle: 45.000°, 135.000");
+}
+
 void resources()
 {
     for (const auto& entry : fs::directory_iterator(g_project / "resources"))
@@ -341,6 +377,7 @@ int main(int argc, char** argv)
     images();
     propertySets();
     resources();
+    csvFormat(scratch);
     fs::remove_all(scratch);
     return 0;
 }

@@ -4,3 +4,4 @@
 include "icons.rsc"
 include "tlDialogMsgBox.rsc"
 include "samples.rsc"
+include "fileCSV.rsc"
