@@ -29,6 +29,7 @@
 #include "tlRefFile.h"
 #include "toolsDrawingScale.h"
 #include "server.h"
+#include "settingsFile.h"
 #include "tlConfig.h"
 #include "tlDebug.h"
 #include "tlFile.h"
@@ -293,7 +294,9 @@ void mainHooks_workspaceChanged()
 {
     if (!rememberWorkspace() || !loginDialog_loggedIn())
         return;
-    main_loadSettingsFile(nullptr);
+    TChar settingsPath[256] = {};
+    if (settingsFile_getPath(settingsPath) == 0)
+        main_loadSettingsFile(nullptr);
     char disciplineLock[256], standardLock[256];
     readLock(u"TRELVAMOND_LOCK_DISCIPLINE_NAME", disciplineLock);
     readLock(u"TRELVAMOND_LOCK_STANDARD_NAME", standardLock);
