@@ -27,6 +27,7 @@
 #include "repFile.h"
 #include "serverConfig.h"
 #include "serverSetup.h"
+#include "settingsTable.h"
 #include "standard.h"
 #include "tlComboBox.h"
 #include "tlConfig.h"
@@ -174,6 +175,8 @@ void publishToHost(int* step)
         logStep(step, u"Cexpression failed %d", ERROR);
         queueUnloadOf(mdlSystem_getCurrTaskID());
     }
+    // Dialog items reach the record's fields through its described type.
+    settingsTable_register();
     mdlCExpression_symbolPublish(set, "symbologyDialog", "TLLIB_SYMBOLOGYDIALOG", &symbologyDialog);
     mdlCExpression_symbolPublish(set, "gSettings", "DICTIONARY_SETTINGS", &gSettings);
     mdlCExpression_symbolPublishBasic(set, "main_markerScale", PUBKIND_Double, &main_markerScale, 0);

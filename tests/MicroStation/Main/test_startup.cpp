@@ -11,6 +11,7 @@
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlCExpression.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlNativeWindow.h"
@@ -82,6 +83,12 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
               u"Trelvamond FTE Listbox");
     // The log is closed: a line written now goes nowhere.
     EXPECT_EQ(generalLog_write(true, 0, u"after"), 0x8000);
+    // The record and the marker scale are published for the dialogs.
+    PublishedVariable v;
+    ASSERT_EQ(mdlCExpression_resolve(&v, "gSettings.dialog.conform.iClipFence"), SUCCESS);
+    EXPECT_EQ(v.address, &gSettings.dialog.conform.iClipFence);
+    ASSERT_EQ(mdlCExpression_resolve(&v, "main_markerScale"), SUCCESS);
+    EXPECT_EQ(v.address, &main_markerScale);
 }
 
 TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHalf)
