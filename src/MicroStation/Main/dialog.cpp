@@ -129,3 +129,11 @@ bool dialog_checkIfReadOnly()
 {
     return false;
 }
+
+void dialog_displayFocusMLText(MSDialog* dialog, const TChar* text)
+{
+    constexpr int ITEM_FOCUS_HELP = 40405;
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_MLText, ITEM_FOCUS_HELP, 0) : nullptr;
+    if (item)
+        mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(text));
+}

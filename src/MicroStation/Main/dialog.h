@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "featureTypes.h"
+#include "msDialog.h"
+#include "tlTypes.h"
 
 struct RawItemHdr;
 
@@ -49,3 +51,9 @@ void dialog_closeAllWindows(int main, int drafting);
 
 // The feature-table editor's read-only state (false in this release).
 bool dialog_checkIfReadOnly();
+
+// Shows the text in the dialog's focus help (multi-line text item 40405),
+// the help of the item the pointer entered. Nothing for a null dialog or
+// one without that item.
+// seam: until the shared dialog functions land
+void dialog_displayFocusMLText(MSDialog* dialog, const TChar* text);

@@ -17,6 +17,9 @@
 #include "mainSettings.h"
 #include "mainUtility.h"
 #include "mdlColorPal.h"
+#include "mdlFence.h"
+#include "msWindow.h"
+#include "toolsFence.h"
 #include "mdlCommandQueue.h"
 #include "mdlModelRef.h"
 #include "mdlNativeWindow.h"
@@ -122,10 +125,30 @@ void freeHeapData()
     gSettings.hEditorIcon2 = nullptr;
 }
 
+// The shell's rows of the dialog-hook table; the rows of the other
+// subsystems come with their dialogs.
 const DialogHookInfo HOOK_TABLE[] = {
-    {0, nullptr},   // the rows come with the dialogs of the subsystems not built yet
+    {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
+    {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
 };
-constexpr int HOOK_TABLE_COUNT = 0;
+constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
+
+// The fence items of the conform and report dialogs.
+constexpr int ITEM_USE_FENCE = 35361;
+constexpr int ITEM_FENCE_MODE = 37074;
+
+int itemIndex(MSDialog* dialog, int type, int id)
+{
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, type, id, 0);
+    return item ? item->itemIndex : -1;
+}
+
+void synchroniseOpenDialogs()
+{
+    for (MSWindow* window = mdlWindow_getFirst(); window; window = mdlWindow_getNext(window))
+        if (auto* dialog = dynamic_cast<MSDialog*>(window))
+            mdlDialog_itemsSynch(dialog);
+}
 }  // namespace
 
 // ---- unload ----------------------------------------------------------------------------
@@ -402,6 +425,79 @@ void mainHooks_registerAll()
     mdlSystem_setFunction(SYSTEMHOOK_ActiveParamChanged, reinterpret_cast<void*>(mainHooks_activeParamChanged));
     mdlSystem_setFunction(SYSTEMHOOK_LockChanged, reinterpret_cast<void*>(main_onLockChanged));
     mdlSystem_setFunction(SYSTEMHOOK_SaveSettings, reinterpret_cast<void*>(mainHooks_saveSettings));
+}
+
+void mainHooks_findFenceButtons(MSDialog* dialog, int)
+{
+    if (!dialog)
+        return;
+    bool fence = mdlFence_isDefined();
+    int useFence = itemIndex(dialog, DITEM_ToggleButton, ITEM_USE_FENCE);
+    if (useFence >= 0)
+        mdlDialog_itemSetEnabledState(dialog, useFence, fence, false);
+    int fenceMode = itemIndex(dialog, DITEM_OptionButton, ITEM_FENCE_MODE);
+    if (fenceMode >= 0)
+        mdlDialog_itemSetEnabledState(dialog, fenceMode, gSettings.dialog.conform.iClipFence && fence, false);
+    gSettings.dialog.feature.iFenceMode = tools_getActiveFenceMode();
+    mdlDialog_itemsSynch(dialog);
+}
+
+// The report options and the conform scan-area dialog (38) that the Part
+// also refreshes on a fence change come with those dialogs.
+void mainHooks_toggleUseFence(DialogItemMessage* message)
+{
+    int id = message->dialogItemP ? message->dialogItemP->id : 0;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN:
+        if (id == ITEM_USE_FENCE)
+            dialog_displayFocusMLText(message->db,
+                                      u"If ON, then Conform will restrict the scan area of the design file according "
+                                      u"to the currently defined fence. This option is only available in 2D design "
+                                      u"files.");
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!message->u.stateChanged.changed)
+            break;
+        mainHooks_findFenceButtons(message->db, id);
+        if (id == ITEM_USE_FENCE)
+            conform_initialise(nullptr);
+        break;
+    case DITEM_MESSAGE_INITFOCUS:
+        if (id == ITEM_USE_FENCE)
+            mainHooks_findFenceButtons(message->db, id);
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+void mainHooks_toolsFenceMode(DialogItemMessage* message)
+{
+    int id = message->dialogItemP ? message->dialogItemP->id : 0;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN:
+        if (id == ITEM_FENCE_MODE)
+            dialog_displayFocusMLText(message->db, u"Allows the user to choose the fence mode when restricting the "
+                                                   u"scan area of the design file by fence.");
+        break;
+    case DITEM_MESSAGE_ALLCREATED:
+        if (id == ITEM_FENCE_MODE) {
+            gSettings.dialog.feature.iFenceMode = tools_getActiveFenceMode();
+            mdlDialog_itemSynch(message->db, message->itemIndex);
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!message->u.stateChanged.changed)
+            break;
+        tools_setActiveFenceMode(gSettings.dialog.feature.iFenceMode);
+        synchroniseOpenDialogs();
+        conform_initialise(nullptr);
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
 }
 
 void mainHooks_setBlockUpdateWatermarksFromHooks(int block) { state().blockWatermarkUpdates = block != 0; }

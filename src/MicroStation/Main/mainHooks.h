@@ -56,6 +56,23 @@ void mainHooks_symbologyChanged();
 void mainHooks_setBlockUpdateWatermarksFromHooks(int block);
 bool mainHooks_checkBlockUpdateWatermarksFromHooks();
 
+// The use-fence toggle (item 35361) and the fence-mode option (item 37074)
+// of the conform and report dialogs: the toggle is enabled while the host
+// has a fence, the option while the conform scan is clipped by the fence
+// (dialog.conform.iClipFence) and the host has one; the host's fence mode
+// is read into dialog.feature.iFenceMode and the dialog synchronised. A
+// null dialog is ignored.
+void mainHooks_findFenceButtons(MSDialog* dialog, int itemId);
+// Hook 41021 of the use-fence toggle: its help text on focus; on a changed
+// value the fence items again and, for the toggle, the conform engine
+// initialised again; on the first focus the fence items.
+void mainHooks_toggleUseFence(DialogItemMessage* message);
+// Hook 41230 of the fence-mode option: its help text on focus; the host's
+// mode read when the dialog is initialised; a changed value sets the
+// host's mode, synchronises every open dialog and initialises the conform
+// engine again.
+void mainHooks_toolsFenceMode(DialogItemMessage* message);
+
 // Publishes the dialog-hook table in one call; the host's status.
 int mainHooks_publishHooks();
 // The rows of the dialog-hook table (the subsystems not built yet add

@@ -21,6 +21,7 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "msOutput.h"
+#include "toolsFence.h"
 #include "shellSession.h"
 
 namespace {
@@ -216,6 +217,49 @@ TEST_F(Hooks, AttachingABorderSheetOverASavedScaleAsksToDeleteIt)
     EXPECT_TRUE(queued().empty());
     gSettings.ScaleFromDgn = 0;
     gSettings.config.lists.pBorderSheets = nullptr;
+}
+
+TEST_F(Hooks, FenceItemsFollowTheHostsFenceAndItsMode)
+{
+    DialogItemDefinition items[] = {
+        {DITEM_ToggleButton, 35361, u"Use fence", "gSettings.dialog.conform.iClipFence", 10, 10, 80, 12, 41021, 0, 0},
+        {DITEM_OptionButton, 37074, u"Mode", "gSettings.dialog.feature.iFenceMode", 10, 30, 80, 12, 41230, 0, 0},
+        {DITEM_MLText, 40405, nullptr, nullptr, 10, 50, 200, 40, 0, 0, 0},
+    };
+    ASSERT_EQ(dgnhost_defineDialog(34, u"Conform", items, 3), SUCCESS);
+    tools_setActiveFenceMode(2);
+    MSDialog* db = mdlDialog_open(nullptr, 34);
+    ASSERT_NE(db, nullptr);
+    // The dialog shows the host's fence mode.
+    EXPECT_EQ(gSettings.dialog.feature.iFenceMode, 2);
+
+    ASSERT_EQ(dgnhost_focusItem(db, DITEM_ToggleButton, 35361), SUCCESS);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_MLText, 40405),
+              u"If ON, then Conform will restrict the scan area of the design file according to the currently "
+              u"defined fence. This option is only available in 2D design files.");
+    ASSERT_EQ(dgnhost_focusItem(db, DITEM_OptionButton, 37074), SUCCESS);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_MLText, 40405),
+              u"Allows the user to choose the fence mode when restricting the scan area of the design file by "
+              u"fence.");
+
+    // Without a fence the toggle and the mode are disabled once the toggle
+    // changes; with one and the scan clipped both are enabled.
+    ASSERT_EQ(dgnhost_setItemValue(db, DITEM_ToggleButton, 35361, u"1"), SUCCESS);
+    EXPECT_FALSE(dgnhost_findItem(db, DITEM_ToggleButton, 35361)->enabled);
+    EXPECT_FALSE(dgnhost_findItem(db, DITEM_OptionButton, 37074)->enabled);
+    const DPoint3d box[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    ASSERT_EQ(mdlFence_defineByPoints(box, 4, 0), SUCCESS);
+    mainHooks_findFenceButtons(db, 35361);
+    EXPECT_TRUE(dgnhost_findItem(db, DITEM_ToggleButton, 35361)->enabled);
+    EXPECT_TRUE(dgnhost_findItem(db, DITEM_OptionButton, 37074)->enabled);
+
+    // A mode chosen in the dialog becomes the host's.
+    ASSERT_EQ(dgnhost_setItemValue(db, DITEM_OptionButton, 37074, u"1"), SUCCESS);
+    EXPECT_EQ(tools_getActiveFenceMode(), 1);
+    mdlDialog_close(db);
+    mdlFence_clear(false);
+    tools_setActiveFenceMode(0);
+    gSettings.dialog.conform.iClipFence = 0;
 }
 
 TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)

@@ -94,6 +94,17 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
 TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHalf)
 {
     start();
+    // The dialog hooks of the shell, ids between 41001 and 41293.
+    ASSERT_EQ(mainHooks_hookTableCount(), 2);
+    for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
+        const DialogHookInfo& row = mainHooks_hookTable()[i];
+        EXPECT_GE(row.hookId, 41001);
+        EXPECT_LE(row.hookId, 41293);
+        EXPECT_EQ(mdlDialog_hookFind(row.hookId), row.hookFunc);
+    }
+    EXPECT_EQ(mainHooks_hookTable()[0].hookId, 41021);
+    EXPECT_EQ(mainHooks_hookTable()[1].hookId, 41230);
+
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     const std::vector<unsigned> rows = {0x03010000, 0x030b0000, 0x03111300, 0x03140100, 0x03140200, 0x03140500,
                                         0x03140900, 0x031e0800, 0x031e0d00, 0x03250600};
