@@ -16,6 +16,7 @@
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlColor.h"
 #include "mdlColorPal.h"
 #include "mdlFence.h"
 #include "msWindow.h"
@@ -225,7 +226,14 @@ int mainHooks_elmDSPWritten(int, DgnModelRefP, UInt32, MSElementDescr*, MSElemen
     return ELMWRITE_Unchanged;
 }
 
-void mainHooks_colourTableChanged() {}
+// The watermark part (queueing the update of all watermarks, the cross
+// symbology) and the report viewer's icons come with those subsystems.
+void mainHooks_colourTableChanged()
+{
+    byte table[768] = {};
+    if (mdlColor_getColorTable(table, nullptr) == SUCCESS)
+        std::memcpy(gSettings.colourTable, table, sizeof gSettings.colourTable);
+}
 
 int mainHooks_preprocessKeyin(const WChar*) { return 0; }
 

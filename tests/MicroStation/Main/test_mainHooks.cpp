@@ -11,6 +11,7 @@
 #include "mainUtility.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
+#include "mdlColor.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
@@ -260,6 +261,21 @@ TEST_F(Hooks, FenceItemsFollowTheHostsFenceAndItsMode)
     mdlFence_clear(false);
     tools_setActiveFenceMode(0);
     gSettings.dialog.conform.iClipFence = 0;
+}
+
+TEST_F(Hooks, AnAttachedColourTableBecomesTheRecordsColourTable)
+{
+    std::ofstream(dir / "Plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
+              SUCCESS);
+    byte table[768] = {};
+    table[3 * 7] = 200;
+    table[3 * 7 + 1] = 100;
+    table[3 * 7 + 2] = 50;
+    ASSERT_EQ(mdlColor_attachColorTable(table, u"site.tbl"), SUCCESS);
+    EXPECT_EQ(gSettings.colourTable[7][0], 200);
+    EXPECT_EQ(gSettings.colourTable[7][1], 100);
+    EXPECT_EQ(gSettings.colourTable[7][2], 50);
 }
 
 TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)
