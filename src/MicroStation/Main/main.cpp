@@ -562,7 +562,10 @@ extern "C" __attribute__((visibility("default"))) int MdlMain(int argc, char** a
     if (install == TLLIB_ERROR) {
         logStep(&step, u"Error checking for client install, unloading....");
         mainHooks_unload(0);
-        // A batch processor must not count the failed check as success.
+        // The section ends before the process does (a host that carries on
+        // after the request, as dgnhost does, keeps no open log), and a
+        // batch processor must not count the failed check as success.
+        generalLog_end(STARTUP_SECTION, 0);
         mdlSystem_exit(1);
         return 0;
     }

@@ -8,7 +8,18 @@
 #include "tlString.h"
 #include "tlTChar.h"
 
-int serverConfig_checkForClientInstall(void*, int*) { return TLLIB_SUCCESS; }
+namespace
+{
+int& clientInstallAnswer()
+{
+    static int answer = TLLIB_SUCCESS;
+    return answer;
+}
+}  // namespace
+
+int serverConfig_checkForClientInstall(void*, int*) { return clientInstallAnswer(); }
+
+void serverConfigHarness_setClientInstallAnswer(int answer) { clientInstallAnswer() = answer; }
 
 int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar*, const TChar*, int*)
 {

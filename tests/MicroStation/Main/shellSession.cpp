@@ -16,6 +16,7 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "msResource.h"
+#include "serverConfig.h"
 #include "users.h"
 
 void ShellSession::SetUp()
@@ -40,6 +41,7 @@ void ShellSession::SetUp()
     dgnhost_setInteractive(false);
     dgnhost_resetActiveModel();
     usersHarness_reset();
+    serverConfigHarness_setClientInstallAnswer(0);
     dgnhost_loadTask(u"TRELVAMOND");
 }
 

@@ -24,6 +24,7 @@
 #include "msResource.h"
 #include "generalLog.h"
 #include "repFile.h"
+#include "serverConfig.h"
 #include "shellSession.h"
 
 namespace {
@@ -400,6 +401,40 @@ TEST_F(Startup, AnotherCopyChosenWithTheToggleRemovesThisCopysAutoStart)
     EXPECT_EQ(value, u"");
     EXPECT_EQ(dgnhost_sentCommandCount(), 0);
     EXPECT_FALSE(hasLine(steps(), "Setting function hooks"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, ClientCheckThatScheduledAnUnloadSkipsTheSessionButClosesTheLog)
+{
+    serverConfigHarness_setClientInstallAnswer(1);
+    start();
+    std::vector<std::string> numbered = steps();
+    EXPECT_TRUE(hasLine(numbered, "Update check complete, returned 1"));
+    EXPECT_TRUE(hasLine(numbered, "Unload has been scheduled"));
+    EXPECT_FALSE(hasLine(numbered, "Setting function hooks"));
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
+    EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    EXPECT_FALSE(dgnhost_processEndRequested(nullptr));
+}
+
+TEST_F(Startup, FailedClientCheckUnloadsAndEndsTheProcessWithOne)
+{
+    serverConfigHarness_setClientInstallAnswer(0x8000);
+    start({"MS_INITAPPS", "-ijjob.txt"});
+    std::vector<std::string> numbered = steps();
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.back(), "Error checking for client install, unloading....");
+    EXPECT_FALSE(section("Trelvamond Shutdown Log").empty());
+    EXPECT_EQ(dgnhost_scheduleUnloadCount(), 1);
+    int status = 0;
+    ASSERT_TRUE(dgnhost_processEndRequested(&status));
+    // A batch processor must not take the failure for success.
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(generalLog_write(true, 0, u"after"), 0x8000);
 }
 
 }  // namespace
