@@ -8,6 +8,8 @@
 
 #include "tlTypes.h"
 
+struct DICTIONARY_SETTINGS;
+
 // drawing scale
 // The heap texts and file lists of the block (null when the variable is not
 // set).
@@ -59,21 +61,33 @@ struct CONFIG_SETTINGS
     uint8_t bPromptDrawingScales;          // _TRELVAMOND_PROMPT_DRAWINGSCALES
     double dMaxErrorScale;                 // _TRELVAMOND_MAX_ERRORSCALE (0 when not set)
     double dMinMUErrorScale;               // _TRELVAMOND_MIN_MU_ERRORSCALE (read only without the maximum)
+
+    // ---- read by the start-up, the login and the event hooks ----
+    // (TRELVAMOND_STANDARDS_DIR fills gSettings.sStandardsDir)
+    uint8_t bToolsReorderAllWindows;       // _TRELVAMOND_TOOLS_REORDERALLWINDOWS
+    TChar sLockStandardName[256];          // TRELVAMOND_LOCK_STANDARD_NAME
+    TChar sLockDisciplineName[256];        // TRELVAMOND_LOCK_DISCIPLINE_NAME
+    uint8_t bPromptRefAttached;            // _TRELVAMOND_PROMPT_REF_ATTACHED
+    uint8_t bPromptRefDetached;            // _TRELVAMOND_PROMPT_REF_DETACHED
+    uint8_t bPromptRefModified;            // _TRELVAMOND_PROMPT_REF_MODIFIED
+    uint8_t bUsersAllowGroups;             // _TRELVAMOND_USERS_ALLOW_GROUPS
+    uint8_t bAutoLoginUserDefined;         // _TRELVAMOND_AUTOLOGIN_USERDEFINED
+    uint8_t bAutoLoginDefaultValue;        // _TRELVAMOND_AUTOLOGIN_DEFAULTVALUE
+    TChar sUsersCurrentGroup[256];         // _TRELVAMOND_USERS_CURRENT_GROUP
 };
 
-// Copies the configuration variables into the block. The full set of
-// variables comes with the configuration block; until then the folders the
-// start-up and the login read: TRELVAMOND_STANDARDS_DIR into
-// gSettings.sStandardsDir and _TRELVAMOND_DISCIPLINES_DIR.
+// Fills the block of the settings record from the configuration variables.
+// The full set comes with the configuration block; until then the folders
+// (TRELVAMOND_STANDARDS_DIR into settings->sStandardsDir,
+// _TRELVAMOND_DISCIPLINES_DIR) and the fields the start-up, the login and
+// the event hooks read (above; the automatic-login switches default to on,
+// texts trimmed of blanks and double quotes). A variable that is not set
+// keeps its field unless a default is listed. 0.
 // seam: until the configuration block lands
-int comConfig_getVariables(CONFIG_SETTINGS* settings);
+int comConfig_getVariables(DICTIONARY_SETTINGS* settings);
 // Frees the block's heap texts and file lists; 0.
 // seam: until the configuration block lands
-int comConfig_freeVariables(CONFIG_SETTINGS* settings);
-// A switch of the standard's configuration read from the host's table:
-// false when not set.
-// seam: until the configuration block lands (callers read its fields then)
-bool comConfig_readSwitch(const TChar* name);
+int comConfig_freeVariables(DICTIONARY_SETTINGS* settings);
 // Deletes the configuration variable TRELVAMOND_DRAWING_SCALE that the
 // plug-in defined; 0.
 int comConfig_undefineVariables();

@@ -270,12 +270,12 @@ void addIconResources()
 // Step 15: whether the user decides on the automatic login.
 void applyAutoLoginSetting(int* step)
 {
-    if (comConfig_readSwitch(u"_TRELVAMOND_AUTOLOGIN_USERDEFINED")) {
+    if (gSettings.config.bAutoLoginUserDefined) {
         logStep(step, u"User-defined Auto-login is enabled. The current autologin value is set to %s.",
                 trueFalse(gSettings.AutoLogin));
         return;
     }
-    gSettings.AutoLogin = comConfig_readSwitch(u"_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE") ? 1 : 0;
+    gSettings.AutoLogin = gSettings.config.bAutoLoginDefaultValue ? 1 : 0;
     logStep(step, u"User-defined Auto-login has been disabled. The default autologin value is locked to %s.",
             trueFalse(gSettings.AutoLogin));
 }
@@ -293,8 +293,7 @@ bool findStandards(int* step, bool users)
         logStep(step, u"Found %d Standards defined in '%s'", count, folder);
         return true;
     }
-    TChar lock[256] = {};
-    tlConfig_getStringExt(u"TRELVAMOND_LOCK_STANDARD_NAME", lock, 255, u"\"");
+    const TChar* lock = gSettings.config.sLockStandardName;
     if (!lock[0]) {
         std::strcpy(gSettings.Discipline, "(Unnamed)");
         std::strcpy(gSettings.cStandardA, "(Unnamed)");
@@ -335,9 +334,8 @@ void readStartupJob(int* step)
 // Step 19: the active user group.
 void applyUserGroup(int* step)
 {
-    TChar group[256] = {};
-    if (!comConfig_readSwitch(u"_TRELVAMOND_USERS_ALLOW_GROUPS") ||
-        tlConfig_getString(u"_TRELVAMOND_USERS_CURRENT_GROUP", group, 255) != 0 || !group[0]) {
+    const TChar* group = gSettings.config.sUsersCurrentGroup;
+    if (!gSettings.config.bUsersAllowGroups || !group[0]) {
         logStep(step, u"No active user group defined");
         return;
     }
@@ -357,9 +355,9 @@ void applyUserGroup(int* step)
 // Step 20's automatic login over an existing standard and discipline.
 void queueAutoLogin(int* step)
 {
-    TChar standardLock[256] = {}, disciplineLock[256] = {};
-    tlConfig_getStringExt(u"TRELVAMOND_LOCK_STANDARD_NAME", standardLock, 255, u"\"");
-    tlConfig_getStringExt(u"TRELVAMOND_LOCK_DISCIPLINE_NAME", disciplineLock, 255, u"\"");
+    mainUtility_readLocks();
+    const TChar* standardLock = gSettings.config.sLockStandardName;
+    const TChar* disciplineLock = gSettings.config.sLockDisciplineName;
     if (standardLock[0]) {
         tlTChar_toUTF8(gSettings.cStandardA, standardLock, sizeof(gSettings.cStandardA));
         tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standardLock, CFGLEVEL_Application);
@@ -416,7 +414,7 @@ void queueIdleCommands(int* step)
     queue(CMD_WATERMARK_UNBLOCKINVALIDATION);
     queue(CMD_WATERMARK_UPDATEALL);
     mdlNativeWindow_initialize(u"Trelvamond");
-    if (comConfig_readSwitch(u"_TRELVAMOND_TOOLS_REORDERALLWINDOWS")) {
+    if (gSettings.config.bToolsReorderAllWindows) {
         logStep(step, u"Queueing window reordering");
         queue(CMD_TOOLS_WINDOWSFRONT);
     } else {

@@ -78,16 +78,6 @@ void queue(UInt64 command)
     mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS);
 }
 
-// A lock variable (at most 255 characters, blanks and double quotes
-// trimmed) into out; empty when it is not set.
-void readLock(const TChar* name, char* out)
-{
-    TChar value[256] = {};
-    out[0] = 0;
-    if (tlConfig_getStringExt(name, value, 255, u"\"") == 0)
-        tlTChar_toUTF8(out, value, 256);
-}
-
 // Remembers the host's workspace and work set; true when either changed.
 bool rememberWorkspace()
 {
@@ -172,7 +162,7 @@ int mainHooks_unload(int reason)
     freeHeapData();
     server_disconnectDatabase();
     comConfig_undefineVariables();
-    comConfig_freeVariables(&gSettings.config);
+    comConfig_freeVariables(&gSettings);
 
     mdlState_startDefaultCommand();
     generalLog_write(true, 0, u"Closing session, freeing MDL resource handle %d.",
@@ -251,7 +241,7 @@ int mainHooks_refAttached(DgnModelRefP attachment)
     if (!toolsDrawingScale_isBorderRefByModel(attachment, borderSheets))
         return 0;
     if (gSettings.DrawingScaleSource == DRAWINGSCALE_SOURCE_DESIGN && gSettings.ScaleFromDgn > 0 &&
-        comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_ATTACHED")) {
+        gSettings.config.bPromptRefAttached) {
         if (tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL,
                                     u"A standard border sheet has been attached. Do you wish to delete the saved "
                                     u"scale for this design file?",
@@ -271,7 +261,7 @@ int mainHooks_refDetached(DgnModelRefP, const WChar* fileName)
     if (gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER || !borderSheets ||
         !tlDgnFile_isFileNameModelNameInList(fileName, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
         return 0;
-    if (!comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_DETACHED")) {
+    if (!gSettings.config.bPromptRefDetached) {
         toolsDrawingScale_init();
         return 0;
     }
@@ -296,7 +286,7 @@ int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
     const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
     if (!borderSheets || !tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
         return 0;
-    if (comConfig_readSwitch(u"_TRELVAMOND_PROMPT_REF_MODIFIED"))
+    if (gSettings.config.bPromptRefModified)
         queue(CMD_SETTINGS_DRAWINGSCALE);
     else
         rereadActiveScale(borderSheets);
@@ -328,14 +318,13 @@ void mainHooks_workspaceChanged()
     TChar settingsPath[256] = {};
     if (settingsFile_getPath(settingsPath) == 0)
         main_loadSettingsFile(nullptr);
-    char disciplineLock[256], standardLock[256];
-    readLock(u"TRELVAMOND_LOCK_DISCIPLINE_NAME", disciplineLock);
-    readLock(u"TRELVAMOND_LOCK_STANDARD_NAME", standardLock);
-    if (!disciplineLock[0] && !standardLock[0])
+    mainUtility_readLocks();
+    const CONFIG_SETTINGS& config = gSettings.config;
+    if (!config.sLockDisciplineName[0] && !config.sLockStandardName[0])
         return;
     queue(CMD_DATABASE_DISCONNECT);
-    std::strncpy(gSettings.cStandardA, standardLock, sizeof(gSettings.cStandardA) - 1);
-    std::strncpy(gSettings.Discipline, disciplineLock, sizeof(gSettings.Discipline) - 1);
+    tlTChar_toUTF8(gSettings.cStandardA, config.sLockStandardName, sizeof(gSettings.cStandardA));
+    tlTChar_toUTF8(gSettings.Discipline, config.sLockDisciplineName, sizeof(gSettings.Discipline));
     queue(gSettings.AutoLogin || !gSettings.bGraphicsMode ? CMD_DATABASE_AUTOLOGIN : CMD_DATABASE_CONNECT);
 }
 

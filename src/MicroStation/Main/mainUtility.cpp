@@ -6,7 +6,9 @@
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginCommands.h"
+#include "mainSettings.h"
 #include "mdlSystemTask.h"
+#include "tlConfig.h"
 #include "tlMisc.h"
 #include "watermark.h"
 
@@ -69,6 +71,15 @@ int mainUtility_publishCommands()
 int mainUtility_commandTableCount() { return COMMAND_TABLE_COUNT; }
 
 const MdlCommandNumber* mainUtility_commandTable() { return COMMAND_TABLE; }
+
+void mainUtility_readLocks()
+{
+    CONFIG_SETTINGS& config = gSettings.config;
+    config.sLockStandardName[0] = 0;
+    config.sLockDisciplineName[0] = 0;
+    tlConfig_getStringExt(u"TRELVAMOND_LOCK_STANDARD_NAME", config.sLockStandardName, 255, u"\"");
+    tlConfig_getStringExt(u"TRELVAMOND_LOCK_DISCIPLINE_NAME", config.sLockDisciplineName, 255, u"\"");
+}
 
 int mainUtility_openResourceFile(int mode)
 {

@@ -33,6 +33,11 @@ int mainUtility_publishCommands();
 int mainUtility_commandTableCount();
 const MdlCommandNumber* mainUtility_commandTable();
 
+// Reads TRELVAMOND_LOCK_STANDARD_NAME and TRELVAMOND_LOCK_DISCIPLINE_NAME
+// (at most 255 characters, blanks and double quotes trimmed; empty when not
+// set) into the configuration block's lock names.
+void mainUtility_readLocks();
+
 // The application's resource file "Trelvamond.rsc": opened in a mode (the
 // host's answer), its number for the logs (0 while none is open), closed.
 int mainUtility_openResourceFile(int mode);

@@ -67,7 +67,7 @@ int disciplineFile_processCfgFile()
     std::string path = disciplinePath(gSettings.Discipline, ".cfg");
     if (msCfgVar_loadFile(path.c_str(), CFGLEVEL_WorkSet, nullptr) != SUCCESS)
         return TLLIB_ERROR;
-    comConfig_freeVariables(&gSettings.config);
-    comConfig_getVariables(&gSettings.config);
+    comConfig_freeVariables(&gSettings);
+    comConfig_getVariables(&gSettings);
     return TLLIB_SUCCESS;
 }

@@ -29,7 +29,7 @@ int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar*, const
     tlTChar_toUTF8(path, globalCfgFile, sizeof(path));
     if (msCfgVar_loadFile(path, CFGLEVEL_Organization, nullptr) != SUCCESS)
         return TLLIB_ERROR;
-    comConfig_freeVariables(&gSettings.config);
-    comConfig_getVariables(&gSettings.config);
+    comConfig_freeVariables(&gSettings);
+    comConfig_getVariables(&gSettings);
     return TLLIB_SUCCESS;
 }

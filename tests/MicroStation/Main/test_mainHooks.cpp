@@ -181,7 +181,7 @@ TEST_F(Hooks, AttachingABorderSheetOverASavedScaleAsksToDeleteIt)
               SUCCESS);
     TChar borderSheets[] = u"Border.dgn.txt, Default";
     gSettings.config.lists.pBorderSheets = borderSheets;
-    define("_TRELVAMOND_PROMPT_REF_ATTACHED", "1");
+    gSettings.config.bPromptRefAttached = 1;
     // Each attach over a scale saved in the design file (reading the scale
     // again afterwards finds the border sheet as its source).
     auto attach = [&](const char* name) {
@@ -212,7 +212,7 @@ TEST_F(Hooks, AttachingABorderSheetOverASavedScaleAsksToDeleteIt)
     attach("Detail.dgn.txt");
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_TRUE(queued().empty());
-    define("_TRELVAMOND_PROMPT_REF_ATTACHED", "0");
+    gSettings.config.bPromptRefAttached = 0;
     attach("Border.dgn.txt");
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_TRUE(queued().empty());

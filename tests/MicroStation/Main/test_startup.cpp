@@ -347,7 +347,7 @@ TEST_F(Startup, ServerConfigurationIconsGroupJobAndWindowOrderSteps)
     define("TRELVAMOND_SERVER_DIR", (dir / "server").string() + "/");
     define("MS_ICONRSCLIST", "host.rsc");
     define("_TRELVAMOND_USERS_ALLOW_GROUPS", "1");
-    define("_TRELVAMOND_USERS_CURRENT_GROUP", "\"Survey, Roads\";Design");
+    define("_TRELVAMOND_USERS_CURRENT_GROUP", "Survey Team,Roads;Design");
     define("_TRELVAMOND_TOOLS_REORDERALLWINDOWS", "1");
     std::ofstream(dir / "night.repjob") << "job\n";
     start({"MS_INITAPPS", "-ij" + (dir / "night.repjob").string()});
@@ -359,7 +359,7 @@ TEST_F(Startup, ServerConfigurationIconsGroupJobAndWindowOrderSteps)
           std::string("Config file read successfully"), std::string("Checking for server updates"),
           std::string("Server update check complete"),
           "Reading Report Job file at '" + (dir / "night.repjob").string() + "'",
-          std::string("Setting active user group as '\"Survey, Roads\";Design'"),
+          std::string("Setting active user group as 'Survey Team,Roads;Design'"),
           std::string("Queueing window reordering")})
         EXPECT_TRUE(hasLine(numbered, line)) << line;
     // The global configuration was processed into the block.
@@ -375,7 +375,7 @@ TEST_F(Startup, ServerConfigurationIconsGroupJobAndWindowOrderSteps)
     ASSERT_EQ(mdlSystem_getCfgVar(&value, u"MS_ICONRSCLIST"), SUCCESS);
     EXPECT_EQ(testSupport::utf8(value), "host.rsc;" + std::string("$(TRELVAMOND_CLIENT_BIN_PATH)TrelvamondIcons.rsc"));
     // The group's first token is the user name.
-    EXPECT_STREQ(gSettings.User, "Survey, Roads");
+    EXPECT_STREQ(gSettings.User, "Survey Team");
     EXPECT_EQ(repFile_lastOpenedJob(), (dir / "night.repjob").string());
     EXPECT_TRUE(isQueued(0x03111a00));
 }

@@ -143,6 +143,7 @@ TEST_F(StartupUsers, UsersAndStandardsWithoutAutoLoginQueueAndLogNoLogin)
 TEST_F(StartupUsers, AutoLoginWithAnExistingStandardAndDisciplineLogsTheOnlyUserIn)
 {
     serverWithStandards({"Example"});
+    define("_TRELVAMOND_AUTOLOGIN_USERDEFINED", "0");
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "\"Roadways\"");
@@ -172,6 +173,7 @@ TEST_F(StartupUsers, AutoLoginWithAnExistingStandardAndDisciplineLogsTheOnlyUser
 TEST_F(StartupUsers, AutoLoginLogsNobodyInWhenTheRememberedUserIsNotAUser)
 {
     serverWithStandards({"Example"});
+    define("_TRELVAMOND_AUTOLOGIN_USERDEFINED", "0");
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Roadways");
@@ -186,6 +188,7 @@ TEST_F(StartupUsers, AutoLoginLogsNobodyInWhenTheRememberedUserIsNotAUser)
 TEST_F(StartupUsers, AutoLoginDisabledWhenTheDisciplineIsMissing)
 {
     serverWithStandards({"Example"});
+    define("_TRELVAMOND_AUTOLOGIN_USERDEFINED", "0");
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Bridges");
@@ -209,6 +212,7 @@ TEST_F(StartupUsers, OpeningADesignAfterTheAutomaticLoginLoadsTheDisciplinesTabl
                                       << "/Standards/Example/Disciplines/\n";
     define("_TRELVAMOND_CONFIG_FILE", (dir / "global.cfg").string());
     define("TRELVAMOND_CACHE_DIR", (dir / "cache").string() + "/");
+    define("_TRELVAMOND_AUTOLOGIN_USERDEFINED", "0");
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Roadways");
