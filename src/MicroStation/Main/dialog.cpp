@@ -121,7 +121,7 @@ const int* dialog_getColourPalette()
     return palette.data();
 }
 
-void dialog_closeAllWindows(int, int) {}
+void dialog_closeAllWindows(bool, bool) {}
 
 // seam: until the shared dialog functions land. The editor's read-only
 // state; the editor is never opened read-only in this release.

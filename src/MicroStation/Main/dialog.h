@@ -43,11 +43,11 @@ void dialog_refreshAllFeatureListBoxes();
 // the stand-in's window palette are the window colours of the same numbers.
 const int* dialog_getColourPalette();
 
-// Closes the plug-in's windows: the option windows, and with main and
+// Closes the plug-in's windows: the option windows, and with mainDialogs and
 // drafting set the main and the drafting windows too. None of those
 // windows is built yet: nothing to close.
 // seam: until the shared dialog functions land
-void dialog_closeAllWindows(int main, int drafting);
+void dialog_closeAllWindows(bool mainDialogs, bool drafting);
 
 // The feature-table editor's read-only state (false in this release).
 bool dialog_checkIfReadOnly();

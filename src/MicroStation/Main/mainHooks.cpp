@@ -153,7 +153,7 @@ int mainHooks_unload(int reason)
 
     gSettings.bUnloading = 1;
     tcb->controlFlags &= ~(TCB_CONTROL_PROMPT_HIDDEN | TCB_CONTROL_COMMAND_HIDDEN);
-    dialog_closeAllWindows(1, 1);
+    dialog_closeAllWindows(true, true);
 
     // A record the defaults never filled (the resource file could not be
     // opened) must not replace the user's settings file.
