@@ -21,8 +21,9 @@
 #include "msResource.h"
 #include "msTypes.h"
 
-// A key-in handler: the unparsed argument text.
-typedef void (*MdlCommandFunc)(const WChar* unparsed);
+// A key-in handler: the unparsed argument text (null when none); the host
+// does not read its answer.
+typedef int (*MdlCommandFunc)(const WChar* unparsed);
 struct MdlCommandNumber
 {
     MdlCommandFunc handler;

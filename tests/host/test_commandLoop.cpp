@@ -61,17 +61,19 @@ int onWritten(int kind, DgnModelRefP, UInt32, MSElementDescr*, MSElementDescr*, 
     seen().replacement = nullptr;
     return seen().elementAnswer;
 }
-void handler(const WChar* unparsed)
+int handler(const WChar* unparsed)
 {
     seen().events.push_back("handler");
     seen().arguments.push_back(unparsed);
+    return 0;
 }
-void otherHandler(const WChar* unparsed)
+int otherHandler(const WChar* unparsed)
 {
     seen().events.push_back("other");
     seen().arguments.push_back(unparsed);
     // A command queued while one runs waits behind those already queued.
     mdlDialog_cmdNumberQueue(false, 0x03010000, u"queued by other", CMDQUEUE_ALL_TASKS);
+    return 0;
 }
 
 class CommandLoop : public ::testing::Test

@@ -8,16 +8,18 @@
 #include "msOutput.h"
 #include "mdlSystemTask.h"
 
-void cmd_trelvamond_unload(const TChar*)
+int cmd_trelvamond_unload(const TChar*)
 {
     mdlDialog_cmdNumberQueue(false, HOSTCMD_UnloadApplication, mdlSystem_getCurrTaskID(), CMDQUEUE_ALL_TASKS);
+    return 0;
 }
 
-void cmd_trelvamond_setfencetoggle(const TChar*)
+int cmd_trelvamond_setfencetoggle(const TChar*)
 {
     if (mdlFence_isDefined())
         mdlOutput_printf(MSG_FIELD_Status, u" ");
     else if (gSettings.dialog.conform.iClipFence)
         mdlOutput_printf(MSG_FIELD_Status, u"WARNING: the clipping fence has been cleared.");
     conform_initialise(nullptr);
+    return 0;
 }

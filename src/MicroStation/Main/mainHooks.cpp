@@ -116,10 +116,12 @@ void freeHeapData()
     gSettings.hEditorIcon2 = nullptr;
 }
 
-// The shell's rows of the dialog-hook table; the rows of the other
-// subsystems come with their dialogs.
+// The dialog-hook table: the rows of the hooks built so far (the shell's
+// fence items, the drawing-scale dialog's items); the other subsystems add
+// theirs with their dialogs.
 const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
+    {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));

@@ -10,6 +10,7 @@
 #include "mdlSystemTask.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
+#include "toolsDrawingScale.h"
 #include "watermark.h"
 
 namespace
@@ -31,10 +32,24 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
     {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
+    {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
+    {cmd_trelvamond_tools_drawingscale_savemultiscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE)},
+    {cmd_trelvamond_tools_drawingscale_deletemultiscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETEMULTISCALE)},
+    {cmd_trelvamond_tools_drawingscale_fromdgn, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMDGN)},
+    {cmd_trelvamond_tools_drawingscale_fromanns, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMANNS)},
+    {cmd_trelvamond_tools_drawingscale_fromref, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMREF)},
+    {cmd_trelvamond_tools_drawingscale_fromcell, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMCELL)},
+    {cmd_trelvamond_tools_drawingscale_multifromdgn, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_MULTIFROMDGN)},
+    {cmd_trelvamond_tools_drawingscale_multifromref, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_MULTIFROMREF)},
+    {cmd_trelvamond_tools_drawingscale_multifromcell, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_MULTIFROMCELL)},
+    {cmd_trelvamond_tools_drawingscale_expanddown, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_EXPANDDOWN)},
+    {cmd_trelvamond_tools_drawingscale_shrinkup, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SHRINKUP)},
     {cmd_trelvamond_database_connect, mdlCommandNumber(0x03140100)},
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
     {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
     {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
+    {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},

@@ -41,12 +41,24 @@ int loginCommands_loginRemembered()
     return TLLIB_SUCCESS;
 }
 
-void cmd_trelvamond_database_autologin(const TChar*) { loginCommands_loginRemembered(); }
+int cmd_trelvamond_database_autologin(const TChar*)
+{
+    loginCommands_loginRemembered();
+    return 0;
+}
 
-void cmd_trelvamond_database_connect(const TChar*) { server_openConnectDialog(); }
+int cmd_trelvamond_database_connect(const TChar*)
+{
+    server_openConnectDialog();
+    return 0;
+}
 
-void cmd_trelvamond_database_disconnect(const TChar*) { server_disconnectDatabase(); }
+int cmd_trelvamond_database_disconnect(const TChar*)
+{
+    server_disconnectDatabase();
+    return 0;
+}
 
-void cmd_trelvamond_database_users(const TChar*) {}
+int cmd_trelvamond_database_users(const TChar*) { return 0; }
 
-void cmd_trelvamond_standard_empty(const TChar*) {}
+int cmd_trelvamond_standard_empty(const TChar*) { return 0; }

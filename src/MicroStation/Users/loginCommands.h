@@ -4,17 +4,17 @@
 #include "tlTypes.h"
 
 // 0x03140900: logs the remembered user in without a dialog (below).
-void cmd_trelvamond_database_autologin(const TChar* unparsed);
+int cmd_trelvamond_database_autologin(const TChar* unparsed);
 // 0x03140100: the connect dialog (server_openConnectDialog).
-void cmd_trelvamond_database_connect(const TChar* unparsed);
+int cmd_trelvamond_database_connect(const TChar* unparsed);
 // 0x03140200: ends the login (server_disconnectDatabase).
-void cmd_trelvamond_database_disconnect(const TChar* unparsed);
+int cmd_trelvamond_database_disconnect(const TChar* unparsed);
 // 0x03140500: the user manager; 0x03250600: the empty-standard question.
 // Neither dialog is built yet: the key-ins are recorded by the host and do
 // nothing else.
 // seam: until the user manager and the standards dialogs land
-void cmd_trelvamond_database_users(const TChar* unparsed);
-void cmd_trelvamond_standard_empty(const TChar* unparsed);
+int cmd_trelvamond_database_users(const TChar* unparsed);
+int cmd_trelvamond_standard_empty(const TChar* unparsed);
 
 // Logs the remembered user in to the remembered standard and discipline
 // folder: the user is User, or, when User is empty, the only profile the

@@ -5,8 +5,12 @@
 
 bool certify_isInProgress() { return false; }
 
-void cmd_trelvamond_watermark_unblockinvalidation(const TChar*) { mainHooks_setBlockUpdateWatermarksFromHooks(0); }
+int cmd_trelvamond_watermark_unblockinvalidation(const TChar*)
+{
+    mainHooks_setBlockUpdateWatermarksFromHooks(0);
+    return 0;
+}
 
-void cmd_trelvamond_watermark_updateall(const TChar*) {}
+int cmd_trelvamond_watermark_updateall(const TChar*) { return 0; }
 
-void cmd_trelvamond_tools_findvalidwatermarks(const TChar*) {}
+int cmd_trelvamond_tools_findvalidwatermarks(const TChar*) { return 0; }

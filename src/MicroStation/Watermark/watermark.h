@@ -10,10 +10,10 @@
 // seam: until certification lands
 bool certify_isInProgress();
 // 0x031e0d00: mainHooks_setBlockUpdateWatermarksFromHooks(0).
-void cmd_trelvamond_watermark_unblockinvalidation(const TChar* unparsed);
+int cmd_trelvamond_watermark_unblockinvalidation(const TChar* unparsed);
 // 0x031e0800: updates the validity of every watermark.
 // seam: until watermarks land
-void cmd_trelvamond_watermark_updateall(const TChar* unparsed);
+int cmd_trelvamond_watermark_updateall(const TChar* unparsed);
 // 0x03111300: re-reads the active model's valid watermarks.
 // seam: until watermarks land
-void cmd_trelvamond_tools_findvalidwatermarks(const TChar* unparsed);
+int cmd_trelvamond_tools_findvalidwatermarks(const TChar* unparsed);

@@ -95,41 +95,56 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
 TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHalf)
 {
     start();
-    // The dialog hooks of the shell, ids between 41001 and 41293.
-    ASSERT_EQ(mainHooks_hookTableCount(), 2);
+    // The dialog hooks built so far, ids between 41001 and 41293.
+    const std::vector<long> hookIds = {41021, 41200, 41230};
+    ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
-        EXPECT_GE(row.hookId, 41001);
-        EXPECT_LE(row.hookId, 41293);
+        EXPECT_EQ(row.hookId, hookIds[static_cast<size_t>(i)]);
+        EXPECT_NE(row.hookFunc, nullptr);
         EXPECT_EQ(mdlDialog_hookFind(row.hookId), row.hookFunc);
     }
-    EXPECT_EQ(mainHooks_hookTable()[0].hookId, 41021);
-    EXPECT_EQ(mainHooks_hookTable()[1].hookId, 41230);
 
+    // Every handler built so far, with the key-in words of the command table.
+    const std::vector<std::pair<const char*, unsigned>> rows = {
+        {"TRELVAMOND UNLOAD", 0x03010000},
+        {"TRELVAMOND SETFENCETOGGLE", 0x030b0000},
+        {"TRELVAMOND TOOLS FINDVALIDWATERMARKS", 0x03111300},
+        {"TRELVAMOND TOOLS DRAWINGSCALE SAVESCALE", 0x03111c01},
+        {"TRELVAMOND TOOLS DRAWINGSCALE DELETESCALE", 0x03111c02},
+        {"TRELVAMOND TOOLS DRAWINGSCALE SAVEMULTISCALE", 0x03111c03},
+        {"TRELVAMOND TOOLS DRAWINGSCALE DELETEMULTISCALE", 0x03111c04},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMDGN", 0x03111c05},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMANNS", 0x03111c06},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMREF", 0x03111c07},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMCELL", 0x03111c08},
+        {"TRELVAMOND TOOLS DRAWINGSCALE MULTIFROMDGN", 0x03111c09},
+        {"TRELVAMOND TOOLS DRAWINGSCALE MULTIFROMREF", 0x03111c0a},
+        {"TRELVAMOND TOOLS DRAWINGSCALE MULTIFROMCELL", 0x03111c0b},
+        {"TRELVAMOND TOOLS DRAWINGSCALE EXPANDDOWN", 0x03111c0c},
+        {"TRELVAMOND TOOLS DRAWINGSCALE SHRINKUP", 0x03111c0d},
+        {"trelvamond database connect", 0x03140100},
+        {"Trelvamond Database Disconnect", 0x03140200},
+        {"TRELVAMOND DATABASE USERS", 0x03140500},
+        {"TRELVAMOND DATABASE AUTOLOGIN", 0x03140900},
+        {"TRELVAMOND SETTINGS DRAWINGSCALE", 0x03190300},
+        {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
+        {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
+        {"TRELVAMOND STANDARD EMPTY", 0x03250600},
+    };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
-    const std::vector<unsigned> rows = {0x03010000, 0x030b0000, 0x03111300, 0x03140100, 0x03140200, 0x03140500,
-                                        0x03140900, 0x031e0800, 0x031e0d00, 0x03250600};
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         const MdlCommandNumber* row = dgnhost_getPublishedCommand(static_cast<int>(i));
-        EXPECT_EQ(row->commandNumber, static_cast<UInt64>(rows[i]) << 32);
+        EXPECT_EQ(row->commandNumber, static_cast<UInt64>(rows[i].second) << 32) << rows[i].first;
         EXPECT_NE(row->handler, nullptr);
+        EXPECT_EQ(dgnhost_findKeyinCommand(testSupport::wide(rows[i].first).c_str(), nullptr), rows[i].second)
+            << rows[i].first;
     }
     // The table ends with the all-zero pair.
     const MdlCommandNumber& last = mainUtility_commandTable()[mainUtility_commandTableCount()];
     EXPECT_EQ(last.handler, nullptr);
     EXPECT_EQ(last.commandNumber, 0u);
-    // Every published number has its key-in words in the command table.
-    for (unsigned number : rows) {
-        bool found = false;
-        for (const char* words : {"TRELVAMOND UNLOAD", "TRELVAMOND SETFENCETOGGLE", "trelvamond tools findvalidwatermarks",
-                                  "Trelvamond Database Connect", "TRELVAMOND DATABASE DISCONNECT",
-                                  "TRELVAMOND DATABASE USERS", "TRELVAMOND DATABASE AUTOLOGIN",
-                                  "TRELVAMOND WATERMARK UPDATEALL", "TRELVAMOND WATERMARK UNBLOCKINVALIDATION",
-                                  "TRELVAMOND STANDARD EMPTY"})
-            found = found || dgnhost_findKeyinCommand(testSupport::wide(words).c_str(), nullptr) == number;
-        EXPECT_TRUE(found) << std::hex << number;
-    }
 }
 
 TEST_F(Startup, TheEventHooksAreRegisteredInTheirOrder)
