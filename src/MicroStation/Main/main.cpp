@@ -119,7 +119,7 @@ const TChar* trueFalse(bool value) { return value ? u"True" : u"False"; }
 
 // ---- the steps ----
 
-// Step 2: where the plug-in was loaded from and the log level.
+// Where the plug-in was loaded from and the log level.
 void logVersionAndFolders(const char* location)
 {
     logLine(u"Compiled Version %d.%d.%d.%d loaded from location '%s'", MdlAppVersion[0], MdlAppVersion[1],
@@ -138,7 +138,7 @@ void logVersionAndFolders(const char* location)
     std::free(expanded);
 }
 
-// Step 3: the resource file for writing, else read-only. False when it
+// The resource file for writing, else read-only. False when it
 // cannot be opened at all: the unload sequence has run then.
 bool openResourceFile(int* step)
 {
@@ -164,8 +164,8 @@ bool openResourceFile(int* step)
     return true;
 }
 
-// Steps 4 to 6: the command table, the published variables, the hooks and
-// the commands.
+// The command table, the published variables, the hooks and the
+// commands.
 void publishToHost(int* step)
 {
     mdlParse_loadCommandTable(mainUtility_resourceFile(), "TRELVAMOND");
@@ -185,7 +185,7 @@ void publishToHost(int* step)
     logStep(step, u"Commands and dialog hooks published");
 }
 
-// Step 10: the hooks of the host's events.
+// The hooks of the host's events.
 void registerHooks(int* step)
 {
     logStep(step, u"Setting function hooks");
@@ -198,7 +198,7 @@ void registerHooks(int* step)
     gSettings.iFteClipboardFormat = static_cast<int32_t>(mdlClipboard_registerFormat(u"Trelvamond FTE Listbox"));
 }
 
-// Step 11: the standards server's global configuration.
+// The standards server's global configuration.
 void readServerConfiguration(int* step)
 {
     TChar defaultPath[512] = {};
@@ -220,7 +220,7 @@ void readServerConfiguration(int* step)
     logStep(step, u"Server update check complete");
 }
 
-// Step 12: the users file. A missing file (the first installation) makes
+// The users file. A missing file (the first installation) makes
 // the current user the administrator and opens the user manager; a file
 // that exists but cannot be read keeps an empty list and grants nothing,
 // since the user manager would replace the shared file with that empty
@@ -252,7 +252,7 @@ bool readUsers(int* step)
     return false;
 }
 
-// Step 13: the plug-in's icons among the host's icon resources.
+// The plug-in's icons among the host's icon resources.
 void addIconResources()
 {
     TChar list[1024] = {};
@@ -267,7 +267,7 @@ void addIconResources()
     tlConfig_defineCfgVar(u"MS_ICONRSCLIST", value.c_str(), CFGLEVEL_Application);
 }
 
-// Step 15: whether the user decides on the automatic login.
+// Whether the user decides on the automatic login.
 void applyAutoLoginSetting(int* step)
 {
     if (gSettings.config.bAutoLoginUserDefined) {
@@ -280,7 +280,7 @@ void applyAutoLoginSetting(int* step)
             trueFalse(gSettings.AutoLogin));
 }
 
-// Step 16: the standards. True when there are standards.
+// The standards. True when there are standards.
 bool findStandards(int* step, bool users)
 {
     const TChar* folder = gSettings.sStandardsDir;
@@ -306,7 +306,7 @@ bool findStandards(int* step, bool users)
     return false;
 }
 
-// Step 18: the job the batch run starts with.
+// The job the batch run starts with.
 void readStartupJob(int* step)
 {
     if (!gSettings.cStartupJobFile[0]) {
@@ -331,7 +331,7 @@ void readStartupJob(int* step)
     }
 }
 
-// Step 19: the active user group.
+// The active user group.
 void applyUserGroup(int* step)
 {
     const TChar* group = gSettings.config.sUsersCurrentGroup;
@@ -352,7 +352,7 @@ void applyUserGroup(int* step)
     tlTChar_toUTF8(gSettings.User, name, sizeof(gSettings.User));
 }
 
-// Step 20's automatic login over an existing standard and discipline.
+// The automatic login over an existing standard and discipline.
 void queueAutoLogin(int* step)
 {
     mainUtility_readLocks();
@@ -389,7 +389,7 @@ void queueAutoLogin(int* step)
     queue(CMD_DATABASE_AUTOLOGIN);
 }
 
-// Step 20: the login decision.
+// The login decision.
 void decideLogin(int* step, bool users, bool standards)
 {
     bool autoLogin = users && standards && (gSettings.AutoLogin || !gSettings.bGraphicsMode);
@@ -406,7 +406,7 @@ void decideLogin(int* step, bool users, bool standards)
                          u"the Trelvamond menu in MicroStation before attempting to run batch mode again.\n");
 }
 
-// Step 21: the commands that run once the host is idle.
+// The commands that run once the host is idle.
 void queueIdleCommands(int* step)
 {
     logStep(step, u"Read active scale of %.3lf", gSettings.ActiveScale);
@@ -423,8 +423,8 @@ void queueIdleCommands(int* step)
     logStep(step, u"Queueing watermark and window updates");
 }
 
-// Steps 10 to 21, which run when the client check and the version check
-// let start-up go on.
+// The session's part of the start-up, which runs when the client check and
+// the version check let it go on.
 void startSession(int* step)
 {
     registerHooks(step);

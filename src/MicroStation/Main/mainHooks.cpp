@@ -101,7 +101,7 @@ void rereadActiveScale(const TChar* borderSheets)
     toolsDrawingScale_setScale(scale, true);
 }
 
-// What the plug-in holds on the heap goes (unload, step 4 and 5).
+// What the plug-in holds on the heap goes at unload.
 void freeHeapData()
 {
     if (gSettings.featureTableRoot)
