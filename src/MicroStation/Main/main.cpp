@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comConfig.h"
+#include "dlmSystem.h"
 #include "comSymb.h"
 #include "errorMsg.h"
 #include "generalLog.h"
@@ -131,11 +132,11 @@ void logVersionAndFolders(const char* location)
     TChar* expanded = nullptr;
     if (tlConfig_expand(&expanded, u"$(MS_MDLAPPS)") == 0 && expanded)
         logLine(u"MS_MDLAPPS = '%s'", expanded);
-    std::free(expanded);
+    dlmSystem_mdlFree(expanded);
     expanded = nullptr;
     if (tlConfig_expand(&expanded, u"$(MS_MDL)") == 0 && expanded)
         logLine(u"MS_MDL = '%s'", expanded);
-    std::free(expanded);
+    dlmSystem_mdlFree(expanded);
 }
 
 // The resource file for writing, else read-only. False when it

@@ -321,7 +321,7 @@ TEST_F(Startup, AnotherCopyInGraphicsModeAsksAndCancelUnloadsThisCopy)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
     start();
     EXPECT_TRUE(asked);
-    // Steps 10 to 21 are skipped; the closing line is written.
+    // The session's part is skipped; the closing line is written.
     std::vector<std::string> numbered = steps();
     EXPECT_FALSE(hasLine(numbered, "Setting function hooks"));
     ASSERT_FALSE(numbered.empty());
