@@ -4,6 +4,7 @@
 include "icons.rsc"
 include "tlDialogMsgBox.rsc"
 include "samples.rsc"
+include "choosers.rsc"
 include "toolsDrawingScale.rsc"
 include "commands.rsc"
 include "fileCSV.rsc"
