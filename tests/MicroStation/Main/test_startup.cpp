@@ -90,6 +90,11 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
     EXPECT_EQ(v.address, &gSettings.dialog.conform.iClipFence);
     ASSERT_EQ(mdlCExpression_resolve(&v, "main_markerScale"), SUCCESS);
     EXPECT_EQ(v.address, &main_markerScale);
+
+    // The unload saves the user's settings file.
+    ASSERT_EQ(dgnhost_unloadTask(u"TRELVAMOND", UNLOAD_REASON_Command), SUCCESS);
+    std::string saved = testSupport::readFile(dir / "client" / "Settings Files" / "Trelvamond.xml");
+    EXPECT_NE(saved.find("schemaName=\"Trelvamond Settings\""), std::string::npos) << saved.substr(0, 300);
 }
 
 TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHalf)
@@ -183,6 +188,7 @@ TEST_F(Startup, ResourceFileRefusedBothWaysUnloadsAndClosesTheLog)
     std::filesystem::create_directories(dir / "settings");
     const std::string userSettings = "<ECSchema schemaName=\"Trelvamond Settings\"/>\r\n";
     std::ofstream(dir / "settings" / "Trelvamond.xml", std::ios::binary) << userSettings;
+    define("TRELVAMOND_CLIENT_DIR", (dir / "client").string());
     define("TRELVAMOND_SETTINGS_DIR", (dir / "settings").string() + "/");
     dgnhost_refuseResourceOpen(RSC_READWRITE, true);
     dgnhost_refuseResourceOpen(RSC_READONLY, true);
