@@ -149,6 +149,24 @@ TEST_F(Hooks, WorkspaceChangeWhileLoggedInLogsInAgainToTheLockedStandard)
     gSettings.biDisciplineLogin = 0;
 }
 
+TEST_F(Hooks, WorkspaceChangeWhileLoggedInReloadsTheSettingsFile)
+{
+    define("TRELVAMOND_CLIENT_DIR", (dir / "client").string());
+    gSettings.dialog.conform.bHighlight = 1;
+    ASSERT_EQ(main_saveSettingsFile(), 0);
+    gSettings.dialog.conform.bHighlight = 0;
+    // Not logged in: the file is not read.
+    define("_USTN_WORKSPACENAME", "Roads");
+    dgnhost_fireWorkspaceChanged();
+    EXPECT_EQ(gSettings.dialog.conform.bHighlight, 0);
+    // Logged in: another workspace reloads it.
+    gSettings.biDisciplineLogin = 1;
+    define("_USTN_WORKSPACENAME", "Bridges");
+    dgnhost_fireWorkspaceChanged();
+    EXPECT_EQ(gSettings.dialog.conform.bHighlight, 1);
+    gSettings.biDisciplineLogin = 0;
+}
+
 TEST_F(Hooks, UnloadWritesTheShutdownLogAndLeavesNothingRegistered)
 {
     define("TRELVAMOND_DRAWING_SCALE", "1:500");
