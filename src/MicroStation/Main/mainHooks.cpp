@@ -39,6 +39,7 @@
 #include "tlFile.h"
 #include "tlList.h"
 #include "tlStringDynamic.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
 
 namespace
@@ -109,6 +110,7 @@ void freeHeapData()
     tlList_destroy(&gSettings.userList);
     tlList_destroy(&gSettings.featureTableInfoList);
     tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    tlStringDynamic_freeA(&gSettings.dialog.chooseText.cPreviousUserEntriesP);
     mdlColorPal_free(&gSettings.colourPalette);
     mdlResource_free(gSettings.hEditorIcon1);
     mdlResource_free(gSettings.hEditorIcon2);
@@ -354,9 +356,9 @@ void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, cons
     if (!info || !newDscr || !newDscr->h.elementRef)
         return;
     UInt32 filePos = elementRef_getFilePos(newDscr->h.elementRef);
-    if (!filePos)
-        return;
     DgnModelRefP model = mdlModelRef_getActive();
+    if (!filePos || !tlSymb_elmIsSupported(&newDscr->el, false, filePos, model, false))
+        return;
     int type = feature_getFeatureTypeByElm(newDscr, 0, model);
     uint32_t* all = nullptr;
     uint32_t* byType[4] = {};
