@@ -6,8 +6,8 @@
 // predecessor by name). The host unloads a task with its command
 // HOSTCMD_UnloadApplication (argument: the task id; dgnhost_unloadTask):
 // it fires the task's unload hook, drops the task's hooks, its queued
-// commands, command table and command numbers, and calls the driver's
-// unloader (dgnhost: dlclose). A task that runs its own unload sequence
+// commands, command table and command numbers, its published dialog hooks
+// and symbol sets, and calls the driver's unloader (dgnhost: dlclose). A task that runs its own unload sequence
 // asks for the unload with mdlSystem_scheduleUnload; the host finishes it
 // when the current command ends (dgnhost_finishScheduledUnload), without
 // firing the unload hook again. The headless host has no timers, so there

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "mdlCExpression.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlSystemHooks.h"
+#include "msDialog.h"
 
 namespace
 {
@@ -58,6 +60,8 @@ void releaseTask(WString taskId)
 {
     dgnhost_dropTaskHooks(taskId.c_str());
     dgnhost_dropTaskCommands(taskId.c_str());
+    dgnhost_dropTaskDialogHooks(taskId.c_str());
+    dgnhost_dropTaskSymbolSets(taskId.c_str());
     auto it = findLoaded(taskId.c_str());
     if (it != state().loaded.end())
         state().loaded.erase(it);

@@ -11,6 +11,7 @@
 #include "mainUtility.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
+#include "mdlCExpression.h"
 #include "mdlColor.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
@@ -187,6 +188,10 @@ TEST_F(Hooks, UnloadWritesTheShutdownLogAndLeavesNothingRegistered)
     EXPECT_NE(dgnhost_runKeyinCommand(u"TRELVAMOND DATABASE USERS"), 0);
     EXPECT_NE(dgnhost_runCommand(0x031e0800, nullptr), 0);
     EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+    // Nor a dialog or an access string: its hooks and variables are gone.
+    EXPECT_EQ(mdlDialog_hookFind(41021), nullptr);
+    PublishedVariable variable;
+    EXPECT_NE(mdlCExpression_resolve(&variable, "gSettings.dialog.conform.iClipFence"), SUCCESS);
 }
 
 TEST_F(Hooks, AttachingABorderSheetOverASavedScaleAsksToDeleteIt)
