@@ -8,8 +8,9 @@
 #include <string>
 
 #include "comConfig.h"
-#include "dlmSystem.h"
 #include "comSymb.h"
+#include "disciplineFile.h"
+#include "dlmSystem.h"
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "mainHooks.h"
@@ -42,7 +43,6 @@
 #include "tlStringAsList.h"
 #include "tlTChar.h"
 #include "users.h"
-#include "disciplineFile.h"
 
 // The application's version, exported so that the host can report it
 // without starting the plug-in (dgnhost --version); MdlMain gives the host
