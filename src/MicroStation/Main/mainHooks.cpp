@@ -199,8 +199,18 @@ void mainHooks_newDesignFile(const WChar* path, int state)
 
 void mainHooks_loadDesignFeatureTables(const WChar*, int state)
 {
-    if (state != NEWFILE_STATE_Opened)
+    if (state != NEWFILE_STATE_Opened) {
+        // The closing file's conform error goes with it. (The host has no
+        // timers: the flash timer is only forgotten; the drafting chain and
+        // the transient watermark come with drafting and watermarks.)
+        gSettings.dialog.conform.iTimerHandle = 0;
+        gSettings.errorFilePos = 0;
+        gSettings.errorElementId = 0;
+        gSettings.lastErrorElementId = 0;
+        gSettings.errorHeaderFilePos = 0;
+        gSettings.errorModelRef = nullptr;
         return;
+    }
     conform_initialise(nullptr);
     if (loginDialog_loggedIn())
         ftm_checkFeatureTable(0, 0, 1, 1, 0, 1, 0, 1, 0);

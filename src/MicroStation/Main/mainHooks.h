@@ -40,10 +40,11 @@ int mainHooks_saveSettings();
 // monitor with mode 3).
 void mainHooks_registerAll();
 
-// The per-file reset (state 0) and the set-up of an opened file (state 1).
-// The conform run, drafting chain, branding and watermarks are not built
-// yet: on opening it re-initialises the conform engine and, when logged in,
-// loads the feature tables (ftm_checkFeatureTable).
+// The per-file reset (state 0: the conform run's current error and flash
+// timer forgotten) and the set-up of an opened file (state 1: the conform
+// engine initialised again and, when logged in, the feature tables loaded
+// by ftm_checkFeatureTable). The drafting chain, branding, report jobs,
+// the ribbon-library prompt and watermarks are not built yet.
 // seam: until the design-file set-up lands
 void mainHooks_loadDesignFeatureTables(const WChar* path, int state);
 

@@ -68,9 +68,16 @@ TEST_F(Hooks, OpeningADesignFileLetsTheHooksInvalidateWatermarksAgain)
     ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
               SUCCESS);
     EXPECT_FALSE(mainHooks_checkBlockUpdateWatermarksFromHooks());
-    // Closing a file blocks them while the next one opens.
+    // Closing a file blocks them while the next one opens, and forgets the
+    // conform run's current error.
+    gSettings.errorFilePos = 42;
+    gSettings.errorElementId = 7;
+    gSettings.errorModelRef = mdlModelRef_getActive();
     dgnhost_fireNewDesignFile(u"Plan.dgn.txt", NEWFILE_STATE_Closing);
     EXPECT_TRUE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+    EXPECT_EQ(gSettings.errorFilePos, 0u);
+    EXPECT_EQ(gSettings.errorElementId, 0u);
+    EXPECT_EQ(gSettings.errorModelRef, nullptr);
     // The queued unblocking key-in clears the flag too.
     mainHooks_setBlockUpdateWatermarksFromHooks(1);
     EXPECT_EQ(dgnhost_runCommand(0x031e0d00, nullptr), 0);
