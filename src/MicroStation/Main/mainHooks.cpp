@@ -9,6 +9,8 @@
 #include "dialog.h"
 #include "elementRef.h"
 #include "feature.h"
+#include "featureDraft.h"
+#include "featureSettings.h"
 #include "featureTable.h"
 #include "ftm.h"
 #include "generalLog.h"
@@ -240,7 +242,42 @@ void mainHooks_colourTableChanged()
 
 int mainHooks_preprocessKeyin(const WChar*) { return 0; }
 
-int mainHooks_monitorFunc(const InputMonitorEvent*) { return 0; }
+// A completed input ends the drafting chain's pending step: the post-place
+// action while the feature's settings are still active, else the feature
+// is no longer active; the same for a pending reset.
+int mainHooks_monitorFunc(const InputMonitorEvent* event)
+{
+    if (!event || event->type != INPUTEVENT_Completed)
+        return 0;
+    int32_t& activeId = gSettings.dialog.draft.iActiveFeatureID;
+    auto activeFeature = [&activeId]() -> TLLIB_SYMBOLOGYFEATURE* {
+        TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(gSettings.featureTableRoot, activeId);
+        return feature && featureSettings_matchActive(feature, nullptr, 0, nullptr, false, nullptr, nullptr)
+                   ? feature
+                   : nullptr;
+    };
+    if (gSettings.bDraftWait && activeId > 0) {
+        if (TLLIB_SYMBOLOGYFEATURE* feature = activeFeature()) {
+            if (feature->settings.postPlaceToggle) {
+                gSettings.bDraftWait = 0;
+                featureDraft_runPostPlaceAction(feature, gSettings.featureTableRoot, gSettings.iDraftFirstChainId);
+            }
+        } else {
+            gSettings.bDraftWait = 0;
+            activeId = 0;
+        }
+    }
+    if (gSettings.bDraftReset && activeId > 0) {
+        gSettings.bDraftReset = 0;
+        if (TLLIB_SYMBOLOGYFEATURE* feature = activeFeature()) {
+            if (feature->settings.resetToggle)
+                featureDraft_runResetAction(feature, gSettings.featureTableRoot, gSettings.iDraftFirstChainId);
+        } else {
+            activeId = 0;
+        }
+    }
+    return 0;
+}
 
 // The conform scan-area dialog (38) is not built yet: there are no
 // scan-area items to refresh when references change.

@@ -940,6 +940,11 @@ struct DICTIONARY_SETTINGS
     uint32_t lastAddedFilePos, lastAddedCellFilePos, lastAddedLinearFilePos, lastAddedTextFilePos;
     uint32_t lastModifiedFilePos, lastModifiedCellFilePos, lastModifiedLinearFilePos, lastModifiedTextFilePos;
     DgnModelRef* lastChangedModel;
+    // The drafting chain: its first feature's id, and the pending "wait"
+    // (run the post-place action) and "reset" (run the reset action) bytes.
+    int32_t iDraftFirstChainId;
+    uint8_t bDraftWait;
+    uint8_t bDraftReset;
 };
 
 extern DICTIONARY_SETTINGS gSettings;

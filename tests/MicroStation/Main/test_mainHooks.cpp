@@ -2,9 +2,12 @@
 // the critical-error exit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "elementRef.h"
+#include "feature.h"
+#include "featureTable.h"
 #include "loginDialog.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
@@ -306,6 +309,43 @@ TEST_F(Hooks, AnAttachedColourTableBecomesTheRecordsColourTable)
     EXPECT_EQ(gSettings.colourTable[7][0], 200);
     EXPECT_EQ(gSettings.colourTable[7][1], 100);
     EXPECT_EQ(gSettings.colourTable[7][2], 50);
+}
+
+TEST_F(Hooks, ACompletedInputRunsTheActiveFeaturesPostPlaceAction)
+{
+    gSettings.featureTableRoot = featureTable_createList(u"Demo");
+    TLLIB_SYMBOLOGYDIALOG body;
+    std::memset(&body, 0, sizeof body);
+    std::strcpy(body.name, "Kerb");
+    body.featureType = FEATURE_TYPE_LINEAR;
+    TLLIB_SYMBOLOGYFEATURE* kerb =
+        feature_addNewUnderFeature(gSettings.featureTableRoot, &body, gSettings.featureTableRoot, 0);
+    ASSERT_NE(kerb, nullptr);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    kerb->settings.postPlaceToggle = 1;
+    kerb->settings.postPlaceMode = 0;   // the host's default command
+    gSettings.dialog.draft.iActiveFeatureID = kerb->id;
+    gSettings.bDraftWait = 1;
+    int before = dgnhost_defaultCommandCount();
+
+    // Other input events are not looked at.
+    dgnhost_fireInputMonitor(514);
+    EXPECT_EQ(gSettings.bDraftWait, 1);
+    EXPECT_EQ(dgnhost_defaultCommandCount(), before);
+    // A completed input runs the action once.
+    dgnhost_fireInputMonitor(INPUTEVENT_Completed);
+    EXPECT_EQ(gSettings.bDraftWait, 0);
+    EXPECT_EQ(dgnhost_defaultCommandCount(), before + 1);
+    EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, kerb->id);
+    dgnhost_fireInputMonitor(INPUTEVENT_Completed);
+    EXPECT_EQ(dgnhost_defaultCommandCount(), before + 1);
+
+    // A feature that is gone is no longer active.
+    gSettings.dialog.draft.iActiveFeatureID = kerb->id + 100;
+    gSettings.bDraftWait = 1;
+    dgnhost_fireInputMonitor(INPUTEVENT_Completed);
+    EXPECT_EQ(gSettings.bDraftWait, 0);
+    EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, 0);
 }
 
 TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)
