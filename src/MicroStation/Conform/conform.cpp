@@ -1,13 +1,6 @@
-// conform: the conform run.
+// conform: the conform run's entry points that other subsystems call.
 #include "conform.h"
 
-#include "tlTypes.h"
+void conform_initialise(const char*) {}
 
-// seam: until the conform run lands. Contract: resets the conform dialog for
-// a new run or new tables (the title from the table names when given); 0.
-// Until then there is no dialog state to reset.
-int conform_initialise(const char* tableNames)
-{
-    (void)tableNames;
-    return TLLIB_SUCCESS;
-}
+void conform_stop() {}

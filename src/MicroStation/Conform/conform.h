@@ -1,6 +1,10 @@
-// conform: the conform run (its engine lands with the conform dialog).
+// conform: the conform run's entry points that other subsystems call.
 #pragma once
 
-// Resets the conform dialog for a new run or new tables (the title from the
-// table names when given). 0.
-int conform_initialise(const char* tableNames);
+// Re-initialises the conform engine with the branded table list (null: the
+// loaded tables). The conform run is not built yet: nothing to reset.
+// seam: until the conform run lands
+void conform_initialise(const char* tableList);
+// Stops a running conform pass.
+// seam: until the conform run lands
+void conform_stop();
