@@ -4,7 +4,9 @@
 
 #include "command.h"
 #include "errorMsg.h"
+#include "fileKTSControlSL.h"
 #include "generalLog.h"
+#include "ktsDraftReport.h"
 #include "loginCommands.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
@@ -53,6 +55,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(0x0C020300)},
+    {cmd_ktsce_decstreetlight_importvalidation, mdlCommandNumber(0x0C020400)},
+    {cmd_ktsce_project_create, mdlCommandNumber(0x0C030300)},
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;

@@ -136,6 +136,9 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
         {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
         {"TRELVAMOND STANDARD EMPTY", 0x03250600},
+        {"KTS DECSTREETLIGHT IMPORTDEFINITIONS", 0x0C020300},
+        {"KTS DECSTREETLIGHT IMPORTVALIDATION", 0x0C020400},
+        {"KTS PROJECT CREATE", 0x0C030300},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
