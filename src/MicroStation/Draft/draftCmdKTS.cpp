@@ -228,3 +228,85 @@ void ktsDraft_buildDSLLabels(TChar pole[256], TChar bracket[256], TChar luminair
           sel.bracketColour);
     label(luminaire, fileKTSControl_getPart(&defs, sel.luminaire), sel.luminaireColour);
 }
+
+// ==== the tool settings' option walk ===============================================================
+
+namespace {
+
+using Entries = std::vector<KTS_DECSL_Options::Entry>;
+
+bool offered(const Entries& entries, int value)
+{
+    for (const KTS_DECSL_Options::Entry& e : entries)
+        if (e.value == value)
+            return true;
+    return false;
+}
+
+void offer(Entries& entries, const std::u16string& label, int value)
+{
+    if (!offered(entries, value))
+        entries.push_back({label, value});
+}
+
+// The colour variants of a part (every part cell with its name) whose
+// colour code is defined.
+void offerColours(Entries& entries, const KTS_DECSL_Defs& defs, const KTS_DECSL_Cell* part)
+{
+    if (!part)
+        return;
+    for (const KTS_DECSL_Cell& c : defs.cells)
+        if (std::u16string(c.name) == part->name)
+            if (const KTS_DECSL_Colours* colour = fileKTSControl_getColourByCode(&defs, c.colourCode))
+                offer(entries, colour->name, c.colourCode);
+}
+
+std::u16string partLabel(const KTS_DECSL_Defs& defs, int index)
+{
+    if (index == KTS_NO_BRACKET)
+        return u"(NO BRACKET)";
+    const KTS_DECSL_Cell* part = fileKTSControl_getPart(&defs, index);
+    return part ? part->label : u"";
+}
+
+}  // namespace
+
+KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs)
+{
+    KTS_DECSL_Options o;
+    DRAFT_KTS_SETTINGS& k = gSettings.dialog.draft.kts;
+    int fallbackPole = -1, fallbackBracket = -1, fallbackLuminaire = -1;
+    for (const KTS_DECSL_PBL& c : defs.combinations) {
+        if (!fileKTSControl_getPart(&defs, c.pole))
+            continue;
+        if (fallbackPole < 0)
+            fallbackPole = c.pole;
+        offer(o.poles, partLabel(defs, c.pole), c.pole);
+    }
+    offerColours(o.poleColours, defs, fileKTSControl_getPart(&defs, k.iPoleId));
+    for (const KTS_DECSL_PBL& c : defs.combinations) {
+        if (c.pole != k.iPoleId || (c.bracket != KTS_NO_BRACKET && !fileKTSControl_getPart(&defs, c.bracket)))
+            continue;
+        if (fallbackBracket < 0 && c.bracket != KTS_NO_BRACKET)
+            fallbackBracket = c.bracket;
+        offer(o.brackets, partLabel(defs, c.bracket), c.bracket);
+    }
+    offerColours(o.bracketColours, defs, fileKTSControl_getPart(&defs, k.iBracketId));
+    for (const KTS_DECSL_PBL& c : defs.combinations) {
+        if (c.pole != k.iPoleId || c.bracket != k.iBracketId || !fileKTSControl_getPart(&defs, c.luminaire))
+            continue;
+        if (fallbackLuminaire < 0)
+            fallbackLuminaire = c.luminaire;
+        offer(o.luminaires, partLabel(defs, c.luminaire), c.luminaire);
+    }
+    offerColours(o.luminaireColours, defs, fileKTSControl_getPart(&defs, k.iLuminaireId));
+    if (!offered(o.poles, k.iPoleId)) {
+        if (fallbackPole >= 0)
+            k.iPoleId = fallbackPole;
+    } else if (offered(o.brackets, k.iBracketId)) {
+        if (!offered(o.luminaires, k.iLuminaireId) && fallbackLuminaire >= 0)
+            k.iLuminaireId = fallbackLuminaire;
+    } else if (fallbackBracket >= 0)
+        k.iBracketId = fallbackBracket;
+    return o;
+}

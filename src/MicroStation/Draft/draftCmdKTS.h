@@ -6,6 +6,10 @@
 // twice for a double bracket (rotation "P2"), which also makes the
 // placement take a second point for the rotation.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "fileKTSControlSL.h"
 #include "msElement.h"
 #include "tlTypes.h"
 
@@ -38,3 +42,22 @@ void draftCmd_freeURDSLDec();
 // prefix and colour code (the bracket's only when it counts); pole,
 // bracket, luminaire, any of them empty.
 void ktsDraft_buildDSLLabels(TChar pole[256], TChar bracket[256], TChar luminaire[256]);
+
+// The street-light option walk of the tool settings: what each of the six
+// option buttons offers (label, value), each value once in the order first
+// met.
+struct KTS_DECSL_Options
+{
+    struct Entry
+    {
+        std::u16string label;
+        int value;
+    };
+    std::vector<Entry> poles, poleColours, brackets, bracketColours, luminaires, luminaireColours;
+};
+// Walks the loaded combinations for the selection of the settings record
+// and repairs it: a pole that is not offered becomes the first pole
+// offered; with the selected pole, a bracket that is not offered becomes
+// the first offered bracket other than none; with both, a luminaire that is
+// not offered becomes the first luminaire offered. The options offered.
+KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs);

@@ -190,6 +190,46 @@ TEST_F(KTSStreetLightPlacement, MissingCellAndInvalidPartsPlaceNothing)
     EXPECT_TRUE(report().empty());
 }
 
+TEST_F(KTSStreetLightPlacement, OptionWalkOffersEachPartOnceAndFallsBack)
+{
+    ASSERT_EQ(0, draftCmd_loadDecSL());
+    const KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
+    auto labels = [](const std::vector<KTS_DECSL_Options::Entry>& entries) {
+        std::string out;
+        for (const KTS_DECSL_Options::Entry& e : entries)
+            out += (out.empty() ? "" : ",") + testSupport::utf8(e.label) + "=" + std::to_string(e.value);
+        return out;
+    };
+    // A pole index outside the part cells places nothing; the walk takes
+    // the first pole.
+    select(99, 1, 3, 1, 2, 1);
+    DPoint3d at{0, 0, 0};
+    EXPECT_EQ(0x8000, draftCmd_placeDSLCellAccept(&at, 0));
+    EXPECT_TRUE(report().empty());
+    KTS_DECSL_Options o = draftCmd_walkDecSLOptions(defs);
+    EXPECT_EQ(0, gSettings.dialog.draft.kts.iPoleId);
+    EXPECT_EQ("Pole A=0,Pole B=4", labels(o.poles));
+
+    o = draftCmd_walkDecSLOptions(defs);
+    EXPECT_EQ("Black=1", labels(o.poleColours));
+    EXPECT_EQ("Double arm=1,No arm=3", labels(o.brackets));
+    EXPECT_EQ("Lantern=2", labels(o.luminaires));
+
+    // A bracket the pole does not offer: the first offered bracket.
+    select(0, 1, -1, 0, 2, 1);
+    draftCmd_walkDecSLOptions(defs);
+    EXPECT_EQ(1, gSettings.dialog.draft.kts.iBracketId);
+    // A luminaire the pair does not offer: the first offered luminaire.
+    select(0, 1, 1, 1, 99, 1);
+    draftCmd_walkDecSLOptions(defs);
+    EXPECT_EQ(2, gSettings.dialog.draft.kts.iLuminaireId);
+    // POLE-B offers "(NO BRACKET)".
+    select(4, 1, -1, 0, 2, 1);
+    o = draftCmd_walkDecSLOptions(defs);
+    EXPECT_EQ("(NO BRACKET)=-1", labels(o.brackets));
+    EXPECT_EQ(-1, gSettings.dialog.draft.kts.iBracketId);
+}
+
 TEST_F(KTSStreetLightPlacement, ResetWhileAwaitingRotationStartsAfresh)
 {
     ASSERT_EQ(0, draftCmd_loadDecSL());
