@@ -9,6 +9,7 @@
 #include "draftText.h"
 #include "fileKTSControl.h"
 #include "fileKTSControlSL.h"
+#include "ktsDraft.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlElmdscr.h"
@@ -309,4 +310,15 @@ KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs)
     } else if (fallbackBracket >= 0)
         k.iBracketId = fallbackBracket;
     return o;
+}
+
+int cmd_ktsce_decstreetlight_place(const TChar*)
+{
+    if (!ktsDraft_allowDrafting())
+        return TLLIB_ERROR;
+    state().awaitingRotation = false;
+    if (draftCmd_loadDecSL() != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    mdlOutput_printf(MSG_FIELD_Prompt, u"Define start point");
+    return TLLIB_SUCCESS;
 }

@@ -61,3 +61,11 @@ struct KTS_DECSL_Options
 // the first offered bracket other than none; with both, a luminaire that is
 // not offered becomes the first luminaire offered. The options offered.
 KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs);
+
+// The street-light placement key-in (0x0C020100): a logged-in user with
+// the drafting privilege; any rotation point awaited is forgotten; the
+// definitions are loaded (or the variables' message shown) and, when they
+// are, the prompt "Define start point". 0 when ready for data points, else
+// 0x8000. (The host has no primitive commands yet, so the data points reach
+// draftCmd_placeDSLCellAccept only by a direct call.)
+int cmd_ktsce_decstreetlight_place(const TChar* unparsed);

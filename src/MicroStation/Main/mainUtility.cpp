@@ -3,6 +3,7 @@
 #include "mainUtility.h"
 
 #include "command.h"
+#include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "generalLog.h"
@@ -55,6 +56,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {cmd_ktsce_decstreetlight_place, mdlCommandNumber(0x0C020100)},
     {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(0x0C020300)},
     {cmd_ktsce_decstreetlight_importvalidation, mdlCommandNumber(0x0C020400)},
     {cmd_ktsce_project_create, mdlCommandNumber(0x0C030300)},

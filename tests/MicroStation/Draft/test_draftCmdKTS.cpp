@@ -23,6 +23,7 @@
 #include "msOutput.h"
 #include "tlCell.h"
 #include "tlList.h"
+#include "usersTypes.h"
 
 namespace {
 
@@ -245,6 +246,26 @@ TEST_F(KTSStreetLightPlacement, ResetWhileAwaitingRotationStartsAfresh)
     draftCmd_rotateDSLCellReset();
     draftCmd_rotateDSLCellReset();   // nothing awaited: the default command
     EXPECT_EQ(1, dgnhost_defaultCommandCount());
+}
+
+TEST_F(KTSStreetLightPlacement, PlacementKeyinNeedsTheDraftingPrivilege)
+{
+    UserProfile savedProfile = gSettings.userProfile;
+    gSettings.bGraphicsMode = 1;
+    gSettings.biDatabaseLogin = 1;
+    gSettings.userProfile.privileges = 0;
+    EXPECT_EQ(0x8000, cmd_ktsce_decstreetlight_place(u""));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_NE(std::u16string::npos, std::u16string(dgnhost_getMessageBox(0)->text).find(u"'Draft' privilege"));
+    EXPECT_TRUE(fileKTSControl_loadedDecSL().cells.empty());
+
+    gSettings.userProfile.privileges = USERPRIV_DRAFTING;
+    EXPECT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(u"Define start point", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_EQ(5u, fileKTSControl_loadedDecSL().cells.size());
+    gSettings.userProfile = savedProfile;
+    gSettings.biDatabaseLogin = 0;
+    gSettings.bGraphicsMode = 0;
 }
 
 TEST_F(KTSStreetLightPlacement, UndefinedVariablesAreNamed)

@@ -130,6 +130,18 @@ TEST_F(KTSStreetLights, TextAndCellStandardsInAnyOrder)
     }
 }
 
+TEST_F(KTSStreetLights, ValidationFileIsReadWithoutTheDefinitionFile)
+{
+    std::ofstream(validation) << "TEXT_STANDARD TXFONT=27\nPOLE = X\nBRACKET = NONE\nLUMINAIRE = Y\n";
+    defs = KTS_DECSL_Defs{};
+    EXPECT_EQ(0x8000, fileKTSControl_readURDSLDecFile(&defs, wide(temp.str() + "/missing.ctl").c_str(),
+                                                      wide(validation).c_str()));
+    EXPECT_EQ(27, defs.textFont);
+    ASSERT_EQ(1u, defs.combinations.size());
+    EXPECT_EQ((std::vector<int>{0, -1, 0, 0}), row(defs.combinations[0]));
+    EXPECT_EQ(0x8000, fileKTSControl_readURDSLDecFile(nullptr, wide(definitions).c_str(), wide(validation).c_str()));
+}
+
 TEST_F(KTSStreetLights, DescriptionUsesTheFilesInEffect)
 {
     std::ofstream(validation) << "REVISION =\t9\t2025-01-01\n";
