@@ -59,3 +59,6 @@ TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* l
 {
     return featureTable_findByTableName(list, name, false);
 }
+
+// seam: until the feature table manager's export lands
+int ftm_exportSuggestionsTable() { return TLLIB_ERROR; }

@@ -22,3 +22,8 @@ int ftm_insertTableName(StringList* list, const TChar* name, const char* locked,
 // The root of the loaded table of that name among the table roots of the
 // joined list (the list's first root and its siblings); null when absent.
 TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name);
+// Exports the suggested-features table to the database. 0 when exported.
+//
+// The export is not built yet: nothing is exported (0x8000).
+// seam: until the feature table manager's export lands
+int ftm_exportSuggestionsTable();

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "comSymb.h"
+#include "feature.h"
+#include "featureTable.h"
+#include "mainSettings.h"
 #include "mdlCell.h"
 #include "mdlElement.h"
 #include "mdlText.h"
@@ -462,4 +465,57 @@ int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element,
     if (model && tlDgnFile_getFileNameAndModelName(nullptr, modelName, model) == TLLIB_SUCCESS)
         copyNarrow(symbology->modelName, sizeof(symbology->modelName), modelName);
     return TLLIB_SUCCESS;
+}
+
+// ---- scan filters and the feature search ---------------------------------------------------
+
+// seam: until the reading of an element's symbology lands
+bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32, DgnModelRef* model)
+{
+    if (!descriptor)
+        return false;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+    if (scan.iTags && mdlElement_getType(&descriptor->el) == 37)
+        return true;
+    int featureType = feature_getFeatureTypeByElm(descriptor, mdlElement_getID(&descriptor->el), model);
+    const struct
+    {
+        int32_t on;
+        int featureType;
+    } pairs[] = {{scan.iCells, FEATURE_TYPE_CELL},  {scan.iLinear, FEATURE_TYPE_LINEAR},
+                 {scan.iShape, FEATURE_TYPE_SHAPE}, {scan.iText, FEATURE_TYPE_TEXT},
+                 {scan.iLeader, FEATURE_TYPE_NOTE}, {scan.iHatch, FEATURE_TYPE_HATCH},
+                 {scan.iSolid, FEATURE_TYPE_SOLID}, {scan.iDim, FEATURE_TYPE_DIMENSION}};
+    for (const auto& pair : pairs)
+        if (pair.on && pair.featureType == featureType)
+            return true;
+    return false;
+}
+
+// seam: until the reading of an element's symbology lands
+bool tlSymb_elmIsSupported(const MSElement* element, bool, UInt32, DgnModelRef*, bool rejectOrphans)
+{
+    if (!element)
+        return false;
+    int type = mdlElement_getType(element);
+    if (type == 2)
+        return !(rejectOrphans && tlElm_isOrphanCell(element));
+    for (int32_t supported : gSettings.locateElementTypes)
+        if (supported != 0 && supported == type)
+            return true;
+    return false;
+}
+
+// seam: until the feature search of the comparison lands
+TLLIB_SYMBOLOGYFEATURE* tlSymb_findMatchingFeatureExt(TLLIB_SYMBOLOGYFEATURE* list,
+                                                      const ELEMENT_SYMBOLOGY* symbology, bool useRanges,
+                                                      bool applyScale, double scale, double tolerance,
+                                                      double errorScale, bool multiScaleOn,
+                                                      const TChar* multiScaleList, DgnModelRef* model)
+{
+    if (!list || !symbology)
+        return nullptr;
+    return featureTable_modifyFeatureListV(feature_matchBySymbologyVAList, list, symbology, int(useRanges),
+                                           int(applyScale), scale, tolerance, errorScale, int(multiScaleOn),
+                                           multiScaleList, static_cast<SYMBOLOGY_DIFFERENCES*>(nullptr), model);
 }

@@ -115,3 +115,26 @@ int tlSymb_getClassFromString(int* elementClass, const TChar* text);
 // settings see them empty.
 int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos, DgnModelRef* model,
                            ELEMENT_SYMBOLOGY* symbology);
+
+// ---- scan filters and the feature search ---------------------------------------------------
+struct TLLIB_SYMBOLOGYFEATURE;
+// True when the element's feature type is one the scan-type switches
+// (gSettings.dialog.conform.scanType) check; false without a descriptor.
+// seam: until the reading of an element's symbology lands
+bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* model);
+// True when checking handles the element at all: a cell header or a type of
+// the supported list (gSettings.locateElementTypes); a cell that is not an
+// orphan when orphans are rejected. (The marker, associative-region and
+// third-party linkage tests come with the full reading.)
+// seam: until the reading of an element's symbology lands
+bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 filePos, DgnModelRef* model,
+                           bool rejectOrphans);
+// The first feature of the tree from list (pre-order) that the element's
+// symbology matches (feature_matchBySymbology: never a group, an other
+// element or a separator); null when none.
+// seam: until the feature search of the comparison lands
+TLLIB_SYMBOLOGYFEATURE* tlSymb_findMatchingFeatureExt(TLLIB_SYMBOLOGYFEATURE* list,
+                                                      const ELEMENT_SYMBOLOGY* symbology, bool useRanges,
+                                                      bool applyScale, double scale, double tolerance,
+                                                      double errorScale, bool multiScaleOn,
+                                                      const TChar* multiScaleList, DgnModelRef* model);
