@@ -32,9 +32,10 @@ bool mdlDisplaySet_isActive();
 // ---- driver ---------------------------------------------------------------------
 int dgnhost_hilitedCount();
 bool dgnhost_isHilited(ElementRef ref);
-// The display-path toggles of the element since its highlight was last
-// cleared.
+// The display-path toggles of the element since the reset, and whether its
+// display path is shown highlighted now.
 int dgnhost_displayPathToggles(ElementRef ref);
+bool dgnhost_isDisplayPathHilited(ElementRef ref);
 int dgnhost_displaySetCount();
 // No highlight, no toggles, an empty display set.
 void dgnhost_resetLocate();

@@ -9,7 +9,8 @@ namespace {
 struct LocateState
 {
     std::vector<ElementRef> hilited;       // persistent highlight
-    std::map<ElementRef, int> pathToggles;  // display-path highlight: toggles since the last clear
+    std::map<ElementRef, int> pathToggles;  // display-path highlight: toggles since the reset
+    std::map<ElementRef, bool> pathHilited; // display-path highlight shown now
     std::vector<ElementRef> displaySet;
 };
 
@@ -48,6 +49,7 @@ StatusInt mdlDisplayPath_toggleHilite(ElementRef ref, DgnModelRefP model)
     if (!ref)
         return ERROR;
     ++state().pathToggles[ref];
+    state().pathHilited[ref] = !state().pathHilited[ref];
     return SUCCESS;
 }
 
@@ -55,7 +57,7 @@ StatusInt mdlDisplayPath_clearHilite(ElementRef ref, DgnModelRefP model)
 {
     if (!ref)
         return ERROR;
-    state().pathToggles.erase(ref);
+    state().pathHilited[ref] = false;
     return SUCCESS;
 }
 
@@ -85,6 +87,12 @@ int dgnhost_displayPathToggles(ElementRef ref)
 {
     auto it = state().pathToggles.find(ref);
     return it == state().pathToggles.end() ? 0 : it->second;
+}
+
+bool dgnhost_isDisplayPathHilited(ElementRef ref)
+{
+    auto it = state().pathHilited.find(ref);
+    return it != state().pathHilited.end() && it->second;
 }
 
 int dgnhost_displaySetCount() { return static_cast<int>(state().displaySet.size()); }

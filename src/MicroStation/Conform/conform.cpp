@@ -488,7 +488,8 @@ int conform_getNextUnmatched(ScanCriteria* iterator, UInt32* resumePos, DgnModel
     UInt32 graphicStart = 0, graphicEnd = 0;
     tlDgnFile_getGraphicElmPos(model, &graphicStart, &graphicEnd);
     UInt32 position = *resumePos;
-    bool ended = tlScan_initialiseAtFilePos(iterator, model, &position) != TLLIB_SUCCESS;
+    // 0 is the model's start, where new criteria stand.
+    bool ended = position != 0 && tlScan_initialiseAtFilePos(iterator, model, &position) != TLLIB_SUCCESS;
     while (!ended) {
         if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             gSettings.dialog.report.biAbortReport = 1;
@@ -500,7 +501,9 @@ int conform_getNextUnmatched(ScanCriteria* iterator, UInt32* resumePos, DgnModel
         int count = 1;
         int code = tlScan_scanByScanItem(iterator, buffer, 0, &count, &position);
         if (code == ELEMENTS_RETURNED) {
-            *resumePos = position;
+            // The scan resumes at the element it stopped at: the reported
+            // element and components are passed over by id and offset.
+            *resumePos = count > 0 ? buffer[0] : position;
             return 0;
         }
         if (code == END_OF_DGN) {

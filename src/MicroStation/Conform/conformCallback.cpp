@@ -45,6 +45,14 @@ struct Decision
     bool notItself = false;
 };
 
+// The last file position the callback saw, across passes: a resumed pass
+// meets the reported element again.
+UInt32& lastSeenPos()
+{
+    static UInt32 position = 0;
+    return position;
+}
+
 UInt32 positionOf(MSElementDescr* d) { return elementRef_getFilePos(d->h.elementRef); }
 
 bool isComplexComponent(MSElementDescr* d) { return (d->el.ehdr.flags & ELMFLAG_Component) != 0; }
@@ -265,10 +273,10 @@ int checkDescriptor(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 topPos)
     }
     if (!isComplexComponent(d)) {
         c->headerDescriptor = nullptr;
-        if (position > c->lastSeenPos)
+        if (position > lastSeenPos())
             gSettings.errorComponentOffset = 0;
     }
-    c->lastSeenPos = position;
+    lastSeenPos() = position;
     UInt32 offset = componentOffset(c, d);
 
     Decision decision;

@@ -150,9 +150,11 @@ int conformFunc_matchCellComponent(MSElement* element, void* blockArg, DgnModelR
         }
         return type == 2 && !config.bCheckCellComponents ? 1 : 0;
     }
-    if (type == 2 && tlElm_isOrphanCell(element))
-        return 0;
-    if (config.bAllowUnknownConformingCells || config.bCheckCellComponents)
+    // A nested cell that matches nothing passes when it is an orphan or when
+    // the switches have its own components checked; any other component
+    // decides the cell.
+    if (type == 2 &&
+        (tlElm_isOrphanCell(element) || config.bAllowUnknownConformingCells || config.bCheckCellComponents))
         return 0;
     block->unmatchedId = mdlElement_getID(element);
     return TLLIB_ERROR;

@@ -29,10 +29,10 @@ struct ConformCellMatch
 // argument): unsupported and invisible components pass (0); a match passes
 // (1 for a cell component while _TRELVAMOND_CHECK_CELLCOMPONENTS is off,
 // which skips its components) and counts as ignored and unmatched when its
-// feature lies in the ignore-list group; no match passes for orphan cells or
-// with _TRELVAMOND_ALLOW_UNKNOWN_CONFORMING_CELLS or
-// _TRELVAMOND_CHECK_CELLCOMPONENTS on; otherwise the component's id goes to
-// the block and the step returns 0x8000.
+// feature lies in the ignore-list group; a nested cell that matches nothing
+// passes when it is an orphan or with _TRELVAMOND_ALLOW_UNKNOWN_CONFORMING_CELLS
+// or _TRELVAMOND_CHECK_CELLCOMPONENTS on; any other unmatched component's id
+// goes to the block and the step returns 0x8000.
 int conformFunc_matchCellComponent(MSElement* element, void* block, DgnModelRef* model, MSElementDescr* descriptor);
 
 // ---- match-list rows ------------------------------------------------------------------------

@@ -48,7 +48,6 @@ struct ConformGetNextErrorS
     int32_t elementsVisited;
     int32_t modelElementCount;
     int32_t lastPercent;                // the last progress shown
-    UInt32 lastSeenPos;                 // the last file position the callback saw
     UInt64* componentMap;               // element id to component offset of the header being walked
     int32_t componentMapCount;
 
