@@ -267,6 +267,20 @@ void showFoundOrEnd(const TLLIB_SYMBOLOGYFEATURE* feature, bool found)
     mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, text, nullptr, OUTPUTMESSAGE_ALERT_None);
 }
 
+// The symbology of the element with the id inside the element at the
+// position.
+int readSymbology(DgnModelRef* model, UInt32 position, UInt64 id, ELEMENT_SYMBOLOGY* symbology)
+{
+    std::memset(symbology, 0, sizeof(*symbology));
+    MSElementDescr* descriptor = nullptr;
+    if (!mdlElmdscr_read(&descriptor, position, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* element = tlElm_findByIDInElmDescr(descriptor, id);
+    int status = tlSymb_readFromElement(element ? element : descriptor, nullptr, position, model, symbology);
+    mdlElmdscr_freeAll(&descriptor);
+    return status;
+}
+
 }  // namespace
 
 // ---- the context ------------------------------------------------------------------------
@@ -459,14 +473,9 @@ int conformFind_bySelection(const ConformFindSelection* selection)
             break;
         // An element that also conforms to another loaded feature is passed
         // over unless the user asks to see it.
-        MSElementDescr* descriptor = nullptr;
-        if (!mdlElmdscr_read(&descriptor, foundPos, model, 0, nullptr))
-            break;
         ELEMENT_SYMBOLOGY symbology;
-        std::memset(&symbology, 0, sizeof(symbology));
-        MSElementDescr* element = tlElm_findByIDInElmDescr(descriptor, found);
-        tlSymb_readFromElement(element ? element : descriptor, nullptr, foundPos, model, &symbology);
-        mdlElmdscr_freeAll(&descriptor);
+        if (readSymbology(model, foundPos, found, &symbology) != TLLIB_SUCCESS)
+            break;
         std::u16string multiScales = wideOf(gSettings.MultiScales);
         TLLIB_SYMBOLOGYFEATURE* other = tlSymb_findMatchingFeatureExt(
             gSettings.featureTableRoot, &symbology, options.allowRanges, gSettings.UseScale != 0,
@@ -476,6 +485,7 @@ int conformFind_bySelection(const ConformFindSelection* selection)
             break;
     }
     if (found) {
+        readSymbology(model, foundPos, found, &gSettings.errorSymbology);
         gSettings.errorFilePos = foundPos;
         gSettings.errorElementId = found;
         gSettings.lastErrorElementId = found;

@@ -15,6 +15,7 @@
 #include "conform.h"
 #include "conformDialog.h"
 #include "feature.h"
+#include "featureDefaults.h"
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -49,7 +50,7 @@ inline TLLIB_SYMBOLOGYDIALOG body(const char* name, int type, const char* level,
     TLLIB_SYMBOLOGYDIALOG b;
     std::memset(&b, 0, sizeof(b));
     std::strncpy(b.name, name, sizeof(b.name) - 1);
-    b.featureType = type;
+    featureDefaults_setElmTypeMask(&b, type, false);
     if (level) {
         b.levelToggle = 1;
         std::strncpy(b.symbology.levelName, level, sizeof(b.symbology.levelName) - 1);
