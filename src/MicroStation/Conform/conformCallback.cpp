@@ -220,7 +220,7 @@ int checkElement(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position, bo
     int type = mdlElement_getType(&d->el);
     const CONFIG_SETTINGS& config = gSettings.config;
     TLLIB_SYMBOLOGYFEATURE* match = findMatch(c, c->symbology);
-    bool noteCell = (c->symbology->elementFlags & ELMSYMB_FLAG_NOTE) != 0;
+    bool noteCell = (c->symbology->cellFlags & CELL_FLAG_NOTE) != 0;
     if (match) {
         if (orphan && !noteCell)
             return 0;

@@ -206,7 +206,7 @@ int conformFunc_copyMatchesToListModel(void* member, void* listModelArg)
     mdlListCell_setInfoField(cell, 0, entry->id);
     mdlListCell_setIcon(cell, RTYPE_Icon,
                         feature_getIconByType(entry->flags, entry->settings.featureType,
-                                              entry->settings.symbology.filled != 0, entry->parent == nullptr),
+                                              entry->settings.symbology.isFilled != 0, entry->parent == nullptr),
                         nullptr);
     if (hidden)
         mdlListCell_setTextColor(cell, PALETTE_HIDDEN);

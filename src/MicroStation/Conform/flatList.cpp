@@ -151,7 +151,7 @@ void scoreText(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
 void scoreFill(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
 {
     if (s.fillToggle)
-        tally.add((s.symbology.filled != 0) == (e.filled != 0));
+        tally.add((s.symbology.isFilled != 0) == (e.isFilled != 0));
     if (s.fillColourToggle)
         tally.add(s.symbology.fillColour == e.fillColour);
 }

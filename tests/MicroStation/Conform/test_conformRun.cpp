@@ -120,7 +120,7 @@ TEST_F(ConformRun, InvisibleElementsAndComponentsAreNamedSo)
 
 TEST_F(ConformRun, AComponentIsShownAsTheComponentOfItsHeader)
 {
-    addFeature(table, table, body("Door", FEATURE_TYPE_CELL, "Default"));
+    addFeature(table, table, body("Door", FEATURE_TYPE_CELL, nullptr));
     gSettings.config.bCheckCellComponents = 1;
     open("el 1 type=cell name=\"DOOR\" lv=64\n"
          "  el 2 type=line lv=66 co=1 start=0,0 end=10,0\n"
