@@ -1,6 +1,6 @@
 # The conform dialog (dialog 30): the information text, the match list of
 # candidate features with its filter row and the active drawing scale, the
-# column of action buttons (each sends its conform key-in), and the preview
+# column of action buttons (each queues its conform key-in), and the preview
 # tabs with the pictures and descriptions of the element and of the chosen
 # candidate. Hooks: 41029 the dialog, 41012 the match list, 41100 the sash,
 # 41252 the scale and history combo boxes and option button 55005, 41255 the
@@ -17,17 +17,17 @@ dialog 30 title="Conform" size=342,384 hook=41029 attributes=0x8
     item CBox 38300 at=160,222,60,12 hook=41252
     item PBtn 39167 at=224,222,14,12 label="X"
     item MLTx 40403 at=6,318,330,52 lines=4
-    item PBtn 34014 at=258,6,78,14 label="Start"
+    item PBtn 34014 at=258,6,78,14 label="Start" command=0x03180500
     item PBtn 34019 at=258,24,78,14 label="Options"
-    item PBtn 34020 at=258,42,78,14 label="Next"
-    item PBtn 34015 at=258,60,78,14 label="Ignore"
-    item PBtn 34044 at=258,78,78,14 label="Ignore All"
-    item PBtn 34016 at=258,96,78,14 label="Change"
-    item PBtn 34017 at=258,114,78,14 label="Change All"
-    item PBtn 34018 at=258,132,78,14 label="Add"
+    item PBtn 34020 at=258,42,78,14 label="Next" command=0x03180c00
+    item PBtn 34015 at=258,60,78,14 label="Ignore" command=0x03180600
+    item PBtn 34044 at=258,78,78,14 label="Ignore All" command=0x03180e00
+    item PBtn 34016 at=258,96,78,14 label="Change" command=0x03180700
+    item PBtn 34017 at=258,114,78,14 label="Change All" command=0x03180800
+    item PBtn 34018 at=258,132,78,14 label="Add" command=0x03180a00
     item PBtn 34047 at=258,150,78,14 label="Certify"
     item PBtn 34050 at=258,168,78,14 label="Hide >>"
-    item PBtn 34077 at=258,186,78,14 label="Zoom In >>"
+    item PBtn 34077 at=258,186,78,14 label="Zoom In >>" command=0x03181500
     item TPgL 42325 at=6,240,330,70 hook=41255 hidden
         page 50001 label="Pictures"
             item GBox 40350 at=0,0,160,60 label="Element"

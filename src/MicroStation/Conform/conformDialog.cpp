@@ -51,6 +51,7 @@ const TChar* const HISTORY_NAME = u"Conform_StringFilter_History";
 const TChar* const CLEAR_HISTORY = u"Clear History";
 const TChar* const HISTORY_SEPARATOR = u"-";
 constexpr int PREVIEW_DIALOG_ID = 85;
+const char* const SUGGESTIONS_TABLE = "Suggested_Features";
 constexpr int HOST_BUTTON_RELEASED = 1;
 
 // Layout numbers in dialog units.
@@ -440,6 +441,32 @@ void setFilterText(const std::u16string& text)
 
 // ---- hooks ----
 
+// True when a loaded table other than the suggested features carries the
+// modified mark.
+bool otherTableModified()
+{
+    for (TLLIB_LINKEDLISTNODE* node = gSettings.featureTableInfoList ? gSettings.featureTableInfoList->next : nullptr;
+         node; node = node->next) {
+        auto* info = static_cast<FEATURE_TABLE_INFO*>(node->member);
+        if (info && info->biModified && std::strcmp(info->cShortNameA, SUGGESTIONS_TABLE) != 0)
+            return true;
+    }
+    return false;
+}
+
+// The suggestions that were not exported go; the user's unsaved edits of
+// other tables never do: those tables stay loaded.
+void dropUnexportedSuggestions()
+{
+    if (!otherTableModified()) {
+        featureTable_flush(&gSettings, true);
+        return;
+    }
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_getSuggestionTable(gSettings.featureTableRoot);
+    if (suggestions && suggestions != gSettings.featureTableRoot)
+        featureTable_destroyChain(&gSettings.featureTableRoot, suggestions);
+}
+
 void onMatchListDestroyed(RawItemHdr* list)
 {
     conform_stop(true);
@@ -454,7 +481,7 @@ void onMatchListDestroyed(RawItemHdr* list)
                                              MSGBOX_ICON_Question);
         bool exported = answer == ACTIONBUTTON_YES && ftm_exportSuggestionsTable() == 0;
         if (!exported)
-            featureTable_flush(&gSettings, true);
+            dropUnexportedSuggestions();
     }
     gSettings.conformFeaturesAdded = 0;
     feature_promptMultiDeleteFlag(0, true);

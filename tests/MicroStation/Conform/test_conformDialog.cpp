@@ -1,0 +1,297 @@
+// The conform dialog: its information text, the texts of a chosen
+// candidate, the cut 255-byte texts, the state table, labels, the filter
+// history and closing after suggestions.
+#include "conformTestSupport.h"
+
+#include "generalLog.h"
+#include "mdlColorPal.h"
+
+using namespace conformTest;
+
+namespace {
+
+struct ConformDialog : ConformFixture
+{
+    MSDialog* dialog = nullptr;
+    std::string label(int id) { return utf8(dgnhost_findItem(dialog, DITEM_PushButton, id)->label.c_str()); }
+    bool enabled(int id) { return dgnhost_findItem(dialog, DITEM_PushButton, id)->enabled; }
+    std::string initialised()
+    {
+        dialog = openDialog();
+        conform_initialise(nullptr);
+        return info(dialog);
+    }
+};
+
+TEST_F(ConformDialog, WithTheDefaultsTheDialogTellsWhatARunChecks)
+{
+    std::memset(&gSettings, 0, sizeof(gSettings));
+    mdlSystem_defineCfgVar(u"TRELVAMOND_SETTINGS_DIR", temp.u16().c_str(), CFGLEVEL_User);
+    mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE", (temp / "General.log").u16string().c_str(), CFGLEVEL_User);
+    int step = 1;
+    ASSERT_EQ(main_setDefaultSettings("/opt/trelvamond/Trelvamond.so", &step), 0);
+    EXPECT_EQ(initialised(), "Press <Start> to begin.\n\nConforming all features on all levels in the active model at "
+                             "active scale '1.00000'.");
+    mdlColorPal_free(&gSettings.colourPalette);
+    mdlResource_free(gSettings.hEditorIcon1);
+    mdlResource_free(gSettings.hEditorIcon2);
+    if (gSettings.generalLogFile)
+        generalLog_end(u"test", 0);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_SETTINGS_DIR");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE");
+}
+
+TEST_F(ConformDialog, TheLevelsScopeAndScaleOfTheInformationText)
+{
+    CONFORM_DIALOG_SETTINGS& d = gSettings.dialog.conform;
+    struct Case
+    {
+        int mode;
+        const char* levels;
+        const char* phrase;
+    } cases[] = {
+        {1, "", "on all levels in"},
+        {0, "", "on all levels displayed in view 1 in"},
+        {2, "1-6", "on 6 selected levels in"},
+        {2, "1-5", "on levels: '1-5' in"},
+        {2, "Roads,Walls", "on levels: 'Roads,Walls' in"},
+        {2, "\"Level number one\",\"Level number two\",\"Level number three, third\"", "on 3 selected levels in"},
+    };
+    dialog = openDialog();
+    for (const Case& c : cases) {
+        d.iDefaultLevelMode = c.mode;
+        std::strcpy(d.cLevelDescrA, c.levels);
+        conform_initialise(nullptr);
+        EXPECT_NE(info(dialog).find(c.phrase), std::string::npos) << info(dialog);
+    }
+    d.iDefaultLevelMode = 1;
+    d.iSelectionSet = 1;
+    d.iSelectionSetInvert = 1;
+    gSettings.UseScale = 0;
+    gSettings.MultiScale = 1;
+    std::strcpy(gSettings.MultiScales, "1,2");
+    conform_initialise(nullptr);
+    EXPECT_EQ(info(dialog), "Press <Start> to begin.\n\nConforming all features on all levels  if deselected at active "
+                            "scale 1.000.\nAlternative scales of '1,2' are also allowed.");
+}
+
+TEST_F(ConformDialog, TheScanPeriodReplacesTheScope)
+{
+    CONFORM_DIALOG_SETTINGS& d = gSettings.dialog.conform;
+    d.iSelectionSet = 1;
+    d.period.bActiveDate1 = 1;
+    d.period.date1 = PERIOD_DATE{0, 0, 0, 2, 1, 2026};
+    std::string text = initialised();
+    EXPECT_NE(text.find("on all levels before midnight on 2026-01-02 at active scale"), std::string::npos) << text;
+    EXPECT_EQ(text.find("selected"), std::string::npos);
+}
+
+TEST_F(ConformDialog, TextsCutToTheirFields)
+{
+    char out[255];
+    struct Case
+    {
+        std::u16string text;
+        std::string expected;
+    } paths[] = {
+        {std::u16string(254, u'a'), std::string(254, 'a')},
+        {std::u16string(255, u'a'), std::string(251, 'a') + "..."},
+        {std::u16string(256, u'a'), std::string(251, 'a') + "..."},
+    };
+    for (const Case& c : paths) {
+        conformDialog_cutPath(out, c.text.c_str());
+        EXPECT_EQ(out, c.expected);
+    }
+    // Two bytes a character: the head ends at a character boundary.
+    std::string accented;
+    for (int i = 0; i < 130; ++i)
+        accented += "\xC3\xA9";
+    conformDialog_cutPath(out, testSupport::wide(accented).c_str());
+    EXPECT_EQ(out, accented.substr(0, 250) + "...");
+    // A description is cut at its last separator before 250 bytes, at 250
+    // bytes without one.
+    std::u16string described = std::u16string(200, u'x') + u", " + std::u16string(100, u'y');
+    conformDialog_cutAtSeparator(out, described.c_str(), u',');
+    EXPECT_EQ(out, std::string(200, 'x'));
+    conformDialog_cutAtSeparator(out, std::u16string(300, u'z').c_str(), u',');
+    EXPECT_EQ(out, std::string(250, 'z'));
+}
+
+struct WithError : ConformDialog
+{
+    void SetUp() override
+    {
+        ConformDialog::SetUp();
+        roadAndWall();
+        open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+        dialog = openDialog();
+        cmd_trelvamond_conform_start(u"");
+        ASSERT_EQ(gSettings.errorFilePos, 1u);
+    }
+};
+
+TEST_F(WithError, ChoosingACandidateShowsItsDifferenceGroupAndDescription)
+{
+    ASSERT_EQ(dgnhost_selectListRows(dialog, CONFORMDIALOG_MATCH_LIST, {0}), SUCCESS);
+    std::string text = utf8(dgnhost_itemShownText(dialog, DITEM_MLText, CONFORMDIALOG_DIFFERENCE_TEXT).c_str());
+    EXPECT_EQ(text.rfind("Difference:       ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nParent Groups: 'Road'\nDescription:     "), std::string::npos) << text;
+    EXPECT_STREQ(gSettings.dialog.conform.cGroupNameA, "Road");
+    // The state of an element error with a chosen candidate.
+    for (int id : {CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE, CONFORMDIALOG_CHANGE_ALL,
+                   CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM, CONFORMDIALOG_START})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {CONFORMDIALOG_NEXT, CONFORMDIALOG_CERTIFY})
+        EXPECT_FALSE(enabled(id)) << id;
+}
+
+TEST_F(WithError, ADoubleClickOnACandidatePressesChange)
+{
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(dgnhost_clickListRow(dialog, CONFORMDIALOG_MATCH_LIST, 0, 2), SUCCESS);
+    ASSERT_GE(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(-1 + dgnhost_commandQueueCount())->commandNumber, 0x03180700u);
+}
+
+TEST_F(WithError, TheStatesOfTheRun)
+{
+    struct Case
+    {
+        const char* state;
+        void (*setUp)();
+        std::vector<int> on;
+        std::vector<int> off;
+    } cases[] = {
+        {"idle",
+         [] {
+             gSettings.errorFilePos = 0;
+             gSettings.conformRunStarted = 0;
+         },
+         {CONFORMDIALOG_START, CONFORMDIALOG_OPTIONS, CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_CHANGE, CONFORMDIALOG_CHANGE_ALL, CONFORMDIALOG_NEXT,
+          CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM}},
+        {"fix pending",
+         [] {
+             gSettings.conformRunStarted = 1;
+             gSettings.resumeFilePos = 7;
+         },
+         {CONFORMDIALOG_NEXT, CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE_ALL}},
+        {"global error",
+         [] {
+             gSettings.resumeFilePos = 0;
+             gSettings.conformFixApplied = 0;
+             gSettings.colourTableChecked = 0;
+         },
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_NEXT, CONFORMDIALOG_IGNORE_ALL}},
+        {"checks passed", [] { gSettings.colourTableChecked = 1; }, {CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_NEXT, CONFORMDIALOG_IGNORE_ALL}},
+        {"element error", [] { gSettings.errorFilePos = 1; },
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM},
+         {CONFORMDIALOG_NEXT, CONFORMDIALOG_CERTIFY}},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        conformDialog_updateDialog();
+        for (int id : c.on)
+            EXPECT_TRUE(enabled(id)) << c.state << " " << id;
+        for (int id : c.off)
+            EXPECT_FALSE(enabled(id)) << c.state << " " << id;
+    }
+}
+
+TEST_F(WithError, LabelsFollowTheSettingsAndTheWidth)
+{
+    CONFORM_DIALOG_SETTINGS& d = gSettings.dialog.conform;
+    d.iHideMode = 0;
+    d.iZoomMode = 0;
+    conformDialog_updateDialog();
+    EXPECT_EQ(label(CONFORMDIALOG_HIDE), "Hide >>");
+    EXPECT_EQ(label(CONFORMDIALOG_ZOOM), "Zoom In >>");
+    d.iHideMode = 1;
+    d.iZoomMode = 1;
+    conformDialog_updateDialog();
+    EXPECT_EQ(label(CONFORMDIALOG_HIDE), "Show >>");
+    EXPECT_EQ(label(CONFORMDIALOG_ZOOM), "Zoom Out >>");
+    RawItemHdr* scale = dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_SCALE_COMBO);
+    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, 500), mdlDialog_toPixels(dialog, 400));
+    EXPECT_EQ(utf8(scale->label.c_str()), "Current Scale:");
+    EXPECT_TRUE(scale->visible);
+    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, 340), mdlDialog_toPixels(dialog, 400));
+    EXPECT_EQ(utf8(scale->label.c_str()), "");
+    EXPECT_TRUE(scale->visible);
+    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, 258), mdlDialog_toPixels(dialog, 400));
+    EXPECT_FALSE(scale->visible);
+}
+
+TEST_F(ConformDialog, ClearHistoryKeepsItsTwoRowsAndEmptiesTheFilter)
+{
+    gSettings.dialog.conform.filter.biOn = 1;
+    gSettings.dialog.conform.stringFilter.iFilterMode = 1;
+    std::strcpy(gSettings.dialog.conform.stringFilter.cStringFilterA, "kerb");
+    dialog = openDialog();
+    RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO);
+    ListModel* model = mdlDialog_comboBoxGetListModelP(combo);
+    ASSERT_NE(model, nullptr);
+    for (const TChar* text : {u"road", u"wall"}) {
+        ListRow* row = mdlListRow_create(model);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, true);
+        int at = 0;
+        mdlListModel_insertRow(model, row, &at, 0);
+    }
+    ASSERT_EQ(mdlListModel_getRowCount(model), 4);
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, CONFORMDIALOG_HISTORY_COMBO, 3), SUCCESS);
+    ASSERT_EQ(mdlListModel_getRowCount(model), 2);
+    const WChar* first = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &first);
+    EXPECT_EQ(utf8(first), "-");
+    EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "");
+}
+
+TEST_F(ConformDialog, ClosingAfterASuggestionAsksOnceAboutTheExport)
+{
+    addFeature(table, table, body("Road", FEATURE_TYPE_LINEAR, "Roads"));
+    dialog = openDialog();
+    gSettings.conformFeaturesAdded = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    dgnhost_closeDialogWindow(dialog);
+    int asked = 0;
+    for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
+        if (utf8(dgnhost_getMessageBox(i)->text.c_str()) == "Do you wish to export the added features to the database?")
+            ++asked;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(gSettings.conformFeaturesAdded, 0);
+    // No frees the loaded tables, leaving an empty root of the same name.
+    ASSERT_NE(gSettings.featureTableRoot, nullptr);
+    EXPECT_EQ(gSettings.featureTableRoot->firstChild, nullptr);
+    table = gSettings.featureTableRoot;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformDialog, ClosingNeverThrowsAwayEditsOfOtherTables)
+{
+    addFeature(table, table, body("Road", FEATURE_TYPE_LINEAR, "Roads"));
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_createList(u"Suggested_Features");
+    table->next = suggestions;
+    suggestions->prev = table;
+    gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 0, 0);
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, "Roads");
+    info.biModified = 1;
+    tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+    dialog = openDialog();
+    gSettings.conformFeaturesAdded = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    dgnhost_closeDialogWindow(dialog);
+    // The edited table stays with its feature; the suggestions are gone.
+    ASSERT_EQ(gSettings.featureTableRoot, table);
+    EXPECT_NE(table->firstChild, nullptr);
+    EXPECT_EQ(table->next, nullptr);
+    tlList_destroy(&gSettings.featureTableInfoList);
+}
+
+}  // namespace
