@@ -4,6 +4,7 @@
 #include "conformFunc.h"
 #include "flatList.h"
 #include "msListModel.h"
+#include "scan.h"
 
 using namespace conformTest;
 
@@ -233,6 +234,41 @@ TEST_F(MatchRows, OneCellInstanceAllowed)
     EXPECT_EQ(conformFunc_checkCellCountIsOne(5, &one), 0);
     EXPECT_EQ(conformFunc_checkCellCountIsOne(9, &one), 0);
     EXPECT_EQ(conformFunc_checkCellCountIsOne(12, &one), 0x8000);
+}
+
+}  // namespace
+
+namespace {
+
+struct ElementSteps : Candidates
+{
+};
+
+TEST_F(ElementSteps, SelectAndDeleteTheFirstOrNextElement)
+{
+    open("el 1 type=line lv=65 co=3 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=3 start=0,5 end=10,5\n"
+         "el 3 type=line lv=65 co=3 start=0,9 end=10,9\n");
+    ConformElementStep step{};
+    scan_processAllElements(conformFunc_selectFirstElm, nullptr, 0, 0, false, nullptr, model, false, false, nullptr,
+                            nullptr, nullptr, false, nullptr, &step);
+    EXPECT_EQ(step.foundPos, 1u);
+    EXPECT_TRUE(mdlSelect_isElementSelected(1, model));
+    step = ConformElementStep{2, 0};
+    scan_processAllElements(conformFunc_selectNextElm, nullptr, 0, 0, false, nullptr, model, false, false, nullptr,
+                            nullptr, nullptr, false, nullptr, &step);
+    EXPECT_EQ(step.foundPos, 3u);
+    step = ConformElementStep{1, 0};
+    scan_processAllElements(conformFunc_deleteNextElm, nullptr, 0, 0, false, nullptr, model, false, false, nullptr,
+                            nullptr, nullptr, false, nullptr, &step);
+    EXPECT_EQ(step.foundPos, 2u);
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 2), SUCCESS);
+    EXPECT_TRUE(element.ehdr.flags & ELMFLAG_Deleted);
+    step = ConformElementStep{};
+    scan_processAllElements(conformFunc_deleteFirstElm, nullptr, 0, 0, false, nullptr, model, false, false, nullptr,
+                            nullptr, nullptr, false, nullptr, &step);
+    EXPECT_EQ(step.foundPos, 1u);
 }
 
 }  // namespace
