@@ -1021,3 +1021,79 @@ void conformHooks_publish()
     };
     mdlDialog_hookPublish(static_cast<int>(sizeof(hooks) / sizeof(hooks[0])), hooks);
 }
+
+// ---- choosing a feature ---------------------------------------------------------------------------
+
+int conformDialog_selectChosenFeature(TLLIB_LINKEDLISTNODE* candidates, const TLLIB_SYMBOLOGYFEATURE* feature,
+                                      const ELEMENT_SYMBOLOGY* elementSymbology,
+                                      const ELEMENT_SYMBOLOGY* errorSymbology, bool shapesAsLinear)
+{
+    if (!feature || !elementSymbology || !errorSymbology)
+        return TLLIB_ERROR;
+    int elementType = feature_getFeatureType(static_cast<int>(elementSymbology->elmType), elementSymbology->isOpen != 0);
+    int errorType = feature_getFeatureType(static_cast<int>(errorSymbology->elmType), errorSymbology->isOpen != 0);
+    if (!flatList_getEntryById(candidates, feature->id) ||
+        !feature_typesAreCompatible(elementType, errorType, shapesAsLinear)) {
+        TChar text[256];
+        tlTChar_snprintf(text, 256, u"The chosen feature must be a %s feature.", feature_getFeatureTypeName(errorType));
+        tlDialog_openMessageBox(MSGBOX_INFO, text, MSGBOX_ICON_Information);
+        return TLLIB_ERROR;
+    }
+    RawItemHdr* list = matchList(conformDialog_get());
+    ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
+    for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row) {
+        Int32 id = -1;
+        ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
+        if (cell && mdlListCell_getInfoField(cell, 0, &id) == SUCCESS && id == feature->id) {
+            mdlDialog_listBoxSelectCells(list, row, row, 0, mdlListModel_getColumnCount(model) - 1, true, false);
+            mdlDialog_listBoxSetTopRowRedraw(list, row, true);
+            state().candidateChanged = true;
+            conformDialog_updateDialog();
+            return TLLIB_SUCCESS;
+        }
+    }
+    return TLLIB_ERROR;
+}
+
+// ---- row balloons -----------------------------------------------------------------------------------------
+
+int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    int mode = settings().balloon.sListRowMode;
+    RawItemHdr* list = matchList(dialog);
+    ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
+    if (mode < 1 || !model || !gSettings.errorFilePos || gSettings.errorSymbology.elmType == 34)
+        return TLLIB_ERROR;
+    ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
+    Int32 id = -1;
+    if (!cell || mdlListCell_getInfoField(cell, 0, &id) != SUCCESS)
+        return TLLIB_ERROR;
+    FlatFeatureEntry* candidate = flatList_getEntryById(gSettings.matchCandidates, id);
+    TLLIB_SYMBOLOGYFEATURE* feature = candidate ? feature_getById(gSettings.featureTableRoot, id) : nullptr;
+    if (!feature)
+        return TLLIB_ERROR;
+    std::u16string text;
+    if (mode != 2) {
+        TChar path[1024] = {};
+        feature_buildFullPathName(path, feature, false, false);
+        std::u16string full = path;
+        if (full.size() >= 250)
+            full = full.substr(0, 250) + u"...";
+        text = u"Full Path: " + full;
+    }
+    const WChar* rowText = nullptr;
+    mdlListCell_getStringValue(cell, &rowText);
+    std::u16string descr = wideOf(candidate->settings.description);
+    if (!descr.empty() && descr != (rowText ? rowText : u""))
+        text += (text.empty() ? u"" : u"\n") + (u"Description: " + descr);
+    if (mode > 1)
+        text += (text.empty() ? u"" : u"\n") + description(&candidate->settings, u"\n", 70, true);
+    while (!text.empty() && text.back() == u'\n')
+        text.pop_back();
+    tlTChar_strncpy(out, text.c_str(), static_cast<size_t>(capacity - 1));
+    out[capacity - 1] = 0;
+    return TLLIB_SUCCESS;
+}

@@ -5,6 +5,8 @@
 // Without the dialog every function returns at once.
 #pragma once
 #include "featureTypes.h"
+#include "symbologyTypes.h"
+#include "tlList.h"
 #include "tlTypes.h"
 
 class ListModel;
@@ -96,6 +98,24 @@ void conformDialog_cutPath(char* out, const TChar* path);
 // bytes, else cut at its last separator before 250 bytes, or at 250 bytes
 // (a character boundary) when there is none.
 void conformDialog_cutAtSeparator(char* out, const TChar* text, TChar separator);
+
+// Chooses the feature for the current error: when the candidates hold it
+// and its type fits the error's (feature types of both symbologies by
+// element type and open state, compatible with shapesAsLinear), selects the
+// match-list row that carries its id and scrolls it to the top; otherwise
+// "The chosen feature must be a %s feature." (information box, the error's
+// type name). 0 when selected, else 0x8000.
+int conformDialog_selectChosenFeature(TLLIB_LINKEDLISTNODE* candidates, const TLLIB_SYMBOLOGYFEATURE* feature,
+                                      const ELEMENT_SYMBOLOGY* elementSymbology,
+                                      const ELEMENT_SYMBOLOGY* errorSymbology, bool shapesAsLinear);
+// The balloon text of a match-list row by balloon.sListRowMode (below 1:
+// none; "Full Path: %s" unless mode 2, a path of 250 characters or more as
+// its first 250 and "..."; "Description: %s" when it differs from the row's
+// text; from mode 2 on the multi-line description). Empty when no element
+// error is shown, for a shared-cell definition, or without the row's
+// candidate and feature. 0 with a text, else 0x8000. out holds capacity
+// characters.
+int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int capacity);
 
 // Publishes the dialog's hooks.
 void conformHooks_publish();

@@ -295,3 +295,87 @@ TEST_F(ConformDialog, ClosingNeverThrowsAwayEditsOfOtherTables)
 }
 
 }  // namespace
+
+#include "conformAdd.h"
+#include "conformMatch.h"
+
+namespace {
+
+struct Picking : WithError
+{
+};
+
+TEST_F(Picking, AnElementPickedInAViewChoosesItsFeature)
+{
+    // A line chooses the linear candidate "Road": its row becomes the chosen one.
+    TLLIB_SYMBOLOGYFEATURE* road = feature_getByFullName(table, u"Road", false, false);
+    ELEMENT_SYMBOLOGY picked = gSettings.errorSymbology;
+    EXPECT_EQ(conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &picked, &gSettings.errorSymbology,
+                                                false),
+              0);
+    std::vector<int> rows = dgnhost_listSelectedRows(dialog, CONFORMDIALOG_MATCH_LIST);
+    ASSERT_EQ(rows.size(), 1u);
+    Int32 id = -1;
+    RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST);
+    mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(list->listModel, rows[0], 0), 0, &id);
+    EXPECT_EQ(id, road->id);
+    // A text picked for a linear error is refused.
+    ELEMENT_SYMBOLOGY text{};
+    text.elmType = 17;
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &text, &gSettings.errorSymbology,
+                                                false),
+              0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()), "The chosen feature must be a Linear feature.");
+    // An element that matches nothing.
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(conformMatch_selectFeatureOfElement(table, gSettings.matchCandidates, 1, model), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "This element does not match any entries in the loaded Feature Tables.");
+}
+
+TEST_F(Picking, RowBalloonsByTheirMode)
+{
+    TChar text[2048];
+    gSettings.dialog.conform.balloon.sListRowMode = 0;
+    EXPECT_EQ(conformDialog_buildRowBalloon(dialog, 0, text, 2048), 0x8000);
+    gSettings.dialog.conform.balloon.sListRowMode = 1;
+    ASSERT_EQ(conformDialog_buildRowBalloon(dialog, 0, text, 2048), 0);
+    EXPECT_EQ(utf8(text).rfind("Full Path: ", 0), 0u) << utf8(text);
+    gSettings.dialog.conform.balloon.sListRowMode = 2;
+    ASSERT_EQ(conformDialog_buildRowBalloon(dialog, 0, text, 2048), 0);
+    EXPECT_EQ(utf8(text).find("Full Path: "), std::string::npos) << utf8(text);
+}
+
+TEST_F(ConformDialog, ASuggestedFeatureIsFiledByUserModelAndTable)
+{
+    addFeature(table, table, body("Road", FEATURE_TYPE_LINEAR, "Roads"));
+    ConformAddRecord add{};
+    std::strcpy(add.featureName, "New kerb");
+    std::strcpy(add.description, "Kerb of the new estate");
+    std::strcpy(add.tableName, "Roads");
+    std::strcpy(add.modelName, "Plan");
+    std::strcpy(add.loginName, "ann");
+    std::strcpy(add.fullName, "Ann Surveyor");
+    ASSERT_EQ(conformAdd_fileSuggestedFeature(&add, nullptr, "Civil", table, &gSettings), 0);
+    ASSERT_EQ(conformAdd_fileSuggestedFeature(&add, nullptr, "Civil", table, &gSettings), 0);
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_getSuggestionTable(table);
+    ASSERT_NE(suggestions, nullptr);
+    TLLIB_SYMBOLOGYFEATURE* user = suggestions->firstChild;
+    ASSERT_NE(user, nullptr);
+    EXPECT_STREQ(user->settings.name, "Ann Surveyor");
+    EXPECT_EQ(user->flags & 0x18u, 0x18u);
+    EXPECT_EQ(user->next, nullptr);
+    TLLIB_SYMBOLOGYFEATURE* group = user->firstChild->firstChild;
+    EXPECT_STREQ(user->firstChild->settings.name, "Plan");
+    EXPECT_STREQ(group->settings.name, "Roads");
+    ASSERT_NE(group->firstChild, nullptr);
+    EXPECT_STREQ(group->firstChild->settings.name, "New kerb");
+    EXPECT_STREQ(group->firstChild->settings.description, "Kerb of the new estate");
+    ASSERT_NE(group->firstChild->next, nullptr);
+    EXPECT_EQ(conformAdd_fileSuggestedFeature(nullptr, nullptr, "Civil", table, &gSettings), 0x8000);
+}
+
+}  // namespace
