@@ -6,6 +6,7 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "mainSettings.h"
+#include "toolsSuggestFeature.h"
 
 namespace {
 
@@ -23,24 +24,6 @@ void displayName(char* out, size_t size, const char* login, const char* fullName
     out[size - 1] = 0;
 }
 
-// The suggested-features table of the loaded tables, appended as a new root
-// when missing.
-// seam: until the suggested-features table of the standards server lands
-TLLIB_SYMBOLOGYFEATURE* suggestionTable(TLLIB_SYMBOLOGYFEATURE* featureRoot)
-{
-    if (TLLIB_SYMBOLOGYFEATURE* table = featureTable_getSuggestionTable(featureRoot))
-        return table;
-    TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(u"Suggested_Features");
-    if (!table)
-        return nullptr;
-    TLLIB_SYMBOLOGYFEATURE* last = featureRoot;
-    while (last->next)
-        last = last->next;
-    last->next = table;
-    table->prev = last;
-    return table;
-}
-
 // The group of that name directly under the parent, made when missing.
 TLLIB_SYMBOLOGYFEATURE* childGroup(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGYFEATURE* parent, const char* name)
 {
@@ -55,12 +38,12 @@ TLLIB_SYMBOLOGYFEATURE* childGroup(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGY
 
 }  // namespace
 
-int conformAdd_fileSuggestedFeature(const ConformAddRecord* add, TLLIB_LINKEDLISTNODE*, const char*,
+int conformAdd_fileSuggestedFeature(const ConformAddRecord* add, TLLIB_LINKEDLISTNODE* infoList, const char*,
                                     TLLIB_SYMBOLOGYFEATURE* featureRoot, DICTIONARY_SETTINGS*)
 {
     if (!add || !featureRoot)
         return TLLIB_ERROR;
-    TLLIB_SYMBOLOGYFEATURE* table = suggestionTable(featureRoot);
+    TLLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_getOrCreateSuggestionTable(featureRoot, infoList);
     if (!table)
         return TLLIB_ERROR;
     char user[256];
