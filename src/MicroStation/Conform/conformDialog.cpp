@@ -2,6 +2,7 @@
 #include "conformDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -256,6 +257,23 @@ std::u16string description(const TLLIB_SYMBOLOGYDIALOG* body, const TChar* separ
     return out;
 }
 
+double halfTurn(double degrees) { return std::fmod(degrees + 180.0, 360.0); }
+
+// The candidate as the replacement would be applied to the element: the
+// element's angle turned by half a turn, the cell scales checked under a
+// scale lock, a dimension at the element's dimension scale.
+void adjustReplacement(TLLIB_SYMBOLOGYDIALOG& replacement, const TLLIB_SYMBOLOGYDIALOG& candidate)
+{
+    const ELEMENT_SYMBOLOGY& element = gSettings.errorSymbology;
+    replacement = candidate;
+    replacement.symbology.angleZ = halfTurn(element.angleZ);
+    bool elementIsCell = element.elmType == 2 || element.elmType == 35;
+    if ((candidate.featureType == FEATURE_TYPE_CELL || elementIsCell) && candidate.scaleLock)
+        replacement.cellScaleXToggle = replacement.cellScaleYToggle = replacement.cellScaleZToggle = 1;
+    if (candidate.featureType == FEATURE_TYPE_DIMENSION)
+        replacement.symbology.dimScale = element.dimScale;
+}
+
 void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
 {
     CONFORM_DIALOG_SETTINGS& d = settings();
@@ -268,6 +286,7 @@ void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
     TLLIB_SYMBOLOGYDIALOG copy = candidate->settings;
     if (gSettings.UseScale)
         tlSymb_applyDrawingScale(&copy.symbology, gSettings.ActiveScale, true, false, 0);
+    copy.symbology.angleZ = halfTurn(gSettings.errorSymbology.angleZ);
     conformDialog_cutAtSeparator(d.cDescrNameA, description(&copy, u";", 0, false).c_str(), u',');
 
     TLLIB_SYMBOLOGYFEATURE* record =
@@ -280,7 +299,7 @@ void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
     }
     if (state().candidateChanged) {
         state().candidateChanged = false;
-        state().replacementPreviewFeature = candidate->settings;
+        adjustReplacement(state().replacementPreviewFeature, candidate->settings);
         setMLText(dialog, CONFORMDIALOG_REPLACEMENT_TEXT,
                   description(&state().replacementPreviewFeature, u"\n", 70, true).c_str());
     }
@@ -872,7 +891,7 @@ int conformDialog_setTogglesByFeature(TLLIB_SYMBOLOGYDIALOG* record, const TLLIB
         return TLLIB_ERROR;
     std::memcpy(reinterpret_cast<char*>(record) + FEATURE_TOGGLE_BLOCK_OFFSET,
                 reinterpret_cast<const char*>(candidate) + FEATURE_TOGGLE_BLOCK_OFFSET, FEATURE_TOGGLE_BLOCK_SIZE);
-    bool scaleLock = candidate->annotationScaleLockToggle != 0;
+    bool scaleLock = candidate->scaleLock != 0;
     if (record->featureType == FEATURE_TYPE_CELL) {
         record->cellLibraryToggle = 0;
         record->cellNameToggle = 1;
