@@ -383,8 +383,11 @@ void enableByState(MSDialog* dialog, bool candidateChosen, const ErrorElement& e
 
 std::u16string historyPath()
 {
+    // The cache folder of the login's database or discipline.
+    std::u16string database = wideOf(gSettings.cDatabaseNameA), discipline = wideOf(gSettings.Discipline);
     TChar path[1024] = {};
-    fDict_getCachePath(path, nullptr, nullptr, nullptr, 0, HISTORY_NAME, u"txt", true);
+    fDict_getCachePath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME,
+                       u"txt", true);
     return path;
 }
 

@@ -3,7 +3,9 @@
 // history and closing after suggestions.
 #include "conformTestSupport.h"
 
+#include "fDict.h"
 #include "generalLog.h"
+#include <filesystem>
 #include "mdlColorPal.h"
 
 using namespace conformTest;
@@ -376,6 +378,49 @@ TEST_F(ConformDialog, ASuggestedFeatureIsFiledByUserModelAndTable)
     EXPECT_STREQ(group->firstChild->settings.description, "Kerb of the new estate");
     ASSERT_NE(group->firstChild->next, nullptr);
     EXPECT_EQ(conformAdd_fileSuggestedFeature(nullptr, nullptr, "Civil", table, &gSettings), 0x8000);
+}
+
+}  // namespace
+
+namespace {
+
+struct History : ConformDialog
+{
+    void SetUp() override
+    {
+        ConformDialog::SetUp();
+        mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (temp.u16() + u"/cache/").c_str(), CFGLEVEL_User);
+        std::strcpy(gSettings.cDatabaseNameA, "Standards");
+    }
+    void TearDown() override
+    {
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+        ConformDialog::TearDown();
+    }
+    std::filesystem::path file()
+    {
+        TChar path[512] = {};
+        fDict_getCachePath(path, nullptr, u"Standards", nullptr, 0, u"Conform_StringFilter_History", u"txt", true);
+        return std::filesystem::path(std::u16string(path));
+    }
+};
+
+TEST_F(History, TheFilterHistoryIsReadAtOpeningAndWrittenAtClosing)
+{
+    std::ofstream(file()) << "\"kerb\"\n\"ker\"\n\"wall\"\n";
+    dialog = openDialog();
+    ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> rows;
+    for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
+        const WChar* text = nullptr;
+        mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+        rows.push_back(utf8(text));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"kerb", "ker", "wall", "-", "Clear History"}));
+    dgnhost_closeDialogWindow(dialog);
+    // A row that begins another is left out.
+    EXPECT_EQ(testSupport::readFile(file()), "\"kerb\"\n\"wall\"\n");
 }
 
 }  // namespace
