@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "clipBorder.h"
 #include "comSymb.h"
@@ -25,6 +26,7 @@
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlDialogMenu.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
@@ -461,6 +463,83 @@ void setFilterText(const std::u16string& text)
     std::strcpy(settings().stringFilter.cStringFilterA, narrow.c_str());
 }
 
+// ---- the menu bar ----
+
+constexpr int MENU_ACTIONS = 30535;
+constexpr int MENU_TOGGLES = 30515;
+
+const struct
+{
+    int id;
+    const TChar* label;
+} ACTION_ITEMS[] = {
+    {32690, u"Select Element"}, {32700, u"Zoom To Element"}, {32692, u"Add Feature..."},
+    {32693, u"Change All"},     {32694, u"Delete"},          {32695, u"Delete All"},
+    {32696, u"Drop"},           {32697, u"Drop All"},
+};
+
+// The toggles of menu 30515 and whether the settings they mirror are on.
+struct MenuToggle
+{
+    int id;
+    const TChar* label;
+    bool on;
+};
+
+std::vector<MenuToggle> menuToggles()
+{
+    const CONFORM_DIALOG_SETTINGS& d = settings();
+    const PROMPT_SETTINGS& prompts = gSettings.dialog.prompts;
+    return {{32741, u"Prompt For Cell Settings", d.display.iPromptCellSettings != 0},
+            {32740, u"Colour Table Summary", prompts.enabled.iColourTableChanged != 0},
+            {32743, u"Ask How To Drop Shared Cells", prompts.enabled.iDropCell != 0},
+            {32742, u"Local Line Style Definitions", prompts.enabled.iLocalStyleDef != 0},
+            {32790, u"Show Preview", d.display.iDisplayPreview != 0},
+            {32791, u"Prompt For Duplicate Cell Libraries", d.display.biPromptDuplicateCellLibs != 0},
+            {32792, u"Repair Multi-Line Dimensions", d.iAttemptMultiLineDimRepair != 0},
+            {32793, u"Fix Tag Values", d.iAutoFixTagValues != 0}};
+}
+
+void buildMenuBar()
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(CONFORMDIALOG_ID);
+    mdlDialog_menuBarClear(bar);
+    DialogMenu* actions = mdlDialog_menuBarInsertMenu(bar, DITEM_PulldownMenu, MENU_ACTIONS, u"Element");
+    for (const auto& entry : ACTION_ITEMS)
+        mdlDialog_menuInsertItem(actions, entry.id, entry.label, MENUMARK_None);
+    DialogMenu* toggles = mdlDialog_menuBarInsertMenu(bar, DITEM_PulldownMenu, MENU_TOGGLES, u"Options");
+    for (const MenuToggle& toggle : menuToggles())
+        mdlDialog_menuInsertItem(toggles, toggle.id, toggle.label, MENUMARK_Off);
+}
+
+// The menus by the run state (the element error's column of the state
+// table) and the toggles' marks.
+void setMenus(bool candidateChosen, const ErrorElement& error)
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(CONFORMDIALOG_ID);
+    DialogMenu* actions = mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, MENU_ACTIONS);
+    bool elementError = gSettings.errorFilePos != 0;
+    bool cell = error.type == 2 || error.type == 35;
+    const struct
+    {
+        int id;
+        bool on;
+    } states[] = {{32690, elementError},
+                  {32700, elementError},
+                  {32692, elementError && hasPrivilege(USERPRIV_SUGGEST_FEATURES)},
+                  {32693, elementError && candidateChosen && error.type != 34},
+                  {32694, elementError && !error.component},
+                  {32695, elementError && !error.component},
+                  {32696, elementError && cell},
+                  {32697, elementError && cell}};
+    for (const auto& state : states)
+        mdlDialog_menuItemSetEnabled(mdlDialog_menuFindItem(actions, state.id), state.on);
+    DialogMenu* toggles = mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, MENU_TOGGLES);
+    for (const MenuToggle& toggle : menuToggles())
+        mdlDialog_menuItemSetMark(mdlDialog_menuFindItem(toggles, toggle.id),
+                                  toggle.on ? MENUMARK_Checked : MENUMARK_Off);
+}
+
 // ---- hooks ----
 
 // True when a loaded table other than the suggested features carries the
@@ -676,6 +755,7 @@ void dialogHook(DialogMessage* message)
     switch (message->messageType) {
     case DIALOG_MESSAGE_CREATE:
         message->u.create.interests |= DIALOG_INTEREST_RESIZE;
+        buildMenuBar();
         if (d.iLastWinWidth == 0 || d.iLastWinHeight == 0) {
             d.iLastWinWidth = 240;
             d.iLastWinHeight = 480;
@@ -885,6 +965,7 @@ void conformDialog_updateDialog()
     setLabel(dialog, DITEM_PushButton, CONFORMDIALOG_ZOOM, d.iZoomMode ? u"Zoom Out >>" : u"Zoom In >>");
     conformDialog_resize(dialog, d.iLastWinWidth, d.iLastWinHeight);
     enableByState(dialog, candidate != nullptr, error);
+    setMenus(candidate != nullptr, error);
     mdlDialog_itemsSynch(dialog);
 }
 

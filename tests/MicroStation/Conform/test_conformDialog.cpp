@@ -424,3 +424,31 @@ TEST_F(History, TheFilterHistoryIsReadAtOpeningAndWrittenAtClosing)
 }
 
 }  // namespace
+
+#include "mdlDialogMenu.h"
+
+namespace {
+
+TEST_F(WithError, TheMenusFollowTheErrorAndTheSettings)
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(CONFORMDIALOG_ID);
+    auto enabled = [bar](int id) { return mdlDialog_menuBarFindItem(bar, DITEM_PulldownMenu, id)->enabled; };
+    auto mark = [bar](int id) { return mdlDialog_menuBarFindItem(bar, DITEM_PulldownMenu, id)->mark; };
+    gSettings.dialog.conform.iAutoFixTagValues = 1;
+    conformDialog_updateDialog();
+    // A line that is no component and no cell; the first candidate is chosen.
+    for (int id : {32690, 32700, 32693, 32694, 32695})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {32692, 32696, 32697})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_EQ(mark(32793), MENUMARK_Checked);
+    EXPECT_EQ(mark(32792), MENUMARK_Off);
+    gSettings.userProfile.privileges = USERPRIV_SUGGEST_FEATURES;
+    conformDialog_updateDialog();
+    EXPECT_TRUE(enabled(32692));
+    gSettings.errorFilePos = 0;
+    conformDialog_updateDialog();
+    EXPECT_FALSE(enabled(32690));
+}
+
+}  // namespace
