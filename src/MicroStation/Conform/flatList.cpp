@@ -1,7 +1,9 @@
 // flatList: the flat candidate list and its scores.
 #include "flatList.h"
 
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "mainSettings.h"
 #include "tlDgnFile.h"
 #include "tlStringAsList.h"
+#include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tools.h"
 
@@ -51,9 +54,25 @@ bool shapesAsLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
 bool rangesAllowed() { return gSettings.dialog.conform.scanType.iAllowRanges != 0; }
 
+// The entries after the 111 element types continue the mask as named
+// switches of the settings body.
+constexpr int32_t TLLIB_SYMBOLOGYDIALOG::* MASK_SWITCHES[] = {
+    &TLLIB_SYMBOLOGYDIALOG::lineSpacingToggle,     &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle,     &TLLIB_SYMBOLOGYDIALOG::weightRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::lineStyleRangeToggle,  &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle,       &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::rotationXToggle,       &TLLIB_SYMBOLOGYDIALOG::rotationYToggle,
+    &TLLIB_SYMBOLOGYDIALOG::angleToggle,           &TLLIB_SYMBOLOGYDIALOG::cellTypeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::cellLibraryToggle,     &TLLIB_SYMBOLOGYDIALOG::levelChecksumToggle,
+};
+
 bool maskEntry(const TLLIB_SYMBOLOGYDIALOG& s, int entry)
 {
-    return entry < FEATURE_ELMTYPE_COUNT ? s.elmTypeMask[entry] != 0 : false;
+    if (entry >= 0 && entry < FEATURE_ELMTYPE_COUNT)
+        return s.elmTypeMask[entry] != 0;
+    int named = entry - FEATURE_ELMTYPE_COUNT;
+    return named >= 0 && named < static_cast<int>(std::size(MASK_SWITCHES)) && s.*MASK_SWITCHES[named] != 0;
 }
 
 bool numberInRange(double value, const char* range)
@@ -129,10 +148,103 @@ void scoreGeneric(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SY
                   config.weightLevelName + 1);
 }
 
+constexpr int MASK_SPACING = 111;
+constexpr int MASK_ANGLE_X = 121;
+constexpr int MASK_ANGLE_Y = 122;
+constexpr int MASK_ANGLE_Z = 123;
+constexpr int MASK_GRAPHIC_CELL = 124;
+
+// Equal passes; otherwise it fails, and passes as well when it is near.
+void nearTest(Tally& tally, double expected, double actual, double near)
+{
+    if (expected == actual) {
+        tally.add(true);
+        return;
+    }
+    tally.add(false);
+    if (std::fabs(expected - actual) < near)
+        tally.add(true);
+}
+
+void scoreAngles(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    const ELEMENT_SYMBOLOGY& f = s.symbology;
+    if (maskEntry(s, MASK_ANGLE_X))
+        nearTest(tally, f.angleX, e.angleX, 0.25);
+    if (maskEntry(s, MASK_ANGLE_Y))
+        nearTest(tally, f.angleY, e.angleY, 0.25);
+    if (maskEntry(s, MASK_ANGLE_Z))
+        tally.add(std::fabs(f.angleZ - e.angleZ) < 0.25);
+    if (s.normalisedAngleToggle)
+        tally.add(!(e.angleZ > 90.0 && e.angleZ < 270.0));
+}
+
 void scoreCell(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
 {
     if (s.cellNameToggle)
         tally.add(std::strcmp(s.symbology.cellName, e.cellName) == 0, gSettings.config.weightCellName + 1);
+    const int32_t scaleSwitches[] = {s.cellScaleXToggle, s.cellScaleYToggle, s.cellScaleZToggle};
+    for (int axis = 0; axis < 3; ++axis)
+        if (scaleSwitches[axis])
+            nearTest(tally, s.symbology.cellScale[axis] * (gSettings.UseScale ? gSettings.ActiveScale : 1.0),
+                     e.cellScale[axis], 0.1);
+    if (maskEntry(s, MASK_GRAPHIC_CELL))
+        tally.add(s.symbology.isGraphicCell == e.isGraphicCell);
+}
+
+// The feature's text patterns ("`" between them) against the element's
+// text.
+bool textPatternMatches(const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    std::u16string patterns = wideOf(s.symbology.textString), text = wideOf(e.textString);
+    bool caseSensitive = s.textStringCaseToggle && s.textStringCase;
+    size_t start = 0;
+    for (;;) {
+        size_t end = patterns.find(u'`', start);
+        std::u16string pattern = patterns.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        bool matched = false;
+        tlStringMatch_withWildcards(&matched, pattern.c_str(), text.c_str(),
+                                    static_cast<TLSTRING_WILDCARD_Level>(s.textStringRegex), caseSensitive);
+        if (matched)
+            return true;
+        if (end == std::u16string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+void scoreTextExtras(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    const ELEMENT_SYMBOLOGY& f = s.symbology;
+    if (maskEntry(s, MASK_SPACING) && comSymb_allowTextSpacing(&s)) {
+        if (e.lineSpacing > 0)
+            nearTest(tally, f.lineSpacing, e.lineSpacing, 0.25 * e.lineSpacing);
+        else
+            tally.add(false);
+        if (comSymb_allowTextSpacingType(&s))
+            tally.add(f.lineSpacingType == e.lineSpacingType);
+    }
+    if (s.slantToggle && comSymb_allowTextSlant(&s))
+        tally.add(std::fabs(f.textSlant - e.textSlant) < 0.1);
+    if (s.textStringToggle) {
+        if (textPatternMatches(s, e))
+            tally.passed += 2;
+        else
+            tally.add(false);
+    }
+    if (s.textStringCaseToggle && e.textString[0]) {
+        std::string text = e.textString, upper = text, lowerText = text;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lowerText)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (s.textStringCase == 2)
+            tally.add(text == upper);
+        else if (s.textStringCase == 3)
+            tally.add(text == lowerText);
+        else
+            tally.add(true);
+    }
 }
 
 void scoreText(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
@@ -273,10 +385,16 @@ int flatListFunc_getMatchScore(void* member, void* symbologyArg)
     bool any = s.featureType == FEATURE_TYPE_ANY;
     Tally tally;
     scoreGeneric(tally, s, *symbology);
-    if (s.featureType == FEATURE_TYPE_CELL || (any && elementType == FEATURE_TYPE_CELL))
+    bool cell = s.featureType == FEATURE_TYPE_CELL || (any && elementType == FEATURE_TYPE_CELL);
+    bool text = s.featureType == FEATURE_TYPE_TEXT || (any && elementType == FEATURE_TYPE_TEXT);
+    if (cell || text)
+        scoreAngles(tally, s, *symbology);
+    if (cell)
         scoreCell(tally, s, *symbology);
-    if (s.featureType == FEATURE_TYPE_TEXT || (any && elementType == FEATURE_TYPE_TEXT))
+    if (text) {
         scoreText(tally, s, *symbology);
+        scoreTextExtras(tally, s, *symbology);
+    }
     if (s.featureType == FEATURE_TYPE_LINEAR || s.featureType == FEATURE_TYPE_SHAPE ||
         (any && (elementType == FEATURE_TYPE_LINEAR || elementType == FEATURE_TYPE_SHAPE)))
         scoreFill(tally, s, *symbology);

@@ -272,3 +272,68 @@ TEST_F(ElementSteps, SelectAndDeleteTheFirstOrNextElement)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Candidates, AttributeScoresOfRangesAnglesAndTexts)
+{
+    ELEMENT_SYMBOLOGY text{};
+    std::strcpy(text.levelName, "Roads");
+    text.elmType = 17;
+    std::strcpy(text.textString, "MAIN ST");
+    text.angleZ = 180;
+    struct Case
+    {
+        const char* name;
+        void (*set)(TLLIB_SYMBOLOGYDIALOG&);
+        int passed, failed;
+    } cases[] = {
+        // Type alone.
+        {"type", [](TLLIB_SYMBOLOGYDIALOG&) {}, 1, 0},
+        // A colour in the range passes only with ranges allowed.
+        {"colour range",
+         [](TLLIB_SYMBOLOGYDIALOG& b) {
+             b.colourToggle = 1;
+             b.symbology.colour = 1;
+             b.colourRangeToggle = 1;
+             std::strcpy(b.colourRange, "0,4");
+             gSettings.dialog.conform.scanType.iAllowRanges = 1;
+         },
+         2, 0},
+        // The text patterns: a match is worth two.
+        {"pattern",
+         [](TLLIB_SYMBOLOGYDIALOG& b) {
+             b.textStringToggle = 1;
+             b.textStringRegex = TLSTRING_WILDCARD_LEVEL_FILENAME;
+             std::strcpy(b.symbology.textString, "ROAD*`MAIN*");
+         },
+         3, 0},
+        // Upper case required.
+        {"case",
+         [](TLLIB_SYMBOLOGYDIALOG& b) {
+             b.textStringCaseToggle = 1;
+             b.textStringCase = 3;
+         },
+         1, 1},
+        // Upside-down text fails the upright test; a Z angle near enough passes.
+        {"angles",
+         [](TLLIB_SYMBOLOGYDIALOG& b) {
+             b.normalisedAngleToggle = 1;
+             b.angleToggle = 1;
+             b.symbology.angleZ = 180.1;
+         },
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        gSettings.dialog.conform.scanType.iAllowRanges = 0;
+        FlatFeatureEntry entry{};
+        entry.settings = body("Label", FEATURE_TYPE_TEXT, nullptr);
+        c.set(entry.settings);
+        text.colour = 4;
+        flatListFunc_getMatchScore(&entry, &text);
+        EXPECT_EQ(entry.score.passed, c.passed) << c.name;
+        EXPECT_EQ(entry.score.failed, c.failed) << c.name;
+    }
+}
+
+}  // namespace
