@@ -740,7 +740,7 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     readDimensionStyle(body);
     settleDimensionToggles(body);
     if (drawingScaleOn())
-        tlSymb_applyDrawingScale(&y, effectiveDrawingScale(), false, false, 0);
+        tlSymb_applyDrawingScale(&y, effectiveDrawingScale(), false, false, false);
     rebuildKeyinAndName(record);
     readPattern(y);
     return status;
@@ -782,7 +782,7 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
 
     const double scale = effectiveDrawingScale();
     if (drawingScaleOn())
-        tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, 0);
+        tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, false);
     TChar multiScaleText[256] = {};  // the settings keep the list as narrow text
     tlTChar_frommbs(multiScaleText, gSettings.MultiScales, 256);
     const TChar* multiScales = gSettings.MultiScale ? multiScaleText : nullptr;
