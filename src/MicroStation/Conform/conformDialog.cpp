@@ -1115,12 +1115,12 @@ void conformDialog_redrawPictures()
 void conformHooks_publish()
 {
     static const DialogHookInfo hooks[] = {
-        {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(dialogHook)},
-        {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(matchListHook)},
-        {CONFORMHOOK_SASH, reinterpret_cast<void*>(sashHook)},
-        {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(stringFilterHook)},
-        {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(previewTabsHook)},
-        {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(optionsHook)},
+        {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
+        {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
+        {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},
+        {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
+        {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
+        {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
     };
     mdlDialog_hookPublish(static_cast<int>(sizeof(hooks) / sizeof(hooks[0])), hooks);
 }
@@ -1200,3 +1200,12 @@ int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int cap
     out[capacity - 1] = 0;
     return TLLIB_SUCCESS;
 }
+
+// ---- the hooks under their published names ------------------------------------------------------
+
+void conformHooks_dialog(DialogMessage* message) { dialogHook(message); }
+void conformHooks_matchesListBox(DialogItemMessage* message) { matchListHook(message); }
+void conformHooks_sash(DialogItemMessage* message) { sashHook(message); }
+void conformHooks_stringFilter(DialogItemMessage* message) { stringFilterHook(message); }
+void conformHooks_previewTabs(DialogItemMessage* message) { previewTabsHook(message); }
+void conformHooks_options(DialogItemMessage* message) { optionsHook(message); }

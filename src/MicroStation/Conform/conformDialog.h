@@ -11,6 +11,8 @@
 
 class ListModel;
 class MSDialog;
+struct DialogMessage;
+struct DialogItemMessage;
 struct RawItemHdr;
 
 constexpr int CONFORMDIALOG_ID = 30;
@@ -117,5 +119,14 @@ int conformDialog_selectChosenFeature(TLLIB_LINKEDLISTNODE* candidates, const TL
 // characters.
 int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int capacity);
 
-// Publishes the dialog's hooks.
+// The dialog's hooks (their ids CONFORMHOOK_*): the dialog; the match list;
+// the sash; the scale and history combo boxes and option button 55005; the
+// preview tabs; the filter text.
+void conformHooks_dialog(DialogMessage* message);
+void conformHooks_matchesListBox(DialogItemMessage* message);
+void conformHooks_sash(DialogItemMessage* message);
+void conformHooks_stringFilter(DialogItemMessage* message);
+void conformHooks_previewTabs(DialogItemMessage* message);
+void conformHooks_options(DialogItemMessage* message);
+// Publishes the six hooks (the plug-in's hook table holds them too).
 void conformHooks_publish();
