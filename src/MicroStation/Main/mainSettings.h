@@ -25,6 +25,7 @@
 #include "fileCSVTypes.h"
 #include "mdlColorPal.h"
 #include "mdlVersion.h"
+#include "scanTypes.h"
 #include "msTypes.h"
 #include "msWindow.h"
 #include "tlList.h"
@@ -901,6 +902,8 @@ struct DICTIONARY_SETTINGS
     uint32_t ulLoginFlags;           // LOGINFLAG_*
 
     // ---- conform run ----
+    ScanStats conformStats;          // counters of the run, cleared by conform_start
+    uint8_t conformFeaturesAdded;    // a feature was filed from the conform dialog (suggestions)
     uint32_t errorFilePos;
     uint64_t errorElementId;
     uint64_t lastErrorElementId;

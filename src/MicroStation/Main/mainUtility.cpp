@@ -3,6 +3,7 @@
 #include "mainUtility.h"
 
 #include "command.h"
+#include "conform.h"
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
@@ -35,6 +36,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
     {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
     {cmd_trelvamond_tools_drawingscale_savemultiscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE)},

@@ -101,7 +101,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
 {
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
-    const std::vector<long> hookIds = {41021, 41200, 41230};
+    const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -115,6 +115,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND UNLOAD", 0x03010000},
         {"TRELVAMOND SETFENCETOGGLE", 0x030b0000},
         {"TRELVAMOND TOOLS FINDVALIDWATERMARKS", 0x03111300},
+        {"TRELVAMOND CONFORM START", 0x03180500},
         {"TRELVAMOND TOOLS DRAWINGSCALE SAVESCALE", 0x03111c01},
         {"TRELVAMOND TOOLS DRAWINGSCALE DELETESCALE", 0x03111c02},
         {"TRELVAMOND TOOLS DRAWINGSCALE SAVEMULTISCALE", 0x03111c03},
