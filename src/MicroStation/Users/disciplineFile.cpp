@@ -1,6 +1,7 @@
 // disciplineFile: files of the active discipline's folder.
 #include "disciplineFile.h"
 
+#include <string_view>
 #include <vector>
 
 #include "errorMsg.h"
@@ -31,4 +32,29 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     }
     tlFile_buildName(out, nullptr, folder, name, extension);
     return status;
+}
+
+// seam: until the users and disciplines subsystem lands. The report source
+// reaches the path only as a single folder name.
+int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TChar* extension, bool temporary)
+{
+    if (!out || !name)
+        return TLLIB_ERROR;
+    TChar source[256] = {};
+    tlTChar_frommbs(source, gSettings.dialog.report.cDatabaseNameA, 256);
+    std::u16string_view sourceView(source);
+    if (sourceView == u"." || sourceView == u".." || sourceView.find_first_of(u"/\\") != std::u16string_view::npos)
+        return TLLIB_ERROR;
+    TChar root[512] = {};
+    if (temporary)
+    {
+        if (tlFile_getTempFolder(root, nullptr, u"Kelvra Software/Reports", false) != TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+    }
+    else
+        tlTChar_strncpy(root, gSettings.config.sReportDisciplinesDir, 511);
+    TChar folder[512] = {};
+    tlFile_appendPaths(folder, root, source, false, 511);
+    tlFile_buildName(out, nullptr, folder, name, extension);
+    return TLLIB_SUCCESS;
 }

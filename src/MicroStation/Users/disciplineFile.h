@@ -8,3 +8,10 @@
 // folder at location: ..." is shown, the path is built all the same and
 // the result is 0x8000. 0; 0x8000 also for a null out path or name.
 int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* extension);
+// "<reports folder>/<report source>/<name>.<extension>" into out (512
+// units), the report source being gSettings.dialog.report.cDatabaseNameA;
+// with temporary the same under "Kelvra Software/Reports/" of the temporary
+// folder. The source must be one folder name (no "/" or "\", not "." or
+// ".."), else nothing is written and the result is 0x8000; 0x8000 also for
+// a null out or name. The folder is not created.
+int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TChar* extension, bool temporary);
