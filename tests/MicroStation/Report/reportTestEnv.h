@@ -36,11 +36,10 @@ inline std::string withoutTimes(const std::string& text)
 struct Fixture : ::testing::Test
 {
     testSupport::TempDir temp{"report"};
-    std::string savedTemp;
 
     void SetUp() override
     {
-        dbtest::folder();   // made once, before TEMP points into this test's folder
+        dbtest::folder();
         std::memset(&gSettings, 0, sizeof gSettings);
         settingsTable_applyDefaults();
         std::strcpy(gSettings.userProfile.fullName, "Jane Smith");
@@ -50,10 +49,8 @@ struct Fixture : ::testing::Test
         std::u16string reports = temp.u16() + u"/Reports";
         std::memcpy(gSettings.config.sReportDisciplinesDir, reports.c_str(), (reports.size() + 1) * 2);
         mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", temp.u16().c_str(), CFGLEVEL_User);
-        if (const char* t = std::getenv("TEMP"))
-            savedTemp = t;
         std::filesystem::create_directories(temp / "tmp");
-        setenv("TEMP", (temp / "tmp").c_str(), 1);
+        mdlSystem_defineCfgVar(u"TEMP", (temp / "tmp").u16string().c_str(), CFGLEVEL_User);
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
     }
@@ -63,10 +60,7 @@ struct Fixture : ::testing::Test
             tlFile_fclose(gSettings.batchErrorLogFile);
         std::memset(&gSettings, 0, sizeof gSettings);
         mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
-        if (savedTemp.empty())
-            unsetenv("TEMP");
-        else
-            setenv("TEMP", savedTemp.c_str(), 1);
+        mdlSystem_deleteCfgVar(u"TEMP");
         tlDBWin_disconnectDatabase();
         dgnhost_clearMessageBoxes();
         dgnhost_clearScript();
