@@ -58,3 +58,17 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
     tlFile_buildName(out, nullptr, folder, name, extension);
     return TLLIB_SUCCESS;
 }
+
+// seam: until the disciplines subsystem lands with its unique-name check and
+// retry prompts, an existing folder of that name fails.
+int disciplineFile_createNewEmpty(const TChar* name, const TChar* /*sourceFile*/, const TChar* /*sourceExtension*/,
+                                  const TChar* parent)
+{
+    if (!name || !parent || !*name)
+        return TLLIB_ERROR;
+    TChar folder[512] = {};
+    tlFile_appendPaths(folder, parent, name, false, 511);
+    if (tlFile_pathIsDirectory(folder))
+        return TLLIB_ERROR;
+    return tlFile_ensurePathExists(folder, true) == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}

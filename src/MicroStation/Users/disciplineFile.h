@@ -15,3 +15,8 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
 // ".."), else nothing is written and the result is 0x8000; 0x8000 also for
 // a null out or name. The folder is not created.
 int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TChar* extension, bool temporary);
+// Creates the folder "<parent>/<name>": 0 when created; 0x8000 for a null
+// name or parent, an existing folder of that name, or a folder that cannot
+// be made. The source file and extension are not used yet.
+int disciplineFile_createNewEmpty(const TChar* name, const TChar* sourceFile, const TChar* sourceExtension,
+                                  const TChar* parent);
