@@ -275,3 +275,51 @@ TEST_F(ReportXml, DatabaseStorageKeepsDocumentsInTheTemporaryFolder)
 }
 
 }  // namespace
+
+#include "mdlBitMask.h"
+#include "reportCache.h"
+
+namespace {
+
+TEST_F(ReportXml, ReportCacheFileAndItsMasks)
+{
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (temp / "cache").u16string().c_str(), CFGLEVEL_User);
+    EXPECT_EQ(0x8000, reportCache_destroy(u"Roads", u"", u"Jane Smith"));
+    gSettings.dialog.report.cache.biModelModified = 1;
+    ASSERT_EQ(0, reportCache_create(u"Roads", u"", u"Jane Smith"));
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp / "cache"))
+        if (entry.path().filename() == "Roads.report.xml")
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.parent_path().filename(), "Roads");   // the report discipline's cache folder
+    EXPECT_EQ(gSettings.dialog.report.cache.biModelModified, 0);
+    EXPECT_GT(gSettings.dialog.report.cache.time.lastErrorListReport, 0);
+    EXPECT_EQ(gSettings.dialog.report.cache.time.lastModelChange,
+              gSettings.dialog.report.cache.time.lastFeatureListReport);
+    std::string bytes = testSupport::readFile(file);
+    EXPECT_NE(bytes.find("<Report_Cache ReportName=\"Roads\" DatabaseName=\"\" UserName=\"Jane Smith\" "
+                         "ReportCreated=\""),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("<ErrorList RowsConformed=\"\" RowsDropped=\"\" RowsDeleted=\"\"/>"), std::string::npos);
+
+    ASSERT_NE(gSettings.reportCacheMasks[0].dropped, nullptr);
+    mdlBitMask_setBit(gSettings.reportCacheMasks[0].dropped, 3, true);
+    mdlBitMask_setBit(gSettings.reportCacheMasks[2].deleted, 1, true);
+    ASSERT_EQ(0, reportCache_destroy(u"Roads", u"", u"Jane Smith"));
+    EXPECT_EQ(gSettings.reportCacheMasks[0].dropped, nullptr);
+    EXPECT_EQ(gSettings.reportCacheMasks[2].deleted, nullptr);
+    Document d = readDocument(file);
+    EXPECT_EQ(d.top, (Rows{u"ErrorList", u"ErrorSummary", u"FeatureSummary"}));
+    bytes = testSupport::readFile(file);
+    // The masks written in the order dropped, conformed, deleted (the
+    // attributes are written again in that order).
+    EXPECT_NE(bytes.find("<ErrorList RowsDropped=\"3\" RowsConformed=\"\" RowsDeleted=\"\"/>"), std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("<FeatureSummary RowsDropped=\"\" RowsConformed=\"\" RowsDeleted=\"1\"/>"),
+              std::string::npos);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+}  // namespace
