@@ -101,3 +101,15 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
 // its sub-folders (each folder visited once), a pattern, or one file; files
 // that are not CAD files are passed over. 0 or 0x8000.
 int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels);
+// Opens the master row's file and model and adds a reference row for each
+// attachment of it and of its nested references: passed over are sheet
+// models, attachments not displayed (unless iAddUndisplayedRefs or the
+// certification of references is on), attachments whose "name.ext, model"
+// matches _TRELVAMOND_REPORT_IGNORED_REFFILES (wildcard level 3) and those
+// nested deeper than nestLimit (a negative limit: every level; direct
+// attachments are level 0). Attachments whose file is not found go into the
+// missing-references text. The identifier is the attachment's model
+// reference, stable while the file is open. The open status when the file
+// and model cannot be opened (reported).
+int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
+                                    int* counter, TChar** missing);

@@ -19,6 +19,7 @@
 #include "mdlColorPal.h"
 #include "mdlModelItem.h"
 #include "mdlModelRef.h"
+#include "mdlRefFile.h"
 #include "mdlStringList.h"
 #include "mdlWorkDgn.h"
 #include "report.h"
@@ -401,5 +402,104 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
     for (int i = count - 1; i >= 0; --i)   // from the last found to the first
         addOne(list, folder / std::u16string(records[i].name), levels, visited);
     dlmSystem_mdlFree(records);
+    return TLLIB_SUCCESS;
+}
+
+namespace {
+
+struct RefWalk
+{
+    StringList* list;
+    int masterRow;
+    int nestLimit;
+    int* counter;
+    TChar** missing;
+};
+
+Text fileNameAndExtension(const Text& path)
+{
+    size_t slash = path.find_last_of(u"/\\");
+    return slash == Text::npos ? path : path.substr(slash + 1);
+}
+
+bool isIgnored(DgnModelRef* reference)
+{
+    const TChar* patterns = gSettings.config.lists.pReportIgnoredRefFiles;
+    if (!patterns || !*patterns)
+        return false;
+    TChar file[512] = {};
+    TChar model[512] = {};
+    mdlRefFile_getStringParameters(file, 512, REFPARAM_FileName, reference);
+    mdlModelRef_getModelName(reference, model, 512);
+    Text name = fileNameAndExtension(file) + u", " + model;
+    Text list = patterns;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(u';', start);
+        Text pattern = list.substr(start, end == Text::npos ? Text::npos : end - start);
+        bool matched = false;
+        if (!pattern.empty() &&
+            tlStringMatch_withWildcards(&matched, pattern.c_str(), name.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED,
+                                        false) == TLLIB_SUCCESS &&
+            matched)
+            return true;
+        if (end == Text::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+int visitReference(DgnModelRef* reference, va_list args)
+{
+    RefWalk& walk = *va_arg(args, RefWalk*);
+    RefFileInfo info{};
+    if (mdlRefFile_getInfo(&info, reference) != SUCCESS)
+        return 0;   // the root model
+    const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+    bool displayed = true;
+    mdlRefFile_getBooleanParameters(&displayed, REFPARAM_Display, reference);
+    if (!displayed && !report.iAddUndisplayedRefs && !report.watermarkOpts.iCertifyRefFiles)
+        return 0;
+    if (!info.fileFound) {
+        TChar parent[1024] = {};
+        TChar specification[512] = {};
+        mdlModelRef_getFileName(mdlRefFile_getParent(reference), parent, 1024);
+        mdlRefFile_getStringParameters(specification, 512, REFPARAM_FileName, reference);
+        reportFile_addMissingReference(walk.missing, parent, specification);
+        return 0;
+    }
+    int level = info.nestLevel - 1;
+    if ((walk.nestLimit >= 0 && level > walk.nestLimit) || isIgnored(reference))
+        return 0;
+    TChar display[1024] = {};
+    tlDgnFile_getDisplayName(display, reference, true, true);
+    Text levels = defaultLevels(511);
+    reportFile_insertRefFile(walk.list, walk.masterRow, walk.counter, false, levels.c_str(),
+                             reinterpret_cast<Int64>(reference), level, display);
+    return 0;
+}
+
+}  // namespace
+
+int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
+                                    int* counter, TChar** missing)
+{
+    if (!list || !displayName)
+        return TLLIB_ERROR;
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    tlDgnFile_parseDisplayName(displayName, file, model, nullptr);
+    int status = file[0] ? tlDgnFile_openDesignAndModel(file, model) : TLLIB_ERROR;
+    if (status != TLLIB_SUCCESS) {
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
+                             u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation "
+                             u"returned an error code: %d while trying to open this file and model.",
+                             displayName, status);
+        return status;
+    }
+    int added = 0;
+    RefWalk walk{list, masterRow, nestLimit, counter ? counter : &added, missing};
+    tlDgnFile_processRefModels(visitReference, mdlModelRef_getActive(), TLDGNFILE_REFWALK_All, &walk);
     return TLLIB_SUCCESS;
 }

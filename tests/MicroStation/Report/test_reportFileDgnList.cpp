@@ -194,3 +194,63 @@ TEST_F(DesignFileList, MissingReferencesTextAndWarning)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignFileList, ReferencesFoundByNestingLevelWithMissingOnesCollected)
+{
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(temp / name) << "dgnhost design file 1\n" << text << "end\n";
+    };
+    write("main.dgn.txt", "model 0 \"Default\" type=design 3d=0\n"
+                          "ref number=1 file=\"walls.dgn.txt\" logical=\"W\" depth=1\n"
+                          "ref number=2 file=\"gone.dgn\" model=\"Lost\" logical=\"G\"\n");
+    write("walls.dgn.txt", "model 0 \"Default\"\nref number=1 file=\"furniture.dgn.txt\" logical=\"F\"\n");
+    write("furniture.dgn.txt", "model 0 \"Default\"\n");
+    std::string main = (temp / "main.dgn.txt").string();
+    for (int limit : {-1, 0}) {
+        mdlStringList_destroy(list);
+        list = reportFile_createDesignFileList();
+        int row = master(main, u"Default");
+        TChar* missing = nullptr;
+        int counter = 0;
+        ASSERT_EQ(0, reportFile_getRefsByDisplayName(list, testSupport::wide(main + ", Default").c_str(), row, limit,
+                                                     &counter, &missing));
+        Rows found;
+        for (const std::u16string& r : rows())
+            found.push_back(r.substr(0, r.rfind(u'|')));   // without the identifier
+        if (limit < 0)
+            EXPECT_EQ(found.size(), 3u);
+        else
+            EXPECT_EQ(found.size(), 2u);
+        ASSERT_GE(found.size(), 2u);
+        EXPECT_NE(found[1].find(u"walls.dgn.txt"), std::u16string::npos) << utf8(found[1]);
+        EXPECT_EQ(found[1].substr(found[1].find(u"|38805")), u"|38805|20|0");
+        if (found.size() == 3) {
+            EXPECT_NE(found[2].find(u"furniture.dgn.txt"), std::u16string::npos) << utf8(found[2]);
+            EXPECT_EQ(found[2].substr(found[2].find(u"|38805")), u"|38805|40|0");
+        }
+        ASSERT_NE(missing, nullptr);
+        EXPECT_NE(std::u16string(missing).find(u"main.dgn.txt':\n * gone.dgn\n"), std::u16string::npos)
+            << utf8(missing);
+        tlStringDynamic_free(&missing);
+    }
+    // Ignored references: "name.ext, model" patterns, case ignored.
+    std::u16string ignored = u"x.dgn, *;FURN*.DGN.TXT, Def*";
+    gSettings.config.lists.pReportIgnoredRefFiles = ignored.data();
+    mdlStringList_destroy(list);
+    list = reportFile_createDesignFileList();
+    TChar* unused = nullptr;
+    ASSERT_EQ(0, reportFile_getRefsByDisplayName(list, testSupport::wide(main + ", Default").c_str(),
+                                                 master(main, u"Default"), -1, nullptr, &unused));
+    EXPECT_EQ(rows().size(), 2u);
+    gSettings.config.lists.pReportIgnoredRefFiles = nullptr;
+    tlStringDynamic_free(&unused);
+
+    // A file that cannot be opened is reported.
+    TChar* missing = nullptr;
+    EXPECT_NE(0, reportFile_getRefsByDisplayName(list, u"/no/such.dgn, Default", 0, -1, nullptr, &missing));
+    EXPECT_NE(batchLog().find("is corrupt and can not be opened."), std::string::npos);
+}
+
+}  // namespace
