@@ -17,6 +17,11 @@
 #include "errorMsg.h"
 #include "mainSettings.h"
 #include "mdlColorPal.h"
+#include "msListModel.h"
+#include "tlConfig.h"
+#include "tlDialogMsgBox.h"
+#include "tlListModel.h"
+#include "tlListObject.h"
 #include "mdlModelItem.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
@@ -137,6 +142,83 @@ Text defaultModelName(const TChar* file)
     ModelChoice all{1, {}};
     mdlWorkDgn_traverseModels(file, chooseModel, &all);
     return all.names.empty() ? Text() : all.names.front();
+}
+
+Text cellString(ListModel* models, int row, int column)
+{
+    const WChar* text = nullptr;
+    ListCell* cell = mdlListModel_getCellAtIndexes(models, row, column);
+    if (!cell)
+        return {};
+    if ((mdlListCell_getStringValue(cell, &text) != SUCCESS || !text || !*text) &&
+        mdlListCell_getDisplayText(cell, &text) != SUCCESS)
+        return {};
+    return text ? Text(text) : Text();
+}
+
+// A model name of the selection text: without surrounding blanks and
+// quotes.
+Text trimmedName(Text name)
+{
+    size_t start = name.find_first_not_of(u" \"");
+    size_t end = name.find_last_not_of(u" \"");
+    return start == Text::npos ? Text() : name.substr(start, end - start + 1);
+}
+
+// The models box: the models that the user chooses among the file's models
+// (the proposal by _TRELVAMOND_REPORT_AUTOGETMODELS: 1 every model, 2 the
+// active model, else the default model); a file with one model gives it
+// without a box. *findRefs: the box's "Find all reference models" toggle.
+std::vector<Text> chooseInModelsBox(const TChar* file, bool* findRefs)
+{
+    std::vector<Text> chosen;
+    ListModel* models = tlListObject_create(3, 0);
+    tlListModel_getModelsFromDgn(models, file);
+    int rows = mdlListModel_getRowCount(models);
+    if (rows == 1)
+        chosen.push_back(cellString(models, 0, 1));
+    if (rows > 1) {
+        int proposal = 0;
+        tlConfig_getInteger(u"_TRELVAMOND_REPORT_AUTOGETMODELS", &proposal);
+        TChar active[512] = {};
+        mdlModelRef_getModelName(mdlModelRef_getActive(), active, 512);
+        TChar* selection = nullptr;
+        for (int row = 0; row < rows; ++row) {
+            Text name = cellString(models, row, 1);
+            bool proposed = proposal == 1 || (proposal == 2 ? name == active : row == 0);
+            if (proposed)
+                tlStringDynamic_addV(&selection, selection ? u",\"%s\"" : u"\"%s\"", name.c_str());
+        }
+        bool autoRefs = gSettings.config.bReportAutoGetRefs != 0;
+        int toggle = gSettings.dialog.report.iAutoAddAllRefsToggle;
+        const int widths[] = {30, 120, 240};
+        int answer = tlDialogMsgBox_listBoxSelectOKCancel(
+            &selection, u",", u"\"", &models, autoRefs ? nullptr : &toggle,
+            u"Select the required master models to report on.\n\nNote: multiple items can be selected by holding "
+            u"<SHIFT> or <CTRL>.",
+            u"Reporting: Models", nullptr, u"Type,Model Name,Description",
+            autoRefs ? nullptr : u"Find all reference models", LISTATTR_EXTENDEDSELECT, false, widths, 1, 0);
+        gSettings.dialog.report.iAutoAddAllRefsToggle = toggle;
+        *findRefs = !autoRefs && toggle;
+        if (answer == ACTIONBUTTON_OK && selection) {
+            Text list = selection;
+            Text name;
+            bool quoted = false;
+            for (TChar c : list + u",") {
+                if (c == u'"')
+                    quoted = !quoted;
+                if (c == u',' && !quoted) {
+                    if (!trimmedName(name).empty())
+                        chosen.push_back(trimmedName(name));
+                    name.clear();
+                } else
+                    name += c;
+            }
+        }
+        tlStringDynamic_free(&selection);
+    }
+    mdlListModel_destroy(models, true);
+    return chosen;
 }
 
 int addFolder(StringList* list, const std::filesystem::path& folder, const TChar* levels,
@@ -350,9 +432,17 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                                                        counter);
     else if (kind >= 1 && kind <= 3) {
         ModelChoice choice{mode, {}};
-        if (mode == 1 || mode == 3 || mode == 4)
+        bool traversal = mode == 1 || mode == 3 || mode == 4;
+        bool findRefs = false;
+        if (traversal)
             mdlWorkDgn_traverseModels(file, chooseModel, &choice);
-        else {
+        if ((traversal && choice.names.empty()) || ((mode == 0 || mode == 6) && gSettings.bGraphicsMode)) {
+            // The models box, also when a traversal mode found no model.
+            if (gSettings.bGraphicsMode)
+                choice.names = chooseInModelsBox(file, &findRefs);
+            else
+                choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
+        } else if (!traversal) {
             if ((mode == 0 || mode == 6) && !gSettings.bGraphicsMode)
                 errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                                      u"ERROR: The setting for 'AddAllModels' can not be set to %d when running in Batch "
@@ -362,11 +452,21 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                                      mode);
             choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
         }
+        TChar* missing = nullptr;
         for (const Text& name : choice.names) {
-            status = reportFile_insertDgnFileByDgnAndModel(list, file, name.c_str(), levels, nullptr, counter);
+            int row = -1;
+            status = reportFile_insertDgnFileByDgnAndModel(list, file, name.c_str(), levels, &row, counter);
             if (status != TLLIB_SUCCESS)
                 break;
+            if (findRefs) {
+                TChar display[1024] = {};
+                tlDgnFile_buildDisplayName(display, file, name.c_str(), nullptr, nullptr, true);
+                reportFile_getRefsByDisplayName(list, display, row, gSettings.config.iReportRefsNestLevel, nullptr,
+                                                &missing);
+            }
         }
+        reportFile_showMissingReferences(missing);
+        tlStringDynamic_free(&missing);
     } else
         logFileWarning(u"WARNING: Unknown file format. This file will be skipped:\n\n '%s'", file);
     if (blocked)

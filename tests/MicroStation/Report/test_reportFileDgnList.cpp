@@ -254,3 +254,55 @@ TEST_F(DesignFileList, ReferencesFoundByNestingLevelWithMissingOnesCollected)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignFileList, ModelsBoxInGraphicsMode)
+{
+    openResources();
+    gSettings.iNonGraphical = 0;
+    gSettings.bGraphicsMode = 1;
+    gSettings.config.bReportAutoGetRefs = 0;
+    std::string three = makeDgn("three.dgn", {"Default design", "Plan sheet", "Detail design"});
+    std::string one = makeDgn("one.dgn");
+    // One model: added without the box.
+    ASSERT_EQ(0, reportFile_insertDgnFile(list, testSupport::wide(one).c_str(), nullptr, u"<ALL>", 0, nullptr));
+    EXPECT_EQ(rows(), (Rows{u"one.dgn, Default|<ALL>|38806|0|-1|-1"}));
+    EXPECT_TRUE(dgnhost_getDialogRuns().empty());
+
+    std::u16string title, message, toggle;
+    std::vector<std::u16string> columns;
+    std::vector<int> proposed;
+    dgnhost_scriptInspect(0, [&](MSDialog* db) {
+        title = db->title;
+        message = dgnhost_itemShownText(db, DITEM_MLText, 59300);
+        RawItemHdr* box = dgnhost_findItem(db, DITEM_ListBox, 59800);
+        for (int c = 0; box && c < mdlDialog_listBoxGetNColumns(box); ++c) {
+            const WChar* text = nullptr;
+            mdlDialog_listBoxGetColInfo(nullptr, &text, box, c);
+            columns.push_back(text ? text : u"");
+        }
+        RawItemHdr* t = dgnhost_findItem(db, DITEM_ToggleButton, 59600);
+        toggle = t ? t->label : u"";
+        proposed = dgnhost_listSelectedRows(db, 59800);
+    });
+    dgnhost_scriptSelectRows(0, 59800, {1, 2});
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    ASSERT_EQ(0, reportFile_insertDgnFile(list, testSupport::wide(three).c_str(), nullptr, u"<ALL>", 0, nullptr));
+    EXPECT_EQ(title, u"Reporting: Models");
+    EXPECT_EQ(message, u"Select the required master models to report on.\n\nNote: multiple items can be selected by "
+                       u"holding <SHIFT> or <CTRL>.");
+    // The box shows the first word of each column title (its title reader).
+    EXPECT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns.front(), u"Type");
+    EXPECT_EQ(toggle, u"Find all reference models");
+    EXPECT_EQ(proposed, (std::vector<int>{0}));   // the default model
+    EXPECT_EQ(rows(), (Rows{u"one.dgn, Default|<ALL>|38806|0|-1|-1", u"three.dgn, Plan|<ALL>|38806|0|-1|-1",
+                            u"three.dgn, Detail|<ALL>|38806|0|-1|-1"}));
+    // Cancel adds nothing.
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
+    ASSERT_EQ(0, reportFile_insertDgnFile(list, testSupport::wide(three).c_str(), nullptr, u"<ALL>", 6, nullptr));
+    EXPECT_EQ(rows().size(), 3u);
+}
+
+}  // namespace
