@@ -14,6 +14,7 @@
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
+#include "reportOpts.h"
 #include "reportXml.h"
 #include "tlConfig.h"
 #include "tlDB.h"
@@ -846,8 +847,11 @@ int batch_createReportTables(const TChar* number, TChar* actionDate, int errorSu
 
 void report_defaultSQL(char* query)
 {
-    if (query)
-        std::memcpy(query, "SELECT * FROM <TABLE>;", 23);
+    if (!query)
+        return;
+    std::memcpy(query, "SELECT * FROM <TABLE>;", 23);
+    if (MSDialog* options = reportOpts_getDialog())
+        mdlDialog_itemsSynch(options);
 }
 
 bool report_blockMSPrompts(int mode)

@@ -63,8 +63,8 @@ int batch_createReportTables(const TChar* number, TChar* actionDate, int errorSu
                              int matchSummary, bool silent);
 
 // Copies the default query "SELECT * FROM <TABLE>;" into the buffer (at
-// least 23 bytes); nothing for a null buffer. There is no report options
-// dialog to refresh yet.
+// least 23 bytes) and synchronises the report options dialog when it is
+// open; nothing for a null buffer.
 void report_defaultSQL(char* query);
 
 // Blocks the host's prompts: mode 1 blocks, 0 unblocks, 2 asks. With
