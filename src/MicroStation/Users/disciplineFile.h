@@ -20,3 +20,11 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
 // be made. The source file and extension are not used yet.
 int disciplineFile_createNewEmpty(const TChar* name, const TChar* sourceFile, const TChar* sourceExtension,
                                   const TChar* parent);
+
+// Whether the discipline's folder exists in the disciplines folder.
+bool disciplineFile_dirExists(const char* disciplineName);
+// Processes the logged-in discipline's configuration file
+// ("<disciplines folder>/<discipline>.cfg", at level WorkSet) and refills
+// the configuration block. 0, or 0x8000 when the file cannot be processed.
+// seam: until the discipline subsystem lands
+int disciplineFile_processCfgFile();
