@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "report.h"
 #include "reportDialog.h"
 #include "reportFile.h"
 #include "tlConfig.h"
+#include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlFile.h"
 #include "tlListBox.h"
 #include "tlStringDynamic.h"
 
@@ -118,23 +121,24 @@ int reportHooks_initModelStringList(MSDialog* dialog, RawItemHdr* listBox, DgnMo
     return TLLIB_SUCCESS;
 }
 
-void cmd_trelvamond_report_edit_remove(const char* /*unparsed*/)
+int cmd_trelvamond_report_edit_remove(const TChar* /*unparsed*/)
 {
     Items items;
     if (!generatorItems(items))
-        return;
+        return TLLIB_ERROR;
     int rows = reportFile_rowCount(items.list);
     if (reportFile_removeSelectedRows(items.list, selectedRows(items.listBox, rows)) == 0)
         noSelection();
     mdlDialog_listBoxSelectCells(items.listBox, 0, -1, 0, -1, false, false);
     rowsChanged(items);
+    return TLLIB_SUCCESS;
 }
 
-void cmd_trelvamond_report_edit_removerefs(const char* /*unparsed*/)
+int cmd_trelvamond_report_edit_removerefs(const TChar* /*unparsed*/)
 {
     Items items;
     if (!generatorItems(items))
-        return;
+        return TLLIB_ERROR;
     std::vector<bool> selected = selectedRows(items.listBox, reportFile_rowCount(items.list));
     // From the last row up, so that the rows still to be visited keep their
     // places.
@@ -151,13 +155,14 @@ void cmd_trelvamond_report_edit_removerefs(const char* /*unparsed*/)
     reportFile_fixStringListRows(items.list);
     mdlDialog_listBoxSelectCells(items.listBox, 0, -1, 0, -1, false, false);
     rowsChanged(items);
+    return TLLIB_SUCCESS;
 }
 
-void cmd_trelvamond_report_file_findrefs(const char* /*unparsed*/)
+int cmd_trelvamond_report_file_findrefs(const TChar* /*unparsed*/)
 {
     Items items;
     if (!generatorItems(items))
-        return;
+        return TLLIB_ERROR;
     std::vector<bool> selected = selectedRows(items.listBox, reportFile_rowCount(items.list));
     std::vector<int> masters;
     for (int row = 0; row < static_cast<int>(selected.size()); ++row) {
@@ -168,7 +173,7 @@ void cmd_trelvamond_report_file_findrefs(const char* /*unparsed*/)
     }
     if (masters.empty()) {
         noSelection();
-        return;
+        return TLLIB_SUCCESS;
     }
     bool blocked = !report_blockMSPrompts(2) && (report_blockMSPrompts(1), true);
     StringList* copy = mdlStringList_copy(items.list);
@@ -190,25 +195,91 @@ void cmd_trelvamond_report_file_findrefs(const char* /*unparsed*/)
     rowsChanged(items);
     if (blocked)
         report_blockMSPrompts(0);
+    return TLLIB_SUCCESS;
 }
 
-void cmd_trelvamond_report_edit_selectall(const char* /*unparsed*/)
+int cmd_trelvamond_report_edit_selectall(const TChar* /*unparsed*/)
 {
     Items items;
-    if (generatorItems(items))
-        tlListBox_selectAll(items.listBox);
+    if (!generatorItems(items))
+        return TLLIB_ERROR;
+    tlListBox_selectAll(items.listBox);
+    return TLLIB_SUCCESS;
 }
 
-void cmd_trelvamond_report_edit_selectnone(const char* /*unparsed*/)
+int cmd_trelvamond_report_edit_selectnone(const TChar* /*unparsed*/)
 {
     Items items;
-    if (generatorItems(items))
-        tlListBox_selectNone(items.listBox);
+    if (!generatorItems(items))
+        return TLLIB_ERROR;
+    tlListBox_selectNone(items.listBox);
+    return TLLIB_SUCCESS;
 }
 
-void cmd_trelvamond_report_edit_selectinvert(const char* /*unparsed*/)
+int cmd_trelvamond_report_edit_selectinvert(const TChar* /*unparsed*/)
 {
     Items items;
-    if (generatorItems(items))
-        tlListBox_selectInvert(items.listBox);
+    if (!generatorItems(items))
+        return TLLIB_ERROR;
+    tlListBox_selectInvert(items.listBox);
+    return TLLIB_SUCCESS;
+}
+
+namespace {
+
+// The file of the first selected row when it can be found: as given, along
+// MS_RFDIR, or by its name in the active design file's folder.
+std::u16string selectedFile(const TChar* activeFolder)
+{
+    Items items;
+    if (!generatorItems(items))
+        return {};
+    bool found = false;
+    int row = -1, column = -1;
+    if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, items.listBox) != SUCCESS || !found ||
+        column != 0)
+        return {};
+    const WChar* display = nullptr;
+    Int64* info = nullptr;
+    if (mdlStringList_getMember(&display, &info, items.list, 2 * row) != SUCCESS || !display)
+        return {};
+    TChar file[1024] = {};
+    tlDgnFile_parseDisplayName(display, file, nullptr, nullptr);
+    if (file[0] && tlFile_exists(file))
+        return file;
+    TChar name[256] = {};
+    TChar extension[64] = {};
+    tlFile_parseName(file, nullptr, nullptr, name, extension);
+    TChar nameAndExtension[512] = {};
+    tlFile_buildName(nameAndExtension, nullptr, nullptr, name, extension);
+    TChar found2[1024] = {};
+    if (tlFile_find(found2, nameAndExtension, u"MS_RFDIR", nullptr) == TLLIB_SUCCESS && found2[0])
+        return found2;
+    TChar inActive[1024] = {};
+    tlFile_buildName(inActive, nullptr, activeFolder, name, extension);
+    return tlFile_exists(inActive) ? std::u16string(inActive) : std::u16string();
+}
+
+}  // namespace
+
+int cmd_trelvamond_report_file_explore(const TChar* unparsed)
+{
+    std::u16string path = unparsed ? unparsed : u"";
+    if (path.empty()) {
+        TChar activeFile[1024] = {};
+        TChar device[256] = {};
+        TChar directory[1024] = {};
+        mdlModelRef_getFileName(mdlModelRef_getActive(), activeFile, 1024);
+        tlFile_parseName(activeFile, device, directory, nullptr, nullptr);
+        TChar activeFolder[1024] = {};
+        tlFile_buildName(activeFolder, device, directory, nullptr, nullptr);
+        path = selectedFile(activeFolder);
+        if (path.empty())
+            path = activeFolder;
+    }
+    TChar* argument = nullptr;
+    tlStringDynamic_addV(&argument, u"/E,/SELECT,%s", path.c_str());
+    mdlDialog_cmdNumberQueue(false, REPORTHOOKS_CMD_EXPLORER, argument, CMDQUEUE_ALL_TASKS);
+    tlStringDynamic_free(&argument);
+    return TLLIB_SUCCESS;
 }

@@ -612,26 +612,26 @@ void forgetInGeneratorDialog(const Text& name)
 
 }  // namespace
 
-void cmd_trelvamond_report_delete(const char* /*unparsed*/)
+int cmd_trelvamond_report_delete(const TChar* /*unparsed*/)
 {
     if (!loginDialog_loggedIn())
-        return;
+        return TLLIB_ERROR;
     if (!(gSettings.userProfile.privileges & USERPRIV_REPORTING)) {
         errorMsg_noPrivilege(u"Delete Reports");
-        return;
+        return TLLIB_ERROR;
     }
     REPORT_DIALOG_SETTINGS& report = reportSettings();
     Text name = narrowSetting(report.cUserReportNameA, sizeof report.cUserReportNameA);
     if (name.empty()) {
         errorMsg_logMessage(u"ERROR: No Report has been chosen to delete.", MSGBOX_INFO, MSGBOX_ICON_Critical, 1);
-        return;
+        return TLLIB_ERROR;
     }
     // Reports kept as files are not deleted here.
     if (report.iType == StorageMode_Native)
-        return;
+        return TLLIB_ERROR;
     StringList* tables = nullptr;
     if (tlDB_describeDatabase(&tables) != 0)
-        return;
+        return TLLIB_ERROR;
     mdlStringList_destroy(tables);
     Text number = narrowSetting(report.cReportNameA, sizeof report.cReportNameA);
     Text names[REPORT_KIND_COUNT];
@@ -643,11 +643,11 @@ void cmd_trelvamond_report_delete(const char* /*unparsed*/)
     if (!hasTable(names[0])) {
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Critical, 1, u"ERROR: Couldn't find report '%s'.", name.c_str());
         forgetInGeneratorDialog(name);
-        return;
+        return TLLIB_SUCCESS;
     }
     Text owner;
     if (!readOwner(names[0], owner))
-        return;
+        return TLLIB_ERROR;
     Text user = narrowSetting(gSettings.userProfile.fullName, sizeof gSettings.userProfile.fullName);
     if (!(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR) &&
         tlStringMatch_cmpNoCase(owner.c_str(), user.c_str()) != 0) {
@@ -655,7 +655,7 @@ void cmd_trelvamond_report_delete(const char* /*unparsed*/)
                              u"Error: this report belongs to user: '%s'.\n\nYou need administrative privilegs to "
                              u"delete reports that were not created by you.",
                              owner.c_str());
-        return;
+        return TLLIB_ERROR;
     }
     if (gSettings.bGraphicsMode) {
         TChar* text = nullptr;
@@ -664,11 +664,12 @@ void cmd_trelvamond_report_delete(const char* /*unparsed*/)
         int answer = tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, text, MSGBOX_ICON_Question);
         tlStringDynamic_free(&text);
         if (answer != ACTIONBUTTON_OK)
-            return;
+            return TLLIB_ERROR;
     }
     for (const Text& table : names) {
         TChar errorText[1024] = {};
         tlDB_dropTable(table.c_str(), errorText);
     }
     forgetInGeneratorDialog(name);
+    return TLLIB_SUCCESS;
 }

@@ -40,5 +40,5 @@ ListModel* reportTables_getFromInfoFiles(const TChar* source, const TChar* prefi
 int reportTables_deleteEntry(const TChar* name);
 
 // The key-in that deletes the report chosen in the generator dialog with its
-// tables (database storage).
-void cmd_trelvamond_report_delete(const char* unparsed);
+// tables (database storage). 0; 0x8000 when it stops before deleting.
+int cmd_trelvamond_report_delete(const TChar* unparsed);

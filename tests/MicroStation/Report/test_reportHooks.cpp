@@ -109,49 +109,74 @@ TEST_F(GeneratorList, RemovingRowsAndReferences)
     // Nothing selected.
     gSettings.iNonGraphical = 0;
     gSettings.bGraphicsMode = 1;
-    cmd_trelvamond_report_edit_remove("");
+    cmd_trelvamond_report_edit_remove(u"");
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"No design files selected.");
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, MSGBOX_INFO);
 
     // A selected reference row takes the one nested below it, no others.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
-    cmd_trelvamond_report_edit_remove("");
+    cmd_trelvamond_report_edit_remove(u"");
     EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"other.dgn.txt|38806|0|-1",
                             u"furniture.dgn.txt|38805|20|1"}));
 
     // The references of a selected master row go; the master row stays.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
-    cmd_trelvamond_report_edit_removerefs("");
+    cmd_trelvamond_report_edit_removerefs(u"");
     EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"other.dgn.txt|38806|0|-1"}));
 
     // Finding the references of the selected master rows again.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0, 1}), SUCCESS);
-    cmd_trelvamond_report_file_findrefs("");
+    cmd_trelvamond_report_file_findrefs(u"");
     EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0",
                             u"F|38805|40|0", u"other.dgn.txt|38806|0|-1",
                             u"F|38805|20|3"}));
 
     // A selected master row takes all its references.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0}), SUCCESS);
-    cmd_trelvamond_report_edit_remove("");
+    cmd_trelvamond_report_edit_remove(u"");
     EXPECT_EQ(rows(), (Rows{u"other.dgn.txt|38806|0|-1", u"F|38805|20|0"}));
 }
 
 TEST_F(GeneratorList, SelectionKeyinsAndNoDialog)
 {
     ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
-    cmd_trelvamond_report_edit_selectall("");
+    cmd_trelvamond_report_edit_selectall(u"");
     EXPECT_EQ(dgnhost_listSelectedRows(db, REPORTHOOKS_LIST_ID), (std::vector<int>{0, 1, 2}));
-    cmd_trelvamond_report_edit_selectnone("");
+    cmd_trelvamond_report_edit_selectnone(u"");
     EXPECT_EQ(dgnhost_listSelectedRows(db, REPORTHOOKS_LIST_ID), (std::vector<int>{}));
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
-    cmd_trelvamond_report_edit_selectinvert("");
+    cmd_trelvamond_report_edit_selectinvert(u"");
     EXPECT_EQ(dgnhost_listSelectedRows(db, REPORTHOOKS_LIST_ID), (std::vector<int>{0, 2}));
     // Without the generator dialog the key-ins do nothing.
     reportDialog_setStandIn(nullptr);
-    cmd_trelvamond_report_edit_remove("");
+    cmd_trelvamond_report_edit_remove(u"");
     EXPECT_EQ(rows().size(), 3u);
+}
+
+}  // namespace
+
+#include "mdlCommandQueue.h"
+
+namespace {
+
+TEST_F(GeneratorList, ExplorerKeyinQueuesTheFileBrowser)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    auto lastQueued = []() -> std::u16string {
+        const CommandQueueRecord* r = dgnhost_getQueuedCommand(dgnhost_commandQueueCount() - 1);
+        return r && r->commandNumber == REPORTHOOKS_CMD_EXPLORER ? r->argument : u"<none>";
+    };
+    cmd_trelvamond_report_file_explore(u"/data/roads/a.dgn");
+    EXPECT_EQ(lastQueued(), u"/E,/SELECT,/data/roads/a.dgn");
+    // The selected master row's file.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0}), SUCCESS);
+    cmd_trelvamond_report_file_explore(u"");
+    EXPECT_EQ(lastQueued(), u"/E,/SELECT," + (temp / "main.dgn").u16string());
+    // Without a selection: the active design file's folder.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {}), SUCCESS);
+    cmd_trelvamond_report_file_explore(u"");
+    EXPECT_EQ(lastQueued(), u"/E,/SELECT," + temp.u16() + u"/");
 }
 
 }  // namespace

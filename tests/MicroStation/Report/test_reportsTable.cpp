@@ -278,24 +278,24 @@ TEST_F(DeleteReport, RefusalsAndNonGraphicalDelete)
     attach("delete.db");
     makeReport(u"JANE SMITH");
     gSettings.userProfile.privileges = 0;
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_NE(batchLog().find("'Delete Reports'"), std::string::npos) << batchLog();
     EXPECT_EQ(reportTables().size(), 2u);
 
     gSettings.userProfile.privileges = USERPRIV_REPORTING;
     gSettings.dialog.report.cUserReportNameA[0] = 0;
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_NE(batchLog().find("TIME> ERROR: No Report has been chosen to delete.\n"), std::string::npos);
 
     // Nobody logged in: nothing happens.
     std::strcpy(gSettings.dialog.report.cUserReportNameA, "Roads");
     gSettings.biDisciplineLogin = 0;
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_EQ(reportTables().size(), 2u);
     gSettings.biDisciplineLogin = 1;
 
     // The owner compared without case: the tables go.
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_EQ(reportTables(), (Rows{}));
 }
 
@@ -303,14 +303,14 @@ TEST_F(DeleteReport, AnotherUsersReportNeedsAnAdministrator)
 {
     attach("deleteother.db");
     makeReport(u"John Doe");
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_NE(batchLog().find("TIME> Error: this report belongs to user: 'John Doe'.  You need administrative "
                               "privilegs to delete reports that were not created by you.\n"),
               std::string::npos)
         << batchLog();
     EXPECT_EQ(reportTables().size(), 2u);
     gSettings.userProfile.privileges = USERPRIV_REPORTING | USERPRIV_ADMINISTRATOR;
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_EQ(reportTables(), (Rows{}));
 }
 
@@ -321,14 +321,14 @@ TEST_F(DeleteReport, GraphicsModeAsksAndAMissingReportLosesItsIndexEntry)
     gSettings.iNonGraphical = 0;
     gSettings.bGraphicsMode = 1;
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, MSGBOX_QUESTION_OKCANCEL);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->text,
               u"This will delete all tables for the report named 'Roads'.\n\nDo you wish to continue?");
     EXPECT_EQ(reportTables().size(), 2u);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_EQ(reportTables(), (Rows{}));
 
     // The report is gone but its index entry stays until the generator
@@ -339,14 +339,14 @@ TEST_F(DeleteReport, GraphicsModeAsksAndAMissingReportLosesItsIndexEntry)
     ASSERT_EQ(0, reportsTable_createReportsTable(names, source.c_str()));
     mdlListModel_destroy(names, true);
     dgnhost_clearMessageBoxes();
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"ERROR: Couldn't find report 'Roads'.");
     EXPECT_EQ(dbtest::selectRows(u"SELECT Report_Name FROM Reports_Table ORDER BY 1"), (Rows{u"Rail", u"Roads"}));
 
     MSDialog standIn(32);
     reportDialog_setStandIn(&standIn);
     gSettings.config.sReportNaming[0] = 0;
-    cmd_trelvamond_report_delete("");
+    cmd_trelvamond_report_delete(u"");
     EXPECT_EQ(dbtest::selectRows(u"SELECT Report_Name FROM Reports_Table"), (Rows{u"Rail"}));
     // The name is cleared and the rebuilt names list proposes its first row.
     EXPECT_STREQ(gSettings.dialog.report.cUserReportNameA, "Rail");
