@@ -58,6 +58,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
     {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
     {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
+    {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
     {cmd_trelvamond_report_edit_selectnone, mdlCommandNumber(0x03160602)},
     {cmd_trelvamond_report_edit_selectinvert, mdlCommandNumber(0x03160603)},

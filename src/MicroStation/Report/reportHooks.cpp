@@ -6,6 +6,7 @@
 
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "report.h"
@@ -281,5 +282,59 @@ int cmd_trelvamond_report_file_explore(const TChar* unparsed)
     tlStringDynamic_addV(&argument, u"/E,/SELECT,%s", path.c_str());
     mdlDialog_cmdNumberQueue(false, REPORTHOOKS_CMD_EXPLORER, argument, CMDQUEUE_ALL_TASKS);
     tlStringDynamic_free(&argument);
+    return TLLIB_SUCCESS;
+}
+
+int cmd_trelvamond_report_file_selectdgns(const TChar* /*unparsed*/)
+{
+    Items items;
+    if (!generatorItems(items))
+        return TLLIB_ERROR;
+    REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+    report.biLockActiveFile = 0;
+    TChar activeFile[1024] = {};
+    mdlModelRef_getFileName(mdlModelRef_getActive(), activeFile, 1024);
+    StringList* chosen = nullptr;
+    int action = 0;
+    // The host's file-list dialog takes no filter; the design-file kinds
+    // (*.dgn;*.dwg;*.dxf;*.cel) are checked as each file is added.
+    if (mdlDialog_fileListEdit(&action, &chosen, u"Design Files to Process", u"Current List", activeFile, 0) !=
+            SUCCESS ||
+        action != ACTIONBUTTON_OK || !chosen) {
+        if (chosen)
+            mdlStringList_destroy(chosen);
+        return TLLIB_SUCCESS;
+    }
+    mdlStringList_deleteMember(items.list, 0, mdlStringList_size(items.list));
+    int count = mdlStringList_size(chosen);
+    bool suspend = count > 2 || (gSettings.config.bBrandingOverride && report.biBrandingOverride);
+    if (suspend)
+        gSettings.biSuspendTableLoad = 1;
+    bool blocked = !report_blockMSPrompts(2) && (report_blockMSPrompts(1), true);
+    report.bGenerating = 1;
+    for (int i = 0; i < count; ++i) {
+        const WChar* file = nullptr;
+        Int64* info = nullptr;
+        if (mdlStringList_getMember(&file, &info, chosen, i) != SUCCESS || !file)
+            continue;
+        reportFile_insertDgnFile(items.list, file, nullptr, nullptr, report.iAddAllModels, nullptr);
+    }
+    TChar* missing = nullptr;
+    if (gSettings.config.bReportAutoGetRefs) {
+        std::vector<int> masters;
+        for (int row = 0; row < reportFile_rowCount(items.list); ++row)
+            masters.push_back(row);
+        findReferences(items.list, masters, &missing);
+    }
+    if (blocked)
+        report_blockMSPrompts(0);
+    report.bGenerating = 0;
+    if (suspend)
+        gSettings.biSuspendTableLoad = 0;
+    reportFile_showMissingReferences(missing);
+    tlStringDynamic_free(&missing);
+    mdlStringList_destroy(chosen);
+    reportFile_fixStringListRows(items.list);
+    rowsChanged(items);
     return TLLIB_SUCCESS;
 }

@@ -24,6 +24,10 @@ int cmd_trelvamond_report_edit_remove(const TChar* unparsed);
 // Removes the references of the selected master rows and the selected
 // reference rows.
 int cmd_trelvamond_report_edit_removerefs(const TChar* unparsed);
+// Replaces the list by the files chosen in the host's file-list dialog
+// ("Design Files to Process", list "Current List", starting at the active
+// design file); Cancel leaves the list as it was. Clears biLockActiveFile.
+int cmd_trelvamond_report_file_selectdgns(const TChar* unparsed);
 // Finds the references of the selected rows again.
 int cmd_trelvamond_report_file_findrefs(const TChar* unparsed);
 int cmd_trelvamond_report_edit_selectall(const TChar* unparsed);

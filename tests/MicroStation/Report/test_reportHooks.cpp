@@ -180,3 +180,31 @@ TEST_F(GeneratorList, ExplorerKeyinQueuesTheFileBrowser)
 }
 
 }  // namespace
+
+#include "mdlFileDialog.h"
+
+namespace {
+
+TEST_F(GeneratorList, ChoosingFilesReplacesTheListAndCancelKeepsIt)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    Rows before = rows();
+    gSettings.dialog.report.biLockActiveFile = 1;
+    dgnhost_queueFileDialogCancel();
+    cmd_trelvamond_report_file_selectdgns(u"");
+    EXPECT_EQ(rows(), before);
+    ASSERT_GE(dgnhost_fileDialogCount(), 1);
+    EXPECT_EQ(dgnhost_getFileDialog(-1)->title, u"Design Files to Process");
+    EXPECT_EQ(dgnhost_getFileDialog(-1)->label, u"Current List");
+    EXPECT_EQ(gSettings.dialog.report.biLockActiveFile, 0);
+
+    std::ofstream(temp / "plain.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\nend\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "plain.dgn.txt").u16string().c_str(),
+                                        (temp / "plain.dgn").u16string().c_str(), 0),
+              SUCCESS);
+    dgnhost_queueFileDialogAnswer((temp / "plain.dgn").u16string().c_str());
+    cmd_trelvamond_report_file_selectdgns(u"");
+    EXPECT_EQ(rows(), (Rows{u"plain.dgn|38806|0|-1"}));
+}
+
+}  // namespace
