@@ -159,18 +159,31 @@ int cmd_trelvamond_report_edit_removerefs(const TChar* /*unparsed*/)
     return TLLIB_SUCCESS;
 }
 
-int cmd_trelvamond_report_file_findrefs(const TChar* /*unparsed*/)
+int cmd_trelvamond_report_file_findrefs(const TChar* unparsed)
 {
     Items items;
     if (!generatorItems(items))
         return TLLIB_ERROR;
-    std::vector<bool> selected = selectedRows(items.listBox, reportFile_rowCount(items.list));
     std::vector<int> masters;
-    for (int row = 0; row < static_cast<int>(selected.size()); ++row) {
-        Int64 icon = 0;
-        mdlStringList_getInfoFieldInt64(&icon, items.list, 2 * row, 2);
-        if (selected[row] && icon == REPORTLIST_MASTER_ICON)
-            masters.push_back(row);
+    if (unparsed && *unparsed) {
+        // The row of that display name, as queued after an insertion.
+        for (int row = 0; row < reportFile_rowCount(items.list); ++row) {
+            const WChar* name = nullptr;
+            Int64* info = nullptr;
+            if (mdlStringList_getMember(&name, &info, items.list, 2 * row) == SUCCESS && name &&
+                std::u16string(name) == unparsed) {
+                masters.push_back(row);
+                break;
+            }
+        }
+    } else {
+        std::vector<bool> selected = selectedRows(items.listBox, reportFile_rowCount(items.list));
+        for (int row = 0; row < static_cast<int>(selected.size()); ++row) {
+            Int64 icon = 0;
+            mdlStringList_getInfoFieldInt64(&icon, items.list, 2 * row, 2);
+            if (selected[row] && icon == REPORTLIST_MASTER_ICON)
+                masters.push_back(row);
+        }
     }
     if (masters.empty()) {
         noSelection();

@@ -28,7 +28,9 @@ int cmd_trelvamond_report_edit_removerefs(const TChar* unparsed);
 // ("Design Files to Process", list "Current List", starting at the active
 // design file); Cancel leaves the list as it was. Clears biLockActiveFile.
 int cmd_trelvamond_report_file_selectdgns(const TChar* unparsed);
-// Finds the references of the selected rows again.
+// Finds the references of the selected master rows (or of the row whose
+// display name is the argument) again; "No design files selected." when
+// there is none.
 int cmd_trelvamond_report_file_findrefs(const TChar* unparsed);
 int cmd_trelvamond_report_edit_selectall(const TChar* unparsed);
 // Shows a file in the file browser: queues the file group's Explorer

@@ -132,6 +132,16 @@ TEST_F(GeneratorList, RemovingRowsAndReferences)
                             u"F|38805|40|0", u"other.dgn.txt|38806|0|-1",
                             u"F|38805|20|3"}));
 
+    // By display name, as queued after an insertion; an unknown name is no
+    // selection.
+    reportFile_removeRefsByMasterRow(gSettings.DesignFileList, 3);
+    cmd_trelvamond_report_file_findrefs((otherFile + u", Default").c_str());
+    EXPECT_EQ(rows().back(), u"F|38805|20|3");
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_report_file_findrefs(u"nothing.dgn, Default");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"No design files selected.");
+
     // A selected master row takes all its references.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0}), SUCCESS);
     cmd_trelvamond_report_edit_remove(u"");
