@@ -857,6 +857,11 @@ struct DICTIONARY_SETTINGS
     char scanBorderDescription[256];
     int32_t iJobUserKind;                           // 0 report, 1 certify, 2 signing
     ReportCustomCommand customCommands[REPORT_CUSTOM_COMMAND_COUNT];
+    class StringList* DesignFileList;               // the report's design-file list (list box 36804)
+    // The report cache's row-state masks of the error list, the error
+    // summary and the feature summary, in that order (not saved).
+    struct { struct BitMask* dropped; struct BitMask* conformed; struct BitMask* deleted; } reportCacheMasks[3];
+    uint8_t biSuspendTableLoad;                     // no feature-table load while design files open
     STRING_FILTER_SETTINGS reportSelectorStringFilter;
     void* substListModel;
     uint32_t watermarkFilePos;

@@ -12,6 +12,8 @@
 #include "loginCommands.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
+#include "reportHooks.h"
+#include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -58,10 +60,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
-    {cmd_ktsce_decstreetlight_place, mdlCommandNumber(0x0C020100)},
-    {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(0x0C020300)},
-    {cmd_ktsce_decstreetlight_importvalidation, mdlCommandNumber(0x0C020400)},
-    {cmd_ktsce_project_create, mdlCommandNumber(0x0C030300)},
+    {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
+    {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
+    {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
+    {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
+    {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
+    {cmd_trelvamond_report_edit_selectnone, mdlCommandNumber(0x03160602)},
+    {cmd_trelvamond_report_edit_selectinvert, mdlCommandNumber(0x03160603)},
+    {cmd_trelvamond_report_edit_remove, mdlCommandNumber(0x03160606)},
+    {cmd_trelvamond_report_edit_removerefs, mdlCommandNumber(0x03160607)},
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;
