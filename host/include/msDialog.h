@@ -573,6 +573,9 @@ StatusInt mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, c
 // Inserts a column before column (the column count: at the end); a negative
 // width shares the list's width among the columns.
 StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width, const WChar* title);
+// Removes a column of the list box (not of its model). ERROR for a column
+// the list box does not have.
+StatusInt mdlDialog_listBoxDeleteColumn(RawItemHdr* item, int column);
 // Selects or deselects the rows startRow..endRow (-1: the last row); the
 // column range is accepted for the host's interface.
 StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,

@@ -1331,6 +1331,14 @@ StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width,
     return SUCCESS;
 }
 
+StatusInt mdlDialog_listBoxDeleteColumn(RawItemHdr* item, int column)
+{
+    if (!item || item->itemType != DITEM_ListBox || column < 0 || column >= static_cast<int>(item->columns.size()))
+        return ERROR;
+    item->columns.erase(item->columns.begin() + column);
+    return SUCCESS;
+}
+
 StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
                                        bool selected, bool redraw)
 {
@@ -1499,6 +1507,13 @@ StatusInt dgnhost_editListCell(MSDialog* dialog, int itemId, int row, int column
         return ERROR;
     item->editRow = row;
     item->editColumn = column;
+    int editorType = 0, editorId = 0;
+    mdlListCell_getEditor(cell, &editorType, &editorId);
+    RawItemHdr* editor = editorType ? dgnhost_findItem(dialog, editorType, editorId) : nullptr;
+    if (editor) {
+        DialogItemMessage m = itemMessage(dialog, editor, DITEM_MESSAGE_FOCUSIN);
+        sendItemMessage(dialog, editor, m);
+    }
     return SUCCESS;
 }
 
@@ -1812,6 +1827,8 @@ StatusInt dgnhost_pressButton(MSDialog* dialog, int itemType, int itemId)
             return SUCCESS;
         if (!taken)
             endWithAction(dialog, item->actionType);
+        else if (item->commandNumber)
+            cmdQueuePrivate_queueButtonCommand(item->commandNumber, item->commandValue);
     } else if (item->commandNumber) {
         cmdQueuePrivate_queueButtonCommand(item->commandNumber, item->commandValue);
     }

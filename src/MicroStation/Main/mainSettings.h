@@ -866,6 +866,7 @@ struct DICTIONARY_SETTINGS
     int32_t iServerUpdateMode;
     uint8_t updateSwitches[4];       // server updates, client updates, two further switches
     TChar sLastDictionaryPath[256];  // the last dictionary file imported
+    TChar sLastImportFile[256];      // the last file the CSV import was started on
 
     // ---- logs (the general log's section state and the batch error log) ----
     FILE* generalLogFile;

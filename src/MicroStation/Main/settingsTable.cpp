@@ -687,6 +687,7 @@ const SettingsField kRows[] = {
     ROW(dialog.importDialog.naming.iStripSuffixChars, "ImportDialog/nodeNaming"),
     ROW(dialog.importDialog.naming.cAddPrefixA, "ImportDialog/nodeNaming"),
     ROW(dialog.importDialog.naming.cAddSuffixA, "ImportDialog/nodeNaming"),
+    ROW(dialog.importDialog.cFormatFileA, "ImportDialog", Z, 0, "FormatFile"),
 
     // ---- ExportDialog ----
     ROW(dialog.exportDialog.iFullNames, "ExportDialog"),
@@ -876,6 +877,7 @@ const SettingsField kRows[] = {
     ROW(iServerUpdateMode, RUNTIME, N(1)),
     ROW(updateSwitches, RUNTIME),
     ROW(sLastDictionaryPath, RUNTIME),
+    ROW(sLastImportFile, RUNTIME),
     ROW(config.iLogFileDebugLevel, RUNTIME),
     ROW(config.sLogFileDir, RUNTIME),
     ROW(config.sLogFile, RUNTIME),
