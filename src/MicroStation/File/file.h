@@ -1,0 +1,50 @@
+// file: the File group of the key-ins (0x030F) - closing the loaded tables
+// with the offer to export what changed, opening a folder, importing
+// dictionaries and the other formats the importers read, and saving a
+// table as a feature dictionary.
+//
+// Key-in handlers take the key-in's argument text (may be empty or null)
+// and return the import's result: 0, or 0x8000 when nothing was done.
+#pragma once
+#include <cstdint>
+
+#include "tlTypes.h"
+
+// Command numbers of the key-ins handled here.
+constexpr uint32_t FILE_CMD_CLOSE = 0x030F0100;
+constexpr uint32_t FILE_CMD_EXPLORE = 0x030F0700;
+constexpr uint32_t FILE_CMD_IMPORT_DICTIONARY = 0x030F0805;
+constexpr uint32_t FILE_CMD_IMPORT_SETTINGS_MANAGER = 0x030F0809;
+
+// A key-in handler and its command number.
+using FileKeyinFunc = int (*)(const TChar* argument);
+struct FILE_KEYIN
+{
+    uint32_t commandNumber;
+    FileKeyinFunc handler;
+};
+// The File group's handlers; count receives their number.
+const FILE_KEYIN* file_keyinTable(int* count);
+// Runs the handler of a command number with the argument; 0x8000 for a
+// number without one.
+int file_runKeyin(uint32_t commandNumber, const TChar* argument);
+
+// Closes the loaded tables (reloadMode as featureTable_flush takes it when
+// they are reloaded from their stores). Modified tables are exported (Yes),
+// restored from the editor's undo copy or reloaded (No) or kept (Cancel,
+// false); a user without the right to edit features loses the changes
+// without a question. The undo copy is freed in every case. True when the
+// tables were closed.
+bool file_fileClose(int reloadMode);
+
+// The handlers.
+int file_closeKeyin(const TChar* argument);
+int file_exploreKeyin(const TChar* argument);
+int file_importDictionaryKeyin(const TChar* argument);
+int file_settingsManagerKeyin(const TChar* argument);
+// Saves the current table as a feature dictionary: the argument's path, or
+// <first table>.dict in _TRELVAMOND_DICT_DIR's folder. Needs a connection
+// or a discipline login and the right to edit features (else 0). A failed
+// write asks to retry (OK) or stop; when messages are logged it is tried at
+// most three times. 0.
+int cmd_trelvamond_file_save(const TChar* argument);
