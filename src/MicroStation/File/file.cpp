@@ -10,6 +10,8 @@
 #include "dialog.h"
 #include "draft.h"
 #include "errorMsg.h"
+#include "fBarmenu.h"
+#include "fControl.h"
 #include "fDCT.h"
 #include "fDict.h"
 #include "feature.h"
@@ -181,6 +183,8 @@ const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_IMPORT_SETTINGS_MANAGER, file_settingsManagerKeyin},
     {FILECSV_CMD_IMPORT_FILE, fileCSV_importAsciiFile},
     {FILECSV_CMD_IMPORT_PREVIEW, fileCSV_importFromPreview},
+    {FILE_CMD_IMPORT_BARMENU, fBarmenu_importFile},
+    {FILE_CMD_IMPORT_CONTROL, fControl_importFile},
 };
 }  // namespace
 
@@ -191,7 +195,7 @@ const FILE_KEYIN* file_keyinTable(int* count)
     return kKeyins;
 }
 
-int file_runKeyin(uint32_t commandNumber, const TChar* argument)
+int file_runKeyin(uint64_t commandNumber, const TChar* argument)
 {
     for (const FILE_KEYIN& keyin : kKeyins)
         if (keyin.commandNumber == commandNumber)

@@ -15,19 +15,24 @@ constexpr uint32_t FILE_CMD_CLOSE = 0x030F0100;
 constexpr uint32_t FILE_CMD_EXPLORE = 0x030F0700;
 constexpr uint32_t FILE_CMD_IMPORT_DICTIONARY = 0x030F0805;
 constexpr uint32_t FILE_CMD_IMPORT_SETTINGS_MANAGER = 0x030F0809;
+constexpr uint32_t FILE_CMD_IMPORT_BARMENU = 0x030F0806;
+// The 64-bit hosts' further byte below 0x030F080E: the command number is
+// (0x030F080E << 8) | byte.
+constexpr uint64_t FILE_CMD_IMPORT_OTHER = 0x030F080E;
+constexpr uint64_t FILE_CMD_IMPORT_CONTROL = (FILE_CMD_IMPORT_OTHER << 8) | 0x02;
 
 // A key-in handler and its command number.
 using FileKeyinFunc = int (*)(const TChar* argument);
 struct FILE_KEYIN
 {
-    uint32_t commandNumber;
+    uint64_t commandNumber;
     FileKeyinFunc handler;
 };
 // The File group's handlers; count receives their number.
 const FILE_KEYIN* file_keyinTable(int* count);
 // Runs the handler of a command number with the argument; 0x8000 for a
 // number without one.
-int file_runKeyin(uint32_t commandNumber, const TChar* argument);
+int file_runKeyin(uint64_t commandNumber, const TChar* argument);
 
 // Closes the loaded tables (reloadMode as featureTable_flush takes it when
 // they are reloaded from their stores). Modified tables are exported (Yes),

@@ -23,7 +23,7 @@
 #include "featureKeyin.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "fteDialog.h"
+#include "fileImport.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlColor.h"
@@ -1235,23 +1235,6 @@ void readRow(Reader& r, const std::vector<U16>& cells)
         featureTable_addListIds(r.table);
 }
 
-// Moves the temporary table's entries into the tree at the selected entry.
-void pasteEntries(TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* table, int selectedId)
-{
-    TLLIB_SYMBOLOGYFEATURE* chain = table->firstChild;
-    table->firstChild = nullptr;
-    for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next)
-        entry->parent = nullptr;
-    if (chain)
-        feature_pasteChainById(tree, chain, selectedId, 12, true);
-}
-
-int selectedFeatureId()
-{
-    int id = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
-    return id < 0 ? 0 : id;
-}
-
 U16 settingText(const char* setting, int (*get)(char*, const char*), size_t capacity)
 {
     if (!setting || !*setting)
@@ -1268,7 +1251,7 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
                               double skipLines, const int32_t* codes, const int32_t* widths, uint32_t flags,
                               int wildcardLevel, const char* encoding)
 {
-    int selectedId = selectedFeatureId();
+    int selectedId = fileImport_selectedId();
     if (!path || !*path || !codes)
         return TLLIB_ERROR;
     count = std::clamp(count, 0, CSV_MAX_COLUMNS);
@@ -1304,7 +1287,7 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
     tlTextFile_close(&file);
     if (r.table)
     {
-        pasteEntries(tree, r.table, selectedId);
+        fileImport_pasteEntries(tree, r.table, selectedId);
         featureTable_destroyList(&r.table);
     }
     return TLLIB_SUCCESS;
@@ -1313,18 +1296,6 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
 // ---- the key-ins ----------------------------------------------------------------------------------
 namespace
 {
-bool mayImport()
-{
-    return loginDialog_loggedIn() && tools_allowFeatureEdit();
-}
-
-void setParam(WChar* field, size_t capacity, const U16& text)
-{
-    size_t n = std::min(text.size(), capacity - 1);
-    text.copy(field, n);
-    field[n] = 0;
-}
-
 // The extension of a path in upper case.
 std::string upperExtension(const TChar* path)
 {
@@ -1360,38 +1331,19 @@ void presetByExtension(const TChar* path)
     }
 }
 
-void refreshAfterCancel()
-{
-    conformDialog_updateDialog();
-    featureTable_initialise();
-}
 }  // namespace
 
 int fileCSV_importAsciiFile(const TChar* argument)
 {
-    if (!mayImport())
+    if (!fileImport_mayImport())
         return TLLIB_ERROR;
     TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (!argument || !*argument || tlFile_find(path, argument, nullptr, nullptr) != TLLIB_SUCCESS)
-    {
-        FileOpenParams params;
-        std::memset(&params, 0, sizeof params);
-        params.openMode = FILEOPEN_MODE_OPEN;
-        setParam(params.title, FILEOPEN_TITLE_LENGTH, u"Import Ascii File");
-        setParam(params.filterList, FILEOPEN_FILTERLIST_LENGTH,
-                 u"*.csv,Comma Separated Values [*.csv],*.txt,Ascii Text Files [*.txt],*.prn,Formatted Text "
-                 u"Files [*.prn]");
-        setParam(params.defaultName, MAXFILELENGTH, u"*.csv");
-        setParam(params.defaultFilter, MAXFILELENGTH, u"*.csv");
-        path[0] = 0;
-        if (tlDialog_requestSingleFileExt(path, &params) != TLLIB_SUCCESS || !path[0])
-        {
-            refreshAfterCancel();
-            return TLLIB_ERROR;
-        }
-    }
-    tlTChar_strncpy(gSettings.sLastImportFile, path, 255);
-    gSettings.sLastImportFile[255] = 0;
+    if (fileImport_chooseFile(path, argument, u"Import Ascii File",
+                              u"*.csv,Comma Separated Values [*.csv],*.txt,Ascii Text Files [*.txt],*.prn,Formatted "
+                              u"Text Files [*.prn]",
+                              u"*.csv", nullptr) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    fileImport_setLastImportFile(path);
     conform_initialise();
     TLTextFile test{};
     if (tlTextFile_open(&test, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
@@ -1412,7 +1364,7 @@ int fileCSV_importAsciiFile(const TChar* argument)
 
 int fileCSV_importFromPreview(const TChar* argument)
 {
-    if (!mayImport())
+    if (!fileImport_mayImport())
         return TLLIB_ERROR;
     const TChar* path = argument && *argument ? argument : gSettings.sLastImportFile;
     MSDialog* dialog = mdlDialog_find(FILECSV_IMPORT_DIALOG, nullptr);
@@ -1426,9 +1378,7 @@ int fileCSV_importFromPreview(const TChar* argument)
     if (status == TLLIB_SUCCESS)
     {
         featureTable_initialise();
-        TLLIB_SYMBOLOGYFEATURE* selected = feature_getById(gSettings.featureTableRoot, selectedFeatureId());
-        featureTable_setModifiedByFeature(gSettings.featureTableInfoList,
-                                          selected ? selected : gSettings.featureTableRoot, true);
+        fileImport_setModifiedBySelection(fileImport_selectedId());
     }
     mdlDialog_close(dialog);
     return status;

@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "conformSeam.h"
+#include "feature.h"
+#include "featureListBox.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "loginDialog.h"
 #include "mainSettings.h"
+#include "mdlFileDialog.h"
+#include "tlDialog.h"
+#include "tlFile.h"
+#include "tools.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "tlConfig.h"
@@ -106,4 +116,75 @@ StringList* fileImport_listFileDSNs()
     for (const U16& name : names)
         appendMember(list, name);
     return list;
+}
+
+// ---- what every importer shares --------------------------------------------------------------
+bool fileImport_mayImport()
+{
+    return loginDialog_loggedIn() && tools_allowFeatureEdit();
+}
+
+int fileImport_selectedId()
+{
+    int id = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
+    return id < 0 ? 0 : id;
+}
+
+namespace
+{
+void setParam(WChar* field, size_t capacity, const TChar* text)
+{
+    U16 t(text ? text : u"");
+    size_t n = std::min(t.size(), capacity - 1);
+    t.copy(field, n);
+    field[n] = 0;
+}
+}  // namespace
+
+int fileImport_chooseFile(TChar* path, const TChar* argument, const TChar* title, const TChar* filter,
+                          const TChar* defaultName, const TChar* searchPath)
+{
+    if (argument && *argument && tlFile_find(path, argument, searchPath, nullptr) == TLLIB_SUCCESS)
+        return TLLIB_SUCCESS;
+    FileOpenParams params;
+    std::memset(&params, 0, sizeof params);
+    params.openMode = FILEOPEN_MODE_OPEN;
+    setParam(params.title, FILEOPEN_TITLE_LENGTH, title);
+    setParam(params.filterList, FILEOPEN_FILTERLIST_LENGTH, filter);
+    setParam(params.defaultName, MAXFILELENGTH, defaultName);
+    setParam(params.defaultFilter, MAXFILELENGTH, defaultName);
+    if (searchPath)
+        setParam(params.dirCfgVar, FILEOPEN_CFGVAR_LENGTH, searchPath);
+    path[0] = 0;
+    int status = tlDialog_requestSingleFileExt(path, &params);
+    if (status == TLLIB_SUCCESS && path[0])
+        return TLLIB_SUCCESS;
+    conformDialog_updateDialog();
+    featureTable_initialise();
+    return status == TLLIB_SUCCESS ? TLLIB_ERROR : status;
+}
+
+void fileImport_setLastImportFile(const TChar* path)
+{
+    tlTChar_strncpy(gSettings.sLastImportFile, path ? path : u"", 255);
+    gSettings.sLastImportFile[255] = 0;
+}
+
+void fileImport_pasteEntries(TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* temporary, int selectedId)
+{
+    if (!temporary || !tree)
+        return;
+    TLLIB_SYMBOLOGYFEATURE* chain = temporary->firstChild;
+    temporary->firstChild = nullptr;
+    for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next)
+        entry->parent = nullptr;
+    if (chain)
+        feature_pasteChainById(tree, chain, selectedId, 12, true);
+}
+
+void fileImport_setModifiedBySelection(int selectedId)
+{
+    TLLIB_SYMBOLOGYFEATURE* selected = feature_getById(gSettings.featureTableRoot, selectedId);
+    featureTable_setModifiedByFeature(gSettings.featureTableInfoList, selected ? selected : gSettings.featureTableRoot,
+                                      true);
 }
