@@ -13,6 +13,9 @@
 #include "fBarmenu.h"
 #include "fControl.h"
 #include "fDCT.h"
+#include "fGDMAscii.h"
+#include "fGeopak.h"
+#include "fSiteMenu.h"
 #include "fDict.h"
 #include "feature.h"
 #include "featureFunc.h"
@@ -185,6 +188,10 @@ const FILE_KEYIN kKeyins[] = {
     {FILECSV_CMD_IMPORT_PREVIEW, fileCSV_importFromPreview},
     {FILE_CMD_IMPORT_BARMENU, fBarmenu_importFile},
     {FILE_CMD_IMPORT_CONTROL, fControl_importFile},
+    {FILE_CMD_PICK_GDM_FORMAT, fGDMAscii_pickFormatFile},
+    {FILE_CMD_IMPORT_GDM, fGDMAscii_importFile},
+    {FILE_CMD_IMPORT_GEOPAK, fGeopak_importFile},
+    {FILE_CMD_IMPORT_SITEMENU, fSiteMenu_importFile},
 };
 }  // namespace
 

@@ -188,3 +188,18 @@ void fileImport_setModifiedBySelection(int selectedId)
     featureTable_setModifiedByFeature(gSettings.featureTableInfoList, selected ? selected : gSettings.featureTableRoot,
                                       true);
 }
+
+void fileImport_takeFormatFileFromWhereClause(IMPORT_DIALOG_SETTINGS* settings)
+{
+    if (!settings || settings->cFormatFileA[0] || !settings->cWhereClauseA[0])
+        return;
+    std::string clause = settings->cWhereClauseA;
+    std::string extension = std::filesystem::path(clause).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    std::error_code error;
+    if (extension != ".hdr" || !std::filesystem::is_regular_file(clause, error))
+        return;
+    std::strncpy(settings->cFormatFileA, clause.c_str(), sizeof settings->cFormatFileA - 1);
+    settings->cFormatFileA[sizeof settings->cFormatFileA - 1] = 0;
+    settings->cWhereClauseA[0] = 0;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 
+#include "fileCSVTypes.h"
 #include "tlTypes.h"
 
 class MSDialog;
@@ -30,6 +31,10 @@ void fileImport_setLastImportFile(const TChar* path);
 // else after it; id 0: into the first table), renumbered. The temporary
 // root stays the caller's.
 void fileImport_pasteEntries(TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* temporary, int selectedId);
+// Settings files written before the format file had a setting of its own
+// kept it in the where clause: a where clause that names an existing ".hdr"
+// file while cFormatFileA is empty moves there.
+void fileImport_takeFormatFileFromWhereClause(IMPORT_DIALOG_SETTINGS* settings);
 // Marks modified the table holding the feature of the id (the first table
 // when there is none).
 void fileImport_setModifiedBySelection(int selectedId);
