@@ -4,6 +4,7 @@
 include "icons.rsc"
 include "tlDialogMsgBox.rsc"
 include "samples.rsc"
+include "choosers.rsc"
 include "toolsDrawingScale.rsc"
 include "fileCSV.rsc"
 include "fileImport.rsc"

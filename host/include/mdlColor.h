@@ -5,6 +5,10 @@
 //   COLOR_BYLEVEL (-1), COLOR_BYCELL (-2)   the level's or the cell's colour
 //   COLOR_TRUECOLOR_FLAG | 0xRRGGBB         a true colour (the stand-in's own
 //                                           extended colour values)
+//   COLOR_BOOK_FLAG | n                     entry n of the stand-in's colour
+//                                           book "Stand-in Book" (0 "Signal
+//                                           Red" 155,17,30; 1 "Traffic Blue"
+//                                           0,89,143; 2 "Moss Green" 46,85,52)
 // A model's colour table holds 256 RGB triples, triple i for colour index i
 // (the text form keeps it as the model's "colors" line, 768 bytes in hex). A
 // model without its own table uses the stand-in's default table: 0 white,
@@ -13,8 +17,8 @@
 // 248-254 greys (32 x (i - 247)), 255 black.
 //
 // The colour map of a model (DgnColorMap) reads that table and makes and
-// reads the extended colours of the model's design file; the stand-in's
-// extended colours are its true colours, and it has no colour books.
+// reads the extended colours of the model's design file: the true colours
+// and the entries of the colour book.
 // Operations that cannot give a colour answer INVALID_COLOR (-256).
 #pragma once
 #include "hostStrings.h"
@@ -34,12 +38,13 @@ struct RgbColorDef
 
 constexpr UInt32 COLOR_TRUECOLOR_FLAG = 0x01000000;
 constexpr UInt32 COLOR_TRUECOLOR_MASK = 0xFF000000;
+constexpr UInt32 COLOR_BOOK_FLAG = 0x02000000;
 // The host's invalid colour.
 constexpr UInt32 INVALID_COLOR = static_cast<UInt32>(-256);
 
 // The RGB of a raw colour in the model (null: the active model; no model at
 // all: the default table). ERROR for a null out, ByLevel, ByCell and values
-// that are neither an index nor a true colour.
+// that are neither an index, a true colour nor a book colour.
 StatusInt mdlColor_rgbColorFromRawColor(RgbColorDef* rgb, UInt32 rawColor, DgnModelRefP model);
 // The raw colour of an RGB in the model: the lowest colour index whose
 // table entry is that RGB, else the true colour. ERROR for a null argument.
@@ -66,7 +71,7 @@ struct ElementColorInfo
     RgbColorDef rgb;
     int index;          // an index colour's table index; -1 for other colours
     bool isIndexColor;  // a plain colour-table index (0-255)
-    WString bookName;   // the colour book of a book colour (the stand-in has none: empty)
+    WString bookName;   // the colour book of a book colour; empty for others
     WString colorName;
 };
 
@@ -84,11 +89,13 @@ public:
     // index outside the table or a map that is not valid.
     StatusInt GetTableColor(RgbColorDef* rgb, int index) const;
     // The extended element colour of the RGB value; with a colour book
-    // (bookName neither null nor empty) the book's colour of that name.
-    // INVALID_COLOR for a book colour (no books), or a map that is not valid.
+    // (bookName neither null nor empty) the book's colour of that name (any
+    // case). INVALID_COLOR for a book or colour name the host does not know,
+    // or a map that is not valid.
     UInt32 CreateElementColor(const RgbColorDef& rgb, const WChar* bookName, const WChar* colorName) const;
     // What an element colour stands for: a colour-table index (0-255) is an
-    // index colour with its table entry, an extended colour its RGB value.
+    // index colour with its table entry, a true colour its RGB value, a book
+    // colour its RGB with the book's and the colour's names.
     // ERROR for a null out, COLOR_BYLEVEL, COLOR_BYCELL, INVALID_COLOR and
     // other values, or a map that is not valid.
     StatusInt ExtractElementColorInfo(ElementColorInfo* info, UInt32 elementColor) const;
@@ -97,6 +104,23 @@ private:
     explicit DgnColorMap(DgnModel* model) : m_model(model) {}
     DgnModel* m_model;
 };
+
+// ---- colour names ------------------------------------------------------------------
+// A named colour of the host: its RGB and, for the names of the default
+// table's first eight entries ("White", "Blue", "Green", "Red", "Yellow",
+// "Magenta", "Orange", "Cyan"), that index; other names ("Black", "Grey",
+// "Brown", "Pink", "Purple", "Navy", "Olive", "Teal", "Maroon") are not
+// indexed colours and give -1.
+struct ColorDescription
+{
+    RgbColorDef rgb;
+    int index;          // the colour-table index the name stands for; -1 none
+    WChar name[32];
+    WChar description[64];
+};
+// The description of a colour name (compared without regard to case).
+// ERROR for null arguments or a name the host does not know.
+StatusInt mdlColor_getColorDescriptionByName(ColorDescription* out, const WChar* name);
 
 // ---- window colours ----------------------------------------------------------------
 // Colour modes of mdlColor_getWindowColorDef.

@@ -45,6 +45,11 @@ constexpr UInt32 DIMFONT_FromStyle = 0xFFFFFFFF;
 // ERROR for a null argument, an element that is not a dimension or a
 // parameter it cannot give.
 StatusInt mdlDim_getParam(int values[2], MSElementCP element, int param);
+// The command number of the dimension: the tool it was placed with (1 to
+// 19 the linear, angular and radial tools, 50 to 53 the label, note and
+// axis tools; the record's tool byte). 0 for null, an element that is not
+// a dimension, or one placed by no known tool.
+int mdlDim_getCommandNumber(MSElementCP element);
 // Number of segments; 0 for null or an element that is not a dimension.
 int mdlDim_getNumberOfSegments(MSElementCP element);
 

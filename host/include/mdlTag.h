@@ -3,6 +3,7 @@
 // text form's `p.tagset.1="Door"` on the `file` line), in the order of the
 // properties.
 #pragma once
+#include "msElement.h"
 #include "msTypes.h"
 
 class StringList;
@@ -14,3 +15,53 @@ typedef DgnModelRef* DgnModelRefP;
 // the set's number (n). ERROR (list null) for a null out or model, or a
 // file without tag sets.
 StatusInt mdlTag_getSetNames(StringList** names, DgnModelRefP model);
+
+// ---- tag elements -------------------------------------------------------------------
+// A tag element (type 37) holds one tag of a set attached to another element
+// of its model (its target, by element id). The stand-in keeps what the tag
+// holds in a linkage of the tag element (LINKAGEID_TagData):
+//   0 target id (64) | 8 value kind (16) | 10 displayed (16) | 12 integer
+//   value (32) | 16 double value | 24 origin x, y, z | 48 width | 56 height
+//   (doubles, UORs) | 64 font (32) | 68 justification (32) | 72 angle about
+//   z (double, degrees) | 80 set name, 82 tag name, 84 string value lengths
+//   in units (16 each) | 86 spare (16) | 88 the three texts (UTF-16 units,
+//   no terminators).
+constexpr UInt16 LINKAGEID_TagData = 21104;
+constexpr int TAG_NAME_SIZE = 64;     // units with the terminator
+constexpr int TAG_VALUE_SIZE = 512;
+
+// Value kinds of a tag.
+constexpr int TAGVALUE_String = 1;
+constexpr int TAGVALUE_Short = 2;     // 16-bit integer, in longValue
+constexpr int TAGVALUE_Long = 3;      // 32-bit integer
+constexpr int TAGVALUE_Double = 4;
+
+struct TagInfo
+{
+    UInt64 targetId;
+    WChar setName[TAG_NAME_SIZE];
+    WChar tagName[TAG_NAME_SIZE];
+    int valueKind;                      // TAGVALUE_*
+    WChar stringValue[TAG_VALUE_SIZE];
+    Int32 longValue;
+    double doubleValue;
+    bool displayed;
+    DPoint3d origin;                    // UORs
+    double width, height;               // UORs
+    UInt32 font;
+    int justification;
+    double angle;                       // degrees about z
+};
+
+// What the tag element holds. ERROR for null arguments, an element that is
+// not a tag element or one without tag data.
+StatusInt mdlTag_extract(TagInfo* info, MSElementCP tagElement);
+// The file positions of the tag elements of the model whose target is the
+// element, in file order: at most max into positions (may be null to
+// count). The number found; 0 for null arguments or an element without id.
+int mdlTag_getElementTags(UInt32* positions, int max, MSElementCP element, DgnModelRefP model);
+
+// ---- driver: tests and dgnhost ---------------------------------------------------------
+// Makes a tag element of the info in the model's dimension (2-D or 3-D) on
+// the level (the caller adds it). ERROR for null arguments.
+StatusInt dgnhost_makeTagElement(MSElementP out, const TagInfo* info, UInt32 level, DgnModelRefP model);

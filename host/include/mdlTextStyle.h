@@ -13,6 +13,9 @@ DgnTextStyle* mdlTextStyle_create(const WChar* name);
 void mdlTextStyle_free(DgnTextStyle* style);
 // Sets one property (text); ERROR for null arguments.
 StatusInt mdlTextStyle_setProperty(DgnTextStyle* style, const char* key, const WChar* value);
+// A property's text ("height", "width" in UORs, "font", "color",
+// "colorflag", ...); null when the style does not hold it or for null.
+const WChar* mdlTextStyle_getProperty(const DgnTextStyle* style, const char* key);
 // The style's name; "" for null.
 const WChar* mdlTextStyle_getName(const DgnTextStyle* style);
 // Adds the style to the model's table under the name (the style's own name

@@ -19,6 +19,25 @@ ColorState& state()
     return s;
 }
 
+// The stand-in's one colour book.
+struct BookColor
+{
+    const WChar* name;
+    byte red, green, blue;
+};
+constexpr const WChar* kBookName = u"Stand-in Book";
+constexpr BookColor kBookColors[] = {
+    {u"Signal Red", 155, 17, 30},
+    {u"Traffic Blue", 0, 89, 143},
+    {u"Moss Green", 46, 85, 52},
+};
+constexpr UInt32 kBookColorCount = sizeof kBookColors / sizeof kBookColors[0];
+
+bool isBookColor(UInt32 color)
+{
+    return (color & COLOR_TRUECOLOR_MASK) == COLOR_BOOK_FLAG && (color & 0xFFFFFF) < kBookColorCount;
+}
+
 void defaultTable(byte* t)
 {
     static const byte first[8][3] = {{255, 255, 255}, {0, 0, 255},   {0, 255, 0},   {255, 0, 0},
@@ -96,6 +115,11 @@ StatusInt mdlColor_rgbColorFromRawColor(RgbColorDef* rgb, UInt32 rawColor, DgnMo
         *rgb = rgbOfTrueColor(rawColor);
         return SUCCESS;
     }
+    if (isBookColor(rawColor)) {
+        const BookColor& c = kBookColors[rawColor & 0xFFFFFF];
+        *rgb = {c.red, c.green, c.blue};
+        return SUCCESS;
+    }
     return ERROR;
 }
 
@@ -139,6 +163,63 @@ StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName
     return mdlColor_setColorTable(mdlModelRef_getActive(), table768);
 }
 
+// ---- colour names ------------------------------------------------------------------
+
+namespace {
+struct NamedColor
+{
+    const WChar* name;
+    byte red, green, blue;
+    int index;
+    const WChar* description;
+};
+constexpr NamedColor kNamedColors[] = {
+    {u"White", 255, 255, 255, 0, u"Colour table entry 0"},  {u"Blue", 0, 0, 255, 1, u"Colour table entry 1"},
+    {u"Green", 0, 255, 0, 2, u"Colour table entry 2"},      {u"Red", 255, 0, 0, 3, u"Colour table entry 3"},
+    {u"Yellow", 255, 255, 0, 4, u"Colour table entry 4"},   {u"Magenta", 255, 0, 255, 5, u"Colour table entry 5"},
+    {u"Orange", 255, 127, 0, 6, u"Colour table entry 6"},   {u"Cyan", 0, 255, 255, 7, u"Colour table entry 7"},
+    {u"Black", 0, 0, 0, -1, u"True colour black"},          {u"Grey", 128, 128, 128, -1, u"True colour grey"},
+    {u"Brown", 165, 42, 42, -1, u"True colour brown"},      {u"Pink", 255, 192, 203, -1, u"True colour pink"},
+    {u"Purple", 128, 0, 128, -1, u"True colour purple"},    {u"Navy", 0, 0, 128, -1, u"True colour navy"},
+    {u"Olive", 128, 128, 0, -1, u"True colour olive"},      {u"Teal", 0, 128, 128, -1, u"True colour teal"},
+    {u"Maroon", 128, 0, 0, -1, u"True colour maroon"},
+};
+
+bool sameNameNoCase(const WChar* a, const WChar* b)
+{
+    for (; *a && *b; ++a, ++b) {
+        WChar x = (*a >= u'a' && *a <= u'z') ? WChar(*a - 32) : *a;
+        WChar y = (*b >= u'a' && *b <= u'z') ? WChar(*b - 32) : *b;
+        if (x != y)
+            return false;
+    }
+    return *a == *b;
+}
+
+void copyUnits(WChar* out, const WChar* text, size_t size)
+{
+    size_t i = 0;
+    for (; text[i] && i + 1 < size; ++i)
+        out[i] = text[i];
+    out[i] = 0;
+}
+}  // namespace
+
+StatusInt mdlColor_getColorDescriptionByName(ColorDescription* out, const WChar* name)
+{
+    if (!out || !name)
+        return ERROR;
+    for (const NamedColor& c : kNamedColors)
+        if (sameNameNoCase(c.name, name)) {
+            out->rgb = RgbColorDef{c.red, c.green, c.blue};
+            out->index = c.index;
+            copyUnits(out->name, c.name, 32);
+            copyUnits(out->description, c.description, 64);
+            return SUCCESS;
+        }
+    return ERROR;
+}
+
 // ---- colour maps -------------------------------------------------------------------
 
 DgnColorMap DgnColorMap::GetForDisplay(DgnModelRefP model)
@@ -157,11 +238,18 @@ StatusInt DgnColorMap::GetTableColor(RgbColorDef* rgb, int index) const
     return SUCCESS;
 }
 
-UInt32 DgnColorMap::CreateElementColor(const RgbColorDef& rgb, const WChar* bookName, const WChar*) const
+UInt32 DgnColorMap::CreateElementColor(const RgbColorDef& rgb, const WChar* bookName, const WChar* colorName) const
 {
-    if (!m_model || (bookName && bookName[0]))
+    if (!m_model)
         return INVALID_COLOR;
-    return trueColor(rgb);
+    if (!bookName || !bookName[0])
+        return trueColor(rgb);
+    if (!colorName || !sameNameNoCase(bookName, kBookName))
+        return INVALID_COLOR;
+    for (UInt32 i = 0; i < kBookColorCount; ++i)
+        if (sameNameNoCase(colorName, kBookColors[i].name))
+            return COLOR_BOOK_FLAG | i;
+    return INVALID_COLOR;
 }
 
 StatusInt DgnColorMap::ExtractElementColorInfo(ElementColorInfo* info, UInt32 elementColor) const
@@ -176,6 +264,14 @@ StatusInt DgnColorMap::ExtractElementColorInfo(ElementColorInfo* info, UInt32 el
         info->rgb = rgbOfTrueColor(elementColor);
         info->index = -1;
         info->isIndexColor = false;
+    } else if (isBookColor(elementColor)) {
+        const BookColor& c = kBookColors[elementColor & 0xFFFFFF];
+        info->rgb = {c.red, c.green, c.blue};
+        info->index = -1;
+        info->isIndexColor = false;
+        info->bookName = kBookName;
+        info->colorName = c.name;
+        return SUCCESS;
     } else {
         return ERROR;
     }

@@ -323,6 +323,14 @@ UInt16 mdlDim_overrideLinkageId(DimStyleProp prop)
     return static_cast<UInt16>(DIMLINKAGE_StyleDataFirst + prop / 100);
 }
 
+int mdlDim_getCommandNumber(MSElementCP element)
+{
+    if (!element || mdlElement_getType(element) != ELMTYPE_Dimension)
+        return 0;
+    int tool = element->dim.tool;
+    return (tool >= 1 && tool <= 19) || (tool >= 50 && tool <= 53) ? tool : 0;
+}
+
 StatusInt mdlDim_getParam(int values[2], MSElementCP element, int param)
 {
     if (!values || !isDimension(element))

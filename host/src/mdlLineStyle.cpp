@@ -1,9 +1,12 @@
 // Line-style names and numbers of a model's design file.
 #include "mdlLineStyle.h"
 
+#include <cstring>
 #include <string>
 
 #include "dgnStore.h"
+#include "mdlElement.h"
+#include "mdlLinkage.h"
 #include "mdlModelRef.h"
 
 namespace {
@@ -95,4 +98,57 @@ StatusInt mdlLineStyle_addToFile(Int32* out, const WChar* name, Int32 number, Dg
     if (out)
         *out = static_cast<Int32>(entry.number);
     return SUCCESS;
+}
+
+// ---- an element's line-style parameters --------------------------------------------------
+
+namespace {
+constexpr int LINESTYLE_PARAM_BYTES = 56;
+}
+
+StatusInt mdlElement_getLineStyle(Int32* style, LineStyleParams* params, MSElementCP element)
+{
+    if (!element)
+        return ERROR;
+    UInt32 colour = 0, weight = 0;
+    Int32 number = 0;
+    if (mdlElement_getSymbology(&colour, &weight, &number, element) != SUCCESS)
+        return ERROR;
+    if (style)
+        *style = number;
+    if (!params)
+        return SUCCESS;
+    *params = LineStyleParams{};
+    int words = 0;
+    const LinkageHeader* h = mdlLinkage_find(element, LINKAGEID_LineStyleParams, &words);
+    if (!h || 2 * words - static_cast<int>(sizeof(LinkageHeader)) < LINESTYLE_PARAM_BYTES)
+        return SUCCESS;
+    const byte* d = reinterpret_cast<const byte*>(h) + sizeof(LinkageHeader);
+    std::memcpy(&params->modifiers, d, 4);
+    double values[6];
+    std::memcpy(values, d + 8, sizeof values);
+    params->scale = values[0];
+    params->dashScale = values[1];
+    params->gapScale = values[2];
+    params->startWidth = values[3];
+    params->endWidth = values[4];
+    params->phase = values[5];
+    return SUCCESS;
+}
+
+StatusInt mdlElement_setLineStyle(MSElementP element, const Int32* style, const LineStyleParams* params)
+{
+    if (!element || mdlElement_setSymbology(element, nullptr, nullptr, style) != SUCCESS)
+        return ERROR;
+    if (!params)
+        return SUCCESS;
+    mdlLinkage_deleteById(element, LINKAGEID_LineStyleParams);
+    if (params->modifiers == 0)
+        return SUCCESS;
+    byte d[LINESTYLE_PARAM_BYTES] = {};
+    std::memcpy(d, &params->modifiers, 4);
+    const double values[6] = {params->scale,      params->dashScale, params->gapScale,
+                              params->startWidth, params->endWidth,  params->phase};
+    std::memcpy(d + 8, values, sizeof values);
+    return mdlLinkage_append(element, LINKAGEID_LineStyleParams, d, LINESTYLE_PARAM_BYTES);
 }

@@ -1,10 +1,14 @@
 // The tag sets of a design file, kept as its properties.
 #include "mdlTag.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "dgnStore.h"
 #include "mdlModelRef.h"
+#include "mdlElement.h"
+#include "mdlLinkage.h"
 #include "mdlStringList.h"
 
 StatusInt mdlTag_getSetNames(StringList** names, DgnModelRefP model)
@@ -34,4 +38,127 @@ StatusInt mdlTag_getSetNames(StringList** names, DgnModelRefP model)
     }
     *names = list;
     return list ? SUCCESS : ERROR;
+}
+
+// ---- tag elements -------------------------------------------------------------------
+
+namespace {
+
+constexpr int TAG_FIXED_BYTES = 88;
+
+template <typename T>
+void put(std::vector<byte>& out, size_t at, T value)
+{
+    std::memcpy(out.data() + at, &value, sizeof value);
+}
+
+template <typename T>
+T get(const byte* in, size_t at)
+{
+    T value;
+    std::memcpy(&value, in + at, sizeof value);
+    return value;
+}
+
+int unitsOf(const WChar* text, int limit)
+{
+    int n = 0;
+    while (n < limit - 1 && text[n])
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+StatusInt mdlTag_extract(TagInfo* info, MSElementCP tagElement)
+{
+    if (!info || !tagElement || mdlElement_getType(tagElement) != ELMTYPE_Tag)
+        return ERROR;
+    int words = 0;
+    const LinkageHeader* h = mdlLinkage_find(tagElement, LINKAGEID_TagData, &words);
+    if (!h)
+        return ERROR;
+    int bytes = 2 * words - static_cast<int>(sizeof(LinkageHeader));
+    if (bytes < TAG_FIXED_BYTES)
+        return ERROR;
+    const byte* d = reinterpret_cast<const byte*>(h) + sizeof(LinkageHeader);
+    int setUnits = get<UInt16>(d, 80), tagUnits = get<UInt16>(d, 82), valueUnits = get<UInt16>(d, 84);
+    if (setUnits >= TAG_NAME_SIZE || tagUnits >= TAG_NAME_SIZE || valueUnits >= TAG_VALUE_SIZE ||
+        TAG_FIXED_BYTES + 2 * (setUnits + tagUnits + valueUnits) > bytes)
+        return ERROR;
+    std::memset(info, 0, sizeof *info);
+    info->targetId = get<UInt64>(d, 0);
+    info->valueKind = get<UInt16>(d, 8);
+    info->displayed = get<UInt16>(d, 10) != 0;
+    info->longValue = get<Int32>(d, 12);
+    info->doubleValue = get<double>(d, 16);
+    info->origin = DPoint3d{get<double>(d, 24), get<double>(d, 32), get<double>(d, 40)};
+    info->width = get<double>(d, 48);
+    info->height = get<double>(d, 56);
+    info->font = get<UInt32>(d, 64);
+    info->justification = get<Int32>(d, 68);
+    info->angle = get<double>(d, 72);
+    size_t at = TAG_FIXED_BYTES;
+    for (auto [out, units] : {std::pair<WChar*, int>{info->setName, setUnits}, {info->tagName, tagUnits},
+                              {info->stringValue, valueUnits}}) {
+        std::memcpy(out, d + at, 2 * static_cast<size_t>(units));
+        out[units] = 0;
+        at += 2 * static_cast<size_t>(units);
+    }
+    return SUCCESS;
+}
+
+int mdlTag_getElementTags(UInt32* positions, int max, MSElementCP element, DgnModelRefP model)
+{
+    DgnModel* m = mdlModelRef_getDgnModel(model);
+    if (!element || !m || element->ehdr.uniqueId == 0)
+        return 0;
+    int found = 0;
+    for (const auto& entry : m->elements) {
+        if (entry->parent || entry->unreadable || mdlElement_getType(entry->el()) != ELMTYPE_Tag ||
+            (entry->el()->ehdr.flags & ELMFLAG_Deleted))
+            continue;
+        TagInfo info;
+        if (mdlTag_extract(&info, entry->el()) != SUCCESS || info.targetId != element->ehdr.uniqueId)
+            continue;
+        if (positions && found < max)
+            positions[found] = entry->filePos;
+        ++found;
+    }
+    return positions ? std::min(found, max) : found;
+}
+
+StatusInt dgnhost_makeTagElement(MSElementP out, const TagInfo* info, UInt32 level, DgnModelRefP model)
+{
+    if (!out || !info)
+        return ERROR;
+    if (mdlElement_init(out, ELMTYPE_Tag, model ? mdlModelRef_is3D(model) : true) != SUCCESS)
+        return ERROR;
+    out->ehdr.level = level;
+    int setUnits = unitsOf(info->setName, TAG_NAME_SIZE), tagUnits = unitsOf(info->tagName, TAG_NAME_SIZE);
+    int valueUnits = unitsOf(info->stringValue, TAG_VALUE_SIZE);
+    std::vector<byte> d(TAG_FIXED_BYTES + 2 * static_cast<size_t>(setUnits + tagUnits + valueUnits), 0);
+    put(d, 0, info->targetId);
+    put(d, 8, static_cast<UInt16>(info->valueKind));
+    put(d, 10, static_cast<UInt16>(info->displayed ? 1 : 0));
+    put(d, 12, info->longValue);
+    put(d, 16, info->doubleValue);
+    put(d, 24, info->origin.x);
+    put(d, 32, info->origin.y);
+    put(d, 40, info->origin.z);
+    put(d, 48, info->width);
+    put(d, 56, info->height);
+    put(d, 64, info->font);
+    put(d, 68, static_cast<Int32>(info->justification));
+    put(d, 72, info->angle);
+    put(d, 80, static_cast<UInt16>(setUnits));
+    put(d, 82, static_cast<UInt16>(tagUnits));
+    put(d, 84, static_cast<UInt16>(valueUnits));
+    size_t at = TAG_FIXED_BYTES;
+    for (auto [text, units] : {std::pair<const WChar*, int>{info->setName, setUnits}, {info->tagName, tagUnits},
+                               {info->stringValue, valueUnits}}) {
+        std::memcpy(d.data() + at, text, 2 * static_cast<size_t>(units));
+        at += 2 * static_cast<size_t>(units);
+    }
+    return mdlLinkage_append(out, LINKAGEID_TagData, d.data(), static_cast<int>(d.size()));
 }

@@ -25,6 +25,14 @@ StatusInt mdlTextStyle_setProperty(DgnTextStyle* style, const char* key, const W
     return SUCCESS;
 }
 
+const WChar* mdlTextStyle_getProperty(const DgnTextStyle* style, const char* key)
+{
+    if (!style || !key)
+        return nullptr;
+    const WString* value = propertyBag_find(style->entry.props, key);
+    return value ? value->c_str() : nullptr;
+}
+
 // ---- the entry behind the object, for other records ------------------------------
 #include "mdlTextStylePrivate.h"
 

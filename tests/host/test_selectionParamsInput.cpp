@@ -171,7 +171,7 @@ TEST_F(ParamsAndInput, EachKindHasItsOwnNumbers)
     EXPECT_EQ(ActiveParams::SetValue(Int32(-3), 1), SUCCESS);
     EXPECT_EQ(ActiveParams::SetValue(2.5, 1), SUCCESS);
     EXPECT_EQ(ActiveParams::SetValue(DPoint3d{1, 2, 3}, 1), SUCCESS);
-    LineStyleParams style;
+    LineStyleParams style{};
     style.modifiers = STYLEMOD_SCALE;
     style.scale = 1.5;
     EXPECT_EQ(ActiveParams::SetValue(style, 1), SUCCESS);
@@ -179,7 +179,7 @@ TEST_F(ParamsAndInput, EachKindHasItsOwnNumbers)
 
     Int32 signedValue = 0;
     DPoint3d point{};
-    LineStyleParams readStyle;
+    LineStyleParams readStyle{};
     WString text;
     EXPECT_EQ(ActiveParams::GetValue(colour, 1), SUCCESS);
     EXPECT_EQ(ActiveParams::GetValue(signedValue, 1), SUCCESS);

@@ -47,3 +47,19 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
 void fteDialog_saveChanges()
 {
 }
+
+// seam: until the editor's hooks land.
+namespace
+{
+int showOptionsCalls = 0;
+}
+
+void fteDialog_showOptions()
+{
+    ++showOptionsCalls;
+}
+
+int fteDialog_showOptionsCalls()
+{
+    return showOptionsCalls;
+}

@@ -21,3 +21,8 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload);
 // Copies symbologyDialog into the selected feature when editing is allowed,
 // marks its table modified and refreshes. Nothing while the editor is closed.
 void fteDialog_saveChanges();
+
+// seam: until the editor's hooks land. Shows the option windows of the
+// selected feature; here the call is only counted (fteDialog_showOptionsCalls).
+void fteDialog_showOptions();
+int fteDialog_showOptionsCalls();

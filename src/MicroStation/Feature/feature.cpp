@@ -838,19 +838,19 @@ int feature_getFeatureTypeBySym(const ELEMENT_SYMBOLOGY* symbology)
         const char* name = symbology->cellName;
         if (name[0])
         {
-            if ((symbology->elementFlags & ELMSYMB_FLAG_3D_OBJECT) || nameIs(name, "Smart Solid") ||
+            if ((symbology->cellFlags & CELL_FLAG_3D) || nameIs(name, "Smart Solid") ||
                 nameIs(name, "Smart Surface"))
                 value = FEATURE_TYPE_SOLID;
-            if (patternChecking() && (nameIs(name, "DWG Hatch") || (symbology->elementFlags & ELMSYMB_FLAG_DWG_HATCH)) &&
+            if (patternChecking() && (nameIs(name, "DWG Hatch") || (symbology->cellFlags & CELL_FLAG_ASSOC_REGION)) &&
                 hasAttributeId(symbology, ATTRIBUTE_ID_DWG_HATCH))
                 value = FEATURE_TYPE_HATCH;
         }
-        else if ((symbology->elementFlags & ELMSYMB_FLAG_NOTE) || hasAttributeId(symbology, ATTRIBUTE_ID_NOTE))
+        else if ((symbology->cellFlags & CELL_FLAG_NOTE) || hasAttributeId(symbology, ATTRIBUTE_ID_NOTE))
             value = FEATURE_TYPE_NOTE;
     }
     if (type != 2 && type != 6 && type != 14 && type != 15 && type != 27)
         return value;
-    if (symbology->filled == 1)
+    if (symbology->isFilled == 1)
         value = FEATURE_TYPE_SHAPE;
     if (patternChecking() && symbology->isHatched)
         value = FEATURE_TYPE_HATCH;
@@ -1266,10 +1266,10 @@ MSElementDescr* rectanglePreview(const TLLIB_SYMBOLOGYDIALOG* settings)
     const DPoint3d corners[] = {{0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}, {0, 500, 0}, {0, 0, 0}};
     MSElement element;
     MSElementDescr* shape = nullptr;
-    if (mdlShape_create(&element, nullptr, corners, 5, settings->symbology.filled) != SUCCESS ||
+    if (mdlShape_create(&element, nullptr, corners, 5, settings->symbology.isFilled) != SUCCESS ||
         mdlElmdscr_new(&shape, nullptr, &element) != SUCCESS)
         return nullptr;
-    if (settings->symbology.filled)
+    if (settings->symbology.isFilled)
     {
         int fill = 1;
         tlElm_setSymbology(&shape, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &fill);
@@ -1443,27 +1443,6 @@ constexpr int PARAM_TEXT_HEIGHT = 10;
 constexpr int PARAM_TEXT_WIDTH = 11;
 constexpr int PARAM_PATTERN_CELL = 30;
 
-bool isCustomLineStyle(const char* style)
-{
-    return tlSymb_isCustomLineStyle(style);
-}
-
-// Linkage ids that do not count as user-defined attributes (the host's own,
-// the product's own and the reserved ranges).
-bool isAttribUserDefined(UInt32 id)
-{
-    switch (id)
-    {
-        case 0: case 63: case 22544: case 31225: case 32980: case 45086: return false;
-        default: break;
-    }
-    if (id >= 20357 && id <= 22530)
-        return false;
-    if (id >= 48384 && id <= 48895)
-        return false;
-    return true;
-}
-
 // The host's active text width or height (parameters 11 and 10, held in
 // UORs) in master units; 0 when the host has none.
 double activeTextSize(int param)
@@ -1568,11 +1547,11 @@ void cellDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
                 body->scaleLock = 1;
             if (gSettings.UseScale)
             {
-                s->cellLevelMode = 2;
-                s->cellSymbologyMode = 2;
+                s->cellDraftScaleMode = 2;
+                s->cellCheckScaleMode = 2;
             }
         }
-        s->elementFlags &= ~0xC0u;
+        s->cellFlags &= ~0xC0u;
     }
     if (takeActive && gSettings.UseScale)
         for (double& v : s->cellScale)
@@ -1598,11 +1577,11 @@ void linearDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, 
 void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (!s->textStyleName[0])
-        tlString_copyNA(s->textStyleName, "Style (none)", int(sizeof(s->textStyleName)) - 1);
-    if (!comSymb_textStyleIsNoneA(s->textStyleName) && reset && valueToggles) {
-        TChar styleName[sizeof s->textStyleName];
-        tlTChar_frommbs(styleName, s->textStyleName, sizeof s->textStyleName);
+    if (!s->textStyle[0])
+        tlString_copyNA(s->textStyle, "Style (none)", int(sizeof(s->textStyle)) - 1);
+    if (!comSymb_textStyleIsNoneA(s->textStyle) && reset && valueToggles) {
+        TChar styleName[sizeof s->textStyle];
+        tlTChar_frommbs(styleName, s->textStyle, sizeof s->textStyle);
         if (tlTextStyle_getIdByName(styleName, tlDgnFile_getActiveModel(), false) != 0)
             body->textStyleToggle = 1;
     }
@@ -1620,7 +1599,7 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
                 body->scaleLock = 1;
             if (s->lineSpacing > 0.0)
                 body->lineSpacingToggle = 1;
-            if (s->slant > 0.0)
+            if (s->textSlant > 0.0)
                 body->slantToggle = 1;
             if (comSymb_allowColourOverride(body))
                 body->textColourToggle = 1;
@@ -1650,18 +1629,18 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
 void dimensionDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (!s->dimStyleName[0])
-        tlString_copyNA(s->dimStyleName, "Style (none)", int(sizeof(s->dimStyleName)) - 1);
-    if (!comSymb_dimStyleIsNone(s->dimStyleName) && reset && valueToggles)
+    if (!s->dimStyle[0])
+        tlString_copyNA(s->dimStyle, "Style (none)", int(sizeof(s->dimStyle)) - 1);
+    if (!comSymb_dimStyleIsNone(s->dimStyle) && reset && valueToggles)
         body->dimStyleToggle = 1;
-    if (!s->textStyleName[0])
-        tlString_copyNA(s->textStyleName, "Style (none)", int(sizeof(s->textStyleName)) - 1);
-    if (!comSymb_textStyleIsNoneA(s->textStyleName) && reset && valueToggles)
+    if (!s->textStyle[0])
+        tlString_copyNA(s->textStyle, "Style (none)", int(sizeof(s->textStyle)) - 1);
+    if (!comSymb_textStyleIsNoneA(s->textStyle) && reset && valueToggles)
         body->textStyleToggle = 1;
-    if (!s->extensionStyle[0])
-        tlString_copyNA(s->extensionStyle, "0", int(sizeof(s->extensionStyle)) - 1);
+    if (!s->dimExtLineStyle[0])
+        tlString_copyNA(s->dimExtLineStyle, "0", int(sizeof(s->dimExtLineStyle)) - 1);
     if (takeActive)
-        s->dimJustification = 2;
+        s->dimTextJustification = 2;
     if (reset)
     {
         setFour(body);
@@ -1704,9 +1683,9 @@ constexpr HatchKindDefaults kHatchKinds[] = {
 void hatchKindDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (s->hatchKind >= sizeof kHatchKinds / sizeof *kHatchKinds)
-        s->hatchKind = 0;
-    const HatchKindDefaults& kind = kHatchKinds[s->hatchKind];
+    if (s->patternKind >= sizeof kHatchKinds / sizeof *kHatchKinds)
+        s->patternKind = 0;
+    const HatchKindDefaults& kind = kHatchKinds[s->patternKind];
     body->hatchPlaceTool = kind.tool;
     if (!valueToggles)
         return;
@@ -1730,12 +1709,14 @@ void hatchKindDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles)
 void activePatternValues(TLLIB_SYMBOLOGYDIALOG* body, const ActivePattern& active, bool takeActive)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
+    double* spacings[] = {&s->patternSpacing1, &s->patternSpacing2};
+    double* angles[] = {&s->patternAngle1, &s->patternAngle2};
     for (int i = 0; i < 2; ++i)
     {
-        if (takeActive || s->hatchSpacing[i] == 0.0)
-            s->hatchSpacing[i] = active.spacing[i];
-        if (takeActive || s->hatchAngle[i] == 0.0)
-            s->hatchAngle[i] = active.angle[i];
+        if (takeActive || *spacings[i] == 0.0)
+            *spacings[i] = active.spacing[i];
+        if (takeActive || *angles[i] == 0.0)
+            *angles[i] = active.angle[i];
     }
     if (takeActive || s->patternScale == 0.0)
         s->patternScale = active.scale;
@@ -1748,7 +1729,7 @@ void hatchDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, b
         setFour(body);
     if (takeActive || body->hatchPlaceTool == 0)
         hatchKindDefaults(body, valueToggles);
-    activePatternValues(body, activePattern(s->hatchKind), takeActive);
+    activePatternValues(body, activePattern(s->patternKind), takeActive);
     // The pattern cell: the active one when taking the active settings or
     // when the feature has none.
     if (takeActive || !s->patternCell[0])
@@ -1812,9 +1793,9 @@ bool fillEmptyValues(TLLIB_SYMBOLOGYDIALOG* body)
     fillEmptyNumber(body->colourRange, s->colour);
     fillEmptyNumber(body->weightRange, s->weight);
     fillEmpty(body->lineStyleRange, s->lineStyle);
-    fillEmpty(body->textStyleRange, s->textStyleName);
+    fillEmpty(body->textStyleRange, s->textStyle);
     fillEmpty(body->fontRange, s->fontName);
-    fillEmpty(body->dimStyleRange, s->dimStyleName);
+    fillEmpty(body->dimStyleRange, s->dimStyle);
     fillEmpty(body->textWidthRange, "1.0");
     fillEmpty(body->textHeightRange, "1.0");
     body->rangeRegex = 0;
@@ -1843,14 +1824,14 @@ void attributeAndStyleToggles(TLLIB_SYMBOLOGYDIALOG* body)
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     if (body->featureType == FEATURE_TYPE_ELEMENT || body->featureType == FEATURE_TYPE_SEPARATOR)
         return;
-    if (gSettings.config.bCheckUserAttributes && s->userDataId != 0 && isAttribUserDefined(s->userDataId))
+    if (gSettings.config.bCheckUserAttributes && s->userDataSignature != 0 && comSymb_isAttribUserDefined(s->userDataSignature))
     {
         body->userDataToggle = 1;
-        s->externalAppType = int32_t(s->userDataId);
-        if (s->userDataLength >= 1 && s->userDataLength <= 255 && s->externalAppType != 20343)
+        s->thirdPartyType = int32_t(s->userDataSignature);
+        if (s->userDataLength >= 1 && s->userDataLength <= 255 && s->thirdPartyType != 20343)
             body->userDataContentToggle = 1;
     }
-    if (gSettings.UseScale && isCustomLineStyle(s->lineStyle))
+    if (gSettings.UseScale && tlSymb_isCustomLineStyle(s->lineStyle))
         body->lineStyleScaleToggle = 1;
 }
 
@@ -1949,7 +1930,7 @@ void applyTypeDefaults(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o, boo
         if (t.type != body->featureType)
             continue;
         t.apply(body, o);
-        const char* word = t.word ? t.word : hatchWord(body->symbology.hatchKind);
+        const char* word = t.word ? t.word : hatchWord(body->symbology.patternKind);
         if (typeWord && word)
             setTypeWord(&body->symbology, word);
         return;

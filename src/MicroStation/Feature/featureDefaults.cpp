@@ -279,22 +279,22 @@ void readCell(TLLIB_SYMBOLOGYDIALOG* body, const Text& phrase, const Values& val
     if (startsWithI(phrase, u"Point "))
     {
         body->cellTypeToggle = 1;
-        s->graphicCell = 0;
+        s->isGraphicCell = 0;
     }
     else if (startsWithI(phrase, u"Gfx ") || startsWithI(phrase, u"Graphic ") || startsWithI(phrase, u"Graphic Cell"))
     {
         body->cellTypeToggle = 1;
-        s->graphicCell = 1;
+        s->isGraphicCell = 1;
     }
     if (startsWithI(phrase, u"Shared Cell Definition"))
     {
         s->elmType = 34;
-        s->elementFlags |= ELMSYMB_FLAG_SHARED_CELL;
+        s->cellFlags |= CELL_FLAG_SHARED;
     }
     else if (startsWithI(phrase, u"Shared Cell"))
     {
         s->elmType = 35;
-        s->elementFlags |= ELMSYMB_FLAG_SHARED_CELL;
+        s->cellFlags |= CELL_FLAG_SHARED;
     }
 }
 
@@ -305,18 +305,18 @@ void readFillAndPattern(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
     if (values.has(u" NoFill"))
     {
         body->fillToggle = 1;
-        s->filled = 0;
+        s->isFilled = 0;
     }
     else if (values.has(u" Filled"))
     {
         body->fillToggle = 1;
-        s->filled = 1;
+        s->isFilled = 1;
     }
     else if (values.token(u"Fill=", &value))
     {
         body->fillToggle = 1;
         body->fillColourToggle = 1;
-        s->filled = 1;
+        s->isFilled = 1;
         tlSymb_getColourFromString(&s->fillColour, nullptr, value.c_str());
     }
     if (values.token(u" ap=", &value))
@@ -332,24 +332,24 @@ void readFillAndPattern(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
     {
         body->hatchSpacingToggle = 1;
         body->hatchFlags |= 1;
-        if (s->hatchKind == 3)
-            s->hatchKind = 2;
-        if (pair(value, &s->hatchSpacing[0], &s->hatchSpacing[1]))
+        if (s->patternKind == 3)
+            s->patternKind = 2;
+        if (pair(value, &s->patternSpacing1, &s->patternSpacing2))
         {
             body->hatchFlags |= 4;
-            if (s->hatchKind != 2)
-                s->hatchKind = 1;
+            if (s->patternKind != 2)
+                s->patternKind = 1;
         }
     }
     if (values.token(u" pa=", &value))
     {
         body->hatchAngleToggle = 1;
         body->hatchFlags |= 2;
-        if (s->hatchKind == 3)
-            s->hatchKind = 2;
-        if (pair(value, &s->hatchAngle[0], &s->hatchAngle[1]))
+        if (s->patternKind == 3)
+            s->patternKind = 2;
+        if (pair(value, &s->patternAngle1, &s->patternAngle2))
         {
-            s->hatchKind = 1;
+            s->patternKind = 1;
             body->hatchFlags |= 8;
         }
     }
@@ -378,7 +378,7 @@ void readFont(TLLIB_SYMBOLOGYDIALOG* body, const Values& values, bool dimension)
     comSymb_getFontFromString(nullptr, font, value.c_str(), tlDgnFile_getActiveModel());
     if (dimension)
     {
-        tlString_copyNA(s->dimFontName, font, int(sizeof(s->dimFontName)) - 1);
+        tlString_copyNA(s->dimFont, font, int(sizeof(s->dimFont)) - 1);
         body->dimFontToggle = 1;
     }
     else
@@ -437,7 +437,7 @@ void readSpacingAndSlant(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
     if (values.token(u"slant=", &value))
     {
         body->slantToggle = 1;
-        s->slant = number(value);
+        s->textSlant = number(value);
     }
 }
 
@@ -458,11 +458,11 @@ struct PlacementKey
     uint32_t otherWord;
 };
 const PlacementKey kPlacementKeys[] = {
-    {u" o=", &TLLIB_SYMBOLOGYDIALOG::textOrientationToggle, &ELEMENT_SYMBOLOGY::textOrientation, true,
+    {u" o=", &TLLIB_SYMBOLOGYDIALOG::textOrientationToggle, &ELEMENT_SYMBOLOGY::dimTextHorizontal, true,
      {{u"il", 0}, {u"ab", 1}}, 2},
-    {u" loc=", &TLLIB_SYMBOLOGYDIALOG::textLocationToggle, &ELEMENT_SYMBOLOGY::textLocation, false,
+    {u" loc=", &TLLIB_SYMBOLOGYDIALOG::textLocationToggle, &ELEMENT_SYMBOLOGY::dimTextLocation, false,
      {{u"il", 0}, {u"ab", 1}, {u"ou", 2}}, 3},
-    {u" j=", &TLLIB_SYMBOLOGYDIALOG::dimJustificationToggle, &ELEMENT_SYMBOLOGY::dimJustification, false,
+    {u" j=", &TLLIB_SYMBOLOGYDIALOG::dimJustificationToggle, &ELEMENT_SYMBOLOGY::dimTextJustification, false,
      {{u"l", 1}, {u"c", 2}, {u"cl", 2}, {u"cr", 4}}, 3},
 };
 
@@ -513,8 +513,8 @@ void readText(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     const bool dimension = body->featureType == FEATURE_TYPE_DIMENSION;
-    readStyleName(values, u" style=", &body->textStyleToggle, s->textStyleName, sizeof(s->textStyleName));
-    readStyleName(values, u"dimstyle=", &body->dimStyleToggle, s->dimStyleName, sizeof(s->dimStyleName));
+    readStyleName(values, u" style=", &body->textStyleToggle, s->textStyle, sizeof(s->textStyle));
+    readStyleName(values, u"dimstyle=", &body->dimStyleToggle, s->dimStyle, sizeof(s->dimStyle));
     readFont(body, values, dimension);
     readTextSize(body, values, dimension);
     readSpacingAndSlant(body, values);
@@ -580,7 +580,7 @@ int featureDefaults_getByName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* name,
         if (setType)
             body->featureType = FEATURE_TYPE_LINEAR;
     }
-    s->hatchKind = 255;
+    s->patternKind = 255;
 
     const Text text(name);
     const size_t colon = text.find(u':');
@@ -595,7 +595,7 @@ int featureDefaults_getByName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* name,
         {
             Text word = phrase.substr(0, phrase.find(u' '));
             if (!word.empty())
-                s->externalAppType = thirdPartyType(word);
+                s->thirdPartyType = thirdPartyType(word);
             feature_getFeatureTypeByName(body, phrase.c_str(), closedAsLinear);
         }
     }

@@ -400,11 +400,11 @@ int featureFunc_copyFeatureOptions(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t sourc
     size_t used = std::strlen(to.keyin);
     if (used < sizeof(to.keyin) - 1)
         std::strncat(to.keyin, from->keyin, sizeof(to.keyin) - 1 - used);
-    to.symbology.elementFlags = from->symbology.elementFlags;
-    to.symbology.graphicCell = from->symbology.graphicCell;
-    to.symbology.cellLevelMode = from->symbology.cellLevelMode;
-    to.symbology.cellSymbologyMode = from->symbology.cellSymbologyMode;
-    to.symbology.annotationScaleOn = from->symbology.annotationScaleOn;
+    to.symbology.cellFlags = from->symbology.cellFlags;
+    to.symbology.isGraphicCell = from->symbology.isGraphicCell;
+    to.symbology.cellDraftScaleMode = from->symbology.cellDraftScaleMode;
+    to.symbology.cellCheckScaleMode = from->symbology.cellCheckScaleMode;
+    to.symbology.hasAnnotationScale = from->symbology.hasAnnotationScale;
     std::memcpy(to.elmTypeMask, from->elmTypeMask, sizeof(to.elmTypeMask));
     to.cellTypeToggle = from->cellTypeToggle;
     to.cellChecksumToggle = from->cellChecksumToggle;
@@ -775,7 +775,7 @@ int featureFunc_checkFontMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
         return 0;
     std::u16string font = wide(entry->settings.symbology.fontName);
     int number = 0;
-    if (tlText_getFontNumFromNameAndModel(&number, font.c_str(), entry->settings.symbology.fontGroup,
+    if (tlText_getFontNumFromNameAndModel(&number, font.c_str(), entry->settings.symbology.fontType,
                                           tlDgnFile_getActiveModel(), false, false) != TLLIB_SUCCESS)
         addMissing(names, count, font, false);
     return 0;

@@ -190,11 +190,11 @@ struct SymbolWord
     int32_t Settings::*toggle;
     DIM_TERMINATOR_SYMBOL Symbology::*symbol;
 };
-const SymbolWord kSymbols[] = {{u"arrow", &Settings::arrowSymbolToggle, &Symbology::arrowSymbol},
-                               {u"stroke", &Settings::strokeSymbolToggle, &Symbology::strokeSymbol},
-                               {u"origin", &Settings::originSymbolToggle, &Symbology::originSymbol},
-                               {u"dot", &Settings::dotSymbolToggle, &Symbology::dotSymbol},
-                               {u"note", &Settings::noteSymbolToggle, &Symbology::noteSymbol}};
+const SymbolWord kSymbols[] = {{u"arrow", &Settings::arrowSymbolToggle, &Symbology::dimArrow},
+                               {u"stroke", &Settings::strokeSymbolToggle, &Symbology::dimStroke},
+                               {u"origin", &Settings::originSymbolToggle, &Symbology::dimOrigin},
+                               {u"dot", &Settings::dotSymbolToggle, &Symbology::dimDot},
+                               {u"note", &Settings::noteSymbolToggle, &Symbology::dimNote}};
 
 // The placement-tool byte of each feature type that has one, and its value
 // for "no tool" (the feature's placement key-ins are then its own).
@@ -555,23 +555,6 @@ int featureKeyin_getResetKeyinFromDialog(TChar* out, int outSize, int mode, char
 
 // ---- dimension symbols and justification ----------------------------------------------------
 
-uint8_t* featureKeyin_dimSymbolUniformScale(ELEMENT_SYMBOLOGY* symbology)
-{
-    // The byte after the five terminator-symbol records.
-    return symbology ? &symbology->reserved7228[0] : nullptr;
-}
-
-const uint8_t* featureKeyin_textColourDiffers(const ELEMENT_SYMBOLOGY* symbology)
-{
-    // The byte after the text colour.
-    return symbology ? &symbology->reserved3864[0] : nullptr;
-}
-
-uint8_t* featureKeyin_textColourDiffers(ELEMENT_SYMBOLOGY* symbology)
-{
-    return const_cast<uint8_t*>(featureKeyin_textColourDiffers(static_cast<const ELEMENT_SYMBOLOGY*>(symbology)));
-}
-
 int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin)
 {
     const TChar* p = keyin;
@@ -584,7 +567,7 @@ int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, co
     ELEMENT_SYMBOLOGY& s = settings->symbology;
     if (eq(symbolWord, u"UniformScale"))
     {
-        *featureKeyin_dimSymbolUniformScale(&s) = eq(property, u"on") ? 1 : 0;
+        s.dimTermCellScale = eq(property, u"on") ? 1 : 0;
         return TLLIB_SUCCESS;
     }
     const SymbolWord* known = nullptr;
@@ -929,7 +912,7 @@ const TChar* styleText(TChar* out, const char* style)
 
 int placementMode(const ELEMENT_SYMBOLOGY& s)
 {
-    return int((s.elementFlags >> 4) & 3);
+    return int((s.cellFlags >> 4) & 3);
 }
 
 bool toolIsNone(const TLLIB_SYMBOLOGYDIALOG* s)
@@ -1047,7 +1030,7 @@ void commonKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
         g.addf(u"wt=%s;\n", weightText(v, y.weight));
     if (s->classToggle)
     {
-        tlSymb_getClassAsString(v, y.elementClass);
+        tlSymb_getClassAsString(v, y.elmClass);
         g.addf(u"active class %s;\n", v);
     }
     if (s->graphicGroupToggle)
@@ -1062,15 +1045,15 @@ void commonKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
         g.add(v);
     bool annotation = type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE;
     if ((annotation || type == FEATURE_TYPE_DIMENSION) && s->annotationScaleLockToggle)
-        g.add(y.annotationScaleOn == 1 ? u"lock useannotationscale on;\n" : u"lock useannotationscale off;\n");
+        g.add(y.hasAnnotationScale == 1 ? u"lock useannotationscale on;\n" : u"lock useannotationscale off;\n");
     if (annotation)
     {
         if (s->rotationXToggle)
-            g.addf(u"aax=%.*lf;\n", 2, y.rotation[0]);
+            g.addf(u"aax=%.*lf;\n", 2, y.angleX);
         if (s->rotationYToggle)
-            g.addf(u"aay=%.*lf;\n", 2, y.rotation[1]);
+            g.addf(u"aay=%.*lf;\n", 2, y.angleY);
         if (s->angleToggle)
-            g.addf(type == FEATURE_TYPE_CELL && s->cellUsage == 1 ? u"pa=%.*lf;\n" : u"aa=%.*lf;\n", 2, y.rotation[2]);
+            g.addf(type == FEATURE_TYPE_CELL && s->cellUsage == 1 ? u"pa=%.*lf;\n" : u"aa=%.*lf;\n", 2, y.angleZ);
     }
 }
 
@@ -1080,10 +1063,10 @@ void textKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     TChar v[BUF];
     if (s->textStyleToggle)
     {
-        if (comSymb_textStyleIsNoneA(y.textStyleName))
+        if (comSymb_textStyleIsNoneA(y.textStyle))
             g.add(u"textstyle nostyle;\n");
-        else if (!g.refused(y.textStyleName, u"text style"))
-            g.addf(u"textstyle active %s;\n", Wide(y.textStyleName).text);
+        else if (!g.refused(y.textStyle, u"text style"))
+            g.addf(u"textstyle active %s;\n", Wide(y.textStyle).text);
     }
     if (s->fontToggle && comSymb_allowTextFont(s) && y.fontName[0] && !g.refused(y.fontName, u"font"))
         g.addf(u"ft=%s;\n", Wide(y.fontName).text);
@@ -1110,10 +1093,10 @@ void textKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
             g.addf(u"ls=%.*lf;\n", P, y.lineSpacing);
     }
     if (s->slantToggle && comSymb_allowTextSlant(s))
-        g.addf(u"slant=%.1lf;\n", y.slant);
+        g.addf(u"slant=%.1lf;\n", y.textSlant);
     if (s->textColourToggle && comSymb_allowColourOverride(s))
     {
-        UInt32 colour = *featureKeyin_textColourDiffers(&y) ? y.textColour : y.colour;
+        UInt32 colour = y.noteColourDiffers ? y.textColour : y.colour;
         tlSymb_getColourAsStringExt(v, colour, colour == y.colour ? y.colourRgb : nullptr, false,
                                     mdlModelRef_getActive(), 0);
         g.addf(u"textstyle color %s;\n", v);
@@ -1128,20 +1111,20 @@ void dimStyleKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     TChar v[BUF];
     if (s->dimStyleToggle)
     {
-        if (comSymb_dimStyleIsNone(y.dimStyleName))
+        if (comSymb_dimStyleIsNone(y.dimStyle))
             g.add(u"dimstyle nostyle;\n");
-        else if (!g.refused(y.dimStyleName, u"dimension style"))
-            g.addf(u"dimstyle active %s;\n", Wide(y.dimStyleName).text);
+        else if (!g.refused(y.dimStyle, u"dimension style"))
+            g.addf(u"dimstyle active %s;\n", Wide(y.dimStyle).text);
     }
     if (s->annotationScaleOverrideToggle)
     {
-        if (y.annotationScaleOverrideOn)
-            g.addf(u"dimension annoscale %.*lf;\n", P, y.annotationScaleOverride);
+        if (y.dimUseStyleAnnotationScale)
+            g.addf(u"dimension annoscale %.*lf;\n", P, y.dimAnnotationScale);
         else
             g.add(u"dimension annoscale off;\n");
     }
     if (s->stackOffsetToggle)
-        g.addf(u"dimension stackoffset %s;\n", size(v, y.stackOffset, P));
+        g.addf(u"dimension stackoffset %s;\n", size(v, y.dimStackOffset, P));
     if (s->colourToggle)
     {
         tlSymb_getColourAsStringExt(v, y.colour, y.colourRgb, false, mdlModelRef_getActive(), 0);
@@ -1160,17 +1143,17 @@ void extensionKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
     if (s->extensionColourToggle)
-        g.addf(u"dimension extension color %s;\n", colourText(v, y.extensionColour));
+        g.addf(u"dimension extension color %s;\n", colourText(v, y.dimExtLineColour));
     if (s->extensionWeightToggle)
-        g.addf(u"dimension extension weight %s;\n", weightText(v, y.extensionWeight));
-    if (s->extensionStyleToggle && !g.refused(y.extensionStyle, u"line style"))
-        g.addf(u"dimension extension style %s;\n", Wide(y.extensionStyle).text);
+        g.addf(u"dimension extension weight %s;\n", weightText(v, y.dimExtLineWeight));
+    if (s->extensionStyleToggle && !g.refused(y.dimExtLineStyle, u"line style"))
+        g.addf(u"dimension extension style %s;\n", Wide(y.dimExtLineStyle).text);
     if (s->extensionOffsetToggle)
-        g.addf(u"dimension extension offset %s;\n", size(v, y.extensionOffset, P));
+        g.addf(u"dimension extension offset %s;\n", size(v, y.dimExtLineOffset, P));
     if (s->extensionLinesToggle)
-        g.addf(u"dimension extension %s;\n", y.extensionLinesOn == 1 ? u"on" : u"off");
+        g.addf(u"dimension extension %s;\n", y.dimExtLinesShown == 1 ? u"on" : u"off");
     if (s->extensionExtensionToggle)
-        g.addf(u"dimension extension extent %s;\n", size(v, y.extensionExtension, L));
+        g.addf(u"dimension extension extent %s;\n", size(v, y.dimExtLineExtend, L));
 }
 
 void terminatorKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int L)
@@ -1178,21 +1161,21 @@ void terminatorKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int L)
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
     if (s->terminatorFitToggle)
-        g.addf(u"dimension terminator orientterm %d;\n", int(y.terminatorFit));
+        g.addf(u"dimension terminator orientterm %d;\n", int(y.dimFitOption));
     if (s->arrowHeadToggle)
-        g.addf(u"dimension terminator orienthead %d;\n", int(y.arrowHead));
+        g.addf(u"dimension terminator orienthead %d;\n", int(y.dimArrowhead));
     if (s->terminatorWidthToggle)
-        g.addf(u"dimension terminator width %s;\n", size(v, y.terminatorWidth, L));
+        g.addf(u"dimension terminator width %s;\n", size(v, y.dimTermWidth, L));
     if (s->terminatorHeightToggle)
-        g.addf(u"dimension terminator height %s;\n", size(v, y.terminatorHeight, L));
+        g.addf(u"dimension terminator height %s;\n", size(v, y.dimTermHeight, L));
     if (s->minimumLeaderToggle)
-        g.addf(u"dimension terminator minleader %s;\n", size(v, y.minimumLeader, L));
+        g.addf(u"dimension terminator minleader %s;\n", size(v, y.dimMinLeader, L));
     if (s->terminatorColourToggle)
-        g.addf(u"dimension terminator color %s;\n", colourText(v, y.terminatorColour));
+        g.addf(u"dimension terminator color %s;\n", colourText(v, y.dimTermColour));
     if (s->terminatorWeightToggle)
-        g.addf(u"dimension terminator weight %s;\n", weightText(v, y.terminatorWeight));
-    if (s->terminatorStyleToggle && !g.refused(y.terminatorStyle, u"line style"))
-        g.addf(u"dimension terminator style %s;\n", Wide(y.terminatorStyle).text);
+        g.addf(u"dimension terminator weight %s;\n", weightText(v, y.dimTermWeight));
+    if (s->terminatorStyleToggle && !g.refused(y.dimTermStyle, u"line style"))
+        g.addf(u"dimension terminator style %s;\n", Wide(y.dimTermStyle).text);
 }
 
 // The terminator symbols that are on, and the uniform-scale flag once when
@@ -1217,7 +1200,7 @@ void symbolKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
         g.add(v);
     }
     if (cellSymbol)
-        g.add(*featureKeyin_dimSymbolUniformScale(&y) ? u"dimension symbol UniformScale on;\n"
+        g.add(y.dimTermCellScale ? u"dimension symbol UniformScale on;\n"
                                                       : u"dimension symbol UniformScale off;\n");
 }
 
@@ -1228,38 +1211,38 @@ void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
     if (s->textOrientationToggle)
-        g.addf(u"dimension text orient %d;\n", int(y.textOrientation));
+        g.addf(u"dimension text orient %d;\n", int(y.dimTextHorizontal));
     if (s->textLocationToggle)
-        g.addf(u"dimension text location %d;\n", int(y.textLocation));
+        g.addf(u"dimension text location %d;\n", int(y.dimTextLocation));
     if (s->dimJustificationToggle)
     {
-        featureKeyin_getDimTextJustKeyinFromDialog(v, BUF, int(y.dimJustification));
+        featureKeyin_getDimTextJustKeyinFromDialog(v, BUF, int(y.dimTextJustification));
         g.add(v);
     }
     if (s->textFrameToggle)
     {
-        if (y.textFrame == 0)
+        if (y.dimTextFrame == 0)
             g.add(u"dimension text capsule off;\ndimension text box off;\n");
-        else if (y.textFrame == 1)
+        else if (y.dimTextFrame == 1)
             g.add(u"dimension text capsule off;\ndimension text box on;\n");
         else
             g.add(u"dimension text capsule on;\ndimension text box off;\n");
     }
     if (s->notesTextFrameToggle)
     {
-        comSymb_getMLTextFrameNameFromNum(v, int(y.notesTextFrame));
+        comSymb_getMLTextFrameNameFromNum(v, int(y.dimNoteFrame));
         g.addf(u"dimstyleset notes frame %s;\n", v);
     }
     if (s->leftMarginToggle)
-        g.addf(u"dimension text margin %s;\n", size(v, y.leftMargin, L));
+        g.addf(u"dimension text margin %s;\n", size(v, y.dimTextMarginH, L));
     if (s->lowerMarginToggle)
-        g.addf(u"dimension text verticalmargin %s;\n", size(v, y.lowerMargin, L));
+        g.addf(u"dimension text verticalmargin %s;\n", size(v, y.dimTextMarginV, L));
     if (s->textStyleToggle)
     {
-        if (comSymb_textStyleIsNoneA(y.textStyleName))
+        if (comSymb_textStyleIsNoneA(y.textStyle))
             g.add(u"dimension text textstyle Style (none);\n");
-        else if (!g.refused(y.textStyleName, u"text style"))
-            g.addf(u"dimension text textstyle %s;\n", Wide(y.textStyleName).text);
+        else if (!g.refused(y.textStyle, u"text style"))
+            g.addf(u"dimension text textstyle %s;\n", Wide(y.textStyle).text);
     }
     if (comSymb_allowTextSize(s) || s->featureType == FEATURE_TYPE_DIMENSION)
     {
@@ -1269,8 +1252,8 @@ void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
             g.addf(u"dimension text height %s;\n", size(v, y.dimTextHeight, P));
     }
     if (s->dimFontToggle && (comSymb_allowTextFont(s) || s->featureType == FEATURE_TYPE_DIMENSION) &&
-        y.dimFontName[0] && !g.refused(y.dimFontName, u"font"))
-        g.addf(u"dimension text font %s;\n", Wide(y.dimFontName).text);
+        y.dimFont[0] && !g.refused(y.dimFont, u"font"))
+        g.addf(u"dimension text font %s;\n", Wide(y.dimFont).text);
     if (s->dimTextColourToggle)
         g.addf(u"dimension text color %s;\n", colourText(v, y.dimTextColour));
     if (s->dimTextWeightToggle)
@@ -1314,7 +1297,7 @@ void cellBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
         g.addf(u"%s;\n", v);
     if (s->placeCellInteractiveToggle)
         g.addf(u"Trelvamond DraftCmd PlaceCell Interactive %d;\n", int(s->placeCellInteractive));
-    bool rotated = (s->rotationXToggle && y.rotation[0] != 0.0) || (s->rotationYToggle && y.rotation[1] != 0.0);
+    bool rotated = (s->rotationXToggle && y.angleX != 0.0) || (s->rotationYToggle && y.angleY != 0.0);
     featureKeyin_getPlaceCellKeyin(v, s->cellUsage, placementMode(y), rotated, false);
     if (v[0])
         g.addf(u"%s;\n", v);
@@ -1328,25 +1311,25 @@ void shapeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user)
     TChar v[BUF];
     if (s->fillToggle)
     {
-        g.addf(u"active fill %s;\n", y.filled ? u"on" : u"off");
-        if (s->fillColourToggle && y.filled)
+        g.addf(u"active fill %s;\n", y.isFilled ? u"on" : u"off");
+        if (s->fillColourToggle && y.isFilled)
             g.addf(u"active fillcolor %s;\n", colourText(v, y.fillColour));
     }
     if (s->featureType == FEATURE_TYPE_HATCH)
     {
         if (s->hatchSpacingToggle)
         {
-            if (y.hatchKind != 0)
-                g.addf(u"pd=%.5lf,%.5lf;\n", y.hatchSpacing[0], y.hatchSpacing[1]);
+            if (y.patternKind != 0)
+                g.addf(u"pd=%.5lf,%.5lf;\n", y.patternSpacing1, y.patternSpacing2);
             else
-                g.addf(u"pd=%.5lf;\n", y.hatchSpacing[0]);
+                g.addf(u"pd=%.5lf;\n", y.patternSpacing1);
         }
         if (s->hatchAngleToggle)
         {
-            if (y.hatchKind == 1)
-                g.addf(u"pa=%.5lf,%.5lf;\n", y.hatchAngle[0], y.hatchAngle[1]);
+            if (y.patternKind == 1)
+                g.addf(u"pa=%.5lf,%.5lf;\n", y.patternAngle1, y.patternAngle2);
             else
-                g.addf(u"pa=%.5lf;\n", y.hatchAngle[0]);
+                g.addf(u"pa=%.5lf;\n", y.patternAngle1);
         }
         if (s->patternCellToggle && !g.refused(y.patternCell, u"pattern cell"))
             g.addf(u"ap=%s;\n", Wide(y.patternCell).text);
@@ -1656,7 +1639,7 @@ constexpr size_t STYLE_NAME_SIZE = 64;    // a line-style name read: at most 63 
 
 void setPlacementMode(Symbology& y, int mode)
 {
-    y.elementFlags = (y.elementFlags & ~ELMSYMB_FLAG_PLACEMENT_MASK) | (mode == 1 ? 0x10u : mode == 2 ? 0x20u : 0u);
+    y.cellFlags = (y.cellFlags & ~CELL_FLAG_PLACEMENT_MASK) | (mode == 1 ? 0x10u : mode == 2 ? 0x20u : 0u);
 }
 
 // A value written as a CSV cell (enclosed in double quotes, quotes doubled)
@@ -1910,7 +1893,7 @@ bool readLineStyle(Reader& r, const TChar* v)
 bool readAnnotationScaleLock(Reader& r, const TChar* v)
 {
     r.s->annotationScaleLockToggle = 1;
-    r.y.annotationScaleOn = eq(v, u"ff") ? 0 : 1;
+    r.y.hasAnnotationScale = eq(v, u"ff") ? 0 : 1;
     return true;
 }
 
@@ -1947,7 +1930,7 @@ bool readTextStyle(Reader& r, const TChar* v)
         return false;
     r.infer(FEATURE_TYPE_TEXT);
     r.s->textStyleToggle = 1;
-    narrowTrimmed(r.y.textStyleName, v);
+    narrowTrimmed(r.y.textStyle, v);
     return true;
 }
 
@@ -1955,7 +1938,7 @@ bool readNoTextStyle(Reader& r, const TChar*)
 {
     r.infer(FEATURE_TYPE_TEXT);
     r.s->textStyleToggle = 1;
-    storeNoStyle(r.y.textStyleName);
+    storeNoStyle(r.y.textStyle);
     return true;
 }
 
@@ -1964,7 +1947,7 @@ bool readTextColour(Reader& r, const TChar* v)
 {
     r.s->textColourToggle = 1;
     tlSymb_getColourFromString(&r.y.textColour, nullptr, v);
-    *featureKeyin_textColourDiffers(&r.y) = (r.s->colourToggle && r.y.textColour != r.y.colour) ? 1 : 0;
+    r.y.noteColourDiffers = (r.s->colourToggle && r.y.textColour != r.y.colour) ? 1 : 0;
     return true;
 }
 
@@ -2071,7 +2054,7 @@ bool readActiveAngle(Reader& r, const TChar* v)
     else
     {
         r.s->angleToggle = 1;
-        r.y.rotation[2] = r.number(v);
+        r.y.angleZ = r.number(v);
     }
     return true;
 }
@@ -2086,11 +2069,11 @@ bool readDimStyle(Reader& r, const TChar* v)
         return false;
     r.infer(FEATURE_TYPE_DIMENSION);
     if (eq(v, u"none"))
-        storeNoStyle(r.y.dimStyleName);
+        storeNoStyle(r.y.dimStyle);
     else
     {
         r.s->dimStyleToggle = 1;
-        narrowTrimmed(r.y.dimStyleName, v);
+        narrowTrimmed(r.y.dimStyle, v);
     }
     return true;
 }
@@ -2099,7 +2082,7 @@ bool readNoDimStyle(Reader& r, const TChar*)
 {
     r.infer(FEATURE_TYPE_DIMENSION);
     r.s->dimStyleToggle = 1;
-    storeNoStyle(r.y.dimStyleName);
+    storeNoStyle(r.y.dimStyle);
     return true;
 }
 
@@ -2108,11 +2091,11 @@ bool readAnnotationScaleOverride(Reader& r, const TChar* v)
     r.infer(FEATURE_TYPE_DIMENSION);
     r.s->annotationScaleOverrideToggle = 1;
     if (eq(v, u"off"))
-        r.y.annotationScaleOverrideOn = 0;
+        r.y.dimUseStyleAnnotationScale = 0;
     else
     {
-        r.y.annotationScaleOverrideOn = 1;
-        r.y.annotationScaleOverride = r.number(v);
+        r.y.dimUseStyleAnnotationScale = 1;
+        r.y.dimAnnotationScale = r.number(v);
     }
     return true;
 }
@@ -2126,8 +2109,8 @@ bool readDimFont(Reader& r, const TChar* v)
         tlText_getFontNameFromNum(name, tlTChar_atoi(v), r.model);
     else
         tlTChar_copyN(name, v, 255);
-    std::memset(r.y.dimFontName, 0, sizeof(r.y.dimFontName));
-    tlTChar_tombs(r.y.dimFontName, name, sizeof(r.y.dimFontName));
+    std::memset(r.y.dimFont, 0, sizeof(r.y.dimFont));
+    tlTChar_tombs(r.y.dimFont, name, sizeof(r.y.dimFont));
     return true;
 }
 
@@ -2143,7 +2126,7 @@ bool readDimLevel(Reader& r, const TChar* v)
 bool readExtensionLines(Reader& r, const TChar*)
 {
     r.s->extensionLinesToggle = 1;
-    r.y.extensionLinesOn = endsWith(r.k, u"off") ? 0 : 1;
+    r.y.dimExtLinesShown = endsWith(r.k, u"off") ? 0 : 1;
     return true;
 }
 
@@ -2157,12 +2140,12 @@ bool readDimSymbol(Reader& r, const TChar*)
 bool readTextOrientation(Reader& r, const TChar* v)
 {
     r.s->textOrientationToggle = 1;
-    r.y.textOrientation = UInt32(tlTChar_atoi(v));
-    if (r.y.textOrientation == 1)
+    r.y.dimTextHorizontal = UInt32(tlTChar_atoi(v));
+    if (r.y.dimTextHorizontal == 1)
     {
-        r.y.textOrientation = 0;
+        r.y.dimTextHorizontal = 0;
         r.s->textLocationToggle = 1;
-        r.y.textLocation = 1;
+        r.y.dimTextLocation = 1;
     }
     return true;
 }
@@ -2170,7 +2153,7 @@ bool readTextOrientation(Reader& r, const TChar* v)
 bool readDimJustification(Reader& r, const TChar* v)
 {
     r.s->dimJustificationToggle = 1;
-    r.y.dimJustification = UInt32(featureKeyin_getDimTextJustDialogFromKeyin(v));
+    r.y.dimTextJustification = UInt32(featureKeyin_getDimTextJustDialogFromKeyin(v));
     return true;
 }
 
@@ -2180,7 +2163,7 @@ bool readFrame(Reader& r, const TChar* v, UInt32 frame)
 {
     r.s->textFrameToggle = 1;
     if (pre(v, u"on"))
-        r.y.textFrame = frame;
+        r.y.dimTextFrame = frame;
     return true;
 }
 
@@ -2201,7 +2184,7 @@ bool readNotesFrame(Reader& r, const TChar* v)
     if (comSymb_getMLTextFrameNumFromName(&frame, v) == TLLIB_SUCCESS)
     {
         r.s->notesTextFrameToggle = 1;
-        r.y.notesTextFrame = UInt32(frame);
+        r.y.dimNoteFrame = UInt32(frame);
     }
     return true;
 }
@@ -2210,9 +2193,9 @@ bool readDimTextStyle(Reader& r, const TChar* v)
 {
     r.s->textStyleToggle = 1;
     if (comSymb_textStyleIsNone(v))
-        storeNoStyle(r.y.textStyleName);
+        storeNoStyle(r.y.textStyle);
     else
-        narrowTrimmed(r.y.textStyleName, v);
+        narrowTrimmed(r.y.textStyle, v);
     return true;
 }
 
@@ -2261,7 +2244,7 @@ bool readHatchTool(Reader& r, const TChar*)
     if (featureKeyin_getHatchToolDialogFromKeyin(&kind, &code, r.k) != TLLIB_SUCCESS)
         return false;
     if (placementTool(r, FEATURE_TYPE_HATCH, &Settings::hatchPlaceTool, code))
-        r.y.hatchKind = kind;
+        r.y.patternKind = kind;
     return true;
 }
 
@@ -2481,14 +2464,14 @@ bool readPatternAngle(Reader& r, const TChar* v)
     if (r.typeIs(FEATURE_TYPE_CELL))
     {
         r.s->angleToggle = 1;
-        r.y.rotation[2] = r.number(v);
+        r.y.angleZ = r.number(v);
         r.s->cellUsage = 1;
     }
     else if (r.typeIs(FEATURE_TYPE_HATCH))
     {
         r.s->hatchAngleToggle = 1;
-        r.y.hatchAngle[0] = r.number(v);
-        secondOfPair(r, v, r.y.hatchAngle[1]);
+        r.y.patternAngle1 = r.number(v);
+        secondOfPair(r, v, r.y.patternAngle2);
     }
     else
         r.toOthers();
@@ -2504,8 +2487,8 @@ bool readPatternDelta(Reader& r, const TChar* v)
         return true;
     }
     r.s->hatchSpacingToggle = 1;
-    r.y.hatchSpacing[0] = r.number(v);
-    secondOfPair(r, v, r.y.hatchSpacing[1]);
+    r.y.patternSpacing1 = r.number(v);
+    secondOfPair(r, v, r.y.patternSpacing2);
     return true;
 }
 
@@ -2526,7 +2509,7 @@ bool readFill(Reader& r, const TChar*)
 {
     r.inferClosed();
     r.s->fillToggle = 1;
-    r.y.filled = eq(r.k, u"active fill on") ? 1 : 0;
+    r.y.isFilled = eq(r.k, u"active fill on") ? 1 : 0;
     return true;
 }
 
@@ -2550,7 +2533,7 @@ constexpr Rule kRules[] = {
     {{u"co=", u"active color "}, &S::colourToggle, Value::ColourRgb, &Y::colour},
     {{u"wt=", u"active weight "}, &S::weightToggle, Value::Weight, &Y::weight},
     read({u"lc=", u"active style "}, readLineStyle),
-    {{u"active class "}, &S::classToggle, Value::Class, &Y::elementClass},
+    {{u"active class "}, &S::classToggle, Value::Class, &Y::elmClass},
     {{u"active graphicgroup "}, &S::graphicGroupToggle, Value::Integer, &Y::graphicGroup},
     {{u"linestyle scale "}, &S::lineStyleScaleToggle, Value::Number, &Y::lineStyleScale},
     read({u"lock useannotationscale o"}, readAnnotationScaleLock),
@@ -2567,26 +2550,26 @@ constexpr Rule kRules[] = {
     read({u"dimension style "}, readLineStyle),
     read({u"dimension font ", u"dimension text font "}, readDimFont),
     read({u"dimension level ", u"dimension setlevel ", u"ld="}, readDimLevel),
-    {{u"dimension stackoffset "}, &S::stackOffsetToggle, Value::Number, &Y::stackOffset},
+    {{u"dimension stackoffset "}, &S::stackOffsetToggle, Value::Number, &Y::dimStackOffset},
     {{u"dimension text color "}, &S::dimTextColourToggle, Value::Colour, &Y::dimTextColour},
     {{u"dimension text weight "}, &S::dimTextWeightToggle, Value::Weight, &Y::dimTextWeight},
-    {{u"dimension extension color "}, &S::extensionColourToggle, Value::Colour, &Y::extensionColour},
-    {{u"dimension extension weight "}, &S::extensionWeightToggle, Value::Weight, &Y::extensionWeight},
-    {{u"dimension extension style "}, &S::extensionStyleToggle, Value::StyleName, &Y::extensionStyle},
-    {{u"dimension extension offset "}, &S::extensionOffsetToggle, Value::Number, &Y::extensionOffset},
+    {{u"dimension extension color "}, &S::extensionColourToggle, Value::Colour, &Y::dimExtLineColour},
+    {{u"dimension extension weight "}, &S::extensionWeightToggle, Value::Weight, &Y::dimExtLineWeight},
+    {{u"dimension extension style "}, &S::extensionStyleToggle, Value::StyleName, &Y::dimExtLineStyle},
+    {{u"dimension extension offset "}, &S::extensionOffsetToggle, Value::Number, &Y::dimExtLineOffset},
     read({u"dimension extension on", u"dimension extension off"}, readExtensionLines),
-    {{u"dimension extension extent "}, &S::extensionExtensionToggle, Value::Number, &Y::extensionExtension},
-    {{u"dimension terminator orientterm "}, &S::terminatorFitToggle, Value::Integer, &Y::terminatorFit},
-    {{u"dimension terminator orienthead "}, &S::arrowHeadToggle, Value::Integer, &Y::arrowHead},
-    {{u"dimension terminator width "}, &S::terminatorWidthToggle, Value::Number, &Y::terminatorWidth},
-    {{u"dimension terminator height "}, &S::terminatorHeightToggle, Value::Number, &Y::terminatorHeight},
-    {{u"dimension terminator minleader "}, &S::minimumLeaderToggle, Value::Number, &Y::minimumLeader},
-    {{u"dimension terminator color "}, &S::terminatorColourToggle, Value::Colour, &Y::terminatorColour},
-    {{u"dimension terminator weight "}, &S::terminatorWeightToggle, Value::Weight, &Y::terminatorWeight},
-    {{u"dimension terminator style "}, &S::terminatorStyleToggle, Value::StyleName, &Y::terminatorStyle},
+    {{u"dimension extension extent "}, &S::extensionExtensionToggle, Value::Number, &Y::dimExtLineExtend},
+    {{u"dimension terminator orientterm "}, &S::terminatorFitToggle, Value::Integer, &Y::dimFitOption},
+    {{u"dimension terminator orienthead "}, &S::arrowHeadToggle, Value::Integer, &Y::dimArrowhead},
+    {{u"dimension terminator width "}, &S::terminatorWidthToggle, Value::Number, &Y::dimTermWidth},
+    {{u"dimension terminator height "}, &S::terminatorHeightToggle, Value::Number, &Y::dimTermHeight},
+    {{u"dimension terminator minleader "}, &S::minimumLeaderToggle, Value::Number, &Y::dimMinLeader},
+    {{u"dimension terminator color "}, &S::terminatorColourToggle, Value::Colour, &Y::dimTermColour},
+    {{u"dimension terminator weight "}, &S::terminatorWeightToggle, Value::Weight, &Y::dimTermWeight},
+    {{u"dimension terminator style "}, &S::terminatorStyleToggle, Value::StyleName, &Y::dimTermStyle},
     read({u"dimension symbol "}, readDimSymbol),
     read({u"dimension text orient "}, readTextOrientation),
-    {{u"dimension text location "}, &S::textLocationToggle, Value::Integer, &Y::textLocation},
+    {{u"dimension text location "}, &S::textLocationToggle, Value::Integer, &Y::dimTextLocation},
     read({u"dimension text just ", u"dimension justification "}, readDimJustification),
     read({u"dimension text capsule "}, readCapsule),
     read({u"dimension text box "}, readBox),
@@ -2594,8 +2577,8 @@ constexpr Rule kRules[] = {
     {{u"dimension text width "}, &S::dimTextWidthToggle, Value::Number, &Y::dimTextWidth},
     read({u"dimension text textstyle "}, readDimTextStyle),
     {{u"dimension text height "}, &S::dimTextHeightToggle, Value::Number, &Y::dimTextHeight},
-    {{u"dimension text margin "}, &S::leftMarginToggle, Value::Number, &Y::leftMargin},
-    {{u"dimension text verticalmargin "}, &S::lowerMarginToggle, Value::Number, &Y::lowerMargin},
+    {{u"dimension text margin "}, &S::leftMarginToggle, Value::Number, &Y::dimTextMarginH},
+    {{u"dimension text verticalmargin "}, &S::lowerMarginToggle, Value::Number, &Y::dimTextMarginV},
     // Placement tools.
     readAlways(readDimensionTool),
     readAlways(readSolidTool),
@@ -2610,7 +2593,7 @@ constexpr Rule kRules[] = {
     read({u"tx=", u"active txsize "}, readTextSize),
     read({u"lspace "}, readLineSpacingType),
     {{u"ls=", u"active line space "}, &S::lineSpacingToggle, Value::Number, &Y::lineSpacing, FEATURE_TYPE_TEXT},
-    {{u"slant="}, &S::slantToggle, Value::Number, &Y::slant, FEATURE_TYPE_TEXT},
+    {{u"slant="}, &S::slantToggle, Value::Number, &Y::textSlant, FEATURE_TYPE_TEXT},
     read({u"Trelvamond draftcmd string regex "}, readStringRegex),
     read({u"Trelvamond draftcmd string case "}, readStringCase),
     read({u"Trelvamond draftcmd string match ", u"Trelvamond draftcmd string suggest "}, readConstraintText),
@@ -2630,10 +2613,10 @@ constexpr Rule kRules[] = {
     read({u"Trelvamond DraftCmd PlaceCell Interactive "}, readPlaceCellInteractive),
     {{u"Trelvamond DraftCmd PlaceCell Origin "}, nullptr, Value::Integer, &S::placeCellOrigin},
     // Angles.
-    {{u"aax="}, &S::rotationXToggle, Value::Number, Axis{&Y::rotation, 0}},
-    {{u"aay="}, &S::rotationYToggle, Value::Number, Axis{&Y::rotation, 1}},
+    {{u"aax="}, &S::rotationXToggle, Value::Number, &Y::angleX},
+    {{u"aay="}, &S::rotationYToggle, Value::Number, &Y::angleY},
     read({u"active angle pt"}, readOther),
-    {{u"aa="}, &S::angleToggle, Value::Number, Axis{&Y::rotation, 2}},
+    {{u"aa="}, &S::angleToggle, Value::Number, &Y::angleZ},
     read({u"active angle "}, readActiveAngle),
     // Cell libraries, scales, placement and choosers.
     read({u"rc=", u"attach library ", u"tfset active celllib "}, readCellLibrary),
@@ -2821,7 +2804,7 @@ int featureKeyin_getDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar
     // out), no text frame, no cell chooser.
     if (inferType)
         settings->featureType = NO_FEATURE_TYPE;
-    settings->symbology.textFrame = 0;
+    settings->symbology.dimTextFrame = 0;
     settings->chooseCellMode = 0;
 
     TChar raw[BUF];

@@ -70,11 +70,6 @@ int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, co
 // The key-ins of one terminator symbol ("arrow", "stroke", "origin", "dot",
 // "note"): default, character and font, or cell. A null out: TLLIB_SUCCESS.
 int featureKeyin_getDimSymbolKeyinFromDialog(TChar* out, const TChar* symbolWord, const DIM_TERMINATOR_SYMBOL* symbol);
-// The uniform-scale flag of the terminator symbols, kept in the symbology.
-uint8_t* featureKeyin_dimSymbolUniformScale(ELEMENT_SYMBOLOGY* symbology);
-// The text-colour-differs flag of a text feature, kept in the symbology.
-uint8_t* featureKeyin_textColourDiffers(ELEMENT_SYMBOLOGY* symbology);
-const uint8_t* featureKeyin_textColourDiffers(const ELEMENT_SYMBOLOGY* symbology);
 
 // Dimension text justification: 1 left, 2 centre-left, 3 right, 4
 // centre-right. The parser returns the code of a word (0 for null).

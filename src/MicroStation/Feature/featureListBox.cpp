@@ -339,7 +339,7 @@ void featureListBox_addRows(ListModel* model, TLLIB_SYMBOLOGYFEATURE* first, int
         if (rowCounter)
             ++*rowCounter;
         int icon = feature_getIconByType(record->flags, record->settings.featureType,
-                                         record->settings.symbology.filled != 0, record->parent == nullptr);
+                                         record->settings.symbology.isFilled != 0, record->parent == nullptr);
         bool group = feature_isGroup(record);
         bool childrenListed = group;
         if (group && (record->flags & FEATURE_FLAG_DROPDOWN))

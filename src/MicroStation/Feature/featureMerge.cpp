@@ -140,10 +140,10 @@ bool stylesDiffer(const Body& a, const Body& b)
     return !narrowStylesMatch(a.symbology.*field, b.symbology.*field);
 }
 
-template <int axis>
+template <double Symbology::*angle>
 bool axisAnglesDiffer(const Body& a, const Body& b)
 {
-    return !tlMath_compareDoubles(a.symbology.rotation[axis], b.symbology.rotation[axis], AXIS_ANGLE_TOLERANCE);
+    return !tlMath_compareDoubles(a.symbology.*angle, b.symbology.*angle, AXIS_ANGLE_TOLERANCE);
 }
 
 template <int axis>
@@ -158,20 +158,20 @@ bool terminatorSymbolsDiffer(const Body& a, const Body& b)
     return !comSymbMatch_dimensionSymbol(&(a.symbology.*symbol), &(b.symbology.*symbol), nullptr, nullptr, nullptr);
 }
 
-template <int index>
+template <double Symbology::*spacing>
 bool hatchSpacingsDiffer(const Body& a, const Body& b)
 {
-    return !tlMath_compareDoubles(a.symbology.hatchSpacing[index], b.symbology.hatchSpacing[index], SIZE_TOLERANCE);
+    return !tlMath_compareDoubles(a.symbology.*spacing, b.symbology.*spacing, SIZE_TOLERANCE);
 }
 
 // Hatch angles compare in 0 to 360 degrees.
 double positiveAngle(double degrees) { return degrees < 0.0 ? degrees + 360.0 : degrees; }
 
-template <int index>
+template <double Symbology::*angle>
 bool hatchAnglesDiffer(const Body& a, const Body& b)
 {
-    return !tlMath_compareDoubles(positiveAngle(a.symbology.hatchAngle[index]),
-                                  positiveAngle(b.symbology.hatchAngle[index]), HATCH_ANGLE_TOLERANCE);
+    return !tlMath_compareDoubles(positiveAngle(a.symbology.*angle), positiveAngle(b.symbology.*angle),
+                                  HATCH_ANGLE_TOLERANCE);
 }
 
 template <auto field, bool (*isNone)(const char*)>
@@ -184,8 +184,8 @@ bool styleNamesDiffer(const Body& a, const Body& b)
 
 bool textColoursDiffer(const Body& a, const Body& b)
 {
-    const bool firstDiffers = *featureKeyin_textColourDiffers(&a.symbology) != 0;
-    const bool secondDiffers = *featureKeyin_textColourDiffers(&b.symbology) != 0;
+    const bool firstDiffers = a.symbology.noteColourDiffers != 0;
+    const bool secondDiffers = b.symbology.noteColourDiffers != 0;
     if (firstDiffers != secondDiffers)
         return true;
     return firstDiffers && a.symbology.textColour != b.symbology.textColour;
@@ -215,12 +215,12 @@ bool stringCasesDiffer(const Body& a, const Body& b) { return a.textStringCase !
 
 bool annotationCellsDiffer(const Body& a, const Body& b)
 {
-    return ((a.symbology.elementFlags ^ b.symbology.elementFlags) & ELMSYMB_FLAG_ANNOTATION_CELL) != 0;
+    return ((a.symbology.cellFlags ^ b.symbology.cellFlags) & CELL_FLAG_ANNOTATION) != 0;
 }
 
 bool extensionLinesDiffer(const Body& a, const Body& b)
 {
-    return (a.symbology.extensionLinesOn != 0) != (b.symbology.extensionLinesOn != 0);
+    return (a.symbology.dimExtLinesShown != 0) != (b.symbology.dimExtLinesShown != 0);
 }
 
 UInt32 userDataLength(const Symbology& symbology)
@@ -248,14 +248,14 @@ bool modelNamesDiffer(const Body& a, const Body& b)
 bool sizeLimitBelow(const Body& a, const Body& b)
 {
     if (a.sizeLimitIsMemory)
-        return a.symbology.sizeMemory < b.symbology.sizeMemory;
-    return a.symbology.sizeComponents < b.symbology.sizeComponents;
+        return a.symbology.elementSizeKb < b.symbology.elementSizeKb;
+    return a.symbology.componentCount < b.symbology.componentCount;
 }
 
 bool tagCountsDiffer(const Body& a, const Body& b)
 {
     return a.symbology.tagCountOperator != b.symbology.tagCountOperator ||
-           std::fabs(a.symbology.tagCountValue - b.symbology.tagCountValue) >= 1.0;
+           std::fabs(a.symbology.tagCount - b.symbology.tagCount) >= 1.0;
 }
 
 // ---- the second's value as list text ----------------------------------------------------
@@ -441,8 +441,8 @@ void clearDifferingStyleProperties(Merge& merge, const MergeRule& rule)
 {
     if (!rule.toggle.bothOn(merge))
         return;
-    uint32_t& first = merge.first.symbology.textStyleOverrides;
-    first &= ~((first ^ merge.second.symbology.textStyleOverrides) & TEXT_STYLE_PROPERTY_BITS);
+    uint32_t& first = merge.first.symbology.styleOverrides;
+    first &= ~((first ^ merge.second.symbology.styleOverrides) & TEXT_STYLE_PROPERTY_BITS);
 }
 
 void uniteElementTypes(Merge& merge, const MergeRule&)
@@ -467,11 +467,11 @@ void applyToggleTest(Merge& merge, const ToggleTest& test)
 
 // The parts of extension lines, tested when the first shows them.
 const ToggleTest kExtensionLineTests[] = {
-    {&Body::extensionColourToggle, valuesDiffer<&Symbology::extensionColour>},
-    {&Body::extensionWeightToggle, valuesDiffer<&Symbology::extensionWeight>},
-    {&Body::extensionStyleToggle, stylesDiffer<&Symbology::extensionStyle>},
-    {&Body::extensionOffsetToggle, differBeyond<&Symbology::extensionOffset, &SIZE_TOLERANCE>},
-    {&Body::extensionExtensionToggle, differBeyond<&Symbology::extensionExtension, &SIZE_TOLERANCE>},
+    {&Body::extensionColourToggle, valuesDiffer<&Symbology::dimExtLineColour>},
+    {&Body::extensionWeightToggle, valuesDiffer<&Symbology::dimExtLineWeight>},
+    {&Body::extensionStyleToggle, stylesDiffer<&Symbology::dimExtLineStyle>},
+    {&Body::extensionOffsetToggle, differBeyond<&Symbology::dimExtLineOffset, &SIZE_TOLERANCE>},
+    {&Body::extensionExtensionToggle, differBeyond<&Symbology::dimExtLineExtend, &SIZE_TOLERANCE>},
 };
 
 // Extension lines, when both check them: shown in one and not the other
@@ -483,7 +483,7 @@ void mergeExtensionLines(Merge& merge, const MergeRule& rule)
         return;
     if (rule.differs(merge.first, merge.second))
         rule.toggle.set(merge.first, false);
-    if (!merge.first.symbology.extensionLinesOn)
+    if (!merge.first.symbology.dimExtLinesShown)
         return;
     for (const ToggleTest& test : kExtensionLineTests)
         applyToggleTest(merge, test);
@@ -508,10 +508,10 @@ struct HatchCheck
 };
 
 const HatchCheck kHatchChecks[] = {
-    {HATCH_SPACING_1, {&Body::hatchSpacingToggle, hatchSpacingsDiffer<0>}},
-    {HATCH_SPACING_2, {&Body::hatchSpacingToggle, hatchSpacingsDiffer<1>}},
-    {HATCH_ANGLE_1, {&Body::hatchAngleToggle, hatchAnglesDiffer<0>}},
-    {HATCH_ANGLE_2, {&Body::hatchAngleToggle, hatchAnglesDiffer<1>}},
+    {HATCH_SPACING_1, {&Body::hatchSpacingToggle, hatchSpacingsDiffer<&Symbology::patternSpacing1>}},
+    {HATCH_SPACING_2, {&Body::hatchSpacingToggle, hatchSpacingsDiffer<&Symbology::patternSpacing2>}},
+    {HATCH_ANGLE_1, {&Body::hatchAngleToggle, hatchAnglesDiffer<&Symbology::patternAngle1>}},
+    {HATCH_ANGLE_2, {&Body::hatchAngleToggle, hatchAnglesDiffer<&Symbology::patternAngle2>}},
     {HATCH_PATTERN_CELL, {&Body::patternCellToggle, namesDiffer<&Symbology::patternCell>}},
     {HATCH_PATTERN_SCALE, {&Body::patternScaleToggle, differBeyond<&Symbology::patternScale, &SIZE_TOLERANCE>}},
 };
@@ -527,7 +527,7 @@ const unsigned kHatchTestsByKind[] = {
 
 void mergeHatch(Merge& merge, const MergeRule&)
 {
-    const unsigned kind = merge.first.symbology.hatchKind;
+    const unsigned kind = merge.first.symbology.patternKind;
     if (kind >= std::size(kHatchTestsByKind))
         return;
     for (const HatchCheck& check : kHatchChecks)
@@ -640,24 +640,24 @@ const MergeRule kRules[] = {
     {.attribute = "text style",
      .apply = addToList,
      .toggle = &Body::textStyleToggle,
-     .differs = styleNamesDiffer<&Symbology::textStyleName, comSymb_textStyleIsNoneA>,
-     .list = {&Body::textStyleRange, &Body::textStyleRangeToggle, appendName<&Symbology::textStyleName>, 0, 0}},
+     .differs = styleNamesDiffer<&Symbology::textStyle, comSymb_textStyleIsNoneA>,
+     .list = {&Body::textStyleRange, &Body::textStyleRangeToggle, appendName<&Symbology::textStyle>, 0, 0}},
     {.attribute = "text style properties", .apply = clearDifferingStyleProperties, .toggle = &Body::textStyleToggle},
     {.attribute = "dimension style",
      .apply = addToList,
      .toggle = &Body::dimStyleToggle,
-     .differs = styleNamesDiffer<&Symbology::dimStyleName, comSymb_dimStyleIsNone>,
-     .list = {&Body::dimStyleRange, &Body::dimStyleRangeToggle, appendName<&Symbology::dimStyleName>, 0, 0}},
+     .differs = styleNamesDiffer<&Symbology::dimStyle, comSymb_dimStyleIsNone>,
+     .list = {&Body::dimStyleRange, &Body::dimStyleRangeToggle, appendName<&Symbology::dimStyle>, 0, 0}},
     {"text colour", clearWhenDifferent, &Body::textColourToggle, textColoursDiffer},
     {"cell name", clearWhenDifferent, &Body::cellNameToggle, namesDiffer<&Symbology::cellName>},
-    {"fill", clearWhenDifferent, &Body::fillToggle, valuesDiffer<&Symbology::filled>},
+    {"fill", clearWhenDifferent, &Body::fillToggle, valuesDiffer<&Symbology::isFilled>},
     {"fill colour", clearWhenDifferent, &Body::fillColourToggle, valuesDiffer<&Symbology::fillColour>},
     {.attribute = "element-type mask", .apply = uniteElementTypes},
     {"line spacing", clearWhenDifferent, &Body::lineSpacingToggle, lineSpacingsDiffer},
-    {"X axis angle", clearWhenDifferent, &Body::rotationXToggle, axisAnglesDiffer<0>},
-    {"Y axis angle", clearWhenDifferent, &Body::rotationYToggle, axisAnglesDiffer<1>},
-    {"angle", clearWhenDifferent, &Body::angleToggle, axisAnglesDiffer<2>},
-    {"cell type", clearWhenDifferent, &Body::cellTypeToggle, valuesDiffer<&Symbology::graphicCell>},
+    {"X axis angle", clearWhenDifferent, &Body::rotationXToggle, axisAnglesDiffer<&Symbology::angleX>},
+    {"Y axis angle", clearWhenDifferent, &Body::rotationYToggle, axisAnglesDiffer<&Symbology::angleY>},
+    {"angle", clearWhenDifferent, &Body::angleToggle, axisAnglesDiffer<&Symbology::angleZ>},
+    {"cell type", clearWhenDifferent, &Body::cellTypeToggle, valuesDiffer<&Symbology::isGraphicCell>},
     {"cell library", clearWhenDifferent, &Body::cellLibraryToggle, namesDiffer<&Symbology::cellLibrary>},
     {.attribute = "level checksum", .apply = clearWhenBothOn, .toggle = &Body::levelChecksumToggle},
     {.attribute = "draft by ranges", .apply = onWhenSecondOn, .toggle = &Body::draftByRangesToggle},
@@ -666,7 +666,7 @@ const MergeRule kRules[] = {
     {"constraint text", clearWhenDifferent, &Body::textStringToggle, constraintTextsDiffer},
     {"string case", clearWhenDifferent, &Body::textStringCaseToggle, stringCasesDiffer},
     {.attribute = "text justification", .apply = offWhenSecondOn, .toggle = &Body::textJustificationToggle},
-    {"slant", clearWhenDifferent, &Body::slantToggle, differBeyond<&Symbology::slant, &SLANT_TOLERANCE>},
+    {"slant", clearWhenDifferent, &Body::slantToggle, differBeyond<&Symbology::textSlant, &SLANT_TOLERANCE>},
     {.attribute = "cell X scale",
      .apply = addToList,
      .toggle = &Body::cellScaleXToggle,
@@ -690,52 +690,52 @@ const MergeRule kRules[] = {
     {.attribute = "data fields", .apply = clearWhenBothOn, .toggle = &Body::dataFieldsToggle},
     {"annotation cell", clearWhenDifferent, &Body::annotationCellToggle, annotationCellsDiffer},
     {"stack offset", clearWhenDifferent, &Body::stackOffsetToggle,
-     differBeyond<&Symbology::stackOffset, &STACK_OFFSET_TOLERANCE>},
+     differBeyond<&Symbology::dimStackOffset, &STACK_OFFSET_TOLERANCE>},
     {"extension lines", mergeExtensionLines, &Body::extensionLinesToggle, extensionLinesDiffer},
-    {"terminator fit", clearWhenDifferent, &Body::terminatorFitToggle, valuesDiffer<&Symbology::terminatorFit>},
-    {"arrow head", clearWhenDifferent, &Body::arrowHeadToggle, valuesDiffer<&Symbology::arrowHead>},
+    {"terminator fit", clearWhenDifferent, &Body::terminatorFitToggle, valuesDiffer<&Symbology::dimFitOption>},
+    {"arrow head", clearWhenDifferent, &Body::arrowHeadToggle, valuesDiffer<&Symbology::dimArrowhead>},
     {"terminator width", clearWhenDifferent, &Body::terminatorWidthToggle,
-     differBeyond<&Symbology::terminatorWidth, &SIZE_TOLERANCE>},
+     differBeyond<&Symbology::dimTermWidth, &SIZE_TOLERANCE>},
     {"terminator height", clearWhenDifferent, &Body::terminatorHeightToggle,
-     differBeyond<&Symbology::terminatorHeight, &SIZE_TOLERANCE>},
+     differBeyond<&Symbology::dimTermHeight, &SIZE_TOLERANCE>},
     {"minimum leader", clearWhenDifferent, &Body::minimumLeaderToggle,
-     differBeyond<&Symbology::minimumLeader, &SIZE_TOLERANCE>},
+     differBeyond<&Symbology::dimMinLeader, &SIZE_TOLERANCE>},
     {"terminator colour", clearWhenDifferent, &Body::terminatorColourToggle,
-     valuesDiffer<&Symbology::terminatorColour>},
+     valuesDiffer<&Symbology::dimTermColour>},
     {"terminator weight", clearWhenDifferent, &Body::terminatorWeightToggle,
-     valuesDiffer<&Symbology::terminatorWeight>},
-    {"terminator style", clearWhenDifferent, &Body::terminatorStyleToggle, stylesDiffer<&Symbology::terminatorStyle>},
-    {"arrow symbol", clearWhenDifferent, &Body::arrowSymbolToggle, terminatorSymbolsDiffer<&Symbology::arrowSymbol>},
-    {"stroke symbol", clearWhenDifferent, &Body::strokeSymbolToggle, terminatorSymbolsDiffer<&Symbology::strokeSymbol>},
-    {"origin symbol", clearWhenDifferent, &Body::originSymbolToggle, terminatorSymbolsDiffer<&Symbology::originSymbol>},
-    {"dot symbol", clearWhenDifferent, &Body::dotSymbolToggle, terminatorSymbolsDiffer<&Symbology::dotSymbol>},
-    {"note symbol", clearWhenDifferent, &Body::noteSymbolToggle, terminatorSymbolsDiffer<&Symbology::noteSymbol>},
+     valuesDiffer<&Symbology::dimTermWeight>},
+    {"terminator style", clearWhenDifferent, &Body::terminatorStyleToggle, stylesDiffer<&Symbology::dimTermStyle>},
+    {"arrow symbol", clearWhenDifferent, &Body::arrowSymbolToggle, terminatorSymbolsDiffer<&Symbology::dimArrow>},
+    {"stroke symbol", clearWhenDifferent, &Body::strokeSymbolToggle, terminatorSymbolsDiffer<&Symbology::dimStroke>},
+    {"origin symbol", clearWhenDifferent, &Body::originSymbolToggle, terminatorSymbolsDiffer<&Symbology::dimOrigin>},
+    {"dot symbol", clearWhenDifferent, &Body::dotSymbolToggle, terminatorSymbolsDiffer<&Symbology::dimDot>},
+    {"note symbol", clearWhenDifferent, &Body::noteSymbolToggle, terminatorSymbolsDiffer<&Symbology::dimNote>},
     {"dimension text orientation", clearWhenDifferent, &Body::textOrientationToggle,
-     valuesDiffer<&Symbology::textOrientation>},
+     valuesDiffer<&Symbology::dimTextHorizontal>},
     {"dimension justification", clearWhenDifferent, &Body::dimJustificationToggle,
-     valuesDiffer<&Symbology::dimJustification>},
-    {"dimension text frame", clearWhenDifferent, &Body::textFrameToggle, valuesDiffer<&Symbology::textFrame>},
-    {"notes text frame", clearWhenDifferent, &Body::notesTextFrameToggle, valuesDiffer<&Symbology::notesTextFrame>},
-    {"dimension text location", clearWhenDifferent, &Body::textLocationToggle, valuesDiffer<&Symbology::textLocation>},
+     valuesDiffer<&Symbology::dimTextJustification>},
+    {"dimension text frame", clearWhenDifferent, &Body::textFrameToggle, valuesDiffer<&Symbology::dimTextFrame>},
+    {"notes text frame", clearWhenDifferent, &Body::notesTextFrameToggle, valuesDiffer<&Symbology::dimNoteFrame>},
+    {"dimension text location", clearWhenDifferent, &Body::textLocationToggle, valuesDiffer<&Symbology::dimTextLocation>},
     {"dimension text colour", clearWhenDifferent, &Body::dimTextColourToggle, valuesDiffer<&Symbology::dimTextColour>},
     {"dimension text weight", clearWhenDifferent, &Body::dimTextWeightToggle, valuesDiffer<&Symbology::dimTextWeight>},
     {"dimension text left margin", clearWhenDifferent, &Body::leftMarginToggle,
-     differBeyond<&Symbology::leftMargin, &SIZE_TOLERANCE>},
+     differBeyond<&Symbology::dimTextMarginH, &SIZE_TOLERANCE>},
     {"dimension text lower margin", clearWhenDifferent, &Body::lowerMarginToggle,
-     differBeyond<&Symbology::lowerMargin, &SIZE_TOLERANCE>},
+     differBeyond<&Symbology::dimTextMarginV, &SIZE_TOLERANCE>},
     {"dimension text width", clearWhenDifferent, &Body::dimTextWidthToggle,
      differBeyond<&Symbology::dimTextWidth, &SIZE_TOLERANCE>},
     {"dimension text height", clearWhenDifferent, &Body::dimTextHeightToggle,
      differBeyond<&Symbology::dimTextHeight, &SIZE_TOLERANCE>},
-    {"dimension font", clearWhenDifferent, &Body::dimFontToggle, namesDiffer<&Symbology::dimFontName>},
+    {"dimension font", clearWhenDifferent, &Body::dimFontToggle, namesDiffer<&Symbology::dimFont>},
     {.attribute = "hatch", .apply = mergeHatch},
     {"hatch colour", clearWhenDifferent, &Body::hatchColourToggle, valuesDiffer<&Symbology::hatchColour>},
     {"hatch weight", clearWhenDifferent, &Body::hatchWeightToggle, valuesDiffer<&Symbology::hatchWeight>},
     {"hatch style", clearWhenDifferent, &Body::hatchStyleToggle, stylesDiffer<&Symbology::hatchStyle>},
-    {"class", clearWhenDifferent, &Body::classToggle, valuesDiffer<&Symbology::elementClass>},
+    {"class", clearWhenDifferent, &Body::classToggle, valuesDiffer<&Symbology::elmClass>},
     {"line-style scale", clearWhenDifferent, &Body::lineStyleScaleToggle,
      differBeyond<&Symbology::lineStyleScale, &SIZE_TOLERANCE>},
-    {"user data", clearWhenDifferent, &Body::userDataToggle, valuesDiffer<&Symbology::userDataId>},
+    {"user data", clearWhenDifferent, &Body::userDataToggle, valuesDiffer<&Symbology::userDataSignature>},
     {"user-data content", clearWhenDifferent, &Body::userDataContentToggle, userDataContentsDiffer},
     {"graphic group", clearWhenDifferent, &Body::graphicGroupToggle, valuesDiffer<&Symbology::graphicGroup>},
     {"model name", clearWhenDifferent, &Body::modelNameToggle, modelNamesDiffer},
@@ -743,7 +743,7 @@ const MergeRule kRules[] = {
     {"tag count", clearWhenDifferent, &Body::tagCountToggle, tagCountsDiffer},
     {.attribute = "tag sets", .apply = mergeTagSets, .toggle = &Body::tagSetsToggle},
     {.attribute = "tag definitions", .apply = mergeTagDefinitions, .toggle = &Body::tagDefinitionsToggle},
-    {"tag symbology", clearWhenDifferent, &Body::tagSymbologyToggle, namesDiffer<&Symbology::tagSymbology>},
+    {"tag symbology", clearWhenDifferent, &Body::tagSymbologyToggle, namesDiffer<&Symbology::tagFeature>},
     {"tag macro", clearWhenDifferent, &Body::tagMacroToggle, namesDiffer<&Symbology::tagMacro>},
     {"tag values", clearWhenDifferent, &Body::tagValuesToggle, namesDiffer<&Symbology::tagValues>},
 };

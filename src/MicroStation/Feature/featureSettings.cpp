@@ -135,7 +135,7 @@ void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
         if (tlSymb_isCustomLineStyle(y.lineStyle)) {
             status << tlParams_setActiveChar(y.lineStyle, PARAM_LINESTYLE_NAME);
             if (settings->lineStyleScaleToggle) {
-                LineStyleParams params;
+                LineStyleParams params{};
                 status << tlParams_getActiveLineStyleParams(&params, PARAM_LINESTYLE_PARAMS);
                 // The record keeps no switch that makes the line-style scale
                 // follow the drawing scale: the scale is set as stored.
@@ -152,7 +152,7 @@ void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
                 PARAM_LINESTYLE);
     }
     if (settings->classToggle)
-        status << tlParams_setActiveUInteger(UInt32(y.elementClass), PARAM_CLASS);
+        status << tlParams_setActiveUInteger(UInt32(y.elmClass), PARAM_CLASS);
     if (settings->graphicGroupToggle)
         status << tlParams_setActiveUInteger(UInt32(y.graphicGroup), PARAM_GRAPHIC_GROUP);
     if (settings->levelToggle) {
@@ -170,11 +170,11 @@ void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& statu
     if (settings->fontToggle && comSymb_allowTextFont(settings))
         status << tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(wide(y.fontName).c_str())), PARAM_FONT);
     if (settings->textStyleToggle) {
-        status << tlDim_setActiveTextStyle(wide(y.textStyleName).c_str());
-        if (comSymb_textStyleIsNoneA(y.textStyleName))
+        status << tlDim_setActiveTextStyle(wide(y.textStyle).c_str());
+        if (comSymb_textStyleIsNoneA(y.textStyle))
             status << tlTextStyle_setActiveNone();
         else
-            status << tlParams_setActiveChar(y.textStyleName, PARAM_TEXT_STYLE);
+            status << tlParams_setActiveChar(y.textStyle, PARAM_TEXT_STYLE);
     }
     // Sizes are held in UORs by the host, kept in master units by features.
     if (comSymb_allowTextSize(settings)) {
@@ -190,7 +190,7 @@ void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& statu
             status << tlText_setActiveLineSpaceType(DgnLineSpacingType(y.lineSpacingType));
     }
     if (settings->slantToggle && comSymb_allowTextSlant(settings))
-        status << tlText_setActiveSlant(y.slant);
+        status << tlText_setActiveSlant(y.textSlant);
 }
 
 void warnCellNotSet(const char* cellName)
@@ -220,19 +220,19 @@ void setCell(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
     if (settings->cellNameToggle && (status << tlParams_setActiveChar(y.cellName, PARAM_CELL)) != TLLIB_SUCCESS)
         warnCellNotSet(y.cellName);
     if (settings->angleToggle)
-        status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
+        status << tlParams_setActiveDouble(y.angleZ, PARAM_ANGLE);
     const CellUsage* usage = cellUsageOf(settings->cellUsage);
     if (usage && (settings->cellScaleXToggle || settings->cellScaleYToggle || settings->cellScaleZToggle)) {
         status << tlParams_setActiveChar(y.cellName, usage->nameParam);
         if (usage->anglePoint) {
-            DPoint3d point{y.rotation[0], y.rotation[1], y.rotation[2]};
+            DPoint3d point{y.angleX, y.angleY, y.angleZ};
             status << tlParams_setActiveDPoint3d(&point, PARAM_PATTERN_POINT);
             setCellScale(*usage, y, status);
         } else if (usage->scaleAs == CellScaleAs::Point) {
             setCellScale(*usage, y, status);
-            status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
+            status << tlParams_setActiveDouble(y.angleZ, PARAM_ANGLE);
         } else {
-            status << tlParams_setActiveDouble(y.rotation[2], PARAM_ANGLE);
+            status << tlParams_setActiveDouble(y.angleZ, PARAM_ANGLE);
             setCellScale(*usage, y, status);
         }
     }
@@ -243,7 +243,7 @@ void setCell(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
 void setFill(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
 {
     if (settings->fillToggle)
-        status << tlParams_setActiveUInteger(UInt32(settings->symbology.filled), PARAM_FILL);
+        status << tlParams_setActiveUInteger(UInt32(settings->symbology.isFilled), PARAM_FILL);
     if (settings->fillColourToggle)
         status << tlParams_setActiveUInteger(settings->symbology.fillColour, PARAM_FILL_COLOUR);
 }
@@ -258,12 +258,12 @@ int lineStyleNumber(const char* name)
 void setDimensionStyle(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& status)
 {
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
-    if (settings->dimStyleToggle && tlStringMatch_cmpNoCaseA(y.dimStyleName, "Style (none)") != 0)
-        status << tlDim_setDimStyleByName(wide(y.dimStyleName).c_str());
+    if (settings->dimStyleToggle && tlStringMatch_cmpNoCaseA(y.dimStyle, "Style (none)") != 0)
+        status << tlDim_setDimStyleByName(wide(y.dimStyle).c_str());
     if (settings->annotationScaleOverrideToggle)
-        status << tlDim_setActiveAnnotationScale(y.annotationScaleOverride, y.annotationScaleOverrideOn != 0);
+        status << tlDim_setActiveAnnotationScale(y.dimAnnotationScale, y.dimUseStyleAnnotationScale != 0);
     if (settings->stackOffsetToggle)
-        tlDim_setActiveStackOffset(y.stackOffset * factor);
+        tlDim_setActiveStackOffset(y.dimStackOffset * factor);
     // The dimension line takes the feature's symbology and level.
     if (settings->colourToggle)
         tlDim_setActiveDimColour(y.colour, true);
@@ -281,38 +281,38 @@ void setExtensionLines(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Sta
 {
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     if (settings->extensionColourToggle)
-        tlDim_setActiveExtColour(y.extensionColour, true);
+        tlDim_setActiveExtColour(y.dimExtLineColour, true);
     if (settings->extensionWeightToggle)
-        tlDim_setActiveExtWeight(y.extensionWeight, true);
+        tlDim_setActiveExtWeight(y.dimExtLineWeight, true);
     if (settings->extensionStyleToggle)
-        tlDim_setActiveExtStyle(lineStyleNumber(y.extensionStyle), true);
+        tlDim_setActiveExtStyle(lineStyleNumber(y.dimExtLineStyle), true);
     if (settings->extensionLinesToggle)
-        status << tlDim_setActiveExtLines(y.extensionLinesOn != 0);
+        status << tlDim_setActiveExtLines(y.dimExtLinesShown != 0);
     if (settings->extensionOffsetToggle)
-        tlDim_setActiveExtOffset(y.extensionOffset * factor);
+        tlDim_setActiveExtOffset(y.dimExtLineOffset * factor);
     if (settings->extensionExtensionToggle)
-        tlDim_setActiveExtExtent(y.extensionExtension * factor);
+        tlDim_setActiveExtExtent(y.dimExtLineExtend * factor);
 }
 
 void setTerminators(const TLLIB_SYMBOLOGYDIALOG* settings, double factor)
 {
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     if (settings->terminatorFitToggle)
-        tlDim_setActiveTermTerm(DimStyleProp_FitOptions(y.terminatorFit));
+        tlDim_setActiveTermTerm(DimStyleProp_FitOptions(y.dimFitOption));
     if (settings->arrowHeadToggle)
-        tlDim_setActiveTermHead(int(y.arrowHead));
+        tlDim_setActiveTermHead(int(y.dimArrowhead));
     if (settings->terminatorWidthToggle)
-        tlDim_setActiveTermWidth(y.terminatorWidth * factor);
+        tlDim_setActiveTermWidth(y.dimTermWidth * factor);
     if (settings->terminatorHeightToggle)
-        tlDim_setActiveTermHeight(y.terminatorHeight * factor);
+        tlDim_setActiveTermHeight(y.dimTermHeight * factor);
     if (settings->minimumLeaderToggle)
-        tlDim_setActiveTermMinLeader(y.minimumLeader * factor);
+        tlDim_setActiveTermMinLeader(y.dimMinLeader * factor);
     if (settings->terminatorColourToggle)
-        tlDim_setActiveTermColour(y.terminatorColour, true);
+        tlDim_setActiveTermColour(y.dimTermColour, true);
     if (settings->terminatorWeightToggle)
-        tlDim_setActiveTermWeight(y.terminatorWeight, true);
+        tlDim_setActiveTermWeight(y.dimTermWeight, true);
     if (settings->terminatorStyleToggle)
-        tlDim_setActiveTermStyle(lineStyleNumber(y.terminatorStyle), true);
+        tlDim_setActiveTermStyle(lineStyleNumber(y.dimTermStyle), true);
 }
 
 // The five terminator symbols, each with its own toggle, record and host
@@ -328,15 +328,15 @@ struct TerminatorSymbol
 };
 // In the order the active style is read: arrow, origin, stroke, dot, note.
 const TerminatorSymbol TERMINATOR_SYMBOLS[] = {
-    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::arrowSymbol, tlDim_setActiveTerminatorSymbolArrow,
+    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::dimArrow, tlDim_setActiveTerminatorSymbolArrow,
      tlDim_getActiveTerminatorSymbolArrow},
-    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::originSymbol,
+    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::dimOrigin,
      tlDim_setActiveTerminatorSymbolOrigin, tlDim_getActiveTerminatorSymbolOrigin},
-    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::strokeSymbol,
+    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::dimStroke,
      tlDim_setActiveTerminatorSymbolStroke, tlDim_getActiveTerminatorSymbolStroke},
-    {&TLLIB_SYMBOLOGYDIALOG::dotSymbolToggle, &ELEMENT_SYMBOLOGY::dotSymbol, tlDim_setActiveTerminatorSymbolDot,
+    {&TLLIB_SYMBOLOGYDIALOG::dotSymbolToggle, &ELEMENT_SYMBOLOGY::dimDot, tlDim_setActiveTerminatorSymbolDot,
      tlDim_getActiveTerminatorSymbolDot},
-    {&TLLIB_SYMBOLOGYDIALOG::noteSymbolToggle, &ELEMENT_SYMBOLOGY::noteSymbol, tlDim_setActiveTerminatorSymbolNote,
+    {&TLLIB_SYMBOLOGYDIALOG::noteSymbolToggle, &ELEMENT_SYMBOLOGY::dimNote, tlDim_setActiveTerminatorSymbolNote,
      tlDim_getActiveTerminatorSymbolNote},
 };
 
@@ -355,7 +355,7 @@ void setTerminatorSymbols(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
     }
     if (any) {
         ELEMENT_SYMBOLOGY copy = settings->symbology;
-        status << tlDim_setActiveTerminatorSymbolUniformScale(*featureKeyin_dimSymbolUniformScale(&copy) != 0);
+        status << tlDim_setActiveTerminatorSymbolUniformScale(copy.dimTermCellScale != 0);
     }
 }
 
@@ -364,21 +364,21 @@ void setDimensionText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor)
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     const bool dimension = settings->featureType == FEATURE_TYPE_DIMENSION;
     if (settings->textOrientationToggle)
-        tlDim_setActiveTextOrient(int(y.textOrientation));
+        tlDim_setActiveTextOrient(int(y.dimTextHorizontal));
     if (settings->textLocationToggle)
-        tlDim_setActiveTextLocation(int(y.textLocation));
+        tlDim_setActiveTextLocation(int(y.dimTextLocation));
     if (settings->dimJustificationToggle)
-        tlDim_setActiveTextJust(int(y.dimJustification));
+        tlDim_setActiveTextJust(int(y.dimTextJustification));
     if (settings->textFrameToggle)
-        tlDim_setActiveTextFrame(int(y.textFrame));
+        tlDim_setActiveTextFrame(int(y.dimTextFrame));
     if (settings->notesTextFrameToggle)
-        tlDim_setActiveNotesTextFrame(DimStyleProp_MLNote_FrameType(y.notesTextFrame));
+        tlDim_setActiveNotesTextFrame(DimStyleProp_MLNote_FrameType(y.dimNoteFrame));
     if (settings->leftMarginToggle)
-        tlDim_setActiveTextHorizontalMargin(y.leftMargin * factor);
+        tlDim_setActiveTextHorizontalMargin(y.dimTextMarginH * factor);
     if (settings->lowerMarginToggle)
-        tlDim_setActiveTextVerticalMargin(y.lowerMargin * factor);
+        tlDim_setActiveTextVerticalMargin(y.dimTextMarginV * factor);
     if (settings->dimFontToggle && (comSymb_allowTextFont(settings) || dimension))
-        tlDim_setActiveTextFont(UInt32(tlText_getFontNumFromName(wide(y.dimFontName).c_str())), true);
+        tlDim_setActiveTextFont(UInt32(tlText_getFontNumFromName(wide(y.dimFont).c_str())), true);
     if (settings->dimTextColourToggle)
         tlDim_setActiveTextColour(y.dimTextColour, true);
     if (settings->dimTextWeightToggle)
@@ -397,24 +397,24 @@ void setPattern(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
 {
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     const double uors = uorsPerMaster();
-    const int kind = y.hatchKind;
+    const int kind = y.patternKind;
     if (settings->hatchSpacingToggle) {
         if (kind == 0 || kind == 1)
-            tcb->hatchDistance1 = uors * y.hatchSpacing[0];
+            tcb->hatchDistance1 = uors * y.patternSpacing1;
         if (kind == 1)
-            tcb->hatchDistance2 = uors * y.hatchSpacing[1];
+            tcb->hatchDistance2 = uors * y.patternSpacing2;
         if (kind == 2) {
-            tcb->areaPatternDistance1 = uors * y.hatchSpacing[0];
-            tcb->areaPatternDistance2 = uors * y.hatchSpacing[1];
+            tcb->areaPatternDistance1 = uors * y.patternSpacing1;
+            tcb->areaPatternDistance2 = uors * y.patternSpacing2;
         }
     }
     if (settings->hatchAngleToggle) {
         if (kind == 0 || kind == 1)
-            tcb->hatchAngle1 = y.hatchAngle[0] * PI_OVER_180;
+            tcb->hatchAngle1 = y.patternAngle1 * PI_OVER_180;
         if (kind == 1)
-            tcb->hatchAngle2 = y.hatchAngle[1] * PI_OVER_180;
+            tcb->hatchAngle2 = y.patternAngle2 * PI_OVER_180;
         if (kind == 2)
-            tcb->areaPatternAngle = y.hatchAngle[0] * PI_OVER_180;
+            tcb->areaPatternAngle = y.patternAngle1 * PI_OVER_180;
     }
     if (settings->patternCellToggle && (kind == 2 || kind == 3) && y.patternCell[0])
         status << tlParams_setActiveChar(y.patternCell, PARAM_PATTERN_CELL);
@@ -449,7 +449,7 @@ void readText(ELEMENT_SYMBOLOGY& y)
     tlText_getFontNameFromNumA(y.fontName, int(font), tlDgnFile_getActiveModel());
     char style[ACTIVEPARAM_STRING_SIZE] = {};
     tlParams_getActiveChar(style, int(sizeof(style)), PARAM_TEXT_STYLE);
-    tlString_copyNA(y.textStyleName, style[0] ? style : "Style (none)", int(sizeof(y.textStyleName)) - 1);
+    tlString_copyNA(y.textStyle, style[0] ? style : "Style (none)", int(sizeof(y.textStyle)) - 1);
     double value = 0.0;
     tlParams_getActiveDouble(&value, PARAM_TEXT_WIDTH);
     y.textWidth = uors > 0.0 ? value / uors : value;
@@ -459,7 +459,7 @@ void readText(ELEMENT_SYMBOLOGY& y)
     value = 0.0;
     tlParams_getActiveDouble(&value, PARAM_LINE_SPACING);
     y.lineSpacing = uors > 0.0 ? value / uors : value;
-    tlText_getActiveSlant(&y.slant);
+    tlText_getActiveSlant(&y.textSlant);
     y.lineSpacingType = UInt32(tlText_getActiveLineSpaceType());
 }
 
@@ -472,11 +472,11 @@ void readCell(const TLLIB_SYMBOLOGYDIALOG& body, ELEMENT_SYMBOLOGY& y)
     if (usage->anglePoint) {
         DPoint3d point{};
         tlParams_getActiveDPoint3d(&point, PARAM_PATTERN_POINT);
-        y.rotation[0] = point.x;
-        y.rotation[1] = point.y;
-        y.rotation[2] = point.z;
+        y.angleX = point.x;
+        y.angleY = point.y;
+        y.angleZ = point.z;
     } else
-        tlParams_getActiveDouble(&y.rotation[2], PARAM_ANGLE);
+        tlParams_getActiveDouble(&y.angleZ, PARAM_ANGLE);
     if (usage->scaleAs == CellScaleAs::Point) {
         DPoint3d scale{};
         tlParams_getActiveDPoint3d(&scale, usage->scaleParam);
@@ -530,46 +530,46 @@ void readTerminatorSymbols(ELEMENT_SYMBOLOGY& y)
     }
     bool uniform = false;
     if (tlDim_getActiveTerminatorSymbolUniformScale(&uniform) == TLLIB_SUCCESS)
-        *featureKeyin_dimSymbolUniformScale(&y) = uniform ? 1 : 0;
+        y.dimTermCellScale = uniform ? 1 : 0;
 }
 
 void readDimensionStyle(TLLIB_SYMBOLOGYDIALOG& body)
 {
     ELEMENT_SYMBOLOGY& y = body.symbology;
     // The feature keeps the stack offset in UORs, as its setter passes it on.
-    y.stackOffset = tlDim_getActiveStackOffset() * uorsPerMaster();
-    body.extensionColourToggle = tlDim_getActiveExtColour(&y.extensionColour);
-    body.extensionWeightToggle = tlDim_getActiveExtWeight(&y.extensionWeight);
+    y.dimStackOffset = tlDim_getActiveStackOffset() * uorsPerMaster();
+    body.extensionColourToggle = tlDim_getActiveExtColour(&y.dimExtLineColour);
+    body.extensionWeightToggle = tlDim_getActiveExtWeight(&y.dimExtLineWeight);
     int style = 0;
     body.extensionStyleToggle = tlDim_getActiveExtStyle(&style);
-    lineStyleName(y.extensionStyle, sizeof(y.extensionStyle), style);
+    lineStyleName(y.dimExtLineStyle, sizeof(y.dimExtLineStyle), style);
     style = 0;
     body.terminatorStyleToggle = tlDim_getActiveTermStyle(&style);
-    lineStyleName(y.terminatorStyle, sizeof(y.terminatorStyle), style);
+    lineStyleName(y.dimTermStyle, sizeof(y.dimTermStyle), style);
     bool useStyleScale = false;
-    tlDim_getActiveAnnotationScale(&y.annotationScaleOverride, &useStyleScale);
-    y.annotationScaleOverrideOn = useStyleScale ? 1 : 0;
-    y.extensionLinesOn = tlDim_getActiveExtLines() ? 1 : 0;
-    y.extensionOffset = tlDim_getActiveExtOffset();
-    y.extensionExtension = tlDim_getActiveExtExtent();
-    y.terminatorFit = UInt32(tlDim_getActiveTermFitOptions());
-    y.arrowHead = UInt32(tlDim_getActiveTermHead());
-    y.terminatorWidth = tlDim_getActiveTermWidth();
-    y.terminatorHeight = tlDim_getActiveTermHeight();
-    y.minimumLeader = tlDim_getActiveTermMinLeader();
+    tlDim_getActiveAnnotationScale(&y.dimAnnotationScale, &useStyleScale);
+    y.dimUseStyleAnnotationScale = useStyleScale ? 1 : 0;
+    y.dimExtLinesShown = tlDim_getActiveExtLines() ? 1 : 0;
+    y.dimExtLineOffset = tlDim_getActiveExtOffset();
+    y.dimExtLineExtend = tlDim_getActiveExtExtent();
+    y.dimFitOption = UInt32(tlDim_getActiveTermFitOptions());
+    y.dimArrowhead = UInt32(tlDim_getActiveTermHead());
+    y.dimTermWidth = tlDim_getActiveTermWidth();
+    y.dimTermHeight = tlDim_getActiveTermHeight();
+    y.dimMinLeader = tlDim_getActiveTermMinLeader();
     readTerminatorSymbols(y);
-    body.terminatorColourToggle = tlDim_getActiveTermColour(&y.terminatorColour);
-    body.terminatorWeightToggle = tlDim_getActiveTermWeight(&y.terminatorWeight);
-    y.textOrientation = UInt32(tlDim_getActiveTextOrient());
-    y.textLocation = UInt32(tlDim_getActiveTextLocation());
-    y.dimJustification = UInt32(tlDim_getActiveTextJust());
-    y.textFrame = UInt32(tlDim_getActiveTextFrame());
-    y.notesTextFrame = UInt32(tlDim_getActiveNotesTextFrame());
-    y.leftMargin = tlDim_getActiveTextHorizontalMargin();
-    y.lowerMargin = tlDim_getActiveTextVerticalMargin();
+    body.terminatorColourToggle = tlDim_getActiveTermColour(&y.dimTermColour);
+    body.terminatorWeightToggle = tlDim_getActiveTermWeight(&y.dimTermWeight);
+    y.dimTextHorizontal = UInt32(tlDim_getActiveTextOrient());
+    y.dimTextLocation = UInt32(tlDim_getActiveTextLocation());
+    y.dimTextJustification = UInt32(tlDim_getActiveTextJust());
+    y.dimTextFrame = UInt32(tlDim_getActiveTextFrame());
+    y.dimNoteFrame = UInt32(tlDim_getActiveNotesTextFrame());
+    y.dimTextMarginH = tlDim_getActiveTextHorizontalMargin();
+    y.dimTextMarginV = tlDim_getActiveTextVerticalMargin();
     UInt32 font = 0;
     tlDim_getActiveTextFont(&font);
-    tlText_getFontNameFromNumA(y.dimFontName, int(font), tlDgnFile_getActiveModel());
+    tlText_getFontNameFromNumA(y.dimFont, int(font), tlDgnFile_getActiveModel());
     body.dimTextColourToggle = tlDim_getActiveTextColour(&y.dimTextColour);
     body.dimTextWeightToggle = tlDim_getActiveTextWeight(&y.dimTextWeight);
     body.dimTextWidthToggle = tlDim_getActiveTextWidth(&y.dimTextWidth, false);
@@ -605,23 +605,23 @@ void readPattern(ELEMENT_SYMBOLOGY& y)
 {
     const double uors = uorsPerMaster();
     auto master = [uors](double value) { return uors > 0.0 ? value / uors : value; };
-    switch (y.hatchKind) {
+    switch (y.patternKind) {
     case 0:
-        y.hatchSpacing[0] = master(tcb->hatchDistance1);
-        y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
+        y.patternSpacing1 = master(tcb->hatchDistance1);
+        y.patternAngle1 = tcb->hatchAngle1 * D180_OVER_PI;
         break;
     case 1:
-        y.hatchSpacing[0] = master(tcb->hatchDistance1);
-        y.hatchSpacing[1] = master(tcb->hatchDistance2);
-        y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
-        y.hatchAngle[1] = tcb->hatchAngle2 * D180_OVER_PI;
+        y.patternSpacing1 = master(tcb->hatchDistance1);
+        y.patternSpacing2 = master(tcb->hatchDistance2);
+        y.patternAngle1 = tcb->hatchAngle1 * D180_OVER_PI;
+        y.patternAngle2 = tcb->hatchAngle2 * D180_OVER_PI;
         break;
     case 2:
     case 3:
-        if (y.hatchKind == 2) {
-            y.hatchSpacing[0] = master(tcb->areaPatternDistance1);
-            y.hatchSpacing[1] = master(tcb->areaPatternDistance2);
-            y.hatchAngle[0] = tcb->hatchAngle1 * D180_OVER_PI;
+        if (y.patternKind == 2) {
+            y.patternSpacing1 = master(tcb->areaPatternDistance1);
+            y.patternSpacing2 = master(tcb->areaPatternDistance2);
+            y.patternAngle1 = tcb->hatchAngle1 * D180_OVER_PI;
         }
         y.patternScale = tcb->patternScale;
         tlParams_getActiveChar(y.patternCell, int(sizeof(y.patternCell)), PARAM_PATTERN_CELL);
@@ -715,13 +715,13 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
         tlParams_getActiveUInteger(&y.weight, PARAM_WEIGHT);
         tlParams_getActiveInteger(&styleNumber, PARAM_LINESTYLE);
     }
-    LineStyleParams lineStyle;
+    LineStyleParams lineStyle{};
     if (tlParams_getActiveLineStyleParams(&lineStyle, PARAM_LINESTYLE_PARAMS) == TLLIB_SUCCESS &&
         (lineStyle.modifiers & LINESTYLE_MOD_SCALE))
         y.lineStyleScale = lineStyle.scale;
     UInt32 value = 0;
     if (tlParams_getActiveUInteger(&value, PARAM_CLASS) == TLLIB_SUCCESS)
-        y.elementClass = int32_t(value);
+        y.elmClass = int32_t(value);
     value = 0;
     if (tlParams_getActiveUInteger(&value, PARAM_GRAPHIC_GROUP) == TLLIB_SUCCESS)
         y.graphicGroup = int32_t(value);
@@ -734,7 +734,7 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     readCell(body, y);
     value = 0;
     tlParams_getActiveUInteger(&value, PARAM_FILL);
-    y.filled = int32_t(value);
+    y.isFilled = int32_t(value);
     const int status = tlParams_getActiveUInteger(&y.fillColour, PARAM_FILL_COLOUR);
 
     readDimensionStyle(body);

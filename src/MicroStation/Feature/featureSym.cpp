@@ -33,33 +33,6 @@ std::u16string wide(const char* text)
     return out;
 }
 
-// Names of the owner applications whose linkages an element may carry.
-std::u16string thirdPartyName(int32_t type)
-{
-    switch (type)
-    {
-    case 20299: return u"Geopak";
-    case 22185: return u"InRoads";
-    case 20343: return u"Triforma";
-    default: return std::u16string();
-    }
-}
-
-bool dimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
-{
-    if (settings->featureType != FEATURE_TYPE_DIMENSION && settings->featureType != FEATURE_TYPE_NOTE)
-        return false;
-    return !comSymb_dimStyleIsNone(settings->symbology.dimStyleName);
-}
-
-// The effective drawing scale when the drawing scale is on, else 1.
-double activeScale()
-{
-    if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
-        return gSettings.ActiveScale;
-    return 1.0;
-}
-
 class NameBuilder
 {
 public:
@@ -132,7 +105,7 @@ void cellWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16
     const ELEMENT_SYMBOLOGY& sym = s->symbology;
     if (s->cellNameToggle && sym.cellName[0])
         name.add(u"%s: '%s'", label.c_str(), wide(sym.cellName).c_str());
-    else if (sym.elementFlags & ELMSYMB_FLAG_ORPHAN_CELL)
+    else if (sym.cellFlags & CELL_FLAG_ORPHAN)
         name.add(u"%s", label.c_str());
     else
         name.add(u"%s %s", u"Any", label.c_str());
@@ -159,10 +132,10 @@ void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string
     addColour(name, s);
     if (s->textStyleToggle)
     {
-        if (comSymb_textStyleIsNoneA(sym.textStyleName))
+        if (comSymb_textStyleIsNoneA(sym.textStyle))
             name.add(u" style=none");
         else
-            name.add(u" style='%s'", wide(sym.textStyleName).c_str());
+            name.add(u" style='%s'", wide(sym.textStyle).c_str());
     }
     if (s->fontToggle && comSymb_allowTextFont(s))
         name.add(u" ft=%s", wide(sym.fontName).c_str());
@@ -189,7 +162,7 @@ void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string
             name.add(u" lst=%d", static_cast<int>(sym.lineSpacingType));
     }
     if (s->slantToggle && comSymb_allowTextSlant(s))
-        name.add(u" slant=%.0f", sym.slant);
+        name.add(u" slant=%.0f", sym.textSlant);
 }
 
 void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
@@ -202,13 +175,13 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     addWeight(name, s);
     if (s->dimStyleToggle)
     {
-        if (dimStyleDefined(s))
-            name.add(u" dimstyle='%s'", wide(sym.dimStyleName).c_str());
+        if (comSymb_isDimStyleDefined(s))
+            name.add(u" dimstyle='%s'", wide(sym.dimStyle).c_str());
         else
             name.add(u" dimstyle=none");
     }
     if (s->dimFontToggle)
-        name.add(u" ft=%s", wide(sym.dimFontName).c_str());
+        name.add(u" ft=%s", wide(sym.dimFont).c_str());
     double tolerance = 100.0 * tools_getErrorScale(tlDgnFile_getActiveModel());
     if (s->dimTextWidthToggle && s->dimTextHeightToggle &&
         tlMath_compareDoublesAsMaster(sym.dimTextWidth, sym.dimTextHeight, tolerance, nullptr))
@@ -223,10 +196,10 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     if (!words)
         return;
     if (s->textOrientationToggle)
-        name.add(sym.textOrientation == 0 ? u" o=il" : sym.textOrientation == 1 ? u" o=ab" : u" o=hz");
+        name.add(sym.dimTextHorizontal == 0 ? u" o=il" : sym.dimTextHorizontal == 1 ? u" o=ab" : u" o=hz");
     if (s->textLocationToggle)
     {
-        switch (sym.textLocation)
+        switch (sym.dimTextLocation)
         {
         case 0: name.add(u" loc=il"); break;
         case 1: name.add(u" loc=ab"); break;
@@ -236,7 +209,7 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     }
     if (s->dimJustificationToggle)
     {
-        switch (sym.dimJustification)
+        switch (sym.dimTextJustification)
         {
         case 1: name.add(u" j=l"); break;
         case 2: name.add(u" j=cl"); break;
@@ -253,39 +226,39 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
 void hatchWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s)
 {
     ELEMENT_SYMBOLOGY& sym = s->symbology;
-    const char* label = sym.hatchKind == 0   ? "Hatch"
-                        : sym.hatchKind == 1 ? "Cross Hatch"
-                        : sym.hatchKind == 2 ? "Area Pattern"
+    const char* label = sym.patternKind == 0   ? "Hatch"
+                        : sym.patternKind == 1 ? "Cross Hatch"
+                        : sym.patternKind == 2 ? "Area Pattern"
                                              : "Linear Pattern";
     std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
     std::strncpy(sym.elmTypeName, label, sizeof(sym.elmTypeName) - 1);
     name.add(u"%s:", wide(label).c_str());
     addLevel(name, s);
     addColour(name, s);
-    switch (sym.hatchKind)
+    switch (sym.patternKind)
     {
     case 0:
         if (s->hatchSpacingToggle)
-            name.add(u" pd=%.2lf", sym.hatchSpacing[0]);
+            name.add(u" pd=%.2lf", sym.patternSpacing1);
         if (s->hatchAngleToggle)
-            name.add(u" pa=%.0lf", sym.hatchAngle[0]);
+            name.add(u" pa=%.0lf", sym.patternAngle1);
         break;
     case 1:
         if (s->hatchSpacingToggle)
-            name.add(u" pd=%.2lf,%.2lf", sym.hatchSpacing[0], sym.hatchSpacing[1]);
+            name.add(u" pd=%.2lf,%.2lf", sym.patternSpacing1, sym.patternSpacing2);
         if (s->hatchAngleToggle)
-            name.add(u" pa=%.0lf,%.0lf", sym.hatchAngle[0], sym.hatchAngle[1]);
+            name.add(u" pa=%.0lf,%.0lf", sym.patternAngle1, sym.patternAngle2);
         break;
     case 2:
         if (s->hatchSpacingToggle)
-            name.add(u" pd=%.2lf,%.2lf", sym.hatchSpacing[0], sym.hatchSpacing[1]);
+            name.add(u" pd=%.2lf,%.2lf", sym.patternSpacing1, sym.patternSpacing2);
         if (s->hatchAngleToggle)
-            name.add(u" pa=%.0lf", sym.hatchAngle[0]);
+            name.add(u" pa=%.0lf", sym.patternAngle1);
         break;
     default:
         break;
     }
-    if (sym.hatchKind != 0 && sym.hatchKind != 1 && s->patternCellToggle)
+    if (sym.patternKind != 0 && sym.patternKind != 1 && s->patternCellToggle)
         name.add(u" ap='%s'", wide(sym.patternCell).c_str());
 }
 
@@ -298,12 +271,12 @@ void elementWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::
     addStyle(name, s);
     addWeight(name, s);
     if (s->classToggle)
-        name.add(u" class=%s", classText(sym.elementClass).c_str());
+        name.add(u" class=%s", classText(sym.elmClass).c_str());
     bool closed = s->featureType == FEATURE_TYPE_SHAPE ||
                   (s->featureType == FEATURE_TYPE_LINEAR && gSettings.config.bCheckShapesAsLinear && !sym.isOpen);
     if (closed && words && s->fillToggle)
     {
-        if (!sym.filled)
+        if (!sym.isFilled)
             name.add(u" NoFill");
         else if (s->fillColourToggle)
             name.add(u" Fill=%s", colourText(sym.fillColour).c_str());
@@ -327,9 +300,10 @@ int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool 
     std::u16string label = wide(sym.elmTypeName);
 
     NameBuilder name;
-    std::u16string owner = thirdPartyName(sym.externalAppType);
-    if (!owner.empty())
-        name.add(u"%s ", owner.c_str());
+    TChar owner[32] = {};
+    comSymb_get3rdPartyNameFromType(owner, int(sym.thirdPartyType));
+    if (owner[0])
+        name.add(u"%s ", owner);
 
     switch (settings->featureType)
     {
@@ -362,7 +336,7 @@ int featureSym_getSymbologyByRanges(ELEMENT_SYMBOLOGY* symbology, const BYRANGES
 {
     if (!symbology || !ranges)
         return 0;
-    double scale = activeScale();
+    double scale = comSymb_getActiveScale();
     if (ranges->iShowActualSize == 0 && ranges->dCurrentScale != 0.0)
         scale /= ranges->dCurrentScale;
     if (scale == 0.0)
@@ -380,10 +354,10 @@ int featureSym_getSymbologyByRanges(ELEMENT_SYMBOLOGY* symbology, const BYRANGES
     symbology->colour = static_cast<uint32_t>(ranges->iColour);
     copyText(symbology->lineStyle, sizeof(symbology->lineStyle), ranges->cLineStyleNameA, sizeof(ranges->cLineStyleNameA));
     symbology->weight = static_cast<uint32_t>(ranges->iWeight);
-    copyText(symbology->dimStyleName, sizeof(symbology->dimStyleName), ranges->cDimStyleNameA, sizeof(ranges->cDimStyleNameA));
-    copyText(symbology->textStyleName, sizeof(symbology->textStyleName), ranges->cTextStyleNameA, sizeof(ranges->cTextStyleNameA));
+    copyText(symbology->dimStyle, sizeof(symbology->dimStyle), ranges->cDimStyleNameA, sizeof(ranges->cDimStyleNameA));
+    copyText(symbology->textStyle, sizeof(symbology->textStyle), ranges->cTextStyleNameA, sizeof(ranges->cTextStyleNameA));
     copyText(symbology->fontName, sizeof(symbology->fontName), ranges->cTextFontNameA, sizeof(ranges->cTextFontNameA));
-    copyText(symbology->dimFontName, sizeof(symbology->dimFontName), ranges->cTextFontNameA, sizeof(ranges->cTextFontNameA));
+    copyText(symbology->dimFont, sizeof(symbology->dimFont), ranges->cTextFontNameA, sizeof(ranges->cTextFontNameA));
 
     symbology->textWidth = ranges->dTextWidthUORs / uors / scale;
     symbology->textHeight = ranges->dTextHeightUORs / uors / scale;

@@ -228,7 +228,7 @@ void Description::header(int kind)
 void Description::cellName(int header)
 {
     U16 typeName = wide(y.elmTypeName, sizeof(y.elmTypeName));
-    bool orphan = (y.elementFlags & ELMSYMB_FLAG_ORPHAN_CELL) != 0;
+    bool orphan = (y.cellFlags & CELL_FLAG_ORPHAN) != 0;
     if (s.cellNameToggle && y.cellName[0])
         direct(u"%s: '%s'", u"Name", W(y.cellName));
     else if (!typeName.empty())
@@ -294,15 +294,15 @@ void Description::common()
     if (s.classToggle)
     {
         TChar name[NUMBER_SIZE] = {};
-        tlSymb_getClassAsString(name, y.elementClass);
+        tlSymb_getClassAsString(name, y.elmClass);
         item(u"%s: %s", u"Class", name);
     }
     if (s.sizeLimitToggle)
     {
         if (s.sizeLimitIsMemory)
-            item(u"%s: %.0lfKB", u"Memory size", y.sizeMemory);
+            item(u"%s: %.0lfKB", u"Memory size", y.elementSizeKb);
         else
-            item(u"%s: %.0lf", u"Component Count", y.sizeComponents);
+            item(u"%s: %.0lf", u"Component Count", y.componentCount);
     }
     if (s.lineStyleScaleToggle)
     {
@@ -314,11 +314,11 @@ void Description::common()
         item(u"%s: %s", u"Tag Sets", W(y.tagSets));
     if (s.tagDefinitionsToggle)
         item(u"%s: %s", u"Tags", W(y.tagDefinitions));
-    if (s.tagSymbologyToggle && (y.tagSymbology[0] || y.tagSymbologyList[0]))
-        item(u"%s: %s", u"Tag Symbology", y.tagSymbology[0] ? W(y.tagSymbology) : W(y.tagSymbologyList));
+    if (s.tagSymbologyToggle && (y.tagFeature[0] || y.tagSymbology[0]))
+        item(u"%s: %s", u"Tag Symbology", y.tagFeature[0] ? W(y.tagFeature) : W(y.tagSymbology));
     if (s.userDataToggle)
     {
-        item(u"%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataId), int(y.userDataId));
+        item(u"%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataSignature), int(y.userDataSignature));
         if (s.userDataContentToggle && y.userDataMatchMode == 0)
             item(u"%s: %d bytes", u"Data Length", int(y.userDataLength));
         if (s.userDataContentToggle)
@@ -435,34 +435,34 @@ void Description::cell(int header)
     }
 
     if (s.rotationXToggle && s.rotationYToggle && s.angleToggle)
-        item(u"%s: %.0lf°, %.0lf°, %.0lf°", u"Rotation", y.rotation[0], y.rotation[1], y.rotation[2]);
+        item(u"%s: %.0lf°, %.0lf°, %.0lf°", u"Rotation", y.angleX, y.angleY, y.angleZ);
     else
     {
         if (s.rotationXToggle)
-            item(u"%s: %.0lf°", u"X-Axis Rotation", std::floor(y.rotation[0]));
+            item(u"%s: %.0lf°", u"X-Axis Rotation", std::floor(y.angleX));
         if (s.rotationYToggle)
-            item(u"%s: %.0lf°", u"Y-Axis Rotation", std::floor(y.rotation[1]));
+            item(u"%s: %.0lf°", u"Y-Axis Rotation", std::floor(y.angleY));
         if (s.angleToggle)
-            item(u"%s: %.0lf°", u"2D Angle", std::floor(y.rotation[2]));
+            item(u"%s: %.0lf°", u"2D Angle", std::floor(y.angleZ));
     }
     if (s.cellTypeToggle && !(header == 0 && m_anyKindWritten))
-        item(u"%s: %s", u"Type", y.graphicCell ? u"Graphic Cell" : u"Point Cell");
+        item(u"%s: %s", u"Type", y.isGraphicCell ? u"Graphic Cell" : u"Point Cell");
     if (m_brief)
         return;
     if (s.dataFieldCountToggle)
-        item(u"%s: %d", u"Data Field Count", int(y.dataFieldCount));
+        item(u"%s: %d", u"Data Field Count", int(y.cellDataFieldCount));
     if (s.dataFieldsToggle)
-        item(u"%s: '%s'", u"Data Fields", W(y.dataFields));
+        item(u"%s: '%s'", u"Data Fields", W(y.cellDataFields));
     if (s.cellChecksumToggle)
-        item(u"%s: %08X %s", u"Library Checksum", y.cellChecksum, s.ignoreItemTypes ? u"(Ignore Item Types)" : u"");
+        item(u"%s: %08X %s", u"Library Checksum", y.cellGeometryChecksum, s.ignoreItemTypes ? u"(Ignore Item Types)" : u"");
     if (s.levelChecksumToggle)
-        item(u"%s: %08X", u"Level Checksum", y.levelChecksum);
-    if (y.componentCount > 0)
-        item(u"%s: %ld", u"Cell Components", long(y.componentCount));
+        item(u"%s: %08X", u"Level Checksum", y.cellLevelChecksum);
+    if (y.cellComponentCount > 0)
+        item(u"%s: %ld", u"Cell Components", long(y.cellComponentCount));
     if (s.annotationScaleToggle)
-        item(u"%s: %s", u"Annotation Scale", y.annotationScaleOn == 1 ? u"On" : u"Off");
+        item(u"%s: %s", u"Annotation Scale", y.hasAnnotationScale == 1 ? u"On" : u"Off");
     if (s.annotationCellToggle)
-        item(u"%s: %s", u"is annotation cell", (y.elementFlags & ELMSYMB_FLAG_ANNOTATION_CELL) ? u"Yes" : u"No");
+        item(u"%s: %s", u"is annotation cell", (y.cellFlags & CELL_FLAG_ANNOTATION) ? u"Yes" : u"No");
 }
 
 // ---- text and notes ------------------------------------------------------------------------------
@@ -528,13 +528,13 @@ void Description::text()
     bool isText = s.featureType == FEATURE_TYPE_TEXT;
     if (s.textStyleToggle)
     {
-        bool none = comSymb_textStyleIsNoneA(y.textStyleName);
+        bool none = comSymb_textStyleIsNoneA(y.textStyle);
         if (rangeShown(s.textStyleRangeToggle))
-            item(u"%s: %s (%s)", u"Text Style", none ? u"none" : W(y.textStyleName), W(s.textStyleRange));
+            item(u"%s: %s (%s)", u"Text Style", none ? u"none" : W(y.textStyle), W(s.textStyleRange));
         else if (none)
             item(u"%s: %s", u"Text Style", u"none");
         else
-            item(u"%s: '%s'", u"Text Style", W(y.textStyleName));
+            item(u"%s: '%s'", u"Text Style", W(y.textStyle));
     }
     if (s.fontToggle && isText && comSymb_allowTextFont(&s))
     {
@@ -552,9 +552,9 @@ void Description::text()
     if (m_brief)
         return;
     if (isText && s.normalisedAngleToggle)
-        item(u"%s: %.0lf° (%s)", u"2D Angle", y.rotation[2], u"Normalised");
+        item(u"%s: %.0lf° (%s)", u"2D Angle", y.angleZ, u"Normalised");
     if (isText && s.slantToggle && comSymb_allowTextSlant(&s))
-        item(u"%s: %.0f", u"slant", y.slant);
+        item(u"%s: %.0f", u"slant", y.textSlant);
     if (isText && s.textColourToggle)
         item(u"%s: %s", u"Text Colour", colourText(y.textColour).c_str());
     if (s.lineSpacingToggle && y.lineSpacing > 0)
@@ -578,29 +578,29 @@ void Description::extensionItems()
     bool compound = s.extensionColourToggle && s.extensionWeightToggle && s.extensionStyleToggle;
     if (compound)
     {
-        item(u"%s: %s", u"extension line colour", colourText(y.extensionColour).c_str());
-        part(u"%s: %s", u"Style", W(y.extensionStyle));
-        part(u"%s: %s", u"Weight", weightText(y.extensionWeight).c_str());
+        item(u"%s: %s", u"extension line colour", colourText(y.dimExtLineColour).c_str());
+        part(u"%s: %s", u"Style", W(y.dimExtLineStyle));
+        part(u"%s: %s", u"Weight", weightText(y.dimExtLineWeight).c_str());
     }
     else
     {
         if (s.extensionColourToggle)
-            item(u"%s: %s", u"extension line colour", colourText(y.extensionColour).c_str());
+            item(u"%s: %s", u"extension line colour", colourText(y.dimExtLineColour).c_str());
         if (s.extensionStyleToggle)
-            item(u"%s: %s", u"extension style", W(y.extensionStyle));
+            item(u"%s: %s", u"extension style", W(y.dimExtLineStyle));
         if (s.extensionWeightToggle)
-            item(u"%s: %s", u"extension line weight", weightText(y.extensionWeight).c_str());
+            item(u"%s: %s", u"extension line weight", weightText(y.dimExtLineWeight).c_str());
     }
     groupBreak();
     if (s.extensionOffsetToggle && s.extensionExtensionToggle)
     {
-        item(u"%s: %s", u"extension line offset", dimNumber(y.extensionOffset).c_str());
-        part(u"%s: %s", u"Extension", dimNumber(y.extensionExtension).c_str());
+        item(u"%s: %s", u"extension line offset", dimNumber(y.dimExtLineOffset).c_str());
+        part(u"%s: %s", u"Extension", dimNumber(y.dimExtLineExtend).c_str());
     }
     else if (s.extensionOffsetToggle)
-        item(u"%s: %s", u"extension line offset", dimNumber(y.extensionOffset).c_str());
+        item(u"%s: %s", u"extension line offset", dimNumber(y.dimExtLineOffset).c_str());
     else if (s.extensionExtensionToggle)
-        item(u"%s: %s", u"Extension Line Extension", dimNumber(y.extensionExtension).c_str());
+        item(u"%s: %s", u"Extension Line Extension", dimNumber(y.dimExtLineExtend).c_str());
     groupBreak();
 }
 
@@ -611,34 +611,34 @@ const TChar* const kTerminatorFitWords[] = {u"Terminator Moves First", u"Termina
 void Description::terminatorItems()
 {
     if (s.terminatorFitToggle)
-        word(u"Terminator Fit", y.terminatorFit < 8 ? kTerminatorFitWords[y.terminatorFit] : u"");
+        word(u"Terminator Fit", y.dimFitOption < 8 ? kTerminatorFitWords[y.dimFitOption] : u"");
     if (s.arrowHeadToggle)
-        word(u"Arrow Head", y.arrowHead == 0 ? u"Open" : y.arrowHead == 1 ? u"Closed" : u"filled");
+        word(u"Arrow Head", y.dimArrowhead == 0 ? u"Open" : y.dimArrowhead == 1 ? u"Closed" : u"filled");
     if (s.terminatorWidthToggle && s.terminatorHeightToggle)
-        item(u"%s: %s x %s", u"Terminator Size", dimNumber(y.terminatorWidth).c_str(),
-             dimNumber(y.terminatorHeight).c_str());
+        item(u"%s: %s x %s", u"Terminator Size", dimNumber(y.dimTermWidth).c_str(),
+             dimNumber(y.dimTermHeight).c_str());
     else if (s.terminatorWidthToggle)
-        item(u"%s: %s", u"Terminator Width", dimNumber(y.terminatorWidth).c_str());
+        item(u"%s: %s", u"Terminator Width", dimNumber(y.dimTermWidth).c_str());
     else if (s.terminatorHeightToggle)
-        item(u"%s: %s", u"Terminator Height", dimNumber(y.terminatorHeight).c_str());
+        item(u"%s: %s", u"Terminator Height", dimNumber(y.dimTermHeight).c_str());
     groupBreak();
     if (s.minimumLeaderToggle)
-        item(u"%s: %s", u"Minimum Leader", dimNumber(y.minimumLeader).c_str());
+        item(u"%s: %s", u"Minimum Leader", dimNumber(y.dimMinLeader).c_str());
     bool compound = s.terminatorColourToggle && s.terminatorWeightToggle && s.terminatorStyleToggle;
     if (compound)
     {
-        item(u"%s: %s", u"Terminator Colour", colourText(y.terminatorColour).c_str());
-        part(u"%s: %s", u"Style", W(y.terminatorStyle));
-        part(u"%s: %s", u"Weight", weightText(y.terminatorWeight).c_str());
+        item(u"%s: %s", u"Terminator Colour", colourText(y.dimTermColour).c_str());
+        part(u"%s: %s", u"Style", W(y.dimTermStyle));
+        part(u"%s: %s", u"Weight", weightText(y.dimTermWeight).c_str());
     }
     else
     {
         if (s.terminatorColourToggle)
-            item(u"%s: %s", u"Terminator Colour", colourText(y.terminatorColour).c_str());
+            item(u"%s: %s", u"Terminator Colour", colourText(y.dimTermColour).c_str());
         if (s.terminatorStyleToggle)
-            item(u"%s: %s", u"Terminator Style", W(y.terminatorStyle));
+            item(u"%s: %s", u"Terminator Style", W(y.dimTermStyle));
         if (s.terminatorWeightToggle)
-            item(u"%s: %s", u"Terminator Weight", weightText(y.terminatorWeight).c_str());
+            item(u"%s: %s", u"Terminator Weight", weightText(y.dimTermWeight).c_str());
     }
     groupBreak();
 }
@@ -652,11 +652,11 @@ void Description::terminatorSymbols()
         const TChar* label;
     };
     static const Symbol kSymbols[] = {
-        {&Settings::arrowSymbolToggle, &Symbology::arrowSymbol, u"Terminator Symbol Arrow"},
-        {&Settings::strokeSymbolToggle, &Symbology::strokeSymbol, u"Terminator Symbol Stroke"},
-        {&Settings::originSymbolToggle, &Symbology::originSymbol, u"Terminator Symbol Origin"},
-        {&Settings::dotSymbolToggle, &Symbology::dotSymbol, u"Terminator Symbol Dot"},
-        {&Settings::noteSymbolToggle, &Symbology::noteSymbol, u"Terminator Symbol Note"},
+        {&Settings::arrowSymbolToggle, &Symbology::dimArrow, u"Terminator Symbol Arrow"},
+        {&Settings::strokeSymbolToggle, &Symbology::dimStroke, u"Terminator Symbol Stroke"},
+        {&Settings::originSymbolToggle, &Symbology::dimOrigin, u"Terminator Symbol Origin"},
+        {&Settings::dotSymbolToggle, &Symbology::dimDot, u"Terminator Symbol Dot"},
+        {&Settings::noteSymbolToggle, &Symbology::dimNote, u"Terminator Symbol Note"},
     };
     for (const Symbol& entry : kSymbols)
     {
@@ -679,38 +679,38 @@ void Description::dimensionTextItems()
 {
     bool note = s.featureType == FEATURE_TYPE_NOTE;
     if (s.textFrameToggle)
-        word(u"Text Frame", y.textFrame == 0 ? u"none" : y.textFrame == 1 ? u"Box" : u"Capsule");
+        word(u"Text Frame", y.dimTextFrame == 0 ? u"none" : y.dimTextFrame == 1 ? u"Box" : u"Capsule");
     if (s.notesTextFrameToggle)
     {
         TChar name[NUMBER_SIZE] = {};
-        comSymb_getMLTextFrameNameFromNum(name, int(y.notesTextFrame));
+        comSymb_getMLTextFrameNameFromNum(name, int(y.dimNoteFrame));
         item(u"%s: %s", u"Notes Text Frame", name);
     }
     if (s.leftMarginToggle)
-        item(u"%s: %s", u"Left Margin", dimNumber(y.leftMargin).c_str());
+        item(u"%s: %s", u"Left Margin", dimNumber(y.dimTextMarginH).c_str());
     if (s.lowerMarginToggle)
-        item(u"%s: %s", u"Lower Margin", dimNumber(y.lowerMargin).c_str());
+        item(u"%s: %s", u"Lower Margin", dimNumber(y.dimTextMarginV).c_str());
     if (s.dimFontToggle)
     {
         if (rangeShown(s.fontRangeToggle))
-            item(u"%s: %s (%s)", u"font", W(y.dimFontName), W(s.fontRange));
+            item(u"%s: %s (%s)", u"font", W(y.dimFont), W(s.fontRange));
         else
-            item(u"%s: '%s'", u"font", W(y.dimFontName));
+            item(u"%s: '%s'", u"font", W(y.dimFont));
     }
     if (s.dimTextColourToggle)
         item(u"%s: %s", u"Text Colour", colourText(y.dimTextColour).c_str());
     if (s.dimTextWeightToggle)
         item(u"%s: %s", u"Text Weight", weightText(y.dimTextWeight).c_str());
     if (s.textStyleToggle && !note)
-        word(u"Text Style", comSymb_textStyleIsNoneA(y.textStyleName) ? u"none" : W(y.textStyleName));
+        word(u"Text Style", comSymb_textStyleIsNoneA(y.textStyle) ? u"none" : W(y.textStyle));
     if (s.textOrientationToggle)
         word(u"Text Orientation",
-             y.textOrientation == 0 ? u"In Line" : y.textOrientation == 1 ? u"Above" : u"Horizontal");
+             y.dimTextHorizontal == 0 ? u"In Line" : y.dimTextHorizontal == 1 ? u"Above" : u"Horizontal");
     if (s.textLocationToggle)
-        word(u"Text Location", kTextLocationWords[std::min<uint32_t>(y.textLocation, 3)]);
+        word(u"Text Location", kTextLocationWords[std::min<uint32_t>(y.dimTextLocation, 3)]);
     if (s.dimJustificationToggle)
     {
-        uint32_t j = y.dimJustification;
+        uint32_t j = y.dimTextJustification;
         word(u"Justification", j == 1 ? u"Left" : j == 2 ? u"Centre > Left" : j == 4 ? u"Centre > Right" : u"Right");
     }
 }
@@ -723,9 +723,9 @@ void Description::dimension()
         bool named = comSymb_isDimStyleDefined(&s);
         const TChar* fallback = u"none";
         if (rangeShown(s.dimStyleRangeToggle))
-            item(u"%s: %s (%s)", u"Dimension Style", named ? W(y.dimStyleName) : fallback, W(s.dimStyleRange));
+            item(u"%s: %s (%s)", u"Dimension Style", named ? W(y.dimStyle) : fallback, W(s.dimStyleRange));
         else if (named)
-            item(u"%s: '%s'", u"Dimension Style", W(y.dimStyleName));
+            item(u"%s: '%s'", u"Dimension Style", W(y.dimStyle));
         else
             item(u"%s: %s", u"Dimension Style", fallback);
     }
@@ -737,19 +737,19 @@ void Description::dimension()
         item(u"%s: %s", u"Dimension Scale", dimNumber(y.dimScale).c_str());
     if (s.annotationScaleOverrideToggle)
     {
-        if (y.annotationScaleOverrideOn)
-            item(u"%s: %s", u"Annotation scale override", dimNumber(y.annotationScaleOverride).c_str());
+        if (y.dimUseStyleAnnotationScale)
+            item(u"%s: %s", u"Annotation scale override", dimNumber(y.dimAnnotationScale).c_str());
         else
             item(u"%s: %s", u"Annotation scale override", u"Off");
     }
     if (s.stackOffsetToggle)
     {
         TChar offset[NUMBER_SIZE] = {};
-        tlString_fromUors(offset, y.stackOffset, false, 1);
+        tlString_fromUors(offset, y.dimStackOffset, false, 1);
         item(u"%s: %s", u"Stack Offset", offset);
     }
     if (s.extensionLinesToggle)
-        item(u"%s: %s", u"Extension Lines", y.extensionLinesOn ? u"enabled" : u"disabled");
+        item(u"%s: %s", u"Extension Lines", y.dimExtLinesShown ? u"enabled" : u"disabled");
     extensionItems();
     terminatorItems();
     terminatorSymbols();
@@ -761,7 +761,7 @@ void Description::fill()
 {
     if (m_brief || !s.fillToggle)
         return;
-    if (y.filled == 0)
+    if (y.isFilled == 0)
         item(u"No Fill");
     else if (s.fillColourToggle)
         item(u"%s: %s", u"Fill Colour", colourText(y.fillColour).c_str());
@@ -773,9 +773,9 @@ void Description::hatch()
 {
     if (m_brief)
         return;
-    const double* spacing = y.hatchSpacing;
-    const double* angle = y.hatchAngle;
-    switch (y.hatchKind)
+    const double spacing[2] = {y.patternSpacing1, y.patternSpacing2};
+    const double angle[2] = {y.patternAngle1, y.patternAngle2};
+    switch (y.patternKind)
     {
         case 0:
             item(u"%s: %s", u"Hatching Type", u"Hatch");
@@ -901,10 +901,10 @@ void summaryText(Summary& out, const Symbology& y, const Settings& s)
 {
     if (s.textStyleToggle)
     {
-        if (comSymb_textStyleIsNoneA(y.textStyleName))
+        if (comSymb_textStyleIsNoneA(y.textStyle))
             out.item(u"Text Style: none");
         else
-            out.item(u"Text Style: %s", W(y.textStyleName));
+            out.item(u"Text Style: %s", W(y.textStyle));
     }
     if (s.fontToggle && comSymb_allowTextFont(&s))
         out.item(u"Font: %s", W(y.fontName));
@@ -920,7 +920,7 @@ void summaryText(Summary& out, const Symbology& y, const Settings& s)
 
 void summaryUserData(Summary& out, const Symbology& y, const Settings& s)
 {
-    out.item(u"\n%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataId), int(y.userDataId));
+    out.item(u"\n%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataSignature), int(y.userDataSignature));
     if (!s.userDataContentToggle)
         return;
     size_t length = std::min<size_t>(y.userDataLength, DATA_FIELD_SIZE);
@@ -995,12 +995,12 @@ int featureText_getSymbologyDescription(TChar* out, const TLLIB_SYMBOLOGYFEATURE
         if (s.classToggle)
         {
             TChar name[NUMBER_SIZE] = {};
-            tlSymb_getClassAsString(name, y.elementClass);
+            tlSymb_getClassAsString(name, y.elmClass);
             summary.item(u"Class: %s", name);
         }
         if (s.fillToggle)
         {
-            if (!y.filled)
+            if (!y.isFilled)
                 summary.item(u"Fill: none");
             else if (s.fillColourToggle)
                 summary.item(u"Fill colour: %s", colourText(y.fillColour).c_str());
@@ -1015,9 +1015,9 @@ int featureText_getSymbologyDescription(TChar* out, const TLLIB_SYMBOLOGYFEATURE
     if (s.sizeLimitToggle)
     {
         if (s.sizeLimitIsMemory)
-            summary.item(u"Memory size: %.0lfKB", y.sizeMemory);
+            summary.item(u"Memory size: %.0lfKB", y.elementSizeKb);
         else
-            summary.item(u"Number of components: %.0lf", y.sizeComponents);
+            summary.item(u"Number of components: %.0lf", y.componentCount);
     }
     if (s.userDataToggle)
         summaryUserData(summary, y, s);

@@ -226,22 +226,22 @@ void Reader::anyKind(const U16& rest, bool setsKindToggle)
     static const Kind kKinds[] = {
         {u"Point Cell", 0, 0, true},
         {u"Graphic Cell", 1, 0, true},
-        {u"Orphan Cell", 1, ELMSYMB_FLAG_ORPHAN_CELL, false},
-        {u"Marker Cell", -1, ELMSYMB_FLAG_MARKER, false},
-        {u"Watermark", -1, ELMSYMB_FLAG_WATERMARK, false},
-        {u"3D Object", -1, ELMSYMB_FLAG_3D_OBJECT, false},
-        {u"Smart Solid", -1, ELMSYMB_FLAG_3D_OBJECT, false},
-        {u"note annotation", -1, ELMSYMB_FLAG_NOTE, false},
+        {u"Orphan Cell", 1, CELL_FLAG_ORPHAN, false},
+        {u"Marker Cell", -1, CELL_FLAG_MARKER, false},
+        {u"Watermark", -1, CELL_FLAG_WATERMARK, false},
+        {u"3D Object", -1, CELL_FLAG_3D, false},
+        {u"Smart Solid", -1, CELL_FLAG_3D, false},
+        {u"note annotation", -1, CELL_FLAG_NOTE, false},
     };
     for (const Kind& kind : kKinds)
     {
         if (!sameNoCase(rest, kind.words))
             continue;
         if (kind.graphic >= 0)
-            y.graphicCell = uint32_t(kind.graphic);
+            y.isGraphicCell = uint32_t(kind.graphic);
         if (kind.kindToggle && setsKindToggle)
             s.cellTypeToggle = 1;
-        y.elementFlags |= kind.flags;
+        y.cellFlags |= kind.flags;
         cellFeature();
         return;
     }
@@ -253,12 +253,12 @@ void Reader::valueless(const U16& label)
     if (sameNoCase(label, u"No Fill"))
     {
         s.fillToggle = 1;
-        y.filled = 0;
+        y.isFilled = 0;
     }
     else if (sameNoCase(label, u"Filled"))
     {
         s.fillToggle = 1;
-        y.filled = 1;
+        y.isFilled = 1;
     }
     else if (beginsNoCase(label, u"Any"))
         anyKind(trim(label.substr(3)), true);
@@ -429,12 +429,12 @@ double firstDistance(const U16& value)
 }
 
 // Two numbers: the value's own and the one after its first ",".
-void pairOfNumbers(const U16& value, double* pair)
+void pairOfNumbers(const U16& value, double* first, double* second)
 {
-    pair[0] = number(value);
+    *first = number(value);
     size_t comma = value.find(u',');
     if (comma != U16::npos)
-        pair[1] = number(value.substr(comma + 1));
+        *second = number(value.substr(comma + 1));
 }
 
 // ---- the labelled items, in the order they are tried --------------------------------------
@@ -503,19 +503,19 @@ const LabelRule kLabelRules[] = {
     {u"Class", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.classToggle);
-         tlSymb_getClassFromString(&r.y.elementClass, trim(v).c_str());
+         tlSymb_getClassFromString(&r.y.elmClass, trim(v).c_str());
      }},
     {u"Memory size", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.sizeLimitToggle);
          r.s.sizeLimitIsMemory = 1;
-         r.y.sizeMemory = number(v);
+         r.y.elementSizeKb = number(v);
      }},
     {u"Component Count", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.sizeLimitToggle);
          r.s.sizeLimitIsMemory = 0;
-         r.y.sizeComponents = number(v);
+         r.y.componentCount = number(v);
      }},
     {u"Line Style Scale", false,
      [](Reader& r, const U16&, const U16& v) {
@@ -536,9 +536,9 @@ const LabelRule kLabelRules[] = {
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.tagSymbologyToggle);
          if (contains(v, u";"))
-             store(r.y.tagSymbologyList, trim(v), 511);
+             store(r.y.tagSymbology, trim(v), 511);
          else
-             store(r.y.tagSymbology, trim(v), 255);
+             store(r.y.tagFeature, trim(v), 255);
      }},
     {u"Cell Scale", false, [](Reader& r, const U16&, const U16& v) { r.cellScales(v); }},
     {u"Cell Scale (X)", false, [](Reader& r, const U16&, const U16& v) { r.cellScaleAxis(0, v); }},
@@ -548,16 +548,16 @@ const LabelRule kLabelRules[] = {
     {u"X-Axis Rotation", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.rotationXToggle);
-         r.y.rotation[0] = number(v);
+         r.y.angleX = number(v);
      }},
     {u"Y-Axis Rotation", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.rotationYToggle);
-         r.y.rotation[1] = number(v);
+         r.y.angleY = number(v);
      }},
     {u"2D Angle", false,
      [](Reader& r, const U16&, const U16& v) {
-         r.y.rotation[2] = number(v);
+         r.y.angleZ = number(v);
          if (contains(v, u"Normalised"))
              on(r.s.normalisedAngleToggle);
          else
@@ -568,7 +568,7 @@ const LabelRule kLabelRules[] = {
          uint32_t graphic = 0;
          if (readWord(v, kCellKinds, &graphic))
          {
-             r.y.graphicCell = graphic;
+             r.y.isGraphicCell = graphic;
              on(r.s.cellTypeToggle);
          }
          r.cellFeature();
@@ -576,42 +576,42 @@ const LabelRule kLabelRules[] = {
     {u"Data Field Count", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.dataFieldCountToggle);
-         r.y.dataFieldCount = uint32_t(integer(v));
+         r.y.cellDataFieldCount = uint32_t(integer(v));
      }},
     {u"Data Fields", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.dataFieldsToggle);
-         store(r.y.dataFields, unquoted(v), 1023);
+         store(r.y.cellDataFields, unquoted(v), 1023);
      }},
     {u"Library Checksum", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.cellChecksumToggle);
-         r.y.cellChecksum = hexadecimal(v);
+         r.y.cellGeometryChecksum = hexadecimal(v);
          r.s.ignoreItemTypes = contains(v, u"(Ignore Item Types)") ? 1 : 0;
          r.cellFeature();
      }},
     {u"Level Checksum", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.levelChecksumToggle);
-         r.y.levelChecksum = hexadecimal(v);
+         r.y.cellLevelChecksum = hexadecimal(v);
          r.cellFeature();
      }},
     {u"Cell Components", false,
      [](Reader& r, const U16&, const U16& v) {
-         r.y.componentCount = integer(v);
+         r.y.cellComponentCount = integer(v);
          r.cellFeature();
      }},
     {u"Text Style", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.textStyleToggle);
-         store(r.y.textStyleName, styleOrNone(v), 511);
+         store(r.y.textStyle, styleOrNone(v), 511);
      }},
     {u"font", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.fontToggle);
          on(r.s.dimFontToggle);
          store(r.y.fontName, unquoted(v), 255);
-         store(r.y.dimFontName, unquoted(v), 255);
+         store(r.y.dimFont, unquoted(v), 255);
      }},
     {u"Text Size", false, [](Reader& r, const U16&, const U16& v) { r.textSizeParts(v, false); }},
     // "Text Scale" is written with one value when width and height agree.
@@ -634,7 +634,7 @@ const LabelRule kLabelRules[] = {
     {u"slant", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.slantToggle);
-         r.y.slant = number(v);
+         r.y.textSlant = number(v);
      }},
     {u"Text Colour", false,
      [](Reader& r, const U16&, const U16& v) {
@@ -647,7 +647,7 @@ const LabelRule kLabelRules[] = {
     {u"Dimension Style", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.dimStyleToggle);
-         store(r.y.dimStyleName, styleOrNone(v), 127);
+         store(r.y.dimStyle, styleOrNone(v), 127);
      }},
     {u"Dimension Scale", false,
      [](Reader& r, const U16&, const U16& v) {
@@ -658,14 +658,14 @@ const LabelRule kLabelRules[] = {
     {u"Annotation scale override", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.annotationScaleOverrideToggle);
-         r.y.annotationScaleOverrideOn = sameNoCase(trim(v), u"Off") ? 0 : 1;
-         if (r.y.annotationScaleOverrideOn)
-             r.y.annotationScaleOverride = number(v);
+         r.y.dimUseStyleAnnotationScale = sameNoCase(trim(v), u"Off") ? 0 : 1;
+         if (r.y.dimUseStyleAnnotationScale)
+             r.y.dimAnnotationScale = number(v);
      }},
     {u"Stack Offset", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.stackOffsetToggle);
-         tlString_toUors(&r.y.stackOffset, trim(v).c_str(), false);
+         tlString_toUors(&r.y.dimStackOffset, trim(v).c_str(), false);
      }},
     {u"Extension Lines", false,
      [](Reader& r, const U16&, const U16& v) {
@@ -673,100 +673,100 @@ const LabelRule kLabelRules[] = {
          if (readWord(v, kEnabled, &enabled))
          {
              on(r.s.extensionLinesToggle);
-             r.y.extensionLinesOn = uint8_t(enabled);
+             r.y.dimExtLinesShown = uint8_t(enabled);
          }
      }},
     {u"extension line colour", true,
      [](Reader& r, const U16&, const U16& v) {
-         r.compoundSymbology(v, &r.s.extensionColourToggle, &r.y.extensionColour, &r.s.extensionWeightToggle,
-                             &r.y.extensionWeight, &r.s.extensionStyleToggle, r.y.extensionStyle);
+         r.compoundSymbology(v, &r.s.extensionColourToggle, &r.y.dimExtLineColour, &r.s.extensionWeightToggle,
+                             &r.y.dimExtLineWeight, &r.s.extensionStyleToggle, r.y.dimExtLineStyle);
      }},
     {u"extension style", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.extensionStyleToggle);
-         store(r.y.extensionStyle, unquoted(v), 127);
+         store(r.y.dimExtLineStyle, unquoted(v), 127);
      }},
     {u"extension line weight", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.extensionWeightToggle);
-         readWeight(&r.y.extensionWeight, v);
+         readWeight(&r.y.dimExtLineWeight, v);
      }},
     {u"extension line offset", true, [](Reader& r, const U16&, const U16& v) { r.extensionOffset(v); }},
     {u"Extension Line Extension", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.extensionExtensionToggle);
-         r.y.extensionExtension = number(v);
+         r.y.dimExtLineExtend = number(v);
      }},
     {u"Terminators", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.terminatorFitToggle);
-         readWord(v, kTerminatorFit, &r.y.terminatorFit);
+         readWord(v, kTerminatorFit, &r.y.dimFitOption);
      }},
     {u"Terminator Fit", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.terminatorFitToggle);
-         readWord(v, kTerminatorFit, &r.y.terminatorFit);
+         readWord(v, kTerminatorFit, &r.y.dimFitOption);
      }},
     {u"Arrow Head", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.arrowHeadToggle);
-         r.y.arrowHead = 2;   // any other word: filled
-         readWord(v, kArrowHeads, &r.y.arrowHead);
+         r.y.dimArrowhead = 2;   // any other word: filled
+         readWord(v, kArrowHeads, &r.y.dimArrowhead);
      }},
     {u"Terminator Size", false, [](Reader& r, const U16&, const U16& v) { r.terminatorSize(v); }},
     {u"Terminator Width", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.terminatorWidthToggle);
-         r.y.terminatorWidth = number(v);
+         r.y.dimTermWidth = number(v);
      }},
     {u"Terminator Height", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.terminatorHeightToggle);
-         r.y.terminatorHeight = number(v);
+         r.y.dimTermHeight = number(v);
      }},
     {u"Minimum Leader", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.minimumLeaderToggle);
-         r.y.minimumLeader = number(v);
+         r.y.dimMinLeader = number(v);
      }},
     {u"Terminator Colour", true,
      [](Reader& r, const U16&, const U16& v) {
-         r.compoundSymbology(v, &r.s.terminatorColourToggle, &r.y.terminatorColour, &r.s.terminatorWeightToggle,
-                             &r.y.terminatorWeight, &r.s.terminatorStyleToggle, r.y.terminatorStyle);
+         r.compoundSymbology(v, &r.s.terminatorColourToggle, &r.y.dimTermColour, &r.s.terminatorWeightToggle,
+                             &r.y.dimTermWeight, &r.s.terminatorStyleToggle, r.y.dimTermStyle);
      }},
     {u"Terminator Style", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.terminatorStyleToggle);
-         readStyle(r.y.terminatorStyle, v);
+         readStyle(r.y.dimTermStyle, v);
      }},
     {u"Terminator Weight", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.terminatorWeightToggle);
-         readWeight(&r.y.terminatorWeight, v);
+         readWeight(&r.y.dimTermWeight, v);
      }},
     {u"Terminator Symbol Arrow", false,
      [](Reader& r, const U16&, const U16& v) {
-         readTerminatorSymbol(r, &Settings::arrowSymbolToggle, &Symbology::arrowSymbol, v);
+         readTerminatorSymbol(r, &Settings::arrowSymbolToggle, &Symbology::dimArrow, v);
      }},
     {u"Terminator Symbol Stroke", false,
      [](Reader& r, const U16&, const U16& v) {
-         readTerminatorSymbol(r, &Settings::strokeSymbolToggle, &Symbology::strokeSymbol, v);
+         readTerminatorSymbol(r, &Settings::strokeSymbolToggle, &Symbology::dimStroke, v);
      }},
     {u"Terminator Symbol Origin", false,
      [](Reader& r, const U16&, const U16& v) {
-         readTerminatorSymbol(r, &Settings::originSymbolToggle, &Symbology::originSymbol, v);
+         readTerminatorSymbol(r, &Settings::originSymbolToggle, &Symbology::dimOrigin, v);
      }},
     {u"Terminator Symbol Dot", false,
      [](Reader& r, const U16&, const U16& v) {
-         readTerminatorSymbol(r, &Settings::dotSymbolToggle, &Symbology::dotSymbol, v);
+         readTerminatorSymbol(r, &Settings::dotSymbolToggle, &Symbology::dimDot, v);
      }},
     {u"Terminator Symbol Note", false,
      [](Reader& r, const U16&, const U16& v) {
-         readTerminatorSymbol(r, &Settings::noteSymbolToggle, &Symbology::noteSymbol, v);
+         readTerminatorSymbol(r, &Settings::noteSymbolToggle, &Symbology::dimNote, v);
      }},
     {u"Text Frame", false,
      [](Reader& r, const U16&, const U16& v) {
-         if (readWord(v, kTextFrame, &r.y.textFrame))
+         if (readWord(v, kTextFrame, &r.y.dimTextFrame))
              on(r.s.textFrameToggle);
      }},
     {u"Notes Text Frame", false,
@@ -774,18 +774,18 @@ const LabelRule kLabelRules[] = {
          int frame = 0;
          if (comSymb_getMLTextFrameNumFromName(&frame, trim(v).c_str()) != TLLIB_SUCCESS)
              return;
-         r.y.notesTextFrame = uint32_t(frame);
+         r.y.dimNoteFrame = uint32_t(frame);
          on(r.s.notesTextFrameToggle);
      }},
     {u"Left Margin", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.leftMarginToggle);
-         r.y.leftMargin = number(v);
+         r.y.dimTextMarginH = number(v);
      }},
     {u"Lower Margin", false,
      [](Reader& r, const U16&, const U16& v) {
          on(r.s.lowerMarginToggle);
-         r.y.lowerMargin = number(v);
+         r.y.dimTextMarginV = number(v);
      }},
     {u"Text Weight", false,
      [](Reader& r, const U16&, const U16& v) {
@@ -794,22 +794,22 @@ const LabelRule kLabelRules[] = {
      }},
     {u"Text Orientation", false,
      [](Reader& r, const U16&, const U16& v) {
-         if (readWord(v, kOrientation, &r.y.textOrientation))
+         if (readWord(v, kOrientation, &r.y.dimTextHorizontal))
              on(r.s.textOrientationToggle);
      }},
     {u"Text Location", false,
      [](Reader& r, const U16&, const U16& v) {
-         if (readWord(v, kLocation, &r.y.textLocation))
+         if (readWord(v, kLocation, &r.y.dimTextLocation))
              on(r.s.textLocationToggle);
      }},
     {u"Justification", false,
      [](Reader& r, const U16&, const U16& v) {
-         if (readWord(v, kJustification, &r.y.dimJustification))
+         if (readWord(v, kJustification, &r.y.dimTextJustification))
              on(r.s.dimJustificationToggle);
      }},
     {u"Fill Colour", false,
      [](Reader& r, const U16&, const U16& v) {
-         r.y.filled = 1;   // fillToggle is not set: the writer's "Fill Colour" follows it
+         r.y.isFilled = 1;   // fillToggle is not set: the writer's "Fill Colour" follows it
          on(r.s.fillColourToggle);
          readColour(&r.y.fillColour, nullptr, v);
      }},
@@ -817,7 +817,7 @@ const LabelRule kLabelRules[] = {
      [](Reader& r, const U16&, const U16& v) {
          uint32_t kind = 0;
          if (readWord(v, kHatchKind, &kind))
-             r.y.hatchKind = uint8_t(kind);
+             r.y.patternKind = uint8_t(kind);
      }},
     {u"Hatch Spacing", false, [](Reader& r, const U16&, const U16& v) { r.hatchSpacing(v); }},
     {u"Pattern Spacing", false, [](Reader& r, const U16&, const U16& v) { r.hatchSpacing(v); }},
@@ -872,6 +872,7 @@ void Reader::cellScaleAxis(int axis, const U16& value)
 void Reader::rotations(const U16& value)
 {
     int32_t* toggles[] = {&s.rotationXToggle, &s.rotationYToggle, &s.angleToggle};
+    double* angles[] = {&y.angleX, &y.angleY, &y.angleZ};
     std::vector<U16> pieces = parts(value, u"°", u"");
     for (size_t i = 0; i < pieces.size() && i < 3; ++i)
     {
@@ -881,7 +882,7 @@ void Reader::rotations(const U16& value)
         if (n.empty())
             break;
         *toggles[i] = 1;
-        y.rotation[i] = number(n);
+        *angles[i] = number(n);
     }
 }
 
@@ -889,12 +890,12 @@ void Reader::extensionOffset(const U16& value)
 {
     std::vector<U16> pieces = parts(value, inner.c_str(), u"");
     on(s.extensionOffsetToggle);
-    y.extensionOffset = number(pieces.empty() ? U16() : pieces[0]);
+    y.dimExtLineOffset = number(pieces.empty() ? U16() : pieces[0]);
     U16 label, extension;
     if (pieces.size() > 1 && labelled(pieces[1], &label, &extension) && beginsNoCase(label, u"Extension"))
     {
         on(s.extensionExtensionToggle);
-        y.extensionExtension = number(extension);
+        y.dimExtLineExtend = number(extension);
     }
 }
 
@@ -902,18 +903,18 @@ void Reader::terminatorSize(const U16& value)
 {
     std::vector<U16> pieces = parts(value, u"x", u"");
     on(s.terminatorWidthToggle);
-    y.terminatorWidth = number(pieces.empty() ? U16() : pieces[0]);
+    y.dimTermWidth = number(pieces.empty() ? U16() : pieces[0]);
     if (pieces.size() > 1)
     {
         on(s.terminatorHeightToggle);
-        y.terminatorHeight = number(pieces[1]);
+        y.dimTermHeight = number(pieces[1]);
     }
 }
 
 void Reader::hatchSpacing(const U16& value)
 {
     on(s.hatchSpacingToggle);
-    pairOfNumbers(value, y.hatchSpacing);
+    pairOfNumbers(value, &y.patternSpacing1, &y.patternSpacing2);
 }
 
 void Reader::hatchAngles(const U16& value)
@@ -921,7 +922,7 @@ void Reader::hatchAngles(const U16& value)
     on(s.hatchAngleToggle);
     U16 v = value;
     std::replace(v.begin(), v.end(), u'°', u' ');
-    pairOfNumbers(v, y.hatchAngle);
+    pairOfNumbers(v, &y.patternAngle1, &y.patternAngle2);
 }
 
 void Reader::labelledItem(const U16& label, const U16& value)

@@ -707,11 +707,11 @@ bool textFieldsEnd(const TLLIB_SYMBOLOGYDIALOG& s)
         s.name, s.description, s.keyin, s.placeKeyin, s.levelRange, s.colourRange, s.weightRange,
         s.lineStyleRange, s.cellScaleXRange, s.cellScaleYRange, s.cellScaleZRange, s.fontRange, s.textWidthRange,
         s.textHeightRange, s.textStyleRange, s.dimStyleRange, s.cellSelectorFile, s.textFavourite, s.postPlaceText,
-        s.resetText, y.levelName, y.lineStyle, y.elmTypeName, y.cellName, y.cellLibrary, y.dataFields, y.fontName,
-        y.textStyleName, y.textString, y.dimStyleName, y.extensionStyle, y.terminatorStyle,
-        y.arrowSymbol.symbolCell, y.strokeSymbol.symbolCell, y.originSymbol.symbolCell, y.dotSymbol.symbolCell,
-        y.noteSymbol.symbolCell, y.dimFontName, y.patternCell, y.hatchStyle, y.modelName, y.tagSets,
-        y.tagDefinitions, y.tagMacro, y.tagSymbology, y.tagValues, y.tagSymbologyList, y.itemTypeValues};
+        s.resetText, y.levelName, y.lineStyle, y.elmTypeName, y.cellName, y.cellLibrary, y.cellDataFields, y.fontName,
+        y.textStyle, y.textString, y.dimStyle, y.dimExtLineStyle, y.dimTermStyle,
+        y.dimArrow.symbolCell, y.dimStroke.symbolCell, y.dimOrigin.symbolCell, y.dimDot.symbolCell,
+        y.dimNote.symbolCell, y.dimFont, y.patternCell, y.hatchStyle, y.modelName, y.tagSets,
+        y.tagDefinitions, y.tagMacro, y.tagFeature, y.tagValues, y.tagSymbology, y.itemProperties};
     for (std::span<const char> field : fields)
         if (!std::memchr(field.data(), 0, field.size()))
             return false;

@@ -277,7 +277,7 @@ U16 Row::symbologyCell(int code) const
                                                   ranges && !hasRangeColumn(38) && s.lineStyleRangeToggle)
                                      : U16();
         case 8:
-            return s.textStyleToggle ? valueRange(W(y.textStyleName), s.textStyleRange, sizeof(s.textStyleRange),
+            return s.textStyleToggle ? valueRange(W(y.textStyle), s.textStyleRange, sizeof(s.textStyleRange),
                                                   !hasRangeColumn(39) && s.textStyleRangeToggle)
                                      : U16();
         case 9: return textScaleCell();
@@ -322,7 +322,7 @@ U16 Row::placementCell(int code) const
         case 18: return group ? U16() : format(u"%d", s.featureType);
         case 19: return s.graphicGroupToggle ? format(u"%d", y.graphicGroup) : U16();
         case 20:
-            return s.dimStyleToggle ? valueRange(W(y.dimStyleName), s.dimStyleRange, sizeof(s.dimStyleRange),
+            return s.dimStyleToggle ? valueRange(W(y.dimStyle), s.dimStyleRange, sizeof(s.dimStyleRange),
                                                  !hasRangeColumn(40) && s.dimStyleRangeToggle)
                                     : U16();
         case 21: return s.fillColourToggle ? quoted(colourText(y.fillColour)) : U16();
@@ -363,10 +363,10 @@ U16 Row::recordCell(int code) const
             if (!s.tagCountToggle)
                 return U16();
             TChar text[64] = {};
-            tagValues_formatComparison(text, y.tagCountOperator, y.tagCountValue);
+            tagValues_formatComparison(text, y.tagCountOperator, y.tagCount);
             return quoted(text);
         }
-        case 32: return s.tagSymbologyToggle ? quoted(W(y.tagSymbology)) : U16();
+        case 32: return s.tagSymbologyToggle ? quoted(W(y.tagFeature)) : U16();
         case 33: return rgbCell();
         case 34:
         {

@@ -356,7 +356,7 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
         }
         if (s.sizeLimitToggle) {
             char number[64];
-            std::snprintf(number, sizeof number, "%.0lf", s.sizeLimitIsMemory ? y.sizeMemory : y.sizeComponents);
+            std::snprintf(number, sizeof number, "%.0lf", s.sizeLimitIsMemory ? y.elementSizeKb : y.componentCount);
             addText(props, s.sizeLimitIsMemory ? "maxsize" : "maxcomps", number);
         }
         mdlXMLDomNode_free(props);
@@ -376,12 +376,12 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
         if (tags) {
             if (s.tagCountToggle) {
                 TChar comparison[128] = {0};
-                tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCountValue);
+                tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCount);
                 addText(tags, "num", narrow(comparison));
             }
             if (s.tagSetsToggle) addText(tags, "set", field(y.tagSets, sizeof(y.tagSets)));
             if (s.tagDefinitionsToggle) addText(tags, "def", field(y.tagDefinitions, sizeof(y.tagDefinitions)));
-            if (s.tagSymbologyToggle) addText(tags, "sym", field(y.tagSymbology, sizeof(y.tagSymbology)));
+            if (s.tagSymbologyToggle) addText(tags, "sym", field(y.tagFeature, sizeof(y.tagFeature)));
             if (s.tagMacroToggle) addText(tags, "macro", field(y.tagMacro, sizeof(y.tagMacro)));
             if (s.tagValuesToggle) addText(tags, "values", field(y.tagValues, sizeof(y.tagValues)));
             addText(tags, "regex", std::to_string(s.tagRegex));

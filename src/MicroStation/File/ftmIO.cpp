@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "comSymb.h"
 #include "comSymbMatchTypes.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
@@ -236,27 +237,27 @@ uint32_t buildSpecialFlags(const TLLIB_SYMBOLOGYDIALOG& s)
             f |= 1u << n;
     };
     bit(0, y.isOpen != 0);
-    bit(1, y.graphicCell == 0);
+    bit(1, y.isGraphicCell == 0);
     bit(2, y.lineSpacingType & 1);
     bit(7, s.cellTypeToggle & 1);
-    bit(8, y.cellSymbologyMode == 0);
+    bit(8, y.cellCheckScaleMode == 0);
     bit(9, readU32(symbologyBytes(y) + 8616) & 1);
     bit(10, s.cellChecksumToggle & 1);
     bit(11, s.levelChecksumToggle & 1);
-    bit(12, y.cellSymbologyMode == 2);
+    bit(12, y.cellCheckScaleMode == 2);
     bit(13, s.cellModifiedToggle & 1);
-    bit(14, y.cellLevelMode == 0);
-    bit(15, y.cellLevelMode == 2);
+    bit(14, y.cellDraftScaleMode == 0);
+    bit(15, y.cellDraftScaleMode == 2);
     bit(16, s.specialFlag16 & 1);
     bit(17, s.specialFlag17 & 1);
-    bit(18, y.elementFlags & 0x40);
-    bit(19, y.elementFlags & 0x80);
+    bit(18, y.cellFlags & 0x40);
+    bit(19, y.cellFlags & 0x80);
     bit(20, s.dataFieldCountToggle & 1);
     bit(21, s.dataFieldsToggle & 1);
     bit(22, s.annotationScaleToggle & 1);
-    bit(23, y.annotationScaleOn & 1);
+    bit(23, y.hasAnnotationScale & 1);
     bit(24, s.annotationCellToggle & 1);
-    bit(25, y.elementFlags & ELMSYMB_FLAG_ANNOTATION_CELL);
+    bit(25, y.cellFlags & CELL_FLAG_ANNOTATION);
     bit(26, s.ignoreItemTypes & 1);
     return f;
 }
@@ -266,11 +267,11 @@ void readSpecialFlags(TLLIB_SYMBOLOGYDIALOG& s, uint32_t f)
     ELEMENT_SYMBOLOGY& y = s.symbology;
     auto on = [f](int n) { return (f >> n) & 1u; };
     y.isOpen = uint8_t(on(0));
-    y.graphicCell = on(1) ? 0 : 1;
+    y.isGraphicCell = on(1) ? 0 : 1;
     if (on(3))
     {
         s.textStyleToggle = 1;
-        copyField(y.textStyleName, sizeof(y.textStyleName), "Style (none)");
+        copyField(y.textStyle, sizeof(y.textStyle), "Style (none)");
     }
     s.cellTypeToggle = int32_t(on(7));
     uint32_t flag9 = on(9);
@@ -279,28 +280,28 @@ void readSpecialFlags(TLLIB_SYMBOLOGYDIALOG& s, uint32_t f)
     s.levelChecksumToggle = int32_t(on(11));
     if (on(4))
     {
-        y.cellSymbologyMode = on(12) ? 2 : on(8) ? 0 : 1;
-        y.cellLevelMode = on(15) ? 2 : on(14) ? 0 : 1;
+        y.cellCheckScaleMode = on(12) ? 2 : on(8) ? 0 : 1;
+        y.cellDraftScaleMode = on(15) ? 2 : on(14) ? 0 : 1;
     }
     else
     {
-        y.cellSymbologyMode = on(8) ? 0 : 1;
-        y.cellLevelMode = on(8) ? 0 : 1;
+        y.cellCheckScaleMode = on(8) ? 0 : 1;
+        y.cellDraftScaleMode = on(8) ? 0 : 1;
     }
     s.cellModifiedToggle = int32_t(on(13));
     s.specialFlag16 = int32_t(on(16));
     s.specialFlag17 = uint8_t(on(17));
-    y.elementFlags &= ~(0x40u | 0x80u | ELMSYMB_FLAG_ANNOTATION_CELL);
+    y.cellFlags &= ~(0x40u | 0x80u | CELL_FLAG_ANNOTATION);
     if (on(18))
-        y.elementFlags |= 0x40;
+        y.cellFlags |= 0x40;
     if (on(19))
-        y.elementFlags |= 0x80;
+        y.cellFlags |= 0x80;
     if (on(25))
-        y.elementFlags |= ELMSYMB_FLAG_ANNOTATION_CELL;
+        y.cellFlags |= CELL_FLAG_ANNOTATION;
     s.dataFieldCountToggle = int32_t(on(20));
     s.dataFieldsToggle = int32_t(on(21));
     s.annotationScaleToggle = int32_t(on(22));
-    y.annotationScaleOn = on(23);
+    y.hasAnnotationScale = on(23);
     s.annotationCellToggle = int32_t(on(24));
     s.ignoreItemTypes = int32_t(on(26));
 }
@@ -445,7 +446,7 @@ void readOlderSchemaColumns(const MS_sqlda* row, TLLIB_SYMBOLOGYDIALOG& s)
             columnSwitch(row, "Shape_Match_FillType", s.fillToggle);
             columnSwitch(row, "Shape_Match_FillColour", s.fillColourToggle);
             if (columnInt(row, "Shape_FillType", number))
-                y.filled = int32_t(number);
+                y.isFilled = int32_t(number);
             if (columnInt(row, "Shape_FillColour", number))
                 y.fillColour = uint32_t(number);
             break;
@@ -533,7 +534,7 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
     char buffer[64];
     if (s.userDataToggle)
     {
-        std::snprintf(buffer, sizeof buffer, "UDS=%04x;", y.userDataId);
+        std::snprintf(buffer, sizeof buffer, "UDS=%04x;", y.userDataSignature);
         text += buffer;
     }
     if (s.userDataContentToggle)
@@ -543,13 +544,13 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
         tlMisc_writeHexString(hex.data(), y.userData, length);
         text += "UDC=\"" + toNarrow(hex.data()) + "\";UDT=" + std::to_string(y.userDataMatchMode) + ";";
     }
-    if (s.featureType == FEATURE_TYPE_CELL && s.dataFieldsToggle && y.dataFields[0])
+    if (s.featureType == FEATURE_TYPE_CELL && s.dataFieldsToggle && y.cellDataFields[0])
     {
-        text += "EDF=\"" + std::string(y.dataFields, strnlen(y.dataFields, sizeof(y.dataFields))) + "\";";
+        text += "EDF=\"" + std::string(y.cellDataFields, strnlen(y.cellDataFields, sizeof(y.cellDataFields))) + "\";";
         text += "EDFRegex=" + std::to_string(s.dataFieldRegex) + ";";
     }
     if ((s.featureType == FEATURE_TYPE_TEXT || s.featureType == FEATURE_TYPE_NOTE) && s.textStyleToggle &&
-        !styleIsNone(y.textStyleName))
+        !styleIsNone(y.textStyle))
     {
         static const struct
         {
@@ -559,7 +560,7 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
                      {"styl", 0x10}, {"chsp", 0x20}, {"just", 0x40}, {"line", 0x80},   {"othr", 0x100}};
         std::string list;
         for (const auto& w : words)
-            if (y.textStyleOverrides & w.bit)
+            if (y.styleOverrides & w.bit)
             {
                 if (!list.empty())
                     list += ',';
@@ -657,7 +658,7 @@ std::string propsSection(const TLLIB_SYMBOLOGYDIALOG& s)
     if (s.sizeLimitToggle)
     {
         char number[64];
-        std::snprintf(number, sizeof number, "%.0lf", s.sizeLimitIsMemory ? y.sizeMemory : y.sizeComponents);
+        std::snprintf(number, sizeof number, "%.0lf", s.sizeLimitIsMemory ? y.elementSizeKb : y.componentCount);
         props.push_back(std::string(s.sizeLimitIsMemory ? "maxsize=" : "maxcomps=") + number);
     }
     if (props.empty())
@@ -680,7 +681,7 @@ std::string tagsSection(const TLLIB_SYMBOLOGYDIALOG& s)
     if (s.tagCountToggle)
     {
         TChar comparison[128] = {};
-        tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCountValue);
+        tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCount);
         tags.push_back("num=" + toNarrow(comparison));
     }
     if (s.tagSetsToggle)
@@ -688,7 +689,7 @@ std::string tagsSection(const TLLIB_SYMBOLOGYDIALOG& s)
     if (s.tagDefinitionsToggle)
         tags.push_back("def=" + csv(fieldText(y.tagDefinitions, sizeof(y.tagDefinitions)), u",", u"."));
     if (s.tagSymbologyToggle)
-        tags.push_back("sym=" + csv(fieldText(y.tagSymbology, sizeof(y.tagSymbology)), u",", u"."));
+        tags.push_back("sym=" + csv(fieldText(y.tagFeature, sizeof(y.tagFeature)), u",", u"."));
     if (s.tagMacroToggle)
         tags.push_back("macro=" + csv(fieldText(y.tagMacro, sizeof(y.tagMacro)), u",", u"."));
     if (s.tagValuesToggle)
@@ -706,7 +707,7 @@ std::string itemsSection(const TLLIB_SYMBOLOGYDIALOG& s)
     if (!s.itemTypesToggle)
         return std::string();
     const ELEMENT_SYMBOLOGY& y = s.symbology;
-    std::string item = "values=" + csv(fieldText(y.itemTypeValues, sizeof(y.itemTypeValues)), u"`", u".");
+    std::string item = "values=" + csv(fieldText(y.itemProperties, sizeof(y.itemProperties)), u"`", u".");
     return "items:" + csv(item, u";", nullptr) + ". ";
 }
 }  // namespace
@@ -750,7 +751,7 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             unsigned int id = 0;
             std::sscanf(value.c_str(), "%04x", &id);
-            y.userDataId = id;
+            y.userDataSignature = id;
             s.userDataType = comSymb_getUserDataTypeFromSig(id);
         }
         else if (strcasecmp(k, "UDC") == 0)
@@ -767,10 +768,10 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
         else if (strcasecmp(k, "UDT") == 0)
         {
             y.userDataMatchMode = std::atoi(value.c_str());
-            y.externalAppType = comSymb_getThirdPartyType(y.userDataId);
+            y.thirdPartyType = comSymb_getThirdPartyType(y.userDataSignature);
         }
         else if (strcasecmp(k, "EDF") == 0)
-            copyField(y.dataFields, 1024, value);
+            copyField(y.cellDataFields, 1024, value);
         else if (strcasecmp(k, "EDFRegex") == 0)
             s.dataFieldRegex = std::atoi(value.c_str());
         else if (strcasecmp(k, "Model") == 0)
@@ -803,10 +804,10 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
                 uint32_t bit;
             } words[] = {{"font", 0x1}, {"size", 0x2},  {"space", 0x4}, {"lstyp", 0x200}, {"colr", 0x8},
                          {"styl", 0x10}, {"chsp", 0x20}, {"just", 0x40}, {"line", 0x80},   {"othr", 0x100}};
-            y.textStyleOverrides = 0;
+            y.styleOverrides = 0;
             for (const auto& w : words)
                 if (strcasestr(value.c_str(), w.word))
-                    y.textStyleOverrides |= w.bit;
+                    y.styleOverrides |= w.bit;
         }
     }
     return TLLIB_SUCCESS;
@@ -976,18 +977,18 @@ bool readPropsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
             copyField(s.symbology.fontName, 256, cutBytes(v, 255));
         }
         else if (startsNoCase(item, "ftg"))
-            s.symbology.fontGroup = std::atoi(v.c_str());
+            s.symbology.fontType = std::atoi(v.c_str());
         else if (startsNoCase(item, "maxsize="))
         {
             s.sizeLimitToggle = 1;
             s.sizeLimitIsMemory = 1;
-            s.symbology.sizeMemory = std::atof(v.c_str());
+            s.symbology.elementSizeKb = std::atof(v.c_str());
         }
         else if (startsNoCase(item, "maxcomps="))
         {
             s.sizeLimitToggle = 1;
             s.sizeLimitIsMemory = 0;
-            s.symbology.sizeComponents = std::atof(v.c_str());
+            s.symbology.componentCount = std::atof(v.c_str());
         }
         else
             return false;
@@ -1015,7 +1016,7 @@ bool readTagsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
             if (tagValues_parseComparison(&op, &number, toWide(v).c_str()) == TLLIB_SUCCESS)
             {
                 y.tagCountOperator = op;
-                y.tagCountValue = number;
+                y.tagCount = number;
             }
             s.tagCountToggle = 1;
         }
@@ -1032,7 +1033,7 @@ bool readTagsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
         else if (strcasecmp(key.c_str(), "sym") == 0)
         {
             s.tagSymbologyToggle = 1;
-            copyField(y.tagSymbology, 256, v);
+            copyField(y.tagFeature, 256, v);
         }
         else if (strcasecmp(key.c_str(), "macro") == 0)
         {
@@ -1088,7 +1089,7 @@ int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
             if (startsNoCase(value, "values="))
             {
                 s.itemTypesToggle = 1;
-                copyField(s.symbology.itemTypeValues, 768, unquote(trim(value.substr(7))));
+                copyField(s.symbology.itemProperties, 768, unquote(trim(value.substr(7))));
             }
             else
                 go = false;
@@ -1376,7 +1377,7 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
 
     if (const TChar* info = columnValue(row, "ElmType_Info"); info && info[0])
         ftmIO_readElmTypeInfo(info, record);
-    s.symbology.cellChecksum = 0;
+    s.symbology.cellGeometryChecksum = 0;
     s.symbology.cellChecksumExtra = 0;
     if (const TChar* info = columnValue(row, "Extra_Info"); info && info[0])
         ftmIO_readExtraInfo(info, record);

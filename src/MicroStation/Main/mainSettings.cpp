@@ -240,8 +240,7 @@ int main_saveSettingsFile()
     }
     if (users_isSaveSettingsBlocked())
         return TLLIB_ERROR;
-    settingsFile_write(path);
-    return 0;
+    return settingsFile_write(path) ? 0 : TLLIB_ERROR;
 }
 
 int main_locateSettingsRscFile(TChar* path)

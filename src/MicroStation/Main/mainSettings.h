@@ -946,7 +946,7 @@ int main_setDefaultSettings(const char* pathName, int* step);
 int main_loadSettingsFile(int* step);
 // Writes the record to the settings file (clearing the password fields of
 // a user who did not keep the password). 0, or 0x8000 when there is no
-// path or saving is blocked.
+// path, saving is blocked or the file could not be written.
 int main_saveSettingsFile();
 // The path of the settings resource file "Trelvamond.rsc" into path (256
 // characters): 0 when it exists, 1 when not, 0x8000 when its folder cannot

@@ -1,14 +1,28 @@
 // comSymb: comparing a feature's settings with an element's symbology.
 #include "comSymb.h"
+#include "tlFile.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "errorMsg.h"
 #include "mainSettings.h"
+#include "mdlLevelIterator.h"
+#include "tlConfig.h"
+#include "tlDialogMsgBox.h"
+#include "mdlInput.h"
+#include "mdlModelRef.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msValueDescr.h"
+#include "tlCell.h"
+#include "tlFile.h"
 #include "mdlElement.h"
 #include "mdlLevelAccess.h"
 #include "mdlLinkage.h"
@@ -25,6 +39,8 @@
 
 namespace
 {
+// The word at the text's start (not followed by a letter) or as its last
+// characters, without regard to case.
 bool beginsOrEndsWith(const TChar* text, const TChar* word)
 {
     if (!text)
@@ -33,8 +49,12 @@ bool beginsOrEndsWith(const TChar* text, const TChar* word)
     size_t wordLength = tlTChar_strlen(word);
     if (length < wordLength)
         return false;
-    return tlStringMatch_cmpNoCaseN(text, word, wordLength) == 0 ||
-           tlStringMatch_cmpNoCaseN(text + length - wordLength, word, wordLength) == 0;
+    if (tlStringMatch_cmpNoCaseN(text + length - wordLength, word, wordLength) == 0)
+        return true;
+    if (tlStringMatch_cmpNoCaseN(text, word, wordLength) != 0)
+        return false;
+    TChar next = text[wordLength];
+    return !((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'));
 }
 
 struct Comparison
@@ -191,7 +211,7 @@ bool comSymb_textStyleIsNone(const TChar* name)
     if (!name || !name[0])
         return true;
     return tlStringMatch_cmpNoCase(name, u"Style (none)") == 0 || tlStringMatch_cmpNoCase(name, u"<NONE>") == 0 ||
-           tlStringMatch_cmpNoCase(name, u"none") == 0;
+           tlStringMatch_cmpNoCase(name, u"None") == 0;
 }
 
 bool comSymb_textStyleIsNoneA(const char* name)
@@ -199,34 +219,57 @@ bool comSymb_textStyleIsNoneA(const char* name)
     if (!name || !name[0])
         return true;
     return tlStringMatch_cmpNoCaseA(name, "Style (none)") == 0 || tlStringMatch_cmpNoCaseA(name, "<NONE>") == 0 ||
-           tlStringMatch_cmpNoCaseA(name, "none") == 0;
+           tlStringMatch_cmpNoCaseA(name, "None") == 0;
 }
 
 bool comSymb_dimStyleIsNone(const char* name)
 {
-    return comSymb_textStyleIsNoneA(name);
+    if (!name || !name[0])
+        return true;
+    return tlStringMatch_cmpNoCaseA(name, "Style (none)") == 0 || tlStringMatch_cmpNoCaseA(name, "none") == 0 ||
+           tlStringMatch_cmpNoCaseA(name, "<NONE>") == 0;
+}
+
+bool comSymb_isTextStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    return settings && (settings->featureType == FEATURE_TYPE_TEXT || settings->featureType == FEATURE_TYPE_NOTE) &&
+           settings->textStyleToggle && !comSymb_textStyleIsNoneA(settings->symbology.textStyle);
+}
+
+bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    return settings &&
+           (settings->featureType == FEATURE_TYPE_DIMENSION || settings->featureType == FEATURE_TYPE_NOTE) &&
+           settings->dimStyleToggle && !comSymb_dimStyleIsNone(settings->symbology.dimStyle);
+}
+
+// seam: until the text comparison lands: no property counts as overridden.
+UInt32 comSymb_getTextStyleMatchFlags(const ELEMENT_SYMBOLOGY* /*symbology*/, const DgnTextStyle* /*style*/,
+                                      double /*tolerance*/, DgnModelRef* /*model*/)
+{
+    return 0;
 }
 
 namespace
 {
-bool allowText(const TLLIB_SYMBOLOGYDIALOG* settings, uint32_t overrideBit)
+// A text property may be set unless the feature's text style fixes it: a
+// named style fixes every property whose override bit is clear.
+bool allowText(const TLLIB_SYMBOLOGYDIALOG* settings, uint32_t propertyBit)
 {
     if (!settings)
         return false;
     if (settings->featureType != FEATURE_TYPE_TEXT && settings->featureType != FEATURE_TYPE_NOTE)
         return false;
-    if (!settings->textStyleToggle || comSymb_textStyleIsNoneA(settings->symbology.textStyleName))
-        return true;
-    return (settings->symbology.textStyleOverrides & overrideBit) != 0;
+    return !comSymb_isTextStyleDefined(settings) || (settings->symbology.styleOverrides & propertyBit) != 0;
 }
 }  // namespace
 
 bool comSymb_allowTextFont(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x1); }
 bool comSymb_allowTextSize(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x2); }
 bool comSymb_allowTextSpacing(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x4); }
-bool comSymb_allowTextSpacingType(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x4); }
+bool comSymb_allowTextSpacingType(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x200); }
 bool comSymb_allowColourOverride(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x8); }
-bool comSymb_allowTextSlant(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x100); }
+bool comSymb_allowTextSlant(const TLLIB_SYMBOLOGYDIALOG* settings) { return allowText(settings, 0x10); }
 
 // ---- fonts and frames ------------------------------------------------------------------
 
@@ -236,52 +279,51 @@ int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text
         return TLLIB_ERROR;
     while (*text == u' ')
         ++text;
-    TChar name[256] = {};
-    tlTChar_copyN(name, text, 255);
-    for (int n = int(tlTChar_strlen(name)); n > 0 && name[n - 1] == u' ';)
-        name[--n] = 0;
-    bool digits = name[0] != 0;
-    for (const TChar* p = name; *p; ++p)
+    TChar word[256] = {};
+    int n = 0;
+    while (text[n] && text[n] != u' ' && n < 255)
+    {
+        word[n] = text[n];
+        ++n;
+    }
+    bool digits = n > 0;
+    for (const TChar* p = word; *p; ++p)
         if (*p < u'0' || *p > u'9')
             digits = false;
-    int number = -1;
-    int status = TLLIB_ERROR;
     if (digits)
     {
-        number = tlTChar_atoi(name);
+        int number = tlTChar_atoi(word);
+        if (fontNumber)
+            *fontNumber = number;
+        if (!fontName)
+            return TLLIB_SUCCESS;
         TChar found[256] = {};
-        status = tlText_getFontNameFromNum(found, number, model);
-        if (status == TLLIB_SUCCESS)
-            tlTChar_copyN(name, found, 255);
-        else
-            number = -1;
+        int status = tlText_getFontNameFromNum(found, number, model);
+        tlTChar_tombs(fontName, status == TLLIB_SUCCESS ? found : word, 256);
+        return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
     }
-    else if (name[0])
-        status = tlText_getFontNumFromNameAndModel(&number, name, -1, model, true, false);
-    if (status != TLLIB_SUCCESS)
-        number = -1;
+    int number = -1;
+    int status = word[0] ? tlText_getFontNumFromNameAndModel(&number, word, -1, model, true, false) : TLLIB_ERROR;
     if (fontNumber)
-        *fontNumber = number;
+        *fontNumber = status == TLLIB_SUCCESS ? number : -1;
     if (fontName)
-        tlTChar_tombs(fontName, name, 256);
+        tlTChar_tombs(fontName, word, 256);
     return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 namespace
 {
-const TChar* const kFrameNames[] = {u"None", u"Box", u"Line", u"Capsule", u"Circle"};
-}
+const TChar* const kFrameNames[] = {u"None",     u"Line",     u"Box",      u"Rotated Box",
+                                    u"Circle",   u"Capsule",  u"Hexagon",  u"Rotated Hexagon",
+                                    u"Triangle", u"Pentagon", u"Octagon"};
+constexpr int kFrameCount = 11;
+}  // namespace
 
 int comSymb_getMLTextFrameNameFromNum(TChar* out, int number)
 {
     if (!out)
         return TLLIB_ERROR;
-    if (number < 0 || number > 4)
-    {
-        tlTChar_strcpy(out, kFrameNames[0]);
-        return TLLIB_ERROR;
-    }
-    tlTChar_strcpy(out, kFrameNames[number]);
+    tlTChar_strcpy(out, kFrameNames[number > 0 && number < kFrameCount ? number : 0]);
     return TLLIB_SUCCESS;
 }
 
@@ -289,7 +331,9 @@ int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name)
 {
     if (!number || !name)
         return TLLIB_ERROR;
-    for (int i = 0; i < 5; ++i)
+    // Any other name gives frame 0 too; the status tells a known name.
+    *number = 0;
+    for (int i = 0; i < kFrameCount; ++i)
         if (tlStringMatch_cmpNoCase(name, kFrameNames[i]) == 0)
         {
             *number = i;
@@ -367,15 +411,534 @@ bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, co
     return false;
 }
 
-// ---- drawing scale ----------------------------------------------------------------------
+// ---- user data and third parties ---------------------------------------------------------
+
+namespace
+{
+struct Owner
+{
+    UInt32 linkageId;
+    int userDataType;        // comSymb_getUserDataSigFromType's number; 0 none
+    const TChar* name;
+    bool thirdParty;         // one of the three applications the scan can leave out
+};
+constexpr Owner kOwners[] = {
+    {20299, 1, u"Geopak", true},
+    {22185, 2, u"InRoads", true},
+    {20343, 3, u"Triforma", true},
+    {31575, 4, u"Dunmarra Grid", false},
+};
+const Owner* ownerOf(UInt32 id)
+{
+    for (const Owner& o : kOwners)
+        if (o.linkageId == id)
+            return &o;
+    return nullptr;
+}
+}  // namespace
+
+int comSymb_getThirdPartyType(unsigned int linkageId)
+{
+    if (linkageId == 48904)   // Triforma's second id
+        return 20343;
+    const Owner* o = ownerOf(linkageId);
+    return o && o->thirdParty ? int(o->linkageId) : 0;
+}
+
+int comSymb_get3rdPartyNameFromType(TChar* out, int id)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    const Owner* o = ownerOf(UInt32(id));
+    tlTChar_strcpy(out, o && o->thirdParty ? o->name : u"");
+    return TLLIB_SUCCESS;
+}
+
+int comSymb_get3rdPartyTypeFromName(const TChar* name)
+{
+    if (!name)
+        return 0;
+    for (const Owner& o : kOwners)
+        if (o.thirdParty && tlStringMatch_cmpNoCase(name, o.name) == 0)
+            return int(o.linkageId);
+    return 0;
+}
+
+const TChar* comSymb_getUserDataNameFromType(unsigned int linkageId)
+{
+    static TChar name[64];
+    const Owner* o = ownerOf(linkageId);
+    tlTChar_strcpy(name, o ? o->name : u"User Defined");
+    return name;
+}
+
+unsigned int comSymb_getUserDataSigFromType(int userDataType)
+{
+    for (const Owner& o : kOwners)
+        if (o.userDataType == userDataType)
+            return o.linkageId;
+    return 0;
+}
+
+int comSymb_getUserDataTypeFromSig(unsigned int signature)
+{
+    const Owner* o = ownerOf(signature);
+    return o ? o->userDataType : 0;
+}
+
+bool comSymb_isAttribUserDefined(unsigned int linkageId)
+{
+    // The host's own linkages, the product's own and the reserved ranges.
+    static constexpr unsigned int kNotUser[] = {0, 63, 22544, 31225, 32980, 45086};
+    for (unsigned int id : kNotUser)
+        if (linkageId == id)
+            return false;
+    return !(linkageId >= 20357 && linkageId <= 22530) && !(linkageId >= 48384 && linkageId <= 48895);
+}
+
+int comSymb_findUserDataBySignature(const ELEMENT_SYMBOLOGY* symbology, unsigned int linkageId)
+{
+    if (!symbology)
+        return -1;
+    for (int i = 0; i < 8 && symbology->linkageIds[i] != 0; ++i)
+        if (UInt32(symbology->linkageIds[i]) == linkageId)
+            return i;
+    return -1;
+}
+
+// ---- colour, weight and style numbers ------------------------------------------------------
+
+bool comSymb_isCustomLineStyleByInt(int style) { return style > 7; }
+
+int comSymb_getByLevelValueFromString(TChar* out, const TChar* text)
+{
+    if (!out || !text)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    if (text[0] != u'(')
+        return TLLIB_SUCCESS;
+    const TChar* close = tlTChar_strchr(text + 1, u')');
+    size_t n = close ? size_t(close - text - 1) : tlTChar_strlen(text + 1);
+    tlTChar_copyN(out, text + 1, int(n));
+    return TLLIB_SUCCESS;
+}
+
+int comSymb_normaliseColour(int colour) { return colour < 0 ? 0 : colour > 256 ? 256 : colour; }
+int comSymb_normaliseWeight(int weight) { return weight < 0 ? 0 : weight > 31 ? 31 : weight; }
+int comSymb_normaliseStyle(int style) { return style < 0 ? 0 : style > 7 ? 7 : style; }
+
+// ---- cells, drawing scale and tolerance ---------------------------------------------------
+
+bool comSymb_checkScaleCellByDrawingScale(const ELEMENT_SYMBOLOGY* values, bool allowMode2)
+{
+    return values && (values->cellCheckScaleMode == 0 || (values->cellCheckScaleMode == 2 && allowMode2));
+}
+
+bool comSymb_draftScaleCellByDrawingScale(const ELEMENT_SYMBOLOGY* values, bool allowMode2)
+{
+    return values && (values->cellDraftScaleMode == 0 || (values->cellDraftScaleMode == 2 && allowMode2));
+}
+
+bool comSymb_elmIsSelectable(const MSElement* element)
+{
+    return element && mdlElement_getType(element) != ELMTYPE_SharedCellDef;
+}
+
+int comSymb_getCellLibAttachName(TChar* out, const TChar* libraryPath)
+{
+    if (!out || !libraryPath)
+        return TLLIB_ERROR;
+    return tlFile_getShortestPath(out, libraryPath, u"$(MS_CELL)");
+}
+
+int comSymb_checkCellExistsInLibrary(const TChar* folder, const TChar* library, const TChar* cellName,
+                                     TChar* foundLibrary, int attachOption, bool attachFlag)
+{
+    (void)folder;
+    (void)attachOption;
+    if (!library || !cellName)
+        return TLLIB_ERROR;
+    TChar fullPath[TLCELL_PATH_SIZE] = {};
+    if (tlCell_attachLibrary(fullPath, library, nullptr, false, attachFlag) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    DgnFileP found = nullptr;
+    if (tlCell_findCell(cellName, &found, 0) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    if (foundLibrary)
+        tlTChar_strcpy(foundLibrary, fullPath);
+    return TLLIB_SUCCESS;
+}
+
+int comSymb_getActiveScale(double* scale, const char** multiScaleList)
+{
+    if (scale)
+        *scale = gSettings.UseScale && gSettings.ActiveScale > 0.0 ? gSettings.ActiveScale : 1.0;
+    if (multiScaleList)
+        *multiScaleList = gSettings.MultiScale ? gSettings.MultiScales : nullptr;
+    return TLLIB_SUCCESS;
+}
 
 double comSymb_getActiveScale()
 {
-    return gSettings.UseScale ? gSettings.ActiveScale : 1.0;
+    double scale = 1.0;
+    comSymb_getActiveScale(&scale, nullptr);
+    return scale;
 }
 
-// seam: until the symbology values as text land
-double comSymb_getGlobalErrorUors() { return gSettings.config.dGlobalErrorUors; }
+double comSymb_getGlobalErrorUors()
+{
+    return gSettings.config.dGlobalErrorUors;
+}
+
+namespace
+{
+// The point turned about x, then y, then z (degrees).
+DPoint3d rotated(DPoint3d p, double angleX, double angleY, double angleZ)
+{
+    const double toRadians = M_PI / 180.0;
+    double c = std::cos(angleX * toRadians), s = std::sin(angleX * toRadians);
+    p = {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
+    c = std::cos(angleY * toRadians), s = std::sin(angleY * toRadians);
+    p = {p.x * c + p.z * s, p.y, -p.x * s + p.z * c};
+    c = std::cos(angleZ * toRadians), s = std::sin(angleZ * toRadians);
+    return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
+}
+}  // namespace
+
+int comSymb_setActiveAngle3D(double angleX, double angleY, double angleZ)
+{
+    // The host takes its active angle from two points: the origin and a
+    // point 100 along x, both turned by the three angles.
+    int status = mdlInput_sendKeyin(u"active angle pt2", 0, 0, nullptr) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+    for (DPoint3d p : {DPoint3d{0, 0, 0}, DPoint3d{100, 0, 0}})
+    {
+        DPoint3d q = rotated(p, angleX, angleY, angleZ);
+        TChar keyin[128];
+        tlTChar_sprintf(keyin, u"xy=%.6lf,%.6lf,%.6lf", q.x, q.y, q.z);
+        if (mdlInput_sendKeyin(keyin, 0, 0, nullptr) != SUCCESS)
+            status = TLLIB_ERROR;
+    }
+    return status;
+}
+
+int comSymb_setColour(MSElementDescr* descriptor, UInt32 colour)
+{
+    if (!descriptor)
+        return 0x8;
+    return mdlElement_setSymbology(&descriptor->el, &colour, nullptr, nullptr) == SUCCESS ? 0x1 : 0x8;
+}
+
+// ---- levels -------------------------------------------------------------------------------
+
+void comSymb_shortenAtSeparator(char* text, int n, char separator)
+{
+    if (!text || n < 3 || int(std::strlen(text)) <= n)
+        return;
+    // Cut at the last separator again and again until the rest and "..."
+    // fit; the dots take the place of that separator.
+    std::string rest(text);
+    for (;;)
+    {
+        size_t at = rest.rfind(separator);
+        if (at == std::string::npos)
+        {
+            rest = std::string(text, size_t(n - 3));
+            break;
+        }
+        rest.resize(at);
+        if (int(rest.size()) + 3 <= n)
+            break;
+    }
+    std::strcpy(text, (rest + "...").c_str());
+}
+
+namespace
+{
+constexpr const TChar* LEVEL_RANGE_QUESTION =
+    u"WARNING: The levels names in this range (%d characters) exceeds the maximum allowed size (%d characters). "
+    u"To get around this limitation, Trelvamond can store level numbers instead of the level names.\n\nNote that "
+    u"this may cause problems if all users do not use the same DGNLIB files, as it is possible for the user to "
+    u"create a level with the correct name but a different level number.\n\nIf you want to avoid using level "
+    u"numbers and instead use level names, you may wish to use a wildcard in the level name. For example, "
+    u"'CIVIL-EXIST-B*' would match all levels that begin with 'CIVIL-EXIST-' such as 'CIVIL-EXIST-BRIDGES' and "
+    u"'CIVIL-EXIST-BREAKLINES'.\n\nWhich would you prefer to define your level range with?";
+constexpr const TChar* LEVEL_RANGE_TRUNCATED =
+    u"WARNING: The number of characters in this range (%d) exceeds the maximum allowed size (%d). The range has "
+    u"therefore been truncated.\n\nTo get around this limitation you may need to create additional features and "
+    u"split the ranges between them, or consider using wildcards for the level names.";
+constexpr int LEVEL_RANGE_TRUNCATED_BOX = -119;
+
+// The codes (or ids) of the model's levels that the comma list names, the
+// names matched with wildcards ("*", "?", "|").
+std::vector<byte> levelMask(const char* levelText, DgnModelRef* model, bool useCodes, int* highest)
+{
+    std::vector<byte> mask;
+    *highest = 0;
+    TChar wide[2048] = {};
+    tlTChar_frommbs(wide, levelText, 2048);
+    int count = int(tlStringAsList_getCount(wide, u",", u"\"", false));
+    LevelIterator* walk = nullptr;
+    if (mdlLevelIterator_create(&walk, model) != SUCCESS)
+        return mask;
+    for (LevelId id = mdlLevelIterator_getFirst(walk); id != LEVEL_NULL_ID; id = mdlLevelIterator_getNext(walk))
+    {
+        TChar name[512] = {};
+        if (tlLevel_getNameFromId(name, id, model, false, false) != TLLIB_SUCCESS)
+            continue;
+        for (int i = 0; i < count; ++i)
+        {
+            TChar item[2048] = {};
+            tlStringAsList_getEntryToken(item, wide, u",", u"\"", i);
+            bool matched = false;
+            tlStringMatch_withWildcards(&matched, item, name, TLSTRING_WILDCARD_Level(3), false);
+            if (!matched)
+                continue;
+            UInt32 number = id;
+            if (useCodes)
+                tlLevel_getCodeFromId(&number, model, id);
+            if (number >= mask.size())
+                mask.resize(number + 1);
+            mask[number] = 1;
+            *highest = std::max(*highest, int(number));
+            break;
+        }
+    }
+    mdlLevelIterator_free(&walk);
+    return mask;
+}
+
+// Numbers and runs ("3,5-9") of the set entries.
+std::string rangeText(const std::vector<byte>& mask)
+{
+    std::string text;
+    for (size_t n = 0; n < mask.size(); ++n)
+    {
+        if (!mask[n])
+            continue;
+        size_t last = n;
+        while (last + 1 < mask.size() && mask[last + 1])
+            ++last;
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(n);
+        if (last > n)
+            text += '-' + std::to_string(last);
+        n = last;
+    }
+    return text;
+}
+}  // namespace
+
+int comSymb_levelStringClipToSize(char* levelText, DgnModelRef* model, int maxLength, bool ask, bool truncate,
+                                  bool useLevelCodes)
+{
+    if (!levelText || int(std::strlen(levelText)) <= maxLength)
+        return ACTIONBUTTON_OK;
+    int length = int(std::strlen(levelText));
+    bool useNames = false;
+    if (ask)
+    {
+        TChar message[2048];
+        tlTChar_sprintf(message, LEVEL_RANGE_QUESTION, length, maxLength);
+        int chosen = 0;
+        int answer = tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Level Ranges", message, u"Use Level Numbers",
+                                                  u"Use Level Names", nullptr, nullptr, nullptr,
+                                                  TLDIALOG_MSGBOX_ICON_QUESTION);
+        if (answer != ACTIONBUTTON_OK)
+            return answer;
+        useNames = chosen == 1;
+    }
+    if (useNames)
+    {
+        comSymb_shortenAtSeparator(levelText, maxLength, ',');
+        return ACTIONBUTTON_OK;
+    }
+    int highest = 0;
+    std::string range = rangeText(levelMask(levelText, model, useLevelCodes, &highest));
+    int result = ACTIONBUTTON_OK;
+    if (truncate && int(range.size()) > maxLength)
+    {
+        int before = int(range.size());
+        std::vector<char> cut(range.begin(), range.end());
+        cut.push_back(0);
+        comSymb_shortenAtSeparator(cut.data(), maxLength, ',');
+        range = cut.data();
+        if (ask)
+            result = errorMsg_logMessageV(LEVEL_RANGE_TRUNCATED_BOX, MSGBOX_ICON_Warning, 1, LEVEL_RANGE_TRUNCATED,
+                                          before, maxLength);
+    }
+    // The range replaces the text, never longer than what it replaces.
+    range.resize(std::min(range.size(), size_t(length)));
+    std::strcpy(levelText, range.c_str());
+    return result;
+}
+
+namespace
+{
+// The combo box's row of the level id (its value), or -1.
+int levelRow(RawItemHdr* combo, UInt32 levelId)
+{
+    ListModel* list = combo ? mdlDialog_comboBoxGetListModelP(combo) : nullptr;
+    for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i)
+    {
+        MSValueDescr value;
+        ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, i), 0);
+        if (cell && mdlListCell_getValue(cell, value) == SUCCESS && UInt32(value.GetLong()) == levelId)
+            return i;
+    }
+    return -1;
+}
+
+const WChar* rowText(RawItemHdr* combo, int row)
+{
+    const WChar* text = nullptr;
+    ListModel* list = mdlDialog_comboBoxGetListModelP(combo);
+    mdlListCell_getDisplayText(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, row), 0), &text);
+    return text;
+}
+}  // namespace
+
+int comSymb_setDisplayNameFromLevelName(RawItemHdr* combo, char* displayName, const char* levelName)
+{
+    if (!displayName || !levelName)
+        return TLLIB_ERROR;
+    TChar name[512] = {};
+    tlTChar_frommbs(name, levelName, 512);
+    UInt32 id = 0;
+    if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") &&
+        tlLevel_getIdFromName(&id, name, mdlModelRef_getActive(), true, true) == TLLIB_SUCCESS)
+    {
+        int row = levelRow(combo, id);
+        const WChar* text = row >= 0 ? rowText(combo, row) : nullptr;
+        if (text)
+        {
+            tlTChar_tombs(displayName, text, 511);
+            displayName[510] = 0;
+            return TLLIB_SUCCESS;
+        }
+    }
+    std::strncpy(displayName, levelName, 510);
+    displayName[510] = 0;
+    return TLLIB_ERROR;
+}
+
+int comSymb_setLevelNameFromDisplayName(RawItemHdr* combo, char* levelName, const char* displayName)
+{
+    if (!levelName || !displayName)
+        return TLLIB_ERROR;
+    if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") && combo)
+    {
+        TChar wanted[512] = {};
+        tlTChar_frommbs(wanted, displayName, 512);
+        ListModel* list = mdlDialog_comboBoxGetListModelP(combo);
+        for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i)
+        {
+            const WChar* text = rowText(combo, i);
+            MSValueDescr value;
+            ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, i), 0);
+            if (!text || tlTChar_strcmp(text, wanted) != 0 || mdlListCell_getValue(cell, value) != SUCCESS)
+                continue;
+            if (tlLevel_getNameFromIdA(levelName, UInt32(value.GetLong()), mdlModelRef_getActive(), true, true) ==
+                TLLIB_SUCCESS)
+                return TLLIB_SUCCESS;
+        }
+    }
+    std::strncpy(levelName, displayName, 510);
+    levelName[510] = 0;
+    return TLLIB_ERROR;
+}
+
+// ---- cell libraries --------------------------------------------------------------------
+
+namespace
+{
+std::string narrow(const TChar* text)
+{
+    std::string out(tlTChar_strlen(text) * 4 + 1, '\0');
+    size_t n = tlTChar_tombs(out.data(), text, out.size());
+    out.resize(n == size_t(-1) ? 0 : n);
+    return out;
+}
+
+std::u16string wideOf(const std::string& text)
+{
+    std::u16string out(text.size() + 1, u'\0');
+    out.resize(tlTChar_frommbs(out.data(), text.c_str(), out.size()));
+    return out;
+}
+
+struct Library
+{
+    std::string path;
+    std::string name;
+};
+
+// The libraries that one MS_CELLLIST entry names: a file along MS_CELL, or
+// the files that match a wildcard pattern.
+void librariesOf(const TChar* entry, std::vector<Library>& out)
+{
+    TChar found[TLCELL_PATH_SIZE] = {};
+    if (!tlTChar_strchr(entry, u'*') && !tlTChar_strchr(entry, u'?'))
+    {
+        if (tlFile_find(found, entry, u"MS_CELL", u".CEL") == TLLIB_SUCCESS && tlFile_exists(found))
+        {
+            std::filesystem::path p(narrow(found));
+            out.push_back({p.string(), p.filename().string()});
+        }
+        return;
+    }
+    std::filesystem::path pattern(narrow(entry));
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(pattern.parent_path(), error))
+    {
+        if (!item.is_regular_file())
+            continue;
+        std::string name = item.path().filename().string();
+        bool matched = false;
+        tlStringMatch_withWildcardsA(&matched, pattern.filename().string().c_str(), name.c_str(),
+                                     TLSTRING_WILDCARD_LEVEL_FILENAME, false);
+        if (matched)
+            out.push_back({item.path().string(), name});
+    }
+}
+}  // namespace
+
+bool comSymb_checkCellListIsUnique(TChar** list)
+{
+    TChar* expanded = tlConfig_getExpandedCfgVar(u"MS_CELLLIST");
+    std::vector<Library> libraries;
+    if (expanded)
+    {
+        int count = int(tlStringAsList_getCount(expanded, u";", u"\"", false));
+        for (int i = 0; i < count; ++i)
+        {
+            TChar entry[4096] = {};
+            tlStringAsList_getEntryToken(entry, expanded, u";", u"\"", i);
+            if (entry[0])
+                librariesOf(entry, libraries);
+        }
+        tlConfig_free(expanded);
+    }
+    bool unique = true;
+    std::vector<std::string> listed;
+    auto append = [&](const std::string& path) {
+        if (std::find(listed.begin(), listed.end(), path) != listed.end())
+            return;
+        listed.push_back(path);
+        if (list)
+            tlStringDynamic_addV(list, u"%s\n", wideOf(path).c_str());
+    };
+    for (size_t i = 0; i < libraries.size(); ++i)
+        for (size_t j = i + 1; j < libraries.size(); ++j)
+            if (tlStringMatch_cmpNoCaseA(libraries[i].name.c_str(), libraries[j].name.c_str()) == 0 &&
+                libraries[i].path != libraries[j].path)
+            {
+                unique = false;
+                append(libraries[i].path);
+                append(libraries[j].path);
+            }
+    return unique;
+}
 
 // ---- writing to elements -----------------------------------------------------------------
 
@@ -391,9 +954,9 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
         result = TLLIB_SUCCESS;
         const ELEMENT_SYMBOLOGY& s = settings->symbology;
         UInt32 length = s.userDataLength < sizeof(s.userData) ? s.userDataLength : UInt32(sizeof(s.userData));
-        if (s.userDataId && length)
+        if (s.userDataSignature && length)
         {
-            UInt16 id = UInt16(s.userDataId);
+            UInt16 id = UInt16(s.userDataSignature);
             mdlLinkage_deleteById(&element, id);
             UInt32 written = 0;
             if (mdlLinkage_append(&element, id, s.userData, int(length)) == SUCCESS)
@@ -406,109 +969,4 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
     if (status)
         *status = result;
     return position;
-}
-
-// ---- names of element types, user-data owners and dimension styles -------------------
-// seam: until the symbology reading lands (element-type names, user-data
-// owners and the dimension-style predicate, as their contracts say).
-namespace
-{
-struct ElmTypeName
-{
-    int type;
-    const char* name;
-};
-const ElmTypeName kElmTypeNames[] = {
-    {1, "Library Cell"},  {2, "Cell"},        {3, "Line"},           {4, "Line String"},
-    {6, "Shape"},         {14, "Shape"},      {7, "Text Node"},      {11, "Curve"},
-    {12, "Complex Chain"}, {13, "Conic"},     {15, "Ellipse"},       {16, "Arc"},
-    {17, "Text"},         {18, "Surface"},    {19, "Solid"},         {23, "Cone"},
-    {24, "BSpline Surface"}, {27, "Bspline Curve"}, {33, "Dimension"}, {34, "Shared Cell Definition"},
-    {35, "Shared Cell Instance"}, {37, "Tag"}, {105, "Mesh"},       {106, "Extended Element"},
-};
-// Prefixes tried first, then whole names (any case).
-const ElmTypeName kElmTypePrefixes[] = {
-    {1, "Library Cell"}, {2, "Cell"}, {2, "Point Cell"}, {2, "Graphic Cell"}, {2, "Marker Cell"},
-    {2, "Watermark"},    {35, "Shared Cell Instance"}, {34, "Shared Cell Definition"},
-};
-const ElmTypeName kElmTypeWholeNames[] = {
-    {17, "Text"},  {7, "Text Node"},      {37, "Tag"},    {33, "Dimension"},       {3, "Line"},
-    {4, "Line String"}, {16, "Arc"},      {11, "Curve"},  {15, "Ellipse"},         {6, "Shape"},
-    {12, "Complex Chain"}, {27, "Bspline Curve"}, {13, "Conic"}, {23, "Cone"},     {18, "Surface"},
-    {19, "Solid"}, {19, "3D Object"},     {24, "BSpline Surface"}, {105, "Mesh"},  {106, "Extended Element"},
-    {106, "Terrain Model"},
-};
-}  // namespace
-
-int comSymb_readElmTypeName(char* out, int type)
-{
-    if (!out)
-        return TLLIB_ERROR;
-    for (const ElmTypeName& e : kElmTypeNames)
-        if (e.type == type)
-        {
-            std::strcpy(out, e.name);
-            return TLLIB_SUCCESS;
-        }
-    std::snprintf(out, 63, "Element Type %d", type);
-    return TLLIB_ERROR;
-}
-
-int comSymb_readElmTypeFromName(int* type, const char* text)
-{
-    if (!type || !text)
-        return TLLIB_ERROR;
-    TChar name[512] = {};
-    tlTChar_frommbs(name, text, 512);
-    for (const ElmTypeName& e : kElmTypePrefixes)
-    {
-        TChar prefix[64] = {};
-        tlTChar_frommbs(prefix, e.name, 64);
-        if (tlTChar_strncmp(name, prefix, tlTChar_strlen(prefix)) == 0)
-        {
-            *type = e.type;
-            return TLLIB_SUCCESS;
-        }
-    }
-    for (const ElmTypeName& e : kElmTypeWholeNames)
-    {
-        TChar whole[64] = {};
-        tlTChar_frommbs(whole, e.name, 64);
-        if (tlStringMatch_cmpNoCase(name, whole) == 0)
-        {
-            *type = e.type;
-            return TLLIB_SUCCESS;
-        }
-    }
-    const TChar* lead = u"element type";
-    size_t n = tlTChar_strlen(lead);
-    if (tlTChar_strlen(name) > n + 1 && tlStringMatch_cmpNoCaseN(name, lead, n) == 0)
-    {
-        *type = tlTChar_atoi(name + n + 1);
-        return TLLIB_SUCCESS;
-    }
-    return TLLIB_ERROR;
-}
-
-const TChar* comSymb_getUserDataNameFromType(unsigned int linkageId)
-{
-    static TChar name[32];
-    switch (linkageId)
-    {
-        case 20299: tlTChar_strcpy(name, u"Geopak"); break;
-        case 20343: tlTChar_strcpy(name, u"Triforma"); break;
-        case 22185: tlTChar_strcpy(name, u"InRoads"); break;
-        case 31575: tlTChar_strcpy(name, u"Dunmarra Grid"); break;
-        default: tlTChar_strcpy(name, u"User Defined"); break;
-    }
-    return name;
-}
-
-bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
-{
-    if (!settings || !settings->dimStyleToggle)
-        return false;
-    if (settings->featureType != FEATURE_TYPE_DIMENSION && settings->featureType != FEATURE_TYPE_NOTE)
-        return false;
-    return strcasecmp(settings->symbology.dimStyleName, "Style (none)") != 0;
 }

@@ -1,10 +1,36 @@
-// comSymbMatchTypes: element-type lists and user-data signatures.
+// comSymbMatchTypes: the element-type list of a feature (Match_Types).
 #include "comSymbMatchTypes.h"
 
 #include <cstring>
-#include <string>
 
+#include "feature.h"
+#include "mainSettings.h"
+#include "tlString.h"
 #include "tlTChar.h"
+
+namespace
+{
+// Bit n - 1 of the mask stands for element type n.
+constexpr int MATCH_MASK_BYTES = 32;   // 256 types
+constexpr int SHARED_CELL_DEFINITION = 34;
+constexpr int SHARED_CELL_INSTANCE = 35;
+
+// A list of numbers and runs: digits, "-", "," and blanks, at least one
+// digit. tlString_buildBitMaskFromString takes more (and answers 0 for
+// what it cannot read), so the text is judged here.
+bool isRangeList(const TChar* text)
+{
+    bool digit = false;
+    for (const TChar* p = text; *p; ++p)
+    {
+        if (*p >= u'0' && *p <= u'9')
+            digit = true;
+        else if (*p != u'-' && *p != u',' && *p != u' ')
+            return false;
+    }
+    return digit;
+}
+}  // namespace
 
 int comSymb_buildMatchTypesString(TChar* out, const TLLIB_SYMBOLOGYDIALOG* settings)
 {
@@ -13,89 +39,36 @@ int comSymb_buildMatchTypesString(TChar* out, const TLLIB_SYMBOLOGYDIALOG* setti
     out[0] = 0;
     if (!settings)
         return TLLIB_ERROR;
-    std::string text;
-    int type = 0;
-    while (type < FEATURE_ELMTYPE_COUNT)
-    {
-        if (!settings->elmTypeMask[type])
+    byte mask[MATCH_MASK_BYTES] = {};
+    bool any = false;
+    for (int type = 1; type < FEATURE_ELMTYPE_COUNT; ++type)
+        if (settings->elmTypeMask[type])
         {
-            ++type;
-            continue;
+            mask[(type - 1) / 8] |= byte(1 << ((type - 1) % 8));
+            any = true;
         }
-        int last = type;
-        while (last + 1 < FEATURE_ELMTYPE_COUNT && settings->elmTypeMask[last + 1])
-            ++last;
-        if (!text.empty())
-            text += ',';
-        text += std::to_string(type);
-        if (last > type)
-            text += '-' + std::to_string(last);
-        type = last + 1;
-    }
-    if (text.empty())
+    if (!any)
         return TLLIB_ERROR;
-    tlTChar_frommbs(out, text.c_str(), 512);
-    return TLLIB_SUCCESS;
+    return tlString_buildStringFromBitMask(out, mask, MATCH_MASK_BYTES, 1);
 }
 
 int comSymb_buildMatchTypesFromString(const TChar* text, TLLIB_SYMBOLOGYDIALOG* settings)
 {
-    if (!text || !settings)
+    if (!text || !settings || !isRangeList(text))
         return TLLIB_ERROR;
+    byte mask[MATCH_MASK_BYTES] = {};
+    if (tlString_buildBitMaskFromString(mask, text, MATCH_MASK_BYTES, 1) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    bool closedAsLinear = gSettings.config.bCheckShapesAsLinear != 0;
+    bool open = settings->symbology.isOpen != 0;
     std::memset(settings->elmTypeMask, 0, sizeof(settings->elmTypeMask));
-    const TChar* p = text;
-    auto number = [&p](long& value) {
-        while (*p == ' ')
-            ++p;
-        if (*p < '0' || *p > '9')
-            return false;
-        value = 0;
-        while (*p >= '0' && *p <= '9')
-        {
-            if (value < 100000)
-                value = value * 10 + (*p - '0');
-            ++p;
-        }
-        while (*p == ' ')
-            ++p;
-        return true;
-    };
-    while (*p)
-    {
-        long first = 0;
-        if (!number(first))
-        {
-            // Not a number: the character is passed over, but not the
-            // terminator that trailing blanks led to.
-            if (*p)
-                ++p;
-            continue;
-        }
-        long last = first;
-        if (*p == '-')
-        {
-            ++p;
-            if (!number(last))
-                last = first;
-        }
-        for (long type = first; type <= last; ++type)
-            if (type >= 0 && type < FEATURE_ELMTYPE_COUNT)
-                settings->elmTypeMask[type] = 1;
-        if (*p == ',' || *p == ';')
-            ++p;
-    }
+    for (int type = 1; type < FEATURE_ELMTYPE_COUNT; ++type)
+        settings->elmTypeMask[type] =
+            (mask[(type - 1) / 8] & (1 << ((type - 1) % 8))) &&
+                    feature_allowElmTypeByFeatureType(type, settings->featureType, open, closedAsLinear)
+                ? 1
+                : 0;
+    if (settings->elmTypeMask[SHARED_CELL_INSTANCE])
+        settings->elmTypeMask[SHARED_CELL_DEFINITION] = 1;
     return TLLIB_SUCCESS;
-}
-
-// Not known yet: no signature is recognised.
-int comSymb_getUserDataTypeFromSig(unsigned int signature)
-{
-    (void)signature;
-    return 0;
-}
-
-int comSymb_getThirdPartyType(unsigned int linkageId)
-{
-    (void)linkageId;
-    return 0;
 }

@@ -1,23 +1,17 @@
-// comSymbMatchTypes: the symbology-text helpers that the feature stores use:
-// the element-type list of a feature (Match_Types) and the user-data
-// signatures.
-//
-// These belong with the rest of the symbology comparison (comSymb); they
-// live in their own file until that module takes them over.
+// comSymbMatchTypes: the element-type list of a feature (Match_Types) as a
+// range text and back.
 #pragma once
 #include "featureTypes.h"
 #include "tlTypes.h"
 
-// Writes the element-type mask of the settings as a list ("3-4,6,16"),
-// runs of consecutive types folded into ranges. 0; 0x8000 when no type is
-// set or an argument is null (out is then empty). out holds 512 units.
+// Writes the element-type mask of the settings (entries 1 to 110) as a
+// range text ("3-4,6,16"), runs folded into ranges. 0; 0x8000 when no type
+// is set or an argument is null (out is then empty). out holds 512 units.
 int comSymb_buildMatchTypesString(TChar* out, const TLLIB_SYMBOLOGYDIALOG* settings);
-// Sets the element-type mask from a list of types and ranges ("3-4,6");
-// the mask is cleared first. Types outside 0-110 and characters that are
-// not part of a number or range are passed over; the text ends at its
-// terminator, blanks before it included. 0; 0x8000 for a null argument.
+// Sets the element-type mask from a range text ("3-4,6"): entry t is set
+// when the text names t and the feature's type allows element type t
+// (feature_allowElmTypeByFeatureType with the feature's open flag and
+// _TRELVAMOND_CHECK_SHAPESASLINEAR); a shared-cell instance (35) brings the
+// definition (34). 0; 0x8000 (mask unchanged) for a null argument or a text
+// that is not a list of numbers and runs.
 int comSymb_buildMatchTypesFromString(const TChar* text, TLLIB_SYMBOLOGYDIALOG* settings);
-// The user-data type 1 to 4 of a linkage signature, else 0.
-int comSymb_getUserDataTypeFromSig(unsigned int signature);
-// The owning application's type number of a linkage id; 0 when none.
-int comSymb_getThirdPartyType(unsigned int linkageId);

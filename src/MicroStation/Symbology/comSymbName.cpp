@@ -6,18 +6,14 @@
 
 namespace
 {
-const TChar* const kLineSpaceNames[] = {u"exact", u"automatic", u"fromlinetop", u"atleast"};
-}
+const TChar* const kLineSpaceNames[] = {u"Exact", u"Automatic", u"From Line Top", u"At Least"};
+constexpr int kLineSpaceCount = 4;
+}  // namespace
 
 int comSymbName_getLineSpaceNameFromType(TChar* out, int type)
 {
-    if (!out)
+    if (!out || type < 0 || type >= kLineSpaceCount)
         return TLLIB_ERROR;
-    if (type < 0 || type > 3)
-    {
-        tlTChar_strcpy(out, kLineSpaceNames[0]);
-        return TLLIB_ERROR;
-    }
     tlTChar_strcpy(out, kLineSpaceNames[type]);
     return TLLIB_SUCCESS;
 }
@@ -26,11 +22,8 @@ int comSymbName_getLineSpaceTypeFromName(const TChar* name)
 {
     if (!name)
         return 0;
-    while (*name == u' ')
-        ++name;
-    for (int i = 0; i < 4; ++i)
-        if (tlStringMatch_cmpPrefixNoCase(name, kLineSpaceNames[i]) == 0 &&
-            (name[tlTChar_strlen(kLineSpaceNames[i])] == 0 || name[tlTChar_strlen(kLineSpaceNames[i])] == u' '))
+    for (int i = 0; i < kLineSpaceCount; ++i)
+        if (tlStringMatch_cmpNoCase(name, kLineSpaceNames[i]) == 0)
             return i;
     return 0;
 }

@@ -1,11 +1,34 @@
 // tlSymb: symbology values as display text and back.
 #include "tlSymb.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 #include <string>
 
+#include "ItemTypeLibraries.h"
 #include "comSymb.h"
+#include "comSymbRead.h"
+#include "elementRef.h"
+#include "feature.h"
+#include "featureDefine.h"
+#include "mainSettings.h"
+#include "mdlAnnotation.h"
+#include "mdlCustomItem.h"
+#include "mdlElmdscr.h"
+#include "mdlLinkage.h"
+#include "mdlSharedCell.h"
+#include "mdlTag.h"
+#include "tlCell.h"
+#include "tools.h"
+#include "watermarkRead.h"
+#include "tlMath.h"
 #include "mdlCell.h"
+#include "mdlColor.h"
+#include "mdlLineStyle.h"
+#include "tlLineStyle.h"
 #include "mdlElement.h"
 #include "mdlText.h"
 #include "symbologyTypes.h"
@@ -48,26 +71,41 @@ bool readNumber(const TChar* text, long limit, long* value)
     return true;
 }
 
-const TChar* const kClassNames[] = {u"Primary",      u"Pattern",        u"Construction",     u"Dimension",
-                                    u"Primary Rule", u"Linear Pattern", u"Construction Rule"};
-}  // namespace
+bool isLetter(TChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isDigit(TChar c) { return c >= u'0' && c <= u'9'; }
 
-// seam: until the symbology reading lands (a by-level colour resolved for
-// its level: "(%d) ByLevel", the look-up's status the result).
-namespace
+// The number of a digit run at p in the base (10 or 16); p moves past it.
+long readDigits(const TChar*& p, int base)
 {
-int byLevelColour(TChar* out, DgnModelRef* model, UInt32 levelId)
+    while (*p == u' ')
+        ++p;
+    long v = 0;
+    for (;; ++p)
+    {
+        int d = isDigit(*p) ? *p - u'0'
+                : (base == 16 && *p >= u'a' && *p <= u'f') ? *p - u'a' + 10
+                : (base == 16 && *p >= u'A' && *p <= u'F') ? *p - u'A' + 10
+                                                           : -1;
+        if (d < 0)
+            return v;
+        v = v * base + d;
+    }
+}
+
+const TChar* const kClassNames[] = {u"Primary",      u"Component", u"Construction",     u"Dimension",
+                                    u"Primary Rule", u"Pattern",   u"Construction Rule"};
+
+// The level's colour, weight or style through the model that holds it.
+int levelSymbology(UInt32* colour, Int32* style, UInt32* weight, DgnModelRef* model, UInt32 levelId,
+                   DgnModelRef** owner = nullptr)
 {
-    tlTChar_strcpy(out, u"ByLevel");
-    DgnModelRef* owner = nullptr;
-    int status = tlLevel_getModelRefFromLevelId(levelId, model, &owner, true, true);
-    UInt32 levelColour = 0;
-    if (status == TLLIB_SUCCESS)
-        status = mdlLevel_getSymbology(&levelColour, nullptr, nullptr, owner, levelId) == SUCCESS ? TLLIB_SUCCESS
-                                                                                                 : TLLIB_ERROR;
-    if (status == TLLIB_SUCCESS)
-        tlTChar_sprintf(out, u"(%d) ByLevel", int(levelColour));
-    return status;
+    DgnModelRef* holder = nullptr;
+    int status = tlLevel_getModelRefFromLevelId(levelId, model ? model : mdlModelRef_getActive(), &holder, true, true);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    if (owner)
+        *owner = holder;
+    return mdlLevel_getSymbology(colour, style, weight, holder, levelId) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 }  // namespace
 
@@ -76,18 +114,36 @@ int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, b
 {
     if (!out)
         return TLLIB_ERROR;
-    if (colour == TLSYMB_BYLEVEL && byLevel)
-        return byLevelColour(out, model, levelId);
     if (colour == TLSYMB_BYLEVEL)
+    {
         tlTChar_strcpy(out, u"ByLevel");
-    else if (colour == TLSYMB_BYCELL)
+        if (!byLevel)
+            return TLLIB_SUCCESS;
+        UInt32 levelColour = 0;
+        int status = levelSymbology(&levelColour, nullptr, nullptr, model, levelId);
+        if (status == TLLIB_SUCCESS)
+            tlTChar_sprintf(out, u"(%d) ByLevel", int(levelColour));
+        return status;
+    }
+    if (colour == TLSYMB_BYCELL)
         tlTChar_strcpy(out, u"ByCell");
     else if (colour <= 255)
-        tlTChar_sprintf(out, u"%u", colour);
+        tlTChar_sprintf(out, u"%d", int(colour));
     else if (rgb)
         tlTChar_sprintf(out, u"%d,%d,%d", int(rgb[0]), int(rgb[1]), int(rgb[2]));
     else
-        tlTChar_sprintf(out, u"%d,%d,%d", int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF));
+    {
+        // What the file's colour map makes of the value, else the raw value.
+        DgnModelRef* m = model ? model : mdlModelRef_getActive();
+        ElementColorInfo info;
+        RgbColorDef raw{};
+        if (DgnColorMap::GetForDisplay(m).ExtractElementColorInfo(&info, colour) == SUCCESS)
+            tlTChar_sprintf(out, u"%d,%d,%d", int(info.rgb.red), int(info.rgb.green), int(info.rgb.blue));
+        else if (mdlColor_rgbColorFromRawColor(&raw, colour, m) == SUCCESS)
+            tlTChar_sprintf(out, u"%d,%d,%d", int(raw.red), int(raw.green), int(raw.blue));
+        else
+            tlTChar_sprintf(out, u"%d", int(colour));
+    }
     return TLLIB_SUCCESS;
 }
 
@@ -96,81 +152,135 @@ int tlSymb_getColourAsString(TChar* out, UInt32 colour)
     return tlSymb_getColourAsStringExt(out, colour, nullptr, false, nullptr, 0);
 }
 
-int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgb, const TChar* text)
+namespace
+{
+// Red, green and blue of a decimal ("255,128,0") or hexadecimal
+// ("(FF:80:00)") triple; a missing blue part is 0.
+bool readTriple(const TChar* text, RgbColorDef* rgb)
+{
+    int base = 10;
+    TChar separator = u',';
+    const TChar* p = text;
+    if (*p == u'(' && tlTChar_strchr(p, u':'))
+    {
+        base = 16;
+        separator = u':';
+        ++p;
+    }
+    else if (!tlTChar_strchr(p, u','))
+        return false;
+    long parts[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        parts[i] = readDigits(p, base);
+        while (*p == u' ')
+            ++p;
+        if (*p != separator)
+            break;
+        ++p;
+    }
+    rgb->red = byte(parts[0]);
+    rgb->green = byte(parts[1]);
+    rgb->blue = byte(parts[2]);
+    return true;
+}
+
+bool allLetters(const TChar* text)
+{
+    if (!*text)
+        return false;
+    for (const TChar* p = text; *p; ++p)
+        if (!isLetter(*p) && *p != u' ')
+            return false;
+    return true;
+}
+}  // namespace
+
+int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgbOut, const TChar* text)
 {
     if (!colour || !text)
         return TLLIB_ERROR;
     TChar t[256];
     trimmed(t, text);
-    if (tlStringMatch_cmpNoCase(t, u"ByLevel") == 0)
+    if (comSymb_isByLevel(t))
     {
         *colour = TLSYMB_BYLEVEL;
         return TLLIB_SUCCESS;
     }
-    if (tlStringMatch_cmpNoCase(t, u"ByCell") == 0)
+    if (comSymb_isByCell(t))
     {
         *colour = TLSYMB_BYCELL;
         return TLLIB_SUCCESS;
     }
     long value = 0;
-    if (readNumber(t, 255, &value))
+    if (readNumber(t, 0x7FFFFFFF, &value))
     {
         *colour = UInt32(value);
         return TLLIB_SUCCESS;
     }
-    // Red, green and blue.
-    long c[3] = {};
-    const TChar* p = t;
-    for (int i = 0; i < 3; ++i)
+    DgnModelRef* model = mdlModelRef_getActive();
+    RgbColorDef rgb{};
+    int status = TLLIB_ERROR;
+    if (readTriple(t, &rgb))
     {
-        TChar part[256] = {};
-        const TChar* end = p;
-        while (*end && *end != u',')
-            ++end;
-        if ((i < 2) != (*end == u','))
-            return TLLIB_ERROR;
-        TChar raw[256] = {};
-        tlTChar_copyN(raw, p, int(end - p));
-        trimmed(part, raw);
-        if (!readNumber(part, 255, &c[i]))
-            return TLLIB_ERROR;
-        p = *end ? end + 1 : end;
+        if (rgbOut)
+        {
+            rgbOut[0] = rgb.red;
+            rgbOut[1] = rgb.green;
+            rgbOut[2] = rgb.blue;
+        }
+        UInt32 raw = 0;
+        status = mdlColor_rawColorFromRGBColor(&raw, &rgb, model) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+        if (status == TLLIB_SUCCESS)
+        {
+            *colour = raw;
+            return TLLIB_SUCCESS;
+        }
     }
-    *colour = 0x01000000u | UInt32(c[0] << 16) | UInt32(c[1] << 8) | UInt32(c[2]);
-    if (rgb)
+    else if (allLetters(t))
     {
-        rgb[0] = uint8_t(c[0]);
-        rgb[1] = uint8_t(c[1]);
-        rgb[2] = uint8_t(c[2]);
-        rgb[3] = 0;
+        // A colour name: its indexed colour, else the model's element
+        // colour of its RGB.
+        ColorDescription description;
+        status = mdlColor_getColorDescriptionByName(&description, t) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+        UInt32 raw = 0;
+        if (status == TLLIB_SUCCESS && description.index >= 0)
+            raw = UInt32(description.index);
+        else if (status == TLLIB_SUCCESS)
+            status = mdlColor_rawColorFromRGBColor(&raw, &description.rgb, model) == SUCCESS ? TLLIB_SUCCESS
+                                                                                            : TLLIB_ERROR;
+        if (status == TLLIB_SUCCESS)
+        {
+            *colour = raw;
+            return TLLIB_SUCCESS;
+        }
     }
+    // What could not be read: the number at the start of the text, if any.
+    *colour = UInt32(tlTChar_atol(t));
+    return TLLIB_ERROR;
+}
+
+int tlSymb_getWeightAsStringExt(TChar* out, UInt32 weight, bool byLevel, DgnModelRef* model, UInt32 levelId)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    if (weight == TLSYMB_BYLEVEL)
+    {
+        tlTChar_strcpy(out, u"ByLevel");
+        UInt32 levelWeight = 0;
+        if (byLevel && levelSymbology(nullptr, nullptr, &levelWeight, model, levelId) == TLLIB_SUCCESS)
+            tlTChar_sprintf(out, u"(%d) ByLevel", int(levelWeight));
+    }
+    else if (weight == TLSYMB_BYCELL)
+        tlTChar_strcpy(out, u"ByCell");
+    else
+        tlTChar_sprintf(out, u"%d", int(weight));
     return TLLIB_SUCCESS;
 }
 
 int tlSymb_getWeightAsString(TChar* out, UInt32 weight)
 {
-    if (!out)
-        return TLLIB_ERROR;
-    if (weight == TLSYMB_BYLEVEL)
-        tlTChar_strcpy(out, u"ByLevel");
-    else if (weight == TLSYMB_BYCELL)
-        tlTChar_strcpy(out, u"ByCell");
-    else
-        tlTChar_sprintf(out, u"%u", weight);
-    return TLLIB_SUCCESS;
-}
-
-// seam: until the symbology reading lands.
-int tlSymb_getWeightAsStringExt(TChar* out, UInt32 weight, bool byLevel, DgnModelRef* model, UInt32 levelId)
-{
-    if (!out)
-        return TLLIB_ERROR;
-    if (weight == TLSYMB_BYLEVEL && byLevel)
-    {
-        tlSymb_getWeightAsMSString(out, weight, levelId, model);
-        return TLLIB_SUCCESS;
-    }
-    return tlSymb_getWeightAsString(out, weight);
+    return tlSymb_getWeightAsStringExt(out, weight, false, nullptr, 0);
 }
 
 int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnModelRef* model)
@@ -180,14 +290,10 @@ int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnMod
     if (weight != TLSYMB_BYLEVEL)
         return tlSymb_getWeightAsString(out, weight);
     tlTChar_strcpy(out, u"ByLevel");
-    DgnModelRef* owner = nullptr;
-    int status = tlLevel_getModelRefFromLevelId(levelId, model, &owner, true, true);
     UInt32 levelWeight = 0;
+    int status = levelSymbology(nullptr, nullptr, &levelWeight, model, levelId);
     if (status == TLLIB_SUCCESS)
-        status = mdlLevel_getSymbology(nullptr, nullptr, &levelWeight, owner, levelId) == SUCCESS ? TLLIB_SUCCESS
-                                                                                                 : TLLIB_ERROR;
-    if (status == TLLIB_SUCCESS)
-        tlTChar_sprintf(out, u"(%u) ByLevel", levelWeight);
+        tlTChar_sprintf(out, u"(%d) ByLevel", int(levelWeight));
     return status;
 }
 
@@ -198,9 +304,9 @@ int tlSymb_getWeightFromString(UInt32* weight, const TChar* text)
     TChar t[256];
     trimmed(t, text);
     long value = 0;
-    if (tlStringMatch_cmpNoCase(t, u"ByLevel") == 0)
+    if (comSymb_isByLevel(t))
         *weight = TLSYMB_BYLEVEL;
-    else if (tlStringMatch_cmpNoCase(t, u"ByCell") == 0)
+    else if (comSymb_isByCell(t))
         *weight = TLSYMB_BYCELL;
     else if (readNumber(t, 31, &value))
         *weight = UInt32(value);
@@ -209,14 +315,22 @@ int tlSymb_getWeightFromString(UInt32* weight, const TChar* text)
     return TLLIB_SUCCESS;
 }
 
-int tlSymb_getStyleAsString(TChar* out, const TChar* style)
+int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, DgnModelRef* model, UInt32 levelId)
 {
     if (!out || !style)
         return TLLIB_ERROR;
     TChar t[256];
     trimmed(t, style);
     if (comSymb_isByLevel(t))
+    {
         tlTChar_strcpy(out, u"ByLevel");
+        Int32 levelStyle = 0;
+        DgnModelRef* owner = nullptr;
+        TChar name[TLLINESTYLE_NAME_SIZE + 1] = {};
+        if (byLevel && levelSymbology(nullptr, &levelStyle, nullptr, model, levelId, &owner) == TLLIB_SUCCESS &&
+            tlLineStyle_getNameFromNumber(name, levelStyle, owner) == TLLIB_SUCCESS)
+            tlTChar_snprintf(out, 63, u"(%s) ByLevel", name);
+    }
     else if (comSymb_isByCell(t))
         tlTChar_strcpy(out, u"ByCell");
     else if (!t[0])
@@ -226,37 +340,9 @@ int tlSymb_getStyleAsString(TChar* out, const TChar* style)
     return TLLIB_SUCCESS;
 }
 
-// seam: until the symbology reading lands.
-int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, DgnModelRef* model, UInt32 levelId)
+int tlSymb_getStyleAsString(TChar* out, const TChar* style)
 {
-    if (!out || !style)
-        return TLLIB_ERROR;
-    if (!byLevel || !comSymb_isByLevel(style))
-        return tlSymb_getStyleAsString(out, style);
-    char text[COMSYMB_STYLE_TEXT_SIZE] = {};
-    comSymb_getStyleAsMSString(text, style, int(levelId), model);
-    tlTChar_frommbs(out, text, 64);
-    return TLLIB_SUCCESS;
-}
-
-// seam: until the symbology reading lands.
-int tlSymb_getStyleNameFromStringExt(char* out, const char* text)
-{
-    if (!out || !text)
-        return TLLIB_ERROR;
-    while (*text == ' ')
-        ++text;
-    size_t n = std::strcspn(text, " ");
-    std::string word(text, n);
-    TChar wideWord[256] = {};
-    tlTChar_frommbs(wideWord, word.substr(0, 255).c_str(), 256);
-    if (comSymb_isByLevel(wideWord))
-        word = "ByLevel";
-    else if (comSymb_isByCell(wideWord))
-        word = "ByCell";
-    std::strncpy(out, word.c_str(), 63);
-    out[63] = 0;
-    return TLLIB_SUCCESS;
+    return tlSymb_getStyleAsStringExt(out, style, false, nullptr, 0);
 }
 
 int tlSymb_getStyleAsStringA(char* out, const TChar* style)
@@ -266,8 +352,47 @@ int tlSymb_getStyleAsStringA(char* out, const TChar* style)
     TChar wide[64];
     int status = tlSymb_getStyleAsString(wide, style);
     if (status == TLLIB_SUCCESS)
-        tlTChar_tombs(out, wide, 64);
+    {
+        tlTChar_tombs(out, wide, 63);
+        out[62] = 0;
+    }
     return status;
+}
+
+int tlSymb_getStyleFromString(Int32* style, const TChar* text)
+{
+    if (!style || !text)
+        return TLLIB_ERROR;
+    TChar t[256];
+    trimmed(t, text);
+    if (comSymb_isByLevel(t))
+        *style = LINESTYLE_BYLEVEL;
+    else if (comSymb_isByCell(t))
+        *style = LINESTYLE_BYCELL;
+    else
+        *style = Int32(tlTChar_atol(t));
+    return TLLIB_SUCCESS;
+}
+
+int tlSymb_getStyleNameFromStringExt(char* out, const char* text)
+{
+    if (!out || !text)
+        return TLLIB_ERROR;
+    while (*text == ' ')
+        ++text;
+    size_t n = 0;
+    while (text[n] && text[n] != ' ')
+        ++n;
+    std::string word(text, n);
+    TChar wide[512] = {};
+    tlTChar_frommbs(wide, text, 512);
+    if (comSymb_isByLevel(wide))
+        std::strcpy(out, "ByLevel");
+    else if (comSymb_isByCell(wide))
+        std::strcpy(out, "ByCell");
+    else
+        std::strcpy(out, word.substr(0, 63).c_str());
+    return TLLIB_SUCCESS;
 }
 
 int tlSymb_getLevelAsString(char* out, const TChar* level)
@@ -286,17 +411,17 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
     if (t[0] && tlLevel_getIdFromName(&id, t, model, true, true) == TLLIB_SUCCESS &&
         tlLevel_getNameFromId(name, id, model, true, true) == TLLIB_SUCCESS)
     {
-        tlTChar_tombs(out, name, 512);
+        tlTChar_tombs(out, name, 511);
         return TLLIB_SUCCESS;
     }
     bool digits = t[0] != 0;
     for (const TChar* p = t; *p; ++p)
-        if (*p < u'0' || *p > u'9')
+        if (!isDigit(*p))
             digits = false;
     // A number names the level of that code.
     if (digits && tlLevel_getNameFromLevelCode(name, UInt32(tlTChar_atol(t)), model, true, true) == TLLIB_SUCCESS)
     {
-        tlTChar_tombs(out, name, 512);
+        tlTChar_tombs(out, name, 511);
         return TLLIB_SUCCESS;
     }
     if (t[0] && tlLevel_isDefaultName(t))
@@ -304,7 +429,7 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
         std::strcpy(out, "Default");
         return TLLIB_SUCCESS;
     }
-    tlTChar_tombs(out, t, 512);
+    tlTChar_tombs(out, t, 511);
     return TLLIB_ERROR;
 }
 
@@ -312,13 +437,9 @@ int tlSymb_getClassAsString(TChar* out, int elementClass)
 {
     if (!out)
         return TLLIB_ERROR;
-    if (elementClass >= 0 && elementClass < 7)
-    {
-        tlTChar_strcpy(out, kClassNames[elementClass]);
-        return TLLIB_SUCCESS;
-    }
-    tlTChar_sprintf(out, u"%d", elementClass);
-    return TLLIB_ERROR;
+    bool known = elementClass >= 0 && elementClass < 7;
+    tlTChar_strcpy(out, kClassNames[known ? elementClass : 0]);
+    return known ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 int tlSymb_getClassFromString(int* elementClass, const TChar* text)
@@ -333,12 +454,6 @@ int tlSymb_getClassFromString(int* elementClass, const TChar* text)
             *elementClass = i;
             return TLLIB_SUCCESS;
         }
-    long value = 0;
-    if (readNumber(t, 6, &value))
-    {
-        *elementClass = int(value);
-        return TLLIB_SUCCESS;
-    }
     return TLLIB_ERROR;
 }
 
@@ -360,11 +475,11 @@ int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool mu
         return TLLIB_ERROR;
     if (scale == 0.0)
         scale = 1.0;
-    double* sizes[] = {&symbology->textWidth,        &symbology->textHeight,        &symbology->lineSpacing,
-                       &symbology->dimTextWidth,     &symbology->dimTextHeight,     &symbology->stackOffset,
-                       &symbology->extensionOffset,  &symbology->extensionExtension, &symbology->terminatorWidth,
-                       &symbology->terminatorHeight, &symbology->minimumLeader,     &symbology->leftMargin,
-                       &symbology->lowerMargin};
+    double* sizes[] = {&symbology->textWidth,        &symbology->textHeight,       &symbology->lineSpacing,
+                       &symbology->dimTextWidth,     &symbology->dimTextHeight,    &symbology->dimStackOffset,
+                       &symbology->dimExtLineOffset, &symbology->dimExtLineExtend, &symbology->dimTermWidth,
+                       &symbology->dimTermHeight,    &symbology->dimMinLeader,     &symbology->dimTextMarginH,
+                       &symbology->dimTextMarginV};
     for (double* size : sizes)
         *size = multiply ? *size * scale : *size / scale;
     return TLLIB_SUCCESS;
@@ -374,92 +489,720 @@ int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool mu
 
 namespace
 {
+constexpr double DEGREES_PER_RADIAN = 180.0 / M_PI;
+constexpr int MAX_LINKAGE_IDS = 8;
+constexpr UInt32 USERDATA_MAX_BYTES = 256;
+constexpr UInt32 NOTE_SIGNATURE = 22062;
+constexpr UInt32 DEFAULT_WATERMARK_ATTRIBUTE = 22224;
+constexpr int MAX_TAG_NAME = 30;
+
 void copyNarrow(char* out, size_t size, const TChar* text)
 {
     tlTChar_tombs(out, text, size);
     out[size - 1] = 0;
 }
 
-void readCellValues(const MSElementDescr* descriptor, const MSElement* element, ELEMENT_SYMBOLOGY* symbology)
+// Shortens text (in place, narrow) to n characters at its separators.
+void shortenAtSeparator(std::string& text, size_t n, char separator)
 {
-    WChar name[512] = {};
-    if (mdlCell_extractName(name, 512, element) == SUCCESS)
-        copyNarrow(symbology->cellName, sizeof(symbology->cellName), name);
-    if (!symbology->cellName[0])
-        symbology->elementFlags |= ELMSYMB_FLAG_ORPHAN_CELL;
-    int count = 0;
-    if (descriptor)
-        for (const MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next)
-            ++count;
-    symbology->componentCount = count;
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back(0);
+    comSymb_shortenAtSeparator(buffer.data(), int(n), separator);
+    text = buffer.data();
 }
-// Font, justification and size (master units) of a text or text node; the
-// size fields lie at the same offsets in the 2-D records.
-void readTextValues(const MSElement* element, DgnModelRef* model, ELEMENT_SYMBOLOGY* symbology)
+
+// A CSV item: quoted by the double-quote character when it holds the
+// separator, a comma, a quote or blanks at its ends; quotes inside doubled.
+std::string csvItem(const std::string& item, char separator)
 {
-    bool node = mdlElement_getType(element) == ELMTYPE_TextNode;
-    UInt32 font = node ? element->textNode3d.font : element->text3d.font;
-    symbology->textJustification = node ? element->textNode3d.justification : element->text3d.justification;
-    tlText_getFontNameFromNumA(symbology->fontName, int(font), model);   // an unknown font: its number
-    double uors = tlDgnFile_getUorsByModelRef(model);
-    if (uors <= 0.0)
+    bool quote = item.find(separator) != std::string::npos || item.find(',') != std::string::npos ||
+                 item.find('"') != std::string::npos ||
+                 (!item.empty() && (item.front() == ' ' || item.back() == ' '));
+    if (!quote)
+        return item;
+    std::string out = "\"";
+    for (char c : item)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+void appendItem(std::string& list, const std::string& item, char separator)
+{
+    if (!list.empty())
+        list += separator;
+    list += csvItem(item, separator);
+}
+
+// An entry of the tag-value list: quoted only when it holds the list's ";".
+void appendEntry(std::string& list, const std::string& entry)
+{
+    if (!list.empty())
+        list += ';';
+    if (entry.find(';') == std::string::npos)
+    {
+        list += entry;
         return;
-    symbology->textWidth = (node ? element->textNode3d.lengthMult : element->text3d.lengthMult) / uors;
-    symbology->textHeight = (node ? element->textNode3d.heightMult : element->text3d.heightMult) / uors;
-    if (node)
-        symbology->lineSpacing = element->textNode3d.lineSpacing / uors;
+    }
+    list += '"';
+    for (char c : entry)
+        list += c == '"' ? std::string("\"\"") : std::string(1, c);
+    list += '"';
+}
+
+std::string narrowOf(const WChar* text, size_t limit)
+{
+    std::vector<char> out(limit * 4 + 1, 0);
+    tlTChar_tombs(out.data(), text, out.size());
+    std::string s = out.data();
+    return s.substr(0, limit);
+}
+
+// ---- user data ---------------------------------------------------------------------------
+
+void readUserData(ELEMENT_SYMBOLOGY& s, const MSElement* element)
+{
+    if (!element->ehdr.attrOffset || element->ehdr.attrOffset >= element->ehdr.elementSize)
+        return;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(element);
+    size_t end = size_t(element->ehdr.elementSize) * 2;
+    size_t at = size_t(element->ehdr.attrOffset) * 2;
+    int count = 0;
+    bool found = false;
+    while (at + sizeof(LinkageHeader) <= end && count < MAX_LINKAGE_IDS)
+    {
+        const LinkageHeader* linkage = reinterpret_cast<const LinkageHeader*>(bytes + at);
+        size_t length = size_t(mdlLinkage_getWords(linkage)) * 2;
+        UInt32 id = linkage->primaryID;
+        s.linkageIds[count++] = Int32(id);
+        if (!found && comSymb_isAttribUserDefined(id))
+        {
+            found = true;
+            s.userDataSignature = id;
+            if (length > sizeof(LinkageHeader))
+            {
+                // The linkage's content after its header.
+                size_t left = (end - at - sizeof(LinkageHeader)) & ~size_t(1);
+                size_t take = std::min({length - sizeof(LinkageHeader), size_t(USERDATA_MAX_BYTES), left});
+                s.userDataLength = UInt32(take);
+                std::memcpy(s.userData, bytes + at + sizeof(LinkageHeader), take);
+            }
+        }
+        at += length ? length : sizeof(LinkageHeader);
+    }
+}
+
+// ---- tags ---------------------------------------------------------------------------------
+
+std::string tagValueText(const TagInfo& tag)
+{
+    char value[600];
+    switch (tag.valueKind)
+    {
+        case TAGVALUE_String:
+            return "0`" + csvItem(narrowOf(tag.stringValue, 511), '`');
+        case TAGVALUE_Short:
+        case TAGVALUE_Long:
+            std::snprintf(value, sizeof value, "1`%d", int(tag.longValue));
+            return value;
+        case TAGVALUE_Double:
+            std::snprintf(value, sizeof value, "2`%.5lf", tag.doubleValue);
+            return value;
+        default: return "0`";
+    }
+}
+
+void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model)
+{
+    int count = mdlTag_getElementTags(nullptr, 0, element, model);
+    if (count <= 0)
+        return;
+    std::vector<UInt32> positions(size_t(count), 0);
+    count = mdlTag_getElementTags(positions.data(), count, element, model);
+    s.tagCountOperator = 2;
+    s.tagMismatchIndex = -1;
+    std::string sets, definitions, values;
+    std::vector<std::string> setNames;
+    bool haveFirst = false;
+    TLLIB_SYMBOLOGYDIALOG first;
+    std::memset(static_cast<void*>(&first), 0, sizeof first);
+    for (int index = 0; index < count; ++index)
+    {
+        MSElementDescr* tagDescriptor = nullptr;
+        if (!mdlElmdscr_read(&tagDescriptor, positions[size_t(index)], model, 0, nullptr))
+            continue;
+        TagInfo tag;
+        if (mdlTag_extract(&tag, &tagDescriptor->el) != SUCCESS)
+        {
+            mdlElmdscr_freeAll(&tagDescriptor);
+            continue;
+        }
+        std::string setName = narrowOf(tag.setName, MAX_TAG_NAME);
+        std::string tagName = narrowOf(tag.tagName, MAX_TAG_NAME);
+        if (std::find(setNames.begin(), setNames.end(), setName) == setNames.end())
+        {
+            setNames.push_back(setName);
+            s.tagCount += 1;
+            appendItem(sets, setName, ',');
+        }
+        appendItem(definitions, setName, ',');
+        appendItem(definitions, tagName, ',');
+        appendEntry(values, tagValueText(tag) + "`" + (tag.displayed ? "1" : "0"));
+        if (tag.displayed)
+        {
+            // The tag's own symbology as a feature's values.
+            ELEMENT_SYMBOLOGY tagSymbology;
+            std::memset(static_cast<void*>(&tagSymbology), 0, sizeof tagSymbology);
+            tlSymb_readFromElement(tagDescriptor, &tagDescriptor->el, positions[size_t(index)], model, &tagSymbology);
+            TLLIB_SYMBOLOGYDIALOG body;
+            std::memset(static_cast<void*>(&body), 0, sizeof body);
+            featureDefine_dialogFromSymbology(&body, &tagSymbology);
+            if (!haveFirst)
+            {
+                haveFirst = true;
+                first = body;
+                std::string name = body.name;
+                shortenAtSeparator(name, 511, ';');
+                std::strncpy(s.tagSymbology, name.c_str(), sizeof(s.tagSymbology) - 1);
+            }
+            else if (s.tagMismatchIndex == -1 &&
+                     !comSymb_match(&first, &body.symbology, 1.0, comSymb_getGlobalErrorUors(),
+                                    tools_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
+                                    model))
+                s.tagMismatchIndex = int16_t(index);
+        }
+        mdlElmdscr_freeAll(&tagDescriptor);
+    }
+    shortenAtSeparator(sets, 255, ',');
+    shortenAtSeparator(definitions, 255, ',');
+    shortenAtSeparator(values, 511, '`');
+    std::strncpy(s.tagSets, sets.c_str(), sizeof(s.tagSets) - 1);
+    std::strncpy(s.tagDefinitions, definitions.c_str(), sizeof(s.tagDefinitions) - 1);
+    std::strncpy(s.tagValues, values.c_str(), sizeof(s.tagValues) - 1);
+}
+
+// ---- item types ----------------------------------------------------------------------------
+
+void readItemTypes(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* model)
+{
+    ElementRef ref = dgnModel_findElementByFilePos(mdlModelRef_getDgnModel(model), filePos);
+    if (!ref)
+        return;
+    std::string list;
+    for (int i = 0, n = mdlCustomItem_getCount(ref); i < n; ++i)
+    {
+        const ItemInstance* instance = mdlCustomItem_getInstance(ref, i);
+        std::string className = narrowOf(mdlCustomItem_getClassName(instance), 511);
+        size_t colon = className.find(':');
+        std::string schema = colon == std::string::npos ? className : className.substr(0, colon);
+        std::string item = colon == std::string::npos ? className : className.substr(colon + 1);
+        // "name=value;..." (the stand-in's labels are the names).
+        std::string properties = narrowOf(mdlCustomItem_getProperties(instance), 2047);
+        size_t at = 0;
+        while (at < properties.size())
+        {
+            size_t end = properties.find(';', at);
+            std::string entry = properties.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? properties.size() : end + 1;
+            size_t equals = entry.find('=');
+            if (equals == std::string::npos || equals + 1 >= entry.size())
+                continue;
+            std::string line = csvItem(schema + "." + item + "." + entry.substr(0, equals), ',') + ",1,0," +
+                               csvItem(entry.substr(equals + 1), ',');
+            if (!list.empty())
+                list += ';';
+            list += line;
+            s.itemPropertyCount += 1;
+        }
+    }
+    std::strncpy(s.itemProperties, list.substr(0, 766).c_str(), sizeof(s.itemProperties) - 1);
+}
+
+// ---- cells ---------------------------------------------------------------------------------
+
+// The cell checksum options: the watermark attributes left out and the
+// fixed choices of a cell's checksum.
+TLLIB_CHECKSUMOPTIONS cellChecksumOptions(bool ignoreTags, bool matchDataFieldCount)
+{
+    TLLIB_CHECKSUMOPTIONS options;
+    std::memset(&options, 0, sizeof options);
+    const CONFIG_SETTINGS& c = gSettings.config;
+    if (c.iClearByAttribCount > 0)
+        for (int i = 0; i < c.iClearByAttribCount && i < TLLIB_CHECKSUM_MAXATTRIBUTEIDS; ++i)
+            options.attributeIds[options.numAttributeIds++] = UInt32(c.iClearByAttrib[i]);
+    else
+        options.attributeIds[options.numAttributeIds++] = DEFAULT_WATERMARK_ATTRIBUTE;
+    TLLIB_CHECKSUMFLAGS& f = options.flags;
+    f.biDontChecksumArchive = f.biFullTextLength = f.biClearCoords = f.biClearCustomLineStyle = 1;
+    f.biClearCustomLineStyleName = f.biClearHighColour = f.biMatchRGBColour = f.biClearEDFColour = 1;
+    f.biClearModTimeOnAllDepLinks = 1;
+    f.biMatchFontNum = c.bWatermarksCheckFontNums ? 1 : 0;
+    f.biMatchFontName = c.bWatermarksCheckFontNames ? 1 : 0;
+    f.biIgnoreTags = ignoreTags ? 1 : 0;
+    f.biMatchEDFCount = matchDataFieldCount ? 1 : 0;
+    return options;
+}
+
+FILE* openLogFile(const std::string& file);
+
+// A hash log of the named logs, opened only at log level 2 and above: the
+// name made safe for a file name and cut to 35 characters.
+FILE* openHashLog(const char* prefix, const char* cellName)
+{
+    if (gSettings.config.iLogFileDebugLevel < 2)
+        return nullptr;
+    std::string name = cellName && cellName[0] ? cellName : "Orphan";
+    for (char& c : name)
+        if (std::strchr("\\/:*?\"<>| ", c))
+            c = '_';
+    return openLogFile((std::string(prefix) + name).substr(0, 35) + ".log");
+}
+
+FILE* openLogFile(const std::string& file)
+{
+    if (gSettings.config.iLogFileDebugLevel < 2)
+        return nullptr;
+    char folder[1024] = {};
+    tlTChar_tombs(folder, gSettings.config.sLogFileDir, sizeof folder);
+    std::string path = folder[0] ? std::string(folder) + "/" + file : file;
+    return std::fopen(path.c_str(), "a");
+}
+
+// The level and geometry checksums of a stand-alone copy of the cell, each
+// written to its hash log when that is open.
+void cellChecksums(UInt32* levelSum, UInt32* geometrySum, MSElementDescr* descriptor, DgnModelRef* model,
+                   const TLLIB_CHECKSUMOPTIONS& options, FILE* levelLog, FILE* geometryLog)
+{
+    MSElementDescr* copy = nullptr;
+    if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS || !copy)
+        return;
+    *levelSum = 0;
+    tlMath_addChecksumForCellLevels(copy, model, levelSum, levelLog);
+    // The stand-in keeps no 2-D to 3-D copy: a 2-D model's cell is hashed
+    // as it is.
+    *geometrySum = 0;
+    tlMath_addCheckSumForElmDescr(copy, model, true, geometrySum, &options, TLMATH_CHECKSUM_CRC32, geometryLog);
+    mdlElmdscr_freeAll(&copy);
+    for (FILE* log : {levelLog, geometryLog})
+        if (log)
+            std::fclose(log);
+}
+
+void readCellChecksums(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, DgnModelRef* model)
+{
+    UInt32 levelSum = 0, geometrySum = 0;
+    cellChecksums(&levelSum, &geometrySum, descriptor, model, cellChecksumOptions(true, false),
+                  openHashLog("Hash_CellLevelsFromDgn_", s.cellName), openHashLog("Hash_CellGeomFromDgn_", s.cellName));
+    s.cellLevelChecksum = levelSum;
+    s.cellGeometryChecksum = geometrySum;
+}
+
+// The enter-data fields of the cell's texts.
+void readDataFields(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor)
+{
+    // seam: until cell replacement lands, the data-field list is empty.
+    (void)descriptor;
+    s.cellDataFieldCount = 0;
+    s.cellDataFields[0] = 0;
+}
+
+// Angles of the rotation when it is a pure rotation with scale.
+void readAngles(ELEMENT_SYMBOLOGY& s)
+{
+    const auto& f = s.rotation.form3d;
+    double k = std::sqrt(f[0][0] * f[0][0] + f[0][1] * f[0][1] + f[0][2] * f[0][2]);
+    if (k <= 0.0)
+        return;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(std::sqrt(f[i][0] * f[i][0] + f[i][1] * f[i][1] + f[i][2] * f[i][2]) - k) > 1e-9 * k)
+            return;
+    s.angleY = std::asin(std::clamp(-f[2][0] / k, -1.0, 1.0)) * DEGREES_PER_RADIAN;
+    s.angleX = std::atan2(f[2][1] / k, f[2][2] / k) * DEGREES_PER_RADIAN;
+    s.angleZ = std::atan2(f[1][0] / k, f[0][0] / k) * DEGREES_PER_RADIAN;
+}
+
+void levelFromLowestCode(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, DgnModelRef* model)
+{
+    int code = tlElm_getLowestLevelCode(descriptor, model);
+    if (code == -1)
+        return;
+    if (tlLevel_getNameFromLevelCodeA(s.levelName, UInt32(code), model, true, true) != TLLIB_SUCCESS)
+        std::snprintf(s.levelName, sizeof(s.levelName), "%d", code);
+}
+
+int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* element, UInt32 filePos,
+             DgnModelRef* model, double uors)
+{
+    int type = mdlElement_getType(element);
+    bool pointCell = type != ELMTYPE_SharedCell && type != ELMTYPE_SharedCellDef &&
+                     (element->cell3d.cellFlags & CELLFLAG_PointCell);
+    s.isGraphicCell = pointCell ? 0 : 1;
+    std::strcpy(s.elmTypeName, pointCell ? "Point Cell" : "Graphic Cell");
+    bool extracted = false;
+    WChar name[512] = {};
+    if (type == ELMTYPE_LibraryCell)
+    {
+        if (mdlCell_extractName(name, 512, element) == SUCCESS)
+            copyNarrow(s.cellName, sizeof(s.cellName), name);
+        if (descriptor)
+        {
+            levelFromLowestCode(s, descriptor, model);
+            readDataFields(s, descriptor);
+        }
+        s.rotation = RotMatrix{};
+        extracted = true;
+    }
+    else if (type == ELMTYPE_CellHeader)
+    {
+        if (element->ehdr.flags & ELMFLAG_Graphic)
+        {
+            s.cellComponentCount = element->cell3d.numComponents;
+            if (element->cell3d.cellFlags & CELLFLAG_Annotation)
+                s.cellFlags |= CELL_FLAG_ANNOTATION;
+        }
+        DPoint3d scale{};
+        double rotation[9] = {};
+        extracted = mdlCell_extract(&s.origin, nullptr, rotation, &scale, name, 512, element) == SUCCESS;
+        if (extracted)
+        {
+            std::memcpy(&s.rotation, rotation, sizeof rotation);
+            s.cellScale[0] = scale.x;
+            s.cellScale[1] = scale.y;
+            s.cellScale[2] = scale.z;
+            copyNarrow(s.cellName, sizeof(s.cellName), name);
+        }
+        s.cellFlags &= ~CELL_FLAG_SHARED;
+        if (!s.cellName[0])
+            s.cellFlags |= CELL_FLAG_ORPHAN;
+        if (filePos)
+        {
+            int markerStatus = TLLIB_ERROR;
+            bool watermark =
+                watermarkUserData_readLinkages(filePos, nullptr, nullptr, &markerStatus, model, model) == TLLIB_SUCCESS;
+            if (markerStatus == TLLIB_SUCCESS)
+            {
+                s.cellFlags |= CELL_FLAG_MARKER;
+                std::strcpy(s.elmTypeName, "Marker Cell");
+            }
+            else if (watermark)
+            {
+                s.cellFlags |= CELL_FLAG_WATERMARK;
+                std::strcpy(s.elmTypeName, "Watermark");
+            }
+        }
+        if (filePos && descriptor)
+        {
+            if (mdlElmdscr_isSolid(descriptor, model))
+            {
+                s.cellFlags |= CELL_FLAG_3D;
+                std::strcpy(s.elmTypeName, "3D Object");
+            }
+            else if (mdlElmdscr_isSheet(descriptor, model))
+            {
+                s.cellFlags |= CELL_FLAG_3D;
+                std::strcpy(s.elmTypeName, "3D Surface");
+            }
+            else if (comSymb_readHatchFromElm(&s, descriptor, element, model, uors) == TLLIB_SUCCESS)
+            {
+                s.cellFlags |= CELL_FLAG_ASSOC_REGION;
+                s.isHatched = 1;
+                std::strcpy(s.elmTypeName, "Associative Region");
+            }
+        }
+        if (s.cellFlags & CELL_FLAG_ORPHAN)
+        {
+            if (comSymb_findUserDataBySignature(&s, NOTE_SIGNATURE) >= 0)
+            {
+                // The leader and text are read first: the text's reader
+                // names its own kind.
+                comSymb_readLeaderFromCell(&s, descriptor, element, filePos, model);
+                s.cellFlags |= CELL_FLAG_NOTE;
+                std::strcpy(s.elmTypeName, "note annotation");
+            }
+            else
+                std::strcpy(s.elmTypeName, "Orphan Cell");
+        }
+        else if (tlStringMatch_cmpNoCaseA(s.cellName, "Smart Solid") == 0)
+        {
+            s.cellFlags |= CELL_FLAG_3D;
+            std::strcpy(s.elmTypeName, "Smart Solid");
+        }
+        if (descriptor)
+        {
+            levelFromLowestCode(s, descriptor, model);
+            readCellChecksums(s, descriptor, model);
+            readDataFields(s, descriptor);
+        }
+    }
+    else
+    {
+        DPoint3d scale{};
+        extracted = mdlSharedCell_extract(&s.origin, nullptr, &s.rotation, &scale, nullptr, name, 512, element,
+                                          model) == SUCCESS;
+        if (extracted)
+        {
+            s.cellScale[0] = scale.x;
+            s.cellScale[1] = scale.y;
+            s.cellScale[2] = scale.z;
+            copyNarrow(s.cellName, sizeof(s.cellName), name);
+        }
+        s.cellFlags |= CELL_FLAG_SHARED;
+        if (!s.cellName[0])
+            s.cellFlags |= CELL_FLAG_ORPHAN;
+        std::strcpy(s.elmTypeName, type == ELMTYPE_SharedCellDef ? "Shared Cell Definition" : "Shared Cell Instance");
+    }
+    if (extracted)
+        readAngles(s);
+    if (!tlElm_is3D(element, model))
+        s.cellScale[2] = 0.0;
+    return TLLIB_SUCCESS;
+}
+
+// ---- the common part -------------------------------------------------------------------------
+
+void readProperties(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model)
+{
+    UInt32 level = element->ehdr.level;
+    if (tlElm_isVisible(element))
+    {
+        UInt32 graphicGroup = 0;
+        int elementClass = 0;
+        bool locked = false, invisible = false, hole = false;
+        mdlElement_getProperties(element, &level, &graphicGroup, &elementClass, &locked, &invisible, &hole);
+        UInt16 props = element->hdr.dhdr.props;
+        s.graphicGroup = Int32(graphicGroup);
+        s.elmClass = elementClass;
+        s.isLocked = locked;
+        s.isNew = (props & DISPPROP_New) != 0;
+        s.isModified = (props & DISPPROP_Modified) != 0;
+        s.isViewIndependent = (props & DISPPROP_ViewIndependent) != 0;
+        s.solidHole = hole ? 1 : 0;
+    }
+    if (tlLevel_getNameFromIdA(s.levelName, level, model, true, true) != TLLIB_SUCCESS)
+        std::snprintf(s.levelName, sizeof(s.levelName), "%d", int(level));
+    TChar modelName[TLDGNFILE_MODELNAME_SIZE + 1] = {};
+    if (model && tlDgnFile_getFileNameAndModelName(nullptr, modelName, model) == TLLIB_SUCCESS)
+        copyNarrow(s.modelName, sizeof(s.modelName), modelName);
+}
+
+void readAnnotationScale(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* model)
+{
+    ElementRef ref = dgnModel_findElementByFilePos(mdlModelRef_getDgnModel(model), filePos);
+    const IAnnotationHandler* handler = ref ? mdlAnnotation_getHandler(ref) : nullptr;
+    double scale = 0.0;
+    s.hasAnnotationScale = handler && handler->GetAnnotationScale(&scale, ref) ? 1 : 0;
+    if (s.hasAnnotationScale)
+        s.annotationScale = scale;
 }
 }  // namespace
 
-int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 /*filePos*/,
+int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos,
                            DgnModelRef* model, ELEMENT_SYMBOLOGY* symbology)
 {
     if (!element && descriptor)
         element = &descriptor->el;
     if (!symbology || !element)
         return TLLIB_ERROR;
+    ELEMENT_SYMBOLOGY& s = *symbology;
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    double uors = tlDgnFile_getUorsByModelRef(model);
+
     int type = mdlElement_getType(element);
-    symbology->elmType = UInt32(type);
-    symbology->isOpen = tlElm_isOpen(element) ? 1 : 0;
-
-    UInt32 level = element->ehdr.level;
-    if (tlLevel_getNameFromIdA(symbology->levelName, level, model, true, true) != TLLIB_SUCCESS)
-        tlTChar_sprintfToA(symbology->levelName, u"%d", int(level));
-
-    UInt32 colour = 0, weight = 0;
-    Int32 style = 0;
-    mdlElement_getSymbology(&colour, &weight, &style, element);
-    symbology->colour = colour;
-    symbology->weight = weight;
-    tlTChar_sprintfToA(symbology->lineStyle, u"%d", int(style));
-
-    UInt32 graphicGroup = 0;
-    int elementClass = 0;
-    mdlElement_getProperties(element, nullptr, &graphicGroup, &elementClass, nullptr, nullptr, nullptr);
-    symbology->graphicGroup = Int32(graphicGroup);
-    symbology->elementClass = elementClass;
-
-    if (type == ELMTYPE_CellHeader)
-        readCellValues(descriptor, element, symbology);
-    else if (type == ELMTYPE_SharedCell)
-        symbology->elementFlags |= ELMSYMB_FLAG_SHARED_CELL;
-    else if (type == ELMTYPE_Text)
+    s.elmType = UInt32(type);
+    s.isOpen = tlElm_isOpen(element) ? 1 : 0;
+    DRange3d range{};
+    if (mdlElement_extractRange(&range, element) == SUCCESS)
     {
-        WChar text[256] = {};
-        if (mdlText_extractString(text, 255, element, model) == SUCCESS)
-            copyNarrow(symbology->textString, sizeof(symbology->textString), text);
+        s.rangeLow = range.low;
+        s.rangeHigh = range.high;
+        s.origin = {(range.low.x + range.high.x) / 2, (range.low.y + range.high.y) / 2,
+                    (range.low.z + range.high.z) / 2};
     }
-    if (type == ELMTYPE_Text || type == ELMTYPE_TextNode)
-        readTextValues(element, model, symbology);
+    if (descriptor && type == ELMTYPE_CellHeader)
+    {
+        s.elementSizeKb = std::floor(double(tlElm_getDynamicMemorySize(descriptor)) / 1024.0);
+        s.componentCount = double(mdlElmdscr_numElements(descriptor) - 1);
+    }
+    if ((element->ehdr.flags & ELMFLAG_Graphic) && descriptor)
+        comSymb_readSymbologyFromElm(&s.colour, s.colourRgb, &s.weight, s.lineStyle, &s.lineStyleParams,
+                                     &s.lineStyleScale, descriptor, filePos, model);
+    std::memcpy(s.elmHeader, element, sizeof(s.elmHeader));
+    readProperties(s, element, model);
+    if (filePos)
+        readAnnotationScale(s, filePos, model);
+    readUserData(s, element);
+    if (gSettings.config.bCheckTags)
+        readTags(s, element, model);
+    if (gSettings.config.bCheckItemTypes && filePos)
+        readItemTypes(s, filePos, model);
+    s.thirdPartyType = UInt32(comSymb_getThirdPartyType(s.userDataSignature));
+    s.lastModified = element->ehdr.lastModified;
     UInt32 fillColour = 0;
     if (tlElm_getFillColour(&fillColour, element, model, 0) == TLLIB_SUCCESS)
     {
-        symbology->filled = 1;
-        symbology->fillColour = fillColour;
+        s.isFilled = 1;
+        s.fillColour = fillColour;
     }
+    else
+        s.fillColour = TLSYMB_BYLEVEL;
+    comSymb_readElmTypeName(s.elmTypeName, type);
 
-    TChar modelName[TLDGNFILE_MODELNAME_SIZE + 1] = {};
-    if (model && tlDgnFile_getFileNameAndModelName(nullptr, modelName, model) == TLLIB_SUCCESS)
-        copyNarrow(symbology->modelName, sizeof(symbology->modelName), modelName);
+    switch (type)
+    {
+        case ELMTYPE_LibraryCell:
+        case ELMTYPE_CellHeader:
+        case ELMTYPE_SharedCellDef:
+        case ELMTYPE_SharedCell: return readCell(s, descriptor, element, filePos, model, uors);
+        case ELMTYPE_TextNode:
+        case ELMTYPE_Text:
+        case ELMTYPE_Tag: return comSymb_readTextFromElm(&s, descriptor, element, model, uors);
+        case ELMTYPE_Dimension: return comSymb_readDimensionFromElm(&s, descriptor, element, model);
+        case ELMTYPE_BsplineCurve:
+            if (s.isOpen)
+            {
+                std::strcpy(s.elmTypeName, "Bspline Curve");
+                return TLLIB_SUCCESS;
+            }
+            std::strcpy(s.elmTypeName, "Bspline Shape");
+            [[fallthrough]];
+        case ELMTYPE_Shape:
+        case ELMTYPE_ComplexShape:
+        case ELMTYPE_Ellipse:
+            if (comSymb_readHatchFromElm(&s, descriptor, element, model, uors) == TLLIB_SUCCESS)
+                s.isHatched = 1;
+            return TLLIB_SUCCESS;
+        default: return TLLIB_SUCCESS;
+    }
+}
+
+// ---- the scan and support filters --------------------------------------------------------
+
+bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 /*filePos*/, DgnModelRef* model)
+{
+    if (!descriptor)
+        return false;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+    int featureType = feature_getFeatureTypeByElm(descriptor, mdlElement_getID(&descriptor->el), model);
+    if (scan.iCells && featureType == FEATURE_TYPE_CELL)
+        return true;
+    struct Pair
+    {
+        int32_t on;
+        int featureType;
+    } pairs[] = {{scan.iLinear, FEATURE_TYPE_LINEAR}, {scan.iShape, FEATURE_TYPE_SHAPE},
+                 {scan.iText, FEATURE_TYPE_TEXT},     {scan.iLeader, FEATURE_TYPE_NOTE},
+                 {scan.iHatch, FEATURE_TYPE_HATCH},   {scan.iSolid, FEATURE_TYPE_SOLID},
+                 {scan.iDim, FEATURE_TYPE_DIMENSION}};
+    for (const Pair& p : pairs)
+        if (p.on && featureType == p.featureType)
+            return true;
+    return scan.iTags && mdlElement_getType(&descriptor->el) == ELMTYPE_Tag;
+}
+
+namespace
+{
+constexpr int MAX_SUPPORT_LINKAGES = 12;
+
+// The supported element types of the settings (the list ends at its first 0).
+bool typeIsLocated(int type)
+{
+    for (int32_t t : gSettings.locateElementTypes)
+    {
+        if (t == 0)
+            return false;
+        if (t == type)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 filePos, DgnModelRef* model,
+                           bool rejectOrphans)
+{
+    if (!element)
+        return false;
+    int type = mdlElement_getType(element);
+    if (type != ELMTYPE_CellHeader && !typeIsLocated(type))
+        return false;
+    if (type == ELMTYPE_CellHeader)
+    {
+        bool orphan = tlElm_isOrphanCell(element);
+        if (orphan && rejectOrphans)
+            return false;
+        if (!orphan && checkMarkers && filePos && watermarkRead_isMarkerOrWatermark(filePos, model))
+            return false;
+        if (!orphan && tlElm_isAssociativeRegion(element, model) && !gSettings.config.bCheckPatterns)
+            return false;
+    }
+    int ids[MAX_SUPPORT_LINKAGES] = {};
+    int count = 0;
+    if (tlElm_hasAttributes(element))
+        tlElm_getAttributeIdList(element, ids, MAX_SUPPORT_LINKAGES, &count);
+    const CONFIG_SETTINGS& c = gSettings.config;
+    for (int i = 0; i < count && i < MAX_SUPPORT_LINKAGES; ++i)
+        switch (comSymb_getThirdPartyType(unsigned(ids[i])))
+        {
+            case 20343: if (!c.bCheckTriforma) return false; break;
+            case 20299: if (!c.bCheckGeopak) return false; break;
+            case 22185: if (!c.bCheckInroads) return false; break;
+            default: break;
+        }
+    return true;
+}
+
+// ---- a cell of the attached libraries ------------------------------------------------------
+
+int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum, double* lastModified,
+                                UInt32* dataFieldCount, UInt32* componentCount, const char* cellName,
+                                const DPoint3d* origin, const DPoint3d* scale, const RotMatrix* rotation,
+                                DgnModelRef* model, int graphicGroup, int sharedFlag, bool ignoreTags,
+                                bool matchDataFieldCount, bool /*unused*/, int wildcardLevel)
+{
+    if (!cellName || (!geometryChecksum && !levelChecksum && !lastModified && !dataFieldCount))
+        return TLLIB_ERROR;
+    TChar name[512] = {};
+    tlTChar_frommbs(name, cellName, 512);
+    DgnFileP library = nullptr;
+    int status = tlCell_findCell(name, &library, 0);
+    if (status != TLLIB_SUCCESS)
+    {
+        TChar found[512] = {};
+        status = tlCell_findCellWithWildcards(found, nullptr, name, &library, nullptr, true, true,
+                                              TLSTRING_WILDCARD_Level(wildcardLevel));
+        if (status != TLLIB_SUCCESS)
+            return status;
+        tlTChar_strcpy(name, found);
+    }
+    MSElementDescr* cell = nullptr;
+    status = tlCell_getElmDscrExt(&cell, name, origin, scale, rotation, graphicGroup, sharedFlag, false, false, model,
+                                  false);
+    if (status != TLLIB_SUCCESS || !cell)
+        return status != TLLIB_SUCCESS ? status : TLLIB_ERROR;
+
+    char narrow[512] = {};
+    tlTChar_tombs(narrow, name, sizeof narrow);
+    bool named = narrow[0] && std::strlen(narrow) < 128;
+    UInt32 levelSum = 0, geometrySum = 0;
+    cellChecksums(&levelSum, &geometrySum, cell, model, cellChecksumOptions(ignoreTags, matchDataFieldCount),
+                  openLogFile(named ? "Hash_CellLevelsFromLib_" + std::string(narrow) + ".log"
+                                    : std::string("Hash_CellLevelsFromLib.log")),
+                  openLogFile(named ? "Hash_CellGeomFromLib_" + std::string(narrow) + ".log"
+                                    : std::string("Hash_CellGeomFromLib.log")));
+    if (geometryChecksum)
+        *geometryChecksum = geometrySum;
+    if (levelChecksum)
+        *levelChecksum = levelSum;
+    if (lastModified)
+        *lastModified = cell->el.ehdr.lastModified;
+    if (dataFieldCount)
+    {
+        ELEMENT_SYMBOLOGY fields;
+        std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+        readDataFields(fields, cell);
+        *dataFieldCount = fields.cellDataFieldCount;
+    }
+    if (componentCount && (cell->el.ehdr.flags & ELMFLAG_Graphic))
+        *componentCount = cell->el.cell3d.numComponents;
+    mdlElmdscr_freeAll(&cell);
     return TLLIB_SUCCESS;
 }

@@ -18,56 +18,54 @@ constexpr UInt32 TLSYMB_BYLEVEL = 0xFFFFFFFFu;  // -1
 constexpr UInt32 TLSYMB_BYCELL = 0xFFFFFFFEu;   // -2
 
 // ---- colour ------------------------------------------------------------------------
-// Display text of a colour: "ByLevel" (-1), "ByCell" (-2), the number for 0 to
-// 255, and for a colour above 255 its red, green and blue components as
-// "%d,%d,%d" (from rgb when given, else from the low three bytes of the
-// colour). With byLevel a by-level colour is written "(%d) ByLevel" with the
-// colour of the level (the id, looked up in the model and the models it
-// reaches; the look-up's status is the result, "ByLevel" when it fails).
-// 0; 0x8000 for a null out.
+// Display text of a colour: "ByLevel" (-1; with byLevel "(%d) ByLevel" with
+// the level's colour, whose look-up status is then the result), "ByCell"
+// (-2), "%d" for 0 to 255, and for a colour above 255 "%d,%d,%d" of the
+// given rgb, else of the RGB the file's colour map gives for the value, else
+// of the raw value, else the value as "%d". 0x8000 for a null out.
 int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, bool byLevel, DgnModelRef* model,
                                 UInt32 levelId);
 int tlSymb_getColourAsString(TChar* out, UInt32 colour);
-// Reads a colour from its display text (blanks around it ignored): "ByLevel"
-// -1, "ByCell" -2, a number 0 to 255, or red, green and blue separated by
-// commas (each 0 to 255), which gives 0x01000000 | r << 16 | g << 8 | b and
-// the components into rgb (may be null; rgb[3] is cleared). 0 when the text
-// was read; 0x8000 (nothing changed) otherwise.
+// Reads a colour from its display text (blanks around it ignored): ByLevel
+// -1, ByCell -2 (comSymb_isByLevel, comSymb_isByCell), a decimal number; a
+// decimal triple "r,g,b" or a hexadecimal one "(RR:GG:BB)" (a missing blue
+// is 0) gives the active model's raw colour of that RGB and the RGB into
+// rgb (may be null; 3 bytes written); a colour name the host's indexed
+// colour or the model's colour of its RGB. A text that cannot be read gives
+// 0x8000 and the number at its start (0 when none) as the colour.
 int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgb, const TChar* text);
 
 // ---- weight ------------------------------------------------------------------------
-// "ByLevel" (-1), "ByCell" (-2), else the number. 0; 0x8000 for a null out.
-int tlSymb_getWeightAsString(TChar* out, UInt32 weight);
-// With byLevel a by-level weight as tlSymb_getWeightAsMSString ("(%d)
-// ByLevel", "ByLevel" when the level is not found); otherwise as
-// tlSymb_getWeightAsString. 0; 0x8000 for a null out.
+// "ByLevel" (-1; with byLevel "(%d) ByLevel" with the level's weight when
+// the level is found), "ByCell" (-2), else "%d". 0; 0x8000 for a null out.
 int tlSymb_getWeightAsStringExt(TChar* out, UInt32 weight, bool byLevel, DgnModelRef* model, UInt32 levelId);
+int tlSymb_getWeightAsString(TChar* out, UInt32 weight);
 // The weight as the host writes it: a by-level weight as "(%d) ByLevel" with
 // the weight of the level (the id, looked up in the model and the models it
 // reaches), or "ByLevel" when the level cannot be found (the look-up's
 // status is then the result); "ByCell" (-2); else the number. 0; 0x8000 for
 // a null out.
 int tlSymb_getWeightAsMSString(TChar* out, UInt32 weight, UInt32 levelId, DgnModelRef* model);
-// "ByLevel" -1, "ByCell" -2, or a number 0 to 31. 0 when read, else 0x8000
+// ByLevel -1, ByCell -2, or a number 0 to 31. 0 when read, else 0x8000
 // (nothing changed).
 int tlSymb_getWeightFromString(UInt32* weight, const TChar* text);
 
 // ---- line style --------------------------------------------------------------------
-// Display text of a line-style text: a text that begins or ends with
-// "ByLevel" / "ByCell" (any case) becomes "ByLevel" / "ByCell", an empty
-// text "0", any other text is copied (at most 63 units). 0; 0x8000 for a null
-// argument.
-int tlSymb_getStyleAsString(TChar* out, const TChar* style);
-// With byLevel a ByLevel text is written as the level's style
-// (comSymb_getStyleAsMSString: "(%s) ByLevel", or "%s  ByLevel" for a custom
-// style, "ByLevel" when not found); otherwise as tlSymb_getStyleAsString.
+// Display text of a line-style text: a ByLevel text "ByLevel" (with byLevel
+// "(%s) ByLevel" with the name of the level's style when it is found), a
+// ByCell text "ByCell", an empty text "0", any other text copied (at most
+// 63 units). 0; 0x8000 for a null argument.
 int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, DgnModelRef* model, UInt32 levelId);
-// The first blank-separated word of a narrow display text into out (at most
-// 63 characters): "ByLevel" or "ByCell" when it names one, else the word.
-// 0; 0x8000 for a null argument.
-int tlSymb_getStyleNameFromStringExt(char* out, const char* text);
-// The same into narrow text of 63 characters (buffer of 64 bytes).
+int tlSymb_getStyleAsString(TChar* out, const TChar* style);
+// The same into narrow text of at most 62 characters (a buffer of 63).
 int tlSymb_getStyleAsStringA(char* out, const TChar* style);
+// ByLevel 0x7FFFFFFF, ByCell 0x7FFFFFFE, else the decimal number. 0; 0x8000
+// for a null argument.
+int tlSymb_getStyleFromString(Int32* style, const TChar* text);
+// The style name of a display text (narrow, at most 63 characters): the
+// first blank-separated word, "ByLevel" or "ByCell" when the text names
+// them. 0; 0x8000 for a null argument.
+int tlSymb_getStyleNameFromStringExt(char* out, const char* text);
 
 // True for a custom line style: any text but the standard codes 0 to 7 and
 // the by-level and by-cell texts (comSymb_isByLevel, comSymb_isByCell);
@@ -92,26 +90,36 @@ int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool mu
 int tlSymb_getLevelAsString(char* out, const TChar* level);
 
 // ---- class -------------------------------------------------------------------------
-// Element classes 0 to 6: "Primary", "Pattern", "Construction", "Dimension",
-// "Primary Rule", "Linear Pattern", "Construction Rule". Another number is
-// written as "%d" with 0x8000.
+// Element classes 0 to 6: "Primary", "Component", "Construction",
+// "Dimension", "Primary Rule", "Pattern", "Construction Rule". Another
+// number writes "Primary" and gives 0x8000.
 int tlSymb_getClassAsString(TChar* out, int elementClass);
-// A class name (any case) or number 0 to 6. 0 when read, else 0x8000.
+// A class name (any case). 0 when read, else 0x8000 (class unchanged).
 int tlSymb_getClassFromString(int* elementClass, const TChar* text);
 
 // ---- an element's symbology ------------------------------------------------------------
-// Fills the zeroed record from the element (element, else the descriptor's
-// element): the level's name (the id as "%d" when the model has no such
-// level), colour, weight and line style ("0" to "7", or the style number),
-// element type and its open flag, graphic group and class, the fill and
-// fill colour, for a cell header its name, its component count and the
-// shared-cell flag, for a text its string (255 characters), for texts and
-// text nodes the font's name, the justification and the width, height and
-// line spacing in master units, and the model's name. The file position is
-// not read. 0; 0x8000 for a null record or no element.
-//
-// The cell placement, text style, dimension, pattern, user-data and tag
-// values of the full reading are not filled yet: comparisons of those
-// settings see them empty.
+// Zero-fills the record and fills it from the element (element, else the
+// descriptor's): type, open flag, range and its centre, for a cell header
+// with a descriptor its size and component count, colour, weight and line
+// style (graphic elements with a descriptor), the header's first 32 bytes,
+// level, properties and model name, the annotation scale (with a file
+// position), the user-data linkages, the tags (_TRELVAMOND_CHECK_TAGS) and
+// item-type properties (_TRELVAMOND_CHECK_ITEMTYPES, with a file
+// position), the owner application, the last-modified time, the fill
+// (fillColour -1 when not filled) and the type's name; then the type's
+// reader: cells, texts (text nodes and tags too), dimensions, and the
+// patterns of shapes, ellipses and closed B-spline curves. The type
+// reader's status (a pattern that cannot be read is none), else 0; 0x8000
+// for a null record or no element.
 int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos, DgnModelRef* model,
                            ELEMENT_SYMBOLOGY* symbology);
+// True when the element's feature type is one the scan-type switches
+// (gSettings.dialog.conform.scanType) check; false without a descriptor.
+bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* model);
+// True when checking handles the element at all: a cell header or a type of
+// the supported list (gSettings.locateElementTypes); a cell that is not an orphan when orphans are
+// rejected; an associative region only with _TRELVAMOND_CHECK_PATTERNS; no
+// Triforma, Geopak or InRoads linkage among its first 12 unless that
+// owner's switch is on.
+bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 filePos, DgnModelRef* model,
+                           bool rejectOrphans);

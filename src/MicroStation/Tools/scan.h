@@ -17,3 +17,10 @@ typedef int (*SCAN_MatchFunc)(UInt32 filePos, DgnModelRef* model, void* outputs)
 // 0x8000.
 int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, void* outputs,
                                  int options, SCAN_MatchFunc callback);
+
+// seam: until the scan criteria land (the configuration read-in calls it).
+// Takes element types out of the supported-type list (22 entries, 0 ends)
+// by zeroing their entries: cells false clears type 35; text false 17, 7,
+// 33 and 37; tags false 37; sharedCellDefs false 34; objects3d false 23,
+// 18, 19, 24 and 105. 0x8000 for a null list.
+int scan_disableElmSearchTypes(int* list, bool cells, bool text, bool tags, bool sharedCellDefs, bool objects3d);

@@ -113,7 +113,7 @@ void applyFill(MSElementDescr** descriptor, const TLLIB_SYMBOLOGYDIALOG* setting
 {
     if (!settings->fillToggle)
         return;
-    int fill = settings->symbology.filled != 0;
+    int fill = settings->symbology.isFilled != 0;
     UInt32 fillColour = settings->symbology.fillColour;
     tlElm_setSymbology(descriptor, nullptr, nullptr, nullptr, nullptr, nullptr,
                        fill && settings->fillColourToggle ? &fillColour : nullptr, &fill);

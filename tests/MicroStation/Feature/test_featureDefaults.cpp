@@ -149,7 +149,7 @@ TEST_F(FeatureDefaults, ShapeFromItsDefaultName)
     EXPECT_EQ(b.lineStyleToggle, 0);
     EXPECT_STREQ(y.levelName, "Walls");
     EXPECT_EQ(y.colour, 3u);
-    EXPECT_EQ(y.filled, 1);
+    EXPECT_EQ(y.isFilled, 1);
     EXPECT_STREQ(b.name, "Shape: lv=Walls co=3 Filled");
     // The defaults that follow: type word, element type and its mask, tool.
     EXPECT_STREQ(y.elmTypeName, "Shape");
@@ -193,12 +193,12 @@ TEST_F(FeatureDefaults, TextSizesAndTextWords)
     EXPECT_DOUBLE_EQ(y.textHeight, 3.0);
     EXPECT_EQ(b.scaleLock, 0);
     EXPECT_EQ(b.textStyleToggle, 1);
-    EXPECT_STREQ(y.textStyleName, "Style (none)");
+    EXPECT_STREQ(y.textStyle, "Style (none)");
     EXPECT_EQ(b.lineSpacingToggle, 1);
     EXPECT_EQ(y.lineSpacingType, 0u);
     EXPECT_DOUBLE_EQ(y.lineSpacing, 1.5);
     EXPECT_EQ(b.slantToggle, 1);
-    EXPECT_DOUBLE_EQ(y.slant, 10.0);
+    EXPECT_DOUBLE_EQ(y.textSlant, 10.0);
     EXPECT_STREQ(y.levelName, "Notes A");
     EXPECT_EQ(y.weight, 2u);
     EXPECT_STREQ(y.elmTypeName, "Text");
@@ -209,14 +209,14 @@ TEST_F(FeatureDefaults, DimensionWordsAndKeysAtWordStarts)
     EXPECT_EQ(byName(u"Dimension: dimstyle='Metric 1' tx=3 o=ab loc=ou j=cr txco=5 txwt=2"), 0);
     EXPECT_EQ(b.featureType, FEATURE_TYPE_DIMENSION);
     EXPECT_EQ(b.dimStyleToggle, 1);
-    EXPECT_STREQ(y.dimStyleName, "Metric 1");
+    EXPECT_STREQ(y.dimStyle, "Metric 1");
     EXPECT_DOUBLE_EQ(y.dimTextWidth, 3.0);
     EXPECT_DOUBLE_EQ(y.dimTextHeight, 3.0);
     EXPECT_EQ(b.dimTextWidthToggle, 1);
     EXPECT_EQ(b.textWidthToggle, 0);
-    EXPECT_EQ(y.textOrientation, 1u);
-    EXPECT_EQ(y.textLocation, 2u);
-    EXPECT_EQ(y.dimJustification, 4u);
+    EXPECT_EQ(y.dimTextHorizontal, 1u);
+    EXPECT_EQ(y.dimTextLocation, 2u);
+    EXPECT_EQ(y.dimTextJustification, 4u);
     EXPECT_EQ(b.dimTextColourToggle, 1);
     EXPECT_EQ(y.dimTextColour, 5u);
     EXPECT_EQ(y.dimTextWeight, 2u);
@@ -234,7 +234,7 @@ TEST_F(FeatureDefaults, DimensionWordsAndKeysAtWordStarts)
     for (const auto& j : justifications)
     {
         byName(j.name);
-        EXPECT_EQ(y.dimJustification, j.justification);
+        EXPECT_EQ(y.dimTextJustification, j.justification);
     }
 }
 
@@ -252,17 +252,17 @@ TEST_F(FeatureDefaults, CellNamesKindsAndSharedCells)
 
     byName(u"Point Cell: Dot");
     EXPECT_EQ(b.cellTypeToggle, 1);
-    EXPECT_EQ(y.graphicCell, 0u);
+    EXPECT_EQ(y.isGraphicCell, 0u);
     byName(u"Graphic Cell: Sign");
     EXPECT_EQ(b.cellTypeToggle, 1);
-    EXPECT_EQ(y.graphicCell, 1u);
+    EXPECT_EQ(y.isGraphicCell, 1u);
 
     byName(u"Shared Cell: Sign");
     EXPECT_EQ(y.elmType, 35u);
-    EXPECT_EQ(y.elementFlags & 0x2, 0x2u);
+    EXPECT_EQ(y.cellFlags & 0x2, 0x2u);
     byName(u"Shared Cell Definition: Sign");
     EXPECT_EQ(y.elmType, 34u);
-    EXPECT_EQ(y.elementFlags & 0x2, 0x2u);
+    EXPECT_EQ(y.cellFlags & 0x2, 0x2u);
 }
 
 TEST_F(FeatureDefaults, FillAndPatternWords)
@@ -270,20 +270,20 @@ TEST_F(FeatureDefaults, FillAndPatternWords)
     // A fill word first among the values is found too.
     byName(u"Shape: NoFill");
     EXPECT_EQ(b.fillToggle, 1);
-    EXPECT_EQ(y.filled, 0);
+    EXPECT_EQ(y.isFilled, 0);
     byName(u"Shape: lv=A Fill=4");
     EXPECT_EQ(b.fillToggle, 1);
     EXPECT_EQ(b.fillColourToggle, 1);
-    EXPECT_EQ(y.filled, 1);
+    EXPECT_EQ(y.isFilled, 1);
     EXPECT_EQ(y.fillColour, 4u);
 
     byName(u"Cross Hatch: pd=1.5,2 pa=45,135");
     EXPECT_EQ(b.featureType, FEATURE_TYPE_HATCH);
-    EXPECT_EQ(y.hatchKind, 1);
-    EXPECT_DOUBLE_EQ(y.hatchSpacing[0], 1.5);
-    EXPECT_DOUBLE_EQ(y.hatchSpacing[1], 2.0);
-    EXPECT_DOUBLE_EQ(y.hatchAngle[0], 45.0);
-    EXPECT_DOUBLE_EQ(y.hatchAngle[1], 135.0);
+    EXPECT_EQ(y.patternKind, 1);
+    EXPECT_DOUBLE_EQ(y.patternSpacing1, 1.5);
+    EXPECT_DOUBLE_EQ(y.patternSpacing2, 2.0);
+    EXPECT_DOUBLE_EQ(y.patternAngle1, 45.0);
+    EXPECT_DOUBLE_EQ(y.patternAngle2, 135.0);
     EXPECT_EQ(b.hatchFlags, 1 | 2 | 4 | 8);
     EXPECT_EQ(b.hatchSpacingToggle, 1);
     EXPECT_EQ(b.hatchAngleToggle, 1);
@@ -295,7 +295,7 @@ TEST_F(FeatureDefaults, FillAndPatternWords)
     EXPECT_EQ(b.patternCellToggle, 1);
     EXPECT_EQ(b.hatchFlags, 32 | 1 | 2);
     // The kind was not given (255): it becomes plain hatch with tool 1.
-    EXPECT_EQ(y.hatchKind, 0);
+    EXPECT_EQ(y.patternKind, 0);
     EXPECT_EQ(b.hatchPlaceTool, 1);
     EXPECT_STREQ(y.elmTypeName, "Hatch");
 
@@ -326,7 +326,7 @@ TEST_F(FeatureDefaults, DefaultNames)
     b.colourToggle = 1;
     y.colour = 3;
     b.fillToggle = 1;
-    y.filled = 1;
+    y.isFilled = 1;
     EXPECT_EQ(nameA(true), "Shape: lv='Walls' co=3 Filled");
     EXPECT_EQ(nameA(false), "Shape: lv='Walls' co=3");
     EXPECT_STREQ(y.elmTypeName, "");
@@ -349,7 +349,7 @@ TEST_F(FeatureDefaults, NamesReadBackFromDefaultNames)
     SET(y.levelName, "Road Edge");
     y.colour = 7;
     y.weight = 2;
-    y.filled = 0;
+    y.isFilled = 0;
     char name[255];
     featureDefaults_getNameA(r.get(), name, true);
     ASSERT_STREQ(name, "Shape: lv='Road Edge' co=7 wt=2 NoFill");
@@ -360,7 +360,7 @@ TEST_F(FeatureDefaults, NamesReadBackFromDefaultNames)
     EXPECT_EQ(y.colour, 7u);
     EXPECT_EQ(y.weight, 2u);
     EXPECT_EQ(b.fillToggle, 1);
-    EXPECT_EQ(y.filled, 0);
+    EXPECT_EQ(y.isFilled, 0);
 }
 
 TEST_F(FeatureDefaults, GroupChangesOnlyTogglesKeyinsAndOrder)
@@ -473,10 +473,10 @@ TEST_F(FeatureDefaults, HatchToolAndWordByKind)
     {
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         b.featureType = FEATURE_TYPE_HATCH;
-        y.hatchKind = uint8_t(c.kind);
+        y.patternKind = uint8_t(c.kind);
         feature_setDefaultOptions(r.get(), true, true, true, false, false, false);
         EXPECT_EQ(b.hatchPlaceTool, c.tool) << c.kind;
-        EXPECT_EQ(y.hatchKind, c.kindAfter) << c.kind;
+        EXPECT_EQ(y.patternKind, c.kindAfter) << c.kind;
         EXPECT_STREQ(y.elmTypeName, c.word);
         EXPECT_EQ(b.hatchSpacingToggle, c.spacing) << c.kind;
         EXPECT_EQ(b.hatchAngleToggle, c.angle) << c.kind;
@@ -490,7 +490,7 @@ TEST_F(FeatureDefaults, HatchToolAndWordByKind)
     std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
     b.featureType = FEATURE_TYPE_HATCH;
     b.hatchPlaceTool = 5;
-    y.hatchKind = 2;
+    y.patternKind = 2;
     feature_setDefaultOptions(r.get(), true, true, true, false, false, false);
     EXPECT_EQ(b.hatchPlaceTool, 5);
     EXPECT_EQ(b.patternCellToggle, 0);
@@ -500,16 +500,16 @@ TEST_F(FeatureDefaults, HatchToolAndWordByKind)
 TEST_F(FeatureDefaults, DimensionAndNoteDefaults)
 {
     b.featureType = FEATURE_TYPE_DIMENSION;
-    SET(y.dimStyleName, "Metric");
+    SET(y.dimStyle, "Metric");
     y.dimTextWidth = 2.0;
     y.dimTextHeight = 2.0;
     feature_setDefaultOptions(r.get(), true, true, true, true, false, true);
     EXPECT_EQ(dimensionTogglesOn(), 32);
     EXPECT_EQ(b.annotationScaleOverrideToggle, 0);
     EXPECT_EQ(b.dimStyleToggle, 1);
-    EXPECT_STREQ(y.textStyleName, "Style (none)");
+    EXPECT_STREQ(y.textStyle, "Style (none)");
     EXPECT_EQ(b.textStyleToggle, 0);
-    EXPECT_STREQ(y.extensionStyle, "0");
+    EXPECT_STREQ(y.dimExtLineStyle, "0");
     EXPECT_STREQ(y.elmTypeName, "Dimension");
     EXPECT_EQ(b.dimensionPlaceTool, 8);
     EXPECT_EQ(y.elmType, 33u);
@@ -518,7 +518,7 @@ TEST_F(FeatureDefaults, DimensionAndNoteDefaults)
     b.featureType = FEATURE_TYPE_DIMENSION;
     feature_setDefaultOptions(r.get(), false, false, true, false, false, false);
     EXPECT_EQ(dimensionTogglesOn(), 0);
-    EXPECT_STREQ(y.dimStyleName, "Style (none)");
+    EXPECT_STREQ(y.dimStyle, "Style (none)");
     EXPECT_EQ(b.dimStyleToggle, 0);
     EXPECT_EQ(b.levelToggle, 1);
 
@@ -539,11 +539,11 @@ TEST_F(FeatureDefaults, TextDefaultsAndActiveTextSize)
     ActiveParams::SetValue(2000.0, 11);
     b.featureType = FEATURE_TYPE_TEXT;
     y.lineSpacing = 0.5;
-    y.slant = 0.0;
+    y.textSlant = 0.0;
     feature_setDefaultOptions(r.get(), true, true, true, false, false, false);
     EXPECT_DOUBLE_EQ(y.textWidth, 2.0);
     EXPECT_DOUBLE_EQ(y.textHeight, 3.0);
-    EXPECT_STREQ(y.textStyleName, "Style (none)");
+    EXPECT_STREQ(y.textStyle, "Style (none)");
     EXPECT_EQ(b.fontToggle, 1);
     // The toggles follow the values before the active size was taken.
     EXPECT_EQ(b.textWidthToggle, 0);
@@ -591,7 +591,7 @@ TEST_F(FeatureDefaults, TextStyleToggleWhenTheActiveModelHasTheStyle)
     for (const Case& c : cases) {
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         b.featureType = FEATURE_TYPE_TEXT;
-        SET(y.textStyleName, c.name);
+        SET(y.textStyle, c.name);
         feature_setDefaultOptions(r.get(), c.valueToggles, true, true, false, false, false);
         EXPECT_EQ(b.textStyleToggle, c.toggle) << c.name << " " << c.valueToggles;
     }
@@ -603,7 +603,7 @@ TEST_F(FeatureDefaults, CellDefaults)
     SET(y.cellName, "Tree");
     y.cellScale[0] = 2.0;
     y.cellScale[1] = 2.0;
-    y.elementFlags = 0xC2;
+    y.cellFlags = 0xC2;
     feature_setDefaultOptions(r.get(), true, true, true, false, false, false);
     EXPECT_EQ(b.cellNameToggle, 1);
     EXPECT_EQ(b.cellTypeToggle, 1);
@@ -613,8 +613,8 @@ TEST_F(FeatureDefaults, CellDefaults)
     EXPECT_EQ(b.cellScaleYToggle, 1);
     EXPECT_EQ(b.cellScaleZToggle, 0);
     EXPECT_EQ(b.scaleLock, 1);
-    EXPECT_EQ(y.elementFlags, 0x2u);
-    EXPECT_EQ(y.cellLevelMode, 0);
+    EXPECT_EQ(y.cellFlags, 0x2u);
+    EXPECT_EQ(y.cellDraftScaleMode, 0);
     EXPECT_STREQ(y.elmTypeName, "Cell");
     // A scale of its own is kept.
     EXPECT_DOUBLE_EQ(y.cellScale[0], 2.0);
@@ -625,8 +625,8 @@ TEST_F(FeatureDefaults, CellDefaults)
     b.featureType = FEATURE_TYPE_CELL;
     feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
     EXPECT_EQ(b.cellNameToggle, 0);
-    EXPECT_EQ(y.cellLevelMode, 2);
-    EXPECT_EQ(y.cellSymbologyMode, 2);
+    EXPECT_EQ(y.cellDraftScaleMode, 2);
+    EXPECT_EQ(y.cellCheckScaleMode, 2);
 }
 
 TEST_F(FeatureDefaults, UserAttributesAndCustomLineStyles)
@@ -647,20 +647,20 @@ TEST_F(FeatureDefaults, UserAttributesAndCustomLineStyles)
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         gSettings.config.bCheckUserAttributes = c.checking;
         b.featureType = FEATURE_TYPE_SHAPE;
-        y.userDataId = c.id;
+        y.userDataSignature = c.id;
         y.userDataLength = c.length;
         feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
         EXPECT_EQ(b.userDataToggle, c.userData) << c.id;
         EXPECT_EQ(b.userDataContentToggle, c.content) << c.id << " " << c.length;
         if (c.userData) {
-            EXPECT_EQ(y.externalAppType, int32_t(c.id));
+            EXPECT_EQ(y.thirdPartyType, int32_t(c.id));
         }
     }
     // Without value toggles nothing is set.
     std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
     gSettings.config.bCheckUserAttributes = 1;
     b.featureType = FEATURE_TYPE_SHAPE;
-    y.userDataId = 1234;
+    y.userDataSignature = 1234;
     feature_setDefaultOptions(r.get(), false, false, true, false, false, false);
     EXPECT_EQ(b.userDataToggle, 0);
 
@@ -785,7 +785,7 @@ TEST_F(FeatureDefaults, ActiveSettingsResetTheScalesAndSeparatorsTakeNoAttribute
     {
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         b.featureType = type;
-        y.userDataId = 1234;
+        y.userDataSignature = 1234;
         y.userDataLength = 10;
         SET(y.lineStyle, "Dashed Border");
         feature_setDefaultOptions(r.get(), true, false, true, false, false, false);
@@ -814,9 +814,9 @@ TEST_F(FeatureDefaults, TextPlacementWords)
         EXPECT_EQ(b.textOrientationToggle, 1);
         EXPECT_EQ(b.textLocationToggle, 1);
         EXPECT_EQ(b.dimJustificationToggle, 1);
-        EXPECT_EQ(y.textOrientation, row.orientation);
-        EXPECT_EQ(y.textLocation, row.location);
-        EXPECT_EQ(y.dimJustification, row.justification);
+        EXPECT_EQ(y.dimTextHorizontal, row.orientation);
+        EXPECT_EQ(y.dimTextLocation, row.location);
+        EXPECT_EQ(y.dimTextJustification, row.justification);
     }
 }
 
@@ -825,9 +825,9 @@ TEST_F(FeatureDefaults, TextStylesFontsAndLineSpacingModes)
     EXPECT_EQ(byName(u"Note: style=Titles dimstyle=NONE ft=3 lst=2 th=4"), 0);
     EXPECT_EQ(b.featureType, FEATURE_TYPE_NOTE);
     EXPECT_EQ(b.textStyleToggle, 1);
-    EXPECT_STREQ(y.textStyleName, "Titles");
+    EXPECT_STREQ(y.textStyle, "Titles");
     EXPECT_EQ(b.dimStyleToggle, 1);
-    EXPECT_STREQ(y.dimStyleName, "Style (none)");
+    EXPECT_STREQ(y.dimStyle, "Style (none)");
     EXPECT_EQ(b.fontToggle, 1);
     EXPECT_STREQ(y.fontName, "3");
     EXPECT_EQ(b.dimFontToggle, 0);
@@ -844,7 +844,7 @@ TEST_F(FeatureDefaults, TextStylesFontsAndLineSpacingModes)
     tlDim_setActiveTextHeight(2.5, false, false);
     EXPECT_EQ(byName(u"Dimension: ft=3 tw=2 th=3"), 0);
     EXPECT_EQ(b.dimFontToggle, 1);
-    EXPECT_STREQ(y.dimFontName, "3");
+    EXPECT_STREQ(y.dimFont, "3");
     EXPECT_EQ(b.fontToggle, 0);
     EXPECT_EQ(b.dimTextWidthToggle, 1);
     EXPECT_EQ(b.dimTextHeightToggle, 1);
@@ -861,7 +861,7 @@ TEST_F(FeatureDefaults, PatternCellFromTheActiveParameter)
 {
     ASSERT_EQ(mdlParams_setActiveString(u"Brick Wall", 30), SUCCESS);  // the active pattern cell
     b.featureType = FEATURE_TYPE_HATCH;
-    y.hatchKind = 2;
+    y.patternKind = 2;
     // An empty pattern cell takes the active one; a cell of its own stays
     // unless the active settings are taken.
     feature_setDefaultOptions(r.get(), false, false, false, false, false, false);

@@ -417,7 +417,7 @@ TEST_F(FeatureElements, SelectionWithUserDataAndAbort)
 {
     TLLIB_SYMBOLOGYDIALOG feature = colourFeature("Kerb");
     feature.userDataToggle = 1;
-    feature.symbology.userDataId = 22222;
+    feature.symbology.userDataSignature = 22222;
     feature.symbology.userDataLength = 4;
     std::memcpy(feature.symbology.userData, "ABCD", 4);
     mdlSelect_addElement(1, model, false);
@@ -495,7 +495,7 @@ TEST_F(FeatureElements, PreviewTextSizeAtTheDrawingScale)
 
     // A text style that fixes the size leaves the preview's own size.
     record->settings.textStyleToggle = 1;
-    std::strcpy(record->settings.symbology.textStyleName, "Notes");
+    std::strcpy(record->settings.symbology.textStyle, "Notes");
     record->settings.symbology.textHeight = 4.0;
     MSElementDescr* preview = feature_getPreviewElmDSP(record, nullptr, nullptr);
     ASSERT_NE(preview, nullptr);

@@ -220,7 +220,7 @@ TEST_F(Visitors, CopyingOptionsOfACompatibleFeature)
     source.cellTypeToggle = 1;
     source.levelRangeToggle = 1;
     std::strcpy(source.levelRange, "A,B");
-    source.symbology.elementFlags = 0x30;
+    source.symbology.cellFlags = 0x30;
     featureFunc_copyFeatureOptions(target, reinterpret_cast<intptr_t>(&source));
     // The key-in text is rebuilt from the settings: a linear feature that
     // names no element type ends with the generic placement.
@@ -229,7 +229,7 @@ TEST_F(Visitors, CopyingOptionsOfACompatibleFeature)
     EXPECT_EQ(target->settings.cellTypeToggle, 1);
     EXPECT_EQ(target->settings.levelRangeToggle, 1);
     EXPECT_STREQ(target->settings.levelRange, "A,B");
-    EXPECT_EQ(target->settings.symbology.elementFlags, 0x30u);
+    EXPECT_EQ(target->settings.symbology.cellFlags, 0x30u);
 
     // A text feature's options do not go onto a linear feature.
     TLLIB_SYMBOLOGYDIALOG text = body("Text", FEATURE_TYPE_TEXT);

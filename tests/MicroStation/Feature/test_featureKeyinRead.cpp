@@ -192,66 +192,70 @@ std::string describe(const Settings& w, const Settings& n)
     VALUE(elmType);
     VALUE_TEXT(cellName);
     VALUE_TEXT(cellLibrary);
-    VALUE(elementFlags);
+    VALUE(cellFlags);
     VALUE_TEXT(fontName);
     VALUE(textWidth);
     VALUE(textHeight);
     VALUE(lineSpacing);
-    VALUE(slant);
+    VALUE(textSlant);
     VALUE(lineSpacingType);
-    VALUE_TEXT(textStyleName);
+    VALUE_TEXT(textStyle);
     VALUE(textColour);
-    d.number("textColourDiffers", w.symbology.reserved3864[0], n.symbology.reserved3864[0]);
+    VALUE(noteColourDiffers);
     VALUE_TEXT(textString);
-    VALUE_TEXT(dimStyleName);
-    VALUE(stackOffset);
-    VALUE(extensionLinesOn);
-    VALUE(extensionOffset);
-    VALUE(extensionExtension);
-    VALUE(extensionColour);
-    VALUE(extensionWeight);
-    VALUE_TEXT(extensionStyle);
-    VALUE(terminatorFit);
-    VALUE(arrowHead);
-    VALUE(terminatorWidth);
-    VALUE(terminatorHeight);
-    VALUE(minimumLeader);
-    VALUE(terminatorColour);
-    VALUE(terminatorWeight);
-    VALUE_TEXT(terminatorStyle);
-    d.symbol("arrowSymbol", w.symbology.arrowSymbol, n.symbology.arrowSymbol);
-    d.symbol("strokeSymbol", w.symbology.strokeSymbol, n.symbology.strokeSymbol);
-    d.symbol("originSymbol", w.symbology.originSymbol, n.symbology.originSymbol);
-    d.symbol("dotSymbol", w.symbology.dotSymbol, n.symbology.dotSymbol);
-    d.symbol("noteSymbol", w.symbology.noteSymbol, n.symbology.noteSymbol);
-    d.number("symbolUniformScale", w.symbology.reserved7228[0], n.symbology.reserved7228[0]);
-    VALUE(textOrientation);
-    VALUE(dimJustification);
-    VALUE(textFrame);
-    VALUE(notesTextFrame);
-    VALUE(leftMargin);
-    VALUE(lowerMargin);
+    VALUE_TEXT(dimStyle);
+    VALUE(dimStackOffset);
+    VALUE(dimExtLinesShown);
+    VALUE(dimExtLineOffset);
+    VALUE(dimExtLineExtend);
+    VALUE(dimExtLineColour);
+    VALUE(dimExtLineWeight);
+    VALUE_TEXT(dimExtLineStyle);
+    VALUE(dimFitOption);
+    VALUE(dimArrowhead);
+    VALUE(dimTermWidth);
+    VALUE(dimTermHeight);
+    VALUE(dimMinLeader);
+    VALUE(dimTermColour);
+    VALUE(dimTermWeight);
+    VALUE_TEXT(dimTermStyle);
+    d.symbol("arrowSymbol", w.symbology.dimArrow, n.symbology.dimArrow);
+    d.symbol("strokeSymbol", w.symbology.dimStroke, n.symbology.dimStroke);
+    d.symbol("originSymbol", w.symbology.dimOrigin, n.symbology.dimOrigin);
+    d.symbol("dotSymbol", w.symbology.dimDot, n.symbology.dimDot);
+    d.symbol("noteSymbol", w.symbology.dimNote, n.symbology.dimNote);
+    VALUE(dimTermCellScale);
+    VALUE(dimTextHorizontal);
+    VALUE(dimTextJustification);
+    VALUE(dimTextFrame);
+    VALUE(dimNoteFrame);
+    VALUE(dimTextMarginH);
+    VALUE(dimTextMarginV);
     VALUE(dimTextColour);
     VALUE(dimTextWeight);
-    VALUE_TEXT(dimFontName);
+    VALUE_TEXT(dimFont);
     VALUE(dimTextHeight);
     VALUE(dimTextWidth);
-    VALUE(textLocation);
-    VALUE(annotationScaleOverrideOn);
-    VALUE(annotationScaleOverride);
+    VALUE(dimTextLocation);
+    VALUE(dimUseStyleAnnotationScale);
+    VALUE(dimAnnotationScale);
     VALUE(fillColour);
-    VALUE(filled);
-    VALUE(hatchKind);
-    VALUES(hatchSpacing);
-    VALUES(hatchAngle);
+    VALUE(isFilled);
+    VALUE(patternKind);
+    VALUE(patternSpacing1);
+    VALUE(patternSpacing2);
+    VALUE(patternAngle1);
+    VALUE(patternAngle2);
     VALUE_TEXT(patternCell);
     VALUE(patternScale);
     VALUE(graphicGroup);
-    VALUE(elementClass);
+    VALUE(elmClass);
     VALUE(lineStyleScale);
-    VALUE(annotationScaleOn);
+    VALUE(hasAnnotationScale);
     VALUES(cellScale);
-    VALUES(rotation);
+    VALUE(angleX);
+    VALUE(angleY);
+    VALUE(angleZ);
     return d.text;
 }
 
@@ -382,7 +386,7 @@ TEST_F(KeyinRead, CommonWords)
          "lineStyleToggle=1 lineStyle=\"Dash;Dot\"",
          "lc=\"Dash;Dot\";\nplace smartline;\n"},
         {FEATURE_TYPE_LINEAR, "active class construction;",
-         "classToggle=1 elementClass=2",
+         "classToggle=1 elmClass=2",
          "active class Construction;\nplace smartline;\n"},
         {FEATURE_TYPE_LINEAR, "active graphicgroup 12;",
          "graphicGroupToggle=1 graphicGroup=12",
@@ -391,7 +395,7 @@ TEST_F(KeyinRead, CommonWords)
          "lineStyleScaleToggle=1 lineStyleScale=2.5",
          "linestyle scale 2.500000;\nplace smartline;\n"},
         {FEATURE_TYPE_TEXT, "lock useannotationscale on;",
-         "annotationScaleLockToggle=1 annotationScaleOn=1",
+         "annotationScaleLockToggle=1 hasAnnotationScale=1",
          "lock useannotationscale on;\n"},
         {FEATURE_TYPE_TEXT, "lock useannotationscale off;",
          "annotationScaleLockToggle=1",
@@ -421,16 +425,16 @@ TEST_F(KeyinRead, TextWords)
 {
     const ReadCase cases[] = {
         {FEATURE_TYPE_TEXT, "textstyle active Notes;",
-         "textStyleToggle=1 textStyleName=\"Notes\"",
+         "textStyleToggle=1 textStyle=\"Notes\"",
          "textstyle active Notes;\n"},
         {FEATURE_TYPE_TEXT, "textstyle active ;",
          "placeKeyin=\"textstyle active \"",
          "textstyle active ;\n"},
         {FEATURE_TYPE_TEXT, "textstyle nostyle;",
-         "textStyleToggle=1 textStyleName=\"Style (none)\"",
+         "textStyleToggle=1 textStyle=\"Style (none)\"",
          "textstyle nostyle;\n"},
         {FEATURE_TYPE_TEXT, "co=3;textstyle color 5;",
-         "colourToggle=1 textColourToggle=1 colour=3 textColour=5 textColourDiffers=1",
+         "colourToggle=1 textColourToggle=1 colour=3 textColour=5 noteColourDiffers=1",
          "co=3;\ntextstyle color 5;\n"},
         {FEATURE_TYPE_TEXT, "co=3;textstyle color 3;",
          "colourToggle=1 textColourToggle=1 colour=3 textColour=3",
@@ -455,15 +459,15 @@ TEST_F(KeyinRead, TextWords)
          "tx=2.0000;\n"},
         {FEATURE_TYPE_TEXT, "lspace exact;",
          "lineSpacingToggle=1",
-         "lspace exact;\nls=0.0000;\n"},
+         "lspace Exact;\nls=0.0000;\n"},
         {FEATURE_TYPE_TEXT, "lspace automatic;ls=1.5;",
          "lineSpacingToggle=1 lineSpacing=1.5 lineSpacingType=1",
-         "lspace automatic;\nls=1.5000;\n"},
+         "lspace Automatic;\nls=1.5000;\n"},
         {FEATURE_TYPE_TEXT, "active line space 0.5;",
          "lineSpacingToggle=1 lineSpacing=0.5",
-         "lspace exact;\nls=0.5000;\n"},
+         "lspace Exact;\nls=0.5000;\n"},
         {FEATURE_TYPE_TEXT, "slant=12.5;",
-         "slantToggle=1 slant=12.5",
+         "slantToggle=1 textSlant=12.5",
          "slant=12.5;\n"},
         {FEATURE_TYPE_TEXT, "Trelvamond draftcmd string regex 2;",
          "textStringRegex=2",
@@ -508,10 +512,10 @@ TEST_F(KeyinRead, TextWords)
          "normalisedAngleToggle=1",
          "active angle FlipText;\n"},
         {FEATURE_TYPE_TEXT, "active angle 30;",
-         "angleToggle=1 rotation[2]=30",
+         "angleToggle=1 angleZ=30",
          "aa=30.00;\n"},
         {FEATURE_TYPE_TEXT, "aa=45;aax=10;aay=20;",
-         "rotationXToggle=1 rotationYToggle=1 angleToggle=1 rotation[0]=10 rotation[1]=20 rotation[2]=45",
+         "rotationXToggle=1 rotationYToggle=1 angleToggle=1 angleX=10 angleY=20 angleZ=45",
          "aax=10.00;\naay=20.00;\naa=45.00;\n"},
         {FEATURE_TYPE_TEXT, "active angle pt2;",
          "placeKeyin=\"active angle pt2\"",
@@ -536,22 +540,22 @@ TEST_F(KeyinRead, DimensionWords)
 {
     const ReadCase cases[] = {
         {FEATURE_TYPE_DIMENSION, "dimstyle active Metric;",
-         "dimStyleToggle=1 dimStyleName=\"Metric\"",
+         "dimStyleToggle=1 dimStyle=\"Metric\"",
          "dimstyle active Metric;\n"},
         {FEATURE_TYPE_DIMENSION, "dimstyle active none;",
-         "dimStyleName=\"Style (none)\"",
+         "dimStyle=\"Style (none)\"",
          ""},
         {FEATURE_TYPE_DIMENSION, "dimstyle active ;",
          "placeKeyin=\"dimstyle active \"",
          "dimstyle active ;\n"},
         {FEATURE_TYPE_DIMENSION, "dimstyle nostyle;",
-         "dimStyleToggle=1 dimStyleName=\"Style (none)\"",
+         "dimStyleToggle=1 dimStyle=\"Style (none)\"",
          "dimstyle nostyle;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension annoscale off;",
          "annotationScaleOverrideToggle=1",
          "dimension annoscale off;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension annoscale 2.5;",
-         "annotationScaleOverrideToggle=1 annotationScaleOverrideOn=1 annotationScaleOverride=2.5",
+         "annotationScaleOverrideToggle=1 dimUseStyleAnnotationScale=1 dimAnnotationScale=2.5",
          "dimension annoscale 2.5000;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension color 4;",
          "colourToggle=1 colour=4",
@@ -563,10 +567,10 @@ TEST_F(KeyinRead, DimensionWords)
          "lineStyleToggle=1 lineStyle=\"2\"",
          "lc=2;\ndimension style 2;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension font 3;",
-         "dimFontToggle=1 dimFontName=\"3\"",
+         "dimFontToggle=1 dimFont=\"3\"",
          "dimension text font 3;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text font Arial;",
-         "dimFontToggle=1 dimFontName=\"Arial\"",
+         "dimFontToggle=1 dimFont=\"Arial\"",
          "dimension text font Arial;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension level Walls;",
          "levelToggle=1 levelName=\"Walls\"",
@@ -578,7 +582,7 @@ TEST_F(KeyinRead, DimensionWords)
          "levelToggle=1",
          ""},
         {FEATURE_TYPE_DIMENSION, "dimension stackoffset 0.5;",
-         "stackOffsetToggle=1 stackOffset=0.5",
+         "stackOffsetToggle=1 dimStackOffset=0.5",
          "dimension stackoffset 0.5;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text color 6;",
          "dimTextColourToggle=1 dimTextColour=6",
@@ -587,76 +591,76 @@ TEST_F(KeyinRead, DimensionWords)
          "dimTextWeightToggle=1 dimTextWeight=1",
          "dimension text weight 1;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension extension color 2;",
-         "extensionColourToggle=1 extensionColour=2",
+         "extensionColourToggle=1 dimExtLineColour=2",
          "dimension extension color 2;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension extension weight 2;",
-         "extensionWeightToggle=1 extensionWeight=2",
+         "extensionWeightToggle=1 dimExtLineWeight=2",
          "dimension extension weight 2;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension extension style 3;",
-         "extensionStyleToggle=1 extensionStyle=\"3\"",
+         "extensionStyleToggle=1 dimExtLineStyle=\"3\"",
          "dimension extension style 3;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension extension offset 0.25;",
-         "extensionOffsetToggle=1 extensionOffset=0.25",
+         "extensionOffsetToggle=1 dimExtLineOffset=0.25",
          "dimension extension offset 0.25;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension extension on;",
-         "extensionLinesToggle=1 extensionLinesOn=1",
+         "extensionLinesToggle=1 dimExtLinesShown=1",
          "dimension extension on;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension extension off;",
          "extensionLinesToggle=1",
          "dimension extension off;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension extension extent 0.125;",
-         "extensionExtensionToggle=1 extensionExtension=0.125",
+         "extensionExtensionToggle=1 dimExtLineExtend=0.125",
          "dimension extension extent 0.125;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator orientterm 2;",
-         "terminatorFitToggle=1 terminatorFit=2",
+         "terminatorFitToggle=1 dimFitOption=2",
          "dimension terminator orientterm 2;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator orienthead 1;",
-         "arrowHeadToggle=1 arrowHead=1",
+         "arrowHeadToggle=1 dimArrowhead=1",
          "dimension terminator orienthead 1;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator width 0.5;",
-         "terminatorWidthToggle=1 terminatorWidth=0.5",
+         "terminatorWidthToggle=1 dimTermWidth=0.5",
          "dimension terminator width 0.5;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator height 0.25;",
-         "terminatorHeightToggle=1 terminatorHeight=0.25",
+         "terminatorHeightToggle=1 dimTermHeight=0.25",
          "dimension terminator height 0.25;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator minleader 1.5;",
-         "minimumLeaderToggle=1 minimumLeader=1.5",
+         "minimumLeaderToggle=1 dimMinLeader=1.5",
          "dimension terminator minleader 1.5;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator color 7;",
-         "terminatorColourToggle=1 terminatorColour=7",
+         "terminatorColourToggle=1 dimTermColour=7",
          "dimension terminator color 7;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator weight 2;",
-         "terminatorWeightToggle=1 terminatorWeight=2",
+         "terminatorWeightToggle=1 dimTermWeight=2",
          "dimension terminator weight 2;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension terminator style 1;",
-         "terminatorStyleToggle=1 terminatorStyle=\"1\"",
+         "terminatorStyleToggle=1 dimTermStyle=\"1\"",
          "dimension terminator style 1;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension symbol arrow cell ARROW;dimension symbol UniformScale on;",
-         "arrowSymbolToggle=1 arrowSymbol.symbolType=2 arrowSymbol.symbolCell=\"ARROW\" symbolUniformScale=1",
+         "arrowSymbolToggle=1 arrowSymbol.symbolType=2 arrowSymbol.symbolCell=\"ARROW\" dimTermCellScale=1",
          "dimension symbol arrow cell ARROW;\ndimension symbol UniformScale on;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension symbol note char x;dimension symbol note font 3;",
          "noteSymbolToggle=1 noteSymbol.symbolType=1 noteSymbol.symbolChar=120 noteSymbol.symbolFont=3",
          "dimension symbol note char x;\ndimension symbol note font 3;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text orient 2;",
-         "textOrientationToggle=1 textOrientation=2",
+         "textOrientationToggle=1 dimTextHorizontal=2",
          "dimension text orient 2;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text location 3;",
-         "textLocationToggle=1 textLocation=3",
+         "textLocationToggle=1 dimTextLocation=3",
          "dimension text location 3;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text just centerright;",
-         "dimJustificationToggle=1 dimJustification=4",
+         "dimJustificationToggle=1 dimTextJustification=4",
          "dimension text just centerright;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension justification left;",
-         "dimJustificationToggle=1 dimJustification=1",
+         "dimJustificationToggle=1 dimTextJustification=1",
          "dimension text just left;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text capsule on;",
-         "textFrameToggle=1 textFrame=2",
+         "textFrameToggle=1 dimTextFrame=2",
          "dimension text capsule on;\ndimension text box off;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text capsule off;dimension text box on;",
-         "textFrameToggle=1 textFrame=1",
+         "textFrameToggle=1 dimTextFrame=1",
          "dimension text capsule off;\ndimension text box on;\n"},
         {FEATURE_TYPE_DIMENSION, "dimstyleset notes frame box;",
-         "notesTextFrameToggle=1 notesTextFrame=1",
+         "notesTextFrameToggle=1 dimNoteFrame=2",
          "dimstyleset notes frame Box;\n"},
         {FEATURE_TYPE_DIMENSION, "dimstyleset notes frame nosuchframe;",
          "",
@@ -665,13 +669,13 @@ TEST_F(KeyinRead, DimensionWords)
          "dimTextWidthToggle=1 dimTextHeightToggle=1 dimTextHeight=3 dimTextWidth=2",
          "dimension text width 2.0;\ndimension text height 3.0;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text textstyle Notes;",
-         "textStyleToggle=1 textStyleName=\"Notes\"",
+         "textStyleToggle=1 textStyle=\"Notes\"",
          "dimension text textstyle Notes;\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text textstyle Style (none);",
-         "textStyleToggle=1 textStyleName=\"Style (none)\"",
+         "textStyleToggle=1 textStyle=\"Style (none)\"",
          "dimension text textstyle Style (none);\n"},
         {FEATURE_TYPE_DIMENSION, "dimension text margin 0.5;dimension text verticalmargin 0.25;",
-         "leftMarginToggle=1 lowerMarginToggle=1 leftMargin=0.5 lowerMargin=0.25",
+         "leftMarginToggle=1 lowerMarginToggle=1 dimTextMarginH=0.5 dimTextMarginV=0.25",
          "dimension text margin 0.5;\ndimension text verticalmargin 0.25;\n"},
         {FEATURE_TYPE_DIMENSION, "dimcreate linear single;",
          "dimensionPlaceTool=9",
@@ -695,10 +699,10 @@ TEST_F(KeyinRead, PlacementTools)
          "placeKeyin=\"place sphere\"",
          "place sphere;\n"},
         {FEATURE_TYPE_HATCH, "crosshatch element;",
-         "hatchPlaceTool=10 hatchKind=1",
+         "hatchPlaceTool=10 patternKind=1",
          "crosshatch element;\n"},
         {FEATURE_TYPE_HATCH, "pattern area flood;",
-         "hatchPlaceTool=19 hatchKind=2",
+         "hatchPlaceTool=19 patternKind=2",
          "pattern area flood;\n"},
         {FEATURE_TYPE_TEXT, "hatch fence;",
          "placeKeyin=\"hatch fence\"",
@@ -734,37 +738,37 @@ TEST_F(KeyinRead, CellWords)
 {
     const ReadCase cases[] = {
         {FEATURE_TYPE_CELL, "ac=DOOR;",
-         "cellNameToggle=1 cellName=\"DOOR\" elementFlags=16",
+         "cellNameToggle=1 cellName=\"DOOR\" cellFlags=16",
          "ac=DOOR;\nTrelvamond draftcmd SelectCell Regex 0;\nplace cell absolute;\n"},
         {FEATURE_TYPE_CELL, "ar= DOOR ;",
-         "cellNameToggle=1 cellName=\"DOOR\" elementFlags=32",
+         "cellNameToggle=1 cellName=\"DOOR\" cellFlags=32",
          "ar=DOOR;\nTrelvamond draftcmd SelectCell Regex 0;\nplace cell relative;\n"},
         {FEATURE_TYPE_CELL, "active cell WINDOW;",
-         "cellNameToggle=1 cellName=\"WINDOW\" elementFlags=16",
+         "cellNameToggle=1 cellName=\"WINDOW\" cellFlags=16",
          "ac=WINDOW;\nTrelvamond draftcmd SelectCell Regex 0;\nplace cell absolute;\n"},
         {FEATURE_TYPE_LINEAR, "ac=DOOR;",
          "placeKeyin=\"ac=DOOR\" cellName=\"DOOR\"",
          "ac=DOOR;\n"},
         {FEATURE_TYPE_CELL, "ap=BRICK;",
-         "cellUsage=1 cellNameToggle=1 cellName=\"BRICK\" elementFlags=16",
+         "cellUsage=1 cellNameToggle=1 cellName=\"BRICK\" cellFlags=16",
          "ap=BRICK;\nTrelvamond draftcmd SelectCell Regex 0;\npattern area;\n"},
         {FEATURE_TYPE_CELL, "pa=30;",
-         "cellUsage=1 angleToggle=1 rotation[2]=30",
+         "cellUsage=1 angleToggle=1 angleZ=30",
          "pa=30.00;\npattern area;\n"},
         {FEATURE_TYPE_CELL, "pt=DOT;",
-         "cellUsage=2 cellNameToggle=1 cellName=\"DOT\" elementFlags=16",
+         "cellUsage=2 cellNameToggle=1 cellName=\"DOT\" cellFlags=16",
          "pt=DOT;\nTrelvamond draftcmd SelectCell Regex 0;\nplace point;\n"},
         {FEATURE_TYPE_CELL, "active point DOT;",
-         "cellUsage=2 cellNameToggle=1 cellName=\"DOT\" elementFlags=16",
+         "cellUsage=2 cellNameToggle=1 cellName=\"DOT\" cellFlags=16",
          "pt=DOT;\nTrelvamond draftcmd SelectCell Regex 0;\nplace point;\nactive point DOT;\n"},
         {FEATURE_TYPE_CELL, "lt=ARROW;",
-         "cellUsage=3 cellNameToggle=1 cellName=\"ARROW\" elementFlags=16",
+         "cellUsage=3 cellNameToggle=1 cellName=\"ARROW\" cellFlags=16",
          "lt=ARROW;\nTrelvamond draftcmd SelectCell Regex 0;\nplace terminator;\n"},
         {FEATURE_TYPE_CELL, "active terminator ARROW;",
-         "cellUsage=3 cellNameToggle=1 cellName=\"ARROW\" elementFlags=16",
+         "cellUsage=3 cellNameToggle=1 cellName=\"ARROW\" cellFlags=16",
          "lt=ARROW;\nTrelvamond draftcmd SelectCell Regex 0;\nplace terminator;\nactive terminator ARROW;\n"},
         {FEATURE_TYPE_CELL, "tfset active ccell PIPE;",
-         "cellUsage=4 cellNameToggle=1 cellName=\"PIPE\" elementFlags=16",
+         "cellUsage=4 cellNameToggle=1 cellName=\"PIPE\" cellFlags=16",
          "tfset active ccell PIPE;\nTrelvamond draftcmd SelectCell Regex 0;\ntfplace compound cell;\n"},
         {FEATURE_TYPE_LINEAR, "lt=ARROW;",
          "placeKeyin=\"lt=ARROW\"",
@@ -815,16 +819,16 @@ TEST_F(KeyinRead, CellWords)
          "",
          "place cell icon;\n"},
         {FEATURE_TYPE_CELL, "place cell interactive absolute;",
-         "placeCellInteractiveToggle=1 elementFlags=16",
+         "placeCellInteractiveToggle=1 cellFlags=16",
          "Trelvamond DraftCmd PlaceCell Interactive 0;\nplace cell absolute;\n"},
         {FEATURE_TYPE_CELL, "place cell relative;",
-         "elementFlags=32",
+         "cellFlags=32",
          "place cell relative;\n"},
         {FEATURE_TYPE_CELL, "ac=DOOR;place cell interactive;",
          "cellNameToggle=1 cellName=\"DOOR\"",
          "ac=DOOR;\nTrelvamond draftcmd SelectCell Regex 0;\nplace cell icon;\n"},
         {FEATURE_TYPE_CELL, "tfplace compound cell;",
-         "cellUsage=4 elementFlags=16",
+         "cellUsage=4 cellFlags=16",
          "tfplace compound cell;\n"},
         {FEATURE_TYPE_CELL, "mdl load cellsel;",
          "chooseCellMode=1",
@@ -872,19 +876,19 @@ TEST_F(KeyinRead, HatchAndFillWords)
          "placeKeyin=\"ap=BRICK\"",
          "ap=BRICK;\n"},
         {FEATURE_TYPE_HATCH, "pa=30,60;hatch;",
-         "hatchPlaceTool=1 hatchAngleToggle=1 hatchAngle[0]=30 hatchAngle[1]=60",
+         "hatchPlaceTool=1 hatchAngleToggle=1 patternAngle1=30 patternAngle2=60",
          "pa=30.00000;\nhatch icon;\n"},
         {FEATURE_TYPE_HATCH, "active pattern angle 45;",
-         "hatchAngleToggle=1 hatchAngle[0]=45",
+         "hatchAngleToggle=1 patternAngle1=45",
          "pa=45.00000;\n"},
         {FEATURE_TYPE_LINEAR, "pa=30;",
          "placeKeyin=\"pa=30\"",
          "pa=30;\n"},
         {FEATURE_TYPE_HATCH, "pd=0.5,0.25;crosshatch icon;",
-         "hatchPlaceTool=9 hatchSpacingToggle=1 hatchKind=1 hatchSpacing[0]=0.5 hatchSpacing[1]=0.25",
+         "hatchPlaceTool=9 hatchSpacingToggle=1 patternKind=1 patternSpacing1=0.5 patternSpacing2=0.25",
          "pd=0.50000,0.25000;\ncrosshatch icon;\n"},
         {FEATURE_TYPE_HATCH, "active pattern delta 1;",
-         "hatchSpacingToggle=1 hatchSpacing[0]=1",
+         "hatchSpacingToggle=1 patternSpacing1=1",
          "pd=1.00000;\n"},
         {FEATURE_TYPE_LINEAR, "pd=1;",
          "placeKeyin=\"pd=1\"",
@@ -896,16 +900,16 @@ TEST_F(KeyinRead, HatchAndFillWords)
          "patternScaleToggle=1 patternScale=0.5",
          "ps=0.50000;\n"},
         {FEATURE_TYPE_SHAPE, "active fill on;",
-         "fillToggle=1 filled=1",
+         "fillToggle=1 isFilled=1",
          "active fill on;\n"},
         {FEATURE_TYPE_SHAPE, "active fill off;",
          "fillToggle=1",
          "active fill off;\n"},
         {FEATURE_TYPE_SHAPE, "active fill on;active fillcolor 5;",
-         "fillToggle=1 fillColourToggle=1 fillColour=5 filled=1",
+         "fillToggle=1 fillColourToggle=1 fillColour=5 isFilled=1",
          "active fill on;\nactive fillcolor 5;\n"},
         {FEATURE_TYPE_LINEAR, "active fill on;",
-         "fillToggle=1 filled=1",
+         "fillToggle=1 isFilled=1",
          "active fill on;\nplace smartline;\n"},
     };
     check(cases, std::size(cases));
@@ -955,10 +959,10 @@ TEST_F(KeyinRead, TypeInferredWhileReading)
 {
     const ReadCase cases[] = {
         {INFERRED, "ft=Arial;ac=DOOR;",
-         "featureType=0 fontToggle=1 cellNameToggle=1 cellName=\"DOOR\" elementFlags=16 fontName=\"Arial\"",
+         "featureType=0 fontToggle=1 cellNameToggle=1 cellName=\"DOOR\" cellFlags=16 fontName=\"Arial\"",
          "ac=DOOR;\nTrelvamond draftcmd SelectCell Regex 0;\nplace cell absolute;\nft=Arial;\n"},
         {INFERRED, "pd=0.5;",
-         "featureType=8 hatchSpacingToggle=1 hatchSpacing[0]=0.5",
+         "featureType=8 hatchSpacingToggle=1 patternSpacing1=0.5",
          "pd=0.50000;\n"},
         {INFERRED, "pt=DOT;place cell icon;",
          "featureType=0 cellUsage=2 cellNameToggle=1 cellName=\"DOT\"",
@@ -967,11 +971,11 @@ TEST_F(KeyinRead, TypeInferredWhileReading)
          "featureType=0 patternCellToggle=1 patternCell=\"BRICK\"",
          "place cell icon;\n"},
         {INFERRED, "dimstyle active Metric;dimcreate angular size;",
-         "featureType=6 dimensionPlaceTool=16 dimStyleToggle=1 dimStyleName=\"Metric\"",
+         "featureType=6 dimensionPlaceTool=16 dimStyleToggle=1 dimStyle=\"Metric\"",
          "dimstyle active Metric;\ndimcreate angular size;\n"},
         {INFERRED, "lspace exact;place node;",
          "featureType=3 textPlaceTool=6 lineSpacingToggle=1",
-         "lspace exact;\nls=0.0000;\nplace node icon;\n"},
+         "lspace Exact;\nls=0.0000;\nplace node icon;\n"},
         {INFERRED, "notemode note;th=2;",
          "featureType=3 notePlaceTool=1 textHeightToggle=1 textHeight=2",
          "th=2.0000;\nnotemode note;\n"},
@@ -1035,7 +1039,7 @@ TEST_F(KeyinRead, TypeFromThePlacementWords)
 TEST_F(KeyinRead, NumbersWithReplacedCharacters)
 {
     Read r = read(FEATURE_TYPE_TEXT, "th=2,5;aa=12,5;Trelvamond draftcmd string origin 3,5;", true, u",", u".");
-    EXPECT_EQ(r.fields(), "textStringOrigin=3 textHeightToggle=1 angleToggle=1 textHeight=2.5 rotation[2]=12.5");
+    EXPECT_EQ(r.fields(), "textStringOrigin=3 textHeightToggle=1 angleToggle=1 textHeight=2.5 angleZ=12.5");
     r = read(FEATURE_TYPE_TEXT, "th=2,5;");
     EXPECT_EQ(r.fields(), "textHeightToggle=1 textHeight=2");
 }
@@ -1048,7 +1052,7 @@ TEST_F(KeyinRead, NullArgumentsAndSettingsKept)
     EXPECT_EQ(featureKeyin_getDialogFromKeyin(s.get(), nullptr, true, false, false, nullptr, nullptr), TLLIB_ERROR);
     s->weightToggle = 1;
     s->symbology.weight = 5;
-    s->symbology.textFrame = 2;
+    s->symbology.dimTextFrame = 2;
     s->chooseCellMode = 3;
     auto was = fresh(FEATURE_TYPE_TEXT);
     ASSERT_EQ(featureKeyin_getDialogFromKeyin(s.get(), u"co=3;", true, false, false, nullptr, nullptr), TLLIB_SUCCESS);

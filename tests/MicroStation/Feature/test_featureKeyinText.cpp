@@ -269,9 +269,9 @@ TEST_F(KeyinText, TypeInferenceAndDimensionRules)
     auto r = readBack("dimension text orient 1;\ndimcreate element size;\n");
     EXPECT_EQ(r->featureType, FEATURE_TYPE_DIMENSION);
     EXPECT_EQ(r->textOrientationToggle, 1);
-    EXPECT_EQ(r->symbology.textOrientation, 0u);
+    EXPECT_EQ(r->symbology.dimTextHorizontal, 0u);
     EXPECT_EQ(r->textLocationToggle, 1);
-    EXPECT_EQ(r->symbology.textLocation, 1u);
+    EXPECT_EQ(r->symbology.dimTextLocation, 1u);
     EXPECT_EQ(r->dimensionPlaceTool, 8);
 
     r = readBack("ps=2;\n", false, FEATURE_TYPE_CELL);

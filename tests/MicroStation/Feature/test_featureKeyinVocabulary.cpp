@@ -185,32 +185,32 @@ TEST_F(Vocabulary, TerminatorSymbolsAndJustification)
     auto s = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
     std::memset(s.get(), 0, sizeof(*s));
     ELEMENT_SYMBOLOGY& y = s->symbology;
-    y.arrowSymbol.symbolType = 2;
+    y.dimArrow.symbolType = 2;
     ASSERT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension symbol arrow CHAR x"), 0);
     EXPECT_EQ(s->arrowSymbolToggle, 1);
-    EXPECT_EQ(y.arrowSymbol.symbolType, 2);  // property words other than "default" are case-sensitive
+    EXPECT_EQ(y.dimArrow.symbolType, 2);  // property words other than "default" are case-sensitive
     ASSERT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension symbol arrow DEFAULT"), 0);
-    EXPECT_EQ(y.arrowSymbol.symbolType, 0);
+    EXPECT_EQ(y.dimArrow.symbolType, 0);
     ASSERT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension symbol Stroke char xyz"), 0);
     EXPECT_EQ(s->strokeSymbolToggle, 1);
-    EXPECT_EQ(y.strokeSymbol.symbolType, 1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(&y.strokeSymbol.symbolChar), "x");
+    EXPECT_EQ(y.dimStroke.symbolType, 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&y.dimStroke.symbolChar), "x");
     ASSERT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension symbol stroke font 42"), 0);
-    EXPECT_EQ(y.strokeSymbol.symbolFont, 42u);
+    EXPECT_EQ(y.dimStroke.symbolFont, 42u);
     ASSERT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension symbol dot cell DOTCELL"), 0);
-    EXPECT_EQ(y.dotSymbol.symbolType, 2);
-    EXPECT_STREQ(y.dotSymbol.symbolCell, "DOTCELL");
+    EXPECT_EQ(y.dimDot.symbolType, 2);
+    EXPECT_STREQ(y.dimDot.symbolCell, "DOTCELL");
     ASSERT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension symbol UniformScale on"), 0);
-    EXPECT_EQ(*featureKeyin_dimSymbolUniformScale(&y), 1);
+    EXPECT_EQ(y.dimTermCellScale, 1);
     ASSERT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension symbol uniformscale off"), 0);
-    EXPECT_EQ(*featureKeyin_dimSymbolUniformScale(&y), 0);
+    EXPECT_EQ(y.dimTermCellScale, 0);
     EXPECT_EQ(featureKeyin_getDimSymbolDialogFromKeyin(s.get(), u"dimension terminator width 2"), 0x8000);
 
-    ASSERT_EQ(featureKeyin_getDimSymbolKeyinFromDialog(out, u"stroke", &y.strokeSymbol), 0);
+    ASSERT_EQ(featureKeyin_getDimSymbolKeyinFromDialog(out, u"stroke", &y.dimStroke), 0);
     EXPECT_EQ(text(), "dimension symbol stroke char x;\ndimension symbol stroke font 42;\n");
-    ASSERT_EQ(featureKeyin_getDimSymbolKeyinFromDialog(out, u"dot", &y.dotSymbol), 0);
+    ASSERT_EQ(featureKeyin_getDimSymbolKeyinFromDialog(out, u"dot", &y.dimDot), 0);
     EXPECT_EQ(text(), "dimension symbol dot cell DOTCELL;\n");
-    ASSERT_EQ(featureKeyin_getDimSymbolKeyinFromDialog(out, u"arrow", &y.arrowSymbol), 0);
+    ASSERT_EQ(featureKeyin_getDimSymbolKeyinFromDialog(out, u"arrow", &y.dimArrow), 0);
     EXPECT_EQ(text(), "dimension symbol arrow default;\n");
 
     struct

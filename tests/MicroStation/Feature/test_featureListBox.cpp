@@ -479,7 +479,9 @@ TEST_F(FeatureListBox, TreeNodesHoldFeaturesOrIds)
     }
 
     // The last tool's tree gives its feature.
-    gSettings.lastToolItem = tree;
+    gSettings.dialog.draft.dialog[0].dialogId = DRAFT_DIALOG;
+    gSettings.dialog.draft.dialog[0].iUseTree = 1;
+    gSettings.lastToolIndex = 0;
     EXPECT_EQ(featureTable_getSelectedFeature(list), a);
     ASSERT_EQ(dgnhost_selectTreeRows(draft, DRAFT_TREE_ID, {}), SUCCESS);
     EXPECT_EQ(featureTable_getSelectedFeature(list), nullptr);

@@ -14,6 +14,7 @@
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
+#include "draftTypes.h"
 #include "featureTestSupport.h"
 #include "mdlSystemRun.h"
 #include "msDialog.h"
@@ -24,7 +25,9 @@ using namespace featureTest;
 
 namespace
 {
-constexpr int TOOL_DIALOG = 4711;
+// The tool: the first drafting dialog, its feature list the list box.
+constexpr int TOOL_DIALOG = DRAFT_DIALOG_FIRST_ID;
+constexpr int TOOL_LIST = DRAFT_LISTBOX_ID;
 
 struct ToolListBox : ::testing::Test
 {
@@ -38,12 +41,12 @@ struct ToolListBox : ::testing::Test
     {
         resetGlobals();
         const DialogItemDefinition items[] = {
-            {DITEM_ListBox, 1, nullptr, nullptr, 10, 10, 200, 80, 0, LISTATTR_MULTISELECT},
+            {DITEM_ListBox, TOOL_LIST, nullptr, nullptr, 10, 10, 200, 80, 0, LISTATTR_MULTISELECT},
         };
         ASSERT_EQ(dgnhost_defineDialog(TOOL_DIALOG, u"Tool", items, 1), SUCCESS);
         db = mdlDialog_open(nullptr, TOOL_DIALOG);
         ASSERT_NE(db, nullptr);
-        listBox = dgnhost_findItem(db, DITEM_ListBox, 1);
+        listBox = dgnhost_findItem(db, DITEM_ListBox, TOOL_LIST);
 
         list = featureTable_createList(u"Roads");
         gSettings.featureTableRoot = list;
@@ -61,7 +64,8 @@ struct ToolListBox : ::testing::Test
             mdlListModel_addRow(model, row);
         }
         mdlDialog_listBoxSetListModelP(listBox, model, 1);
-        gSettings.lastToolItem = listBox;
+        gSettings.dialog.draft.dialog[0].dialogId = TOOL_DIALOG;
+        gSettings.lastToolIndex = 0;
     }
     void TearDown() override
     {
@@ -84,10 +88,10 @@ TEST_F(ToolListBox, SelectedFeatureOfTheLastTool)
     EXPECT_EQ(box->icon, 3);
     EXPECT_EQ(box->text, u"No feature selected.");
 
-    ASSERT_EQ(dgnhost_selectListRows(db, 1, {3}), SUCCESS);
+    ASSERT_EQ(dgnhost_selectListRows(db, TOOL_LIST, {3}), SUCCESS);
     EXPECT_EQ(featureTable_getSelectedFeature(list), plain);
 
-    ASSERT_EQ(dgnhost_selectListRows(db, 1, {1}), SUCCESS);
+    ASSERT_EQ(dgnhost_selectListRows(db, TOOL_LIST, {1}), SUCCESS);
     EXPECT_EQ(featureTable_getSelectedFeature(list), nullptr);
     box = dgnhost_getMessageBox(-1);
     EXPECT_EQ(box->icon, 1);
@@ -101,11 +105,11 @@ TEST_F(ToolListBox, CopiesOfTheSelectedEntries)
     EXPECT_EQ(featureTable_createFromSelections(destination, 0, listBox), 0x8000);   // nothing selected
     EXPECT_EQ(shape(destination), "Selection");
 
-    ASSERT_EQ(dgnhost_selectListRows(db, 1, {1, 3}), SUCCESS);
+    ASSERT_EQ(dgnhost_selectListRows(db, TOOL_LIST, {1, 3}), SUCCESS);
     EXPECT_EQ(featureTable_createFromSelections(destination, 0, listBox), 0);
     // The selected group comes with its contents.
     EXPECT_EQ(shape(destination), "Selection(Kerbs(Kerb) Lane)");
-    EXPECT_TRUE(dgnhost_listSelectedRows(db, 1).empty());
+    EXPECT_TRUE(dgnhost_listSelectedRows(db, TOOL_LIST).empty());
     EXPECT_EQ(featureTable_findFirstByFlag(list, FEATURE_FLAG_SELECTED), nullptr);
     EXPECT_EQ(featureTable_createFromSelections(nullptr, 0, listBox), 0x8000);
     featureTable_destroyList(&destination);

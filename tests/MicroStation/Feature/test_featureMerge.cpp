@@ -157,8 +157,8 @@ TEST_F(FeatureMerge, AxisAnglesWithinAQuarterDegreeKeepTheirCheck)
     for (const Case& c : cases) {
         fresh();
         first->rotationXToggle = second->rotationXToggle = 1;
-        first->symbology.rotation[0] = c.a;
-        second->symbology.rotation[0] = c.b;
+        first->symbology.angleX = c.a;
+        second->symbology.angleX = c.b;
         ASSERT_EQ(merge(true), 0);
         EXPECT_EQ(first->rotationXToggle, c.kept) << c.a << " and " << c.b;
     }
@@ -355,15 +355,15 @@ TEST_F(FeatureMerge, ListRows)
         {"text style", toggleOf<&Body::textStyleToggle>(), toggleOf<&Body::textStyleRangeToggle>(),
          [](Body& b) { return b.textStyleRange; },
          [](Body& a, Body& b) {
-             SET_TEXT(a.symbology.textStyleName, "Style (none)");
-             SET_TEXT(b.symbology.textStyleName, "Notes");
+             SET_TEXT(a.symbology.textStyle, "Style (none)");
+             SET_TEXT(b.symbology.textStyle, "Notes");
          },
          "Notes"},
         {"dimension style", toggleOf<&Body::dimStyleToggle>(), toggleOf<&Body::dimStyleRangeToggle>(),
          [](Body& b) { return b.dimStyleRange; },
          [](Body& a, Body& b) {
-             SET_TEXT(a.symbology.dimStyleName, "Metric");
-             SET_TEXT(b.symbology.dimStyleName, "Imperial");
+             SET_TEXT(a.symbology.dimStyle, "Metric");
+             SET_TEXT(b.symbology.dimStyle, "Imperial");
          },
          "Imperial"},
         {"cell X scale", toggleOf<&Body::cellScaleXToggle>(), toggleOf<&Body::cellScaleXRangeToggle>(),
@@ -411,23 +411,23 @@ TEST_F(FeatureMerge, RowsThatStopTheCheckWhenTheValuesDiffer)
         void (*common)(Body& first, Body& second) = nullptr;
     } cases[] = {
         {"text colour", toggleOf<&Body::textColourToggle>(),
-         [](Body& a, Body& b) { *featureKeyin_textColourDiffers(&a.symbology) = 1; }},
+         [](Body& a, Body& b) { a.symbology.noteColourDiffers = 1; }},
         {"text colour, both differing from the colour", toggleOf<&Body::textColourToggle>(),
          [](Body& a, Body& b) {
-             *featureKeyin_textColourDiffers(&a.symbology) = *featureKeyin_textColourDiffers(&b.symbology) = 1;
+             a.symbology.noteColourDiffers = b.symbology.noteColourDiffers = 1;
              a.symbology.textColour = 4;
          }},
         {"cell name", toggleOf<&Body::cellNameToggle>(),
          [](Body& a, Body& b) { SET_TEXT(b.symbology.cellName, "NORTH"); }},
-        {"fill", toggleOf<&Body::fillToggle>(), [](Body& a, Body& b) { b.symbology.filled = 1; }},
+        {"fill", toggleOf<&Body::fillToggle>(), [](Body& a, Body& b) { b.symbology.isFilled = 1; }},
         {"fill colour", toggleOf<&Body::fillColourToggle>(), [](Body& a, Body& b) { b.symbology.fillColour = 9; }},
         {"line spacing", toggleOf<&Body::lineSpacingToggle>(),
          [](Body& a, Body& b) { b.symbology.lineSpacing = 0.002; }},
         {"line spacing type", toggleOf<&Body::lineSpacingToggle>(),
          [](Body& a, Body& b) { b.symbology.lineSpacingType = 1; }},
-        {"Y axis angle", toggleOf<&Body::rotationYToggle>(), [](Body& a, Body& b) { b.symbology.rotation[1] = 0.3; }},
-        {"angle", toggleOf<&Body::angleToggle>(), [](Body& a, Body& b) { b.symbology.rotation[2] = -0.3; }},
-        {"cell type", toggleOf<&Body::cellTypeToggle>(), [](Body& a, Body& b) { b.symbology.graphicCell = 1; }},
+        {"Y axis angle", toggleOf<&Body::rotationYToggle>(), [](Body& a, Body& b) { b.symbology.angleY = 0.3; }},
+        {"angle", toggleOf<&Body::angleToggle>(), [](Body& a, Body& b) { b.symbology.angleZ = -0.3; }},
+        {"cell type", toggleOf<&Body::cellTypeToggle>(), [](Body& a, Body& b) { b.symbology.isGraphicCell = 1; }},
         {"cell library", toggleOf<&Body::cellLibraryToggle>(),
          [](Body& a, Body& b) { SET_TEXT(b.symbology.cellLibrary, "lib.cel"); }},
         {"constraint text not taken by the pattern", toggleOf<&Body::textStringToggle>(),
@@ -439,76 +439,76 @@ TEST_F(FeatureMerge, RowsThatStopTheCheckWhenTheValuesDiffer)
         {"constraint text must match in one only", toggleOf<&Body::textStringToggle>(),
          [](Body& a, Body& b) { a.textStringMatch = 1; }},
         {"string case", toggleOf<&Body::textStringCaseToggle>(), [](Body& a, Body& b) { b.textStringCase = 2; }},
-        {"slant", toggleOf<&Body::slantToggle>(), [](Body& a, Body& b) { b.symbology.slant = 0.11; }},
+        {"slant", toggleOf<&Body::slantToggle>(), [](Body& a, Body& b) { b.symbology.textSlant = 0.11; }},
         {"annotation cell", toggleOf<&Body::annotationCellToggle>(),
-         [](Body& a, Body& b) { b.symbology.elementFlags = ELMSYMB_FLAG_ANNOTATION_CELL; }},
+         [](Body& a, Body& b) { b.symbology.cellFlags = CELL_FLAG_ANNOTATION; }},
         {"stack offset", toggleOf<&Body::stackOffsetToggle>(),
-         [](Body& a, Body& b) { b.symbology.stackOffset = 0.011; }},
+         [](Body& a, Body& b) { b.symbology.dimStackOffset = 0.011; }},
         {"extension lines shown in one only", toggleOf<&Body::extensionLinesToggle>(),
-         [](Body& a, Body& b) { b.symbology.extensionLinesOn = 1; }},
+         [](Body& a, Body& b) { b.symbology.dimExtLinesShown = 1; }},
         {"terminator fit", toggleOf<&Body::terminatorFitToggle>(),
-         [](Body& a, Body& b) { b.symbology.terminatorFit = 2; }},
-        {"arrow head", toggleOf<&Body::arrowHeadToggle>(), [](Body& a, Body& b) { b.symbology.arrowHead = 1; }},
+         [](Body& a, Body& b) { b.symbology.dimFitOption = 2; }},
+        {"arrow head", toggleOf<&Body::arrowHeadToggle>(), [](Body& a, Body& b) { b.symbology.dimArrowhead = 1; }},
         {"terminator width", toggleOf<&Body::terminatorWidthToggle>(),
-         [](Body& a, Body& b) { b.symbology.terminatorWidth = 0.002; }},
+         [](Body& a, Body& b) { b.symbology.dimTermWidth = 0.002; }},
         {"terminator height", toggleOf<&Body::terminatorHeightToggle>(),
-         [](Body& a, Body& b) { b.symbology.terminatorHeight = 0.002; }},
+         [](Body& a, Body& b) { b.symbology.dimTermHeight = 0.002; }},
         {"minimum leader", toggleOf<&Body::minimumLeaderToggle>(),
-         [](Body& a, Body& b) { b.symbology.minimumLeader = 0.002; }},
+         [](Body& a, Body& b) { b.symbology.dimMinLeader = 0.002; }},
         {"terminator colour", toggleOf<&Body::terminatorColourToggle>(),
-         [](Body& a, Body& b) { b.symbology.terminatorColour = 4; }},
+         [](Body& a, Body& b) { b.symbology.dimTermColour = 4; }},
         {"terminator weight", toggleOf<&Body::terminatorWeightToggle>(),
-         [](Body& a, Body& b) { b.symbology.terminatorWeight = 4; }},
+         [](Body& a, Body& b) { b.symbology.dimTermWeight = 4; }},
         {"terminator style", toggleOf<&Body::terminatorStyleToggle>(),
          [](Body& a, Body& b) {
-             SET_TEXT(a.symbology.terminatorStyle, "ByLevel");
-             SET_TEXT(b.symbology.terminatorStyle, "ByCell");
+             SET_TEXT(a.symbology.dimTermStyle, "ByLevel");
+             SET_TEXT(b.symbology.dimTermStyle, "ByCell");
          }},
         {"arrow symbol", toggleOf<&Body::arrowSymbolToggle>(),
-         [](Body& a, Body& b) { b.symbology.arrowSymbol.symbolType = 1; }},
+         [](Body& a, Body& b) { b.symbology.dimArrow.symbolType = 1; }},
         {"stroke symbol", toggleOf<&Body::strokeSymbolToggle>(),
-         [](Body& a, Body& b) { b.symbology.strokeSymbol.symbolType = 2; }},
+         [](Body& a, Body& b) { b.symbology.dimStroke.symbolType = 2; }},
         {"origin symbol", toggleOf<&Body::originSymbolToggle>(),
-         [](Body& a, Body& b) { b.symbology.originSymbol.symbolType = 1; }},
+         [](Body& a, Body& b) { b.symbology.dimOrigin.symbolType = 1; }},
         {"dot symbol", toggleOf<&Body::dotSymbolToggle>(),
-         [](Body& a, Body& b) { b.symbology.dotSymbol.symbolType = 1; }},
+         [](Body& a, Body& b) { b.symbology.dimDot.symbolType = 1; }},
         {"note symbol", toggleOf<&Body::noteSymbolToggle>(),
          [](Body& a, Body& b) {
-             a.symbology.noteSymbol.symbolType = b.symbology.noteSymbol.symbolType = 1;
-             b.symbology.noteSymbol.symbolChar = 'A';
+             a.symbology.dimNote.symbolType = b.symbology.dimNote.symbolType = 1;
+             b.symbology.dimNote.symbolChar = 'A';
          }},
         {"dimension text orientation", toggleOf<&Body::textOrientationToggle>(),
-         [](Body& a, Body& b) { b.symbology.textOrientation = 1; }},
+         [](Body& a, Body& b) { b.symbology.dimTextHorizontal = 1; }},
         {"dimension justification", toggleOf<&Body::dimJustificationToggle>(),
-         [](Body& a, Body& b) { b.symbology.dimJustification = 3; }},
+         [](Body& a, Body& b) { b.symbology.dimTextJustification = 3; }},
         {"dimension text frame", toggleOf<&Body::textFrameToggle>(),
-         [](Body& a, Body& b) { b.symbology.textFrame = 1; }},
+         [](Body& a, Body& b) { b.symbology.dimTextFrame = 1; }},
         {"notes text frame", toggleOf<&Body::notesTextFrameToggle>(),
-         [](Body& a, Body& b) { b.symbology.notesTextFrame = 4; }},
+         [](Body& a, Body& b) { b.symbology.dimNoteFrame = 4; }},
         {"dimension text location", toggleOf<&Body::textLocationToggle>(),
-         [](Body& a, Body& b) { b.symbology.textLocation = 2; }},
+         [](Body& a, Body& b) { b.symbology.dimTextLocation = 2; }},
         {"dimension text colour", toggleOf<&Body::dimTextColourToggle>(),
          [](Body& a, Body& b) { b.symbology.dimTextColour = 5; }},
         {"dimension text weight", toggleOf<&Body::dimTextWeightToggle>(),
          [](Body& a, Body& b) { b.symbology.dimTextWeight = 5; }},
         {"dimension text left margin", toggleOf<&Body::leftMarginToggle>(),
-         [](Body& a, Body& b) { b.symbology.leftMargin = 0.5; }},
+         [](Body& a, Body& b) { b.symbology.dimTextMarginH = 0.5; }},
         {"dimension text lower margin", toggleOf<&Body::lowerMarginToggle>(),
-         [](Body& a, Body& b) { b.symbology.lowerMargin = 0.5; }},
+         [](Body& a, Body& b) { b.symbology.dimTextMarginV = 0.5; }},
         {"dimension text width", toggleOf<&Body::dimTextWidthToggle>(),
          [](Body& a, Body& b) { b.symbology.dimTextWidth = 0.002; }},
         {"dimension text height", toggleOf<&Body::dimTextHeightToggle>(),
          [](Body& a, Body& b) { b.symbology.dimTextHeight = 0.002; }},
         {"dimension font", toggleOf<&Body::dimFontToggle>(),
-         [](Body& a, Body& b) { SET_TEXT(b.symbology.dimFontName, "Arial"); }},
+         [](Body& a, Body& b) { SET_TEXT(b.symbology.dimFont, "Arial"); }},
         {"hatch colour", toggleOf<&Body::hatchColourToggle>(), [](Body& a, Body& b) { b.symbology.hatchColour = 2; }},
         {"hatch weight", toggleOf<&Body::hatchWeightToggle>(), [](Body& a, Body& b) { b.symbology.hatchWeight = 2; }},
         {"hatch style", toggleOf<&Body::hatchStyleToggle>(),
          [](Body& a, Body& b) { SET_TEXT(b.symbology.hatchStyle, "3"); }},
-        {"class", toggleOf<&Body::classToggle>(), [](Body& a, Body& b) { b.symbology.elementClass = 1; }},
+        {"class", toggleOf<&Body::classToggle>(), [](Body& a, Body& b) { b.symbology.elmClass = 1; }},
         {"line-style scale", toggleOf<&Body::lineStyleScaleToggle>(),
          [](Body& a, Body& b) { b.symbology.lineStyleScale = 0.002; }},
-        {"user data", toggleOf<&Body::userDataToggle>(), [](Body& a, Body& b) { b.symbology.userDataId = 22245; }},
+        {"user data", toggleOf<&Body::userDataToggle>(), [](Body& a, Body& b) { b.symbology.userDataSignature = 22245; }},
         {"user-data content", toggleOf<&Body::userDataContentToggle>(),
          [](Body& a, Body& b) {
              a.symbology.userDataMatchMode = 2;  // starts with
@@ -525,19 +525,19 @@ TEST_F(FeatureMerge, RowsThatStopTheCheckWhenTheValuesDiffer)
              SET_TEXT(a.symbology.modelName, "site*.dgn, Default");
              SET_TEXT(b.symbology.modelName, "site*.dgn, Default");
          }},
-        {"size limit", toggleOf<&Body::sizeLimitToggle>(), [](Body& a, Body& b) { b.symbology.sizeComponents = 20.0; }},
+        {"size limit", toggleOf<&Body::sizeLimitToggle>(), [](Body& a, Body& b) { b.symbology.componentCount = 20.0; }},
         {"size limit in kilobytes", toggleOf<&Body::sizeLimitToggle>(),
          [](Body& a, Body& b) {
              a.sizeLimitIsMemory = 1;
-             a.symbology.sizeComponents = 50.0;
-             b.symbology.sizeMemory = 8.0;
+             a.symbology.componentCount = 50.0;
+             b.symbology.elementSizeKb = 8.0;
          }},
         {"tag count operator", toggleOf<&Body::tagCountToggle>(),
          [](Body& a, Body& b) { b.symbology.tagCountOperator = 3; }},
         {"tag count number", toggleOf<&Body::tagCountToggle>(),
-         [](Body& a, Body& b) { b.symbology.tagCountValue = 1.0; }},
+         [](Body& a, Body& b) { b.symbology.tagCount = 1.0; }},
         {"tag symbology", toggleOf<&Body::tagSymbologyToggle>(),
-         [](Body& a, Body& b) { SET_TEXT(b.symbology.tagSymbology, "co=3"); }},
+         [](Body& a, Body& b) { SET_TEXT(b.symbology.tagFeature, "co=3"); }},
         {"tag macro", toggleOf<&Body::tagMacroToggle>(),
          [](Body& a, Body& b) { SET_TEXT(b.symbology.tagMacro, "m1"); }},
         {"tag values", toggleOf<&Body::tagValuesToggle>(),
@@ -585,9 +585,9 @@ TEST_F(FeatureMerge, DifferencesWithinTheRulesKeepTheCheck)
          }},
         {"text colours not differing from the colour", toggleOf<&Body::textColourToggle>(),
          [](Body& a, Body& b) { b.symbology.textColour = 4; }},
-        {"slant within 0.1", toggleOf<&Body::slantToggle>(), [](Body& a, Body& b) { b.symbology.slant = 0.1; }},
+        {"slant within 0.1", toggleOf<&Body::slantToggle>(), [](Body& a, Body& b) { b.symbology.textSlant = 0.1; }},
         {"stack offset within 0.01", toggleOf<&Body::stackOffsetToggle>(),
-         [](Body& a, Body& b) { b.symbology.stackOffset = 0.01; }},
+         [](Body& a, Body& b) { b.symbology.dimStackOffset = 0.01; }},
         {"line-style scale within 0.001", toggleOf<&Body::lineStyleScaleToggle>(),
          [](Body& a, Body& b) { b.symbology.lineStyleScale = 0.001; }},
         {"constraint text taken by the pattern", toggleOf<&Body::textStringToggle>(),
@@ -598,11 +598,11 @@ TEST_F(FeatureMerge, DifferencesWithinTheRulesKeepTheCheck)
          }},
         {"terminator styles both by level", toggleOf<&Body::terminatorStyleToggle>(),
          [](Body& a, Body& b) {
-             SET_TEXT(a.symbology.terminatorStyle, "ByLevel");
-             SET_TEXT(b.symbology.terminatorStyle, "(2) ByLevel");
+             SET_TEXT(a.symbology.dimTermStyle, "ByLevel");
+             SET_TEXT(b.symbology.dimTermStyle, "(2) ByLevel");
          }},
         {"a symbol's cell name when it is no cell", toggleOf<&Body::arrowSymbolToggle>(),
-         [](Body& a, Body& b) { SET_TEXT(b.symbology.arrowSymbol.symbolCell, "ARROW"); }},
+         [](Body& a, Body& b) { SET_TEXT(b.symbology.dimArrow.symbolCell, "ARROW"); }},
         {"user data that starts with the first's", toggleOf<&Body::userDataContentToggle>(),
          [](Body& a, Body& b) {
              a.symbology.userDataMatchMode = 2;
@@ -618,11 +618,11 @@ TEST_F(FeatureMerge, DifferencesWithinTheRulesKeepTheCheck)
          }},
         {"a size limit not below the second's", toggleOf<&Body::sizeLimitToggle>(),
          [](Body& a, Body& b) {
-             a.symbology.sizeComponents = 30.0;
-             b.symbology.sizeComponents = 20.0;
+             a.symbology.componentCount = 30.0;
+             b.symbology.componentCount = 20.0;
          }},
         {"tag count number within 1", toggleOf<&Body::tagCountToggle>(),
-         [](Body& a, Body& b) { b.symbology.tagCountValue = 0.9; }},
+         [](Body& a, Body& b) { b.symbology.tagCount = 0.9; }},
         {"tag macro in another case", toggleOf<&Body::tagMacroToggle>(),
          [](Body& a, Body& b) {
              SET_TEXT(a.symbology.tagMacro, "m1");
@@ -702,25 +702,25 @@ TEST_F(FeatureMerge, RowsOfToggles)
 TEST_F(FeatureMerge, TextStylePropertiesOverriddenInOneOnlyAreNoLongerOverridden)
 {
     first->textStyleToggle = second->textStyleToggle = 1;
-    SET_TEXT(first->symbology.textStyleName, "Notes");
-    SET_TEXT(second->symbology.textStyleName, "Notes");
-    first->symbology.textStyleOverrides = 0x1 | 0x2 | 0x200 | 0x400;
-    second->symbology.textStyleOverrides = 0x1 | 0x4 | 0x400 | 0x800;
+    SET_TEXT(first->symbology.textStyle, "Notes");
+    SET_TEXT(second->symbology.textStyle, "Notes");
+    first->symbology.styleOverrides = 0x1 | 0x2 | 0x200 | 0x400;
+    second->symbology.styleOverrides = 0x1 | 0x4 | 0x400 | 0x800;
     ASSERT_EQ(merge(true), 0);
     // 0x2, 0x4 and 0x200 differ; 0x400 and 0x800 are no style properties.
-    EXPECT_EQ(first->symbology.textStyleOverrides, 0x1u | 0x400u);
+    EXPECT_EQ(first->symbology.styleOverrides, 0x1u | 0x400u);
     EXPECT_EQ(first->textStyleToggle, 1);
     EXPECT_EQ(first->textStyleRangeToggle, 0);
 
     // Both meaning no style: no list, the properties still merge.
     fresh();
     first->textStyleToggle = second->textStyleToggle = 1;
-    SET_TEXT(first->symbology.textStyleName, "none");
-    SET_TEXT(second->symbology.textStyleName, "Style (none)");
-    first->symbology.textStyleOverrides = 0x8;
+    SET_TEXT(first->symbology.textStyle, "none");
+    SET_TEXT(second->symbology.textStyle, "Style (none)");
+    first->symbology.styleOverrides = 0x8;
     ASSERT_EQ(merge(true), 0);
     EXPECT_EQ(first->textStyleRangeToggle, 0);
-    EXPECT_EQ(first->symbology.textStyleOverrides, 0u);
+    EXPECT_EQ(first->symbology.styleOverrides, 0u);
 }
 
 TEST_F(FeatureMerge, ExtensionLinePartsMergeWhenTheFirstShowsThem)
@@ -728,17 +728,17 @@ TEST_F(FeatureMerge, ExtensionLinePartsMergeWhenTheFirstShowsThem)
     for (int shown : {1, 0}) {
         fresh();
         first->extensionLinesToggle = second->extensionLinesToggle = 1;
-        first->symbology.extensionLinesOn = second->symbology.extensionLinesOn = uint8_t(shown);
+        first->symbology.dimExtLinesShown = second->symbology.dimExtLinesShown = uint8_t(shown);
         first->extensionColourToggle = second->extensionColourToggle = 1;
         first->extensionStyleToggle = second->extensionStyleToggle = 1;
         first->extensionOffsetToggle = second->extensionOffsetToggle = 1;
         first->extensionExtensionToggle = second->extensionExtensionToggle = 1;
         first->extensionWeightToggle = 1;
-        second->symbology.extensionColour = 3;
-        SET_TEXT(second->symbology.extensionStyle, "2");
-        second->symbology.extensionOffset = 0.001;
-        second->symbology.extensionExtension = 0.5;
-        second->symbology.extensionWeight = 4;
+        second->symbology.dimExtLineColour = 3;
+        SET_TEXT(second->symbology.dimExtLineStyle, "2");
+        second->symbology.dimExtLineOffset = 0.001;
+        second->symbology.dimExtLineExtend = 0.5;
+        second->symbology.dimExtLineWeight = 4;
         ASSERT_EQ(merge(true), 0);
         EXPECT_EQ(first->extensionLinesToggle, 1);
         EXPECT_EQ(first->extensionColourToggle, 1 - shown);
@@ -750,9 +750,9 @@ TEST_F(FeatureMerge, ExtensionLinePartsMergeWhenTheFirstShowsThem)
     // The parts are not merged when the second does not check the lines.
     fresh();
     first->extensionLinesToggle = 1;
-    first->symbology.extensionLinesOn = 1;
+    first->symbology.dimExtLinesShown = 1;
     first->extensionColourToggle = second->extensionColourToggle = 1;
-    second->symbology.extensionColour = 3;
+    second->symbology.dimExtLineColour = 3;
     ASSERT_EQ(merge(true), 0);
     EXPECT_EQ(first->extensionColourToggle, 1);
 }
@@ -765,18 +765,18 @@ TEST_F(FeatureMerge, HatchTestsFollowTheFirstsPatternKind)
         void (*differ)(ELEMENT_SYMBOLOGY& second);
         int spacing, angle, cell, scale;  // the toggles after the merge
     } cases[] = {
-        {0, [](ELEMENT_SYMBOLOGY& s) { s.hatchSpacing[0] = 0.002; }, 0, 1, 1, 1},
-        {0, [](ELEMENT_SYMBOLOGY& s) { s.hatchSpacing[1] = 0.5; }, 1, 1, 1, 1},
-        {0, [](ELEMENT_SYMBOLOGY& s) { s.hatchAngle[0] = 0.02; }, 1, 0, 1, 1},
-        {0, [](ELEMENT_SYMBOLOGY& s) { s.hatchAngle[0] = -360.0; }, 1, 1, 1, 1},
+        {0, [](ELEMENT_SYMBOLOGY& s) { s.patternSpacing1 = 0.002; }, 0, 1, 1, 1},
+        {0, [](ELEMENT_SYMBOLOGY& s) { s.patternSpacing2 = 0.5; }, 1, 1, 1, 1},
+        {0, [](ELEMENT_SYMBOLOGY& s) { s.patternAngle1 = 0.02; }, 1, 0, 1, 1},
+        {0, [](ELEMENT_SYMBOLOGY& s) { s.patternAngle1 = -360.0; }, 1, 1, 1, 1},
         {0, [](ELEMENT_SYMBOLOGY& s) { SET_TEXT(s.patternCell, "BRICK"); }, 1, 1, 1, 1},
-        {1, [](ELEMENT_SYMBOLOGY& s) { s.hatchSpacing[1] = 0.5; }, 0, 1, 1, 1},
-        {1, [](ELEMENT_SYMBOLOGY& s) { s.hatchAngle[1] = 45.0; }, 1, 0, 1, 1},
-        {2, [](ELEMENT_SYMBOLOGY& s) { s.hatchSpacing[1] = 0.5; }, 0, 1, 1, 1},
-        {2, [](ELEMENT_SYMBOLOGY& s) { s.hatchAngle[1] = 45.0; }, 1, 1, 1, 1},
+        {1, [](ELEMENT_SYMBOLOGY& s) { s.patternSpacing2 = 0.5; }, 0, 1, 1, 1},
+        {1, [](ELEMENT_SYMBOLOGY& s) { s.patternAngle2 = 45.0; }, 1, 0, 1, 1},
+        {2, [](ELEMENT_SYMBOLOGY& s) { s.patternSpacing2 = 0.5; }, 0, 1, 1, 1},
+        {2, [](ELEMENT_SYMBOLOGY& s) { s.patternAngle2 = 45.0; }, 1, 1, 1, 1},
         {2, [](ELEMENT_SYMBOLOGY& s) { SET_TEXT(s.patternCell, "BRICK"); }, 1, 1, 0, 1},
         {2, [](ELEMENT_SYMBOLOGY& s) { s.patternScale = 0.002; }, 1, 1, 1, 0},
-        {3, [](ELEMENT_SYMBOLOGY& s) { s.hatchSpacing[0] = 0.5; }, 1, 1, 1, 1},
+        {3, [](ELEMENT_SYMBOLOGY& s) { s.patternSpacing1 = 0.5; }, 1, 1, 1, 1},
         {3, [](ELEMENT_SYMBOLOGY& s) { SET_TEXT(s.patternCell, "BRICK"); }, 1, 1, 0, 1},
         {4, [](ELEMENT_SYMBOLOGY& s) { SET_TEXT(s.patternCell, "BRICK"); }, 1, 1, 1, 1},
     };
@@ -786,7 +786,7 @@ TEST_F(FeatureMerge, HatchTestsFollowTheFirstsPatternKind)
         first->hatchAngleToggle = second->hatchAngleToggle = 1;
         first->patternCellToggle = second->patternCellToggle = 1;
         first->patternScaleToggle = second->patternScaleToggle = 1;
-        first->symbology.hatchKind = c.kind;
+        first->symbology.patternKind = c.kind;
         c.differ(second->symbology);
         ASSERT_EQ(merge(true), 0);
         const int index = static_cast<int>(&c - cases);

@@ -96,7 +96,7 @@ TEST_F(FeatureSettings, TextSizesAreSetInUorsTimesTheScaleAndReadBackInMasterUni
     EXPECT_DOUBLE_EQ(read->settings.symbology.textWidth, 5.0);
     EXPECT_DOUBLE_EQ(read->settings.symbology.textHeight, 3.0);
     EXPECT_DOUBLE_EQ(read->settings.symbology.lineSpacing, 1.0);
-    EXPECT_STREQ(read->settings.symbology.textStyleName, "Style (none)");
+    EXPECT_STREQ(read->settings.symbology.textStyle, "Style (none)");
 }
 
 TEST_F(FeatureSettings, TheFeatureDefaultsTakeTheActiveTextSizeInMasterUnits)
@@ -119,7 +119,7 @@ TEST_F(FeatureSettings, ACustomLineStyleScaleSetsOrClearsTheScaleModifier)
     };
     const Case cases[] = {{0.0, 0x1 | 0x4, 0x4}, {1.5, 0x4, 0x1 | 0x4}};
     for (const Case& c : cases) {
-        LineStyleParams before;
+        LineStyleParams before{};
         before.modifiers = c.modifiersBefore;
         before.scale = 7.0;
         ActiveParams::SetValue(before, 45);
@@ -127,7 +127,7 @@ TEST_F(FeatureSettings, ACustomLineStyleScaleSetsOrClearsTheScaleModifier)
         SET(y.lineStyle, "DashDotCustom");
         y.lineStyleScale = c.scale;
         ASSERT_EQ(featureSettings_setActive(&b, false, 1.0), 0);
-        LineStyleParams after;
+        LineStyleParams after{};
         ASSERT_EQ(ActiveParams::GetValue(after, 45), SUCCESS);
         EXPECT_EQ(after.modifiers, c.modifiersAfter) << c.scale;
         EXPECT_DOUBLE_EQ(after.scale, c.scale);
@@ -183,9 +183,9 @@ TEST_F(FeatureSettings, CellValuesGoToTheParametersOfTheirCellUsage)
     y.cellScale[0] = 2.0;
     y.cellScale[1] = 3.0;
     y.cellScale[2] = 4.0;
-    y.rotation[0] = 10.0;
-    y.rotation[1] = 20.0;
-    y.rotation[2] = 30.0;
+    y.angleX = 10.0;
+    y.angleY = 20.0;
+    y.angleZ = 30.0;
     SET(y.cellName, "HATCHCELL");
 
     // Pattern cells: the name into 30, the angles as the point 28, and the
@@ -226,19 +226,19 @@ TEST_F(FeatureSettings, CellValuesGoToTheParametersOfTheirCellUsage)
     EXPECT_DOUBLE_EQ(ry.cellScale[0], 4.0);
     EXPECT_DOUBLE_EQ(ry.cellScale[1], 4.0);
     EXPECT_DOUBLE_EQ(ry.cellScale[2], 4.0);
-    EXPECT_DOUBLE_EQ(ry.rotation[1], 20.0);
+    EXPECT_DOUBLE_EQ(ry.angleY, 20.0);
 }
 
 TEST_F(FeatureSettings, HatchAndPatternValuesByKindInUorsAndRadians)
 {
     b.hatchSpacingToggle = b.hatchAngleToggle = b.patternScaleToggle = 1;
-    y.hatchSpacing[0] = 0.5;
-    y.hatchSpacing[1] = 0.25;
-    y.hatchAngle[0] = 45.0;
-    y.hatchAngle[1] = 90.0;
+    y.patternSpacing1 = 0.5;
+    y.patternSpacing2 = 0.25;
+    y.patternAngle1 = 45.0;
+    y.patternAngle2 = 90.0;
     y.patternScale = 3.0;
 
-    y.hatchKind = 1;  // cross hatch: both distances and angles
+    y.patternKind = 1;  // cross hatch: both distances and angles
     featureSettings_setActive(&b, false, 1.0);
     EXPECT_DOUBLE_EQ(tcb->hatchDistance1, 500.0);
     EXPECT_DOUBLE_EQ(tcb->hatchDistance2, 250.0);
@@ -248,7 +248,7 @@ TEST_F(FeatureSettings, HatchAndPatternValuesByKindInUorsAndRadians)
     EXPECT_DOUBLE_EQ(tcb->areaPatternDistance1, 0.0);
 
     dgnhost_resetTcb();
-    y.hatchKind = 2;  // area pattern: its own distances and angle
+    y.patternKind = 2;  // area pattern: its own distances and angle
     featureSettings_setActive(&b, false, 1.0);
     EXPECT_DOUBLE_EQ(tcb->areaPatternDistance1, 500.0);
     EXPECT_DOUBLE_EQ(tcb->areaPatternDistance2, 250.0);
@@ -262,12 +262,12 @@ TEST_F(FeatureSettings, HatchAndPatternValuesByKindInUorsAndRadians)
     tcb->hatchAngle2 = M_PI / 3;
     auto read = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
     std::memset(static_cast<void*>(read.get()), 0, sizeof(*read));
-    read->settings.symbology.hatchKind = 1;
+    read->settings.symbology.patternKind = 1;
     feature_getActiveSettings(read.get(), false, 6);
-    EXPECT_DOUBLE_EQ(read->settings.symbology.hatchSpacing[0], 2.0);
-    EXPECT_DOUBLE_EQ(read->settings.symbology.hatchSpacing[1], 1.0);
-    EXPECT_NEAR(read->settings.symbology.hatchAngle[0], 30.0, 1e-12);
-    EXPECT_NEAR(read->settings.symbology.hatchAngle[1], 60.0, 1e-12);
+    EXPECT_DOUBLE_EQ(read->settings.symbology.patternSpacing1, 2.0);
+    EXPECT_DOUBLE_EQ(read->settings.symbology.patternSpacing2, 1.0);
+    EXPECT_NEAR(read->settings.symbology.patternAngle1, 30.0, 1e-12);
+    EXPECT_NEAR(read->settings.symbology.patternAngle2, 60.0, 1e-12);
 }
 
 TEST_F(FeatureSettings, ReadingIntoAGroupChangesNothing)
@@ -339,7 +339,7 @@ TEST_F(FeatureSettings, AttributesActiveSettingsCannotExpressAreLeftOut)
     b.textStringToggle = 1;
     SET(y.textString, "ABC");
     b.userDataToggle = 1;
-    y.userDataId = 1234;
+    y.userDataSignature = 1234;
     b.colourToggle = 1;
     y.colour = 3;
     ActiveParams::SetValue(UInt32(3), 1);
@@ -378,14 +378,14 @@ struct FeatureDimensionSettings : FeatureSettings
 TEST_F(FeatureDimensionSettings, TheStackOffsetIsSetAndReadBackInUors)
 {
     b.stackOffsetToggle = 1;
-    y.stackOffset = 500.0;
+    y.dimStackOffset = 500.0;
     featureSettings_setActive(&b, false, 1.0);
     EXPECT_DOUBLE_EQ(tlDim_getActiveStackOffset(), 0.5);  // master units
 
     auto read = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
     std::memset(static_cast<void*>(read.get()), 0, sizeof(*read));
     ASSERT_EQ(feature_getActiveSettings(read.get(), true, 33), 0);
-    EXPECT_DOUBLE_EQ(read->settings.symbology.stackOffset, 500.0);
+    EXPECT_DOUBLE_EQ(read->settings.symbology.dimStackOffset, 500.0);
 }
 
 TEST_F(FeatureDimensionSettings, AStyleNamedNoneLeavesTheActiveStyle)
@@ -393,11 +393,11 @@ TEST_F(FeatureDimensionSettings, AStyleNamedNoneLeavesTheActiveStyle)
     ASSERT_EQ(activeStyleName(), u"Standard");
     b.dimStyleToggle = 1;
     for (const char* none : {"Style (none)", "style (NONE)"}) {
-        SET(y.dimStyleName, none);
+        SET(y.dimStyle, none);
         featureSettings_setActive(&b, false, 1.0);
         EXPECT_EQ(activeStyleName(), u"Standard") << none;
     }
-    SET(y.dimStyleName, "Metric");
+    SET(y.dimStyle, "Metric");
     featureSettings_setActive(&b, false, 1.0);
     EXPECT_EQ(activeStyleName(), u"Metric");
 }
@@ -408,11 +408,11 @@ TEST_F(FeatureDimensionSettings, DimensionValuesGoToTheActiveStyleAndComeBack)
     b.arrowSymbolToggle = 1;
     y.dimTextHeight = 1.25;
     y.dimTextColour = 7;
-    y.terminatorColour = 3;
-    y.extensionColour = 2;
-    y.arrowSymbol.symbolType = 1;
-    y.arrowSymbol.symbolChar = 'A';
-    y.arrowSymbol.symbolFont = 3;
+    y.dimTermColour = 3;
+    y.dimExtLineColour = 2;
+    y.dimArrow.symbolType = 1;
+    y.dimArrow.symbolChar = 'A';
+    y.dimArrow.symbolFont = 3;
     featureSettings_setActive(&b, true, 2.0);  // sizes at the scale
 
     auto read = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
@@ -423,10 +423,10 @@ TEST_F(FeatureDimensionSettings, DimensionValuesGoToTheActiveStyleAndComeBack)
     EXPECT_EQ(rb.dimTextHeightToggle, 1);
     EXPECT_EQ(rb.symbology.dimTextColour, 7u);
     EXPECT_EQ(rb.dimTextColourToggle, 1);
-    EXPECT_EQ(rb.symbology.terminatorColour, 3u);
+    EXPECT_EQ(rb.symbology.dimTermColour, 3u);
     EXPECT_EQ(rb.terminatorColourToggle, 0);  // switched off after reading
-    EXPECT_EQ(rb.symbology.extensionColour, 2u);
-    EXPECT_EQ(rb.symbology.arrowSymbol.symbolType, 1);
-    EXPECT_EQ(rb.symbology.arrowSymbol.symbolChar, 'A');
-    EXPECT_EQ(rb.symbology.arrowSymbol.symbolFont, 3u);
+    EXPECT_EQ(rb.symbology.dimExtLineColour, 2u);
+    EXPECT_EQ(rb.symbology.dimArrow.symbolType, 1);
+    EXPECT_EQ(rb.symbology.dimArrow.symbolChar, 'A');
+    EXPECT_EQ(rb.symbology.dimArrow.symbolFont, 3u);
 }

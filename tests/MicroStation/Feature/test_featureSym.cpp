@@ -49,7 +49,7 @@ TEST_F(FeatureSym, CellNamesAndTheirLabel)
     // The empty label became the type's name in the settings.
     EXPECT_STREQ(s->symbology.elmTypeName, "Cell");
 
-    s->symbology.elementFlags = ELMSYMB_FLAG_ORPHAN_CELL;
+    s->symbology.cellFlags = CELL_FLAG_ORPHAN;
     EXPECT_EQ(name(), "Cell");
 
     SET(s->symbology.cellName, "LAMP 2");
@@ -82,13 +82,13 @@ TEST_F(FeatureSym, CommandSeparatorAndOwnerApplication)
 
     s->featureType = FEATURE_TYPE_LINEAR;
     SET(s->symbology.elmTypeName, "Line");
-    s->symbology.externalAppType = 20299;
+    s->symbology.thirdPartyType = 20299;
     EXPECT_EQ(name(), "Geopak Line: lv='X'");
-    s->symbology.externalAppType = 22185;
+    s->symbology.thirdPartyType = 22185;
     EXPECT_EQ(name(), "InRoads Line: lv='X'");
-    s->symbology.externalAppType = 20343;
+    s->symbology.thirdPartyType = 20343;
     EXPECT_EQ(name(), "Triforma Line: lv='X'");
-    s->symbology.externalAppType = 1;
+    s->symbology.thirdPartyType = 1;
     EXPECT_EQ(name(), "Line: lv='X'");
 }
 
@@ -100,10 +100,10 @@ TEST_F(FeatureSym, LinearAndShapeWordsWithFill)
     SET(s->symbology.levelName, "Walls");
     s->symbology.colour = 0xFFFFFFFFu;  // by level
     s->symbology.weight = 2;
-    s->symbology.elementClass = 2;
+    s->symbology.elmClass = 2;
     s->fillToggle = 1;
     EXPECT_EQ(name(), "Shape: lv='Walls' co=ByLevel lc='0' wt=2 class=Construction NoFill");
-    s->symbology.filled = 1;
+    s->symbology.isFilled = 1;
     EXPECT_EQ(name(), "Shape: lv='Walls' co=ByLevel lc='0' wt=2 class=Construction Filled");
     s->fillColourToggle = 1;
     s->symbology.fillColour = 4;
@@ -139,7 +139,7 @@ TEST_F(FeatureSym, TextWords)
     s->symbology.lineSpacing = 0.75;
     s->symbology.lineSpacingType = 3;
     s->slantToggle = 1;
-    s->symbology.slant = 15.4;
+    s->symbology.textSlant = 15.4;
     EXPECT_EQ(name(), "Text: lv='Notes' co=1 style=none ft=Arial tx=2.500 wt=0 ls=0.750 lst=3 slant=15");
     EXPECT_EQ(name(false), "Text: lv='Notes' co=1 style=none ft=Arial tx=2.500");
 
@@ -151,9 +151,9 @@ TEST_F(FeatureSym, TextWords)
 
     // A named style fixes font, sizes, spacing and slant unless its
     // override bits free them.
-    SET(s->symbology.textStyleName, "Labels");
+    SET(s->symbology.textStyle, "Labels");
     EXPECT_EQ(name(), "Text: lv='Notes' co=1 style='Labels' wt=0");
-    s->symbology.textStyleOverrides = 0x1 | 0x2;
+    s->symbology.styleOverrides = 0x1 | 0x2;
     EXPECT_EQ(name(), "Text: lv='Notes' co=1 style='Labels' ft=Arial tw=2.000 th=2.500 wt=0");
 }
 
@@ -165,30 +165,30 @@ TEST_F(FeatureSym, DimensionWords)
     SET(s->symbology.levelName, "Dims");
     s->dimStyleToggle = 1;
     EXPECT_EQ(name(), "Dimension: lv='Dims' dimstyle=none");
-    SET(s->symbology.dimStyleName, "Metric");
+    SET(s->symbology.dimStyle, "Metric");
     s->dimFontToggle = 1;
-    SET(s->symbology.dimFontName, "Simplex");
+    SET(s->symbology.dimFont, "Simplex");
     s->dimTextWidthToggle = s->dimTextHeightToggle = 1;
     s->symbology.dimTextWidth = 3.0;
     s->symbology.dimTextHeight = 3.0;
     s->textOrientationToggle = s->textLocationToggle = s->dimJustificationToggle = 1;
     s->dimTextColourToggle = s->dimTextWeightToggle = 1;
-    s->symbology.textOrientation = 1;
-    s->symbology.textLocation = 2;
-    s->symbology.dimJustification = 4;
+    s->symbology.dimTextHorizontal = 1;
+    s->symbology.dimTextLocation = 2;
+    s->symbology.dimTextJustification = 4;
     s->symbology.dimTextColour = 7;
     s->symbology.dimTextWeight = 1;
     EXPECT_EQ(name(), "Dimension: lv='Dims' dimstyle='Metric' ft=Simplex tx=3.000 o=ab loc=ou j=cr txco=7 txwt=1");
     EXPECT_EQ(name(false), "Dimension: lv='Dims' dimstyle='Metric' ft=Simplex tx=3.000");
 
     s->symbology.dimTextWidth = 2.0;
-    s->symbology.textOrientation = 0;
-    s->symbology.textLocation = 9;
-    s->symbology.dimJustification = 2;
+    s->symbology.dimTextHorizontal = 0;
+    s->symbology.dimTextLocation = 9;
+    s->symbology.dimTextJustification = 2;
     EXPECT_EQ(name(), "Dimension: lv='Dims' dimstyle='Metric' ft=Simplex tw=2.000 th=3.000 o=il loc=tl j=cl txco=7 txwt=1");
-    s->symbology.textOrientation = 2;
-    s->symbology.textLocation = 0;
-    s->symbology.dimJustification = 3;
+    s->symbology.dimTextHorizontal = 2;
+    s->symbology.dimTextLocation = 0;
+    s->symbology.dimTextJustification = 3;
     s->dimTextColourToggle = s->dimTextWeightToggle = 0;
     EXPECT_EQ(name(), "Dimension: lv='Dims' dimstyle='Metric' ft=Simplex tw=2.000 th=3.000 o=hz loc=il j=r");
 }
@@ -200,10 +200,10 @@ TEST_F(FeatureSym, HatchLabelsFollowThePatternKind)
     s->levelToggle = 1;
     SET(s->symbology.levelName, "Fill");
     s->hatchSpacingToggle = s->hatchAngleToggle = s->patternCellToggle = 1;
-    s->symbology.hatchSpacing[0] = 1.5;
-    s->symbology.hatchSpacing[1] = 2.25;
-    s->symbology.hatchAngle[0] = 45;
-    s->symbology.hatchAngle[1] = 135;
+    s->symbology.patternSpacing1 = 1.5;
+    s->symbology.patternSpacing2 = 2.25;
+    s->symbology.patternAngle1 = 45;
+    s->symbology.patternAngle2 = 135;
     SET(s->symbology.patternCell, "BRICK");
 
     struct Case
@@ -219,11 +219,11 @@ TEST_F(FeatureSym, HatchLabelsFollowThePatternKind)
     };
     for (const Case& c : cases)
     {
-        s->symbology.hatchKind = static_cast<uint8_t>(c.kind);
+        s->symbology.patternKind = static_cast<uint8_t>(c.kind);
         EXPECT_EQ(name(), c.name) << c.kind;
         EXPECT_STREQ(s->symbology.elmTypeName, c.label);
     }
-    s->symbology.hatchKind = 1;
+    s->symbology.patternKind = 1;
     s->hatchAngleToggle = 0;
     EXPECT_EQ(name(), "Cross Hatch: lv='Fill' pd=1.50,2.25");
 }
@@ -277,10 +277,10 @@ TEST_F(FeatureSym, SymbologyByRangesScalesSizesToMasterUnits)
     EXPECT_EQ(sym.colour, 12u);
     EXPECT_EQ(sym.weight, 4u);
     EXPECT_STREQ(sym.lineStyle, "Dashed");
-    EXPECT_STREQ(sym.dimStyleName, "Metric");
-    EXPECT_STREQ(sym.textStyleName, "Labels");
+    EXPECT_STREQ(sym.dimStyle, "Metric");
+    EXPECT_STREQ(sym.textStyle, "Labels");
     EXPECT_STREQ(sym.fontName, "Arial");
-    EXPECT_STREQ(sym.dimFontName, "Arial");
+    EXPECT_STREQ(sym.dimFont, "Arial");
     // Scale 50 / 2 = 25.
     EXPECT_DOUBLE_EQ(sym.textWidth, 1.0);
     EXPECT_DOUBLE_EQ(sym.textHeight, 2.0);

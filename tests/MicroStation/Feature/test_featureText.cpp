@@ -105,13 +105,13 @@ TEST_F(FeatureText, HeaderAndCellNamePartAreAppendedDirectly)
     y.elmType = 35;
     level("A");
     EXPECT_EQ(full(u"; ", false, 1), "Element type: Shared Cell Instance (35) Any Shared Cell Instance; Level: 'A'");
-    y.elementFlags = ELMSYMB_FLAG_ORPHAN_CELL;
+    y.cellFlags = CELL_FLAG_ORPHAN;
     EXPECT_EQ(full(u"; ", false, 0), "Shared Cell Instance; Level: 'A'");
     y.elmTypeName[0] = 0;
     EXPECT_EQ(full(u"; ", false, 1), "Element type: 35 Orphan Cell; Level: 'A'");
 
     // The cell name with its library's file name, both phrases.
-    y.elementFlags = 0;
+    y.cellFlags = 0;
     s.cellNameToggle = s.cellLibraryToggle = 1;
     std::strcpy(y.cellName, "DOOR");
     std::strcpy(y.cellLibrary, "/lib/cells/DOORS.cel");
@@ -163,7 +163,7 @@ TEST_F(FeatureText, CellItems)
 {
     fresh(FEATURE_TYPE_CELL);
     s.cellChecksumToggle = 1;
-    y.cellChecksum = 0xAB12;
+    y.cellGeometryChecksum = 0xAB12;
     EXPECT_EQ(full(u"; ", false, 0), "Any Cell; Library Checksum: 0000AB12 ");
     s.ignoreItemTypes = 1;
     EXPECT_EQ(full(u"; ", false, 0), "Any Cell; Library Checksum: 0000AB12 (Ignore Item Types)");
@@ -171,18 +171,18 @@ TEST_F(FeatureText, CellItems)
 
     fresh(FEATURE_TYPE_CELL);
     s.rotationXToggle = s.rotationYToggle = s.angleToggle = 1;
-    y.rotation[0] = 10.6;
-    y.rotation[1] = 0;
-    y.rotation[2] = 359.6;
+    y.angleX = 10.6;
+    y.angleY = 0;
+    y.angleZ = 359.6;
     EXPECT_EQ(full(u"; ", false, 0), "Any Cell; Rotation: 11°, 0°, 360°");
     s.rotationXToggle = s.rotationYToggle = 0;
-    y.rotation[2] = 10.6;
+    y.angleZ = 10.6;
     EXPECT_EQ(full(u"; ", false, 0), "Any Cell; 2D Angle: 10°");
 
     // The cell kind is left out with header 0 when "Any" names the kind.
     fresh(FEATURE_TYPE_CELL);
     s.cellTypeToggle = 1;
-    y.graphicCell = 1;
+    y.isGraphicCell = 1;
     EXPECT_EQ(full(u"; ", false, 0), "Any Cell; Type: Graphic Cell");
     std::strcpy(y.elmTypeName, "Graphic Cell");
     EXPECT_EQ(full(u"; ", false, 0), "Any Graphic Cell");
@@ -245,7 +245,7 @@ TEST_F(FeatureText, DrawingScaleLines)
 TEST_F(FeatureText, UserDataIsCutAfterFiftyBytes)
 {
     s.userDataToggle = s.userDataContentToggle = 1;
-    y.userDataId = 20299;
+    y.userDataSignature = 20299;
     for (int i = 0; i < 60; ++i)
         y.userData[i] = uint8_t(0xA0 + i % 16);
     y.userDataLength = 60;
@@ -263,7 +263,7 @@ TEST_F(FeatureText, TextItems)
 {
     fresh(FEATURE_TYPE_TEXT);
     s.textStyleToggle = 1;
-    std::strcpy(y.textStyleName, "Style (none)");
+    std::strcpy(y.textStyle, "Style (none)");
     s.fontToggle = 1;
     std::strcpy(y.fontName, "Arial");
     s.textStringToggle = 1;
@@ -272,7 +272,7 @@ TEST_F(FeatureText, TextItems)
     y.lineSpacing = 1.5;
     y.lineSpacingType = 1;
     s.slantToggle = 1;
-    y.slant = 12.4;
+    y.textSlant = 12.4;
     EXPECT_EQ(full(u"; ", false, 0),
               "Text Style: none; Font: 'Arial'; String: \"KERB\"; Slant: 12; Line Spacing: 1.5000, Type: Automatic");
     EXPECT_EQ(full(u"\n", false, 0),
@@ -291,11 +291,11 @@ TEST_F(FeatureText, DimensionTextScaleOrSize)
     // The extension-line colour joins style and weight with the inner separator.
     fresh(FEATURE_TYPE_DIMENSION);
     s.extensionColourToggle = s.extensionStyleToggle = s.extensionWeightToggle = 1;
-    y.extensionColour = 3;
-    std::strcpy(y.extensionStyle, "0");
-    y.extensionWeight = 1;
+    y.dimExtLineColour = 3;
+    std::strcpy(y.dimExtLineStyle, "0");
+    y.dimExtLineWeight = 1;
     s.terminatorFitToggle = 1;
-    y.terminatorFit = 6;
+    y.dimFitOption = 6;
     EXPECT_EQ(full(u"; ", false, 0), "Extension line colour: 3, Style: 0, Weight: 1; Terminator Fit: Both Move");
     EXPECT_EQ(full(u"; ", true, 0), "Extension line colour: 3; Style: 0; Weight: 1\nTerminator Fit: Both Move\n");
 }
@@ -306,7 +306,7 @@ TEST_F(FeatureText, CommonItemsAndTheirNumbers)
     std::strcpy(y.tagSets, "SETS");
     std::strcpy(y.tagDefinitions, "DEFS");
     s.tagSymbologyToggle = 1;
-    std::strcpy(y.tagSymbologyList, "a;b");
+    std::strcpy(y.tagSymbology, "a;b");
     EXPECT_EQ(full(u"; ", false, 0), "Tags: DEFS; Tag Symbology: a;b");
 
     fresh(FEATURE_TYPE_LINEAR);
@@ -323,10 +323,10 @@ TEST_F(FeatureText, CommonItemsAndTheirNumbers)
     }
     fresh(FEATURE_TYPE_LINEAR);
     s.sizeLimitToggle = 1;
-    y.sizeComponents = 12;
+    y.componentCount = 12;
     EXPECT_EQ(full(u"; ", false, 0), "Component Count: 12");
     s.sizeLimitIsMemory = 1;
-    y.sizeMemory = 40.4;
+    y.elementSizeKb = 40.4;
     EXPECT_EQ(full(u"; ", false, 0), "Memory size: 40KB");
 }
 
@@ -334,7 +334,7 @@ TEST_F(FeatureText, FillAndHatchItems)
 {
     s.fillToggle = 1;
     EXPECT_EQ(full(u"; ", false, 0), "No Fill");
-    y.filled = 1;
+    y.isFilled = 1;
     EXPECT_EQ(full(u"; ", false, 0), "Filled");
     s.fillColourToggle = 1;
     y.fillColour = 4;
@@ -342,17 +342,17 @@ TEST_F(FeatureText, FillAndHatchItems)
     EXPECT_EQ(full(u"; ", false, 0, true), "<null>");   // not in the brief form
 
     fresh(FEATURE_TYPE_HATCH);
-    y.hatchKind = 1;
+    y.patternKind = 1;
     s.hatchSpacingToggle = s.hatchAngleToggle = s.hatchStyleToggle = 1;
-    y.hatchSpacing[0] = 1;
-    y.hatchSpacing[1] = 2;
-    y.hatchAngle[0] = 45;
-    y.hatchAngle[1] = 135;
+    y.patternSpacing1 = 1;
+    y.patternSpacing2 = 2;
+    y.patternAngle1 = 45;
+    y.patternAngle2 = 135;
     std::strcpy(y.hatchStyle, "DASHED");
     EXPECT_EQ(full(u"; ", false, 0),
               "Hatching Type: Cross Hatch; Hatch Spacing: 1.000, 2.000; Hatch Angle: 45.000, 135.000; Hatch Style: "
               "DASHED");
-    y.hatchKind = 7;   // no kind items
+    y.patternKind = 7;   // no kind items
     EXPECT_EQ(full(u"; ", false, 0), "Hatch Style: DASHED");
 }
 
@@ -361,12 +361,12 @@ TEST_F(FeatureText, DimensionWordsAndNoteExclusions)
     fresh(FEATURE_TYPE_DIMENSION);
     y.dimScale = 2;
     s.textStyleToggle = 1;
-    std::strcpy(y.textStyleName, "ABC");
+    std::strcpy(y.textStyle, "ABC");
     s.arrowHeadToggle = s.textFrameToggle = s.dimJustificationToggle = s.terminatorFitToggle = 1;
-    y.arrowHead = 5;
-    y.textFrame = 5;
-    y.dimJustification = 3;
-    y.terminatorFit = 9;
+    y.dimArrowhead = 5;
+    y.dimTextFrame = 5;
+    y.dimTextJustification = 3;
+    y.dimFitOption = 9;
     EXPECT_EQ(full(u"; ", false, 0), "Dimension Scale: 2.0; Terminator Fit: ; Arrow Head: filled; Text Frame: "
                                      "Capsule; Text Style: ABC; Justification: Right");
     // A note takes the text items, not the dimension scale nor the
@@ -380,10 +380,10 @@ TEST_F(FeatureText, TextStyleDecidesWhatTheTextItemsShow)
 {
     fresh(FEATURE_TYPE_TEXT);
     s.textStyleToggle = s.fontToggle = 1;
-    std::strcpy(y.textStyleName, "ABC");
+    std::strcpy(y.textStyle, "ABC");
     std::strcpy(y.fontName, "Arial");
     EXPECT_EQ(full(u"; ", false, 0), "Text Style: 'ABC'");
-    y.textStyleOverrides = 0x1;   // the style leaves the font free
+    y.styleOverrides = 0x1;   // the style leaves the font free
     EXPECT_EQ(full(u"; ", false, 0), "Text Style: 'ABC'; Font: 'Arial'");
 }
 
@@ -465,21 +465,21 @@ TEST(FeatureTextRead, AnglesAndChecksums)
 {
     auto r = readText("Rotation: 10°, 20°, 30°");
     EXPECT_TRUE(r->rotationXToggle && r->rotationYToggle && r->angleToggle);
-    EXPECT_DOUBLE_EQ(r->symbology.rotation[0], 10);
-    EXPECT_DOUBLE_EQ(r->symbology.rotation[1], 20);
-    EXPECT_DOUBLE_EQ(r->symbology.rotation[2], 30);
+    EXPECT_DOUBLE_EQ(r->symbology.angleX, 10);
+    EXPECT_DOUBLE_EQ(r->symbology.angleY, 20);
+    EXPECT_DOUBLE_EQ(r->symbology.angleZ, 30);
 
     r = readText("2D Angle: 45° (Normalised)");
     EXPECT_TRUE(r->normalisedAngleToggle);
     EXPECT_FALSE(r->angleToggle);
-    EXPECT_DOUBLE_EQ(r->symbology.rotation[2], 45);
+    EXPECT_DOUBLE_EQ(r->symbology.angleZ, 45);
     r = readText("2D Angle: 45°");
     EXPECT_TRUE(r->angleToggle);
     EXPECT_FALSE(r->normalisedAngleToggle);
 
     r = readText("Library Checksum: 0000AB12 (Ignore Item Types)");
     EXPECT_TRUE(r->cellChecksumToggle);
-    EXPECT_EQ(r->symbology.cellChecksum, 0xAB12u);
+    EXPECT_EQ(r->symbology.cellGeometryChecksum, 0xAB12u);
     EXPECT_NE(r->ignoreItemTypes, 0);
     EXPECT_EQ(r->featureType, FEATURE_TYPE_CELL);
     r = readText("Library Checksum: 0000AB12 ");
@@ -501,9 +501,9 @@ TEST(FeatureTextRead, CompoundItems)
     {
         r = readText(text);
         EXPECT_TRUE(r->extensionColourToggle && r->extensionWeightToggle && r->extensionStyleToggle) << text;
-        EXPECT_EQ(r->symbology.extensionColour, 3u);
-        EXPECT_EQ(r->symbology.extensionWeight, 1u);
-        EXPECT_STREQ(r->symbology.extensionStyle, "0");
+        EXPECT_EQ(r->symbology.dimExtLineColour, 3u);
+        EXPECT_EQ(r->symbology.dimExtLineWeight, 1u);
+        EXPECT_STREQ(r->symbology.dimExtLineStyle, "0");
     }
 }
 
@@ -542,10 +542,10 @@ TEST(FeatureTextRead, WordsLimitsAndHeaderContext)
 {
     auto r = readText("Terminators: Automatic; Text Style: none; Dimension Style: <NONE>; Arrow Head: Closed");
     EXPECT_TRUE(r->terminatorFitToggle);
-    EXPECT_EQ(r->symbology.terminatorFit, 0u);
-    EXPECT_STREQ(r->symbology.textStyleName, "Style (none)");
-    EXPECT_STREQ(r->symbology.dimStyleName, "Style (none)");
-    EXPECT_EQ(r->symbology.arrowHead, 1u);
+    EXPECT_EQ(r->symbology.dimFitOption, 0u);
+    EXPECT_STREQ(r->symbology.textStyle, "Style (none)");
+    EXPECT_STREQ(r->symbology.dimStyle, "Style (none)");
+    EXPECT_EQ(r->symbology.dimArrowhead, 1u);
 
     // After a header, items only a cell has no longer make a cell feature.
     r = readText("Feature Type: Text ; Type: Point Cell");
@@ -566,10 +566,10 @@ TEST(FeatureTextRead, WordsLimitsAndHeaderContext)
     // Value-less items.
     r = readText("No Fill");
     EXPECT_TRUE(r->fillToggle);
-    EXPECT_EQ(r->symbology.filled, 0);
+    EXPECT_EQ(r->symbology.isFilled, 0);
     r = readText("Any Graphic Cell; Level: 'A'");
     EXPECT_TRUE(r->cellTypeToggle);
-    EXPECT_EQ(r->symbology.graphicCell, 1u);
+    EXPECT_EQ(r->symbology.isGraphicCell, 1u);
     EXPECT_EQ(r->symbology.elmType, 2u);
     EXPECT_EQ(r->featureType, FEATURE_TYPE_CELL);
     r = readText("Any Cell");
@@ -603,21 +603,21 @@ TEST_F(FeatureText, WrittenDescriptionsReadBack)
     y.weight = 3;
     std::strcpy(y.lineStyle, "DASHED");
     s.dimStyleToggle = 1;
-    std::strcpy(y.dimStyleName, "ISO");
+    std::strcpy(y.dimStyle, "ISO");
     s.terminatorColourToggle = s.terminatorStyleToggle = s.terminatorWeightToggle = 1;
-    y.terminatorColour = 4;
-    std::strcpy(y.terminatorStyle, "2");
-    y.terminatorWeight = 5;
+    y.dimTermColour = 4;
+    std::strcpy(y.dimTermStyle, "2");
+    y.dimTermWeight = 5;
     s.arrowSymbolToggle = 1;
-    y.arrowSymbol.symbolType = 1;
-    y.arrowSymbol.symbolChar = 'Q';
-    y.arrowSymbol.symbolFont = 7;
+    y.dimArrow.symbolType = 1;
+    y.dimArrow.symbolChar = 'Q';
+    y.dimArrow.symbolFont = 7;
     s.textLocationToggle = 1;
-    y.textLocation = 3;
+    y.dimTextLocation = 3;
     s.dimJustificationToggle = 1;
-    y.dimJustification = 4;
+    y.dimTextJustification = 4;
     s.extensionLinesToggle = 1;
-    y.extensionLinesOn = 1;
+    y.dimExtLinesShown = 1;
     s.featureType = FEATURE_TYPE_DIMENSION;
     std::string text = full(u"; ", false, 2);
     auto r = readText(text.c_str(), u";", false);
@@ -626,17 +626,17 @@ TEST_F(FeatureText, WrittenDescriptionsReadBack)
     EXPECT_EQ(r->symbology.colour, 12u);
     EXPECT_EQ(r->symbology.weight, 3u);
     EXPECT_STREQ(r->symbology.lineStyle, "DASHED");
-    EXPECT_STREQ(r->symbology.dimStyleName, "ISO");
-    EXPECT_EQ(r->symbology.terminatorColour, 4u);
-    EXPECT_STREQ(r->symbology.terminatorStyle, "2");
-    EXPECT_EQ(r->symbology.terminatorWeight, 5u);
+    EXPECT_STREQ(r->symbology.dimStyle, "ISO");
+    EXPECT_EQ(r->symbology.dimTermColour, 4u);
+    EXPECT_STREQ(r->symbology.dimTermStyle, "2");
+    EXPECT_EQ(r->symbology.dimTermWeight, 5u);
     EXPECT_TRUE(r->arrowSymbolToggle);
-    EXPECT_EQ(r->symbology.arrowSymbol.symbolChar, 'Q');
-    EXPECT_EQ(r->symbology.arrowSymbol.symbolFont, 7u);
-    EXPECT_EQ(r->symbology.textLocation, 3u);
-    EXPECT_EQ(r->symbology.dimJustification, 4u);
+    EXPECT_EQ(r->symbology.dimArrow.symbolChar, 'Q');
+    EXPECT_EQ(r->symbology.dimArrow.symbolFont, 7u);
+    EXPECT_EQ(r->symbology.dimTextLocation, 3u);
+    EXPECT_EQ(r->symbology.dimTextJustification, 4u);
     EXPECT_TRUE(r->extensionLinesToggle);
-    EXPECT_EQ(r->symbology.extensionLinesOn, 1);
+    EXPECT_EQ(r->symbology.dimExtLinesShown, 1);
 }
 
 TEST_F(FeatureText, CellAndTextDescriptionsReadBack)
@@ -651,18 +651,18 @@ TEST_F(FeatureText, CellAndTextDescriptionsReadBack)
     s.cellScaleXToggle = s.cellScaleYToggle = 1;
     y.cellScale[0] = y.cellScale[1] = 0.5;
     s.rotationXToggle = s.rotationYToggle = s.angleToggle = 1;
-    y.rotation[0] = 10;
-    y.rotation[1] = 20;
-    y.rotation[2] = 30;
+    y.angleX = 10;
+    y.angleY = 20;
+    y.angleZ = 30;
     s.cellTypeToggle = 1;
-    y.graphicCell = 1;
+    y.isGraphicCell = 1;
     s.dataFieldCountToggle = s.dataFieldsToggle = 1;
-    y.dataFieldCount = 2;
-    std::strcpy(y.dataFields, "ABC");
+    y.cellDataFieldCount = 2;
+    std::strcpy(y.cellDataFields, "ABC");
     s.cellChecksumToggle = s.levelChecksumToggle = s.ignoreItemTypes = 1;
-    y.cellChecksum = 0xDEADBEEF;
-    y.levelChecksum = 0x1234;
-    y.componentCount = 5;
+    y.cellGeometryChecksum = 0xDEADBEEF;
+    y.cellLevelChecksum = 0x1234;
+    y.cellComponentCount = 5;
     std::string text = full(u"; ", false, 1);
     auto r = readText(text.c_str());
     EXPECT_EQ(r->featureType, FEATURE_TYPE_CELL) << text;
@@ -672,15 +672,15 @@ TEST_F(FeatureText, CellAndTextDescriptionsReadBack)
     EXPECT_TRUE(r->cellScaleXToggle && r->cellScaleYToggle);
     EXPECT_DOUBLE_EQ(r->symbology.cellScale[0], 0.5);
     EXPECT_DOUBLE_EQ(r->symbology.cellScale[1], 0.5);
-    EXPECT_DOUBLE_EQ(r->symbology.rotation[2], 30);
+    EXPECT_DOUBLE_EQ(r->symbology.angleZ, 30);
     EXPECT_TRUE(r->cellTypeToggle);
-    EXPECT_EQ(r->symbology.graphicCell, 1u);
-    EXPECT_EQ(r->symbology.dataFieldCount, 2u);
-    EXPECT_STREQ(r->symbology.dataFields, "ABC");
-    EXPECT_EQ(r->symbology.cellChecksum, 0xDEADBEEFu);
+    EXPECT_EQ(r->symbology.isGraphicCell, 1u);
+    EXPECT_EQ(r->symbology.cellDataFieldCount, 2u);
+    EXPECT_STREQ(r->symbology.cellDataFields, "ABC");
+    EXPECT_EQ(r->symbology.cellGeometryChecksum, 0xDEADBEEFu);
     EXPECT_NE(r->ignoreItemTypes, 0);
-    EXPECT_EQ(r->symbology.levelChecksum, 0x1234u);
-    EXPECT_EQ(r->symbology.componentCount, 5);
+    EXPECT_EQ(r->symbology.cellLevelChecksum, 0x1234u);
+    EXPECT_EQ(r->symbology.cellComponentCount, 5);
 
     fresh(FEATURE_TYPE_TEXT);
     s.fontToggle = 1;
@@ -691,9 +691,9 @@ TEST_F(FeatureText, CellAndTextDescriptionsReadBack)
     s.textStringToggle = 1;
     std::strcpy(y.textString, "KERB");
     s.slantToggle = s.textColourToggle = s.normalisedAngleToggle = 1;
-    y.slant = 12;
+    y.textSlant = 12;
     y.textColour = 5;
-    y.rotation[2] = 45;
+    y.angleZ = 45;
     s.lineSpacingToggle = 1;
     y.lineSpacing = 1.5;
     y.lineSpacingType = 3;
@@ -704,10 +704,10 @@ TEST_F(FeatureText, CellAndTextDescriptionsReadBack)
     EXPECT_DOUBLE_EQ(r->symbology.textWidth, 2);
     EXPECT_DOUBLE_EQ(r->symbology.textHeight, 3);
     EXPECT_STREQ(r->symbology.textString, "KERB");
-    EXPECT_DOUBLE_EQ(r->symbology.slant, 12);
+    EXPECT_DOUBLE_EQ(r->symbology.textSlant, 12);
     EXPECT_EQ(r->symbology.textColour, 5u);
     EXPECT_TRUE(r->normalisedAngleToggle);
-    EXPECT_DOUBLE_EQ(r->symbology.rotation[2], 45);
+    EXPECT_DOUBLE_EQ(r->symbology.angleZ, 45);
     EXPECT_DOUBLE_EQ(r->symbology.lineSpacing, 1.5);
     EXPECT_EQ(r->symbology.lineSpacingType, 3u);
 }
@@ -715,22 +715,22 @@ TEST_F(FeatureText, CellAndTextDescriptionsReadBack)
 TEST_F(FeatureText, HatchAndFillDescriptionsReadBack)
 {
     fresh(FEATURE_TYPE_HATCH);
-    y.hatchKind = 2;
+    y.patternKind = 2;
     s.patternCellToggle = s.hatchSpacingToggle = s.hatchAngleToggle = s.patternScaleToggle = 1;
     std::strcpy(y.patternCell, "BRICK");
-    y.hatchSpacing[0] = 1;
-    y.hatchSpacing[1] = 2;
-    y.hatchAngle[0] = 30;
+    y.patternSpacing1 = 1;
+    y.patternSpacing2 = 2;
+    y.patternAngle1 = 30;
     y.patternScale = 2;
     s.hatchColourToggle = s.hatchWeightToggle = 1;
     y.hatchColour = 3;
     y.hatchWeight = 2;
     std::string text = full(u"; ", false, 0);
     auto r = readText(text.c_str(), u";", false);
-    EXPECT_EQ(r->symbology.hatchKind, 2) << text;
+    EXPECT_EQ(r->symbology.patternKind, 2) << text;
     EXPECT_STREQ(r->symbology.patternCell, "BRICK");
-    EXPECT_DOUBLE_EQ(r->symbology.hatchSpacing[1], 2);
-    EXPECT_DOUBLE_EQ(r->symbology.hatchAngle[0], 30);
+    EXPECT_DOUBLE_EQ(r->symbology.patternSpacing2, 2);
+    EXPECT_DOUBLE_EQ(r->symbology.patternAngle1, 30);
     EXPECT_DOUBLE_EQ(r->symbology.patternScale, 2);
     EXPECT_EQ(r->symbology.hatchColour, 3u);
     EXPECT_EQ(r->symbology.hatchWeight, 2u);
@@ -738,10 +738,10 @@ TEST_F(FeatureText, HatchAndFillDescriptionsReadBack)
     // "Fill Colour" reads without the fill toggle, as the writer writes it.
     fresh(FEATURE_TYPE_LINEAR);
     s.fillToggle = s.fillColourToggle = 1;
-    y.filled = 1;
+    y.isFilled = 1;
     y.fillColour = 4;
     r = readText(full(u"; ", false, 0).c_str(), u";", false);
-    EXPECT_EQ(r->symbology.filled, 1);
+    EXPECT_EQ(r->symbology.isFilled, 1);
     EXPECT_TRUE(r->fillColourToggle);
     EXPECT_EQ(r->symbology.fillColour, 4u);
     EXPECT_FALSE(r->fillToggle);

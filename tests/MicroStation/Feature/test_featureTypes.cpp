@@ -69,7 +69,7 @@ TEST_F(FeatureTypes, FromSymbologyRecords)
     EXPECT_EQ(feature_getFeatureTypeBySym(shape), FEATURE_TYPE_SHAPE);
     gSettings.config.bCheckShapesAsLinear = 1;
     EXPECT_EQ(feature_getFeatureTypeBySym(shape), FEATURE_TYPE_LINEAR);
-    shape->filled = 1;
+    shape->isFilled = 1;
     EXPECT_EQ(feature_getFeatureTypeBySym(shape), FEATURE_TYPE_SHAPE);
     // A pattern counts only with pattern checking on.
     shape->isHatched = 1;
@@ -83,7 +83,7 @@ TEST_F(FeatureTypes, FromSymbologyRecords)
     EXPECT_EQ(feature_getFeatureTypeBySym(cell), FEATURE_TYPE_SOLID);
     std::strcpy(cell->cellName, "Tree");
     EXPECT_EQ(feature_getFeatureTypeBySym(cell), FEATURE_TYPE_CELL);
-    cell->elementFlags = ELMSYMB_FLAG_3D_OBJECT;
+    cell->cellFlags = CELL_FLAG_3D;
     EXPECT_EQ(feature_getFeatureTypeBySym(cell), FEATURE_TYPE_SOLID);
 
     ELEMENT_SYMBOLOGY* hatch = newSymbology(2);
@@ -102,7 +102,7 @@ TEST_F(FeatureTypes, FromSymbologyRecords)
     EXPECT_EQ(feature_getFeatureTypeBySym(note), FEATURE_TYPE_NOTE);
     note->linkageIds[0] = 0;
     EXPECT_EQ(feature_getFeatureTypeBySym(note), FEATURE_TYPE_CELL);
-    note->elementFlags = ELMSYMB_FLAG_NOTE;
+    note->cellFlags = CELL_FLAG_NOTE;
     EXPECT_EQ(feature_getFeatureTypeBySym(note), FEATURE_TYPE_NOTE);
 }
 

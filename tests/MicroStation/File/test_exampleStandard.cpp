@@ -153,7 +153,7 @@ TLLIB_SYMBOLOGYDIALOG settingsOf(const Spec& spec)
     }
     if (spec.fillColour >= 0)
     {
-        y.filled = 1;
+        y.isFilled = 1;
         y.fillColour = uint32_t(spec.fillColour);
         b.fillToggle = b.fillColourToggle = 1;
     }
@@ -317,7 +317,7 @@ TEST_F(ExampleStandard, BundledDictionaryLoadsWithItsShape)
     EXPECT_EQ(1, manhole->settings.cellNameToggle);
     const TLLIB_SYMBOLOGYFEATURE* footway = findByName(target->firstChild, "Footway");
     ASSERT_NE(nullptr, footway);
-    EXPECT_EQ(1, footway->settings.symbology.filled);
+    EXPECT_EQ(1, footway->settings.symbology.isFilled);
     EXPECT_EQ(9u, footway->settings.symbology.fillColour);
     const TLLIB_SYMBOLOGYFEATURE* title = findByName(target->firstChild, "Title");
     ASSERT_NE(nullptr, title);

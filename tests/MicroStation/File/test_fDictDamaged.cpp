@@ -121,7 +121,8 @@ TEST_F(DamagedDictTest, MatchTypesEndingInBlanksLoadTheTypesBeforeThem)
     for (int t = 0; t < FEATURE_ELMTYPE_COUNT; ++t)
         if (kerb.elmTypeMask[t])
             types.push_back(t);
-    EXPECT_EQ((std::vector<int>{3, 4, 6, 16}), types);
+    // Shape (6) is not a type this linear feature stands for.
+    EXPECT_EQ((std::vector<int>{3, 4, 16}), types);
 }
 
 // ---- format 4: no columns for the rows promised -------------------------------------------
@@ -162,11 +163,11 @@ std::vector<std::span<char>> textFieldsOf(TLLIB_SYMBOLOGYDIALOG& s)
             s.cellScaleZRange, s.fontRange,         s.textWidthRange, s.textHeightRange, s.textStyleRange,
             s.dimStyleRange, s.cellSelectorFile,    s.textFavourite,  s.postPlaceText,   s.resetText,
             y.levelName,     y.lineStyle,           y.elmTypeName,    y.cellName,        y.cellLibrary,
-            y.dataFields,    y.fontName,            y.textStyleName,  y.textString,      y.dimStyleName,
-            y.extensionStyle, y.terminatorStyle,    y.arrowSymbol.symbolCell, y.strokeSymbol.symbolCell,
-            y.originSymbol.symbolCell, y.dotSymbol.symbolCell, y.noteSymbol.symbolCell, y.dimFontName,
+            y.cellDataFields,    y.fontName,            y.textStyle,  y.textString,      y.dimStyle,
+            y.dimExtLineStyle, y.dimTermStyle,    y.dimArrow.symbolCell, y.dimStroke.symbolCell,
+            y.dimOrigin.symbolCell, y.dimDot.symbolCell, y.dimNote.symbolCell, y.dimFont,
             y.patternCell,   y.hatchStyle,          y.modelName,      y.tagSets,         y.tagDefinitions,
-            y.tagMacro,      y.tagSymbology,        y.tagValues,      y.tagSymbologyList, y.itemTypeValues};
+            y.tagMacro,      y.tagFeature,        y.tagValues,      y.tagSymbology, y.itemProperties};
 }
 
 // A format-3 dictionary of raw records, as the older writers stored them.

@@ -150,7 +150,7 @@ TEST_F(XMLDict, ExtraInfoElementHoldsTheSwitchedOnValues)
     s.rangeRegex = 3;
     s.sizeLimitToggle = 1;
     s.sizeLimitIsMemory = 0;
-    s.symbology.sizeComponents = 12.4;
+    s.symbology.componentCount = 12.4;
     s.keyinOrder = 2;
     s.tagSetsToggle = 1;
     std::strcpy(s.symbology.tagSets, "a,b");

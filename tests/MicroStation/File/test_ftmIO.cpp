@@ -134,12 +134,12 @@ TEST_F(FtmIOTest, SpecialFlagsBitsWrittenAndRead)
 {
     TLLIB_SYMBOLOGYDIALOG b = makeBody("Cell", "", FEATURE_TYPE_CELL);
     b.symbology.elmType = 2;
-    b.symbology.graphicCell = 0;               // bit 1
+    b.symbology.isGraphicCell = 0;               // bit 1
     b.cellTypeToggle = 1;                      // bit 7
-    b.symbology.cellSymbologyMode = 2;         // bit 12
-    b.symbology.cellLevelMode = 0;             // bit 14
+    b.symbology.cellCheckScaleMode = 2;         // bit 12
+    b.symbology.cellDraftScaleMode = 0;             // bit 14
     b.specialFlag16 = 1;                       // bit 16
-    b.symbology.elementFlags = 0x1000 | 0x40;  // bits 25 and 18
+    b.symbology.cellFlags = 0x1000 | 0x40;  // bits 25 and 18
     b.ignoreItemTypes = 1;                     // bit 26
     b.elmTypeMask[2] = 1;
     addFeature(root, root, b, 0);
@@ -172,9 +172,9 @@ TEST_F(FtmIOTest, SpecialFlagsBitsWrittenAndRead)
         TLLIB_SYMBOLOGYFEATURE record;
         int parent = -1;
         ASSERT_EQ(0, ftmIO_copyFeatureFromDB(&record, &row, &parent, nullptr, nullptr));
-        EXPECT_EQ(c.symbologyMode, record.settings.symbology.cellSymbologyMode) << c.flags;
-        EXPECT_EQ(c.levelMode, record.settings.symbology.cellLevelMode) << c.flags;
-        EXPECT_EQ(c.textStyleNone, std::string(record.settings.symbology.textStyleName) == "Style (none)");
+        EXPECT_EQ(c.symbologyMode, record.settings.symbology.cellCheckScaleMode) << c.flags;
+        EXPECT_EQ(c.levelMode, record.settings.symbology.cellDraftScaleMode) << c.flags;
+        EXPECT_EQ(c.textStyleNone, std::string(record.settings.symbology.textStyle) == "Style (none)");
         EXPECT_EQ(0, parent);
         fDict_freeSqlData(&row, false);
     }
@@ -260,7 +260,7 @@ TEST(FtmIOTexts, ElmTypeInfoItemsAndRoundTrip)
     TLLIB_SYMBOLOGYDIALOG& s = record.settings;
     s.featureType = FEATURE_TYPE_TEXT;
     s.userDataToggle = 1;
-    s.symbology.userDataId = 0x4e2b;
+    s.symbology.userDataSignature = 0x4e2b;
     s.userDataContentToggle = 1;
     s.symbology.userDataLength = 3;
     s.symbology.userData[0] = 0xab;
@@ -268,8 +268,8 @@ TEST(FtmIOTexts, ElmTypeInfoItemsAndRoundTrip)
     s.symbology.userData[2] = 0xff;
     s.symbology.userDataMatchMode = 2;
     s.textStyleToggle = 1;
-    std::strcpy(s.symbology.textStyleName, "Notes");
-    s.symbology.textStyleOverrides = 0x200 | 0x1 | 0x80;
+    std::strcpy(s.symbology.textStyle, "Notes");
+    s.symbology.styleOverrides = 0x200 | 0x1 | 0x80;
     s.modelNameToggle = 1;
     std::strcpy(s.symbology.modelName, "Sheet; A");
     TChar* text = nullptr;
@@ -281,11 +281,11 @@ TEST(FtmIOTexts, ElmTypeInfoItemsAndRoundTrip)
     back.settings.featureType = FEATURE_TYPE_TEXT;
     ASSERT_EQ(0, ftmIO_readElmTypeInfo(text, &back));
     EXPECT_EQ(1, back.settings.userDataToggle);
-    EXPECT_EQ(0x4e2bu, back.settings.symbology.userDataId);
+    EXPECT_EQ(0x4e2bu, back.settings.symbology.userDataSignature);
     EXPECT_EQ(3u, back.settings.symbology.userDataLength);
     EXPECT_EQ(0, std::memcmp(back.settings.symbology.userData, s.symbology.userData, 3));
     EXPECT_EQ(2, back.settings.symbology.userDataMatchMode);
-    EXPECT_EQ(0x281u, back.settings.symbology.textStyleOverrides);
+    EXPECT_EQ(0x281u, back.settings.symbology.styleOverrides);
     EXPECT_STREQ("Sheet; A", back.settings.symbology.modelName);
     tlStringDynamic_free(&text);
 
@@ -306,7 +306,7 @@ TEST(FtmIOTexts, ElmTypeInfoItemsAndRoundTrip)
     // Reading: "lstyp" alone sets 0x200 only; unknown keys ignored.
     std::memset(&back, 0, sizeof(back));
     ASSERT_EQ(0, ftmIO_readElmTypeInfo(u"Foo=1;styleoverrides=LSTYP;", &back));
-    EXPECT_EQ(0x200u, back.settings.symbology.textStyleOverrides);
+    EXPECT_EQ(0x200u, back.settings.symbology.styleOverrides);
     EXPECT_EQ(TLLIB_ERROR, ftmIO_readElmTypeInfo(u"", &back));
 }
 
@@ -340,15 +340,15 @@ TEST(FtmIOTexts, ExtraInfoSectionsWrittenAndRead)
     std::strcpy(s.symbology.fontName, "Arial");
     s.sizeLimitToggle = 1;
     s.sizeLimitIsMemory = 1;
-    s.symbology.sizeMemory = 12;
+    s.symbology.elementSizeKb = 12;
     s.tagCountToggle = 1;
     s.symbology.tagCountOperator = 4;
-    s.symbology.tagCountValue = 3;
+    s.symbology.tagCount = 3;
     s.tagSetsToggle = 1;
     std::strcpy(s.symbology.tagSets, "SetA,SetB");
     s.tagRegex = 1;
     s.itemTypesToggle = 1;
-    std::strcpy(s.symbology.itemTypeValues, "Pipe`Dia");
+    std::strcpy(s.symbology.itemProperties, "Pipe`Dia");
     ftmIO_buildExtraInfo(&text, &record);
     EXPECT_EQ("range:lv=Road*;\"st=Std.1;Std.2\";regex=1;;cko:1. ;props:ft=Arial. maxsize=12. ;"
               "tags:num=>=3. set=\"\"SetA,SetB\"\". regex=1. ;items:values=\"\"Pipe`Dia\"\". ",
@@ -370,15 +370,15 @@ TEST(FtmIOTexts, ExtraInfoSectionsWrittenAndRead)
     EXPECT_STREQ("Arial", b.symbology.fontName);
     EXPECT_EQ(1, b.sizeLimitToggle);
     EXPECT_EQ(1, b.sizeLimitIsMemory);
-    EXPECT_EQ(12.0, b.symbology.sizeMemory);
+    EXPECT_EQ(12.0, b.symbology.elementSizeKb);
     EXPECT_EQ(1, b.tagCountToggle);
     EXPECT_EQ(4, b.symbology.tagCountOperator);
-    EXPECT_EQ(3.0, b.symbology.tagCountValue);
+    EXPECT_EQ(3.0, b.symbology.tagCount);
     EXPECT_EQ(1, b.tagSetsToggle);
     EXPECT_STREQ("SetA,SetB", b.symbology.tagSets);
     EXPECT_EQ(1, b.tagRegex);
     EXPECT_EQ(1, b.itemTypesToggle);
-    EXPECT_STREQ("Pipe`Dia", b.symbology.itemTypeValues);
+    EXPECT_STREQ("Pipe`Dia", b.symbology.itemProperties);
     tlStringDynamic_free(&text);
 
     // An unknown key ends the parse, keeping what came before; DraftByRanges

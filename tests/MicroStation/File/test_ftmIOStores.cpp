@@ -143,7 +143,7 @@ TEST_F(ActiveModel, OlderSchemaColumnsPerFeatureType)
         EXPECT_EQ(1, record.settings.elmTypeMask[14]);
         EXPECT_EQ(1, record.settings.fillToggle);
         EXPECT_EQ(1, record.settings.fillColourToggle);
-        EXPECT_EQ(1, record.settings.symbology.filled);
+        EXPECT_EQ(1, record.settings.symbology.isFilled);
         EXPECT_EQ(5u, record.settings.symbology.fillColour);
     }
     // Text features: sizes, and a font given by number or by name.
@@ -208,10 +208,10 @@ TEST_F(ActiveModel, FontGroupWrittenForFontsOfTheActiveModel)
         EXPECT_EQ(c.extra, n(text)) << c.font;
         TLLIB_SYMBOLOGYFEATURE back;
         std::memset(&back, 0, sizeof(back));
-        back.settings.symbology.fontGroup = -1;
+        back.settings.symbology.fontType = -1;
         ASSERT_EQ(0, ftmIO_readExtraInfo(text, &back));
         EXPECT_EQ(c.toggle, back.settings.fontToggle) << c.font;
-        EXPECT_EQ(c.group, back.settings.symbology.fontGroup) << c.font;
+        EXPECT_EQ(c.group, back.settings.symbology.fontType) << c.font;
         if (c.toggle) {
             EXPECT_STREQ(c.font, back.settings.symbology.fontName);
         }

@@ -19,33 +19,31 @@ std::vector<int> maskOf(const TLLIB_SYMBOLOGYDIALOG& settings)
     return types;
 }
 
-TEST(ComSymbMatchTypes, ListsReadUpToTheirTerminator)
+TEST(ComSymbMatchTypes, ListsOfTypesAndRuns)
 {
     struct Case
     {
         std::u16string text;
+        int status;
         std::vector<int> types;
     };
     const Case cases[] = {
-        {u"3-4,6,16", {3, 4, 6, 16}},
-        {u" 3 - 4 ; 6 ,16 ", {3, 4, 6, 16}},
-        // Blanks after a separator, or nothing but blanks, end the list.
-        {u"3-4,6,16,        ", {3, 4, 6, 16}},
-        {u"3 ,  ", {3}},
-        {u"   ", {}},
-        {u"3-  ", {3}},
-        {u"x,", {}},
-        {u"105-200,-1", {1, 105, 106, 107, 108, 109, 110}},
+        {u"3-4,6,16", 0, {3, 4, 6, 16}},
+        {u" 3 - 4 , 6 ,16 ", 0, {3, 4, 6, 16}},
+        {u"105-200", 0, {105, 106, 107, 108, 109, 110}},
+        // What is not a list of numbers and runs leaves the mask as it was.
+        {u"x,", 0x8000, {2}},
+        {u"3;4", 0x8000, {2}},
+        {u"   ", 0x8000, {2}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-        // Types that follow the terminator in memory must not be read.
-        std::u16string buffer = c.text + u'\0' + u"7-9,12";
         TLLIB_SYMBOLOGYDIALOG settings;
         std::memset(&settings, 0, sizeof(settings));
+        settings.featureType = FEATURE_TYPE_ANY;
         settings.elmTypeMask[2] = 1;
-        EXPECT_EQ(TLLIB_SUCCESS, comSymb_buildMatchTypesFromString(buffer.c_str(), &settings));
+        EXPECT_EQ(c.status, comSymb_buildMatchTypesFromString(c.text.c_str(), &settings));
         EXPECT_EQ(c.types, maskOf(settings));
     }
 }
@@ -54,6 +52,7 @@ TEST(ComSymbMatchTypes, MaskWrittenAsRunsAndReadBack)
 {
     TLLIB_SYMBOLOGYDIALOG settings;
     std::memset(&settings, 0, sizeof(settings));
+    settings.featureType = FEATURE_TYPE_ANY;
     TChar text[512];
     EXPECT_EQ(TLLIB_ERROR, comSymb_buildMatchTypesString(text, &settings));
     EXPECT_EQ(0, text[0]);
@@ -63,6 +62,7 @@ TEST(ComSymbMatchTypes, MaskWrittenAsRunsAndReadBack)
     EXPECT_EQ(u"3-4,6,16-18,110", std::u16string(text));
     TLLIB_SYMBOLOGYDIALOG read;
     std::memset(&read, 0, sizeof(read));
+    read.featureType = FEATURE_TYPE_ANY;
     ASSERT_EQ(TLLIB_SUCCESS, comSymb_buildMatchTypesFromString(text, &read));
     EXPECT_EQ(maskOf(settings), maskOf(read));
 }

@@ -75,18 +75,18 @@ TEST_F(SymbologyRead, ValuesOfLinesCellsTextsAndShapes)
     EXPECT_EQ(cell.elmType, 2u);
     EXPECT_STREQ(cell.cellName, "DOOR");
     EXPECT_EQ(cell.componentCount, 2);
-    EXPECT_EQ(cell.elementFlags & ELMSYMB_FLAG_ORPHAN_CELL, 0u);
+    EXPECT_EQ(cell.cellFlags & CELL_FLAG_ORPHAN, 0u);
 
     ELEMENT_SYMBOLOGY text = read(5);
     EXPECT_STREQ(text.textString, "Main St");
     EXPECT_EQ(text.textWidth, 2.0);
     EXPECT_EQ(text.textHeight, 2.5);
-    EXPECT_EQ(line.filled, 0);
+    EXPECT_EQ(line.isFilled, 0);
 
     ELEMENT_SYMBOLOGY shape = read(6);  // a level the model does not have
     EXPECT_STREQ(shape.levelName, "77");
     EXPECT_EQ(shape.isOpen, 0);
-    EXPECT_EQ(shape.filled, 1);
+    EXPECT_EQ(shape.isFilled, 1);
     EXPECT_EQ(shape.fillColour, 4u);
 
     ELEMENT_SYMBOLOGY untouched;
@@ -146,7 +146,7 @@ TEST_F(SymbologyRead, UserDataOnTheHeader)
     ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
     EXPECT_EQ(mdlLinkage_find(&element, 22222, nullptr), nullptr);
 
-    settings.symbology.userDataId = 22222;
+    settings.symbology.userDataSignature = 22222;
     settings.symbology.userDataLength = 2;
     std::memcpy(settings.symbology.userData, "AB", 2);
     EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, &settings, &status, nullptr), 1u);
@@ -197,7 +197,7 @@ TEST_F(SymbologyRead, ElementTakesTheFeaturesFill)
     std::memset(&settings, 0, sizeof(settings));
     settings.featureType = FEATURE_TYPE_SHAPE;
     settings.fillToggle = settings.fillColourToggle = 1;
-    settings.symbology.filled = 1;
+    settings.symbology.isFilled = 1;
     settings.symbology.fillColour = 6;
     ELEMENT_SYMBOLOGY symbology = read(6);
     bool failed = true;
@@ -209,11 +209,11 @@ TEST_F(SymbologyRead, ElementTakesTheFeaturesFill)
     EXPECT_EQ(position, 6u);
     EXPECT_EQ(read(6).fillColour, 6u);
 
-    settings.symbology.filled = 0;
+    settings.symbology.isFilled = 0;
     EXPECT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 6, 0, false, false, &failed, false,
                                            nullptr, false, &position),
               0);
-    EXPECT_EQ(read(6).filled, 0);
+    EXPECT_EQ(read(6).isFilled, 0);
 
     // A cell header keeps its level; its components take the feature's.
     settings.featureType = FEATURE_TYPE_CELL;

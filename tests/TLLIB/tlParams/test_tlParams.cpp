@@ -39,7 +39,7 @@ TEST_F(Params, NumbersRoundTripByKind)
     EXPECT_EQ(tlParams_setActiveDouble(45.5, ACTIVEPARAM_ANGLE), 0);
     DPoint3d scale{1, 2, 3};
     EXPECT_EQ(tlParams_setActiveDPoint3d(&scale, ACTIVEPARAM_CELLSCALE), 0);
-    LineStyleParams style;
+    LineStyleParams style{};
     style.modifiers = STYLEMOD_SCALE;
     style.scale = 2.5;
     EXPECT_EQ(tlParams_setActiveLineStyleParams(&style, ACTIVEPARAM_LINESTYLEPARAMS), 0);
@@ -48,7 +48,7 @@ TEST_F(Params, NumbersRoundTripByKind)
     int lineStyle = 0;
     double angle = 0;
     DPoint3d point{};
-    LineStyleParams readStyle;
+    LineStyleParams readStyle{};
     EXPECT_EQ(tlParams_getActiveUInteger(&colour, ACTIVEPARAM_COLOR), 0);
     EXPECT_EQ(tlParams_getActiveInteger(&lineStyle, ACTIVEPARAM_LINESTYLE), 0);
     EXPECT_EQ(tlParams_getActiveDouble(&angle, ACTIVEPARAM_ANGLE), 0);

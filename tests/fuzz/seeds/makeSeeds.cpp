@@ -31,6 +31,7 @@
 #include "mdlFile.h"
 #include "msModel.h"
 #include "msapiFile.h"
+#include "settingsFile.h"
 #include "tlData.h"
 #include "tlTextFile.h"
 
@@ -358,6 +359,30 @@ void resources()
 
 }  // namespace
 
+// Settings files as the writer saves them: one with texts, points, indexed
+// attributes and the text list, and the same without its checksum.
+void settingsFiles(const fs::path& scratch)
+{
+    std::memset(&gSettings, 0, sizeof gSettings);
+    std::strcpy(gSettings.User, "planner");
+    std::strcpy(gSettings.cStandardA, "Roads");
+    gSettings.dialog.draft.dialog[3].iWinWidth = 240;
+    gSettings.dialog.conform.chooseCell.scaleS = {2.5, 2.5, 1.0};
+    gSettings.dialog.conform.period.date1 = {0, 0, 0, 15, 3, 2020};
+    char entries[] = "R12\nS*\n";
+    gSettings.dialog.chooseText.cPreviousUserEntriesP = entries;
+    fs::path file = scratch / "Trelvamond.xml";
+    if (settingsFile_write(wpath(file).c_str())) {
+        std::string xml = readAll(file);
+        seed("settingsFile", "written.xml", xml);
+        size_t at = xml.find("<CRCchecksum");
+        size_t end = at == std::string::npos ? at : xml.find("/>", at);
+        if (end != std::string::npos)
+            seed("settingsFile", "no-checksum.xml", xml.erase(at, end + 2 - at));
+    }
+    std::memset(&gSettings, 0, sizeof gSettings);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -377,6 +402,7 @@ int main(int argc, char** argv)
     images();
     propertySets();
     resources();
+    settingsFiles(scratch);
     csvFormat(scratch);
     fs::remove_all(scratch);
     return 0;
