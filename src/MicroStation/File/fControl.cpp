@@ -157,7 +157,7 @@ void setJustification(Settings& s, const std::string& v)
 void setAngle(Settings& s, const std::string& v)
 {
     s.angleToggle = 1;
-    s.symbology.rotation[2] = std::atof(v.c_str());
+    s.symbology.angleZ = std::atof(v.c_str());
 }
 
 // The fields' rules in field order (null: not used; the element type has

@@ -97,7 +97,7 @@ void fDCT_featureFromRecord(TLLIB_SYMBOLOGYDIALOG* s, const FDCT_RECORD* r)
     DgnModelRef* model = mdlModelRef_getActive();
     tlLevel_getNameFromLevelCodeA(y.levelName, static_cast<UInt32>(r->level), model, false, false);
     std::snprintf(y.lineStyle, sizeof y.lineStyle, "%d", r->lineStyle);
-    y.filled = r->filled ? 1 : 0;
+    y.isFilled = r->filled ? 1 : 0;
     y.fillColour = r->filled ? static_cast<uint32_t>(r->fillColour) : static_cast<uint32_t>(-1);
     if (s->featureType == FEATURE_TYPE_TEXT)
     {

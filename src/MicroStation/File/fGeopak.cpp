@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "comSymb.h"
 #include "comSymbMatchTypes.h"
 #include "conformSeam.h"
 #include "dialog.h"
@@ -210,14 +211,14 @@ void setKey(GeopakReader& r, const std::string& key, const std::string& value)
     else if (k == "class")
     {
         if (lower(value) == "primary")
-            y.elementClass = 0;
+            y.elmClass = 0;
     }
     else if (k == "useattribute")
     {
         if (std::atoi(value.c_str()) != 0 && r.matchAttributes)
         {
             s.userDataToggle = 1;
-            y.userDataId = FGEOPAK_LINKAGE_ID;
+            y.userDataSignature = FGEOPAK_LINKAGE_ID;
             s.userDataType = comSymb_getUserDataTypeFromSig(FGEOPAK_LINKAGE_ID);
         }
     }

@@ -340,7 +340,7 @@ int setTextStyle(Cell& c)
     ValueRange vr;
     if (c.wildcardZero() || c.row.noTextStyleRange)
     {
-        copyField(c.sym().textStyleName, c.text);
+        copyField(c.sym().textStyle, c.text);
         if (!c.row.noTextStyleRange && !isPlain(c.text))
         {
             copyField(c.s.textStyleRange, c.text);
@@ -348,9 +348,9 @@ int setTextStyle(Cell& c)
         }
     }
     else
-        readStyleName(c, c.sym().textStyleName, sizeof c.sym().textStyleName - 1, c.s.textStyleRange,
+        readStyleName(c, c.sym().textStyle, sizeof c.sym().textStyle - 1, c.s.textStyleRange,
                       c.s.textStyleRangeToggle, false);
-    if (c.sym().textStyleName[0])
+    if (c.sym().textStyle[0])
     {
         c.s.textStyleToggle = 1;
         c.typeIs(FEATURE_TYPE_TEXT);
@@ -362,7 +362,7 @@ int setDimStyle(Cell& c)
 {
     if (c.wildcardZero() || c.row.noDimStyleRange)
     {
-        copyField(c.sym().dimStyleName, c.text);
+        copyField(c.sym().dimStyle, c.text);
         if (c.row.noDimStyleRange && !isPlain(c.text))
         {
             copyField(c.s.dimStyleRange, c.text);
@@ -370,9 +370,9 @@ int setDimStyle(Cell& c)
         }
     }
     else
-        readStyleName(c, c.sym().dimStyleName, sizeof c.sym().dimStyleName - 1, c.s.dimStyleRange,
+        readStyleName(c, c.sym().dimStyle, sizeof c.sym().dimStyle - 1, c.s.dimStyleRange,
                       c.s.dimStyleRangeToggle, false);
-    if (c.sym().dimStyleName[0])
+    if (c.sym().dimStyle[0])
     {
         c.s.dimStyleToggle = 1;
         c.typeIs(FEATURE_TYPE_DIMENSION);
@@ -746,7 +746,7 @@ int setFillColour(Cell& c)
 {
     U16 w = toWide(c.text);
     tlSymb_getColourFromString(&c.sym().fillColour, nullptr, w.c_str());
-    c.sym().filled = 1;
+    c.sym().isFilled = 1;
     c.s.fillToggle = 1;
     c.s.fillColourToggle = 1;
     c.typeIs(closedAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE);
@@ -826,7 +826,7 @@ int setTagCount(Cell& c)
         U16 w = toWide(t);
         double value = 0;
         tagValues_parseComparison(&c.sym().tagCountOperator, &value, w.c_str());
-        c.sym().tagCountValue = value;
+        c.sym().tagCount = value;
     }
     return 1;
 }

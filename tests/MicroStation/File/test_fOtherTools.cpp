@@ -158,7 +158,7 @@ TEST_F(OtherTools, GeopakAttributeStaysInItsField)
     answerGeopakOptions(59401);
     EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_GEOPAK, file.c_str()), 0);
     const ELEMENT_SYMBOLOGY& y = gSettings.featureTableRoot->firstChild->next->settings.symbology;
-    EXPECT_EQ(y.userDataId, FGEOPAK_LINKAGE_ID);
+    EXPECT_EQ(y.userDataSignature, FGEOPAK_LINKAGE_ID);
     EXPECT_EQ(y.userDataLength, 224u);
     EXPECT_EQ(y.userDataMatchMode, 0);
     // The header 65536, then the characters as UTF-16.
