@@ -13,6 +13,7 @@
 #include "fBarmenu.h"
 #include "fControl.h"
 #include "fDCT.h"
+#include "fDesign.h"
 #include "fGDMAscii.h"
 #include "fGeopak.h"
 #include "fSiteMenu.h"
@@ -186,6 +187,9 @@ const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_IMPORT_SETTINGS_MANAGER, file_settingsManagerKeyin},
     {FILECSV_CMD_IMPORT_FILE, fileCSV_importAsciiFile},
     {FILECSV_CMD_IMPORT_PREVIEW, fileCSV_importFromPreview},
+    {FILE_CMD_IMPORT_DESIGN, fDesign_importDesignFile},
+    {FILE_CMD_IMPORT_CELLS, fDesign_importCellLibraries},
+    {FILE_CMD_IMPORT_DGNLIBS, fDesign_importDgnLibraries},
     {FILE_CMD_IMPORT_BARMENU, fBarmenu_importFile},
     {FILE_CMD_IMPORT_CONTROL, fControl_importFile},
     {FILE_CMD_PICK_GDM_FORMAT, fGDMAscii_pickFormatFile},

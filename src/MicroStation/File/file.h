@@ -16,6 +16,9 @@ constexpr uint32_t FILE_CMD_EXPLORE = 0x030F0700;
 constexpr uint32_t FILE_CMD_IMPORT_DICTIONARY = 0x030F0805;
 constexpr uint32_t FILE_CMD_IMPORT_SETTINGS_MANAGER = 0x030F0809;
 constexpr uint32_t FILE_CMD_IMPORT_BARMENU = 0x030F0806;
+constexpr uint32_t FILE_CMD_IMPORT_DESIGN = 0x030F0801;
+constexpr uint32_t FILE_CMD_IMPORT_CELLS = 0x030F0802;
+constexpr uint32_t FILE_CMD_IMPORT_DGNLIBS = 0x030F080C;
 // The 64-bit hosts' further byte below 0x030F080E: the command number is
 // (0x030F080E << 8) | byte.
 constexpr uint64_t FILE_CMD_IMPORT_OTHER = 0x030F080E;
