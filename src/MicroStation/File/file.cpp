@@ -24,6 +24,8 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fileCSV.h"
+#include "fileImport.h"
+#include "fileJCheck.h"
 #include "ftm.h"
 #include "fteDialog.h"
 #include "loginDialog.h"
@@ -195,7 +197,10 @@ const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_PICK_GDM_FORMAT, fGDMAscii_pickFormatFile},
     {FILE_CMD_IMPORT_GDM, fGDMAscii_importFile},
     {FILE_CMD_IMPORT_GEOPAK, fGeopak_importFile},
+    {FILE_CMD_IMPORT_JCHECK, fileJCheck_importRGLFile},
     {FILE_CMD_IMPORT_SITEMENU, fSiteMenu_importFile},
+    {FILE_CMD_IMPORT_STEEL, fileImport_steelTable},
+    {FILE_CMD_IMPORT_SIDEBAR, fileImport_sidebarMenuKeyin},
 };
 }  // namespace
 

@@ -26,7 +26,10 @@ constexpr uint64_t FILE_CMD_IMPORT_CONTROL = (FILE_CMD_IMPORT_OTHER << 8) | 0x02
 constexpr uint64_t FILE_CMD_PICK_GDM_FORMAT = (FILE_CMD_IMPORT_OTHER << 8) | 0x03;
 constexpr uint64_t FILE_CMD_IMPORT_GDM = (FILE_CMD_IMPORT_OTHER << 8) | 0x04;
 constexpr uint64_t FILE_CMD_IMPORT_GEOPAK = (FILE_CMD_IMPORT_OTHER << 8) | 0x05;
+constexpr uint64_t FILE_CMD_IMPORT_JCHECK = (FILE_CMD_IMPORT_OTHER << 8) | 0x06;
 constexpr uint64_t FILE_CMD_IMPORT_SITEMENU = (FILE_CMD_IMPORT_OTHER << 8) | 0x07;
+constexpr uint64_t FILE_CMD_IMPORT_STEEL = (FILE_CMD_IMPORT_OTHER << 8) | 0x08;
+constexpr uint32_t FILE_CMD_IMPORT_SIDEBAR = 0x030F080A;
 
 // A key-in handler and its command number.
 using FileKeyinFunc = int (*)(const TChar* argument);

@@ -3,6 +3,7 @@
 #include "fileImport.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,7 +15,14 @@
 #include "featureTable.h"
 #include "fteDialog.h"
 #include "loginDialog.h"
+#include "dialog.h"
+#include "featureDefine.h"
+#include "featureKeyin.h"
+#include "fileCSV.h"
+#include "fteSet.h"
 #include "mainSettings.h"
+#include "tlDialogMsgBox.h"
+#include "tlTextFile.h"
 #include "mdlFileDialog.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -202,4 +210,300 @@ void fileImport_takeFormatFileFromWhereClause(IMPORT_DIALOG_SETTINGS* settings)
     std::strncpy(settings->cFormatFileA, clause.c_str(), sizeof settings->cFormatFileA - 1);
     settings->cFormatFileA[sizeof settings->cFormatFileA - 1] = 0;
     settings->cWhereClauseA[0] = 0;
+}
+
+// ---- steel tables -------------------------------------------------------------------------------
+namespace
+{
+std::string upperExtension(const TChar* path)
+{
+    std::string extension = std::filesystem::path(toNarrow(path ? path : u"")).extension().string();
+    if (!extension.empty() && extension[0] == '.')
+        extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::toupper);
+    return extension;
+}
+
+constexpr int32_t STEEL_CELL_NAME = 15;
+constexpr int32_t TBL_WIDTHS[FILEIMPORT_STEEL_COLUMNS] = {15, 3, 7, 6, 6, 7};
+}  // namespace
+
+void fileImport_presetSteelTable(IMPORT_DIALOG_SETTINGS* s, const TChar* path)
+{
+    if (!s)
+        return;
+    std::strcpy(s->cSeparatorA, "{Fixed Width}");
+    std::strcpy(s->cTextQualifierA, "{none}");
+    std::strcpy(s->cSkipCharsA, "\t");
+    for (int i = 0; i < CSV_MAX_COLUMNS; ++i)
+    {
+        s->iFieldTypesA[i] = i == 0 ? STEEL_CELL_NAME : 0;
+        s->iColWidthsA[i] = i == 0 ? 16 : 10;
+    }
+    std::string extension = upperExtension(path);
+    if (extension == "TBL")
+    {
+        std::copy(std::begin(TBL_WIDTHS), std::end(TBL_WIDTHS), s->iColWidthsA);
+        s->dSkipLines = 0;
+        std::strcpy(s->cCommentSymbolsA, "{Semi-colon}");
+    }
+    else if (extension == "STF")
+    {
+        s->iColWidthsA[2] = s->iColWidthsA[4] = s->iColWidthsA[5] = 9;
+        s->dSkipLines = 1;
+        std::strcpy(s->cCommentSymbolsA, "//");
+    }
+}
+
+int fileImport_steelTable(const TChar* argument)
+{
+    const TChar* folders = tlConfig_exists(u"STEEL_TBL") ? u"STEEL_TBL" : u"MS_DATA";
+    if (!fileImport_mayImport())
+        return TLLIB_ERROR;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    int status = fileImport_chooseFile(path, argument, u"Import Steel Definitions File",
+                                       u"*.tbl,Steel 97 Files [*.tbl],*.stf,Structural for Triforma Files [*.stf]",
+                                       u"*.stf", folders);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    fileImport_setLastImportFile(path);
+    conform_initialise();
+    if (dialog_checkIfReadOnly())
+        return TLLIB_ERROR;
+    IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
+    fileImport_presetSteelTable(&csv, path);
+    int selected = fileImport_selectedId();
+    if (tlDialog_openMessageBox(MSGBOX_YESNO, u"Do you wish to preview the Steel Definitions file prior to importing?",
+                                MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
+    {
+        fileCSV_importCSV(path, true);
+        return TLLIB_ERROR;
+    }
+    status = fileCSV_importReadCSVFile(gSettings.featureTableRoot, path, FILEIMPORT_STEEL_COLUMNS, csv.cSeparatorA,
+                                       csv.cTextQualifierA, csv.cSkipCharsA, csv.cCommentSymbolsA, csv.dSkipLines,
+                                       csv.iFieldTypesA, csv.iColWidthsA,
+                                       FEATURE_FLAG_HIDDEN_BY_USER | FEATURE_FLAG_SELECTED, csv.wildcardLevel,
+                                       csv.cCharEncodingA);
+    if (status == TLLIB_SUCCESS)
+    {
+        // The new (selected) features take one symbology from the editor's dialog.
+        FTESET_SWITCHES switches{};
+        switches.on[0] = switches.on[4] = switches.on[5] = 1;
+        fteSet_multiSetSymbology(gSettings.featureTableRoot, &switches);
+        featureListBox_clearSelections(gSettings.featureTableRoot);
+        fileImport_setModifiedBySelection(selected);
+    }
+    return status;
+}
+
+// ---- sidebar menus ----------------------------------------------------------------------------------
+namespace
+{
+// The text of a field from position: up to "," or ":" outside single
+// quotes, and up to "/".
+U16 sidebarField(const U16& line, size_t start)
+{
+    bool quoted = false;
+    size_t i = start;
+    for (; i < line.size(); ++i)
+    {
+        TChar c = line[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && (c == u',' || c == u':'))
+            break;
+        else if (c == u'/')
+            break;
+    }
+    return line.substr(start, i - start);
+}
+
+U16 trimU16(const U16& text, const U16& blanks = u" \t")
+{
+    size_t first = text.find_first_not_of(blanks);
+    if (first == U16::npos)
+        return U16();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool startsWithNoCase(const U16& text, const char16_t* prefix)
+{
+    U16 p(prefix);
+    if (text.size() < p.size())
+        return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (std::towupper(text[i]) != std::towupper(p[i]))
+            return false;
+    return true;
+}
+
+U16 upper(U16 text)
+{
+    for (TChar& c : text)
+        c = static_cast<TChar>(std::towupper(c));
+    return text;
+}
+
+struct SidebarReader
+{
+    TLLIB_SYMBOLOGYFEATURE* table = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* mainMenu = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* group = nullptr;
+    bool commandFeatures = true;
+    U16 referenceName;
+    U16 referenceText;
+};
+
+// One entry (a group or a feature) under the parent; an added group becomes
+// the current group.
+TLLIB_SYMBOLOGYFEATURE* addSidebarEntry(SidebarReader& r, TLLIB_SYMBOLOGYFEATURE* parent, const U16& name,
+                                        const U16& keyin, bool group)
+{
+    FeatureRecordPtr record(feature_allocRecord());
+    TLLIB_SYMBOLOGYDIALOG& s = record->settings;
+    s.featureType = r.commandFeatures ? FEATURE_TYPE_ELEMENT : FEATURE_TYPE_LINEAR;
+    std::string narrowName = toNarrow(name).substr(0, 254);
+    std::memcpy(s.name, narrowName.c_str(), narrowName.size() + 1);
+    std::string narrowKeyin = toNarrow(keyin).substr(0, sizeof s.keyin - 1);
+    std::memcpy(s.keyin, narrowKeyin.c_str(), narrowKeyin.size() + 1);
+    if (!keyin.empty())
+        featureKeyin_getDialogFromKeyin(&s, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
+                                        r.commandFeatures, nullptr, nullptr);
+    featureKeyin_getKeyinFromDialog(&s, s.keyin);
+    feature_setDefaultOptions(record.get(), false, s.name[0] == 0, true, s.keyin[0] == 0, false, true);
+    uint32_t flags = (group ? FEATURE_FLAG_GROUP : 0) | (s.name[0] ? 0 : FEATURE_FLAG_NAME_FROM_SYMBOLOGY);
+    TLLIB_SYMBOLOGYFEATURE* added = feature_addNewUnderFeature(r.table, &s, parent, flags);
+    featureTable_addListIds(r.table);
+    if (added && group)
+        r.group = added;
+    return added;
+}
+
+void readSidebarLine(SidebarReader& r, const U16& line)
+{
+    U16 first = trimU16(sidebarField(line, 0));
+    if (first.empty())
+        return;
+    TChar title[512] = {};
+    bool hasTitle = fileImport_sidebarTitle(title, line.c_str(), nullptr);
+    if (startsWithNoCase(first, u"MAIN_MENU "))
+    {
+        if (hasTitle)
+            if (TLLIB_SYMBOLOGYFEATURE* added = addSidebarEntry(r, r.group, title, U16(), true))
+                r.mainMenu = added;
+        return;
+    }
+    if (startsWithNoCase(first, u"SUB_MENU "))
+    {
+        size_t after = line.find(first) + first.size();
+        size_t secondStart = after < line.size() ? after + 1 : after;
+        U16 second = trimU16(sidebarField(line.substr(0, std::min(line.size(), secondStart + 1535)), secondStart));
+        // "B," stops the field at its comma: the reference is the rest.
+        U16 rest = secondStart < line.size() ? trimU16(line.substr(secondStart)) : U16();
+        if (startsWithNoCase(rest, u"B,"))
+        {
+            r.referenceName = first.substr(0, 254);
+            r.referenceText = rest.size() > 3 ? rest.substr(3) : U16();
+        }
+        else if (startsWithNoCase(second, u"AM=") || startsWithNoCase(second, u"ATTACH MENU"))
+            return;
+        else if (!second.empty())
+            addSidebarEntry(r, r.group, first.substr(0, 254), second, false);
+        return;
+    }
+    if (hasTitle)
+    {
+        U16 name = title;
+        if (!r.referenceText.empty() && upper(name).find(upper(r.referenceText)) != U16::npos)
+            name = r.referenceName;
+        addSidebarEntry(r, r.mainMenu, name, U16(), true);
+    }
+}
+}  // namespace
+
+bool fileImport_sidebarTitle(TChar* title, const TChar* line, int* length)
+{
+    if (length)
+        *length = 0;
+    if (!title || !line)
+        return false;
+    title[0] = 0;
+    U16 text(line);
+    size_t at = upper(text).find(u"TITLE");
+    if (at == U16::npos)
+        return false;
+    U16 field = sidebarField(text, at);
+    size_t equals = field.find(u'=');
+    if (equals == U16::npos)
+        return false;
+    U16 value = field.substr(equals);
+    size_t start = value.find_first_not_of(u" \t=");
+    value = start == U16::npos ? U16() : value.substr(start);
+    size_t end = value.find_last_not_of(u" \t");
+    value = end == U16::npos ? U16() : value.substr(0, end + 1);
+    if (value.size() > 511)
+        value.resize(511);
+    value.copy(title, value.size());
+    title[value.size()] = 0;
+    if (length)
+        *length = static_cast<int>(field.size());
+    return true;
+}
+
+int fileImport_sidebarMenu(DICTIONARY_SETTINGS* settings, const TChar* path)
+{
+    int chosen = 0;
+    if (tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Sidebar Menu Import Options",
+                                     u"How do you wish to treat imported features when the feature type can not be "
+                                     u"determined from the keyin?",
+                                     u"Import them as Command Features", u"Import them as Linear Features", nullptr,
+                                     nullptr, nullptr, 0) != ACTIONBUTTON_OK ||
+        !settings || !path || !*path)
+        return TLLIB_ERROR;
+    TLTextFile file{};
+    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
+    {
+        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find CSV file:\n '%s'", path);
+        return TLLIB_ERROR;
+    }
+    int selected = fileImport_selectedId();
+    SidebarReader r;
+    r.table = featureTable_createList(path);
+    r.mainMenu = r.group = r.table;
+    r.commandFeatures = chosen == 0;
+    TChar* line = nullptr;
+    while (r.table && tlTextFile_getTStringP(&file, &line) == TLLIB_SUCCESS)
+    {
+        readSidebarLine(r, line);
+        tlTextFile_freeTString(&line);
+    }
+    tlTextFile_close(&file);
+    fileImport_pasteEntries(settings->featureTableRoot, r.table, selected);
+    featureTable_destroyList(&r.table);
+    featureTable_initialise();
+    return TLLIB_SUCCESS;
+}
+
+int fileImport_sidebarMenuKeyin(const TChar* argument)
+{
+    if (!fileImport_mayImport())
+        return TLLIB_ERROR;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    int status = fileImport_chooseFile(path, argument, u"Import Sidebar Menu", u"*.sbm,Side Bar Menus [*.sbm]",
+                                       u"*.sbm", u"MS_APPMEN");
+    if (status != TLLIB_SUCCESS)
+    {
+        dialog_refreshAllFeatureListBoxes();
+        return status;
+    }
+    fileImport_setLastImportFile(path);
+    int selected = fileImport_selectedId();
+    status = TLLIB_ERROR;
+    if (!dialog_checkIfReadOnly())
+        status = fileImport_sidebarMenu(&gSettings, path);
+    if (status == TLLIB_SUCCESS)
+        fileImport_setModifiedBySelection(selected);
+    conform_initialise();
+    dialog_refreshAllFeatureListBoxes();
+    return status;
 }

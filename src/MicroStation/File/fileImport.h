@@ -10,6 +10,7 @@
 class MSDialog;
 struct StringList;
 struct TLLIB_SYMBOLOGYFEATURE;
+struct DICTIONARY_SETTINGS;
 
 // ---- what every importer shares --------------------------------------------------------------
 // The importers' guard: a user is logged in and may edit features.
@@ -49,3 +50,33 @@ StringList* fileImport_listFileDSNs();
 // The logged-in user's database name into name (size bytes); 0, or 0x8000
 // when there is none.
 int fileImport_getUserDatabaseName(char* name, size_t size);
+
+// ---- steel tables -------------------------------------------------------------------------------
+constexpr int FILEIMPORT_STEEL_COLUMNS = 6;
+// The import settings a steel table is read with, by its extension (".tbl"
+// or ".stf", upper-cased): fixed width, no qualifier, tabs dropped, the
+// first column the cell name, the widths and skipped lines and comment of
+// the extension.
+void fileImport_presetSteelTable(IMPORT_DIALOG_SETTINGS* settings, const TChar* path);
+// Key-in body (0x030F080E byte 0x08): the guard, the file (the argument
+// along STEEL_TBL, else MS_DATA, or "Import Steel Definitions File"), the
+// presets, then the preview (Yes) or the import at once with the new
+// features hidden and selected for the set-symbology dialog (No). 0 when
+// features were imported; 0x8000 otherwise.
+int fileImport_steelTable(const TChar* argument);
+
+// ---- sidebar menus ----------------------------------------------------------------------------------
+// The title of a sidebar-menu line into title (512 units): from the first
+// "TITLE" (any case), the text up to "," or ":" (single quotes honoured,
+// ending at "/"), the part after its "=" trimmed. True when there is one;
+// length (may be null) receives the length of the scanned text (else 0).
+bool fileImport_sidebarTitle(TChar* title, const TChar* line, int* length);
+// Reads a sidebar menu (".sbm") into the loaded tables at the selection:
+// main menus and sub-menu headings as groups, commands as features. 0;
+// 0x8000 when the options question is cancelled, the path is empty or the
+// file cannot be opened.
+int fileImport_sidebarMenu(DICTIONARY_SETTINGS* settings, const TChar* path);
+// Key-in body (0x030F080A): the guard, the file (the argument along
+// MS_APPMEN, else "Import Sidebar Menu"), then fileImport_sidebarMenu
+// unless the editor is read-only.
+int fileImport_sidebarMenuKeyin(const TChar* argument);

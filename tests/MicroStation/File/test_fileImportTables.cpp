@@ -1,0 +1,159 @@
+// J/Check rules, steel tables and sidebar menus read into the loaded tables.
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "feature.h"
+#include "featureTable.h"
+#include "file.h"
+#include "fileImport.h"
+#include "fileJCheck.h"
+#include "mainSettings.h"
+#include "mdlCExpression.h"
+#include "msDialog.h"
+#include "msResource.h"
+#include "settingsTable.h"
+#include "usersTypes.h"
+
+namespace
+{
+using testSupport::utf8;
+using testSupport::wide;
+
+constexpr int RADIO_BOX = 59001;
+
+struct ImportTables : ::testing::Test
+{
+    static RscFileHandle rsc;
+    testSupport::TempDir dir{"importtables"};
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+        ASSERT_EQ(settingsTable_register(), 0);
+        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    }
+    static void TearDownTestSuite()
+    {
+        mdlResource_closeFile(rsc);
+        rsc = nullptr;
+    }
+    void SetUp() override
+    {
+        reset();
+        gSettings.biDisciplineLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        gSettings.featureTableRoot = featureTable_createList(u"Roads");
+        std::strcpy(gSettings.dialog.importDialog.cCharEncodingA, "UTF-8");
+    }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        dgnhost_resetDialogs();
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        std::memset(&gSettings, 0, sizeof(gSettings));
+        dgnhost_clearMessageBoxes();
+    }
+    std::u16string write(const std::string& text, const char* name)
+    {
+        std::filesystem::path file = dir / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return wide(file.string());
+    }
+    static std::string tree(const TLLIB_SYMBOLOGYFEATURE* first = nullptr, int depth = 0)
+    {
+        if (!first && depth == 0)
+            first = gSettings.featureTableRoot->firstChild;
+        std::string out;
+        for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
+        {
+            out += std::string(static_cast<size_t>(depth) * 2, ' ') + (feature_isGroup(f) ? "+" : "") +
+                   f->settings.name + "\n";
+            out += tree(f->firstChild, depth + 1);
+        }
+        return out;
+    }
+};
+RscFileHandle ImportTables::rsc = nullptr;
+}  // namespace
+
+TEST_F(ImportTables, JCheckRulesKeepTheirCodesInTheSettings)
+{
+    std::u16string file = write("J/Check rules\nheader line\n; a comment\n"
+                                "EDGE,Line,3,1,0,x,0,,,x,x,\"*Kerb*\"\n",
+                                "rules.rgl");
+    ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_JCHECK, file.c_str()), 0);
+    EXPECT_EQ(tree(), "Kerb\n");
+    const TLLIB_SYMBOLOGYDIALOG& s = gSettings.featureTableRoot->firstChild->settings;
+    EXPECT_STREQ(s.symbology.levelName, "EDGE");
+    EXPECT_EQ(s.symbology.colour, 3u);
+    const IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
+    EXPECT_EQ(std::vector<int32_t>(csv.iFieldTypesA, csv.iFieldTypesA + 12),
+              (std::vector<int32_t>{4, 18, 5, 6, 7, 0, 13, 15, 12, 0, 0, 2}));
+    EXPECT_STREQ(csv.cSkipCharsA, "*");
+    EXPECT_EQ(utf8(gSettings.sLastImportFile), utf8(file));
+}
+
+TEST_F(ImportTables, SteelTablesByTheirExtension)
+{
+    IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
+    fileImport_presetSteelTable(&csv, u"/data/beams.tbl");
+    EXPECT_EQ(std::vector<int32_t>(csv.iColWidthsA, csv.iColWidthsA + 7), (std::vector<int32_t>{15, 3, 7, 6, 6, 7, 10}));
+    EXPECT_EQ(csv.dSkipLines, 0);
+    EXPECT_STREQ(csv.cCommentSymbolsA, "{Semi-colon}");
+    fileImport_presetSteelTable(&csv, u"/data/beams.STF");
+    EXPECT_EQ(std::vector<int32_t>(csv.iColWidthsA, csv.iColWidthsA + 7), (std::vector<int32_t>{16, 10, 9, 10, 9, 9, 10}));
+    EXPECT_EQ(csv.dSkipLines, 1);
+    EXPECT_STREQ(csv.cCommentSymbolsA, "//");
+    EXPECT_STREQ(csv.cSeparatorA, "{Fixed Width}");
+    EXPECT_EQ(csv.iFieldTypesA[0], 15);
+    EXPECT_EQ(csv.iFieldTypesA[1], 0);
+}
+
+TEST_F(ImportTables, SteelTableReadAtOnceHidesAndSelectsTheNewFeatures)
+{
+    std::u16string file = write("; sections\nUB203x133      25 203.2 133.2  5.7  7.8\n", "beams.tbl");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_STEEL, file.c_str()), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "Do you wish to preview the Steel Definitions file prior to importing?");
+    const TLLIB_SYMBOLOGYFEATURE* beam = gSettings.featureTableRoot->firstChild;
+    ASSERT_NE(beam, nullptr);
+    EXPECT_STREQ(beam->settings.symbology.cellName, "UB203x133");
+    EXPECT_NE(beam->flags & FEATURE_FLAG_HIDDEN_BY_USER, 0u);
+    // The selection the set-symbology dialog worked on is cleared.
+    EXPECT_EQ(beam->flags & FEATURE_FLAG_SELECTED, 0u);
+    EXPECT_EQ(beam->next, nullptr);
+}
+
+TEST_F(ImportTables, SidebarTitles)
+{
+    TChar title[512] = {};
+    int length = 0;
+    EXPECT_TRUE(fileImport_sidebarTitle(title, u"MAIN_MENU Roads, TITLE = 'Road, works' :x", &length));
+    EXPECT_EQ(utf8(title), "'Road, works'");
+    EXPECT_GT(length, 0);
+    EXPECT_FALSE(fileImport_sidebarTitle(title, u"MAIN_MENU Roads", &length));
+    EXPECT_EQ(length, 0);
+    EXPECT_FALSE(fileImport_sidebarTitle(title, u"MAIN_MENU x, TITLE Roads", nullptr));
+}
+
+TEST_F(ImportTables, SidebarMenusAsGroupsAndFeatures)
+{
+    std::u16string file = write("MAIN_MENU ROADS, TITLE=Roads\n"
+                                "SUB_MENU Kerb, place line\n"
+                                "SUB_MENU Attach, AM=other.sbm\n"
+                                "MAIN_MENU NOTITLE\n"
+                                "SUB_MENU Centre, place line\n",
+                                "side.sbm");
+    dgnhost_scriptSetValue(RADIO_BOX, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_SIDEBAR, file.c_str()), 0);
+    EXPECT_EQ(tree(), "+Roads\n  SUB_MENU Kerb\n  SUB_MENU Centre\n");
+}
