@@ -343,10 +343,6 @@ int fGeopak_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
 {
     if (!tree || !path || !*path)
         return TLLIB_ERROR;
-    GeopakReader r;
-    r.tree = featureTable_createList(u"Geopak");
-    r.current = r.tree;
-    addLabelFeature(r.tree);
     int chosen = 1;
     int toggle = 1;
     if (tlDialogMsgBox_radioOKCancel(&chosen, &toggle, u"Geopak Import Options",
@@ -354,19 +350,26 @@ int fGeopak_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
                                      u"determined from the keyin?",
                                      u"Import them as Command Features", u"Import them as Linear Features", nullptr,
                                      nullptr, u"Also Match on Geopak Attributes", 0) != ACTIONBUTTON_OK)
-    {
-        featureTable_destroyList(&r.tree);
         return TLLIB_ERROR;
-    }
-    r.linear = chosen == 1;
-    r.matchAttributes = toggle != 0;
+    return fGeopak_readFile(tree, path, chosen == 1, toggle != 0);
+}
+
+int fGeopak_readFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool linear, bool matchAttributes)
+{
+    if (!tree || !path || !*path)
+        return TLLIB_ERROR;
     TLTextFile file{};
     if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
     {
         tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find Geopak D&C Mgr file:\n '%s'", path);
-        featureTable_destroyList(&r.tree);
         return TLLIB_ERROR;
     }
+    GeopakReader r;
+    r.tree = featureTable_createList(u"Geopak");
+    r.current = r.tree;
+    r.linear = linear;
+    r.matchAttributes = matchAttributes;
+    addLabelFeature(r.tree);
     std::error_code error;
     Int64 size = 1;
     {

@@ -36,6 +36,9 @@ int fGeopak_readTextFile(DICTIONARY_SETTINGS* settings, const TChar* path);
 // the loaded tables. 0; 0x8000 for an empty path, a cancelled question or a
 // file that cannot be opened.
 int fGeopak_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path);
+// The reading after the question: undetermined items as linear (else
+// command) features; UseAttribute keys honoured with matchAttributes.
+int fGeopak_readFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool linear, bool matchAttributes);
 // Finishes the user data of a Geopak attribute (both user-data toggles on):
 // the header and the length of a linear feature, the match mode.
 void fGeopak_setAttributeData(TLLIB_SYMBOLOGYDIALOG* settings);

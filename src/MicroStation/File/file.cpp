@@ -201,6 +201,7 @@ const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_IMPORT_SITEMENU, fSiteMenu_importFile},
     {FILE_CMD_IMPORT_STEEL, fileImport_steelTable},
     {FILE_CMD_IMPORT_SIDEBAR, fileImport_sidebarMenuKeyin},
+    {FILE_CMD_IMPORT_ODBC, fileImport_odbcTableKeyin},
 };
 }  // namespace
 

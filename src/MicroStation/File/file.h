@@ -30,6 +30,7 @@ constexpr uint64_t FILE_CMD_IMPORT_JCHECK = (FILE_CMD_IMPORT_OTHER << 8) | 0x06;
 constexpr uint64_t FILE_CMD_IMPORT_SITEMENU = (FILE_CMD_IMPORT_OTHER << 8) | 0x07;
 constexpr uint64_t FILE_CMD_IMPORT_STEEL = (FILE_CMD_IMPORT_OTHER << 8) | 0x08;
 constexpr uint32_t FILE_CMD_IMPORT_SIDEBAR = 0x030F080A;
+constexpr uint32_t FILE_CMD_IMPORT_ODBC = 0x030F0808;
 
 // A key-in handler and its command number.
 using FileKeyinFunc = int (*)(const TChar* argument);

@@ -21,6 +21,8 @@
 #include "fileCSV.h"
 #include "fteSet.h"
 #include "mainSettings.h"
+#include "tlDB.h"
+#include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
 #include "tlTextFile.h"
 #include "mdlFileDialog.h"
@@ -460,17 +462,24 @@ int fileImport_sidebarMenu(DICTIONARY_SETTINGS* settings, const TChar* path)
                                      nullptr, nullptr, 0) != ACTIONBUTTON_OK ||
         !settings || !path || !*path)
         return TLLIB_ERROR;
+    int status = fileImport_readSidebarFile(settings->featureTableRoot, path, chosen == 0);
+    featureTable_initialise();
+    return status;
+}
+
+int fileImport_readSidebarFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool commandFeatures)
+{
     TLTextFile file{};
-    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
+    if (!tree || !path || tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
     {
-        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find CSV file:\n '%s'", path);
+        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find CSV file:\n '%s'", path ? path : u"");
         return TLLIB_ERROR;
     }
     int selected = fileImport_selectedId();
     SidebarReader r;
     r.table = featureTable_createList(path);
     r.mainMenu = r.group = r.table;
-    r.commandFeatures = chosen == 0;
+    r.commandFeatures = commandFeatures;
     TChar* line = nullptr;
     while (r.table && tlTextFile_getTStringP(&file, &line) == TLLIB_SUCCESS)
     {
@@ -478,9 +487,8 @@ int fileImport_sidebarMenu(DICTIONARY_SETTINGS* settings, const TChar* path)
         tlTextFile_freeTString(&line);
     }
     tlTextFile_close(&file);
-    fileImport_pasteEntries(settings->featureTableRoot, r.table, selected);
+    fileImport_pasteEntries(tree, r.table, selected);
     featureTable_destroyList(&r.table);
-    featureTable_initialise();
     return TLLIB_SUCCESS;
 }
 
@@ -503,6 +511,179 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
         status = fileImport_sidebarMenu(&gSettings, path);
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
+    conform_initialise();
+    dialog_refreshAllFeatureListBoxes();
+    return status;
+}
+
+// ---- database tables ------------------------------------------------------------------------------
+namespace
+{
+// Whether the text holds a ";" outside single or double quotes.
+bool holdsStatementEnd(const std::string& text)
+{
+    char quote = 0;
+    for (char c : text)
+    {
+        if (quote)
+        {
+            if (c == quote)
+                quote = 0;
+        }
+        else if (c == '\'' || c == '"')
+            quote = c;
+        else if (c == ';')
+            return true;
+    }
+    return false;
+}
+
+// A value as narrow text without the skip characters, at most 127 bytes
+// kept for the short fields and the whole value for the others.
+std::string columnValue(const WChar* value, const char* skip)
+{
+    std::string text = toNarrow(value ? value : u"");
+    if (skip && *skip)
+        text.erase(std::remove_if(text.begin(), text.end(), [skip](char c) { return std::strchr(skip, c) != nullptr; }),
+                   text.end());
+    return text;
+}
+}  // namespace
+
+bool fileImport_odbcStatement(std::u16string* out, const char* table, const char* whereClause)
+{
+    out->clear();
+    std::string clause = whereClause ? whereClause : "";
+    if (holdsStatementEnd(clause))
+        return false;
+    U16 name = toWide(table ? table : "");
+    WChar quoted[256] = {};
+    if (tlDBWin_quoteIdentifierW(quoted, 256, name.c_str()) != 0)
+        return false;
+    *out = u"SELECT * FROM " + U16(quoted);
+    if (!clause.empty())
+        *out += u" WHERE " + toWide(clause);
+    *out += u";";
+    return true;
+}
+
+int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* first)
+{
+    if (!settings)
+        return TLLIB_ERROR;
+    IMPORT_DIALOG_SETTINGS& csv = settings->dialog.importDialog;
+    fileImport_takeFormatFileFromWhereClause(&csv);
+    int selected = fileImport_selectedId();
+    U16 tableName = toWide(csv.cTableNameA);
+    TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(tableName.c_str());
+    U16 statement;
+    UInt16 cursor = 0;
+    int status = fileImport_odbcStatement(&statement, csv.cTableNameA, csv.cWhereClauseA)
+                     ? tlDB_openCursorWithID(&cursor, statement.c_str())
+                     : TLLIB_ERROR;
+    if (status != TLLIB_SUCCESS)
+    {
+        TChar error[256] = {};
+        if (!statement.empty())
+            tlDB_getErrorText(error, u"", 254, status);
+        std::vector<TChar> message(tableName.size() + 600);
+        tlTChar_sprintf(message.data(), u"ERROR: Couldn't import data from table '%s'.", tableName.c_str());
+        U16 text = U16(message.data()) + (error[0] ? U16(u"\n\n") + error : U16());
+        tlDialog_openMessageBox(MSGBOX_ERROR, text.c_str(), MSGBOX_ICON_Critical);
+        featureTable_destroyList(&table);
+        return status;
+    }
+    int count = fileCSV_getNumColumns(csv.dNumColumns);
+    FILECSV_IMPORT_ROW row{};
+    row.currentGroup = table;
+    bool hasRange[7] = {};
+    for (int j = 0; j < count; ++j)
+        if (csv.iFieldTypesA[j] >= 35 && csv.iFieldTypesA[j] <= 41)
+            hasRange[csv.iFieldTypesA[j] - 35] = true;
+    MS_sqlda values;
+    std::memset(&values, 0, sizeof values);
+    while (count > 0 && tlDB_fetchRowByID(&values, cursor) == 0)
+    {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof body);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        row.flags = 0;
+        row.rowId = row.parentId = 0;
+        row.elementTypeFree = true;
+        row.noTypeColumn = true;
+        row.wildcardLevel = csv.wildcardLevel;
+        row.noLevelRange = !hasRange[0];
+        row.noColourRange = !hasRange[1];
+        row.noWeightRange = !hasRange[2];
+        row.noStyleRange = !hasRange[3];
+        row.noTextStyleRange = !hasRange[4];
+        row.noDimStyleRange = !hasRange[5];
+        row.noFontRange = !hasRange[6];
+        int counted = 0;
+        for (int j = 0; j < count; ++j)
+        {
+            int column = csv.iColumnIndexA[j];
+            if (column < 0 || column >= values.numColumns)
+                continue;
+            std::string value = columnValue(values.value[column], csv.cSkipCharsA);
+            if (!value.empty())
+                counted += fileCSV_importReadAttribute(&body, csv.iFieldTypesA[j], value.c_str(), &row);
+        }
+        FeatureRecordPtr record(feature_allocRecord());
+        featureDefine_featureFromDialog(record.get(), &body);
+        TLLIB_SYMBOLOGYDIALOG& s = record->settings;
+        feature_setDefaultOptions(record.get(), false, s.name[0] == 0, true, s.keyin[0] == 0, false,
+                                  row.elementTypeFree);
+        bool withIds = row.rowId != 0 || row.parentId != 0;
+        if (counted > 0)
+        {
+            if (withIds)
+                feature_addNew(table, &s, row.parentId, row.flags);
+            else
+                feature_addNewUnderFeature(table, &s, row.currentGroup, row.flags);
+        }
+        else if (s.name[0])
+        {
+            TLLIB_SYMBOLOGYFEATURE* group =
+                withIds ? feature_addNew(table, &s, row.parentId, row.flags | FEATURE_FLAG_GROUP)
+                        : feature_addNewUnderFeature(table, &s, table, row.flags | FEATURE_FLAG_GROUP);
+            if (group)
+                row.currentGroup = group;
+        }
+        if (!withIds)
+            featureTable_addListIds(table);
+        tlDB_freeSQLDADescriptor(&values);
+        std::memset(&values, 0, sizeof values);
+    }
+    tlDB_freeSQLDADescriptor(&values);
+    fileImport_pasteEntries(first, table, selected);
+    featureTable_destroyList(&table);
+    tlDB_closeCursorByID(cursor);
+    return TLLIB_SUCCESS;
+}
+
+int fileImport_odbcTableKeyin(const TChar*)
+{
+    if (!loginDialog_loggedIn())
+        return TLLIB_ERROR;
+    int action = 0;
+    if (mdlDialog_openModal(&action, nullptr, FILEIMPORT_ODBC_DIALOG) != SUCCESS)
+    {
+        conformDialog_updateDialog();
+        return TLLIB_ERROR;
+    }
+    int status = TLLIB_ERROR;
+    if (action == ACTIONBUTTON_OK && tools_allowFeatureEdit())
+    {
+        int selected = fileImport_selectedId();
+        status = fileImport_odbcTable(&gSettings, gSettings.featureTableRoot);
+        if (status == TLLIB_SUCCESS)
+            fileImport_setModifiedBySelection(selected);
+    }
+    // The dialog may have attached another database.
+    char database[256] = {};
+    if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
+        tlDB_attachDatabaseA(database, nullptr);
     conform_initialise();
     dialog_refreshAllFeatureListBoxes();
     return status;

@@ -3,6 +3,7 @@
 // import dialog (112) lists.
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "fileCSVTypes.h"
 #include "tlTypes.h"
@@ -76,7 +77,28 @@ bool fileImport_sidebarTitle(TChar* title, const TChar* line, int* length);
 // 0x8000 when the options question is cancelled, the path is empty or the
 // file cannot be opened.
 int fileImport_sidebarMenu(DICTIONARY_SETTINGS* settings, const TChar* path);
+// The reading after the question: features of undetermined type as command
+// (else linear) features, pasted into the tree at the selection.
+int fileImport_readSidebarFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool commandFeatures);
 // Key-in body (0x030F080A): the guard, the file (the argument along
 // MS_APPMEN, else "Import Sidebar Menu"), then fileImport_sidebarMenu
 // unless the editor is read-only.
 int fileImport_sidebarMenuKeyin(const TChar* argument);
+
+// ---- database tables ------------------------------------------------------------------------------
+constexpr int FILEIMPORT_ODBC_DIALOG = 112;
+// The statement of a database import: "SELECT * FROM <table>", the table
+// named by the identifier rule, with " WHERE <clause>" when the clause is
+// not empty, and ";". False (out emptied) when the clause holds a ";"
+// outside quotes: one statement only.
+bool fileImport_odbcStatement(std::u16string* out, const char* table, const char* whereClause);
+// Reads the rows of the settings' table through the import's columns
+// (iColumnIndexA, iFieldTypesA, dNumColumns) into the loaded tables at the
+// editor's selection. 0; the status of opening the cursor, with the message
+// "ERROR: Couldn't import data from table '%s'." and the database's error
+// text (0x8000 for a refused where clause).
+int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* first);
+// Key-in body (0x030F0808): a login (and the right to edit features), the database import
+// dialog (112) modal, the import on OK, the login's database attached
+// again.
+int fileImport_odbcTableKeyin(const TChar* argument);
