@@ -202,6 +202,7 @@ const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_IMPORT_STEEL, fileImport_steelTable},
     {FILE_CMD_IMPORT_SIDEBAR, fileImport_sidebarMenuKeyin},
     {FILE_CMD_IMPORT_ODBC, fileImport_odbcTableKeyin},
+    {FILE_CMD_IMPORT_MENUBAR, fileImport_menuBarKeyin},
 };
 }  // namespace
 

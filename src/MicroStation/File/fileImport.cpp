@@ -21,6 +21,8 @@
 #include "fileCSV.h"
 #include "fteSet.h"
 #include "mainSettings.h"
+#include "mdlDialogMenu.h"
+#include "mdlParse.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
@@ -686,5 +688,120 @@ int fileImport_odbcTableKeyin(const TChar*)
         tlDB_attachDatabaseA(database, nullptr);
     conform_initialise();
     dialog_refreshAllFeatureListBoxes();
+    return status;
+}
+
+// ---- the host's menu bar ---------------------------------------------------------------------------
+namespace
+{
+constexpr int FULL_KEYIN_SIZE = 8192;
+
+// The key-in an item runs: the full key-in rebuilt from its command, or its
+// unparsed text alone without a task or for the drafting palette's task.
+U16 itemKeyin(const TextPDMItemInfo& info)
+{
+    if (info.taskId.empty() || upper(info.taskId) == u"DRAFTPAL")
+        return info.unparsed;
+    std::vector<WChar> full(FULL_KEYIN_SIZE);
+    mdlParse_reconstructFullKeyin(full.data(), FULL_KEYIN_SIZE, info.taskId.c_str(), info.commandNumber,
+                                  info.unparsed.c_str());
+    return full.data();
+}
+
+TLLIB_SYMBOLOGYFEATURE* addMenuEntry(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGYDIALOG& body, int parentId,
+                                     uint32_t flags)
+{
+    TLLIB_SYMBOLOGYFEATURE* added = feature_addNew(root, &body, parentId, flags);
+    featureTable_addListIds(root);
+    return added;
+}
+}  // namespace
+
+int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int parentId, DialogMenuBar* bar,
+                           DialogMenu* menu)
+{
+    if (!root || !menu)
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYDIALOG body;
+    std::memset(&body, 0, sizeof body);
+    std::string name = title && *title ? toNarrow(title).substr(0, 254) : std::string("Empty Menu");
+    std::memcpy(body.name, name.c_str(), name.size() + 1);
+    TLLIB_SYMBOLOGYFEATURE* group = addMenuEntry(root, body, parentId, FEATURE_FLAG_GROUP);
+    if (!group)
+        return TLLIB_ERROR;
+    for (int i = 0; i < mdlDialog_menuBarGetNItems(menu); ++i)
+    {
+        TextPDMItemInfo info{};
+        if (mdlDialog_textPDMItemGetInfo(&info, mdlDialog_menuBarGetItem(menu, i)) != SUCCESS)
+            continue;
+        std::memset(&body, 0, sizeof body);
+        if (info.label == u"-")
+        {
+            body.featureType = FEATURE_TYPE_SEPARATOR;
+            std::strcpy(body.name, " ");
+            addMenuEntry(root, body, group->id, 0);
+        }
+        else if (info.cascadeId != 0)
+            fileImport_menuBarMenu(root, info.label.c_str(), group->id, bar,
+                                   mdlDialog_menuBarFindCascade(bar, info.cascadeId));
+        else
+        {
+            std::string keyin = toNarrow(itemKeyin(info)).substr(0, sizeof body.keyin - 1);
+            U16 wide = toWide(keyin);
+            body.featureType = FEATURE_TYPE_LINEAR;
+            // An item whose key-in cannot be read is left out; the menu goes on.
+            if (wide.empty() || featureKeyin_getDialogFromKeyin(&body, wide.c_str(),
+                                                                gSettings.config.bCheckShapesAsLinear != 0, true, true,
+                                                                nullptr, nullptr) != TLLIB_SUCCESS)
+                continue;
+            std::memcpy(body.keyin, keyin.c_str(), keyin.size() + 1);
+            featureKeyin_getKeyinFromDialog(&body, body.keyin);
+            std::string label = toNarrow(info.label).substr(0, 254);
+            std::memcpy(body.name, label.c_str(), label.size() + 1);
+            addMenuEntry(root, body, group->id, 0);
+        }
+    }
+    return TLLIB_SUCCESS;
+}
+
+int fileImport_menuBar(TLLIB_SYMBOLOGYFEATURE* first)
+{
+    int selected = fileImport_selectedId();
+    DialogMenuBar* bar = mdlDialog_menuBarGetCmdWinP();
+    if (!bar || !first)
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Main menu");
+    int status = TLLIB_SUCCESS;
+    for (int i = 0; i < mdlDialog_menuBarGetNMenus(bar); ++i)
+    {
+        DialogMenu* menu = mdlDialog_menuBarGetMenu(bar, i);
+        status = fileImport_menuBarMenu(root, mdlDialog_menuBarMenuGetTitle(menu), 0, bar, menu);
+    }
+    TLLIB_SYMBOLOGYFEATURE* pasted = root ? root->firstChild : nullptr;
+    fileImport_pasteEntries(first, root, selected);
+    if (pasted)
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, pasted, true);
+    featureTable_destroyList(&root);
+    return status;
+}
+
+int fileImport_menuBarKeyin(const TChar*)
+{
+    if (!fileImport_mayImport())
+        return TLLIB_ERROR;
+    int status = TLLIB_ERROR;
+    if (!dialog_checkIfReadOnly() &&
+        tlDialog_openMessageBox(MSGBOX_OKCANCEL,
+                                u"This will import all menus in MicroStation's main menu bar into the currently "
+                                u"selected feature group.\n\nDo you wish to continue?",
+                                MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
+        status = fileImport_menuBar(gSettings.featureTableRoot);
+    featureTable_initialise();
+    if (status == TLLIB_SUCCESS)
+    {
+        conform_initialise();
+        return TLLIB_SUCCESS;
+    }
+    conformDialog_updateDialog();
     return status;
 }

@@ -12,6 +12,8 @@ class MSDialog;
 struct StringList;
 struct TLLIB_SYMBOLOGYFEATURE;
 struct DICTIONARY_SETTINGS;
+struct DialogMenuBar;
+struct DialogMenu;
 
 // ---- what every importer shares --------------------------------------------------------------
 // The importers' guard: a user is logged in and may edit features.
@@ -102,3 +104,20 @@ int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* 
 // dialog (112) modal, the import on OK, the login's database attached
 // again.
 int fileImport_odbcTableKeyin(const TChar* argument);
+
+// ---- the host's menu bar ---------------------------------------------------------------------------
+// Key-in body (0x030F0807): a login and the right to edit features, then,
+// unless the editor is read-only and after the user's OK, the import.
+int fileImport_menuBarKeyin(const TChar* argument);
+// The command window's menu bar into the loaded tables at the selection:
+// one group per menu ("Empty Menu" without a title), a feature per command
+// (its full key-in; the unparsed text alone without a task or for the task
+// DRAFTPAL), a separator per divider, a nested group per cascade. An item
+// whose key-in cannot be read is left out alone. 0x8000 without a menu bar,
+// else the status of the last menu.
+int fileImport_menuBar(TLLIB_SYMBOLOGYFEATURE* first);
+// One menu's group and its items below the parent (a group of the
+// temporary tree), cascades recursively. 0; 0x8000 for a missing root or
+// menu.
+int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int parentId, DialogMenuBar* bar,
+                           DialogMenu* menu);

@@ -13,6 +13,8 @@
 #include "fileImport.h"
 #include "fileJCheck.h"
 #include "mainSettings.h"
+#include "mdlDialogMenu.h"
+#include "mdlParse.h"
 #include "mdlCExpression.h"
 #include "msDialog.h"
 #include "msResource.h"
@@ -156,4 +158,36 @@ TEST_F(ImportTables, SidebarMenusAsGroupsAndFeatures)
     dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
     EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_SIDEBAR, file.c_str()), 0);
     EXPECT_EQ(tree(), "+Roads\n  SUB_MENU Kerb\n  SUB_MENU Centre\n");
+}
+
+TEST_F(ImportTables, MenuBarMenusAsGroups)
+{
+    DialogMenu* roads = dgnhost_menuBarAddMenu(nullptr, DITEM_PulldownMenu, 1, u"Roads");
+    dgnhost_menuAddItem(roads, 1, u"Kerb")->unparsed = u"place line";
+    dgnhost_menuAddItem(roads, 2, u"-");
+    DialogMenuItem* more = dgnhost_menuAddItem(roads, 3, u"More");
+    more->cascadeId = 9;
+    DialogMenu* cascade = dgnhost_menuBarAddCascade(nullptr, 9, u"More");
+    dgnhost_menuAddItem(cascade, 1, u"Centre")->unparsed = u"place line";
+    DialogMenuItem* draft = dgnhost_menuAddItem(roads, 4, u"Draft");
+    draft->taskId = u"draftpal";
+    draft->commandNumber = 7;
+    draft->unparsed = u"place line";
+    dgnhost_menuAddItem(roads, 5, u"Nothing");   // no key-in: left out alone
+    DialogMenuItem* full = dgnhost_menuAddItem(roads, 6, u"Full");
+    full->taskId = u"OTHER";
+    full->commandNumber = 5;
+    full->unparsed = u"line";
+    dgnhost_defineKeyinWords(u"other", 5, u"place");
+    dgnhost_menuBarAddMenu(nullptr, DITEM_PulldownMenu, 2, u"");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_MENUBAR, u""), 0);
+    dgnhost_clearKeyinWords();
+    EXPECT_EQ(tree(), "+Roads\n  Kerb\n   \n  +More\n    Centre\n  Draft\n  Full\n+Empty Menu\n");
+    const TLLIB_SYMBOLOGYFEATURE* fullFeature = gSettings.featureTableRoot->firstChild->firstChild;
+    while (fullFeature && std::strcmp(fullFeature->settings.name, "Full") != 0)
+        fullFeature = fullFeature->next;
+    ASSERT_NE(fullFeature, nullptr);
+    EXPECT_NE(std::string(fullFeature->settings.keyin).find("place line"), std::string::npos);
+    EXPECT_EQ(gSettings.featureTableRoot->firstChild->firstChild->next->settings.featureType, FEATURE_TYPE_SEPARATOR);
 }
