@@ -661,6 +661,12 @@ constexpr int MSGBOX_YESNO = -121;
 // An id that is not a predefined box shows nothing and returns 0.
 int mdlDialog_openMessageBox(int boxId, const WChar* message, MessageBoxIconType icon);
 
+// The operating system's message box (an OK box with a title, shown also in
+// a non-graphical session), recorded with the host's boxes under the box id
+// MSGBOX_SYSTEM with its title. Returns OK; nothing is asked of the queue.
+constexpr int MSGBOX_SYSTEM = -1000;
+int mdlDialog_openSystemMessageBox(const WChar* title, const WChar* message, MessageBoxIconType icon);
+
 // ---- completion bar -------------------------------------------------------------
 constexpr int COMPLETIONBAR_DIALOG_ID = -400;
 constexpr int COMPLETIONBAR_MSG_SETMESSAGE = -10603;
@@ -811,6 +817,7 @@ struct MessageBoxRecord
     int icon;
     int answer;              // the action code returned
     bool answerRefused;      // a scripted answer was not one of the buttons
+    WString title;           // the operating system's box: its title; the host's boxes have none
 };
 void dgnhost_queueMessageBoxAnswer(int actionCode);
 int dgnhost_pendingMessageBoxAnswers();

@@ -1665,6 +1665,21 @@ int mdlDialog_openMessageBox(int boxId, const WChar* message, MessageBoxIconType
     return record.answer;
 }
 
+int mdlDialog_openSystemMessageBox(const WChar* title, const WChar* message, MessageBoxIconType icon)
+{
+    DialogState& s = state();
+    MessageBoxRecord record{MSGBOX_SYSTEM, WString(message ? message : u""), icon, ACTIONBUTTON_OK, false,
+                            WString(title ? title : u"")};
+    if (s.interactive)
+    {
+        std::printf("\n[%s %s]\n%s\n[OK]\n", iconName(icon), AString(record.title.c_str()).c_str(),
+                    AString(record.text.c_str()).c_str());
+        std::fflush(stdout);
+    }
+    s.boxes.push_back(record);
+    return record.answer;
+}
+
 // ---- completion bar ---------------------------------------------------------------
 
 StatusInt mdlDialog_completionBarUpdate(MSDialog* dialog, const WChar* message, int percent)
