@@ -1,7 +1,8 @@
 // dgnhost: the stand-in CAD host. Loads the Trelvamond plug-in and enters it
 // through MdlMain(argc, argv).
 //
-//   dgnhost [--plugin PATH] [--cfg FILE] [--save OUT] [MS_INITAPPS ...] [design file]
+//   dgnhost [--plugin PATH] [--cfg FILE] [--save OUT] [--keyin TEXT]... [--echo-commands]
+//           [MS_INITAPPS ...] [design file]
 //   dgnhost [--plugin PATH] --version
 //   dgnhost --dump FILE | --list FILE | --convert IN OUT
 //
@@ -10,7 +11,15 @@
 // starts; the host reports its version, enters the plug-in, reports the
 // plug-in's version and lists the models of the opened file; --save OUT
 // saves the file (".txt": text form, else the container) after the plug-in
-// returns. Arguments the host does not take are passed on to MdlMain.
+// returns. Arguments the host does not take are passed on to MdlMain, after
+// the plug-in's path as argv[0]. Started with "MS_INITAPPS" the session is
+// non-graphical: no completion bar, no questions on the terminal.
+// The command loop: after MdlMain the host runs the queued commands and
+// key-ins, then each --keyin TEXT in order, each followed by the queues; at
+// the end it unloads the plug-in as its unload command does and exits with
+// 0, or with the status of a process end the plug-in asked for.
+// --echo-commands reports each key-in given ("[key-in] TEXT") and each
+// command the loop runs ("[command] 0x03010000 ARGUMENT") on standard output.
 // --version reports the host's version and the plug-in's without starting
 // the plug-in: the plug-in's comes from the numbers it exports as
 // "MdlAppVersion" (four 16-bit numbers, the ones MdlMain gives the host).
@@ -31,8 +40,12 @@
 #include <vector>
 
 #include "hostStrings.h"
+#include "mdlCommandQueue.h"
+#include "mdlCommandTable.h"
 #include "mdlFile.h"
+#include "mdlInput.h"
 #include "mdlSystem.h"
+#include "mdlSystemTask.h"
 #include "msModel.h"
 #include "msCfgVar.h"
 #include "mdlSystemCfg.h"
@@ -94,13 +107,15 @@ struct Options
     const char* saveAs = nullptr;
     const char* cfgFile = nullptr;
     bool versionOnly = false;
-    std::vector<char*> pluginArgs;   // argv[0] and what the host does not take
+    bool nonGraphical = false;       // "MS_INITAPPS" among the plug-in's arguments
+    bool echoCommands = false;
+    std::vector<const char*> keyins; // --keyin texts, in order
+    std::vector<char*> pluginArgs;   // what the host does not take (argv[0] comes first)
 };
 
 Options parseOptions(int argc, char** argv)
 {
     Options o;
-    o.pluginArgs.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc)
             o.plugin = argv[++i];
@@ -110,10 +125,16 @@ Options parseOptions(int argc, char** argv)
             o.versionOnly = true;
         else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
             o.saveAs = argv[++i];
+        else if (std::strcmp(argv[i], "--keyin") == 0 && i + 1 < argc)
+            o.keyins.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--echo-commands") == 0)
+            o.echoCommands = true;
         else if (argv[i][0] != '-' && dgnhost_isDesignFile(mdlFile_fromSystemPath(argv[i]).c_str()))
             o.designFile = argv[i];
         else
             o.pluginArgs.push_back(argv[i]);
+        if (!o.pluginArgs.empty() && std::strcmp(o.pluginArgs.back(), "MS_INITAPPS") == 0)
+            o.nonGraphical = true;
     }
     if (o.plugin.empty()) {
         const char* env = std::getenv("TRELVAMOND_PLUGIN");
@@ -164,9 +185,55 @@ void prepareSession(const Options& o)
     WString rscPath;
     if (mdlSystem_getCfgVar(&rscPath, u"DGNHOST_RSCPATH") != SUCCESS)
         mdlSystem_defineCfgVar(u"DGNHOST_RSCPATH", WString(TRELVAMOND_RESOURCES_DEFAULT).c_str(), CFGLEVEL_System);
-    // Boxes that need an answer ask on the terminal; messages are echoed.
-    dgnhost_setInteractive(isatty(0) != 0);
+    // Boxes that need an answer ask on the terminal, except in the
+    // non-graphical mode; messages are echoed.
+    dgnhost_setInteractive(!o.nonGraphical && isatty(0) != 0);
+    dgnhost_setCompletionBarAvailable(!o.nonGraphical);
+    dgnhost_setCommandEcho(o.echoCommands);
     dgnhost_setOutputEcho(true);
+}
+
+// The host's unload command releases the plug-in's code.
+void releasePlugin(const WChar*, void* userData)
+{
+    void** handle = static_cast<void**>(userData);
+    if (*handle)
+        dlclose(*handle);
+    *handle = nullptr;
+}
+
+// Whether the session goes on: the plug-in has not asked for the process
+// to end.
+bool goingOn() { return !dgnhost_processEndRequested(nullptr); }
+
+// One --keyin: queued as the user's key-in, then the queues run.
+void runKeyin(const char* text, bool echo)
+{
+    if (echo)
+        std::printf("[key-in] %s\n", text);
+    WString keyin;
+    BeStringUtilities::Utf8ToWChar(keyin, text);
+    mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_EOQ, nullptr);
+    dgnhost_runQueues();
+}
+
+// After MdlMain: the queued commands, then the key-ins given, then the
+// unload. The exit status: 0, or that of the process end asked for.
+int commandLoop(const Options& o)
+{
+    if (goingOn())
+        dgnhost_runQueues();
+    for (const char* keyin : o.keyins)
+        if (goingOn())
+            runKeyin(keyin, o.echoCommands);
+    // An unload the plug-in scheduled itself (its unload sequence has run)
+    // is finished as it is; otherwise the plug-in is unloaded now.
+    const WChar* task = mdlSystem_getCurrTaskID();
+    if (!dgnhost_finishScheduledUnload() && mdlSystem_isTaskLoaded(task))
+        dgnhost_unloadTask(task, UNLOAD_REASON_Shutdown);
+    int status = 0;
+    dgnhost_processEndRequested(&status);
+    return status;
 }
 
 // A session: the design file opened, the plug-in entered, the start-up
@@ -187,8 +254,16 @@ int runSession(Options& o)
         dlclose(handle);
         return 2;
     }
-    o.pluginArgs.push_back(nullptr);
-    int rc = entry(static_cast<int>(o.pluginArgs.size() - 1), o.pluginArgs.data());
+    // The plug-in's argv[0] is its own path; a process end it asks for ends
+    // the command loop and gives the exit status.
+    std::vector<char*> args;
+    args.push_back(o.plugin.data());
+    args.insert(args.end(), o.pluginArgs.begin(), o.pluginArgs.end());
+    args.push_back(nullptr);
+    dgnhost_loadTask(mdlSystem_getCurrTaskID());
+    dgnhost_setTaskUnloader(releasePlugin, &handle);
+    dgnhost_setProcessEndIntercepted(true);
+    entry(static_cast<int>(args.size() - 1), args.data());
 
     UInt16 v[4];
     printPluginVersion(mdlSystem_getMdlAppVersionNumber(&v[0], &v[1], &v[2], &v[3]) == SUCCESS ? v : nullptr);
@@ -196,10 +271,10 @@ int runSession(Options& o)
         std::printf("Design file '%s'\n", o.designFile);
         writeOut(dgnhost_listMasterFile());
     }
-    dlclose(handle);
+    int status = commandLoop(o);
     if (o.saveAs && dgnhost_saveDesignFile(mdlFile_fromSystemPath(o.saveAs).c_str(), 0) != SUCCESS)
         return refused("cannot save", o.saveAs);
-    return rc;
+    return status;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 struct DgnFile;
 typedef DgnFile* DgnFileP;
+struct ModelIndexItem;
 struct DgnModelRef;
 typedef DgnModelRef* DgnModelRefP;
 
@@ -49,6 +50,13 @@ StatusInt mdlCell_findCell(DgnFileP* library, const WChar* cellName, int searchS
 // The library object of a library file (a path, or a name found along
 // MS_CELL with ".cel"); null when it cannot be opened.
 DgnFileP mdlCell_getLibraryObject(const WChar* libraryPath);
+
+// The number of cells (cell models) of the library; a hidden cell (a cell
+// model with the property "hidden" = "1", `p.hidden=1` on its model line)
+// counts only with withHidden. -1 for a null library.
+int mdlCell_getLibraryCellCount(DgnFileP library, bool withHidden);
+// True for a hidden cell model of a library (see above); false for null.
+bool mdlCell_isHiddenCell(const ModelIndexItem* cell);
 
 // Builds a cell as a descriptor ready to be added to a model: a cell header
 // (type 2) named as the cell model is stored, with the origin (null: 0,0,0)

@@ -55,8 +55,8 @@ int mdlColor_convertRGBtoIndex(int red, int green, int blue, DgnModelRefP model)
 // The model's 256-entry table (its own or the default) into 768 bytes.
 // ERROR for a null out.
 StatusInt mdlColor_getColorTable(byte* table768, DgnModelRefP model);
-// Gives the model its own table (768 bytes, triple i for index i); ERROR for
-// null arguments or no model.
+// Gives the model its own table (768 bytes, triple i for index i) and fires
+// the colour-map-changed hook; ERROR for null arguments or no model.
 StatusInt mdlColor_setColorTable(DgnModelRefP model, const byte* table768);
 // Attaches a colour table (768 bytes, triple i for index i) to the active
 // design under a name (the table file's name; may be null). The stand-in

@@ -19,6 +19,7 @@ constexpr int REFPARAM_Display = 1;         // boolean: displayed (default on)
 constexpr int REFPARAM_Snap = 2;            // boolean: snappable (default on)
 constexpr int REFPARAM_Locate = 3;          // boolean: locatable (default on)
 constexpr int REFPARAM_FileName = 7;        // text: the file name as attached
+constexpr int REFPARAM_BaseFileName = 13;   // text: the attached file's name without its folder (answered for a reference)
 constexpr int REFPARAM_LogicalName = 9;     // text
 constexpr int REFPARAM_Description = 10;    // text
 constexpr int REFPARAM_Scale = 23;          // double: master units of the reference per master unit (default 1)

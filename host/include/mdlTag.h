@@ -16,6 +16,23 @@ typedef DgnModelRef* DgnModelRefP;
 // file without tag sets.
 StatusInt mdlTag_getSetNames(StringList** names, DgnModelRefP model);
 
+// One tag of a set's definition.
+struct DgnTagDefinition
+{
+    WChar name[32];   // the tag's name, at most 31 units
+    int type;         // TAGVALUE_*
+};
+
+// The tags that the set defines, in definition order, as a new array
+// (*defs, *count; freed with mdlTag_freeSetDef). The set is named exactly;
+// its tags are the file property "tagset.<n>.tags" of the set's number n:
+// the names separated by ",", each optionally followed by ":" and its
+// TAGVALUE_* (text when none is given), e.g. `p.tagset.1.tags="Width:4,
+// Material"`. ERROR (null and 0) for a null argument or a set that the
+// model's file does not define; a defined set without tags gives SUCCESS
+// and no tags.
+StatusInt mdlTag_getSetDef(DgnTagDefinition** defs, int* count, const WChar* setName, DgnModelRefP model);
+void mdlTag_freeSetDef(DgnTagDefinition** defs);
 // ---- tag elements -------------------------------------------------------------------
 // A tag element (type 37) holds one tag of a set attached to another element
 // of its model (its target, by element id). The stand-in keeps what the tag

@@ -39,6 +39,16 @@ struct TextSizeParam
 
 // Text parameters (wide form).
 constexpr UInt32 TEXTFLAG_LineSpacingTypeMask = 0x01800000;   // bits 23-24
+// Bits of the flags word that text styles set (underline, overline, bold,
+// italics, fixed character spacing), the text's own colour, and the bit of
+// the second flags word that marks parameters that follow a text style.
+constexpr UInt32 TEXTFLAG_Underline = 0x1;
+constexpr UInt32 TEXTFLAG_Overline = 0x2;
+constexpr UInt32 TEXTFLAG_Bold = 0x4;
+constexpr UInt32 TEXTFLAG_Italics = 0x8;
+constexpr UInt32 TEXTFLAG_FixedSpacing = 0x10;
+constexpr UInt32 TEXTFLAG_ColourOverride = 0x200000;
+constexpr UInt32 TEXTFLAG2_HasTextStyle = 0x8000;
 struct TextParamWide
 {
     UInt32 font;

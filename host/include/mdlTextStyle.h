@@ -5,6 +5,8 @@
 
 struct DgnModelRef;
 struct DgnTextStyle;
+struct TextParamWide;
+struct TextSizeParam;
 class StringList;
 typedef DgnModelRef* DgnModelRefP;
 
@@ -29,6 +31,19 @@ DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model);
 UInt32 mdlTextStyle_getId(const DgnTextStyle* style);
 // A copy of the model's style with that id (free it); null when none.
 DgnTextStyle* mdlTextStyle_getById(UInt32 id, DgnModelRefP model);
+
+// The text parameters and size of the model's text style with the id, from
+// its properties: "font" (number), "just", "linespacing" (UORs; "0" for a
+// text that is no node), "linespacingtype" (0-3, flags bits 23-24),
+// "slant" (degrees), "underline", "overline", "bold", "italics",
+// "fixedspacing" ("1": the flag bit), "flags2", "width" and "height"
+// (UORs). The parameters' style id is the id and their flags carry
+// TEXTFLAG2_HasTextStyle in flags2. overrides (may be null) receives the style's three
+// override-flag words, property "overrides" ("w1,w2,w3", each decimal or
+// 0x hexadecimal; all 0 when none). ERROR for a null out or model or an id
+// the model does not hold.
+StatusInt mdlTextStyle_getTextParamWideFromStyle(TextParamWide* params, TextSizeParam* size, UInt16 overrides[3],
+                                                 UInt32 styleId, DgnModelRefP model, bool textNode);
 
 // Options of mdlTextStyle_getNameList: a first member "(none)" with id 0.
 constexpr int TEXTSTYLE_LIST_WithNone = 0x2;

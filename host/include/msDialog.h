@@ -225,6 +225,8 @@ struct DialogHookInfo
 StatusInt mdlDialog_hookPublish(int count, const DialogHookInfo* hooks);
 // The function published under the id; null when none.
 void* mdlDialog_hookFind(long hookId);
+// Forgets the hooks a task published (unloading it; driver).
+void dgnhost_dropTaskDialogHooks(const WChar* taskId);
 
 // ---- items ------------------------------------------------------------------------
 // Attributes of list boxes (mdlDialog_listBoxSetInfo).

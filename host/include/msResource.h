@@ -27,11 +27,21 @@ struct IconResource
     WString name;
 };
 
-// Opens and reads a resource file. ERROR (handle null) when the file cannot
-// be found or read, or holds a line that is not understood (reported on
-// standard error with the file and line).
+// The answer of mdlResource_openFile when the file may not be opened in the
+// mode asked for: for writing, a file the process may not write; and any
+// mode that a test refused (dgnhost_refuseResourceOpen).
+constexpr StatusInt RSC_ERROR_AccessDenied = 0x4205;
+
+// Opens and reads a resource file, for reading only (RSC_READONLY) or for
+// reading and writing (RSC_READWRITE). RSC_ERROR_AccessDenied (handle null)
+// when the mode is refused; ERROR when the file cannot be found or read, or
+// holds a line that is not understood (reported on standard error with the
+// file and line).
 StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int mode);
 StatusInt mdlResource_closeFile(RscFileHandle handle);
+// The number the host gave the open file (1 for the first file opened in
+// the session, and so on); 0 for a file that is not open.
+int mdlResource_getFileNumber(RscFileHandle handle);
 // Loads a resource (today: icons, RTYPE_Icon) from the file or, for a null
 // handle, from the open files; null when none has it.
 void* mdlResource_load(RscFileHandle handle, UInt32 type, long id);
@@ -51,3 +61,6 @@ RscFileHandle mdlResource_findDialogFile(int dialogId);
 int dgnhost_loadedResourceCount();
 // Closes every open resource file.
 void dgnhost_closeAllResourceFiles();
+// Makes every later open in the mode fail with RSC_ERROR_AccessDenied
+// (refuse false: allows it again).
+void dgnhost_refuseResourceOpen(int mode, bool refuse);

@@ -1,5 +1,7 @@
 #include "mdlCExpression.h"
 
+#include "mdlCommandQueue.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -17,6 +19,7 @@ struct CExprSymbolSet
         size_t capacity;
     };
     std::map<std::string, Symbol> symbols;
+    WString taskId;              // the task that made the set (empty: the default set)
 };
 
 namespace {
@@ -85,7 +88,19 @@ bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c))
 SymbolSet mdlCExpression_initializeSet(int visibility, int size, int flags)
 {
     registry().sets.push_back(std::make_unique<CExprSymbolSet>());
+    registry().sets.back()->taskId = mdlSystem_getCurrTaskID();
     return registry().sets.back().get();
+}
+
+void dgnhost_dropTaskSymbolSets(const WChar* taskId)
+{
+    WString task(taskId);
+    auto& sets = registry().sets;
+    for (size_t i = 1; i < sets.size();)
+        if (sets[i]->taskId == task)
+            sets.erase(sets.begin() + static_cast<long>(i));
+        else
+            ++i;
 }
 
 StatusInt mdlCExpression_freeSet(SymbolSet set)

@@ -813,3 +813,22 @@ void dgnhost_resetCellLibraries()
     l.open.clear();
     mdlParams_setActiveString(u"", ACTIVEPARAM_CELLLIB);
 }
+
+bool mdlCell_isHiddenCell(const ModelIndexItem* cell)
+{
+    if (!cell || !cell->model || cell->type != DGNMODEL_TYPE_Cell)
+        return false;
+    const WString* hidden = propertyBag_find(cell->model->props, "hidden");
+    return hidden && *hidden == u"1";
+}
+
+int mdlCell_getLibraryCellCount(DgnFileP library, bool withHidden)
+{
+    if (!library)
+        return -1;
+    int count = 0;
+    for (const auto& model : library->models)
+        if (model->item.type == DGNMODEL_TYPE_Cell && (withHidden || !mdlCell_isHiddenCell(&model->item)))
+            ++count;
+    return count;
+}

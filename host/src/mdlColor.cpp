@@ -1,5 +1,7 @@
 #include "mdlColor.h"
 
+#include "mdlSystemHooks.h"
+
 #include <cstring>
 
 #include "dgnStore.h"
@@ -98,6 +100,7 @@ StatusInt mdlColor_setColorTable(DgnModelRefP model, const byte* table768)
     m->hasColorTable = true;
     if (m->file)
         m->file->modified = true;
+    dgnhost_fireColorMapChanged();
     return SUCCESS;
 }
 

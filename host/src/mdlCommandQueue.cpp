@@ -49,6 +49,22 @@ void cmdQueuePrivate_queueButtonCommand(UInt64 commandNumber, int commandValue)
 
 void cmdQueuePrivate_clearCommands() { state().commands.clear(); }
 
+bool cmdQueuePrivate_popFront(CommandQueueRecord* record)
+{
+    if (state().commands.empty())
+        return false;
+    *record = state().commands.front();
+    state().commands.pop_front();
+    return true;
+}
+
+void cmdQueuePrivate_removeIf(const std::function<bool(const CommandQueueRecord&)>& test)
+{
+    auto& commands = state().commands;
+    for (auto it = commands.begin(); it != commands.end();)
+        it = test(*it) ? commands.erase(it) : it + 1;
+}
+
 void mdlState_startDefaultCommand()
 {
     ++state().defaultCommands;

@@ -1,5 +1,8 @@
 // The command queue as the dialog manager uses it (host internal).
 #pragma once
+#include <functional>
+
+#include "mdlCommandQueue.h"
 #include "msTypes.h"
 
 // Queues a push button's command at the end of the one command queue: no
@@ -7,3 +10,7 @@
 void cmdQueuePrivate_queueButtonCommand(UInt64 commandNumber, int commandValue);
 // Empties the command queue (the default-command count stays).
 void cmdQueuePrivate_clearCommands();
+// Takes the front command off the queue; false when the queue is empty.
+bool cmdQueuePrivate_popFront(CommandQueueRecord* record);
+// Removes the queued commands the test selects.
+void cmdQueuePrivate_removeIf(const std::function<bool(const CommandQueueRecord&)>& test);

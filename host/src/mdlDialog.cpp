@@ -1,5 +1,7 @@
 // The headless dialog manager: dialogs, items, hooks, modal runs, lists, message boxes and the script driver.
 #include "msDialog.h"
+
+#include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
 
 #include <algorithm>
@@ -62,6 +64,7 @@ struct DialogState
     std::vector<MessageBoxRecord> boxes;
     bool interactive = false;
     std::map<long, void*> hooks;
+    std::map<long, WString> hookTasks;          // the task that published each hook
     std::deque<ScriptAction> script;
     std::vector<DialogMessageRecord> messages;
     std::vector<DialogRunRecord> runs;
@@ -531,9 +534,24 @@ StatusInt mdlDialog_hookPublish(int count, const DialogHookInfo* hooks)
 {
     if (!hooks || count < 0)
         return ERROR;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         state().hooks[hooks[i].hookId] = hooks[i].hookFunc;
+        state().hookTasks[hooks[i].hookId] = mdlSystem_getCurrTaskID();
+    }
     return SUCCESS;
+}
+
+void dgnhost_dropTaskDialogHooks(const WChar* taskId)
+{
+    WString task(taskId);
+    for (auto it = state().hookTasks.begin(); it != state().hookTasks.end();) {
+        if (it->second == task) {
+            state().hooks.erase(it->first);
+            it = state().hookTasks.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void* mdlDialog_hookFind(long hookId)

@@ -1,6 +1,8 @@
 // Element descriptors: building, copying and freeing chains, reading and writing them in models, stroking.
 #include "mdlElmdscr.h"
 
+#include "mdlSystemHooks.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
@@ -384,9 +386,19 @@ UInt32 mdlElmdscr_addByModelRef(MSElementDescrP descriptor, DgnModelRefP model)
     DgnModel* m = writableModel(model);
     if (!descriptor || !m)
         return 0;
-    validateTree(descriptor, model, nullptr);
-    setTimes(descriptor, dgnStore_nowMs());
-    ElementRefEntry* e = dgnStore_appendDescr(m, nullptr, descriptor, nullptr);
+    // An application's element-written hook may cancel the append or hand
+    // back a changed copy to write instead.
+    MSElementDescrP changed = nullptr;
+    int answer = dgnhost_fireElmDscrWritten(ELMWRITE_Append, model, 0, descriptor, nullptr, &changed);
+    if (answer == ELMWRITE_Cancelled) {
+        mdlElmdscr_freeAll(&changed);
+        return 0;
+    }
+    MSElementDescrP written = answer == ELMWRITE_UseOutput && changed ? changed : descriptor;
+    validateTree(written, model, nullptr);
+    setTimes(written, dgnStore_nowMs());
+    ElementRefEntry* e = dgnStore_appendDescr(m, nullptr, written, nullptr);
+    mdlElmdscr_freeAll(&changed);
     return e ? e->filePos : 0;
 }
 

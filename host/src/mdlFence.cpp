@@ -1,5 +1,7 @@
 #include "mdlFence.h"
 
+#include "mdlSystemHooks.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -69,6 +71,7 @@ StatusInt mdlFence_defineByPoints(const DPoint3d* points, int numPoints, int vie
     f.view = view;
     f.boundary.assign(points, points + numPoints);
     f.element.clear();
+    dgnhost_fireFenceChanged();
     return SUCCESS;
 }
 

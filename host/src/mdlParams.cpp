@@ -1,5 +1,7 @@
 #include "mdlParams.h"
 
+#include "mdlSystemHooks.h"
+
 #include <map>
 
 namespace {
@@ -20,7 +22,10 @@ StatusInt mdlParams_setLock(int lock, int value)
 {
     if (lock < 0)
         return ERROR;
+    int old = mdlParams_getLock(lock);
     locks()[lock] = value ? 1 : 0;
+    if (old != locks()[lock])
+        dgnhost_fireLockChanged(lock == LOCK_AnnotationScale ? LOCKCHANGE_AnnotationScale : lock);
     return SUCCESS;
 }
 

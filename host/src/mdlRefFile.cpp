@@ -1,5 +1,7 @@
 #include "mdlRefFile.h"
 
+#include "mdlSystemHooks.h"
+
 #include "dgnStore.h"
 #include "mdlCnv.h"
 #include "msRotMatrix.h"
@@ -37,6 +39,13 @@ StatusInt mdlRefFile_getStringParameters(WChar* buffer, int size, int param, Dgn
     // Where a loaded reference's file was found is the host's own knowledge.
     if (param == REFPARAM_FoundFileName && isReference(model) && !model->foundPath.empty())
         text = &model->foundPath;
+    WString baseName;
+    const RefParamValue* file = isReference(model) ? findParam(model, REFPARAM_FileName) : nullptr;
+    if (param == REFPARAM_BaseFileName && file && file->kind == REFPARAMTYPE_Text) {
+        size_t slash = file->text.find_last_of(u"/\\");
+        baseName = slash == WString::npos ? file->text : WString(file->text.substr(slash + 1));
+        text = &baseName;
+    }
     if (!text)
         return ERROR;
     int n = 0;
@@ -211,8 +220,10 @@ StatusInt mdlRefFile_attach(DgnModelRefP* out, DgnModelRefP parent, const WChar*
     m->refs.push_back(std::move(att));
     m->file->modified = true;
     dgnStore_loadRefs(parent, true);
-    if (out && !parent->refs.empty())
-        *out = parent->refs.back().get();
+    DgnModelRefP attached = parent->refs.empty() ? nullptr : parent->refs.back().get();
+    if (out)
+        *out = attached;
+    dgnhost_fireRefAttached(attached);
     return SUCCESS;
 }
 
@@ -225,10 +236,13 @@ StatusInt mdlRefFile_detach(DgnModelRefP model)
     RefAttachment* att = model->attachment;
     for (auto it = m->refs.begin(); it != m->refs.end(); ++it)
         if (it->get() == att) {
+            auto name = att->params.find(REFPARAM_FileName);
+            WString fileName = name == att->params.end() ? WString() : name->second.text;
             dgnStore_unloadRefs(parent);
             m->refs.erase(it);
             m->file->modified = true;
             dgnStore_loadRefs(parent, true);
+            dgnhost_fireRefDetached(parent, fileName.c_str());
             return SUCCESS;
         }
     return ERROR;

@@ -1,6 +1,7 @@
 #include "msResource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
@@ -24,6 +27,8 @@ struct RscFile
     std::map<std::pair<UInt32, int>, IconResource> icons;
     std::map<long, StringListResource> stringLists;
     std::set<long> ownStringLists;   // those of the file itself (not of its includes): rewritten with it
+    std::map<std::string, CommandTableResource> commandTables;
+    int number = 0;
 };
 
 namespace {
@@ -33,6 +38,8 @@ struct ResourceState
     std::vector<std::unique_ptr<RscFile>> open;   // in opening order
     std::map<int, DialogResource> driverDialogs;
     std::map<const void*, UInt32> loaded;  // handed out and not yet freed: each one's size
+    int refusedModes = 0;                   // test driver: 1 << mode for each mode refused
+    int opened = 0;                         // files opened in the session
 };
 
 ResourceState& state()
@@ -118,6 +125,16 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& err
         out.push_back(t);
     }
     return true;
+}
+
+unsigned long long number_u64(const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+    if (text.empty() || errno || *end)
+        throw ParseError("bad command number \"" + text + "\"");
+    return v;
 }
 
 long long number(const std::string& text, const char* what)
@@ -434,6 +451,40 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Key-in words as the command loop compares them: upper case, one blank
+// between words.
+std::string normalisedWords(const std::string& text)
+{
+    std::string out;
+    std::stringstream ss(text);
+    std::string word;
+    while (ss >> word) {
+        if (!out.empty())
+            out += ' ';
+        for (char c : word)
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string parseCommandTableHeader(const std::vector<Token>& t)
+{
+    if (t.size() != 2 || !t[1].key.empty() || t[1].value.empty())
+        throw ParseError("a command table needs one name");
+    return t[1].value;
+}
+
+CommandTableResource::Command parseCommand(const std::vector<Token>& t)
+{
+    if (t.size() != 3 || !t[1].key.empty() || !t[2].key.empty())
+        throw ParseError("a command needs a number and its key-in words");
+    UInt64 number = static_cast<UInt64>(number_u64(t[1].value));
+    std::string words = normalisedWords(t[2].value);
+    if (number == 0 || words.empty())
+        throw ParseError("a command needs a number and its key-in words");
+    return CommandTableResource::Command{number, words};
+}
+
 // Reads a file (and what it includes) into the resource file; false on any
 // error, reported on standard error.
 bool readFile(RscFile& rsc, const std::string& path, int depth)
@@ -452,6 +503,8 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
     bool inStringList = false;
     long listId = 0;
     StringListResource list;
+    std::string tableName;   // the command table being read; empty outside one
+    CommandTableResource table;
     try {
         while (std::getline(in, line)) {
             ++lineNo;
@@ -477,6 +530,17 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
                 }
                 continue;
             }
+            if (!tableName.empty()) {
+                if (word == "command") {
+                    table.commands.push_back(parseCommand(t));
+                } else if (word == "end") {
+                    rsc.commandTables[tableName] = table;
+                    tableName.clear();
+                } else {
+                    throw ParseError("\"" + word + "\" inside a command table");
+                }
+                continue;
+            }
             if (containers.reading()) {
                 if (word == "item")
                     containers.addItem(parseItem(t));
@@ -499,6 +563,9 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
                 list = StringListResource();
                 listId = parseStringListHeader(t, list);
                 inStringList = true;
+            } else if (word == "commandtable") {
+                tableName = parseCommandTableHeader(t);
+                table = CommandTableResource();
             } else if (word == "include") {
                 if (t.size() != 2 || !t[1].key.empty())
                     throw ParseError("include needs one file name");
@@ -516,6 +583,8 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
             throw ParseError("dialog " + std::to_string(pending.id) + " has no end");
         if (inStringList)
             throw ParseError("string list " + std::to_string(listId) + " has no end");
+        if (!tableName.empty())
+            throw ParseError("command table " + tableName + " has no end");
     } catch (const ParseError& e) {
         std::fprintf(stderr, "dgnhost: %s:%d: %s\n", path.c_str(), lineNo, e.message.c_str());
         return false;
@@ -564,11 +633,15 @@ StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int
     if (!fileName || !*fileName)
         return ERROR;
     std::string path = locate(fileName);
+    if (mode < 0 || mode > RSC_READWRITE || (state().refusedModes & (1 << mode)) ||
+        (mode == RSC_READWRITE && fileExists(path) && access(path.c_str(), W_OK) != 0))
+        return RSC_ERROR_AccessDenied;
     auto rsc = std::make_unique<RscFile>();
     rsc->path = path;
     rsc->mode = mode;
     if (!readFile(*rsc, path, 0))
         return ERROR;
+    rsc->number = ++state().opened;
     *handle = rsc.get();
     state().open.push_back(std::move(rsc));
     return SUCCESS;
@@ -584,6 +657,14 @@ StatusInt mdlResource_closeFile(RscFileHandle handle)
         }
     }
     return ERROR;
+}
+
+int mdlResource_getFileNumber(RscFileHandle handle)
+{
+    for (auto& f : state().open)
+        if (f.get() == handle)
+            return f->number;
+    return 0;
 }
 
 void* mdlResource_load(RscFileHandle handle, UInt32 type, long id)
@@ -672,6 +753,29 @@ StatusInt rscPrivate_writeStringList(RscFileHandle handle, long id, const String
         return rewriteStringLists(*f) ? SUCCESS : ERROR;
     }
     return ERROR;
+}
+
+const CommandTableResource* rscPrivate_findCommandTable(RscFileHandle handle, const std::string& name)
+{
+    auto& open = state().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (handle && it->get() != handle)
+            continue;
+        auto found = (*it)->commandTables.find(name);
+        if (found != (*it)->commandTables.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+void dgnhost_refuseResourceOpen(int mode, bool refuse)
+{
+    if (mode < 0 || mode > RSC_READWRITE)
+        return;
+    if (refuse)
+        state().refusedModes |= 1 << mode;
+    else
+        state().refusedModes &= ~(1 << mode);
 }
 
 int dgnhost_loadedResourceCount() { return static_cast<int>(state().loaded.size()); }

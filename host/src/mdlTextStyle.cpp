@@ -2,6 +2,10 @@
 
 #include "dgnStore.h"
 #include "mdlStringList.h"
+#include "mdlText.h"
+
+#include <cstdlib>
+#include <string>
 
 struct DgnTextStyle
 {
@@ -104,4 +108,58 @@ StringList* mdlTextStyle_getNameList(DgnModelRefP model, int options)
     for (const ControlEntry& c : model->model->textStyles)
         append(c.name, c.number);
     return list;
+}
+
+StatusInt mdlTextStyle_getTextParamWideFromStyle(TextParamWide* params, TextSizeParam* size, UInt16 overrides[3],
+                                                 UInt32 styleId, DgnModelRefP model, bool textNode)
+{
+    if (!params || !size || !model || !model->model)
+        return ERROR;
+    const ControlEntry* entry = nullptr;
+    for (const ControlEntry& c : model->model->textStyles)
+        if (c.number == Int64(styleId))
+            entry = &c;
+    if (!entry)
+        return ERROR;
+    auto number = [entry](const char* key) {
+        const WString* value = propertyBag_find(entry->props, key);
+        if (!value)
+            return 0.0;
+        std::string text;
+        for (WChar c : *value)
+            text.push_back(char(c));
+        return std::strtod(text.c_str(), nullptr);
+    };
+    auto flag = [&number](const char* key, UInt32 bit) { return number(key) != 0.0 ? bit : 0u; };
+    *params = TextParamWide{};
+    params->font = UInt32(number("font"));
+    params->just = int(number("just"));
+    params->lineSpacing = textNode ? number("linespacing") : 0.0;
+    params->flags = (UInt32(number("linespacingtype")) << 23 & TEXTFLAG_LineSpacingTypeMask) |
+                    flag("underline", TEXTFLAG_Underline) | flag("overline", TEXTFLAG_Overline) |
+                    flag("bold", TEXTFLAG_Bold) | flag("italics", TEXTFLAG_Italics) |
+                    flag("fixedspacing", TEXTFLAG_FixedSpacing);
+    params->flags2 = UInt32(number("flags2")) | TEXTFLAG2_HasTextStyle;
+    params->slant = number("slant");
+    params->textStyleId = styleId;
+    *size = TextSizeParam{};
+    size->mode = 1;
+    size->size.width = number("width");
+    size->size.height = number("height");
+    size->aspectRatio = size->size.height != 0.0 ? size->size.width / size->size.height : 1.0;
+    if (overrides) {
+        overrides[0] = overrides[1] = overrides[2] = 0;
+        if (const WString* words = propertyBag_find(entry->props, "overrides")) {
+            std::string text;
+            for (WChar c : *words)
+                text.push_back(char(c));
+            const char* p = text.c_str();
+            for (int i = 0; i < 3 && *p; ++i) {
+                char* end = nullptr;
+                overrides[i] = UInt16(std::strtoul(p, &end, 0));
+                p = (*end == ',') ? end + 1 : end;
+            }
+        }
+    }
+    return SUCCESS;
 }

@@ -2,6 +2,9 @@
 // models and the active model; the driver functions of msModel.h.
 #include "msModel.h"
 
+#include "mdlModelRef.h"
+#include "mdlSystemHooks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -902,10 +905,15 @@ StatusInt dgnhost_openDesignFile(const WChar* path, const WChar* modelName, bool
         return ERROR;
     }
     DgnFile* old = s.master;
+    // Applications hear the old file close, then the new one open and its
+    // model become active.
+    dgnhost_fireNewDesignFile(old ? old->path.c_str() : u"", NEWFILE_STATE_Closing);
     s.master = file;
     if (old && old != file)
         dgnStore_releaseFile(old);
     dgnStore_activateModel(model);
+    dgnhost_fireNewDesignFile(file->path.c_str(), NEWFILE_STATE_Opened);
+    dgnhost_fireModelChanged(mdlModelRef_getActive(), MODELCHANGE_Activated);
     return SUCCESS;
 }
 

@@ -73,3 +73,19 @@ const StringListResource* rscPrivate_findStringList(RscFileHandle handle, long i
 // ERROR for a file that is not open or was not opened for writing, or when
 // the file cannot be written.
 StatusInt rscPrivate_writeStringList(RscFileHandle handle, long id, const StringListResource& list);
+
+// A command table of a resource file (the text form's `commandtable`
+// block): each command's number and its key-in words, upper case, single
+// blanks between them.
+struct CommandTableResource
+{
+    struct Command
+    {
+        UInt64 number;
+        std::string words;
+    };
+    std::vector<Command> commands;
+};
+// The command table of that name in the file (null handle: the open files,
+// most recently opened first); null when none has it.
+const CommandTableResource* rscPrivate_findCommandTable(RscFileHandle handle, const std::string& name);

@@ -13,7 +13,6 @@ TEST(ExampleDesign, SessionLoadsThePluginAndListsTheBundledSitePlan)
     testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, plan});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
-                          "Compiled Version 8.0.1.77 loaded from location '" DGNHOST_PATH "'\n"
                           "Trelvamond 8.0.1.77\n"
                           "Design file '" + plan + "'\n"
                           "model 0 \"Default\" design 2-D default: 9 elements (9 graphic, 0 deleted), 0 references\n");

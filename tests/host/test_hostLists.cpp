@@ -15,6 +15,7 @@
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "mdlTag.h"
+#include "mdlText.h"
 #include "mdlTextFontList.h"
 #include "mdlTextStyle.h"
 #include "msDialog.h"
@@ -244,7 +245,8 @@ TEST(ResourceStringLists, WrittenAndReadBackWithTheRestOfTheFileKept)
 
 const char* const MODEL_TEXT =
     "dgnhost design file 1\n"
-    "file kind=design p.tagset.1=\"Door\" p.tagset.2=\"Window\" p.textfavorite.1=\"Notes|Arrow left|Arrow right\" "
+    "file kind=design p.tagset.1=\"Door\" p.tagset.2=\"Window\" p.tagset.2.tags=\"Width:4, Glazing,Panes:3\" "
+    "p.textfavorite.1=\"Notes|Arrow left|Arrow right\" "
     "p.textfavorite.2=\"Notes/Titles|Sheet title\" p.textfavorite.3=\"Labels/Rooms\" "
     "p.textfavorite.4=\"Labels|Room name\"\n"
     "model 0 \"Default\" type=design 3d=1\n"
@@ -253,7 +255,8 @@ const char* const MODEL_TEXT =
     "font 3 \"Arial\" type=\"3\"\n"
     "font 1 \"STANDARD\" type=\"1\"\n"
     "textstyle 1 \"Notes\"\n"
-    "textstyle 4 \"Titles\"\n"
+    "textstyle 4 \"Titles\" font=\"3\" just=\"7\" linespacing=\"500\" linespacingtype=\"2\" slant=\"12.5\" "
+    "underline=\"1\" bold=\"1\" width=\"2000\" height=\"2500\" overrides=\"0x22,1,0\"\n"
     "dimstyle 2 \"Arch\" General_DimStyleDescription_MSWCHAR=\"Architectural\"\n"
     "linestyle 9 \"DASH\"\n"
     "end\n";
@@ -363,6 +366,24 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(info[0], 2);
     mdlStringList_destroy(sets);
 
+    // The tags a set defines, in order, with their types (text by default).
+    DgnTagDefinition* defs = nullptr;
+    int count = -1;
+    ASSERT_EQ(mdlTag_getSetDef(&defs, &count, u"Window", model), SUCCESS);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::u16string(defs[0].name), u"Width");
+    EXPECT_EQ(defs[0].type, TAGVALUE_Double);
+    EXPECT_EQ(std::u16string(defs[1].name), u"Glazing");
+    EXPECT_EQ(defs[1].type, TAGVALUE_String);
+    EXPECT_EQ(std::u16string(defs[2].name), u"Panes");
+    EXPECT_EQ(defs[2].type, TAGVALUE_Long);
+    mdlTag_freeSetDef(&defs);
+    EXPECT_EQ(defs, nullptr);
+    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"Door", model), SUCCESS);   // defined, without tags
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"window", model), ERROR);
+    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, nullptr, model), ERROR);
+
     StringList* styles = mdlTextStyle_getNameList(model, TEXTSTYLE_LIST_WithNone);
     ASSERT_EQ(mdlStringList_size(styles), 3);
     mdlStringList_getMember(&text, &info, styles, 2);
@@ -377,6 +398,27 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(mdlTextStyle_getId(notes), 1u);
     mdlTextStyle_free(notes);
     EXPECT_EQ(mdlTextStyle_getById(3, model), nullptr);
+
+    // The parameter block and size of a style, with its override words.
+    TextParamWide params{};
+    TextSizeParam size{};
+    UInt16 overrides[3] = {9, 9, 9};
+    ASSERT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, overrides, 4, model, true), SUCCESS);
+    EXPECT_EQ(params.font, 3u);
+    EXPECT_EQ(params.just, 7);
+    EXPECT_EQ(params.lineSpacing, 500.0);
+    EXPECT_EQ(params.flags, 2u << 23 | TEXTFLAG_Underline | TEXTFLAG_Bold);
+    EXPECT_EQ(params.flags2, TEXTFLAG2_HasTextStyle);
+    EXPECT_EQ(params.slant, 12.5);
+    EXPECT_EQ(params.textStyleId, 4u);
+    EXPECT_EQ(size.size.width, 2000.0);
+    EXPECT_EQ(size.size.height, 2500.0);
+    EXPECT_EQ(overrides[0], 0x22);
+    EXPECT_EQ(overrides[1], 1);
+    EXPECT_EQ(overrides[2], 0);
+    ASSERT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, nullptr, 4, model, false), SUCCESS);
+    EXPECT_EQ(params.lineSpacing, 0.0);   // no node: no line spacing
+    EXPECT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, nullptr, 3, model, false), ERROR);
 }
 
 std::string treeText(const TextFavoriteCategoryList& tree, const std::string& indent = "")

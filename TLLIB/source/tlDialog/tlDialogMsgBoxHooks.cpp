@@ -427,7 +427,9 @@ int listRowsShown(RawItemHdr* list)
 void tlDialogMsgBoxHooks_install()
 {
     TLLIB_DIALOG_MsgBoxState& s = state();
-    if (s.kept.hooksPublished)
+    // Published once; again when the host forgot them (it drops an unloaded
+    // task's hooks, and a test process starts the plug-in more than once).
+    if (s.kept.hooksPublished && mdlDialog_hookFind(TLDIALOG_HOOK_MSGBOX))
         return;
     const DialogHookInfo hooks[] = {
         {TLDIALOG_HOOK_MSGBOX, reinterpret_cast<void*>(&tlDialogMsgBoxHooks_msgBox)},

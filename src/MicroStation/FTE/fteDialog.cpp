@@ -6,6 +6,7 @@
 #include "featureListBox.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlTChar.h"
 
 namespace {
 constexpr int kEditorDialogId = 1;
@@ -46,6 +47,19 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
 
 void fteDialog_saveChanges()
 {
+}
+
+// seam: until the editor's tag-value pages land.
+void fteDialog_getTagValueFieldTypeName(TChar* out, int type)
+{
+    if (out)
+        tlTChar_strcpy(out, type == 0 ? u"Character" : type == 1 ? u"Integer" : u"Real");
+}
+
+void fteDialog_getTagValueFieldDisplayName(TChar* out, int value)
+{
+    if (out)
+        tlTChar_strcpy(out, value == 0 ? u"Off" : value == 1 ? u"On" : u"Don't Check");
 }
 
 // seam: until the editor's hooks land.

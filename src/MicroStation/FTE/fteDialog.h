@@ -22,6 +22,11 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload);
 // marks its table modified and refreshes. Nothing while the editor is closed.
 void fteDialog_saveChanges();
 
+// seam: until the editor's tag-value pages land. The name of a tag-value
+// kind: 0 "Character", 1 "Integer", any other "Real" (out: 16 units). And
+// of a display flag: 0 "Off", 1 "On", any other "Don't Check".
+void fteDialog_getTagValueFieldTypeName(TChar* out, int type);
+void fteDialog_getTagValueFieldDisplayName(TChar* out, int value);
 // seam: until the editor's hooks land. Shows the option windows of the
 // selected feature; here the call is only counted (fteDialog_showOptionsCalls).
 void fteDialog_showOptions();

@@ -3,13 +3,16 @@
 
 #include "featureTable.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fileDict.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
+#include "loginDialog.h"
 #include "tlList.h"
+
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
@@ -94,4 +97,38 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
     if (gSettings.storageMode == StorageMode_Database)
         return TLLIB_ERROR;
     return fileDict_exportTable(info, root, gSettings.User, discipline);
+}
+
+int ftm_checkFeatureTable(int, int, int, int, int, int, int, int, int)
+{
+    if (!loginDialog_loggedIn() || gSettings.storageMode != StorageMode_Native)
+        return TLLIB_ERROR;
+    TLLIB_LINKEDLISTNODE* found = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    int count = 0;
+    fileDict_readFeatureTableList(found, &count, nullptr, gSettings.Discipline, nullptr);
+    std::vector<FEATURE_TABLE_INFO> tables;
+    for (int i = 1; i <= tlList_getSize(found); ++i)
+        if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(found, i)))
+            tables.push_back(*info);
+    tlList_destroy(&found);
+    std::sort(tables.begin(), tables.end(), [](const FEATURE_TABLE_INFO& a, const FEATURE_TABLE_INFO& b) {
+        return tlStringMatch_cmpNoCaseA(a.cShortNameA, b.cShortNameA) < 0;
+    });
+    if (tables.empty())
+        return TLLIB_ERROR;
+
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    int status = TLLIB_SUCCESS;
+    for (FEATURE_TABLE_INFO& info : tables) {
+        info.biSelected = 1;
+        if (featureTable_importTable(&info, &gSettings.featureTableRoot, u"", nullptr, StorageMode_Native, 0, 0) !=
+            TLLIB_SUCCESS) {
+            status = TLLIB_ERROR;
+            continue;
+        }
+        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+    }
+    return status;
 }

@@ -36,3 +36,14 @@ int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* 
 // the database table (not available yet: 0x8000).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline);
+// Chooses and loads the active feature tables (nine switches of the
+// manager's choice). Until the manager and branding are built: when logged
+// in to a discipline folder, every dictionary of that folder is loaded, in
+// name order (case ignored), into featureTableRoot with one information
+// record each in featureTableInfoList (the previous tables go). 0 when at
+// least one table loaded; 0x8000 when nobody is logged in to a discipline,
+// the folder holds no dictionary or a table failed to load (those that
+// loaded stay).
+// seam: until the feature table manager and branding land
+int ftm_checkFeatureTable(int option1, int option2, int option3, int option4, int option5, int option6, int option7,
+                          int option8, int option9);

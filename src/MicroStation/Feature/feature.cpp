@@ -1423,6 +1423,17 @@ int feature_matchBySymbologyVAList(TLLIB_SYMBOLOGYFEATURE* record, va_list args)
                : TLLIB_SUCCESS;
 }
 
+bool feature_isGfxCell(const ELEMENT_SYMBOLOGY* element)
+{
+    if (!element)
+        return false;
+    switch (element->elmType)
+    {
+        case 1: case 2: case 34: case 35: return element->isGraphicCell == 1;
+        default: return false;
+    }
+}
+
 bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
                                      bool useRanges, bool applyScale, double scale, double tolerance,
                                      double errorScale, bool multiScaleOn, const TChar* multiScaleList,

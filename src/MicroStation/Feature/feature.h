@@ -265,6 +265,10 @@ bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMEN
 // multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES*,
 // DgnModelRef*); bools are passed as int. 0x8000 when it matches, else 0.
 int feature_matchBySymbologyVAList(TLLIB_SYMBOLOGYFEATURE* record, va_list args);
+// True for an element that is a graphic cell: a cell library header, cell,
+// shared-cell definition or shared cell (types 1, 2, 34, 35) whose graphic
+// flag is 1. False for null.
+bool feature_isGfxCell(const ELEMENT_SYMBOLOGY* element);
 bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
                                      bool useRanges, bool applyScale, double scale, double tolerance,
                                      double errorScale, bool multiScaleOn, const TChar* multiScaleList,

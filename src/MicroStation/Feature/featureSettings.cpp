@@ -740,11 +740,28 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     readDimensionStyle(body);
     settleDimensionToggles(body);
     if (drawingScaleOn())
-        tlSymb_applyDrawingScale(&y, effectiveDrawingScale(), false, false, 0);
+        tlSymb_applyDrawingScale(&y, effectiveDrawingScale(), false, false, false);
     rebuildKeyinAndName(record);
     readPattern(y);
     return status;
 }
+
+namespace
+{
+// The element type a feature places: its own type when its mask admits it,
+// else the first type of its mask (0 when the mask is empty).
+UInt32 placedElementType(const TLLIB_SYMBOLOGYDIALOG& settings)
+{
+    const UInt32 own = settings.symbology.elmType;
+    const size_t count = sizeof(settings.elmTypeMask) / sizeof(settings.elmTypeMask[0]);
+    if (own > 0 && own < count && settings.elmTypeMask[own])
+        return own;
+    for (size_t type = 1; type < count; ++type)
+        if (settings.elmTypeMask[type])
+            return UInt32(type);
+    return 0;
+}
+}  // namespace
 
 bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* element, UInt32 /*filePos*/,
                                  DgnModelRef* model, bool skipUserData, SYMBOLOGY_DIFFERENCES* differences,
@@ -762,7 +779,12 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     if (element)
         temp.symbology.elmType = UInt32(elementType);
     else
+    {
+        // Without an element the active settings stand for an element of a
+        // type the feature places, so that the element-type test passes.
         temp.featureType = feature->settings.featureType;
+        temp.symbology.elmType = placedElementType(feature->settings);
+    }
     if (!model)
         model = tlDgnFile_getActiveModel();
 
@@ -782,7 +804,7 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
 
     const double scale = effectiveDrawingScale();
     if (drawingScaleOn())
-        tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, 0);
+        tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, false);
     TChar multiScaleText[256] = {};  // the settings keep the list as narrow text
     tlTChar_frommbs(multiScaleText, gSettings.MultiScales, 256);
     const TChar* multiScales = gSettings.MultiScale ? multiScaleText : nullptr;

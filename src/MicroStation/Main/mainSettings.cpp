@@ -30,6 +30,7 @@ static_assert(std::is_trivially_copyable_v<DICTIONARY_SETTINGS> && std::is_stand
 
 DICTIONARY_SETTINGS gSettings;
 TLLIB_SYMBOLOGYDIALOG symbologyDialog;
+double main_markerScale = 1.0;
 
 namespace {
 // Element types handed to the locate tools, in the locate order.

@@ -928,9 +928,29 @@ struct DICTIONARY_SETTINGS
 
     TChar cWorkspaceName[256];
     TChar cWorksetName[256];
+
+    // ---- start-up, hooks and unload (run time) ----
+    char cStartupJobFile[512];       // "-ij": the job run after the automatic login
+    char cLogFileArgument[512];      // "-il": the general log's path
+    uint8_t bSettingsInitialised;    // the defaults filled the record: the settings file may be saved
+    uint8_t bUnloading;              // the unload sequence runs
+    int32_t iFteClipboardFormat;     // the clipboard format "Trelvamond FTE Listbox"
+    TLLIB_LINKEDLISTNODE* userList;  // the users (UserProfile members)
+    // Change tracking: the last added and modified element, in all and per
+    // feature type (cell, linear, text), and the model they belong to.
+    uint32_t lastAddedFilePos, lastAddedCellFilePos, lastAddedLinearFilePos, lastAddedTextFilePos;
+    uint32_t lastModifiedFilePos, lastModifiedCellFilePos, lastModifiedLinearFilePos, lastModifiedTextFilePos;
+    DgnModelRef* lastChangedModel;
+    // The drafting chain: its first feature's id, and the pending "wait"
+    // (run the post-place action) and "reset" (run the reset action) bytes.
+    int32_t iDraftFirstChainId;
+    uint8_t bDraftWait;
+    uint8_t bDraftReset;
 };
 
 extern DICTIONARY_SETTINGS gSettings;
+// The marker scale published to the dialogs.
+extern double main_markerScale;
 // The settings body that the define, editor and drafting dialogs edit.
 extern TLLIB_SYMBOLOGYDIALOG symbologyDialog;
 

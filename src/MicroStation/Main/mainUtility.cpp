@@ -1,7 +1,114 @@
+// mainUtility: the plug-in shell's services to the start-up, the hooks and
+// the long loops.
 #include "mainUtility.h"
 
+#include "command.h"
+#include "errorMsg.h"
+#include "generalLog.h"
+#include "loginCommands.h"
+#include "mainSettings.h"
+#include "mdlSystemTask.h"
+#include "tlConfig.h"
 #include "tlMisc.h"
+#include "toolsDrawingScale.h"
+#include "watermark.h"
+
+namespace
+{
+struct UtilityState
+{
+    bool fenceHookEnabled = false;
+    RscFileHandle resourceFile = nullptr;
+};
+
+UtilityState& state()
+{
+    static UtilityState s;
+    return s;
+}
+
+// One row per key-in handler, ended by the all-zero pair.
+const MdlCommandNumber COMMAND_TABLE[] = {
+    {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
+    {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
+    {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
+    {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
+    {cmd_trelvamond_tools_drawingscale_savemultiscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE)},
+    {cmd_trelvamond_tools_drawingscale_deletemultiscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETEMULTISCALE)},
+    {cmd_trelvamond_tools_drawingscale_fromdgn, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMDGN)},
+    {cmd_trelvamond_tools_drawingscale_fromanns, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMANNS)},
+    {cmd_trelvamond_tools_drawingscale_fromref, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMREF)},
+    {cmd_trelvamond_tools_drawingscale_fromcell, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_FROMCELL)},
+    {cmd_trelvamond_tools_drawingscale_multifromdgn, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_MULTIFROMDGN)},
+    {cmd_trelvamond_tools_drawingscale_multifromref, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_MULTIFROMREF)},
+    {cmd_trelvamond_tools_drawingscale_multifromcell, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_MULTIFROMCELL)},
+    {cmd_trelvamond_tools_drawingscale_expanddown, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_EXPANDDOWN)},
+    {cmd_trelvamond_tools_drawingscale_shrinkup, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SHRINKUP)},
+    {cmd_trelvamond_database_connect, mdlCommandNumber(0x03140100)},
+    {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
+    {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
+    {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
+    {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
+    {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
+    {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
+    {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {nullptr, 0},
+};
+constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;
+
+constexpr int CRITICAL_ERROR_EXIT_STATUS = 1;
+}  // namespace
 
 // The product library asks the same question the same way; the shell keeps
 // its own name for the loops of the plug-in.
 bool mainUtility_handleUserAbort(const TChar* prompt, bool ask) { return tlMisc_handleUserAbort(prompt, ask); }
+
+void mainUtility_criticalError(const TChar* sqlText)
+{
+    if (sqlText)
+        errorMsg_logDBError(sqlText, 0);
+    mdlSystem_exit(CRITICAL_ERROR_EXIT_STATUS);
+}
+
+void mainUtility_setFenceHookEnabled(int enabled) { state().fenceHookEnabled = enabled != 0; }
+
+bool mainUtility_checkFenceHookEnabled() { return state().fenceHookEnabled; }
+
+int mainUtility_publishCommands()
+{
+    int status = mdlSystem_registerCommandNumbers(COMMAND_TABLE);
+    if (status != SUCCESS)
+        generalLog_write(true, 0, u"2) WARNING: Command table could not be published.");
+    return status;
+}
+
+int mainUtility_commandTableCount() { return COMMAND_TABLE_COUNT; }
+
+const MdlCommandNumber* mainUtility_commandTable() { return COMMAND_TABLE; }
+
+void mainUtility_readLocks()
+{
+    CONFIG_SETTINGS& config = gSettings.config;
+    config.sLockStandardName[0] = 0;
+    config.sLockDisciplineName[0] = 0;
+    tlConfig_getStringExt(u"TRELVAMOND_LOCK_STANDARD_NAME", config.sLockStandardName, 255, u"\"");
+    tlConfig_getStringExt(u"TRELVAMOND_LOCK_DISCIPLINE_NAME", config.sLockDisciplineName, 255, u"\"");
+}
+
+int mainUtility_openResourceFile(int mode)
+{
+    mainUtility_closeResourceFile();
+    return mdlResource_openFile(&state().resourceFile, u"Trelvamond.rsc", mode);
+}
+
+int mainUtility_resourceHandleNumber() { return mdlResource_getFileNumber(state().resourceFile); }
+
+RscFileHandle mainUtility_resourceFile() { return state().resourceFile; }
+
+void mainUtility_closeResourceFile()
+{
+    if (state().resourceFile)
+        mdlResource_closeFile(state().resourceFile);
+    state().resourceFile = nullptr;
+}

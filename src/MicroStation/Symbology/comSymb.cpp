@@ -36,6 +36,19 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tlMisc.h"
+#include "comSymbMatch.h"
+#include "comSymbMatchCell.h"
+#include "comSymbMatchDim.h"
+#include "comSymbMatchTags.h"
+#include "comSymbMatchText.h"
+#include "feature.h"
+#include "mdlCnv.h"
+#include "mdlTag.h"
+#include "tagValues.h"
+#include "tlElm.h"
+#include "tlMath.h"
+#include "tlStringToken.h"
+#include "tlSymb.h"
 
 namespace
 {
@@ -57,53 +70,6 @@ bool beginsOrEndsWith(const TChar* text, const TChar* word)
     return !((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'));
 }
 
-struct Comparison
-{
-    TChar** mismatch;
-    SYMBOLOGY_DIFFERENCES* differences;
-    MATCH_SCORE* score;
-    bool stopAtFirst;
-    bool matched = true;
-
-    // Records one test; false when the comparison is to end here.
-    bool test(bool passed, size_t switchOffset, const TChar* what)
-    {
-        if (passed)
-        {
-            if (score)
-            {
-                score->passed += 1;
-                score->points += 100;
-            }
-            return true;
-        }
-        matched = false;
-        if (stopAtFirst)
-            return false;
-        if (score)
-            score->failed += 1;
-        if (differences && switchOffset >= FEATURE_TOGGLE_BLOCK_OFFSET &&
-            switchOffset < FEATURE_TOGGLE_BLOCK_OFFSET + FEATURE_TOGGLE_BLOCK_SIZE)
-            differences->flags[switchOffset - FEATURE_TOGGLE_BLOCK_OFFSET] = 1;
-        if (mismatch)
-            tlStringDynamic_listAppendV(mismatch, u"%s", what);
-        return true;
-    }
-};
-
-bool sameNarrowNoCase(const char* a, const char* b)
-{
-    return tlStringMatch_cmpNoCaseA(a, b) == 0;
-}
-
-bool levelInRange(const char* range, const char* level)
-{
-    TChar wideRange[256] = {};
-    TChar wideLevel[1024] = {};
-    tlTChar_frommbs(wideRange, range, 256);
-    tlTChar_frommbs(wideLevel, level, 1024);
-    return tlStringAsList_isMember(wideRange, wideLevel, u",;", u" ", true);
-}
 }  // namespace
 
 bool comSymb_isByLevel(const TChar* text)
@@ -153,6 +119,482 @@ int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, D
     return status;
 }
 
+// ==== comparing a feature with an element ============================================
+namespace
+{
+constexpr UInt32 COLOUR_BYLEVEL = 0xFFFFFFFFu;
+constexpr UInt32 COLOUR_BYCELL = 0xFFFFFFFEu;
+constexpr double ANGLE_TOLERANCE = 0.25;
+constexpr int TAG_NAME_LIMIT = 32;
+
+std::u16string toWide(const char* text)
+{
+    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+bool isTrueColour(UInt32 colour)
+{
+    return colour >= 256 && colour <= 0xFFFFFFFDu;
+}
+
+std::u16string colourName(UInt32 colour)
+{
+    TChar text[64] = {};
+    tlSymb_getColourAsString(text, colour);
+    return text;
+}
+
+std::u16string weightName(UInt32 weight)
+{
+    TChar text[64] = {};
+    tlSymb_getWeightAsString(text, weight);
+    return text;
+}
+
+// The colour, weight and line-style name of a level, for the ByLevel
+// similarities; 0 and empty when the level is not found.
+struct LevelSymbology
+{
+    UInt32 colour = 0;
+    UInt32 weight = 0;
+    std::u16string style;
+};
+LevelSymbology levelSymbology(const char* levelName, DgnModelRef* model)
+{
+    LevelSymbology level;
+    UInt32 id = 0;
+    DgnModelRef* owner = nullptr;
+    std::u16string name = toWide(levelName);
+    if (name.empty() || tlLevel_getIdFromNameExt(&id, name.c_str(), model, &owner, true, true) != TLLIB_SUCCESS)
+        return level;
+    Int32 style = 0;
+    if (mdlLevel_getSymbology(&level.colour, &style, &level.weight, owner ? owner : model, LevelId(id)) != SUCCESS)
+        return LevelSymbology();
+    TChar styleName[TLLINESTYLE_NAME_SIZE + 1] = {};
+    if (tlLineStyle_getNameFromNumber(styleName, style, owner ? owner : model) == TLLIB_SUCCESS)
+        level.style = styleName;
+    return level;
+}
+
+// Reads "set,tag,..." or "set,..." tokens at ",", the double quote as quote.
+std::vector<std::u16string> tagTokens(const char* list)
+{
+    std::vector<std::u16string> out;
+    std::u16string text = toWide(list);
+    TChar member[TAG_NAME_LIMIT + 1];
+    for (const TChar* p = text.c_str();
+         int n = tlStringToken_getTTokenExtN(member, p, u" ", u" ", nullptr, u",", nullptr, u"\"", TAG_NAME_LIMIT);
+         p += n)
+        out.push_back(member);
+    return out;
+}
+
+struct Match
+{
+    const TLLIB_SYMBOLOGYDIALOG& feature;
+    const ELEMENT_SYMBOLOGY& f;
+    const ELEMENT_SYMBOLOGY& e;
+    double drawingScale, tolerance, errorScale;
+    const TChar* multiScaleList;
+    bool useRanges;
+    DgnModelRef* model;
+    COMSYMBMATCH_TEST& test;
+    const CONFIG_SETTINGS& settings = gSettings.config;
+    LevelSymbology featureLevel, elementLevel;
+    bool noteText = false;
+    bool symbologyOfCell = false;   // a graphic cell compared by a cell or any-element feature
+
+    std::u16string range(const char* text) const { return toWide(text); }
+    bool passed(int weight = 0, int points = 100)
+    {
+        test.pass(weight, points);
+        return true;
+    }
+
+    bool level()
+    {
+        if (!feature.levelToggle)
+            return true;
+        int weight = comSymbMatch_weight(settings.weightLevelName);
+        if (tlStringMatch_cmpNoCaseA(f.levelName, e.levelName) == 0)
+            return passed(weight);
+        if (useRanges && feature.levelRangeToggle &&
+            comSymb_matchLevelInRangeString(range(feature.levelRange).c_str(), toWide(e.levelName).c_str(), model))
+            return passed(weight, 99);
+        return test.fail(COMSYMBMATCH_FLAG(levelToggle), weight,
+                         [&] { return comSymbMatch_getStringScoreA(f.levelName, e.levelName, false); },
+                         u"level (%s)", toWide(f.levelName).c_str());
+    }
+
+    bool colour()
+    {
+        if (!feature.colourToggle || symbologyOfCell)
+            return true;
+        const UInt32 fc = f.colour, ec = e.colour;
+        const bool sameRgb = std::memcmp(f.colourRgb, e.colourRgb, 3) == 0;
+        const int weight = comSymbMatch_weight(settings.weightColour);
+        if (!isTrueColour(fc) && !isTrueColour(ec))
+        {
+            if (fc == ec)
+                return passed(weight);
+            bool matched = settings.bCheckRgbColourMatch && sameRgb && fc != COLOUR_BYLEVEL && fc != COLOUR_BYCELL &&
+                           ec != COLOUR_BYLEVEL && ec != COLOUR_BYCELL;
+            if (useRanges && feature.colourRangeToggle)
+                matched = comSymb_matchColourInRangeString(range(feature.colourRange).c_str(), ec);
+            if (matched)
+                return passed(weight, 99);
+        }
+        else if (sameRgb && ((isTrueColour(fc) && isTrueColour(ec)) || settings.bCheckRgbColourMatch))
+            return passed(weight);
+        return test.fail(COMSYMBMATCH_FLAG(colourToggle), weight,
+                         [&] {
+                             return comSymbMatch_getColourScore(fc, ec, featureLevel.colour, elementLevel.colour, true);
+                         },
+                         u"%s (%s)", u"colour", colourName(fc).c_str());
+    }
+
+    bool noteTextColour()
+    {
+        if (!noteText || !feature.dimTextColourToggle)
+            return true;
+        const int weight = comSymbMatch_weight(settings.weightColour);
+        if (e.colour == f.dimTextColour)
+            return passed(weight);
+        if (useRanges && feature.colourRangeToggle &&
+            comSymb_matchColourInRangeString(range(feature.colourRange).c_str(), e.colour))
+            return passed(weight, 99);
+        return test.fail(COMSYMBMATCH_FLAG(dimTextColourToggle), weight,
+                         [&] {
+                             return comSymbMatch_getColourScore(f.dimTextColour, e.colour, featureLevel.colour,
+                                                                elementLevel.colour, true);
+                         },
+                         u"text colour (%s)", colourName(f.dimTextColour).c_str());
+    }
+
+    bool weight()
+    {
+        const bool noteWeight = noteText && feature.dimTextWeightToggle;
+        if (!noteWeight && (!feature.weightToggle || symbologyOfCell))
+            return true;
+        const UInt32 expected = noteText ? f.dimTextWeight : f.weight;
+        const int w = comSymbMatch_weight(settings.weightWeight);
+        if (e.weight == expected)
+            return passed(w);
+        if (useRanges && feature.weightRangeToggle &&
+            comSymb_matchWeightInRangeString(range(feature.weightRange).c_str(), e.weight))
+            return passed(w, 99);
+        auto similarity = [&] {
+            return comSymbMatch_getWeightScore(expected, e.weight, featureLevel.weight, elementLevel.weight);
+        };
+        if (noteText)
+            return test.fail(COMSYMBMATCH_FLAG(dimTextWeightToggle), w, similarity, u"text weight (%s)",
+                             weightName(f.dimTextWeight).c_str());
+        return test.fail(COMSYMBMATCH_FLAG(weightToggle), w, similarity, u"%s (%s)", u"weight",
+                         weightName(f.weight).c_str());
+    }
+
+    bool style()
+    {
+        if (!feature.lineStyleToggle || symbologyOfCell)
+            return true;
+        const std::u16string fs = toWide(f.lineStyle), es = toWide(e.lineStyle);
+        const int w = comSymbMatch_weight(settings.weightStyle);
+        if (comSymbMatch_matchStyles(es.c_str(), fs.c_str()))
+            test.pass(w);
+        else if (useRanges && feature.lineStyleRangeToggle &&
+                 comSymb_matchStyleInRangeString(range(feature.lineStyleRange).c_str(), es.c_str()))
+            test.pass(w, 99);
+        else if (!test.fail(COMSYMBMATCH_FLAG(lineStyleToggle), w,
+                            [&] {
+                                return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(),
+                                                                      featureLevel.style.c_str(),
+                                                                      elementLevel.style.c_str());
+                            },
+                            u"%s (%s)", u"style", fs.c_str()))
+            return false;
+        return styleScale();
+    }
+
+    bool styleScale()
+    {
+        if (!feature.lineStyleScaleToggle)
+            return passed();
+        if (!tlSymb_isCustomLineStyle(e.lineStyle))
+            return true;
+        const bool byScale = f.lineStyleScaleByScale != 0;
+        int similarity = 0;
+        bool matched = comSymb_matchTwoDoublesInRangeWithMultiScale(
+            e.lineStyleScale, f.lineStyleScale, nullptr, byScale ? drawingScale : 1.0,
+            byScale ? multiScaleList : nullptr, tolerance, errorScale, nullptr, false, &similarity, model);
+        if (matched || (e.lineStyleScale == 1.0 && f.lineStyleScale == 0.0) ||
+            (e.lineStyleScale == 0.0 && f.lineStyleScale == 1.0))
+            return passed(0, 99);
+        double uors = tlDgnFile_getUors();
+        int precision = uors > 0.0 ? int(std::log10(uors)) : 0;
+        return test.fail(COMSYMBMATCH_FLAG(lineStyleScaleToggle), 0, [&] { return similarity; },
+                         u"linestyle scale (%.*f)", precision, e.lineStyleScale);
+    }
+
+    bool properties()
+    {
+        if (feature.modelNameToggle)
+        {
+            std::u16string list = toWide(f.modelName), name = toWide(e.modelName);
+            if (tlDgnFile_isFileNameModelNameInList(name.c_str(), list.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))
+                test.pass();
+            else if (!test.fail(COMSYMBMATCH_FLAG(modelNameToggle), 0,
+                                [&] { return comSymbMatch_getStringScore(list.c_str(), name.c_str(), true); },
+                                u"Not in design/model '%s'", list.c_str()))
+                return false;
+        }
+        if (feature.classToggle)
+        {
+            TChar name[64] = {};
+            tlSymb_getClassAsString(name, int(f.elmClass));
+            if (e.elmClass == f.elmClass)
+                test.pass();
+            else if (!test.fail(COMSYMBMATCH_FLAG(classToggle), 0, comSymbMatch_noSimilarity, u"class (%s)",
+                                static_cast<const TChar*>(name)))
+                return false;
+        }
+        if (feature.sizeLimitToggle)
+        {
+            const bool kb = feature.sizeLimitIsMemory != 0;
+            const double value = kb ? e.elementSizeKb : e.componentCount;
+            const double maximum = kb ? f.elementSizeKb : f.componentCount;
+            if (value <= maximum)
+                test.pass();
+            else if (!test.fail(COMSYMBMATCH_FLAG(sizeLimitToggle), 0,
+                                [&] { return comSymbMatch_getDoubleScore(maximum, value); },
+                                kb ? u"Element over maximum size (%.0lf / %.0lf kB)"
+                                   : u"Element over maximum size (%.0lf / %.0lf components)",
+                                value, maximum))
+                return false;
+        }
+        if (feature.graphicGroupToggle)
+        {
+            if (e.graphicGroup == f.graphicGroup)
+                test.pass();
+            else if (!test.fail(COMSYMBMATCH_FLAG(graphicGroupToggle), 0,
+                                [&] {
+                                    return comSymbMatch_getUIntScore(UInt32(f.graphicGroup), UInt32(e.graphicGroup),
+                                                                     65536);
+                                },
+                                u"Gfx Group (%d)", int(f.graphicGroup)))
+                return false;
+        }
+        return userData();
+    }
+
+    bool userData()
+    {
+        if (!feature.userDataToggle)
+            return true;
+        if (e.userDataSignature == f.userDataSignature)
+            test.pass();
+        else if (!(e.userDataSignature == 0
+                       ? test.fail(COMSYMBMATCH_FLAG(userDataToggle), 0, comSymbMatch_noSimilarity, u"No Attribute Set")
+                       : test.fail(COMSYMBMATCH_FLAG(userDataToggle), 0, comSymbMatch_noSimilarity, u"Attribute (%d)",
+                                   int(f.userDataSignature))))
+            return false;
+        if (!feature.userDataContentToggle)
+            return true;
+        // The mode is the feature's own embedded one, never the body's owner type.
+        const UInt32 featureLength = std::min<UInt32>(f.userDataLength, sizeof(f.userData));
+        const UInt32 elementLength = std::min<UInt32>(e.userDataLength, sizeof(e.userData));
+        if (comSymb_matchUserDataContents(f.userData, featureLength, e.userData, elementLength, f.userDataMatchMode,
+                                          test.differences))
+            return passed();
+        test.result = false;
+        test.setFlag(COMSYMBMATCH_FLAG(userDataContentToggle));
+        if (test.stopAtFirst)
+            return false;
+        test.countFailure(0, 0);
+        return true;
+    }
+
+    bool tags()
+    {
+        Elm_hdr header;
+        std::memcpy(&header, e.elmHeader, sizeof(header));
+        if (!settings.bCheckAttachedTags || tlElm_getComplexFlagFromElmHdr(&header))
+            return true;
+        return tagCount() && tagSets() && requiredTags() && tagSymbology() && tagValues();
+    }
+
+    bool tagCount()
+    {
+        if (!feature.tagCountToggle)
+            return true;
+        const int elementCount = int(mdlCnv_roundDoubleToULong(e.tagCount));
+        const int featureCount = int(mdlCnv_roundDoubleToULong(f.tagCount));
+        if (tlMath_matchIntByOperator(elementCount, TLMATH_LOGIC_Operator(f.tagCountOperator), featureCount))
+            return passed();
+        return test.fail(COMSYMBMATCH_FLAG(tagCountToggle), 0,
+                         [&] { return comSymbMatch_getUIntScore(UInt32(featureCount), UInt32(elementCount), 256); },
+                         u"attached tag sets (%d)", featureCount);
+    }
+
+    bool tagSets()
+    {
+        if (!feature.tagSetsToggle)
+            return true;
+        char member[sizeof(e.tagSets)];
+        for (int i = 0; tlStringAsList_getEntryTokenA(member, e.tagSets, ",", "\"", i) == TLLIB_SUCCESS; ++i)
+        {
+            if (!member[0] || tlStringAsList_isMemberAExt(f.tagSets, member, ",", nullptr, "\"", false))
+                continue;
+            std::u16string name = toWide(member);
+            return test.fail(COMSYMBMATCH_FLAG(tagSetsToggle), 0,
+                             [&] {
+                                 return comSymbMatch_getBestListScore(toWide(f.tagSets).c_str(), name.c_str(), true,
+                                                                      u"`", u"\"");
+                             },
+                             u"tag set (%s)", name.c_str());
+        }
+        return passed();
+    }
+
+    bool requiredTags()
+    {
+        if (!feature.tagDefinitionsToggle)
+            return true;
+        std::u16string definitions = toWide(f.tagDefinitions);
+        if (definitions == u"<NONE>")
+            return passed();
+        const std::u16string elementSets = toWide(e.tagSets), elementTags = toWide(e.tagDefinitions);
+        auto present = [&](const std::u16string& set, const std::u16string& tag) {
+            return tagValues_getTagIndex(set.c_str(), tag.c_str(), elementSets.c_str(), elementTags.c_str(), model) >= 0;
+        };
+        std::u16string missingSet, missingTag;
+        int found = 0, defined = 0;
+        const bool all = definitions == u"<ALL>";
+        if (all)
+            for (const std::u16string& set : tagTokens(f.tagSets))
+            {
+                DgnTagDefinition* defs = nullptr;
+                int count = 0;
+                if (mdlTag_getSetDef(&defs, &count, set.c_str(), model) != SUCCESS)
+                    continue;
+                defined += count;
+                for (int i = 0; i < count; ++i)
+                {
+                    std::u16string tag(defs[i].name);
+                    if (!present(set, tag))
+                    {
+                        missingSet = set;
+                        missingTag = tag;
+                        break;
+                    }
+                    ++found;
+                }
+                mdlTag_freeSetDef(&defs);
+            }
+        else
+        {
+            std::vector<std::u16string> pairs = tagTokens(f.tagDefinitions);
+            for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+                if (!present(pairs[i], pairs[i + 1]))
+                {
+                    missingSet = pairs[i];
+                    missingTag = pairs[i + 1];
+                    break;
+                }
+        }
+        if (missingTag.empty() && missingSet.empty())
+            return passed();
+        return test.fail(COMSYMBMATCH_FLAG(tagDefinitionsToggle), 0,
+                         [&] {
+                             if (all)
+                                 return defined > 0 ? std::min(99, found * 100 / defined) : 0;
+                             return comSymbMatch_getBestListScore(definitions.c_str(), missingTag.c_str(), true, u"`",
+                                                                  u"\"");
+                         },
+                         u"required tag missing (%s.%s)", missingSet.c_str(), missingTag.c_str());
+    }
+
+    bool tagSymbology()
+    {
+        if (!feature.tagSymbologyToggle || e.tagCount < 1.0 || !e.tagSymbology[0])
+            return true;
+        if (!comSymbMatch_tagSymbology(toWide(f.tagFeature).c_str(), toWide(e.tagSymbology).c_str(),
+                                       test.differences, drawingScale, tolerance, errorScale, multiScaleList,
+                                       useRanges, test.score, model))
+        {
+            test.result = false;
+            test.setFlag(COMSYMBMATCH_FLAG(tagSymbologyToggle));
+            return !test.stopAtFirst;
+        }
+        if (e.tagMismatchIndex >= 0)
+        {
+            test.result = false;
+            test.setFlag(COMSYMBMATCH_FLAG(tagSymbologyToggle));
+            if (test.stopAtFirst)
+                return false;
+            test.appendDifference(u"tag symbology: (%s)", u"Multiple tag symbologies defined");
+            if (test.score)
+                test.score->failed += 1;
+            return true;
+        }
+        return passed();
+    }
+
+    bool tagValues()
+    {
+        if (!feature.tagValuesToggle || e.tagCount < 1.0)
+            return true;
+        if (comSymbMatch_tagValues(&feature, &e, test.differences, test.score, test.stopAtFirst, model, nullptr,
+                                   nullptr))
+            return true;
+        test.result = false;
+        test.setFlag(COMSYMBMATCH_FLAG(tagValuesToggle));
+        return !test.stopAtFirst;
+    }
+
+    bool itemTypes()
+    {
+        if (!settings.bCheckItemTypes || !feature.itemTypesToggle || !f.itemProperties[0])
+            return true;
+        if (comSymbMatch_itemTypes(&feature, &e, test.differences, test.score, test.stopAtFirst))
+            return true;
+        test.result = false;
+        test.setFlag(COMSYMBMATCH_FLAG(itemTypesToggle));
+        return !test.stopAtFirst;
+    }
+
+    bool angles()
+    {
+        if (feature.featureType != FEATURE_TYPE_CELL && feature.featureType != FEATURE_TYPE_TEXT)
+            return true;
+        // Element-type mask entries 121 to 123: the X, Y and Z angle switches.
+        struct Angle
+        {
+            int32_t on;
+            size_t flag;
+            double featureAngle, elementAngle;
+            const TChar* text;
+        } angles[] = {{feature.rotationXToggle, COMSYMBMATCH_FLAG(rotationXToggle), f.angleX, e.angleX, u"X angle (%.1f°)"},
+                      {feature.rotationYToggle, COMSYMBMATCH_FLAG(rotationYToggle), f.angleY, e.angleY, u"Y angle (%.1f°)"},
+                      {feature.angleToggle, COMSYMBMATCH_FLAG(angleToggle), f.angleZ, e.angleZ, u"Z angle (%.1f°)"}};
+        for (const Angle& a : angles)
+        {
+            if (!a.on)
+                continue;
+            if (std::fabs(a.featureAngle - a.elementAngle) <= ANGLE_TOLERANCE)
+                test.pass();
+            else if (!test.fail(a.flag, 0,
+                                [&] { return comSymbMatch_getDoubleScore(a.featureAngle, a.elementAngle); }, a.text,
+                                a.featureAngle))
+                return false;
+        }
+        return true;
+    }
+};
+}  // namespace
+
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,
                    double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
                    bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,
@@ -160,48 +602,129 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
 {
     if (!settings || !symbology)
         return false;
-    bool maskEmpty = true;
-    for (int i = 0; i < FEATURE_ELMTYPE_COUNT; ++i)
-        if (settings->elmTypeMask[i])
-            maskEmpty = false;
-    if (!maskEmpty && (symbology->elmType >= UInt32(FEATURE_ELMTYPE_COUNT) || !settings->elmTypeMask[symbology->elmType]))
+    const ELEMENT_SYMBOLOGY& f = settings->symbology;
+    const ELEMENT_SYMBOLOGY& e = *symbology;
+    const UInt32 t = e.elmType;
+    // A cell and a shared cell of the same name are compared, their kinds
+    // noted, when the feature does not take the element's kind anyway.
+    UInt32 sharedMismatch = 0;
+    if (t == 35 && f.elmType == 2 && !settings->elmTypeMask[35])
+        sharedMismatch = 35;
+    else if (t == 2 && f.elmType == 35 && !settings->elmTypeMask[2])
+        sharedMismatch = 2;
+    else if (t < 1 || t > 110 || !settings->elmTypeMask[t])
+    {
+        if (mismatch)
+            tlStringDynamic_listAppendV(mismatch, u"Unsupported element (type %d)", int(t));
         return false;
+    }
     if (score)
         *score = MATCH_SCORE{};
-
-    Comparison c{mismatch, differences, score, stopAtFirst};
-    const ELEMENT_SYMBOLOGY& f = settings->symbology;
-    if (settings->levelToggle)
+    COMSYMBMATCH_TEST test;
+    test.differences = mismatch;
+    test.flags = differences;
+    test.score = score;
+    test.stopAtFirst = stopAtFirst;
+    Match m{*settings, f, e, drawingScale, tolerance, errorScale, multiScaleList, useRanges, model, test};
+    if (score)
     {
-        bool ok = sameNarrowNoCase(f.levelName, symbology->levelName) ||
-                  (useRanges && settings->levelRangeToggle && levelInRange(settings->levelRange, symbology->levelName));
-        if (!c.test(ok, offsetof(TLLIB_SYMBOLOGYDIALOG, levelToggle), u"level"))
-            return false;
+        m.featureLevel = levelSymbology(f.levelName, model);
+        m.elementLevel = levelSymbology(e.levelName, model);
     }
-    if (settings->colourToggle &&
-        !c.test(f.colour == symbology->colour, offsetof(TLLIB_SYMBOLOGYDIALOG, colourToggle), u"colour"))
+    const int type = settings->featureType;
+    m.noteText = type == FEATURE_TYPE_NOTE && (t == 17 || t == 7);
+    m.symbologyOfCell = feature_isGfxCell(&e) && (type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_ANY);
+    if (!(m.level() && m.colour() && m.noteTextColour() && m.weight() && m.style() && m.properties() &&
+          m.tags() && m.itemTypes() && m.angles()))
         return false;
-    if (settings->weightToggle &&
-        !c.test(f.weight == symbology->weight, offsetof(TLLIB_SYMBOLOGYDIALOG, weightToggle), u"weight"))
-        return false;
-    if (settings->lineStyleToggle &&
-        !c.test(sameNarrowNoCase(f.lineStyle, symbology->lineStyle), offsetof(TLLIB_SYMBOLOGYDIALOG, lineStyleToggle),
-                u"line style"))
-        return false;
-    // Text sizes: the feature's value at the drawing scale, within the
-    // global tolerance (UORs) in the model's master units.
-    double uors = tlDgnFile_getUorsByModelRef(model ? model : tlDgnFile_getActiveModel());
-    double allowed = (uors > 0.0 ? tolerance / uors : 0.0) + 1e-9;
-    double scale = drawingScale != 0.0 ? drawingScale : 1.0;
-    if (settings->textWidthToggle &&
-        !c.test(std::fabs(f.textWidth * scale - symbology->textWidth) <= allowed,
-                offsetof(TLLIB_SYMBOLOGYDIALOG, textWidthToggle), u"text width"))
-        return false;
-    if (settings->textHeightToggle &&
-        !c.test(std::fabs(f.textHeight * scale - symbology->textHeight) <= allowed,
-                offsetof(TLLIB_SYMBOLOGYDIALOG, textHeightToggle), u"text height"))
-        return false;
-    return c.matched;
+    const UInt32 flc = m.featureLevel.colour, elc = m.elementLevel.colour;
+    auto delegate = [&](bool matched) {
+        if (matched)
+            return true;
+        test.result = false;
+        return !stopAtFirst;
+    };
+    switch (type)
+    {
+        case FEATURE_TYPE_CELL:
+            if (!delegate(comSymbMatch_cell(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
+                                            mismatch, useRanges, differences, stopAtFirst, score, model)))
+                return false;
+            if (sharedMismatch == 2 &&
+                !test.fail(comSymbMatch_maskFlag(2), 0, comSymbMatch_noSimilarity, u"Cell is not shared"))
+                return false;
+            if (sharedMismatch == 35 &&
+                !test.fail(comSymbMatch_maskFlag(35), 0, comSymbMatch_noSimilarity, u"Cell is shared"))
+                return false;
+            break;
+        case FEATURE_TYPE_SHAPE:
+            if (e.isOpen)
+            {
+                if (!test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity, u"not closed element"))
+                    return false;
+            }
+            else
+                test.pass();
+            [[fallthrough]];
+        case FEATURE_TYPE_LINEAR:
+            if (settings->fillToggle)
+            {
+                if (e.isFilled == f.isFilled)
+                    test.pass();
+                else if (!test.fail(COMSYMBMATCH_FLAG(fillToggle), 0, comSymbMatch_noSimilarity, u"fill type (%s)",
+                                    f.isFilled ? u"filled" : u"none"))
+                    return false;
+            }
+            if (settings->fillColourToggle)
+            {
+                if (e.fillColour == f.fillColour)
+                    test.pass();
+                else if (!test.fail(COMSYMBMATCH_FLAG(fillColourToggle), 0,
+                                    [&] { return comSymbMatch_getColourScore(f.fillColour, e.fillColour, 0, 0, true); },
+                                    u"fill colour (%s)", colourName(f.fillColour).c_str()))
+                    return false;
+            }
+            break;
+        case FEATURE_TYPE_TEXT:
+            if (!delegate(comSymbMatch_text(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
+                                            mismatch, useRanges, differences, stopAtFirst, score, model, flc, elc)))
+                return false;
+            break;
+        case FEATURE_TYPE_NOTE:
+            if ((t == 2 || t == 7 || t == 17) &&
+                !delegate(comSymbMatch_text(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
+                                            mismatch, useRanges, differences, stopAtFirst, score, model, flc, elc)))
+                return false;
+            break;
+        case FEATURE_TYPE_HATCH:
+            if (!delegate(comSymbMatch_hatch(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
+                                             mismatch, useRanges, differences, stopAtFirst, score, model, flc, elc,
+                                             m.featureLevel.weight, m.elementLevel.weight,
+                                             m.featureLevel.style.c_str(), m.elementLevel.style.c_str())))
+                return false;
+            break;
+        case FEATURE_TYPE_SOLID:
+            if (t == 2 && !(e.cellFlags & CELL_FLAG_3D))
+            {
+                if (!test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity,
+                               u"Cell missing 3D Object attributes"))
+                    return false;
+            }
+            else
+                test.pass();
+            break;
+        case FEATURE_TYPE_ELEMENT:
+        case FEATURE_TYPE_SEPARATOR:
+            return test.result;
+        default:
+            break;
+    }
+    if (type == FEATURE_TYPE_DIMENSION || (type == FEATURE_TYPE_NOTE && (t == 33 || t == 2)))
+        if (!comSymbMatch_dim(settings, &e, drawingScale, tolerance, errorScale, multiScaleList, mismatch, useRanges,
+                              differences, stopAtFirst, score, model, flc, elc, m.featureLevel.style.c_str(),
+                              m.elementLevel.style.c_str()))
+            test.result = false;
+    return test.result;
 }
 
 // ---- text styles -----------------------------------------------------------------------
@@ -241,13 +764,6 @@ bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
     return settings &&
            (settings->featureType == FEATURE_TYPE_DIMENSION || settings->featureType == FEATURE_TYPE_NOTE) &&
            settings->dimStyleToggle && !comSymb_dimStyleIsNone(settings->symbology.dimStyle);
-}
-
-// seam: until the text comparison lands: no property counts as overridden.
-UInt32 comSymb_getTextStyleMatchFlags(const ELEMENT_SYMBOLOGY* /*symbology*/, const DgnTextStyle* /*style*/,
-                                      double /*tolerance*/, DgnModelRef* /*model*/)
-{
-    return 0;
 }
 
 namespace

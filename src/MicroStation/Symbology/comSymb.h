@@ -65,10 +65,6 @@ bool comSymb_allowTextSpacing(const TLLIB_SYMBOLOGYDIALOG* settings);
 bool comSymb_allowTextSpacingType(const TLLIB_SYMBOLOGYDIALOG* settings);
 bool comSymb_allowColourOverride(const TLLIB_SYMBOLOGYDIALOG* settings);
 
-// The text properties in which the record's text differs from the text
-// style (the styleOverrides bits), within the tolerance in storage units.
-UInt32 comSymb_getTextStyleMatchFlags(const ELEMENT_SYMBOLOGY* symbology, const DgnTextStyle* style,
-                                      double tolerance, DgnModelRef* model);
 
 // ---- fonts and text frames -------------------------------------------------------------
 // The first blank-separated word of the text: a number gives the number

@@ -11,6 +11,7 @@
 
 #include "DimensionStyle.h"
 #include "comSymb.h"
+#include "comSymbText.h"
 #include "mainSettings.h"
 #include "mdlColor.h"
 #include "mdlDim.h"
@@ -607,8 +608,6 @@ int comSymb_readLeader(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descriptor,
 
 namespace
 {
-constexpr UInt32 TEXTFLAG_ColourOverride = 0x200000;    // the text's colour is its own
-constexpr UInt32 TEXTFLAG2_HasTextStyle = 1u << 15;
 
 // A rotation about z by the angle (degrees).
 RotMatrix rotationAboutZ(double degrees)
@@ -751,7 +750,13 @@ int comSymb_readTextFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descri
     if (style)
     {
         copyNarrow(s.textStyle, sizeof(s.textStyle), mdlTextStyle_getName(style));
-        s.styleOverrides = comSymb_getTextStyleMatchFlags(&s, style, comSymb_getGlobalErrorUors(), model);
+        // The groups in which the text follows its style.
+        TextParamWide params{};
+        TextSizeParam size{};
+        if (comSymb_getTextStyleParams(&params, &size, s.textParams.textStyleId, s.isTextNode != 0, true, model) ==
+            TLLIB_SUCCESS)
+            comSymb_getTextStyleMatchFlags(&s.styleOverrides, &s, &params, size.size.width, size.size.height, 0.0,
+                                           comSymb_getGlobalErrorUors(), model, true);
         mdlTextStyle_free(style);
     }
     else

@@ -8,6 +8,7 @@
 #pragma once
 #include "mdlLineStyle.h"
 #include "symbologyTypes.h"
+#include "tlMath.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
@@ -28,6 +29,11 @@ class DimensionStyle;
 int comSymb_readSymbologyFromElm(UInt32* colour, uint8_t* colourRgb, UInt32* weight, char* lineStyle,
                                  LineStyleParams* lineStyleParams, double* lineStyleScale, MSElementDescr* descriptor,
                                  UInt32 filePos, DgnModelRef* model);
+
+// The cell checksum options (the watermark attributes left out and the
+// fixed choices of a cell's checksum) with the tag and data-field switches
+// of the caller. 0x8000 for a null out.
+int comSymb_getCellChecksumOptions(TLLIB_CHECKSUMOPTIONS* options, bool ignoreTags, bool matchDataFieldCount);
 
 // Finds the cell in the attached libraries (by its name, else with
 // wildcards at the level), builds it at the placement (graphic group and

@@ -468,21 +468,34 @@ bool tlSymb_isCustomLineStyle(const char* style)
     return !comSymb_isByLevel(wide) && !comSymb_isByCell(wide);
 }
 
-int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool /*allowMode2*/,
-                             int /*mode*/)
+bool tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool allowMode2,
+                              bool drafting)
 {
     if (!symbology)
-        return TLLIB_ERROR;
+        return false;
     if (scale == 0.0)
         scale = 1.0;
-    double* sizes[] = {&symbology->textWidth,        &symbology->textHeight,       &symbology->lineSpacing,
-                       &symbology->dimTextWidth,     &symbology->dimTextHeight,    &symbology->dimStackOffset,
-                       &symbology->dimExtLineOffset, &symbology->dimExtLineExtend, &symbology->dimTermWidth,
-                       &symbology->dimTermHeight,    &symbology->dimMinLeader,     &symbology->dimTextMarginH,
-                       &symbology->dimTextMarginV};
-    for (double* size : sizes)
-        *size = multiply ? *size * scale : *size / scale;
-    return TLLIB_SUCCESS;
+    const double factor = multiply ? scale : 1.0 / scale;
+    for (double* size : {&symbology->textWidth, &symbology->textHeight, &symbology->dimTextHeight,
+                         &symbology->dimTextWidth, &symbology->dimStackOffset})
+        *size *= factor;
+    // "At least" spacing is a factor of the text height, not a length.
+    if (symbology->lineSpacingType != 3)
+        symbology->lineSpacing *= factor;
+    bool scaled = false;
+    const int mode = drafting ? symbology->cellDraftScaleMode : symbology->cellCheckScaleMode;
+    if (mode == 0 || (mode == 2 && allowMode2))
+    {
+        for (double& axis : symbology->cellScale)
+            axis *= factor;
+        scaled = true;
+    }
+    if (symbology->lineStyleScaleByScale)
+    {
+        symbology->lineStyleScale *= factor;
+        scaled = true;
+    }
+    return scaled;
 }
 
 // ---- an element's symbology ------------------------------------------------------------
@@ -1152,6 +1165,14 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
 
 // ---- a cell of the attached libraries ------------------------------------------------------
 
+int comSymb_getCellChecksumOptions(TLLIB_CHECKSUMOPTIONS* options, bool ignoreTags, bool matchDataFieldCount)
+{
+    if (!options)
+        return TLLIB_ERROR;
+    *options = cellChecksumOptions(ignoreTags, matchDataFieldCount);
+    return TLLIB_SUCCESS;
+}
+
 int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum, double* lastModified,
                                 UInt32* dataFieldCount, UInt32* componentCount, const char* cellName,
                                 const DPoint3d* origin, const DPoint3d* scale, const RotMatrix* rotation,
@@ -1205,4 +1226,24 @@ int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum,
         *componentCount = cell->el.cell3d.numComponents;
     mdlElmdscr_freeAll(&cell);
     return TLLIB_SUCCESS;
+}
+
+// ---- finding the feature of an element --------------------------------------------------
+
+TLLIB_SYMBOLOGYFEATURE* tlSymb_findMatchingFeatureExt(TLLIB_SYMBOLOGYFEATURE* list, const ELEMENT_SYMBOLOGY* symbology,
+                                                      bool useRanges, bool applyScale, double scale, double tolerance,
+                                                      double errorScale, bool useMultiScale,
+                                                      const TChar* multiScaleList, DgnModelRef* model)
+{
+    for (TLLIB_SYMBOLOGYFEATURE* feature = list; feature && symbology; feature = feature->next)
+    {
+        if (feature_matchBySymbology(feature, symbology, useRanges, applyScale, scale, tolerance, errorScale,
+                                     useMultiScale, multiScaleList, nullptr, nullptr, model))
+            return feature;
+        if (TLLIB_SYMBOLOGYFEATURE* found =
+                tlSymb_findMatchingFeatureExt(feature->firstChild, symbology, useRanges, applyScale, scale, tolerance,
+                                              errorScale, useMultiScale, multiScaleList, model))
+            return found;
+    }
+    return nullptr;
 }

@@ -13,6 +13,7 @@ struct DgnModelRef;
 struct MSElementDescr;
 union MSElement;
 struct ELEMENT_SYMBOLOGY;
+struct TLLIB_SYMBOLOGYFEATURE;
 
 constexpr UInt32 TLSYMB_BYLEVEL = 0xFFFFFFFFu;  // -1
 constexpr UInt32 TLSYMB_BYCELL = 0xFFFFFFFEu;   // -2
@@ -73,13 +74,15 @@ int tlSymb_getStyleNameFromStringExt(char* out, const char* text);
 bool tlSymb_isCustomLineStyle(const char* style);
 
 // ---- sizes and the drawing scale ---------------------------------------------------
-// Multiplies (multiply) or divides the symbology's sizes by the scale (0
-// counts as 1): text width, height and line spacing, dimension text width
-// and height, stack offset, extension-line offset and extension, terminator
-// width, height and minimum leader, and the text margins. The cell scale
-// is not among them: the record keeps no cell-scale mode that would allow
-// it (allowMode2 and mode are taken for that mode). 0; 0x8000 for null.
-int tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool allowMode2, int mode);
+// Multiplies (multiply) or divides the symbology's sizes by the drawing
+// scale (0 counts as 1): text width and height, dimension text height and
+// width, stack offset, and the line spacing unless its type is 3 (at least).
+// The cell scale is scaled too when the cell's scale mode (the drafting one
+// with drafting, else the checking one) is 0, or 2 with allowMode2; the
+// line-style scale when the record scales it by the drawing scale. True when
+// the cell scale or the line-style scale was scaled; false for null.
+bool tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool allowMode2,
+                              bool drafting);
 
 // ---- level -------------------------------------------------------------------------
 // The level's name in the active model (narrow, at most 511 characters) for
@@ -123,3 +126,14 @@ bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 filePos, DgnModel
 // owner's switch is on.
 bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 filePos, DgnModelRef* model,
                            bool rejectOrphans);
+
+// ---- finding the feature of an element --------------------------------------------------
+// The first feature of the tree (pre-order: a feature, its children, its
+// next sibling) that the element matches (feature_matchBySymbology: never a
+// group, an other-element or a separator feature), compared at the drawing
+// scale when it is applied, else 1, with the multi-scale list when it is
+// used, stopping at the first difference. Null when none matches.
+TLLIB_SYMBOLOGYFEATURE* tlSymb_findMatchingFeatureExt(TLLIB_SYMBOLOGYFEATURE* list, const ELEMENT_SYMBOLOGY* symbology,
+                                                      bool useRanges, bool applyScale, double scale, double tolerance,
+                                                      double errorScale, bool useMultiScale,
+                                                      const TChar* multiScaleList, DgnModelRef* model);

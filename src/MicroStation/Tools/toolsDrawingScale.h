@@ -22,6 +22,7 @@
 
 struct DgnModelRef;
 struct DICTIONARY_SETTINGS;
+struct DialogItemMessage;
 struct MSDialog;
 class ListModel;
 class ListRow;
@@ -152,6 +153,8 @@ int toolsDrawingScale_checkForScalePrompt();
 int toolsHooks_insertDrawingScaleRow(ListModel* model, const TChar* scale, int row, int* count);
 // Registers the items' hook (TOOLSDRAWINGSCALE_HOOK) with the host.
 void toolsDrawingScaleHooks_publish();
+// The items' hook itself, a row of the plug-in's dialog-hook table.
+void toolsDrawingScaleHooks_itemHook(DialogItemMessage* message);
 
 // ---- the key-ins (toolsDrawingScaleKeyin.cpp) ----------------------------------------------
 // Handlers of the TOOLSDRAWINGSCALE_CMD_* command numbers; the argument text

@@ -219,6 +219,8 @@ int toolsHooks_insertDrawingScaleRow(ListModel* model, const TChar* scale, int /
     return TLLIB_SUCCESS;
 }
 
+void toolsDrawingScaleHooks_itemHook(DialogItemMessage* message) { drawingScaleItemHook(message); }
+
 void toolsDrawingScaleHooks_publish()
 {
     static const DialogHookInfo hooks[] = {

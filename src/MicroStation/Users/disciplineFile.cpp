@@ -1,10 +1,15 @@
 // disciplineFile: files of the active discipline's folder.
 #include "disciplineFile.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
+#include "comConfig.h"
 #include "errorMsg.h"
 #include "mainSettings.h"
+#include "msCfgVar.h"
 #include "tlFile.h"
 #include "tlTChar.h"
 
@@ -31,4 +36,38 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     }
     tlFile_buildName(out, nullptr, folder, name, extension);
     return status;
+}
+
+namespace
+{
+// "<disciplines folder>/<name><suffix>", UTF-8.
+std::string disciplinePath(const char* name, const char* suffix)
+{
+    char folder[1024] = {};
+    tlTChar_toUTF8(folder, gSettings.config.sDisciplinesDir, sizeof(folder));
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + name + suffix;
+}
+}  // namespace
+
+bool disciplineFile_dirExists(const char* disciplineName)
+{
+    if (!disciplineName || !*disciplineName || !gSettings.config.sDisciplinesDir[0])
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_directory(disciplinePath(disciplineName, ""), ec);
+}
+
+int disciplineFile_processCfgFile()
+{
+    if (!gSettings.Discipline[0] || !gSettings.config.sDisciplinesDir[0])
+        return TLLIB_ERROR;
+    std::string path = disciplinePath(gSettings.Discipline, ".cfg");
+    if (msCfgVar_loadFile(path.c_str(), CFGLEVEL_WorkSet, nullptr) != SUCCESS)
+        return TLLIB_ERROR;
+    comConfig_freeVariables(&gSettings);
+    comConfig_getVariables(&gSettings);
+    return TLLIB_SUCCESS;
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "loginCommands.h"
+#include "mainSettings.h"
 #include "tlDB.h"
 
 int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
@@ -25,4 +27,12 @@ bool server_findFeatureTable(const TChar* tableName)
     std::u16string table = u"Table_";
     table += tableName;
     return tlDB_findTable(table.c_str());
+}
+
+int server_openConnectDialog() { return loginCommands_loginRemembered(); }
+
+void server_disconnectDatabase()
+{
+    gSettings.biDatabaseLogin = 0;
+    gSettings.biDisciplineLogin = 0;
 }

@@ -18,3 +18,11 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2);
 // True when "Table_<name>" exists in the attached database.
 bool server_findFeatureTable(const TChar* tableName);
+
+// The modal login: 0 when a user logged in. The connect dialog is not
+// built yet: the remembered user is logged in to the remembered standard
+// and discipline as the automatic login does (loginCommands.h).
+// seam: until the connect dialog lands
+int server_openConnectDialog();
+// Ends the login: disconnects the database and clears the login flags.
+void server_disconnectDatabase();

@@ -3,6 +3,8 @@
 
 #include "tagValues.h"
 
+#include <string>
+
 namespace {
 TEST(TagValues, PairsAreFoundByNumberComparedExactly)
 {
@@ -30,5 +32,43 @@ TEST(TagValues, PairsAreFoundByNumberComparedExactly)
     EXPECT_EQ(tagValues_findSetTagIndex(nullptr, u"T", u"S,T"), -1);
     EXPECT_EQ(tagValues_findSetTagIndex(u"S", nullptr, u"S,T"), -1);
     EXPECT_EQ(tagValues_findSetTagIndex(u"S", u"T", nullptr), -1);
+}
+
+// The tag-count operator codes are the comparison's own (0 "<", 1 "<=",
+// 2 "=", 3 ">=", 4 ">"): what is read from a text is written back as it was.
+TEST(TagValues, ComparisonsUseTheComparisonOperatorCodes)
+{
+    struct Case
+    {
+        const char16_t* text;
+        int op;
+        double value;
+        const char16_t* written;
+    } cases[] = {
+        {u"<2", 0, 2, u"<2"},   {u"<=2", 1, 2, u"<=2"}, {u"=2", 2, 2, u"=2"},
+        {u">=2", 3, 2, u">=2"}, {u">2", 4, 2, u">2"},   {u" 7", 2, 7, u"=7"},
+    };
+    for (const Case& c : cases)
+    {
+        int op = -1;
+        double value = -1;
+        ASSERT_EQ(tagValues_parseComparison(&op, &value, c.text), 0);
+        EXPECT_EQ(op, c.op);
+        EXPECT_EQ(value, c.value);
+        TChar out[32] = {};
+        ASSERT_EQ(tagValues_formatComparison(out, op, value), 0);
+        EXPECT_EQ(std::u16string(out), c.written);
+    }
+    TChar out[32] = {};
+    ASSERT_EQ(tagValues_formatComparison(out, 7, 3), 0);
+    EXPECT_EQ(std::u16string(out), u"3");
+    int op = -1;
+    double value = 0;
+    EXPECT_NE(tagValues_parseComparison(&op, &value, u">="), 0);
+    tagValues_getOperatorFromString(&op, u"!=");
+    EXPECT_EQ(op, -1);
+    TChar text[4] = u"x";
+    tagValues_getOperatorString(text, 5);
+    EXPECT_EQ(std::u16string(text), u"x");
 }
 }  // namespace

@@ -469,6 +469,8 @@ TEST_F(Visitors, DuplicateDetection)
     {
         f->settings.colourToggle = 1;
         f->settings.symbology.colour = 3;
+        f->settings.symbology.elmType = 3;
+        f->settings.elmTypeMask[3] = 1;
     }
     // Different names, matching symbology: asked; Yes flags the entry.
     dgnhost_queueMessageBoxAnswer(6);

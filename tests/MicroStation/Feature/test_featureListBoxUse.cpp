@@ -170,6 +170,7 @@ TEST(FeatureActiveModel, FullNameAndSymbologyTogether)
     TLLIB_SYMBOLOGYFEATURE* red = add(list, list, "Kerb");
     TLLIB_SYMBOLOGYFEATURE* blue = add(list, list, "Kerb");
     red->settings.colourToggle = blue->settings.colourToggle = 1;
+    red->settings.elmTypeMask[3] = blue->settings.elmTypeMask[3] = 1;
     red->settings.symbology.colour = 1;
     blue->settings.symbology.colour = 5;
     static ELEMENT_SYMBOLOGY element;

@@ -310,6 +310,7 @@ TEST_F(FeatureSettings, ReadingRebuildsTheKeyinText)
 TEST_F(FeatureSettings, TheActiveTextHeightMatchesAtTheDrawingScale)
 {
     r->settings = body("Label", FEATURE_TYPE_TEXT);
+    b.elmTypeMask[17] = 1;
     b.textHeightToggle = 1;
     y.textHeight = 2.5;
     gSettings.UseScale = 1;
@@ -336,6 +337,7 @@ TEST_F(FeatureSettings, TheActiveTextHeightMatchesAtTheDrawingScale)
 TEST_F(FeatureSettings, AttributesActiveSettingsCannotExpressAreLeftOut)
 {
     r->settings = body("Label", FEATURE_TYPE_TEXT);
+    b.elmTypeMask[17] = 1;
     b.textStringToggle = 1;
     SET(y.textString, "ABC");
     b.userDataToggle = 1;

@@ -279,6 +279,7 @@ TEST_F(FeatureTypes, MatchingBySymbology)
     kerb->settings.colourToggle = 1;
     kerb->settings.symbology.colour = 3;
     kerb->settings.levelToggle = 1;
+    kerb->settings.elmTypeMask[3] = 1;
     std::strcpy(kerb->settings.symbology.levelName, "Kerbs");
     ELEMENT_SYMBOLOGY* element = newSymbology(3);
     element->colour = 3;
@@ -309,7 +310,7 @@ TEST_F(FeatureTypes, MatchingBySymbology)
     EXPECT_FALSE(feature_matchElementBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, &mismatch,
                                                  0, nullptr));
     ASSERT_NE(mismatch, nullptr);
-    EXPECT_EQ(std::u16string(mismatch), u"Colour");
+    EXPECT_EQ(std::u16string(mismatch), u"Colour (3)");
     tlStringDynamic_free(&mismatch);
     featureTable_destroyList(&list);
 }

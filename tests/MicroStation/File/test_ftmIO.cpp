@@ -18,6 +18,7 @@
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "tlDBWin.h"
+#include "tlMath.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
@@ -342,7 +343,7 @@ TEST(FtmIOTexts, ExtraInfoSectionsWrittenAndRead)
     s.sizeLimitIsMemory = 1;
     s.symbology.elementSizeKb = 12;
     s.tagCountToggle = 1;
-    s.symbology.tagCountOperator = 4;
+    s.symbology.tagCountOperator = 3;   // ">="
     s.symbology.tagCount = 3;
     s.tagSetsToggle = 1;
     std::strcpy(s.symbology.tagSets, "SetA,SetB");
@@ -372,7 +373,7 @@ TEST(FtmIOTexts, ExtraInfoSectionsWrittenAndRead)
     EXPECT_EQ(1, b.sizeLimitIsMemory);
     EXPECT_EQ(12.0, b.symbology.elementSizeKb);
     EXPECT_EQ(1, b.tagCountToggle);
-    EXPECT_EQ(4, b.symbology.tagCountOperator);
+    EXPECT_EQ(3, b.symbology.tagCountOperator);
     EXPECT_EQ(3.0, b.symbology.tagCount);
     EXPECT_EQ(1, b.tagSetsToggle);
     EXPECT_STREQ("SetA,SetB", b.symbology.tagSets);
@@ -436,6 +437,32 @@ struct DemoDb : ::testing::Test
         return rows;
     }
 };
+// The tag-count requirement as text: a feature defaulted with tag counting
+// writes "=", and ">=2" is read and written back as ">=2".
+TEST(FtmIOExtraInfo, TagCountOperatorTextRoundTrips)
+{
+    TLLIB_SYMBOLOGYFEATURE record;
+    std::memset(&record, 0, sizeof(record));
+    record.settings.featureType = FEATURE_TYPE_LINEAR;
+    ASSERT_EQ(0, feature_setDefaultOptions(&record, false, false, true, false, false, false));
+    record.settings.tagCountToggle = 1;
+    record.settings.symbology.tagCount = 1;
+    TChar* text = nullptr;
+    ASSERT_EQ(0, ftmIO_buildExtraInfo(&text, &record));
+    EXPECT_NE(std::string::npos, n(text).find("tags:num==1. ")) << n(text);
+    tlStringDynamic_free(&text);
+
+    TLLIB_SYMBOLOGYFEATURE back;
+    std::memset(&back, 0, sizeof(back));
+    back.settings.featureType = FEATURE_TYPE_LINEAR;
+    ASSERT_EQ(0, ftmIO_readExtraInfo(u"tags:num=>=2. ;", &back));
+    EXPECT_EQ(TLMATH_LOGIC_GreaterThanOrEqual, back.settings.symbology.tagCountOperator);
+    EXPECT_EQ(2.0, back.settings.symbology.tagCount);
+    ASSERT_EQ(0, ftmIO_buildExtraInfo(&text, &back));
+    EXPECT_NE(std::string::npos, n(text).find("tags:num=>=2. ")) << n(text);
+    tlStringDynamic_free(&text);
+}
+
 }  // namespace
 
 TEST_F(DemoDb, DemoGroupSeparatorAndApostrophesThroughTheDatabase)

@@ -1,0 +1,558 @@
+// mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "mainHooks.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "comConfig.h"
+#include "conform.h"
+#include "dialog.h"
+#include "elementRef.h"
+#include "feature.h"
+#include "featureDraft.h"
+#include "featureSettings.h"
+#include "featureTable.h"
+#include "ftm.h"
+#include "generalLog.h"
+#include "loginDialog.h"
+#include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlColor.h"
+#include "mdlColorPal.h"
+#include "mdlCommandQueue.h"
+#include "mdlFence.h"
+#include "mdlModelRef.h"
+#include "mdlNativeWindow.h"
+#include "mdlRefFile.h"
+#include "mdlSystemTask.h"
+#include "msResource.h"
+#include "msTcb.h"
+#include "msWindow.h"
+#include "server.h"
+#include "settingsFile.h"
+#include "tlConfig.h"
+#include "tlDebug.h"
+#include "tlDgnFile.h"
+#include "tlDialog.h"
+#include "tlFile.h"
+#include "tlList.h"
+#include "tlRefFile.h"
+#include "tlStringDynamic.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "toolsDrawingScale.h"
+#include "toolsFence.h"
+
+namespace
+{
+struct HooksState
+{
+    bool blockWatermarkUpdates = false;
+};
+
+HooksState& state()
+{
+    static HooksState s;
+    return s;
+}
+
+// The command numbers the hooks queue.
+constexpr UInt64 CMD_SETFENCETOGGLE = 0x030b0000;
+constexpr UInt64 CMD_DATABASE_DISCONNECT = 0x03140200;
+constexpr UInt64 CMD_DATABASE_AUTOLOGIN = 0x03140900;
+constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
+constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
+constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
+constexpr UInt64 CMD_DRAWINGSCALE_SAVESCALE = 0x03111c01;
+constexpr UInt64 CMD_DRAWINGSCALE_DELETESCALE = 0x03111c02;
+
+// Sources of the active drawing scale (DrawingScaleSource).
+constexpr int DRAWINGSCALE_SOURCE_DESIGN = 0;
+constexpr int DRAWINGSCALE_SOURCE_BORDER = 2;
+
+// Feature types whose last added and modified elements are kept apart.
+constexpr int FEATURETYPE_CELL = 0;
+constexpr int FEATURETYPE_LINEAR = 1;
+constexpr int FEATURETYPE_TEXT = 3;
+
+void queue(UInt64 command)
+{
+    mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS);
+}
+
+// Remembers the host's workspace and work set; true when either changed.
+bool rememberWorkspace()
+{
+    TChar workspace[256] = {}, workset[256] = {};
+    tlConfig_getWorkspaceName(workspace, 256);
+    tlConfig_getWorkSetName(workset, 256);
+    bool changed = tlTChar_strcmp(workspace, gSettings.cWorkspaceName) != 0 ||
+                   tlTChar_strcmp(workset, gSettings.cWorksetName) != 0;
+    if (changed) {
+        tlTChar_copyN(gSettings.cWorkspaceName, workspace, 255);
+        tlTChar_copyN(gSettings.cWorksetName, workset, 255);
+    }
+    return changed;
+}
+
+// Reads the active drawing scale again and makes it active.
+void rereadActiveScale(const TChar* borderSheets)
+{
+    double scale = gSettings.ActiveScale;
+    toolsDrawingScale_get(&scale, nullptr, borderSheets, false, mdlModelRef_getActive());
+    toolsDrawingScale_setScale(scale, true);
+}
+
+// What the plug-in holds on the heap goes at unload.
+void freeHeapData()
+{
+    if (gSettings.featureTableRoot)
+        featureTable_destroyList(&gSettings.featureTableRoot);
+    tlList_destroy(&gSettings.userList);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    tlStringDynamic_freeA(&gSettings.dialog.chooseText.cPreviousUserEntriesP);
+    mdlColorPal_free(&gSettings.colourPalette);
+    mdlResource_free(gSettings.hEditorIcon1);
+    mdlResource_free(gSettings.hEditorIcon2);
+    gSettings.hEditorIcon1 = nullptr;
+    gSettings.hEditorIcon2 = nullptr;
+}
+
+// The dialog-hook table: the rows of the hooks built so far (the shell's
+// fence items, the drawing-scale dialog's items); the other subsystems add
+// theirs with their dialogs.
+const DialogHookInfo HOOK_TABLE[] = {
+    {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
+    {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
+    {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
+};
+constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
+
+// The fence items of the conform and report dialogs.
+constexpr int ITEM_USE_FENCE = 35361;
+constexpr int ITEM_FENCE_MODE = 37074;
+
+int itemIndex(MSDialog* dialog, int type, int id)
+{
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, type, id, 0);
+    return item ? item->itemIndex : -1;
+}
+
+void synchroniseOpenDialogs()
+{
+    for (MSWindow* window = mdlWindow_getFirst(); window; window = mdlWindow_getNext(window))
+        if (auto* dialog = dynamic_cast<MSDialog*>(window))
+            mdlDialog_itemsSynch(dialog);
+}
+}  // namespace
+
+// ---- unload ----------------------------------------------------------------------------
+
+int mainHooks_unload(int reason)
+{
+    generalLog_begin(u"Trelvamond Shutdown Log", 0);
+    TChar description[256] = {};
+    tlDebug_mdlUnloaded(description, reason);
+    generalLog_write(true, 0, u"%s", description);
+
+    gSettings.bUnloading = 1;
+    tcb->controlFlags &= ~(TCB_CONTROL_PROMPT_HIDDEN | TCB_CONTROL_COMMAND_HIDDEN);
+    dialog_closeAllWindows(true, true);
+
+    // A record the defaults never filled (the resource file could not be
+    // opened) must not replace the user's settings file.
+    if (gSettings.bSettingsInitialised)
+        main_saveSettingsFile();
+    freeHeapData();
+    server_disconnectDatabase();
+    comConfig_undefineVariables();
+    comConfig_freeVariables(&gSettings);
+
+    mdlState_startDefaultCommand();
+    generalLog_write(true, 0, u"Closing session, freeing MDL resource handle %d.",
+                     mainUtility_resourceHandleNumber());
+    mainUtility_closeResourceFile();
+    mdlWindow_reorganizeApplicationArea();
+
+    generalLog_end(u"Trelvamond Shutdown Log", 0);
+    if (gSettings.batchErrorLogFile) {
+        tlFile_fclose(gSettings.batchErrorLogFile);
+        gSettings.batchErrorLogFile = nullptr;
+    }
+    mdlSystem_scheduleUnload();
+    return 0;
+}
+
+// ---- the other hooks ---------------------------------------------------------------------
+
+void mainHooks_reload() {}
+
+void mainHooks_newDesignFile(const WChar* path, int state)
+{
+    if (state != NEWFILE_STATE_Opened) {
+        mainHooks_setBlockUpdateWatermarksFromHooks(1);
+        mainHooks_loadDesignFeatureTables(path, state);
+        return;
+    }
+    mainHooks_setBlockUpdateWatermarksFromHooks(0);
+    mainHooks_loadDesignFeatureTables(path, NEWFILE_STATE_Opened);
+}
+
+void mainHooks_loadDesignFeatureTables(const WChar*, int state)
+{
+    if (state != NEWFILE_STATE_Opened) {
+        // The closing file's conform error goes with it. (The host has no
+        // timers: the flash timer is only forgotten; the drafting chain and
+        // the transient watermark come with drafting and watermarks.)
+        gSettings.dialog.conform.iTimerHandle = 0;
+        gSettings.errorFilePos = 0;
+        gSettings.errorElementId = 0;
+        gSettings.lastErrorElementId = 0;
+        gSettings.errorHeaderFilePos = 0;
+        gSettings.errorModelRef = nullptr;
+        return;
+    }
+    conform_initialise(nullptr);
+    if (loginDialog_loggedIn())
+        ftm_checkFeatureTable(0, 0, 1, 1, 0, 1, 0, 1, 0);
+}
+
+void mainHooks_systemFenceChanged()
+{
+    if (mainUtility_checkFenceHookEnabled())
+        queue(CMD_SETFENCETOGGLE);
+}
+
+int mainHooks_elmDSPWritten(int, DgnModelRefP, UInt32, MSElementDescr*, MSElementDescr*, MSElementDescr**)
+{
+    // The drafting check and the watermark invalidation come with drafting
+    // and watermarks.
+    return ELMWRITE_Unchanged;
+}
+
+// The watermark part (queueing the update of all watermarks, the cross
+// symbology) and the report viewer's icons come with those subsystems.
+void mainHooks_colourTableChanged()
+{
+    byte table[768] = {};
+    if (mdlColor_getColorTable(table, nullptr) == SUCCESS)
+        std::memcpy(gSettings.colourTable, table, sizeof gSettings.colourTable);
+}
+
+int mainHooks_preprocessKeyin(const WChar*) { return 0; }
+
+// A completed input ends the drafting chain's pending step: the post-place
+// action while the feature's settings are still active, else the feature
+// is no longer active; the same for a pending reset.
+int mainHooks_monitorFunc(const InputMonitorEvent* event)
+{
+    if (!event || event->type != INPUTEVENT_Completed)
+        return 0;
+    int32_t& activeId = gSettings.dialog.draft.iActiveFeatureID;
+    auto activeFeature = [&activeId]() -> TLLIB_SYMBOLOGYFEATURE* {
+        TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(gSettings.featureTableRoot, activeId);
+        return feature && featureSettings_matchActive(feature, nullptr, 0, nullptr, false, nullptr, nullptr)
+                   ? feature
+                   : nullptr;
+    };
+    if (gSettings.bDraftWait && activeId > 0) {
+        if (TLLIB_SYMBOLOGYFEATURE* feature = activeFeature()) {
+            if (feature->settings.postPlaceToggle) {
+                gSettings.bDraftWait = 0;
+                featureDraft_runPostPlaceAction(feature, gSettings.featureTableRoot, gSettings.iDraftFirstChainId);
+            }
+        } else {
+            gSettings.bDraftWait = 0;
+            activeId = 0;
+        }
+    }
+    if (gSettings.bDraftReset && activeId > 0) {
+        gSettings.bDraftReset = 0;
+        if (TLLIB_SYMBOLOGYFEATURE* feature = activeFeature()) {
+            if (feature->settings.resetToggle)
+                featureDraft_runResetAction(feature, gSettings.featureTableRoot, gSettings.iDraftFirstChainId);
+        } else {
+            activeId = 0;
+        }
+    }
+    return 0;
+}
+
+// The conform scan-area dialog (38) is not built yet: there are no
+// scan-area items to refresh when references change.
+
+int mainHooks_refAttached(DgnModelRefP attachment)
+{
+    TChar name[256] = {};
+    if (tlRefFile_getTLTStringParams(name, 255, REFPARAM_BaseFileName, attachment) != 0)
+        return 0;
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+    if (!toolsDrawingScale_isBorderRefByModel(attachment, borderSheets))
+        return 0;
+    if (gSettings.DrawingScaleSource == DRAWINGSCALE_SOURCE_DESIGN && gSettings.ScaleFromDgn > 0 &&
+        gSettings.config.bPromptRefAttached) {
+        if (tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL,
+                                    u"A standard border sheet has been attached. Do you wish to delete the saved "
+                                    u"scale for this design file?",
+                                    MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
+            queue(CMD_DRAWINGSCALE_DELETESCALE);
+        queue(CMD_SETTINGS_DRAWINGSCALE);
+    }
+    rereadActiveScale(borderSheets);
+    return 0;
+}
+
+int mainHooks_refDetached(DgnModelRefP, const WChar* fileName)
+{
+    if (!fileName)
+        return 0;
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+    if (gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER || !borderSheets ||
+        !tlDgnFile_isFileNameModelNameInList(fileName, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
+        return 0;
+    if (!gSettings.config.bPromptRefDetached) {
+        toolsDrawingScale_init();
+        return 0;
+    }
+    if (!gSettings.MultiScale &&
+        tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL,
+                                u"The standard border sheet has been detached. Do you wish to save the current scale "
+                                u"for this design file?",
+                                MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
+        queue(CMD_DRAWINGSCALE_SAVESCALE);
+    queue(CMD_SETTINGS_DRAWINGSCALE);
+    return 0;
+}
+
+int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
+{
+    if (gSettings.dialog.report.bGenerating || gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER)
+        return 0;
+    TChar file[256] = {}, model[256] = {}, name[512] = {};
+    mdlRefFile_getStringParameters(file, 255, REFPARAM_FileName, attachment);
+    mdlRefFile_getStringParameters(model, 255, REFPARAM_ModelName, attachment);
+    tlTChar_snprintf(name, 511, u"%s, %s", file, model);
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+    if (!borderSheets || !tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
+        return 0;
+    if (gSettings.config.bPromptRefModified)
+        queue(CMD_SETTINGS_DRAWINGSCALE);
+    else
+        rereadActiveScale(borderSheets);
+    return 0;
+}
+
+void mainHooks_modelChanged(DgnModelRefP, int changeType)
+{
+    if (changeType == MODELCHANGE_Activated) {
+        if (!mainHooks_checkBlockUpdateWatermarksFromHooks())
+            mainHooks_loadDesignFeatureTables(nullptr, NEWFILE_STATE_Opened);
+    } else if (changeType == MODELCHANGE_Properties && !gSettings.dialog.report.bGenerating) {
+        queue(CMD_SETTINGS_DRAWINGSCALE);
+    }
+}
+
+void mainHooks_levelChange(DgnModelRefP, UInt32, int changeType)
+{
+    if (changeType != LEVELCHANGE_Settings)
+        return;
+    // The editor's symbology pickers and the report viewer's icons come
+    // with those dialogs.
+}
+
+void mainHooks_workspaceChanged()
+{
+    if (!rememberWorkspace() || !loginDialog_loggedIn())
+        return;
+    TChar settingsPath[256] = {};
+    if (settingsFile_getPath(settingsPath) == 0)
+        main_loadSettingsFile(nullptr);
+    mainUtility_readLocks();
+    const CONFIG_SETTINGS& config = gSettings.config;
+    if (!config.sLockDisciplineName[0] && !config.sLockStandardName[0])
+        return;
+    queue(CMD_DATABASE_DISCONNECT);
+    tlTChar_toUTF8(gSettings.cStandardA, config.sLockStandardName, sizeof(gSettings.cStandardA));
+    tlTChar_toUTF8(gSettings.Discipline, config.sLockDisciplineName, sizeof(gSettings.Discipline));
+    queue(gSettings.AutoLogin || !gSettings.bGraphicsMode ? CMD_DATABASE_AUTOLOGIN : CMD_DATABASE_CONNECT);
+}
+
+void mainHooks_dgnCacheFill(DgnModelRefP) {}
+
+void mainHooks_dgnCacheFilled(DgnModelRefP) {}
+
+void mainHooks_undoCommand()
+{
+    // An undone change may have changed the drawing scale the features are
+    // compared at. (The multi-scale comparison comes with the drawing scale.)
+    double before = gSettings.ActiveScale;
+    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+    toolsDrawingScale_get(&gSettings.ActiveScale, nullptr, borderSheets, false, mdlModelRef_getActive());
+    if (gSettings.UseScale && std::fabs(gSettings.ActiveScale - before) > 0.01)
+        conform_initialise(nullptr);
+    if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
+        mainHooks_setBlockUpdateWatermarksFromHooks(1);
+        queue(CMD_WATERMARK_UPDATEALL);
+    }
+}
+
+void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, const ChangeTrackInfo* info)
+{
+    if (!info || !newDscr || !newDscr->h.elementRef)
+        return;
+    UInt32 filePos = elementRef_getFilePos(newDscr->h.elementRef);
+    DgnModelRefP model = mdlModelRef_getActive();
+    if (!filePos || !tlSymb_elmIsSupported(&newDscr->el, false, filePos, model, false))
+        return;
+    int type = feature_getFeatureTypeByElm(newDscr, 0, model);
+    uint32_t* all = nullptr;
+    uint32_t* byType[4] = {};
+    if (info->action == CHANGETRACK_Added) {
+        all = &gSettings.lastAddedFilePos;
+        byType[FEATURETYPE_CELL] = &gSettings.lastAddedCellFilePos;
+        byType[FEATURETYPE_LINEAR] = &gSettings.lastAddedLinearFilePos;
+        byType[FEATURETYPE_TEXT] = &gSettings.lastAddedTextFilePos;
+    } else if (info->action == CHANGETRACK_Modified) {
+        all = &gSettings.lastModifiedFilePos;
+        byType[FEATURETYPE_CELL] = &gSettings.lastModifiedCellFilePos;
+        byType[FEATURETYPE_LINEAR] = &gSettings.lastModifiedLinearFilePos;
+        byType[FEATURETYPE_TEXT] = &gSettings.lastModifiedTextFilePos;
+    } else {
+        return;
+    }
+    *all = filePos;
+    if (type >= 0 && type < 4 && byType[type])
+        *byType[type] = filePos;
+    gSettings.lastChangedModel = model;
+}
+
+int main_onCompressDesign(void*, int) { return 0; }
+
+int mainHooks_activeParamChanged(int) { return 0; }
+
+int main_onLockChanged(int lock)
+{
+    if (lock == LOCKCHANGE_AnnotationScale) {
+        const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+        toolsDrawingScale_get(&gSettings.ActiveScale, nullptr, borderSheets, false, mdlModelRef_getActive());
+    }
+    return 0;
+}
+
+int mainHooks_saveSettings() { return 0; }
+
+void mainHooks_dgnLoaded() {}
+
+void mainHooks_dgnUnLoading() {}
+
+void mainHooks_symbologyChanged() {}
+
+void mainHooks_registerAll()
+{
+    mdlSystem_setFunction(SYSTEMHOOK_Unload, reinterpret_cast<void*>(mainHooks_unload));
+    mdlSystem_setFunction(SYSTEMHOOK_Reload, reinterpret_cast<void*>(mainHooks_reload));
+    mdlSystem_setFunction(SYSTEMHOOK_NewDesignFile, reinterpret_cast<void*>(mainHooks_newDesignFile));
+    mdlSystem_setFunction(SYSTEMHOOK_FenceChanged, reinterpret_cast<void*>(mainHooks_systemFenceChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_ElmDscrWritten, reinterpret_cast<void*>(mainHooks_elmDSPWritten));
+    mdlSystem_setFunction(SYSTEMHOOK_ColorMapChanged, reinterpret_cast<void*>(mainHooks_colourTableChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_PreprocessKeyin, reinterpret_cast<void*>(mainHooks_preprocessKeyin));
+    mdlInput_setMonitorFunction(3, mainHooks_monitorFunc);
+    mdlSystem_setFunction(SYSTEMHOOK_RefAttached, reinterpret_cast<void*>(mainHooks_refAttached));
+    mdlSystem_setFunction(SYSTEMHOOK_RefDetached, reinterpret_cast<void*>(mainHooks_refDetached));
+    mdlSystem_setFunction(SYSTEMHOOK_RefModified, reinterpret_cast<void*>(mainHooks_refModified));
+    mdlSystem_setFunction(SYSTEMHOOK_ModelChanged, reinterpret_cast<void*>(mainHooks_modelChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_LevelChanged, reinterpret_cast<void*>(mainHooks_levelChange));
+    mdlSystem_setFunction(SYSTEMHOOK_WorkspaceChanged, reinterpret_cast<void*>(mainHooks_workspaceChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_CacheFill, reinterpret_cast<void*>(mainHooks_dgnCacheFill));
+    mdlSystem_setFunction(SYSTEMHOOK_CacheFilled, reinterpret_cast<void*>(mainHooks_dgnCacheFilled));
+    mdlSystem_setFunction(SYSTEMHOOK_UndoRedo, reinterpret_cast<void*>(mainHooks_undoCommand));
+    mdlSystem_setFunction(SYSTEMHOOK_ChangeTrack, reinterpret_cast<void*>(mainHooks_changeTrackChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_CompressDesign, reinterpret_cast<void*>(main_onCompressDesign));
+    mdlSystem_setFunction(SYSTEMHOOK_ActiveParamChanged, reinterpret_cast<void*>(mainHooks_activeParamChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_LockChanged, reinterpret_cast<void*>(main_onLockChanged));
+    mdlSystem_setFunction(SYSTEMHOOK_SaveSettings, reinterpret_cast<void*>(mainHooks_saveSettings));
+}
+
+void mainHooks_findFenceButtons(MSDialog* dialog, int)
+{
+    if (!dialog)
+        return;
+    bool fence = mdlFence_isDefined();
+    int useFence = itemIndex(dialog, DITEM_ToggleButton, ITEM_USE_FENCE);
+    if (useFence >= 0)
+        mdlDialog_itemSetEnabledState(dialog, useFence, fence, false);
+    int fenceMode = itemIndex(dialog, DITEM_OptionButton, ITEM_FENCE_MODE);
+    if (fenceMode >= 0)
+        mdlDialog_itemSetEnabledState(dialog, fenceMode, gSettings.dialog.conform.iClipFence && fence, false);
+    gSettings.dialog.feature.iFenceMode = tools_getActiveFenceMode();
+    mdlDialog_itemsSynch(dialog);
+}
+
+// The report options and the conform scan-area dialog (38) that the Part
+// also refreshes on a fence change come with those dialogs.
+void mainHooks_toggleUseFence(DialogItemMessage* message)
+{
+    int id = message->dialogItemP ? message->dialogItemP->id : 0;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN:
+        if (id == ITEM_USE_FENCE)
+            dialog_displayFocusMLText(message->db,
+                                      u"If ON, then Conform will restrict the scan area of the design file according "
+                                      u"to the currently defined fence. This option is only available in 2D design "
+                                      u"files.");
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!message->u.stateChanged.changed)
+            break;
+        mainHooks_findFenceButtons(message->db, id);
+        if (id == ITEM_USE_FENCE)
+            conform_initialise(nullptr);
+        break;
+    case DITEM_MESSAGE_INITFOCUS:
+        if (id == ITEM_USE_FENCE)
+            mainHooks_findFenceButtons(message->db, id);
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+void mainHooks_toolsFenceMode(DialogItemMessage* message)
+{
+    int id = message->dialogItemP ? message->dialogItemP->id : 0;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN:
+        if (id == ITEM_FENCE_MODE)
+            dialog_displayFocusMLText(message->db, u"Allows the user to choose the fence mode when restricting the "
+                                                   u"scan area of the design file by fence.");
+        break;
+    case DITEM_MESSAGE_ALLCREATED:
+        if (id == ITEM_FENCE_MODE) {
+            gSettings.dialog.feature.iFenceMode = tools_getActiveFenceMode();
+            mdlDialog_itemSynch(message->db, message->itemIndex);
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!message->u.stateChanged.changed)
+            break;
+        tools_setActiveFenceMode(gSettings.dialog.feature.iFenceMode);
+        synchroniseOpenDialogs();
+        conform_initialise(nullptr);
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+void mainHooks_setBlockUpdateWatermarksFromHooks(int block) { state().blockWatermarkUpdates = block != 0; }
+
+bool mainHooks_checkBlockUpdateWatermarksFromHooks() { return state().blockWatermarkUpdates; }
+
+int mainHooks_publishHooks() { return mdlDialog_hookPublish(HOOK_TABLE_COUNT, HOOK_TABLE); }
+
+int mainHooks_hookTableCount() { return HOOK_TABLE_COUNT; }
+
+const DialogHookInfo* mainHooks_hookTable() { return HOOK_TABLE; }

@@ -1,0 +1,82 @@
+// mainHooks: the host event hooks of the plug-in, the unload sequence, the
+// block flag for watermark updates and the dialog-hook table.
+//
+// Every hook ignores null arguments and types it does not handle and
+// answers the host's "go on" (0). Hooks whose work belongs to subsystems
+// not built yet (drafting, report viewer, feature-table editor, drawing
+// scale, watermarks) do what their own part of the work is and leave the
+// rest to those subsystems.
+#pragma once
+#include "mdlSystemHooks.h"
+#include "msDialog.h"
+#include "tlTypes.h"
+
+// ---- the hooks, in the order the start-up registers them ----
+int mainHooks_unload(int reason);
+void mainHooks_reload();
+void mainHooks_newDesignFile(const WChar* path, int state);
+void mainHooks_systemFenceChanged();
+int mainHooks_elmDSPWritten(int kind, DgnModelRefP model, UInt32 filePos, MSElementDescr* newDscr,
+                            MSElementDescr* oldDscr, MSElementDescr** out);
+void mainHooks_colourTableChanged();
+int mainHooks_preprocessKeyin(const WChar* keyin);
+int mainHooks_monitorFunc(const InputMonitorEvent* event);
+int mainHooks_refAttached(DgnModelRefP attachment);
+int mainHooks_refDetached(DgnModelRefP parent, const WChar* fileName);
+int mainHooks_refModified(DgnModelRefP parent, DgnModelRefP attachment);
+void mainHooks_modelChanged(DgnModelRefP model, int changeType);
+void mainHooks_levelChange(DgnModelRefP model, UInt32 levelId, int changeType);
+void mainHooks_workspaceChanged();
+void mainHooks_dgnCacheFill(DgnModelRefP model);
+void mainHooks_dgnCacheFilled(DgnModelRefP model);
+void mainHooks_undoCommand();
+void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr* oldDscr, const ChangeTrackInfo* info);
+int main_onCompressDesign(void* unused, int state);
+int mainHooks_activeParamChanged(int parameter);
+int main_onLockChanged(int lock);
+int mainHooks_saveSettings();
+
+// Registers the hooks above with the host, in that order (the input
+// monitor with mode 3).
+void mainHooks_registerAll();
+
+// The per-file reset (state 0: the conform run's current error and flash
+// timer forgotten) and the set-up of an opened file (state 1: the conform
+// engine initialised again and, when logged in, the feature tables loaded
+// by ftm_checkFeatureTable). The drafting chain, branding, report jobs,
+// the ribbon-library prompt and watermarks are not built yet.
+// seam: until the design-file set-up lands
+void mainHooks_loadDesignFeatureTables(const WChar* path, int state);
+
+// Empty hooks of the host's design-file and symbology events.
+void mainHooks_dgnLoaded();
+void mainHooks_dgnUnLoading();
+void mainHooks_symbologyChanged();
+
+// The block flag for watermark updates from the hooks.
+void mainHooks_setBlockUpdateWatermarksFromHooks(int block);
+bool mainHooks_checkBlockUpdateWatermarksFromHooks();
+
+// The use-fence toggle (item 35361) and the fence-mode option (item 37074)
+// of the conform and report dialogs: the toggle is enabled while the host
+// has a fence, the option while the conform scan is clipped by the fence
+// (dialog.conform.iClipFence) and the host has one; the host's fence mode
+// is read into dialog.feature.iFenceMode and the dialog synchronised. A
+// null dialog is ignored.
+void mainHooks_findFenceButtons(MSDialog* dialog, int itemId);
+// Hook 41021 of the use-fence toggle: its help text on focus; on a changed
+// value the fence items again and, for the toggle, the conform engine
+// initialised again; on the first focus the fence items.
+void mainHooks_toggleUseFence(DialogItemMessage* message);
+// Hook 41230 of the fence-mode option: its help text on focus; the host's
+// mode read when the dialog is initialised; a changed value sets the
+// host's mode, synchronises every open dialog and initialises the conform
+// engine again.
+void mainHooks_toolsFenceMode(DialogItemMessage* message);
+
+// Publishes the dialog-hook table in one call; the host's status.
+int mainHooks_publishHooks();
+// The rows of the dialog-hook table (the subsystems not built yet add
+// theirs as they come).
+int mainHooks_hookTableCount();
+const DialogHookInfo* mainHooks_hookTable();

@@ -1,0 +1,461 @@
+// The plug-in's start-up: its numbered log, the tables it publishes, the
+// hooks it registers, the resource file, the command line and another
+// loaded copy.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "main.h"
+#include "mainHooks.h"
+#include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlCExpression.h"
+#include "mdlCommandQueue.h"
+#include "mdlCommandTable.h"
+#include "mdlNativeWindow.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemHooks.h"
+#include "mdlSystemTask.h"
+#include "msCfgVar.h"
+#include "msDialog.h"
+#include "msModel.h"
+#include "msResource.h"
+#include "generalLog.h"
+#include "repFile.h"
+#include "serverConfig.h"
+#include "shellSession.h"
+
+namespace {
+
+using Startup = ShellSession;
+
+TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
+{
+    define("TRELVAMOND_CLIENT_DIR", (dir / "client").string());
+    start();
+    std::vector<std::string> lines = section("Trelvamond Startup Log");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Compiled Version 8.0.1.77 loaded from location '" PLUGIN_PATH "'");
+    EXPECT_EQ(lines[1], "Trelvamond configuration log level is set to: 0");
+
+    std::vector<std::string> numbered = steps();
+    const std::vector<std::string> expected = {
+        "MDL resource handle " + std::to_string(mainUtility_resourceHandleNumber()) + " open",
+        "Command table loaded",
+        "Commands and dialog hooks published",
+        "Setting default values",
+        "Current workspace: '', workset: ''",
+        "XML settings file not found at '" + (dir / "client").string() +
+            "/Settings Files/Trelvamond.xml'. Using default settings.",
+        "Error loading existing settings file, using default values",
+        "Default settings applied",
+        "Update check complete, returned 0",
+        "Setting function hooks",
+        "Reading password file",
+        "Password file could not be read, creating new user list",
+        "User-defined Auto-login has been disabled. The default autologin value is locked to False.",
+        "Found 0 Standards defined in ''",
+        "Initialising ODBC drivers",
+        "ODBC drivers completed successfully",
+        "No predefined startup jobs",
+        "No active user group defined",
+        "No users defined yet",
+        "Read active scale of 1.000",
+        "Skipping window reordering",
+        "Queueing watermark and window updates",
+        "Completed load sequence for Trelvamond v8.0.1.77",
+    };
+    // Without the server folder the global configuration's default cannot
+    // be expanded; its lines come between the hooks and the users.
+    std::vector<std::string> withoutServer;
+    for (const std::string& line : numbered)
+        if (line.find("Config file") == std::string::npos && line.find("Version file") == std::string::npos &&
+            line.find("server update") == std::string::npos && line.find("Server update") == std::string::npos)
+            withoutServer.push_back(line);
+    EXPECT_EQ(withoutServer, expected);
+
+    // The start-up queued its idle commands and named the native window.
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{
+                            {0x03140500, ""}, {0x031e0d00, ""}, {0x031e0800, ""}}));
+    EXPECT_EQ(dgnhost_nativeWindowName(), u"Trelvamond");
+    EXPECT_EQ(dgnhost_clipboardFormatName(static_cast<UInt32>(gSettings.iFteClipboardFormat)),
+              u"Trelvamond FTE Listbox");
+    // The log is closed: a line written now goes nowhere.
+    EXPECT_EQ(generalLog_write(true, 0, u"after"), 0x8000);
+    // The record and the marker scale are published for the dialogs.
+    PublishedVariable v;
+    ASSERT_EQ(mdlCExpression_resolve(&v, "gSettings.dialog.conform.iClipFence"), SUCCESS);
+    EXPECT_EQ(v.address, &gSettings.dialog.conform.iClipFence);
+    ASSERT_EQ(mdlCExpression_resolve(&v, "main_markerScale"), SUCCESS);
+    EXPECT_EQ(v.address, &main_markerScale);
+
+    // The unload saves the user's settings file.
+    ASSERT_EQ(dgnhost_unloadTask(u"TRELVAMOND", UNLOAD_REASON_Command), SUCCESS);
+    std::string saved = testSupport::readFile(dir / "client" / "Settings Files" / "Trelvamond.xml");
+    EXPECT_NE(saved.find("schemaName=\"Trelvamond Settings\""), std::string::npos) << saved.substr(0, 300);
+}
+
+TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHalf)
+{
+    start();
+    // The dialog hooks built so far, ids between 41001 and 41293.
+    const std::vector<long> hookIds = {41021, 41200, 41230};
+    ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
+    for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
+        const DialogHookInfo& row = mainHooks_hookTable()[i];
+        EXPECT_EQ(row.hookId, hookIds[static_cast<size_t>(i)]);
+        EXPECT_NE(row.hookFunc, nullptr);
+        EXPECT_EQ(mdlDialog_hookFind(row.hookId), row.hookFunc);
+    }
+
+    // Every handler built so far, with the key-in words of the command table.
+    const std::vector<std::pair<const char*, unsigned>> rows = {
+        {"TRELVAMOND UNLOAD", 0x03010000},
+        {"TRELVAMOND SETFENCETOGGLE", 0x030b0000},
+        {"TRELVAMOND TOOLS FINDVALIDWATERMARKS", 0x03111300},
+        {"TRELVAMOND TOOLS DRAWINGSCALE SAVESCALE", 0x03111c01},
+        {"TRELVAMOND TOOLS DRAWINGSCALE DELETESCALE", 0x03111c02},
+        {"TRELVAMOND TOOLS DRAWINGSCALE SAVEMULTISCALE", 0x03111c03},
+        {"TRELVAMOND TOOLS DRAWINGSCALE DELETEMULTISCALE", 0x03111c04},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMDGN", 0x03111c05},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMANNS", 0x03111c06},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMREF", 0x03111c07},
+        {"TRELVAMOND TOOLS DRAWINGSCALE FROMCELL", 0x03111c08},
+        {"TRELVAMOND TOOLS DRAWINGSCALE MULTIFROMDGN", 0x03111c09},
+        {"TRELVAMOND TOOLS DRAWINGSCALE MULTIFROMREF", 0x03111c0a},
+        {"TRELVAMOND TOOLS DRAWINGSCALE MULTIFROMCELL", 0x03111c0b},
+        {"TRELVAMOND TOOLS DRAWINGSCALE EXPANDDOWN", 0x03111c0c},
+        {"TRELVAMOND TOOLS DRAWINGSCALE SHRINKUP", 0x03111c0d},
+        {"trelvamond database connect", 0x03140100},
+        {"Trelvamond Database Disconnect", 0x03140200},
+        {"TRELVAMOND DATABASE USERS", 0x03140500},
+        {"TRELVAMOND DATABASE AUTOLOGIN", 0x03140900},
+        {"TRELVAMOND SETTINGS DRAWINGSCALE", 0x03190300},
+        {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
+        {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
+        {"TRELVAMOND STANDARD EMPTY", 0x03250600},
+    };
+    EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
+    ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MdlCommandNumber* row = dgnhost_getPublishedCommand(static_cast<int>(i));
+        EXPECT_EQ(row->commandNumber, static_cast<UInt64>(rows[i].second) << 32) << rows[i].first;
+        EXPECT_NE(row->handler, nullptr);
+        EXPECT_EQ(dgnhost_findKeyinCommand(testSupport::wide(rows[i].first).c_str(), nullptr), rows[i].second)
+            << rows[i].first;
+    }
+    // The table ends with the all-zero pair.
+    const MdlCommandNumber& last = mainUtility_commandTable()[mainUtility_commandTableCount()];
+    EXPECT_EQ(last.handler, nullptr);
+    EXPECT_EQ(last.commandNumber, 0u);
+}
+
+TEST_F(Startup, TheEventHooksAreRegisteredInTheirOrder)
+{
+    start();
+    ASSERT_EQ(dgnhost_hookRegistrationCount(), SYSTEMHOOK_COUNT);
+    for (int i = 0; i < SYSTEMHOOK_COUNT; ++i) {
+        const HookRegistration* r = dgnhost_getHookRegistration(i);
+        EXPECT_EQ(r->hookType, i + 1);
+        EXPECT_EQ(r->taskId, u"TRELVAMOND");
+        EXPECT_EQ(r->monitorMode, r->hookType == SYSTEMHOOK_InputMonitor ? 3 : 0);
+    }
+    EXPECT_EQ(dgnhost_registeredHookCount(), SYSTEMHOOK_COUNT);
+}
+
+// ---- the resource file -------------------------------------------------------------------
+
+TEST_F(Startup, ResourceFileRefusedForWritingIsOpenedReadOnly)
+{
+    dgnhost_refuseResourceOpen(RSC_READWRITE, true);
+    start();
+    std::vector<std::string> lines = section("Trelvamond Startup Log");
+    EXPECT_TRUE(hasLine(lines, "Warning: Unable to open Trelvamond resource file for saving, error code: " +
+                                   std::to_string(RSC_ERROR_AccessDenied) + ". Trying read-only access."));
+    std::vector<std::string> numbered = steps();
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.front(), "MDL resource handle " + std::to_string(mainUtility_resourceHandleNumber()) + " open");
+    EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
+    EXPECT_EQ(dgnhost_registeredHookCount(), SYSTEMHOOK_COUNT);
+}
+
+TEST_F(Startup, ResourceFileRefusedBothWaysUnloadsAndClosesTheLog)
+{
+    // The user's settings file: the record the defaults never filled must
+    // not replace it.
+    std::filesystem::create_directories(dir / "settings");
+    const std::string userSettings = "<ECSchema schemaName=\"Trelvamond Settings\"/>\r\n";
+    std::ofstream(dir / "settings" / "Trelvamond.xml", std::ios::binary) << userSettings;
+    define("TRELVAMOND_CLIENT_DIR", (dir / "client").string());
+    define("TRELVAMOND_SETTINGS_DIR", (dir / "settings").string() + "/");
+    dgnhost_refuseResourceOpen(RSC_READWRITE, true);
+    dgnhost_refuseResourceOpen(RSC_READONLY, true);
+    start();
+    EXPECT_EQ(testSupport::readFile(dir / "settings" / "Trelvamond.xml"), userSettings);
+    std::vector<std::string> lines = section("Trelvamond Startup Log");
+    const std::string code = std::to_string(RSC_ERROR_AccessDenied);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Compiled Version 8.0.1.77 loaded from location '" PLUGIN_PATH "'",
+                         "Trelvamond configuration log level is set to: 0",
+                         "Warning: Unable to open Trelvamond resource file for saving, error code: " + code +
+                             ". Trying read-only access.",
+                         "Error: Unable to open app resource file for reading, error code: " + code +
+                             ". Unloading Trelvamond.",
+                     }));
+    ASSERT_EQ(dgnhost_messageBoxCount(), 2);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, u"Unable to load Trelvamond resources");
+    EXPECT_EQ(dgnhost_getMessageBox(1)->text, u"Trelvamond unloaded");
+    // The unload sequence ran and asked the host to unload the plug-in.
+    EXPECT_EQ(section("Trelvamond Shutdown Log"),
+              (std::vector<std::string>{"System terminated. Unknown termination: 0",
+                                        "Closing session, freeing MDL resource handle 0."}));
+    EXPECT_EQ(dgnhost_scheduleUnloadCount(), 1);
+    EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    EXPECT_EQ(dgnhost_publishedCommandCount(), 0);
+    // Both sections are closed.
+    EXPECT_EQ(generalLog_write(true, 0, u"after"), 0x8000);
+    // The host finishes the unload without the plug-in's hooks.
+    runQueues();
+    EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+}
+
+// ---- arguments --------------------------------------------------------------------------
+
+struct ArgumentCase
+{
+    std::vector<std::string> args;   // after argv[0]
+    bool graphics;
+    std::string job;
+    int certify;
+};
+
+class Arguments : public ShellSession, public ::testing::WithParamInterface<ArgumentCase>
+{
+};
+
+TEST_P(Arguments, ReadIntoTheSettings)
+{
+    const ArgumentCase& c = GetParam();
+    std::vector<std::string> all{"plugin"};
+    all.insert(all.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    gSettings.dialog.report.iCertify = 7;
+    std::strcpy(gSettings.cStartupJobFile, "left over");
+    EXPECT_EQ(main_parseArguments(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(gSettings.bGraphicsMode, c.graphics ? 1 : 0);
+    EXPECT_EQ(gSettings.iNonGraphical, c.graphics ? 0 : 1);
+    EXPECT_EQ(std::string(gSettings.cStartupJobFile), c.job);
+    EXPECT_EQ(gSettings.dialog.report.iCertify, c.certify);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, Arguments,
+    ::testing::Values(
+        // Two arguments or fewer: graphics mode, no job, the certify flag untouched.
+        ArgumentCase{{}, true, "", 7}, ArgumentCase{{"MS_INITAPPS"}, true, "", 7},
+        ArgumentCase{{"MS_INITAPPS", "-ijC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
+        // Prefixes without regard to case.
+        ArgumentCase{{"MS_INITAPPS", "-IJC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
+        ArgumentCase{{"ms_initapps", "-ij/jobs/a.txt", "-ICERTIFY"}, true, "/jobs/a.txt", 1},
+        ArgumentCase{{"MS_INITAPPS", "-icertify"}, false, "", 1}));
+
+TEST_F(Startup, LogArgumentDefinesTheLogFileAtLevelUser)
+{
+    std::string log = (dir / "batch.log").string();
+    std::vector<std::string> all{"plugin", "MS_INITAPPS", "-il" + log};
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    main_parseArguments(3, argv.data());
+    WString value;
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"TRELVAMOND_LOG_FILE"), SUCCESS);
+    EXPECT_EQ(value, testSupport::wide(log));
+    ConfigurationVariableLevel level = CFGLEVEL_System;
+    mdlSystem_getCfgVarLevel(&level, u"TRELVAMOND_LOG_FILE");
+    EXPECT_EQ(level, CFGLEVEL_User);
+    EXPECT_EQ(std::string(gSettings.cLogFileArgument), log);
+}
+
+TEST_F(Startup, DesignFileArgumentIsOpenedUnlessItIsTheHostProgram)
+{
+    const char* design = "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\nend\n";
+    for (const char* name : {"MicroStation.exe", "Plan.dgn.txt"}) {
+        std::ofstream(dir / name) << design;
+        dgnhost_resetActiveModel();
+        std::vector<std::string> all{"plugin", "x", (dir / name).string()};
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        main_parseArguments(3, argv.data());
+        bool opened = testSupport::utf8(dgnhost_listMasterFile()).find("\"Plan\"") != std::string::npos;
+        EXPECT_EQ(opened, std::string(name) == "Plan.dgn.txt") << name;
+    }
+}
+
+// ---- another loaded copy ---------------------------------------------------------------
+
+TEST_F(Startup, AnotherCopyInNonGraphicalModeIsUnloadedWithoutAQuestion)
+{
+    dgnhost_loadTask(u"Orvalith_PE");
+    start({"MS_INITAPPS", "-ijnothing.txt"});
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    auto q = queued();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(q.front(), (std::pair<unsigned, std::string>{0x79020000, "Orvalith_PE"}));
+    EXPECT_TRUE(hasLine(steps(), "Setting function hooks"));
+    runQueues();
+    EXPECT_FALSE(mdlSystem_isTaskLoaded(u"Orvalith_PE"));
+    EXPECT_TRUE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+}
+
+TEST_F(Startup, AnotherCopyInGraphicsModeAsksAndCancelUnloadsThisCopy)
+{
+    dgnhost_loadTask(u"Orvalith");
+    bool asked = false;
+    dgnhost_scriptInspect(0, [&](MSDialog* db) {
+        asked = true;
+        EXPECT_EQ(db->title, u"Trelvamond: Launch Options");
+        EXPECT_EQ(dgnhost_itemShownText(db, DITEM_MLText, 59300),
+                  u"Trelvamond has detected another version of Trelvamond already loaded.\n\nPlease choose which "
+                  u"version you wish to use.");
+        EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59600), u"0");
+    });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
+    start();
+    EXPECT_TRUE(asked);
+    // The session's part is skipped; the closing line is written.
+    std::vector<std::string> numbered = steps();
+    EXPECT_FALSE(hasLine(numbered, "Setting function hooks"));
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x79020000, "TRELVAMOND"}}));
+    EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    // The host unloads this copy; no unload hook was registered, so its
+    // unload sequence does not run.
+    runQueues();
+    EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+    EXPECT_TRUE(section("Trelvamond Shutdown Log").empty());
+}
+
+TEST_F(Startup, AnotherCopyInGraphicsModeThisOneChosenQuietsAndUnloadsTheOther)
+{
+    dgnhost_loadTask(u"Orvalith_CE");
+    dgnhost_loadTask(u"Orvalith_DE");   // the last one found is the other copy
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    start();
+    ASSERT_EQ(dgnhost_sentCommandCount(), 1);
+    EXPECT_EQ(dgnhost_getSentCommand(0)->commandNumber, 0x03090000u);
+    EXPECT_EQ(dgnhost_getSentCommand(0)->text, u"QUIET");
+    EXPECT_EQ(dgnhost_getSentCommand(0)->taskId, u"Orvalith_DE");
+    EXPECT_EQ(queued().front(), (std::pair<unsigned, std::string>{0x79020000, "Orvalith_DE"}));
+    EXPECT_TRUE(hasLine(steps(), "Setting function hooks"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, ServerConfigurationIconsGroupJobAndWindowOrderSteps)
+{
+    std::filesystem::create_directories(dir / "server" / "Config");
+    std::ofstream(dir / "server" / "Config" / "Global Configuration.cfg") << "TRELVAMOND_STANDARDS_DIR = /nowhere/\n";
+    define("TRELVAMOND_SERVER_DIR", (dir / "server").string() + "/");
+    define("MS_ICONRSCLIST", "host.rsc");
+    define("_TRELVAMOND_USERS_ALLOW_GROUPS", "1");
+    define("_TRELVAMOND_USERS_CURRENT_GROUP", "Survey Team,Roads;Design");
+    define("_TRELVAMOND_TOOLS_REORDERALLWINDOWS", "1");
+    std::ofstream(dir / "night.repjob") << "job\n";
+    start({"MS_INITAPPS", "-ij" + (dir / "night.repjob").string()});
+    std::vector<std::string> numbered = steps();
+    const std::string config = (dir / "server").string() + "/Config/Global Configuration.cfg";
+    for (const std::string& line :
+         {"Config file will be read from '" + config + "'",
+          "Version file will be read from '" + (dir / "server").string() + "/Config/Version.cfg'",
+          std::string("Config file read successfully"), std::string("Checking for server updates"),
+          std::string("Server update check complete"),
+          "Reading Report Job file at '" + (dir / "night.repjob").string() + "'",
+          std::string("Setting active user group as 'Survey Team,Roads;Design'"),
+          std::string("Queueing window reordering")})
+        EXPECT_TRUE(hasLine(numbered, line)) << line;
+    // The global configuration was processed into the block.
+    EXPECT_EQ(gSettings.sStandardsDir, std::u16string(u"/nowhere/"));
+    // _TRELVAMOND_CONFIG_FILE is defined with its default at level User.
+    WString value;
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"_TRELVAMOND_CONFIG_FILE"), SUCCESS);
+    EXPECT_EQ(testSupport::utf8(value), config);
+    ConfigurationVariableLevel level = CFGLEVEL_System;
+    mdlSystem_getCfgVarLevel(&level, u"_TRELVAMOND_CONFIG_FILE");
+    EXPECT_EQ(level, CFGLEVEL_User);
+    // The icons are added once.
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"MS_ICONRSCLIST"), SUCCESS);
+    EXPECT_EQ(testSupport::utf8(value), "host.rsc;" + std::string("$(TRELVAMOND_CLIENT_BIN_PATH)TrelvamondIcons.rsc"));
+    // The group's first token is the user name.
+    EXPECT_STREQ(gSettings.User, "Survey Team");
+    EXPECT_EQ(repFile_lastOpenedJob(), (dir / "night.repjob").string());
+    EXPECT_TRUE(isQueued(0x03111a00));
+}
+
+TEST_F(Startup, AnotherCopyChosenWithTheToggleRemovesThisCopysAutoStart)
+{
+    std::filesystem::create_directories(dir / "config" / "appl");
+    std::ofstream(dir / "config" / "appl" / "Trelvamond Startup.cfg") << "# off\n";
+    define("MSDIR", dir.str() + "/");
+    define("_USTN_FIRSTDGNFILE", "Tools;TRELVAMOND;Maps");
+    define("_USTN_NEWDGNFILE", "trelvamond");
+    dgnhost_loadTask(u"Orvalith_PE");
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    start();
+    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x79020000, "TRELVAMOND"}}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "config" / "appl" / "Trelvamond Startup.cfg"));
+    WString value;
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"_USTN_FIRSTDGNFILE"), SUCCESS);
+    EXPECT_EQ(value, u"Tools;Maps;");
+    ASSERT_EQ(mdlSystem_getCfgVar(&value, u"_USTN_NEWDGNFILE"), SUCCESS);
+    EXPECT_EQ(value, u"");
+    EXPECT_EQ(dgnhost_sentCommandCount(), 0);
+    EXPECT_FALSE(hasLine(steps(), "Setting function hooks"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, ClientCheckThatScheduledAnUnloadSkipsTheSessionButClosesTheLog)
+{
+    serverConfigHarness_setClientInstallAnswer(1);
+    start();
+    std::vector<std::string> numbered = steps();
+    EXPECT_TRUE(hasLine(numbered, "Update check complete, returned 1"));
+    EXPECT_TRUE(hasLine(numbered, "Unload has been scheduled"));
+    EXPECT_FALSE(hasLine(numbered, "Setting function hooks"));
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
+    EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    EXPECT_FALSE(dgnhost_processEndRequested(nullptr));
+}
+
+TEST_F(Startup, FailedClientCheckUnloadsAndEndsTheProcessWithOne)
+{
+    serverConfigHarness_setClientInstallAnswer(0x8000);
+    start({"MS_INITAPPS", "-ijjob.txt"});
+    std::vector<std::string> numbered = steps();
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(numbered.back(), "Error checking for client install, unloading....");
+    EXPECT_FALSE(section("Trelvamond Shutdown Log").empty());
+    EXPECT_EQ(dgnhost_scheduleUnloadCount(), 1);
+    int status = 0;
+    ASSERT_TRUE(dgnhost_processEndRequested(&status));
+    // A batch processor must not take the failure for success.
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(generalLog_write(true, 0, u"after"), 0x8000);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// dgnhost run as a program: its command loop, --keyin, the non-graphical
+// mode and the unload at the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "testSupport.h"
+
+namespace {
+
+class DgnhostSession : public ::testing::Test
+{
+protected:
+    // The session's configuration: the general log in the temporary folder.
+    std::string config()
+    {
+        std::string cfg = (dir / "session.cfg").string();
+        std::ofstream(cfg) << "TRELVAMOND_LOG_FILE_DIR = " << dir.str() << "\n";
+        return cfg;
+    }
+    std::string log() const { return testSupport::readFile(dir / "General.log"); }
+    testSupport::TempDir dir{"session"};
+};
+
+TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsItsHandlers)
+{
+    testSupport::DgnhostRun run = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", config(), "--echo-commands", "--keyin", "trelvamond watermark updateall",
+         "--keyin", "trelvamond no such words", "--keyin", "Trelvamond Unload"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
+                          "Trelvamond 8.0.1.77\n"
+                          // What the start-up queued: the user manager (no users file yet)
+                          // and the two watermark commands.
+                          "[command] 0x03140500\n"
+                          "[command] 0x031e0d00\n"
+                          "[command] 0x031e0800\n"
+                          "[key-in] trelvamond watermark updateall\n"
+                          "[command] 0x031e0800\n"
+                          "[key-in] trelvamond no such words\n"
+                          "[key-in] Trelvamond Unload\n"
+                          "[command] 0x03010000\n"
+                          "[command] 0x79020000 TRELVAMOND\n");
+    // Unloaded once, by its own key-in: the end of the session finds it gone.
+    std::string text = log();
+    EXPECT_NE(text.find("> System terminated. Shutdown Command: 1\n"), std::string::npos) << text;
+    size_t first = text.find("***** Begin log 'Trelvamond Shutdown Log' *****");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("***** Begin log 'Trelvamond Shutdown Log' *****", first + 1), std::string::npos);
+}
+
+TEST_F(DgnhostSession, AtTheEndThePluginIsUnloadedAndTheStatusIsZero)
+{
+    std::string plan = std::string(PROJECT_SOURCE_DIR) + "/examples/designs/Site.dgn.txt";
+    std::string saved = (dir / "Site.dgn.txt").string();
+    testSupport::DgnhostRun run = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", config(), "--save", saved, "--keyin", "annotationscale change 50", plan});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(testSupport::readFile(saved).find(" annscale=50\n"), std::string::npos);
+    std::string text = log();
+    EXPECT_NE(text.find("> 1) MDL resource handle 1 open\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("> System terminated. Shutdown: -2\n"), std::string::npos);
+    EXPECT_NE(text.find("> Closing session, freeing MDL resource handle 1.\n"), std::string::npos);
+}
+
+TEST_F(DgnhostSession, BatchModeRunsWithoutQuestionsAndLogsItsMode)
+{
+    testSupport::DgnhostRun run =
+        testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", config(), "MS_INITAPPS", "-ijjob.txt"});
+    EXPECT_EQ(run.exitCode, 0);
+    std::string text = log();
+    EXPECT_NE(text.find(") Starting Trelvamond in non-graphical mode\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(") Job file defined for startup: 'job.txt'\n"), std::string::npos);
+    EXPECT_NE(text.find("***** End log 'Trelvamond Shutdown Log' *****"), std::string::npos);
+}
+
+}  // namespace
