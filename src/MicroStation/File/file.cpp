@@ -206,6 +206,38 @@ const FILE_KEYIN kKeyins[] = {
 };
 }  // namespace
 
+namespace
+{
+// The words of the further imports and the byte below 0x030F080E.
+struct OtherImport
+{
+    const char16_t* word;
+    uint64_t command;
+};
+const OtherImport kOtherImports[] = {
+    {u"CONTROL", FILE_CMD_IMPORT_CONTROL}, {u"GDMFORMAT", FILE_CMD_PICK_GDM_FORMAT}, {u"GDM", FILE_CMD_IMPORT_GDM},
+    {u"GEOPAK", FILE_CMD_IMPORT_GEOPAK},   {u"JCHECK", FILE_CMD_IMPORT_JCHECK},      {u"SITEMENU", FILE_CMD_IMPORT_SITEMENU},
+    {u"STEEL", FILE_CMD_IMPORT_STEEL}};
+}  // namespace
+
+int file_importOtherKeyin(const TChar* argument)
+{
+    U16 text(argument ? argument : u"");
+    size_t start = text.find_first_not_of(u" \t");
+    if (start == U16::npos)
+        return TLLIB_ERROR;
+    size_t end = text.find_first_of(u" \t", start);
+    U16 word = text.substr(start, end == U16::npos ? U16::npos : end - start);
+    for (TChar& c : word)
+        c = static_cast<TChar>(std::toupper(c & 0x7F));
+    size_t restStart = end == U16::npos ? text.size() : text.find_first_not_of(u" \t", end);
+    U16 rest = restStart == U16::npos ? U16() : text.substr(restStart);
+    for (const OtherImport& other : kOtherImports)
+        if (word == other.word)
+            return file_runKeyin(other.command, rest.c_str());
+    return TLLIB_ERROR;
+}
+
 const FILE_KEYIN* file_keyinTable(int* count)
 {
     if (count)

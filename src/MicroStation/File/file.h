@@ -55,6 +55,11 @@ int file_runKeyin(uint64_t commandNumber, const TChar* argument);
 bool file_fileClose(int reloadMode);
 
 // The handlers.
+// 0x030F080E: the further imports, chosen by the argument's first word
+// (CONTROL, GDMFORMAT, GDM, GEOPAK, JCHECK, SITEMENU, STEEL), the rest of the
+// argument handed on; 0x8000 for another word. (The host's command table
+// carries 32-bit numbers, so its key-ins reach the byte below this way.)
+int file_importOtherKeyin(const TChar* argument);
 int file_closeKeyin(const TChar* argument);
 int file_exploreKeyin(const TChar* argument);
 int file_importDictionaryKeyin(const TChar* argument);

@@ -12,6 +12,7 @@
 #include "featureDraft.h"
 #include "featureSettings.h"
 #include "featureTable.h"
+#include "fileHooks.h"
 #include "ftm.h"
 #include "generalLog.h"
 #include "loginDialog.h"
@@ -126,6 +127,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
+    {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
+    {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
+    {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
+    {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
+    {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -4,6 +4,11 @@
 
 #include "command.h"
 #include "errorMsg.h"
+#include "fBarmenu.h"
+#include "fDesign.h"
+#include "file.h"
+#include "fileCSV.h"
+#include "fileImport.h"
 #include "generalLog.h"
 #include "loginCommands.h"
 #include "mainSettings.h"
@@ -53,6 +58,20 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
+    {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
+    {fDesign_importDesignFile, mdlCommandNumber(FILE_CMD_IMPORT_DESIGN)},
+    {fDesign_importCellLibraries, mdlCommandNumber(FILE_CMD_IMPORT_CELLS)},
+    {fileCSV_importAsciiFile, mdlCommandNumber(FILECSV_CMD_IMPORT_FILE)},
+    {fileCSV_importFromPreview, mdlCommandNumber(FILECSV_CMD_IMPORT_PREVIEW)},
+    {file_importDictionaryKeyin, mdlCommandNumber(FILE_CMD_IMPORT_DICTIONARY)},
+    {fBarmenu_importFile, mdlCommandNumber(FILE_CMD_IMPORT_BARMENU)},
+    {fileImport_menuBarKeyin, mdlCommandNumber(FILE_CMD_IMPORT_MENUBAR)},
+    {fileImport_odbcTableKeyin, mdlCommandNumber(FILE_CMD_IMPORT_ODBC)},
+    {file_settingsManagerKeyin, mdlCommandNumber(FILE_CMD_IMPORT_SETTINGS_MANAGER)},
+    {fileImport_sidebarMenuKeyin, mdlCommandNumber(FILE_CMD_IMPORT_SIDEBAR)},
+    {fDesign_importDgnLibraries, mdlCommandNumber(FILE_CMD_IMPORT_DGNLIBS)},
+    {file_importOtherKeyin, mdlCommandNumber(static_cast<UInt32>(FILE_CMD_IMPORT_OTHER))},
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;

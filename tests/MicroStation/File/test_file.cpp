@@ -318,3 +318,15 @@ TEST_F(FileMenu, DctFileOfTheWrongSizeOrSectionsIsRefused)
         }
     }
 }
+
+TEST_F(FileMenu, FurtherImportsChosenByTheirWord)
+{
+    // The word picks the import below 0x030F080E; the rest is its argument.
+    dgnhost_queueFileDialogCancel();
+    EXPECT_NE(file_importOtherKeyin(u"  jcheck  no-such-rules.rgl"), 0);
+    ASSERT_EQ(dgnhost_fileDialogCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getFileDialog(0)->title), "Import J/Check RGL Rules File");
+    EXPECT_EQ(file_importOtherKeyin(u"NOSUCHIMPORT x"), 0x8000);
+    EXPECT_EQ(file_importOtherKeyin(u""), 0x8000);
+    EXPECT_EQ(dgnhost_fileDialogCount(), 1);
+}

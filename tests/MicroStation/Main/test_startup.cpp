@@ -101,7 +101,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
 {
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
-    const std::vector<long> hookIds = {41021, 41200, 41230};
+    const std::vector<long> hookIds = {41021, 41200, 41230, 41290, 41026, 41070, 41043, 41280};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -136,6 +136,20 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
         {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
         {"TRELVAMOND STANDARD EMPTY", 0x03250600},
+        {"TRELVAMOND FILE CLOSE", 0x030f0100},
+        {"TRELVAMOND FILE EXPLORE", 0x030f0700},
+        {"TRELVAMOND FILE IMPORT DESIGN", 0x030f0801},
+        {"TRELVAMOND FILE IMPORT CELLLIBRARY", 0x030f0802},
+        {"TRELVAMOND FILE IMPORT ASCII", 0x030f0803},
+        {"TRELVAMOND FILE IMPORT PREVIEW", 0x030f0804},
+        {"TRELVAMOND FILE IMPORT DICTIONARY", 0x030f0805},
+        {"TRELVAMOND FILE IMPORT BARMENU", 0x030f0806},
+        {"TRELVAMOND FILE IMPORT MENUBAR", 0x030f0807},
+        {"TRELVAMOND FILE IMPORT ODBC", 0x030f0808},
+        {"TRELVAMOND FILE IMPORT SETTINGSMANAGER", 0x030f0809},
+        {"TRELVAMOND FILE IMPORT SIDEBAR", 0x030f080a},
+        {"TRELVAMOND FILE IMPORT DGNLIB", 0x030f080c},
+        {"TRELVAMOND FILE IMPORT OTHER", 0x030f080e},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
