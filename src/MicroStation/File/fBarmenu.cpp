@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "feature.h"
@@ -193,6 +194,6 @@ int fBarmenu_importFile(const TChar* argument)
         status = fBarmenu_readIntoTables(&gSettings, path);
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(fileImport_selectedId());
-    conform_initialise();
+    conform_initialise(nullptr);
     return status;
 }

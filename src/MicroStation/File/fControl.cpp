@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "feature.h"
@@ -401,7 +402,7 @@ int fControl_importFile(const TChar* argument)
     int status = TLLIB_ERROR;
     if (!dialog_checkIfReadOnly())
         status = fControl_readControlFile(&gSettings, path);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comSymb.h"
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "feature.h"
@@ -155,7 +156,7 @@ void afterImport(int status, int selected)
 {
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
 }
 }  // namespace

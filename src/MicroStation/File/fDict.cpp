@@ -16,6 +16,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "errorMsg.h"
 #include "feature.h"
@@ -1110,7 +1111,7 @@ int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path
     if (status == TLLIB_SUCCESS)
     {
         featureTable_initialise();
-        conform_initialise();
+        conform_initialise(nullptr);
     }
     else if (RawItemHdr* listBox = fteDialog_getListBoxP())
         mdlDialog_itemDraw(listBox->ownerDialog, listBox->itemIndex);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "fileCSV.h"
@@ -143,7 +144,7 @@ int fGDMAscii_importFile(const TChar* argument)
         status = fGDMAscii_readGDMAsciiFile(&gSettings, path);
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;
 }

@@ -10,6 +10,7 @@
 
 #include "comSymb.h"
 #include "comSymbMatchTypes.h"
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "feature.h"
@@ -440,7 +441,7 @@ int fGeopak_importFile(const TChar* argument)
         status = fGeopak_readTextFile(&gSettings, path);
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;
 }

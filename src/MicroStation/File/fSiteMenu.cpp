@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "feature.h"
@@ -171,7 +172,7 @@ int fSiteMenu_importFile(const TChar* argument)
         status = fSiteMenu_readTextFile(&gSettings, path);
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;
 }

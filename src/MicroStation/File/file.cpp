@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "draft.h"
@@ -324,10 +325,10 @@ int file_importDictionaryKeyin(const TChar* argument)
     }
     tlTChar_strncpy(gSettings.sLastDictionaryPath, path, 255);
     gSettings.sLastDictionaryPath[255] = 0;
-    conform_initialise();
+    conform_initialise(nullptr);
     int result = hasExtension(path, "DCT") ? fDCT_readOldDictionary(&gSettings, path)
                                            : fDict_readFeatureDictionary(&gSettings, path, 0);
-    conform_initialise();
+    conform_initialise(nullptr);
     if (result == TLLIB_SUCCESS)
     {
         int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
@@ -371,6 +372,6 @@ int cmd_trelvamond_file_save(const TChar* argument)
             break;
     }
     featureTable_initialise();
-    conform_initialise();
+    conform_initialise(nullptr);
     return TLLIB_SUCCESS;
 }

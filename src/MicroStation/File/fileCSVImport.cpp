@@ -16,6 +16,7 @@
 
 #include "comSymb.h"
 #include "comSymbMatchTypes.h"
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "feature.h"
@@ -1344,7 +1345,7 @@ int fileCSV_importAsciiFile(const TChar* argument)
                               u"*.csv", nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     fileImport_setLastImportFile(path);
-    conform_initialise();
+    conform_initialise(nullptr);
     TLTextFile test{};
     if (tlTextFile_open(&test, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
     {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "feature.h"
 #include "featureListBox.h"
@@ -271,7 +272,7 @@ int fileImport_steelTable(const TChar* argument)
     if (status != TLLIB_SUCCESS)
         return status;
     fileImport_setLastImportFile(path);
-    conform_initialise();
+    conform_initialise(nullptr);
     if (dialog_checkIfReadOnly())
         return TLLIB_ERROR;
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
@@ -513,7 +514,7 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
         status = fileImport_sidebarMenu(&gSettings, path);
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;
 }
@@ -686,7 +687,7 @@ int fileImport_odbcTableKeyin(const TChar*)
     char database[256] = {};
     if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
         tlDB_attachDatabaseA(database, nullptr);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;
 }
@@ -799,7 +800,7 @@ int fileImport_menuBarKeyin(const TChar*)
     featureTable_initialise();
     if (status == TLLIB_SUCCESS)
     {
-        conform_initialise();
+        conform_initialise(nullptr);
         return TLLIB_SUCCESS;
     }
     conformDialog_updateDialog();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "conform.h"
 #include "conformSeam.h"
 #include "dialog.h"
 #include "fileCSV.h"
@@ -48,7 +49,7 @@ int fileJCheck_importRGLFile(const TChar* argument)
         status = fileJCheck_readRGLFile(&gSettings, path);
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
-    conform_initialise();
+    conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;
 }
