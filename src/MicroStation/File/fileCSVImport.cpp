@@ -1365,6 +1365,7 @@ int fileCSV_importAsciiFile(const TChar* argument)
 
 int fileCSV_importFromPreview(const TChar* argument)
 {
+    // The importers' one guard: a login and the right to edit features.
     if (!fileImport_mayImport())
         return TLLIB_ERROR;
     const TChar* path = argument && *argument ? argument : gSettings.sLastImportFile;

@@ -667,7 +667,7 @@ int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* 
 
 int fileImport_odbcTableKeyin(const TChar*)
 {
-    if (!loginDialog_loggedIn())
+    if (!fileImport_mayImport())
         return TLLIB_ERROR;
     int action = 0;
     if (mdlDialog_openModal(&action, nullptr, FILEIMPORT_ODBC_DIALOG) != SUCCESS)
@@ -676,7 +676,7 @@ int fileImport_odbcTableKeyin(const TChar*)
         return TLLIB_ERROR;
     }
     int status = TLLIB_ERROR;
-    if (action == ACTIONBUTTON_OK && tools_allowFeatureEdit())
+    if (action == ACTIONBUTTON_OK)
     {
         int selected = fileImport_selectedId();
         status = fileImport_odbcTable(&gSettings, gSettings.featureTableRoot);

@@ -14,7 +14,12 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "file.h"
+#include "ftmIO.h"
 #include "mainSettings.h"
+#include "mdlCExpression.h"
+#include "mdlSystemCfg.h"
+#include "msResource.h"
+#include "settingsTable.h"
 #include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
@@ -329,4 +334,83 @@ TEST_F(FileMenu, FurtherImportsChosenByTheirWord)
     EXPECT_EQ(file_importOtherKeyin(u"NOSUCHIMPORT x"), 0x8000);
     EXPECT_EQ(file_importOtherKeyin(u""), 0x8000);
     EXPECT_EQ(dgnhost_fileDialogCount(), 1);
+}
+
+// ---- the version asked for when every table is written ----------------------------------------
+namespace
+{
+struct VersionDialog : FileMenu
+{
+    static RscFileHandle rsc;
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+        ASSERT_EQ(settingsTable_register(), 0);
+        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    }
+    static void TearDownTestSuite()
+    {
+        mdlResource_closeFile(rsc);
+        rsc = nullptr;
+    }
+    void SetUp() override
+    {
+        FileMenu::SetUp();
+        // Database storage: the table writer is not reached (its seam refuses).
+        gSettings.storageMode = StorageMode_Database;
+        gSettings.dialog.ftm.iAutoIncrementRevision = 1;
+        mdlSystem_defineCfgVar(u"_TRELVAMOND_DICT_DIR", u"1", CFGLEVEL_User);
+        info()->biModified = 1;
+    }
+    void TearDown() override
+    {
+        mdlSystem_deleteCfgVar(u"_TRELVAMOND_DICT_DIR");
+        FileMenu::TearDown();
+    }
+    // The version dialog answered with major.minor and OK.
+    static void answerVersion(const char16_t* major, const char16_t* minor)
+    {
+        dgnhost_scriptSetValue(60, DITEM_SpinBox, 38063, major);
+        dgnhost_scriptSetValue(60, DITEM_SpinBox, 38064, minor);
+        dgnhost_scriptPressButton(60, DITEM_PushButton, 38065);
+    }
+};
+RscFileHandle VersionDialog::rsc = nullptr;
+}  // namespace
+
+TEST_F(VersionDialog, AGreaterVersionIsTakenAtOnce)
+{
+    answerVersion(u"1", u"1");
+    ftmIO_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, true);
+    EXPECT_STREQ(info()->cVersionA, "1.1");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_STREQ(gSettings.dialog.ftm.selected.cShortNameA, "Roads");
+}
+
+TEST_F(VersionDialog, TheSameOrASmallerVersionNeedsAYes)
+{
+    // The same version: No proposes minor + 1 again, then Yes keeps it.
+    answerVersion(u"1", u"0");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    answerVersion(u"0", u"9");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
+    ftmIO_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, true);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 2);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
+              "WARNING: You have chosen to keep the Version number the same as the last saved Version. Are you sure "
+              "you want to continue?");
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(1)->text),
+              "WARNING: You have chosen a Version number that is smaller than the last saved Version. Are you sure "
+              "you want to continue?");
+    EXPECT_STREQ(info()->cVersionA, "0.9");
+}
+
+TEST_F(VersionDialog, WithoutTheSwitchTheMinorGoesUp)
+{
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_DICT_DIR");
+    ftmIO_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, true);
+    EXPECT_STREQ(info()->cVersionA, "1.1");
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), 0u);
 }

@@ -266,6 +266,11 @@ TEST_F(CSVDialogs, ImportKeyinsOpenPreviewAndImport)
     EXPECT_EQ(csv.iFieldTypesA[0], 2);
     EXPECT_EQ(csv.iFieldTypesA[1], 4);
     csv.dSkipLines = 1;
+    // Without the right to edit features the preview key-in imports nothing.
+    gSettings.userProfile.privileges = 0;
+    EXPECT_EQ(fileCSV_importFromPreview(u""), 0x8000);
+    EXPECT_EQ(gSettings.featureTableRoot->firstChild, nullptr);
+    gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
     EXPECT_EQ(fileCSV_importFromPreview(u""), 0);
     EXPECT_EQ(mdlDialog_find(PREVIEW, nullptr), nullptr);
     ASSERT_NE(gSettings.featureTableRoot->firstChild, nullptr);
