@@ -204,6 +204,7 @@ const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_IMPORT_SIDEBAR, fileImport_sidebarMenuKeyin},
     {FILE_CMD_IMPORT_ODBC, fileImport_odbcTableKeyin},
     {FILE_CMD_IMPORT_MENUBAR, fileImport_menuBarKeyin},
+    {FILE_CMD_IMPORT_TEMPLATES, fileImport_elementTemplates},
 };
 }  // namespace
 

@@ -32,6 +32,7 @@ constexpr uint64_t FILE_CMD_IMPORT_STEEL = (FILE_CMD_IMPORT_OTHER << 8) | 0x08;
 constexpr uint32_t FILE_CMD_IMPORT_SIDEBAR = 0x030F080A;
 constexpr uint32_t FILE_CMD_IMPORT_ODBC = 0x030F0808;
 constexpr uint32_t FILE_CMD_IMPORT_MENUBAR = 0x030F0807;
+constexpr uint32_t FILE_CMD_IMPORT_TEMPLATES = 0x030F080D;
 
 // A key-in handler and its command number.
 using FileKeyinFunc = int (*)(const TChar* argument);

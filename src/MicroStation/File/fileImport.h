@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "featureTypes.h"
 #include "fileCSVTypes.h"
 #include "tlTypes.h"
 
@@ -14,6 +15,7 @@ struct TLLIB_SYMBOLOGYFEATURE;
 struct DICTIONARY_SETTINGS;
 struct DialogMenuBar;
 struct DialogMenu;
+struct ElementTemplateNode;
 
 // ---- what every importer shares --------------------------------------------------------------
 // The importers' guard: a user is logged in and may edit features.
@@ -121,3 +123,21 @@ int fileImport_menuBar(TLLIB_SYMBOLOGYFEATURE* first);
 // menu.
 int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int parentId, DialogMenuBar* bar,
                            DialogMenu* menu);
+
+// ---- element templates (fileImportTemplates.cpp) ------------------------------------------------------
+// Key-in body (0x030F080D): a login and the right to edit features, the
+// file ("Select DGN library...") and its element-template tree as groups and
+// features below the editor's selection ("There is no element templates
+// defined in this file.", titled "Element Templates", when it has none).
+// Groups are visited before their members, so each lands under the group
+// made for its parent. 1 when a tree was imported, 0 otherwise.
+int fileImport_elementTemplates(const TChar* argument);
+// A feature group named after the node below the parent id; its new id, or
+// -1 without the right to edit features or a parent of that id.
+int fileImport_addTemplateGroup(int parentId, const ElementTemplateNode* node);
+// The template as a feature below (a group parent) or after the parent. -1.
+int fileImport_addTemplate(int parentId, const ElementTemplateNode* node);
+// The body from the template: name, level, colour, weight, line style,
+// class with their ranges, then the kind of feature from the first of fill,
+// cell, text, dimension parameters (else any). True.
+bool fileImport_templateToSettings(TLLIB_SYMBOLOGYDIALOG* settings, const ElementTemplateNode* node);

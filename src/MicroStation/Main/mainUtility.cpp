@@ -71,6 +71,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {file_settingsManagerKeyin, mdlCommandNumber(FILE_CMD_IMPORT_SETTINGS_MANAGER)},
     {fileImport_sidebarMenuKeyin, mdlCommandNumber(FILE_CMD_IMPORT_SIDEBAR)},
     {fDesign_importDgnLibraries, mdlCommandNumber(FILE_CMD_IMPORT_DGNLIBS)},
+    {fileImport_elementTemplates, mdlCommandNumber(FILE_CMD_IMPORT_TEMPLATES)},
     {file_importOtherKeyin, mdlCommandNumber(static_cast<UInt32>(FILE_CMD_IMPORT_OTHER))},
     {nullptr, 0},
 };

@@ -14,6 +14,7 @@
 #include "fileJCheck.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
+#include "mdlElementTemplate.h"
 #include "mdlParse.h"
 #include "mdlCExpression.h"
 #include "msDialog.h"
@@ -190,4 +191,77 @@ TEST_F(ImportTables, MenuBarMenusAsGroups)
     ASSERT_NE(fullFeature, nullptr);
     EXPECT_NE(std::string(fullFeature->settings.keyin).find("place line"), std::string::npos);
     EXPECT_EQ(gSettings.featureTableRoot->firstChild->firstChild->next->settings.featureType, FEATURE_TYPE_SEPARATOR);
+}
+
+namespace
+{
+ElementTemplateParam param(int kind, std::vector<ElementTemplateEntry> entries)
+{
+    ElementTemplateParam p;
+    p.kind = kind;
+    p.entries = std::move(entries);
+    return p;
+}
+ElementTemplateEntry named(const char16_t* text)
+{
+    ElementTemplateEntry e;
+    e.text = text;
+    return e;
+}
+ElementTemplateEntry numbered(Int32 number)
+{
+    ElementTemplateEntry e;
+    e.number = number;
+    return e;
+}
+}  // namespace
+
+TEST_F(ImportTables, ElementTemplateParameters)
+{
+    ElementTemplateNode node;
+    node.name = u"Kerb";
+    node.params = {param(TEMPLATEPARAM_Level, {named(u"EDGE"), named(u"KERB"), named(u"LINE")}),
+                   param(TEMPLATEPARAM_Color, {numbered(3), numbered(-1), numbered(-2)})};
+    TLLIB_SYMBOLOGYDIALOG s;
+    EXPECT_TRUE(fileImport_templateToSettings(&s, &node));
+    EXPECT_STREQ(s.name, "Kerb");
+    EXPECT_STREQ(s.symbology.levelName, "EDGE");
+    EXPECT_STREQ(s.levelRange, "KERB,LINE");
+    EXPECT_EQ(s.levelRangeToggle, 1);
+    EXPECT_EQ(s.symbology.colour, 3u);
+    EXPECT_STREQ(s.colourRange, "ByLevel,ByCell");
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_ANY);
+    // A fill mode wins over a cell name: a shape whose cell is not read.
+    node.params = {param(TEMPLATEPARAM_FillMode, {numbered(1)}), param(TEMPLATEPARAM_FillColor, {numbered(5)}),
+                   param(TEMPLATEPARAM_CellName, {named(u"TREE")})};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_SHAPE);
+    EXPECT_EQ(s.symbology.fillColour, 5u);
+    EXPECT_STREQ(s.symbology.cellName, "");
+}
+
+TEST_F(ImportTables, ElementTemplatesAsGroupsAndFeatures)
+{
+    std::u16string file = write("dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\nend\n", "std.dgnlib");
+    // The member comes before its group in the file's order.
+    ElementTemplateNode kerb;
+    kerb.id = 11;
+    kerb.parentId = 10;
+    kerb.name = u"Kerb";
+    kerb.params = {param(TEMPLATEPARAM_Level, {named(u"EDGE")})};
+    ElementTemplateNode roads;
+    roads.id = 10;
+    roads.name = u"Roads";
+    roads.allowsChildren = true;
+    dgnhost_addElementTemplate(file.c_str(), kerb);
+    dgnhost_addElementTemplate(file.c_str(), roads);
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_TEMPLATES, file.c_str()), 1);
+    EXPECT_EQ(tree(), "+Roads\n  Kerb\n");
+    dgnhost_clearElementTemplates();
+    // A file without templates.
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_TEMPLATES, file.c_str()), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_SYSTEM);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->title), "Element Templates");
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "There is no element templates defined in this file.");
 }

@@ -149,6 +149,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND FILE IMPORT SETTINGSMANAGER", 0x030f0809},
         {"TRELVAMOND FILE IMPORT SIDEBAR", 0x030f080a},
         {"TRELVAMOND FILE IMPORT DGNLIB", 0x030f080c},
+        {"TRELVAMOND FILE IMPORT TEMPLATES", 0x030f080d},
         {"TRELVAMOND FILE IMPORT OTHER", 0x030f080e},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
