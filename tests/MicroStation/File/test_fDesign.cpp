@@ -216,3 +216,31 @@ TEST_F(DesignImport, DgnLibraryLevelsAsAGroup)
     ASSERT_EQ(fDesign_readDgnLibraryLevelsV(nullptr, library.c_str(), 0, &gSettings, 0, &options), 0);
     EXPECT_EQ(group->next->firstChild, nullptr);
 }
+
+TEST_F(DesignImport, DgnLibraryKeyinWithItsOptionsDialog)
+{
+    std::u16string library = write("dgnhost design file 1\n"
+                                   "model 0 \"Default\" type=design 3d=0\n"
+                                   "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103\n"
+                                   "level 70 \"L1\" code=5\n"
+                                   "level 71 \"L2\" code=6\n"
+                                   "end\n",
+                                   "site.dgnlib");
+    gSettings.dialog.importDialog.dgnlib.iDefaultFeatureName = 1;
+    gSettings.dialog.importDialog.dgnlib.iDefaultFeatureType = FEATURE_TYPE_LINEAR;
+    gSettings.dialog.importDialog.dgnlib.biByLevelColour = 1;
+    dgnhost_scriptPressButton(115, DITEM_PushButton, 38043);
+    ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_DGNLIBS, library.c_str()), 0);
+    const TLLIB_SYMBOLOGYFEATURE* group = gSettings.featureTableRoot->firstChild;
+    ASSERT_NE(group, nullptr);
+    EXPECT_STREQ(group->settings.name, "site");
+    EXPECT_EQ(names(group->firstChild), "L1,L2");
+    // The features' selection marks are cleared after the import.
+    EXPECT_EQ(group->firstChild->flags & FEATURE_FLAG_SELECTED, 0u);
+    EXPECT_EQ(group->firstChild->settings.symbology.colour, static_cast<uint32_t>(-1));
+    EXPECT_EQ(group->firstChild->settings.colourToggle, 1);
+    // Cancel in the options dialog imports nothing.
+    dgnhost_scriptPressButton(115, DITEM_PushButton, 38044);
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_DGNLIBS, library.c_str()), 0x8000);
+    EXPECT_EQ(group->next, nullptr);
+}
