@@ -689,6 +689,7 @@ const SettingsField kRows[] = {
     ROW(dialog.importDialog.naming.iStripSuffixChars, "ImportDialog/nodeNaming"),
     ROW(dialog.importDialog.naming.cAddPrefixA, "ImportDialog/nodeNaming"),
     ROW(dialog.importDialog.naming.cAddSuffixA, "ImportDialog/nodeNaming"),
+    ROW(dialog.importDialog.cFormatFileA, "ImportDialog", Z, 0, "FormatFile"),
 
     // ---- ExportDialog ----
     ROW(dialog.exportDialog.iFullNames, "ExportDialog"),
