@@ -470,9 +470,11 @@ int usersFunc_countNumLoginMatches(void* member, void* counter)
 
 int usersFunc_sortUsersList(bool* swap, TLLIB_LINKEDLISTNODE* first, TLLIB_LINKEDLISTNODE* second, void*)
 {
-    if (!swap || !first || !second || !first->member || !second->member)
+    if (!swap || !first || !second)
         return TLLIB_ERROR;
-    *swap = std::strcmp(static_cast<UserProfile*>(second->member)->login,
+    // The list's head has no member: nothing sorts before it.
+    *swap = first->member && second->member &&
+            std::strcmp(static_cast<UserProfile*>(second->member)->login,
                         static_cast<UserProfile*>(first->member)->login) < 0;
     return TLLIB_SUCCESS;
 }
