@@ -184,8 +184,7 @@ bool standardAllowed(bool builtIn)
 bool disciplineAllowed(const char* discipline, bool builtIn)
 {
     const UserProfile& p = gSettings.userProfile;
-    if (builtIn || (p.privileges & USERPRIV_GROUP) || !(p.privileges & USERPRIV_LOCK_DISCIPLINES) ||
-        !p.lockedDisciplines[0] || inList(p.lockedDisciplines, discipline))
+    if (builtIn || (p.privileges & USERPRIV_GROUP) || disciplines_isAllowed(discipline, &p))
         return true;
     std::u16string d = wide(discipline), allowed = wide(p.lockedDisciplines);
     errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
@@ -213,12 +212,14 @@ Native loginNative(const char* discipline, bool builtIn)
                              name.c_str(), standard.c_str(), folder);
         return Native::Missing;
     }
-    if (!disciplineAllowed(discipline, builtIn))
+    // The discipline lock is disciplines_load's own check, for every
+    // native login (groups and the built-in job users have none).
+    UserProfile unlocked = gSettings.userProfile;
+    if (builtIn || (unlocked.privileges & USERPRIV_GROUP))
+        unlocked.privileges &= ~USERPRIV_LOCK_DISCIPLINES;
+    if (disciplines_load(discipline, &unlocked) != TLLIB_SUCCESS)
         return Native::Refused;
-    mdlSystem_defineCfgVar(u"TRELVAMOND_CURRENT_DISCIPLINE", name.c_str(), CFGLEVEL_User);
-    std::strncpy(gSettings.Discipline, discipline, sizeof gSettings.Discipline - 1);
     gSettings.storageMode = StorageMode_Native;
-    disciplineFile_processCfgFile();
     return Native::Loaded;
 }
 

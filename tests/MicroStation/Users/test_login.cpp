@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include <fstream>
+
+#include "disciplineFile.h"
+#include "disciplines.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
 #include "server.h"
@@ -273,6 +277,52 @@ TEST_F(AutoLogin, WithoutAKeyTheBatchReportListsWhatIsMissing)
                             "this before attempting to run Trelvamond in batch mode again."),
               std::string::npos)
         << batchLog;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, DisciplinesLoadOnlyWhatTheUserMay)
+{
+    struct Case
+    {
+        const TChar* name;
+        int type;
+    } types[] = {{u"Database", 0}, {u"database", 1}, {u"Native", 1}, {u"", 1}, {nullptr, 1}};
+    for (const Case& c : types)
+        EXPECT_EQ(disciplines_getStorageTypeFromName(c.name), c.type);
+
+    UserProfile user = profile("ann", USERPRIV_LOCK_DISCIPLINES);
+    std::strcpy(user.lockedDisciplines, "bridges;ROADWAYS");
+    EXPECT_EQ(disciplines_load("[No Discipline]", &user), 0x8000);
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_DISCIPLINE"), u"<undefined>");
+    EXPECT_EQ(disciplines_load("Rail", &user), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -97);
+    EXPECT_EQ(boxes()[0].icon, 3);
+    EXPECT_EQ(boxes()[0].text, u"ERROR: The discipline 'Rail' is not available for the current user.\n\nThe allowed "
+                               u"disciplines are: 'bridges;ROADWAYS'");
+    EXPECT_EQ(disciplines_load("Roadways", &user), 0);
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_DISCIPLINE"), u"Roadways");
+}
+
+TEST_F(Login, ADisciplineConfigurationWithASyntaxErrorKeepsTheSettings)
+{
+    std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nthis is no definition\n";
+    std::strcpy(gSettings.Discipline, "Roadways");
+    EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);   // the configuration block is not read again
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -119);
+    EXPECT_EQ(boxes()[0].text, u"WARNING: Error parsing Discipline file:\n '" +
+                                   testSupport::wide((dir.path() / "Disciplines" / "Roadways.cfg").string()) +
+                                   u"'\n\nPlease check the syntax of the file to ensure that there are no formatting "
+                                   u"errors.\n\nUsing default settings.");
+    // Without the error the block is read again.
+    std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\n";
+    EXPECT_EQ(disciplineFile_processCfgFile(), 0);
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 1);
 }
 
 }  // namespace
