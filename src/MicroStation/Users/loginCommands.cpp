@@ -1,6 +1,7 @@
 // loginCommands: the database key-ins of the login.
 #include "loginCommands.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cwctype>
 #include <string>
@@ -8,6 +9,9 @@
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
+#include "main.h"
+#include "msCfgVar.h"
+#include "tlConfig.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "server.h"
@@ -121,6 +125,37 @@ void reportMissingSettings()
     errorMsg_logInfo(text);
 }
 
+// What a batch run without a job is told.
+void printBatchUsage()
+{
+    TChar logFile[512] = {};
+    tlConfig_getExpandedWithDefault(logFile, u"TRELVAMOND_LOG_FILE",
+                                    u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files\\batch report.log",
+                                    nullptr, CFGLEVEL_User, true, false, false, 511);
+    tlTChar_printf(u"%s batch mode.\n\n", main_getBuildBanner());
+    tlTChar_printf(u"Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n");
+    tlTChar_printf(u"Options:\n");
+    tlTChar_printf(u"<Report Job File> - Full path to a report job file (*.repjob). No default.\n");
+    tlTChar_printf(u"<Log File>        - Full path to the output log file (*.log). Default: %s.\n", logFile);
+    tlTChar_printf(u"CERTIFY           - Certifies design files that are 100%% correct. Default: FALSE.\n\n\n");
+    tlTChar_printf(u"Example:\n");
+    tlTChar_printf(u"MSBATCH TRELVAMOND JC:\\temp\\test.repjob LC:\\temp\\test.log CERTIFY\n\n");
+    std::fflush(stdout);
+}
+
+// A batch run goes on with its start-up job once logged in. Jobs ("repjob")
+// and key-in files ("cmd", "keyin") are not run yet; any other extension
+// runs nothing.
+void runStartupJob()
+{
+    if (gSettings.bGraphicsMode || !loginDialog_loggedIn())
+        return;
+    if (!gSettings.cStartupJobFile[0]) {
+        errorMsg_logInfo(u"ERROR: No report job specified.\n");
+        printBatchUsage();
+    }
+}
+
 void afterDatabaseLogin()
 {
     if (gSettings.storageMode == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
@@ -148,12 +183,12 @@ int cmd_trelvamond_database_autologin(const TChar* unparsed)
         afterDatabaseLogin();
         if (gSettings.bGraphicsMode && loginDialog_loggedIn())
             mdlDialog_cmdNumberQueue(false, CMD_DIALOG_TOOLBOX, u"-1", CMDQUEUE_ALL_TASKS);
-        return 0;
-    }
-    if (gSettings.bGraphicsMode)
+    } else if (gSettings.bGraphicsMode) {
         mdlDialog_cmdNumberQueue(false, CMD_DATABASE_CONNECT, nullptr, CMDQUEUE_ALL_TASKS);
-    else
+    } else {
         reportMissingSettings();
+    }
+    runStartupJob();
     return 0;
 }
 

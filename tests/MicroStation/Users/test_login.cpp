@@ -326,3 +326,53 @@ TEST_F(Login, ADisciplineConfigurationWithASyntaxErrorKeepsTheSettings)
 }
 
 }  // namespace
+
+namespace {
+
+class BatchAutoLogin : public AutoLogin
+{
+protected:
+    void SetUp() override
+    {
+        AutoLogin::SetUp();
+        gSettings.bGraphicsMode = 0;
+        gSettings.iNonGraphical = 1;
+        define("TRELVAMOND_LOG_FILE", "/logs/batch.log");
+        UserProfile ann = profile("ann", USERPRIV_REPORTING, "pw");
+        users({ann});
+        ASSERT_TRUE(usersPassword_verifyPassword(ann.passwordCheck, "pw", gSettings.LoginKey));
+    }
+
+    static std::string run()
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(BatchAutoLogin, WithoutAJobTheUsageIsPrinted)
+{
+    std::string printed = run();
+    EXPECT_TRUE(loginDialog_loggedIn());
+    EXPECT_EQ(printed,
+              "Trelvamond : Version 8.01.77 DerazOvuri   (English) batch mode.\n\n"
+              "Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n"
+              "Options:\n"
+              "<Report Job File> - Full path to a report job file (*.repjob). No default.\n"
+              "<Log File>        - Full path to the output log file (*.log). Default: /logs/batch.log.\n"
+              "CERTIFY           - Certifies design files that are 100% correct. Default: FALSE.\n\n\n"
+              "Example:\n"
+              "MSBATCH TRELVAMOND JC:\\temp\\test.repjob LC:\\temp\\test.log CERTIFY\n\n");
+    std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
+    EXPECT_NE(batchLog.find("> ERROR: No report job specified. "), std::string::npos) << batchLog;
+}
+
+TEST_F(BatchAutoLogin, AJobOfAnotherKindRunsNothingAndPrintsNothing)
+{
+    std::strcpy(gSettings.cStartupJobFile, "x.txt");
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(loginDialog_loggedIn());
+}
+
+}  // namespace
