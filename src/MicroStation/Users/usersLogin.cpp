@@ -12,6 +12,7 @@
 #include "kvWinAPI.h"
 #include "tlConfig.h"
 #include "tlFile.h"
+#include "ftmVersion.h"
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -262,6 +263,7 @@ void announce(bool native)
     std::u16string fullName = wide(gSettings.userProfile.fullName);
     if (native) {
         gSettings.biDisciplineLogin = 1;
+        ftm_updateRVMVersionTable(u"RVM_Version", &gSettings.userProfile);
         std::u16string discipline = wide(gSettings.Discipline);
         messageCentre(format(u"%s logged into discipline: '%s'", fullName.c_str(), discipline.c_str()));
         return;
@@ -271,6 +273,7 @@ void announce(bool native)
     messageCentre(format(u"%s connected to database: '%s'", fullName.c_str(), database.c_str()));
     if (tlDB_isReadable(nullptr)) {
         log(u"*** Database is readable, checking for version");
+        ftm_updateRVMVersionTable(u"RVM_Version", &gSettings.userProfile);
         return;
     }
     log(u"*** Database is not readable, skipping version check");
