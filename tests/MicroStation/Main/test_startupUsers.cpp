@@ -237,7 +237,10 @@ namespace {
 // dictionaries when a design file opens.
 TEST_F(StartupUsers, OpeningADesignAfterTheAutomaticLoginLoadsTheDisciplinesTables)
 {
-    const std::string server = std::string(PROJECT_SOURCE_DIR) + "/examples/server";
+    // A copy, since a login writes the discipline's platform-version file.
+    std::filesystem::copy(std::string(PROJECT_SOURCE_DIR) + "/examples/server", dir / "server",
+                          std::filesystem::copy_options::recursive);
+    const std::string server = (dir / "server").string();
     std::ofstream(dir / "global.cfg") << "TRELVAMOND_STANDARDS_DIR = " << server << "/Standards/\n"
                                       << "_TRELVAMOND_DISCIPLINES_DIR = " << server
                                       << "/Standards/Example/Disciplines/\n";
