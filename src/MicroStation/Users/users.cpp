@@ -343,19 +343,39 @@ std::string users_formatLine(const UserProfile& p)
     return line;
 }
 
-int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list)
+namespace
 {
-    if (!path || !list)
-        return TLLIB_ERROR;
+std::string fileText(TLLIB_LINKEDLISTNODE* list)
+{
     std::string text;
     for (int i = 1; i <= tlList_getSize(list); ++i)
         text += users_formatLine(*static_cast<UserProfile*>(tlList_getMemberByIndex(list, i))) + "\n";
+    return text;
+}
+
+// What a writer does when the file changed since it was read: nothing
+// (refuse), or a list to write in its place (change password).
+typedef bool (*ChangedFunc)(const TChar* path, TLLIB_LINKEDLISTNODE** list, void* data);
+
+// Writes under the users file's lock file, held from the check for changes
+// by others until the new file is in place.
+int writeLocked(const TChar* path, TLLIB_LINKEDLISTNODE* list, ChangedFunc changed, void* data)
+{
     for (;;) {
         FILE* lock = tlFile_createLockFile(path, nullptr, nullptr, true);
-        bool written = writeIntoPlace(path, text);
+        TLLIB_LINKEDLISTNODE* written = list;
+        if (changed && users_userFileChanged(path) && !changed(path, &written, data)) {
+            if (lock)
+                tlFile_deleteLockFile(&lock, path);
+            return TLLIB_ERROR;
+        }
+        std::string text = fileText(written);
+        if (written != list)
+            tlList_destroy(&written);
+        bool done = writeIntoPlace(path, text);
         if (lock)
             tlFile_deleteLockFile(&lock, path);
-        if (written) {
+        if (done) {
             remember(text);
             return TLLIB_SUCCESS;
         }
@@ -369,6 +389,72 @@ int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list)
     }
 }
 
+bool refuseChangedFile(const TChar* path, TLLIB_LINKEDLISTNODE**, void*)
+{
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                         u"WARNING: The users file:\n '%s'\nwas changed by another user after the User Manager "
+                         u"opened it.\n\nNothing has been saved. Cancel the User Manager to read the file again, "
+                         u"then repeat your changes.",
+                         path);
+    return false;
+}
+
+// The file as it is now, with only the own profile's line changed.
+bool mergeOwnProfile(const TChar* path, TLLIB_LINKEDLISTNODE** list, void* data)
+{
+    const auto* own = static_cast<const UserProfile*>(data);
+    TLLIB_LINKEDLISTNODE* fresh = tlList_create(sizeof(UserProfile), 0, 0, 0);
+    if (users_readUserFile(fresh, path) != TLLIB_SUCCESS) {
+        tlList_destroy(&fresh);
+        return false;
+    }
+    for (int i = 1; i <= tlList_getSize(fresh); ++i) {
+        auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(fresh, i));
+        if (std::strcmp(member->login, own->login) == 0)
+            *member = *own;
+    }
+    *list = fresh;
+    return true;
+}
+}  // namespace
+
+int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list)
+{
+    if (!path || !list)
+        return TLLIB_ERROR;
+    return writeLocked(path, list, nullptr, nullptr);
+}
+
+int users_saveUserManagerList(TLLIB_LINKEDLISTNODE* list)
+{
+    if (!list || !state().filePath[0])
+        return TLLIB_ERROR;
+    return writeLocked(state().filePath, list, refuseChangedFile, nullptr);
+}
+
+int users_saveOwnProfile(const UserProfile* profile)
+{
+    if (!profile || !gSettings.userList || !state().filePath[0])
+        return TLLIB_ERROR;
+    for (int i = 1; i <= tlList_getSize(gSettings.userList); ++i) {
+        auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(gSettings.userList, i));
+        if (std::strcmp(member->login, profile->login) == 0)
+            *member = *profile;
+    }
+    UserProfile own = *profile;
+    if (writeLocked(state().filePath, gSettings.userList, mergeOwnProfile, &own) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    // The list becomes what the file now holds (others' changes included).
+    TLLIB_LINKEDLISTNODE* fresh = tlList_create(sizeof(UserProfile), 0, 0, 0);
+    if (users_readUserFile(fresh, state().filePath) != TLLIB_SUCCESS) {
+        tlList_destroy(&fresh);
+        return TLLIB_ERROR;
+    }
+    tlList_destroy(&gSettings.userList);
+    gSettings.userList = fresh;
+    return TLLIB_SUCCESS;
+}
+
 bool users_userFileChanged(const TChar* path)
 {
     std::string bytes;
@@ -378,7 +464,7 @@ bool users_userFileChanged(const TChar* path)
            state().crc != tlMath_calcCRC32(0, bytes.data(), bytes.size());
 }
 
-int users_profile_applyChanges() { return users_writeUserFile(state().filePath, gSettings.userList); }
+int users_profile_applyChanges() { return users_saveUserManagerList(gSettings.userList); }
 
 // ---- passwords ------------------------------------------------------------------------
 

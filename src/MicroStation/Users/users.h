@@ -35,8 +35,16 @@ int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path);
 int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list);
 // True when the file's bytes differ from those last read or written here.
 bool users_userFileChanged(const TChar* path);
-// users_writeUserFile of the plug-in's user list to the remembered path.
+// The user manager's save of the list to the remembered path: refused
+// ("...was changed by another user after the User Manager opened it.",
+// box -119) when the file changed since it was read. 0 or 0x8000.
+int users_saveUserManagerList(TLLIB_LINKEDLISTNODE* list);
+// users_saveUserManagerList of the plug-in's user list.
 int users_profile_applyChanges();
+// Change password's save: the profile replaces the member of the same
+// login in the plug-in's list; when the file changed since it was read, it
+// is read again and only that line changes. 0 or 0x8000.
+int users_saveOwnProfile(const UserProfile* profile);
 // One line of the users file (without the line end).
 std::string users_formatLine(const UserProfile& profile);
 

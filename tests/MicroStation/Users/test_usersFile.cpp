@@ -248,3 +248,45 @@ TEST_F(UsersFile, MissingAndUnreadableFiles)
 }
 
 }  // namespace
+
+namespace {
+
+// Two writers of one users file lose nothing of each other's.
+TEST_F(UsersFile, WritersDoNotRevertEachOther)
+{
+    writeUsers({profile("ann", 8, "old"), profile("bob", 8)});
+    ASSERT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0);
+    // Another client adds carol.
+    std::string before = testSupport::readFile(usersPath()) + users_formatLine(profile("carol", 8)) + "\n";
+    writeLines({before.substr(0, before.size() - 1)});
+    before = testSupport::readFile(usersPath());
+
+    EXPECT_EQ(users_profile_applyChanges(), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -119);
+    EXPECT_EQ(boxes()[0].icon, 3);
+    EXPECT_EQ(boxes()[0].text, u"WARNING: The users file:\n '" + testSupport::wide(usersPath()) +
+                                   u"'\nwas changed by another user after the User Manager opened it.\n\nNothing has "
+                                   u"been saved. Cancel the User Manager to read the file again, then repeat your "
+                                   u"changes.");
+    EXPECT_EQ(testSupport::readFile(usersPath()), before);
+
+    // Changing one's own password keeps carol and changes ann's line only.
+    UserProfile ann = member(gSettings.userList, 1);
+    ASSERT_EQ(users_setPassword(&ann, "new", USERSPASSWORD_MIN_ITERATIONS), 0);
+    EXPECT_EQ(users_saveOwnProfile(&ann), 0);
+    TLLIB_LINKEDLISTNODE* list = readUsers();
+    ASSERT_EQ(tlList_getSize(list), 3);
+    EXPECT_STREQ(member(list, 3).login, "carol");
+    EXPECT_TRUE(usersPassword_verifyPassword(member(list, 1).passwordCheck, "new", nullptr));
+    EXPECT_EQ(users_formatLine(member(list, 2)), users_formatLine(profile("bob", 8)));
+    tlList_destroy(&list);
+    // Nothing changed since: the user manager saves, carol included.
+    EXPECT_EQ(tlList_getSize(gSettings.userList), 3);
+    EXPECT_EQ(users_profile_applyChanges(), 0);
+    list = readUsers();
+    EXPECT_EQ(tlList_getSize(list), 3);
+    tlList_destroy(&list);
+}
+
+}  // namespace
