@@ -26,3 +26,7 @@ struct RegionParams
 // handler); the parameters go to params (may be null) when they can be read.
 bool mdlCell_isAssociativeRegion(MSElementCP element);
 StatusInt mdlCell_getRegionParams(RegionParams* params, MSElementCP element);
+
+// Gives every component of the cell (at any depth) the header's level.
+// ERROR for null or an element that is no cell header.
+StatusInt mdlCell_fixLevels(MSElementDescrP cell);

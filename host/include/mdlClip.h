@@ -36,6 +36,14 @@ StatusInt mdlClip_getRefBoundary(ClipVector** clip, DgnModelRefP model, int flag
 // and partly outside. The answer is true when it lies wholly inside, or when
 // it overlaps and overlapFlag is set. False for null. The view is not used.
 bool mdlClip_isElemInside(bool* overlap, MSElementDescrP descriptor, ClipVector* clip, int view, bool overlapFlag);
+// Clips the element to the clip: *inside (may be null) gets a copy of the
+// part inside, *outside (may be null) a copy of the part outside; a part
+// that does not exist is null. The stand-in does not cut elements: one that
+// lies wholly inside or wholly outside goes to that side whole; one that
+// crosses the boundary answers ERROR with both outputs null, as the host
+// does for an element it cannot clip. ERROR also for null.
+StatusInt mdlClip_element(MSElementDescrP* inside, MSElementDescrP* outside, MSElementDescrP descriptor,
+                          DgnModelRefP model, ClipVector* clip, int view);
 
 // ---- driver ---------------------------------------------------------------------
 // The number of clips not destroyed yet.

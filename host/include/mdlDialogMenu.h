@@ -55,6 +55,19 @@ StatusInt mdlDialog_menuItemSetEnabled(DialogMenuItem* item, bool enabled);
 StatusInt mdlDialog_menuItemSetLabel(DialogMenuItem* item, const WChar* label);
 StatusInt mdlDialog_menuItemSetMark(DialogMenuItem* item, int mark);
 
+// ---- dialog menu bars ------------------------------------------------------------
+// The menu bar of the dialog with that id (a dialog's own bar, as its menu-bar
+// item holds it); the host keeps one bar a dialog id. Never null.
+DialogMenuBar* mdlDialog_menuBarGetDialogP(int dialogId);
+// Empties a bar (its menus and their items); ERROR for null.
+StatusInt mdlDialog_menuBarClear(DialogMenuBar* bar);
+// Adds an enabled menu at the end of the bar; null for a null bar or a menu
+// whose type and id the bar already has.
+DialogMenu* mdlDialog_menuBarInsertMenu(DialogMenuBar* bar, int menuType, int menuId, const WChar* title);
+// Adds an enabled item with the mark at the end of the menu; null for a null
+// menu or a mark that is not MENUMARK_*.
+DialogMenuItem* mdlDialog_menuInsertItem(DialogMenu* menu, int itemId, const WChar* label, int mark);
+
 // ---- driver ------------------------------------------------------------------------
 // Adds an enabled menu to the bar (null: the command window's), or an enabled
 // item without a mark to the menu; the new record, or null for a null menu

@@ -8,3 +8,8 @@
 // for null, an open element or one the host cannot stroke.
 StatusInt mdlMeasure_areaProperties(double* perimeter, double* area, DPoint3d* centroid, MSElementDescrP descriptor,
                                     double tolerance);
+
+// The length of an element's stroke at the tolerance (the sum of its
+// segments in 3D; a closed element's outline included). ERROR for null or an
+// element the host cannot stroke.
+StatusInt mdlMeasure_linearProperties(double* length, MSElementDescrP descriptor, double tolerance);

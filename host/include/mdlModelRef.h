@@ -68,6 +68,9 @@ int mdlModelRef_getOriginalFormat(DgnModelRefP model);
 // ---- positions --------------------------------------------------------------------
 // The position after the model's last element; 0 without a model.
 UInt32 mdlModelRef_getEof(DgnModelRefP model);
+// The number of the model's top-level elements that are not deleted,
+// control and graphic elements alike; 0 without a model.
+int mdlModelRef_getElementCount(DgnModelRefP model);
 // Model sections.
 constexpr int MODEL_SECTION_Control = 2;  // non-graphic elements
 constexpr int MODEL_SECTION_Graphic = 4;  // graphic elements

@@ -100,6 +100,11 @@ DgnModelRefP mdlScanCriteria_getModel(ScanCriteriaP criteria);
 // or a count of 0 accepts every type. ERROR for a type outside 1 to 255
 // (the test unchanged).
 StatusInt mdlScanCriteria_setElementTypeTest(ScanCriteriaP criteria, const int* types, int count);
+// The type list as the host's element-type mask: bit t-1 of the mask (bit
+// 0 of byte 0 first) for type t, over length bytes (at most 32). Unlike an
+// empty list, a mask without bits set accepts no type at all. ERROR for a
+// null mask or a length outside 1 to 32.
+StatusInt mdlScanCriteria_setElementTypeMask(ScanCriteriaP criteria, const byte* mask, int length);
 // Adds one type to the list (starting a list when every type was
 // accepted); ERROR for a type outside 1 to 255.
 StatusInt mdlScanCriteria_addSingleElementTypeTest(ScanCriteriaP criteria, int type);
@@ -151,3 +156,8 @@ int mdlScanCriteria_scan(ScanCriteriaP criteria, UInt32* buffer, int capacity, i
 // mdlElmdscr_read of it or of its complex element) and a scan stops at it.
 // ERROR when the model has no element there.
 StatusInt dgnhost_setElementUnreadable(DgnModelRefP model, UInt32 filePos, bool unreadable);
+// Marks the element at the position (top level) as corrupt, or sound again:
+// scans hand it over as any other element, but reads of it fail
+// (mdlElement_read, mdlElmdscr_read and its master form). ERROR when the
+// model has no element there.
+StatusInt dgnhost_setElementCorrupt(DgnModelRefP model, UInt32 filePos, bool corrupt);

@@ -22,7 +22,27 @@ void mdlSystem_pumpMessages();
 void mdlSystem_extendedAbortEnable(bool enable);
 bool mdlSystem_extendedAbortRequested();
 
+// ---- timers ----------------------------------------------------------------------
+// A timer calls its function with its argument and handle every `ticks`
+// ticks (once, unless repeating) on the host's thread. The stand-in runs no
+// clock of its own: due timers fire when the driver lets ticks pass
+// (dgnhost_advanceTimers), as the host's idle loop would.
+typedef void (*MdlTimerFunc)(void* argument, int handle);
+// Starts a timer; *handle (may be null) gets its handle, above 0. ERROR for
+// a null function or ticks below 1.
+StatusInt mdlSystem_setTimerFunction(int* handle, UInt32 ticks, MdlTimerFunc function, void* argument, bool repeat);
+// Stops the timer; ERROR when no such timer runs. A timer may cancel itself
+// from its own function.
+StatusInt mdlSystem_cancelTimer(int handle);
+
 // ---- driver ---------------------------------------------------------------------
+// Lets ticks pass on the timers' clock: every timer fires each time its
+// period ends within them, in the order they fall due.
+void dgnhost_advanceTimers(UInt32 ticks);
+// The number of timers running.
+int dgnhost_timerCount();
+// Stops every timer.
+void dgnhost_resetTimers();
 // The user asks to abort (reported while the check is enabled).
 void dgnhost_requestAbort();
 bool dgnhost_isAbortCheckEnabled();

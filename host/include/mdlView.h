@@ -54,6 +54,9 @@ struct ViewFlags
 constexpr UInt32 VIEWFLAGS_START_0 = 0x00000002;
 constexpr UInt32 VIEWFLAGS_START_1 = 0x00001000;
 constexpr UInt32 VIEWFLAGS_START_2 = 0x00000000;
+// The display-set flag (third word): the view shows only the display set
+// (mdlLocate.h).
+constexpr UInt32 VIEWFLAGS_DisplaySet_2 = 0x00000100;
 
 // Fit parameters: fitMode 2 fits to the range as given.
 struct FitViewParams

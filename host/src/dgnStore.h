@@ -69,6 +69,7 @@ struct ElementRefEntry
     std::vector<ItemInstance> items;
     std::vector<XAttribute> xattrs;               // in the order first written
     bool unreadable = false;                      // marked by a fixture: reads of it fail
+    bool corrupt = false;                         // marked by a fixture: scans hand it over, reads of it fail
 
     const MSElement* el() const { return reinterpret_cast<const MSElement*>(data.data()); }
     MSElement* el() { return reinterpret_cast<MSElement*>(data.data()); }

@@ -105,3 +105,21 @@ StatusInt mdlCell_getRegionParams(RegionParams* params, MSElementCP element)
         std::memcpy(params, reinterpret_cast<const UInt16*>(h) + 2, sizeof(RegionParams));
     return SUCCESS;
 }
+
+namespace {
+void setComponentLevels(MSElementDescrP first, UInt32 level)
+{
+    for (MSElementDescrP d = first; d; d = d->h.next) {
+        d->el.ehdr.level = level;
+        setComponentLevels(d->h.firstComponent, level);
+    }
+}
+}  // namespace
+
+StatusInt mdlCell_fixLevels(MSElementDescrP cell)
+{
+    if (!cell || !isCell(&cell->el))
+        return ERROR;
+    setComponentLevels(cell->h.firstComponent, cell->el.ehdr.level);
+    return SUCCESS;
+}

@@ -182,4 +182,23 @@ bool mdlClip_isElemInside(bool* overlap, MSElementDescrP descriptor, ClipVector*
     return whollyInside || (overlapFlag && overlaps);
 }
 
+StatusInt mdlClip_element(MSElementDescrP* inside, MSElementDescrP* outside, MSElementDescrP descriptor,
+                          DgnModelRefP, ClipVector* clip, int view)
+{
+    if (inside)
+        *inside = nullptr;
+    if (outside)
+        *outside = nullptr;
+    if (!descriptor || !clip)
+        return ERROR;
+    bool overlap = false;
+    bool whollyInside = mdlClip_isElemInside(&overlap, descriptor, clip, view, false);
+    if (overlap)
+        return ERROR;
+    MSElementDescrP* side = whollyInside ? inside : outside;
+    if (side)
+        return mdlElmdscr_duplicate(side, descriptor);
+    return SUCCESS;
+}
+
 int dgnhost_clipVectorCount() { return liveClips(); }

@@ -1,10 +1,13 @@
 #include "mdlDialogMenu.h"
 
+#include <map>
+
 namespace {
 
 struct MenuState
 {
     DialogMenuBar cmdWin;
+    std::map<int, DialogMenuBar> dialogs;   // by dialog id
 };
 
 MenuState& state()
@@ -99,3 +102,29 @@ DialogMenuItem* dgnhost_menuAddItem(DialogMenu* menu, int itemId, const WChar* l
 }
 
 void dgnhost_clearCmdWinMenuBar() { state().cmdWin.menus.clear(); }
+
+DialogMenuBar* mdlDialog_menuBarGetDialogP(int dialogId) { return &state().dialogs[dialogId]; }
+
+StatusInt mdlDialog_menuBarClear(DialogMenuBar* bar)
+{
+    if (!bar)
+        return ERROR;
+    bar->menus.clear();
+    return SUCCESS;
+}
+
+DialogMenu* mdlDialog_menuBarInsertMenu(DialogMenuBar* bar, int menuType, int menuId, const WChar* title)
+{
+    if (!bar || mdlDialog_menuBarFindMenu(bar, menuType, menuId))
+        return nullptr;
+    bar->menus.push_back(DialogMenu{menuType, menuId, title ? title : u"", true, {}});
+    return &bar->menus.back();
+}
+
+DialogMenuItem* mdlDialog_menuInsertItem(DialogMenu* menu, int itemId, const WChar* label, int mark)
+{
+    if (!menu || mark < MENUMARK_None || mark > MENUMARK_Checked)
+        return nullptr;
+    menu->items.push_back(DialogMenuItem{itemId, label ? label : u"", true, mark});
+    return &menu->items.back();
+}

@@ -390,7 +390,7 @@ UInt32 mdlElement_rewriteByModelRef(MSElementP newElement, UInt32 filePos, DgnMo
 StatusInt mdlElement_read(MSElementP element, DgnModelRefP model, UInt32 filePos)
 {
     ElementRefEntry* e = model ? dgnStore_findByPos(model->model, filePos) : nullptr;
-    if (!element || !e || e->unreadable)
+    if (!element || !e || e->unreadable || e->corrupt)
         return ERROR;
     std::memcpy(element, e->data.data(), e->data.size());
     return SUCCESS;

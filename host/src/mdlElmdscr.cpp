@@ -356,7 +356,7 @@ UInt32 mdlElmdscr_read(MSElementDescrP* out, UInt32 filePos, DgnModelRefP model,
     if (!out || !model || !model->model)
         return 0;
     ElementRefEntry* e = dgnStore_topLevel(dgnStore_findByPos(model->model, filePos));
-    if (!e || (e->el()->ehdr.flags & ELMFLAG_Deleted) || dgnStore_isUnreadable(e))
+    if (!e || (e->el()->ehdr.flags & ELMFLAG_Deleted) || dgnStore_isUnreadable(e) || e->corrupt)
         return 0;
     *out = build(e, model, nullptr);
     if (!*out)

@@ -44,3 +44,24 @@ StatusInt mdlMeasure_areaProperties(double* perimeter, double* area, DPoint3d* c
         *centroid = twiceArea != 0.0 ? DPoint3d{cx / (3.0 * twiceArea), cy / (3.0 * twiceArea), zSum / n} : first;
     return SUCCESS;
 }
+
+StatusInt mdlMeasure_linearProperties(double* length, MSElementDescrP descriptor, double tolerance)
+{
+    if (!descriptor)
+        return ERROR;
+    DPoint3d* points = nullptr;
+    int n = 0;
+    if (mdlElmdscr_stroke(&points, &n, descriptor, tolerance) != SUCCESS || n < 1) {
+        dlmSystem_mdlFree(points);
+        return ERROR;
+    }
+    double total = 0.0;
+    for (int i = 0; i + 1 < n; ++i)
+        total += std::sqrt((points[i + 1].x - points[i].x) * (points[i + 1].x - points[i].x) +
+                           (points[i + 1].y - points[i].y) * (points[i + 1].y - points[i].y) +
+                           (points[i + 1].z - points[i].z) * (points[i + 1].z - points[i].z));
+    dlmSystem_mdlFree(points);
+    if (length)
+        *length = total;
+    return SUCCESS;
+}

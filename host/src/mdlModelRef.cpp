@@ -188,6 +188,17 @@ int mdlModelRef_getOriginalFormat(DgnModelRefP model) { return model && model->f
 // ---- positions ------------------------------------------------------------------------
 UInt32 mdlModelRef_getEof(DgnModelRefP model) { return model && model->model ? model->model->nextFilePos : 0; }
 
+int mdlModelRef_getElementCount(DgnModelRefP model)
+{
+    if (!model || !model->model)
+        return 0;
+    int count = 0;
+    for (auto& e : model->model->elements)
+        if (!e->parent && !(e->el()->ehdr.flags & ELMFLAG_Deleted))
+            ++count;
+    return count;
+}
+
 StatusInt mdlModelRef_getSectionPositions(DgnModelRefP model, int section, UInt32* first, UInt32* end)
 {
     if (!model || !model->model || (section != MODEL_SECTION_Control && section != MODEL_SECTION_Graphic))

@@ -186,6 +186,17 @@ StatusInt mdlScanCriteria_setElementTypeTest(ScanCriteriaP criteria, const int* 
     return SUCCESS;
 }
 
+StatusInt mdlScanCriteria_setElementTypeMask(ScanCriteriaP criteria, const byte* mask, int length)
+{
+    if (!criteria || !mask || length < 1 || length > 32)
+        return ERROR;
+    criteria->types.assign(256, false);
+    for (int type = 1; type <= length * 8 && type < 256; ++type)
+        criteria->types[static_cast<size_t>(type)] = (mask[(type - 1) / 8] >> ((type - 1) % 8)) & 1;
+    criteria->typeTest = true;
+    return SUCCESS;
+}
+
 StatusInt mdlScanCriteria_addSingleElementTypeTest(ScanCriteriaP criteria, int type)
 {
     if (!criteria || !validType(type))
@@ -359,6 +370,15 @@ int mdlScanCriteria_scan(ScanCriteriaP criteria, UInt32* buffer, int capacity, i
     if (filePos)
         *filePos = criteria->nextPos;
     return status;
+}
+
+StatusInt dgnhost_setElementCorrupt(DgnModelRefP model, UInt32 filePos, bool corrupt)
+{
+    ElementRefEntry* e = model ? dgnStore_findByPos(model->model, filePos) : nullptr;
+    if (!e)
+        return ERROR;
+    e->corrupt = corrupt;
+    return SUCCESS;
 }
 
 StatusInt dgnhost_setElementUnreadable(DgnModelRefP model, UInt32 filePos, bool unreadable)

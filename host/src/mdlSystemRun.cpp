@@ -1,7 +1,9 @@
 #include "mdlSystemRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "msProcess.h"
 
@@ -22,6 +24,29 @@ struct RunState
 RunState& state()
 {
     static RunState s;
+    return s;
+}
+
+struct Timer
+{
+    int handle;
+    UInt32 period;
+    UInt64 due;          // on the timers' clock
+    MdlTimerFunc function;
+    void* argument;
+    bool repeat;
+};
+
+struct TimerState
+{
+    std::vector<Timer> timers;
+    UInt64 now = 0;      // ticks let pass by the driver
+    int nextHandle = 1;
+};
+
+TimerState& timers()
+{
+    static TimerState s;
     return s;
 }
 
@@ -71,3 +96,50 @@ void dgnhost_resetAbort()
     s.abortEnabled = false;
     s.abortPending = false;
 }
+
+StatusInt mdlSystem_setTimerFunction(int* handle, UInt32 ticks, MdlTimerFunc function, void* argument, bool repeat)
+{
+    if (!function || ticks < 1)
+        return ERROR;
+    TimerState& t = timers();
+    int h = t.nextHandle++;
+    t.timers.push_back({h, ticks, t.now + ticks, function, argument, repeat});
+    if (handle)
+        *handle = h;
+    return SUCCESS;
+}
+
+StatusInt mdlSystem_cancelTimer(int handle)
+{
+    auto& list = timers().timers;
+    auto it = std::find_if(list.begin(), list.end(), [handle](const Timer& timer) { return timer.handle == handle; });
+    if (it == list.end())
+        return ERROR;
+    list.erase(it);
+    return SUCCESS;
+}
+
+void dgnhost_advanceTimers(UInt32 ticks)
+{
+    TimerState& t = timers();
+    UInt64 end = t.now + ticks;
+    for (;;) {
+        // The timer that falls due first (the earlier started on a tie).
+        auto next = std::min_element(t.timers.begin(), t.timers.end(),
+                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        if (next == t.timers.end() || next->due > end)
+            break;
+        t.now = next->due;
+        Timer fired = *next;
+        if (fired.repeat)
+            next->due += fired.period;
+        else
+            t.timers.erase(next);
+        fired.function(fired.argument, fired.handle);
+    }
+    t.now = end;
+}
+
+int dgnhost_timerCount() { return static_cast<int>(timers().timers.size()); }
+
+void dgnhost_resetTimers() { timers().timers.clear(); }

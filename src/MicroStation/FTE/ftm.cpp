@@ -98,3 +98,6 @@ int ftm_checkFeatureTable(int, int, int, int, int, int, int, int, int)
     }
     return status;
 }
+
+// seam: until the feature table manager's export lands
+int ftm_exportSuggestionsTable() { return TLLIB_ERROR; }

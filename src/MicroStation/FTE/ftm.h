@@ -34,3 +34,9 @@ TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* l
 // seam: until the feature table manager and branding land
 int ftm_checkFeatureTable(int option1, int option2, int option3, int option4, int option5, int option6, int option7,
                           int option8, int option9);
+
+// Exports the suggested-features table to the database. 0 when exported.
+//
+// The export is not built yet: nothing is exported (0x8000).
+// seam: until the feature table manager's export lands
+int ftm_exportSuggestionsTable();

@@ -805,8 +805,10 @@ int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
     if (!entry || feature_isGroup(entry))
         return 0;
     UInt32 start = 0;
-    if (conformFind_byFeature(entry, tlDgnFile_getActiveModel(), &start, comSymb_getGlobalErrorUors(),
-                              tools_getErrorScale(tlDgnFile_getActiveModel())) == 0)
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    ConformFindOptions options{};
+    if (conformFind_byFeature(entry, false, model, &start, &options, comSymb_getGlobalErrorUors(),
+                              tools_getErrorScale(model), nullptr, nullptr, nullptr) == 0)
         entry->flags |= FEATURE_FLAG_NOT_FOUND;
     return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;
 }
@@ -815,11 +817,11 @@ int featureFunc_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list 
 {
     DgnModelRef* model = va_arg(args, DgnModelRef*);
     void* outputs = va_arg(args, void*);
-    int options = va_arg(args, int);
+    const ConformFindOptions* options = va_arg(args, const ConformFindOptions*);
     SCAN_MatchFunc callback = va_arg(args, SCAN_MatchFunc);
     if (!entry || feature_isGroup(entry))
         return 0;
-    return scan_processMatchingFeatures(entry, model, outputs, options, callback);
+    return scan_processMatchingFeatures(entry, model, options, callback, nullptr, false, outputs);
 }
 
 int featureFunc_debugFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)

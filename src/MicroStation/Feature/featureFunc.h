@@ -111,7 +111,8 @@ int featureFunc_checkUDLMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 
 // ---- the active model ----
 int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused);
-// Block: DgnModelRef* model, void* outputs, int options, the per-element
-// callback (SCAN_MatchFunc).
+// Block: DgnModelRef* model, void* outputs (the callback's further
+// argument), const ConformFindOptions* options, the per-element callback
+// (SCAN_MatchFunc).
 int featureFunc_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 int featureFunc_debugFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused);

@@ -6,6 +6,7 @@
 
 #include "comConfig.h"
 #include "conform.h"
+#include "conformDialog.h"
 #include "dialog.h"
 #include "elementRef.h"
 #include "feature.h"
@@ -126,6 +127,12 @@ const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
+    {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
+    {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
+    {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},
+    {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
+    {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
+    {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

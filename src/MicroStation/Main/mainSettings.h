@@ -25,6 +25,7 @@
 #include "fileCSVTypes.h"
 #include "mdlColorPal.h"
 #include "mdlVersion.h"
+#include "scanTypes.h"
 #include "msTypes.h"
 #include "msWindow.h"
 #include "tlList.h"
@@ -600,6 +601,9 @@ struct DRAFT_KTS_SETTINGS
     int32_t iLuminaireColourId;
     int32_t iRemoveIDMode;
     int32_t iType;
+    // ---- not saved: the street-light control files picked this session ----
+    char cDecSLDefFileA[256];
+    char cDecSLValidFileA[256];
 };
 
 // "gSettings.dialog.draft."
@@ -854,6 +858,11 @@ struct DICTIONARY_SETTINGS
     char scanBorderDescription[256];
     int32_t iJobUserKind;                           // 0 report, 1 certify, 2 signing
     ReportCustomCommand customCommands[REPORT_CUSTOM_COMMAND_COUNT];
+    class StringList* DesignFileList;               // the report's design-file list (list box 36804)
+    // The report cache's row-state masks of the error list, the error
+    // summary and the feature summary, in that order (not saved).
+    struct { struct BitMask* dropped; struct BitMask* conformed; struct BitMask* deleted; } reportCacheMasks[3];
+    uint8_t biSuspendTableLoad;                     // no feature-table load while design files open
     STRING_FILTER_SETTINGS reportSelectorStringFilter;
     void* substListModel;
     uint32_t watermarkFilePos;
@@ -867,6 +876,7 @@ struct DICTIONARY_SETTINGS
     int32_t iServerUpdateMode;
     uint8_t updateSwitches[4];       // server updates, client updates, two further switches
     TChar sLastDictionaryPath[256];  // the last dictionary file imported
+    TChar sLastImportFile[256];      // the last file the CSV import was started on
 
     // ---- logs (the general log's section state and the batch error log) ----
     FILE* generalLogFile;
@@ -898,6 +908,8 @@ struct DICTIONARY_SETTINGS
     uint32_t ulLoginFlags;           // LOGINFLAG_*
 
     // ---- conform run ----
+    ScanStats conformStats;          // counters of the run, cleared by conform_start
+    uint8_t conformFeaturesAdded;    // a feature was filed from the conform dialog (suggestions)
     uint32_t errorFilePos;
     uint64_t errorElementId;
     uint64_t lastErrorElementId;

@@ -3,11 +3,17 @@
 #include "mainUtility.h"
 
 #include "command.h"
+#include "conform.h"
+#include "draftCmdKTS.h"
 #include "errorMsg.h"
+#include "fileKTSControlSL.h"
 #include "generalLog.h"
+#include "ktsDraftReport.h"
 #include "loginCommands.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
+#include "reportHooks.h"
+#include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -32,6 +38,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
     {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
     {cmd_trelvamond_tools_drawingscale_savemultiscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE)},
@@ -53,6 +60,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
+    {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
+    {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
+    {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
+    {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
+    {cmd_trelvamond_report_edit_selectnone, mdlCommandNumber(0x03160602)},
+    {cmd_trelvamond_report_edit_selectinvert, mdlCommandNumber(0x03160603)},
+    {cmd_trelvamond_report_edit_remove, mdlCommandNumber(0x03160606)},
+    {cmd_trelvamond_report_edit_removerefs, mdlCommandNumber(0x03160607)},
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;

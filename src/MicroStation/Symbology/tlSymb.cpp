@@ -13,6 +13,7 @@
 #include "comSymbRead.h"
 #include "elementRef.h"
 #include "feature.h"
+#include "featureTable.h"
 #include "featureDefine.h"
 #include "mainSettings.h"
 #include "mdlAnnotation.h"

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -38,6 +39,44 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     return status;
 }
 
+// seam: until the users and disciplines subsystem lands. The report source
+// reaches the path only as a single folder name.
+int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TChar* extension, bool temporary)
+{
+    if (!out || !name)
+        return TLLIB_ERROR;
+    TChar source[256] = {};
+    tlTChar_frommbs(source, gSettings.dialog.report.cDatabaseNameA, 256);
+    std::u16string_view sourceView(source);
+    if (sourceView == u"." || sourceView == u".." || sourceView.find_first_of(u"/\\") != std::u16string_view::npos)
+        return TLLIB_ERROR;
+    TChar root[512] = {};
+    if (temporary)
+    {
+        if (tlFile_getTempFolder(root, nullptr, u"Kelvra Software/Reports", false) != TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+    }
+    else
+        tlTChar_strncpy(root, gSettings.config.sReportDisciplinesDir, 511);
+    TChar folder[512] = {};
+    tlFile_appendPaths(folder, root, source, false, 511);
+    tlFile_buildName(out, nullptr, folder, name, extension);
+    return TLLIB_SUCCESS;
+}
+
+// seam: until the disciplines subsystem lands with its unique-name check and
+// retry prompts, an existing folder of that name fails.
+int disciplineFile_createNewEmpty(const TChar* name, const TChar* /*sourceFile*/, const TChar* /*sourceExtension*/,
+                                  const TChar* parent)
+{
+    if (!name || !parent || !*name)
+        return TLLIB_ERROR;
+    TChar folder[512] = {};
+    tlFile_appendPaths(folder, parent, name, false, 511);
+    if (tlFile_pathIsDirectory(folder))
+        return TLLIB_ERROR;
+    return tlFile_ensurePathExists(folder, true) == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
 namespace
 {
 // "<disciplines folder>/<name><suffix>", UTF-8.

@@ -101,7 +101,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
 {
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
-    const std::vector<long> hookIds = {41021, 41200, 41230};
+    const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -115,6 +115,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND UNLOAD", 0x03010000},
         {"TRELVAMOND SETFENCETOGGLE", 0x030b0000},
         {"TRELVAMOND TOOLS FINDVALIDWATERMARKS", 0x03111300},
+        {"TRELVAMOND CONFORM START", 0x03180500},
         {"TRELVAMOND TOOLS DRAWINGSCALE SAVESCALE", 0x03111c01},
         {"TRELVAMOND TOOLS DRAWINGSCALE DELETESCALE", 0x03111c02},
         {"TRELVAMOND TOOLS DRAWINGSCALE SAVEMULTISCALE", 0x03111c03},
@@ -136,6 +137,15 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
         {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
         {"TRELVAMOND STANDARD EMPTY", 0x03250600},
+        {"TRELVAMOND REPORT DELETE", 0x03160400},
+        {"TRELVAMOND REPORT FILE FINDREFS", 0x03160505},
+        {"TRELVAMOND REPORT FILE EXPLORE", 0x03160507},
+        {"TRELVAMOND REPORT FILE SELECTDGNS", 0x0316050d},
+        {"TRELVAMOND REPORT EDIT SELECTALL", 0x03160601},
+        {"TRELVAMOND REPORT EDIT SELECTNONE", 0x03160602},
+        {"TRELVAMOND REPORT EDIT SELECTINVERT", 0x03160603},
+        {"TRELVAMOND REPORT EDIT REMOVE", 0x03160606},
+        {"TRELVAMOND REPORT EDIT REMOVEREFS", 0x03160607},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));

@@ -383,6 +383,54 @@ void settingsFiles(const fs::path& scratch)
     std::memset(&gSettings, 0, sizeof gSettings);
 }
 
+// KTS control files: an option byte (mode, match options), then the file.
+void ktsControlFiles()
+{
+    const std::string longLayout =
+        "REVISION = 3 2024-05-01\n"
+        ":{ Roads ; a group\n"
+        "Pole,POLE1,10,3,2,DASHED,1.5,45,12,13,,,Y,27,2.5,11,4,1,2,P2,Y,,Y,20,4,2,3\n"
+        "Lamp,LAMP1,10,3,2,0,1,0,13,0,TEXT,,ISize,27,2.5,11,4,1,2,S\n"
+        "Pipe Cap Ends,CAP1,12,,,,,p2,14,15\n"
+        "Duct,,10,1,0,4,,,40 : trailing note\n"
+        "{ Nested | note\n"
+        "Run,!MACRO,Tools.Run\n"
+        "Odd,!DRAW,5\n"
+        "}\n"
+        ":( comment\n"
+        ":}\n"
+        "}\n";
+    seed("ktsControl", "long.ctl", std::string(1, '\x04') + longLayout);
+    seed("ktsControl", "cellWithType.ctl", std::string(1, '\x1F') + longLayout);
+    seed("ktsControl", "short.ctl",
+         std::string(1, '\x01') + "{Short\nPole,POLE1,10,3,2,1,1,0,12,HELLO,y,27,2.5,11,4,1,2,0\n"
+                                   "Edge,!Extend\nClip,!clip\n");
+}
+
+// Street-light files (the definition file, a NUL, the validation file) and
+// CU-ID files.
+void ktsStreetLightAndCUIDFiles()
+{
+    const std::string definitions = "REVISION = 5, 2024-02-02\n"
+                                    "START_COLOURS\nBlack, 1, 0\nGreen, 2, 3 ; dark\n:{\n"
+                                    "START_DM\n"
+                                    "POLE-A, 1, Pole A, PA, PA_, , 0, 10, 0\n"
+                                    "POLE-A, 2, Pole A, PA, PA_, , 0, 11, 0\n"
+                                    "ARM-2, 1, Double arm, BR, B2_, P2, 0, 20, 0\n"
+                                    "LUM-1, 1, Lantern, LU, L1, , 0, 40, 0\n";
+    const std::string validation = "REVISION =\t9\t2025-01-01\n"
+                                   "TEXT_STANDARD TXSIZE=2.5, TXFONT=27, TXLV=1, TXCO=4, TXWT=1, TXLC=2, TXANGLE=90\n"
+                                   "CELL_STANDARD LV=2, WT=3, LC=1\n"
+                                   "POLE = POLE-A\nBRACKET = ARM-2\nLUMINAIRE = LUM-1\n"
+                                   "luminare = LUM-1, addid= 7\nBRACKET = NONE\nLUMINARE = LUM-1\n";
+    seed("ktsStreetLights", "both.ctl", fields({definitions, validation}));
+    seed("ktsCUID", "cuid.ctl",
+         "REVISION = 2.1, 2024-03-01\n: CU-ID entries\n"
+         "5,UR5,10,2,CU-B,P,240,1,C5,7*2,8*1,,0,1,0,0,0,0,0,Assembly five\n"
+         "7,,0,0,CU-A,,0,0,C7,,,,0,0,0,0,0,0,0,Part seven\n"
+         "9,URCABTOOLONG,0,0,CU-C,,0,0,,,,,0,0,0,0,0,0,40,Cable | cut\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -404,6 +452,8 @@ int main(int argc, char** argv)
     resources();
     settingsFiles(scratch);
     csvFormat(scratch);
+    ktsControlFiles();
+    ktsStreetLightAndCUIDFiles();
     fs::remove_all(scratch);
     return 0;
 }

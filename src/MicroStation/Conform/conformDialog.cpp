@@ -1,0 +1,1211 @@
+// conformDialog: the conform dialog, its texts, refresh, layout and hooks.
+#include "conformDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clipBorder.h"
+#include "comSymb.h"
+#include "conform.h"
+#include "conformByRangesHooks.h"
+#include "ftm.h"
+#include "toolsDrawingScale.h"
+#include "dialog.h"
+#include "elementRef.h"
+#include "fDict.h"
+#include "feature.h"
+#include "featureDefine.h"
+#include "featureList.h"
+#include "featureTable.h"
+#include "featureText.h"
+#include "flatList.h"
+#include "mainSettings.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlDialogMenu.h"
+#include "mdlFence.h"
+#include "mdlModelRef.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msTcb.h"
+#include "msWindow.h"
+#include "tlDgnFile.h"
+#include "tlDialog.h"
+#include "tlStringAsList.h"
+#include "tlStringDynamic.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "tools.h"
+
+namespace {
+
+constexpr int PATH_FIELD = 255;      // cGroupNameA, cDescrNameA, cDifferenceA
+constexpr int PATH_HEAD = 251;       // a cut path keeps this many bytes before "..."
+constexpr int CUT_LIMIT = 250;       // descriptions and differences are cut before this byte
+constexpr int MAX_LEVEL_MEMBERS = 5;
+constexpr int MAX_LEVEL_TEXT = 64;
+constexpr int TITLE_LIMIT = 96;
+constexpr int FILTER_LIMIT = 63;
+const TChar* const HISTORY_NAME = u"Conform_StringFilter_History";
+const TChar* const CLEAR_HISTORY = u"Clear History";
+const TChar* const HISTORY_SEPARATOR = u"-";
+constexpr int PREVIEW_DIALOG_ID = 85;
+const char* const SUGGESTIONS_TABLE = "Suggested_Features";
+constexpr int HOST_BUTTON_RELEASED = 1;
+
+// Layout numbers in dialog units.
+constexpr int MIN_WIDTH = 258;
+constexpr int MIN_HEIGHT = 324;
+constexpr int MIN_HEIGHT_PREVIEW = 444;
+constexpr int START_WIDTH = 342;
+constexpr int START_HEIGHT = 384;
+constexpr int START_HEIGHT_PREVIEW = 504;
+
+// The dialog's state beside gSettings.
+struct DialogState
+{
+    bool candidateChanged = false;
+    bool matchListResizing = false;
+    bool tabsReady = false;
+    TLLIB_SYMBOLOGYDIALOG replacementPreviewFeature{};
+};
+
+DialogState& state()
+{
+    static DialogState s;
+    return s;
+}
+
+CONFORM_DIALOG_SETTINGS& settings() { return gSettings.dialog.conform; }
+
+std::u16string wideOf(const char* text)
+{
+    TChar out[2048];
+    tlTChar_frommbs(out, text ? text : "", 2048);
+    return out;
+}
+
+// UTF-8 of a wide text (the narrow form of the settings' texts).
+std::string narrowOf(const TChar* text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    for (const TChar* p = text; *p; ++p) {
+        UInt32 c = *p;
+        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The largest length up to limit that ends on a character boundary.
+size_t boundary(const std::string& text, size_t limit)
+{
+    size_t at = std::min(limit, text.size());
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+void copyField(char* out, const std::string& text)
+{
+    size_t length = std::min(text.size(), static_cast<size_t>(PATH_FIELD - 1));
+    std::memcpy(out, text.data(), length);
+    out[length] = 0;
+}
+
+DialogItem* item(MSDialog* dialog, int type, int id) { return mdlDialog_itemGetByTypeAndId(dialog, type, id, 0); }
+
+void enable(MSDialog* dialog, int id, bool on) { tlDialog_itemEnable(dialog, id, DITEM_PushButton, on); }
+
+void setLabel(MSDialog* dialog, int type, int id, const TChar* label) { tlDialog_itemSetLabel(dialog, type, id, label); }
+
+void setMLText(MSDialog* dialog, int id, const TChar* text) { tlDialog_itemSetValueChar(text, dialog, id, DITEM_MLText); }
+
+bool fenceLimits() { return settings().iClipFence && mdlFence_isDefined(); }
+
+bool hasPrivilege(UserPrivilege bit) { return (gSettings.userProfile.privileges & bit) != 0; }
+
+// ---- information text ----
+
+std::u16string kindsText()
+{
+    const CONFORM_SCAN_TYPES& s = settings().scanType;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    bool all = s.iLinear && s.iShape && s.iDim && s.iLeader && s.iHatch && (s.iText || !config.bCheckText) &&
+               (s.iTags || !config.bCheckTags) && (s.iCells || !config.bCheckCells) && (s.iSolid || !config.bCheck3dObjects);
+    if (all)
+        return u"all";
+    TChar names[256] = {};
+    conformDialog_getScanFeatureTypeNames(names, 256);
+    return names[0] ? names : u"no";
+}
+
+std::u16string levelsText()
+{
+    TChar text[1024];
+    const CONFORM_DIALOG_SETTINGS& d = settings();
+    if (d.iDefaultLevelMode == 0) {
+        tlTChar_snprintf(text, 1024, u"all levels displayed in view %d", tcb->currentView + 1);
+        return text;
+    }
+    if (d.iDefaultLevelMode == 1)
+        return u"all levels";
+    std::u16string levels = wideOf(d.cLevelDescrA);
+    int members = tlStringAsList_isValidNumericRange(levels.c_str(), nullptr, nullptr)
+                      ? tlStringAsList_countAllMembersOfIntRangeList(levels.c_str(), u",", nullptr, nullptr, u" ")
+                      : tlStringAsList_countMembers(levels.c_str(), u",", u"\"", nullptr, u" ");
+    if (members > MAX_LEVEL_MEMBERS || static_cast<int>(levels.size()) > MAX_LEVEL_TEXT) {
+        tlTChar_snprintf(text, 1024, u"%d selected levels", members);
+        return text;
+    }
+    tlTChar_snprintf(text, 1024, u"levels: '%s'", levels.c_str());
+    return text;
+}
+
+std::u16string scopeText()
+{
+    const CONFORM_DIALOG_SETTINGS& d = settings();
+    if (d.period.bActiveDate1) {
+        TChar phrase[512] = {};
+        conformDialog_describeScanPeriod(phrase, 512);
+        return phrase;
+    }
+    if (fenceLimits()) {
+        std::u16string text = (tcb->fenceFlags & TCB_FENCE_Void) ? u"outside " : u"inside ";
+        if (tcb->fenceFlags & TCB_FENCE_Overlap)
+            text += u"and overlapping ";
+        return text + u"the active fence";
+    }
+    if (d.iSelectionSet)
+        return d.iSelectionSetInvert ? u" if deselected" : u" if selected";
+    const CONFIG_SETTINGS& config = gSettings.config;
+    if (config.heap.pBorderSheetsPlotShape && config.heap.pBorderSheetsPlotShape[0] &&
+        (config.bBorderSheetsIgnoreOutside || config.bBorderSheetsDisallowOutside)) {
+        ZOR_Clip_Array_Struct clips{};
+        int count = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+        tlClip_freeClipArray(&clips);
+        if (count == 1)
+            return u"inside the active scan border";
+        if (count >= 2) {
+            TChar text[64];
+            tlTChar_snprintf(text, 64, u"inside %d active scan borders", count);
+            return text;
+        }
+    }
+    return u"in the active model";
+}
+
+// ---- the match list ----
+
+RawItemHdr* matchList(MSDialog* dialog)
+{
+    DialogItem* list = dialog ? item(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST) : nullptr;
+    return list ? list->rawItemP : nullptr;
+}
+
+// The candidate of the chosen row; null when none.
+FlatFeatureEntry* chosenCandidate(MSDialog* dialog)
+{
+    RawItemHdr* list = matchList(dialog);
+    ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
+    if (!model || list->selectedRows.empty())
+        return nullptr;
+    ListCell* cell = mdlListModel_getCellAtIndexes(model, list->selectedRows.front(), 0);
+    Int32 id = -1;
+    if (!cell || !mdlListCell_isEnabled(cell) || mdlListCell_getInfoField(cell, 0, &id) != SUCCESS)
+        return nullptr;
+    return flatList_getEntryById(gSettings.matchCandidates, id);
+}
+
+// ---- the refresh ----
+
+bool allStagesPassed()
+{
+    const DICTIONARY_SETTINGS& s = gSettings;
+    return s.modelNameChecked && s.fileNameChecked && s.colourTableChecked && s.signatureCellChecked &&
+           s.titleBlockChecked && s.borderSheetChecked && s.scanBorderChecked && s.outsideBorderChecked;
+}
+
+std::u16string description(const TLLIB_SYMBOLOGYDIALOG* body, const TChar* separator, int columns, bool multiLine)
+{
+    TChar* text = nullptr;
+    featureText_getFullDescription(&text, body, separator, columns, false, multiLine, 0, false, false, false);
+    std::u16string out = text ? text : u"";
+    tlStringDynamic_free(&text);
+    return out;
+}
+
+double halfTurn(double degrees) { return std::fmod(degrees + 180.0, 360.0); }
+
+// The candidate as the replacement would be applied to the element: the
+// element's angle turned by half a turn, the cell scales checked under a
+// scale lock, a dimension at the element's dimension scale.
+void adjustReplacement(TLLIB_SYMBOLOGYDIALOG& replacement, const TLLIB_SYMBOLOGYDIALOG& candidate)
+{
+    const ELEMENT_SYMBOLOGY& element = gSettings.errorSymbology;
+    replacement = candidate;
+    replacement.symbology.angleZ = halfTurn(element.angleZ);
+    bool elementIsCell = element.elmType == 2 || element.elmType == 35;
+    if ((candidate.featureType == FEATURE_TYPE_CELL || elementIsCell) && candidate.scaleLock)
+        replacement.cellScaleXToggle = replacement.cellScaleYToggle = replacement.cellScaleZToggle = 1;
+    if (candidate.featureType == FEATURE_TYPE_DIMENSION)
+        replacement.symbology.dimScale = element.dimScale;
+}
+
+void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
+{
+    CONFORM_DIALOG_SETTINGS& d = settings();
+    TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(gSettings.featureTableRoot, candidate->id);
+    TChar path[1024] = {};
+    if (feature)
+        feature_buildFullPathName(path, feature, false, false);
+    conformDialog_cutPath(d.cGroupNameA, path);
+
+    TLLIB_SYMBOLOGYDIALOG copy = candidate->settings;
+    if (gSettings.UseScale)
+        tlSymb_applyDrawingScale(&copy.symbology, gSettings.ActiveScale, true, false, 0);
+    copy.symbology.angleZ = halfTurn(gSettings.errorSymbology.angleZ);
+    conformDialog_cutAtSeparator(d.cDescrNameA, description(&copy, u";", 0, false).c_str(), u',');
+
+    TLLIB_SYMBOLOGYFEATURE* record =
+        static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+    if (record) {
+        featureDefine_featureFromSymbology(record, &gSettings.errorSymbology);
+        conformDialog_setTogglesByFeature(&record->settings, &candidate->settings);
+        setMLText(dialog, CONFORMDIALOG_ELEMENT_TEXT, description(&record->settings, u"\n", 70, true).c_str());
+        std::free(record);
+    }
+    if (state().candidateChanged) {
+        state().candidateChanged = false;
+        adjustReplacement(state().replacementPreviewFeature, candidate->settings);
+        setMLText(dialog, CONFORMDIALOG_REPLACEMENT_TEXT,
+                  description(&state().replacementPreviewFeature, u"\n", 70, true).c_str());
+    }
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    TChar* differences = nullptr;
+    comSymb_match(&candidate->settings, &gSettings.errorSymbology, gSettings.UseScale ? gSettings.ActiveScale : 1.0,
+                  comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                  gSettings.MultiScale ? multiScales.c_str() : nullptr, &differences, d.scanType.iAllowRanges != 0,
+                  nullptr, false, nullptr, model);
+    conformDialog_cutAtSeparator(d.cDifferenceA, differences ? differences : u"", u';');
+    tlStringDynamic_free(&differences);
+
+    std::u16string difference = wideOf(d.cDifferenceA), group = wideOf(d.cGroupNameA), descr = wideOf(d.cDescrNameA);
+    TChar* text = nullptr;
+    tlStringDynamic_addV(&text, u"Difference:       %s\nParent Groups: '%s'\nDescription:     %s", difference.c_str(),
+                         group.c_str(), descr.c_str());
+    setMLText(dialog, CONFORMDIALOG_DIFFERENCE_TEXT, text);
+    setMLText(dialog, CONFORMDIALOG_PREVIEW_DIFFERENCE, difference.c_str());
+    tlStringDynamic_free(&text);
+}
+
+// The element error's facts: a component of a complex element, a cell.
+struct ErrorElement
+{
+    bool component = false;
+    int type = 0;
+};
+
+ErrorElement readErrorElement()
+{
+    ErrorElement facts;
+    DgnModelRef* model = gSettings.errorModelRef ? gSettings.errorModelRef : tlDgnFile_getActiveModel();
+    MSElement element;
+    DgnModel* dgnModel = model ? mdlModelRef_getDgnModel(model) : nullptr;
+    ElementRef ref = dgnModel ? dgnModel_findElementByID(dgnModel, gSettings.errorElementId) : nullptr;
+    if (ref) {
+        facts.component = elementRef_getParent(ref) != nullptr;
+        facts.type = elementRef_getElemType(ref);
+    } else if (mdlElement_read(&element, model, gSettings.errorFilePos) == SUCCESS) {
+        facts.component = (element.ehdr.flags & ELMFLAG_Component) != 0;
+        facts.type = mdlElement_getType(&element);
+    }
+    return facts;
+}
+
+// The state table: what the buttons allow in each state.
+void enableByState(MSDialog* dialog, bool candidateChosen, const ErrorElement& error)
+{
+    const DICTIONARY_SETTINGS& s = gSettings;
+    bool elementError = s.errorFilePos != 0;
+    bool started = s.conformRunStarted != 0;
+    bool pending = started && !elementError && (s.resumeFilePos || s.conformFixApplied);
+    bool globalError = started && !elementError && !pending && !allStagesPassed();
+    bool passed = started && !elementError && !pending && allStagesPassed();
+    bool changeable = candidateChosen && error.type != 34;
+    enable(dialog, CONFORMDIALOG_START, true);
+    enable(dialog, CONFORMDIALOG_OPTIONS, true);
+    enable(dialog, CONFORMDIALOG_NEXT, pending);
+    enable(dialog, CONFORMDIALOG_IGNORE, elementError || globalError);
+    enable(dialog, CONFORMDIALOG_IGNORE_ALL, elementError);
+    enable(dialog, CONFORMDIALOG_CHANGE,
+           elementError ? changeable : ((globalError || passed) && candidateChosen));
+    enable(dialog, CONFORMDIALOG_CHANGE_ALL, elementError && changeable);
+    enable(dialog, CONFORMDIALOG_HIDE, elementError);
+    enable(dialog, CONFORMDIALOG_ZOOM, elementError);
+    enable(dialog, CONFORMDIALOG_CERTIFY, !elementError);
+    enable(dialog, CONFORMDIALOG_ADD, elementError && hasPrivilege(USERPRIV_SUGGEST_FEATURES));
+    if (DialogItem* add = item(dialog, DITEM_PushButton, CONFORMDIALOG_ADD))
+        add->rawItemP->visible = hasPrivilege(USERPRIV_SUGGEST_FEATURES);
+    if (DialogItem* certify = item(dialog, DITEM_PushButton, CONFORMDIALOG_CERTIFY))
+        certify->rawItemP->visible = hasPrivilege(USERPRIV_CERTIFY);
+    bool filterUsable = settings().filter.biOn && settings().stringFilter.iFilterMode;
+    tlDialog_itemEnable(dialog, CONFORMDIALOG_FILTER_TEXT, DITEM_Text, filterUsable);
+    tlDialog_itemEnable(dialog, CONFORMDIALOG_HISTORY_COMBO, DITEM_ComboBox, filterUsable);
+    tlDialog_itemEnable(dialog, CONFORMDIALOG_CLEAR_FILTER, DITEM_PushButton,
+                        settings().filter.biOn && settings().stringFilter.cStringFilterA[0]);
+}
+
+// ---- the string-filter history ----
+
+std::u16string historyPath()
+{
+    // The cache folder of the login's database or discipline.
+    std::u16string database = wideOf(gSettings.cDatabaseNameA), discipline = wideOf(gSettings.Discipline);
+    TChar path[1024] = {};
+    fDict_getCachePath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME,
+                       u"txt", true);
+    return path;
+}
+
+void loadHistory(ListModel* model)
+{
+    std::ifstream in(narrowOf(historyPath().c_str()));
+    std::string line;
+    while (in && std::getline(in, line)) {
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+            line = line.substr(1, line.size() - 2);
+        if (line.empty())
+            continue;
+        ListRow* row = mdlListRow_create(model);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), wideOf(line.c_str()).c_str(), true);
+        mdlListModel_addRow(model, row);
+    }
+}
+
+void addHistoryTail(ListModel* model)
+{
+    for (const TChar* text : {HISTORY_SEPARATOR, CLEAR_HISTORY}) {
+        ListRow* row = mdlListRow_create(model);
+        ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
+        mdlListCell_setStringValue(cell, text, true);
+        if (text == CLEAR_HISTORY)
+            mdlListCell_setFontIndex(cell, 10);
+        mdlListModel_addRow(model, row);
+    }
+}
+
+std::u16string rowText(ListModel* model, int row)
+{
+    const WChar* text = nullptr;
+    ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
+    if (cell)
+        mdlListCell_getStringValue(cell, &text);
+    return text ? text : u"";
+}
+
+void saveHistory(ListModel* model)
+{
+    std::vector<std::u16string> rows;
+    for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
+        std::u16string text = rowText(model, row);
+        if (text != CLEAR_HISTORY && text != HISTORY_SEPARATOR && !text.empty())
+            rows.push_back(text);
+    }
+    std::ofstream out(narrowOf(historyPath().c_str()));
+    for (const std::u16string& text : rows) {
+        // A row that is a proper prefix of another is left out.
+        bool prefix = std::any_of(rows.begin(), rows.end(), [&](const std::u16string& other) {
+            return other.size() > text.size() && other.compare(0, text.size(), text) == 0;
+        });
+        if (!prefix && out)
+            out << '"' << narrowOf(text.c_str()) << "\"\n";
+    }
+}
+
+void applyFilterText(MSDialog* dialog)
+{
+    std::u16string text = wideOf(settings().stringFilter.cStringFilterA);
+    tlDialog_itemSetValueChar(text.c_str(), dialog, CONFORMDIALOG_FILTER_TEXT, DITEM_Text);
+    conform_showMatches();
+    conformDialog_updateDialog();
+}
+
+void setFilterText(const std::u16string& text)
+{
+    std::string narrow = narrowOf(text.substr(0, FILTER_LIMIT).c_str());
+    narrow = narrow.substr(0, boundary(narrow, sizeof(settings().stringFilter.cStringFilterA) - 1));
+    std::strcpy(settings().stringFilter.cStringFilterA, narrow.c_str());
+}
+
+// ---- the menu bar ----
+
+constexpr int MENU_ACTIONS = 30535;
+constexpr int MENU_TOGGLES = 30515;
+
+const struct
+{
+    int id;
+    const TChar* label;
+} ACTION_ITEMS[] = {
+    {32690, u"Select Element"}, {32700, u"Zoom To Element"}, {32692, u"Add Feature..."},
+    {32693, u"Change All"},     {32694, u"Delete"},          {32695, u"Delete All"},
+    {32696, u"Drop"},           {32697, u"Drop All"},
+};
+
+// The toggles of menu 30515 and whether the settings they mirror are on.
+struct MenuToggle
+{
+    int id;
+    const TChar* label;
+    bool on;
+};
+
+std::vector<MenuToggle> menuToggles()
+{
+    const CONFORM_DIALOG_SETTINGS& d = settings();
+    const PROMPT_SETTINGS& prompts = gSettings.dialog.prompts;
+    return {{32741, u"Prompt For Cell Settings", d.display.iPromptCellSettings != 0},
+            {32740, u"Colour Table Summary", prompts.enabled.iColourTableChanged != 0},
+            {32743, u"Ask How To Drop Shared Cells", prompts.enabled.iDropCell != 0},
+            {32742, u"Local Line Style Definitions", prompts.enabled.iLocalStyleDef != 0},
+            {32790, u"Show Preview", d.display.iDisplayPreview != 0},
+            {32791, u"Prompt For Duplicate Cell Libraries", d.display.biPromptDuplicateCellLibs != 0},
+            {32792, u"Repair Multi-Line Dimensions", d.iAttemptMultiLineDimRepair != 0},
+            {32793, u"Fix Tag Values", d.iAutoFixTagValues != 0}};
+}
+
+void buildMenuBar()
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(CONFORMDIALOG_ID);
+    mdlDialog_menuBarClear(bar);
+    DialogMenu* actions = mdlDialog_menuBarInsertMenu(bar, DITEM_PulldownMenu, MENU_ACTIONS, u"Element");
+    for (const auto& entry : ACTION_ITEMS)
+        mdlDialog_menuInsertItem(actions, entry.id, entry.label, MENUMARK_None);
+    DialogMenu* toggles = mdlDialog_menuBarInsertMenu(bar, DITEM_PulldownMenu, MENU_TOGGLES, u"Options");
+    for (const MenuToggle& toggle : menuToggles())
+        mdlDialog_menuInsertItem(toggles, toggle.id, toggle.label, MENUMARK_Off);
+}
+
+// The menus by the run state (the element error's column of the state
+// table) and the toggles' marks.
+void setMenus(bool candidateChosen, const ErrorElement& error)
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(CONFORMDIALOG_ID);
+    DialogMenu* actions = mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, MENU_ACTIONS);
+    bool elementError = gSettings.errorFilePos != 0;
+    bool cell = error.type == 2 || error.type == 35;
+    const struct
+    {
+        int id;
+        bool on;
+    } states[] = {{32690, elementError},
+                  {32700, elementError},
+                  {32692, elementError && hasPrivilege(USERPRIV_SUGGEST_FEATURES)},
+                  {32693, elementError && candidateChosen && error.type != 34},
+                  {32694, elementError && !error.component},
+                  {32695, elementError && !error.component},
+                  {32696, elementError && cell},
+                  {32697, elementError && cell}};
+    for (const auto& state : states)
+        mdlDialog_menuItemSetEnabled(mdlDialog_menuFindItem(actions, state.id), state.on);
+    DialogMenu* toggles = mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, MENU_TOGGLES);
+    for (const MenuToggle& toggle : menuToggles())
+        mdlDialog_menuItemSetMark(mdlDialog_menuFindItem(toggles, toggle.id),
+                                  toggle.on ? MENUMARK_Checked : MENUMARK_Off);
+}
+
+// ---- hooks ----
+
+// True when a loaded table other than the suggested features carries the
+// modified mark.
+bool otherTableModified()
+{
+    for (TLLIB_LINKEDLISTNODE* node = gSettings.featureTableInfoList ? gSettings.featureTableInfoList->next : nullptr;
+         node; node = node->next) {
+        auto* info = static_cast<FEATURE_TABLE_INFO*>(node->member);
+        if (info && info->biModified && std::strcmp(info->cShortNameA, SUGGESTIONS_TABLE) != 0)
+            return true;
+    }
+    return false;
+}
+
+// The suggestions that were not exported go; the user's unsaved edits of
+// other tables never do: those tables stay loaded.
+void dropUnexportedSuggestions()
+{
+    if (!otherTableModified()) {
+        featureTable_flush(&gSettings, true);
+        return;
+    }
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_getSuggestionTable(gSettings.featureTableRoot);
+    if (suggestions && suggestions != gSettings.featureTableRoot)
+        featureTable_destroyChain(&gSettings.featureTableRoot, suggestions);
+}
+
+void onMatchListDestroyed(RawItemHdr* list)
+{
+    conform_stop(true);
+    ListModel* model = mdlDialog_listBoxGetListModelP(list);
+    mdlDialog_listBoxSetListModelP(list, nullptr, 0);
+    if (model)
+        mdlListModel_destroy(model, true);
+    flatList_destroyList(&gSettings.matchCandidates);
+    featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED | FEATURE_FLAG_TEMPORARY);
+    if (gSettings.conformFeaturesAdded || featureTable_areAnyModified(gSettings.featureTableInfoList)) {
+        int answer = tlDialog_openMessageBox(-121, u"Do you wish to export the added features to the database?",
+                                             MSGBOX_ICON_Question);
+        bool exported = answer == ACTIONBUTTON_YES && ftm_exportSuggestionsTable() == 0;
+        if (!exported)
+            dropUnexportedSuggestions();
+    }
+    gSettings.conformFeaturesAdded = 0;
+    feature_promptMultiDeleteFlag(0, true);
+    dialog_refreshAllFeatureListBoxes();
+}
+
+void matchListHook(DialogItemMessage* message)
+{
+    RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!list) {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        mdlDialog_listBoxSetListModelP(list, mdlListModel_create(2), 2);
+        break;
+    case DITEM_MESSAGE_DESTROY: onMatchListDestroyed(list); break;
+    case DITEM_MESSAGE_ALLCREATED: state().candidateChanged = true; break;
+    case DITEM_MESSAGE_ROWBUTTON:
+        if (message->u.button.clickCount == 2 && message->u.button.buttonTrans == HOST_BUTTON_RELEASED)
+            if (DialogItem* change = item(message->db, DITEM_PushButton, CONFORMDIALOG_CHANGE))
+                mdlDialog_pushButtonActivate(message->db, change->itemIndex);
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!state().matchListResizing && !gSettings.matchListRefreshing && message->u.stateChanged.changed) {
+            settings().chooseCell.cCellNameA[0] = 0;
+            state().candidateChanged = true;
+            conformDialog_updateDialog();
+            conformDialog_redrawPictures();
+        }
+        break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void onHistoryChanged(MSDialog* dialog, RawItemHdr* combo)
+{
+    ListModel* model = mdlDialog_comboBoxGetListModelP(combo);
+    int index = mdlDialog_comboBoxGetCurrentIndex(combo);
+    if (!model || index < 0)
+        return;
+    std::u16string chosen = rowText(model, index);
+    if (chosen == CLEAR_HISTORY) {
+        while (mdlListModel_getRowCount(model) > 2)
+            mdlListModel_removeRowAtIndex(model, 0, true);
+        setFilterText(u"");
+    } else if (chosen != HISTORY_SEPARATOR) {
+        setFilterText(chosen);
+    }
+    applyFilterText(dialog);
+}
+
+void stringFilterHook(DialogItemMessage* message)
+{
+    RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!raw) {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        if (raw->id == CONFORMDIALOG_SCALE_COMBO) {
+            mdlDialog_comboBoxSetListModelP(raw, conform_buildActiveScaleListModel());
+        } else if (raw->id == CONFORMDIALOG_HISTORY_COMBO) {
+            ListModel* model = mdlListModel_create(1);
+            loadHistory(model);
+            addHistoryTail(model);
+            mdlDialog_comboBoxSetListModelP(raw, model);
+        }
+        break;
+    case DITEM_MESSAGE_DESTROY:
+        if (ListModel* model = mdlDialog_comboBoxGetListModelP(raw)) {
+            if (raw->id == CONFORMDIALOG_HISTORY_COMBO)
+                saveHistory(model);
+            mdlDialog_comboBoxSetListModelP(raw, nullptr);
+            mdlListModel_destroy(model, true);
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (raw->id == CONFORMDIALOG_SCALE_COMBO) {
+            toolsDrawingScale_save(gSettings.ActiveScale);
+            conform_initialise(nullptr);
+        } else if (raw->id == CONFORMDIALOG_RELIST_OPTION) {
+            conform_showMatches();
+            conformDialog_updateDialog();
+        } else if (raw->id == CONFORMDIALOG_HISTORY_COMBO) {
+            onHistoryChanged(message->db, raw);
+        }
+        break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void addToHistory(MSDialog* dialog)
+{
+    DialogItem* combo = item(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO);
+    ListModel* model = combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
+    std::u16string text = wideOf(settings().stringFilter.cStringFilterA);
+    if (!model || text.empty())
+        return;
+    for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
+        if (rowText(model, row) == text)
+            return;
+    ListRow* row = mdlListRow_create(model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text.c_str(), true);
+    int at = 0;
+    mdlListModel_insertRow(model, row, &at, 0);
+}
+
+void optionsHook(DialogItemMessage* message)
+{
+    RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!raw || raw->id != CONFORMDIALOG_FILTER_TEXT) {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        raw->enabled = settings().filter.biOn && settings().stringFilter.iFilterMode;
+        break;
+    case DITEM_MESSAGE_STATECHANGED: {
+        TChar text[FILTER_LIMIT + 1] = {};
+        tlDialog_itemGetValueChar(text, FILTER_LIMIT + 1, message->db, CONFORMDIALOG_FILTER_TEXT, DITEM_Text);
+        setFilterText(text);
+        conform_showMatches();
+        conformDialog_updateDialog();
+        break;
+    }
+    case DITEM_MESSAGE_FOCUSOUT: addToHistory(message->db); break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void sashHook(DialogItemMessage* message)
+{
+    if (message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != HOST_BUTTON_RELEASED) {
+        message->msgUnderstood = false;
+        return;
+    }
+    conformDialog_resize(message->db, settings().iLastWinWidth, settings().iLastWinHeight + 1);
+}
+
+void previewTabsHook(DialogItemMessage* message)
+{
+    RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_ALLCREATED:
+        if (raw)
+            tlDialog_itemSetValueInt(settings().display.iLastTabPage, message->db, CONFORMDIALOG_TAB_PAGES,
+                                     DITEM_TabPageList);
+        state().tabsReady = true;
+        break;
+    case DITEM_MESSAGE_DESTROY: state().tabsReady = false; break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (state().tabsReady && message->u.stateChanged.changed) {
+            int page = 0;
+            tlDialog_itemGetValueInt(&page, message->db, CONFORMDIALOG_TAB_PAGES, DITEM_TabPageList);
+            settings().display.iLastTabPage = page;
+            conformDialog_updateDialog();
+        }
+        break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void dialogHook(DialogMessage* message)
+{
+    CONFORM_DIALOG_SETTINGS& d = settings();
+    switch (message->messageType) {
+    case DIALOG_MESSAGE_CREATE:
+        message->u.create.interests |= DIALOG_INTEREST_RESIZE;
+        buildMenuBar();
+        if (d.iLastWinWidth == 0 || d.iLastWinHeight == 0) {
+            d.iLastWinWidth = 240;
+            d.iLastWinHeight = 480;
+        }
+        d.iSashMinHeight = 264;
+        d.iSashMaxHeight = 204;
+        break;
+    case DIALOG_MESSAGE_INIT: conformDialog_initSize(message->db); break;
+    case DIALOG_MESSAGE_DESTROY:
+        if (gSettings.toolTargetDialog == message->db) {
+            gSettings.toolTargetDialog = nullptr;
+            conform_stop(true);
+        }
+        if (gSettings.lastFocusedDialog == message->db)
+            gSettings.lastFocusedDialog = nullptr;
+        if (!d.stringFilter.iRestoreLastString)
+            d.stringFilter.cStringFilterA[0] = 0;
+        conformByRangesHooks_close();
+        break;
+    case DIALOG_MESSAGE_ACTIONBUTTON:
+        if (message->u.actionButton.actionType != ACTIONBUTTON_CANCEL)
+            message->msgUnderstood = true;
+        break;
+    case DIALOG_MESSAGE_FOCUSIN: gSettings.lastFocusedDialog = message->db; break;
+    case DIALOG_MESSAGE_RESIZE: {
+        int width = message->u.resize.newContent.corner.x - message->u.resize.newContent.origin.x;
+        int height = message->u.resize.newContent.corner.y - message->u.resize.newContent.origin.y;
+        d.iLastWinWidth = width;
+        d.iLastWinHeight = height;
+        conformDialog_resize(message->db, width, height);
+        break;
+    }
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void placeItem(MSDialog* dialog, int type, int id, int x, int y, int width, int height)
+{
+    DialogItem* found = item(dialog, type, id);
+    if (!found)
+        return;
+    BSIRect extent;
+    extent.origin.x = x;
+    extent.origin.y = y;
+    extent.corner.x = x + width;
+    extent.corner.y = y + height;
+    mdlDialog_rItemExtentSet(found->rawItemP, &extent);
+}
+
+void showItem(MSDialog* dialog, int type, int id, bool visible)
+{
+    if (DialogItem* found = item(dialog, type, id))
+        found->rawItemP->visible = visible;
+}
+
+}  // namespace
+
+// ---- access -------------------------------------------------------------------------------------
+
+MSDialog* conformDialog_get() { return tlDialog_find(CONFORMDIALOG_ID); }
+
+int conformDialog_getMatchesPtrs(MSDialog** dialogOut, RawItemHdr** listItem, ListModel** listModel)
+{
+    MSDialog* dialog = conformDialog_get();
+    RawItemHdr* list = matchList(dialog);
+    if (!dialog || !list)
+        return TLLIB_ERROR;
+    if (dialogOut)
+        *dialogOut = dialog;
+    if (listItem)
+        *listItem = list;
+    if (listModel)
+        *listModel = mdlDialog_listBoxGetListModelP(list);
+    return TLLIB_SUCCESS;
+}
+
+void conformDialog_displayMLText(const TChar* text)
+{
+    MSDialog* dialog = conformDialog_get();
+    if (!text || !dialog)
+        return;
+    setMLText(dialog, CONFORMDIALOG_INFO_TEXT, text);
+    mdlDialog_itemsSynch(dialog);
+}
+
+// ---- information text -------------------------------------------------------------------------------
+
+int conformDialog_buildInfoText(TChar* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    TChar scale[64];
+    if (gSettings.UseScale)
+        tlTChar_snprintf(scale, 64, u"'%.5lf'", gSettings.ActiveScale);
+    else
+        tlTChar_strcpy(scale, u"1.000");
+    std::u16string kinds = kindsText(), levels = levelsText(), scope = scopeText();
+    TChar* text = nullptr;
+    tlStringDynamic_addV(&text, u"Conforming %s features on %s %s at active scale %s.", kinds.c_str(), levels.c_str(),
+                         scope.c_str(), scale);
+    if (gSettings.MultiScale) {
+        std::u16string multi = wideOf(gSettings.MultiScales);
+        tlStringDynamic_addV(&text, u"\nAlternative scales of '%s' are also allowed.", multi.c_str());
+    }
+    tlTChar_strncpy(out, text ? text : u"", static_cast<size_t>(capacity - 1));
+    out[capacity - 1] = 0;
+    tlStringDynamic_free(&text);
+    return TLLIB_SUCCESS;
+}
+
+void conformDialog_initialiseMLText()
+{
+    TChar info[2048];
+    conformDialog_buildInfoText(info, 2048);
+    TChar* text = nullptr;
+    tlStringDynamic_addV(&text, u"Press <Start> to begin.\n\n%s", info);
+    conformDialog_displayMLText(text);
+    tlStringDynamic_free(&text);
+}
+
+int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    const CONFORM_SCAN_TYPES& s = settings().scanType;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    const struct
+    {
+        bool on;
+        const TChar* name;
+    } kinds[] = {{s.iCells && config.bCheckCells, u"Cells"}, {s.iLinear != 0, u"Linear"},
+                 {s.iShape != 0, u"Shapes"},                 {s.iText && config.bCheckText, u"Text"},
+                 {s.iDim != 0, u"Dimensions"},               {s.iTags && config.bCheckTags, u"Tags"},
+                 {s.iHatch != 0, u"Hatches"},                {s.iLeader != 0, u"Leaders"},
+                 {s.iSolid != 0, u"Solids"}};
+    std::u16string list;
+    for (const auto& kind : kinds) {
+        if (!kind.on)
+            continue;
+        if (!list.empty())
+            list += u", ";
+        list += kind.name;
+    }
+    tlTChar_strncpy(out, list.c_str(), static_cast<size_t>(capacity - 1));
+    out[capacity - 1] = 0;
+    return TLLIB_SUCCESS;
+}
+
+// seam: until the conform options land (the given-date mode only)
+int conformDialog_describeScanPeriod(TChar* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    const SCAN_PERIOD_SETTINGS& period = settings().period;
+    if (!period.bActiveDate1)
+        return TLLIB_SUCCESS;
+    const PERIOD_DATE& date = period.date1;
+    tlTChar_snprintf(out, capacity, u"%s midnight on %04d-%02d-%02d", period.iSegment1 ? u"after" : u"before",
+                     date.iYear, date.iMonth, date.iDay);
+    return TLLIB_SUCCESS;
+}
+
+// ---- texts of the current error ------------------------------------------------------------------
+
+void conformDialog_cutPath(char* out, const TChar* path)
+{
+    std::string text = narrowOf(path);
+    if (text.size() >= PATH_FIELD)
+        text = text.substr(0, boundary(text, PATH_HEAD)) + "...";
+    copyField(out, text);
+}
+
+void conformDialog_cutAtSeparator(char* out, const TChar* text, TChar separator)
+{
+    std::string narrow = narrowOf(text);
+    if (narrow.size() >= PATH_FIELD) {
+        size_t cut = narrow.rfind(static_cast<char>(separator), CUT_LIMIT - 1);
+        narrow = narrow.substr(0, cut != std::string::npos ? cut : boundary(narrow, CUT_LIMIT));
+    }
+    copyField(out, narrow);
+}
+
+// ---- refresh -------------------------------------------------------------------------------------------
+
+void conformDialog_updateDialog()
+{
+    MSDialog* dialog = conformDialog_get();
+    if (!dialog)
+        return;
+    CONFORM_DIALOG_SETTINGS& d = settings();
+    FlatFeatureEntry* candidate = chosenCandidate(dialog);
+    ErrorElement error;
+    if (gSettings.errorFilePos) {
+        error = readErrorElement();
+        if (candidate) {
+            showCandidateTexts(dialog, candidate);
+            if (!conformByRangesHooks_isFeatureConformByRanges(&candidate->settings))
+                conformByRangesHooks_close();
+        }
+    } else if (gSettings.conformRunStarted) {
+        setMLText(dialog, CONFORMDIALOG_DIFFERENCE_TEXT, u"");
+        setMLText(dialog, CONFORMDIALOG_ELEMENT_TEXT, u"");
+        setMLText(dialog, CONFORMDIALOG_REPLACEMENT_TEXT, u"");
+    }
+    setLabel(dialog, DITEM_PushButton, CONFORMDIALOG_HIDE, d.iHideMode ? u"Show >>" : u"Hide >>");
+    setLabel(dialog, DITEM_PushButton, CONFORMDIALOG_ZOOM, d.iZoomMode ? u"Zoom Out >>" : u"Zoom In >>");
+    conformDialog_resize(dialog, d.iLastWinWidth, d.iLastWinHeight);
+    enableByState(dialog, candidate != nullptr, error);
+    setMenus(candidate != nullptr, error);
+    mdlDialog_itemsSynch(dialog);
+}
+
+int conformDialog_setTogglesByFeature(TLLIB_SYMBOLOGYDIALOG* record, const TLLIB_SYMBOLOGYDIALOG* candidate)
+{
+    if (!record || !candidate)
+        return TLLIB_ERROR;
+    std::memcpy(reinterpret_cast<char*>(record) + FEATURE_TOGGLE_BLOCK_OFFSET,
+                reinterpret_cast<const char*>(candidate) + FEATURE_TOGGLE_BLOCK_OFFSET, FEATURE_TOGGLE_BLOCK_SIZE);
+    bool scaleLock = candidate->scaleLock != 0;
+    if (record->featureType == FEATURE_TYPE_CELL) {
+        record->cellLibraryToggle = 0;
+        record->cellNameToggle = 1;
+        if (scaleLock)
+            record->cellScaleXToggle = record->cellScaleYToggle = record->cellScaleZToggle = 1;
+    } else if (record->featureType == FEATURE_TYPE_TEXT) {
+        if (record->symbology.elmType == 7)
+            record->elmTypeMask[7] = 1;
+        if (scaleLock)
+            record->textWidthToggle = record->textHeightToggle = 1;
+    }
+    if (candidate->featureType == FEATURE_TYPE_NOTE &&
+        (record->featureType == FEATURE_TYPE_LINEAR || record->featureType == FEATURE_TYPE_SHAPE ||
+         record->featureType == FEATURE_TYPE_TEXT))
+        record->textColourToggle = 0;
+    return TLLIB_SUCCESS;
+}
+
+void conformDialog_clearStringFilter(bool clear)
+{
+    if (clear)
+        settings().stringFilter.cStringFilterA[0] = 0;
+    conform_showMatches();
+    conformDialog_updateDialog();
+}
+
+// ---- layout ------------------------------------------------------------------------------------------------
+
+void conformDialog_initSize(MSDialog* dialog)
+{
+    if (!dialog)
+        return;
+    const CONFORM_DIALOG_SETTINGS& d = settings();
+    bool preview = d.display.iDisplayPreview != 0;
+    int width = mdlDialog_toDCoord(dialog, d.iLastWinWidth);
+    int height = mdlDialog_toDCoord(dialog, d.iLastWinHeight);
+    if (width < MIN_WIDTH)
+        width = START_WIDTH;
+    if (height < (preview ? MIN_HEIGHT_PREVIEW : MIN_HEIGHT))
+        height = preview ? START_HEIGHT_PREVIEW : START_HEIGHT;
+    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, width), mdlDialog_toPixels(dialog, height));
+}
+
+void conformDialog_resize(MSDialog* dialog, int widthPixels, int heightPixels)
+{
+    if (!dialog)
+        return;
+    const CONFORM_DIALOG_SETTINGS& d = settings();
+    bool preview = d.display.iDisplayPreview != 0;
+    int W = std::max(mdlDialog_toDCoord(dialog, widthPixels), MIN_WIDTH);
+    int H = std::max(mdlDialog_toDCoord(dialog, heightPixels), preview ? MIN_HEIGHT_PREVIEW : MIN_HEIGHT);
+    state().matchListResizing = true;
+    int listWidth = W - 96;
+    int sash = std::clamp(H - d.iSashMaxHeight, d.iSashMinHeight, std::max(d.iSashMinHeight, H - d.iSashMaxHeight));
+    int listHeight = preview ? sash - 174 : H - 258;
+    placeItem(dialog, DITEM_MLText, CONFORMDIALOG_INFO_TEXT, 6, 6, listWidth, 60);
+    placeItem(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST, 6, 72, listWidth, listHeight);
+    if (RawItemHdr* list = matchList(dialog)) {
+        mdlDialog_listBoxSetColInfo(list, 0, W - 150, nullptr, false);
+        mdlDialog_listBoxSetColInfo(list, 1, 54, nullptr, false);
+        mdlDialog_listBoxSetInfo(list, 0, std::max(1, static_cast<int>(listHeight / 13.8)), false);
+    }
+    int filterY = 72 + listHeight + 6;
+    int optionA, optionB, filterWidth;
+    const TChar* scaleLabel = u"";
+    bool scaleShown = true;
+    if (listWidth > 299) {
+        scaleLabel = u"Current Scale:";
+        optionA = 162, optionB = 204, filterWidth = listWidth - 282;
+    } else if (listWidth >= 240) {
+        optionA = 90, optionB = 138, filterWidth = listWidth - 216;
+    } else {
+        scaleShown = false;
+        optionA = 12, optionB = 60, filterWidth = listWidth - 120;
+    }
+    setLabel(dialog, DITEM_ComboBox, CONFORMDIALOG_SCALE_COMBO, scaleLabel);
+    showItem(dialog, DITEM_ComboBox, CONFORMDIALOG_SCALE_COMBO, scaleShown);
+    placeItem(dialog, DITEM_OptionButton, CONFORMDIALOG_LIST_OPTION, optionA, filterY, 40, 12);
+    placeItem(dialog, DITEM_OptionButton, CONFORMDIALOG_RELIST_OPTION, optionB, filterY, 40, 12);
+    placeItem(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, optionB + 46, filterY, std::max(filterWidth, 12), 12);
+    placeItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO, optionB + 46 + std::max(filterWidth, 12) + 4,
+              filterY, 60, 12);
+    const int buttons[] = {CONFORMDIALOG_START,  CONFORMDIALOG_OPTIONS, CONFORMDIALOG_NEXT,
+                           CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE,
+                           CONFORMDIALOG_CHANGE_ALL, CONFORMDIALOG_ADD, CONFORMDIALOG_CERTIFY,
+                           CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM};
+    int y = 6;
+    for (int button : buttons) {
+        placeItem(dialog, DITEM_PushButton, button, W - 84, y, 78, 14);
+        y += 18;
+    }
+    bool elementOrGlobalError = gSettings.errorFilePos || (gSettings.conformRunStarted && !allStagesPassed());
+    showItem(dialog, DITEM_MLText, CONFORMDIALOG_DIFFERENCE_TEXT, elementOrGlobalError && !preview);
+    placeItem(dialog, DITEM_MLText, CONFORMDIALOG_DIFFERENCE_TEXT, 6, H - 66, W - 12, 52);
+    showItem(dialog, DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES, preview);
+    showItem(dialog, DITEM_Separator, CONFORMDIALOG_SASH, preview);
+    showItem(dialog, DITEM_MLText, CONFORMDIALOG_PREVIEW_DIFFERENCE, preview);
+    if (preview) {
+        placeItem(dialog, DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES, 6, sash + 9, W - 12, H - sash - 9 - 36);
+        placeItem(dialog, DITEM_MLText, CONFORMDIALOG_PREVIEW_DIFFERENCE, 6, H - 34, W - 24, 30);
+    }
+    state().matchListResizing = false;
+}
+
+void conformDialog_replaceScaleList(MSDialog* dialog)
+{
+    DialogItem* combo = dialog ? item(dialog, DITEM_ComboBox, CONFORMDIALOG_SCALE_COMBO) : nullptr;
+    if (!combo)
+        return;
+    ListModel* old = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+    mdlDialog_comboBoxSetListModelP(combo->rawItemP, conform_buildActiveScaleListModel());
+    if (old)
+        mdlListModel_destroy(old, true);
+}
+
+void conformDialog_setTitleFromTables(MSDialog* dialog, const char* tableNames)
+{
+    if (!dialog || !tableNames)
+        return;
+    std::u16string names = wideOf(tableNames);
+    TChar title[TITLE_LIMIT + 1] = {};
+    featureTable_getAbbrevNameList(title, names.c_str(), TITLE_LIMIT);
+    mdlWindow_titleSet(dialog, title);
+}
+
+void conformDialog_redrawPictures()
+{
+    for (int id : {CONFORMDIALOG_ID, PREVIEW_DIALOG_ID}) {
+        MSDialog* dialog = tlDialog_find(id);
+        if (!dialog)
+            continue;
+        tlDialog_itemRedraw(dialog, CONFORMDIALOG_REPLACEMENT_PICTURE, DITEM_Generic);
+        tlDialog_itemRedraw(dialog, CONFORMDIALOG_ELEMENT_PICTURE, DITEM_Generic);
+    }
+}
+
+void conformHooks_publish()
+{
+    static const DialogHookInfo hooks[] = {
+        {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
+        {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
+        {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},
+        {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
+        {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
+        {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
+    };
+    mdlDialog_hookPublish(static_cast<int>(sizeof(hooks) / sizeof(hooks[0])), hooks);
+}
+
+// ---- choosing a feature ---------------------------------------------------------------------------
+
+int conformDialog_selectChosenFeature(TLLIB_LINKEDLISTNODE* candidates, const TLLIB_SYMBOLOGYFEATURE* feature,
+                                      const ELEMENT_SYMBOLOGY* elementSymbology,
+                                      const ELEMENT_SYMBOLOGY* errorSymbology, bool shapesAsLinear)
+{
+    if (!feature || !elementSymbology || !errorSymbology)
+        return TLLIB_ERROR;
+    int elementType = feature_getFeatureType(static_cast<int>(elementSymbology->elmType), elementSymbology->isOpen != 0);
+    int errorType = feature_getFeatureType(static_cast<int>(errorSymbology->elmType), errorSymbology->isOpen != 0);
+    if (!flatList_getEntryById(candidates, feature->id) ||
+        !feature_typesAreCompatible(elementType, errorType, shapesAsLinear)) {
+        TChar text[256];
+        tlTChar_snprintf(text, 256, u"The chosen feature must be a %s feature.", feature_getFeatureTypeName(errorType));
+        tlDialog_openMessageBox(MSGBOX_INFO, text, MSGBOX_ICON_Information);
+        return TLLIB_ERROR;
+    }
+    RawItemHdr* list = matchList(conformDialog_get());
+    ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
+    for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row) {
+        Int32 id = -1;
+        ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
+        if (cell && mdlListCell_getInfoField(cell, 0, &id) == SUCCESS && id == feature->id) {
+            mdlDialog_listBoxSelectCells(list, row, row, 0, mdlListModel_getColumnCount(model) - 1, true, false);
+            mdlDialog_listBoxSetTopRowRedraw(list, row, true);
+            state().candidateChanged = true;
+            conformDialog_updateDialog();
+            return TLLIB_SUCCESS;
+        }
+    }
+    return TLLIB_ERROR;
+}
+
+// ---- row balloons -----------------------------------------------------------------------------------------
+
+int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    int mode = settings().balloon.sListRowMode;
+    RawItemHdr* list = matchList(dialog);
+    ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
+    if (mode < 1 || !model || !gSettings.errorFilePos || gSettings.errorSymbology.elmType == 34)
+        return TLLIB_ERROR;
+    ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
+    Int32 id = -1;
+    if (!cell || mdlListCell_getInfoField(cell, 0, &id) != SUCCESS)
+        return TLLIB_ERROR;
+    FlatFeatureEntry* candidate = flatList_getEntryById(gSettings.matchCandidates, id);
+    TLLIB_SYMBOLOGYFEATURE* feature = candidate ? feature_getById(gSettings.featureTableRoot, id) : nullptr;
+    if (!feature)
+        return TLLIB_ERROR;
+    std::u16string text;
+    if (mode != 2) {
+        TChar path[1024] = {};
+        feature_buildFullPathName(path, feature, false, false);
+        std::u16string full = path;
+        if (full.size() >= 250)
+            full = full.substr(0, 250) + u"...";
+        text = u"Full Path: " + full;
+    }
+    const WChar* rowText = nullptr;
+    mdlListCell_getStringValue(cell, &rowText);
+    std::u16string descr = wideOf(candidate->settings.description);
+    if (!descr.empty() && descr != (rowText ? rowText : u""))
+        text += (text.empty() ? u"" : u"\n") + (u"Description: " + descr);
+    if (mode > 1)
+        text += (text.empty() ? u"" : u"\n") + description(&candidate->settings, u"\n", 70, true);
+    while (!text.empty() && text.back() == u'\n')
+        text.pop_back();
+    tlTChar_strncpy(out, text.c_str(), static_cast<size_t>(capacity - 1));
+    out[capacity - 1] = 0;
+    return TLLIB_SUCCESS;
+}
+
+// ---- the hooks under their published names ------------------------------------------------------
+
+void conformHooks_dialog(DialogMessage* message) { dialogHook(message); }
+void conformHooks_matchesListBox(DialogItemMessage* message) { matchListHook(message); }
+void conformHooks_sash(DialogItemMessage* message) { sashHook(message); }
+void conformHooks_stringFilter(DialogItemMessage* message) { stringFilterHook(message); }
+void conformHooks_previewTabs(DialogItemMessage* message) { previewTabsHook(message); }
+void conformHooks_options(DialogItemMessage* message) { optionsHook(message); }

@@ -1,0 +1,324 @@
+// draftCmd (KTS): placing decorative street lights and typed cells.
+#include "draftCmdKTS.h"
+
+#include <cstring>
+#include <string>
+
+#include "ActiveParams.h"
+#include "draftCmd.h"
+#include "draftText.h"
+#include "fileKTSControl.h"
+#include "fileKTSControlSL.h"
+#include "ktsDraft.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlElmdscr.h"
+#include "mdlLinkage.h"
+#include "msDialog.h"
+#include "msOutput.h"
+#include "tlConfig.h"
+#include "tlDgnFile.h"
+#include "tlElm.h"
+#include "tlLinkage.h"
+#include "tlParams.h"
+#include "tlTChar.h"
+
+namespace {
+
+constexpr int PATH_LENGTH = 512;
+constexpr int TYPE_FONT = 27;
+constexpr double TYPE_SIZE = 2.5;
+constexpr int JUSTIFICATION_LABELS = 7;
+
+struct PlacementState
+{
+    bool awaitingRotation = false;
+    DPoint3d firstPoint{};
+};
+PlacementState& state()
+{
+    static PlacementState s;
+    return s;
+}
+
+int deleteKTS(UInt16, const LinkageHeader* linkage, void*)
+{
+    return fileKTSControl_isKTSLinkage(reinterpret_cast<const UInt16*>(linkage), mdlLinkage_getWords(linkage)) ? 1
+                                                                                                               : 0;
+}
+
+bool appendKTSId(MSElement& element, int ktsId)
+{
+    uint8_t data[KTS_ID_DATA_SIZE];
+    fileKTSControl_setAttributeData(data, ktsId, false);
+    return mdlLinkage_append(&element, KTS_LINKAGE_ID, data, KTS_ID_DATA_SIZE) == SUCCESS;
+}
+
+// A double bracket: the selected bracket's rotation is "P2".
+bool doubleBracket(const KTS_DECSL_Defs& defs, const KTS_DECSL_Selection& sel)
+{
+    const KTS_DECSL_Cell* bracket = fileKTSControl_getPart(&defs, sel.bracket);
+    return bracket && std::u16string(bracket->rotation) == u"P2";
+}
+
+// The KTS IDs of the placed cell, in the order they are written.
+std::vector<int> cellKTSIds(const KTS_DECSL_Defs& defs, const KTS_DECSL_Selection& sel)
+{
+    std::vector<int> ids;
+    const KTS_DECSL_Cell* pole = fileKTSControl_getPart(&defs, sel.pole);
+    if (const KTS_DECSL_Cell* v = fileKTSControl_getCellVariant(&defs, pole, sel.poleColour))
+        ids.push_back(v->ktsId);
+    bool twice = false;
+    if (fileKTSControl_bracketCounts(&defs, sel.bracket))
+        if (const KTS_DECSL_Cell* v = fileKTSControl_getCellVariant(&defs, fileKTSControl_getPart(&defs, sel.bracket),
+                                                                    sel.bracketColour)) {
+            if (v->ktsId < KTS_BRACKET_WITHOUT_ID)
+                ids.push_back(v->ktsId);
+            twice = std::u16string(v->rotation) == u"P2";
+        }
+    const KTS_DECSL_Cell* luminaire = fileKTSControl_getPart(&defs, sel.luminaire);
+    if (const KTS_DECSL_Cell* v = fileKTSControl_getCellVariant(&defs, luminaire, sel.luminaireColour))
+        for (int n = twice ? 2 : 1; n > 0; --n)
+            ids.push_back(v->ktsId);
+    const KTS_DECSL_PBL* combination = fileKTSControl_getPBLFromIDs(&defs, sel.pole, sel.bracket, sel.luminaire);
+    if (combination && combination->addId != 0)
+        for (int n = twice ? 2 : 1; n > 0; --n)
+            ids.push_back(combination->addId);
+    return ids;
+}
+
+// The cell's KTS ID linkages: the old ones deleted, the parts' appended.
+void setCellKTSIds(MSElementDescr** cell, const KTS_DECSL_Defs& defs, const KTS_DECSL_Selection& sel)
+{
+    std::vector<uint8_t> buffer(MAX_ELEMENT_SIZE, 0);
+    MSElement& element = *reinterpret_cast<MSElement*>(buffer.data());
+    std::memcpy(&element, &(*cell)->el, static_cast<size_t>((*cell)->el.ehdr.elementSize) * 2);
+    mdlLinkage_deleteFromElement(&element, deleteKTS, nullptr);
+    for (int id : cellKTSIds(defs, sel))
+        appendKTSId(element, id);
+    mdlElmdscr_replaceElement(cell, &element);
+}
+
+void setLabelParameters(const KTS_DECSL_Defs& defs)
+{
+    double uors = tlDgnFile_getUors();
+    tlParams_setActiveUInteger(defs.textLevel, ACTIVEPARAM_LEVEL);
+    tlParams_setActiveUInteger(static_cast<UInt32>(defs.textColour), ACTIVEPARAM_COLOR);
+    tlParams_setActiveUInteger(static_cast<UInt32>(defs.textWeight), ACTIVEPARAM_WEIGHT);
+    tlParams_setActiveUInteger(static_cast<UInt32>(defs.textFont), ACTIVEPARAM_FONT);
+    tlParams_setActiveInteger(defs.textStyle, ACTIVEPARAM_LINESTYLE);
+    tlParams_setActiveDouble(defs.textHeight * uors, ACTIVEPARAM_TEXTHEIGHT);
+    tlParams_setActiveDouble(defs.textWidth * uors, ACTIVEPARAM_TEXTWIDTH);
+    tlParams_setActiveDouble(defs.textAngle, ACTIVEPARAM_ANGLE);
+    tlParams_setActiveUInteger(JUSTIFICATION_LABELS, ACTIVEPARAM_TEXTJUST);
+    tlParams_setActiveUInteger(JUSTIFICATION_LABELS, ACTIVEPARAM_NODEJUST);
+}
+
+void label(TChar out[256], const KTS_DECSL_Cell* part, int colourCode)
+{
+    out[0] = 0;
+    if (part)
+        tlTChar_sprintf(out, u"%s(%02d)", part->textPrefix, colourCode);
+}
+
+}  // namespace
+
+int draftCmd_loadDecSL()
+{
+    KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
+    if (!defs.colours.empty() && !defs.cells.empty())
+        return TLLIB_SUCCESS;
+    defs = KTS_DECSL_Defs{};
+    TChar definition[PATH_LENGTH] = {0}, validation[PATH_LENGTH] = {0};
+    bool haveDefinition = fileKTSControl_getDecSLPath(false, definition, PATH_LENGTH) == TLLIB_SUCCESS;
+    bool haveValidation = fileKTSControl_getDecSLPath(true, validation, PATH_LENGTH) == TLLIB_SUCCESS;
+    if (!haveDefinition || !haveValidation) {
+        TChar message[4 * PATH_LENGTH] = {0};
+        tlTChar_sprintf(message,
+                        u"ERROR: The path to the KTS Control files have not properly been defined.\nPlease ensure the "
+                        u"variables '%s' and '%s' have been set for the current workspace.\n\nCurrent settings:\n%s = "
+                        u"'%s'\n%s = '%s'",
+                        u"KTS_STREETLIGHTS_DEF_FILE", u"KTS_STREETLIGHTS_VALID_FILE", u"KTS_STREETLIGHTS_DEF_FILE",
+                        definition, u"KTS_STREETLIGHTS_VALID_FILE", validation);
+        mdlDialog_openMessageBox(MSGBOX_ERROR, message, MSGBOX_ICON_Critical);
+        return TLLIB_ERROR;
+    }
+    fileKTSControl_readURDSLDecFile(&defs, definition, validation);
+    return !defs.colours.empty() && !defs.cells.empty() ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int draftCmd_placeDSLCellAccept(const DPoint3d* point, int view)
+{
+    const KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
+    if (!point || defs.cells.empty())
+        return TLLIB_ERROR;
+    KTS_DECSL_Selection sel = fileKTSControl_getSelection();
+    PlacementState& s = state();
+    if (doubleBracket(defs, sel) && !s.awaitingRotation) {
+        s.firstPoint = *point;
+        s.awaitingRotation = true;
+        mdlOutput_printf(MSG_FIELD_Prompt, u"Define rotation or reset for no rotation");
+        return TLLIB_SUCCESS;
+    }
+    MSElementDescr* cell = nullptr;
+    const DPoint3d* first = s.awaitingRotation ? &s.firstPoint : point;
+    const DPoint3d* second = s.awaitingRotation ? point : nullptr;
+    if (fileKTSControl_createDecSLCell(&cell, &defs, first, second, view, false, nullptr) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    setCellKTSIds(&cell, defs, sel);
+    int type = gSettings.dialog.draft.kts.iType;
+    MSElementDescr* letter = nullptr;
+    if (type > 0 && draftCmd_buildCellTypeText(&letter, cell, point, view, type, true) == TLLIB_SUCCESS && letter)
+        tlElm_addElmDescrToElmDescr(&cell, letter);
+    mdlElmdscr_add(cell);
+    mdlElmdscr_freeAll(&cell);
+    s.awaitingRotation = false;
+    setLabelParameters(defs);
+    TChar pole[256], bracket[256], luminaire[256];
+    ktsDraft_buildDSLLabels(pole, bracket, luminaire);
+    draftCmd_placePredefinedText(pole, 112, nullptr);
+    return TLLIB_SUCCESS;
+}
+
+void draftCmd_rotateDSLCellReset()
+{
+    if (!state().awaitingRotation)
+        mdlState_startDefaultCommand();
+    state().awaitingRotation = false;
+}
+
+bool draftCmd_awaitingDSLRotation() { return state().awaitingRotation; }
+
+int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const DPoint3d* point, int view, int type,
+                               bool withDefinitions)
+{
+    (void)view;
+    (void)type;
+    int iType = gSettings.dialog.draft.kts.iType;
+    if (!out || !cell || !point || iType < 1 || iType > 26)
+        return TLLIB_ERROR;
+    DRange3d range;
+    if (tlElm_getRange(cell, &range, nullptr, 0) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    DPoint3d corner{range.high.x, range.low.y, point->z};
+    double uors = tlDgnFile_getUors();
+    const KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
+    if (withDefinitions) {
+        tlParams_setActiveUInteger(defs.textLevel, ACTIVEPARAM_LEVEL);
+        tlParams_setActiveUInteger(static_cast<UInt32>(defs.textFont), ACTIVEPARAM_FONT);
+        tlParams_setActiveDouble(defs.textHeight * uors, ACTIVEPARAM_TEXTHEIGHT);
+        tlParams_setActiveDouble(defs.textWidth * uors, ACTIVEPARAM_TEXTWIDTH);
+        tlParams_setActiveDouble(defs.textAngle, ACTIVEPARAM_ANGLE);
+    } else {
+        tlParams_setActiveUInteger(TYPE_FONT, ACTIVEPARAM_FONT);
+        tlParams_setActiveDouble(TYPE_SIZE * uors, ACTIVEPARAM_TEXTHEIGHT);
+        tlParams_setActiveDouble(TYPE_SIZE * uors, ACTIVEPARAM_TEXTWIDTH);
+    }
+    const TChar text[2] = {static_cast<TChar>(u'A' + iType - 1), 0};
+    return draftText_buildNormalTextElmDSP(out, text, &corner);
+}
+
+void draftCmd_freeURDSLDec() { fileKTSControl_freeURDSLDec(&fileKTSControl_loadedDecSL()); }
+
+void ktsDraft_buildDSLLabels(TChar pole[256], TChar bracket[256], TChar luminaire[256])
+{
+    const KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
+    KTS_DECSL_Selection sel = fileKTSControl_getSelection();
+    label(pole, fileKTSControl_getPart(&defs, sel.pole), sel.poleColour);
+    label(bracket, fileKTSControl_bracketCounts(&defs, sel.bracket) ? fileKTSControl_getPart(&defs, sel.bracket) : nullptr,
+          sel.bracketColour);
+    label(luminaire, fileKTSControl_getPart(&defs, sel.luminaire), sel.luminaireColour);
+}
+
+// ==== the tool settings' option walk ===============================================================
+
+namespace {
+
+using Entries = std::vector<KTS_DECSL_Options::Entry>;
+
+bool offered(const Entries& entries, int value)
+{
+    for (const KTS_DECSL_Options::Entry& e : entries)
+        if (e.value == value)
+            return true;
+    return false;
+}
+
+void offer(Entries& entries, const std::u16string& label, int value)
+{
+    if (!offered(entries, value))
+        entries.push_back({label, value});
+}
+
+// The colour variants of a part (every part cell with its name) whose
+// colour code is defined.
+void offerColours(Entries& entries, const KTS_DECSL_Defs& defs, const KTS_DECSL_Cell* part)
+{
+    if (!part)
+        return;
+    for (const KTS_DECSL_Cell& c : defs.cells)
+        if (std::u16string(c.name) == part->name)
+            if (const KTS_DECSL_Colours* colour = fileKTSControl_getColourByCode(&defs, c.colourCode))
+                offer(entries, colour->name, c.colourCode);
+}
+
+std::u16string partLabel(const KTS_DECSL_Defs& defs, int index)
+{
+    if (index == KTS_NO_BRACKET)
+        return u"(NO BRACKET)";
+    const KTS_DECSL_Cell* part = fileKTSControl_getPart(&defs, index);
+    return part ? part->label : u"";
+}
+
+}  // namespace
+
+KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs)
+{
+    KTS_DECSL_Options o;
+    DRAFT_KTS_SETTINGS& k = gSettings.dialog.draft.kts;
+    int fallbackPole = -1, fallbackBracket = -1, fallbackLuminaire = -1;
+    for (const KTS_DECSL_PBL& c : defs.combinations) {
+        if (!fileKTSControl_getPart(&defs, c.pole))
+            continue;
+        if (fallbackPole < 0)
+            fallbackPole = c.pole;
+        offer(o.poles, partLabel(defs, c.pole), c.pole);
+    }
+    offerColours(o.poleColours, defs, fileKTSControl_getPart(&defs, k.iPoleId));
+    for (const KTS_DECSL_PBL& c : defs.combinations) {
+        if (c.pole != k.iPoleId || (c.bracket != KTS_NO_BRACKET && !fileKTSControl_getPart(&defs, c.bracket)))
+            continue;
+        if (fallbackBracket < 0 && c.bracket != KTS_NO_BRACKET)
+            fallbackBracket = c.bracket;
+        offer(o.brackets, partLabel(defs, c.bracket), c.bracket);
+    }
+    offerColours(o.bracketColours, defs, fileKTSControl_getPart(&defs, k.iBracketId));
+    for (const KTS_DECSL_PBL& c : defs.combinations) {
+        if (c.pole != k.iPoleId || c.bracket != k.iBracketId || !fileKTSControl_getPart(&defs, c.luminaire))
+            continue;
+        if (fallbackLuminaire < 0)
+            fallbackLuminaire = c.luminaire;
+        offer(o.luminaires, partLabel(defs, c.luminaire), c.luminaire);
+    }
+    offerColours(o.luminaireColours, defs, fileKTSControl_getPart(&defs, k.iLuminaireId));
+    if (!offered(o.poles, k.iPoleId)) {
+        if (fallbackPole >= 0)
+            k.iPoleId = fallbackPole;
+    } else if (offered(o.brackets, k.iBracketId)) {
+        if (!offered(o.luminaires, k.iLuminaireId) && fallbackLuminaire >= 0)
+            k.iLuminaireId = fallbackLuminaire;
+    } else if (fallbackBracket >= 0)
+        k.iBracketId = fallbackBracket;
+    return o;
+}
+
+int cmd_ktsce_decstreetlight_place(const TChar*)
+{
+    if (!ktsDraft_allowDrafting())
+        return TLLIB_ERROR;
+    state().awaitingRotation = false;
+    if (draftCmd_loadDecSL() != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    mdlOutput_printf(MSG_FIELD_Prompt, u"Define start point");
+    return TLLIB_SUCCESS;
+}

@@ -1,0 +1,194 @@
+// ktsDraft: removing KTS IDs and the version box of the KTS files.
+#include "ktsDraft.h"
+
+#include <algorithm>
+#include <string>
+
+#include "errorMsg.h"
+#include "fileKTSControl.h"
+#include "fileKTSControlCUID.h"
+#include "fileKTSControlSL.h"
+#include "ktsDraftReport.h"
+#include "loginDialog.h"
+#include "mainSettings.h"
+#include "mdlElmdscr.h"
+#include "mdlFence.h"
+#include "mdlLinkage.h"
+#include "mdlModelRef.h"
+#include "mdlSelect.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msOutput.h"
+#include "tlConfig.h"
+#include "tlDialogMsgBox.h"
+#include "tlElm.h"
+#include "tlFile.h"
+#include "tlList.h"
+#include "tlTChar.h"
+#include "usersTypes.h"
+
+namespace {
+
+using U16 = std::u16string;
+
+constexpr int PATH_LENGTH = 512;
+const int VERSION_COLUMN_WIDTHS[3] = {120, 60, 240};
+
+int isKTSLinkage(UInt16, const LinkageHeader* linkage, void*)
+{
+    return fileKTSControl_isKTSLinkage(reinterpret_cast<const UInt16*>(linkage), mdlLinkage_getWords(linkage)) ? 1
+                                                                                                               : 0;
+}
+
+bool carriesKTSId(MSElementDescr* descriptor) { return fileKTSControl_elementHasKTSId(&descriptor->el, nullptr); }
+
+// seam (part of the scan's fence clip, until scan_processAllElements
+// lands): an element takes part when its range lies within the range of
+// the fence's boundary.
+bool insideFence(MSElementDescr* descriptor)
+{
+    DPoint3d points[256];
+    int count = mdlFence_getBoundary(points, 256);
+    if (count < 1)
+        return false;
+    double lowX = points[0].x, highX = points[0].x, lowY = points[0].y, highY = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        lowX = std::min(lowX, points[i].x);
+        highX = std::max(highX, points[i].x);
+        lowY = std::min(lowY, points[i].y);
+        highY = std::max(highY, points[i].y);
+    }
+    DRange3d range;
+    if (tlElm_getRange(descriptor, &range, mdlModelRef_getActive(), 0) != TLLIB_SUCCESS)
+        return false;
+    return range.low.x >= lowX && range.high.x <= highX && range.low.y >= lowY && range.high.y <= highY;
+}
+
+void removedBox(int count)
+{
+    TChar message[128] = {0};
+    tlTChar_sprintf(message, u"Removed Dunmarra Grid KTS ID from %d element%s", count, count == 1 ? u"" : u"s");
+    mdlDialog_openMessageBox(MSGBOX_INFO, message, MSGBOX_ICON_Information);
+}
+
+void addRow(ListModel* model, const U16& name, const U16& version, const U16& modified)
+{
+    ListRow* row = mdlListRow_create(model);
+    const U16* cells[3] = {&name, &version, &modified};
+    for (int c = 0; c < 3; ++c)
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, c), cells[c]->c_str(), true);
+    mdlListModel_addRow(model, row);
+}
+
+U16 wideOf(const char* text)
+{
+    TChar buffer[256] = {0};
+    tlTChar_frommbs(buffer, text, 256);
+    return buffer;
+}
+
+// The row of a control file that has a revision line.
+void addControlFileRow(ListModel* model, const TChar* path)
+{
+    TChar revision[64] = {0}, date[32] = {0};
+    if (fileKTSControl_getRevision(path, revision, date) != 0)
+        return;
+    TChar name[256] = {0}, extension[64] = {0};
+    tlFile_parseName(path, nullptr, nullptr, name, extension);
+    addRow(model, U16(name) + (extension[0] && extension[0] != u'.' ? U16(u".") : U16()) + extension, revision, date);
+}
+
+}  // namespace
+
+bool ktsDraft_allowDrafting()
+{
+    if (loginDialog_loggedIn() && (gSettings.userProfile.privileges & USERPRIV_DRAFTING))
+        return true;
+    errorMsg_noPrivilege(u"Draft");
+    return false;
+}
+
+int ktsDraft_deleteKTSUDA(MSElementDescr** descriptor, UInt32 filePos)
+{
+    if (!descriptor || !*descriptor)
+        return TLLIB_ERROR;
+    MSElementDescr* copy = nullptr;
+    if (mdlElmdscr_duplicate(&copy, *descriptor) != SUCCESS || !copy)
+        return TLLIB_ERROR;
+    mdlLinkage_deleteFromElement(&copy->el, isKTSLinkage, nullptr);
+    UInt32 written = mdlElmdscr_rewrite(copy, *descriptor, filePos);
+    if (written == 0) {
+        mdlElmdscr_freeAll(&copy);
+        return TLLIB_ERROR;
+    }
+    mdlElmdscr_freeAll(descriptor);
+    *descriptor = copy;
+    return TLLIB_SUCCESS;
+}
+
+int ktsDraft_removeFromLocated(UInt32 filePos, DgnModelRef* model)
+{
+    MSElementDescr* descriptor = nullptr;
+    if (mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) == 0)
+        return TLLIB_ERROR;
+    int status = ktsDraft_deleteKTSUDA(&descriptor, filePos);
+    mdlElmdscr_freeAll(&descriptor);
+    if (status == TLLIB_SUCCESS)
+        mdlOutput_printf(MSG_FIELD_Status, u"Attribute removed from one element.");
+    return status;
+}
+
+int ktsDraft_removeIDs(int mode)
+{
+    if (mode == KTS_REMOVE_SELECTION && !mdlSelect_isActive()) {
+        mdlOutput_error(u"No selection set defined.");
+        return -1;
+    }
+    if (mode == KTS_REMOVE_FENCE && !mdlFence_isDefined()) {
+        mdlOutput_error(u"No fence defined.");
+        return -1;
+    }
+    DgnModelRef* model = mdlModelRef_getActive();
+    std::vector<UInt32> positions;
+    ktsDraft_walkModelElements(model, [&](MSElementDescr* descriptor, UInt32 filePos) {
+        if (mode == KTS_REMOVE_SELECTION && !mdlSelect_isElementSelected(filePos, model))
+            return;
+        if (mode == KTS_REMOVE_FENCE && !insideFence(descriptor))
+            return;
+        if (carriesKTSId(descriptor))
+            positions.push_back(filePos);
+    });
+    int count = 0;
+    for (UInt32 filePos : positions) {
+        MSElementDescr* descriptor = nullptr;
+        if (mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) != 0 &&
+            ktsDraft_deleteKTSUDA(&descriptor, filePos) == TLLIB_SUCCESS)
+            ++count;
+        mdlElmdscr_freeAll(&descriptor);
+    }
+    removedBox(count);
+    return count;
+}
+
+MSDialog* cmd_ktsce_about(const TChar*)
+{
+    int tables = tlList_getSize(gSettings.featureTableInfoList);
+    if (tables < 1)
+        return nullptr;
+    ListModel* model = mdlListModel_create(3);
+    for (int i = 1; i <= tables; ++i)
+        if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i)))
+            addRow(model, wideOf(info->cShortNameA), wideOf(info->cVersionA), wideOf(info->cModifiedA));
+    TChar path[PATH_LENGTH] = {0};
+    for (bool validation : {false, true})
+        if (fileKTSControl_getDecSLPath(validation, path, PATH_LENGTH) == 0)
+            addControlFileRow(model, path);
+    if (tlConfig_getString(u"KTS_CUID_FILE", path, PATH_LENGTH) == 0)
+        addControlFileRow(model, path);
+    MSDialog* box = tlDialogMsgBox_listBoxModify(nullptr, nullptr, nullptr, model, u"",
+                                                 u"Dunmarra Grid URD Version Details", nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr, u"Feature Table,Version,Last Modified", 0,
+                                                 false, VERSION_COLUMN_WIDTHS, 0, 0);
+    mdlListModel_destroy(model, true);
+    return box;
+}

@@ -1,0 +1,454 @@
+// The conform dialog: its information text, the texts of a chosen
+// candidate, the cut 255-byte texts, the state table, labels, the filter
+// history and closing after suggestions.
+#include "conformTestSupport.h"
+
+#include "fDict.h"
+#include "generalLog.h"
+#include <filesystem>
+#include "mdlColorPal.h"
+
+using namespace conformTest;
+
+namespace {
+
+struct ConformDialog : ConformFixture
+{
+    MSDialog* dialog = nullptr;
+    std::string label(int id) { return utf8(dgnhost_findItem(dialog, DITEM_PushButton, id)->label.c_str()); }
+    bool enabled(int id) { return dgnhost_findItem(dialog, DITEM_PushButton, id)->enabled; }
+    std::string initialised()
+    {
+        dialog = openDialog();
+        conform_initialise(nullptr);
+        return info(dialog);
+    }
+};
+
+TEST_F(ConformDialog, WithTheDefaultsTheDialogTellsWhatARunChecks)
+{
+    std::memset(&gSettings, 0, sizeof(gSettings));
+    mdlSystem_defineCfgVar(u"TRELVAMOND_SETTINGS_DIR", temp.u16().c_str(), CFGLEVEL_User);
+    mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE", (temp / "General.log").u16string().c_str(), CFGLEVEL_User);
+    int step = 1;
+    ASSERT_EQ(main_setDefaultSettings("/opt/trelvamond/Trelvamond.so", &step), 0);
+    EXPECT_EQ(initialised(), "Press <Start> to begin.\n\nConforming all features on all levels in the active model at "
+                             "active scale '1.00000'.");
+    mdlColorPal_free(&gSettings.colourPalette);
+    mdlResource_free(gSettings.hEditorIcon1);
+    mdlResource_free(gSettings.hEditorIcon2);
+    if (gSettings.generalLogFile)
+        generalLog_end(u"test", 0);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_SETTINGS_DIR");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE");
+}
+
+TEST_F(ConformDialog, TheLevelsScopeAndScaleOfTheInformationText)
+{
+    CONFORM_DIALOG_SETTINGS& d = gSettings.dialog.conform;
+    struct Case
+    {
+        int mode;
+        const char* levels;
+        const char* phrase;
+    } cases[] = {
+        {1, "", "on all levels in"},
+        {0, "", "on all levels displayed in view 1 in"},
+        {2, "1-6", "on 6 selected levels in"},
+        {2, "1-5", "on levels: '1-5' in"},
+        {2, "Roads,Walls", "on levels: 'Roads,Walls' in"},
+        {2, "\"Level number one\",\"Level number two\",\"Level number three, third\"", "on 3 selected levels in"},
+    };
+    dialog = openDialog();
+    for (const Case& c : cases) {
+        d.iDefaultLevelMode = c.mode;
+        std::strcpy(d.cLevelDescrA, c.levels);
+        conform_initialise(nullptr);
+        EXPECT_NE(info(dialog).find(c.phrase), std::string::npos) << info(dialog);
+    }
+    d.iDefaultLevelMode = 1;
+    d.iSelectionSet = 1;
+    d.iSelectionSetInvert = 1;
+    gSettings.UseScale = 0;
+    gSettings.MultiScale = 1;
+    std::strcpy(gSettings.MultiScales, "1,2");
+    conform_initialise(nullptr);
+    EXPECT_EQ(info(dialog), "Press <Start> to begin.\n\nConforming all features on all levels  if deselected at active "
+                            "scale 1.000.\nAlternative scales of '1,2' are also allowed.");
+}
+
+TEST_F(ConformDialog, TheScanPeriodReplacesTheScope)
+{
+    CONFORM_DIALOG_SETTINGS& d = gSettings.dialog.conform;
+    d.iSelectionSet = 1;
+    d.period.bActiveDate1 = 1;
+    d.period.date1 = PERIOD_DATE{0, 0, 0, 2, 1, 2026};
+    std::string text = initialised();
+    EXPECT_NE(text.find("on all levels before midnight on 2026-01-02 at active scale"), std::string::npos) << text;
+    EXPECT_EQ(text.find("selected"), std::string::npos);
+}
+
+TEST_F(ConformDialog, TextsCutToTheirFields)
+{
+    char out[255];
+    struct Case
+    {
+        std::u16string text;
+        std::string expected;
+    } paths[] = {
+        {std::u16string(254, u'a'), std::string(254, 'a')},
+        {std::u16string(255, u'a'), std::string(251, 'a') + "..."},
+        {std::u16string(256, u'a'), std::string(251, 'a') + "..."},
+    };
+    for (const Case& c : paths) {
+        conformDialog_cutPath(out, c.text.c_str());
+        EXPECT_EQ(out, c.expected);
+    }
+    // Two bytes a character: the head ends at a character boundary.
+    std::string accented;
+    for (int i = 0; i < 130; ++i)
+        accented += "\xC3\xA9";
+    conformDialog_cutPath(out, testSupport::wide(accented).c_str());
+    EXPECT_EQ(out, accented.substr(0, 250) + "...");
+    // A description is cut at its last separator before 250 bytes, at 250
+    // bytes without one.
+    std::u16string described = std::u16string(200, u'x') + u", " + std::u16string(100, u'y');
+    conformDialog_cutAtSeparator(out, described.c_str(), u',');
+    EXPECT_EQ(out, std::string(200, 'x'));
+    conformDialog_cutAtSeparator(out, std::u16string(300, u'z').c_str(), u',');
+    EXPECT_EQ(out, std::string(250, 'z'));
+}
+
+struct WithError : ConformDialog
+{
+    void SetUp() override
+    {
+        ConformDialog::SetUp();
+        roadAndWall();
+        open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+        dialog = openDialog();
+        cmd_trelvamond_conform_start(u"");
+        ASSERT_EQ(gSettings.errorFilePos, 1u);
+    }
+};
+
+TEST_F(WithError, ChoosingACandidateShowsItsDifferenceGroupAndDescription)
+{
+    ASSERT_EQ(dgnhost_selectListRows(dialog, CONFORMDIALOG_MATCH_LIST, {0}), SUCCESS);
+    std::string text = utf8(dgnhost_itemShownText(dialog, DITEM_MLText, CONFORMDIALOG_DIFFERENCE_TEXT).c_str());
+    EXPECT_EQ(text.rfind("Difference:       ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nParent Groups: 'Road'\nDescription:     "), std::string::npos) << text;
+    EXPECT_STREQ(gSettings.dialog.conform.cGroupNameA, "Road");
+    // The state of an element error with a chosen candidate.
+    for (int id : {CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE, CONFORMDIALOG_CHANGE_ALL,
+                   CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM, CONFORMDIALOG_START})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {CONFORMDIALOG_NEXT, CONFORMDIALOG_CERTIFY})
+        EXPECT_FALSE(enabled(id)) << id;
+}
+
+TEST_F(WithError, ADoubleClickOnACandidatePressesChange)
+{
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(dgnhost_clickListRow(dialog, CONFORMDIALOG_MATCH_LIST, 0, 2), SUCCESS);
+    ASSERT_GE(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(-1 + dgnhost_commandQueueCount())->commandNumber, 0x03180700u);
+}
+
+TEST_F(WithError, TheStatesOfTheRun)
+{
+    struct Case
+    {
+        const char* state;
+        void (*setUp)();
+        std::vector<int> on;
+        std::vector<int> off;
+    } cases[] = {
+        {"idle",
+         [] {
+             gSettings.errorFilePos = 0;
+             gSettings.conformRunStarted = 0;
+         },
+         {CONFORMDIALOG_START, CONFORMDIALOG_OPTIONS, CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_CHANGE, CONFORMDIALOG_CHANGE_ALL, CONFORMDIALOG_NEXT,
+          CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM}},
+        {"fix pending",
+         [] {
+             gSettings.conformRunStarted = 1;
+             gSettings.resumeFilePos = 7;
+         },
+         {CONFORMDIALOG_NEXT, CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE_ALL}},
+        {"global error",
+         [] {
+             gSettings.resumeFilePos = 0;
+             gSettings.conformFixApplied = 0;
+             gSettings.colourTableChecked = 0;
+         },
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_NEXT, CONFORMDIALOG_IGNORE_ALL}},
+        {"checks passed", [] { gSettings.colourTableChecked = 1; }, {CONFORMDIALOG_CERTIFY},
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_NEXT, CONFORMDIALOG_IGNORE_ALL}},
+        {"element error", [] { gSettings.errorFilePos = 1; },
+         {CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM},
+         {CONFORMDIALOG_NEXT, CONFORMDIALOG_CERTIFY}},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        conformDialog_updateDialog();
+        for (int id : c.on)
+            EXPECT_TRUE(enabled(id)) << c.state << " " << id;
+        for (int id : c.off)
+            EXPECT_FALSE(enabled(id)) << c.state << " " << id;
+    }
+}
+
+TEST_F(WithError, LabelsFollowTheSettingsAndTheWidth)
+{
+    CONFORM_DIALOG_SETTINGS& d = gSettings.dialog.conform;
+    d.iHideMode = 0;
+    d.iZoomMode = 0;
+    conformDialog_updateDialog();
+    EXPECT_EQ(label(CONFORMDIALOG_HIDE), "Hide >>");
+    EXPECT_EQ(label(CONFORMDIALOG_ZOOM), "Zoom In >>");
+    d.iHideMode = 1;
+    d.iZoomMode = 1;
+    conformDialog_updateDialog();
+    EXPECT_EQ(label(CONFORMDIALOG_HIDE), "Show >>");
+    EXPECT_EQ(label(CONFORMDIALOG_ZOOM), "Zoom Out >>");
+    RawItemHdr* scale = dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_SCALE_COMBO);
+    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, 500), mdlDialog_toPixels(dialog, 400));
+    EXPECT_EQ(utf8(scale->label.c_str()), "Current Scale:");
+    EXPECT_TRUE(scale->visible);
+    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, 340), mdlDialog_toPixels(dialog, 400));
+    EXPECT_EQ(utf8(scale->label.c_str()), "");
+    EXPECT_TRUE(scale->visible);
+    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, 258), mdlDialog_toPixels(dialog, 400));
+    EXPECT_FALSE(scale->visible);
+}
+
+TEST_F(ConformDialog, ClearHistoryKeepsItsTwoRowsAndEmptiesTheFilter)
+{
+    gSettings.dialog.conform.filter.biOn = 1;
+    gSettings.dialog.conform.stringFilter.iFilterMode = 1;
+    std::strcpy(gSettings.dialog.conform.stringFilter.cStringFilterA, "kerb");
+    dialog = openDialog();
+    RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO);
+    ListModel* model = mdlDialog_comboBoxGetListModelP(combo);
+    ASSERT_NE(model, nullptr);
+    for (const TChar* text : {u"road", u"wall"}) {
+        ListRow* row = mdlListRow_create(model);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, true);
+        int at = 0;
+        mdlListModel_insertRow(model, row, &at, 0);
+    }
+    ASSERT_EQ(mdlListModel_getRowCount(model), 4);
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, CONFORMDIALOG_HISTORY_COMBO, 3), SUCCESS);
+    ASSERT_EQ(mdlListModel_getRowCount(model), 2);
+    const WChar* first = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &first);
+    EXPECT_EQ(utf8(first), "-");
+    EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "");
+}
+
+TEST_F(ConformDialog, ClosingAfterASuggestionAsksOnceAboutTheExport)
+{
+    addFeature(table, table, body("Road", FEATURE_TYPE_LINEAR, "Roads"));
+    dialog = openDialog();
+    gSettings.conformFeaturesAdded = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    dgnhost_closeDialogWindow(dialog);
+    int asked = 0;
+    for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
+        if (utf8(dgnhost_getMessageBox(i)->text.c_str()) == "Do you wish to export the added features to the database?")
+            ++asked;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(gSettings.conformFeaturesAdded, 0);
+    // No frees the loaded tables, leaving an empty root of the same name.
+    ASSERT_NE(gSettings.featureTableRoot, nullptr);
+    EXPECT_EQ(gSettings.featureTableRoot->firstChild, nullptr);
+    table = gSettings.featureTableRoot;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformDialog, ClosingNeverThrowsAwayEditsOfOtherTables)
+{
+    addFeature(table, table, body("Road", FEATURE_TYPE_LINEAR, "Roads"));
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_createList(u"Suggested_Features");
+    table->next = suggestions;
+    suggestions->prev = table;
+    gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 0, 0);
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, "Roads");
+    info.biModified = 1;
+    tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+    dialog = openDialog();
+    gSettings.conformFeaturesAdded = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    dgnhost_closeDialogWindow(dialog);
+    // The edited table stays with its feature; the suggestions are gone.
+    ASSERT_EQ(gSettings.featureTableRoot, table);
+    EXPECT_NE(table->firstChild, nullptr);
+    EXPECT_EQ(table->next, nullptr);
+    tlList_destroy(&gSettings.featureTableInfoList);
+}
+
+}  // namespace
+
+#include "conformAdd.h"
+#include "conformMatch.h"
+
+namespace {
+
+struct Picking : WithError
+{
+};
+
+TEST_F(Picking, AnElementPickedInAViewChoosesItsFeature)
+{
+    // A line chooses the linear candidate "Road": its row becomes the chosen one.
+    TLLIB_SYMBOLOGYFEATURE* road = feature_getByFullName(table, u"Road", false, false);
+    ELEMENT_SYMBOLOGY picked = gSettings.errorSymbology;
+    EXPECT_EQ(conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &picked, &gSettings.errorSymbology,
+                                                false),
+              0);
+    std::vector<int> rows = dgnhost_listSelectedRows(dialog, CONFORMDIALOG_MATCH_LIST);
+    ASSERT_EQ(rows.size(), 1u);
+    Int32 id = -1;
+    RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST);
+    mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(list->listModel, rows[0], 0), 0, &id);
+    EXPECT_EQ(id, road->id);
+    // A text picked for a linear error is refused.
+    ELEMENT_SYMBOLOGY text{};
+    text.elmType = 17;
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &text, &gSettings.errorSymbology,
+                                                false),
+              0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()), "The chosen feature must be a Linear feature.");
+    // An element that matches nothing.
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(conformMatch_selectFeatureOfElement(table, gSettings.matchCandidates, 1, model), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "This element does not match any entries in the loaded Feature Tables.");
+}
+
+TEST_F(Picking, RowBalloonsByTheirMode)
+{
+    TChar text[2048];
+    gSettings.dialog.conform.balloon.sListRowMode = 0;
+    EXPECT_EQ(conformDialog_buildRowBalloon(dialog, 0, text, 2048), 0x8000);
+    gSettings.dialog.conform.balloon.sListRowMode = 1;
+    ASSERT_EQ(conformDialog_buildRowBalloon(dialog, 0, text, 2048), 0);
+    EXPECT_EQ(utf8(text).rfind("Full Path: ", 0), 0u) << utf8(text);
+    gSettings.dialog.conform.balloon.sListRowMode = 2;
+    ASSERT_EQ(conformDialog_buildRowBalloon(dialog, 0, text, 2048), 0);
+    EXPECT_EQ(utf8(text).find("Full Path: "), std::string::npos) << utf8(text);
+}
+
+TEST_F(ConformDialog, ASuggestedFeatureIsFiledByUserModelAndTable)
+{
+    addFeature(table, table, body("Road", FEATURE_TYPE_LINEAR, "Roads"));
+    ConformAddRecord add{};
+    std::strcpy(add.featureName, "New kerb");
+    std::strcpy(add.description, "Kerb of the new estate");
+    std::strcpy(add.tableName, "Roads");
+    std::strcpy(add.modelName, "Plan");
+    std::strcpy(add.loginName, "ann");
+    std::strcpy(add.fullName, "Ann Surveyor");
+    ASSERT_EQ(conformAdd_fileSuggestedFeature(&add, nullptr, "Civil", table, &gSettings), 0);
+    ASSERT_EQ(conformAdd_fileSuggestedFeature(&add, nullptr, "Civil", table, &gSettings), 0);
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_getSuggestionTable(table);
+    ASSERT_NE(suggestions, nullptr);
+    TLLIB_SYMBOLOGYFEATURE* user = suggestions->firstChild;
+    ASSERT_NE(user, nullptr);
+    EXPECT_STREQ(user->settings.name, "Ann Surveyor");
+    EXPECT_EQ(user->flags & 0x18u, 0x18u);
+    EXPECT_EQ(user->next, nullptr);
+    TLLIB_SYMBOLOGYFEATURE* group = user->firstChild->firstChild;
+    EXPECT_STREQ(user->firstChild->settings.name, "Plan");
+    EXPECT_STREQ(group->settings.name, "Roads");
+    ASSERT_NE(group->firstChild, nullptr);
+    EXPECT_STREQ(group->firstChild->settings.name, "New kerb");
+    EXPECT_STREQ(group->firstChild->settings.description, "Kerb of the new estate");
+    ASSERT_NE(group->firstChild->next, nullptr);
+    EXPECT_EQ(conformAdd_fileSuggestedFeature(nullptr, nullptr, "Civil", table, &gSettings), 0x8000);
+}
+
+}  // namespace
+
+namespace {
+
+struct History : ConformDialog
+{
+    void SetUp() override
+    {
+        ConformDialog::SetUp();
+        mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (temp.u16() + u"/cache/").c_str(), CFGLEVEL_User);
+        std::strcpy(gSettings.cDatabaseNameA, "Standards");
+    }
+    void TearDown() override
+    {
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+        ConformDialog::TearDown();
+    }
+    std::filesystem::path file()
+    {
+        TChar path[512] = {};
+        fDict_getCachePath(path, nullptr, u"Standards", nullptr, 0, u"Conform_StringFilter_History", u"txt", true);
+        return std::filesystem::path(std::u16string(path));
+    }
+};
+
+TEST_F(History, TheFilterHistoryIsReadAtOpeningAndWrittenAtClosing)
+{
+    std::ofstream(file()) << "\"kerb\"\n\"ker\"\n\"wall\"\n";
+    dialog = openDialog();
+    ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> rows;
+    for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
+        const WChar* text = nullptr;
+        mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+        rows.push_back(utf8(text));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"kerb", "ker", "wall", "-", "Clear History"}));
+    dgnhost_closeDialogWindow(dialog);
+    // A row that begins another is left out.
+    EXPECT_EQ(testSupport::readFile(file()), "\"kerb\"\n\"wall\"\n");
+}
+
+}  // namespace
+
+#include "mdlDialogMenu.h"
+
+namespace {
+
+TEST_F(WithError, TheMenusFollowTheErrorAndTheSettings)
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(CONFORMDIALOG_ID);
+    auto enabled = [bar](int id) { return mdlDialog_menuBarFindItem(bar, DITEM_PulldownMenu, id)->enabled; };
+    auto mark = [bar](int id) { return mdlDialog_menuBarFindItem(bar, DITEM_PulldownMenu, id)->mark; };
+    gSettings.dialog.conform.iAutoFixTagValues = 1;
+    conformDialog_updateDialog();
+    // A line that is no component and no cell; the first candidate is chosen.
+    for (int id : {32690, 32700, 32693, 32694, 32695})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {32692, 32696, 32697})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_EQ(mark(32793), MENUMARK_Checked);
+    EXPECT_EQ(mark(32792), MENUMARK_Off);
+    gSettings.userProfile.privileges = USERPRIV_SUGGEST_FEATURES;
+    conformDialog_updateDialog();
+    EXPECT_TRUE(enabled(32692));
+    gSettings.errorFilePos = 0;
+    conformDialog_updateDialog();
+    EXPECT_FALSE(enabled(32690));
+}
+
+}  // namespace
