@@ -39,8 +39,7 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     return status;
 }
 
-// seam: until the users and disciplines subsystem lands. The report source
-// reaches the path only as a single folder name.
+// The report source reaches the path only as a single folder name.
 int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TChar* extension, bool temporary)
 {
     if (!out || !name)

@@ -239,16 +239,6 @@ bool writeIntoPlace(const TChar* path, const std::string& text)
     return static_cast<bool>(out);
 }
 
-int caseCompare(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        int x = std::tolower(static_cast<unsigned char>(*a));
-        int y = std::tolower(static_cast<unsigned char>(*b));
-        if (x != y || !x)
-            return x - y;
-    }
-}
-
 void trimRight(std::string& text)
 {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
@@ -520,16 +510,6 @@ bool users_checkPrivilege(UserPrivilege right, const TChar* displayName)
 
 // ---- look-ups and names ---------------------------------------------------------------
 
-int usersFunc_matchLoginName(void* member, void* name)
-{
-    return member && name && caseCompare(static_cast<UserProfile*>(member)->login, static_cast<char*>(name)) == 0;
-}
-
-int usersFunc_matchFullName(void* member, void* name)
-{
-    return member && name && caseCompare(static_cast<UserProfile*>(member)->fullName, static_cast<char*>(name)) == 0;
-}
-
 UserProfile* users_getProfileFromLoginName(TLLIB_LINKEDLISTNODE* list, const TChar* name)
 {
     if (!list || !name)
@@ -544,25 +524,6 @@ UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TCha
         return nullptr;
     std::string text = narrow(name);
     return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchFullName, text.data()));
-}
-
-int usersFunc_countNumLoginMatches(void* member, void* counter)
-{
-    auto* count = static_cast<UsersLoginCount*>(counter);
-    if (member && count && count->login && std::strcmp(static_cast<UserProfile*>(member)->login, count->login) == 0)
-        ++count->count;
-    return 0;
-}
-
-int usersFunc_sortUsersList(bool* swap, TLLIB_LINKEDLISTNODE* first, TLLIB_LINKEDLISTNODE* second, void*)
-{
-    if (!swap || !first || !second)
-        return TLLIB_ERROR;
-    // The list's head has no member: nothing sorts before it.
-    *swap = first->member && second->member &&
-            std::strcmp(static_cast<UserProfile*>(second->member)->login,
-                        static_cast<UserProfile*>(first->member)->login) < 0;
-    return TLLIB_SUCCESS;
 }
 
 const TChar* users_getUserTypeName(const UserProfile* profile)
@@ -607,32 +568,6 @@ int users_splitDisplayName(char* name, char* other, const char* text)
     if (other)
         std::strcpy(other, second.substr(0, 255).c_str());
     return TLLIB_SUCCESS;
-}
-
-void usersFunc_getFirstName(char* out, const char* fullName)
-{
-    if (!out)
-        return;
-    std::string name = fullName ? fullName : "";
-    size_t start = name.find_first_not_of(' ');
-    name = start == std::string::npos ? "" : name.substr(start);
-    name = name.substr(0, name.find(' ')).substr(0, 64);
-    if (!name.empty())
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    std::strcpy(out, name.c_str());
-}
-
-void usersFunc_getInitials(char* out, const char* fullName)
-{
-    if (!out)
-        return;
-    out[0] = out[1] = out[2] = 0;
-    if (!fullName || !fullName[0])
-        return;
-    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fullName[0])));
-    const char* blank = std::strchr(fullName, ' ');
-    if (blank)
-        out[1] = blank[1];
 }
 
 int users_buildGroupStringAsList(void* member, void* text)

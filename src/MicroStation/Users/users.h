@@ -11,6 +11,7 @@
 
 #include "tlList.h"
 #include "tlTypes.h"
+#include "usersFunc.h"
 #include "usersTypes.h"
 
 struct DICTIONARY_SETTINGS;
@@ -69,20 +70,6 @@ bool users_checkPrivilege(UserPrivilege right, const TChar* displayName);
 // null when none or for a null argument.
 UserProfile* users_getProfileFromLoginName(TLLIB_LINKEDLISTNODE* list, const TChar* name);
 UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TChar* name);
-// List callbacks of the two look-ups (user data: the narrow name); 1 on a match.
-int usersFunc_matchLoginName(void* member, void* name);
-int usersFunc_matchFullName(void* member, void* name);
-// The counter record of usersFunc_countNumLoginMatches.
-struct UsersLoginCount
-{
-    const char* login;
-    int count;
-};
-// List callback: counts members whose login equals exactly (bytes); 0.
-int usersFunc_countNumLoginMatches(void* member, void* counter);
-// tlList_sort comparison: swap when the second login sorts before the first
-// (unsigned bytes); 0x8000 for a null argument.
-int usersFunc_sortUsersList(bool* swap, TLLIB_LINKEDLISTNODE* first, TLLIB_LINKEDLISTNODE* second, void* userData);
 // "Group" or "User" in one buffer shared by every caller (unchanged for a
 // null profile).
 const TChar* users_getUserTypeName(const UserProfile* profile);
@@ -93,12 +80,6 @@ int users_buildDisplayName(char* out, const char* name, const char* other, int s
 // trailing blanks removed (either output may be null; 256 bytes each).
 // 0x8000 for a null text or both outputs null.
 int users_splitDisplayName(char* name, char* other, const char* text);
-// The first blank-separated word (at most 64 characters, out 65 bytes) with
-// its first letter in upper case.
-void usersFunc_getFirstName(char* out, const char* fullName);
-// Three bytes: the first character in upper case, the character after the
-// first blank, the terminator (the first letter alone without a blank).
-void usersFunc_getInitials(char* out, const char* fullName);
 // List callback: appends a group's login to the dynamic text (std::string*),
 // ";" between them; 0.
 int users_buildGroupStringAsList(void* member, void* text);

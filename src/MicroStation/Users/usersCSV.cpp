@@ -119,10 +119,9 @@ bool fillProfile(UserProfile& p, const std::vector<std::string>& f, int layout, 
     case 1: {
         if (option == BLANK)
             return setPlainPassword(p, "", iterations);
-        char first[65] = {};
-        usersFunc_getFirstName(first, p.fullName);
-        return setPlainPassword(p, lower(option == LOGIN_NAME ? std::string(p.login) : std::string(first)),
-                                iterations);
+        TChar first[65] = {};
+        usersFunc_getFirstName(first, wide(p.fullName).c_str());
+        return setPlainPassword(p, lower(option == LOGIN_NAME ? std::string(p.login) : narrow(first)), iterations);
     }
     default:
         if (option == HASHED) {
