@@ -166,7 +166,7 @@ void afterDatabaseLogin()
 
 int cmd_trelvamond_database_autologin(const TChar* unparsed)
 {
-    if (!gSettings.AutoLogin && gSettings.bGraphicsMode)
+    if (!gSettings.AutoLogin)
         return 0;
     log(u"*** Beginning auto-login type: %s", unparsed ? unparsed : u"");
     bool ready = (gSettings.User[0] && (gSettings.cDatabaseNameA[0] || gSettings.Discipline[0])) || builtInUser();

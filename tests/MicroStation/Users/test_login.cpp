@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "disciplineFile.h"
+#include "kvDomain.h"
 #include "disciplines.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
@@ -373,6 +374,26 @@ TEST_F(BatchAutoLogin, AJobOfAnotherKindRunsNothingAndPrintsNothing)
     std::strcpy(gSettings.cStartupJobFile, "x.txt");
     EXPECT_EQ(run(), "");
     EXPECT_TRUE(loginDialog_loggedIn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, WindowsAuthenticationNamesTheGroupLoginAfterTheAccount)
+{
+    users({profile("team", USERPRIV_GROUP | USERPRIV_REPORTING)});
+    define("_TRELVAMOND_WINDOWS_AUTHENTICATION", "1");
+    ASSERT_EQ(login("team", UsersCredential{}, "Roadways", true), 0);
+    char account[128] = {};
+    ASSERT_EQ(kvDomain_getCurrentLoginName(account, sizeof account), 0);
+    EXPECT_STREQ(gSettings.userProfile.fullName, account);
+    EXPECT_NE(account[0], 0);
+    // Without it the group keeps its empty full name.
+    define("_TRELVAMOND_WINDOWS_AUTHENTICATION", "0");
+    gSettings.biDisciplineLogin = 0;
+    ASSERT_EQ(login("team", UsersCredential{}, "Roadways", true), 0);
+    EXPECT_STREQ(gSettings.userProfile.fullName, "");
 }
 
 }  // namespace
