@@ -906,6 +906,7 @@ struct DICTIONARY_SETTINGS
     // ---- login data kept here ----
     uint32_t PasswordHash;
     uint32_t ulLoginFlags;           // LOGINFLAG_*
+    uint8_t bLoggedInOnce;           // a login succeeded since the plug-in was loaded
 
     // ---- conform run ----
     ScanStats conformStats;          // counters of the run, cleared by conform_start

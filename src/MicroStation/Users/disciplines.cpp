@@ -88,3 +88,23 @@ int disciplines_load(const char* disciplineName, const UserProfile* user)
     disciplineFile_processCfgFile();
     return TLLIB_SUCCESS;
 }
+
+namespace
+{
+DisciplinesUpdateRequest& updateRequest()
+{
+    static DisciplinesUpdateRequest request;
+    return request;
+}
+}  // namespace
+
+int disciplines_updateHttpStart(const TChar* url, const TChar* proxy)
+{
+    DisciplinesUpdateRequest& r = updateRequest();
+    ++r.count;
+    r.url = url ? url : u"";
+    r.proxy = proxy ? proxy : u"";
+    return TLLIB_SUCCESS;
+}
+
+const DisciplinesUpdateRequest& disciplines_getUpdateRequest() { return updateRequest(); }

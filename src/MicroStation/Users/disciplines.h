@@ -1,5 +1,7 @@
 // disciplines: the standards' disciplines and their folders.
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
 #include "usersTypes.h"
 
@@ -17,3 +19,16 @@ bool disciplines_isAllowed(const char* disciplineName, const UserProfile* user);
 // its configuration file (whose result does not count). 0, or 0x8000 for a
 // null argument, "[No Discipline]" or a refusal.
 int disciplines_load(const char* disciplineName, const UserProfile* user);
+
+// The discipline update from the standards web server (URL and proxy). The
+// update itself is not built yet: the call is recorded and nothing else.
+// seam: until the discipline update lands
+int disciplines_updateHttpStart(const TChar* url, const TChar* proxy);
+// What the last calls asked for (count of calls, last URL and proxy).
+struct DisciplinesUpdateRequest
+{
+    int count = 0;
+    std::u16string url;
+    std::u16string proxy;
+};
+const DisciplinesUpdateRequest& disciplines_getUpdateRequest();

@@ -18,6 +18,7 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemRun.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msOutput.h"
@@ -281,6 +282,13 @@ void announce(bool native)
                          database.c_str());
 }
 
+// The timer's callback: the discipline update starts once, a moment after
+// the first login.
+void startDisciplineUpdate(void*, int handle)
+{
+    login_startDisciplineUpdate(handle);
+}
+
 void afterLogin(const char* user)
 {
     if (gSettings.bGraphicsMode)
@@ -405,6 +413,10 @@ int users_login(const char* user, const UsersCredential& credential, const char*
         mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard.c_str(), CFGLEVEL_Application);
     }
     std::memcpy(gSettings.LoginKey, key, sizeof gSettings.LoginKey);
+    if (!gSettings.bLoggedInOnce) {
+        gSettings.bLoggedInOnce = 1;
+        mdlSystem_setTimerFunction(nullptr, 60, startDisciplineUpdate, nullptr, false);
+    }
     announce(native);
     afterLogin(name.c_str());
     return finish(TLLIB_SUCCESS);
@@ -418,6 +430,17 @@ int users_autoLogin(const char* user, const UsersCredential& credential, const c
         return TLLIB_ERROR;
     return users_login(user, credential, database, discipline, fileDsnList, reportUser, certifyUser, signingUser,
                        groupLogin);
+}
+
+void login_startDisciplineUpdate(int timer)
+{
+    mdlSystem_cancelTimer(timer);
+    TChar url[512] = {};
+    if (tlConfig_getString(u"_TRELVAMOND_DISCIPLINES_URL", url, 511) != TLLIB_SUCCESS)
+        return;
+    TChar proxy[512] = {};
+    tlConfig_getString(u"_TRELVAMOND_DISCIPLINES_PROXY", proxy, 511);
+    disciplines_updateHttpStart(url, proxy);
 }
 
 const char* login_getActiveDataTypeNameP()

@@ -33,3 +33,7 @@ int users_autoLogin(const char* user, const UsersCredential& credential, const c
 const char* login_getActiveDataTypeNameP();
 // The standard name while logged in, else null.
 const char* login_getActiveStandardNameP();
+// The first login's timer callback: cancels the timer and starts the
+// discipline update with _TRELVAMOND_DISCIPLINES_URL (none when it is not
+// defined) and _TRELVAMOND_DISCIPLINES_PROXY.
+void login_startDisciplineUpdate(int timer);

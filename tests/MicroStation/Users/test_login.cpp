@@ -8,6 +8,7 @@
 
 #include "disciplineFile.h"
 #include "kvDomain.h"
+#include "mdlSystemRun.h"
 #include "disciplines.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
@@ -394,6 +395,31 @@ TEST_F(Login, WindowsAuthenticationNamesTheGroupLoginAfterTheAccount)
     gSettings.biDisciplineLogin = 0;
     ASSERT_EQ(login("team", UsersCredential{}, "Roadways", true), 0);
     EXPECT_STREQ(gSettings.userProfile.fullName, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, TheDisciplineUpdateStartsAfterTheFirstLoginOnly)
+{
+    dgnhost_resetTimers();
+    users({profile("ann", USERPRIV_CONFORM, "pw")});
+    define("_TRELVAMOND_DISCIPLINES_URL", "https://standards.example/disciplines");
+    int before = disciplines_getUpdateRequest().count;
+    ASSERT_EQ(login("ann", typed("pw")), 0);
+    EXPECT_EQ(dgnhost_timerCount(), 1);
+    dgnhost_advanceTimers(59);
+    EXPECT_EQ(disciplines_getUpdateRequest().count, before);
+    dgnhost_advanceTimers(1);
+    EXPECT_EQ(dgnhost_timerCount(), 0);
+    EXPECT_EQ(disciplines_getUpdateRequest().count, before + 1);
+    EXPECT_EQ(disciplines_getUpdateRequest().url, u"https://standards.example/disciplines");
+    EXPECT_EQ(disciplines_getUpdateRequest().proxy, u"");
+    // A later login starts no timer.
+    server_disconnectDatabase();
+    ASSERT_EQ(login("ann", typed("pw")), 0);
+    EXPECT_EQ(dgnhost_timerCount(), 0);
 }
 
 }  // namespace

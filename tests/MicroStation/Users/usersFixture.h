@@ -10,6 +10,7 @@
 #include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlSystemRun.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msOutput.h"
@@ -41,6 +42,7 @@ protected:
         while (gSettings.generalLogFile)
             generalLog_end(u"", 0);
         tlList_destroy(&gSettings.userList);
+        dgnhost_resetTimers();   // the first login's timer
         msCfgVar_reset();
         std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     }
