@@ -739,6 +739,7 @@ struct DICTIONARY_SETTINGS
     char User[32];
     char cPasswordA[32];             // typed in the login dialog; never stored
     char DummyPassword[32];          // one "*" per character of the password
+    char LoginKey[64];               // the remembered login key (Base64), see usersPassword.h
     char cDatabaseNameA[256];        // the data source connected to
     char Discipline[256];            // the discipline logged in to
     char cStandardA[256];            // the standard
@@ -905,6 +906,7 @@ struct DICTIONARY_SETTINGS
     // ---- login data kept here ----
     uint32_t PasswordHash;
     uint32_t ulLoginFlags;           // LOGINFLAG_*
+    uint8_t bLoggedInOnce;           // a login succeeded since the plug-in was loaded
 
     // ---- conform run ----
     ScanStats conformStats;          // counters of the run, cleared by conform_start

@@ -111,6 +111,7 @@ const SettingsField kRows[] = {
     ROW(User, "Login"),
     ROW(PasswordHash, "Login"),
     ROW(DummyPassword, "Login"),
+    ROW(LoginKey, "Login"),
     ROW(cDatabaseNameA, "Login"),
     ROW(Discipline, "Login"),
     ROW(cStandardA, "Login"),

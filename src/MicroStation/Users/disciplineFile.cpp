@@ -39,8 +39,7 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     return status;
 }
 
-// seam: until the users and disciplines subsystem lands. The report source
-// reaches the path only as a single folder name.
+// The report source reaches the path only as a single folder name.
 int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TChar* extension, bool temporary)
 {
     if (!out || !name)
@@ -104,8 +103,19 @@ int disciplineFile_processCfgFile()
     if (!gSettings.Discipline[0] || !gSettings.config.sDisciplinesDir[0])
         return TLLIB_ERROR;
     std::string path = disciplinePath(gSettings.Discipline, ".cfg");
-    if (msCfgVar_loadFile(path.c_str(), CFGLEVEL_WorkSet, nullptr) != SUCCESS)
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
         return TLLIB_ERROR;
+    if (msCfgVar_loadFile(path.c_str(), CFGLEVEL_WorkSet, nullptr) != SUCCESS) {
+        // The settings stay as they were.
+        std::u16string shown(path.size() + 1, u'\0');
+        tlTChar_fromUTF8(shown.data(), path.c_str(), static_cast<int>(shown.size()));
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"WARNING: Error parsing %s file:\n '%s'\n\nPlease check the syntax of the file to "
+                             u"ensure that there are no formatting errors.\n\nUsing default settings.",
+                             u"Discipline", shown.c_str());
+        return TLLIB_ERROR;
+    }
     comConfig_freeVariables(&gSettings);
     comConfig_getVariables(&gSettings);
     return TLLIB_SUCCESS;

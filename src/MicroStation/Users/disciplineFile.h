@@ -25,6 +25,11 @@ int disciplineFile_createNewEmpty(const TChar* name, const TChar* sourceFile, co
 bool disciplineFile_dirExists(const char* disciplineName);
 // Processes the logged-in discipline's configuration file
 // ("<disciplines folder>/<discipline>.cfg", at level WorkSet) and refills
-// the configuration block. 0, or 0x8000 when the file cannot be processed.
-// seam: until the discipline subsystem lands
+// the configuration block. A file with a syntax error is reported ("Error
+// parsing Discipline file", box -119) and the configuration block is left
+// as it was. 0, or 0x8000 when the file is missing or cannot be processed.
+// The offer to create a missing file (administrators) is not built yet, nor
+// the host's full configuration-file processor: the host's "NAME = value"
+// loader reads the file.
+// seam: until the discipline configuration files land
 int disciplineFile_processCfgFile();

@@ -1,14 +1,59 @@
 // usersFunc: texts made from a user's full name.
 #include "usersFunc.h"
 
+#include "tlList.h"
+#include "usersTypes.h"
+
+#include <cctype>
+#include <cstring>
 #include <cwctype>
 #include <string_view>
 
 namespace {
 TChar upper(TChar c) { return static_cast<TChar>(std::towupper(static_cast<wint_t>(c))); }
+
+int caseCompare(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int x = std::tolower(static_cast<unsigned char>(*a));
+        int y = std::tolower(static_cast<unsigned char>(*b));
+        if (x != y || !x)
+            return x - y;
+    }
+}
 }  // namespace
 
-// seam: until the users subsystem lands (complete as its contract reads).
+int usersFunc_matchLoginName(void* member, void* name)
+{
+    return member && name && caseCompare(static_cast<UserProfile*>(member)->login, static_cast<char*>(name)) == 0;
+}
+
+int usersFunc_matchFullName(void* member, void* name)
+{
+    return member && name && caseCompare(static_cast<UserProfile*>(member)->fullName, static_cast<char*>(name)) == 0;
+}
+
+int usersFunc_countNumLoginMatches(void* member, void* counter)
+{
+    auto* count = static_cast<UsersLoginCount*>(counter);
+    if (member && count && count->login && std::strcmp(static_cast<UserProfile*>(member)->login, count->login) == 0)
+        ++count->count;
+    return 0;
+}
+
+int usersFunc_sortUsersList(bool* swap, TLLIB_LINKEDLISTNODE* first, TLLIB_LINKEDLISTNODE* second, void*)
+{
+    if (!swap || !first || !second)
+        return TLLIB_ERROR;
+    // The list's head has no member: nothing sorts before it.
+    *swap = first->member && second->member &&
+            std::strcmp(static_cast<UserProfile*>(second->member)->login,
+                        static_cast<UserProfile*>(first->member)->login) < 0;
+    return TLLIB_SUCCESS;
+}
+
+
+
 void usersFunc_getFirstName(TChar* out, const TChar* fullName)
 {
     if (!out || !fullName)
@@ -25,7 +70,6 @@ void usersFunc_getFirstName(TChar* out, const TChar* fullName)
     out[word.size()] = 0;
 }
 
-// seam: until the users subsystem lands (complete as its contract reads).
 void usersFunc_getInitials(TChar* out, const TChar* fullName)
 {
     if (!out || !fullName)
