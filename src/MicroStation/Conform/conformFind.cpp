@@ -804,15 +804,11 @@ int conformFind_bySelection(const ConformFindSelection* selection)
     if (selection->fromReport && !selection->reportRow)
         return TLLIB_ERROR;
     const ConformFindReportRow* row = selection->fromReport ? selection->reportRow : nullptr;
-    if (row && row->designFile[0] && !isActiveFile(row->designFile)) {
-        if (selection->interactive)
-            conform_stop(true);
-        if (openRowDesignFile(*row) != TLLIB_SUCCESS)
-            return TLLIB_ERROR;
-    }
-    DgnModelRef* model = tlDgnFile_getActiveModel();
     if (selection->interactive)
         conform_stop(true);
+    if (row && row->designFile[0] && !isActiveFile(row->designFile) && openRowDesignFile(*row) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    DgnModelRef* model = tlDgnFile_getActiveModel();
     MultiFind multiFind;
     gSettings.errorModelRef = model;
     gSettings.resumeFilePos = 0;
@@ -825,13 +821,11 @@ int conformFind_bySelection(const ConformFindSelection* selection)
         return row ? showRowElement(*row, model, selection->interactive) : TLLIB_ERROR;
     feature_buildFullPathNameAN(gSettings.dialog.conform.cFullFeatureNameA, feature, false, false,
                                 sizeof(gSettings.dialog.conform.cFullFeatureNameA) - 1);
+    // A row that pinpoints its element needs no search.
     UInt32 foundPos = 0, foundOffset = 0;
     UInt64 found = 0;
-    if (row && locateRowElement(model, *row, &foundPos, &found)) {
-        foundOffset = 0;  // the row pinpoints the element itself
-    } else {
+    if (!row || !locateRowElement(model, *row, &foundPos, &found))
         found = findNext(*selection, feature, model, &foundPos, &foundOffset);
-    }
     if (found)
         makeCurrentError(model, foundPos, found, foundOffset);
     if (selection->interactive) {

@@ -283,6 +283,28 @@ TEST_F(FindConforming, ShownWhileTheUserHasNotAskedToSkipThem)
     EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
 }
 
+TEST_F(FindConforming, ASearchFromTheStartThatFindsNothingExplainsWhy)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerb = addFeature(sought, sought, body("Kerb", FEATURE_TYPE_LINEAR, "Walls", 9));
+    selection.feature = kerb;
+    selection.startPos = 0;
+    EXPECT_EQ(conformFind_bySelection(&selection), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -120);
+    std::string text = utf8(dgnhost_getMessageBox(0)->text.c_str());
+    EXPECT_EQ(text.rfind("A matching Linear feature was not found in the current model with these settings:\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("\n\nCheck the Info and Design File Reports to make sure that:\na) The active Drawing Scale "
+                        "matches the reported scale\nb) The report is up to date.\nc) The 'Allow Ranges' option is "
+                        "turned ON.\nd) There is no active fence to restrict the search area."),
+              std::string::npos);
+    // From a later position the search just ends.
+    dgnhost_clearMessageBoxes();
+    selection.startPos = 1;
+    EXPECT_EQ(conformFind_bySelection(&selection), 0x8000);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
 TEST_F(FindConforming, TheQuestionAndItsAnswers)
 {
     gSettings.dialog.viewReport.biDontShowConformingElms = 1;
