@@ -230,6 +230,26 @@ TEST_F(FindByRow, RowErrorsWithoutAnElement)
     }
 }
 
+TEST_F(FindByRow, TheRowsDesignFileIsOpenedAndSearched)
+{
+    std::ofstream(temp / "other.dgn.txt") << "dgnhost design file 1\n"
+                                             "model 0 \"Plan\" type=design 3d=0\n"
+                                             "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                             "precision=103 origin=0,0,0\n"
+                                             "level 64 \"Default\" code=0\n"
+                                             "level 65 \"Roads\" code=1\n"
+                                             "el 1 type=line lv=64 co=3 start=0,0 end=10,0\n"
+                                             "el 2 type=line lv=65 co=3 start=0,5 end=10,5\n"
+                                             "end\n";
+    row.feature = road;
+    tlTChar_frommbs(row.designFile, (temp / "other.dgn.txt").string().c_str(), 512);
+    EXPECT_EQ(conformFind_bySelection(&selection), 0);
+    EXPECT_EQ(gSettings.errorElementId, 2u);  // in the plan, 1 would be found
+    TChar active[512] = {};
+    tlDgnFile_getFileNameFromModel(active, tlDgnFile_getActiveModel());
+    EXPECT_EQ(utf8(active), (temp / "other.dgn.txt").string());
+}
+
 TEST_F(FindByRow, ADesignFileThatCannotBeFoundIsReported)
 {
     row.feature = road;
