@@ -732,6 +732,29 @@ const TLLIB_SYMBOLOGYFEATURE* otherMatch(DgnModelRef* model, UInt32 position, UI
     return other == feature ? nullptr : other;
 }
 
+// A found component whose outermost element is a named cell (of a kind the
+// configuration checks) or a complex element that is not entered belongs
+// to that element: what the element conforms to decides.
+bool judgedByHeader(DgnModelRef* model, UInt32 headerPos)
+{
+    MSElementDescr* header = nullptr;
+    if (!mdlElmdscr_read(&header, headerPos, model, 0, nullptr))
+        return false;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    int type = mdlElement_getType(&header->el);
+    bool byHeader = false;
+    if (type == 2 || type == 34)
+        byHeader = !(type == 2 && tlElm_isOrphanCell(&header->el)) && (type != 2 || config.bCheckCells) &&
+                   (type != 34 || config.bCheckSharedCellDef);
+    else if (type == 7 || type == 12 || type == 14)
+        byHeader = !config.bCheckComplexComponents;
+    else
+        for (int never : NEVER_ENTERED)
+            byHeader = byHeader || type == never;
+    mdlElmdscr_freeAll(&header);
+    return byHeader;
+}
+
 // The next element of the feature from the start position, asking about
 // elements that also conform; the found id (0 none or cancelled) with its
 // position and component offset.
@@ -753,6 +776,23 @@ UInt64 findNext(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEAT
         *foundOffset = lastOffset;
         if (!found || !selection.testOtherFeatures)
             return found;
+        if (*foundOffset > 0 && judgedByHeader(model, *foundPos)) {
+            MSElementDescr* header = nullptr;
+            UInt64 headerId = 0;
+            UInt32 next = 0;
+            if (mdlElmdscr_read(&header, *foundPos, model, 0, &next)) {
+                headerId = mdlElement_getID(&header->el);
+                mdlElmdscr_freeAll(&header);
+            }
+            if (headerId && next > *foundPos &&
+                otherMatch(model, *foundPos, headerId, feature, options.allowRanges)) {
+                // On past the conforming element.
+                position = next;
+                lastId = 0;
+                lastOffset = 0;
+                continue;
+            }
+        }
         const TLLIB_SYMBOLOGYFEATURE* other = otherMatch(model, *foundPos, found, feature, options.allowRanges);
         if (!other)
             return found;

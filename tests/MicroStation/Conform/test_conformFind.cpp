@@ -303,6 +303,25 @@ TEST_F(FindConforming, ShownWhileTheUserHasNotAskedToSkipThem)
     EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
 }
 
+// A component of a cell that conforms as a whole is passed over with the
+// cell; one of a cell that conforms to nothing is found.
+TEST_F(FindConforming, ComponentsOfAConformingCellArePassedOver)
+{
+    gSettings.config.bCheckCellComponents = 1;
+    TLLIB_SYMBOLOGYDIALOG door = body("Door", FEATURE_TYPE_CELL, "Roads");
+    door.cellNameToggle = 1;
+    std::strcpy(door.symbology.cellName, "DOOR");
+    addFeature(table, table, door);
+    open("el 1 type=cell name=\"DOOR\" lv=65\n"
+         "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+         "el 3 type=cell name=\"GATE\" lv=65\n"
+         "  el 4 type=line lv=65 co=3 start=0,0 end=1,0\n");
+    selection.startPos = 0;
+    EXPECT_EQ(conformFind_bySelection(&selection), 0);
+    EXPECT_EQ(gSettings.errorElementId, 4u);
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+}
+
 TEST_F(FindConforming, ASearchFromTheStartThatFindsNothingExplainsWhy)
 {
     TLLIB_SYMBOLOGYFEATURE* kerb = addFeature(sought, sought, body("Kerb", FEATURE_TYPE_LINEAR, "Walls", 9));
