@@ -261,14 +261,19 @@ void scoreTextExtras(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT
 void scoreText(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
 {
     const ELEMENT_SYMBOLOGY& f = s.symbology;
-    if (s.textColourToggle)
+    if (s.textColourToggle) {
+        tally.add(f.noteColourDiffers == e.noteColourDiffers);
         tally.add(f.textColour == e.textColour);
+    }
     if (s.fontToggle && comSymb_allowTextFont(&s))
         tally.add(tlTChar_strcmpi(wideOf(f.fontName).c_str(), wideOf(e.fontName).c_str()) == 0);
     if (s.textWidthToggle && comSymb_allowTextSize(&s))
         textSize(tally, f.textWidth, e.textWidth, s.textWidthRange, maskEntry(s, MASK_TEXT_WIDTH_RANGE), s);
     if (s.textHeightToggle && comSymb_allowTextSize(&s))
         textSize(tally, f.textHeight, e.textHeight, s.textHeightRange, maskEntry(s, MASK_TEXT_HEIGHT_RANGE), s);
+    // Proportional text: the element's height and width agree.
+    if (s.scaleLock && comSymb_allowTextSize(&s))
+        tally.add(sizeClose(e.textHeight, e.textWidth));
 }
 
 void scoreFill(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)

@@ -201,6 +201,22 @@ TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
              e.userDataLength = 3;
          },
          1, 1},
+        {"text colour and its override", FEATURE_TYPE_TEXT,
+         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+             s.textColourToggle = 1;
+             s.symbology.noteColourDiffers = 1;
+             s.symbology.textColour = e.textColour = 4;
+         },
+         2, 1},
+        {"text style by its range", FEATURE_TYPE_TEXT,
+         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+             s.textStyleToggle = 1;
+             std::strcpy(s.symbology.textStyle, "Notes");
+             std::strcpy(s.textStyleRange, "Notes*,Labels");
+             s.textStyleRangeToggle = 1;
+             std::strcpy(e.textStyle, "Labels");
+         },
+         2, 0},
         // A hatch: spacing passes, the angle fails, the colour is not
         // tested as the element's pattern does not carry it.
         {"hatch", FEATURE_TYPE_HATCH,
@@ -269,7 +285,10 @@ TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
         FlatFeatureEntry entry{};
         entry.settings = body("Feature", c.featureType, nullptr);
         ELEMENT_SYMBOLOGY element{};
-        element.elmType = c.featureType == FEATURE_TYPE_DIMENSION ? 33 : c.featureType == FEATURE_TYPE_HATCH ? 6 : 3;
+        element.elmType = c.featureType == FEATURE_TYPE_DIMENSION ? 33
+                          : c.featureType == FEATURE_TYPE_HATCH   ? 6
+                          : c.featureType == FEATURE_TYPE_TEXT    ? 17
+                                                                  : 3;
         element.isOpen = 1;
         element.isHatched = c.featureType == FEATURE_TYPE_HATCH;
         c.setup(entry.settings, element);
