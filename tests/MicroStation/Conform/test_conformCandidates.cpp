@@ -298,6 +298,35 @@ TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
     }
 }
 
+// The library checks of a cell feature run only through the cell cache; a
+// library that cannot be looked up fails the library test and counts each
+// other library check both ways.
+TEST_F(Candidates, CellLibraryScores)
+{
+    testSupport::TempDir cells{"cells"};
+    mdlSystem_defineCfgVar(u"MS_CELL", (cells.u16() + u"/").c_str(), CFGLEVEL_User);
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cells.u16() + u"/cache/").c_str(), CFGLEVEL_User);
+    FlatFeatureEntry entry{};
+    entry.settings = body("Hydrant", FEATURE_TYPE_CELL, nullptr);
+    entry.settings.cellLibraryToggle = 1;
+    entry.settings.cellChecksumToggle = 1;
+    std::strcpy(entry.settings.symbology.cellLibrary, "missing.cel");
+    std::strcpy(entry.settings.symbology.cellName, "HYD");
+    ELEMENT_SYMBOLOGY cell{};
+    cell.elmType = 2;
+    std::strcpy(cell.cellName, "HYD");
+    gSettings.config.bCellCaching = 0;
+    flatListFunc_getMatchScore(&entry, &cell);
+    EXPECT_EQ(entry.score.passed, 1);  // the element type only
+    EXPECT_EQ(entry.score.failed, 0);
+    gSettings.config.bCellCaching = 1;
+    flatListFunc_getMatchScore(&entry, &cell);
+    EXPECT_EQ(entry.score.passed, 2);
+    EXPECT_EQ(entry.score.failed, 2);
+    mdlSystem_deleteCfgVar(u"MS_CELL");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
 struct MatchRows : Candidates
 {
     ListModel* model = nullptr;
