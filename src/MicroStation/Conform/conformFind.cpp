@@ -2,36 +2,50 @@
 #include "conformFind.h"
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "conform.h"
 #include "comSymb.h"
 #include "conformDialog.h"
+#include "errorMsg.h"
+#include "featureDefine.h"
+#include "featureText.h"
 #include "elementRef.h"
 #include "feature.h"
 #include "featureTable.h"
+#include "dlmSystem.h"
 #include "generalLog.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
 #include "mdlClip.h"
+#include "mdlCommandQueue.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
 #include "mdlScanCriteria.h"
+#include "mdlSystemDgnFile.h"
 #include "mdlSystemRun.h"
 #include "msOutput.h"
 #include "msTcb.h"
 #include "scan.h"
 #include "tlClip.h"
+#include "tlConfig.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBox.h"
+#include "tlFile.h"
 #include "tlElm.h"
 #include "tlElmdscr.h"
+#include "tlLevel.h"
+#include "tlLevelSelection.h"
 #include "tlMisc.h"
 #include "tlScan.h"
 #include "tlSelect.h"
 #include "tlStringAsList.h"
+#include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlSymb.h"
 #include "tlSystem.h"
@@ -235,23 +249,59 @@ int findInElement(ConformGetNextErrorS* c, MSElementDescr* d, MSElementDescr* to
     return 0;
 }
 
-// The level filter of a feature: its level name when it checks its level,
-// with ranges its range text (numeric ranges as level codes).
-void levelFilter(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelRanges, std::u16string& codes,
-                 std::u16string& names)
+struct LevelMaskDeleter
+{
+    void operator()(BitMask* mask) const { tlLevel_destroyLevelMask(&mask); }
+};
+using LevelMask = std::unique_ptr<BitMask, LevelMaskDeleter>;
+
+// The most levels a range text of a feature may name for the find.
+constexpr size_t MAX_RANGE_LEVELS = 100;
+
+// The level names of a numeric range text whose every member resolves in
+// the model: through a code mask when more values resolve as codes than as
+// ids, else an id mask. Empty when the text is not such a range.
+std::u16string namesOfResolvedRange(const std::u16string& range, DgnModelRef* model)
+{
+    int codes = 0, ids = 0;
+    size_t values = 0;
+    if (tlLevel_checkLevelListString(range.c_str(), model, &codes, &ids, nullptr, true, false, &values,
+                                     MAX_RANGE_LEVELS) != TLLIB_SUCCESS ||
+        values == 0 || values > MAX_RANGE_LEVELS)
+        return {};
+    bool byCodes = codes > ids;
+    if (static_cast<size_t>(byCodes ? codes : ids) != values ||
+        !tlStringAsList_isValidNumericRange(range.c_str(), nullptr, nullptr))
+        return {};
+    LevelMask mask(byCodes ? tlLevel_createLevelCodeMask(model, false, false, false)
+                           : tlLevel_createLevelIDMask(model, false, false, false));
+    if (!mask || tlLevel_buildMaskFromRangeString(range.c_str(), mask.get(), byCodes ? 0 : 1) != TLLIB_SUCCESS)
+        return {};
+    TChar* names = nullptr;
+    if (byCodes)
+        tlLevel_buildNamesFromCodeMask(&names, mask.get(), model, false);
+    else
+        tlLevel_buildNamesFromIDMask(&names, mask.get(), model, false);
+    std::u16string result = names ? names : u"";
+    tlStringDynamic_free(&names);
+    return result;
+}
+
+// The level filter of a feature, as level names: its level name when it
+// checks its level; with ranges its range text, a numeric range that the
+// model resolves turned into the names of its levels, any other text as it
+// stands.
+std::u16string levelFilter(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelRanges, DgnModelRef* model)
 {
     const TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     if (!settings.levelToggle)
-        return;
+        return {};
     if (useLevelRanges && settings.elmTypeMask[112] && settings.levelRange[0]) {
         std::u16string range = wideOf(settings.levelRange);
-        if (tlStringAsList_isValidNumericRange(range.c_str(), nullptr, nullptr))
-            codes = range;
-        else
-            names = range;
-        return;
+        std::u16string names = namesOfResolvedRange(range, model);
+        return names.empty() ? range : names;
     }
-    names = wideOf(settings.symbology.levelName);
+    return wideOf(settings.symbology.levelName);
 }
 
 void showFoundOrEnd(const TLLIB_SYMBOLOGYFEATURE* feature, bool found)
@@ -393,8 +443,7 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
 {
     if (!feature || !model || !filePos || (feature->flags & FEATURE_FLAG_GROUP))
         return 0;
-    std::u16string codes, names;
-    levelFilter(feature, useLevelRanges, codes, names);
+    std::u16string names = levelFilter(feature, useLevelRanges, model);
     scan_setGlobalDialog(feature);
     ConformGetNextErrorS context;
     conformFind_setActiveSearchParams(&context, model, feature, options, tolerance, errorScale);
@@ -403,7 +452,7 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
     context.startPos = *filePos;
     const CONFIG_SETTINGS& config = gSettings.config;
     ScanCriteria* iterator = tlScan_createScanElmDSPIterator(
-        model, codes.empty() ? nullptr : codes.c_str(), names.empty() ? nullptr : names.c_str(),
+        model, nullptr, names.empty() ? nullptr : names.c_str(),
         config.heap.pCheckIgnoredLevels, nullptr, *filePos, scan_setByGlobalDialog,
         static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType), true, conformFind_scanCallbackFunc, &context);
     UInt64 found = 0;
@@ -430,79 +479,404 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
 
 // ---- the driver ---------------------------------------------------------------------------
 
-int conformFind_bySelection(const ConformFindSelection* selection)
-{
-    if (!selection)
-        return TLLIB_ERROR;
-    DgnModelRef* model = tlDgnFile_getActiveModel();
-    if (selection->interactive)
-        conform_stop(true);
-    gSettings.errorModelRef = model;
-    gSettings.resumeFilePos = 0;
-    gSettings.biInMultiFind = 1;
-    gSettings.lastErrorElementId = selection->lastElementId;
-    gSettings.errorComponentOffset = selection->lastComponentOffset;
-    gSettings.dialog.conform.cFullFeatureNameA[0] = 0;
+namespace {
 
-    const TLLIB_SYMBOLOGYFEATURE* feature = selection->feature;
+constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
+constexpr UInt64 CMD_REPORT_EDIT_OPTIONS = 0x03160605;
+
+// The error texts of report rows for elements outside the scan borders.
+constexpr const char* BORDER_ERRORS[] = {"ELEMENT OUTSIDE BORDER SHAPE", "ELEMENTS OUTSIDE BORDER SHAPE"};
+
+// Report errors without an element that an interactive find answers by
+// queuing the command that mends them.
+constexpr struct
+{
+    const char* error;
+    UInt64 command;
+} ROW_COMMANDS[] = {
+    {"NO SCALE DEFINED", CMD_SETTINGS_DRAWINGSCALE},
+    {"PLOT BORDER ELEMENT NOT FOUND", CMD_REPORT_EDIT_OPTIONS},
+};
+
+bool isBorderError(const char* text)
+{
+    for (const char* border : BORDER_ERRORS)
+        if (std::strcmp(text, border) == 0)
+            return true;
+    return false;
+}
+
+void messageCentre(const TChar* text)
+{
+    mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, text, nullptr, OUTPUTMESSAGE_ALERT_None);
+}
+
+// The run's state while the driver works, cleared again on every way out.
+struct MultiFind
+{
+    MultiFind() { gSettings.biInMultiFind = 1; }
+    ~MultiFind() { gSettings.biInMultiFind = 0; }
+};
+
+// The id of the element at the position, or the position of the element
+// with the id: what a report row gives of its element, completed. False
+// when the row gives neither or the model has no such element.
+bool locateRowElement(DgnModelRef* model, const ConformFindReportRow& row, UInt32* position, UInt64* id)
+{
+    *position = row.filePos;
+    *id = row.elementId;
+    if (*position) {
+        MSElementDescr* descriptor = nullptr;
+        if (!mdlElmdscr_read(&descriptor, *position, model, 0, nullptr))
+            return false;
+        if (!*id)
+            *id = mdlElement_getID(&descriptor->el);
+        mdlElmdscr_freeAll(&descriptor);
+        return true;
+    }
+    if (!*id)
+        return false;
+    DgnModel* dgnModel = mdlModelRef_getDgnModel(model);
+    ElementRef ref = dgnModel ? dgnModel_findElementByID(dgnModel, *id) : nullptr;
+    if (!ref)
+        return false;
+    *position = elementRef_getFilePos(ref);
+    return true;
+}
+
+// The element becomes the current error of the run.
+void makeCurrentError(DgnModelRef* model, UInt32 position, UInt64 id, UInt32 offset)
+{
+    readSymbology(model, position, id, &gSettings.errorSymbology);
+    gSettings.errorFilePos = position;
+    gSettings.errorElementId = id;
+    gSettings.lastErrorElementId = id;
+    gSettings.errorComponentOffset = offset;
+    gSettings.resumeFilePos = position;
+}
+
+void showCurrentError(DgnModelRef* model)
+{
+    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
+    conform_showUnmatched(gSettings.errorElementId, model, &gSettings.errorSymbology, conform.bZoom != 0,
+                          conform.dZoomFactor, conform.dMinimumRange, conform.iWindow, conform.bSelect != 0,
+                          conform.bHighlight != 0, -1, &conform.iTimerHandle, gSettings.errorFilePos,
+                          CONFORMDIALOG_ID);
+}
+
+// The description of the current error's symbology as the run's feature
+// name: cut at its last line feed that fits.
+void nameBySymbology()
+{
+    char* name = gSettings.dialog.conform.cFullFeatureNameA;
+    name[0] = 0;
+    TLLIB_SYMBOLOGYFEATURE* feature =
+        static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
     if (!feature)
-        feature = featureTable_getSelectedFeature(gSettings.featureTableRoot);
-    if (!feature) {
-        // The report viewer's row is the other source of a feature.
-        // seam: until the report viewer lands (no selected row)
-        gSettings.biInMultiFind = 0;
+        return;
+    featureDefine_featureFromSymbology(feature, &gSettings.errorSymbology);
+    TChar* description = nullptr;
+    featureText_getFullDescription(&description, &feature->settings, u"\n", 48, false, true, 0, false, false,
+                                   false);
+    dlmSystem_mdlFree(feature);
+    constexpr size_t LIMIT = sizeof(gSettings.dialog.conform.cFullFeatureNameA) - 1;
+    std::string text(LIMIT * 4, '\0');
+    text.resize(tlTChar_tombs(text.data(), description ? description : u"", text.size()));
+    tlStringDynamic_free(&description);
+    text = text.c_str();
+    if (text.size() > LIMIT) {
+        size_t cut = text.rfind('\n', LIMIT);
+        text.resize(cut == std::string::npos ? LIMIT : cut);
+    }
+    std::memcpy(name, text.c_str(), text.size() + 1);
+}
+
+// Where a file the report names lies now: as named, else by its name in
+// MS_DEF (also for a path shortened with "..."). Empty when it is nowhere.
+std::u16string locateDesignFile(const TChar* named)
+{
+    if (std::filesystem::exists(std::filesystem::path(named)))
+        return named;
+    TChar name[256] = {}, extension[64] = {}, folder[512] = {};
+    tlFile_parseName(named, nullptr, nullptr, name, extension);
+    if (tlConfig_getSingleExpandedPath(folder, u"$(MS_DEF)", 512) != TLLIB_SUCCESS || !folder[0])
+        return {};
+    std::filesystem::path candidate = std::filesystem::path(std::u16string(folder)) /
+                                      (std::u16string(name) + (extension[0] ? u"." : u"") + extension);
+    return std::filesystem::exists(candidate) ? candidate.u16string() : std::u16string();
+}
+
+bool isActiveFile(const TChar* path)
+{
+    TChar active[512] = {};
+    tlDgnFile_getFileNameFromModel(active, tlDgnFile_getActiveModel());
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(std::u16string(active)),
+                                       std::filesystem::path(std::u16string(path)), error);
+}
+
+// Opens the design file and model of the row: 0 opened; 0x8000 when the
+// file cannot be found (a warning) or opened (the information log).
+int openRowDesignFile(const ConformFindReportRow& row)
+{
+    std::u16string path = locateDesignFile(row.designFile);
+    if (path.empty()) {
+        errorMsg_logMessageV(-112, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"WARNING: Can't locate design file from shortened path:\n '%s'.\n\nYou will need to "
+                             u"manually open the design file.",
+                             row.designFile);
         return TLLIB_ERROR;
     }
-    feature_buildFullPathNameAN(gSettings.dialog.conform.cFullFeatureNameA, feature, false, false,
-                                sizeof(gSettings.dialog.conform.cFullFeatureNameA) - 1);
+    if (mdlSystem_newDesignFileAndModel(path.c_str(), row.modelName[0] ? row.modelName : nullptr) != SUCCESS) {
+        TChar text[768];
+        tlTChar_snprintf(text, 768, u"WARNING: '%s is not a valid design file. This file will be skipped.",
+                         path.c_str());
+        generalLog_write(true, 1, u"%s\n", text);
+        return TLLIB_ERROR;
+    }
+    return TLLIB_SUCCESS;
+}
+
+// What the report row says when it names no element.
+int answerRowError(const ConformFindReportRow& row, bool interactive)
+{
+    if (isBorderError(row.errorText)) {
+        const TChar* text =
+            u"Elements outside the border can only be viewed or modified individually from the Error List report.";
+        if (interactive)
+            errorMsg_logInfoLarge(text);
+        else
+            messageCentre(text);
+        return TLLIB_ERROR;
+    }
+    if (!interactive)
+        return TLLIB_ERROR;
+    if (std::strcmp(row.errorText, "INVALID DESIGN FILE NAME") == 0)
+        errorMsg_logInfo(u"You will need to close this design file and rename it from Windows Explorer in order to "
+                         u"fix this problem.");
+    for (const auto& rowCommand : ROW_COMMANDS)
+        if (std::strcmp(row.errorText, rowCommand.error) == 0)
+            mdlDialog_cmdNumberQueue(false, rowCommand.command, nullptr, CMDQUEUE_ALL_TASKS);
+    return TLLIB_ERROR;
+}
+
+// A row without a feature that names its element: the element is the
+// current error, named by its symbology.
+int showRowElement(const ConformFindReportRow& row, DgnModelRef* model, bool interactive)
+{
+    UInt32 position = 0;
+    UInt64 id = 0;
+    if (!locateRowElement(model, row, &position, &id))
+        return answerRowError(row, interactive);
+    makeCurrentError(model, position, id, 0);
+    nameBySymbology();
+    if (interactive) {
+        if (isBorderError(row.errorText))
+            messageCentre(u"Found element outside border shape");
+        showCurrentError(model);
+    }
+    return TLLIB_SUCCESS;
+}
+
+enum class Conforming
+{
+    Show,
+    Skip,
+    Cancel
+};
+
+// An element that also matches another loaded feature: shown while the
+// user has not asked to skip such elements; skipped without a question
+// once the question is switched off; else the user is asked.
+Conforming askShowConforming(UInt32 position, const TLLIB_SYMBOLOGYFEATURE* other)
+{
+    if (!gSettings.dialog.viewReport.biDontShowConformingElms)
+        return Conforming::Show;
+    if (gSettings.dialog.prompts.disabled.iDisplayConformingElms)
+        return Conforming::Skip;
+    char fullName[1024] = {};
+    feature_buildFullPathNameAN(fullName, other, false, false, sizeof(fullName) - 1);
+    std::u16string name = wideOf(fullName);
+    TChar message[1400];
+    tlTChar_snprintf(message, 1400,
+                     u"A matching element was found at file position %d that also matches defined feature:\n "
+                     u"'%s'.\n\nDisplay this element?",
+                     static_cast<int>(position), name.c_str());
+    int chosen = 1, toggle = 0;
+    int answer = tlDialogMsgBox_radioOKCancel(&chosen, &toggle, u"Show Conforming Features?", message,
+                                              u"Show matching elements that also conform",
+                                              u"Skip matching elements that also conform", nullptr, nullptr,
+                                              u"Do not show this message in the future.",
+                                              TLDIALOG_MSGBOX_ICON_QUESTION);
+    if (answer != ACTIONBUTTON_OK)
+        return Conforming::Cancel;
+    gSettings.dialog.viewReport.biDontShowConformingElms = chosen == 1 ? 1 : 0;
+    if (toggle)
+        gSettings.dialog.prompts.disabled.iDisplayConformingElms = 1;
+    return chosen == 1 ? Conforming::Skip : Conforming::Show;
+}
+
+// The loaded feature other than the one sought that the element matches;
+// null when none.
+const TLLIB_SYMBOLOGYFEATURE* otherMatch(DgnModelRef* model, UInt32 position, UInt64 id,
+                                         const TLLIB_SYMBOLOGYFEATURE* feature, bool allowRanges)
+{
+    ELEMENT_SYMBOLOGY symbology;
+    if (readSymbology(model, position, id, &symbology) != TLLIB_SUCCESS)
+        return nullptr;
+    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    TLLIB_SYMBOLOGYFEATURE* other = tlSymb_findMatchingFeatureExt(
+        gSettings.featureTableRoot, &symbology, allowRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
+        comSymb_getGlobalErrorUors(), tools_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
+        model);
+    return other == feature ? nullptr : other;
+}
+
+// A found component whose outermost element is a named cell (of a kind the
+// configuration checks) or a complex element that is not entered belongs
+// to that element: what the element conforms to decides.
+bool judgedByHeader(DgnModelRef* model, UInt32 headerPos)
+{
+    MSElementDescr* header = nullptr;
+    if (!mdlElmdscr_read(&header, headerPos, model, 0, nullptr))
+        return false;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    int type = mdlElement_getType(&header->el);
+    bool byHeader = false;
+    if (type == 2 || type == 34)
+        byHeader = !(type == 2 && tlElm_isOrphanCell(&header->el)) && (type != 2 || config.bCheckCells) &&
+                   (type != 34 || config.bCheckSharedCellDef);
+    else if (type == 7 || type == 12 || type == 14)
+        byHeader = !config.bCheckComplexComponents;
+    else
+        for (int never : NEVER_ENTERED)
+            byHeader = byHeader || type == never;
+    mdlElmdscr_freeAll(&header);
+    return byHeader;
+}
+
+// The next element of the feature from the start position, asking about
+// elements that also conform; the found id (0 none or cancelled) with its
+// position and component offset.
+UInt64 findNext(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model,
+                UInt32* foundPos, UInt32* foundOffset)
+{
     ConformFindOptions options{};
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
     options.clipFence = gSettings.dialog.conform.iClipFence != 0;
     options.selectionOnly = gSettings.dialog.conform.iSelectionSet != 0;
     options.invertSelection = gSettings.dialog.conform.iSelectionSetInvert != 0;
-    UInt32 position = selection->startPos;
-    UInt64 lastId = selection->lastElementId;
-    UInt32 lastOffset = selection->lastComponentOffset;
-    UInt32 foundPos = 0;
-    UInt64 found = 0;
+    UInt32 position = selection.startPos;
+    UInt64 lastId = selection.lastElementId;
+    UInt32 lastOffset = selection.lastComponentOffset;
     for (;;) {
-        found = conformFind_byFeature(feature, options.allowRanges, model, &position, &options,
-                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model), &lastId,
-                                      &lastOffset, &foundPos);
-        if (!found || !selection->testOtherFeatures)
+        UInt64 found = conformFind_byFeature(feature, options.allowRanges, model, &position, &options,
+                                             comSymb_getGlobalErrorUors(), tools_getErrorScale(model), &lastId,
+                                             &lastOffset, foundPos);
+        *foundOffset = lastOffset;
+        if (!found || !selection.testOtherFeatures)
+            return found;
+        if (*foundOffset > 0 && judgedByHeader(model, *foundPos)) {
+            MSElementDescr* header = nullptr;
+            UInt64 headerId = 0;
+            UInt32 next = 0;
+            if (mdlElmdscr_read(&header, *foundPos, model, 0, &next)) {
+                headerId = mdlElement_getID(&header->el);
+                mdlElmdscr_freeAll(&header);
+            }
+            if (headerId && next > *foundPos &&
+                otherMatch(model, *foundPos, headerId, feature, options.allowRanges)) {
+                // On past the conforming element.
+                position = next;
+                lastId = 0;
+                lastOffset = 0;
+                continue;
+            }
+        }
+        const TLLIB_SYMBOLOGYFEATURE* other = otherMatch(model, *foundPos, found, feature, options.allowRanges);
+        if (!other)
+            return found;
+        switch (askShowConforming(*foundPos, other)) {
+        case Conforming::Show:
+            return found;
+        case Conforming::Cancel:
+            return 0;
+        case Conforming::Skip:
             break;
-        // An element that also conforms to another loaded feature is passed
-        // over unless the user asks to see it.
-        ELEMENT_SYMBOLOGY symbology;
-        if (readSymbology(model, foundPos, found, &symbology) != TLLIB_SUCCESS)
-            break;
-        std::u16string multiScales = wideOf(gSettings.MultiScales);
-        TLLIB_SYMBOLOGYFEATURE* other = tlSymb_findMatchingFeatureExt(
-            gSettings.featureTableRoot, &symbology, options.allowRanges, gSettings.UseScale != 0,
-            gSettings.ActiveScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
-            gSettings.MultiScale != 0, multiScales.c_str(), model);
-        if (!other || other == feature || !gSettings.dialog.viewReport.biDontShowConformingElms)
-            break;
+        }
     }
-    if (found) {
-        readSymbology(model, foundPos, found, &gSettings.errorSymbology);
-        gSettings.errorFilePos = foundPos;
-        gSettings.errorElementId = found;
-        gSettings.lastErrorElementId = found;
-        gSettings.errorComponentOffset = lastOffset;
-        gSettings.resumeFilePos = foundPos;
-    }
+}
+
+void explainNotFound(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    TChar* description = nullptr;
+    featureText_getFullDescription(&description, &feature->settings, u"\n", 0, false, true, 0, false, false, false);
+    std::u16string typeName = feature_getFeatureTypeName(feature->settings.featureType);
+    errorMsg_logMessageV(
+        -120, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+        u"A matching %s feature was not found in the current model with these settings:\n%s\n\nCheck the Info and "
+        u"Design File Reports to make sure that:\na) The active Drawing Scale matches the reported scale\nb) The "
+        u"report is up to date.\nc) The 'Allow Ranges' option is turned ON.\nd) There is no active fence to "
+        u"restrict the search area.",
+        typeName.c_str(), description ? description : u"");
+    tlStringDynamic_free(&description);
+}
+
+// The feature sought: the caller's, the feature list's selection, or the
+// report row's.
+const TLLIB_SYMBOLOGYFEATURE* featureSought(const ConformFindSelection& selection)
+{
+    if (selection.feature)
+        return selection.feature;
+    if (selection.fromReport)
+        return selection.reportRow ? selection.reportRow->feature : nullptr;
+    return featureTable_getSelectedFeature(gSettings.featureTableRoot);
+}
+
+}  // namespace
+
+int conformFind_bySelection(const ConformFindSelection* selection)
+{
+    if (!selection)
+        return TLLIB_ERROR;
+    // seam: until the report viewer lands, its selected row reaches the
+    // driver only through selection->reportRow (no row: nothing to find).
+    if (selection->fromReport && !selection->reportRow)
+        return TLLIB_ERROR;
+    const ConformFindReportRow* row = selection->fromReport ? selection->reportRow : nullptr;
+    if (selection->interactive)
+        conform_stop(true);
+    if (row && row->designFile[0] && !isActiveFile(row->designFile) && openRowDesignFile(*row) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    MultiFind multiFind;
+    gSettings.errorModelRef = model;
+    gSettings.resumeFilePos = 0;
+    gSettings.lastErrorElementId = selection->lastElementId;
+    gSettings.errorComponentOffset = selection->lastComponentOffset;
+    gSettings.dialog.conform.cFullFeatureNameA[0] = 0;
+
+    const TLLIB_SYMBOLOGYFEATURE* feature = featureSought(*selection);
+    if (!feature)
+        return row ? showRowElement(*row, model, selection->interactive) : TLLIB_ERROR;
+    feature_buildFullPathNameAN(gSettings.dialog.conform.cFullFeatureNameA, feature, false, false,
+                                sizeof(gSettings.dialog.conform.cFullFeatureNameA) - 1);
+    // A row that pinpoints its element needs no search.
+    UInt32 foundPos = 0, foundOffset = 0;
+    UInt64 found = 0;
+    if (!row || !locateRowElement(model, *row, &foundPos, &found))
+        found = findNext(*selection, feature, model, &foundPos, &foundOffset);
+    if (found)
+        makeCurrentError(model, foundPos, found, foundOffset);
     if (selection->interactive) {
         showFoundOrEnd(feature, found != 0);
-        if (found)
-            conform_showUnmatched(found, model, &gSettings.errorSymbology, gSettings.dialog.conform.bZoom != 0,
-                                  gSettings.dialog.conform.dZoomFactor, gSettings.dialog.conform.dMinimumRange,
-                                  gSettings.dialog.conform.iWindow, gSettings.dialog.conform.bSelect != 0,
-                                  gSettings.dialog.conform.bHighlight != 0, -1,
-                                  &gSettings.dialog.conform.iTimerHandle, foundPos, CONFORMDIALOG_ID);
-        else
+        if (found) {
+            showCurrentError(model);
+        } else {
             conform_stop(true);
+            if (selection->startPos == 0 && selection->testOtherFeatures)
+                explainNotFound(feature);
+        }
     }
-    gSettings.biInMultiFind = 0;
     return found ? TLLIB_SUCCESS : TLLIB_ERROR;
 }

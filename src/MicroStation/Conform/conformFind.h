@@ -51,6 +51,19 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
                              UInt32* filePos, const ConformFindOptions* options, double tolerance,
                              double errorScale, UInt64* lastId, UInt32* lastOffset, UInt32* foundPos);
 
+// The selected row of the report viewer as the driver reads it. The viewer
+// fills it from its selection and hands it to the driver; a search "from
+// the report" without a row has nothing to find.
+struct ConformFindReportRow
+{
+    const TLLIB_SYMBOLOGYFEATURE* feature;  // the row's feature; null for rows of no feature
+    TChar designFile[512];     // the design file the row names; empty: the active one
+    TChar modelName[256];      // its model; empty: the file's default model
+    UInt32 filePos;            // the element's file position; 0 unknown
+    UInt64 elementId;          // the element's id; 0 unknown
+    char errorText[256];       // the row's error text
+};
+
 // What the driver does.
 struct ConformFindSelection
 {
@@ -61,10 +74,22 @@ struct ConformFindSelection
     UInt32 startPos;           // where the search starts (0 the model's start)
     UInt64 lastElementId;      // the element reported last and its component offset (passed over)
     UInt32 lastComponentOffset;
+    bool fromReport;           // the feature and element come from the report viewer's row
+    const ConformFindReportRow* reportRow;  // that row (null: no row selected)
 };
-// The driver of the find tools: finds the next element of the feature in the
-// active model from the start position and, interactively, shows it as a
-// conform error with "Found '%s'" (the feature's full name) in the message
-// centre; "End of design file." when there is none. 0 found; 0x8000 not
+// The driver of the find tools and the report viewer. The feature is the
+// given one, the feature list's selection, or the report row's feature.
+// A row naming another design file opens it (a missing file is looked for
+// by its name in MS_DEF; not found: a warning, 0x8000). A row that gives
+// the element's position or id makes that element the current error
+// directly; otherwise the next element of the feature in the active model
+// from the start position is found. With testOtherFeatures an element
+// that also matches another loaded feature is shown, skipped or asked
+// about ("Show Conforming Features?") by viewReport.biDontShowConformingElms
+// and prompts.disabled.iDisplayConformingElms. Interactively the element is
+// shown as a conform error with "Found '%s'" (the feature's full name) in
+// the message centre; "End of design file." when there is none. Rows
+// without a feature and without a position answer their error text
+// (border, file-name, scale and plot-border errors). 0 found; 0x8000 not
 // found or nothing to find.
 int conformFind_bySelection(const ConformFindSelection* selection);

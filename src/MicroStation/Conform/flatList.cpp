@@ -9,12 +9,16 @@
 
 #include "comSymb.h"
 #include "comSymbMatch.h"
+#include "comSymbMatchCell.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "mainSettings.h"
+#include "mdlPattern.h"
+#include "tlMath.h"
 #include "tlDgnFile.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
 #include "tools.h"
 
@@ -29,6 +33,13 @@ constexpr int MASK_WEIGHT_RANGE = 114;
 constexpr int MASK_STYLE_RANGE = 115;
 constexpr int MASK_TEXT_WIDTH_RANGE = 116;
 constexpr int MASK_TEXT_HEIGHT_RANGE = 117;
+constexpr int MASK_TEXT_STYLE_RANGE = 118;
+constexpr int MASK_DIM_STYLE_RANGE = 120;
+constexpr int MASK_CELL_LIBRARY = 125;
+constexpr int MASK_LEVEL_CHECKSUM = 126;
+
+// Hatch angles are the same within this many degrees.
+constexpr double ANGLE_TOLERANCE = 1e-6;
 
 struct ScaleMemory
 {
@@ -250,14 +261,19 @@ void scoreTextExtras(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT
 void scoreText(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
 {
     const ELEMENT_SYMBOLOGY& f = s.symbology;
-    if (s.textColourToggle)
+    if (s.textColourToggle) {
+        tally.add(f.noteColourDiffers == e.noteColourDiffers);
         tally.add(f.textColour == e.textColour);
+    }
     if (s.fontToggle && comSymb_allowTextFont(&s))
         tally.add(tlTChar_strcmpi(wideOf(f.fontName).c_str(), wideOf(e.fontName).c_str()) == 0);
     if (s.textWidthToggle && comSymb_allowTextSize(&s))
         textSize(tally, f.textWidth, e.textWidth, s.textWidthRange, maskEntry(s, MASK_TEXT_WIDTH_RANGE), s);
     if (s.textHeightToggle && comSymb_allowTextSize(&s))
         textSize(tally, f.textHeight, e.textHeight, s.textHeightRange, maskEntry(s, MASK_TEXT_HEIGHT_RANGE), s);
+    // Proportional text: the element's height and width agree.
+    if (s.scaleLock && comSymb_allowTextSize(&s))
+        tally.add(sizeClose(e.textHeight, e.textWidth));
 }
 
 void scoreFill(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
@@ -266,6 +282,279 @@ void scoreFill(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
         tally.add((s.symbology.isFilled != 0) == (e.isFilled != 0));
     if (s.fillColourToggle)
         tally.add(s.symbology.fillColour == e.fillColour);
+}
+
+// ---- the attribute tests of any element ----------------------------------------------
+
+DgnModelRef* activeModel() { return tlDgnFile_getActiveModel(); }
+
+std::u16string multiScaleList() { return gSettings.MultiScale ? wideOf(gSettings.MultiScales) : std::u16string(); }
+
+// A value of the feature against the element's within the global tolerance
+// and the error scale, the feature's value scaled by `scale` (with the
+// remembered scales when there are several).
+bool withinTolerance(double element, double feature, double scale, bool distances)
+{
+    std::u16string scales = scale != 1.0 ? multiScaleList() : std::u16string();
+    return comSymb_matchTwoDoublesInRangeWithMultiScale(element, feature, nullptr, scale,
+                                                        scales.empty() ? nullptr : scales.c_str(),
+                                                        comSymb_getGlobalErrorUors(), tools_getErrorScale(activeModel()),
+                                                        nullptr, distances, nullptr, activeModel());
+}
+
+// The scale of a custom line style, the design file and model, the
+// attribute and the user data.
+void scoreProperties(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    const ELEMENT_SYMBOLOGY& f = s.symbology;
+    if (s.lineStyleToggle && s.lineStyleScaleToggle && tlSymb_isCustomLineStyle(e.lineStyle))
+        tally.add(withinTolerance(e.lineStyleScale, f.lineStyleScale,
+                                  f.lineStyleScaleByScale ? effectiveScale() : 1.0, false));
+    if (s.modelNameToggle) {
+        std::u16string models = wideOf(f.modelName), model = wideOf(e.modelName);
+        tally.add(comSymb_matchStringInRangeString(models.c_str(), model.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED, false,
+                                                   nullptr));
+    }
+    if (s.userDataToggle)
+        tally.add(f.userDataSignature == e.userDataSignature);
+    if (s.userDataContentToggle)
+        tally.add(comSymb_matchUserDataContents(f.userData, f.userDataLength, e.userData, e.userDataLength,
+                                                f.userDataMatchMode, nullptr));
+}
+
+// ---- cells in their library --------------------------------------------------------------
+
+// What the cell cache says of the feature's cell.
+struct LibraryCell
+{
+    int found = 0;
+    int namedLibraryUsed = 0;
+    UInt32 geometry = 0;
+    UInt32 levels = 0;
+    double lastModified = 0;
+    UInt32 dataFields = 0;
+    UInt32 components = 0;
+};
+
+bool lookUpLibraryCell(const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e, LibraryCell& cell)
+{
+    std::u16string libraries = wideOf(s.symbology.cellLibrary);
+    std::u16string name = wideOf(s.cellNameToggle ? s.symbology.cellName : e.cellName);
+    COMSYMBMATCH_CELL_INFO info{nullptr,          &cell.namedLibraryUsed, &cell.found,     &cell.geometry,
+                                &cell.levels,     &cell.lastModified,     &cell.dataFields, &cell.components};
+    return comSymbMatch_findCellInLibraryCached(libraries.c_str(), name.c_str(),
+                                                static_cast<TLSTRING_WILDCARD_Level>(s.cellNameRegex), &info,
+                                                s.dataFieldCountToggle != 0, false, true, true) == TLLIB_SUCCESS;
+}
+
+// The library checks run only through the cell cache. A failed look-up
+// counts the library as failed and each other check both ways, as nothing
+// can be said of it.
+void scoreCellLibrary(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    bool library = maskEntry(s, MASK_CELL_LIBRARY), levels = maskEntry(s, MASK_LEVEL_CHECKSUM);
+    bool geometry = s.cellChecksumToggle != 0, further = s.cellModifiedToggle != 0;
+    bool fields = s.dataFieldCountToggle != 0;
+    if (!gSettings.config.bCellCaching || !(library || levels || geometry || further || fields))
+        return;
+    LibraryCell cell;
+    if (!lookUpLibraryCell(s, e, cell)) {
+        if (library)
+            tally.add(false);
+        for (bool on : {geometry, levels, further})
+            if (on) {
+                tally.add(true);
+                tally.add(false);
+            }
+        return;
+    }
+    if (library) {
+        if (!cell.found)
+            tally.add(false);
+        else if (s.cellNameToggle)
+            tally.add(true);
+        else
+            tally.passed += gSettings.config.weightCellName + 2;
+    }
+    if (geometry)
+        tally.add(e.cellGeometryChecksum == cell.geometry);
+    if (levels)
+        tally.add(e.cellLevelChecksum == cell.levels);
+    if (further)
+        tally.add(e.lastModified == cell.lastModified);
+    if (fields)
+        tally.add(e.cellDataFieldCount == cell.dataFields);
+    if (cell.components > 0 && s.symbology.cellComponentCount > 0)
+        tally.add(s.symbology.cellComponentCount == cell.components);
+}
+
+// ---- hatches -------------------------------------------------------------------------------
+
+bool cellPattern(uint8_t kind) { return kind == 2 || kind == 3; }
+
+// Each test only where the element's pattern carries the value.
+void scoreHatch(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    const ELEMENT_SYMBOLOGY& f = s.symbology;
+    UInt32 modifiers = e.patternModifiers;
+    bool cells = cellPattern(f.patternKind) && cellPattern(e.patternKind);
+    if (s.hatchSpacingToggle && (modifiers & PATTERNMOD_Space1)) {
+        tally.add(withinTolerance(e.patternSpacing1, f.patternSpacing1, effectiveScale(), true));
+        if ((f.patternKind == 1 || f.patternKind == 2) && (modifiers & PATTERNMOD_Space2))
+            tally.add(withinTolerance(e.patternSpacing2, f.patternSpacing2, effectiveScale(), true));
+    }
+    if (s.hatchAngleToggle && (modifiers & PATTERNMOD_Angle1)) {
+        tally.add(tlMath_compareDoubles(f.patternAngle1, e.patternAngle1, ANGLE_TOLERANCE));
+        if (f.patternKind == 1 && (modifiers & PATTERNMOD_Angle2))
+            tally.add(tlMath_compareDoubles(f.patternAngle2, e.patternAngle2, ANGLE_TOLERANCE));
+    }
+    if (cells)
+        tally.add(tlStringMatch_cmpNoCaseA(f.patternCell, e.patternCell) == 0);
+    if (s.patternScaleToggle && (modifiers & PATTERNMOD_Scale) && cells)
+        tally.add(withinTolerance(e.patternScale, f.patternScale, 1.0, false));
+    if (s.hatchColourToggle && (modifiers & PATTERNMOD_Color))
+        tally.add(f.hatchColour == e.hatchColour);
+    if (s.hatchWeightToggle && (modifiers & PATTERNMOD_Weight))
+        tally.add(f.hatchWeight == e.hatchWeight);
+    if (s.hatchStyleToggle && (modifiers & PATTERNMOD_Style)) {
+        std::u16string a = wideOf(f.hatchStyle), b = wideOf(e.hatchStyle);
+        tally.add(comSymbMatch_matchStyles(a.c_str(), b.c_str()));
+    }
+}
+
+// ---- styles by name, shared by text and dimensions -----------------------------------------
+
+bool styleMatches(const char* feature, const char* range, int rangeEntry, const char* element,
+                  const TLLIB_SYMBOLOGYDIALOG& s)
+{
+    std::u16string a = wideOf(feature), list = wideOf(range), b = wideOf(element);
+    return comSymb_matchStringOrRangeString(a.c_str(), list.c_str(), b.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED,
+                                            rangesAllowed() && maskEntry(s, rangeEntry), false, nullptr);
+}
+
+void scoreTextStyle(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    if (s.textStyleToggle)
+        tally.add(styleMatches(s.symbology.textStyle, s.textStyleRange, MASK_TEXT_STYLE_RANGE, e.textStyle, s),
+                  gSettings.config.weightTextStyle + 1);
+}
+
+// ---- dimensions ----------------------------------------------------------------------------
+
+// A length of the dimension as a multiple of the text height (width).
+bool sameMultiple(double feature, double element, double unit)
+{
+    if (unit <= 0)
+        return sizeClose(feature, element);
+    return sizeClose(feature / unit, element / unit);
+}
+
+bool sameStyle(const char* a, const char* b)
+{
+    std::u16string x = wideOf(a), y = wideOf(b);
+    return comSymbMatch_matchStyles(x.c_str(), y.c_str());
+}
+
+// One terminator: a different kind fails; a symbol passes for the kind and
+// tests its character and font; a cell passes for the kind and tests its
+// name; any other kind passes.
+void scoreTerminator(Tally& tally, const DIM_TERMINATOR_SYMBOL& f, const DIM_TERMINATOR_SYMBOL& e)
+{
+    if (f.symbolType != e.symbolType) {
+        tally.add(false);
+        return;
+    }
+    tally.add(true);
+    if (f.symbolType == 1) {
+        tally.add(f.symbolChar == e.symbolChar);
+        tally.add(f.symbolFont == e.symbolFont);
+    } else if (f.symbolType == 2) {
+        tally.add(tlStringMatch_cmpNoCaseA(f.symbolCell, e.symbolCell) == 0);
+    }
+}
+
+void scoreDimTerminators(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    const ELEMENT_SYMBOLOGY& f = s.symbology;
+    const struct
+    {
+        int32_t on;
+        const DIM_TERMINATOR_SYMBOL& feature;
+        const DIM_TERMINATOR_SYMBOL& element;
+    } terminators[] = {
+        {s.arrowSymbolToggle, f.dimArrow, e.dimArrow},   {s.originSymbolToggle, f.dimOrigin, e.dimOrigin},
+        {s.strokeSymbolToggle, f.dimStroke, e.dimStroke}, {s.dotSymbolToggle, f.dimDot, e.dimDot},
+        {s.noteSymbolToggle, f.dimNote, e.dimNote},
+    };
+    bool any = false;
+    for (const auto& t : terminators)
+        if (t.on) {
+            any = true;
+            scoreTerminator(tally, t.feature, t.element);
+        }
+    // The terminators' one further setting of the record: their cells scaled
+    // uniformly.
+    if (any)
+        tally.add(f.dimTermCellScale == e.dimTermCellScale);
+}
+
+void scoreDimension(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
+{
+    const ELEMENT_SYMBOLOGY& f = s.symbology;
+    const double H = e.dimTextHeight, W = e.dimTextWidth;
+    if (s.dimStyleToggle)
+        tally.add(styleMatches(f.dimStyle, s.dimStyleRange, MASK_DIM_STYLE_RANGE, e.dimStyle, s),
+                  gSettings.config.weightDimensionStyle + 1);
+    scoreTextStyle(tally, s, e);
+    const struct
+    {
+        bool on;
+        bool holds;
+    } tests[] = {
+        {s.stackOffsetToggle != 0, withinTolerance(e.dimStackOffset, f.dimStackOffset, effectiveScale(), true)},
+        {s.extensionOffsetToggle != 0, sameMultiple(f.dimExtLineOffset, e.dimExtLineOffset, H)},
+        {s.annotationScaleOverrideToggle != 0, f.dimUseStyleAnnotationScale == e.dimUseStyleAnnotationScale},
+        {s.annotationScaleOverrideToggle != 0, withinTolerance(e.dimAnnotationScale, f.dimAnnotationScale, 1.0, false)},
+        {s.extensionLinesToggle != 0, (f.dimExtLinesShown != 0) == (e.dimExtLinesShown != 0)},
+        {s.extensionExtensionToggle != 0, sameMultiple(f.dimExtLineExtend, e.dimExtLineExtend, H)},
+        {s.terminatorFitToggle != 0, f.dimFitOption == e.dimFitOption},
+        {s.arrowHeadToggle != 0, f.dimArrowhead == e.dimArrowhead},
+        {s.terminatorWidthToggle != 0, sameMultiple(f.dimTermWidth, e.dimTermWidth, H)},
+        {s.terminatorHeightToggle != 0, sameMultiple(f.dimTermHeight, e.dimTermHeight, H)},
+        {s.minimumLeaderToggle != 0, sameMultiple(f.dimMinLeader, e.dimMinLeader, W)},
+        {s.extensionColourToggle != 0, f.dimExtLineColour == e.dimExtLineColour},
+        {s.extensionWeightToggle != 0, f.dimExtLineWeight == e.dimExtLineWeight},
+        {s.extensionStyleToggle != 0, sameStyle(f.dimExtLineStyle, e.dimExtLineStyle)},
+        {s.terminatorColourToggle != 0, f.dimTermColour == e.dimTermColour},
+        {s.terminatorWeightToggle != 0, f.dimTermWeight == e.dimTermWeight},
+        {s.terminatorStyleToggle != 0, sameStyle(f.dimTermStyle, e.dimTermStyle)},
+    };
+    for (const auto& t : tests)
+        if (t.on)
+            tally.add(t.holds);
+    scoreDimTerminators(tally, s, e);
+    const struct
+    {
+        bool on;
+        bool holds;
+    } textTests[] = {
+        {s.dimTextColourToggle != 0, f.dimTextColour == e.dimTextColour},
+        {s.dimTextWeightToggle != 0, f.dimTextWeight == e.dimTextWeight},
+        {s.textOrientationToggle != 0, f.dimTextHorizontal == e.dimTextHorizontal},
+        {s.textLocationToggle != 0, f.dimTextLocation == e.dimTextLocation},
+        {s.dimJustificationToggle != 0, f.dimTextJustification == e.dimTextJustification},
+        {s.textFrameToggle != 0, f.dimTextFrame == e.dimTextFrame},
+        {s.leftMarginToggle != 0, sameMultiple(f.dimTextMarginH, e.dimTextMarginH, H)},
+        {s.lowerMarginToggle != 0, sameMultiple(f.dimTextMarginV, e.dimTextMarginV, H)},
+        {s.dimFontToggle != 0, tlStringMatch_cmpNoCaseA(f.dimFont, e.dimFont) == 0},
+    };
+    for (const auto& t : textTests)
+        if (t.on)
+            tally.add(t.holds);
+    if (s.dimTextWidthToggle)
+        textSize(tally, f.dimTextWidth, e.dimTextWidth, s.textWidthRange, maskEntry(s, MASK_TEXT_WIDTH_RANGE), s);
+    if (s.dimTextHeightToggle)
+        textSize(tally, f.dimTextHeight, e.dimTextHeight, s.textHeightRange, maskEntry(s, MASK_TEXT_HEIGHT_RANGE), s);
 }
 
 bool scoredAtAll(const FlatFeatureEntry* entry, const ELEMENT_SYMBOLOGY* symbology)
@@ -385,19 +674,33 @@ int flatListFunc_getMatchScore(void* member, void* symbologyArg)
     bool any = s.featureType == FEATURE_TYPE_ANY;
     Tally tally;
     scoreGeneric(tally, s, *symbology);
+    scoreProperties(tally, s, *symbology);
     bool cell = s.featureType == FEATURE_TYPE_CELL || (any && elementType == FEATURE_TYPE_CELL);
     bool text = s.featureType == FEATURE_TYPE_TEXT || (any && elementType == FEATURE_TYPE_TEXT);
     if (cell || text)
         scoreAngles(tally, s, *symbology);
-    if (cell)
+    if (cell) {
         scoreCell(tally, s, *symbology);
+        scoreCellLibrary(tally, s, *symbology);
+        // The data-field switch weighs once each way besides the library's
+        // count test, so that it never sways a candidate on its own.
+        if (s.dataFieldCountToggle) {
+            tally.add(true);
+            tally.add(false);
+        }
+    }
     if (text) {
+        scoreTextStyle(tally, s, *symbology);
         scoreText(tally, s, *symbology);
         scoreTextExtras(tally, s, *symbology);
     }
     if (s.featureType == FEATURE_TYPE_LINEAR || s.featureType == FEATURE_TYPE_SHAPE ||
         (any && (elementType == FEATURE_TYPE_LINEAR || elementType == FEATURE_TYPE_SHAPE)))
         scoreFill(tally, s, *symbology);
+    if (s.featureType == FEATURE_TYPE_HATCH || (any && elementType == FEATURE_TYPE_HATCH))
+        scoreHatch(tally, s, *symbology);
+    if (s.featureType == FEATURE_TYPE_DIMENSION || (any && elementType == FEATURE_TYPE_DIMENSION))
+        scoreDimension(tally, s, *symbology);
     entry->score.passed = tally.passed;
     entry->score.failed = tally.failed;
     entry->score.points = 0;
