@@ -54,6 +54,11 @@ int dgnhost_runKeyinCommand(const WChar* keyin);
 // The command number a key-in's words answer (0 when none) and the
 // argument text after them.
 UInt32 dgnhost_findKeyinCommand(const WChar* keyin, WString* argument);
+// The key-in words of a task's command number in the task's loaded command
+// tables (task ids compared without regard to case; the number either plain
+// or in the published form, in the upper half): true and the words as the
+// table writes them, else false.
+bool dgnhost_findCommandWords(const WChar* taskId, UInt64 commandNumber, WString* words);
 // The command loop; returns how many commands it ran.
 int dgnhost_runQueues();
 // With echo on, every command run is reported on standard output as

@@ -23,15 +23,28 @@ constexpr int TEMPLATEPARAM_FillColor = 6;
 constexpr int TEMPLATEPARAM_CellName = 7;
 constexpr int TEMPLATEPARAM_CellScale = 8;   // values: X, Y, Z
 constexpr int TEMPLATEPARAM_TextStyle = 16;
-constexpr int TEMPLATEPARAM_TextParams = 17; // text: the font name; values: width, height
+constexpr int TEMPLATEPARAM_TextParams = 17; // text: the font name; values: width, height, line spacing,
+                                             // slant (degrees); overrides: TEMPLATETEXT_* of those given
 constexpr int TEMPLATEPARAM_DimStyle = 25;
+constexpr int TEMPLATEPARAM_AreaPattern = 30; // text: the pattern cell; values: scale, primary and secondary
+                                              // spacing (UORs); overrides: PATTERNMOD_* (mdlPattern.h)
+constexpr int TEMPLATEPARAM_Hatch = 31;       // values: spacing 1 and 2 (UORs), angle 1 and 2 (radians);
+                                              // overrides: PATTERNMOD_*
+
+// Override bits of a text-parameter entry: which of its values the
+// template sets.
+constexpr UInt32 TEMPLATETEXT_Font = 0x1;
+constexpr UInt32 TEMPLATETEXT_Size = 0x2;          // width and height
+constexpr UInt32 TEMPLATETEXT_LineSpacing = 0x4;
+constexpr UInt32 TEMPLATETEXT_Slant = 0x10;
 
 // One entry of a parameter.
 struct ElementTemplateEntry
 {
     WString text;       // a name (level, style, cell, font)
     Int32 number = 0;   // a number (colour, weight, style id, class, fill mode)
-    double values[3] = {0, 0, 0};
+    double values[4] = {0, 0, 0, 0};
+    UInt32 overrides = 0;   // text and pattern parameters: the values the template sets
 };
 
 struct ElementTemplateParam

@@ -1,9 +1,9 @@
 // The key-in parser's view of commands: a command of a task by its number
 // back to the key-in that runs it.
 //
-// The stand-in knows the key-in words of a command when the driver has
-// defined them (dgnhost_defineKeyinWords); the words of the host's own and
-// the plug-in's command tables are not looked up here.
+// The key-in words of a command are those the driver defined for it
+// (dgnhost_defineKeyinWords), else those of the task's loaded command tables
+// (mdlParse_loadCommandTable).
 #pragma once
 #include "hostStrings.h"
 #include "msTypes.h"

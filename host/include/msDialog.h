@@ -726,8 +726,10 @@ void dgnhost_clearDialogMessages();
 // Acting as the user on an open dialog (the script's actions do the same):
 // Types a value into an item: text for text items, "0"/"1" for toggles and
 // radio buttons (a radio button turned on turns the others of its group
-// off), a number for option buttons. The value goes to the item and its
-// access string; the item hook gets STATECHANGED. ERROR for a missing item,
+// off), a number for option buttons. A spin box keeps a number within the
+// minimum and maximum it was given (mdlDialog_textSetInfo): beyond them it
+// takes the limit, as its arrows and field stop there. The value goes to
+// the item and its access string; the item hook gets STATECHANGED. ERROR for a missing item,
 // a value that does not convert or a read-only combo box (COMBOATTR_READONLY).
 StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text);
 // Presses and releases a push button: BUTTON (down, up) to its hook; when

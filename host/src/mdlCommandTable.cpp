@@ -196,6 +196,26 @@ UInt32 dgnhost_findKeyinCommand(const WChar* keyin, WString* argument)
     return number;
 }
 
+bool dgnhost_findCommandWords(const WChar* taskId, UInt64 commandNumber, WString* words)
+{
+    if (!taskId)
+        return false;
+    UInt64 plain = (commandNumber & 0xFFFFFFFFu) == 0 ? commandNumber >> 32 : commandNumber;
+    std::string task = upperUtf8(taskId);
+    for (const TaskCommands& t : state().tasks) {
+        if (upperUtf8(t.taskId.c_str()) != task)
+            continue;
+        for (const CommandTableResource::Command& c : t.keyins) {
+            if (c.number != plain)
+                continue;
+            if (words)
+                BeStringUtilities::Utf8ToWChar(*words, c.words.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 int dgnhost_runKeyinCommand(const WChar* keyin)
 {
     WString argument;

@@ -1788,6 +1788,32 @@ RawItemHdr* dgnhost_findItem(MSDialog* dialog, int itemType, int itemId)
     return item ? item->rawItemP : nullptr;
 }
 
+namespace {
+// A spin box's number held within the limits its item was given; other
+// items and texts that are not numbers unchanged.
+WString withinSpinLimits(const RawItemHdr* item, const WChar* text)
+{
+    WString value(text);
+    MSValueDescr number;
+    if (item->itemType != DITEM_SpinBox || !MSValueDescr(text).ConvertTo(VALUEFMT_Double, number))
+        return value;
+    double v = number.GetDouble();
+    auto limit = [](const WString& bound, double& out) {
+        MSValueDescr b;
+        if (bound.empty() || !MSValueDescr(bound.c_str()).ConvertTo(VALUEFMT_Double, b))
+            return false;
+        out = b.GetDouble();
+        return true;
+    };
+    double bound = 0;
+    if (limit(item->maximum, bound) && v > bound)
+        return item->maximum;
+    if (limit(item->minimum, bound) && v < bound)
+        return item->minimum;
+    return value;
+}
+}  // namespace
+
 StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
@@ -1795,7 +1821,7 @@ StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const
         return ERROR;
     if (itemType == DITEM_ComboBox && (item->attributes & COMBOATTR_READONLY))
         return ERROR;
-    if (writeValue(item, MSValueDescr(text)) != SUCCESS)
+    if (writeValue(item, MSValueDescr(withinSpinLimits(item, text).c_str())) != SUCCESS)
         return ERROR;
     unsigned long serial = dialog->serialNumber;
     if (itemType == DITEM_RadioButton) {

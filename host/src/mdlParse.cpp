@@ -1,5 +1,7 @@
 #include "mdlParse.h"
 
+#include "mdlCommandTable.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <map>
@@ -34,9 +36,14 @@ StatusInt mdlParse_reconstructFullKeyin(WChar* out, int capacity, const WChar* t
         return ERROR;
     WString rest(unparsed ? unparsed : u"");
     WString text = rest;
+    WString words;
     auto found = state().words.find({upper(taskId), commandNumber});
     if (found != state().words.end())
-        text = found->second + (rest.empty() ? WString() : u" " + rest);
+        words = found->second;
+    else if (!dgnhost_findCommandWords(taskId, commandNumber, &words))
+        words.clear();
+    if (!words.empty())
+        text = words + (rest.empty() ? WString() : u" " + rest);
     size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
     text.copy(out, n);
     out[n] = 0;

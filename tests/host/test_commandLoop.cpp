@@ -14,6 +14,7 @@
 #include "mdlModelRef.h"
 #include "mdlNativeWindow.h"
 #include "mdlParams.h"
+#include "mdlParse.h"
 #include "mdlRefFile.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
@@ -142,6 +143,33 @@ TEST_F(CommandLoop, KeyinWordsRunTheirHandlerWithTheRestAsArgument)
     const InputQueueRecord* unknown = dgnhost_getInputRecord(2);
     EXPECT_TRUE(unknown->processed);
     EXPECT_FALSE(unknown->actedOn);
+}
+
+TEST_F(CommandLoop, FullKeyinOfACommandComesFromTheTasksLoadedTable)
+{
+    ASSERT_EQ(mdlParse_loadCommandTable(commandTable(TABLE_TEXT), "TRELVAMOND"), SUCCESS);
+    WChar out[64] = {};
+    struct Case
+    {
+        const WChar* task;
+        UInt64 number;
+        const WChar* unparsed;
+        std::u16string expected;
+    } cases[] = {
+        {u"trelvamond", 0x03010200, u"some text", u"TRELVAMOND UNLOAD OTHER some text"},
+        {u"TRELVAMOND", mdlCommandNumber(0x03010000), u"", u"TRELVAMOND UNLOAD"},
+        {u"OTHER", 0x03010000, u"kept", u"kept"},              // another task's table is not read
+        {u"TRELVAMOND", 0x03999999, u"alone", u"alone"},       // a number the table lacks
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(mdlParse_reconstructFullKeyin(out, 64, c.task, c.number, c.unparsed), SUCCESS);
+        EXPECT_EQ(std::u16string(out), c.expected) << testSupport::utf8(c.expected);
+    }
+    // Words the driver defined come before the table's.
+    dgnhost_defineKeyinWords(u"TRELVAMOND", 0x03010000, u"DEFINED WORDS");
+    ASSERT_EQ(mdlParse_reconstructFullKeyin(out, 10, u"TRELVAMOND", 0x03010000, u"x"), SUCCESS);
+    EXPECT_EQ(std::u16string(out), u"DEFINED W");
+    dgnhost_clearKeyinWords();
 }
 
 TEST_F(CommandLoop, QueuedCommandsRunFirstInFirstOutWithTheirArguments)

@@ -85,30 +85,18 @@ U16 fileName(const TChar* path)
 }
 
 // ---- matching against the loaded tables ------------------------------------------------------
-// Features only: table roots, groups and separators stand for no symbology.
-int matchFeature(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
-{
-    if (!entry->parent || feature_isGroup(entry) || entry->settings.featureType == FEATURE_TYPE_SEPARATOR)
-        return 0;
-    va_list copy;
-    va_copy(copy, args);
-    int matched = feature_matchBySymbologyVAList(entry, copy);
-    va_end(copy);
-    return matched;
-}
-
 // The first feature of the loaded tables that matches the symbology under
 // the conform engine's drawing scale and tolerances; null when none does.
+// Each table is searched below its root: a root stands for no symbology.
 TLLIB_SYMBOLOGYFEATURE* findMatchingFeature(TLLIB_SYMBOLOGYFEATURE* tree, const ELEMENT_SYMBOLOGY* symbology,
                                             DgnModelRef* model)
 {
-    if (!tree)
-        return nullptr;
-    return featureTable_modifyFeatureListV(matchFeature, tree, symbology, 1,
-                                           gSettings.UseScale ? 1 : 0, gSettings.ActiveScale,
-                                           comSymb_getGlobalErrorUors(), tools_getErrorScale(model), 0,
-                                           static_cast<const TChar*>(nullptr),
-                                           static_cast<SYMBOLOGY_DIFFERENCES*>(nullptr), model);
+    for (TLLIB_SYMBOLOGYFEATURE* table = tree; table; table = table->next)
+        if (TLLIB_SYMBOLOGYFEATURE* found = tlSymb_findMatchingFeatureExt(
+                table->firstChild, symbology, true, gSettings.UseScale != 0, gSettings.ActiveScale,
+                comSymb_getGlobalErrorUors(), tools_getErrorScale(model), false, nullptr, model))
+            return found;
+    return nullptr;
 }
 
 // A new feature's symbology goes back to its size before the drawing scale.

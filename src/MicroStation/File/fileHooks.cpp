@@ -83,6 +83,14 @@ RawItemHdr* item(MSDialog* dialog, int type, int id)
     return found ? found->rawItemP : nullptr;
 }
 
+// The number-of-columns spin box stops at the dialog's maximum (the host
+// holds typed values within it).
+void setColumnSpinMaximum(MSDialog* dialog, const TChar* maximum)
+{
+    mdlDialog_textSetInfo(item(dialog, DITEM_SpinBox, FILEHOOKS_COLUMN_SPIN), nullptr, maximum, nullptr, nullptr, -1,
+                          false);
+}
+
 // ---- the column choice ---------------------------------------------------------------------------
 // The list box whose cell the field editor is open on: the preview, else
 // the column list; its edit cell's row and column.
@@ -333,7 +341,7 @@ void fileHooks_importCSVItems(DialogItemMessage* m)
     if (dialogId == FILEHOOKS_ODBC_DIALOG && columnSpin && (changed || initialised))
     {
         if (initialised)
-            tlDialog_textSetInfo(dialog, FILEHOOKS_COLUMN_SPIN, nullptr, u"17", nullptr, nullptr, -1, false);
+            setColumnSpinMaximum(dialog, u"17");
         fileImport_showODBCColumnBoxes(dialog, columnCount());
     }
     if ((dialogId == FILEHOOKS_PREVIEW_DIALOG || dialogId == FILEHOOKS_COLUMNS_DIALOG) && initialised)
@@ -374,7 +382,7 @@ void fileHooks_importODBCItems(DialogItemMessage* m)
     if (dialog->dialogId == FILEHOOKS_COLUMNS_DIALOG)
     {
         if (m->messageType == DITEM_MESSAGE_ALLCREATED && self->id == FILEHOOKS_COLUMN_SPIN)
-            tlDialog_textSetInfo(dialog, FILEHOOKS_COLUMN_SPIN, nullptr, u"40", nullptr, nullptr, -1, false);
+            setColumnSpinMaximum(dialog, u"40");
         if (m->messageType == DITEM_MESSAGE_STATECHANGED || m->messageType == DITEM_MESSAGE_ALLCREATED)
         {
             fileHooks_refreshColumnList(dialog);

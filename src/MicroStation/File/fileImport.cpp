@@ -155,7 +155,7 @@ void setParam(WChar* field, size_t capacity, const TChar* text)
 }  // namespace
 
 int fileImport_chooseFile(TChar* path, const TChar* argument, const TChar* title, const TChar* filter,
-                          const TChar* defaultName, const TChar* searchPath)
+                          const TChar* defaultName, const TChar* searchPath, const TChar* startFolder)
 {
     if (argument && *argument && tlFile_find(path, argument, searchPath, nullptr) == TLLIB_SUCCESS)
         return TLLIB_SUCCESS;
@@ -168,6 +168,8 @@ int fileImport_chooseFile(TChar* path, const TChar* argument, const TChar* title
     setParam(params.defaultFilter, MAXFILELENGTH, defaultName);
     if (searchPath)
         setParam(params.dirCfgVar, FILEOPEN_CFGVAR_LENGTH, searchPath);
+    if (startFolder)
+        setParam(params.defaultDir, MAXFILELENGTH, startFolder);
     path[0] = 0;
     int status = tlDialog_requestSingleFileExt(path, &params);
     if (status == TLLIB_SUCCESS && path[0])

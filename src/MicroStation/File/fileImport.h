@@ -28,8 +28,9 @@ int fileImport_selectedId();
 // the host's file dialog with the title, filter and default name. 0 when a
 // file was chosen; after a cancel the conform dialog and the editor are
 // refreshed and the dialog's status (0x8000 for an empty answer) returned.
+// The dialog opens in startFolder when one is given.
 int fileImport_chooseFile(TChar* path, const TChar* argument, const TChar* title, const TChar* filter,
-                          const TChar* defaultName, const TChar* searchPath);
+                          const TChar* defaultName, const TChar* searchPath, const TChar* startFolder = nullptr);
 // Stores the path as the last imported file (255 characters).
 void fileImport_setLastImportFile(const TChar* path);
 // Moves the temporary table's entries into the tree (the loaded tables)

@@ -19,8 +19,12 @@
 #include "mainSettings.h"
 #include "mdlElementTemplate.h"
 #include "mdlFileDialog.h"
+#include "mdlModelRef.h"
+#include "mdlPattern.h"
 #include "msDialog.h"
+#include "tlCell.h"
 #include "tlConfig.h"
+#include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlTChar.h"
@@ -37,6 +41,11 @@ constexpr Int32 BYLEVEL = -1;
 constexpr Int32 BYCELL = -2;
 constexpr uint8_t SHAPE_FILL_TOOL = 6;
 constexpr uint8_t DIMENSION_TOOL = 8;
+constexpr uint8_t HATCH_TOOL = 9;
+constexpr uint8_t PATTERN_TOOL = 17;
+constexpr uint8_t KIND_HATCH = 1;
+constexpr uint8_t KIND_AREA_PATTERN = 2;
+constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
 std::string toNarrow(const U16& text)
 {
@@ -122,6 +131,108 @@ void readSymbology(Settings& s, const ElementTemplateNode* node)
     }
 }
 
+// The library the host finds the cell in (its attached library, then the
+// cell list) names the feature's cell library.
+void readCellLibrary(Settings& s, const U16& cellName)
+{
+    DgnFileP library = nullptr;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (cellName.empty() || tlCell_findCell(cellName.c_str(), &library, 1) != TLLIB_SUCCESS || !library ||
+        tlDgnFile_getFileNameFromDgnFileObjP(path, library) != TLLIB_SUCCESS || !path[0])
+        return;
+    copyText(s.symbology.cellLibrary, sizeof s.symbology.cellLibrary, toNarrow(path));
+    s.cellLibraryToggle = 1;
+}
+
+// The text parameters of entry 0: each value only when the template
+// overrides it.
+void readTextOverrides(Settings& s, const ElementTemplateEntry& e)
+{
+    ELEMENT_SYMBOLOGY& y = s.symbology;
+    if ((e.overrides & TEMPLATETEXT_Font) && !e.text.empty())
+    {
+        copyText(y.fontName, sizeof y.fontName, toNarrow(e.text));
+        s.fontToggle = 1;
+    }
+    if (e.overrides & TEMPLATETEXT_Size)
+    {
+        y.textWidth = e.values[0];
+        y.textHeight = e.values[1];
+        s.textWidthToggle = s.textHeightToggle = 1;
+    }
+    if (e.overrides & TEMPLATETEXT_LineSpacing)
+    {
+        y.lineSpacing = e.values[2];
+        s.lineSpacingToggle = 1;
+    }
+    if (e.overrides & TEMPLATETEXT_Slant)
+    {
+        y.textSlant = e.values[3];
+        s.slantToggle = 1;
+    }
+}
+
+// Spacings are kept in master units of the active model.
+double masterUnits(double uors)
+{
+    double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+    return perMaster > 0 ? uors / perMaster : uors;
+}
+
+// An area pattern: its cell, scale and spacings, each where the template
+// sets it; true when the template has one.
+bool readAreaPattern(Settings& s, const ElementTemplateParam* p)
+{
+    if (!p || p->entries.empty())
+        return false;
+    const ElementTemplateEntry& e = p->entries[0];
+    ELEMENT_SYMBOLOGY& y = s.symbology;
+    if (e.overrides & PATTERNMOD_Cell)
+    {
+        copyText(y.patternCell, sizeof y.patternCell, toNarrow(e.text));
+        s.patternCellToggle = 1;
+        y.patternKind = KIND_AREA_PATTERN;
+        s.hatchPlaceTool = PATTERN_TOOL;
+    }
+    if (e.overrides & PATTERNMOD_Scale)
+    {
+        y.patternScale = e.values[0];
+        s.patternScaleToggle = 1;
+    }
+    if ((e.overrides & PATTERNMOD_Space1) && (e.overrides & PATTERNMOD_Space2))
+    {
+        y.patternSpacing1 = masterUnits(e.values[1]);
+        y.patternSpacing2 = masterUnits(e.values[2]);
+        s.hatchSpacingToggle = 1;
+    }
+    return true;
+}
+
+// A hatch: its spacings and angles where the template sets them; true when
+// the template has one.
+bool readHatch(Settings& s, const ElementTemplateParam* p)
+{
+    if (!p || p->entries.empty())
+        return false;
+    const ElementTemplateEntry& e = p->entries[0];
+    ELEMENT_SYMBOLOGY& y = s.symbology;
+    y.patternKind = KIND_HATCH;
+    s.hatchPlaceTool = HATCH_TOOL;
+    if (e.overrides & (PATTERNMOD_Space1 | PATTERNMOD_Space2))
+    {
+        y.patternSpacing1 = masterUnits(e.values[0]);
+        y.patternSpacing2 = masterUnits(e.values[1]);
+        s.hatchSpacingToggle = 1;
+    }
+    if (e.overrides & (PATTERNMOD_Angle1 | PATTERNMOD_Angle2))
+    {
+        y.patternAngle1 = e.values[2] * DEGREES_PER_RADIAN;
+        y.patternAngle2 = e.values[3] * DEGREES_PER_RADIAN;
+        s.hatchAngleToggle = 1;
+    }
+    return true;
+}
+
 // The kind of feature from the first parameter kind present.
 void readKind(Settings& s, const ElementTemplateNode* node)
 {
@@ -144,6 +255,7 @@ void readKind(Settings& s, const ElementTemplateNode* node)
     {
         copyText(y.cellName, sizeof y.cellName, toNarrow(cell->entries[0].text));
         s.cellNameToggle = 1;
+        readCellLibrary(s, cell->entries[0].text);
         if (const ElementTemplateParam* scale = mdlElementTemplate_findParam(node, TEMPLATEPARAM_CellScale))
         {
             std::copy(scale->entries[0].values, scale->entries[0].values + 3, y.cellScale);
@@ -165,22 +277,7 @@ void readKind(Settings& s, const ElementTemplateNode* node)
         }
         if (text)
         {
-            const ElementTemplateEntry& e = text->entries[0];
-            if (!e.text.empty())
-            {
-                copyText(y.fontName, sizeof y.fontName, toNarrow(e.text));
-                s.fontToggle = 1;
-            }
-            if (e.values[0] > 0)
-            {
-                y.textWidth = e.values[0];
-                s.textWidthToggle = 1;
-            }
-            if (e.values[1] > 0)
-            {
-                y.textHeight = e.values[1];
-                s.textHeightToggle = 1;
-            }
+            readTextOverrides(s, text->entries[0]);
             auto format = [](double v) {
                 char buffer[64];
                 std::snprintf(buffer, sizeof buffer, "%f", v);
@@ -205,7 +302,9 @@ void readKind(Settings& s, const ElementTemplateNode* node)
         s.featureType = FEATURE_TYPE_DIMENSION;
         return;
     }
-    s.featureType = FEATURE_TYPE_ANY;
+    bool pattern = readAreaPattern(s, mdlElementTemplate_findParam(node, TEMPLATEPARAM_AreaPattern));
+    bool hatch = readHatch(s, mdlElementTemplate_findParam(node, TEMPLATEPARAM_Hatch));
+    s.featureType = pattern || hatch ? FEATURE_TYPE_HATCH : FEATURE_TYPE_ANY;
 }
 
 TLLIB_SYMBOLOGYFEATURE* parentOf(int parentId)
@@ -244,6 +343,21 @@ std::vector<const ElementTemplateNode*> parentsFirst(const std::vector<ElementTe
         if (!placed[i])
             ordered.push_back(&nodes[i]);
     return ordered;
+}
+
+// The picker starts in the folder of the first DGN library listed.
+U16 firstDgnLibraryFolder()
+{
+    TChar list[4096] = {};
+    if (tlConfig_getString(u"MS_DGNLIBLIST", list, 4095) != 0)
+        return U16();
+    U16 first(list);
+    first = first.substr(0, first.find(u';'));
+    TChar device[256] = {}, folder[256] = {};
+    if (first.empty())
+        return U16();
+    tlFile_parseName(first.c_str(), device, folder, nullptr, nullptr);
+    return device[0] ? U16(device) + u":" + folder : U16(folder);
 }
 
 int startingParent()
@@ -318,7 +432,7 @@ int fileImport_elementTemplates(const TChar* argument)
     if (fileImport_chooseFile(path, argument, u"Select DGN library...",
                               u"*.dgnlib,MicroStation DGN Library File [*.dgnlib],*.dgn,MicroStation Design File "
                               u"[*.dgn],",
-                              u"*.dgnlib", nullptr) != TLLIB_SUCCESS)
+                              u"*.dgnlib", nullptr, firstDgnLibraryFolder().c_str()) != TLLIB_SUCCESS)
         return 0;
     const std::vector<ElementTemplateNode>* tree = mdlElementTemplate_getTree(path);
     if (!tree)

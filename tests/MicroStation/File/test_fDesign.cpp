@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fDesign.h"
 #include "feature.h"
@@ -243,4 +245,45 @@ TEST_F(DesignImport, DgnLibraryKeyinWithItsOptionsDialog)
     dgnhost_scriptPressButton(115, DITEM_PushButton, 38044);
     EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_DGNLIBS, library.c_str()), 0x8000);
     EXPECT_EQ(group->next, nullptr);
+}
+
+// Under the drawing scale a text twice the size of a loaded feature's is
+// that feature; a text the loaded features do not match becomes a feature
+// of its size before the scale.
+TEST_F(DesignImport, DrawingScaleDecidesWhatIsAlreadyMatched)
+{
+    gSettings.locateElementTypes[0] = 17;   // texts
+    auto textFile = [&](const char* size, const char* name) {
+        return write(std::string(kHeader) + "el type=text lv=65 co=3 font=1 origin=0,0,0 lm=" + size + " hm=" + size +
+                         " text=\"A\"\nend\n",
+                     name);
+    };
+    std::u16string small = textFile("2000", "small.dgn");
+    std::u16string large = textFile("4000", "large.dgn");
+    ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_DESIGN, small.c_str()), 0);
+    ASSERT_EQ(count(), 1);
+    const TLLIB_SYMBOLOGYFEATURE* first = gSettings.featureTableRoot->firstChild;
+    while (first && feature_isGroup(first))
+        first = first->firstChild;
+    ASSERT_NE(first, nullptr);
+    double height = first->settings.symbology.textHeight;
+    ASSERT_GT(height, 0);
+
+    gSettings.UseScale = 1;
+    gSettings.ActiveScale = 2;
+    ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_DESIGN, large.c_str()), 0);
+    EXPECT_EQ(count(), 1);
+    ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_DESIGN, small.c_str()), 0);
+    ASSERT_EQ(count(), 2);
+    std::vector<double> heights;
+    std::function<void(const TLLIB_SYMBOLOGYFEATURE*)> walk = [&](const TLLIB_SYMBOLOGYFEATURE* f) {
+        for (; f; f = f->next)
+        {
+            if (!feature_isGroup(f))
+                heights.push_back(f->settings.symbology.textHeight);
+            walk(f->firstChild);
+        }
+    };
+    walk(gSettings.featureTableRoot->firstChild);
+    EXPECT_EQ(heights, (std::vector<double>{height, height / 2}));
 }

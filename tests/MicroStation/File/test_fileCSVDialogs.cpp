@@ -295,3 +295,41 @@ TEST_F(CSVDialogs, FileThatCannotBeOpenedIsReported)
     EXPECT_EQ(fileCSV_importAsciiFile(u""), 0x8000);
     EXPECT_EQ(dgnhost_fileDialogCount(), 1);
 }
+
+// The database dialog: its number of columns stops at 17 and shows that
+// many column rows (a table column and the field it fills).
+TEST_F(CSVDialogs, DatabaseDialogShowsOneRowPerColumnUpToSeventeen)
+{
+    csv.dNumColumns = 3;
+    MSDialog* dialog = mdlDialog_open(nullptr, 112);
+    ASSERT_NE(dialog, nullptr);
+    auto shownRows = [&](int id) {
+        int shown = 0, all = 0;
+        for (int start = 0;;)
+        {
+            DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, id, start);
+            if (!box)
+                break;
+            ++all;
+            shown += box->rawItemP->visible ? 1 : 0;
+            start = box->itemIndex + 1;
+        }
+        EXPECT_EQ(all, 17);
+        return shown;
+    };
+    EXPECT_EQ(shownRows(38036), 3);
+    EXPECT_EQ(shownRows(38037), 3);
+    const struct
+    {
+        const char16_t* typed;
+        double held;
+        int rows;
+    } cases[] = {{u"25", 17, 17}, {u"5", 5, 5}, {u"17", 17, 17}};
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_SpinBox, 38652, c.typed), SUCCESS);
+        EXPECT_EQ(csv.dNumColumns, c.held) << utf8(c.typed);
+        EXPECT_EQ(shownRows(38036), c.rows) << utf8(c.typed);
+        EXPECT_EQ(shownRows(38037), c.rows) << utf8(c.typed);
+    }
+}

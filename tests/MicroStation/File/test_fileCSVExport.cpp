@@ -17,13 +17,17 @@
 #include "featureTable.h"
 #include "fileCSV.h"
 #include "mainSettings.h"
+#include "fileHooks.h"
+#include "mdlCExpression.h"
 #include "mdlColor.h"
 #include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "msModel.h"
 #include "msResource.h"
+#include "settingsTable.h"
 #include "usersTypes.h"
 
 namespace
@@ -403,4 +407,43 @@ TEST_F(CSVExport, ByLevelValuesAndRgbColours)
     s.symbology.colour = 9;
     std::snprintf(expected, sizeof expected, "%02X%02X%02X", table[27], table[28], table[29]);
     EXPECT_EQ(exportLines({33}), (Lines{"Colour (RGB),", expected}));
+}
+
+// The column dialog decides the columns written: its number of columns is
+// held at 40 by the spin box, and the list shows one row per column.
+TEST_F(CSVExport, ColumnDialogChoosesTheColumnsWritten)
+{
+    // The dialog's hooks and its items' access to the settings.
+    fileHooks_publish();
+    ASSERT_EQ(settingsTable_register(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    gSettings.biDisciplineLogin = 1;
+    gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+    add(root, "Kerb");
+    gSettings.featureTableRoot = root;
+    root = nullptr;
+    IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
+    std::strcpy(csv.cSeparatorA, "{Comma}");
+    csv.dNumColumns = 2;
+    csv.iFieldTypesA[0] = 2;
+    csv.iFieldTypesA[1] = 4;
+    std::string file = (dir / "columns.csv").string();
+
+    int listRows = -1;
+    double heldColumns = -1;
+    dgnhost_queueFileDialogAnswer(wide(file).c_str());
+    dgnhost_scriptSetValue(110, DITEM_SpinBox, 38652, u"45");
+    dgnhost_scriptInspect(110, [&](MSDialog* dialog) {
+        heldColumns = csv.dNumColumns;
+        listRows = mdlListModel_getRowCount(
+            mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, 36830)));
+    });
+    dgnhost_scriptSetValue(110, DITEM_SpinBox, 38652, u"1");
+    dgnhost_scriptPressButton(110, DITEM_PushButton, 38660);
+    dgnhost_scriptPressButton(114, DITEM_PushButton, 38682);
+    EXPECT_EQ(fileCSV_exportFeatureTables(u""), 0);
+    EXPECT_EQ(heldColumns, 40);
+    EXPECT_EQ(listRows, 40);
+    EXPECT_EQ(csv.dNumColumns, 1);
+    EXPECT_EQ(lines(file), (Lines{"Feature Name,", "\"Kerb\""}));
 }

@@ -17,6 +17,11 @@
 #include "mdlElementTemplate.h"
 #include "mdlParse.h"
 #include "mdlCExpression.h"
+#include "mdlCellLibrary.h"
+#include "mdlFileDialog.h"
+#include "mdlPattern.h"
+#include "mdlSystemCfg.h"
+#include "msModel.h"
 #include "msDialog.h"
 #include "msResource.h"
 #include "settingsTable.h"
@@ -240,6 +245,101 @@ TEST_F(ImportTables, ElementTemplateParameters)
     EXPECT_STREQ(s.symbology.cellName, "");
 }
 
+namespace
+{
+ElementTemplateEntry valued(const char16_t* text, std::vector<double> values, UInt32 overrides)
+{
+    ElementTemplateEntry e;
+    e.text = text;
+    std::copy(values.begin(), values.end(), e.values);
+    e.overrides = overrides;
+    return e;
+}
+}  // namespace
+
+// Text values the template overrides, pattern and hatch parameters, and
+// the library a template's cell is found in.
+TEST_F(ImportTables, ElementTemplateTextPatternHatchAndCellLibrary)
+{
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
+                                     "info master=\"m\" sub=\"mm\" uorpersub=10 subpermaster=1000 precision=103\n"
+                                     "end\n",
+                                     nullptr),
+              0);
+    ElementTemplateNode node;
+    node.name = u"Label";
+    TLLIB_SYMBOLOGYDIALOG s;
+    // Font, size and slant overridden, line spacing not.
+    node.params = {param(TEMPLATEPARAM_TextParams,
+                         {valued(u"Arial", {2, 3, 9, 15}, TEMPLATETEXT_Font | TEMPLATETEXT_Size | TEMPLATETEXT_Slant),
+                          valued(u"Calibri", {4, 5, 0, 0}, 0)})};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_TEXT);
+    EXPECT_STREQ(s.symbology.fontName, "Arial");
+    EXPECT_EQ(s.symbology.textWidth, 2);
+    EXPECT_EQ(s.symbology.textHeight, 3);
+    EXPECT_EQ(s.symbology.textSlant, 15);
+    EXPECT_EQ(s.slantToggle, 1);
+    EXPECT_EQ(s.lineSpacingToggle, 0);
+    EXPECT_EQ(s.symbology.lineSpacing, 0);
+    EXPECT_STREQ(s.fontRange, "Calibri");
+    EXPECT_STREQ(s.textWidthRange, "4.000000");
+    EXPECT_STREQ(s.textHeightRange, "5.000000");
+    // Without overrides nothing of the text parameters is taken.
+    node.params = {param(TEMPLATEPARAM_TextParams, {valued(u"Arial", {2, 3, 9, 15}, 0)})};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_TEXT);
+    EXPECT_STREQ(s.symbology.fontName, "");
+    EXPECT_EQ(s.fontToggle + s.textWidthToggle + s.textHeightToggle + s.slantToggle, 0);
+
+    // An area pattern: cell, scale, spacings in master units (10,000 UORs each).
+    node.params = {param(TEMPLATEPARAM_AreaPattern,
+                         {valued(u"BRICK", {2.5, 20000, 30000},
+                                 PATTERNMOD_Cell | PATTERNMOD_Scale | PATTERNMOD_Space1 | PATTERNMOD_Space2)})};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_HATCH);
+    EXPECT_STREQ(s.symbology.patternCell, "BRICK");
+    EXPECT_EQ(s.patternCellToggle, 1);
+    EXPECT_EQ(s.symbology.patternKind, 2);
+    EXPECT_EQ(s.hatchPlaceTool, 17);
+    EXPECT_EQ(s.symbology.patternScale, 2.5);
+    EXPECT_EQ(s.symbology.patternSpacing1, 2);
+    EXPECT_EQ(s.symbology.patternSpacing2, 3);
+    EXPECT_EQ(s.hatchSpacingToggle, 1);
+    // A hatch: spacings and angles in degrees.
+    node.params = {param(TEMPLATEPARAM_Hatch, {valued(u"", {10000, 10000, 0.7853981633974483, 0}, PATTERNMOD_Space1 |
+                                                                                                 PATTERNMOD_Angle1)})};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_HATCH);
+    EXPECT_EQ(s.symbology.patternKind, 1);
+    EXPECT_EQ(s.hatchPlaceTool, 9);
+    EXPECT_EQ(s.symbology.patternSpacing1, 1);
+    EXPECT_NEAR(s.symbology.patternAngle1, 45, 1e-9);
+    EXPECT_EQ(s.hatchAngleToggle, 1);
+    // No parameter that gives a kind.
+    node.params = {};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_ANY);
+
+    // A cell the attached library holds names that library.
+    std::u16string library = write("dgnhost design file 1\nfile kind=cell\nmodel 0 \"Default\" type=design 3d=0\n"
+                                   "model 1 \"TREE\" type=cell 3d=0\nend\n",
+                                   "trees.cel");
+    ASSERT_EQ(mdlCell_attachLibrary(nullptr, library.c_str(), nullptr, false), SUCCESS);
+    node.params = {param(TEMPLATEPARAM_CellName, {named(u"TREE")})};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_EQ(s.featureType, FEATURE_TYPE_CELL);
+    EXPECT_EQ(wide(s.symbology.cellLibrary), library);
+    EXPECT_EQ(s.cellLibraryToggle, 1);
+    node.params = {param(TEMPLATEPARAM_CellName, {named(u"BUSH")})};
+    fileImport_templateToSettings(&s, &node);
+    EXPECT_STREQ(s.symbology.cellLibrary, "");
+    EXPECT_EQ(s.cellLibraryToggle, 0);
+    mdlCell_attachLibrary(nullptr, nullptr, nullptr, false);
+    dgnhost_resetCellLibraries();
+    dgnhost_resetActiveModel();
+}
+
 TEST_F(ImportTables, ElementTemplatesAsGroupsAndFeatures)
 {
     std::u16string file = write("dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\nend\n", "std.dgnlib");
@@ -257,6 +357,15 @@ TEST_F(ImportTables, ElementTemplatesAsGroupsAndFeatures)
     dgnhost_addElementTemplate(file.c_str(), roads);
     EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_TEMPLATES, file.c_str()), 1);
     EXPECT_EQ(tree(), "+Roads\n  Kerb\n");
+    // Without an argument the picker starts in the first listed DGN library's folder.
+    mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", (wide(dir.str() + "/std.dgnlib;") + u"/elsewhere/other.dgnlib").c_str(),
+                           CFGLEVEL_User);
+    dgnhost_queueFileDialogAnswer(file.c_str());
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_TEMPLATES, u""), 1);
+    ASSERT_NE(dgnhost_getFileDialog(-1), nullptr);
+    EXPECT_EQ(dgnhost_getFileDialog(-1)->defaultDir, wide(dir.str() + "/"));
+    EXPECT_EQ(utf8(dgnhost_getFileDialog(-1)->title), "Select DGN library...");
+    mdlSystem_deleteCfgVar(u"MS_DGNLIBLIST");
     dgnhost_clearElementTemplates();
     // A file without templates.
     EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_TEMPLATES, file.c_str()), 0);

@@ -162,6 +162,9 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND FILE IMPORT DGNLIB", 0x030f080c},
         {"TRELVAMOND FILE IMPORT TEMPLATES", 0x030f080d},
         {"TRELVAMOND FILE IMPORT OTHER", 0x030f080e},
+        {"TRELVAMOND FILE EXPORT CSV", 0x030f0902},
+        {"TRELVAMOND FILE LOAD CSVSETTINGS", 0x030f0a01},
+        {"TRELVAMOND FILE SAVE CSVSETTINGS", 0x030f0b01},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
