@@ -300,6 +300,7 @@ struct RawItemHdr
     StringList* stringList;
     std::vector<ListBoxColumn> columns;
     std::vector<int> selectedRows;   // ascending
+    size_t stringListEditsSeen = 0;  // string lists: the member edits the selection has followed
     int listVisibleRows;
     int listTopRow;
     int rowsChangedCount;
