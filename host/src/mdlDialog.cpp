@@ -1620,6 +1620,29 @@ bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column)
     return !isDisabledMember(item, row * columns + column);
 }
 
+StatusInt dgnhost_listRowShown(ListRowShown* shown, MSDialog* dialog, int itemId, int row)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    int columns = item ? listColumnCount(item) : 0;
+    if (!shown || !item || !item->stringList || columns < 1 || row < 0 || row >= listRowCount(item))
+        return ERROR;
+    *shown = ListRowShown();
+    for (int c = 0; c < columns; ++c) {
+        const WChar* text = nullptr;
+        Int64* info = nullptr;
+        mdlStringList_getMember(&text, &info, item->stringList, row * columns + c);
+        shown->texts.push_back(text ? text : u"");
+    }
+    const int kColour = 1, kIcon = 2, kIndent = 3;
+    if (mdlStringList_infoFieldCount(item->stringList) > kIndent) {
+        StringList* list = item->stringList;
+        mdlStringList_getInfoFieldInt64(&shown->colour, list, row * columns, kColour);
+        mdlStringList_getInfoFieldInt64(&shown->icon, list, row * columns, kIcon);
+        mdlStringList_getInfoFieldInt64(&shown->indent, list, row * columns, kIndent);
+    }
+    return SUCCESS;
+}
+
 // ---- trees ----------------------------------------------------------------------------------------
 
 StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model)

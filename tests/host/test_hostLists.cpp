@@ -182,6 +182,38 @@ TEST_F(ListBoxCells, SelectionOfAStringListMovesWithItsMembers)
     mdlStringList_destroy(strings);
 }
 
+TEST_F(ListBoxCells, RowsShowIconIndentAndColourOfTheirFirstMember)
+{
+    StringList* strings = mdlStringList_create(4, 8);
+    const char16_t* texts[] = {u"master", u"<ALL>", u"child", u"1-3"};
+    for (int i = 0; i < 4; ++i)
+        mdlStringList_setMember(strings, i, texts[i], nullptr);
+    mdlStringList_setInfoFieldInt64(strings, 2, 1, 77);   // colour
+    mdlStringList_setInfoFieldInt64(strings, 2, 2, 38805);
+    mdlStringList_setInfoFieldInt64(strings, 2, 3, 40);
+    mdlStringList_setInfoFieldInt64(strings, 3, 2, 999);   // the second member's fields are not shown
+    ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, strings, 2), SUCCESS);
+    ListRowShown row;
+    ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 1), SUCCESS);
+    EXPECT_EQ(row.texts, (std::vector<WString>{u"child", u"1-3"}));
+    EXPECT_EQ(row.icon, 38805);
+    EXPECT_EQ(row.indent, 40);
+    EXPECT_EQ(row.colour, 77);
+    ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 0), SUCCESS);
+    EXPECT_EQ(row.icon, 0);
+    EXPECT_EQ(dgnhost_listRowShown(&row, db, 1, 2), ERROR);
+    // Fewer than four info fields: texts only.
+    StringList* plain = mdlStringList_create(2, 3);
+    mdlStringList_setInfoFieldInt64(plain, 0, 2, 5);
+    ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, plain, 2), SUCCESS);
+    ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 0), SUCCESS);
+    EXPECT_EQ(row.icon, 0);
+    mdlDialog_listBoxSetListModelP(list, nullptr, 0);
+    EXPECT_EQ(dgnhost_listRowShown(&row, db, 1, 0), ERROR);   // no string list
+    mdlStringList_destroy(plain);
+    mdlStringList_destroy(strings);
+}
+
 TEST_F(ListBoxCells, EnablingEditingAndSortingByColumn)
 {
     ListModel* model = modelOf({u"10", u"2", u"1a", u"", u"2.5"});

@@ -93,6 +93,19 @@ TEST_F(GeneratorList, BuiltForTheActiveModelWithItsReferences)
     EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0",
                             u"F|38805|40|0"}));
     EXPECT_EQ(mdlDialog_listBoxGetNRows(listBox), 3);
+    // The list box shows each row's icon and indent beside its two columns.
+    std::vector<std::string> shown;
+    for (int row = 0; row < 3; ++row) {
+        ListRowShown r;
+        ASSERT_EQ(dgnhost_listRowShown(&r, db, REPORTHOOKS_LIST_ID, row), SUCCESS);
+        ASSERT_EQ(r.texts.size(), 2u);
+        const WChar* levels = nullptr;
+        Int64* info = nullptr;
+        mdlStringList_getMember(&levels, &info, gSettings.DesignFileList, 2 * row + 1);
+        EXPECT_EQ(r.texts[1], levels);
+        shown.push_back(utf8(r.texts[0].substr(0, 1)) + "|" + std::to_string(r.icon) + "|" + std::to_string(r.indent));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"/|38806|0", "W|38805|20", "F|38805|40"}));
     // The missing attachment is reported (unattended: logged).
     EXPECT_NE(batchLog().find("WARNING: The following reference files could not be found:  Referenced by file '"),
               std::string::npos)
