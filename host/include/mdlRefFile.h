@@ -18,13 +18,17 @@ constexpr int REFPARAMTYPE_Boolean = 5;
 constexpr int REFPARAM_Display = 1;         // boolean: displayed (default on)
 constexpr int REFPARAM_Snap = 2;            // boolean: snappable (default on)
 constexpr int REFPARAM_Locate = 3;          // boolean: locatable (default on)
+constexpr int REFPARAM_FileNotFound = 6;    // boolean: the attached file was not found (answered for a reference
+                                            // unless a value was set)
 constexpr int REFPARAM_FileName = 7;        // text: the file name as attached
-constexpr int REFPARAM_BaseFileName = 13;   // text: the attached file's name without its folder (answered for a reference)
+constexpr int REFPARAM_FileSpec = 13;       // text: the attached file's specification, the text of REFPARAM_FileName
 constexpr int REFPARAM_LogicalName = 9;     // text
 constexpr int REFPARAM_Description = 10;    // text
 constexpr int REFPARAM_Scale = 23;          // double: master units of the reference per master unit (default 1)
 constexpr int REFPARAM_NestDepth = 25;      // integer: levels of its own references loaded (default 0)
 constexpr int REFPARAM_AttachNumber = 28;   // integer: the attachment's number
+constexpr int REFPARAM_AttachmentId = 29;   // 64-bit: the attachment's identifier, the same while its parent's file
+                                            // stays open, never given to another attachment (answered for a reference)
 constexpr int REFPARAM_ModelName = 31;      // text: the attached model's name
 constexpr int REFPARAM_FoundFileName = 40;  // text: the path the file was found at (answered for a loaded reference)
 constexpr int REFPARAM_PortableName = 41;   // text: the file name relative to the parent's folder

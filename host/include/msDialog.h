@@ -300,6 +300,7 @@ struct RawItemHdr
     StringList* stringList;
     std::vector<ListBoxColumn> columns;
     std::vector<int> selectedRows;   // ascending
+    size_t stringListEditsSeen = 0;  // string lists: the member edits the selection has followed
     int listVisibleRows;
     int listTopRow;
     int rowsChangedCount;
@@ -778,6 +779,20 @@ StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int dire
 // Whether a cell of a list box is enabled; false for a missing list box or
 // cell.
 bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column);
+// What a row of a list box over a string list shows: the texts of its
+// columns and, from the info fields of the row's first member when it has
+// at least four, the icon (field 2), the indent of the first column in
+// pixels (field 3) and the text colour (field 1: a colour descriptor, 0 the
+// default). ERROR for a missing list box, one without a string list, or a
+// row it does not have.
+struct ListRowShown
+{
+    std::vector<WString> texts;
+    Int64 icon = 0;
+    Int64 indent = 0;
+    Int64 colour = 0;
+};
+StatusInt dgnhost_listRowShown(ListRowShown* shown, MSDialog* dialog, int itemId, int row);
 // Picks an entry of a combo box's pop-up list as the user does: the entry
 // becomes current and its value the combo box's value (and its access
 // string's): a list-model row's first cell value, else its display text; a

@@ -87,6 +87,12 @@ struct RefParamValue
 struct RefAttachment
 {
     std::map<int, RefParamValue> params;  // by parameter number
+    Int64 id = nextId();                  // REFPARAM_AttachmentId: one per attachment for the process's lifetime
+    static Int64 nextId()
+    {
+        static Int64 last = 0;
+        return ++last;
+    }
 };
 
 struct ModelIndexItem

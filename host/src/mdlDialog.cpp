@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "mdlCommandQueuePrivate.h"
 #include "mdlDialogMenu.h"
 #include "mdlStringList.h"
+#include "mdlStringListPrivate.h"
 #include "msListModel.h"
 #include "msPublish.h"
 #include "msResource.h"
@@ -393,6 +395,34 @@ void endWithAction(MSDialog* db, int action)
 }
 
 int listRowCount(RawItemHdr* item) { return mdlDialog_listBoxGetNRows(item); }
+
+// A list box over a string list keeps its selection with the members: rows
+// whose members were deleted leave the selection, and the selected rows
+// after an insertion or deletion move with their members.
+void followStringListEdits(RawItemHdr* item)
+{
+    int columns = static_cast<int>(item->columns.size());
+    size_t edits = stringListPrivate_editCount(item->stringList);
+    if (!item->stringList || columns < 1) {
+        item->stringListEditsSeen = edits;
+        return;
+    }
+    for (; item->stringListEditsSeen < edits; ++item->stringListEditsSeen) {
+        StringListEdit edit = stringListPrivate_edit(item->stringList, item->stringListEditsSeen);
+        int first = edit.position / columns;
+        int rows = (std::abs(edit.count) + columns - 1) / columns;
+        std::vector<int> moved;
+        for (int r : item->selectedRows) {
+            if (r < first)
+                moved.push_back(r);
+            else if (edit.count > 0)
+                moved.push_back(r + rows);
+            else if (r >= first + rows)
+                moved.push_back(r - rows);
+        }
+        item->selectedRows = moved;
+    }
+}
 
 bool listAllowsMany(RawItemHdr* item) { return (item->attributes & (LISTATTR_MULTISELECT | LISTATTR_EXTENDEDSELECT)) != 0; }
 
@@ -1268,6 +1298,7 @@ StatusInt mdlDialog_listBoxSetStrListP(RawItemHdr* item, StringList* list, int n
     if (!item || item->itemType != DITEM_ListBox)
         return ERROR;
     item->stringList = list;
+    item->stringListEditsSeen = stringListPrivate_editCount(list);
     item->listModel = nullptr;
     item->selectedRows.clear();
     item->listTopRow = 0;
@@ -1362,6 +1393,7 @@ StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRo
 {
     if (!item || item->itemType != DITEM_ListBox)
         return ERROR;
+    followStringListEdits(item);
     int rows = listRowCount(item);
     if (endRow < 0 || endRow >= rows)
         endRow = rows - 1;
@@ -1385,6 +1417,7 @@ StatusInt mdlDialog_listBoxGetNextSelection(bool* found, int* row, int* col, Raw
 {
     if (!found || !row || !col || !item)
         return ERROR;
+    followStringListEdits(item);
     *found = false;
     for (int r : item->selectedRows) {
         if (r > *row) {
@@ -1432,6 +1465,7 @@ StatusInt mdlDialog_listBoxNRowsChanged(RawItemHdr* item)
 {
     if (!item || item->itemType != DITEM_ListBox)
         return ERROR;
+    followStringListEdits(item);
     int rows = listRowCount(item);
     auto& sel = item->selectedRows;
     sel.erase(std::remove_if(sel.begin(), sel.end(), [rows](int r) { return r >= rows; }), sel.end());
@@ -1584,6 +1618,29 @@ bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column)
     if (row < 0 || column < 0 || column >= columns || row >= listRowCount(item))
         return false;
     return !isDisabledMember(item, row * columns + column);
+}
+
+StatusInt dgnhost_listRowShown(ListRowShown* shown, MSDialog* dialog, int itemId, int row)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    int columns = item ? listColumnCount(item) : 0;
+    if (!shown || !item || !item->stringList || columns < 1 || row < 0 || row >= listRowCount(item))
+        return ERROR;
+    *shown = ListRowShown();
+    for (int c = 0; c < columns; ++c) {
+        const WChar* text = nullptr;
+        Int64* info = nullptr;
+        mdlStringList_getMember(&text, &info, item->stringList, row * columns + c);
+        shown->texts.push_back(text ? text : u"");
+    }
+    const int kColour = 1, kIcon = 2, kIndent = 3;
+    if (mdlStringList_infoFieldCount(item->stringList) > kIndent) {
+        StringList* list = item->stringList;
+        mdlStringList_getInfoFieldInt64(&shown->colour, list, row * columns, kColour);
+        mdlStringList_getInfoFieldInt64(&shown->icon, list, row * columns, kIcon);
+        mdlStringList_getInfoFieldInt64(&shown->indent, list, row * columns, kIndent);
+    }
+    return SUCCESS;
 }
 
 // ---- trees ----------------------------------------------------------------------------------------
@@ -1981,6 +2038,8 @@ WString dgnhost_itemShownText(MSDialog* dialog, int itemType, int itemId)
 std::vector<int> dgnhost_listSelectedRows(MSDialog* dialog, int itemId)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (item)
+        followStringListEdits(item);
     return item ? item->selectedRows : std::vector<int>();
 }
 

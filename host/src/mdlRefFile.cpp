@@ -39,13 +39,9 @@ StatusInt mdlRefFile_getStringParameters(WChar* buffer, int size, int param, Dgn
     // Where a loaded reference's file was found is the host's own knowledge.
     if (param == REFPARAM_FoundFileName && isReference(model) && !model->foundPath.empty())
         text = &model->foundPath;
-    WString baseName;
     const RefParamValue* file = isReference(model) ? findParam(model, REFPARAM_FileName) : nullptr;
-    if (param == REFPARAM_BaseFileName && file && file->kind == REFPARAMTYPE_Text) {
-        size_t slash = file->text.find_last_of(u"/\\");
-        baseName = slash == WString::npos ? file->text : WString(file->text.substr(slash + 1));
-        text = &baseName;
-    }
+    if (param == REFPARAM_FileSpec && file && file->kind == REFPARAMTYPE_Text)
+        text = &file->text;
     if (!text)
         return ERROR;
     int n = 0;
@@ -74,6 +70,10 @@ StatusInt mdlRefFile_getIntegerParameters(int* value, int param, DgnModelRefP mo
 
 StatusInt mdlRefFile_getInt64Parameters(Int64* value, int param, DgnModelRefP model)
 {
+    if (value && param == REFPARAM_AttachmentId && isReference(model)) {
+        *value = model->attachment->id;
+        return SUCCESS;
+    }
     const RefParamValue* v = findParam(model, param);
     if (!value || !v || (v->kind != REFPARAMTYPE_Int64 && v->kind != REFPARAMTYPE_Integer))
         return ERROR;
@@ -103,6 +103,10 @@ StatusInt mdlRefFile_getBooleanParameters(bool* value, int param, DgnModelRefP m
     if (!value || !isReference(model))
         return ERROR;
     const RefParamValue* v = findParam(model, param);
+    if (!v && param == REFPARAM_FileNotFound) {
+        *value = model->file == nullptr;
+        return SUCCESS;
+    }
     if (!v) {
         if (param != REFPARAM_Display && param != REFPARAM_Snap && param != REFPARAM_Locate)
             return ERROR;

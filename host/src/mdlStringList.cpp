@@ -6,6 +6,7 @@
 
 #include "hostSort.h"
 #include "hostStrings.h"
+#include "mdlStringListPrivate.h"
 #include "msResourcePrivate.h"
 
 class StringList
@@ -18,6 +19,7 @@ public:
     };
     int infoFields = 0;
     std::vector<Member> members;
+    std::vector<StringListEdit> edits;   // insertions and deletions, in order
 
     Member* at(int index)
     {
@@ -113,6 +115,7 @@ StatusInt mdlStringList_insertMember(int* index, StringList* list, int position,
     if (position < 0 || position > size)
         return ERROR;
     list->members.insert(list->members.begin() + position, static_cast<size_t>(count), list->blank());
+    list->edits.push_back({position, count});
     if (index)
         *index = position;
     return SUCCESS;
@@ -124,6 +127,7 @@ StatusInt mdlStringList_deleteMember(StringList* list, int index, int count)
         return ERROR;
     int last = std::min(static_cast<int>(list->members.size()), index + count);
     list->members.erase(list->members.begin() + index, list->members.begin() + last);
+    list->edits.push_back({index, index - last});
     return SUCCESS;
 }
 
@@ -213,4 +217,13 @@ StatusInt mdlStringList_writeResource(StringList* list, RscFileHandle file, long
     for (const StringList::Member& m : list->members)
         resource.members.push_back(StringListResource::Member{m.text, m.info});
     return rscPrivate_writeStringList(file, id, resource);
+}
+
+size_t stringListPrivate_editCount(const StringList* list) { return list ? list->edits.size() : 0; }
+
+StringListEdit stringListPrivate_edit(const StringList* list, size_t index)
+{
+    if (!list || index >= list->edits.size())
+        return {0, 0};
+    return list->edits[index];
 }

@@ -494,6 +494,34 @@ TEST_F(DesignFiles, ReferencesNestToTheirDepth)
     EXPECT_EQ(mdlRefFile_getIntegerParameters(&number, REFPARAM_AttachNumber, missing), SUCCESS);
     EXPECT_EQ(number, 2);
     EXPECT_EQ(mdlRefFile_getDoubleParameters(&scale, REFPARAM_AttachNumber, missing), ERROR);  // not a double
+
+    // The file-not-found flag, the attached specification as written, and
+    // one identifier per attachment that does not change while it is open.
+    bool notFound = false;
+    ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFPARAM_FileNotFound, missing), SUCCESS);
+    EXPECT_TRUE(notFound);
+    ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFPARAM_FileNotFound, b), SUCCESS);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFPARAM_FileNotFound, root), ERROR);
+    WChar spec[256];
+    ASSERT_EQ(mdlRefFile_getStringParameters(spec, 256, REFPARAM_FileSpec, missing), SUCCESS);
+    EXPECT_EQ(utf8(spec), "missing.dgn");
+    ASSERT_EQ(mdlRefFile_getStringParameters(spec, 256, REFPARAM_FileSpec, c), SUCCESS);
+    EXPECT_EQ(utf8(spec), "c.dgn.txt");
+    Int64 ids[3] = {};
+    DgnModelRefP refs[3] = {b, c, missing};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(mdlRefFile_getInt64Parameters(&ids[i], REFPARAM_AttachmentId, refs[i]), SUCCESS);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(ids[1], ids[2]);
+    EXPECT_NE(ids[0], ids[2]);
+    Int64 again = 0;
+    mdlModelRef_loadReferenceModels(root, true);
+    mdlModelRefIterator_create(&it, root, 6, -1);
+    ASSERT_EQ(mdlRefFile_getInt64Parameters(&again, REFPARAM_AttachmentId, mdlModelRefIterator_getFirst(it)), SUCCESS);
+    mdlModelRefIterator_free(&it);
+    EXPECT_EQ(again, ids[0]);
+    EXPECT_EQ(mdlRefFile_getInt64Parameters(&again, REFPARAM_AttachmentId, root), ERROR);
 }
 
 TEST_F(DesignFiles, NewFilesAndTheFirstControlElement)

@@ -142,6 +142,78 @@ struct ListBoxCells : ::testing::Test
     void TearDown() override { dgnhost_resetDialogs(); }
 };
 
+TEST_F(ListBoxCells, SelectionOfAStringListMovesWithItsMembers)
+{
+    // Two members a row: rows r0..r4.
+    StringList* strings = mdlStringList_create(10, 0);
+    for (int i = 0; i < 10; ++i) {
+        std::u16string text = u"r" + std::u16string(1, char16_t(u'0' + i / 2));
+        mdlStringList_setMember(strings, i, text.c_str(), nullptr);
+    }
+    ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, strings, 2), SUCCESS);
+    ASSERT_EQ(dgnhost_selectListRows(db, 1, {1, 3, 4}), SUCCESS);
+    auto selectedTexts = [&] {
+        std::vector<std::u16string> out;
+        bool found = true;
+        int row = -1, column = -1;
+        while (mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, strings, 2 * row);
+            out.push_back(text);
+        }
+        return out;
+    };
+    // A row before the selected ones goes: they move up with their members.
+    ASSERT_EQ(mdlStringList_deleteMember(strings, 0, 2), SUCCESS);
+    EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(selectedTexts(), (std::vector<std::u16string>{u"r1", u"r3", u"r4"}));
+    // A selected row that goes leaves the selection; a row inserted before
+    // moves the others down.
+    ASSERT_EQ(mdlStringList_deleteMember(strings, 4, 2), SUCCESS);   // r3
+    int at = 0;
+    ASSERT_EQ(mdlStringList_insertMember(&at, strings, 0, 2), SUCCESS);
+    mdlStringList_setMember(strings, 0, u"new", nullptr);
+    ASSERT_EQ(mdlDialog_listBoxNRowsChanged(list), SUCCESS);
+    EXPECT_EQ(selectedTexts(), (std::vector<std::u16string>{u"r1", u"r4"}));
+    // A list attached afresh starts without a selection.
+    ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, strings, 2), SUCCESS);
+    EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{}));
+    mdlDialog_listBoxSetListModelP(list, nullptr, 0);
+    mdlStringList_destroy(strings);
+}
+
+TEST_F(ListBoxCells, RowsShowIconIndentAndColourOfTheirFirstMember)
+{
+    StringList* strings = mdlStringList_create(4, 8);
+    const char16_t* texts[] = {u"master", u"<ALL>", u"child", u"1-3"};
+    for (int i = 0; i < 4; ++i)
+        mdlStringList_setMember(strings, i, texts[i], nullptr);
+    mdlStringList_setInfoFieldInt64(strings, 2, 1, 77);   // colour
+    mdlStringList_setInfoFieldInt64(strings, 2, 2, 38805);
+    mdlStringList_setInfoFieldInt64(strings, 2, 3, 40);
+    mdlStringList_setInfoFieldInt64(strings, 3, 2, 999);   // the second member's fields are not shown
+    ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, strings, 2), SUCCESS);
+    ListRowShown row;
+    ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 1), SUCCESS);
+    EXPECT_EQ(row.texts, (std::vector<WString>{u"child", u"1-3"}));
+    EXPECT_EQ(row.icon, 38805);
+    EXPECT_EQ(row.indent, 40);
+    EXPECT_EQ(row.colour, 77);
+    ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 0), SUCCESS);
+    EXPECT_EQ(row.icon, 0);
+    EXPECT_EQ(dgnhost_listRowShown(&row, db, 1, 2), ERROR);
+    // Fewer than four info fields: texts only.
+    StringList* plain = mdlStringList_create(2, 3);
+    mdlStringList_setInfoFieldInt64(plain, 0, 2, 5);
+    ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, plain, 2), SUCCESS);
+    ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 0), SUCCESS);
+    EXPECT_EQ(row.icon, 0);
+    mdlDialog_listBoxSetListModelP(list, nullptr, 0);
+    EXPECT_EQ(dgnhost_listRowShown(&row, db, 1, 0), ERROR);   // no string list
+    mdlStringList_destroy(plain);
+    mdlStringList_destroy(strings);
+}
+
 TEST_F(ListBoxCells, EnablingEditingAndSortingByColumn)
 {
     ListModel* model = modelOf({u"10", u"2", u"1a", u"", u"2.5"});

@@ -298,7 +298,7 @@ int mainHooks_monitorFunc(const InputMonitorEvent* event)
 int mainHooks_refAttached(DgnModelRefP attachment)
 {
     TChar name[256] = {};
-    if (tlRefFile_getTLTStringParams(name, 255, REFPARAM_BaseFileName, attachment) != 0)
+    if (tlRefFile_getTLTStringParams(name, 255, REFPARAM_FileSpec, attachment) != 0)
         return 0;
     const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
     if (!toolsDrawingScale_isBorderRefByModel(attachment, borderSheets))

@@ -15,6 +15,8 @@
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
+#include "reportDialog.h"
+#include "reportHooks.h"
 #include "reportOpts.h"
 #include "reportXml.h"
 #include "tlConfig.h"
@@ -860,4 +862,16 @@ bool report_blockMSPrompts(int mode)
     if (mode == 0 || mode == 1)
         mdlSystem_setBatchProcessingState(mode == 1, 0);
     return before;
+}
+
+int report_replaceWithModel(DgnModelRef* model)
+{
+    MSDialog* dialog = nullptr;
+    RawItemHdr* listBox = nullptr;
+    if (int status = reportDialog_getItems(&dialog, &listBox, nullptr); status != TLLIB_SUCCESS)
+        return status;
+    if (gSettings.DesignFileList)
+        mdlStringList_destroy(gSettings.DesignFileList);
+    gSettings.DesignFileList = nullptr;
+    return reportHooks_initModelStringList(dialog, listBox, model);
 }

@@ -73,3 +73,9 @@ void report_defaultSQL(char* query);
 // it is the host's batch-processing state and the result says whether it
 // was set before the call (mode 2 changes nothing).
 bool report_blockMSPrompts(int mode);
+// Makes one model the whole design-file list of the generator dialog: the
+// list is destroyed and built again for the model
+// (reportHooks_initModelStringList). The failure of reportDialog_getItems
+// when the dialog or its list box is missing.
+struct DgnModelRef;
+int report_replaceWithModel(DgnModelRef* model);

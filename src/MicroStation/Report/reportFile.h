@@ -52,6 +52,11 @@ class StringList;
 constexpr int REPORTLIST_INFO_FIELDS = 8;
 constexpr Int64 REPORTLIST_MASTER_ICON = 38806;
 constexpr Int64 REPORTLIST_REFERENCE_ICON = 38805;
+// Models of this host model type are never listed; a model reference whose
+// host model flag of this number is set is passed over when references are
+// found.
+constexpr int REPORTLIST_UNSUPPORTED_MODEL_TYPE = 2;
+constexpr int REPORTLIST_SKIPPED_MODEL_FLAG = 1;
 
 StringList* reportFile_createDesignFileList();
 int reportFile_rowCount(StringList* list);
@@ -93,8 +98,11 @@ void reportFile_showMissingReferences(const TChar* text);
 
 // Adds a design file with the models that the mode selects (1 every
 // supported model, 2 the named or default model, 3 the design models, 4 the
-// other supported models; 0 and 6 unattended the named or default model
-// with an error logged). An unreadable file is reported and gives 0.
+// other supported models, 5 every supported model that attaches a border
+// sheet; 0 and 6 unattended the named or default model
+// with an error logged; 7 needs a per-model flag the host's model traversal
+// does not pass yet and adds the named or default model). An unreadable
+// file is reported and gives 0.
 int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* model, const TChar* levels, int mode,
                              int* counter);
 // Adds a dropped or listed path: a folder with the design files of it and
@@ -102,14 +110,21 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
 // that are not CAD files are passed over. 0 or 0x8000.
 int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels);
 // Opens the master row's file and model and adds a reference row for each
-// attachment of it and of its nested references: passed over are sheet
-// models, attachments not displayed (unless iAddUndisplayedRefs or the
+// attachment of it and of its nested references: passed over are models
+// of REPORTLIST_UNSUPPORTED_MODEL_TYPE and those whose host model flag
+// REPORTLIST_SKIPPED_MODEL_FLAG is set, attachments not displayed (unless iAddUndisplayedRefs or the
 // certification of references is on), attachments whose "name.ext, model"
 // matches _TRELVAMOND_REPORT_IGNORED_REFFILES (wildcard level 3) and those
 // nested deeper than nestLimit (a negative limit: every level; direct
 // attachments are level 0). Attachments whose file is not found go into the
-// missing-references text. The identifier is the attachment's model
-// reference, stable while the file is open. The open status when the file
+// missing-references text. The identifier (fields 5 and 6) is the host's
+// attachment identifier, stable while the file is open. The open status when the file
 // and model cannot be opened (reported).
 int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
                                     int* counter, TChar** missing);
+// The master row added by mode 5 of adding files: its references are found
+// at once (whatever _TRELVAMOND_REPORT_AUTOGETREFS says) and the row stays
+// only when one of them is a border sheet of _TRELVAMOND_BORDERSHEETS;
+// otherwise the row and its references are removed and the result is
+// not 0 (the open status when the file could not be opened).
+int reportFile_keepBorderSheetMaster(StringList* list, int masterRow, int nestLimit, TChar** missing);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlListModel.h"
 #include "tlListObject.h"
+#include "tlRefFile.h"
 #include "mdlModelItem.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
@@ -33,6 +35,7 @@
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "toolsDrawingScale.h"
 
 namespace {
 
@@ -130,8 +133,9 @@ int chooseModel(ModelIndexItem* item, DgnFile*, void* userArg)
 {
     ModelChoice& choice = *static_cast<ModelChoice*>(userArg);
     int type = mdlModelItem_getType(item);
-    bool supported = type == 0 || type == 1 || type == 3;
-    bool wanted = supported && (choice.mode == 1 || (choice.mode == 3 && type == 0) || (choice.mode == 4 && type != 0));
+    bool supported = type >= 0 && type != REPORTLIST_UNSUPPORTED_MODEL_TYPE && type <= 3;
+    bool wanted = supported && (choice.mode == 1 || choice.mode == 5 || (choice.mode == 3 && type == 0) ||
+                                (choice.mode == 4 && type != 0));
     if (wanted && !mdlModelItem_isCell(item))
         choice.names.push_back(mdlModelItem_getName(item));
     return 0;
@@ -165,10 +169,32 @@ Text trimmedName(Text name)
     return start == Text::npos ? Text() : name.substr(start, end - start + 1);
 }
 
-// The models box: the models that the user chooses among the file's models
-// (the proposal by _TRELVAMOND_REPORT_AUTOGETMODELS: 1 every model, 2 the
-// active model, else the default model); a file with one model gives it
-// without a box. *findRefs: the box's "Find all reference models" toggle.
+// The icon the list of a file's models gives design models (type 0); every
+// other type has another icon.
+constexpr int kDesignModelIcon = -78;
+
+// Whether the models box proposes a row, by _TRELVAMOND_REPORT_AUTOGETMODELS
+// (its sign only says whether it also sets the mode): 1 every model, 2 the
+// active model, 3 the design models, 4 the models of any other type, else
+// the default model (the first row).
+bool proposedModel(ListModel* models, int row, int proposal, const Text& name, const TChar* active)
+{
+    int icon = 0;
+    UInt32 iconType = 0;
+    ListCell* typeCell = mdlListModel_getCellAtIndexes(models, row, 0);
+    bool design = typeCell && mdlListCell_getIcon(typeCell, &iconType, &icon) == SUCCESS && icon == kDesignModelIcon;
+    switch (std::abs(proposal)) {
+        case 1: return true;
+        case 2: return name == active;
+        case 3: return design;
+        case 4: return !design;
+        default: return row == 0;
+    }
+}
+
+// The models box: the models that the user chooses among the file's models,
+// the proposed ones selected; a file with one model gives it without a box.
+// *findRefs: the box's "Find all reference models" toggle.
 std::vector<Text> chooseInModelsBox(const TChar* file, bool* findRefs)
 {
     std::vector<Text> chosen;
@@ -185,8 +211,7 @@ std::vector<Text> chooseInModelsBox(const TChar* file, bool* findRefs)
         TChar* selection = nullptr;
         for (int row = 0; row < rows; ++row) {
             Text name = cellString(models, row, 1);
-            bool proposed = proposal == 1 || (proposal == 2 ? name == active : row == 0);
-            if (proposed)
+            if (proposedModel(models, row, proposal, name, active))
                 tlStringDynamic_addV(&selection, selection ? u",\"%s\"" : u"\"%s\"", name.c_str());
         }
         bool autoRefs = gSettings.config.bReportAutoGetRefs != 0;
@@ -432,10 +457,11 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                                                        counter);
     else if (kind >= 1 && kind <= 3) {
         ModelChoice choice{mode, {}};
-        bool traversal = mode == 1 || mode == 3 || mode == 4;
+        bool traversal = mode == 1 || mode == 3 || mode == 4 || mode == 5;
         bool findRefs = false;
         if (traversal)
             mdlWorkDgn_traverseModels(file, chooseModel, &choice);
+        bool borderSheetsOnly = mode == 5 && !choice.names.empty();
         if ((traversal && choice.names.empty()) || ((mode == 0 || mode == 6) && gSettings.bGraphicsMode)) {
             // The models box, also when a traversal mode found no model.
             if (gSettings.bGraphicsMode)
@@ -455,10 +481,18 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
         TChar* missing = nullptr;
         for (const Text& name : choice.names) {
             int row = -1;
+            int before = reportFile_rowCount(list);
             status = reportFile_insertDgnFileByDgnAndModel(list, file, name.c_str(), levels, &row, counter);
             if (status != TLLIB_SUCCESS)
                 break;
-            if (findRefs) {
+            if (borderSheetsOnly && reportFile_rowCount(list) > before) {
+                // The model stays only when one of its references is a
+                // border sheet: its references are found at once.
+                if (reportFile_keepBorderSheetMaster(list, row, gSettings.config.iReportRefsNestLevel, &missing) !=
+                        TLLIB_SUCCESS &&
+                    counter)
+                    --*counter;
+            } else if (findRefs) {
                 TChar display[1024] = {};
                 tlDgnFile_buildDisplayName(display, file, name.c_str(), nullptr, nullptr, true);
                 reportFile_getRefsByDisplayName(list, display, row, gSettings.config.iReportRefsNestLevel, nullptr,
@@ -514,6 +548,7 @@ struct RefWalk
     int nestLimit;
     int* counter;
     TChar** missing;
+    bool* borderSheetFound;   // null: border sheets are not looked for
 };
 
 Text fileNameAndExtension(const Text& path)
@@ -553,37 +588,49 @@ bool isIgnored(DgnModelRef* reference)
 int visitReference(DgnModelRef* reference, va_list args)
 {
     RefWalk& walk = *va_arg(args, RefWalk*);
-    RefFileInfo info{};
-    if (mdlRefFile_getInfo(&info, reference) != SUCCESS)
+    if (mdlRefFile_getInfo(nullptr, reference) != SUCCESS)
         return 0;   // the root model
+    // Cell models and models the host flags are never reported on.
+    if (mdlModelRef_getModelType(reference) == REPORTLIST_UNSUPPORTED_MODEL_TYPE ||
+        mdlModelRef_getModelFlag(reference, REPORTLIST_SKIPPED_MODEL_FLAG) != 0)
+        return 0;
     const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
     bool displayed = true;
-    mdlRefFile_getBooleanParameters(&displayed, REFPARAM_Display, reference);
+    tlRefFile_getBooleanParams(&displayed, REFPARAM_Display, reference);
     if (!displayed && !report.iAddUndisplayedRefs && !report.watermarkOpts.iCertifyRefFiles)
         return 0;
-    if (!info.fileFound) {
+    bool notFound = false;
+    tlRefFile_getBooleanParams(&notFound, REFPARAM_FileNotFound, reference);
+    if (notFound) {
         TChar parent[1024] = {};
         TChar specification[512] = {};
         mdlModelRef_getFileName(mdlRefFile_getParent(reference), parent, 1024);
-        mdlRefFile_getStringParameters(specification, 512, REFPARAM_FileName, reference);
+        tlRefFile_getTLTStringParams(specification, 512, REFPARAM_FileSpec, reference);
         reportFile_addMissingReference(walk.missing, parent, specification);
         return 0;
     }
-    int level = info.nestLevel - 1;
+    int level = tlRefFile_getNestLevel(reference);
     if ((walk.nestLimit >= 0 && level > walk.nestLimit) || isIgnored(reference))
         return 0;
+    if (walk.borderSheetFound &&
+        toolsDrawingScale_isBorderRefByModel(reference, gSettings.config.lists.pBorderSheets))
+        *walk.borderSheetFound = true;
+    Int64 identifier = 0;
+    tlRefFile_getInt64Params(&identifier, REFPARAM_AttachmentId, reference);
     TChar display[1024] = {};
     tlDgnFile_getDisplayName(display, reference, true, true);
     Text levels = defaultLevels(511);
-    reportFile_insertRefFile(walk.list, walk.masterRow, walk.counter, false, levels.c_str(),
-                             reinterpret_cast<Int64>(reference), level, display);
+    reportFile_insertRefFile(walk.list, walk.masterRow, walk.counter, false, levels.c_str(), identifier, level,
+                             display);
     return 0;
 }
 
 }  // namespace
 
-int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
-                                    int* counter, TChar** missing)
+namespace {
+
+int findReferences(StringList* list, const TChar* displayName, int masterRow, int nestLimit, int* counter,
+                   TChar** missing, bool* borderSheetFound)
 {
     if (!list || !displayName)
         return TLLIB_ERROR;
@@ -599,7 +646,32 @@ int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, 
         return status;
     }
     int added = 0;
-    RefWalk walk{list, masterRow, nestLimit, counter ? counter : &added, missing};
+    RefWalk walk{list, masterRow, nestLimit, counter ? counter : &added, missing, borderSheetFound};
     tlDgnFile_processRefModels(visitReference, mdlModelRef_getActive(), TLDGNFILE_REFWALK_All, &walk);
     return TLLIB_SUCCESS;
+}
+
+}  // namespace
+
+int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
+                                    int* counter, TChar** missing)
+{
+    return findReferences(list, displayName, masterRow, nestLimit, counter, missing, nullptr);
+}
+
+int reportFile_keepBorderSheetMaster(StringList* list, int masterRow, int nestLimit, TChar** missing)
+{
+    const WChar* display = nullptr;
+    Int64* info = nullptr;
+    if (!list || mdlStringList_getMember(&display, &info, list, 2 * masterRow) != SUCCESS || !display)
+        return TLLIB_ERROR;
+    Text name = display;
+    bool border = false;
+    int status = findReferences(list, name.c_str(), masterRow, nestLimit, nullptr, missing, &border);
+    if (status == TLLIB_SUCCESS && border)
+        return TLLIB_SUCCESS;
+    reportFile_removeRefsByMasterRow(list, masterRow);
+    deleteRow(list, masterRow);
+    reportFile_fixStringListRows(list);
+    return status == TLLIB_SUCCESS ? TLLIB_ERROR : status;
 }

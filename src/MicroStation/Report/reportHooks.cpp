@@ -2,8 +2,11 @@
 #include "reportHooks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "comSymb.h"
+#include "dialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
@@ -18,6 +21,7 @@
 #include "tlFile.h"
 #include "tlListBox.h"
 #include "tlStringDynamic.h"
+#include "tlTChar.h"
 
 namespace {
 
@@ -350,4 +354,102 @@ int cmd_trelvamond_report_file_selectdgns(const TChar* /*unparsed*/)
     reportFile_fixStringListRows(items.list);
     rowsChanged(items);
     return TLLIB_SUCCESS;
+}
+
+namespace {
+
+std::u16string rowMember(StringList* list, int index)
+{
+    const WChar* text = nullptr;
+    Int64* info = nullptr;
+    if (mdlStringList_getMember(&text, &info, list, index) != SUCCESS || !text)
+        return {};
+    return text;
+}
+
+// The level chooser over one row's levels, with the row's file and model
+// active. False when the row's level string could not be set.
+bool chooseRowLevels(StringList* list, int row)
+{
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    tlDgnFile_parseDisplayName(rowMember(list, 2 * row).c_str(), file, model, nullptr);
+    tlDgnFile_openDesignAndModel(file, model);
+    TChar* levels = nullptr;
+    tlStringDynamic_add(&levels, rowMember(list, 2 * row + 1).c_str());
+    bool set = true;
+    if (dialog_getLevelNames(&levels, mdlModelRef_getActive(), 0, 0, 0, 0, nullptr, nullptr) == TLLIB_SUCCESS &&
+        levels) {
+        std::vector<char> narrow(4 * static_cast<size_t>(tlTChar_strlen(levels)) + 1);
+        tlTChar_tombs(narrow.data(), levels, narrow.size());
+        comSymb_levelStringClipToSize(narrow.data(), mdlModelRef_getActive(), REPORTHOOKS_LEVELS_LENGTH, false, true,
+                                      false);
+        char* kept = gSettings.dialog.conform.cLevelDescrA;
+        std::strncpy(kept, narrow.data(), sizeof gSettings.dialog.conform.cLevelDescrA - 1);
+        kept[sizeof gSettings.dialog.conform.cLevelDescrA - 1] = 0;
+        std::vector<TChar> wide(narrow.size());
+        tlTChar_frommbs(wide.data(), narrow.data(), wide.size());
+        set = mdlStringList_setMember(list, 2 * row + 1, wide.data(), nullptr) == SUCCESS;
+    }
+    tlStringDynamic_free(&levels);
+    return set;
+}
+
+}  // namespace
+
+int cmd_trelvamond_report_edit_setlevels(const TChar* /*unparsed*/)
+{
+    Items items;
+    if (!generatorItems(items))
+        return TLLIB_ERROR;
+    REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+    bool blocked = !report_blockMSPrompts(2) && (report_blockMSPrompts(1), true);
+    report.bGenerating = 1;
+    gSettings.biSuspendTableLoad = 1;
+    TChar activeFile[1024] = {};
+    TChar activeModel[512] = {};
+    mdlModelRef_getFileName(mdlModelRef_getActive(), activeFile, 1024);
+    mdlModelRef_getModelName(mdlModelRef_getActive(), activeModel, 512);
+    std::vector<bool> selected = selectedRows(items.listBox, reportFile_rowCount(items.list));
+    if (std::find(selected.begin(), selected.end(), true) == selected.end())
+        noSelection();
+    for (int row = 0; row < static_cast<int>(selected.size()); ++row)
+        if (selected[row] && !chooseRowLevels(items.list, row))
+            break;
+    if (activeFile[0])
+        tlDgnFile_openDesignAndModel(activeFile, activeModel);
+    if (blocked)
+        report_blockMSPrompts(0);
+    report.bGenerating = 0;
+    gSettings.biSuspendTableLoad = 0;
+    mdlDialog_listBoxNRowsChanged(items.listBox);
+    return TLLIB_SUCCESS;
+}
+
+int cmd_trelvamond_report_file_openselecteddgn(const TChar* unparsed)
+{
+    std::u16string display = unparsed ? unparsed : u"";
+    if (display.empty()) {
+        Items items;
+        if (!generatorItems(items))
+            return TLLIB_ERROR;
+        int row = tlListBox_getSelection(items.dialog, REPORTHOOKS_LIST_ID, nullptr, nullptr, 0);
+        if (row < 0)
+            return TLLIB_SUCCESS;
+        display = rowMember(items.list, 2 * row);
+    }
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    tlDgnFile_parseDisplayName(display.c_str(), file, model, nullptr);
+    return tlDgnFile_openDesignAndModel(file, model);
+}
+
+int cmd_trelvamond_report_file_addactivemodel(const TChar* /*unparsed*/)
+{
+    Items items;
+    if (!generatorItems(items))
+        return TLLIB_ERROR;
+    if (!gSettings.dialog.report.biLockActiveFile)
+        return TLLIB_SUCCESS;
+    return report_replaceWithModel(mdlModelRef_getActive());
 }

@@ -8,6 +8,8 @@
 struct DgnModelRef;
 
 constexpr int REPORTHOOKS_LIST_ID = 36804;
+// The longest level string the level chooser gives a row.
+constexpr int REPORTHOOKS_LEVELS_LENGTH = 767;
 constexpr UInt32 REPORTHOOKS_CMD_EXPLORER = 0x030F0700;   // the file group's Explorer key-in
 
 // Builds the design-file list for the model when none exists (its file with
@@ -32,6 +34,19 @@ int cmd_trelvamond_report_file_selectdgns(const TChar* unparsed);
 // display name is the argument) again; "No design files selected." when
 // there is none.
 int cmd_trelvamond_report_file_findrefs(const TChar* unparsed);
+// Chooses the levels of each selected row with the level chooser, the
+// row's file and model active meanwhile (the active ones opened again at
+// the end); a confirmed choice, shortened to 767 characters, becomes the
+// row's level string and the conform settings' levels. "No design files
+// selected." for an empty list or without a selection.
+int cmd_trelvamond_report_edit_setlevels(const TChar* unparsed);
+// Opens the design file and model of the argument (a display name) or, when
+// it is empty, of the first selected row as the active model. Works
+// without the dialog when given an argument; the open status.
+int cmd_trelvamond_report_file_openselecteddgn(const TChar* unparsed);
+// While biLockActiveFile is set, the list becomes the active model
+// (report_replaceWithModel); otherwise nothing changes.
+int cmd_trelvamond_report_file_addactivemodel(const TChar* unparsed);
 int cmd_trelvamond_report_edit_selectall(const TChar* unparsed);
 // Shows a file in the file browser: queues the file group's Explorer
 // command (0x030F0700) with "/E,/SELECT," and the argument, or the file of

@@ -68,6 +68,12 @@ struct DesignFileList : reporttest::Fixture
         }
         return out;
     }
+    Int64 field(int row, int index)
+    {
+        Int64 value = 0;
+        mdlStringList_getInfoFieldInt64(&value, list, 2 * row, index);
+        return value;
+    }
     int master(const std::string& file, const char16_t* model)
     {
         int row = -1;
@@ -303,6 +309,121 @@ TEST_F(DesignFileList, ModelsBoxInGraphicsMode)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
     ASSERT_EQ(0, reportFile_insertDgnFile(list, testSupport::wide(three).c_str(), nullptr, u"<ALL>", 6, nullptr));
     EXPECT_EQ(rows().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFileList, ReferenceRowsCarryTheAttachmentIdentifierAndSkipCellAndFlaggedModels)
+{
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(temp / name) << "dgnhost design file 1\n" << text << "end\n";
+    };
+    write("main.dgn.txt", "model 0 \"Default\" type=design 3d=0\n"
+                          "ref number=1 file=\"walls.dgn.txt\" logical=\"W\"\n"
+                          "ref number=2 file=\"parts.dgn.txt\" model=\"Bolt\" logical=\"B\"\n"
+                          "ref number=3 file=\"hidden.dgn.txt\" logical=\"H\"\n"
+                          "ref number=4 file=\"doors.dgn.txt\" logical=\"D\"\n");
+    write("walls.dgn.txt", "model 0 \"Default\"\n");
+    write("doors.dgn.txt", "model 0 \"Default\"\n");
+    write("parts.dgn.txt", "model 0 \"Default\"\nmodel 1 \"Bolt\" type=cell\n");
+    write("hidden.dgn.txt", "model 0 \"Default\"\nflags 1=1\n");
+    std::string main = (temp / "main.dgn.txt").string();
+    int row = master(main, u"Default");
+    std::u16string display = testSupport::wide(main + ", Default");
+    TChar* missing = nullptr;
+    ASSERT_EQ(0, reportFile_getRefsByDisplayName(list, display.c_str(), row, -1, nullptr, &missing));
+    // The cell model and the model whose host flag 1 is set are passed over.
+    Rows found = rows();
+    ASSERT_EQ(found.size(), 3u) << utf8(found.back());
+    EXPECT_EQ(found[1].substr(0, 2), u"W,");
+    EXPECT_EQ(found[2].substr(0, 2), u"D,");
+    auto identifiers = [&] {
+        std::vector<std::pair<Int64, Int64>> ids;
+        for (int k = 1; k < reportFile_rowCount(list); ++k)
+            ids.push_back({field(k, 5), field(k, 6)});
+        return ids;
+    };
+    // Fields 5 and 6 hold the same identifier, one per attachment ...
+    std::vector<std::pair<Int64, Int64>> first = identifiers();
+    EXPECT_EQ(first[0].first, first[0].second);
+    EXPECT_EQ(first[1].first, first[1].second);
+    EXPECT_NE(first[0].first, first[1].first);
+    EXPECT_GT(first[0].first, 0);
+    // ... that stays the same when the references are found again.
+    reportFile_removeRefsByMasterRow(list, row);
+    ASSERT_EQ(0, reportFile_getRefsByDisplayName(list, display.c_str(), row, -1, nullptr, &missing));
+    EXPECT_EQ(identifiers(), first);
+    EXPECT_EQ(missing, nullptr);
+    tlStringDynamic_free(&missing);
+}
+
+TEST_F(DesignFileList, ModeFiveKeepsTheModelsThatAttachABorderSheet)
+{
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(temp / name) << "dgnhost design file 1\n" << text << "end\n";
+    };
+    write("sheets.dgn.txt", "model 0 \"Plan\" type=design 3d=0\n"
+                            "ref number=1 file=\"border.dgn.txt\" logical=\"A1\"\n"
+                            "model 1 \"Notes\" type=design 3d=0\n"
+                            "ref number=1 file=\"walls.dgn.txt\" logical=\"W\"\n"
+                            "model 2 \"Layout\" type=sheet 3d=0\n"
+                            "ref number=1 file=\"walls.dgn.txt\" logical=\"W\"\n"
+                            "ref number=2 file=\"border.dgn.txt\" logical=\"A1\"\n");
+    write("border.dgn.txt", "model 0 \"Default\"\n");
+    write("walls.dgn.txt", "model 0 \"Default\"\n");
+    std::u16string borders = u"border.dgn.txt";
+    gSettings.config.lists.pBorderSheets = borders.data();
+    gSettings.config.iReportRefsNestLevel = -1;
+    int counter = 0;
+    std::u16string sheets = (temp / "sheets.dgn").u16string();
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "sheets.dgn.txt").u16string().c_str(), sheets.c_str(), 0), SUCCESS);
+    ASSERT_EQ(0, reportFile_insertDgnFile(list, sheets.c_str(), nullptr, u"<ALL>", 5, &counter));
+    gSettings.config.lists.pBorderSheets = nullptr;
+    Rows found;
+    for (const std::u16string& r : rows())
+        found.push_back(r.substr(0, r.find(u'|')) + r.substr(r.find(u"|388"), 6));
+    EXPECT_EQ(found, (Rows{u"sheets.dgn, Plan|38806", u"A1, border.dgn.txt, Default|38805",
+                           u"sheets.dgn, Layout|38806", u"W, walls.dgn.txt, Default|38805",
+                           u"A1, border.dgn.txt, Default|38805"}));
+    EXPECT_EQ(counter, 2) << batchLog();   // the master rows that stayed
+    EXPECT_EQ(field(2, 4), -1);
+    EXPECT_EQ(field(3, 4), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFileList, ModelsBoxProposesByTheConfiguredKind)
+{
+    openResources();
+    gSettings.iNonGraphical = 0;
+    gSettings.bGraphicsMode = 1;
+    gSettings.config.bReportAutoGetRefs = 0;
+    std::string three = makeDgn("three.dgn", {"Default design", "Plan sheet", "Detail design"});
+    const struct
+    {
+        const char16_t* value;
+        std::vector<int> proposed;
+    } cases[] = {
+        {u"1", {0, 1, 2}},   // every model
+        {u"3", {0, 2}},      // the design models
+        {u"-3", {0, 2}},     // the sign only says whether it also sets the mode
+        {u"4", {1}},         // the models of any other type
+        {u"9", {0}},         // the default model
+    };
+    for (const auto& c : cases) {
+        mdlSystem_defineCfgVar(u"_TRELVAMOND_REPORT_AUTOGETMODELS", c.value, CFGLEVEL_User);
+        std::vector<int> proposed;
+        dgnhost_scriptInspect(0, [&](MSDialog* db) { proposed = dgnhost_listSelectedRows(db, 59800); });
+        dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
+        ASSERT_EQ(0, reportFile_insertDgnFile(list, testSupport::wide(three).c_str(), nullptr, u"<ALL>", 0, nullptr));
+        EXPECT_EQ(proposed, c.proposed) << utf8(c.value);
+    }
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_REPORT_AUTOGETMODELS");
+    EXPECT_EQ(reportFile_rowCount(list), 0);
 }
 
 }  // namespace

@@ -59,6 +59,13 @@ struct GeneratorList : reporttest::Fixture
         gSettings.DesignFileList = nullptr;
         reporttest::Fixture::TearDown();
     }
+    // other.dgn.txt as a design file the list takes (other.dgn).
+    std::u16string convertOther()
+    {
+        std::u16string other = (temp / "other.dgn").u16string();
+        EXPECT_EQ(dgnhost_convertDesignFile((temp / "other.dgn.txt").u16string().c_str(), other.c_str(), 0), SUCCESS);
+        return other;
+    }
     // "first|icon|indent|master" per row: the display name's first part (a
     // reference's logical name, else the file without its folder).
     Rows rows()
@@ -86,6 +93,19 @@ TEST_F(GeneratorList, BuiltForTheActiveModelWithItsReferences)
     EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0",
                             u"F|38805|40|0"}));
     EXPECT_EQ(mdlDialog_listBoxGetNRows(listBox), 3);
+    // The list box shows each row's icon and indent beside its two columns.
+    std::vector<std::string> shown;
+    for (int row = 0; row < 3; ++row) {
+        ListRowShown r;
+        ASSERT_EQ(dgnhost_listRowShown(&r, db, REPORTHOOKS_LIST_ID, row), SUCCESS);
+        ASSERT_EQ(r.texts.size(), 2u);
+        const WChar* levels = nullptr;
+        Int64* info = nullptr;
+        mdlStringList_getMember(&levels, &info, gSettings.DesignFileList, 2 * row + 1);
+        EXPECT_EQ(r.texts[1], levels);
+        shown.push_back(utf8(r.texts[0].substr(0, 1)) + "|" + std::to_string(r.icon) + "|" + std::to_string(r.indent));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"/|38806|0", "W|38805|20", "F|38805|40"}));
     // The missing attachment is reported (unattended: logged).
     EXPECT_NE(batchLog().find("WARNING: The following reference files could not be found:  Referenced by file '"),
               std::string::npos)
@@ -215,6 +235,109 @@ TEST_F(GeneratorList, ChoosingFilesReplacesTheListAndCancelKeepsIt)
     dgnhost_queueFileDialogAnswer((temp / "plain.dgn").u16string().c_str());
     cmd_trelvamond_report_file_selectdgns(u"");
     EXPECT_EQ(rows(), (Rows{u"plain.dgn|38806|0|-1"}));
+}
+
+}  // namespace
+
+#include "dialog.h"
+#include "tlDgnFile.h"
+#include "tlStringDynamic.h"
+
+namespace {
+
+std::u16string levelsOf(int row)
+{
+    const WChar* text = nullptr;
+    Int64* info = nullptr;
+    mdlStringList_getMember(&text, &info, gSettings.DesignFileList, 2 * row + 1);
+    return text ? text : u"";
+}
+
+std::u16string activeFileAndModel()
+{
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    mdlModelRef_getFileName(mdlModelRef_getActive(), file, 1024);
+    mdlModelRef_getModelName(mdlModelRef_getActive(), model, 512);
+    return std::u16string(file) + u", " + model;
+}
+
+TEST_F(GeneratorList, OpeningAListedFileAndFollowingTheActiveModel)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    std::u16string other = convertOther();
+    ASSERT_EQ(0, reportFile_insertDgnFileByDgnAndModel(gSettings.DesignFileList, other.c_str(), u"Default", u"<ALL>",
+                                                       nullptr, nullptr));
+    mdlDialog_listBoxNRowsChanged(listBox);
+    // The selected row's file and model become active.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {3}), SUCCESS);
+    EXPECT_EQ(0, cmd_trelvamond_report_file_openselecteddgn(u""));
+    EXPECT_EQ(activeFileAndModel(), other + u", Default");
+    // The argument wins, and needs no dialog.
+    reportDialog_setStandIn(nullptr);
+    std::u16string main = (temp / "main.dgn").u16string();
+    EXPECT_EQ(0, cmd_trelvamond_report_file_openselecteddgn((main + u", Default").c_str()));
+    EXPECT_EQ(activeFileAndModel(), main + u", Default");
+    EXPECT_NE(0, cmd_trelvamond_report_file_openselecteddgn(u""));
+
+    // Adding the active model replaces the list only while it follows the
+    // active model.
+    reportDialog_setStandIn(db);
+    ASSERT_EQ(0, tlDgnFile_openDesignAndModel(other.c_str(), u"Default"));
+    gSettings.dialog.report.biLockActiveFile = 0;
+    EXPECT_EQ(0, cmd_trelvamond_report_file_addactivemodel(u""));
+    EXPECT_EQ(rows().size(), 4u);
+    gSettings.dialog.report.biLockActiveFile = 1;
+    EXPECT_EQ(0, cmd_trelvamond_report_file_addactivemodel(u""));
+    EXPECT_EQ(rows(), (Rows{u"other.dgn|38806|0|-1", u"F|38805|20|0"}));
+    EXPECT_EQ(mdlDialog_listBoxGetNRows(listBox), 2);
+    reportDialog_setStandIn(nullptr);
+    EXPECT_EQ(0x8000, cmd_trelvamond_report_file_addactivemodel(u""));
+}
+
+TEST_F(GeneratorList, SettingLevelsOfTheSelectedRows)
+{
+    openResources();
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    gSettings.iNonGraphical = 0;
+    gSettings.bGraphicsMode = 1;
+    std::u16string before = activeFileAndModel();
+    // Nothing selected.
+    cmd_trelvamond_report_edit_setlevels(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"No design files selected.");
+
+    // The chooser runs with the row's file and model active; its answer
+    // becomes the row's level string and the conform settings' levels.
+    std::u16string other = convertOther();
+    ASSERT_EQ(0, reportFile_insertDgnFileByDgnAndModel(gSettings.DesignFileList, other.c_str(), u"Default", u"1-3",
+                                                       nullptr, nullptr));
+    mdlDialog_listBoxNRowsChanged(listBox);
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {3}), SUCCESS);
+    std::u16string shown;
+    std::u16string chosenInModel;
+    dgnhost_scriptInspect(DIALOGID_LEVEL_NAMES, [&](MSDialog*) {
+        DIALOG_LEVEL_NAMES_CHOOSER& chooser = dialog_getChooserState()->levelNames;
+        shown = chooser.levels ? chooser.levels : u"";
+        chosenInModel = activeFileAndModel();
+        tlStringDynamic_free(&chooser.levels);
+        tlStringDynamic_add(&chooser.levels, u"Walls,Doors");
+    });
+    dgnhost_scriptPressButton(DIALOGID_LEVEL_NAMES, DITEM_PushButton, 71005);
+    cmd_trelvamond_report_edit_setlevels(u"");
+    EXPECT_EQ(chosenInModel, other + u", Default");
+    EXPECT_EQ(levelsOf(3), u"Walls,Doors");
+    EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "Walls,Doors");
+    EXPECT_EQ(activeFileAndModel(), before);   // the active model again afterwards
+
+    // A cancelled chooser leaves the row as it was.
+    std::u16string kept = levelsOf(1);
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    dgnhost_scriptPressButton(DIALOGID_LEVEL_NAMES, DITEM_PushButton, 71006);
+    cmd_trelvamond_report_edit_setlevels(u"");
+    EXPECT_EQ(levelsOf(1), kept);
+    EXPECT_EQ(gSettings.biSuspendTableLoad, 0);
+    EXPECT_EQ(gSettings.dialog.report.bGenerating, 0);
 }
 
 }  // namespace
