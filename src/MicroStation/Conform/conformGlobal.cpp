@@ -38,3 +38,13 @@ int conform_checkGlobalSettings()
     setStageFlags(1);
     return 0;
 }
+
+bool conform_setFirstClearStageFlag()
+{
+    for (uint8_t* flag : STAGE_FLAGS)
+        if (!*flag) {
+            *flag = 1;
+            return true;
+        }
+    return false;
+}

@@ -16,3 +16,6 @@ void conform_setGlobalSettings(bool passed);
 // stage flag is set and the result is 0.
 // seam: until the global checks land
 int conform_checkGlobalSettings();
+// Sets the first clear stage flag, in the order of the checks; false when
+// all eight were set already.
+bool conform_setFirstClearStageFlag();
