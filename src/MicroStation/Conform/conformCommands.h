@@ -9,6 +9,7 @@ constexpr unsigned CONFORMCMD_SINGLE = 0x03180100;
 constexpr unsigned CONFORMCMD_BATCH = 0x03180200;
 constexpr unsigned CONFORMCMD_IGNORE = 0x03180600;
 constexpr unsigned CONFORMCMD_CHANGE = 0x03180700;
+constexpr unsigned CONFORMCMD_CHANGEALL = 0x03180800;
 constexpr unsigned CONFORMCMD_NEXT = 0x03180c00;
 constexpr unsigned CONFORMCMD_IGNOREALL = 0x03180e00;
 constexpr unsigned CONFORMCMD_DELETE = 0x03181100;

@@ -43,6 +43,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
     {cmd_trelvamond_conform_ignore, mdlCommandNumber(CONFORMCMD_IGNORE)},
     {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
+    {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
     {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
     {cmd_trelvamond_conform_delete, mdlCommandNumber(CONFORMCMD_DELETE)},

@@ -247,3 +247,37 @@ TEST(ConformStages, TheFirstClearStageFlagIsSetInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, ChangeAllRewritesEveryElementLikeTheCurrentOne)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=66 co=7 start=0,10 end=10,10\n"
+         "el 3 type=line lv=65 co=5 start=0,20 end=10,20\n"
+         "el 4 type=line lv=64 co=2 start=0,40 end=10,40\n");
+    start();
+    int unmatched = gSettings.conformStats.unmatched;
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(info(dialog), "2 features changed to: 'Road'\n\nPress <Next> to continue.");
+    EXPECT_EQ(colourAt(model, 1), 3u);
+    EXPECT_EQ(colourAt(model, 3), 3u);
+    EXPECT_EQ(colourAt(model, 2), 7u);
+    EXPECT_EQ(gSettings.conformStats.unmatched, unmatched + 1);
+    EXPECT_EQ(gSettings.conformStats.changed, 2);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 2u);
+}
+
+TEST_F(ConformCommands, ChangeAllOfOneElementSaysSo)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    start();
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(info(dialog), "One feature changed to:\n 'Road'\n\nPress <Next> to continue.");
+}
+
+}  // namespace
