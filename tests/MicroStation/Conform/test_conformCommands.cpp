@@ -280,4 +280,46 @@ TEST_F(ConformCommands, ChangeAllOfOneElementSaysSo)
     EXPECT_EQ(info(dialog), "One feature changed to:\n 'Road'\n\nPress <Next> to continue.");
 }
 
+TEST_F(ConformCommands, ChangeOnAReadOnlyFileWarnsAndCountsNothing)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, true), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    choose(u"Road");
+    cmd_trelvamond_conform_change(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "WARNING: The element could not be rewritten. Please ensure that the active design file is not "
+              "opened as read-only.");
+    EXPECT_EQ(colourAt(model, 1), 5u);
+    EXPECT_EQ(gSettings.conformStats.changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, TheActiveScaleListHoldsTheMultiScalesWithTrimmedNumbers)
+{
+    auto rows = [](ListModel* list) {
+        std::vector<std::string> out;
+        for (int row = 0; row < mdlListModel_getRowCount(list); ++row) {
+            const WChar* value = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, row, 1), &value);
+            out.push_back(value ? utf8(value) : "");
+        }
+        mdlListModel_destroy(list, true);
+        return out;
+    };
+    gSettings.ActiveScale = 1.0;
+    gSettings.MultiScale = 0;
+    std::strcpy(gSettings.MultiScales, "2.50000,500");
+    EXPECT_EQ(rows(conform_buildActiveScaleListModel()), (std::vector<std::string>{"2.5", "500"}));
+    gSettings.MultiScale = 1;
+    EXPECT_EQ(rows(conform_buildActiveScaleListModel()), (std::vector<std::string>{"1", "2.5", "500"}));
+}
+
 }  // namespace
