@@ -39,6 +39,8 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "tlTime.h"
+#include "comConfig.h"
 #include "tools.h"
 
 namespace {
@@ -904,7 +906,57 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity)
     return TLLIB_SUCCESS;
 }
 
-// seam: until the conform options land (the given-date mode only)
+namespace {
+
+// The phrase of each scan-period mode, before and after.
+struct PeriodPhrase
+{
+    const TChar* before;
+    const TChar* after;
+};
+const PeriodPhrase PERIOD_PHRASES[] = {
+    {u"before", u"after"},
+    {u"before V8 conversion at", u"after V8 conversion at"},
+    {u"before today", u"before today"},
+    {u"before first watermark certification at", u"after first watermark certification at"},
+    {u"before last watermark certification at", u"after last watermark certification at"},
+    {u"before first watermark invalidation at", u"after first watermark invalidation at"},
+    {u"before last certification invalidation at", u"after last certification invalidation at"},
+    {u"before first digitally signing at", u"after first digital signature at"},
+    {u"before last digital signature at", u"after last digital signature at"},
+    {u"before first digital signature invalidation at", u"after first digital signature invalidation at"},
+    {u"before last digital signature invalidation at", u"after last digital signature invalidation at"},
+};
+constexpr int PERIOD_MODE_TODAY = 2;
+constexpr int PERIOD_TEXT_SIZE = 256;
+
+// "midnight" or the hour and minute, then " on " and the date.
+std::u16string periodTimeText(const PERIOD_DATE& date)
+{
+    TChar time[PERIOD_TEXT_SIZE] = {}, day[PERIOD_TEXT_SIZE] = {}, out[PERIOD_TEXT_SIZE * 2] = {};
+    if (date.iHour == 0 && date.iMin == 0)
+        tlTChar_strncpy(time, u"midnight", PERIOD_TEXT_SIZE - 1);
+    else
+        tlTime_buildHourMinString(time, date.iHour, date.iMin);
+    tlTime_buildDateString(day, date.iDay, date.iMonth, date.iYear);
+    tlTChar_snprintf(out, PERIOD_TEXT_SIZE * 2, u"%s on %s", time, day);
+    return out;
+}
+
+}  // namespace
+
+int conformDialog_describePeriodSegment(TChar* out, int capacity, bool after, int mode, const TChar* timeText)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    if (mode < 0 || mode >= static_cast<int>(std::size(PERIOD_PHRASES)) || !timeText)
+        return TLLIB_SUCCESS;
+    const TChar* phrase = after ? PERIOD_PHRASES[mode].after : PERIOD_PHRASES[mode].before;
+    tlTChar_snprintf(out, capacity, mode == PERIOD_MODE_TODAY ? u"%s (%s)" : u"%s %s", phrase, timeText);
+    return TLLIB_SUCCESS;
+}
+
 int conformDialog_describeScanPeriod(TChar* out, int capacity)
 {
     if (!out || capacity <= 0)
@@ -913,9 +965,25 @@ int conformDialog_describeScanPeriod(TChar* out, int capacity)
     const SCAN_PERIOD_SETTINGS& period = settings().period;
     if (!period.bActiveDate1)
         return TLLIB_SUCCESS;
-    const PERIOD_DATE& date = period.date1;
-    tlTChar_snprintf(out, capacity, u"%s midnight on %04d-%02d-%02d", period.iSegment1 ? u"after" : u"before",
-                     date.iYear, date.iMonth, date.iDay);
+    PERIOD_DATE date1 = period.date1, date2 = period.date2;
+    comConfig_getScanPeriodRange(nullptr, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel(), period.iSegment1,
+                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator,
+                                 period.iOrSelector, &date1, &date2, period.bActiveDate2 != 0, nullptr);
+    TChar first[PERIOD_TEXT_SIZE * 2] = {};
+    conformDialog_describePeriodSegment(first, PERIOD_TEXT_SIZE * 2, period.iSegment1 != 0, period.iMode1,
+                                        periodTimeText(date1).c_str());
+    std::u16string phrase = first;
+    if (period.bActiveDate2) {
+        TChar second[PERIOD_TEXT_SIZE * 2] = {};
+        conformDialog_describePeriodSegment(second, PERIOD_TEXT_SIZE * 2, period.iSegment2 != 0, period.iMode2,
+                                            periodTimeText(date2).c_str());
+        const TChar* joint = period.iOperator == 2 ? u"until" : period.iOperator == 1 ? u"and" : u"or";
+        phrase += std::u16string(u" ") + joint + u" " + second;
+        if (period.iOperator == 0)
+            phrase += period.iOrSelector == 0 ? u" whichever is first" : u" whichever is last";
+    }
+    tlTChar_strncpy(out, phrase.c_str(), static_cast<size_t>(capacity - 1));
+    out[capacity - 1] = 0;
     return TLLIB_SUCCESS;
 }
 

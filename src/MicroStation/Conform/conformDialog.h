@@ -88,8 +88,17 @@ void conformDialog_setTitleFromTables(MSDialog* dialog, const char* tableNames);
 void conformDialog_redrawPictures();
 // The scanned kinds as a list ("Cells, Linear, ..."). 0; 0x8000 for null.
 int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity);
-// The scan-period phrase; empty unless the first date is active. 0.
+// The scan-period phrase of the conform settings: empty unless the first
+// date is active; the first segment, and with the second date active
+// "until", "and" or "or" and the second segment ("or" ends with "whichever
+// is first" or "whichever is last"). The dates are those the period
+// resolves to (relative modes against now and the active model). 0; 0x8000
+// for a null out.
 int conformDialog_describeScanPeriod(TChar* out, int capacity);
+// One segment: the mode's phrase before or after and the time text ("%s
+// %s"; "%s (%s)" for today, which reads "before today" either way); empty
+// for an unknown mode. 0; 0x8000 for a null out.
+int conformDialog_describePeriodSegment(TChar* out, int capacity, bool after, int mode, const TChar* timeText);
 
 // ---- the 255-byte texts of the current error ---------------------------------------------
 // The narrow (UTF-8) form of a full path into 255 bytes: whole when it fits
