@@ -323,3 +323,54 @@ TEST_F(ConformCommands, TheActiveScaleListHoldsTheMultiScalesWithTrimmedNumbers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, NamingConventionsHoldTheRunUntilFixedOrIgnored)
+{
+    static char16_t models[] = u"Sheet*;\"Plan\"";
+    static char16_t help[] = u"Sheet then a number\nor Plan";
+    static char16_t files[] = u"*.dgn";
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    gSettings.config.iWildcardType = 1;
+    gSettings.config.heap.pConventionModelName = models;
+    gSettings.config.heap.pConventionModelNameHelp = help;
+    gSettings.config.heap.pConventionFileName = files;
+    start();
+    // "Plan" matches the model convention; the file "plan.dgn.txt" does not.
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(gSettings.fileNameChecked, 0);
+    EXPECT_EQ(gSettings.errorFilePos, 0u);
+    EXPECT_EQ(info(dialog), "Invalid design file name: 'plan.dgn.txt'.");
+    // IGNORE passes the check over and the scan begins.
+    cmd_trelvamond_conform_ignore(u"");
+    EXPECT_EQ(gSettings.fileNameChecked, 1);
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+
+    static char16_t sheets[] = u"Sheet*";
+    gSettings.config.heap.pConventionModelName = sheets;
+    gSettings.config.heap.pConventionFileName = nullptr;
+    cmd_trelvamond_conform_start(u"");
+    EXPECT_EQ(info(dialog), "Invalid model name: 'Plan'.\n\nThe model should have a name matching the "
+                            "convention:\nSheet then a number\nor Plan.");
+    // IGNORE right after START resumes with the next check.
+    cmd_trelvamond_conform_ignore(u"");
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+    gSettings.config.heap = CONFIG_HEAP_TEXTS{};
+}
+
+TEST_F(ConformCommands, AnInvalidConventionPatternIsReportedForTheAdministrator)
+{
+    static char16_t models[] = u"Plan(";
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    gSettings.config.iWildcardType = 4;
+    gSettings.config.heap.pConventionModelName = models;
+    start();
+    EXPECT_EQ(info(dialog), "The model naming convention contains an invalid regular expression:\n'Plan('\n\nThis "
+                            "needs to be corrected in the current configuration file by the CAD administrator.");
+    EXPECT_EQ(gSettings.modelNameChecked, 0);
+    gSettings.config.heap = CONFIG_HEAP_TEXTS{};
+}
+
+}  // namespace
