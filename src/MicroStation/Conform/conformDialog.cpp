@@ -695,10 +695,41 @@ void addToHistory(MSDialog* dialog)
     mdlListModel_insertRow(model, row, &at, 0);
 }
 
+// The scan-type, scan-area and scan-period items of the options tab.
+bool scanOptionItem(DialogItemMessage* message, RawItemHdr* raw)
+{
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN: {
+        TChar help[CONFORMDIALOG_HELP_SIZE];
+        if (conformDialog_optionHelpText(raw->id, help, CONFORMDIALOG_HELP_SIZE) != TLLIB_SUCCESS)
+            return false;
+        dialog_displayFocusMLText(message->db, help);
+        return true;
+    }
+    case DITEM_MESSAGE_STATECHANGED:
+        if (raw->id == CONFORMITEM_TOGGLE_ALL) {
+            conformDialog_toggleAllScanTypes(settings().scanType.iToggleAll != 0);
+        } else if (raw->id == CONFORMITEM_SEGMENT1 || raw->id == CONFORMITEM_MODE1) {
+            conformDialog_normalisePeriodSegment();
+        } else if (!(raw->id >= CONFORMITEM_SCAN_LINEAR && raw->id < CONFORMITEM_TOGGLE_ALL)) {
+            return false;
+        }
+        conform_initialise(nullptr);
+        mdlDialog_itemsSynch(message->db);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void optionsHook(DialogItemMessage* message)
 {
     RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
-    if (!raw || raw->id != CONFORMDIALOG_FILTER_TEXT) {
+    if (raw && raw->id != CONFORMDIALOG_FILTER_TEXT) {
+        message->msgUnderstood = scanOptionItem(message, raw);
+        return;
+    }
+    if (!raw) {
         message->msgUnderstood = false;
         return;
     }
@@ -904,6 +935,89 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity)
     tlTChar_strncpy(out, list.c_str(), static_cast<size_t>(capacity - 1));
     out[capacity - 1] = 0;
     return TLLIB_SUCCESS;
+}
+
+namespace {
+
+// The help texts of the options tab's items.
+struct OptionHelp
+{
+    int itemId;
+    const TChar* text;
+};
+const OptionHelp OPTION_HELP[] = {
+    {34045, u"Opens the Set Levels dialog box."},
+    {34078, u"Shows the first instance of the defined border sheet in all attached design files."},
+    {34472, u"This opens the File History dialog, which displays the history of elements added to the current model "
+            u"in a line chart."},
+    {35065, u"If ON, Conform will only check elements within the selected time period"},
+    {35066, u"If ON, then a second time period can be defined to limit the Confom scan to"},
+    {35077, u"If ON, then Conform will restrict the scan area of the design file to the defined border shape."},
+    {35210, u"If ON, then features will be allowed to have a range of levels, colours, weights and styles; as "
+            u"defined in the 'Allowed Ranges' tab of the feature options. If it is OFF, then features must be a "
+            u"perfect match to the criteria defined in the feature tables."},
+    {35287, u"If ON, Conform will only check elements within the current selection set."},
+    {35371, u"If ON, then the active drawing scale will be applied to each design file."},
+    {35550, u"If ON, Conform will check linear elements (lines, line strings, curves strings, arcs, complex chains, "
+            u"and B-spline curves)."},
+    {35551, u"If ON, Conform will check shape elements (shapes, complex shapes, ellipses and B-spline shapes)."},
+    {35552, u"If ON, Conform will check text elements (text and text nodes)."},
+    {35553, u"If ON, Conform will check cell elements (normal cells, shared cell definitions and shared cell "
+            u"instances)."},
+    {35554, u"If ON, Conform will check Dimension elements."},
+    {35555, u"If ON, Conform will check tag (attribute) elements."},
+    {35556, u"If ON, Conform will check Leader Line elements."},
+    {35557, u"If ON, Conform will check Hatched shape elements."},
+    {35558, u"If ON, Conform will check 3D solid elements (cones, slabs, smart solids, surfaces, etc)."},
+    {35559, u"The option toggles the on/off status of all scan feature type toggles."},
+    {36244, u"Defines what levels are currently chosen to Conform on."},
+    {36248, u"Defines the name of the border feature used."},
+    {36741, u"Defines the day of the scan."},
+    {36742, u"Defines the day of the scan."},
+    {36743, u"Defines the year of the scan."},
+    {36744, u"Defines the year of the scan."},
+    {37073, u"Defines what levels are scanned on by default."},
+    {37273, u"Defines the month of the scan."},
+    {37274, u"Defines the month of the scan."},
+    {37278, u"This option defines which of the two times periods to use.\n'Whichever comes first' will choose which "
+            u"of the two time periods begins earlier than the other.\n'Whichever comes last' will preference the "
+            u"scan period that begins later. This may vary from file to based on the date of V8 conversion, "
+            u"certification, etc."},
+    {39115, u"Opens the Active Drawing Scale dialog box."},
+};
+
+}  // namespace
+
+int conformDialog_optionHelpText(int itemId, TChar* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    for (const OptionHelp& help : OPTION_HELP)
+        if (help.itemId == itemId) {
+            tlTChar_strncpy(out, help.text, static_cast<size_t>(capacity - 1));
+            out[capacity - 1] = 0;
+            return TLLIB_SUCCESS;
+        }
+    return TLLIB_ERROR;
+}
+
+void conformDialog_toggleAllScanTypes(bool on)
+{
+    CONFORM_SCAN_TYPES& s = settings().scanType;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    s.iLinear = s.iShape = s.iDim = s.iHatch = s.iLeader = on;
+    s.iText = on && config.bCheckText;
+    s.iCells = on && config.bCheckCells;
+    s.iSolid = on && config.bCheck3dObjects;
+    s.iTags = on && config.bCheckTags;
+}
+
+void conformDialog_normalisePeriodSegment()
+{
+    SCAN_PERIOD_SETTINGS& period = settings().period;
+    if (period.bActiveDate1 && period.iSegment1 == 1 && period.iMode1 == 2)
+        period.iSegment1 = 0;
 }
 
 namespace {

@@ -95,6 +95,21 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity);
 // resolves to (relative modes against now and the active model). 0; 0x8000
 // for a null out.
 int conformDialog_describeScanPeriod(TChar* out, int capacity);
+// Items of the options tab.
+constexpr int CONFORMITEM_SCAN_LINEAR = 35550;  // ... to 35558, one per scan type
+constexpr int CONFORMITEM_TOGGLE_ALL = 35559;
+constexpr int CONFORMITEM_SEGMENT1 = 37270;
+constexpr int CONFORMITEM_MODE1 = 37275;
+constexpr int CONFORMDIALOG_HELP_SIZE = 1024;
+// The help text an options item shows when it takes the focus. 0; 0x8000
+// for an item without one (out emptied) or a null out.
+int conformDialog_optionHelpText(int itemId, TChar* out, int capacity);
+// "Toggle all": on sets the linear, shape, dimension, hatch and leader
+// types and the text, cell, 3D-solid and tag types as far as the
+// configuration lets them be checked; off clears all nine.
+void conformDialog_toggleAllScanTypes(bool on);
+// A first segment of "after" in mode "today" goes back to "before".
+void conformDialog_normalisePeriodSegment();
 // One segment: the mode's phrase before or after and the time text ("%s
 // %s"; "%s (%s)" for today, which reads "before today" either way); empty
 // for an unknown mode. 0; 0x8000 for a null out.

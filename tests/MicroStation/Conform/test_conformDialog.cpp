@@ -134,6 +134,36 @@ TEST_F(ConformDialog, TheScanPeriodPhraseJoinsItsSegments)
     EXPECT_EQ(utf8(segment), "");
 }
 
+TEST_F(ConformDialog, OptionsItemsHelpToggleAllAndTheTodaySegment)
+{
+    TChar help[CONFORMDIALOG_HELP_SIZE];
+    ASSERT_EQ(conformDialog_optionHelpText(35550, help, CONFORMDIALOG_HELP_SIZE), 0);
+    EXPECT_EQ(utf8(help), "If ON, Conform will check linear elements (lines, line strings, curves strings, arcs, "
+                          "complex chains, and B-spline curves).");
+    EXPECT_NE(conformDialog_optionHelpText(40400, help, CONFORMDIALOG_HELP_SIZE), 0);
+    EXPECT_EQ(utf8(help), "");
+
+    CONFORM_SCAN_TYPES& s = gSettings.dialog.conform.scanType;
+    gSettings.config.bCheckCells = 0;
+    conformDialog_toggleAllScanTypes(true);
+    EXPECT_EQ(s.iCells, 0);
+    EXPECT_EQ(s.iLinear, 1);
+    EXPECT_EQ(s.iText, 1);
+    conformDialog_toggleAllScanTypes(false);
+    EXPECT_EQ(s.iLinear + s.iShape + s.iText + s.iCells + s.iDim + s.iTags + s.iHatch + s.iLeader + s.iSolid, 0);
+
+    SCAN_PERIOD_SETTINGS& p = gSettings.dialog.conform.period;
+    p.bActiveDate1 = 1;
+    p.iMode1 = 2;
+    p.iSegment1 = 1;
+    conformDialog_normalisePeriodSegment();
+    EXPECT_EQ(p.iSegment1, 0);
+    p.iMode1 = 0;
+    p.iSegment1 = 1;
+    conformDialog_normalisePeriodSegment();
+    EXPECT_EQ(p.iSegment1, 1);
+}
+
 TEST_F(ConformDialog, TextsCutToTheirFields)
 {
     char out[255];
