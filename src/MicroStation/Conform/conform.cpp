@@ -3,6 +3,8 @@
 #include "conform.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -325,16 +327,44 @@ void addCandidateRows(ListModel* listModel)
 
 }  // namespace
 
-// ---- seams of the conform key-ins ------------------------------------------------------
+// ---- the active-scale list ----------------------------------------------------------------
 
-// seam: until the conform key-ins land (the active scale as the one row)
+namespace {
+
+// A scale as the list shows it: its number with trailing zeros trimmed.
+std::u16string trimmedScale(const std::string& text)
+{
+    TChar number[64];
+    tlTChar_snprintf(number, 64, u"%.5lf", std::atof(text.c_str()));
+    std::u16string out = number;
+    while (!out.empty() && out.back() == u'0')
+        out.pop_back();
+    if (!out.empty() && out.back() == u'.')
+        out.pop_back();
+    return out;
+}
+
+}  // namespace
+
 ListModel* conform_buildActiveScaleListModel()
 {
+    char list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+    std::snprintf(list, sizeof(list), "%s", gSettings.MultiScales);
+    if (gSettings.MultiScale)
+        toolsDrawingScale_formatMultiscales(list, gSettings.ActiveScale, true,
+                                            gSettings.config.heap.pDrawingScaleValues);
     ListModel* model = mdlListModel_create(2);
-    TChar scale[64];
-    tlTChar_snprintf(scale, 64, u"%.5lf", gSettings.ActiveScale);
     int count = 0;
-    toolsHooks_insertDrawingScaleRow(model, scale, -1, &count);
+    std::string text = list;
+    for (size_t start = 0; start <= text.size();) {
+        size_t comma = text.find(',', start);
+        std::string member = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (member.find_first_not_of(" ") != std::string::npos)
+            toolsHooks_insertDrawingScaleRow(model, trimmedScale(member).c_str(), -1, &count);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
     return model;
 }
 

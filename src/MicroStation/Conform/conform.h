@@ -83,8 +83,10 @@ int conform_initialise(const char* tableNames);
 // "ERROR: Couldn't create tracking table:\n '%s'" and switches tracking off
 // until the configuration is read again. 0, or the statement's status.
 int conform_createTrackingTable(DgnModelRef* model);
-// The list model of the active-scale combo box (38121).
-// seam: until the conform key-ins land
+// The list model of the active-scale combo box (38121): one row per member
+// of the multi-scale list formatted with the active scale when the
+// multi-scale switch is on, else of MultiScales as it stands; each number
+// shown with its trailing zeros trimmed.
 ListModel* conform_buildActiveScaleListModel();
 // Adds a row to the tracking table; 0x8000 with tracking off or native
 // storage.

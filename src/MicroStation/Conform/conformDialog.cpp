@@ -39,6 +39,8 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "tlTime.h"
+#include "comConfig.h"
 #include "tools.h"
 
 namespace {
@@ -693,10 +695,41 @@ void addToHistory(MSDialog* dialog)
     mdlListModel_insertRow(model, row, &at, 0);
 }
 
+// The scan-type, scan-area and scan-period items of the options tab.
+bool scanOptionItem(DialogItemMessage* message, RawItemHdr* raw)
+{
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN: {
+        TChar help[CONFORMDIALOG_HELP_SIZE];
+        if (conformDialog_optionHelpText(raw->id, help, CONFORMDIALOG_HELP_SIZE) != TLLIB_SUCCESS)
+            return false;
+        dialog_displayFocusMLText(message->db, help);
+        return true;
+    }
+    case DITEM_MESSAGE_STATECHANGED:
+        if (raw->id == CONFORMITEM_TOGGLE_ALL) {
+            conformDialog_toggleAllScanTypes(settings().scanType.iToggleAll != 0);
+        } else if (raw->id == CONFORMITEM_SEGMENT1 || raw->id == CONFORMITEM_MODE1) {
+            conformDialog_normalisePeriodSegment();
+        } else if (!(raw->id >= CONFORMITEM_SCAN_LINEAR && raw->id < CONFORMITEM_TOGGLE_ALL)) {
+            return false;
+        }
+        conform_initialise(nullptr);
+        mdlDialog_itemsSynch(message->db);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void optionsHook(DialogItemMessage* message)
 {
     RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
-    if (!raw || raw->id != CONFORMDIALOG_FILTER_TEXT) {
+    if (raw && raw->id != CONFORMDIALOG_FILTER_TEXT) {
+        message->msgUnderstood = scanOptionItem(message, raw);
+        return;
+    }
+    if (!raw) {
         message->msgUnderstood = false;
         return;
     }
@@ -904,7 +937,140 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity)
     return TLLIB_SUCCESS;
 }
 
-// seam: until the conform options land (the given-date mode only)
+namespace {
+
+// The help texts of the options tab's items.
+struct OptionHelp
+{
+    int itemId;
+    const TChar* text;
+};
+const OptionHelp OPTION_HELP[] = {
+    {34045, u"Opens the Set Levels dialog box."},
+    {34078, u"Shows the first instance of the defined border sheet in all attached design files."},
+    {34472, u"This opens the File History dialog, which displays the history of elements added to the current model "
+            u"in a line chart."},
+    {35065, u"If ON, Conform will only check elements within the selected time period"},
+    {35066, u"If ON, then a second time period can be defined to limit the Confom scan to"},
+    {35077, u"If ON, then Conform will restrict the scan area of the design file to the defined border shape."},
+    {35210, u"If ON, then features will be allowed to have a range of levels, colours, weights and styles; as "
+            u"defined in the 'Allowed Ranges' tab of the feature options. If it is OFF, then features must be a "
+            u"perfect match to the criteria defined in the feature tables."},
+    {35287, u"If ON, Conform will only check elements within the current selection set."},
+    {35371, u"If ON, then the active drawing scale will be applied to each design file."},
+    {35550, u"If ON, Conform will check linear elements (lines, line strings, curves strings, arcs, complex chains, "
+            u"and B-spline curves)."},
+    {35551, u"If ON, Conform will check shape elements (shapes, complex shapes, ellipses and B-spline shapes)."},
+    {35552, u"If ON, Conform will check text elements (text and text nodes)."},
+    {35553, u"If ON, Conform will check cell elements (normal cells, shared cell definitions and shared cell "
+            u"instances)."},
+    {35554, u"If ON, Conform will check Dimension elements."},
+    {35555, u"If ON, Conform will check tag (attribute) elements."},
+    {35556, u"If ON, Conform will check Leader Line elements."},
+    {35557, u"If ON, Conform will check Hatched shape elements."},
+    {35558, u"If ON, Conform will check 3D solid elements (cones, slabs, smart solids, surfaces, etc)."},
+    {35559, u"The option toggles the on/off status of all scan feature type toggles."},
+    {36244, u"Defines what levels are currently chosen to Conform on."},
+    {36248, u"Defines the name of the border feature used."},
+    {36741, u"Defines the day of the scan."},
+    {36742, u"Defines the day of the scan."},
+    {36743, u"Defines the year of the scan."},
+    {36744, u"Defines the year of the scan."},
+    {37073, u"Defines what levels are scanned on by default."},
+    {37273, u"Defines the month of the scan."},
+    {37274, u"Defines the month of the scan."},
+    {37278, u"This option defines which of the two times periods to use.\n'Whichever comes first' will choose which "
+            u"of the two time periods begins earlier than the other.\n'Whichever comes last' will preference the "
+            u"scan period that begins later. This may vary from file to based on the date of V8 conversion, "
+            u"certification, etc."},
+    {39115, u"Opens the Active Drawing Scale dialog box."},
+};
+
+}  // namespace
+
+int conformDialog_optionHelpText(int itemId, TChar* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    for (const OptionHelp& help : OPTION_HELP)
+        if (help.itemId == itemId) {
+            tlTChar_strncpy(out, help.text, static_cast<size_t>(capacity - 1));
+            out[capacity - 1] = 0;
+            return TLLIB_SUCCESS;
+        }
+    return TLLIB_ERROR;
+}
+
+void conformDialog_toggleAllScanTypes(bool on)
+{
+    CONFORM_SCAN_TYPES& s = settings().scanType;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    s.iLinear = s.iShape = s.iDim = s.iHatch = s.iLeader = on;
+    s.iText = on && config.bCheckText;
+    s.iCells = on && config.bCheckCells;
+    s.iSolid = on && config.bCheck3dObjects;
+    s.iTags = on && config.bCheckTags;
+}
+
+void conformDialog_normalisePeriodSegment()
+{
+    SCAN_PERIOD_SETTINGS& period = settings().period;
+    if (period.bActiveDate1 && period.iSegment1 == 1 && period.iMode1 == 2)
+        period.iSegment1 = 0;
+}
+
+namespace {
+
+// The phrase of each scan-period mode, before and after.
+struct PeriodPhrase
+{
+    const TChar* before;
+    const TChar* after;
+};
+const PeriodPhrase PERIOD_PHRASES[] = {
+    {u"before", u"after"},
+    {u"before V8 conversion at", u"after V8 conversion at"},
+    {u"before today", u"before today"},
+    {u"before first watermark certification at", u"after first watermark certification at"},
+    {u"before last watermark certification at", u"after last watermark certification at"},
+    {u"before first watermark invalidation at", u"after first watermark invalidation at"},
+    {u"before last certification invalidation at", u"after last certification invalidation at"},
+    {u"before first digitally signing at", u"after first digital signature at"},
+    {u"before last digital signature at", u"after last digital signature at"},
+    {u"before first digital signature invalidation at", u"after first digital signature invalidation at"},
+    {u"before last digital signature invalidation at", u"after last digital signature invalidation at"},
+};
+constexpr int PERIOD_MODE_TODAY = 2;
+constexpr int PERIOD_TEXT_SIZE = 256;
+
+// "midnight" or the hour and minute, then " on " and the date.
+std::u16string periodTimeText(const PERIOD_DATE& date)
+{
+    TChar time[PERIOD_TEXT_SIZE] = {}, day[PERIOD_TEXT_SIZE] = {}, out[PERIOD_TEXT_SIZE * 2] = {};
+    if (date.iHour == 0 && date.iMin == 0)
+        tlTChar_strncpy(time, u"midnight", PERIOD_TEXT_SIZE - 1);
+    else
+        tlTime_buildHourMinString(time, date.iHour, date.iMin);
+    tlTime_buildDateString(day, date.iDay, date.iMonth, date.iYear);
+    tlTChar_snprintf(out, PERIOD_TEXT_SIZE * 2, u"%s on %s", time, day);
+    return out;
+}
+
+}  // namespace
+
+int conformDialog_describePeriodSegment(TChar* out, int capacity, bool after, int mode, const TChar* timeText)
+{
+    if (!out || capacity <= 0)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    if (mode < 0 || mode >= static_cast<int>(std::size(PERIOD_PHRASES)) || !timeText)
+        return TLLIB_SUCCESS;
+    const TChar* phrase = after ? PERIOD_PHRASES[mode].after : PERIOD_PHRASES[mode].before;
+    tlTChar_snprintf(out, capacity, mode == PERIOD_MODE_TODAY ? u"%s (%s)" : u"%s %s", phrase, timeText);
+    return TLLIB_SUCCESS;
+}
+
 int conformDialog_describeScanPeriod(TChar* out, int capacity)
 {
     if (!out || capacity <= 0)
@@ -913,9 +1079,25 @@ int conformDialog_describeScanPeriod(TChar* out, int capacity)
     const SCAN_PERIOD_SETTINGS& period = settings().period;
     if (!period.bActiveDate1)
         return TLLIB_SUCCESS;
-    const PERIOD_DATE& date = period.date1;
-    tlTChar_snprintf(out, capacity, u"%s midnight on %04d-%02d-%02d", period.iSegment1 ? u"after" : u"before",
-                     date.iYear, date.iMonth, date.iDay);
+    PERIOD_DATE date1 = period.date1, date2 = period.date2;
+    comConfig_getScanPeriodRange(nullptr, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel(), period.iSegment1,
+                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator,
+                                 period.iOrSelector, &date1, &date2, period.bActiveDate2 != 0, nullptr);
+    TChar first[PERIOD_TEXT_SIZE * 2] = {};
+    conformDialog_describePeriodSegment(first, PERIOD_TEXT_SIZE * 2, period.iSegment1 != 0, period.iMode1,
+                                        periodTimeText(date1).c_str());
+    std::u16string phrase = first;
+    if (period.bActiveDate2) {
+        TChar second[PERIOD_TEXT_SIZE * 2] = {};
+        conformDialog_describePeriodSegment(second, PERIOD_TEXT_SIZE * 2, period.iSegment2 != 0, period.iMode2,
+                                            periodTimeText(date2).c_str());
+        const TChar* joint = period.iOperator == 2 ? u"until" : period.iOperator == 1 ? u"and" : u"or";
+        phrase += std::u16string(u" ") + joint + u" " + second;
+        if (period.iOperator == 0)
+            phrase += period.iOrSelector == 0 ? u" whichever is first" : u" whichever is last";
+    }
+    tlTChar_strncpy(out, phrase.c_str(), static_cast<size_t>(capacity - 1));
+    out[capacity - 1] = 0;
     return TLLIB_SUCCESS;
 }
 

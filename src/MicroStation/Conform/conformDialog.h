@@ -88,8 +88,32 @@ void conformDialog_setTitleFromTables(MSDialog* dialog, const char* tableNames);
 void conformDialog_redrawPictures();
 // The scanned kinds as a list ("Cells, Linear, ..."). 0; 0x8000 for null.
 int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity);
-// The scan-period phrase; empty unless the first date is active. 0.
+// The scan-period phrase of the conform settings: empty unless the first
+// date is active; the first segment, and with the second date active
+// "until", "and" or "or" and the second segment ("or" ends with "whichever
+// is first" or "whichever is last"). The dates are those the period
+// resolves to (relative modes against now and the active model). 0; 0x8000
+// for a null out.
 int conformDialog_describeScanPeriod(TChar* out, int capacity);
+// Items of the options tab.
+constexpr int CONFORMITEM_SCAN_LINEAR = 35550;  // ... to 35558, one per scan type
+constexpr int CONFORMITEM_TOGGLE_ALL = 35559;
+constexpr int CONFORMITEM_SEGMENT1 = 37270;
+constexpr int CONFORMITEM_MODE1 = 37275;
+constexpr int CONFORMDIALOG_HELP_SIZE = 1024;
+// The help text an options item shows when it takes the focus. 0; 0x8000
+// for an item without one (out emptied) or a null out.
+int conformDialog_optionHelpText(int itemId, TChar* out, int capacity);
+// "Toggle all": on sets the linear, shape, dimension, hatch and leader
+// types and the text, cell, 3D-solid and tag types as far as the
+// configuration lets them be checked; off clears all nine.
+void conformDialog_toggleAllScanTypes(bool on);
+// A first segment of "after" in mode "today" goes back to "before".
+void conformDialog_normalisePeriodSegment();
+// One segment: the mode's phrase before or after and the time text ("%s
+// %s"; "%s (%s)" for today, which reads "before today" either way); empty
+// for an unknown mode. 0; 0x8000 for a null out.
+int conformDialog_describePeriodSegment(TChar* out, int capacity, bool after, int mode, const TChar* timeText);
 
 // ---- the 255-byte texts of the current error ---------------------------------------------
 // The narrow (UTF-8) form of a full path into 255 bytes: whole when it fits

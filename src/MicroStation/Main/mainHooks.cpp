@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "comConfig.h"
 #include "conform.h"
@@ -26,6 +27,7 @@
 #include "mdlModelRef.h"
 #include "mdlNativeWindow.h"
 #include "mdlRefFile.h"
+#include "mdlSystemRun.h"
 #include "mdlSystemTask.h"
 #include "msResource.h"
 #include "msTcb.h"
@@ -65,6 +67,7 @@ constexpr UInt64 CMD_DATABASE_AUTOLOGIN = 0x03140900;
 constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
 constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
 constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
+constexpr UInt64 CMD_CONFORM_CHECKCOLOURTABLE = 0x03181a00;
 constexpr UInt64 CMD_DRAWINGSCALE_SAVESCALE = 0x03111c01;
 constexpr UInt64 CMD_DRAWINGSCALE_DELETESCALE = 0x03111c02;
 
@@ -212,21 +215,66 @@ void mainHooks_newDesignFile(const WChar* path, int state)
     mainHooks_loadDesignFeatureTables(path, NEWFILE_STATE_Opened);
 }
 
+namespace {
+
+// Drops the current conform error of the file that closes, and its flash.
+void forgetConformError()
+{
+    if (gSettings.dialog.conform.iTimerHandle)
+        mdlSystem_cancelTimer(gSettings.dialog.conform.iTimerHandle);
+    gSettings.dialog.conform.iTimerHandle = 0;
+    gSettings.errorFilePos = 0;
+    gSettings.errorElementId = 0;
+    gSettings.lastErrorElementId = 0;
+    gSettings.errorHeaderFilePos = 0;
+    gSettings.errorModelRef = nullptr;
+}
+
+// The conform level string of the new file by the default level mode,
+// stored narrow (the settings record keeps 767 bytes and the end).
+void rebuildConformLevels(DgnModelRef* model)
+{
+    constexpr int LEVEL_TEXT_LENGTH = 767;
+    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
+    TChar levels[LEVEL_TEXT_LENGTH + 1] = {};
+    std::u16string given(conform.cLevelDescrA, conform.cLevelDescrA + std::strlen(conform.cLevelDescrA));
+    if (dialog_levelStringSetByMode(model, levels, conform.iDefaultLevelMode, given.c_str(), LEVEL_TEXT_LENGTH,
+                                    nullptr, nullptr) != TLLIB_SUCCESS)
+        return;
+    char narrow[LEVEL_TEXT_LENGTH * 3 + 1] = {};
+    tlTChar_tombs(narrow, levels, sizeof(narrow));
+    std::strncpy(conform.cLevelDescrA, narrow, sizeof(conform.cLevelDescrA) - 1);
+    conform.cLevelDescrA[sizeof(conform.cLevelDescrA) - 1] = 0;
+}
+
+// Outside reports: the drawing scale of the file (with the scale prompt
+// when no source gives one) and the colour-table check queued when the
+// configuration lists tables that the file must use.
+void setUpForUser(DgnModelRef* model)
+{
+    double scale = gSettings.ActiveScale > 0 ? gSettings.ActiveScale : 1.0;
+    if (toolsDrawingScale_get(&scale, nullptr, gSettings.config.lists.pBorderSheets, false, model) != TLLIB_SUCCESS)
+        toolsDrawingScale_checkForScalePrompt();
+    const CONFIG_SETTINGS& config = gSettings.config;
+    bool tablesListed = config.lists.pColourTables && config.lists.pColourTables[0];
+    if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed)
+        queue(CMD_CONFORM_CHECKCOLOURTABLE);
+}
+
+}  // namespace
+
 void mainHooks_loadDesignFeatureTables(const WChar*, int state)
 {
     if (state != NEWFILE_STATE_Opened) {
-        // The closing file's conform error goes with it. (The host has no
-        // timers: the flash timer is only forgotten; the drafting chain and
-        // the transient watermark come with drafting and watermarks.)
-        gSettings.dialog.conform.iTimerHandle = 0;
-        gSettings.errorFilePos = 0;
-        gSettings.errorElementId = 0;
-        gSettings.lastErrorElementId = 0;
-        gSettings.errorHeaderFilePos = 0;
-        gSettings.errorModelRef = nullptr;
+        forgetConformError();
         return;
     }
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    rebuildConformLevels(model);
     conform_initialise(nullptr);
+    if (!gSettings.dialog.report.bGenerating)
+        setUpForUser(model);
+    toolsDrawingScale_init();
     if (loginDialog_loggedIn())
         ftm_checkFeatureTable(0, 0, 1, 1, 0, 1, 0, 1, 0);
 }

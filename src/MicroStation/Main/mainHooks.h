@@ -40,12 +40,17 @@ int mainHooks_saveSettings();
 // monitor with mode 3).
 void mainHooks_registerAll();
 
-// The per-file reset (state 0: the conform run's current error and flash
-// timer forgotten) and the set-up of an opened file (state 1: the conform
-// engine initialised again and, when logged in, the feature tables loaded
-// by ftm_checkFeatureTable). The drafting chain, branding, report jobs,
-// the ribbon-library prompt and watermarks are not built yet.
-// seam: until the design-file set-up lands
+// The per-file reset (state 0: the conform flash timer stopped, the current
+// error forgotten) and the set-up of an opened file (state 1): the conform
+// level string rebuilt by the default level mode (narrow, at most 767
+// bytes), the conform engine initialised again; outside reports the drawing
+// scale read (the scale prompt when no source gives one) and the
+// colour-table check (0x03181a00) queued when the configuration lists
+// tables, allows no other and asks on file open; the drawing-scale text
+// initialised; when logged in, the feature tables loaded by
+// ftm_checkFeatureTable. The drafting chain, branding, report jobs, the
+// ribbon-library prompt and watermarks are not built yet.
+// seam: until branding, report jobs, the ribbon prompt and watermarks land
 void mainHooks_loadDesignFeatureTables(const WChar* path, int state);
 
 // Empty hooks of the host's design-file and symbology events.

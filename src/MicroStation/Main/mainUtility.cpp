@@ -4,6 +4,8 @@
 
 #include "command.h"
 #include "conform.h"
+#include "conformChange.h"
+#include "conformCommands.h"
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
@@ -43,7 +45,24 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
     {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_conform_single, mdlCommandNumber(CONFORMCMD_SINGLE)},
+    {cmd_trelvamond_conform_batch, mdlCommandNumber(CONFORMCMD_BATCH)},
     {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
+    {cmd_trelvamond_conform_ignore, mdlCommandNumber(CONFORMCMD_IGNORE)},
+    {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
+    {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
+    {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
+    {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
+    {cmd_trelvamond_conform_delete, mdlCommandNumber(CONFORMCMD_DELETE)},
+    {cmd_trelvamond_conform_zoom, mdlCommandNumber(CONFORMCMD_ZOOM)},
+    {cmd_trelvamond_conform_mldimrepair, mdlCommandNumber(CONFORMCMD_MLDIMREPAIR)},
+    {cmd_trelvamond_conform_autofixtagvalues, mdlCommandNumber(CONFORMCMD_AUTOFIXTAGVALUES)},
+    {cmd_trelvamond_conform_select, mdlCommandNumber(CONFORMCMD_SELECT)},
+    {cmd_trelvamond_conform_prompt_cellsettings, mdlCommandNumber(CONFORMCMD_PROMPT_CELLSETTINGS)},
+    {cmd_trelvamond_conform_prompt_colourtable, mdlCommandNumber(CONFORMCMD_PROMPT_COLOURTABLE)},
+    {cmd_trelvamond_conform_prompt_duplicatecells, mdlCommandNumber(CONFORMCMD_PROMPT_DUPLICATECELLS)},
+    {cmd_trelvamond_conform_prompt_dropcell, mdlCommandNumber(CONFORMCMD_PROMPT_DROPCELL)},
+    {cmd_trelvamond_dialog_displaypreview, mdlCommandNumber(DIALOGCMD_DISPLAYPREVIEW)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
     {cmd_trelvamond_tools_drawingscale_savemultiscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE)},

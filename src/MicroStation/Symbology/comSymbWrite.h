@@ -1,8 +1,13 @@
-// comSymbWrite: writing a feature's tags to an element.
+// comSymbWrite: writing a feature's symbology and tags to an element.
 #pragma once
 #include "featureTypes.h"
 #include "symbologyTypes.h"
 #include "tlTypes.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "msElement.h"
 
 struct DgnModelRef;
 
@@ -23,3 +28,75 @@ constexpr int COMSYMBWRITE_STATUS_ABORT = 2;
 UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                       const ELEMENT_SYMBOLOGY* symbology, int* status, bool continuing,
                                       bool interactive, TChar* message);
+
+// ---- writing a feature's symbology to an element ----------------------------------------
+// The host's element-modify status bits that the writer answers with.
+constexpr int MODIFY_STATUS_REPLACE = 0x1;       // write the changed element in place
+constexpr int MODIFY_STATUS_DELETE = 0x2;
+constexpr int MODIFY_STATUS_ABORT = 0x4;         // stop the walk
+constexpr int MODIFY_STATUS_FAIL = 0x8;
+constexpr int MODIFY_STATUS_REPLACEDSCR = 0x10;  // write the new descriptor instead
+// A property could not be written: the host stops and writes nothing.
+constexpr int MODIFY_STATUS_FAILED = MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT;
+
+// The parameter record every caller of the writer fills (zeroed first); one
+// record serves all components of one rewrite, and what outlives one
+// element (the level prompt, the chosen cell, the answers) lives here.
+struct SYMBOLOGY_WRITE_PARAMS
+{
+    const TLLIB_SYMBOLOGYDIALOG* feature;       // scaled by the caller where asked
+    const ELEMENT_SYMBOLOGY* elementSymbology;  // read from the element before the walk
+    UInt32 filePos;
+    uint8_t written;       // 1 while nothing failed
+    uint8_t interactive;   // boxes and prompts may be shown
+    uint8_t cancelled;
+    uint8_t warned;
+    UInt32 mode;           // 1: only what differs; else every switched-on property
+    uint8_t changed;
+    uint8_t cellChosen;
+    uint8_t messageShown;
+    uint8_t reuseAnswers;  // neither ask nor add to the file
+    int32_t* changeCounter;
+    UInt64 elementId;
+    uint8_t matchElementId;  // write only the element whose id is elementId
+    UInt32 componentTotal;
+    UInt32 componentIndex;
+    bool levelPrompt[4];     // "Do not show me again." of the level-creation prompt
+    FILE* log;
+};
+
+// Changes the element (in place, or into *newDescriptor, set null first) so
+// that it carries the feature's symbology; the result is a set of
+// MODIFY_STATUS_* bits: 0 no change (also for a null argument or another
+// element's id), 1 written in place, 12 a property failed (params->written
+// cleared), 16/20 the new descriptor replaces the element.
+int tlSymb_writeToElement(MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model,
+                          MSElementDescr* descriptor, MSElementDescr** newDescriptor);
+// A B-spline curve (27) is duplicated alone into *newDescriptor (*replaced
+// set): 16. Anything else, a failed duplicate or a null argument: 1.
+int comSymb_writeLinear(MSElementDescr** newDescriptor, MSElementDescr* descriptor, bool* replaced, int elementType);
+// A note's component by its type: linear ones as comSymb_writeLinear, text
+// through comSymb_writeText, a dimension through comSymb_writeDimByDimStyle
+// (20 when it replaced the descriptor); anything else 0.
+int comSymb_writeNote(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
+                      const TLLIB_SYMBOLOGYDIALOG* feature, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
+                      bool writeDimension, bool writeTextWidth, bool writeTextHeight, bool writeColour,
+                      bool* colourDone, int elementType);
+// Puts a double quote at the start and the end of the text, in place (the
+// buffer must hold two more characters).
+void comSymb_quoteString(TChar* text);
+
+// seam: until cell replacement lands (4: nothing replaced)
+int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
+                      SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeLevel, bool writeScale,
+                      bool writeName, bool differsFromLibrary);
+// seam: until the text writer lands (0: nothing applied)
+int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
+                      SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeWidth, bool writeHeight,
+                      bool writeColour, bool* colourDone, int elementType);
+// seam: until the dimension writer lands (0: nothing applied)
+int comSymb_writeDimension(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,
+                           bool* replaced, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeDimension);
+// seam: until the dimension writer lands (0x8000: not applied)
+int comSymb_writeDimByDimStyle(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,
+                               bool* replaced, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model);

@@ -84,8 +84,84 @@ TEST_F(ConformDialog, TheScanPeriodReplacesTheScope)
     d.period.bActiveDate1 = 1;
     d.period.date1 = PERIOD_DATE{0, 0, 0, 2, 1, 2026};
     std::string text = initialised();
-    EXPECT_NE(text.find("on all levels before midnight on 2026-01-02 at active scale"), std::string::npos) << text;
+    EXPECT_NE(text.find("on all levels before midnight on 02-Jan-2026 at active scale"), std::string::npos) << text;
     EXPECT_EQ(text.find("selected"), std::string::npos);
+}
+
+TEST_F(ConformDialog, TheScanPeriodPhraseJoinsItsSegments)
+{
+    SCAN_PERIOD_SETTINGS& p = gSettings.dialog.conform.period;
+    auto phrase = [] {
+        TChar out[512];
+        EXPECT_EQ(conformDialog_describeScanPeriod(out, 512), 0);
+        return utf8(out);
+    };
+    EXPECT_EQ(phrase(), "");
+    p.bActiveDate1 = 1;
+    p.iSegment1 = 1;
+    p.date1 = PERIOD_DATE{0, 30, 14, 2, 1, 2026};
+    p.bActiveDate2 = 1;
+    p.iSegment2 = 0;
+    p.date2 = PERIOD_DATE{0, 0, 0, 5, 3, 2026};
+    struct Case
+    {
+        int op, selector;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "after 23:59 on 02-Jan-2026 or before midnight on 05-Mar-2026 whichever is first"},
+        {0, 1, "after 23:59 on 02-Jan-2026 or before midnight on 05-Mar-2026 whichever is last"},
+        {1, 0, "after 23:59 on 02-Jan-2026 and before midnight on 05-Mar-2026"},
+        {2, 0, "after 23:59 on 02-Jan-2026 until before midnight on 05-Mar-2026"},
+    };
+    for (const Case& c : cases) {
+        p.iOperator = c.op;
+        p.iOrSelector = c.selector;
+        EXPECT_EQ(phrase(), c.text);
+    }
+    // (A given date "after" resolves to the end of its day.) Today reads
+    // "before" either way, with the time in brackets.
+    TChar segment[256];
+    for (bool after : {false, true}) {
+        ASSERT_EQ(conformDialog_describePeriodSegment(segment, 256, after, 2, u"09:00 on 02-Jan-2026"), 0);
+        EXPECT_EQ(utf8(segment), "before today (09:00 on 02-Jan-2026)");
+    }
+    ASSERT_EQ(conformDialog_describePeriodSegment(segment, 256, true, 7, u"t"), 0);
+    EXPECT_EQ(utf8(segment), "after first digital signature at t");
+    ASSERT_EQ(conformDialog_describePeriodSegment(segment, 256, false, 7, u"t"), 0);
+    EXPECT_EQ(utf8(segment), "before first digitally signing at t");
+    ASSERT_EQ(conformDialog_describePeriodSegment(segment, 256, false, 11, u"t"), 0);
+    EXPECT_EQ(utf8(segment), "");
+}
+
+TEST_F(ConformDialog, OptionsItemsHelpToggleAllAndTheTodaySegment)
+{
+    TChar help[CONFORMDIALOG_HELP_SIZE];
+    ASSERT_EQ(conformDialog_optionHelpText(35550, help, CONFORMDIALOG_HELP_SIZE), 0);
+    EXPECT_EQ(utf8(help), "If ON, Conform will check linear elements (lines, line strings, curves strings, arcs, "
+                          "complex chains, and B-spline curves).");
+    EXPECT_NE(conformDialog_optionHelpText(40400, help, CONFORMDIALOG_HELP_SIZE), 0);
+    EXPECT_EQ(utf8(help), "");
+
+    CONFORM_SCAN_TYPES& s = gSettings.dialog.conform.scanType;
+    gSettings.config.bCheckCells = 0;
+    conformDialog_toggleAllScanTypes(true);
+    EXPECT_EQ(s.iCells, 0);
+    EXPECT_EQ(s.iLinear, 1);
+    EXPECT_EQ(s.iText, 1);
+    conformDialog_toggleAllScanTypes(false);
+    EXPECT_EQ(s.iLinear + s.iShape + s.iText + s.iCells + s.iDim + s.iTags + s.iHatch + s.iLeader + s.iSolid, 0);
+
+    SCAN_PERIOD_SETTINGS& p = gSettings.dialog.conform.period;
+    p.bActiveDate1 = 1;
+    p.iMode1 = 2;
+    p.iSegment1 = 1;
+    conformDialog_normalisePeriodSegment();
+    EXPECT_EQ(p.iSegment1, 0);
+    p.iMode1 = 0;
+    p.iSegment1 = 1;
+    conformDialog_normalisePeriodSegment();
+    EXPECT_EQ(p.iSegment1, 1);
 }
 
 TEST_F(ConformDialog, TextsCutToTheirFields)

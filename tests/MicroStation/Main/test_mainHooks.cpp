@@ -22,6 +22,7 @@
 #include "mdlRefFile.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
+#include "mdlSystemRun.h"
 #include "mdlSystemTask.h"
 #include "msDialog.h"
 #include "msModel.h"
@@ -357,6 +358,72 @@ TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)
     EXPECT_EQ(status, 1);
     ASSERT_GE(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(dgnhost_messageBoxCount() - 1)->text, u"SELECT * FROM nowhere");
+}
+
+}  // namespace
+
+namespace {
+
+void noTick(void*, int) {}
+
+TEST_F(Hooks, ClosingADesignFileStopsTheFlashTimer)
+{
+    int handle = 0;
+    ASSERT_EQ(mdlSystem_setTimerFunction(&handle, 20, noTick, nullptr, true), SUCCESS);
+    gSettings.dialog.conform.iTimerHandle = handle;
+    int before = dgnhost_timerCount();
+    dgnhost_fireNewDesignFile(u"Plan.dgn.txt", NEWFILE_STATE_Closing);
+    EXPECT_EQ(dgnhost_timerCount(), before - 1);
+    EXPECT_EQ(gSettings.dialog.conform.iTimerHandle, 0);
+}
+
+TEST_F(Hooks, OpeningADesignFileQueuesTheColourTableCheckOnlyWhenTablesMustBeUsed)
+{
+    std::ofstream(dir / "Plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\nend\n";
+    static char16_t tables[] = u"Roads.tbl";
+    struct Case
+    {
+        const char* what;
+        bool generating, allowAny, prompt, listed, queued;
+    };
+    const Case cases[] = {
+        {"tables to use", false, false, true, true, true},
+        {"during a report", true, false, true, true, false},
+        {"any table allowed", false, true, true, true, false},
+        {"prompt off", false, false, false, true, false},
+        {"no tables listed", false, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSettings.dialog.report.bGenerating = c.generating;
+        gSettings.config.bAllowAnyColourTable = c.allowAny;
+        gSettings.config.bPromptColourTableOnFileOpen = c.prompt;
+        gSettings.config.lists.pColourTables = c.listed ? tables : nullptr;
+        dgnhost_clearCommandQueue();
+        ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
+                  SUCCESS);
+        bool found = false;
+        for (const auto& row : queued())
+            found = found || row.first == 0x03181a00;
+        EXPECT_EQ(found, c.queued);
+    }
+    gSettings.config.lists.pColourTables = nullptr;
+    gSettings.dialog.report.bGenerating = 0;
+}
+
+TEST_F(Hooks, OpeningADesignFileSetsTheConformLevelsByTheDefaultMode)
+{
+    std::ofstream(dir / "Plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                           "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nend\n";
+    gSettings.dialog.conform.iDefaultLevelMode = 2;
+    std::strcpy(gSettings.dialog.conform.cLevelDescrA, "Roads");
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
+              SUCCESS);
+    EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "Roads");
+    gSettings.dialog.conform.iDefaultLevelMode = 1;
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide((dir / "Plan.dgn.txt").string()).c_str(), nullptr, false),
+              SUCCESS);
+    EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "<ALL>");
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// conformCommands: the key-ins of the conform group that act on the run's
+// current error or on the failed global check, sent by the conform dialog's
+// buttons and menus. Each handler takes the key-in's text and returns 0.
+#pragma once
+#include "tlTypes.h"
+
+// Command numbers of the conform group.
+constexpr unsigned CONFORMCMD_SINGLE = 0x03180100;
+constexpr unsigned CONFORMCMD_BATCH = 0x03180200;
+constexpr unsigned CONFORMCMD_IGNORE = 0x03180600;
+constexpr unsigned CONFORMCMD_CHANGE = 0x03180700;
+constexpr unsigned CONFORMCMD_CHANGEALL = 0x03180800;
+constexpr unsigned CONFORMCMD_NEXT = 0x03180c00;
+constexpr unsigned CONFORMCMD_IGNOREALL = 0x03180e00;
+constexpr unsigned CONFORMCMD_DELETE = 0x03181100;
+constexpr unsigned CONFORMCMD_ZOOM = 0x03181500;
+constexpr unsigned CONFORMCMD_MLDIMREPAIR = 0x03181b00;
+constexpr unsigned CONFORMCMD_AUTOFIXTAGVALUES = 0x03181c00;
+constexpr unsigned CONFORMCMD_SELECT = 0x03181d00;
+constexpr unsigned CONFORMCMD_PROMPT_CELLSETTINGS = 0x03181d01;
+constexpr unsigned CONFORMCMD_PROMPT_COLOURTABLE = 0x03181d02;
+constexpr unsigned CONFORMCMD_PROMPT_DUPLICATECELLS = 0x03181d03;
+constexpr unsigned CONFORMCMD_PROMPT_DROPCELL = 0x03181d05;
+constexpr unsigned DIALOGCMD_DISPLAYPREVIEW = 0x031a0900;
+
+// Continues the run from resumeFilePos: the conform view's display set
+// cleared (selection kept, no redraw), the zoom mode from the zoom switch,
+// the next error looked for (shown unless the candidate list is being
+// refilled) and the dialog refreshed.
+void conformCommands_findNext();
+
+// CONFORM SINGLE [position]: opens the conform dialog for a logged-in user
+// with the conform privilege (the connect dialog without a login; the
+// missing privilege reported otherwise), the run reset to resume from the
+// optional decimal position.
+int cmd_trelvamond_conform_single(const TChar* unparsed);
+// CONFORM BATCH: does nothing.
+int cmd_trelvamond_conform_batch(const TChar* unparsed);
+// CONFORM NEXT: continues the run; a fix applied to a global check is
+// forgotten.
+int cmd_trelvamond_conform_next(const TChar* unparsed);
+// CONFORM IGNORE: passes over the current error (counted as ignored) or the
+// first failed global check, and continues; before any run it starts one.
+int cmd_trelvamond_conform_ignore(const TChar* unparsed);
+// CONFORM IGNOREALL: as IGNORE, and every element like the current one is
+// ignored for the rest of the run through the run's "Ignore List" group.
+int cmd_trelvamond_conform_ignoreall(const TChar* unparsed);
+// CONFORM DELETE: deletes the current element; a component of a complex
+// element offers to drop the complex element instead.
+int cmd_trelvamond_conform_delete(const TChar* unparsed);
+// CONFORM SELECT: selects the current element.
+int cmd_trelvamond_conform_select(const TChar* unparsed);
+// CONFORM ZOOM: toggles zooming to each error.
+int cmd_trelvamond_conform_zoom(const TChar* unparsed);
+// The switches of the conform dialog's menus, each toggled (and the dialog
+// refreshed where it shows them).
+int cmd_trelvamond_conform_mldimrepair(const TChar* unparsed);
+int cmd_trelvamond_conform_autofixtagvalues(const TChar* unparsed);
+int cmd_trelvamond_conform_prompt_cellsettings(const TChar* unparsed);
+int cmd_trelvamond_conform_prompt_colourtable(const TChar* unparsed);
+int cmd_trelvamond_conform_prompt_duplicatecells(const TChar* unparsed);
+int cmd_trelvamond_conform_prompt_dropcell(const TChar* unparsed);
+int cmd_trelvamond_dialog_displaypreview(const TChar* unparsed);

@@ -1,0 +1,295 @@
+// conformChange: CONFORM CHANGE on the run's current element.
+#include "conformChange.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "comSymbWrite.h"
+#include "conform.h"
+#include "conformDialog.h"
+#include "comSymb.h"
+#include "conformFind.h"
+#include "conformTypes.h"
+#include "featureDefine.h"
+#include "mdlSystemRun.h"
+#include "tools.h"
+#include "feature.h"
+#include "flatList.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlSelect.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "tlDgnFile.h"
+#include "tlDialog.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "toolsHide.h"
+
+namespace {
+
+constexpr int ELEMENT_TYPE_SHARED_CELL_DEF = 34;
+constexpr int ELEMENT_TYPE_NAME_SIZE = 64;
+// How often CHANGE ALL finds the same element in a row before it asks.
+constexpr int CHANGE_ALL_RETRIES = 10;
+constexpr const TChar* READ_ONLY_WARNING =
+    u"WARNING: The element could not be rewritten. Please ensure that the active design file is not opened as "
+    u"read-only.";
+
+std::u16string wideOf(const char* text)
+{
+    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+// The selected candidate row: its text and the feature id of its info field.
+bool selectedCandidate(std::u16string* text, int* id)
+{
+    MSDialog* dialog = nullptr;
+    RawItemHdr* listItem = nullptr;
+    ListModel* listModel = nullptr;
+    if (conformDialog_getMatchesPtrs(&dialog, &listItem, &listModel) != 0 || !listItem || !listModel)
+        return false;
+    bool found = false;
+    int row = -1, column = -1;
+    if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, listItem) != SUCCESS || !found || row < 0)
+        return false;
+    ListCell* cell = mdlListModel_getCellAtIndexes(listModel, row, 0);
+    Int32 value = -1;
+    if (!cell || mdlListCell_getInfoField(cell, 0, &value) != SUCCESS)
+        return false;
+    const WChar* shown = nullptr;
+    mdlListCell_getStringValue(cell, &shown);
+    *text = shown ? shown : u"";
+    *id = value;
+    return true;
+}
+
+// The question of a candidate without the element's type: true to go on.
+bool typeAccepted(const TLLIB_SYMBOLOGYDIALOG& candidate, const MSElement& element)
+{
+    int type = mdlElement_getType(&element);
+    if (type >= 0 && type < 111 && candidate.elmTypeMask[type])
+        return true;
+    std::u16string name = wideOf(candidate.name);
+    std::u16string typeName = wideOf(gSettings.errorSymbology.elmTypeName);
+    if (typeName.empty()) {
+        TChar number[ELEMENT_TYPE_NAME_SIZE];
+        tlTChar_snprintf(number, ELEMENT_TYPE_NAME_SIZE, u"%d", type);
+        typeName = number;
+    }
+    return tlDialog_openMessageBoxV(
+               -112, MSGBOX_ICON_Warning,
+               u"WARNING: Feature '%s' does not support element type '%s'.\n\nIf this is the correct feature for "
+               u"this element, then support for this element type will need to be added for this feature.\n\n"
+               u"Press 'OK' to change the feature, or 'Cancel' if you wish to choose another feature.",
+               name.c_str(), typeName.c_str()) == ACTIONBUTTON_OK;
+}
+
+// The change's write record for the run's element.
+SYMBOLOGY_WRITE_PARAMS writeParams(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology,
+                                   UInt32 filePos, UInt64 elementId, bool interactive)
+{
+    SYMBOLOGY_WRITE_PARAMS params{};
+    params.feature = feature;
+    params.elementSymbology = symbology;
+    params.filePos = filePos;
+    params.interactive = interactive;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+    params.elementId = elementId;
+    return params;
+}
+
+bool wasChanged(int result, const SYMBOLOGY_WRITE_PARAMS& params)
+{
+    return result >= 0 && (result & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written;
+}
+
+void scaleToDrawing(TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (gSettings.UseScale)
+        tlSymb_applyDrawingScale(&settings->symbology, gSettings.ActiveScale, true, true, false);
+}
+
+// The pending element error and the selected candidate; null when CHANGE
+// or CHANGE ALL has nothing to act on.
+FlatFeatureEntry* chosenCandidate(std::u16string* rowText, MSElement* element, DgnModelRef** model)
+{
+    gSettings.matchListRefreshing = 1;
+    toolsHide_clearHideMode(false);
+    gSettings.matchListRefreshing = 0;
+    gSettings.dialog.conform.iZoomMode = gSettings.dialog.conform.bZoom ? 1 : 0;
+    int id = -1;
+    if (!conformDialog_get() || !selectedCandidate(rowText, &id))
+        return nullptr;
+    if (gSettings.errorFilePos == 0 || gSettings.errorElementId == 0)
+        return nullptr;  // the fixes of the global checks are not offered yet
+    FlatFeatureEntry* candidate = flatList_getEntryById(gSettings.matchCandidates, id);
+    *model = gSettings.errorModelRef ? gSettings.errorModelRef : tlDgnFile_getActiveModel();
+    if (!candidate || mdlElement_read(element, *model, gSettings.errorFilePos) != SUCCESS ||
+        mdlElement_getType(element) == ELEMENT_TYPE_SHARED_CELL_DEF)
+        return nullptr;
+    return candidate;
+}
+
+void finish()
+{
+    conformDialog_updateDialog();
+    conform_showMatches();
+    mdlState_startDefaultCommand();
+}
+
+}  // namespace
+
+int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
+{
+    MSElementDescr* descriptor = nullptr;
+    if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) || !descriptor)
+        return -1;
+    auto element = std::make_unique<MSElement>();
+    if (mdlElement_read(element.get(), model, filePos) != SUCCESS) {
+        mdlElmdscr_freeAll(&descriptor);
+        return -1;
+    }
+    MSElementDescr* replacement = nullptr;
+    int result = tlSymb_writeToElement(element.get(), params, model, descriptor, &replacement);
+    UInt32 written = 0;
+    if (result & MODIFY_STATUS_REPLACEDSCR && replacement)
+        written = mdlElmdscr_rewrite(replacement, descriptor, filePos);
+    else if ((result & MODIFY_STATUS_REPLACE) && !(result & (MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT)))
+        written = mdlElement_rewrite(element.get(), &descriptor->el, filePos);
+    else
+        written = filePos;  // nothing to write
+    mdlElmdscr_freeAll(&replacement);
+    mdlElmdscr_freeAll(&descriptor);
+    return written ? result : -1;
+}
+
+int cmd_trelvamond_conform_change(const TChar*)
+{
+    std::u16string rowText;
+    DgnModelRef* model = nullptr;
+    auto element = std::make_unique<MSElement>();
+    FlatFeatureEntry* candidate = chosenCandidate(&rowText, element.get(), &model);
+    if (!candidate || !typeAccepted(candidate->settings, *element))
+        return 0;
+    if (!gSettings.dialog.conform.iSelectionSet)
+        mdlSelect_freeAll();
+    std::u16string description = wideOf(gSettings.dialog.conform.cDescrNameA);
+    std::u16string featureText = wideOf(gSettings.dialog.conform.cGroupNameA) + rowText;
+    conform_trackEvent(u"Change", description.c_str(), featureText.c_str());
+
+    auto settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(candidate->settings);
+    scaleToDrawing(settings.get());
+    SYMBOLOGY_WRITE_PARAMS params =
+        writeParams(settings.get(), &gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId, true);
+    int result = conformChange_modifySingle(gSettings.errorFilePos, model, &params);
+    if (wasChanged(result, params)) {
+        std::u16string name = wideOf(settings->name);
+        TChar text[1024];
+        tlTChar_snprintf(text, 1024, u"Feature changed to:\n '%s'\n\nPress <Next> to continue", name.c_str());
+        conformDialog_displayMLText(text);
+        gSettings.conformStats.changed += 1;
+        conform_clearDisplay();
+    } else if (!params.warned) {
+        tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
+    }
+    finish();
+    return 0;
+}
+
+int cmd_trelvamond_conform_changeall(const TChar*)
+{
+    std::u16string rowText;
+    DgnModelRef* model = nullptr;
+    auto element = std::make_unique<MSElement>();
+    FlatFeatureEntry* candidate = chosenCandidate(&rowText, element.get(), &model);
+    if (!candidate || !typeAccepted(candidate->settings, *element))
+        return 0;
+    auto replacement = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(candidate->settings);
+    scaleToDrawing(replacement.get());
+    auto search = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    std::memset(search.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
+    featureDefine_featureFromSymbology(search.get(), &gSettings.errorSymbology);
+    scaleToDrawing(&search->settings);
+
+    const UInt32 savedResume = gSettings.resumeFilePos, savedErrorPos = gSettings.errorFilePos;
+    const UInt64 savedErrorId = gSettings.errorElementId;
+    const int unmatchedBefore = gSettings.conformStats.unmatched - 1;
+    ConformFindOptions options{};
+    options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
+    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
+    mdlSystem_extendedAbortEnable(true);
+
+    UInt32 position = gSettings.errorFilePos;
+    UInt64 lastId = 0, repeatedId = 0;
+    UInt32 lastOffset = 0;
+    int retries = 0, count = 0;
+    for (;;) {
+        UInt32 foundPos = 0;
+        UInt64 id = conformFind_byFeature(search.get(), false, model, &position, &options, tolerance, errorScale,
+                                          &lastId, &lastOffset, &foundPos);
+        if (!id)
+            break;
+        retries = id == repeatedId ? retries + 1 : 0;
+        repeatedId = id;
+        if (retries > CHANGE_ALL_RETRIES) {
+            bool goOn = tlDialog_openMessageBoxV(-121, MSGBOX_ICON_Question,
+                                                 u"WARNING: The element with ID: %lld at file position %d could not "
+                                                 u"be corrected. Continue with 'Change All'?",
+                                                 static_cast<long long>(id), static_cast<int>(foundPos)) ==
+                        ACTIONBUTTON_YES;
+            if (!goOn)
+                break;
+            position = foundPos + 1;  // pass over it
+            retries = 0;
+            continue;
+        }
+        if (lastOffset != 0)
+            continue;  // components are rewritten through their header later
+        ELEMENT_SYMBOLOGY found{};
+        MSElementDescr* descriptor = nullptr;
+        if (mdlElmdscr_read(&descriptor, foundPos, model, 0, nullptr))
+            tlSymb_readFromElement(descriptor, nullptr, foundPos, model, &found);
+        mdlElmdscr_freeAll(&descriptor);
+        if (comSymb_match(replacement.get(), &found, 1.0, tolerance, errorScale, nullptr, nullptr,
+                          options.allowRanges, nullptr, false, nullptr, model))
+            continue;  // changing it would find it again without end
+        SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement.get(), &found, foundPos, id, false);
+        params.changed = count > 0;
+        int result = conformChange_modifySingle(foundPos, model, &params);
+        if (wasChanged(result, params)) {
+            ++count;
+            gSettings.conformStats.changed += 1;
+        } else if (tlDialog_openMessageBox(-121, u"WARNING: The element could not be rewritten. Continue with "
+                                                 u"'Change All'?",
+                                           MSGBOX_ICON_Question) != ACTIONBUTTON_YES) {
+            break;
+        }
+    }
+    mdlSystem_extendedAbortEnable(false);
+    gSettings.resumeFilePos = savedResume;
+    gSettings.errorFilePos = savedErrorPos;
+    gSettings.errorElementId = savedErrorId;
+    gSettings.conformStats.unmatched = unmatchedBefore + count;
+    if (count > 0) {
+        conform_clearDisplay();
+        std::u16string name = wideOf(replacement->name);
+        TChar text[1024];
+        if (count == 1)
+            tlTChar_snprintf(text, 1024, u"One feature changed to:\n '%s'\n\nPress <Next> to continue.",
+                             name.c_str());
+        else
+            tlTChar_snprintf(text, 1024, u"%d features changed to: '%s'\n\nPress <Next> to continue.", count,
+                             name.c_str());
+        conformDialog_displayMLText(text);
+    }
+    finish();
+    return 0;
+}

@@ -1,0 +1,31 @@
+// conformChange: CONFORM CHANGE, rewriting the run's current element to the
+// feature chosen in the conform dialog.
+#pragma once
+#include "tlTypes.h"
+
+struct DgnModelRef;
+struct SYMBOLOGY_WRITE_PARAMS;
+
+// Key-in CONFORM CHANGE (0x03180700): with an element error pending and a
+// candidate selected, the element is rewritten to the candidate (after the
+// element-type question when the candidate lacks the element's type), the
+// change is counted and shown, and the run waits for NEXT. A failed write
+// shows the read-only warning and counts nothing. 0.
+int cmd_trelvamond_conform_change(const TChar* unparsed);
+// Key-in CONFORM CHANGEALL (0x03180800): every element of the active model
+// whose symbology matches the current error's exactly (from the error on)
+// is rewritten to the selected candidate; an element that also matches the
+// candidate is passed over, one found again more than 10 times in a row is
+// asked about ("Yes" passes over it), a failed write asks whether to go on.
+// Shows "%d features changed to: '%s'" (or the one-feature text) with
+// "Press <Next> to continue."; the run resumes where it stood, the
+// unmatched counter standing at its value before plus the count minus one.
+// Components of complex elements are not rewritten yet. 0.
+int cmd_trelvamond_conform_changeall(const TChar* unparsed);
+// Rewrites the element at the position with the writer and the record, as
+// the host's single-element modify does: in place for MODIFY_STATUS_REPLACE,
+// by the new descriptor for MODIFY_STATUS_REPLACEDSCR, nothing when the
+// result holds MODIFY_STATUS_FAIL or MODIFY_STATUS_ABORT without a
+// replacement. The writer's result, or -1 when the element cannot be read
+// or the rewrite fails.
+int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params);

@@ -1,0 +1,376 @@
+// The conform key-ins on a run: passing over errors, ignoring every element
+// like the current one, deleting, changing to the chosen candidate, and the
+// conditions of CONFORM SINGLE.
+#include "conformTestSupport.h"
+
+#include "conformChange.h"
+#include "conformCommands.h"
+#include "conformGlobal.h"
+#include "featureTable.h"
+#include "usersTypes.h"
+
+using namespace conformTest;
+
+namespace {
+
+struct ConformCommands : ConformFixture
+{
+    MSDialog* dialog = nullptr;
+    void SetUp() override
+    {
+        ConformFixture::SetUp();
+        roadAndWall();
+    }
+    void start()
+    {
+        dialog = openDialog();
+        cmd_trelvamond_conform_start(u"");
+    }
+    // Selects the candidate row with that text in the conform dialog.
+    void choose(const std::u16string& text)
+    {
+        MSDialog* d = nullptr;
+        RawItemHdr* listItem = nullptr;
+        ListModel* listModel = nullptr;
+        ASSERT_EQ(conformDialog_getMatchesPtrs(&d, &listItem, &listModel), 0);
+        for (int row = 0; row < mdlListModel_getRowCount(listModel); ++row) {
+            const WChar* value = nullptr;
+            mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(listModel, row, 0), &value);
+            if (value && text == value) {
+                listItem->selectedRows.clear();
+                mdlDialog_listBoxSelectCells(listItem, row, row, 0, 0, true, false);
+                return;
+            }
+        }
+        FAIL() << "no row " << utf8(text.c_str());
+    }
+    static UInt32 colourAt(DgnModelRef* model, UInt32 filePos)
+    {
+        MSElement element;
+        UInt32 colour = 0;
+        EXPECT_EQ(mdlElement_read(&element, model, filePos), SUCCESS);
+        mdlElement_getSymbology(&colour, nullptr, nullptr, &element);
+        return colour;
+    }
+    int groupsNamed(const char* prefix, uint32_t* flags = nullptr, int* children = nullptr)
+    {
+        int count = 0;
+        for (TLLIB_SYMBOLOGYFEATURE* f = feature_getFirstSibling(table); f; f = f->next)
+            if (std::strncmp(f->settings.name, prefix, std::strlen(prefix)) == 0) {
+                ++count;
+                if (flags)
+                    *flags = f->flags;
+                if (children) {
+                    *children = 0;
+                    for (TLLIB_SYMBOLOGYFEATURE* c = f->firstChild; c; c = c->next) {
+                        ++*children;
+                        EXPECT_EQ(c->flags & (FEATURE_FLAG_NAME_FROM_SYMBOLOGY | FEATURE_FLAG_FLAGGED),
+                                  FEATURE_FLAG_NAME_FROM_SYMBOLOGY | FEATURE_FLAG_FLAGGED);
+                    }
+                }
+            }
+        return count;
+    }
+};
+
+TEST_F(ConformCommands, IgnorePassesOverEachErrorAndTheEndTextCountsThem)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=3 start=0,10 end=10,10\n"
+         "el 3 type=line lv=66 co=7 start=0,20 end=10,20\n");
+    start();
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+    cmd_trelvamond_conform_ignore(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 3u);
+    EXPECT_NE(info(dialog).find("\nElement ID: 3"), std::string::npos) << info(dialog);
+    cmd_trelvamond_conform_ignore(u"");
+    EXPECT_EQ(info(dialog), "End of design file.\n\n2 unmatched feature(s)\n0 changed\n2 ignored\n");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+TEST_F(ConformCommands, IgnoreBeforeAnyRunStartsOne)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    dialog = openDialog();
+    cmd_trelvamond_conform_ignore(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+    EXPECT_EQ(gSettings.conformStats.ignored, 0);
+}
+
+TEST_F(ConformCommands, IgnoreAllMakesOneGroupForTheRunAndItGoesAtTheEnd)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=66 co=7 start=0,10 end=10,10\n"
+         "el 3 type=line lv=65 co=5 start=0,20 end=10,20\n"
+         "el 4 type=line lv=66 co=7 start=0,30 end=10,30\n"
+         "el 5 type=line lv=64 co=2 start=0,40 end=10,40\n");
+    start();
+    cmd_trelvamond_conform_ignoreall(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 2u);
+    cmd_trelvamond_conform_ignoreall(u"");
+    // Elements 3 and 4 are like those ignored: the run stops at 5.
+    EXPECT_EQ(gSettings.errorFilePos, 5u);
+    uint32_t flags = 0;
+    int children = 0;
+    TLLIB_SYMBOLOGYFEATURE* group = feature_getById(table, gSettings.ignoreListGroupId);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(std::string(group->settings.name).rfind("Ignore List ", 0), 0u) << group->settings.name;
+    EXPECT_EQ(groupsNamed("Ignore List ", &flags, &children), 1);
+    EXPECT_EQ(flags & 0x38u, FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN | FEATURE_FLAG_FLAGGED);
+    EXPECT_EQ(children, 2);
+    cmd_trelvamond_conform_next(u"");
+    // The two elements like those ignored count as unmatched and ignored.
+    EXPECT_EQ(info(dialog), "End of design file.\n\n5 unmatched feature(s)\n0 changed\n4 ignored\n");
+    EXPECT_EQ(groupsNamed("Ignore List "), 0);
+}
+
+TEST_F(ConformCommands, DeleteRemovesTheElementAndCountsIt)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=64 co=2 start=0,40 end=10,40\n");
+    start();
+    cmd_trelvamond_conform_delete(u"");
+    EXPECT_EQ(info(dialog), "Feature deleted:\n\nPress <Next> to continue");
+    MSElement element;
+    EXPECT_TRUE(mdlElement_read(&element, model, 1) != SUCCESS || (element.ehdr.flags & ELMFLAG_Deleted));
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 2u);
+    EXPECT_EQ(gSettings.conformStats.deleted, 1);
+}
+
+TEST_F(ConformCommands, ChangeRewritesTheElementToTheChosenFeature)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=64 co=2 start=0,40 end=10,40\n");
+    start();
+    choose(u"Road");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(info(dialog), "Feature changed to:\n 'Road'\n\nPress <Next> to continue");
+    EXPECT_EQ(colourAt(model, 1), 3u);
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 2u);
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(info(dialog), "End of design file.\n\n2 unmatched feature(s)\n1 changed\n0 ignored\n");
+}
+
+TEST_F(ConformCommands, ChangeToAFeatureWithoutTheElementTypeAsksFirst)
+{
+    // A linear feature whose types leave out lines.
+    TLLIB_SYMBOLOGYDIALOG chains = body("Slab", FEATURE_TYPE_LINEAR, "Roads", 4);
+    chains.elmTypeMask[3] = 0;
+    TLLIB_SYMBOLOGYFEATURE* added = addFeature(table, table, chains);
+    ASSERT_EQ(added->settings.elmTypeMask[3], 0);
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    start();
+    choose(u"Slab");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    cmd_trelvamond_conform_change(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -112);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "WARNING: Feature 'Slab' does not support element type 'Line'.\n\nIf this is the correct feature "
+              "for this element, then support for this element type will need to be added for this feature.\n\n"
+              "Press 'OK' to change the feature, or 'Cancel' if you wish to choose another feature.");
+    EXPECT_EQ(colourAt(model, 1), 5u);
+    EXPECT_EQ(gSettings.conformStats.changed, 0);
+
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(colourAt(model, 1), 4u);
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+}
+
+TEST_F(ConformCommands, SingleNeedsALoginAndTheConformPrivilege)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    EXPECT_EQ(cmd_trelvamond_conform_batch(u""), 0);
+    gSettings.bGraphicsMode = 1;
+    gSettings.biDatabaseLogin = 1;
+    cmd_trelvamond_conform_single(u"");
+    EXPECT_EQ(conformDialog_get(), nullptr);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "WARNING: You do not currently have the required 'Conform' privilege.\n\nContact your Trelvamond "
+              "Server Administrator to be granted this privilege.");
+
+    gSettings.userProfile.privileges = USERPRIV_CONFORM;
+    cmd_trelvamond_conform_single(u"");
+    ASSERT_NE(conformDialog_get(), nullptr);
+    EXPECT_EQ(gSettings.resumeFilePos, 0u);
+    EXPECT_EQ(gSettings.ignoreListGroupId, -1);
+}
+
+TEST_F(ConformCommands, MenuSwitchesToggle)
+{
+    struct Case
+    {
+        int (*command)(const TChar*);
+        int (*value)();
+    };
+    const Case cases[] = {
+        {cmd_trelvamond_conform_mldimrepair, [] { return int(gSettings.dialog.conform.iAttemptMultiLineDimRepair); }},
+        {cmd_trelvamond_conform_autofixtagvalues, [] { return int(gSettings.dialog.conform.iAutoFixTagValues); }},
+        {cmd_trelvamond_conform_prompt_cellsettings,
+         [] { return int(gSettings.dialog.conform.display.iPromptCellSettings); }},
+        {cmd_trelvamond_conform_prompt_colourtable,
+         [] { return int(gSettings.dialog.prompts.enabled.iColourTableChanged); }},
+        {cmd_trelvamond_conform_prompt_duplicatecells,
+         [] { return int(gSettings.dialog.conform.display.biPromptDuplicateCellLibs); }},
+        {cmd_trelvamond_conform_prompt_dropcell, [] { return int(gSettings.dialog.prompts.enabled.iDropCell); }},
+        {cmd_trelvamond_dialog_displaypreview, [] { return int(gSettings.dialog.conform.display.iDisplayPreview); }},
+        {cmd_trelvamond_conform_zoom, [] { return int(gSettings.dialog.conform.bZoom); }},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cases[i].value(), 0);
+        cases[i].command(u"");
+        EXPECT_EQ(cases[i].value(), 1);
+        cases[i].command(u"");
+        EXPECT_EQ(cases[i].value(), 0);
+    }
+}
+
+TEST(ConformStages, TheFirstClearStageFlagIsSetInOrder)
+{
+    conform_clearGlobalSettings();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(conform_setFirstClearStageFlag());
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(gSettings.outsideBorderChecked, 1);
+    EXPECT_FALSE(conform_setFirstClearStageFlag());
+    conform_clearGlobalSettings();
+    EXPECT_TRUE(conform_setFirstClearStageFlag());
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(gSettings.fileNameChecked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, ChangeAllRewritesEveryElementLikeTheCurrentOne)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=66 co=7 start=0,10 end=10,10\n"
+         "el 3 type=line lv=65 co=5 start=0,20 end=10,20\n"
+         "el 4 type=line lv=64 co=2 start=0,40 end=10,40\n");
+    start();
+    int unmatched = gSettings.conformStats.unmatched;
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(info(dialog), "2 features changed to: 'Road'\n\nPress <Next> to continue.");
+    EXPECT_EQ(colourAt(model, 1), 3u);
+    EXPECT_EQ(colourAt(model, 3), 3u);
+    EXPECT_EQ(colourAt(model, 2), 7u);
+    EXPECT_EQ(gSettings.conformStats.unmatched, unmatched + 1);
+    EXPECT_EQ(gSettings.conformStats.changed, 2);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 2u);
+}
+
+TEST_F(ConformCommands, ChangeAllOfOneElementSaysSo)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    start();
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(info(dialog), "One feature changed to:\n 'Road'\n\nPress <Next> to continue.");
+}
+
+TEST_F(ConformCommands, ChangeOnAReadOnlyFileWarnsAndCountsNothing)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, true), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    choose(u"Road");
+    cmd_trelvamond_conform_change(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "WARNING: The element could not be rewritten. Please ensure that the active design file is not "
+              "opened as read-only.");
+    EXPECT_EQ(colourAt(model, 1), 5u);
+    EXPECT_EQ(gSettings.conformStats.changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, TheActiveScaleListHoldsTheMultiScalesWithTrimmedNumbers)
+{
+    auto rows = [](ListModel* list) {
+        std::vector<std::string> out;
+        for (int row = 0; row < mdlListModel_getRowCount(list); ++row) {
+            const WChar* value = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, row, 1), &value);
+            out.push_back(value ? utf8(value) : "");
+        }
+        mdlListModel_destroy(list, true);
+        return out;
+    };
+    gSettings.ActiveScale = 1.0;
+    gSettings.MultiScale = 0;
+    std::strcpy(gSettings.MultiScales, "2.50000,500");
+    EXPECT_EQ(rows(conform_buildActiveScaleListModel()), (std::vector<std::string>{"2.5", "500"}));
+    gSettings.MultiScale = 1;
+    EXPECT_EQ(rows(conform_buildActiveScaleListModel()), (std::vector<std::string>{"1", "2.5", "500"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, NamingConventionsHoldTheRunUntilFixedOrIgnored)
+{
+    static char16_t models[] = u"Sheet*;\"Plan\"";
+    static char16_t help[] = u"Sheet then a number\nor Plan";
+    static char16_t files[] = u"*.dgn";
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    gSettings.config.iWildcardType = 1;
+    gSettings.config.heap.pConventionModelName = models;
+    gSettings.config.heap.pConventionModelNameHelp = help;
+    gSettings.config.heap.pConventionFileName = files;
+    start();
+    // "Plan" matches the model convention; the file "plan.dgn.txt" does not.
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(gSettings.fileNameChecked, 0);
+    EXPECT_EQ(gSettings.errorFilePos, 0u);
+    EXPECT_EQ(info(dialog), "Invalid design file name: 'plan.dgn.txt'.");
+    // IGNORE passes the check over and the scan begins.
+    cmd_trelvamond_conform_ignore(u"");
+    EXPECT_EQ(gSettings.fileNameChecked, 1);
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+
+    static char16_t sheets[] = u"Sheet*";
+    gSettings.config.heap.pConventionModelName = sheets;
+    gSettings.config.heap.pConventionFileName = nullptr;
+    cmd_trelvamond_conform_start(u"");
+    EXPECT_EQ(info(dialog), "Invalid model name: 'Plan'.\n\nThe model should have a name matching the "
+                            "convention:\nSheet then a number\nor Plan.");
+    // IGNORE right after START resumes with the next check.
+    cmd_trelvamond_conform_ignore(u"");
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+    gSettings.config.heap = CONFIG_HEAP_TEXTS{};
+}
+
+TEST_F(ConformCommands, AnInvalidConventionPatternIsReportedForTheAdministrator)
+{
+    static char16_t models[] = u"Plan(";
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    gSettings.config.iWildcardType = 4;
+    gSettings.config.heap.pConventionModelName = models;
+    start();
+    EXPECT_EQ(info(dialog), "The model naming convention contains an invalid regular expression:\n'Plan('\n\nThis "
+                            "needs to be corrected in the current configuration file by the CAD administrator.");
+    EXPECT_EQ(gSettings.modelNameChecked, 0);
+    gSettings.config.heap = CONFIG_HEAP_TEXTS{};
+}
+
+}  // namespace
