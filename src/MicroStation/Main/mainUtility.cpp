@@ -15,6 +15,7 @@
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
+#include "toolsSet.h"
 #include "watermark.h"
 
 namespace
@@ -36,6 +37,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
     {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
     {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
