@@ -12,6 +12,7 @@
 #include "loginCommands.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
+#include "menu.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -35,6 +36,8 @@ UtilityState& state()
 // One row per key-in handler, ended by the all-zero pair.
 const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
+    {cmd_trelvamond_autologin, mdlCommandNumber(0x03020000)},
+    {cmd_trelvamond_autostart, mdlCommandNumber(0x03090000)},
     {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},

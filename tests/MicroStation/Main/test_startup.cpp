@@ -113,6 +113,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     // Every handler built so far, with the key-in words of the command table.
     const std::vector<std::pair<const char*, unsigned>> rows = {
         {"TRELVAMOND UNLOAD", 0x03010000},
+        {"TRELVAMOND AUTOLOGIN", 0x03020000},
+        {"TRELVAMOND AUTOSTART", 0x03090000},
         {"TRELVAMOND SETFENCETOGGLE", 0x030b0000},
         {"TRELVAMOND TOOLS FINDVALIDWATERMARKS", 0x03111300},
         {"TRELVAMOND TOOLS SET", 0x03110800},
