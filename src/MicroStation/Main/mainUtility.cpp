@@ -16,6 +16,8 @@
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
+#include "toolsDisplay.h"
+#include "toolsHide.h"
 #include "toolsSet.h"
 #include "watermark.h"
 
@@ -51,6 +53,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_select_fileposdescr, mdlCommandNumber(0x03200300)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
+    {cmd_trelvamond_tools_set_activefromfeature, mdlCommandNumber(0x03110900)},
+    {cmd_trelvamond_tools_set_featurefromactive, mdlCommandNumber(0x03110a00)},
+    {cmd_trelvamond_tools_set_featurefromelement, mdlCommandNumber(0x03110b00)},
+    {cmd_trelvamond_tools_set_elementfromfeature, mdlCommandNumber(0x03110c00)},
+    {cmd_trelvamond_tools_hideunused_off, mdlCommandNumber(0x03111100)},
+    {cmd_trelvamond_tools_hideunused_on, mdlCommandNumber(0x03111200)},
+    {cmd_trelvamond_tools_displaymode_highlight, mdlCommandNumber(0x03111d01)},
+    {cmd_trelvamond_tools_displaymode_flash, mdlCommandNumber(0x03111d02)},
+    {cmd_trelvamond_tools_displaymode_select, mdlCommandNumber(0x03111d03)},
     {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},

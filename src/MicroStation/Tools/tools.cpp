@@ -6,13 +6,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "errorMsg.h"
 #include "kvMAPI.h"
+#include "kvRegex.h"
+#include "tlStringMatch.h"
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlTChar.h"
@@ -153,4 +157,28 @@ int tools_generateCrashReportEmail(const TChar* reason)
     // The outbox holds its own copy of the attachment.
     tlFile_remove(path, 0, false, nullptr, nullptr);
     return status == 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+bool tools_matchRegexText(const TChar* pattern, const TChar* text)
+{
+    std::string result = "Fail";
+    bool matched = false;
+    if (pattern && text) {
+        if (gSettings.WildcardMode < TLSTRING_WILDCARD_LEVEL_PERL) {
+            tlStringMatch_withWildcards(&matched, pattern, text,
+                                        static_cast<TLSTRING_WILDCARD_Level>(std::max(0, gSettings.WildcardMode)),
+                                        false);
+        } else {
+            char error[256] = {};
+            pcre* regex = kvRegex_create(narrow(pattern).c_str(), 0, 0, error);
+            if (!regex)
+                result = error;
+            matched = regex && kvRegex_matchString(regex, narrow(text).c_str());
+            kvRegex_destroy(regex);
+        }
+    }
+    if (matched)
+        result = "Pass";
+    std::snprintf(gSettings.Result, sizeof gSettings.Result, "%s", result.c_str());
+    return matched;
 }

@@ -32,3 +32,10 @@ bool tools_allowFeatureEdit();
 int tools_generateCrashReportEmail(const TChar* reason);
 // The text with its secrets masked as above.
 std::string tools_maskSecrets(const std::string& text);
+
+// The expression test on a pattern and a text at the wildcard level of
+// WildcardMode: below 4 the whole text is matched with wildcards (case
+// ignored); from 4 the pattern is a Perl-compatible expression searched in
+// the text. Result becomes "Pass" on a match, else the expression's compile
+// error when there is one, else "Fail". True on a match.
+bool tools_matchRegexText(const TChar* pattern, const TChar* text);

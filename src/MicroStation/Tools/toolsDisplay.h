@@ -17,3 +17,21 @@ int toolsDisplay_cancelTimer(int32_t* timer, UInt64 elementId, DgnModelRef* mode
 // display set and the view's display-set flag and, with redraw, redraws the
 // view.
 void toolsDisplay_clearDisplay(int view, bool clearSelection, bool redraw);
+
+// Quillic's WYSIWYG mode interferes with the display tools. 0 when no
+// application "QUILLIC" is loaded or _QUILLIC_WYSIWYG is false; 0x8000 when
+// it is loaded and the variable is not defined, or it is true and switchOff
+// is not given; with switchOff a true mode is switched off (key-in
+// "WYSIWYG OFF", the message centre says so) and the result is 0.
+int toolsDisplay_checkForQuillic(bool switchOff);
+// Adds the element at the file position of the model to the selection set,
+// or removes it. 0.
+int tools_selectElm(UInt32 filePos, DgnModelRef* model, bool select);
+
+// 0x03111d01 to 0x03111d03: how the conform engine shows an element:
+// highlight (display mode 1), flash (0), select (2). Selecting cannot go
+// with a scan limited to the selection set: that option is switched off
+// with a message first. The tools dialog (31) is synchronised. 0.
+int cmd_trelvamond_tools_displaymode_highlight(const TChar* unparsed);
+int cmd_trelvamond_tools_displaymode_flash(const TChar* unparsed);
+int cmd_trelvamond_tools_displaymode_select(const TChar* unparsed);

@@ -250,7 +250,24 @@ std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures()
 }
 
 double drawingScale() { return comSymb_getActiveScale(); }
+
+constexpr UInt64 CMD_TOOLS_SET = 0x03110800;
+
+int queueSetTool(int mode)
+{
+    gSettings.dialog.feature.iSettingsMode = mode;
+    mdlDialog_cmdNumberQueue(false, CMD_TOOLS_SET, nullptr, CMDQUEUE_ALL_TASKS);
+    return 0;
+}
 }  // namespace
+
+int cmd_trelvamond_tools_set_activefromfeature(const TChar*) { return queueSetTool(TOOLSSET_ACTIVE_FROM_FEATURE); }
+
+int cmd_trelvamond_tools_set_featurefromactive(const TChar*) { return queueSetTool(TOOLSSET_FEATURES_FROM_ACTIVE); }
+
+int cmd_trelvamond_tools_set_featurefromelement(const TChar*) { return queueSetTool(TOOLSSET_FEATURES_FROM_ELEMENT); }
+
+int cmd_trelvamond_tools_set_elementfromfeature(const TChar*) { return queueSetTool(TOOLSSET_ELEMENTS_TO_FEATURE); }
 
 int cmd_trelvamond_tools_set(const TChar*)
 {

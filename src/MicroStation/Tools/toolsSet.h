@@ -63,6 +63,11 @@ enum ToolsSetMode
 // (tools_allowFeatureEdit): without it the mode becomes 0. The data
 // points of the tool run the handlers below. 0.
 int cmd_trelvamond_tools_set(const TChar* unparsed);
+// 0x03110900 to 0x03110c00: set mode 0 to 3 and queue the set key-in. 0.
+int cmd_trelvamond_tools_set_activefromfeature(const TChar* unparsed);
+int cmd_trelvamond_tools_set_featurefromactive(const TChar* unparsed);
+int cmd_trelvamond_tools_set_featurefromelement(const TChar* unparsed);
+int cmd_trelvamond_tools_set_elementfromfeature(const TChar* unparsed);
 // Mode 0 on the editor's selected feature: a group is refused (box -97
 // "The selected item is a group. Please select a feature."); a feature's
 // settings become the host's active settings (drawing scale applied when
