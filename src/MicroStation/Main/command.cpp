@@ -1,12 +1,17 @@
 // command: the top-level key-ins of the shell.
 #include "command.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "conform.h"
 #include "dialog.h"
 #include "draft.h"
 #include "errorMsg.h"
+#include "fDict.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
@@ -115,6 +120,69 @@ int setAllFolders(bool open)
     featureTable_modifyFeaturesByFlag(first, featureFunc_setFolderOpen, open ? 1 : 0, false, FEATURE_FLAG_GROUP);
     dialog_refreshAllFeatureListBoxes();
     return 0;
+}
+
+// Words at blanks, double quotes grouping (and dropped).
+std::vector<std::u16string> splitWords(const std::u16string& text)
+{
+    std::vector<std::u16string> words;
+    std::u16string word;
+    bool quoted = false, any = false;
+    for (char16_t c : text) {
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == u' ' || c == u'\t') && !quoted) {
+            if (any)
+                words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any)
+        words.push_back(word);
+    return words;
+}
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::u16string narrowToWide(const char* text)
+{
+    TChar out[512] = {};
+    tlTChar_frommbs(out, text, 511);
+    return out;
+}
+
+// The program's local copy in the login's "Launch" folder, taken again when
+// its bytes differ from the program's; empty when it cannot be made.
+std::filesystem::path localCopy(const std::filesystem::path& program)
+{
+    TChar cache[512] = {};
+    fDict_getCachePath(cache, narrowToWide(gSettings.cStandardA).c_str(), narrowToWide(gSettings.cDatabaseNameA).c_str(),
+                       narrowToWide(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
+    if (!cache[0])
+        return {};
+    std::filesystem::path folder = std::filesystem::path(std::u16string(cache)) / "Launch";
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    std::filesystem::path copy = folder / program.filename();
+    if (std::filesystem::exists(copy, error) && fileBytes(copy) == fileBytes(program))
+        return copy;
+    if (!std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, error))
+        return {};
+    return copy;
 }
 
 int runProgram(const TChar* unparsed, bool wait)
@@ -246,4 +314,29 @@ int command_runFileFromConfig(const TChar* variableName, bool warn, bool /*folde
     std::u16string quoted = u"\"" + std::u16string(path) + u"\"";
     mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
     return TLLIB_SUCCESS;
+}
+
+int cmd_trelvamond_launchprogram(const TChar* unparsed)
+{
+    if (!unparsed || !unparsed[0])
+        return 0;
+    TChar expanded[1024] = {};
+    if (tlConfig_expandN(expanded, unparsed, 1023) != 0)
+        tlTChar_snprintf(expanded, 1023, u"%s", unparsed);
+    std::vector<std::u16string> words = splitWords(expanded);
+    if (words.empty() || !tlFile_exists(words[0].c_str())) {
+        TChar text[1200] = {};
+        tlTChar_snprintf(text, 1199, u"WARNING: Couldn't run program:\n '%s'\n\nThe file path could not be found.",
+                         words.empty() ? expanded : words[0].c_str());
+        errorMsg_logInfoSmall(text);
+        return 0;
+    }
+    std::filesystem::path copy = localCopy(std::filesystem::path(words[0]));
+    if (copy.empty())
+        return 0;
+    std::u16string line = u"\"" + copy.u16string() + u"\"";
+    for (size_t i = 1; i < words.size(); ++i)
+        line += u" \"" + words[i] + u"\"";
+    mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, line.c_str(), CMDQUEUE_ALL_TASKS);
+    return 0;
 }

@@ -53,3 +53,12 @@ int cmd_trelvamond_settings_openfolders(const TChar* unparsed);
 // unset: a warning in box -119 only with warn, and 0x8000. folder is kept
 // for callers and has no effect.
 int command_runFileFromConfig(const TChar* variableName, bool warn, bool folder);
+// 0x030d0000: starts a program from a local copy. The argument is expanded
+// and split into words at blanks (double quotes group); the first must name
+// an existing file, else "WARNING: Couldn't run program:\n '%s'\n\nThe file
+// path could not be found." (box -97). The copy lives in the folder "Launch"
+// (owner-only) of the login's cache folder and is taken again whenever its
+// bytes differ from the program's. Queues 0x03060000 with the quoted copy
+// and each further word quoted, so a quoted argument holding a blank stays
+// one argument. 0.
+int cmd_trelvamond_launchprogram(const TChar* unparsed);

@@ -45,6 +45,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_runprogram, mdlCommandNumber(0x03060000)},
     {command_startExternalProgram, mdlCommandNumber(0x03070000)},
     {cmd_trelvamond_featurekeyin, mdlCommandNumber(0x030a0000)},
+    {cmd_trelvamond_launchprogram, mdlCommandNumber(0x030d0000)},
     {cmd_trelvamond_runprogramwait, mdlCommandNumber(0x030e0000)},
     {cmd_trelvamond_settings_closefolders, mdlCommandNumber(0x03190600)},
     {cmd_trelvamond_settings_openfolders, mdlCommandNumber(0x03190700)},

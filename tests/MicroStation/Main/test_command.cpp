@@ -3,7 +3,9 @@
 // opening a file a configuration variable names.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -163,5 +165,47 @@ TEST_F(Command, SelectByFilePositionFindsAnElementOnlyAReferenceHolds)
     for (const char16_t* nothing : {u"", u"9"})
         cmd_trelvamond_select_filepos(nothing);
     EXPECT_TRUE(selection().empty());
+}
+TEST_F(Command, LaunchCopiesTheProgramOnlyWhenItChangedAndKeepsQuotedArguments)
+{
+    define("TRELVAMOND_CACHE_DIR", dir.str() + "/cache/");
+    std::strcpy(gSettings.cDatabaseNameA, "Standards");
+    std::filesystem::create_directories(dir / "server");
+    const std::filesystem::path program = dir / "server" / "tool.sh";
+    std::ofstream(program) << "#!/bin/sh\n";
+    const std::string keyin = "\"" + program.string() + "\" -f \"my file.txt\"";
+
+    EXPECT_EQ(cmd_trelvamond_launchprogram(wide(keyin).c_str()), 0);
+    std::vector<std::pair<unsigned, std::string>> first = queued();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].first, 0x03060000u);
+    const std::string& line = first[0].second;
+    ASSERT_EQ(line.front(), '"');
+    const std::string copy = line.substr(1, line.find('"', 1) - 1);
+    EXPECT_EQ(line.substr(copy.size() + 2), " \"-f\" \"my file.txt\"");
+    EXPECT_EQ(std::filesystem::path(copy).parent_path().filename(), "Launch");
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(copy).parent_path()).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(testSupport::readFile(copy), "#!/bin/sh\n");
+
+    // Unchanged: the copy is not taken again.
+    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(copy, stamp);
+    dgnhost_clearCommandQueue();
+    cmd_trelvamond_launchprogram(wide(keyin).c_str());
+    EXPECT_EQ(std::filesystem::last_write_time(copy), stamp);
+    EXPECT_EQ(queued(), first);
+    // Changed bytes (even of the same size): taken again.
+    std::ofstream(program) << "#!/bin/zz\n";
+    cmd_trelvamond_launchprogram(wide(keyin).c_str());
+    EXPECT_EQ(testSupport::readFile(copy), "#!/bin/zz\n");
+
+    // A missing program is reported and nothing is queued.
+    dgnhost_clearCommandQueue();
+    cmd_trelvamond_launchprogram(u"/no/such/program.exe arg");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"WARNING: Couldn't run program:\n '/no/such/program.exe'\n\nThe "
+                                                 "file path could not be found."}));
+    EXPECT_TRUE(queued().empty());
 }
 }  // namespace
