@@ -1,6 +1,9 @@
 // toolsHide: hiding the features that are not in use in the active model.
 #pragma once
+#include "featureTypes.h"
 #include "tlTypes.h"
+
+struct DgnModelRef;
 
 // 0x03111200: feature lists hide the features that no element of the
 // active model uses (HideUnusedFeatures on). While the editor's feature list
@@ -18,3 +21,14 @@ int cmd_trelvamond_tools_hideunused_off(const TChar* unparsed);
 // and the conform dialog refreshed unless its candidate list is being
 // refilled.
 void toolsHide_clearHideMode(bool keep);
+
+// Shows in the view only the elements of the model that match the feature
+// and no feature of the loaded tables: they are selected, become the view's
+// display set (its flag on) and stay selected only while the conform
+// engine's display mode is "select". Components of complex elements cannot
+// be display-set members: their number is reported in the message centre
+// ("One component element cannot be displayed by Trelvamond", "%d component
+// elements cannot be displayed by Trelvamond"). The number of elements
+// shown.
+int toolsHide_showMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, bool allowRanges,
+                                   int view);
