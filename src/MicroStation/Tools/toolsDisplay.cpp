@@ -1,6 +1,17 @@
 // toolsDisplay: zoom factor, flash timer and display set.
 #include "toolsDisplay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "dlmSystem.h"
+#include "mdlElmdscr.h"
+#include "tlElm.h"
+#include "tlTChar.h"
+#include "tlView.h"
+
 #include "mdlLocate.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
@@ -35,6 +46,86 @@ void setDisplayMode(int mode)
     conform.bSelect = mode == 2;
     conform.iDisplayMode = mode;
     synchDialog(DIALOGID_TOOLS);
+}
+// The elements a show-by-selection flashes; owned by its timer.
+struct FlashedSelection
+{
+    std::vector<std::pair<UInt32, DgnModelRef*>> elements;
+    int ticksLeft = 0;
+};
+
+constexpr UInt32 FLASH_TICKS = 20;
+constexpr const TChar* MINIMUM_ZOOM = u"Element is at the minimum zoom threshhold.";
+
+ElementRef elementAt(UInt32 filePos, DgnModelRef* model)
+{
+    DgnModel* dgnModel = model ? mdlModelRef_getDgnModel(model) : nullptr;
+    return dgnModel ? dgnModel_findElementByFilePos(dgnModel, filePos) : nullptr;
+}
+
+void flashTick(void* argument, int handle)
+{
+    auto* flashed = static_cast<FlashedSelection*>(argument);
+    bool last = flashed->ticksLeft-- <= 0;
+    for (const auto& [filePos, model] : flashed->elements) {
+        ElementRef ref = elementAt(filePos, model);
+        if (!ref)
+            continue;
+        if (last)
+            mdlDisplayPath_clearHilite(ref, model);
+        else
+            mdlDisplayPath_toggleHilite(ref, model);
+    }
+    if (!last)
+        return;
+    mdlSystem_cancelTimer(handle);
+    for (const auto& [filePos, model] : flashed->elements)
+        if (elementAt(filePos, model))
+            mdlSelect_addElement(filePos, model, false);
+    delete flashed;
+}
+
+void windowOnto(const FlashedSelection& flashed, double zoomPercent, double minimumUors, int view)
+{
+    DRange3d area{};
+    bool any = false;
+    for (const auto& [filePos, model] : flashed.elements) {
+        MSElementDescr* descriptor = nullptr;
+        if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
+            continue;
+        DRange3d range{};
+        if (tlElm_getRange(descriptor, &range, model, 0) == 0) {
+            if (!any)
+                area = range;
+            area.low.x = std::min(area.low.x, range.low.x);
+            area.low.y = std::min(area.low.y, range.low.y);
+            area.low.z = std::min(area.low.z, range.low.z);
+            area.high.x = std::max(area.high.x, range.high.x);
+            area.high.y = std::max(area.high.y, range.high.y);
+            area.high.z = std::max(area.high.z, range.high.z);
+            any = true;
+        }
+        mdlElmdscr_freeAll(&descriptor);
+    }
+    if (!any)
+        return;
+    double dx = area.high.x - area.low.x, dy = area.high.y - area.low.y, dz = area.high.z - area.low.z;
+    double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+    tlView_windowArea(&area.low, &area.high, toolsDisplay_getZoomFactor(zoomPercent), minimumUors, view);
+    if (diagonal == 0.0) {
+        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, MINIMUM_ZOOM, u"The current element has zero size.",
+                                OUTPUTMESSAGE_ALERT_None);
+    } else if (diagonal < minimumUors) {
+        TChar text[512] = {};
+        tlTChar_snprintf(text, 511,
+                         u"The currently located element has a range of %.0lf UORs, which is smaller than the "
+                         u"Trelvamond's current minimum zoom threshold (%.0lf UORs). To see the element closer, "
+                         u"decrease the minimum zoom threshold in the Display Options window.",
+                         diagonal, minimumUors);
+        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, MINIMUM_ZOOM, text, OUTPUTMESSAGE_ALERT_None);
+    } else {
+        mdlOutput_printf(MSG_FIELD_Status, u" ");
+    }
 }
 }  // namespace
 
@@ -117,5 +208,27 @@ int cmd_trelvamond_tools_displaymode_select(const TChar*)
         synchDialog(DIALOGID_SCAN_CRITERIA);
     }
     setDisplayMode(2);
+    return 0;
+}
+
+int tools_showBySelection(bool zoom, double zoomPercent, double minimumUors, int view, int flashes)
+{
+    UInt32* positions = nullptr;
+    DgnModelRef** models = nullptr;
+    int count = 0;
+    if (mdlSelect_returnPositions(&positions, &models, &count) != SUCCESS)
+        return TLLIB_ERROR;
+    auto* flashed = new FlashedSelection;
+    for (int i = 0; i < count; ++i)
+        flashed->elements.emplace_back(positions[i], models[i]);
+    dlmSystem_mdlFree(positions);
+    dlmSystem_mdlFree(models);
+    mdlSelect_freeAll();
+    if (zoom)
+        windowOnto(*flashed, zoomPercent, minimumUors, view);
+    flashed->ticksLeft = std::max(0, flashes);
+    int handle = 0;
+    if (mdlSystem_setTimerFunction(&handle, FLASH_TICKS, flashTick, flashed, true) != SUCCESS)
+        flashTick(flashed, 0);
     return 0;
 }

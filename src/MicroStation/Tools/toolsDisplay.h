@@ -35,3 +35,13 @@ int tools_selectElm(UInt32 filePos, DgnModelRef* model, bool select);
 int cmd_trelvamond_tools_displaymode_highlight(const TChar* unparsed);
 int cmd_trelvamond_tools_displaymode_flash(const TChar* unparsed);
 int cmd_trelvamond_tools_displaymode_select(const TChar* unparsed);
+
+// Flashes the selection set: its elements' positions and models are read,
+// the selection is freed and, with zoom, the view is windowed onto the union
+// of their ranges (the factor of zoomPercent, at least minimumUors; the
+// message field tells when the area has no size or is below the minimum).
+// A repeating timer of 20 ticks then toggles the highlight of each element
+// still at its position, flashes times; on its last tick (the first when
+// flashes is 0) the elements are drawn normally and become the selection
+// set again. 0; 0x8000 when the selection set cannot be read.
+int tools_showBySelection(bool zoom, double zoomPercent, double minimumUors, int view, int flashes);

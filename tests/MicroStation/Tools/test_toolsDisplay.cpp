@@ -3,9 +3,16 @@
 // the set-mode key-ins.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "dlmSystem.h"
 #include "mainSettings.h"
+#include "mdlModelRef.h"
+#include "mdlSelect.h"
+#include "mdlSystemRun.h"
+#include "msModel.h"
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
 #include "mdlSystemTask.h"
@@ -131,6 +138,64 @@ TEST_F(DisplayTools, SetModeKeyinsQueueTheSetTool)
         EXPECT_EQ(gSettings.dialog.feature.iSettingsMode, c.mode);
         ASSERT_EQ(dgnhost_commandQueueCount(), 1);
         EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03110800u);
+    }
+}
+struct ShowBySelection : DisplayTools
+{
+    testSupport::TempDir temp{"showBySelection"};
+    DgnModelRef* model = nullptr;
+    void SetUp() override
+    {
+        DisplayTools::SetUp();
+        dgnhost_resetTimers();
+        std::ofstream(temp / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                                 "el 1 type=line lv=64 start=0,0,0 end=10,0,0\n"
+                                                 "el 2 type=line lv=64 start=0,5,0 end=10,5,0\nend\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        model = mdlModelRef_getActive();
+    }
+    void TearDown() override
+    {
+        mdlSelect_freeAll();
+        dgnhost_resetTimers();
+        dgnhost_resetActiveModel();
+        DisplayTools::TearDown();
+    }
+    std::vector<UInt32> selected() const
+    {
+        UInt32* positions = nullptr;
+        DgnModelRefP* models = nullptr;
+        int count = 0;
+        mdlSelect_returnPositions(&positions, &models, &count);
+        std::vector<UInt32> rows(positions, positions + count);
+        dlmSystem_mdlFree(positions);
+        dlmSystem_mdlFree(models);
+        return rows;
+    }
+};
+
+TEST_F(ShowBySelection, ElementsAreSelectedAgainOnTheLastTick)
+{
+    struct Case
+    {
+        int flashes;
+        int ticksBeforeReselection;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 4}}) {
+        mdlSelect_addElement(1, model, false);
+        mdlSelect_addElement(2, model, false);
+        EXPECT_EQ(tools_showBySelection(true, 50, 1, 0, c.flashes), 0);
+        EXPECT_TRUE(selected().empty());
+        for (int tick = 1; tick < c.ticksBeforeReselection; ++tick) {
+            dgnhost_advanceTimers(20);
+            EXPECT_TRUE(selected().empty()) << c.flashes << " tick " << tick;
+        }
+        dgnhost_advanceTimers(20);
+        EXPECT_EQ(selected(), (std::vector<UInt32>{1, 2})) << c.flashes;
+        // The timer is gone: later ticks change nothing.
+        mdlSelect_freeAll();
+        dgnhost_advanceTimers(100);
+        EXPECT_TRUE(selected().empty());
     }
 }
 }  // namespace
