@@ -550,9 +550,63 @@ void advance(Cursor& cursor)
         cursor.valid[i] = readValue(cursor.stmt, static_cast<SQLUSMALLINT>(i + 1), cursor.values[i]);
 }
 
+// The SQL type a value is bound as (its text goes in as characters): the
+// column's own type where the driver knows it, else VARCHAR.
+SQLSMALLINT bindType(Int16 type)
+{
+    switch (type) {
+    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR:
+    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_INTEGER: case SQL_SMALLINT: case SQL_FLOAT: case SQL_REAL:
+    case SQL_DOUBLE: case SQL_BIGINT: case SQL_TINYINT: case SQL_BIT:
+    case SQL_DATE: case SQL_TIME: case SQL_TIMESTAMP:
+    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
+        return type;
+    case SQL_WCHAR: return SQL_CHAR;
+    case SQL_WVARCHAR: return SQL_VARCHAR;
+    case SQL_WLONGVARCHAR: return SQL_LONGVARCHAR;
+    case 91: return SQL_DATE;
+    case 92: return SQL_TIME;
+    case 93: return SQL_TIMESTAMP;
+    default: return SQL_VARCHAR;
+    }
+}
+
+// The texts bound to a statement's markers; they must outlive its execution.
+struct BoundValues
+{
+    std::vector<std::string> texts;
+    std::vector<SQLLEN> indicators;
+};
+
+// Binds values[i] to marker i + 1 as text (a null value binds NULL), with the
+// ODBC SQL type of types[i] when types is given. 0, or the driver's status
+// (recorded, naming the statement).
+int bindValues(SQLHSTMT stmt, const U16& statement, const std::vector<const WChar*>* values, const Int16* types,
+               BoundValues& bound)
+{
+    if (!values) return 0;
+    bound.texts.reserve(values->size());
+    bound.indicators.resize(values->size());
+    for (size_t i = 0; i < values->size(); ++i) {
+        const WChar* v = (*values)[i];
+        bound.texts.push_back(v ? toUtf8(v) : std::string());
+        bound.indicators[i] = v ? static_cast<SQLLEN>(bound.texts[i].size()) : SQL_NULL_DATA;
+    }
+    for (size_t i = 0; i < values->size(); ++i) {
+        SQLSMALLINT sqlType = types ? bindType(types[i]) : SQL_VARCHAR;
+        SQLULEN size = std::max<SQLULEN>(1, bound.texts[i].size());
+        SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, sqlType,
+                                        size, 0, bound.texts[i].data(),
+                                        static_cast<SQLLEN>(bound.texts[i].size() + 1), &bound.indicators[i]);
+        if (!SQL_SUCCEEDED(rc)) return recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
+    }
+    return 0;
+}
+
 // Runs a statement that returns rows and stands on its first row. Null and
 // the status (recorded) on failure.
-std::unique_ptr<Cursor> runQuery(const U16& statement, int& status)
+std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::vector<const WChar*>* values = nullptr,
+                                 const Int16* types = nullptr)
 {
     Connection& c = db();
     status = 0;
@@ -567,6 +621,9 @@ std::unique_ptr<Cursor> runQuery(const U16& statement, int& status)
         status = recordDiag(SQL_HANDLE_DBC, c.dbc, rc);
         return nullptr;
     }
+    BoundValues bound;
+    status = bindValues(cursor->stmt, statement, values, types, bound);
+    if (status != 0) return nullptr;
     std::string sql = toUtf8(statement);
     rc = SQLExecDirect(cursor->stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
@@ -673,12 +730,13 @@ UInt16 chooseId()
     return c.counter;
 }
 
-int openCursor(UInt16* id, const U16& select)
+int openCursor(UInt16* id, const U16& select, const std::vector<const WChar*>* values = nullptr,
+               const Int16* types = nullptr)
 {
     if (!id) return ERROR;
     try {
         int status = 0;
-        std::unique_ptr<Cursor> cursor = runQuery(select, status);
+        std::unique_ptr<Cursor> cursor = runQuery(select, status, values, types);
         if (!cursor) return status;
         Connection& c = db();
         if (c.cursors.size() >= TLDBWIN_MAX_CURSORS) return ERROR;
@@ -711,26 +769,6 @@ int fetchRow(MS_sqlda* row, UInt16 id, bool narrow)
 
 // ---- statements ------------------------------------------------------------------------
 
-// The SQL type a value is bound as (its text goes in as characters): the
-// column's own type where the driver knows it, else VARCHAR.
-SQLSMALLINT bindType(Int16 type)
-{
-    switch (type) {
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR:
-    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_INTEGER: case SQL_SMALLINT: case SQL_FLOAT: case SQL_REAL:
-    case SQL_DOUBLE: case SQL_BIGINT: case SQL_TINYINT: case SQL_BIT:
-    case SQL_DATE: case SQL_TIME: case SQL_TIMESTAMP:
-    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
-        return type;
-    case SQL_WCHAR: return SQL_CHAR;
-    case SQL_WVARCHAR: return SQL_VARCHAR;
-    case SQL_WLONGVARCHAR: return SQL_LONGVARCHAR;
-    case 91: return SQL_DATE;
-    case 92: return SQL_TIME;
-    case 93: return SQL_TIMESTAMP;
-    default: return SQL_VARCHAR;
-    }
-}
 
 int execute(const U16& statement, const std::vector<const WChar*>* values = nullptr,
             const Int16* types = nullptr)
@@ -743,31 +781,14 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &stmt);
     if (!SQL_SUCCEEDED(rc)) return recordDiag(SQL_HANDLE_DBC, c.dbc, rc, statement);
-    std::vector<std::string> texts;
-    std::vector<SQLLEN> indicators;
-    if (values) {
-        texts.reserve(values->size());
-        indicators.resize(values->size());
-        for (size_t i = 0; i < values->size(); ++i) {
-            const WChar* v = (*values)[i];
-            texts.push_back(v ? toUtf8(v) : std::string());
-            indicators[i] = v ? static_cast<SQLLEN>(texts[i].size()) : SQL_NULL_DATA;
-        }
-        for (size_t i = 0; i < values->size(); ++i) {
-            SQLSMALLINT sqlType = types ? bindType(types[i]) : SQL_VARCHAR;
-            SQLULEN size = std::max<SQLULEN>(1, texts[i].size());
-            rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, 0,
-                                  texts[i].data(), static_cast<SQLLEN>(texts[i].size() + 1), &indicators[i]);
-            if (!SQL_SUCCEEDED(rc)) {
-                int status = recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
-                SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-                return status;
-            }
-        }
+    BoundValues bound;
+    int status = bindValues(stmt, statement, values, types, bound);
+    if (status != 0) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return status;
     }
     std::string sql = toUtf8(statement);
     rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
-    int status = 0;
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) status = recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
     SQLFreeStmt(stmt, SQL_CLOSE);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
@@ -1340,6 +1361,19 @@ int tlDBWin_openCursorWithIDW(UInt16* id, const WChar* select)
 int tlDBWin_fetchRowByIDA(MS_sqlda* row, UInt16 id) { return fetchRow(row, id, true); }
 
 int tlDBWin_fetchRowByIDW(MS_sqlda* row, UInt16 id) { return fetchRow(row, id, false); }
+
+int tlDBWin_openCursorWithParamsW(UInt16* id, const WChar* select, const WChar* const* values, const Int16* types,
+                                 int count)
+{
+    if (!id || !select || count < 0 || (count > 0 && !values)) return ERROR;
+    try {
+        std::vector<const WChar*> list(values, values + count);
+        return openCursor(id, U16(select), &list, types);
+    } catch (const std::exception& e) {
+        recordException(0, e);
+        return ERROR;
+    }
+}
 
 int tlDBWin_closeCursorWithID(UInt16 id)
 {

@@ -92,6 +92,11 @@ int tlDBWin_getDriverName(char* out);
 int tlDBWin_openCursorWithIDA(UInt16* id, const char* select);
 int tlDBWin_openCursorWithIDT(UInt16* id, const WChar* select);
 int tlDBWin_openCursorWithIDW(UInt16* id, const WChar* select);
+// The same for a SELECT with "?" markers, binding values[i] to marker i + 1
+// as tlDBWin_processSQLParamsW does (a null value binds NULL; types may be
+// null). 0x8000 also for a null statement or missing values.
+int tlDBWin_openCursorWithParamsW(UInt16* id, const WChar* select, const WChar* const* values, const Int16* types,
+                                 int count);
 // Delivers the cursor's current row into the descriptor and moves on: true;
 // false at the end or for an id that is not open (the descriptor is left as
 // it was). A descriptor with the cursor's column count is released first.

@@ -49,6 +49,9 @@ StatusInt mdlColor_rgbColorFromRawColor(RgbColorDef* rgb, UInt32 rawColor, DgnMo
 // The raw colour of an RGB in the model: the lowest colour index whose
 // table entry is that RGB, else the true colour. ERROR for a null argument.
 StatusInt mdlColor_rawColorFromRGBColor(UInt32* rawColor, const RgbColorDef* rgb, DgnModelRefP model);
+// The colour index (0-255) of the model's table entry nearest to the RGB
+// (the sum of the squared differences; the lowest index of equal ones).
+int mdlColor_convertRGBtoIndex(int red, int green, int blue, DgnModelRefP model);
 // The model's 256-entry table (its own or the default) into 768 bytes.
 // ERROR for a null out.
 StatusInt mdlColor_getColorTable(byte* table768, DgnModelRefP model);

@@ -24,6 +24,13 @@ struct DialogMenuItem
     WString label;
     bool enabled;
     int mark;                // MENUMARK_*
+    // What choosing the item does: open a cascade (the id of a cascading
+    // menu of the bar, 0: none) or run a command (the task that owns it,
+    // its command number and its unparsed text).
+    int cascadeId = 0;
+    WString taskId;
+    UInt64 commandNumber = 0;
+    WString unparsed;
 };
 
 struct DialogMenu
@@ -38,10 +45,35 @@ struct DialogMenu
 struct DialogMenuBar
 {
     std::deque<DialogMenu> menus;
+    std::deque<DialogMenu> cascades;    // menus that items open, not shown on the bar itself
+};
+
+// What mdlDialog_textPDMItemGetInfo reports of an item.
+struct TextPDMItemInfo
+{
+    WString label;
+    int cascadeId;           // 0: the item runs a command
+    WString taskId;
+    UInt64 commandNumber;
+    WString unparsed;
 };
 
 // The command window's menu bar (never null in the stand-in).
 DialogMenuBar* mdlDialog_menuBarGetCmdWinP();
+// The menus shown on the bar, in order: their number and the menu at an
+// index (null outside them or for a null bar).
+int mdlDialog_menuBarGetNMenus(DialogMenuBar* bar);
+DialogMenu* mdlDialog_menuBarGetMenu(DialogMenuBar* bar, int index);
+// The menu's title; null for a null menu.
+const WChar* mdlDialog_menuBarMenuGetTitle(DialogMenu* menu);
+// The menu's items: their number and the item at an index (null outside).
+int mdlDialog_menuBarGetNItems(DialogMenu* menu);
+DialogMenuItem* mdlDialog_menuBarGetItem(DialogMenu* menu, int index);
+// The item's label, cascade, task, command number and unparsed text. ERROR
+// for a null argument.
+StatusInt mdlDialog_textPDMItemGetInfo(TextPDMItemInfo* info, const DialogMenuItem* item);
+// The bar's cascading menu of that id; null when none.
+DialogMenu* mdlDialog_menuBarFindCascade(DialogMenuBar* bar, int cascadeId);
 // The bar's menu of that type and id; null when none or for a null bar.
 DialogMenu* mdlDialog_menuBarFindMenu(DialogMenuBar* bar, int menuType, int menuId);
 // The first item of that id in the bar's menus of that type; null when none.
@@ -74,5 +106,8 @@ DialogMenuItem* mdlDialog_menuInsertItem(DialogMenu* menu, int itemId, const WCh
 // or for a menu whose type and id the bar already has.
 DialogMenu* dgnhost_menuBarAddMenu(DialogMenuBar* bar, int menuType, int menuId, const WChar* title);
 DialogMenuItem* dgnhost_menuAddItem(DialogMenu* menu, int itemId, const WChar* label);
+// Adds a cascading menu to the bar (null: the command window's); null for a
+// cascade id the bar already has. An item opens it through its cascadeId.
+DialogMenu* dgnhost_menuBarAddCascade(DialogMenuBar* bar, int cascadeId, const WChar* title);
 // Empties the command window's menu bar.
 void dgnhost_clearCmdWinMenuBar();

@@ -68,6 +68,16 @@ constexpr int FILELISTATTR_DIRECTORY = 128;   // the dialog lists and picks fold
 StatusInt mdlDialog_fileListEdit(int* lastAction, StringList** fileList, const WChar* title, const WChar* label,
                                  const WChar* startDir, int attributes);
 
+// Shows the multiple-file dialog: the record's title, filters and start
+// folder, and the title of its list of chosen files. On OK (*lastAction 3)
+// *files (created when null, else emptied) holds the chosen paths in the
+// order chosen; on Cancel (4) it is left alone. Scripted, one queued answer
+// holds the paths separated by "|" (a name without a folder is taken in the
+// start folder); it is recorded with the paths joined the same way.
+// SUCCESS when the dialog was shown; ERROR for a null argument.
+StatusInt mdlDialog_fileOpenMultiple(int* lastAction, StringList** files, const FileOpenParams* params,
+                                     const WChar* listTitle);
+
 // ---- the per-user settings file ---------------------------------------------------
 // A text file of the host's own (UTF-8) at $DGNHOST_USERPREFS, else
 // <APPDATA>/dgnhost/userprefs.txt (winFolders.h). It remembers a file name
@@ -108,6 +118,7 @@ StatusInt mdlUserPrefs_closeFile(UserPrefsFile* file);
 constexpr int FILEDIALOG_KIND_FILE = 1;        // mdlDialog_fileOpenExt
 constexpr int FILEDIALOG_KIND_DIRECTORY = 2;   // mdlDialog_fileListEdit with FILELISTATTR_DIRECTORY
 constexpr int FILEDIALOG_KIND_FILELIST = 3;    // mdlDialog_fileListEdit without it
+constexpr int FILEDIALOG_KIND_MULTIPLE = 4;    // mdlDialog_fileOpenMultiple
 
 struct FileDialogRecord
 {
@@ -119,7 +130,7 @@ struct FileDialogRecord
     WString filterList;
     WString defaultDir;      // the record's default folder, or the file-list dialog's start folder
     WString dirCfgVar;
-    WString label;           // the file-list dialog's label
+    WString label;           // the file-list dialog's label, the multiple-file dialog's list title
     int fileListId;
     bool cancelled;
     WString answer;          // the path returned (empty when cancelled)

@@ -24,3 +24,9 @@ bool mdlSystem_isRunningWin10orLater();
 
 // The stand-in host's own version text.
 const char* dgnhost_versionString();
+
+// The host's batch-processing state: while it is set the host is running a
+// long unattended job and raises no prompts of its own. The stand-in only
+// keeps the state; options is accepted and not used.
+bool mdlSystem_getBatchProcessingState();
+void mdlSystem_setBatchProcessingState(bool state, int options);

@@ -575,6 +575,9 @@ StatusInt mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, c
 // Inserts a column before column (the column count: at the end); a negative
 // width shares the list's width among the columns.
 StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width, const WChar* title);
+// Removes a column of the list box (not of its model). ERROR for a column
+// the list box does not have.
+StatusInt mdlDialog_listBoxDeleteColumn(RawItemHdr* item, int column);
 // Selects or deselects the rows startRow..endRow (-1: the last row); the
 // column range is accepted for the host's interface.
 StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
@@ -659,6 +662,12 @@ constexpr int MSGBOX_YESNO = -121;
 // marks it (answerRefused). Boxes with only OK leave the queue alone.
 // An id that is not a predefined box shows nothing and returns 0.
 int mdlDialog_openMessageBox(int boxId, const WChar* message, MessageBoxIconType icon);
+
+// The operating system's message box (an OK box with a title, shown also in
+// a non-graphical session), recorded with the host's boxes under the box id
+// MSGBOX_SYSTEM with its title. Returns OK; nothing is asked of the queue.
+constexpr int MSGBOX_SYSTEM = -1000;
+int mdlDialog_openSystemMessageBox(const WChar* title, const WChar* message, MessageBoxIconType icon);
 
 // ---- completion bar -------------------------------------------------------------
 constexpr int COMPLETIONBAR_DIALOG_ID = -400;
@@ -810,6 +819,7 @@ struct MessageBoxRecord
     int icon;
     int answer;              // the action code returned
     bool answerRefused;      // a scripted answer was not one of the buttons
+    WString title;           // the operating system's box: its title; the host's boxes have none
 };
 void dgnhost_queueMessageBoxAnswer(int actionCode);
 int dgnhost_pendingMessageBoxAnswers();

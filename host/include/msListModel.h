@@ -120,6 +120,16 @@ StatusInt mdlListCell_setFontIndex(ListCell* cell, int fontIndex);
 constexpr int LISTCELL_COLOR_Default = -1;
 int mdlListCell_getTextColor(const ListCell* cell);
 StatusInt mdlListCell_setTextColor(ListCell* cell, int color);
+// The cell's background colour, kept and reported like the text colour.
+int mdlListCell_getBackgroundColor(const ListCell* cell);
+StatusInt mdlListCell_setBackgroundColor(ListCell* cell, int color);
+// The dialog item that edits the cell: a combo box or text item of the list
+// box's dialog (type 0: none, the host's own text editor). When the user
+// opens the cell editor on such a cell (dgnhost_editListCell) the editor
+// item's hook gets DITEM_MESSAGE_FOCUSIN, with the list box's edit cell
+// set; the user's value in it (dgnhost_setItemValue) is the edit.
+StatusInt mdlListCell_setEditor(ListCell* cell, int itemType, int itemId);
+StatusInt mdlListCell_getEditor(const ListCell* cell, int* itemType, int* itemId);
 
 // ---- tree cells ------------------------------------------------------------------------
 // The cells of tree nodes (mdlTreeNode_getCellAtIndex), read as list cells.

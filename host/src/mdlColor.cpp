@@ -141,6 +141,23 @@ StatusInt mdlColor_rawColorFromRGBColor(UInt32* rawColor, const RgbColorDef* rgb
     return SUCCESS;
 }
 
+int mdlColor_convertRGBtoIndex(int red, int green, int blue, DgnModelRefP model)
+{
+    byte t[768];
+    tableOf(t, model);
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        long dr = t[3 * i] - red, dg = t[3 * i + 1] - green, db = t[3 * i + 2] - blue;
+        long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 StatusInt mdlColor_attachColorTable(const byte* table768, const WChar* tableName)
 {
     (void)tableName;

@@ -1349,6 +1349,14 @@ StatusInt mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width,
     return SUCCESS;
 }
 
+StatusInt mdlDialog_listBoxDeleteColumn(RawItemHdr* item, int column)
+{
+    if (!item || item->itemType != DITEM_ListBox || column < 0 || column >= static_cast<int>(item->columns.size()))
+        return ERROR;
+    item->columns.erase(item->columns.begin() + column);
+    return SUCCESS;
+}
+
 StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
                                        bool selected, bool redraw)
 {
@@ -1517,6 +1525,13 @@ StatusInt dgnhost_editListCell(MSDialog* dialog, int itemId, int row, int column
         return ERROR;
     item->editRow = row;
     item->editColumn = column;
+    int editorType = 0, editorId = 0;
+    mdlListCell_getEditor(cell, &editorType, &editorId);
+    RawItemHdr* editor = editorType ? dgnhost_findItem(dialog, editorType, editorId) : nullptr;
+    if (editor) {
+        DialogItemMessage m = itemMessage(dialog, editor, DITEM_MESSAGE_FOCUSIN);
+        sendItemMessage(dialog, editor, m);
+    }
     return SUCCESS;
 }
 
@@ -1663,6 +1678,21 @@ int mdlDialog_openMessageBox(int boxId, const WChar* message, MessageBoxIconType
             record.answerRefused = true;
     } else if (s.interactive) {
         record.answer = askTerminal(*kind, record.text, icon);
+    }
+    s.boxes.push_back(record);
+    return record.answer;
+}
+
+int mdlDialog_openSystemMessageBox(const WChar* title, const WChar* message, MessageBoxIconType icon)
+{
+    DialogState& s = state();
+    MessageBoxRecord record{MSGBOX_SYSTEM, WString(message ? message : u""), icon, ACTIONBUTTON_OK, false,
+                            WString(title ? title : u"")};
+    if (s.interactive)
+    {
+        std::printf("\n[%s %s]\n%s\n[OK]\n", iconName(icon), AString(record.title.c_str()).c_str(),
+                    AString(record.text.c_str()).c_str());
+        std::fflush(stdout);
     }
     s.boxes.push_back(record);
     return record.answer;
@@ -1830,6 +1860,8 @@ StatusInt dgnhost_pressButton(MSDialog* dialog, int itemType, int itemId)
             return SUCCESS;
         if (!taken)
             endWithAction(dialog, item->actionType);
+        else if (item->commandNumber)
+            cmdQueuePrivate_queueButtonCommand(item->commandNumber, item->commandValue);
     } else if (item->commandNumber) {
         cmdQueuePrivate_queueButtonCommand(item->commandNumber, item->commandValue);
     }

@@ -1,6 +1,7 @@
 #include "mdlDialogMenu.h"
 
 #include <map>
+#include "msDialog.h"
 
 namespace {
 
@@ -101,8 +102,6 @@ DialogMenuItem* dgnhost_menuAddItem(DialogMenu* menu, int itemId, const WChar* l
     return &menu->items.back();
 }
 
-void dgnhost_clearCmdWinMenuBar() { state().cmdWin.menus.clear(); }
-
 DialogMenuBar* mdlDialog_menuBarGetDialogP(int dialogId) { return &state().dialogs[dialogId]; }
 
 StatusInt mdlDialog_menuBarClear(DialogMenuBar* bar)
@@ -127,4 +126,67 @@ DialogMenuItem* mdlDialog_menuInsertItem(DialogMenu* menu, int itemId, const WCh
         return nullptr;
     menu->items.push_back(DialogMenuItem{itemId, label ? label : u"", true, mark});
     return &menu->items.back();
+}
+
+void dgnhost_clearCmdWinMenuBar()
+{
+    state().cmdWin.menus.clear();
+    state().cmdWin.cascades.clear();
+}
+
+int mdlDialog_menuBarGetNMenus(DialogMenuBar* bar)
+{
+    return bar ? static_cast<int>(bar->menus.size()) : 0;
+}
+
+DialogMenu* mdlDialog_menuBarGetMenu(DialogMenuBar* bar, int index)
+{
+    if (!bar || index < 0 || index >= static_cast<int>(bar->menus.size()))
+        return nullptr;
+    return &bar->menus[static_cast<size_t>(index)];
+}
+
+const WChar* mdlDialog_menuBarMenuGetTitle(DialogMenu* menu)
+{
+    return menu ? menu->title.c_str() : nullptr;
+}
+
+int mdlDialog_menuBarGetNItems(DialogMenu* menu)
+{
+    return menu ? static_cast<int>(menu->items.size()) : 0;
+}
+
+DialogMenuItem* mdlDialog_menuBarGetItem(DialogMenu* menu, int index)
+{
+    if (!menu || index < 0 || index >= static_cast<int>(menu->items.size()))
+        return nullptr;
+    return &menu->items[static_cast<size_t>(index)];
+}
+
+StatusInt mdlDialog_textPDMItemGetInfo(TextPDMItemInfo* info, const DialogMenuItem* item)
+{
+    if (!info || !item)
+        return ERROR;
+    *info = TextPDMItemInfo{item->label, item->cascadeId, item->taskId, item->commandNumber, item->unparsed};
+    return SUCCESS;
+}
+
+DialogMenu* mdlDialog_menuBarFindCascade(DialogMenuBar* bar, int cascadeId)
+{
+    if (!bar)
+        return nullptr;
+    for (DialogMenu& menu : bar->cascades)
+        if (menu.id == cascadeId)
+            return &menu;
+    return nullptr;
+}
+
+DialogMenu* dgnhost_menuBarAddCascade(DialogMenuBar* bar, int cascadeId, const WChar* title)
+{
+    if (!bar)
+        bar = mdlDialog_menuBarGetCmdWinP();
+    if (mdlDialog_menuBarFindCascade(bar, cascadeId))
+        return nullptr;
+    bar->cascades.push_back(DialogMenu{DITEM_PulldownMenu, cascadeId, WString(title ? title : u""), true, {}});
+    return &bar->cascades.back();
 }

@@ -398,6 +398,56 @@ StatusInt mdlDialog_fileListEdit(int* lastAction, StringList** fileList, const W
     return SUCCESS;
 }
 
+StatusInt mdlDialog_fileOpenMultiple(int* lastAction, StringList** files, const FileOpenParams* params,
+                                     const WChar* listTitle)
+{
+    if (!lastAction || !files || !params)
+        return ERROR;
+    FileDialogRecord record{};
+    record.kind = FILEDIALOG_KIND_MULTIPLE;
+    record.openMode = params->openMode;
+    record.title = field(params->title, FILEOPEN_TITLE_LENGTH);
+    record.label = WString(listTitle);
+    record.startName = field(params->defaultName, MAXFILELENGTH);
+    record.defaultFilter = field(params->defaultFilter, MAXFILELENGTH);
+    record.filterList = field(params->filterList, FILEOPEN_FILTERLIST_LENGTH);
+    record.defaultDir = field(params->defaultDir, MAXFILELENGTH);
+    record.dirCfgVar = field(params->dirCfgVar, FILEOPEN_CFGVAR_LENGTH);
+    std::optional<WString> answer = answerFor(record, record.defaultDir);
+    std::vector<WString> chosen;
+    if (answer) {
+        size_t start = 0;
+        for (;;) {
+            size_t bar = answer->find(u'|', start);
+            WString member = answer->substr(start, bar == WString::npos ? WString::npos : bar - start);
+            if (!member.empty())
+                chosen.push_back(inFolder(member, record.defaultDir));
+            if (bar == WString::npos)
+                break;
+            start = bar + 1;
+        }
+    }
+    for (const WString& path : chosen)
+        record.answer += (record.answer.empty() ? u"" : u"|") + path;
+    record.cancelled = chosen.empty();
+    state().records.push_back(record);
+    if (record.cancelled) {
+        *lastAction = ACTIONBUTTON_CANCEL;
+        return SUCCESS;
+    }
+    if (!*files)
+        *files = mdlStringList_create(0, 1);
+    else
+        mdlStringList_deleteMember(*files, 0, mdlStringList_size(*files));
+    for (const WString& path : chosen) {
+        int index = 0;
+        mdlStringList_insertMember(&index, *files, -1, 1);
+        mdlStringList_setMember(*files, index, path.c_str(), nullptr);
+    }
+    *lastAction = ACTIONBUTTON_OK;
+    return SUCCESS;
+}
+
 void dgnhost_queueFileDialogAnswer(const WChar* path)
 {
     if (path)

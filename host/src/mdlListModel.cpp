@@ -25,6 +25,9 @@ public:
     UInt32 status = 0;
     int fontIndex = 0;
     int textColor = LISTCELL_COLOR_Default;
+    int backgroundColor = LISTCELL_COLOR_Default;
+    int editorType = 0;   // the dialog item that edits the cell (0: none)
+    int editorId = 0;
 };
 
 class ListRow
@@ -501,6 +504,37 @@ StatusInt mdlListCell_setTextColor(ListCell* cell, int color)
     if (!cell)
         return ERROR;
     cell->textColor = color;
+    return SUCCESS;
+}
+
+int mdlListCell_getBackgroundColor(const ListCell* cell)
+{
+    return cell ? cell->backgroundColor : LISTCELL_COLOR_Default;
+}
+
+StatusInt mdlListCell_setBackgroundColor(ListCell* cell, int color)
+{
+    if (!cell)
+        return ERROR;
+    cell->backgroundColor = color;
+    return SUCCESS;
+}
+
+StatusInt mdlListCell_setEditor(ListCell* cell, int itemType, int itemId)
+{
+    if (!cell)
+        return ERROR;
+    cell->editorType = itemType;
+    cell->editorId = itemId;
+    return SUCCESS;
+}
+
+StatusInt mdlListCell_getEditor(const ListCell* cell, int* itemType, int* itemId)
+{
+    if (!cell || !itemType || !itemId)
+        return ERROR;
+    *itemType = cell->editorType;
+    *itemId = cell->editorId;
     return SUCCESS;
 }
 

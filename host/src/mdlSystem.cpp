@@ -64,3 +64,15 @@ const WChar* mdlSystem_getMdlTaskID(const MdlDesc* application)
 {
     return application ? mdlSystem_getCurrTaskID() : nullptr;
 }
+
+namespace {
+bool& batchProcessingState()
+{
+    static bool state = false;
+    return state;
+}
+}  // namespace
+
+bool mdlSystem_getBatchProcessingState() { return batchProcessingState(); }
+
+void mdlSystem_setBatchProcessingState(bool state, int /*options*/) { batchProcessingState() = state; }

@@ -737,6 +737,12 @@ int tlDB_openCursorWithID(UInt16* id, const TChar* select)
     return tlDBWin_openCursorWithIDW(id, select);
 }
 
+int tlDB_openCursorWithParams(UInt16* id, const TChar* select, const TChar* const* values, int count)
+{
+    if (!id || !select) return TLLIB_ERROR;
+    return tlDBWin_openCursorWithParamsW(id, select, values, nullptr, count);
+}
+
 int tlDB_fetchRowByID(MS_sqlda* row, UInt16 id)
 {
     if (!row) return 1;

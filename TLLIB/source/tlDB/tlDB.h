@@ -105,6 +105,8 @@ int tlDB_processSQL(const TChar* statement);
 // binds NULL); for statements built with outside values.
 int tlDB_processSQLParams(const TChar* statement, const TChar* const* values, int count);
 int tlDB_openCursorWithID(UInt16* id, const TChar* select);
+// A cursor on a SELECT with "?" markers, count values bound as text.
+int tlDB_openCursorWithParams(UInt16* id, const TChar* select, const TChar* const* values, int count);
 // 0 when a row was delivered; 1 at the end, for an id that is not open or a
 // null descriptor. Callers zero the descriptor before the first fetch and
 // free it with tlDB_freeSQLDADescriptor.

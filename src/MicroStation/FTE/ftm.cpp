@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "fileDict.h"
-#include "loginDialog.h"
+#include "ftmIO.h"
 #include "mainSettings.h"
+#include "loginDialog.h"
+#include "tlList.h"
 
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
@@ -63,6 +65,38 @@ int ftm_insertTableName(StringList* list, const TChar* name, const char* locked,
 TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name)
 {
     return featureTable_findByTableName(list, name, false);
+}
+
+void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNODE* infoList)
+{
+    int count = infoList ? tlList_getSize(infoList) : 0;
+    for (int i = 1; i <= count; ++i)
+    {
+        auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
+        if (!info)
+            continue;
+        std::u16string name(sizeof info->cShortNameA, u'\0');
+        tlTChar_frommbs(name.data(), info->cShortNameA, name.size());
+        info->root = ftm_findFeatureListByTableName(root, name.c_str());
+    }
+}
+
+// seam: until the manager's export lands (contract in ftm.h).
+int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
+                        bool askVersion)
+{
+    return ftmIO_exportAllTables(infoList, root, onlyModified, askVersion);
+}
+
+// seam: until the manager's export lands (contract in ftm.h).
+int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
+                    const char* database, const char* discipline)
+{
+    (void)standard;
+    (void)database;
+    if (gSettings.storageMode == StorageMode_Database)
+        return TLLIB_ERROR;
+    return fileDict_exportTable(info, root, gSettings.User, discipline);
 }
 
 int ftm_checkFeatureTable(int, int, int, int, int, int, int, int, int)

@@ -23,6 +23,19 @@ int ftm_insertTableName(StringList* list, const TChar* name, const char* locked,
 // joined list (the list's first root and its siblings); null when absent.
 TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name);
 
+// Links each table information record of the list to the root of the same
+// name among the joined list's table roots (null when there is none).
+void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNODE* infoList);
+// seam: until the manager's export lands. Saves the tables of the list
+// (only the modified ones when asked; their versions asked for when asked)
+// by the storage mode. 0 or a failing status.
+int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
+                        bool askVersion);
+// seam: until the manager's export lands. Writes one table to its store:
+// native storage its dictionary (fileDict_exportTable), database storage
+// the database table (not available yet: 0x8000).
+int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
+                    const char* database, const char* discipline);
 // Chooses and loads the active feature tables (nine switches of the
 // manager's choice). Until the manager and branding are built: when logged
 // in to a discipline folder, every dictionary of that folder is loaded, in

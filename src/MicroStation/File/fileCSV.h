@@ -12,11 +12,17 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "featureTypes.h"
 #include "fileCSVTypes.h"
 #include "tlTextFile.h"
 #include "tlTypes.h"
+
+class MSDialog;
+class ListModel;
+struct RawItemHdr;
 
 // Command numbers of the key-ins (the File group 0x030F).
 constexpr int FILECSV_CMD_EXPORT = 0x030F0902;          // fileCSV_exportFeatureTables
@@ -98,9 +104,94 @@ int fileCSV_loadSettingsFile(const TChar* path);
 int fileCSV_getNumColumns(double numColumns);
 
 // ---- the CSV import ------------------------------------------------------------------------------------
-// The CSV import preview (dialog 111) for a file, with or without detecting
-// its layout. 0; 0x8000 when the file cannot be read.
+constexpr int FILECSV_CMD_IMPORT_FILE = 0x030F0803;     // fileCSV_importAsciiFile
+constexpr int FILECSV_CMD_IMPORT_PREVIEW = 0x030F0804;  // fileCSV_importFromPreview
+constexpr int FILECSV_IMPORT_DIALOG = 111;              // the preview of the CSV import
+
+// Key-in handler 0x030F0803: the guard (a login and the right to edit
+// features), the file (the argument when it is found, else the file
+// dialog), the test open with its message, the settings preset by the
+// file's extension and the preview opened with detection. 0; 0x8000 when
+// nothing was opened.
+int fileCSV_importAsciiFile(const TChar* argument);
+// Key-in handler 0x030F0804: imports the file (the argument, or the last
+// imported file) with the import settings while the preview is open, then
+// closes the preview. Needs a login and the right to edit features. The
+// reader's result; 0x8000 without the preview.
+int fileCSV_importFromPreview(const TChar* argument);
+
+// What one row of an import carries from cell to cell (the reader's state
+// beside the settings being filled).
+struct FILECSV_IMPORT_ROW
+{
+    char cascadePrefix[FILECSV_CASCADE_SIZE];  // code of the current cascade group
+    TLLIB_SYMBOLOGYFEATURE* currentGroup;       // where rows without ids are added
+    uint32_t flags;                             // the row's feature flags
+    bool noTypeColumn;                          // neither "Feature Type" nor "Element Type" column
+    int rowId;                                  // "Feature ID" (or the first part of "List Hierarchy")
+    int parentId;                               // "Parent ID"
+    bool elementTypeFree;                       // no type cell has set an element type yet
+    int wildcardLevel;                          // the import's wildcard level
+    // No range column for: level, colour, weight, line style, text style,
+    // dimension style, font.
+    bool noLevelRange, noColourRange, noWeightRange, noStyleRange, noTextStyleRange, noDimStyleRange,
+        noFontRange;
+};
+// Applies one cell (narrow text) to the settings by its field code. 1 when
+// the cell set a symbology attribute (the cell counts), else 0.
+int fileCSV_importReadAttribute(TLLIB_SYMBOLOGYDIALOG* settings, int code, const char* cell,
+                                FILECSV_IMPORT_ROW* row);
+// Reads a CSV or fixed-width file into a temporary table and pastes its
+// entries into tree below the feature selected in the editor (after it, or
+// as the last children of a group or table root; the first table when
+// nothing is selected). Setting texts narrow (null or empty: none), skip
+// characters dropped from every cell, widths may be null, flags given to
+// every entry, encoding "UTF-8" reads a file without byte-order mark as
+// UTF-8. 0; 0x8000 for a missing path or a file that cannot be opened
+// ("Couldn't find CSV file:\n '%s'").
+int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, int count, const char* separator,
+                              const char* qualifier, const char* skipCharacters, const char* comment,
+                              double skipLines, const int32_t* codes, const int32_t* widths, uint32_t flags,
+                              int wildcardLevel, const char* encoding);
+
+// The cells of one line as the importer reads them: separator and
+// qualifier as text (the empty separator: fixed width by widths, each
+// column's width less one character from the sum of the earlier widths),
+// the comment cut outside qualified text, skip characters dropped, cells
+// trimmed of blanks and tabs when trim. At most count cells; reading stops
+// where the line's text ends.
+std::vector<std::u16string> fileCSV_splitLine(const std::u16string& line, const std::u16string& separator,
+                                              const std::u16string& qualifier, const std::u16string& comment,
+                                              const std::u16string& skipCharacters, const int32_t* widths,
+                                              int count, bool trim);
+
+// ---- the import dialogs ----------------------------------------------------------------------------
+// Opens the CSV import preview (dialog 111) for the file, titled "Preview
+// of file: '%s'"; with detect the file's separator and qualifier are
+// detected first and written to the settings. The import itself runs from
+// fileCSV_importFromPreview. 0x8000 in every case.
 int fileCSV_importCSV(const TChar* path, bool detect);
+// Fills the preview list box 36808 of the dialog: the three header rows
+// (field names in colour 8, widths, a divider) and up to previewLines data
+// lines after skipLines, the column codes cleaned (a code repeated by a
+// later column, and the codes of columns no shown line reaches, become 0).
+// 0x8000.
+int fileCSV_importPreview(MSDialog* dialog, const TChar* path, const char* separator, const char* qualifier,
+                          const char* skipCharacters, const char* comment, double skipLines, int32_t* codes,
+                          int32_t* widths, int wildcardLevel, const char* encoding);
+// The preview's three header rows in the model: the field names (text
+// colour 8, edited by the combo box 38120), the widths (fixed width: edited
+// by the text items 36549 + column) and a divider "-".
+int fileCSV_previewAddHeaderRows(MSDialog* dialog, ListModel* model, RawItemHdr* listBox, const int32_t* codes,
+                                 int count, const char* separator, const int32_t* widths);
+// Fixed width: the qualifier becomes "{none}" and its box 38047 disabled;
+// one width spin box 38670.. per column shown.
+void fileCSV_importPreviewUpdateDialog(MSDialog* dialog);
+// Detects the file's separator (read and written), qualifier and, from the
+// best header line (score 2 or more), the column codes. 0 when a header line
+// was found, else 0x8000 (the codes unchanged).
+int fileCSV_guessFileLayout(const TChar* path, char* separator, char* qualifier, const char* skipCharacters,
+                            const char* comment, int32_t* codes, int32_t* widths);
 
 // ---- the CSV export ------------------------------------------------------------------------------------
 // Key-in handler 0x030F0902 (the argument is not used): the output file, the

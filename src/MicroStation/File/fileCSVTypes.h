@@ -83,6 +83,7 @@ struct IMPORT_DIALOG_SETTINGS
     IMPORT_DGNLIB_SETTINGS dgnlib;
     IMPORT_GUESS_FEATURE_TYPE guessFeatureType;
     IMPORT_NAMING_SETTINGS naming;
+    char cFormatFileA[256];                  // GDM import: the rules' format file (".hdr")
 };
 
 // "gSettings.dialog.exportDialog."

@@ -111,9 +111,12 @@ std::string narrow(const TChar* text)
     return out;
 }
 
-// The import's messages are the operating system's boxes in the product;
-// here they go through the host's boxes, which record them.
-void systemBox(const TChar* text, int icon) { mdlDialog_openMessageBox(MSGBOX_WARNING, text, icon); }
+// The import's messages are the operating system's boxes, with their
+// titles, shown also when the host's boxes are not.
+void systemBox(const TChar* title, const TChar* text, int icon)
+{
+    mdlDialog_openSystemMessageBox(title, text, icon);
+}
 
 int countRecords(TLLIB_SYMBOLOGYFEATURE* root)
 {
@@ -558,13 +561,13 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS) return TLLIB_ERROR;
     if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) != SUCCESS) {
-        systemBox(u"Selected file is not valid dictionary xml file.", MSGBOX_ICON_Warning);
+        systemBox(u"Error", u"Selected file is not valid dictionary xml file.", MSGBOX_ICON_Warning);
         mdlXMLDom_free(dom);
         return TLLIB_ERROR;
     }
     CXmlNode* crcNode = nullptr;
     if (mdlXMLDom_selectSingleNode(&crcNode, dom, u"//ECSchema/CRCchecksum") != SUCCESS) {
-        systemBox(u"Missing CRC.", MSGBOX_ICON_Warning);
+        systemBox(u"Loading Xml Dictionary.", u"Missing CRC.", MSGBOX_ICON_Warning);
     } else {
         U16 text;
         attributeText(crcNode, u"CRC", text);
@@ -572,17 +575,17 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
         mdlXMLDom_removeChild(dom, crcNode);
         mdlXMLDomNode_free(crcNode);
         UInt32 crc = 0;
-        if (!schemaCrc(dom, crc) || crc != stored) systemBox(u"CRC checksum mismatch.", MSGBOX_ICON_Warning);
+        if (!schemaCrc(dom, crc) || crc != stored) systemBox(u"Loading Xml Dictionary.", u"CRC checksum mismatch.", MSGBOX_ICON_Warning);
     }
     CXmlNode* header = nullptr;
     CXmlNode* table = nullptr;
     if (mdlXMLDom_selectSingleNode(&header, dom, u"//ECSchema/Header") != SUCCESS) {
-        systemBox(u"Missing header information in dictionary xml file.", MSGBOX_ICON_Warning);
+        systemBox(u"Error", u"Missing header information in dictionary xml file.", MSGBOX_ICON_Warning);
         mdlXMLDom_free(dom);
         return TLLIB_ERROR;
     }
     if (mdlXMLDom_selectSingleNode(&table, dom, u"//ECSchema/FeatureTable") != SUCCESS) {
-        systemBox(u"Missing feature table node in dictionary xml file.", MSGBOX_ICON_Warning);
+        systemBox(u"Error", u"Missing feature table node in dictionary xml file.", MSGBOX_ICON_Warning);
         mdlXMLDomNode_free(header);
         mdlXMLDom_free(dom);
         return TLLIB_ERROR;

@@ -466,6 +466,8 @@ bool hasPrefix(const char* argument, const char* prefix)
 }
 }  // namespace
 
+const TChar* main_getBuildBanner() { return BUILD_BANNER; }
+
 int main_parseArguments(int argc, char** argv)
 {
     gSettings.bGraphicsMode = 1;

@@ -9,6 +9,7 @@
 // hooks, the server configuration, the users, the standards, the start-up
 // job, the login decision and the commands queued for the idle host.
 #pragma once
+#include "tlTypes.h"
 
 // Reads the command line into gSettings: graphics mode unless argv[1] is
 // "MS_INITAPPS" (only with more than two arguments); from argv[2] on
@@ -17,6 +18,8 @@
 // naming an existing design file, which the host opens (not the host
 // program "MicroStation.exe"). Always 0.
 int main_parseArguments(int argc, char** argv);
+// The product banner of the build ("Trelvamond : Version ...").
+const TChar* main_getBuildBanner();
 // Another loaded copy (a predecessor task): 0 when start-up may go on,
 // 0x8000 when this copy is to be unloaded. In non-graphical mode the other
 // copy is unloaded without a question; in graphics mode the user chooses.

@@ -13,6 +13,7 @@
 #include "featureDraft.h"
 #include "featureSettings.h"
 #include "featureTable.h"
+#include "fileHooks.h"
 #include "ftm.h"
 #include "generalLog.h"
 #include "loginDialog.h"
@@ -133,6 +134,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
     {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
     {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
+    {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
+    {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
+    {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
+    {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
+    {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

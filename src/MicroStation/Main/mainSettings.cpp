@@ -238,6 +238,7 @@ int main_saveSettingsFile()
         std::memset(gSettings.cPasswordA, 0, sizeof gSettings.cPasswordA);
         std::memset(gSettings.DummyPassword, 0, sizeof gSettings.DummyPassword);
         gSettings.PasswordHash = 0;
+        std::memset(gSettings.LoginKey, 0, sizeof gSettings.LoginKey);
     }
     if (users_isSaveSettingsBlocked())
         return TLLIB_ERROR;

@@ -739,6 +739,7 @@ struct DICTIONARY_SETTINGS
     char User[32];
     char cPasswordA[32];             // typed in the login dialog; never stored
     char DummyPassword[32];          // one "*" per character of the password
+    char LoginKey[64];               // the remembered login key (Base64), see usersPassword.h
     char cDatabaseNameA[256];        // the data source connected to
     char Discipline[256];            // the discipline logged in to
     char cStandardA[256];            // the standard
@@ -857,6 +858,11 @@ struct DICTIONARY_SETTINGS
     char scanBorderDescription[256];
     int32_t iJobUserKind;                           // 0 report, 1 certify, 2 signing
     ReportCustomCommand customCommands[REPORT_CUSTOM_COMMAND_COUNT];
+    class StringList* DesignFileList;               // the report's design-file list (list box 36804)
+    // The report cache's row-state masks of the error list, the error
+    // summary and the feature summary, in that order (not saved).
+    struct { struct BitMask* dropped; struct BitMask* conformed; struct BitMask* deleted; } reportCacheMasks[3];
+    uint8_t biSuspendTableLoad;                     // no feature-table load while design files open
     STRING_FILTER_SETTINGS reportSelectorStringFilter;
     void* substListModel;
     uint32_t watermarkFilePos;
@@ -900,6 +906,7 @@ struct DICTIONARY_SETTINGS
     // ---- login data kept here ----
     uint32_t PasswordHash;
     uint32_t ulLoginFlags;           // LOGINFLAG_*
+    uint8_t bLoggedInOnce;           // a login succeeded since the plug-in was loaded
 
     // ---- conform run ----
     ScanStats conformStats;          // counters of the run, cleared by conform_start

@@ -7,12 +7,19 @@
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
+#include "fBarmenu.h"
+#include "fDesign.h"
+#include "file.h"
+#include "fileCSV.h"
+#include "fileImport.h"
 #include "generalLog.h"
 #include "ktsDraftReport.h"
 #include "loginCommands.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "reportHooks.h"
+#include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -85,10 +92,30 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
-    {cmd_ktsce_decstreetlight_place, mdlCommandNumber(0x0C020100)},
-    {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(0x0C020300)},
-    {cmd_ktsce_decstreetlight_importvalidation, mdlCommandNumber(0x0C020400)},
-    {cmd_ktsce_project_create, mdlCommandNumber(0x0C030300)},
+    {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
+    {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
+    {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
+    {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
+    {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
+    {cmd_trelvamond_report_edit_selectnone, mdlCommandNumber(0x03160602)},
+    {cmd_trelvamond_report_edit_selectinvert, mdlCommandNumber(0x03160603)},
+    {cmd_trelvamond_report_edit_remove, mdlCommandNumber(0x03160606)},
+    {cmd_trelvamond_report_edit_removerefs, mdlCommandNumber(0x03160607)},
+    {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
+    {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
+    {fDesign_importDesignFile, mdlCommandNumber(FILE_CMD_IMPORT_DESIGN)},
+    {fDesign_importCellLibraries, mdlCommandNumber(FILE_CMD_IMPORT_CELLS)},
+    {fileCSV_importAsciiFile, mdlCommandNumber(FILECSV_CMD_IMPORT_FILE)},
+    {fileCSV_importFromPreview, mdlCommandNumber(FILECSV_CMD_IMPORT_PREVIEW)},
+    {file_importDictionaryKeyin, mdlCommandNumber(FILE_CMD_IMPORT_DICTIONARY)},
+    {fBarmenu_importFile, mdlCommandNumber(FILE_CMD_IMPORT_BARMENU)},
+    {fileImport_menuBarKeyin, mdlCommandNumber(FILE_CMD_IMPORT_MENUBAR)},
+    {fileImport_odbcTableKeyin, mdlCommandNumber(FILE_CMD_IMPORT_ODBC)},
+    {file_settingsManagerKeyin, mdlCommandNumber(FILE_CMD_IMPORT_SETTINGS_MANAGER)},
+    {fileImport_sidebarMenuKeyin, mdlCommandNumber(FILE_CMD_IMPORT_SIDEBAR)},
+    {fDesign_importDgnLibraries, mdlCommandNumber(FILE_CMD_IMPORT_DGNLIBS)},
+    {fileImport_elementTemplates, mdlCommandNumber(FILE_CMD_IMPORT_TEMPLATES)},
+    {file_importOtherKeyin, mdlCommandNumber(static_cast<UInt32>(FILE_CMD_IMPORT_OTHER))},
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;

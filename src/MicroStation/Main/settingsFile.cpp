@@ -225,7 +225,9 @@ private:
 
     bool writeRow(CXmlNode* element, const SettingsField& row)
     {
-        if ((isLoginField(row, "PasswordHash") || isLoginField(row, "DummyPassword")) && !writesPassword())
+        if ((isLoginField(row, "PasswordHash") || isLoginField(row, "DummyPassword") ||
+             isLoginField(row, "LoginKey")) &&
+            !writesPassword())
             return true;
         if (isLoginField(row, "PasswordHash")) {
             UInt32 hash = gSettings.cPasswordA[0] ? tlMath_encodeAString(gSettings.cPasswordA) : gSettings.PasswordHash;

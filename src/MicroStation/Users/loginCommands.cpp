@@ -1,49 +1,194 @@
-// loginCommands: the login key-ins the start-up sequence and the workspace
-// hook queue.
+// loginCommands: the database key-ins of the login.
 #include "loginCommands.h"
 
+#include <cstdio>
 #include <cstring>
+#include <cwctype>
+#include <string>
 
-#include "disciplineFile.h"
+#include "errorMsg.h"
+#include "generalLog.h"
+#include "loginDialog.h"
+#include "main.h"
+#include "msCfgVar.h"
+#include "tlConfig.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "server.h"
-#include "standard.h"
-#include "users.h"
+#include "tlTChar.h"
+#include "usersLogin.h"
 
 namespace
 {
-// The profile of the remembered user; null when there is none.
-const UserProfile* rememberedProfile()
+constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
+constexpr UInt64 CMD_DIALOG_TOOLBOX = 0x031a0100;
+
+void log(const TChar* format, ...)
 {
-    const std::vector<UserProfile>* users = usersHarness_users();
-    if (!users)
-        return nullptr;
+    va_list args;
+    va_start(args, format);
+    generalLog_writeVAList(true, 2, format, args);
+    va_end(args);
+}
+
+std::u16string wide(const char* text)
+{
+    std::u16string out(std::strlen(text) + 1, u'\0');
+    size_t n = tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
+    return out;
+}
+
+bool builtInUser() { return gSettings.bJobReportUser || gSettings.bJobCertifyUser || gSettings.bJobSigningUser; }
+
+std::u16string lowered(std::u16string text)
+{
+    for (char16_t& c : text)
+        c = static_cast<char16_t>(std::towlower(c));
+    return text;
+}
+
+// Member of a ";" list, comparing exactly or ignoring case.
+bool inGroupList(const TChar* list, const char* login, bool ignoreCase)
+{
+    std::u16string all = list ? list : u"";
+    std::u16string name = wide(login);
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(u';', start);
+        std::u16string entry = all.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        if (ignoreCase ? lowered(entry) == lowered(name) : entry == name)
+            return true;
+        if (end == std::u16string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The kind of automatic login: what proves it and whether it is a group
+// login; false when it cannot be tried.
+bool chooseKind(UsersCredential& credential, bool& group)
+{
+    const char* user = gSettings.User;
+    std::u16string login = wide(user);
+    credential = UsersCredential{};
+    if (gSettings.LoginKey[0])
+        credential = UsersCredential{UsersCredential::Key, gSettings.LoginKey};
+    const TChar* groups = gSettings.config.sUsersCurrentGroup;
+    if (!gSettings.config.bUsersAllowGroups) {
+        log(u"Individual (%s)", login.c_str());
+        group = false;
+    } else if (groups[0]) {
+        if (inGroupList(groups, user, false)) {
+            log(u"Group (%s) logging in as defined by workspace", login.c_str());
+            credential = UsersCredential{};
+            group = true;
+            return true;
+        }
+        if (!gSettings.LoginKey[0])
+            return false;
+        log(u"Individual (%s) logging in, does not match allowed workspace groups", login.c_str());
+        group = false;
+    } else {
+        log(u"Individual or group (%s) logging in, no workspace group defined", login.c_str());
+        group = true;
+    }
+    // A key is the only proof the automatic login accepts for a user; the
+    // public 32-bit hash never is.
+    if (credential.kind == UsersCredential::None && !group && user[0] && !builtInUser())
+        log(u"*** No login key for user '%s': set the password again to enable automatic login", login.c_str());
+    return true;
+}
+
+void reportMissingSettings()
+{
+    std::u16string missing;
+    auto add = [&](const TChar* entry) {
+        if (!missing.empty())
+            missing += u"\n";
+        missing += entry;
+    };
     if (!gSettings.User[0])
-        return users->size() == 1 ? &users->front() : nullptr;
-    for (const UserProfile& user : *users)
-        if (std::strcmp(user.login, gSettings.User) == 0)
-            return &user;
-    return nullptr;
+        add(u"User Name");
+    if (!gSettings.LoginKey[0])
+        add(u"Password");
+    if (!gSettings.cDatabaseNameA[0] && !gSettings.Discipline[0])
+        add(u"Discipline");
+    if (missing.empty())
+        add(u"Login / User Manager settings");
+    TChar text[2048] = {};
+    tlTChar_snprintf(text, 2047,
+                     u"ERROR: The following settings need to be revised:\n%s.\n\nPlease set this before attempting to "
+                     u"run %s in batch mode again.",
+                     missing.c_str(), gSettings.cProductName);
+    errorMsg_logInfo(text);
+}
+
+// What a batch run without a job is told.
+void printBatchUsage()
+{
+    TChar logFile[512] = {};
+    tlConfig_getExpandedWithDefault(logFile, u"TRELVAMOND_LOG_FILE",
+                                    u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files\\batch report.log",
+                                    nullptr, CFGLEVEL_User, true, false, false, 511);
+    tlTChar_printf(u"%s batch mode.\n\n", main_getBuildBanner());
+    tlTChar_printf(u"Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n");
+    tlTChar_printf(u"Options:\n");
+    tlTChar_printf(u"<Report Job File> - Full path to a report job file (*.repjob). No default.\n");
+    tlTChar_printf(u"<Log File>        - Full path to the output log file (*.log). Default: %s.\n", logFile);
+    tlTChar_printf(u"CERTIFY           - Certifies design files that are 100%% correct. Default: FALSE.\n\n\n");
+    tlTChar_printf(u"Example:\n");
+    tlTChar_printf(u"MSBATCH TRELVAMOND JC:\\temp\\test.repjob LC:\\temp\\test.log CERTIFY\n\n");
+    std::fflush(stdout);
+}
+
+// A batch run goes on with its start-up job once logged in. Jobs ("repjob")
+// and key-in files ("cmd", "keyin") are not run yet; any other extension
+// runs nothing.
+void runStartupJob()
+{
+    if (gSettings.bGraphicsMode || !loginDialog_loggedIn())
+        return;
+    if (!gSettings.cStartupJobFile[0]) {
+        errorMsg_logInfo(u"ERROR: No report job specified.\n");
+        printBatchUsage();
+    }
+}
+
+void afterDatabaseLogin()
+{
+    if (gSettings.storageMode == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
+        std::strcmp(gSettings.Discipline, gSettings.cDatabaseNameA) != 0)
+        std::strncpy(gSettings.Discipline, gSettings.cDatabaseNameA, sizeof gSettings.Discipline - 1);
 }
 }  // namespace
 
-int loginCommands_loginRemembered()
+int cmd_trelvamond_database_autologin(const TChar* unparsed)
 {
-    const UserProfile* profile = rememberedProfile();
-    if (!profile || !standard_exists(gSettings.cStandardA) || !disciplineFile_dirExists(gSettings.Discipline))
-        return TLLIB_ERROR;
-    disciplineFile_processCfgFile();
-    gSettings.userProfile = *profile;
-    std::strncpy(gSettings.User, profile->login, sizeof(gSettings.User) - 1);
-    gSettings.Type = 1;
-    gSettings.storageMode = StorageMode_Native;
-    gSettings.biDisciplineLogin = 1;
-    return TLLIB_SUCCESS;
-}
-
-int cmd_trelvamond_database_autologin(const TChar*)
-{
-    loginCommands_loginRemembered();
+    if (!gSettings.AutoLogin)
+        return 0;
+    log(u"*** Beginning auto-login type: %s", unparsed ? unparsed : u"");
+    bool ready = (gSettings.User[0] && (gSettings.cDatabaseNameA[0] || gSettings.Discipline[0])) || builtInUser();
+    UsersCredential credential;
+    bool group = false;
+    bool loggedIn = false;
+    if (!ready)
+        log(u"Invalid (User or DB not set)");
+    else if (chooseKind(credential, group))
+        loggedIn = users_autoLogin(gSettings.User, credential, gSettings.cDatabaseNameA, gSettings.Discipline,
+                                   gSettings.config.lists.pFileDsnDir, gSettings.bJobReportUser, gSettings.bJobCertifyUser,
+                                   gSettings.bJobSigningUser, group) == 0;
+    if (loggedIn) {
+        afterDatabaseLogin();
+        if (gSettings.bGraphicsMode && loginDialog_loggedIn())
+            mdlDialog_cmdNumberQueue(false, CMD_DIALOG_TOOLBOX, u"-1", CMDQUEUE_ALL_TASKS);
+    } else if (gSettings.bGraphicsMode) {
+        mdlDialog_cmdNumberQueue(false, CMD_DATABASE_CONNECT, nullptr, CMDQUEUE_ALL_TASKS);
+    } else {
+        reportMissingSettings();
+    }
+    runStartupJob();
     return 0;
 }
 

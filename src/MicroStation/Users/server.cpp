@@ -3,7 +3,11 @@
 
 #include <string>
 
-#include "loginCommands.h"
+#include "featureTable.h"
+#include "mdlSystemCfg.h"
+#include "msOutput.h"
+#include "tlDialog.h"
+#include "users.h"
 #include "mainSettings.h"
 #include "tlDB.h"
 
@@ -29,10 +33,24 @@ bool server_findFeatureTable(const TChar* tableName)
     return tlDB_findTable(table.c_str());
 }
 
-int server_openConnectDialog() { return loginCommands_loginRemembered(); }
+int server_openConnectDialog() { return TLLIB_ERROR; }
 
 void server_disconnectDatabase()
 {
+    bool wasLoggedIn = gSettings.biDatabaseLogin || gSettings.biDisciplineLogin;
+    featureTable_flush(&gSettings, false);
+    if (gSettings.biDatabaseLogin) {
+        tlDB_disconnectDatabase();
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CURRENT_DATABASE");
+    } else {
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CURRENT_DISCIPLINE");
+    }
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CURRENT_USER");
+    users_readConfigDefinedPasswordFile(&gSettings);
     gSettings.biDatabaseLogin = 0;
     gSettings.biDisciplineLogin = 0;
+    // The status text changes only when a login ends (not at every unload).
+    if (wasLoggedIn)
+        mdlOutput_printf(MSG_FIELD_Status, u"<Not connected to server>");
+    tlDialog_syncRibbon();
 }

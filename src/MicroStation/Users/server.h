@@ -19,10 +19,12 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
 // True when "Table_<name>" exists in the attached database.
 bool server_findFeatureTable(const TChar* tableName);
 
-// The modal login: 0 when a user logged in. The connect dialog is not
-// built yet: the remembered user is logged in to the remembered standard
-// and discipline as the automatic login does (loginCommands.h).
+// The modal login: 0 when a user logged in. The login dialog (20) is not
+// built yet: nothing is shown and the answer is that of a cancelled dialog
+// (0x8000); logins come from the automatic login (loginCommands.h).
 // seam: until the connect dialog lands
 int server_openConnectDialog();
-// Ends the login: disconnects the database and clears the login flags.
+// Logs out: frees the loaded tables, disconnects the database, undefines
+// the login's variables, reads the users file again, clears both login
+// flags and shows "<Not connected to server>".
 void server_disconnectDatabase();

@@ -1,72 +1,589 @@
-// users: the users file and the user list.
+// users: the users file, the user list and the logged-in user.
 #include "users.h"
 
+#include <cctype>
 #include <cstring>
-#include <string>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
 
+#include "errorMsg.h"
+#include "generalLog.h"
 #include "mainSettings.h"
-#include "tlList.h"
+#include "msDialog.h"
+#include "tlConfig.h"
+#include "tlDialog.h"
+#include "tlFile.h"
+#include "tlMath.h"
+#include "tlTChar.h"
+#include "usersPassword.h"
 
 namespace
 {
-struct UsersHarness
+constexpr int USERS_FIELD_COUNT = 23;   // the last one is the key check
+
+struct UsersState
 {
-    bool handed = false;       // a users file "exists"
-    bool unreadable = false;   // ... but cannot be read
-    std::vector<UserProfile> users;
+    TChar filePath[256] = {};   // the users file found by the first read
+    bool known = false;         // crc and length describe the file's bytes
+    UInt32 crc = 0;
+    size_t length = 0;
+    bool unreadable = false;    // the last read found the file but could not read it
+    bool saveBlocked = false;
+    TChar typeName[16] = {};    // users_getUserTypeName's shared buffer
 };
 
-UsersHarness& harness()
+UsersState& state()
 {
-    static UsersHarness h;
-    return h;
+    static UsersState s;
+    return s;
+}
+
+std::string narrow(const TChar* text)
+{
+    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
+    size_t n = tlTChar_tombs(out.data(), text, out.size());
+    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
+    return out;
+}
+
+std::u16string wide(const char* text)
+{
+    std::u16string out(std::strlen(text) + 1, u'\0');
+    size_t n = tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
+    return out;
+}
+
+std::filesystem::path fsPath(const TChar* path) { return std::filesystem::path(narrow(path)); }
+
+bool readBytes(const TChar* path, std::string& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fsPath(path), ec))
+        return false;
+    std::ifstream in(fsPath(path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void remember(const std::string& bytes)
+{
+    state().known = true;
+    state().crc = tlMath_calcCRC32(0, bytes.data(), bytes.size());
+    state().length = bytes.size();
+}
+
+// Numbers are read as unsigned 32 bits; a leading minus wraps.
+UInt32 readNumber(const std::string& text)
+{
+    size_t i = 0;
+    bool minus = i < text.size() && text[i] == '-';
+    if (minus)
+        ++i;
+    UInt32 value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + static_cast<UInt32>(text[i] - '0');
+    return minus ? 0u - value : value;
+}
+
+std::vector<std::string> splitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t end = line.find(';', start);
+        fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return fields;
+        start = end + 1;
+    }
+}
+
+std::string joined(const std::vector<std::string>& fields, size_t first, size_t last)
+{
+    std::string text;
+    for (size_t i = first; i <= last; ++i)
+        text += (i > first ? ";" : "") + (i < fields.size() ? fields[i] : std::string());
+    return text;
+}
+
+// Copies a field into a text of the profile; false when it does not fit
+// (the writer never writes one, so the line is treated as tampered).
+template <size_t N>
+bool copyField(char (&out)[N], const std::string& field)
+{
+    if (field.size() >= N)
+        return false;
+    std::memcpy(out, field.c_str(), field.size() + 1);
+    return true;
+}
+
+enum class LineResult { Accepted, Refused, RefusedLogged };
+
+// Reads one line into the profile by its three checks and the key check.
+LineResult readLine(const std::string& line, UserProfile& p)
+{
+    std::vector<std::string> f = splitFields(line);
+    auto field = [&](size_t number) { return number <= f.size() ? f[number - 1] : std::string(); };
+    auto number = [&](size_t n) { return readNumber(field(n)); };
+    copyField(p.login, field(1).substr(0, sizeof p.login - 1));   // named in the refusal
+    bool fits = copyField(p.login, field(1)) && copyField(p.fullName, field(3)) &&
+                copyField(p.lockedDisciplines, field(8)) && copyField(p.lockedReportDatabase, field(9)) &&
+                copyField(p.certifyMarkerCell, field(10)) && copyField(p.certifyWatermarkCell, field(11)) &&
+                copyField(p.lockedFeatureTables, field(12)) && copyField(p.certifyCellLibrary, field(13)) &&
+                copyField(p.signatureMarkerCell, field(15)) && copyField(p.signatureCell, field(16)) &&
+                copyField(p.signatureCellLibrary, field(17));
+    if (!fits)
+        return LineResult::Refused;
+    p.passwordHash = p.confirmHash = number(5);
+    p.passwordLength = number(6);
+    p.privileges = number(7);
+    if (number(2) != tlMath_encodeAString(p.login) || number(4) != tlMath_encodeAString(p.fullName))
+        return LineResult::Refused;
+    if ((number(14) != 0 || !field(12).empty() || !field(13).empty()) &&
+        number(14) != tlMath_encodeAString(joined(f, 0, 12).c_str()))
+        return LineResult::Refused;
+    bool second = number(18) != 0 || !field(15).empty() || !field(16).empty() || !field(17).empty();
+    if (second && number(18) != tlMath_encodeAString(joined(f, 14, 16).c_str()))
+        return LineResult::RefusedLogged;
+    if (f.size() < 20)
+        return LineResult::Accepted;
+    UInt32 third = f.size() >= 21 ? number(21) : number(18);
+    if (third == 0 && p.lockedDisciplines[0] == 0)
+        return LineResult::Accepted;
+    if (third != tlMath_encodeAString(field(20).c_str()))
+        return LineResult::RefusedLogged;
+    if (!copyField(p.lockedStandards, field(22)))
+        return LineResult::RefusedLogged;
+    // The key check is read only after the third check passed; a corrupted
+    // one refuses the line, so it can never fall back to the 32-bit hash.
+    if (f.size() >= USERS_FIELD_COUNT &&
+        (!usersPassword_isValidCheck(field(23).c_str()) || !copyField(p.passwordCheck, field(23))))
+        return LineResult::RefusedLogged;
+    return LineResult::Accepted;
+}
+
+void applyReadFixUps(UserProfile& p)
+{
+    if (p.privileges & USERPRIV_ADMINISTRATOR)
+        p.privileges |= USERPRIV_USER_MANAGER | USERPRIV_BRAND | USERPRIV_MODIFY_BRANDING;
+    if (!(p.privileges & USERPRIV_LOCK_FEATURE_TABLES))
+        p.lockedFeatureTables[0] = 0;
+    if (!(p.privileges & USERPRIV_LOCK_DISCIPLINES))
+        p.lockedDisciplines[0] = 0;
+    if (!(p.privileges & USERPRIV_LOCK_STANDARD))
+        p.lockedStandards[0] = 0;
+}
+
+bool openForReading(const TChar* path, std::string& bytes)
+{
+    while (!readBytes(path, bytes)) {
+        generalLog_write(true, 2, u"*** ERROR: User file could not be read");
+        int answer = errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, 0,
+                                          u"WARNING: Couldn't read the user profile file:\n '%s'\n\nThe file may be "
+                                          u"being written to by another user. Retry ?",
+                                          path);
+        if (answer != ACTIONBUTTON_OK)
+            return false;
+    }
+    generalLog_write(true, 2, u"*** User file opened for reading");
+    return true;
+}
+
+std::string formatNumbers(const char* format, ...)
+{
+    char buffer[64];
+    va_list args;
+    va_start(args, format);
+    tlTChar_vsnprintfA(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+// Writes the text into place: a temporary file of the same folder renamed
+// over the old one (keeping its mode), or, when none can be made, the file
+// itself.
+bool writeIntoPlace(const TChar* path, const std::string& text)
+{
+    std::filesystem::path target = fsPath(path);
+    std::string folder = target.parent_path().string() + "/";
+    char temporary[1024] = {};
+    if (tlFile_getTemporaryFilenameA(temporary, folder.c_str(), "tmp") == TLLIB_SUCCESS) {
+        std::error_code ec;
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << text;
+            out.flush();
+            if (!out) {
+                std::filesystem::remove(temporary, ec);
+                return false;
+            }
+        }
+        auto old = std::filesystem::status(target, ec);
+        if (!ec && std::filesystem::exists(old))
+            std::filesystem::permissions(temporary, old.permissions(), ec);
+        std::filesystem::rename(temporary, target, ec);
+        if (!ec)
+            return true;
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void trimRight(std::string& text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
 }
 }  // namespace
+
+// ---- the users file --------------------------------------------------------------------
 
 int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings)
 {
     if (!settings)
         return TLLIB_ERROR;
     tlList_destroy(&settings->userList);
-    const UsersHarness& h = harness();
-    if (!h.handed && !h.unreadable)
+    state().unreadable = false;
+    generalLog_write(true, 2, u"*** Reading user file");
+    TChar path[256] = {};
+    TChar named[256] = {};
+    if (tlConfig_getString(u"_TRELVAMOND_USERS_FILE", named, 255) == TLLIB_SUCCESS && named[0])
+        tlConfig_expandIfMacroN(path, named, 255);
+    else {
+        TChar server[256] = {};
+        tlConfig_getString(u"TRELVAMOND_SERVER_DIR", server, 255);
+        tlFile_buildName(path, nullptr, server, u"Users/Trelvamond", u"pwl");
+        generalLog_write(true, 2, u"*** User file not found, looking in default location: '%s'", path);
+    }
+    tlTChar_strncpy(state().filePath, path, 255);
+    std::error_code ec;
+    if (!std::filesystem::exists(fsPath(path), ec)) {
+        generalLog_write(true, 2, u"*** No user file located");
         return TLLIB_ERROR;
+    }
     settings->userList = tlList_create(sizeof(UserProfile), 0, 0, 0);
-    if (h.unreadable)
+    int result = users_readUserFile(settings->userList, path);
+    state().unreadable = result != TLLIB_SUCCESS;
+    return result;
+}
+
+bool users_userFileUnreadable() { return state().unreadable; }
+
+const TChar* users_getUserFilePath() { return state().filePath; }
+
+int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
+{
+    std::string bytes;
+    if (!list || !path || !openForReading(path, bytes))
         return TLLIB_ERROR;
-    for (const UserProfile& user : h.users)
-        tlList_insertAfterMemberIndex(settings->userList, -1, 1, &user);
+    remember(bytes);
+    std::istringstream in(bytes);
+    std::string line;
+    for (int lineNumber = 0; std::getline(in, line); ++lineNumber) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        UserProfile profile{};
+        LineResult result = readLine(line, profile);
+        if (result != LineResult::Accepted) {
+            std::u16string login = wide(profile.login);
+            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
+                                 u"WARNING: The file:\n '%s'\nhas been tampered with or corrupted.\n\nThe user with "
+                                 u"login name '%s' has not been imported.",
+                                 path, login.c_str());
+            if (result == LineResult::RefusedLogged)
+                generalLog_write(true, 2, u"*** User '%s' on line %d has been tampered, skipping user", login.c_str(),
+                                 lineNumber);
+            continue;
+        }
+        applyReadFixUps(profile);
+        tlList_insertAfterMemberIndex(list, -1, 1, &profile);
+    }
+    tlList_sort(list, usersFunc_sortUsersList, nullptr);
     return TLLIB_SUCCESS;
+}
+
+std::string users_formatLine(const UserProfile& p)
+{
+    std::string first = p.login + formatNumbers(";%u;", tlMath_encodeAString(p.login)) + p.fullName +
+                        formatNumbers(";%u;%d;%d;%u;", tlMath_encodeAString(p.fullName),
+                                      static_cast<int>(p.passwordHash), static_cast<int>(p.passwordLength),
+                                      p.privileges) +
+                        p.lockedDisciplines + ";" + p.lockedReportDatabase + ";" + p.certifyMarkerCell + ";" +
+                        p.certifyWatermarkCell + ";" + p.lockedFeatureTables + ";" + p.certifyCellLibrary;
+    std::string second = std::string(p.signatureMarkerCell) + ";" + p.signatureCell + ";" + p.signatureCellLibrary;
+    std::string line = first + formatNumbers(";%d;", static_cast<int>(tlMath_encodeAString(first.c_str()))) + second +
+                       formatNumbers(";%d", static_cast<int>(tlMath_encodeAString(second.c_str())));
+    line += std::string(";") + ((p.privileges & USERPRIV_LOCKED_DISCIPLINE_NATIVE) ? p.lockedDisciplines : "") +
+            formatNumbers(";%d;%d", 0, static_cast<int>(tlMath_encodeAString("0")));
+    line += std::string(";") + ((p.privileges & USERPRIV_LOCK_STANDARD) ? p.lockedStandards : "");
+    if (p.passwordCheck[0])
+        line += std::string(";") + p.passwordCheck;
+    return line;
+}
+
+namespace
+{
+std::string fileText(TLLIB_LINKEDLISTNODE* list)
+{
+    std::string text;
+    for (int i = 1; i <= tlList_getSize(list); ++i)
+        text += users_formatLine(*static_cast<UserProfile*>(tlList_getMemberByIndex(list, i))) + "\n";
+    return text;
+}
+
+// What a writer does when the file changed since it was read: nothing
+// (refuse), or a list to write in its place (change password).
+typedef bool (*ChangedFunc)(const TChar* path, TLLIB_LINKEDLISTNODE** list, void* data);
+
+// Writes under the users file's lock file, held from the check for changes
+// by others until the new file is in place.
+int writeLocked(const TChar* path, TLLIB_LINKEDLISTNODE* list, ChangedFunc changed, void* data)
+{
+    for (;;) {
+        FILE* lock = tlFile_createLockFile(path, nullptr, nullptr, true);
+        TLLIB_LINKEDLISTNODE* written = list;
+        if (changed && users_userFileChanged(path) && !changed(path, &written, data)) {
+            if (lock)
+                tlFile_deleteLockFile(&lock, path);
+            return TLLIB_ERROR;
+        }
+        std::string text = fileText(written);
+        if (written != list)
+            tlList_destroy(&written);
+        bool done = writeIntoPlace(path, text);
+        if (lock)
+            tlFile_deleteLockFile(&lock, path);
+        if (done) {
+            remember(text);
+            return TLLIB_SUCCESS;
+        }
+        int answer = tlDialog_openMessageBoxV(
+            MSGBOX_OKCANCEL, MSGBOX_ICON_Question,
+            u"WARNING: Couldn't write to the user profile file:\n '%s'\n\nThe file may be locked by another user, or "
+            u"you may not have permissions to write to this directory. Retry ?",
+            path);
+        if (answer != ACTIONBUTTON_OK)
+            return TLLIB_ERROR;
+    }
+}
+
+bool refuseChangedFile(const TChar* path, TLLIB_LINKEDLISTNODE**, void*)
+{
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                         u"WARNING: The users file:\n '%s'\nwas changed by another user after the User Manager "
+                         u"opened it.\n\nNothing has been saved. Cancel the User Manager to read the file again, "
+                         u"then repeat your changes.",
+                         path);
+    return false;
+}
+
+// The file as it is now, with only the own profile's line changed.
+bool mergeOwnProfile(const TChar* path, TLLIB_LINKEDLISTNODE** list, void* data)
+{
+    const auto* own = static_cast<const UserProfile*>(data);
+    TLLIB_LINKEDLISTNODE* fresh = tlList_create(sizeof(UserProfile), 0, 0, 0);
+    if (users_readUserFile(fresh, path) != TLLIB_SUCCESS) {
+        tlList_destroy(&fresh);
+        return false;
+    }
+    for (int i = 1; i <= tlList_getSize(fresh); ++i) {
+        auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(fresh, i));
+        if (std::strcmp(member->login, own->login) == 0)
+            *member = *own;
+    }
+    *list = fresh;
+    return true;
+}
+}  // namespace
+
+int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list)
+{
+    if (!path || !list)
+        return TLLIB_ERROR;
+    return writeLocked(path, list, nullptr, nullptr);
+}
+
+int users_saveUserManagerList(TLLIB_LINKEDLISTNODE* list)
+{
+    if (!list || !state().filePath[0])
+        return TLLIB_ERROR;
+    return writeLocked(state().filePath, list, refuseChangedFile, nullptr);
+}
+
+int users_saveOwnProfile(const UserProfile* profile)
+{
+    if (!profile || !gSettings.userList || !state().filePath[0])
+        return TLLIB_ERROR;
+    for (int i = 1; i <= tlList_getSize(gSettings.userList); ++i) {
+        auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(gSettings.userList, i));
+        if (std::strcmp(member->login, profile->login) == 0)
+            *member = *profile;
+    }
+    UserProfile own = *profile;
+    if (writeLocked(state().filePath, gSettings.userList, mergeOwnProfile, &own) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    // The list becomes what the file now holds (others' changes included).
+    TLLIB_LINKEDLISTNODE* fresh = tlList_create(sizeof(UserProfile), 0, 0, 0);
+    if (users_readUserFile(fresh, state().filePath) != TLLIB_SUCCESS) {
+        tlList_destroy(&fresh);
+        return TLLIB_ERROR;
+    }
+    tlList_destroy(&gSettings.userList);
+    gSettings.userList = fresh;
+    return TLLIB_SUCCESS;
+}
+
+bool users_userFileChanged(const TChar* path)
+{
+    std::string bytes;
+    if (!path || !readBytes(path, bytes))
+        return state().known;
+    return !state().known || state().length != bytes.size() ||
+           state().crc != tlMath_calcCRC32(0, bytes.data(), bytes.size());
+}
+
+int users_profile_applyChanges() { return users_saveUserManagerList(gSettings.userList); }
+
+// ---- passwords ------------------------------------------------------------------------
+
+int users_setPassword(UserProfile* profile, const char* password, int iterations)
+{
+    if (!profile || !password)
+        return TLLIB_ERROR;
+    profile->passwordHash = profile->confirmHash = tlMath_encodeAString(password);
+    profile->passwordLength = std::strlen(password);
+    profile->passwordCheck[0] = 0;
+    if (!password[0] || (profile->privileges & USERPRIV_GROUP))
+        return TLLIB_SUCCESS;
+    return usersPassword_makeCheck(profile->passwordCheck, nullptr, password, iterations);
+}
+
+// ---- privileges -----------------------------------------------------------------------
+
+UserPrivilege users_applyPrivilegeRules(UserPrivilege w)
+{
+    auto has = [&](UserPrivilege bit) { return (w & bit) != 0; };
+    if (has(USERPRIV_MODIFY_STANDARD))
+        w |= USERPRIV_VIEW_STANDARD;
+    if (!has(USERPRIV_CONFORM))
+        w &= ~USERPRIV_SUGGEST_FEATURES;
+    if (!has(USERPRIV_LOCK_DISCIPLINES))
+        w &= ~USERPRIV_LOCK_FEATURE_TABLES;
+    if (!has(USERPRIV_DRAFTING))
+        w &= ~USERPRIV_AUTOSTART_DRAFTING;
+    if (!has(USERPRIV_LOCK_FEATURE_TABLES))
+        w |= USERPRIV_ALLOW_OTHER_TABLES;
+    if (!has(USERPRIV_REPORTING) || !has(USERPRIV_PLACE_CERTIFY_MARKERS))
+        w &= ~USERPRIV_CERTIFY;
+    if (!has(USERPRIV_CERTIFY))
+        w &= ~USERPRIV_TRANSIENT_WATERMARK;
+    if (!has(USERPRIV_PLACE_SIGNATURE_MARKERS))
+        w &= ~USERPRIV_SIGN;
+    if (!has(USERPRIV_SIGN))
+        w &= ~USERPRIV_TRANSIENT_SIGNATURE;
+    if (has(USERPRIV_ADMINISTRATOR))
+        w |= USERPRIV_USER_MANAGER | USERPRIV_BRAND | USERPRIV_MODIFY_BRANDING;
+    if (!has(USERPRIV_BRAND))
+        w &= ~USERPRIV_MODIFY_BRANDING;
+    return w;
+}
+
+bool users_checkPrivilege(UserPrivilege right, const TChar* displayName)
+{
+    if (gSettings.userProfile.privileges & right)
+        return true;
+    errorMsg_noPrivilege(displayName);
+    return false;
+}
+
+// ---- look-ups and names ---------------------------------------------------------------
+
+UserProfile* users_getProfileFromLoginName(TLLIB_LINKEDLISTNODE* list, const TChar* name)
+{
+    if (!list || !name)
+        return nullptr;
+    std::string text = narrow(name);
+    return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchLoginName, text.data()));
+}
+
+UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TChar* name)
+{
+    if (!list || !name)
+        return nullptr;
+    std::string text = narrow(name);
+    return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchFullName, text.data()));
+}
+
+const TChar* users_getUserTypeName(const UserProfile* profile)
+{
+    if (profile)
+        tlTChar_strncpy(state().typeName, (profile->privileges & USERPRIV_GROUP) ? u"Group" : u"User", 15);
+    return state().typeName;
 }
 
 int users_buildDisplayName(char* out, const char* name, const char* other, int size)
 {
-    if (!out || !name || !other || size <= 0)
+    if (!out || size <= 0)
         return TLLIB_ERROR;
-    std::string text = name;
-    if (*other)
-        text += std::string(" (") + other + ")";
-    if (static_cast<int>(text.size()) >= size)
+    std::string first = name ? name : "";
+    std::string second = other ? other : "";
+    if (first.empty() && second.empty())
         return TLLIB_ERROR;
+    std::string text = first.substr(0, static_cast<size_t>(size - 1));
+    if (!second.empty())
+        text += " (" + second + ")";
+    text = text.substr(0, static_cast<size_t>(size - 1));
     std::memcpy(out, text.c_str(), text.size() + 1);
     return TLLIB_SUCCESS;
 }
 
-bool users_isSaveSettingsBlocked() { return false; }
-
-void usersHarness_setUsers(const std::vector<UserProfile>& users)
+int users_splitDisplayName(char* name, char* other, const char* text)
 {
-    harness().handed = true;
-    harness().unreadable = false;
-    harness().users = users;
+    if (!text || (!name && !other))
+        return TLLIB_ERROR;
+    std::string all = text;
+    size_t open = all.find('(');
+    std::string first = all.substr(0, open);
+    std::string second;
+    if (open != std::string::npos) {
+        size_t close = all.find(')', open + 1);
+        second = all.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    }
+    trimRight(first);
+    trimRight(second);
+    if (name)
+        std::strcpy(name, first.substr(0, 255).c_str());
+    if (other)
+        std::strcpy(other, second.substr(0, 255).c_str());
+    return TLLIB_SUCCESS;
 }
 
-void usersHarness_setFileUnreadable()
+int users_buildGroupStringAsList(void* member, void* text)
 {
-    harness().unreadable = true;
-    harness().users.clear();
+    auto* profile = static_cast<UserProfile*>(member);
+    auto* list = static_cast<std::string*>(text);
+    if (profile && list && (profile->privileges & USERPRIV_GROUP)) {
+        if (!list->empty())
+            *list += ";";
+        *list += profile->login;
+    }
+    return 0;
 }
 
-void usersHarness_reset() { harness() = UsersHarness(); }
+// ---- saving the settings file ---------------------------------------------------------
 
-const std::vector<UserProfile>* usersHarness_users() { return harness().handed ? &harness().users : nullptr; }
+void users_blockSaveSettings(bool blocked) { state().saveBlocked = blocked; }
+
+bool users_isSaveSettingsBlocked() { return state().saveBlocked; }

@@ -1,36 +1,90 @@
-// users: the users file and the user list.
+// users: the users file, the user list and the logged-in user.
 //
-// The users file is not read yet: until the users subsystem exists, the
-// user list comes from a test harness through the C++ interface below, and
-// nothing the plug-in reads (a file, a configuration value, a key-in) can
-// fill it.
+// The users file is narrow text, one profile a line, fields separated by
+// ";" with integrity numbers (tlMath_encodeAString) so that a line edited
+// outside the plug-in is refused; its last field keeps the password's key
+// check (usersPassword.h). Lists are TLLIB lists of UserProfile members owned
+// by their caller; the plug-in's own list is gSettings.userList. Paths are
+// wide; profile texts narrow (active code page).
 #pragma once
-#include <vector>
+#include <string>
 
+#include "tlList.h"
+#include "tlTypes.h"
+#include "usersFunc.h"
 #include "usersTypes.h"
 
 struct DICTIONARY_SETTINGS;
 
-// Reads the users file into settings->userList (UserProfile members). 0
-// with the list the harness handed over; 0x8000 and no list when none was
-// handed (no users file); 0x8000 with an empty list when the harness marks
-// the file unreadable (a file that exists but could not be read).
-// seam: until the users subsystem lands
+// ---- the users file ----------------------------------------------------------------
+// Destroys settings->userList and reads the users file (_TRELVAMOND_USERS_FILE,
+// else "Users/Trelvamond.pwl" in TRELVAMOND_SERVER_DIR; the path is
+// remembered) into a new list. 0x8000 and no list when no file exists;
+// 0x8000 with an empty list when it exists but could not be read.
 int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings);
-// "<name> (<other>)", or the name alone when other is empty, into out of
-// size bytes; 0, or 0x8000 for a null argument or a text that does not fit.
-int users_buildDisplayName(char* out, const char* name, const char* other, int size);
-// True while saving of the settings file is blocked (never, until the user
-// manager exists).
-bool users_isSaveSettingsBlocked();
+// True when the last read found the users file but could not read it.
+bool users_userFileUnreadable();
+// The remembered users file path (empty before the first read).
+const TChar* users_getUserFilePath();
+// Appends the file's profiles to the list (refused lines are reported and
+// skipped) and sorts the list by login. 0; 0x8000 for a null argument or
+// when the file cannot be opened and the user gives up retrying.
+int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path);
+// Replaces the file with one line per member (list order), through a
+// temporary file in the same folder renamed into place, under the file's
+// lock file. 0 or 0x8000.
+int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list);
+// True when the file's bytes differ from those last read or written here.
+bool users_userFileChanged(const TChar* path);
+// The user manager's save of the list to the remembered path: refused
+// ("...was changed by another user after the User Manager opened it.",
+// box -119) when the file changed since it was read. 0 or 0x8000.
+int users_saveUserManagerList(TLLIB_LINKEDLISTNODE* list);
+// users_saveUserManagerList of the plug-in's user list.
+int users_profile_applyChanges();
+// Change password's save: the profile replaces the member of the same
+// login in the plug-in's list; when the file changed since it was read, it
+// is read again and only that line changes. 0 or 0x8000.
+int users_saveOwnProfile(const UserProfile* profile);
+// One line of the users file (without the line end).
+std::string users_formatLine(const UserProfile& profile);
 
-// ---- test harness ------------------------------------------------------------------
-// The users "in the file": a copy is kept. Handing a list also clears the
-// unreadable mark.
-void usersHarness_setUsers(const std::vector<UserProfile>& users);
-// The users file exists but cannot be read.
-void usersHarness_setFileUnreadable();
-// Back to "no users file".
-void usersHarness_reset();
-// The profiles handed over (the automatic login's only profile).
-const std::vector<UserProfile>* usersHarness_users();
+// ---- passwords ---------------------------------------------------------------------
+// Sets the profile's password: hash, confirmation, length and, for a
+// password that is not empty of a profile that is not a group, a fresh key
+// check (iterations for tests only; at least 1,000); the check is cleared
+// otherwise. 0, or 0x8000 when the check could not be made.
+int users_setPassword(UserProfile* profile, const char* password, int iterations = 600000);
+
+// ---- privileges --------------------------------------------------------------------
+// The privilege word after the rules of the user manager's refresh (a
+// modifier views; no conform, no suggesting; ...; an administrator holds
+// the user-manager and branding rights).
+UserPrivilege users_applyPrivilegeRules(UserPrivilege privileges);
+// True when the logged-in profile holds the right; otherwise the refusal
+// (errorMsg_noPrivilege with the display name) and false.
+bool users_checkPrivilege(UserPrivilege right, const TChar* displayName);
+
+// ---- look-ups and names ------------------------------------------------------------
+// The first member whose login (full name) equals the name, ignoring case;
+// null when none or for a null argument.
+UserProfile* users_getProfileFromLoginName(TLLIB_LINKEDLISTNODE* list, const TChar* name);
+UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TChar* name);
+// "Group" or "User" in one buffer shared by every caller (unchanged for a
+// null profile).
+const TChar* users_getUserTypeName(const UserProfile* profile);
+// "<name> (<other>)", or the name alone when other is empty, into out of
+// size bytes (cut at size - 1); 0x8000 for a null out or both parts empty.
+int users_buildDisplayName(char* out, const char* name, const char* other, int size);
+// The inverse: the text before "(" and the text inside the parentheses,
+// trailing blanks removed (either output may be null; 256 bytes each).
+// 0x8000 for a null text or both outputs null.
+int users_splitDisplayName(char* name, char* other, const char* text);
+// List callback: appends a group's login to the dynamic text (std::string*),
+// ";" between them; 0.
+int users_buildGroupStringAsList(void* member, void* text);
+
+// ---- saving the settings file ------------------------------------------------------
+// While blocked, the settings file is not saved at unload.
+void users_blockSaveSettings(bool blocked);
+bool users_isSaveSettingsBlocked();

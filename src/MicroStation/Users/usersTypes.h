@@ -25,6 +25,18 @@ constexpr UserPrivilege USERPRIV_PLACE_SIGNATURE_MARKERS = 0x10000;
 constexpr UserPrivilege USERPRIV_SIGN = 0x20000;
 constexpr UserPrivilege USERPRIV_LOCKED_DISCIPLINE_NATIVE = 0x40000;
 constexpr UserPrivilege USERPRIV_TRANSIENT_WATERMARK = 0x80000;
+constexpr UserPrivilege USERPRIV_TRANSIENT_SIGNATURE = 0x100000;
+constexpr UserPrivilege USERPRIV_SIGNATURE_MARKER_TRUE_SCALE = 0x200000;
+constexpr UserPrivilege USERPRIV_SIGNATURE_CELL_TRUE_SCALE = 0x400000;
+constexpr UserPrivilege USERPRIV_CERTIFY_MARKER_TRUE_SCALE = 0x800000;
+constexpr UserPrivilege USERPRIV_WATERMARK_CELL_TRUE_SCALE = 0x1000000;
+constexpr UserPrivilege USERPRIV_USER_MANAGER = 0x2000000;
+constexpr UserPrivilege USERPRIV_BRAND = 0x4000000;
+constexpr UserPrivilege USERPRIV_MODIFY_BRANDING = 0x8000000;
+constexpr UserPrivilege USERPRIV_GROUP = 0x10000000;
+constexpr UserPrivilege USERPRIV_LOCK_STANDARD = 0x20000000;
+// The rights every user must hold at least one of.
+constexpr UserPrivilege USERPRIV_TOOL_PRIVILEGES = 0x0E00111B;
 
 // One user or group of the users list (narrow texts, active code page).
 struct UserProfile
@@ -45,6 +57,10 @@ struct UserProfile
     char signatureCellLibrary[256];
     char lockedStandards[256];
     UserPrivilege privileges;
+    // The password's key check "pbkdf2-sha256$<iterations>$<salt>$<check>"
+    // (usersPassword.h); empty when no password was typed since it was
+    // introduced. Kept in memory and in the users file's last field only.
+    char passwordCheck[128];
 };
 
 // Where feature tables, reports and messages are stored.

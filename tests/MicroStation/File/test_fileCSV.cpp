@@ -12,6 +12,7 @@
 #include "mainSettings.h"
 #include "mdlFileDialog.h"
 #include "msDialog.h"
+#include "msWindow.h"
 #include "usersTypes.h"
 
 namespace
@@ -296,13 +297,19 @@ TEST_F(CSVSettingsFile, GuardsAndFileChoice)
     EXPECT_EQ(std::memcmp(&csv, &before, sizeof(csv)), 0);
 }
 
-TEST_F(CSVSettingsFile, LoadingClosesAnOpenImportPreview)
+TEST_F(CSVSettingsFile, LoadingReopensAnOpenImportPreview)
 {
     fill();
     std::string file = path("s.xml");
     ASSERT_EQ(fileCSV_saveSettingsFile(wide(file).c_str()), 0);
     ASSERT_EQ(dgnhost_defineDialog(111, u"Import CSV", nullptr, 0), SUCCESS);
     ASSERT_NE(mdlDialog_open(nullptr, 111), nullptr);
+    std::u16string previewed = wide(file);
+    previewed.copy(gSettings.sLastImportFile, previewed.size());
     EXPECT_EQ(fileCSV_loadSettings(wide(file).c_str()), 0);
-    EXPECT_EQ(mdlDialog_find(111, nullptr), nullptr);
+    MSDialog* reopened = mdlDialog_find(111, nullptr);
+    ASSERT_NE(reopened, nullptr);
+    WChar title[300] = {};
+    mdlWindow_titleGet(title, 300, reopened);
+    EXPECT_EQ(utf8(title).rfind("Preview of file: '", 0), 0u);
 }

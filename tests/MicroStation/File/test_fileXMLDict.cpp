@@ -64,6 +64,12 @@ protected:
         const MessageBoxRecord* r = dgnhost_getMessageBox(-1);
         return r ? std::u16string(r->text) : u"<none>";
     }
+    // The import's boxes are the operating system's, with their titles.
+    std::u16string lastSystemBoxTitle()
+    {
+        const MessageBoxRecord* r = dgnhost_getMessageBox(-1);
+        return r && r->boxId == MSGBOX_SYSTEM ? std::u16string(r->title) : u"<not a system box>";
+    }
 };
 
 TEST_F(XMLDict, ExportWritesSchemaHeaderTreeAndCrc)
@@ -111,6 +117,7 @@ TEST_F(XMLDict, ImportWarnsOnMissingOrWrongCrcAndGoesOn)
     std::ofstream(path) << edited;
     EXPECT_EQ(0, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"CRC checksum mismatch.", lastBox());
+    EXPECT_EQ(u"Loading Xml Dictionary.", lastSystemBoxTitle());
     EXPECT_STREQ("Curb", gSettings.featureTableRoot->firstChild->firstChild->settings.name);
 
     // No CRCchecksum element.
@@ -119,14 +126,17 @@ TEST_F(XMLDict, ImportWarnsOnMissingOrWrongCrcAndGoesOn)
     dgnhost_clearMessageBoxes();
     EXPECT_EQ(0, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"Missing CRC.", lastBox());
+    EXPECT_EQ(u"Loading Xml Dictionary.", lastSystemBoxTitle());
 
     // Not XML; no feature table.
     std::ofstream(path) << "not xml";
     EXPECT_EQ(0x8000, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"Selected file is not valid dictionary xml file.", lastBox());
+    EXPECT_EQ(u"Error", lastSystemBoxTitle());
     std::ofstream(path) << "<ECSchema><Header/></ECSchema>";
     EXPECT_EQ(0x8000, fileXMLDict_importFile(wide(path).c_str(), 0));
     EXPECT_EQ(u"Missing feature table node in dictionary xml file.", lastBox());
+    EXPECT_EQ(u"Error", lastSystemBoxTitle());
 
     featureTable_destroyList(&gSettings.featureTableRoot);
     gSettings.featureTableRoot = saved;

@@ -40,7 +40,6 @@ void ShellSession::SetUp()
     dgnhost_setProcessEndIntercepted(true);
     dgnhost_setInteractive(false);
     dgnhost_resetActiveModel();
-    usersHarness_reset();
     serverConfigHarness_setClientInstallAnswer(0);
     dgnhost_loadTask(u"TRELVAMOND");
 }
@@ -58,7 +57,6 @@ void ShellSession::TearDown()
     dgnhost_clearCommandQueue();
     dgnhost_clearInput();
     dgnhost_closeAllResourceFiles();
-    usersHarness_reset();
     msCfgVar_reset();
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
 }

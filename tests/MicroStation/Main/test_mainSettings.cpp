@@ -262,6 +262,7 @@ TEST_F(Settings, SavingClearsThePasswordOfAUserWhoDidNotKeepIt)
         std::strcpy(gSettings.cPasswordA, "secret");
         std::strcpy(gSettings.DummyPassword, "******");
         gSettings.PasswordHash = 1234;
+        std::strcpy(gSettings.LoginKey, "a2V5");
         gSettings.biDatabaseLogin = c.loggedIn;
         gSettings.ulLoginFlags = c.flags;
         gSettings.bJobReportUser = c.reportUser;
@@ -269,6 +270,7 @@ TEST_F(Settings, SavingClearsThePasswordOfAUserWhoDidNotKeepIt)
         EXPECT_EQ(gSettings.cPasswordA[0] == 0, c.cleared) << c.what;
         EXPECT_EQ(gSettings.DummyPassword[0] == 0, c.cleared) << c.what;
         EXPECT_EQ(gSettings.PasswordHash == 0, c.cleared) << c.what;
+        EXPECT_EQ(gSettings.LoginKey[0] == 0, c.cleared) << c.what;
     }
     undefine(u"TRELVAMOND_CLIENT_DIR");
     EXPECT_EQ(main_saveSettingsFile(), 0x8000);

@@ -199,7 +199,8 @@ void fillField(const SettingsField& row, int index, int seed)
 bool storedRow(const SettingsField& row)
 {
     return row.element && row.kind != SettingKind::Pointer && row.kind != SettingKind::TextList &&
-           std::strcmp(row.path, "PasswordHash") != 0 && std::strcmp(row.path, "DummyPassword") != 0;
+           std::strcmp(row.path, "PasswordHash") != 0 && std::strcmp(row.path, "DummyPassword") != 0 &&
+           std::strcmp(row.path, "LoginKey") != 0;
 }
 
 int storedElements(const SettingsField& row) { return (row.marks & SETTING_INDEXED) ? row.count : 1; }
@@ -378,13 +379,20 @@ TEST_F(SettingsFile, PasswordOnlyForALoggedInUserWhoKeepsIt)
     gSettings.StorePassword = 1;
     std::strcpy(gSettings.DummyPassword, "****");
     std::strcpy(gSettings.cPasswordA, "pass");
+    std::strcpy(gSettings.LoginKey, "S2V5IG9mIHRoZSBsb2dpbiBpcyB0aGlydHkgdHdvIGI=");
     ASSERT_TRUE(write());
     EXPECT_EQ(readFile(file).find("PasswordHash"), std::string::npos);
+    EXPECT_EQ(readFile(file).find("LoginKey"), std::string::npos);
     gSettings.ulLoginFlags |= LOGINFLAG_KEEP_PASSWORD;
     ASSERT_TRUE(write());
     std::string xml = readFile(file);
     EXPECT_NE(xml.find("PasswordHash=\"" + std::to_string(tlMath_encodeAString("pass")) + "\""), std::string::npos);
-    EXPECT_NE(xml.find("DummyPassword=\"****\""), std::string::npos);
+    EXPECT_NE(xml.find("DummyPassword=\"****\" LoginKey=\"S2V5IG9mIHRoZSBsb2dpbiBpcyB0aGlydHkgdHdvIGI=\""),
+              std::string::npos);
+    // The key comes back from the file.
+    std::memset(gSettings.LoginKey, 0, sizeof gSettings.LoginKey);
+    ASSERT_TRUE(read());
+    EXPECT_STREQ(gSettings.LoginKey, "S2V5IG9mIHRoZSBsb2dpbiBpcyB0aGlydHkgdHdvIGI=");
 }
 
 TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile)

@@ -101,7 +101,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
 {
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
-    const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027};
+    const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
+                                       41290, 41026, 41070, 41043, 41280};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -160,10 +161,30 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
         {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
         {"TRELVAMOND STANDARD EMPTY", 0x03250600},
-        {"KTS DECSTREETLIGHT PLACE", 0x0C020100},
-        {"KTS DECSTREETLIGHT IMPORTDEFINITIONS", 0x0C020300},
-        {"KTS DECSTREETLIGHT IMPORTVALIDATION", 0x0C020400},
-        {"KTS PROJECT CREATE", 0x0C030300},
+        {"TRELVAMOND REPORT DELETE", 0x03160400},
+        {"TRELVAMOND REPORT FILE FINDREFS", 0x03160505},
+        {"TRELVAMOND REPORT FILE EXPLORE", 0x03160507},
+        {"TRELVAMOND REPORT FILE SELECTDGNS", 0x0316050d},
+        {"TRELVAMOND REPORT EDIT SELECTALL", 0x03160601},
+        {"TRELVAMOND REPORT EDIT SELECTNONE", 0x03160602},
+        {"TRELVAMOND REPORT EDIT SELECTINVERT", 0x03160603},
+        {"TRELVAMOND REPORT EDIT REMOVE", 0x03160606},
+        {"TRELVAMOND REPORT EDIT REMOVEREFS", 0x03160607},
+        {"TRELVAMOND FILE CLOSE", 0x030f0100},
+        {"TRELVAMOND FILE EXPLORE", 0x030f0700},
+        {"TRELVAMOND FILE IMPORT DESIGN", 0x030f0801},
+        {"TRELVAMOND FILE IMPORT CELLLIBRARY", 0x030f0802},
+        {"TRELVAMOND FILE IMPORT ASCII", 0x030f0803},
+        {"TRELVAMOND FILE IMPORT PREVIEW", 0x030f0804},
+        {"TRELVAMOND FILE IMPORT DICTIONARY", 0x030f0805},
+        {"TRELVAMOND FILE IMPORT BARMENU", 0x030f0806},
+        {"TRELVAMOND FILE IMPORT MENUBAR", 0x030f0807},
+        {"TRELVAMOND FILE IMPORT ODBC", 0x030f0808},
+        {"TRELVAMOND FILE IMPORT SETTINGSMANAGER", 0x030f0809},
+        {"TRELVAMOND FILE IMPORT SIDEBAR", 0x030f080a},
+        {"TRELVAMOND FILE IMPORT DGNLIB", 0x030f080c},
+        {"TRELVAMOND FILE IMPORT TEMPLATES", 0x030f080d},
+        {"TRELVAMOND FILE IMPORT OTHER", 0x030f080e},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));

@@ -14,6 +14,7 @@
 #include "shellSession.h"
 #include "tlList.h"
 #include "users.h"
+#include "usersPassword.h"
 
 namespace {
 
@@ -41,7 +42,34 @@ protected:
         UserProfile p{};
         std::strcpy(p.login, login);
         p.privileges = privileges;
+        users_setPassword(&p, "pw", USERSPASSWORD_MIN_ITERATIONS);
         return p;
+    }
+
+    // The users file, written by the system's writer and named by
+    // _TRELVAMOND_USERS_FILE.
+    void usersFile(const std::vector<UserProfile>& users)
+    {
+        TLLIB_LINKEDLISTNODE* list = tlList_create(sizeof(UserProfile), 0, 0, 0);
+        for (const UserProfile& u : users)
+            tlList_insertAfterMemberIndex(list, -1, 1, &u);
+        std::filesystem::path path = dir / "Trelvamond.pwl";
+        ASSERT_EQ(users_writeUserFile(testSupport::wide(path.string()).c_str(), list), 0);
+        tlList_destroy(&list);
+        define("_TRELVAMOND_USERS_FILE", path.string());
+    }
+
+    // A users file that exists but cannot be read (a folder in its place).
+    void unreadableUsersFile()
+    {
+        std::filesystem::create_directories(dir / "Trelvamond.pwl");
+        define("_TRELVAMOND_USERS_FILE", (dir / "Trelvamond.pwl").string());
+    }
+
+    // The remembered login key of the user whose password is "pw".
+    static void rememberKey(const UserProfile& profile)
+    {
+        ASSERT_TRUE(usersPassword_verifyPassword(profile.passwordCheck, "pw", gSettings.LoginKey));
     }
 
     bool boxShown(int boxId) const
@@ -68,7 +96,7 @@ TEST_F(StartupUsers, NoUsersFileMakesTheUserAdministratorAndOpensTheUserManager)
 
 TEST_F(StartupUsers, UnreadableUsersFileGrantsNothingAndQueuesNoUserManager)
 {
-    usersHarness_setFileUnreadable();
+    unreadableUsersFile();
     start();
     std::vector<std::string> numbered = steps();
     EXPECT_TRUE(hasLine(numbered, "Password file could not be read, creating new user list"));
@@ -82,7 +110,7 @@ TEST_F(StartupUsers, UnreadableUsersFileGrantsNothingAndQueuesNoUserManager)
 
 TEST_F(StartupUsers, UnreadableUsersFileInBatchModeWritesTheLoginError)
 {
-    usersHarness_setFileUnreadable();
+    unreadableUsersFile();
     start({"MS_INITAPPS", "-icertify"});
     EXPECT_TRUE(hasLine(steps(), "No users defined yet"));
     std::string batchLog = testSupport::readFile(dir / "Error Messages.log");
@@ -106,7 +134,7 @@ TEST_F(StartupUsers, UsersWithoutStandardsNameTheUnnamedStandardUnlessLocked)
         serverWithStandards({});
         if (locked)
             define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
-        usersHarness_setUsers({user("ann")});
+        usersFile({user("ann")});
         start();
         std::vector<std::string> numbered = steps();
         EXPECT_TRUE(hasLine(numbered, "Password file read successfully. 1 users defined."));
@@ -128,7 +156,7 @@ TEST_F(StartupUsers, UsersWithoutStandardsNameTheUnnamedStandardUnlessLocked)
 TEST_F(StartupUsers, UsersAndStandardsWithoutAutoLoginQueueAndLogNoLogin)
 {
     serverWithStandards({"Example"});
-    usersHarness_setUsers({user("ann")});
+    usersFile({user("ann")});
     start();
     std::vector<std::string> numbered = steps();
     EXPECT_TRUE(hasLine(numbered, "Found 1 Standards defined in '" + (dir / "Standards").string() + "/'"));
@@ -140,15 +168,18 @@ TEST_F(StartupUsers, UsersAndStandardsWithoutAutoLoginQueueAndLogNoLogin)
     EXPECT_FALSE(isQueued(0x03140500));
 }
 
-TEST_F(StartupUsers, AutoLoginWithAnExistingStandardAndDisciplineLogsTheOnlyUserIn)
+TEST_F(StartupUsers, AutoLoginWithAnExistingStandardAndDisciplineLogsTheRememberedUserIn)
 {
     serverWithStandards({"Example"});
     define("_TRELVAMOND_AUTOLOGIN_USERDEFINED", "0");
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "\"Roadways\"");
-    usersHarness_setUsers({user("ann", USERPRIV_CONFORM)});
+    UserProfile ann = user("ann", USERPRIV_CONFORM);
+    usersFile({ann});
     start();
+    std::strcpy(gSettings.User, "ann");
+    rememberKey(ann);
     std::vector<std::string> numbered = steps();
     const std::string disciplines = (dir / "Standards" / "Example" / "Disciplines").string() + "/";
     for (const std::string& line :
@@ -177,8 +208,8 @@ TEST_F(StartupUsers, AutoLoginLogsNobodyInWhenTheRememberedUserIsNotAUser)
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Roadways");
-    // Two profiles and nobody remembered: nobody is chosen.
-    usersHarness_setUsers({user("ann"), user("bob")});
+    // Two profiles and nobody remembered: nobody is logged in.
+    usersFile({user("ann"), user("bob")});
     start();
     ASSERT_TRUE(isQueued(0x03140900));
     runQueues();
@@ -192,7 +223,7 @@ TEST_F(StartupUsers, AutoLoginDisabledWhenTheDisciplineIsMissing)
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Bridges");
-    usersHarness_setUsers({user("ann")});
+    usersFile({user("ann")});
     start();
     EXPECT_TRUE(hasLine(steps(), "Discipline 'Bridges' could not be located, disabling auto-login."));
     EXPECT_FALSE(isQueued(0x03140900));
@@ -206,7 +237,10 @@ namespace {
 // dictionaries when a design file opens.
 TEST_F(StartupUsers, OpeningADesignAfterTheAutomaticLoginLoadsTheDisciplinesTables)
 {
-    const std::string server = std::string(PROJECT_SOURCE_DIR) + "/examples/server";
+    // A copy, since a login writes the discipline's platform-version file.
+    std::filesystem::copy(std::string(PROJECT_SOURCE_DIR) + "/examples/server", dir / "server",
+                          std::filesystem::copy_options::recursive);
+    const std::string server = (dir / "server").string();
     std::ofstream(dir / "global.cfg") << "TRELVAMOND_STANDARDS_DIR = " << server << "/Standards/\n"
                                       << "_TRELVAMOND_DISCIPLINES_DIR = " << server
                                       << "/Standards/Example/Disciplines/\n";
@@ -216,8 +250,11 @@ TEST_F(StartupUsers, OpeningADesignAfterTheAutomaticLoginLoadsTheDisciplinesTabl
     define("_TRELVAMOND_AUTOLOGIN_DEFAULTVALUE", "1");
     define("TRELVAMOND_LOCK_STANDARD_NAME", "Example");
     define("TRELVAMOND_LOCK_DISCIPLINE_NAME", "Roadways");
-    usersHarness_setUsers({user("ann")});
+    UserProfile ann = user("ann");
+    usersFile({ann});
     start();
+    std::strcpy(gSettings.User, "ann");
+    rememberKey(ann);
     runQueues();
     ASSERT_TRUE(loginDialog_loggedIn());
     EXPECT_EQ(gSettings.featureTableRoot, nullptr);

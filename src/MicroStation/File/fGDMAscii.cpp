@@ -1,0 +1,150 @@
+// fGDMAscii: GDM ASCII rules files.
+#include "fGDMAscii.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "conform.h"
+#include "conformDialog.h"
+#include "dialog.h"
+#include "fileCSV.h"
+#include "fileImport.h"
+#include "mainSettings.h"
+#include "mdlFileDialog.h"
+#include "msDialog.h"
+#include "tlDialog.h"
+#include "tlTChar.h"
+#include "tlTextFile.h"
+
+namespace
+{
+constexpr int OPTIONS_DIALOG = 113;
+
+// The column names of a format file and their field codes.
+struct ColumnName
+{
+    const char* prefix;
+    int32_t code;
+};
+const ColumnName kColumnNames[] = {
+    {"cascade_code", 34}, {"description", 2},   {"type", 18},         {"from_color", 5},
+    {"from_weight", 6},   {"from_level", 4},    {"from_style", 7},    {"from_font", 12},
+    {"from_cellname", 15}, {"from_textheight", 11}, {"from_textwidth", 10}, {"text_just", 13}};
+
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
+    size_t n = std::strlen(prefix);
+    return text.size() >= n && std::equal(prefix, prefix + n, text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+std::string trim(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::u16string toWide(const char* text)
+{
+    std::string t(text);
+    std::u16string out(t.size() + 1, u'\0');
+    tlTChar_frommbs(out.data(), t.c_str(), out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+}  // namespace
+
+int fGDMAscii_readFormatFile(const TChar* path, int32_t* codes, char* separator)
+{
+    TLTextFile file{};
+    if (!path || !codes || !separator || tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
+        return 0;
+    int count = 0;
+    char buffer[512];
+    while (tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS)
+    {
+        std::string line = trim(buffer);
+        if (startsWithNoCase(line, "separator="))
+        {
+            std::strncpy(separator, line.c_str() + 10, 255);
+            separator[255] = 0;
+            continue;
+        }
+        for (const ColumnName& column : kColumnNames)
+            if (count < CSV_MAX_COLUMNS && startsWithNoCase(line, column.prefix))
+            {
+                codes[count++] = column.code;
+                break;
+            }
+    }
+    tlTextFile_close(&file);
+    return count;
+}
+
+int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, const TChar* path)
+{
+    if (!settings || !path)
+        return TLLIB_ERROR;
+    int action = 0;
+    if (mdlDialog_openModal(&action, nullptr, OPTIONS_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
+    IMPORT_DIALOG_SETTINGS& csv = settings->dialog.importDialog;
+    fileImport_takeFormatFileFromWhereClause(&csv);
+    int count = 0;
+    char separator[256] = {};
+    if (csv.iHaveSisterFile && csv.cFormatFileA[0])
+    {
+        std::u16string format = toWide(csv.cFormatFileA);
+        count = fGDMAscii_readFormatFile(format.c_str(), csv.iFieldTypesA, separator);
+    }
+    if (count > 0)
+        return fileCSV_importReadCSVFile(settings->featureTableRoot, path, count, separator, "", "", "", 0,
+                                         csv.iFieldTypesA, nullptr, 0, csv.wildcardLevel, csv.cCharEncodingA);
+    fileCSV_importCSV(path, true);
+    return TLLIB_ERROR;
+}
+
+int fGDMAscii_pickFormatFile(const TChar*)
+{
+    MSDialog* dialog = mdlDialog_find(OPTIONS_DIALOG, nullptr);
+    if (!dialog)
+        return TLLIB_ERROR;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (tlDialog_requestSingleFile(path, u"*.hdr", u"*.hdr, GDM Format File [*.hdr]", u"GDM External Format File", true, 0) !=
+            TLLIB_SUCCESS ||
+        !path[0])
+        return TLLIB_ERROR;
+    IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
+    tlTChar_tombs(csv.cFormatFileA, path, sizeof csv.cFormatFileA);
+    csv.cFormatFileA[255] = 0;
+    mdlDialog_itemsSynch(dialog);
+    return TLLIB_SUCCESS;
+}
+
+int fGDMAscii_importFile(const TChar* argument)
+{
+    if (!fileImport_mayImport())
+        return TLLIB_ERROR;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (fileImport_chooseFile(path, argument, u"Import GDM Ascii Rules File", u"*.txt,GDM ASCII Rules File [*.txt]",
+                              u"*.txt", u"RESYMBOL_TXTDIR") != TLLIB_SUCCESS)
+    {
+        dialog_refreshAllFeatureListBoxes();
+        return TLLIB_ERROR;
+    }
+    fileImport_setLastImportFile(path);
+    int selected = fileImport_selectedId();
+    int status = TLLIB_ERROR;
+    if (!dialog_checkIfReadOnly())
+        status = fGDMAscii_readGDMAsciiFile(&gSettings, path);
+    if (status == TLLIB_SUCCESS)
+        fileImport_setModifiedBySelection(selected);
+    conform_initialise(nullptr);
+    dialog_refreshAllFeatureListBoxes();
+    return status;
+}

@@ -1,0 +1,73 @@
+// file: the File group of the key-ins (0x030F) - closing the loaded tables
+// with the offer to export what changed, opening a folder, importing
+// dictionaries and the other formats the importers read, and saving a
+// table as a feature dictionary.
+//
+// Key-in handlers take the key-in's argument text (may be empty or null)
+// and return the import's result: 0, or 0x8000 when nothing was done.
+#pragma once
+#include <cstdint>
+
+#include "tlTypes.h"
+
+// Command numbers of the key-ins handled here.
+constexpr uint32_t FILE_CMD_CLOSE = 0x030F0100;
+constexpr uint32_t FILE_CMD_EXPLORE = 0x030F0700;
+constexpr uint32_t FILE_CMD_IMPORT_DICTIONARY = 0x030F0805;
+constexpr uint32_t FILE_CMD_IMPORT_SETTINGS_MANAGER = 0x030F0809;
+constexpr uint32_t FILE_CMD_IMPORT_BARMENU = 0x030F0806;
+constexpr uint32_t FILE_CMD_IMPORT_DESIGN = 0x030F0801;
+constexpr uint32_t FILE_CMD_IMPORT_CELLS = 0x030F0802;
+constexpr uint32_t FILE_CMD_IMPORT_DGNLIBS = 0x030F080C;
+// The 64-bit hosts' further byte below 0x030F080E: the command number is
+// (0x030F080E << 8) | byte.
+constexpr uint64_t FILE_CMD_IMPORT_OTHER = 0x030F080E;
+constexpr uint64_t FILE_CMD_IMPORT_CONTROL = (FILE_CMD_IMPORT_OTHER << 8) | 0x02;
+constexpr uint64_t FILE_CMD_PICK_GDM_FORMAT = (FILE_CMD_IMPORT_OTHER << 8) | 0x03;
+constexpr uint64_t FILE_CMD_IMPORT_GDM = (FILE_CMD_IMPORT_OTHER << 8) | 0x04;
+constexpr uint64_t FILE_CMD_IMPORT_GEOPAK = (FILE_CMD_IMPORT_OTHER << 8) | 0x05;
+constexpr uint64_t FILE_CMD_IMPORT_JCHECK = (FILE_CMD_IMPORT_OTHER << 8) | 0x06;
+constexpr uint64_t FILE_CMD_IMPORT_SITEMENU = (FILE_CMD_IMPORT_OTHER << 8) | 0x07;
+constexpr uint64_t FILE_CMD_IMPORT_STEEL = (FILE_CMD_IMPORT_OTHER << 8) | 0x08;
+constexpr uint32_t FILE_CMD_IMPORT_SIDEBAR = 0x030F080A;
+constexpr uint32_t FILE_CMD_IMPORT_ODBC = 0x030F0808;
+constexpr uint32_t FILE_CMD_IMPORT_MENUBAR = 0x030F0807;
+constexpr uint32_t FILE_CMD_IMPORT_TEMPLATES = 0x030F080D;
+
+// A key-in handler and its command number.
+using FileKeyinFunc = int (*)(const TChar* argument);
+struct FILE_KEYIN
+{
+    uint64_t commandNumber;
+    FileKeyinFunc handler;
+};
+// The File group's handlers; count receives their number.
+const FILE_KEYIN* file_keyinTable(int* count);
+// Runs the handler of a command number with the argument; 0x8000 for a
+// number without one.
+int file_runKeyin(uint64_t commandNumber, const TChar* argument);
+
+// Closes the loaded tables (reloadMode as featureTable_flush takes it when
+// they are reloaded from their stores). Modified tables are exported (Yes),
+// restored from the editor's undo copy or reloaded (No) or kept (Cancel,
+// false); a user without the right to edit features loses the changes
+// without a question. The undo copy is freed in every case. True when the
+// tables were closed.
+bool file_fileClose(int reloadMode);
+
+// The handlers.
+// 0x030F080E: the further imports, chosen by the argument's first word
+// (CONTROL, GDMFORMAT, GDM, GEOPAK, JCHECK, SITEMENU, STEEL), the rest of the
+// argument handed on; 0x8000 for another word. (The host's command table
+// carries 32-bit numbers, so its key-ins reach the byte below this way.)
+int file_importOtherKeyin(const TChar* argument);
+int file_closeKeyin(const TChar* argument);
+int file_exploreKeyin(const TChar* argument);
+int file_importDictionaryKeyin(const TChar* argument);
+int file_settingsManagerKeyin(const TChar* argument);
+// Saves the current table as a feature dictionary: the argument's path, or
+// <first table>.dict in _TRELVAMOND_DICT_DIR's folder. Needs a connection
+// or a discipline login and the right to edit features (else 0). A failed
+// write asks to retry (OK) or stop; when messages are logged it is tried at
+// most three times. 0.
+int cmd_trelvamond_file_save(const TChar* argument);

@@ -1,0 +1,43 @@
+// reportHooks: the design-file list as the report generator dialog shows it
+// (list box 36804, two columns: display name and level string) and the
+// key-ins that act on it.
+#pragma once
+#include "msDialog.h"
+#include "tlTypes.h"
+
+struct DgnModelRef;
+
+constexpr int REPORTHOOKS_LIST_ID = 36804;
+constexpr UInt32 REPORTHOOKS_CMD_EXPLORER = 0x030F0700;   // the file group's Explorer key-in
+
+// Builds the design-file list for the model when none exists (its file with
+// the models of iAddAllModels; with _TRELVAMOND_REPORT_AUTOGETREFS the
+// references of each added master row are found at once) and shows it in
+// the list box when one is given. 0x8000 for a null model, else 0.
+int reportHooks_initModelStringList(MSDialog* dialog, RawItemHdr* listBox, DgnModelRef* model);
+
+// Key-ins on the generator dialog's list (nothing without the dialog; the
+// result is 0, or 0x8000 without the dialog).
+// Removes the selected rows with their references ("No design files
+// selected." without a selection).
+int cmd_trelvamond_report_edit_remove(const TChar* unparsed);
+// Removes the references of the selected master rows and the selected
+// reference rows.
+int cmd_trelvamond_report_edit_removerefs(const TChar* unparsed);
+// Replaces the list by the files chosen in the host's file-list dialog
+// ("Design Files to Process", list "Current List", starting at the active
+// design file); Cancel leaves the list as it was. Clears biLockActiveFile.
+int cmd_trelvamond_report_file_selectdgns(const TChar* unparsed);
+// Finds the references of the selected master rows (or of the row whose
+// display name is the argument) again; "No design files selected." when
+// there is none.
+int cmd_trelvamond_report_file_findrefs(const TChar* unparsed);
+int cmd_trelvamond_report_edit_selectall(const TChar* unparsed);
+// Shows a file in the file browser: queues the file group's Explorer
+// command (0x030F0700) with "/E,/SELECT," and the argument, or the file of
+// the first selected row (as given, along MS_RFDIR, or in the active design
+// file's folder), else the active design file's folder. Works without the
+// dialog.
+int cmd_trelvamond_report_file_explore(const TChar* unparsed);
+int cmd_trelvamond_report_edit_selectnone(const TChar* unparsed);
+int cmd_trelvamond_report_edit_selectinvert(const TChar* unparsed);

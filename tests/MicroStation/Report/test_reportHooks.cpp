@@ -1,0 +1,220 @@
+// The design-file list in a stand-in generator dialog: building it for the
+// active model with its references, and the key-ins that act on the
+// selected rows.
+#include "reportTestEnv.h"
+
+#include <fstream>
+
+#include "mdlModelRef.h"
+#include "mdlStringList.h"
+#include "msModel.h"
+#include "reportDialog.h"
+#include "reportFile.h"
+#include "reportHooks.h"
+
+using reporttest::Rows;
+using testSupport::utf8;
+
+namespace {
+
+struct GeneratorList : reporttest::Fixture
+{
+    MSDialog* db = nullptr;
+    RawItemHdr* listBox = nullptr;
+    void SetUp() override
+    {
+        reporttest::Fixture::SetUp();
+        gSettings.dialog.report.iAddAllModels = 2;
+        gSettings.config.iReportRefsNestLevel = -1;
+        auto write = [&](const char* name, const std::string& text) {
+            std::ofstream(temp / name) << "dgnhost design file 1\n" << text << "end\n";
+        };
+        write("main.dgn.txt", "model 0 \"Default\" type=design 3d=0\n"
+                              "ref number=1 file=\"walls.dgn.txt\" logical=\"W\" depth=1\n"
+                              "ref number=2 file=\"gone.dgn\" logical=\"G\"\n");
+        write("walls.dgn.txt", "model 0 \"Default\"\nref number=1 file=\"furniture.dgn.txt\" logical=\"F\"\n");
+        write("furniture.dgn.txt", "model 0 \"Default\"\n");
+        write("other.dgn.txt", "model 0 \"Default\"\nref number=1 file=\"furniture.dgn.txt\" logical=\"F\"\n");
+        ASSERT_EQ(dgnhost_convertDesignFile((temp / "main.dgn.txt").u16string().c_str(),
+                                            (temp / "main.dgn").u16string().c_str(), 0),
+                  SUCCESS);
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        dgnhost_resetDialogs();
+        const DialogItemDefinition items[] = {
+            {DITEM_ListBox, REPORTHOOKS_LIST_ID, nullptr, nullptr, 0, 0, 200, 80, 0, LISTATTR_MULTISELECT}};
+        ASSERT_EQ(dgnhost_defineDialog(32, u"Report Generator", items, 1), SUCCESS);
+        db = mdlDialog_open(nullptr, 32);
+        listBox = dgnhost_findItem(db, DITEM_ListBox, REPORTHOOKS_LIST_ID);
+        reportDialog_setStandIn(db);
+        mdlSystem_defineCfgVar(u"_TRELVAMOND_REPORT_AUTOGETREFS", u"1", CFGLEVEL_User);
+    }
+    void TearDown() override
+    {
+        mdlSystem_deleteCfgVar(u"_TRELVAMOND_REPORT_AUTOGETREFS");
+        reportDialog_setStandIn(nullptr);
+        dgnhost_resetDialogs();
+        if (gSettings.DesignFileList)
+            mdlStringList_destroy(gSettings.DesignFileList);
+        gSettings.DesignFileList = nullptr;
+        reporttest::Fixture::TearDown();
+    }
+    // "first|icon|indent|master" per row: the display name's first part (a
+    // reference's logical name, else the file without its folder).
+    Rows rows()
+    {
+        Rows out;
+        StringList* list = gSettings.DesignFileList;
+        for (int k = 0; k < reportFile_rowCount(list); ++k) {
+            const WChar* name = nullptr;
+            Int64* info = nullptr;
+            mdlStringList_getMember(&name, &info, list, 2 * k);
+            std::u16string shown = name;
+            size_t slash = shown.find_last_of(u'/');
+            shown = shown.substr(slash == std::u16string::npos ? 0 : slash + 1);
+            shown = shown.substr(0, shown.find(u','));
+            out.push_back(shown + u"|" + testSupport::wide(std::to_string(info[2]) + "|" + std::to_string(info[3]) +
+                                                             "|" + std::to_string(info[4])));
+        }
+        return out;
+    }
+};
+
+TEST_F(GeneratorList, BuiltForTheActiveModelWithItsReferences)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0",
+                            u"F|38805|40|0"}));
+    EXPECT_EQ(mdlDialog_listBoxGetNRows(listBox), 3);
+    // The missing attachment is reported (unattended: logged).
+    EXPECT_NE(batchLog().find("WARNING: The following reference files could not be found:  Referenced by file '"),
+              std::string::npos)
+        << batchLog();
+    EXPECT_NE(batchLog().find(" * gone.dgn"), std::string::npos);
+    EXPECT_EQ(0x8000, reportHooks_initModelStringList(db, listBox, nullptr));
+}
+
+TEST_F(GeneratorList, RemovingRowsAndReferences)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    int other = -1;
+    std::u16string otherFile = (temp / "other.dgn.txt").u16string();
+    ASSERT_EQ(0, reportFile_insertDgnFileByDgnAndModel(gSettings.DesignFileList, otherFile.c_str(), u"Default",
+                                                       u"<ALL>", &other, nullptr));
+    int counter = 0;
+    ASSERT_EQ(0, reportFile_insertRefFile(gSettings.DesignFileList, other, &counter, false, u"<ALL>", 7, 0,
+                                          u"furniture.dgn.txt, Default"));
+    mdlDialog_listBoxNRowsChanged(listBox);
+
+    // Nothing selected.
+    gSettings.iNonGraphical = 0;
+    gSettings.bGraphicsMode = 1;
+    cmd_trelvamond_report_edit_remove(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"No design files selected.");
+    EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, MSGBOX_INFO);
+
+    // A selected reference row takes the one nested below it, no others.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    cmd_trelvamond_report_edit_remove(u"");
+    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"other.dgn.txt|38806|0|-1",
+                            u"furniture.dgn.txt|38805|20|1"}));
+
+    // The references of a selected master row go; the master row stays.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    cmd_trelvamond_report_edit_removerefs(u"");
+    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"other.dgn.txt|38806|0|-1"}));
+
+    // Finding the references of the selected master rows again.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0, 1}), SUCCESS);
+    cmd_trelvamond_report_file_findrefs(u"");
+    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0",
+                            u"F|38805|40|0", u"other.dgn.txt|38806|0|-1",
+                            u"F|38805|20|3"}));
+
+    // By display name, as queued after an insertion; an unknown name is no
+    // selection.
+    reportFile_removeRefsByMasterRow(gSettings.DesignFileList, 3);
+    cmd_trelvamond_report_file_findrefs((otherFile + u", Default").c_str());
+    EXPECT_EQ(rows().back(), u"F|38805|20|3");
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_report_file_findrefs(u"nothing.dgn, Default");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"No design files selected.");
+
+    // A selected master row takes all its references.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0}), SUCCESS);
+    cmd_trelvamond_report_edit_remove(u"");
+    EXPECT_EQ(rows(), (Rows{u"other.dgn.txt|38806|0|-1", u"F|38805|20|0"}));
+}
+
+TEST_F(GeneratorList, SelectionKeyinsAndNoDialog)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    cmd_trelvamond_report_edit_selectall(u"");
+    EXPECT_EQ(dgnhost_listSelectedRows(db, REPORTHOOKS_LIST_ID), (std::vector<int>{0, 1, 2}));
+    cmd_trelvamond_report_edit_selectnone(u"");
+    EXPECT_EQ(dgnhost_listSelectedRows(db, REPORTHOOKS_LIST_ID), (std::vector<int>{}));
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    cmd_trelvamond_report_edit_selectinvert(u"");
+    EXPECT_EQ(dgnhost_listSelectedRows(db, REPORTHOOKS_LIST_ID), (std::vector<int>{0, 2}));
+    // Without the generator dialog the key-ins do nothing.
+    reportDialog_setStandIn(nullptr);
+    cmd_trelvamond_report_edit_remove(u"");
+    EXPECT_EQ(rows().size(), 3u);
+}
+
+}  // namespace
+
+#include "mdlCommandQueue.h"
+
+namespace {
+
+TEST_F(GeneratorList, ExplorerKeyinQueuesTheFileBrowser)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    auto lastQueued = []() -> std::u16string {
+        const CommandQueueRecord* r = dgnhost_getQueuedCommand(dgnhost_commandQueueCount() - 1);
+        return r && r->commandNumber == REPORTHOOKS_CMD_EXPLORER ? r->argument : u"<none>";
+    };
+    cmd_trelvamond_report_file_explore(u"/data/roads/a.dgn");
+    EXPECT_EQ(lastQueued(), u"/E,/SELECT,/data/roads/a.dgn");
+    // The selected master row's file.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0}), SUCCESS);
+    cmd_trelvamond_report_file_explore(u"");
+    EXPECT_EQ(lastQueued(), u"/E,/SELECT," + (temp / "main.dgn").u16string());
+    // Without a selection: the active design file's folder.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {}), SUCCESS);
+    cmd_trelvamond_report_file_explore(u"");
+    EXPECT_EQ(lastQueued(), u"/E,/SELECT," + temp.u16() + u"/");
+}
+
+}  // namespace
+
+#include "mdlFileDialog.h"
+
+namespace {
+
+TEST_F(GeneratorList, ChoosingFilesReplacesTheListAndCancelKeepsIt)
+{
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    Rows before = rows();
+    gSettings.dialog.report.biLockActiveFile = 1;
+    dgnhost_queueFileDialogCancel();
+    cmd_trelvamond_report_file_selectdgns(u"");
+    EXPECT_EQ(rows(), before);
+    ASSERT_GE(dgnhost_fileDialogCount(), 1);
+    EXPECT_EQ(dgnhost_getFileDialog(-1)->title, u"Design Files to Process");
+    EXPECT_EQ(dgnhost_getFileDialog(-1)->label, u"Current List");
+    EXPECT_EQ(gSettings.dialog.report.biLockActiveFile, 0);
+
+    std::ofstream(temp / "plain.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\nend\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "plain.dgn.txt").u16string().c_str(),
+                                        (temp / "plain.dgn").u16string().c_str(), 0),
+              SUCCESS);
+    dgnhost_queueFileDialogAnswer((temp / "plain.dgn").u16string().c_str());
+    cmd_trelvamond_report_file_selectdgns(u"");
+    EXPECT_EQ(rows(), (Rows{u"plain.dgn|38806|0|-1"}));
+}
+
+}  // namespace

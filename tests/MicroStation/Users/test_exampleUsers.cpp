@@ -1,0 +1,69 @@
+// The users file of the bundled example server: written by the system's
+// writer (with TRELVAMOND_WRITE_EXAMPLE_USERS=1 in the environment, see
+// scripts/write-example-users), and checked here on every run: it reads
+// without a refused line and its two users log in with the passwords of
+// examples/README.md.
+#include <cstdlib>
+
+#include "loginDialog.h"
+#include "usersFixture.h"
+#include "tlMath.h"
+#include "usersLogin.h"
+
+namespace {
+
+const std::string SERVER = std::string(PROJECT_SOURCE_DIR) + "/examples/server";
+const std::string USERS_FILE = SERVER + "/Users/Trelvamond.pwl";
+
+constexpr UserPrivilege ANN = USERPRIV_REPORTING | USERPRIV_CONFORM | USERPRIV_VIEW_STANDARD | USERPRIV_CERTIFY |
+                              USERPRIV_PLACE_CERTIFY_MARKERS | USERPRIV_RETAIN_PASSWORD;
+constexpr UserPrivilege BOB = USERPRIV_CONFORM | USERPRIV_REPORTING;
+
+class ExampleUsers : public UsersFixture
+{
+};
+
+TEST_F(ExampleUsers, Write)
+{
+    const char* write = std::getenv("TRELVAMOND_WRITE_EXAMPLE_USERS");
+    if (!write || std::string(write) != "1")
+        GTEST_SKIP() << "the bundled users file is written only on request";
+    std::filesystem::create_directories(SERVER + "/Users");
+    UserProfile ann{}, bob{};
+    std::strcpy(ann.login, "ann");
+    std::strcpy(ann.fullName, "Ann Example");
+    ann.privileges = users_applyPrivilegeRules(ANN);
+    ASSERT_EQ(users_setPassword(&ann, "ann-example"), 0);
+    std::strcpy(bob.login, "bob");
+    std::strcpy(bob.fullName, "Bob Example");
+    bob.privileges = users_applyPrivilegeRules(BOB);
+    ASSERT_EQ(users_setPassword(&bob, "bob-example"), 0);
+    TLLIB_LINKEDLISTNODE* list = listOf({ann, bob});
+    ASSERT_EQ(users_writeUserFile(testSupport::wide(USERS_FILE).c_str(), list), 0);
+    tlList_destroy(&list);
+}
+
+TEST_F(ExampleUsers, TheBundledUsersLogIn)
+{
+    define("TRELVAMOND_SERVER_DIR", SERVER + "/");
+    ASSERT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0);
+    EXPECT_EQ(std::u16string(users_getUserFilePath()), testSupport::wide(USERS_FILE));
+    ASSERT_EQ(tlList_getSize(gSettings.userList), 2);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    struct Case
+    {
+        const char* login;
+        const char* password;
+        UserPrivilege privileges;
+    } cases[] = {{"ann", "ann-example", users_applyPrivilegeRules(ANN)},
+                 {"bob", "bob-example", users_applyPrivilegeRules(BOB)}};
+    for (const Case& c : cases) {
+        const UserProfile* p = users_getProfileFromLoginName(gSettings.userList, testSupport::wide(c.login).c_str());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->privileges, c.privileges) << c.login;
+        EXPECT_TRUE(usersPassword_verifyPassword(p->passwordCheck, c.password, nullptr)) << c.login;
+        EXPECT_EQ(p->passwordHash, tlMath_encodeAString(c.password));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,425 @@
+// Logging in: passwords against the key check and the 32-bit rule, the
+// automatic login's login key, the login texts, the native and database
+// stores, the first installation, locks and logging out.
+#include <filesystem>
+#include <unordered_map>
+
+#include <fstream>
+
+#include "disciplineFile.h"
+#include "kvDomain.h"
+#include "mdlSystemRun.h"
+#include "disciplines.h"
+#include "loginCommands.h"
+#include "loginDialog.h"
+#include "server.h"
+#include "tlMath.h"
+#include "usersFixture.h"
+#include "usersLogin.h"
+
+namespace {
+
+constexpr const char16_t* GENERAL_TEXT =
+    u"The Trelvamond Server could not log you on.\n\nPlease check your login name and password, or contact your "
+    u"System Administrator if this message recurs.";
+
+class Login : public UsersFixture
+{
+protected:
+    void SetUp() override
+    {
+        UsersFixture::SetUp();
+        std::filesystem::create_directories(dir.path() / "Disciplines" / "Roadways");
+        std::u16string disciplines = testSupport::wide((dir.path() / "Disciplines").string() + "/");
+        std::memcpy(gSettings.config.sDisciplinesDir, disciplines.c_str(), (disciplines.size() + 1) * 2);
+        std::strcpy(gSettings.cStandardA, "Example");
+        gSettings.Type = StorageMode_Native;
+    }
+
+    // The users file written and read as start-up reads it.
+    void users(const std::vector<UserProfile>& list)
+    {
+        writeUsers(list);
+        ASSERT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0);
+    }
+
+    static int login(const char* user, UsersCredential credential, const char* discipline = "Roadways",
+                     bool group = false)
+    {
+        return users_login(user, credential, "", discipline, u"", false, false, false, group);
+    }
+
+    static UsersCredential typed(const char* password) { return {UsersCredential::Password, password}; }
+
+    static std::u16string variable(const char16_t* name, ConfigurationVariableLevel* level = nullptr)
+    {
+        WString value;
+        ConfigurationVariableLevel l = -99;
+        bool locked = false;
+        if (msCfgVar_getRaw(name, &value, &l, &locked) != SUCCESS)
+            return u"<undefined>";
+        if (level)
+            *level = l;
+        return value;
+    }
+
+    // Two texts with the same 32-bit hash, found by search.
+    static std::pair<std::string, std::string> collision()
+    {
+        std::unordered_map<UInt32, std::string> seen;
+        for (unsigned i = 0;; ++i) {
+            std::string text = "p" + std::to_string(i);
+            auto [it, added] = seen.emplace(tlMath_encodeAString(text.c_str()), text);
+            if (!added)
+                return {it->second, text};
+        }
+    }
+};
+
+TEST_F(Login, TypedPasswordsAgainstTheKeyCheck)
+{
+    auto [right, wrong] = collision();
+    ASSERT_EQ(tlMath_encodeAString(right.c_str()), tlMath_encodeAString(wrong.c_str()));
+    users({profile("ann", USERPRIV_CONFORM, right.c_str(), "Ann Example")});
+    for (const std::string& password : {std::string("nope"), wrong}) {
+        SCOPED_TRACE(password);
+        dgnhost_clearMessageBoxes();
+        EXPECT_EQ(login("ann", typed(password.c_str())), 0x8000);
+        ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+        EXPECT_EQ(boxes()[0].boxId, -97);
+        EXPECT_EQ(boxes()[0].icon, 1);
+        EXPECT_EQ(boxes()[0].text, GENERAL_TEXT);
+        EXPECT_FALSE(loginDialog_loggedIn());
+    }
+    EXPECT_EQ(login("ann", typed(right.c_str())), 0);
+    EXPECT_TRUE(loginDialog_loggedIn());
+    EXPECT_STREQ(gSettings.userProfile.login, "ann");
+    // The login key is remembered and proves the login.
+    EXPECT_TRUE(usersPassword_verifyKey(gSettings.userProfile.passwordCheck, gSettings.LoginKey));
+}
+
+TEST_F(Login, AProfileWithoutKeyCheckLogsInByTheOldRule)
+{
+    UserProfile old = profile("old", USERPRIV_CONFORM, "secret");
+    old.passwordCheck[0] = 0;   // as read from a file an older client wrote
+    users({old});
+    EXPECT_EQ(login("old", typed("Secret")), 0x8000);
+    EXPECT_EQ(login("old", typed("secret")), 0);
+    EXPECT_EQ(gSettings.LoginKey[0], 0);   // nothing to remember
+}
+
+TEST_F(Login, EmptyPasswordsAndGroups)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw"), profile("team", USERPRIV_GROUP | USERPRIV_REPORTING)});
+    EXPECT_EQ(login("ann", typed("")), 0x8000);
+    EXPECT_EQ(boxes().back().text, u"The Trelvamond Server could not log you on: the password field is empty.");
+    EXPECT_EQ(login("team", UsersCredential{}), 0x8000);   // groups not allowed
+    EXPECT_EQ(login("ann", typed("bad"), "Roadways", true), 0x8000);
+    EXPECT_EQ(boxes().back().text,
+              u"Trelvamond could not log you in.\n\nPlease check that you are in the correct MicroStation workspace "
+              u"and that the correct Trelvamond user group has been defined. Contact your System Administrator if "
+              u"this message recurs.");
+    EXPECT_EQ(login("team", UsersCredential{}, "Roadways", true), 0);
+    EXPECT_EQ(gSettings.userProfile.privileges, USERPRIV_GROUP | USERPRIV_REPORTING);
+}
+
+TEST_F(Login, ANativeLoginDefinesTheVariablesAndAnnouncesItself)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw", "Ann Example")});
+    generalLog_begin(u"Test", 2);
+    ASSERT_EQ(login("ann", typed("pw")), 0);
+    generalLog_end(u"Test", 2);
+    EXPECT_EQ(gSettings.biDisciplineLogin, 1);
+    EXPECT_EQ(gSettings.storageMode, StorageMode_Native);
+    ConfigurationVariableLevel level = -99;
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_USER", &level), u"ann");
+    EXPECT_EQ(level, CFGLEVEL_User);
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_DISCIPLINE", &level), u"Roadways");
+    EXPECT_EQ(level, CFGLEVEL_User);
+    EXPECT_EQ(variable(u"TRELVAMOND_STANDARD_NAME", &level), u"Example");
+    EXPECT_EQ(level, CFGLEVEL_Application);
+    EXPECT_EQ(messageCentre(), std::vector<std::u16string>{u"Ann Example logged into discipline: 'Roadways'"});
+    std::string log = generalLog();
+    EXPECT_NE(log.find("***** Begin log 'Trelvamond Login' *****"), std::string::npos);
+    EXPECT_NE(log.find("*** Getting settings for user 'ann'"), std::string::npos);
+    EXPECT_NE(log.find("*** Found individual user at line 1"), std::string::npos);
+    // The password appears nowhere in the log.
+    EXPECT_EQ(log.find("pw'"), std::string::npos);
+
+    // Logging out undoes the login.
+    server_disconnectDatabase();
+    EXPECT_FALSE(loginDialog_loggedIn());
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_USER"), u"<undefined>");
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_DISCIPLINE"), u"<undefined>");
+    EXPECT_EQ(dgnhost_getMessageField(MSG_FIELD_Status), u"<Not connected to server>");
+    ASSERT_NE(gSettings.userList, nullptr);
+    EXPECT_EQ(tlList_getSize(gSettings.userList), 1);
+}
+
+TEST_F(Login, AMissingDisciplineWarnsThenTriesADatabaseOfThatName)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw")});
+    EXPECT_EQ(login("ann", typed("pw"), "Bridges"), 0x8000);
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -119);
+    EXPECT_EQ(boxes()[0].icon, 3);
+    EXPECT_EQ(boxes()[0].text, u"WARNING: The discipline named 'Bridges' could not be found in the standard "
+                               u"'Example'.\n\nSearch path:\n '" +
+                                   testSupport::wide((dir.path() / "Disciplines").string()) + u"/Bridges'");
+    std::vector<std::u16string> centre = messageCentre();
+    ASSERT_FALSE(centre.empty());
+    EXPECT_EQ(centre.back(), u"Connection to database 'Bridges' failed.");
+    EXPECT_FALSE(loginDialog_loggedIn());
+}
+
+TEST_F(Login, LocksEndTheLogin)
+{
+    UserProfile locked = profile("ann", USERPRIV_CONFORM | USERPRIV_LOCK_DISCIPLINES | USERPRIV_LOCK_STANDARD, "pw");
+    std::strcpy(locked.lockedDisciplines, "Bridges,Rail");
+    std::strcpy(locked.lockedStandards, "Other");
+    users({locked});
+    EXPECT_EQ(login("ann", typed("pw")), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].text, u"ERROR: The standard 'Example' is not available for the current user.\n\nThe "
+                               u"allowed standards are: 'Other'");
+    std::strcpy(gSettings.cStandardA, "(Unnamed)");   // no standard chosen: no standard lock
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(login("ann", typed("pw")), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].text, u"ERROR: The discipline 'Roadways' is not available for the current user.\n\nThe "
+                               u"allowed disciplines are: 'Bridges,Rail'");
+    EXPECT_TRUE(messageCentre().empty());   // no database attempt
+}
+
+TEST_F(Login, AMissingUsersFileOpensTheInstallationAnUnreadableOneDoesNot)
+{
+    define("_TRELVAMOND_USERS_FILE", usersPath());
+    EXPECT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0x8000);
+    EXPECT_EQ(login("ann", typed("pw")), 0x8000);
+    EXPECT_TRUE(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -120);
+    EXPECT_EQ(boxes()[0].icon, 1);
+    EXPECT_TRUE(queued(0x03140500));
+
+    gSettings.userProfile.privileges = 0;
+    dgnhost_clearMessageBoxes();
+    dgnhost_clearCommandQueue();
+    std::filesystem::create_directories(usersPath());
+    EXPECT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0x8000);
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(login("ann", typed("pw")), 0x8000);
+    EXPECT_FALSE(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR);
+    EXPECT_FALSE(queued(0x03140500));
+    for (const MessageBoxRecord& box : boxes())
+        EXPECT_NE(box.boxId, -120);
+}
+
+class AutoLogin : public Login
+{
+protected:
+    void SetUp() override
+    {
+        Login::SetUp();
+        gSettings.AutoLogin = 1;
+        std::strcpy(gSettings.Discipline, "Roadways");
+        std::strcpy(gSettings.User, "ann");
+    }
+};
+
+TEST_F(AutoLogin, TheRememberedKeyLogsInAndNothingElseDoes)
+{
+    UserProfile ann = profile("ann", USERPRIV_CONFORM, "pw");
+    UserProfile bob = profile("bob", USERPRIV_CONFORM, "pw");
+    users({ann, bob});
+    char bobsKey[64] = {};
+    ASSERT_TRUE(usersPassword_verifyPassword(bob.passwordCheck, "pw", bobsKey));
+
+    struct Case
+    {
+        const char* what;
+        std::string key;
+        UInt32 passwordHash;
+        bool loggedIn;
+    } cases[] = {
+        {"another user's key", bobsKey, 0, false},
+        {"the public 32-bit hash without a key", "", tlMath_encodeAString("pw"), false},
+        {"a key that is no Base64", "not a key", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dgnhost_clearCommandQueue();
+        std::strcpy(gSettings.LoginKey, c.key.c_str());
+        gSettings.PasswordHash = c.passwordHash;
+        EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
+        EXPECT_FALSE(loginDialog_loggedIn());
+        EXPECT_TRUE(queued(0x03140100));   // the connect dialog follows
+        EXPECT_TRUE(messageCentre().empty());
+    }
+    ASSERT_TRUE(usersPassword_verifyPassword(ann.passwordCheck, "pw", gSettings.LoginKey));
+    dgnhost_clearCommandQueue();
+    EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
+    EXPECT_TRUE(loginDialog_loggedIn());
+    EXPECT_STREQ(gSettings.userProfile.login, "ann");
+    EXPECT_FALSE(queued(0x03140100));
+}
+
+TEST_F(AutoLogin, WithoutAKeyTheBatchReportListsWhatIsMissing)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw")});
+    gSettings.bGraphicsMode = 0;
+    gSettings.iNonGraphical = 1;
+    std::u16string product = u"Trelvamond";
+    std::memcpy(gSettings.cProductName, product.c_str(), (product.size() + 1) * 2);
+    gSettings.User[0] = 0;
+    EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
+    EXPECT_FALSE(loginDialog_loggedIn());
+    std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
+    EXPECT_NE(batchLog.find("> ERROR: The following settings need to be revised: User Name Password.  Please set "
+                            "this before attempting to run Trelvamond in batch mode again."),
+              std::string::npos)
+        << batchLog;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, DisciplinesLoadOnlyWhatTheUserMay)
+{
+    struct Case
+    {
+        const TChar* name;
+        int type;
+    } types[] = {{u"Database", 0}, {u"database", 1}, {u"Native", 1}, {u"", 1}, {nullptr, 1}};
+    for (const Case& c : types)
+        EXPECT_EQ(disciplines_getStorageTypeFromName(c.name), c.type);
+
+    UserProfile user = profile("ann", USERPRIV_LOCK_DISCIPLINES);
+    std::strcpy(user.lockedDisciplines, "bridges;ROADWAYS");
+    EXPECT_EQ(disciplines_load("[No Discipline]", &user), 0x8000);
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_DISCIPLINE"), u"<undefined>");
+    EXPECT_EQ(disciplines_load("Rail", &user), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -97);
+    EXPECT_EQ(boxes()[0].icon, 3);
+    EXPECT_EQ(boxes()[0].text, u"ERROR: The discipline 'Rail' is not available for the current user.\n\nThe allowed "
+                               u"disciplines are: 'bridges;ROADWAYS'");
+    EXPECT_EQ(disciplines_load("Roadways", &user), 0);
+    EXPECT_EQ(variable(u"TRELVAMOND_CURRENT_DISCIPLINE"), u"Roadways");
+}
+
+TEST_F(Login, ADisciplineConfigurationWithASyntaxErrorKeepsTheSettings)
+{
+    std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nthis is no definition\n";
+    std::strcpy(gSettings.Discipline, "Roadways");
+    EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);   // the configuration block is not read again
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -119);
+    EXPECT_EQ(boxes()[0].text, u"WARNING: Error parsing Discipline file:\n '" +
+                                   testSupport::wide((dir.path() / "Disciplines" / "Roadways.cfg").string()) +
+                                   u"'\n\nPlease check the syntax of the file to ensure that there are no formatting "
+                                   u"errors.\n\nUsing default settings.");
+    // Without the error the block is read again.
+    std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\n";
+    EXPECT_EQ(disciplineFile_processCfgFile(), 0);
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class BatchAutoLogin : public AutoLogin
+{
+protected:
+    void SetUp() override
+    {
+        AutoLogin::SetUp();
+        gSettings.bGraphicsMode = 0;
+        gSettings.iNonGraphical = 1;
+        define("TRELVAMOND_LOG_FILE", "/logs/batch.log");
+        UserProfile ann = profile("ann", USERPRIV_REPORTING, "pw");
+        users({ann});
+        ASSERT_TRUE(usersPassword_verifyPassword(ann.passwordCheck, "pw", gSettings.LoginKey));
+    }
+
+    static std::string run()
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(BatchAutoLogin, WithoutAJobTheUsageIsPrinted)
+{
+    std::string printed = run();
+    EXPECT_TRUE(loginDialog_loggedIn());
+    EXPECT_EQ(printed,
+              "Trelvamond : Version 8.01.77 DerazOvuri   (English) batch mode.\n\n"
+              "Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n"
+              "Options:\n"
+              "<Report Job File> - Full path to a report job file (*.repjob). No default.\n"
+              "<Log File>        - Full path to the output log file (*.log). Default: /logs/batch.log.\n"
+              "CERTIFY           - Certifies design files that are 100% correct. Default: FALSE.\n\n\n"
+              "Example:\n"
+              "MSBATCH TRELVAMOND JC:\\temp\\test.repjob LC:\\temp\\test.log CERTIFY\n\n");
+    std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
+    EXPECT_NE(batchLog.find("> ERROR: No report job specified. "), std::string::npos) << batchLog;
+}
+
+TEST_F(BatchAutoLogin, AJobOfAnotherKindRunsNothingAndPrintsNothing)
+{
+    std::strcpy(gSettings.cStartupJobFile, "x.txt");
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(loginDialog_loggedIn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, WindowsAuthenticationNamesTheGroupLoginAfterTheAccount)
+{
+    users({profile("team", USERPRIV_GROUP | USERPRIV_REPORTING)});
+    define("_TRELVAMOND_WINDOWS_AUTHENTICATION", "1");
+    ASSERT_EQ(login("team", UsersCredential{}, "Roadways", true), 0);
+    char account[128] = {};
+    ASSERT_EQ(kvDomain_getCurrentLoginName(account, sizeof account), 0);
+    EXPECT_STREQ(gSettings.userProfile.fullName, account);
+    EXPECT_NE(account[0], 0);
+    // Without it the group keeps its empty full name.
+    define("_TRELVAMOND_WINDOWS_AUTHENTICATION", "0");
+    gSettings.biDisciplineLogin = 0;
+    ASSERT_EQ(login("team", UsersCredential{}, "Roadways", true), 0);
+    EXPECT_STREQ(gSettings.userProfile.fullName, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, TheDisciplineUpdateStartsAfterTheFirstLoginOnly)
+{
+    dgnhost_resetTimers();
+    users({profile("ann", USERPRIV_CONFORM, "pw")});
+    define("_TRELVAMOND_DISCIPLINES_URL", "https://standards.example/disciplines");
+    int before = disciplines_getUpdateRequest().count;
+    ASSERT_EQ(login("ann", typed("pw")), 0);
+    EXPECT_EQ(dgnhost_timerCount(), 1);
+    dgnhost_advanceTimers(59);
+    EXPECT_EQ(disciplines_getUpdateRequest().count, before);
+    dgnhost_advanceTimers(1);
+    EXPECT_EQ(dgnhost_timerCount(), 0);
+    EXPECT_EQ(disciplines_getUpdateRequest().count, before + 1);
+    EXPECT_EQ(disciplines_getUpdateRequest().url, u"https://standards.example/disciplines");
+    EXPECT_EQ(disciplines_getUpdateRequest().proxy, u"");
+    // A later login starts no timer.
+    server_disconnectDatabase();
+    ASSERT_EQ(login("ann", typed("pw")), 0);
+    EXPECT_EQ(dgnhost_timerCount(), 0);
+}
+
+}  // namespace

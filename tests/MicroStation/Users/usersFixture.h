@@ -1,0 +1,127 @@
+// A plug-in record with a log folder and the host's boxes, message centre
+// and command queue emptied; users files written by the system's writer.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "generalLog.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlSystemRun.h"
+#include "msCfgVar.h"
+#include "msDialog.h"
+#include "msOutput.h"
+#include "testSupport.h"
+#include "tlList.h"
+#include "users.h"
+#include "usersPassword.h"
+
+class UsersFixture : public ::testing::Test
+{
+protected:
+    testSupport::TempDir dir{"users"};
+
+    void SetUp() override
+    {
+        std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+        msCfgVar_reset();
+        define("TRELVAMOND_LOG_FILE_DIR", dir.str() + "/logs/");
+        gSettings.bGraphicsMode = 1;
+        gSettings.config.iLogFileDebugLevel = 2;   // the "*** " lines of the login
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+        dgnhost_clearCommandQueue();
+        dgnhost_resetOutput();
+    }
+
+    void TearDown() override
+    {
+        while (gSettings.generalLogFile)
+            generalLog_end(u"", 0);
+        tlList_destroy(&gSettings.userList);
+        dgnhost_resetTimers();   // the first login's timer
+        msCfgVar_reset();
+        std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+    }
+
+    static void define(const char* name, const std::string& value)
+    {
+        ASSERT_EQ(msCfgVar_define(testSupport::wide(name).c_str(), testSupport::wide(value).c_str(), CFGLEVEL_System),
+                  SUCCESS);
+    }
+
+    static UserProfile profile(const char* login, UserPrivilege privileges, const char* password = nullptr,
+                               const char* fullName = "")
+    {
+        UserProfile p{};
+        std::strcpy(p.login, login);
+        std::strcpy(p.fullName, fullName);
+        p.privileges = privileges;
+        if (password)
+            users_setPassword(&p, password, USERSPASSWORD_MIN_ITERATIONS);
+        return p;
+    }
+
+    static TLLIB_LINKEDLISTNODE* listOf(const std::vector<UserProfile>& users)
+    {
+        TLLIB_LINKEDLISTNODE* list = tlList_create(sizeof(UserProfile), 0, 0, 0);
+        for (const UserProfile& u : users)
+            tlList_insertAfterMemberIndex(list, -1, 1, &u);
+        return list;
+    }
+
+    std::string usersPath() const { return (dir.path() / "Trelvamond.pwl").string(); }
+
+    // Writes the users file and names it by _TRELVAMOND_USERS_FILE.
+    void writeUsers(const std::vector<UserProfile>& users)
+    {
+        TLLIB_LINKEDLISTNODE* list = listOf(users);
+        ASSERT_EQ(users_writeUserFile(testSupport::wide(usersPath()).c_str(), list), 0);
+        tlList_destroy(&list);
+        define("_TRELVAMOND_USERS_FILE", usersPath());
+    }
+
+    // Reads the file's lines into a new list (the caller destroys it).
+    TLLIB_LINKEDLISTNODE* readUsers(int* result = nullptr)
+    {
+        TLLIB_LINKEDLISTNODE* list = tlList_create(sizeof(UserProfile), 0, 0, 0);
+        int r = users_readUserFile(list, testSupport::wide(usersPath()).c_str());
+        if (result)
+            *result = r;
+        return list;
+    }
+
+    static const UserProfile& member(TLLIB_LINKEDLISTNODE* list, int index)
+    {
+        return *static_cast<UserProfile*>(tlList_getMemberByIndex(list, index));
+    }
+
+    static std::vector<MessageBoxRecord> boxes()
+    {
+        std::vector<MessageBoxRecord> all;
+        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
+            all.push_back(*dgnhost_getMessageBox(i));
+        return all;
+    }
+
+    static std::vector<std::u16string> messageCentre()
+    {
+        std::vector<std::u16string> all;
+        for (int i = 0; i < dgnhost_messageCenterCount(); ++i)
+            all.push_back(dgnhost_getMessageCenterEntry(i)->brief);
+        return all;
+    }
+
+    static bool queued(UInt64 command)
+    {
+        for (int i = 0; i < dgnhost_commandQueueCount(); ++i)
+            if (dgnhost_getQueuedCommand(i)->commandNumber == command)
+                return true;
+        return false;
+    }
+
+    std::string generalLog() const { return testSupport::readFile(dir.path() / "logs" / "General.log"); }
+};
