@@ -9,6 +9,9 @@
 #include "mdlElement.h"
 #include "mdlModelRef.h"
 #include "mdlSharedCell.h"
+#include "mdlSelect.h"
+#include "msOutput.h"
+#include "locate.h"
 #include "msModel.h"
 #include "testSupport.h"
 #include "toolsLocate.h"
@@ -83,5 +86,49 @@ TEST_F(LocateFilters, GeneralFilterBySwitches)
     }
     toolsLocate_setFilterSwitches(false, false);
     EXPECT_EQ(toolsLocate_generalFilter(2, &orphan, model), TOOLSLOCATE_FILTER_NEUTRAL);
+}
+// What the locate function saw: its calls and the prompt field meanwhile.
+struct Seen
+{
+    int calls = 0;
+    int interactive = 0;
+    std::string prompt;
+};
+Seen seen;
+
+bool recordCall(UInt32, DgnModelRef*, bool interactive)
+{
+    ++seen.calls;
+    seen.interactive += interactive;
+    seen.prompt = testSupport::utf8(dgnhost_getMessageField(MSG_FIELD_Prompt));
+    return false;
+}
+
+TEST(LocateAccept, CompletionBarFromFortyOneSelectedElements)
+{
+    testSupport::TempDir temp{"locateAccept"};
+    std::string text = "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n";
+    for (int i = 1; i <= 41; ++i)
+        text += "el " + std::to_string(i) + " type=line lv=64 start=0,0,0 end=1,0,0\n";
+    std::ofstream(temp / "many.dgn.txt") << text << "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "many.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    DgnModelRef* model = mdlModelRef_getActive();
+    for (int count : {40, 41}) {
+        mdlSelect_freeAll();
+        for (int i = 1; i <= count; ++i)
+            mdlSelect_addElement(UInt32(i), model, false);
+        dgnhost_resetOutput();
+        seen = Seen{};
+        EXPECT_EQ(locate_acceptFunc(recordCall, 0, nullptr), count);
+        EXPECT_EQ(seen.calls, count);
+        EXPECT_EQ(seen.interactive, 0);
+        EXPECT_EQ(seen.prompt, count == 40 ? "" : "Processing selection set... Press <RESET> to cancel") << count;
+    }
+    // Without a selection set: the picked element, interactively.
+    mdlSelect_freeAll();
+    seen = Seen{};
+    EXPECT_EQ(locate_acceptFunc(recordCall, 5, model), 1);
+    EXPECT_EQ(seen.interactive, 1);
+    dgnhost_resetActiveModel();
 }
 }  // namespace
