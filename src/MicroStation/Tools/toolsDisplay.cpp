@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <cstdio>
+
+#include "clipBorder.h"
 #include "dlmSystem.h"
 #include "mdlElmdscr.h"
 #include "tlElm.h"
@@ -53,6 +56,18 @@ struct FlashedSelection
     std::vector<std::pair<UInt32, DgnModelRef*>> elements;
     int ticksLeft = 0;
 };
+
+int elementInfoKeyin(int move)
+{
+    gSettings.dialog.feature.iMoveDirection = -1;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    ZOR_Clip_Array_Struct clips{};
+    int total = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                                   config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    tlClip_freeClipArray(&clips);
+    toolsDisplay_elementInfoMove(move, total);
+    return 0;
+}
 
 constexpr UInt32 FLASH_TICKS = 20;
 constexpr const TChar* MINIMUM_ZOOM = u"Element is at the minimum zoom threshhold.";
@@ -232,3 +247,41 @@ int tools_showBySelection(bool zoom, double zoomPercent, double minimumUors, int
         flashTick(flashed, 0);
     return 0;
 }
+
+int toolsDisplay_elementInfoMove(int move, int total)
+{
+    FEATURE_FIND_SETTINGS& find = gSettings.dialog.feature.find;
+    find.iTotalFeatureCount = std::max(0, total);
+    int last = std::max(0, total - 1);
+    int position = std::clamp(find.iCurrentFeatureCount, 0, last);
+    switch (move) {
+    case TOOLSELEMENTINFO_FIRST:
+        position = 0;
+        break;
+    case TOOLSELEMENTINFO_NEXT:
+        position = std::min(position + 1, last);
+        break;
+    case TOOLSELEMENTINFO_PREVIOUS:
+        position = std::max(position - 1, 0);
+        break;
+    case TOOLSELEMENTINFO_LAST:
+        position = last;
+        break;
+    default:
+        break;
+    }
+    find.iCurrentFeatureCount = position;
+    if (total > 0)
+        std::snprintf(find.cDisplayStringA, sizeof find.cDisplayStringA, "%d of %d", position + 1, total);
+    else
+        find.cDisplayStringA[0] = 0;
+    return position;
+}
+
+int cmd_trelvamond_tools_elementinfo_first(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_FIRST); }
+
+int cmd_trelvamond_tools_elementinfo_next(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_NEXT); }
+
+int cmd_trelvamond_tools_elementinfo_previous(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_PREVIOUS); }
+
+int cmd_trelvamond_tools_elementinfo_last(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_LAST); }

@@ -45,3 +45,24 @@ int cmd_trelvamond_tools_displaymode_select(const TChar* unparsed);
 // flashes is 0) the elements are drawn normally and become the selection
 // set again. 0; 0x8000 when the selection set cannot be read.
 int tools_showBySelection(bool zoom, double zoomPercent, double minimumUors, int view, int flashes);
+
+// The element-information walk over the scan-border shapes.
+enum ToolsElementInfoMove
+{
+    TOOLSELEMENTINFO_FIRST,
+    TOOLSELEMENTINFO_NEXT,
+    TOOLSELEMENTINFO_PREVIOUS,
+    TOOLSELEMENTINFO_LAST,
+};
+// Moves dialog.feature.find.iCurrentFeatureCount among total shapes (next
+// stays on the last, previous on the first), stores the total and writes
+// "%d of %d" (position + 1, total) into cDisplayStringA; with no shape the
+// position is 0 and the text empty. The new position.
+int toolsDisplay_elementInfoMove(int move, int total);
+// 0x03111e01 to 0x03111e04: the same over the scan-border shapes of the
+// active model. (Showing the shape's feature and element in dialog 82 is
+// not built yet.) 0.
+int cmd_trelvamond_tools_elementinfo_first(const TChar* unparsed);
+int cmd_trelvamond_tools_elementinfo_next(const TChar* unparsed);
+int cmd_trelvamond_tools_elementinfo_previous(const TChar* unparsed);
+int cmd_trelvamond_tools_elementinfo_last(const TChar* unparsed);

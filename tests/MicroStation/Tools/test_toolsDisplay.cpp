@@ -198,4 +198,26 @@ TEST_F(ShowBySelection, ElementsAreSelectedAgainOnTheLastTick)
         EXPECT_TRUE(selected().empty());
     }
 }
+TEST_F(DisplayTools, ElementInformationStaysWithinTheShapes)
+{
+    struct Case
+    {
+        int move;
+        int total;
+        int position;
+        std::string text;
+    };
+    const Case cases[] = {
+        {TOOLSELEMENTINFO_LAST, 3, 2, "3 of 3"},     {TOOLSELEMENTINFO_NEXT, 3, 2, "3 of 3"},
+        {TOOLSELEMENTINFO_PREVIOUS, 3, 1, "2 of 3"}, {TOOLSELEMENTINFO_FIRST, 3, 0, "1 of 3"},
+        {TOOLSELEMENTINFO_PREVIOUS, 3, 0, "1 of 3"}, {TOOLSELEMENTINFO_NEXT, 3, 1, "2 of 3"},
+        {TOOLSELEMENTINFO_NEXT, 0, 0, ""},
+    };
+    gSettings.dialog.feature.find.iCurrentFeatureCount = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(toolsDisplay_elementInfoMove(c.move, c.total), c.position) << c.move;
+        EXPECT_EQ(gSettings.dialog.feature.find.iCurrentFeatureCount, c.position);
+        EXPECT_EQ(std::string(gSettings.dialog.feature.find.cDisplayStringA), c.text);
+    }
+}
 }  // namespace
