@@ -27,6 +27,16 @@ void draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* /*settings*/)
 {
 }
 
+// seam: until the drafting key-ins land.
+namespace
+{
+int lastFeatureKeyinId = 0;
+}
+
+void draft_callFeatureKeyin(int featureId) { lastFeatureKeyinId = featureId; }
+
+int draft_lastFeatureKeyinId() { return lastFeatureKeyinId; }
+
 bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* feature, bool includeDraftHidden)
 {
     if (!feature)

@@ -21,6 +21,11 @@ void draft_initialise();
 // the last step of making a feature's settings active. The drafting code
 // that knows these parameters is not built yet: nothing is set.
 void draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings);
+// seam: until the drafting key-ins land. Sends the key-in text of the
+// feature with that id; here the id is only recorded
+// (draft_lastFeatureKeyinId, 0 before any call).
+void draft_callFeatureKeyin(int featureId);
+int draft_lastFeatureKeyinId();
 
 // True when the feature carries FEATURE_FLAG_HIDDEN_ALT or
 // FEATURE_FLAG_HIDDEN_BY_USER, or, with includeDraftHidden,

@@ -1,4 +1,7 @@
 // command: the top-level key-ins of the shell.
+//
+// Handlers take the key-in's unparsed argument text; numbers in it are
+// decimal. Warnings go through the message service (errorMsg).
 #pragma once
 #include "tlTypes.h"
 
@@ -11,3 +14,51 @@ int cmd_trelvamond_unload(const TChar* unparsed);
 // conform engine is initialised again. (The fence items of the conform,
 // report and tools dialogs are updated by those dialogs when they come.)
 int cmd_trelvamond_setfencetoggle(const TChar* unparsed);
+
+// 0x03050000: finds the script along _TRELVAMOND_SCRIPTS_DIR and hands it to
+// the host's "DOS" key-in as one quoted argument. Not found: "WARNING:
+// Could not find script file: ..." (box -119). A path holding a double quote
+// cannot be quoted and is refused with "WARNING: Command:\n '%s'\nfailed to
+// start.". 0.
+int cmd_trelvamond_runscript(const TChar* unparsed);
+// 0x03060000 and 0x030e0000: runs the argument as a program line through
+// the program starter, without waiting and waiting. The starter's warning
+// (program missing, start failed) goes to box -97. 0.
+int cmd_trelvamond_runprogram(const TChar* unparsed);
+int cmd_trelvamond_runprogramwait(const TChar* unparsed);
+// 0x03070000: expands the argument (at most 1,023 characters) and starts it
+// as an external program; nothing for an empty or unexpandable argument.
+// A failed start shows "WARNING: Command:\n '%s'\nfailed to start." (box
+// -97). 0.
+int command_startExternalProgram(const TChar* unparsed);
+// 0x030a0000: the argument is a feature id; a feature of that id in the
+// loaded tables sends its key-ins and applies its settings that are not
+// key-ins. Nothing for 0 or an unknown id. 0.
+int cmd_trelvamond_featurekeyin(const TChar* unparsed);
+// 0x03200200: the argument is a file position. The first of the active
+// model and its references that holds an element there gets it added to
+// the selection set, and the conform view is windowed to it (whole
+// descriptor for 0x03200300). 0x03200100 does the same by element id.
+// Nothing for an empty argument or an element no model holds. 0.
+int cmd_trelvamond_select_filepos(const TChar* unparsed);
+int cmd_trelvamond_select_fileposdescr(const TChar* unparsed);
+int cmd_trelvamond_select_id(const TChar* unparsed);
+// 0x03190600 and 0x03190700: closes (opens) every group of the loaded
+// feature tree and refreshes the feature lists. 0.
+int cmd_trelvamond_settings_closefolders(const TChar* unparsed);
+int cmd_trelvamond_settings_openfolders(const TChar* unparsed);
+// Opens the file the configuration variable names with its program (queues
+// 0x03060000 with the quoted path) after exporting the installation's
+// folders to the process environment: 0. The file missing or the variable
+// unset: a warning in box -119 only with warn, and 0x8000. folder is kept
+// for callers and has no effect.
+int command_runFileFromConfig(const TChar* variableName, bool warn, bool folder);
+// 0x030d0000: starts a program from a local copy. The argument is expanded
+// and split into words at blanks (double quotes group); the first must name
+// an existing file, else "WARNING: Couldn't run program:\n '%s'\n\nThe file
+// path could not be found." (box -97). The copy lives in the folder "Launch"
+// (owner-only) of the login's cache folder and is taken again whenever its
+// bytes differ from the program's. Queues 0x03060000 with the quoted copy
+// and each further word quoted, so a quoted argument holding a blank stays
+// one argument. 0.
+int cmd_trelvamond_launchprogram(const TChar* unparsed);

@@ -19,11 +19,15 @@
 #include "loginCommands.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
+#include "menu.h"
 #include "reportHooks.h"
 #include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
+#include "toolsDisplay.h"
+#include "toolsHide.h"
+#include "toolsSet.h"
 #include "watermark.h"
 
 namespace
@@ -43,8 +47,35 @@ UtilityState& state()
 // One row per key-in handler, ended by the all-zero pair.
 const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
+    {cmd_trelvamond_autologin, mdlCommandNumber(0x03020000)},
+    {cmd_trelvamond_autostart, mdlCommandNumber(0x03090000)},
     {cmd_trelvamond_setfencetoggle, mdlCommandNumber(0x030b0000)},
+    {cmd_trelvamond_runscript, mdlCommandNumber(0x03050000)},
+    {cmd_trelvamond_runprogram, mdlCommandNumber(0x03060000)},
+    {command_startExternalProgram, mdlCommandNumber(0x03070000)},
+    {cmd_trelvamond_featurekeyin, mdlCommandNumber(0x030a0000)},
+    {cmd_trelvamond_launchprogram, mdlCommandNumber(0x030d0000)},
+    {cmd_trelvamond_runprogramwait, mdlCommandNumber(0x030e0000)},
+    {cmd_trelvamond_settings_closefolders, mdlCommandNumber(0x03190600)},
+    {cmd_trelvamond_settings_openfolders, mdlCommandNumber(0x03190700)},
+    {cmd_trelvamond_select_id, mdlCommandNumber(0x03200100)},
+    {cmd_trelvamond_select_filepos, mdlCommandNumber(0x03200200)},
+    {cmd_trelvamond_select_fileposdescr, mdlCommandNumber(0x03200300)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
+    {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
+    {cmd_trelvamond_tools_set_activefromfeature, mdlCommandNumber(0x03110900)},
+    {cmd_trelvamond_tools_set_featurefromactive, mdlCommandNumber(0x03110a00)},
+    {cmd_trelvamond_tools_set_featurefromelement, mdlCommandNumber(0x03110b00)},
+    {cmd_trelvamond_tools_set_elementfromfeature, mdlCommandNumber(0x03110c00)},
+    {cmd_trelvamond_tools_hideunused_off, mdlCommandNumber(0x03111100)},
+    {cmd_trelvamond_tools_hideunused_on, mdlCommandNumber(0x03111200)},
+    {cmd_trelvamond_tools_displaymode_highlight, mdlCommandNumber(0x03111d01)},
+    {cmd_trelvamond_tools_displaymode_flash, mdlCommandNumber(0x03111d02)},
+    {cmd_trelvamond_tools_displaymode_select, mdlCommandNumber(0x03111d03)},
+    {cmd_trelvamond_tools_elementinfo_first, mdlCommandNumber(0x03111e01)},
+    {cmd_trelvamond_tools_elementinfo_next, mdlCommandNumber(0x03111e02)},
+    {cmd_trelvamond_tools_elementinfo_previous, mdlCommandNumber(0x03111e03)},
+    {cmd_trelvamond_tools_elementinfo_last, mdlCommandNumber(0x03111e04)},
     {cmd_trelvamond_conform_single, mdlCommandNumber(CONFORMCMD_SINGLE)},
     {cmd_trelvamond_conform_batch, mdlCommandNumber(CONFORMCMD_BATCH)},
     {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},

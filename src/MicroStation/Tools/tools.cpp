@@ -4,6 +4,115 @@
 #include "mainSettings.h"
 #include "tlDgnFile.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "errorMsg.h"
+#include "kvMAPI.h"
+#include "kvRegex.h"
+#include "tlStringMatch.h"
+#include "tlConfig.h"
+#include "tlFile.h"
+#include "tlTChar.h"
+
+namespace {
+constexpr const char* MASK = "*****";
+
+bool startsWithNoCase(const std::string& text, size_t at, const char* word)
+{
+    for (size_t i = 0; word[i]; ++i)
+        if (at + i >= text.size() || std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
+            return false;
+    return true;
+}
+
+bool isItemStart(const std::string& text, size_t at)
+{
+    return at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
+}
+
+// The value of a PWD= or Password= item runs to the next ";", quote or line end.
+std::string maskPasswordItems(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t word = startsWithNoCase(text, i, "pwd=") ? 4 : startsWithNoCase(text, i, "password=") ? 9 : 0;
+        if (!word || !isItemStart(text, i)) {
+            out += text[i++];
+            continue;
+        }
+        out.append(text, i, word);
+        i += word;
+        size_t end = text.find_first_of(";\"'\r\n", i);
+        end = end == std::string::npos ? text.size() : end;
+        if (end > i)
+            out += MASK;
+        i = end;
+    }
+    return out;
+}
+
+// The password of a user:password@host address.
+std::string maskAddressPasswords(const std::string& text)
+{
+    std::string out = text;
+    for (size_t at = out.find('@'); at != std::string::npos; at = out.find('@', at + 1)) {
+        size_t start = at;
+        while (start > 0 && !std::strchr(" \t\r\n;=\"'/\\@", out[start - 1]))
+            --start;
+        size_t colon = out.find(':', start);
+        if (colon == std::string::npos || colon >= at || colon == start || colon + 1 == at)
+            continue;
+        out.replace(colon + 1, at - colon - 1, MASK);
+        at = colon + 1 + std::strlen(MASK);
+    }
+    return out;
+}
+
+std::string narrow(const TChar* text)
+{
+    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
+    out.resize(tlTChar_tombs(out.data(), text, out.size()));
+    return out.c_str();
+}
+
+std::string configValue(const TChar* name)
+{
+    TChar value[256] = {};
+    tlConfig_getString(name, value, 255);
+    return narrow(value);
+}
+
+// The plug-in's variables, masked, into a new temporary .cfg file.
+bool writeConfiguration(TChar* path)
+{
+    if (tlFile_getTemporaryFilename(path, nullptr, u"cfg") != 0)
+        return false;
+    TChar second[512] = {};
+    if (tlFile_getTemporaryFilename(second, nullptr, u"cfg") != 0)
+        return false;
+    std::string text;
+    for (const auto& [file, filter] : {std::pair<const TChar*, const TChar*>{path, u"TRELVAMOND_*"},
+                                       std::pair<const TChar*, const TChar*>{second, u"_TRELVAMOND_*"}}) {
+        if (tlConfig_outputSubset(file, filter, nullptr, TLSTRING_WILDCARD_LEVEL_FILENAME, false, true, true) != 0)
+            continue;
+        std::ifstream in(narrow(file), std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        text += content.str();
+    }
+    tlFile_remove(second, 0, false, nullptr, nullptr);
+    std::ofstream(narrow(path), std::ios::binary | std::ios::trunc) << tools_maskSecrets(text);
+    return true;
+}
+}  // namespace
+
 double tools_getErrorScale(DgnModelRef* model)
 {
     const CONFIG_SETTINGS& config = gSettings.config;
@@ -18,3 +127,58 @@ double tools_getErrorScale(DgnModelRef* model)
 }
 
 bool tools_allowFeatureEdit() { return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0; }
+
+std::string tools_maskSecrets(const std::string& text) { return maskAddressPasswords(maskPasswordItems(text)); }
+
+int tools_generateCrashReportEmail(const TChar* reason)
+{
+    TChar path[512] = {};
+    if (!writeConfiguration(path))
+        return TLLIB_ERROR;
+    char computer[256] = {};
+    gethostname(computer, sizeof computer - 1);
+    std::string body = "Computer=" + std::string(computer) + "\r\n";
+    body += "CAD Platform=" + configValue(u"_ENGINENAME") + "\r\nPlatform Version=" +
+            configValue(u"_USTN_PRODUCT_FULLMARKETINGNAME") + "\r\nOperating System=" + configValue(u"OS") + "\r\n";
+    if (reason)
+        body += "Reason=" + narrow(reason) + "\r\n";
+    body = tools_maskSecrets(body).substr(0, 2047);
+
+    TChar wideBody[2048] = {};
+    tlTChar_frommbs(wideBody, body.c_str(), 2047);
+    errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Information, 1, u"%s%s",
+                         u"A new email will be created with the crash report data included will opened using the "
+                         u"'sendto' MAPI protocol.\nIf your current email software does not support this directive, "
+                         u"you will need to send an email manually and include the details as shown below using "
+                         u"copy/paste. This info helps us to improve Trelvamond:\n\n",
+                         wideBody);
+    int status = kvMAPI_sendFileToMailRecipient(nullptr, narrow(path).c_str(), "Trelvamond crash report",
+                                                body.c_str());
+    // The outbox holds its own copy of the attachment.
+    tlFile_remove(path, 0, false, nullptr, nullptr);
+    return status == 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+bool tools_matchRegexText(const TChar* pattern, const TChar* text)
+{
+    std::string result = "Fail";
+    bool matched = false;
+    if (pattern && text) {
+        if (gSettings.WildcardMode < TLSTRING_WILDCARD_LEVEL_PERL) {
+            tlStringMatch_withWildcards(&matched, pattern, text,
+                                        static_cast<TLSTRING_WILDCARD_Level>(std::max(0, gSettings.WildcardMode)),
+                                        false);
+        } else {
+            char error[256] = {};
+            pcre* regex = kvRegex_create(narrow(pattern).c_str(), 0, 0, error);
+            if (!regex)
+                result = error;
+            matched = regex && kvRegex_matchString(regex, narrow(text).c_str());
+            kvRegex_destroy(regex);
+        }
+    }
+    if (matched)
+        result = "Pass";
+    std::snprintf(gSettings.Result, sizeof gSettings.Result, "%s", result.c_str());
+    return matched;
+}

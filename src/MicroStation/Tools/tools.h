@@ -1,5 +1,8 @@
 // tools: shared values of the element tools.
 #pragma once
+#include <string>
+
+#include "tlTypes.h"
 
 struct DgnModelRef;
 
@@ -11,6 +14,28 @@ struct DgnModelRef;
 double tools_getErrorScale(DgnModelRef* model);
 
 // True when the user may edit features: the logged-in user's profile holds
-// the modify-standard privilege. (The table locks and the editor's
-// read-only opening are not kept yet and do not refuse.)
+// the modify-standard privilege. (Table locks and the editor's read-only
+// opening do not refuse.)
 bool tools_allowFeatureEdit();
+
+// Prepares a crash report for the product's support, for other
+// applications (nothing in the plug-in calls it): the TRELVAMOND_* and
+// _TRELVAMOND_* configuration variables in a temporary .cfg file, attached
+// to a mail "Trelvamond crash report" whose body names the computer, the
+// CAD platform, its version, the operating system and the reason (may be
+// null). The body is first shown in box -120. Secrets never leave the
+// machine: the values of PWD= and Password= items and the password of a
+// user:password@ address are replaced by "*****" in the file and the body.
+// The mail goes to the outbox through the mail service; when that fails
+// the user still has the body from the box. 0, or 0x8000 when the mail
+// could not be prepared.
+int tools_generateCrashReportEmail(const TChar* reason);
+// The text with its secrets masked as above.
+std::string tools_maskSecrets(const std::string& text);
+
+// The expression test on a pattern and a text at the wildcard level of
+// WildcardMode: below 4 the whole text is matched with wildcards (case
+// ignored); from 4 the pattern is a Perl-compatible expression searched in
+// the text. Result becomes "Pass" on a match, else the expression's compile
+// error when there is one, else "Fail". True on a match.
+bool tools_matchRegexText(const TChar* pattern, const TChar* text);

@@ -1,6 +1,20 @@
 // toolsDisplay: zoom factor, flash timer and display set.
 #include "toolsDisplay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include <cstdio>
+
+#include "clipBorder.h"
+#include "dlmSystem.h"
+#include "mdlElmdscr.h"
+#include "tlElm.h"
+#include "tlTChar.h"
+#include "tlView.h"
+
 #include "mdlLocate.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
@@ -8,6 +22,127 @@
 #include "mdlView.h"
 #include "elementRef.h"
 #include "tlDgnFile.h"
+#include "errorMsg.h"
+#include "mainSettings.h"
+#include "mdlInput.h"
+#include "mdlSystemTask.h"
+#include "msDialog.h"
+#include "msOutput.h"
+#include "tlConfig.h"
+
+namespace {
+constexpr int DIALOGID_TOOLS = 31;
+constexpr int DIALOGID_SCAN_CRITERIA = 38;
+
+void synchDialog(int dialogId)
+{
+    if (MSDialog* dialog = mdlDialog_find(dialogId, nullptr))
+        mdlDialog_itemsSynch(dialog);
+}
+
+// The conform engine's display mode and its three switches.
+void setDisplayMode(int mode)
+{
+    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
+    conform.bFlash = mode == 0;
+    conform.bHighlight = mode == 1;
+    conform.bSelect = mode == 2;
+    conform.iDisplayMode = mode;
+    synchDialog(DIALOGID_TOOLS);
+}
+// The elements a show-by-selection flashes; owned by its timer.
+struct FlashedSelection
+{
+    std::vector<std::pair<UInt32, DgnModelRef*>> elements;
+    int ticksLeft = 0;
+};
+
+int elementInfoKeyin(int move)
+{
+    gSettings.dialog.feature.iMoveDirection = -1;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    ZOR_Clip_Array_Struct clips{};
+    int total = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                                   config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    tlClip_freeClipArray(&clips);
+    toolsDisplay_elementInfoMove(move, total);
+    return 0;
+}
+
+constexpr UInt32 FLASH_TICKS = 20;
+constexpr const TChar* MINIMUM_ZOOM = u"Element is at the minimum zoom threshhold.";
+
+ElementRef elementAt(UInt32 filePos, DgnModelRef* model)
+{
+    DgnModel* dgnModel = model ? mdlModelRef_getDgnModel(model) : nullptr;
+    return dgnModel ? dgnModel_findElementByFilePos(dgnModel, filePos) : nullptr;
+}
+
+void flashTick(void* argument, int handle)
+{
+    auto* flashed = static_cast<FlashedSelection*>(argument);
+    bool last = flashed->ticksLeft-- <= 0;
+    for (const auto& [filePos, model] : flashed->elements) {
+        ElementRef ref = elementAt(filePos, model);
+        if (!ref)
+            continue;
+        if (last)
+            mdlDisplayPath_clearHilite(ref, model);
+        else
+            mdlDisplayPath_toggleHilite(ref, model);
+    }
+    if (!last)
+        return;
+    mdlSystem_cancelTimer(handle);
+    for (const auto& [filePos, model] : flashed->elements)
+        if (elementAt(filePos, model))
+            mdlSelect_addElement(filePos, model, false);
+    delete flashed;
+}
+
+void windowOnto(const FlashedSelection& flashed, double zoomPercent, double minimumUors, int view)
+{
+    DRange3d area{};
+    bool any = false;
+    for (const auto& [filePos, model] : flashed.elements) {
+        MSElementDescr* descriptor = nullptr;
+        if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
+            continue;
+        DRange3d range{};
+        if (tlElm_getRange(descriptor, &range, model, 0) == 0) {
+            if (!any)
+                area = range;
+            area.low.x = std::min(area.low.x, range.low.x);
+            area.low.y = std::min(area.low.y, range.low.y);
+            area.low.z = std::min(area.low.z, range.low.z);
+            area.high.x = std::max(area.high.x, range.high.x);
+            area.high.y = std::max(area.high.y, range.high.y);
+            area.high.z = std::max(area.high.z, range.high.z);
+            any = true;
+        }
+        mdlElmdscr_freeAll(&descriptor);
+    }
+    if (!any)
+        return;
+    double dx = area.high.x - area.low.x, dy = area.high.y - area.low.y, dz = area.high.z - area.low.z;
+    double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+    tlView_windowArea(&area.low, &area.high, toolsDisplay_getZoomFactor(zoomPercent), minimumUors, view);
+    if (diagonal == 0.0) {
+        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, MINIMUM_ZOOM, u"The current element has zero size.",
+                                OUTPUTMESSAGE_ALERT_None);
+    } else if (diagonal < minimumUors) {
+        TChar text[512] = {};
+        tlTChar_snprintf(text, 511,
+                         u"The currently located element has a range of %.0lf UORs, which is smaller than the "
+                         u"Trelvamond's current minimum zoom threshold (%.0lf UORs). To see the element closer, "
+                         u"decrease the minimum zoom threshold in the Display Options window.",
+                         diagonal, minimumUors);
+        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, MINIMUM_ZOOM, text, OUTPUTMESSAGE_ALERT_None);
+    } else {
+        mdlOutput_printf(MSG_FIELD_Status, u" ");
+    }
+}
+}  // namespace
 
 double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1.0 : 1.0; }
 
@@ -39,3 +174,114 @@ void toolsDisplay_clearDisplay(int view, bool clearSelection, bool redraw)
     if (redraw)
         mdlView_updateSingle(view);
 }
+
+int toolsDisplay_checkForQuillic(bool switchOff)
+{
+    if (!mdlSystem_isTaskLoaded(u"QUILLIC"))
+        return 0;
+    bool wysiwyg = false;
+    if (tlConfig_getBoolean(u"_QUILLIC_WYSIWYG", &wysiwyg) != 0)
+        return TLLIB_ERROR;
+    if (!wysiwyg)
+        return 0;
+    if (!switchOff)
+        return TLLIB_ERROR;
+    mdlInput_sendKeyin(u"WYSIWYG OFF", 1, INPUTQ_EOQ, nullptr);
+    const TChar* text = u"Trelvamond has deactivated Quillic's WYSIWYG mode";
+    mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, text, text, OUTPUTMESSAGE_ALERT_None);
+    return 0;
+}
+
+int tools_selectElm(UInt32 filePos, DgnModelRef* model, bool select)
+{
+    if (select)
+        mdlSelect_addElement(filePos, model, true);
+    else
+        mdlSelect_removeElement(filePos, model, true);
+    return 0;
+}
+
+int cmd_trelvamond_tools_displaymode_highlight(const TChar*)
+{
+    setDisplayMode(1);
+    return 0;
+}
+
+int cmd_trelvamond_tools_displaymode_flash(const TChar*)
+{
+    setDisplayMode(0);
+    return 0;
+}
+
+int cmd_trelvamond_tools_displaymode_select(const TChar*)
+{
+    if (gSettings.dialog.conform.iSelectionSet) {
+        errorMsg_logMessage(u"The Display mode  'Select'  is not compatible with the Scan By Selection Set option in "
+                            u"the Scan Criteria Setting dialog. The Scan By Selection mode will now be disabled.",
+                            MSGBOX_INFO, MSGBOX_ICON_Information, 1);
+        gSettings.dialog.conform.iSelectionSet = 0;
+        synchDialog(DIALOGID_SCAN_CRITERIA);
+    }
+    setDisplayMode(2);
+    return 0;
+}
+
+int tools_showBySelection(bool zoom, double zoomPercent, double minimumUors, int view, int flashes)
+{
+    UInt32* positions = nullptr;
+    DgnModelRef** models = nullptr;
+    int count = 0;
+    if (mdlSelect_returnPositions(&positions, &models, &count) != SUCCESS)
+        return TLLIB_ERROR;
+    auto* flashed = new FlashedSelection;
+    for (int i = 0; i < count; ++i)
+        flashed->elements.emplace_back(positions[i], models[i]);
+    dlmSystem_mdlFree(positions);
+    dlmSystem_mdlFree(models);
+    mdlSelect_freeAll();
+    if (zoom)
+        windowOnto(*flashed, zoomPercent, minimumUors, view);
+    flashed->ticksLeft = std::max(0, flashes);
+    int handle = 0;
+    if (mdlSystem_setTimerFunction(&handle, FLASH_TICKS, flashTick, flashed, true) != SUCCESS)
+        flashTick(flashed, 0);
+    return 0;
+}
+
+int toolsDisplay_elementInfoMove(int move, int total)
+{
+    FEATURE_FIND_SETTINGS& find = gSettings.dialog.feature.find;
+    find.iTotalFeatureCount = std::max(0, total);
+    int last = std::max(0, total - 1);
+    int position = std::clamp(find.iCurrentFeatureCount, 0, last);
+    switch (move) {
+    case TOOLSELEMENTINFO_FIRST:
+        position = 0;
+        break;
+    case TOOLSELEMENTINFO_NEXT:
+        position = std::min(position + 1, last);
+        break;
+    case TOOLSELEMENTINFO_PREVIOUS:
+        position = std::max(position - 1, 0);
+        break;
+    case TOOLSELEMENTINFO_LAST:
+        position = last;
+        break;
+    default:
+        break;
+    }
+    find.iCurrentFeatureCount = position;
+    if (total > 0)
+        std::snprintf(find.cDisplayStringA, sizeof find.cDisplayStringA, "%d of %d", position + 1, total);
+    else
+        find.cDisplayStringA[0] = 0;
+    return position;
+}
+
+int cmd_trelvamond_tools_elementinfo_first(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_FIRST); }
+
+int cmd_trelvamond_tools_elementinfo_next(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_NEXT); }
+
+int cmd_trelvamond_tools_elementinfo_previous(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_PREVIOUS); }
+
+int cmd_trelvamond_tools_elementinfo_last(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_LAST); }

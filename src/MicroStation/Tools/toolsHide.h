@@ -1,13 +1,34 @@
 // toolsHide: hiding the features that are not in use in the active model.
 #pragma once
+#include "featureTypes.h"
+#include "tlTypes.h"
 
-// Switches the hiding of features not in use off (shows them again). 0.
-//
-// Only the switch is known here so far: nothing is hidden by this module
-// yet, so there is nothing to show again.
+struct DgnModelRef;
+
+// 0x03111200: feature lists hide the features that no element of the
+// active model uses (HideUnusedFeatures on). While the editor's feature list
+// is open every feature's not-found mark is set again from the model and
+// the feature lists are redrawn. 0.
+int toolsHide_unusedOn();
+// 0x03111100: HideUnusedFeatures off; while the editor's list is open the
+// not-found marks are cleared and the lists redrawn. 0. The dictionary
+// loader calls it too.
 int toolsHide_unusedOff();
+int cmd_trelvamond_tools_hideunused_on(const TChar* unparsed);
+int cmd_trelvamond_tools_hideunused_off(const TChar* unparsed);
 // Ends the conform run's hide mode unless keep: dialog.conform.iHideMode
 // off, the display set cleared (selection kept, the conform view redrawn)
 // and the conform dialog refreshed unless its candidate list is being
 // refilled.
 void toolsHide_clearHideMode(bool keep);
+
+// Shows in the view only the elements of the model that match the feature
+// and no feature of the loaded tables: they are selected, become the view's
+// display set (its flag on) and stay selected only while the conform
+// engine's display mode is "select". Components of complex elements cannot
+// be display-set members: their number is reported in the message centre
+// ("One component element cannot be displayed by Trelvamond", "%d component
+// elements cannot be displayed by Trelvamond"). The number of elements
+// shown.
+int toolsHide_showMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, bool allowRanges,
+                                   int view);

@@ -4,8 +4,21 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comSymb.h"
+#include "conform.h"
+#include "dialog.h"
+#include "errorMsg.h"
+#include "feature.h"
+#include "featureListBox.h"
+#include "featureSettings.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "msOutput.h"
+#include "tools.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "tlDgnFile.h"
@@ -118,6 +131,60 @@ void applyFill(MSElementDescr** descriptor, const TLLIB_SYMBOLOGYDIALOG* setting
     tlElm_setSymbology(descriptor, nullptr, nullptr, nullptr, nullptr, nullptr,
                        fill && settings->fillColourToggle ? &fillColour : nullptr, &fill);
 }
+constexpr const TChar* READ_ONLY_WARNING =
+    u"WARNING: The element could not be rewritten. Please ensure that the active design file is not opened as "
+    u"read-only.";
+
+// The conform run's place, kept across a rewrite made while it is paused.
+struct ErrorPosition
+{
+    UInt32 filePos;
+    UInt64 elementId;
+    UInt32 componentOffset;
+    DgnModelRef* model;
+    UInt32 headerFilePos;
+};
+
+ErrorPosition saveErrorPosition()
+{
+    return {gSettings.errorFilePos, gSettings.errorElementId, gSettings.errorComponentOffset, gSettings.errorModelRef,
+            gSettings.errorHeaderFilePos};
+}
+
+void restoreErrorPosition(const ErrorPosition& saved)
+{
+    gSettings.errorFilePos = saved.filePos;
+    gSettings.errorElementId = saved.elementId;
+    gSettings.errorComponentOffset = saved.componentOffset;
+    gSettings.errorModelRef = saved.model;
+    gSettings.errorHeaderFilePos = saved.headerFilePos;
+}
+
+int countDescendants(const MSElementDescr* descriptor)
+{
+    int count = 0;
+    for (const MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next)
+        count += 1 + countDescendants(c);
+    return count;
+}
+
+// A complex element counts once and each component written; a simple one
+// counts as changed.
+void countRewrite(const MSElementDescr* descriptor, UInt64 componentId)
+{
+    ScanStats& stats = gSettings.conformStats;
+    if (!descriptor->h.firstComponent) {
+        ++stats.changed;
+        return;
+    }
+    const MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(const_cast<MSElementDescr*>(descriptor),
+                                                                          componentId)
+                                               : descriptor;
+    int components = target == descriptor ? countDescendants(descriptor) : 1 + countDescendants(target);
+    ++stats.complexChanged;
+    stats.componentsChanged += components;
+    stats.changed += components;
+}
 }  // namespace
 
 int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, DgnModelRef* model,
@@ -139,22 +206,126 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
                                  bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
                                  bool /*continuing*/, bool /*trackChanges*/, bool* rewriteFailed, bool /*option*/,
-                                 TChar* /*message*/, bool /*lastOfChange*/, UInt32* newFilePos)
+                                 TChar* /*message*/, bool /*lastOfChange*/, UInt32* newFilePos, bool warnReadOnly)
 {
     if (rewriteFailed)
         *rewriteFailed = false;
     MSElementDescr* descriptor = nullptr;
     if (!settings || !symbology || !mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
         return 0;
+    const ErrorPosition saved = saveErrorPosition();
+    gSettings.errorFilePos = filePos;
+    gSettings.errorElementId = mdlElement_getID(&descriptor->el);
     int status = toolsSet_setElmdscrByFeature(&descriptor, componentId, model, settings, symbology, useScale, scale);
     UInt32 written = 0;
     if (status == TLLIB_SUCCESS) {
         written = mdlElmdscr_rewriteByModelRef(descriptor, filePos, model);
         if (!written && rewriteFailed)
             *rewriteFailed = true;
+        if (!written && warnReadOnly)
+            errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
+        if (written)
+            countRewrite(descriptor, componentId);
     }
     mdlElmdscr_freeAll(&descriptor);
+    restoreErrorPosition(saved);
     if (newFilePos)
         *newFilePos = written ? written : filePos;
     return written != 0;
+}
+
+// ---- the set tool ----
+
+namespace {
+// The rows selected in the editor's feature list, in their order.
+std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures()
+{
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> features;
+    RawItemHdr* listBox = fteDialog_getListBoxP();
+    int row = -1;
+    while (listBox && featureListBox_getNextSelectedId(listBox, nullptr, nullptr, &row) >= 0)
+        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row))
+            features.push_back(feature);
+    return features;
+}
+
+double drawingScale() { return comSymb_getActiveScale(); }
+
+constexpr UInt64 CMD_TOOLS_SET = 0x03110800;
+
+int queueSetTool(int mode)
+{
+    gSettings.dialog.feature.iSettingsMode = mode;
+    mdlDialog_cmdNumberQueue(false, CMD_TOOLS_SET, nullptr, CMDQUEUE_ALL_TASKS);
+    return 0;
+}
+}  // namespace
+
+int cmd_trelvamond_tools_set_activefromfeature(const TChar*) { return queueSetTool(TOOLSSET_ACTIVE_FROM_FEATURE); }
+
+int cmd_trelvamond_tools_set_featurefromactive(const TChar*) { return queueSetTool(TOOLSSET_FEATURES_FROM_ACTIVE); }
+
+int cmd_trelvamond_tools_set_featurefromelement(const TChar*) { return queueSetTool(TOOLSSET_FEATURES_FROM_ELEMENT); }
+
+int cmd_trelvamond_tools_set_elementfromfeature(const TChar*) { return queueSetTool(TOOLSSET_ELEMENTS_TO_FEATURE); }
+
+int cmd_trelvamond_tools_set(const TChar*)
+{
+    conform_stop();
+    if (!fteDialog_getDBP()) {
+        mdlState_startDefaultCommand();
+        return 0;
+    }
+    int32_t& mode = gSettings.dialog.feature.iSettingsMode;
+    // Storing into features needs the right to edit them; the tool falls
+    // back to setting the active settings.
+    if ((mode == TOOLSSET_FEATURES_FROM_ACTIVE || mode == TOOLSSET_FEATURES_FROM_ELEMENT) && !tools_allowFeatureEdit())
+        mode = TOOLSSET_ACTIVE_FROM_FEATURE;
+    return 0;
+}
+
+int toolsSet_activeFromFeature()
+{
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> features = selectedFeatures();
+    if (features.empty())
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYFEATURE* feature = features.back();
+    if (feature_isGroup(feature)) {
+        errorMsg_logMessage(u"The selected item is a group. Please select a feature.", MSGBOX_INFO,
+                            MSGBOX_ICON_Warning, 1);
+        return TLLIB_ERROR;
+    }
+    featureSettings_setActive(&feature->settings, gSettings.UseScale != 0, drawingScale());
+    TChar name[1024] = {}, text[1100] = {};
+    feature_buildFullPathNameN(name, feature, false, false, 1023);
+    tlTChar_snprintf(text, 1099, u"Active Settings set for '%s'", name);
+    mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, text, text, OUTPUTMESSAGE_ALERT_None);
+    mdlState_startDefaultCommand();
+    return TLLIB_SUCCESS;
+}
+
+int toolsSet_featuresFromActive()
+{
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> features = selectedFeatures();
+    if (features.empty())
+        return TLLIB_ERROR;
+    if (features.size() > 1 &&
+        errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, 1,
+                             u"Apply Active Settings to selected features (%d) ?",
+                             int(features.size())) != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
+    for (TLLIB_SYMBOLOGYFEATURE* feature : features) {
+        if (feature_isGroup(feature)) {
+            TChar name[256] = {};
+            tlTChar_frommbs(name, feature->settings.name, 255);
+            errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1,
+                                 u"The selected item '%s' is a group. Please select a feature.", name);
+            continue;
+        }
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
+        feature_getActiveSettings(feature, true, feature->settings.featureType);
+    }
+    dialog_refreshAllFeatureListBoxes();
+    mdlState_startDefaultCommand();
+    return TLLIB_SUCCESS;
 }

@@ -28,7 +28,15 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
 
 // Reads the element at the position of the model, rewrites it (or its
 // component of that id) as toolsSet_setElmdscrByFeature does and writes it
-// back in its place. continuing: this element follows others of one
+// back in its place. The conform run's error position (gSettings.error*)
+// is the same after the call as before it, so that a run paused at an
+// error keeps its place. Counts in gSettings.conformStats: a complex
+// element (one with components) counts complexChanged once and
+// componentsChanged and changed for each component written; a simple
+// element counts changed. With warnReadOnly, a rewrite the host refuses
+// shows box -97 "WARNING: The element could not be rewritten. Please
+// ensure that the active design file is not opened as read-only." and
+// counts nothing. continuing: this element follows others of one
 // change; trackChanges: the host's change-tracking setting; option and
 // lastOfChange are handed on with it. *rewriteFailed (may be null) is set
 // when the host refused the rewrite (a read-only file), cleared otherwise;
@@ -38,4 +46,40 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
                                  bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
                                  bool continuing, bool trackChanges, bool* rewriteFailed, bool option, TChar* message,
-                                 bool lastOfChange, UInt32* newFilePos);
+                                 bool lastOfChange, UInt32* newFilePos, bool warnReadOnly = false);
+
+// ---- the set tool ----
+// dialog.feature.iSettingsMode: what the set tool moves.
+enum ToolsSetMode
+{
+    TOOLSSET_ACTIVE_FROM_FEATURE = 0,  // the host's active settings from the selected feature
+    TOOLSSET_FEATURES_FROM_ACTIVE = 1, // the selected features from the active settings
+    TOOLSSET_FEATURES_FROM_ELEMENT = 2,
+    TOOLSSET_ELEMENTS_TO_FEATURE = 3,
+};
+// 0x03110800: starts the set tool of the current mode. The conform
+// presentation stops; without the feature-table editor open the default
+// command starts. Modes 1 and 2 need the right to edit features
+// (tools_allowFeatureEdit): without it the mode becomes 0. The data
+// points of the tool run the handlers below. 0.
+int cmd_trelvamond_tools_set(const TChar* unparsed);
+// 0x03110900 to 0x03110c00: set mode 0 to 3 and queue the set key-in. 0.
+int cmd_trelvamond_tools_set_activefromfeature(const TChar* unparsed);
+int cmd_trelvamond_tools_set_featurefromactive(const TChar* unparsed);
+int cmd_trelvamond_tools_set_featurefromelement(const TChar* unparsed);
+int cmd_trelvamond_tools_set_elementfromfeature(const TChar* unparsed);
+// Mode 0 on the editor's selected feature: a group is refused (box -97
+// "The selected item is a group. Please select a feature."); a feature's
+// settings become the host's active settings (drawing scale applied when
+// in use), the message centre shows "Active Settings set for '%s'" with its
+// full name, and the default command starts. 0; 0x8000 for no selection
+// or a group.
+int toolsSet_activeFromFeature();
+// Mode 1 on the editor's selected rows: with more than one, box -13 asks
+// "Apply Active Settings to selected features (%d) ?" and only OK goes on;
+// each group is refused (box -97 "The selected item '%s' is a group.
+// Please select a feature."), each feature takes the active settings and
+// its table is marked modified. The feature lists are redrawn and the
+// default command starts. 0; 0x8000 when nothing is selected or the user
+// cancelled.
+int toolsSet_featuresFromActive();

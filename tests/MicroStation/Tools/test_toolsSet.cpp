@@ -1,0 +1,239 @@
+// The set tools: rewriting elements to a feature (counters, the read-only
+// warning, the conform run's place) and moving settings between the
+// editor's selected features and the host's active settings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "feature.h"
+#include "dialog.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "mainSettings.h"
+#include "mdlElement.h"
+#include "mdlModelRef.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msModel.h"
+#include "msOutput.h"
+#include "testSupport.h"
+#include "tlDgnFile.h"
+#include "toolsSet.h"
+
+namespace {
+using testSupport::utf8;
+
+constexpr int EDITOR_LIST = 36800;
+
+struct Rewrite : ::testing::Test
+{
+    testSupport::TempDir temp{"toolsSet"};
+    DgnModelRef* model = nullptr;
+    TLLIB_SYMBOLOGYDIALOG settings{};
+    ELEMENT_SYMBOLOGY symbology{};
+
+    void SetUp() override
+    {
+        std::ofstream(temp / "main.dgn.txt")
+            << "dgnhost design file 1\n"
+               "model 0 \"Plan\" type=design 3d=1\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\n"
+               "el 1 type=line lv=64 co=3 start=0,0,0 end=10,0,0\n"
+               "el 2 id=113 type=textnode lv=64 spacing=0 lm=1000 hm=1000 origin=0,0,0\n"
+               "  el 3 id=114 type=text lv=64 origin=0,0,0 lm=1000 hm=1000 text=\"ONE\"\n"
+               "  el 4 id=115 type=text lv=64 origin=0,0,0 lm=1000 hm=1000 text=\"TWO\"\n"
+               "end\n";
+        open(false);
+        std::memset(&gSettings.conformStats, 0, sizeof(gSettings.conformStats));
+        gSettings.bGraphicsMode = 1;
+        settings.colourToggle = 1;
+        settings.symbology.colour = 5;
+        dgnhost_clearMessageBoxes();
+    }
+    void TearDown() override
+    {
+        gSettings.bGraphicsMode = 0;
+        dgnhost_resetActiveModel();
+    }
+    void open(bool readOnly)
+    {
+        dgnhost_resetActiveModel();
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, readOnly), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+    }
+    int rewrite(UInt32 filePos, UInt64 componentId, bool warn, bool* failed = nullptr)
+    {
+        return toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, filePos, componentId, false,
+                                            false, failed, false, nullptr, false, nullptr, warn);
+    }
+    UInt32 colourAt(UInt32 filePos)
+    {
+        MSElement element;
+        EXPECT_EQ(mdlElement_read(&element, model, filePos), SUCCESS);
+        return element.hdr.dhdr.color;
+    }
+};
+
+TEST_F(Rewrite, ComplexElementCountsOnceAndEachComponent)
+{
+    ASSERT_NE(rewrite(2, 0, true), 0);
+    EXPECT_EQ(gSettings.conformStats.complexChanged, 1);
+    EXPECT_EQ(gSettings.conformStats.componentsChanged, 2);
+    EXPECT_EQ(gSettings.conformStats.changed, 2);
+    EXPECT_EQ(colourAt(3), 5u);
+    EXPECT_EQ(colourAt(4), 5u);
+
+    // One component of the node, through its header.
+    std::memset(&gSettings.conformStats, 0, sizeof(gSettings.conformStats));
+    ASSERT_NE(rewrite(2, 114, true), 0);
+    EXPECT_EQ(gSettings.conformStats.complexChanged, 1);
+    EXPECT_EQ(gSettings.conformStats.componentsChanged, 1);
+
+    // A simple element counts as changed only.
+    std::memset(&gSettings.conformStats, 0, sizeof(gSettings.conformStats));
+    ASSERT_NE(rewrite(1, 0, true), 0);
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+    EXPECT_EQ(gSettings.conformStats.complexChanged, 0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+TEST_F(Rewrite, ReadOnlyFileWarnsOnlyWhenAskedAndCountsNothing)
+{
+    open(true);
+    bool failed = false;
+    EXPECT_EQ(rewrite(1, 0, false, &failed), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(rewrite(1, 0, true, &failed), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->icon, MSGBOX_ICON_Warning);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
+              "WARNING: The element could not be rewritten. Please ensure that the active design file is not "
+              "opened as read-only.");
+    EXPECT_EQ(gSettings.conformStats.changed, 0);
+    EXPECT_EQ(gSettings.conformStats.complexChanged, 0);
+    EXPECT_EQ(colourAt(1), 3u);
+}
+
+TEST_F(Rewrite, ConformErrorPositionIsKept)
+{
+    gSettings.errorFilePos = 42;
+    gSettings.errorElementId = 77;
+    gSettings.errorComponentOffset = 3;
+    gSettings.errorHeaderFilePos = 40;
+    gSettings.errorModelRef = model;
+    ASSERT_NE(rewrite(2, 114, false), 0);
+    EXPECT_EQ(gSettings.errorFilePos, 42u);
+    EXPECT_EQ(gSettings.errorElementId, 77u);
+    EXPECT_EQ(gSettings.errorComponentOffset, 3u);
+    EXPECT_EQ(gSettings.errorHeaderFilePos, 40u);
+    EXPECT_EQ(gSettings.errorModelRef, model);
+    gSettings.errorModelRef = nullptr;
+    gSettings.errorFilePos = 0;
+    gSettings.errorElementId = 0;
+}
+
+// ---- the set tool's modes over the editor's selection ----
+
+struct SetTool : ::testing::Test
+{
+    TLLIB_SYMBOLOGYFEATURE* list = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* first = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* second = nullptr;
+    ListModel* listModel = nullptr;
+    MSDialog* editor = nullptr;
+
+    void SetUp() override
+    {
+        dgnhost_resetDialogs();
+        dgnhost_resetOutput();
+        gSettings.bGraphicsMode = 1;
+        const DialogItemDefinition items[] = {{DITEM_ListBox, EDITOR_LIST, nullptr, nullptr, 10, 10, 200, 80, 0, LISTATTR_EXTENDEDSELECT, 0}};
+        ASSERT_EQ(dgnhost_defineDialog(DIALOGID_FEATURE_TABLE_EDITOR, u"Editor", items, 1), SUCCESS);
+        editor = mdlDialog_open(nullptr, DIALOGID_FEATURE_TABLE_EDITOR);
+        ASSERT_NE(editor, nullptr);
+        list = featureTable_createList(u"Roads");
+        first = addFeature("Kerb");
+        second = addFeature("Centre");
+        listModel = mdlListModel_create(1);
+        for (TLLIB_SYMBOLOGYFEATURE* feature : {first, second}) {
+            ListRow* row = mdlListRow_create(listModel);
+            ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
+            mdlListCell_setDisplayText(cell, u"row");
+            mdlListCell_setInfoFieldInt64(cell, 0, reinterpret_cast<Int64>(feature));
+            mdlListModel_addRow(listModel, row);
+        }
+        mdlDialog_listBoxSetListModelP(dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST), listModel, 1);
+    }
+    void TearDown() override
+    {
+        if (MSDialog* open = mdlDialog_find(DIALOGID_FEATURE_TABLE_EDITOR, nullptr))
+            mdlDialog_listBoxSetListModelP(dgnhost_findItem(open, DITEM_ListBox, EDITOR_LIST), nullptr, 0);
+        mdlListModel_destroy(listModel, true);
+        featureTable_destroyList(&list);
+        dgnhost_resetDialogs();
+        dgnhost_clearMessageBoxAnswers();
+        gSettings.bGraphicsMode = 0;
+        gSettings.userProfile.privileges = 0;
+        gSettings.dialog.feature.iSettingsMode = 0;
+    }
+    TLLIB_SYMBOLOGYFEATURE* addFeature(const char* name)
+    {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strncpy(body.name, name, sizeof(body.name) - 1);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        return feature_addNewUnderFeature(list, &body, list, 0);
+    }
+};
+
+TEST_F(SetTool, FeaturesFromActiveAsksOnlyForSeveralRows)
+{
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {0}), SUCCESS);
+    EXPECT_EQ(toolsSet_featuresFromActive(), 0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {0, 1}), SUCCESS);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(toolsSet_featuresFromActive(), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_QUESTION_OKCANCEL);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "Apply Active Settings to selected features (2) ?");
+}
+
+TEST_F(SetTool, ActiveFromFeatureNamesTheFeature)
+{
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {1}), SUCCESS);
+    EXPECT_EQ(toolsSet_activeFromFeature(), 0);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(utf8(entry->brief), "Active Settings set for 'Centre'");
+}
+
+TEST_F(SetTool, ModesThatStoreIntoFeaturesNeedTheModifyRight)
+{
+    struct Case
+    {
+        int mode;
+        UInt32 privileges;
+        int expected;
+    };
+    const Case cases[] = {
+        {TOOLSSET_FEATURES_FROM_ELEMENT, 0, TOOLSSET_ACTIVE_FROM_FEATURE},
+        {TOOLSSET_FEATURES_FROM_ACTIVE, 0, TOOLSSET_ACTIVE_FROM_FEATURE},
+        {TOOLSSET_ELEMENTS_TO_FEATURE, 0, TOOLSSET_ELEMENTS_TO_FEATURE},
+        {TOOLSSET_FEATURES_FROM_ELEMENT, USERPRIV_MODIFY_STANDARD, TOOLSSET_FEATURES_FROM_ELEMENT},
+    };
+    for (const Case& c : cases) {
+        gSettings.dialog.feature.iSettingsMode = c.mode;
+        gSettings.userProfile.privileges = c.privileges;
+        EXPECT_EQ(cmd_trelvamond_tools_set(u""), 0);
+        EXPECT_EQ(gSettings.dialog.feature.iSettingsMode, c.expected) << c.mode;
+    }
+}
+}  // namespace
