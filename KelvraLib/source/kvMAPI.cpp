@@ -60,8 +60,8 @@ int kvMAPI_sendFileToMailRecipient(void* parentWindow, const char* path, const c
     if (!path || !*path || std::strlen(path) > fieldLimit)
         return -1;
     winMail_Message message;
-    message.toName = setting(u"TRELVAMOND_SUPPORT_NAME", "Trelvamond Support");
-    message.toAddress = setting(u"TRELVAMOND_SUPPORT_ADDRESS", "support@trelvamond.example");
+    message.toName = setting(u"TRELVAMOND_SUPPORT_NAME", "");
+    message.toAddress = setting(u"TRELVAMOND_SUPPORT_ADDRESS", "");
     message.subject = toUtf8(cut(subject, fieldLimit).c_str());
     message.body = toUtf8(note);
     message.attachmentPath = path;

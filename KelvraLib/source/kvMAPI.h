@@ -4,8 +4,9 @@
 // The message goes as an .eml file into the host's mail outbox (winMail.h),
 // from which the user's mail program opens it as a draft to send. The support
 // recipient is a pair of configuration variables (else environment
-// variables): TRELVAMOND_SUPPORT_NAME (default "Trelvamond Support") and
-// TRELVAMOND_SUPPORT_ADDRESS (default "support@trelvamond.example").
+// variables): TRELVAMOND_SUPPORT_NAME and TRELVAMOND_SUPPORT_ADDRESS, both
+// empty by default; without an address the message goes out unaddressed
+// and the user's mail program asks for the recipient.
 #pragma once
 
 // path, subject and note are narrow text in the locale's code page. The

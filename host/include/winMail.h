@@ -14,7 +14,7 @@ constexpr int WINMAIL_ATTACHMENT_NOT_FOUND = 11;   // the attachment cannot be r
 struct winMail_Message
 {
     std::string toName;          // UTF-8
-    std::string toAddress;       // plain address
+    std::string toAddress;       // plain address; empty: no To: line (an unaddressed draft)
     std::string subject;         // UTF-8
     std::string body;            // UTF-8
     std::string attachmentPath;  // file-system path ("\" read as "/"); empty: no attachment

@@ -164,8 +164,10 @@ int winMail_writeToOutbox(const winMail_Message& message, std::string* written)
     std::string boundary = "=_trelvamond_" + std::string(stamp) + "_" + std::to_string(getpid());
 
     std::string text;
-    text += "To: " + (message.toName.empty() ? std::string() : quotedText(message.toName) + " ") + "<" +
-            oneLine(message.toAddress) + ">\r\n";
+    // An unaddressed draft has no To: line; the mail program asks for one.
+    if (!message.toAddress.empty())
+        text += "To: " + (message.toName.empty() ? std::string() : quotedText(message.toName) + " ") + "<" +
+                oneLine(message.toAddress) + ">\r\n";
     text += "Subject: " + headerText(oneLine(message.subject)) + "\r\n";
     text += "Date: " + std::string(date) + "\r\n";
     text += "MIME-Version: 1.0\r\n";

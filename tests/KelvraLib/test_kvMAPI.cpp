@@ -58,6 +58,20 @@ protected:
     }
 };
 
+TEST_F(Outbox, WithoutAConfiguredRecipientTheDraftIsUnaddressed)
+{
+    unsetenv("TRELVAMOND_SUPPORT_NAME");
+    unsetenv("TRELVAMOND_SUPPORT_ADDRESS");
+    std::string report = dir + "/report.txt";
+    std::ofstream(report, std::ios::binary) << "report\n";
+    EXPECT_EQ(0, kvMAPI_sendFileToMailRecipient(nullptr, report.c_str(), "Crash report", "note"));
+    std::vector<std::string> files = messages();
+    ASSERT_EQ(1u, files.size());
+    std::string eml = read(files[0]);
+    EXPECT_EQ(std::string::npos, eml.find("To:")) << eml.substr(0, 200);
+    EXPECT_NE(std::string::npos, eml.find("Subject: Crash report\r\n"));
+}
+
 TEST_F(Outbox, CrashReportGoesOutWithItsAttachment)
 {
     std::string report = dir + "/crash report.txt";
