@@ -21,7 +21,7 @@ constexpr int REFPARAM_Locate = 3;          // boolean: locatable (default on)
 constexpr int REFPARAM_FileNotFound = 6;    // boolean: the attached file was not found (answered for a reference
                                             // unless a value was set)
 constexpr int REFPARAM_FileName = 7;        // text: the file name as attached
-constexpr int REFPARAM_FileSpec = 13;       // text: the attached file's specification, the text of REFPARAM_FileName
+constexpr int REFPARAM_FileSpec = 13;       // text: the attached file as written, the text of REFPARAM_FileName
 constexpr int REFPARAM_LogicalName = 9;     // text
 constexpr int REFPARAM_Description = 10;    // text
 constexpr int REFPARAM_Scale = 23;          // double: master units of the reference per master unit (default 1)

@@ -495,7 +495,7 @@ TEST_F(DesignFiles, ReferencesNestToTheirDepth)
     EXPECT_EQ(number, 2);
     EXPECT_EQ(mdlRefFile_getDoubleParameters(&scale, REFPARAM_AttachNumber, missing), ERROR);  // not a double
 
-    // The file-not-found flag, the attached specification as written, and
+    // The file-not-found flag, the attached file as written, and
     // one identifier per attachment that does not change while it is open.
     bool notFound = false;
     ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFPARAM_FileNotFound, missing), SUCCESS);

@@ -88,9 +88,9 @@ int reportFile_removeSelectedRows(StringList* list, const std::vector<bool>& sel
 // Adds one attachment that was not found to the missing-references text (a
 // heap text of tlStringDynamic): "Referenced by file '<parent>':\n" for the
 // first parent, "\nReferenced by file <parent>:\n" for each further one,
-// then " * <specification>\n". The last parent named is remembered across
+// then " * <file as attached>\n". The last parent named is remembered across
 // calls and forgotten when the text is empty.
-void reportFile_addMissingReference(TChar** text, const TChar* parent, const TChar* specification);
+void reportFile_addMissingReference(TChar** text, const TChar* parent, const TChar* attachedFile);
 // "WARNING: The following reference files could not be found:\n\n" and the
 // text (box -119 up to 200 characters of text, else -120); nothing for an
 // empty text.

@@ -411,9 +411,9 @@ int reportFile_removeSelectedRows(StringList* list, const std::vector<bool>& sel
     return removed;
 }
 
-void reportFile_addMissingReference(TChar** text, const TChar* parent, const TChar* specification)
+void reportFile_addMissingReference(TChar** text, const TChar* parent, const TChar* attachedFile)
 {
-    if (!text || !parent || !specification)
+    if (!text || !parent || !attachedFile)
         return;
     Text& last = state().lastParent;
     if (!*text || !**text)
@@ -423,7 +423,7 @@ void reportFile_addMissingReference(TChar** text, const TChar* parent, const TCh
     else if (last != parent)
         tlStringDynamic_addV(text, u"\n%s %s:\n", u"Referenced by file", parent);
     last = Text(parent).substr(0, 511);
-    tlStringDynamic_addV(text, u" * %s\n", specification);
+    tlStringDynamic_addV(text, u" * %s\n", attachedFile);
 }
 
 void reportFile_showMissingReferences(const TChar* text)
@@ -603,10 +603,10 @@ int visitReference(DgnModelRef* reference, va_list args)
     tlRefFile_getBooleanParams(&notFound, REFPARAM_FileNotFound, reference);
     if (notFound) {
         TChar parent[1024] = {};
-        TChar specification[512] = {};
+        TChar attachedFile[512] = {};
         mdlModelRef_getFileName(mdlRefFile_getParent(reference), parent, 1024);
-        tlRefFile_getTLTStringParams(specification, 512, REFPARAM_FileSpec, reference);
-        reportFile_addMissingReference(walk.missing, parent, specification);
+        tlRefFile_getTLTStringParams(attachedFile, 512, REFPARAM_FileSpec, reference);
+        reportFile_addMissingReference(walk.missing, parent, attachedFile);
         return 0;
     }
     int level = tlRefFile_getNestLevel(reference);
