@@ -4,28 +4,9 @@
 // bytes, then the file.
 #include "fuzzSupport.h"
 
-#include <cstring>
-
 #include "featureTable.h"
 #include "mainSettings.h"
-#include "mdlFile.h"
 #include "fileCSV.h"
-
-namespace
-{
-// A loaded table to read into; the host's records put back after each input.
-void begin()
-{
-    std::memset(&gSettings, 0, sizeof gSettings);
-    gSettings.featureTableRoot = featureTable_createList(u"Fuzz");
-}
-void end()
-{
-    featureTable_destroyList(&gSettings.featureTableRoot);
-    std::memset(&gSettings, 0, sizeof gSettings);
-    fuzz::clearHostMessages();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -46,13 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         codes[i] = static_cast<int32_t>((firstCode + static_cast<unsigned>(i) * 7) % (FILECSV_FIELD_LAST + 1));
         widths[i] = static_cast<int32_t>(input.byte() % 40) - 2;
     }
-    begin();
+    fuzz::ImportScope scope;
     std::string_view rest = input.rest();
-    WString path = mdlFile_fromSystemPath(fuzz::writeFile("in.csv", rest).c_str());
+    WString path = fuzz::importFile("in.csv", rest);
     fileCSV_importReadCSVFile(gSettings.featureTableRoot, path.c_str(), 1 + static_cast<int>(options % CSV_MAX_COLUMNS),
                               separators[(options >> 3) % 4], (options & 0x20) ? "{none}" : "\"", "\t",
                               (options & 0x40) ? "#" : "", (options >> 7) & 1, codes, widths, 0, (options & 1) ? 0 : 3,
                               "UTF-8");
-    end();
     return 0;
 }

@@ -2,28 +2,9 @@
 // offsets of the sections, and names that fill their fields.
 #include "fuzzSupport.h"
 
-#include <cstring>
-
 #include "featureTable.h"
 #include "mainSettings.h"
-#include "mdlFile.h"
 #include "fDCT.h"
-
-namespace
-{
-// A loaded table to read into; the host's records put back after each input.
-void begin()
-{
-    std::memset(&gSettings, 0, sizeof gSettings);
-    gSettings.featureTableRoot = featureTable_createList(u"Fuzz");
-}
-void end()
-{
-    featureTable_destroyList(&gSettings.featureTableRoot);
-    std::memset(&gSettings, 0, sizeof gSettings);
-    fuzz::clearHostMessages();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -33,9 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    begin();
-    WString path = mdlFile_fromSystemPath(fuzz::writeFile("old.dct", data, size).c_str());
+    fuzz::ImportScope scope;
+    WString path = fuzz::importFile("old.dct", data, size);
     fDCT_readOldDictionary(&gSettings, path.c_str());
-    end();
     return 0;
 }

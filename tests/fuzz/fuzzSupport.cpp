@@ -2,10 +2,13 @@
 #include "fuzzSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "featureTable.h"
+#include "mainSettings.h"
 #include "msDialog.h"
 
 namespace fuzz {
@@ -114,6 +117,29 @@ void clearHostMessages()
 {
     dgnhost_clearMessageBoxes();
     dgnhost_clearMessageBoxAnswers();
+}
+
+ImportScope::ImportScope()
+{
+    std::memset(&gSettings, 0, sizeof gSettings);
+    gSettings.featureTableRoot = featureTable_createList(u"Fuzz");
+}
+
+ImportScope::~ImportScope()
+{
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    std::memset(&gSettings, 0, sizeof gSettings);
+    clearHostMessages();
+}
+
+WString importFile(std::string_view name, std::string_view bytes)
+{
+    return mdlFile_fromSystemPath(writeFile(name, bytes).c_str());
+}
+
+WString importFile(std::string_view name, const uint8_t* data, size_t size)
+{
+    return mdlFile_fromSystemPath(writeFile(name, data, size).c_str());
 }
 
 }  // namespace fuzz

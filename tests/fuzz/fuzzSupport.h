@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "mdlFile.h"
+
 namespace fuzz {
 
 // The process's scratch folder ("<tmp>/trelvamond_fuzz_XXXXXX/"), made on
@@ -90,5 +92,23 @@ void initProcess();
 
 // Empties the host's records of message boxes and their queued answers.
 void clearHostMessages();
+
+// For the harnesses of the table imports: while it lives, the settings
+// record is cleared with an empty list of feature tables at its root for the
+// reader to fill; on leaving, the list is freed, the record cleared and the
+// host's messages emptied, so that one input does not change the next.
+class ImportScope
+{
+public:
+    ImportScope();
+    ~ImportScope();
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+};
+
+// Writes the bytes to the scratch file of that name (as writeFile) and
+// returns its path as the plug-in names files.
+WString importFile(std::string_view name, std::string_view bytes);
+WString importFile(std::string_view name, const uint8_t* data, size_t size);
 
 }  // namespace fuzz

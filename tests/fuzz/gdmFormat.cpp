@@ -7,25 +7,8 @@
 
 #include "featureTable.h"
 #include "mainSettings.h"
-#include "mdlFile.h"
 #include "fGDMAscii.h"
 #include "fileCSV.h"
-
-namespace
-{
-// A loaded table to read into; the host's records put back after each input.
-void begin()
-{
-    std::memset(&gSettings, 0, sizeof gSettings);
-    gSettings.featureTableRoot = featureTable_createList(u"Fuzz");
-}
-void end()
-{
-    featureTable_destroyList(&gSettings.featureTableRoot);
-    std::memset(&gSettings, 0, sizeof gSettings);
-    fuzz::clearHostMessages();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -38,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Input input(data, size);
     std::string_view format = input.field();
     std::string_view rules = input.rest();
-    begin();
-    WString formatPath = mdlFile_fromSystemPath(fuzz::writeFile("rules.hdr", format).c_str());
-    WString rulesPath = mdlFile_fromSystemPath(fuzz::writeFile("rules.txt", rules).c_str());
+    fuzz::ImportScope scope;
+    WString formatPath = fuzz::importFile("rules.hdr", format);
+    WString rulesPath = fuzz::importFile("rules.txt", rules);
     int32_t codes[CSV_MAX_COLUMNS + 1] = {};
     codes[CSV_MAX_COLUMNS] = 0x5A5A;
     std::unique_ptr<char[]> separator = fuzz::exactBuffer<char>(256);
@@ -51,6 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (count > 0)
         fileCSV_importReadCSVFile(gSettings.featureTableRoot, rulesPath.c_str(), count, separator.get(), "", "", "", 0,
                                   codes, nullptr, 0, 3, "UTF-8");
-    end();
     return 0;
 }

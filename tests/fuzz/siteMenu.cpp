@@ -1,28 +1,9 @@
 // SiteMenu list files (".lst") as their import reads them.
 #include "fuzzSupport.h"
 
-#include <cstring>
-
 #include "featureTable.h"
 #include "mainSettings.h"
-#include "mdlFile.h"
 #include "fSiteMenu.h"
-
-namespace
-{
-// A loaded table to read into; the host's records put back after each input.
-void begin()
-{
-    std::memset(&gSettings, 0, sizeof gSettings);
-    gSettings.featureTableRoot = featureTable_createList(u"Fuzz");
-}
-void end()
-{
-    featureTable_destroyList(&gSettings.featureTableRoot);
-    std::memset(&gSettings, 0, sizeof gSettings);
-    fuzz::clearHostMessages();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -32,9 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    begin();
-    WString path = mdlFile_fromSystemPath(fuzz::writeFile("site.lst", data, size).c_str());
+    fuzz::ImportScope scope;
+    WString path = fuzz::importFile("site.lst", data, size);
     fSiteMenu_readItems(gSettings.featureTableRoot, path.c_str());
-    end();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "importFixture.h"
 
 #include <cstring>
 #include <fstream>
@@ -42,27 +43,14 @@ struct DesignImport : ::testing::Test
     static RscFileHandle rsc;
     testSupport::TempDir dir{"designimport"};
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(rsc);
-        rsc = nullptr;
-    }
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(importFixture::openResources(rsc)); }
+    static void TearDownTestSuite() { importFixture::closeResources(rsc); }
     void SetUp() override
     {
         reset();
         ASSERT_EQ(dgnhost_loadDesignText((std::string(kHeader) + "end\n").c_str(), nullptr), 0);
-        gSettings.biDisciplineLogin = 1;
-        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        importFixture::loginWithTable();
         gSettings.locateElementTypes[0] = 3;   // lines
-        gSettings.featureTableRoot = featureTable_createList(u"Roads");
         fDesign_resetQuestions();
     }
     void TearDown() override
@@ -73,18 +61,12 @@ struct DesignImport : ::testing::Test
     }
     static void reset()
     {
-        dgnhost_resetDialogs();
-        featureTable_destroyList(&gSettings.featureTableRoot);
-        std::memset(&gSettings, 0, sizeof(gSettings));
-        dgnhost_clearMessageBoxes();
+        importFixture::reset();
         dgnhost_clearFileDialogs();
     }
     std::u16string write(const std::string& text, const std::string& name)
     {
-        std::filesystem::path file = dir / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return wide(file.string());
+        return wide(importFixture::writeFile(dir.path(), name, text).string());
     }
     static int count()
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "importFixture.h"
 
 #include <cstring>
 #include <fstream>
@@ -39,41 +40,19 @@ struct MenuFiles : ::testing::Test
                                          "end\n",
                                          nullptr),
                   0);
-        gSettings.biDisciplineLogin = 1;
-        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
-        gSettings.featureTableRoot = featureTable_createList(u"Roads");
+        importFixture::loginWithTable();
     }
     void TearDown() override
     {
         reset();
         dgnhost_resetActiveModel();
     }
-    static void reset()
-    {
-        featureTable_destroyList(&gSettings.featureTableRoot);
-        std::memset(&gSettings, 0, sizeof(gSettings));
-        dgnhost_resetDialogs();
-        dgnhost_clearMessageBoxes();
-    }
+    static void reset() { importFixture::reset(); }
     std::u16string write(const std::string& text, const char* name)
     {
-        std::filesystem::path file = dir / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return wide(file.string());
+        return wide(importFixture::writeFile(dir.path(), name, text).string());
     }
-    static std::string tree(const TLLIB_SYMBOLOGYFEATURE* first = nullptr, int depth = 0)
-    {
-        if (!first && depth == 0)
-            first = gSettings.featureTableRoot->firstChild;
-        std::string out;
-        for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-        {
-            out += std::string(static_cast<size_t>(depth) * 2, ' ') + (feature_isGroup(f) ? "+" : "") +
-                   f->settings.name + "\n";
-            out += tree(f->firstChild, depth + 1);
-        }
-        return out;
-    }
+    static std::string tree() { return importFixture::tree(); }
     static const TLLIB_SYMBOLOGYFEATURE* first()
     {
         return gSettings.featureTableRoot->firstChild;

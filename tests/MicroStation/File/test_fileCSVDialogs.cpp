@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "importFixture.h"
 
 #include <cstring>
 #include <fstream>
@@ -39,24 +40,14 @@ struct CSVDialogs : ::testing::Test
 
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_NO_FATAL_FAILURE(importFixture::openResources(rsc));
         fileHooks_publish();
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
     }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(rsc);
-        rsc = nullptr;
-    }
+    static void TearDownTestSuite() { importFixture::closeResources(rsc); }
     void SetUp() override
     {
         reset();
-        gSettings.biDisciplineLogin = 1;
-        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
-        gSettings.featureTableRoot = featureTable_createList(u"Roads");
+        importFixture::loginWithTable();
         std::strcpy(csv.cSeparatorA, "{Comma}");
         std::strcpy(csv.cTextQualifierA, "\"");
         std::strcpy(csv.cCommentSymbolsA, "#");
@@ -66,18 +57,10 @@ struct CSVDialogs : ::testing::Test
         csv.wildcardLevel = 3;
     }
     void TearDown() override { reset(); }
-    static void reset()
-    {
-        dgnhost_resetDialogs();
-        featureTable_destroyList(&gSettings.featureTableRoot);
-        std::memset(&gSettings, 0, sizeof(gSettings));
-        dgnhost_clearMessageBoxes();
-    }
+    static void reset() { importFixture::reset(); }
     std::u16string write(const std::string& text, const char* name = "in.csv")
     {
-        std::filesystem::path file = dir / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return wide(file.string());
+        return wide(importFixture::writeFile(dir.path(), name, text).string());
     }
     // Detection on a file: the separator found and the codes of the first
     // columns.

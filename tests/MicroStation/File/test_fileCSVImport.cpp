@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "importFixture.h"
 
 #include <cstring>
 #include <fstream>
@@ -48,28 +49,18 @@ struct CSVImport : ::testing::Test
                                          "end\n",
                                          nullptr),
                   0);
-        gSettings.biDisciplineLogin = 1;
-        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
-        gSettings.featureTableRoot = featureTable_createList(u"Roads");
+        importFixture::loginWithTable();
     }
     void TearDown() override
     {
         reset();
         dgnhost_resetActiveModel();
     }
-    static void reset()
-    {
-        featureTable_destroyList(&gSettings.featureTableRoot);
-        std::memset(&gSettings, 0, sizeof(gSettings));
-        dgnhost_resetDialogs();
-        dgnhost_clearMessageBoxes();
-    }
+    static void reset() { importFixture::reset(); }
 
     std::string write(const std::string& text, const char* name = "in.csv")
     {
-        std::filesystem::path file = dir / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
+        return importFixture::writeFile(dir.path(), name, text).string();
     }
     int import(const std::string& text, std::vector<int32_t> codes)
     {
@@ -78,21 +69,7 @@ struct CSVImport : ::testing::Test
                                          separator.c_str(), "\"", "", comment.c_str(), skipLines, codes.data(),
                                          widths.empty() ? nullptr : widths.data(), 0, wildcardLevel, "UTF-8");
     }
-    // The loaded table below its root: one line an entry, two blanks per
-    // level, groups marked "+".
-    static std::string tree(const TLLIB_SYMBOLOGYFEATURE* first = nullptr, int depth = 0)
-    {
-        if (!first && depth == 0)
-            first = gSettings.featureTableRoot->firstChild;
-        std::string out;
-        for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-        {
-            out += std::string(static_cast<size_t>(depth) * 2, ' ') + (feature_isGroup(f) ? "+" : "") +
-                   f->settings.name + "\n";
-            out += tree(f->firstChild, depth + 1);
-        }
-        return out;
-    }
+    static std::string tree() { return importFixture::tree(); }
     static TLLIB_SYMBOLOGYFEATURE* first()
     {
         return gSettings.featureTableRoot->firstChild;

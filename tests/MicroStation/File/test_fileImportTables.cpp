@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "importFixture.h"
 
 #include <cstring>
 #include <fstream>
@@ -39,54 +40,21 @@ struct ImportTables : ::testing::Test
     static RscFileHandle rsc;
     testSupport::TempDir dir{"importtables"};
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(rsc);
-        rsc = nullptr;
-    }
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(importFixture::openResources(rsc)); }
+    static void TearDownTestSuite() { importFixture::closeResources(rsc); }
     void SetUp() override
     {
         reset();
-        gSettings.biDisciplineLogin = 1;
-        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
-        gSettings.featureTableRoot = featureTable_createList(u"Roads");
+        importFixture::loginWithTable();
         std::strcpy(gSettings.dialog.importDialog.cCharEncodingA, "UTF-8");
     }
     void TearDown() override { reset(); }
-    static void reset()
-    {
-        dgnhost_resetDialogs();
-        featureTable_destroyList(&gSettings.featureTableRoot);
-        std::memset(&gSettings, 0, sizeof(gSettings));
-        dgnhost_clearMessageBoxes();
-    }
+    static void reset() { importFixture::reset(); }
     std::u16string write(const std::string& text, const char* name)
     {
-        std::filesystem::path file = dir / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return wide(file.string());
+        return wide(importFixture::writeFile(dir.path(), name, text).string());
     }
-    static std::string tree(const TLLIB_SYMBOLOGYFEATURE* first = nullptr, int depth = 0)
-    {
-        if (!first && depth == 0)
-            first = gSettings.featureTableRoot->firstChild;
-        std::string out;
-        for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-        {
-            out += std::string(static_cast<size_t>(depth) * 2, ' ') + (feature_isGroup(f) ? "+" : "") +
-                   f->settings.name + "\n";
-            out += tree(f->firstChild, depth + 1);
-        }
-        return out;
-    }
+    static std::string tree() { return importFixture::tree(); }
 };
 RscFileHandle ImportTables::rsc = nullptr;
 }  // namespace
