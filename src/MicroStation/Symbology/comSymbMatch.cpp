@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -754,4 +755,28 @@ bool comSymb_matchTwoDoublesInRangeWithMultiScale(double element, double feature
     if (score)
         *score = similarity;
     return matched;
+}
+
+// ---- texts in difference messages --------------------------------------------------
+
+std::u16string comSymbMatch_wide(const char* text)
+{
+    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+std::u16string comSymbMatch_colourText(UInt32 colour)
+{
+    TChar text[64] = {};
+    tlSymb_getColourAsString(text, colour);
+    return text;
+}
+
+std::u16string comSymbMatch_weightText(UInt32 weight)
+{
+    TChar text[64] = {};
+    tlSymb_getWeightAsString(text, weight);
+    return text;
 }

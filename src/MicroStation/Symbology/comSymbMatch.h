@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "featureTypes.h"
 #include "symbologyTypes.h"
@@ -105,6 +106,13 @@ inline int comSymbMatch_noSimilarity()
 {
     return 0;
 }
+
+// ---- texts in difference messages --------------------------------------------------
+// A narrow record field as a wide text.
+std::u16string comSymbMatch_wide(const char* text);
+// A colour or a weight in the text form the symbology tables use.
+std::u16string comSymbMatch_colourText(UInt32 colour);
+std::u16string comSymbMatch_weightText(UInt32 weight);
 
 // ---- score functions (each 0 to 100) -----------------------------------------------
 // How alike two texts are: 100 identical, 99 equal but for case, the share

@@ -29,28 +29,6 @@ constexpr UInt32 PATTERN_STYLE = 0x80;
 constexpr UInt32 PATTERN_WEIGHT = 0x100;
 constexpr UInt32 PATTERN_COLOUR = 0x200;
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::u16string colourText(UInt32 colour)
-{
-    TChar text[64] = {};
-    tlSymb_getColourAsString(text, colour);
-    return text;
-}
-
-std::u16string weightText(UInt32 weight)
-{
-    TChar text[64] = {};
-    tlSymb_getWeightAsString(text, weight);
-    return text;
-}
-
 // A name from a table of values, or the last entry for any other value.
 const TChar* nameOf(UInt32 value, std::initializer_list<const TChar*> names)
 {
@@ -146,19 +124,19 @@ struct DimComparison
                          return comSymbMatch_getColourScore(featureColour, elementColour, featureLevelColour,
                                                             elementLevelColour, true);
                      },
-                     format, colourText(featureColour).c_str());
+                     format, comSymbMatch_colourText(featureColour).c_str());
     }
 
     bool weight(bool on, size_t flag, UInt32 featureWeight, UInt32 elementWeight, const TChar* format)
     {
         return equal(on, flag, featureWeight == elementWeight,
                      [&] { return comSymbMatch_getUIntScore(featureWeight, elementWeight, 32); }, format,
-                     weightText(featureWeight).c_str());
+                     comSymbMatch_weightText(featureWeight).c_str());
     }
 
     bool style(bool on, size_t flag, const char* featureStyle, const char* elementStyle, const TChar* format)
     {
-        std::u16string fs = wide(featureStyle), es = wide(elementStyle);
+        std::u16string fs = comSymbMatch_wide(featureStyle), es = comSymbMatch_wide(elementStyle);
         return equal(on, flag, comSymbMatch_matchStyles(es.c_str(), fs.c_str()),
                      [&] {
                          return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(), featureLevelStyle,
@@ -179,10 +157,10 @@ struct DimComparison
             test.pass(weight);
             return true;
         }
-        std::u16string fn = wide(featureName), en = wide(elementName);
+        std::u16string fn = comSymbMatch_wide(featureName), en = comSymbMatch_wide(elementName);
         int similarity = 0;
         bool tried = useRanges && rangeOn;
-        if (tried && comSymb_matchStringInRangeString(wide(range).c_str(), en.c_str(),
+        if (tried && comSymb_matchStringInRangeString(comSymbMatch_wide(range).c_str(), en.c_str(),
                                                       TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity))
         {
             test.pass(weight, rangePoints);
@@ -279,7 +257,7 @@ struct DimComparison
     {
         if (!on)
             return true;
-        std::u16string rangeText = wide(range);
+        std::u16string rangeText = comSymbMatch_wide(range);
         TChar value[128] = {};
         int similarity = 0;
         if (comSymb_matchTwoDoublesInRangeWithMultiScale(element, featureValue,
@@ -368,7 +346,7 @@ struct DimComparison
                equal(feature.dimFontToggle, COMSYMBMATCH_FLAG(dimFontToggle),
                      tlStringMatch_cmpNoCaseA(f.dimFont, e.dimFont) == 0,
                      [&] { return comSymbMatch_getStringScoreA(f.dimFont, e.dimFont, false); }, u"font (%s)",
-                     wide(f.dimFont).c_str()) &&
+                     comSymbMatch_wide(f.dimFont).c_str()) &&
                styleName(feature.textStyleToggle, COMSYMBMATCH_FLAG(textStyleToggle), comSymbMatch_weight(settings.weightTextStyle),
                          f.textStyle, e.textStyle,
                          comSymb_textStyleIsNoneA(f.textStyle) && comSymb_textStyleIsNoneA(e.textStyle),
@@ -492,8 +470,8 @@ bool comSymbMatch_hatch(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMB
         return test.fail(COMSYMBMATCH_FLAG(hatchAngleToggle), 0, [&] { return comSymbMatch_getDoubleScore(a, b); },
                          u"hatch angle (%s)", static_cast<const TChar*>(text));
     };
-    const std::u16string fs = wide(f.hatchStyle), es = wide(e.hatchStyle);
-    const std::u16string fc = wide(f.patternCell), ec = wide(e.patternCell);
+    const std::u16string fs = comSymbMatch_wide(f.hatchStyle), es = comSymbMatch_wide(e.hatchStyle);
+    const std::u16string fc = comSymbMatch_wide(f.patternCell), ec = comSymbMatch_wide(e.patternCell);
     bool goOn = true;
     if (goOn && feature->hatchSpacingToggle && (modifiers & PATTERN_SPACING))
     {
@@ -532,7 +510,7 @@ bool comSymbMatch_hatch(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMB
                                  return comSymbMatch_getColourScore(f.hatchColour, e.hatchColour, featureLevelColour,
                                                                     elementLevelColour, true);
                              },
-                             u"%s (%s)", u"pattern colour", colourText(f.hatchColour).c_str());
+                             u"%s (%s)", u"pattern colour", comSymbMatch_colourText(f.hatchColour).c_str());
     }
     if (goOn && feature->hatchWeightToggle && (modifiers & PATTERN_WEIGHT))
     {
@@ -544,7 +522,7 @@ bool comSymbMatch_hatch(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMB
                                  return comSymbMatch_getWeightScore(f.hatchWeight, e.hatchWeight, featureLevelWeight,
                                                                     elementLevelWeight);
                              },
-                             u"%s (%s)", u"pattern weight", weightText(f.hatchWeight).c_str());
+                             u"%s (%s)", u"pattern weight", comSymbMatch_weightText(f.hatchWeight).c_str());
     }
     if (goOn && feature->hatchStyleToggle && (modifiers & PATTERN_STYLE))
     {

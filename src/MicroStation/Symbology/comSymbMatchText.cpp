@@ -31,21 +31,6 @@ constexpr UInt32 GROUP_UNDERLINE = 0x80, GROUP_JUSTIFICATION = 0x40, GROUP_CHAR_
 // text-style switch in the feature's toggle block.
 constexpr size_t TEXT_STYLE_OVERRIDE_FLAG = COMSYMBMATCH_FLAG(textStyleToggle) + sizeof(int32_t);
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::u16string colourName(UInt32 colour)
-{
-    TChar text[64] = {};
-    tlSymb_getColourAsString(text, colour);
-    return text;
-}
-
 struct TextComparison
 {
     const TLLIB_SYMBOLOGYDIALOG& feature;
@@ -77,7 +62,7 @@ struct TextComparison
         const bool featureNone = comSymb_textStyleIsNoneA(f.textStyle);
         if (featureNone && comSymb_textStyleIsNoneA(e.textStyle))
             return passed(weight);
-        const std::u16string fs = wide(f.textStyle), es = wide(e.textStyle);
+        const std::u16string fs = comSymbMatch_wide(f.textStyle), es = comSymbMatch_wide(e.textStyle);
         if (tlStringMatch_cmpNoCase(fs.c_str(), es.c_str()) == 0)
         {
             test.pass(weight);
@@ -85,7 +70,7 @@ struct TextComparison
         }
         bool tried = useRanges && feature.textStyleRangeToggle;
         int similarity = 0;
-        if (tried && comSymb_matchStringInRangeString(wide(feature.textStyleRange).c_str(), es.c_str(),
+        if (tried && comSymb_matchStringInRangeString(comSymbMatch_wide(feature.textStyleRange).c_str(), es.c_str(),
                                                       TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity))
         {
             lastSimilarity = similarity;
@@ -130,7 +115,7 @@ struct TextComparison
             if (tlStringMatch_cmpNoCaseA(f.dimFont, e.fontName) == 0)
                 return passed();
             return test.fail(COMSYMBMATCH_FLAG(fontToggle), 0, [&] { return lastSimilarity; }, u"font (%s)",
-                             wide(f.dimFont).c_str());
+                             comSymbMatch_wide(f.dimFont).c_str());
         }
         if (!feature.fontToggle || !comSymb_allowTextFont(&feature))
             return true;
@@ -139,14 +124,15 @@ struct TextComparison
         int similarity = 0;
         if (useRanges && feature.fontRangeToggle)
         {
-            bool inRange = comSymb_matchStringInRangeString(wide(feature.fontRange).c_str(), wide(e.fontName).c_str(),
+            bool inRange = comSymb_matchStringInRangeString(comSymbMatch_wide(feature.fontRange).c_str(),
+                                                            comSymbMatch_wide(e.fontName).c_str(),
                                                             TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity);
             lastSimilarity = similarity;
             if (inRange)
                 return passed(0, 99);
         }
         return test.fail(COMSYMBMATCH_FLAG(fontToggle), 0, [&] { return lastSimilarity; }, u"font (%s)",
-                         wide(f.fontName).c_str());
+                         comSymbMatch_wide(f.fontName).c_str());
     }
 
     bool lineSpacing()
@@ -187,7 +173,7 @@ struct TextComparison
             return true;
         if (settings.bAllowNegativeTextSize)
             element = std::fabs(element);
-        std::u16string rangeText = wide(range);
+        std::u16string rangeText = comSymbMatch_wide(range);
         TChar value[128] = {};
         int similarity = 0;
         if (comSymb_matchTwoDoublesInRangeWithMultiScale(element * uors, featureValue * uors,
@@ -232,14 +218,14 @@ struct TextComparison
                              return lastSimilarity = comSymbMatch_getColourScore(
                                         f.textColour, e.textColour, featureLevelColour, elementLevelColour, true);
                          },
-                         u"override colour (%s)", colourName(f.textColour).c_str());
+                         u"override colour (%s)", comSymbMatch_colourText(f.textColour).c_str());
     }
 
     bool string()
     {
         if (note || !feature.textStringToggle)
             return true;
-        const std::u16string allowed = wide(f.textString), text = wide(e.textString);
+        const std::u16string allowed = comSymbMatch_wide(f.textString), text = comSymbMatch_wide(e.textString);
         int count = 0;
         TChar** patterns = tlStringArray_fromStringAsList(allowed.c_str(), &count, nullptr, nullptr, u"`", u"\"", false);
         bool caseSensitive = feature.textStringCaseToggle && feature.textStringCase != 0;
@@ -278,7 +264,7 @@ struct TextComparison
         const int mode = feature.textStringCase;
         if (mode != 2 && mode != 3)
             return true;
-        std::u16string text = wide(e.textString), converted = text;
+        std::u16string text = comSymbMatch_wide(e.textString), converted = text;
         for (TChar& c : converted)
         {
             if (mode == 2 && c >= u'a' && c <= u'z')

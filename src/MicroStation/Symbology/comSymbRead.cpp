@@ -371,6 +371,216 @@ double referenceScale(DgnModelRef* model)
         scale = 1.0;
     return scale;
 }
+
+// The dimension style's two text styles: the one it names by id and the
+// one it carries itself, which supplies sizes, font and colour when the
+// style has no value of its own. Owns both and frees them.
+struct DimTextStyles
+{
+    DgnTextStyle* byId = nullptr;
+    DgnTextStyle* own = nullptr;
+    bool hasOwn = false;
+
+    DimTextStyles() = default;
+    DimTextStyles(const DimTextStyles&) = delete;
+    DimTextStyles& operator=(const DimTextStyles&) = delete;
+    ~DimTextStyles()
+    {
+        mdlTextStyle_free(own);
+        if (byId)
+            mdlTextStyle_free(byId);
+    }
+};
+
+// The text size before the annotation scale, kept to put the minimum
+// leader in the text's proportion afterwards.
+struct DimTextSize
+{
+    double width;
+    double height;
+};
+
+// The named text style as the record shows it (none or "None" reads as
+// "Style (none)"), and the style's own text style for the later steps.
+void readDimTextStyles(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, DgnModelRef* model, DimTextStyles& styles)
+{
+    int textStyleId = 0;
+    style.GetIntegerProp(textStyleId, DIMSTYLE_PROP_Text_TextStyleID_INTEGER);
+    styles.byId = textStyleId ? mdlTextStyle_getById(UInt32(textStyleId), model) : nullptr;
+    const WChar* name = styles.byId ? mdlTextStyle_getName(styles.byId) : u"";
+    if (!name[0] || tlStringMatch_cmpNoCase(name, u"None") == 0)
+        std::strcpy(s.textStyle, "Style (none)");
+    else
+        copyNarrow(s.textStyle, sizeof(s.textStyle), name);
+    styles.own = mdlTextStyle_create(u"");
+    styles.hasOwn = style.GetTextStyleProp(*styles.own, DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE) == SUCCESS &&
+                    mdlTextStyle_getProperty(styles.own, "height");
+}
+
+// A note dimension draws no extension lines whatever its style says.
+void readExtensionLinesShown(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, const MSElement* element)
+{
+    bool shown = false;
+    if (style.GetBooleanProp(shown, DIMSTYLE_PROP_ExtensionLine_ShowAny_BOOLINT) == SUCCESS)
+        s.dimExtLinesShown = shown ? 1 : 0;
+    if (element && mdlDim_getCommandNumber(element) == NOTE_DIMENSION)
+        s.dimExtLinesShown = 0;
+}
+
+// The text size in master units; when _TRELVAMOND_REPORT_REF_UNSCALE_DIMS
+// is 2 the reference scale is taken out as well, so a dimension seen
+// through a reference reports its size without that scale.
+DimTextSize readTextSize(ELEMENT_SYMBOLOGY& s, const DimTextStyles& styles, double uors, double refScale)
+{
+    double styleWidth = styles.hasOwn ? textStyleValue(styles.own, "width", 1.0) : 1.0;
+    double styleHeight = styles.hasOwn ? textStyleValue(styles.own, "height", 1.0) : 1.0;
+    DimTextSize unscaled{styleWidth / uors, styleHeight / uors};
+    if (gSettings.config.iReportRefUnscaleDims == 2)
+    {
+        unscaled.height /= refScale;
+        unscaled.width /= refScale;
+    }
+    s.dimTextHeight = unscaled.height;
+    s.dimTextWidth = unscaled.width;
+    return unscaled;
+}
+
+// The annotation scale, the style's own when it says so, else the
+// element's; the text size and minimum leader are drawn at that scale,
+// so they are reported at it.
+void applyAnnotationScale(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style)
+{
+    bool useStyle = false;
+    style.GetBooleanProp(useStyle, DIMSTYLE_PROP_Placement_UseStyleAnnotationScale_BOOLINT);
+    s.dimUseStyleAnnotationScale = useStyle ? 1 : 0;
+    style.GetDoubleProp(s.dimAnnotationScale, DIMSTYLE_PROP_Placement_AnnotationScale_DOUBLE);
+    style.GetDoubleProp(s.dimMinLeader, DIMSTYLE_PROP_Terminator_MinLeader_DOUBLE);
+    double annotation = s.dimUseStyleAnnotationScale ? s.dimAnnotationScale
+                        : s.hasAnnotationScale       ? s.annotationScale
+                                                     : 1.0;
+    if (s.dimUseStyleAnnotationScale || s.hasAnnotationScale)
+    {
+        s.dimTextHeight *= annotation;
+        s.dimTextWidth *= annotation;
+        s.dimMinLeader *= annotation;
+    }
+}
+
+// Where the text sits and how it is framed. A value the style cannot give
+// leaves the field as it is, except the justification, where 0 (none set)
+// reads as 2.
+void readTextPlacement(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style)
+{
+    int value = 0;
+    if (style.GetIntegerProp(value, DIMSTYLE_PROP_Text_Location_INTEGER) == SUCCESS)
+        s.dimTextLocation = UInt32(value);
+    if (style.GetIntegerProp(value, DIMSTYLE_PROP_Text_FrameType_INTEGER) == SUCCESS)
+        s.dimTextFrame = UInt32(value);
+    if (style.GetIntegerProp(value, DIMSTYLE_PROP_MLNote_FrameType_INTEGER) == SUCCESS)
+        s.dimNoteFrame = UInt32(value);
+    value = 0;
+    style.GetIntegerProp(value, DIMSTYLE_PROP_Text_Justification_INTEGER);
+    s.dimTextJustification = UInt32(value == 0 ? 2 : value);
+    bool horizontal = false;
+    style.GetBooleanProp(horizontal, DIMSTYLE_PROP_Text_Horizontal_BOOLINT);
+    s.dimTextHorizontal = horizontal ? 2 : 0;
+    style.GetDoubleProp(s.dimTextMarginH, DIMSTYLE_PROP_Text_HorizontalMargin_DOUBLE);
+    style.GetDoubleProp(s.dimTextMarginV, DIMSTYLE_PROP_Text_VerticalMargin_DOUBLE);
+}
+
+// The font: the style's own when Text_Font is on, else the text style's.
+// A font number without a name is shown as the number.
+void readTextFont(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, const DimTextStyles& styles, DgnModelRef* model)
+{
+    bool useStyleFont = false;
+    style.GetBooleanProp(useStyleFont, DIMSTYLE_PROP_Text_Font_BOOLINT);
+    UInt32 font = 0;
+    if (useStyleFont && style.GetFontProp(font, DIMSTYLE_PROP_General_Font_FONT) == SUCCESS)
+    {
+        if (tlText_getFontNameFromNumA(s.dimFont, int(font), model) != TLLIB_SUCCESS)
+            std::snprintf(s.dimFont, sizeof(s.dimFont), "%d", int(font));
+    }
+    else if (!useStyleFont && styles.hasOwn && mdlTextStyle_getProperty(styles.own, "font"))
+        tlText_getFontNameFromNumA(s.dimFont, int(textStyleValue(styles.own, "font", 0.0)), model);
+}
+
+// The text colour and weight: the style's override, else what the text
+// style and the element decide. An override switch that cannot be read
+// leaves the field as it is.
+void readTextColourAndWeight(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, const DimTextStyles& styles,
+                             const MSElement* element)
+{
+    bool on = false;
+    if (style.GetBooleanProp(on, DIMSTYLE_PROP_Text_OverrideColor_BOOLINT) == SUCCESS)
+    {
+        const DgnTextStyle* textStyle = styles.byId ? styles.byId : styles.own;
+        bool colourFlag = textStyleValue(textStyle, "colorflag", 0.0) != 0.0;
+        UInt32 styleColour = UInt32(textStyleValue(textStyle, "color", 0.0));
+        if (on)
+            style.GetColorProp(s.dimTextColour, DIMSTYLE_PROP_Text_Color_COLOR);
+        else if (!styles.byId)
+            s.dimTextColour = colourFlag ? styleColour : s.colour;
+        else if (!element || colourFlag)
+            s.dimTextColour = styleColour;
+        else
+            // The stand-in's dimensions keep no text parameters of their
+            // own that could replace it.
+            style.GetColorProp(s.dimTextColour, DIMSTYLE_PROP_General_Color_COLOR);
+    }
+    if (style.GetBooleanProp(on, DIMSTYLE_PROP_Text_OverrideWeight_BOOLINT) == SUCCESS)
+    {
+        s.dimTextWeight = s.weight;
+        if (on)
+            style.GetWeightProp(s.dimTextWeight, DIMSTYLE_PROP_Text_Weight_WEIGHT);
+    }
+}
+
+// The sizes of extension lines and terminators and the stacking offset,
+// as the style holds them.
+void readLineAndTerminatorSizes(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style)
+{
+    style.GetDoubleProp(s.dimExtLineOffset, DIMSTYLE_PROP_ExtensionLine_Offset_DOUBLE);
+    style.GetDoubleProp(s.dimExtLineExtend, DIMSTYLE_PROP_ExtensionLine_Extend_DOUBLE);
+    style.GetDoubleProp(s.dimTermWidth, DIMSTYLE_PROP_Terminator_Width_DOUBLE);
+    style.GetDoubleProp(s.dimTermHeight, DIMSTYLE_PROP_Terminator_Height_DOUBLE);
+    style.GetDistanceProp(s.dimStackOffset, DIMSTYLE_PROP_General_StackOffset_DISTANCE, nullptr);
+}
+
+// The minimum leader in the text's proportion, taken from the size before
+// the annotation scale; a zero width or height would make it infinite.
+void proportionMinLeader(ELEMENT_SYMBOLOGY& s, const DimTextSize& unscaled)
+{
+    if (unscaled.width > 0.0 && unscaled.height > 0.0)
+        s.dimMinLeader /= unscaled.width / unscaled.height;
+}
+
+// The terminators: the arrowhead and fit, then each terminator's symbol
+// (type, character, font, cell). A value the style cannot give leaves the
+// field as it is.
+void readTerminators(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style)
+{
+    int value = 0;
+    if (style.GetIntegerProp(value, DIMSTYLE_PROP_Terminator_Arrowhead_INTEGER) == SUCCESS)
+        s.dimArrowhead = UInt32(value);
+    if (style.GetIntegerProp(value, DIMSTYLE_PROP_General_FitOption_INTEGER) == SUCCESS)
+        s.dimFitOption = UInt32(value);
+
+    for (const TerminatorProps& t : kTerminators)
+    {
+        DIM_TERMINATOR_SYMBOL& symbol = s.*t.symbol;
+        if (style.GetIntegerProp(value, t.type) == SUCCESS)
+            symbol.symbolType = value;
+        UInt16 character = 0;
+        if (style.GetCharProp(character, t.character) == SUCCESS)
+            symbol.symbolChar = uint8_t(character);
+        UInt32 symbolFont = 0;
+        if (style.GetFontProp(symbolFont, t.font) == SUCCESS)
+            symbol.symbolFont = symbolFont;
+        WString cell;
+        if (style.GetStringProp(cell, t.cell) == SUCCESS)
+            copyNarrow(symbol.symbolCell, sizeof(symbol.symbolCell), cell.c_str());
+    }
+}
 }  // namespace
 
 int comSymb_readFromDimStyle(ELEMENT_SYMBOLOGY* symbology, const DimensionStyle* style,
@@ -384,146 +594,24 @@ int comSymb_readFromDimStyle(ELEMENT_SYMBOLOGY* symbology, const DimensionStyle*
         uors = 1.0;
     double refScale = referenceScale(model);
 
-    // The text style by id, and the sizes of the style's own text style.
-    int textStyleId = 0;
-    style->GetIntegerProp(textStyleId, DIMSTYLE_PROP_Text_TextStyleID_INTEGER);
-    DgnTextStyle* byId = textStyleId ? mdlTextStyle_getById(UInt32(textStyleId), model) : nullptr;
-    const WChar* name = byId ? mdlTextStyle_getName(byId) : u"";
-    if (!name[0] || tlStringMatch_cmpNoCase(name, u"None") == 0)
-        std::strcpy(s.textStyle, "Style (none)");
-    else
-        copyNarrow(s.textStyle, sizeof(s.textStyle), name);
-    DgnTextStyle* own = mdlTextStyle_create(u"");
-    bool hasOwn = style->GetTextStyleProp(*own, DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE) == SUCCESS &&
-                  mdlTextStyle_getProperty(own, "height");
-    double styleWidth = hasOwn ? textStyleValue(own, "width", 1.0) : 1.0;
-    double styleHeight = hasOwn ? textStyleValue(own, "height", 1.0) : 1.0;
-
-    bool flag = false;
-    if (style->GetBooleanProp(flag, DIMSTYLE_PROP_ExtensionLine_ShowAny_BOOLINT) == SUCCESS)
-        s.dimExtLinesShown = flag ? 1 : 0;
-    if (element && mdlDim_getCommandNumber(element) == NOTE_DIMENSION)
-        s.dimExtLinesShown = 0;
-
-    double unscaledHeight = styleHeight / uors;
-    double unscaledWidth = styleWidth / uors;
-    if (gSettings.config.iReportRefUnscaleDims == 2)
-    {
-        unscaledHeight /= refScale;
-        unscaledWidth /= refScale;
-    }
-    s.dimTextHeight = unscaledHeight;
-    s.dimTextWidth = unscaledWidth;
-
-    flag = false;
-    style->GetBooleanProp(flag, DIMSTYLE_PROP_Placement_UseStyleAnnotationScale_BOOLINT);
-    s.dimUseStyleAnnotationScale = flag ? 1 : 0;
-    style->GetDoubleProp(s.dimAnnotationScale, DIMSTYLE_PROP_Placement_AnnotationScale_DOUBLE);
-    style->GetDoubleProp(s.dimMinLeader, DIMSTYLE_PROP_Terminator_MinLeader_DOUBLE);
-    double annotation = s.dimUseStyleAnnotationScale ? s.dimAnnotationScale
-                        : s.hasAnnotationScale       ? s.annotationScale
-                                                     : 1.0;
-    if (s.dimUseStyleAnnotationScale || s.hasAnnotationScale)
-    {
-        s.dimTextHeight *= annotation;
-        s.dimTextWidth *= annotation;
-        s.dimMinLeader *= annotation;
-    }
-
+    DimTextStyles styles;
+    readDimTextStyles(s, *style, model, styles);
+    readExtensionLinesShown(s, *style, element);
+    DimTextSize unscaled = readTextSize(s, styles, uors, refScale);
+    applyAnnotationScale(s, *style);
     style->GetDoubleProp(s.dimScale, DIMSTYLE_PROP_General_DimensionScale_DOUBLE);
-    int value = 0;
-    if (style->GetIntegerProp(value, DIMSTYLE_PROP_Text_Location_INTEGER) == SUCCESS)
-        s.dimTextLocation = UInt32(value);
-    if (style->GetIntegerProp(value, DIMSTYLE_PROP_Text_FrameType_INTEGER) == SUCCESS)
-        s.dimTextFrame = UInt32(value);
-    if (style->GetIntegerProp(value, DIMSTYLE_PROP_MLNote_FrameType_INTEGER) == SUCCESS)
-        s.dimNoteFrame = UInt32(value);
-    value = 0;
-    style->GetIntegerProp(value, DIMSTYLE_PROP_Text_Justification_INTEGER);
-    s.dimTextJustification = UInt32(value == 0 ? 2 : value);
-    flag = false;
-    style->GetBooleanProp(flag, DIMSTYLE_PROP_Text_Horizontal_BOOLINT);
-    s.dimTextHorizontal = flag ? 2 : 0;
-    style->GetDoubleProp(s.dimTextMarginH, DIMSTYLE_PROP_Text_HorizontalMargin_DOUBLE);
-    style->GetDoubleProp(s.dimTextMarginV, DIMSTYLE_PROP_Text_VerticalMargin_DOUBLE);
-
-    // The font: the style's own when Text_Font is on, else the text style's.
-    flag = false;
-    style->GetBooleanProp(flag, DIMSTYLE_PROP_Text_Font_BOOLINT);
-    UInt32 font = 0;
-    if (flag && style->GetFontProp(font, DIMSTYLE_PROP_General_Font_FONT) == SUCCESS)
-    {
-        if (tlText_getFontNameFromNumA(s.dimFont, int(font), model) != TLLIB_SUCCESS)
-            std::snprintf(s.dimFont, sizeof(s.dimFont), "%d", int(font));
-    }
-    else if (!flag && hasOwn && mdlTextStyle_getProperty(own, "font"))
-        tlText_getFontNameFromNumA(s.dimFont, int(textStyleValue(own, "font", 0.0)), model);
-
-    // The text colour: the style's override, else what the text style and
-    // the element decide.
-    if (style->GetBooleanProp(flag, DIMSTYLE_PROP_Text_OverrideColor_BOOLINT) == SUCCESS)
-    {
-        const DgnTextStyle* textStyle = byId ? byId : own;
-        bool colourFlag = textStyleValue(textStyle, "colorflag", 0.0) != 0.0;
-        UInt32 styleColour = UInt32(textStyleValue(textStyle, "color", 0.0));
-        if (flag)
-            style->GetColorProp(s.dimTextColour, DIMSTYLE_PROP_Text_Color_COLOR);
-        else if (!byId)
-            s.dimTextColour = colourFlag ? styleColour : s.colour;
-        else if (!element || colourFlag)
-            s.dimTextColour = styleColour;
-        else
-            // The stand-in's dimensions keep no text parameters of their
-            // own that could replace it.
-            style->GetColorProp(s.dimTextColour, DIMSTYLE_PROP_General_Color_COLOR);
-    }
-    if (style->GetBooleanProp(flag, DIMSTYLE_PROP_Text_OverrideWeight_BOOLINT) == SUCCESS)
-    {
-        s.dimTextWeight = s.weight;
-        if (flag)
-            style->GetWeightProp(s.dimTextWeight, DIMSTYLE_PROP_Text_Weight_WEIGHT);
-    }
-
-    style->GetDoubleProp(s.dimExtLineOffset, DIMSTYLE_PROP_ExtensionLine_Offset_DOUBLE);
-    style->GetDoubleProp(s.dimExtLineExtend, DIMSTYLE_PROP_ExtensionLine_Extend_DOUBLE);
-    style->GetDoubleProp(s.dimTermWidth, DIMSTYLE_PROP_Terminator_Width_DOUBLE);
-    style->GetDoubleProp(s.dimTermHeight, DIMSTYLE_PROP_Terminator_Height_DOUBLE);
-    style->GetDistanceProp(s.dimStackOffset, DIMSTYLE_PROP_General_StackOffset_DISTANCE, nullptr);
-    // The minimum leader in the text's proportion, taken before the
-    // annotation scale; a zero width or height would make it infinite.
-    if (unscaledWidth > 0.0 && unscaledHeight > 0.0)
-        s.dimMinLeader /= unscaledWidth / unscaledHeight;
-
+    readTextPlacement(s, *style);
+    readTextFont(s, *style, styles, model);
+    readTextColourAndWeight(s, *style, styles, element);
+    readLineAndTerminatorSizes(s, *style);
+    proportionMinLeader(s, unscaled);
     for (const LineProps& p : kLineProps)
         readLineProps(&s, *style, p, model);
+    readTerminators(s, *style);
 
-    if (style->GetIntegerProp(value, DIMSTYLE_PROP_Terminator_Arrowhead_INTEGER) == SUCCESS)
-        s.dimArrowhead = UInt32(value);
-    if (style->GetIntegerProp(value, DIMSTYLE_PROP_General_FitOption_INTEGER) == SUCCESS)
-        s.dimFitOption = UInt32(value);
-
-    for (const TerminatorProps& t : kTerminators)
-    {
-        DIM_TERMINATOR_SYMBOL& symbol = s.*t.symbol;
-        if (style->GetIntegerProp(value, t.type) == SUCCESS)
-            symbol.symbolType = value;
-        UInt16 character = 0;
-        if (style->GetCharProp(character, t.character) == SUCCESS)
-            symbol.symbolChar = uint8_t(character);
-        UInt32 symbolFont = 0;
-        if (style->GetFontProp(symbolFont, t.font) == SUCCESS)
-            symbol.symbolFont = symbolFont;
-        WString cell;
-        if (style->GetStringProp(cell, t.cell) == SUCCESS)
-            copyNarrow(symbol.symbolCell, sizeof(symbol.symbolCell), cell.c_str());
-    }
-
-    flag = false;
-    style->GetBooleanProp(flag, DIMSTYLE_PROP_General_UseMinLeader_BOOLINT);
-    s.dimUseMinLeader = flag ? 1 : 0;
-    mdlTextStyle_free(own);
-    if (byId)
-        mdlTextStyle_free(byId);
+    bool useMinLeader = false;
+    style->GetBooleanProp(useMinLeader, DIMSTYLE_PROP_General_UseMinLeader_BOOLINT);
+    s.dimUseMinLeader = useMinLeader ? 1 : 0;
     return TLLIB_SUCCESS;
 }
 

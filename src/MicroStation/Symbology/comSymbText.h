@@ -23,31 +23,23 @@ struct ELEMENT_SYMBOLOGY;
 struct TextParamWide;
 struct TextSizeParam;
 
-bool comSymbText_matchUnderline(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                                double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchOverline(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                               double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchJustification(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                                    double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchCharSpacing(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                                  double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchSlant(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                            double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchBold(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                           double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchFontStyle(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                                double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchLineSpacing(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                                  double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchLineSpacingType(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                                      double errorScale, DgnModelRef* model, bool overrideAware);
+// A group comparer, as described above.
+using ComSymbTextGroupMatch = bool(const TextParamWide* style, const TextParamWide* element, double tolerance,
+                                   double errorScale, DgnModelRef* model, bool overrideAware);
+ComSymbTextGroupMatch comSymbText_matchUnderline;
+ComSymbTextGroupMatch comSymbText_matchOverline;
+ComSymbTextGroupMatch comSymbText_matchJustification;
+ComSymbTextGroupMatch comSymbText_matchCharSpacing;
+ComSymbTextGroupMatch comSymbText_matchSlant;
+ComSymbTextGroupMatch comSymbText_matchBold;
+ComSymbTextGroupMatch comSymbText_matchFontStyle;
+ComSymbTextGroupMatch comSymbText_matchLineSpacing;
+ComSymbTextGroupMatch comSymbText_matchLineSpacingType;
 // The element's colour against the colour of the style (its "color").
 bool comSymbText_matchColour(const TextParamWide* style, const TextParamWide* element, UInt32 elementColour,
                              double tolerance, double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchFont(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                           double errorScale, DgnModelRef* model, bool overrideAware);
-bool comSymbText_matchMisc(const TextParamWide* style, const TextParamWide* element, double tolerance,
-                           double errorScale, DgnModelRef* model, bool overrideAware);
+ComSymbTextGroupMatch comSymbText_matchFont;
+ComSymbTextGroupMatch comSymbText_matchMisc;
 
 // The groups (styleOverrides bits) in which the element's text agrees with
 // its style's parameters and size (master units): underline and overline
