@@ -1,5 +1,6 @@
 // comSymbMatchCell: cell tests and the cell-library cache.
 #include "comSymbMatchCell.h"
+#include "comSymbMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,14 +47,6 @@ constexpr UInt32 FLAGS_WITHOUT_HEADER = 1328;    // what caches without Checksum
 constexpr UInt32 CLEAR_BY_ATTRIBUTE_ID = 22224;  // the default linkage that marks watermark dependents
 const TChar* const CACHE_EXTENSION = u"CELCache";
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 std::string narrow(const std::u16string& text)
 {
     std::string out(text.size() * 3 + 1, '\0');
@@ -93,7 +86,7 @@ std::u16string attributeIdsText(const TLLIB_CHECKSUMOPTIONS& options)
     {
         if (!text.empty())
             text += u'-';
-        text += wide(std::to_string(options.attributeIds[i]).c_str());
+        text += comSymbMatch_wide(std::to_string(options.attributeIds[i]).c_str());
     }
     return text;
 }
@@ -266,7 +259,7 @@ bool readLine(std::FILE* file, std::u16string* line)
     char buffer[1024];
     if (!std::fgets(buffer, sizeof(buffer), file))
         return false;
-    *line = wide(buffer);
+    *line = comSymbMatch_wide(buffer);
     while (!line->empty() && (line->back() == u'\n' || line->back() == u'\r'))
         line->pop_back();
     return true;
@@ -504,8 +497,8 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
 std::u16string cacheFolder()
 {
     TChar folder[512] = {};
-    fDict_getCachePath(folder, wide(gSettings.cStandardA).c_str(), wide(gSettings.cDatabaseNameA).c_str(),
-                       wide(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
+    fDict_getCachePath(folder, comSymbMatch_wide(gSettings.cStandardA).c_str(), comSymbMatch_wide(gSettings.cDatabaseNameA).c_str(),
+                       comSymbMatch_wide(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
     return folder;
 }
 
@@ -542,7 +535,7 @@ fs::path newCacheName(const fs::path& folder, const std::u16string& base)
         return plain;
     for (int n = 1; n < 100000; ++n)
     {
-        fs::path numbered = folder / (base + u"_" + wide(std::to_string(n).c_str()) + u"." + CACHE_EXTENSION);
+        fs::path numbered = folder / (base + u"_" + comSymbMatch_wide(std::to_string(n).c_str()) + u"." + CACHE_EXTENSION);
         if (!fs::exists(numbered))
             return numbered;
     }
@@ -741,10 +734,10 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
         failing[0] = 0;
     if (!featureFields || !elementFields)
         return false;
-    std::u16string featureText = wide(featureFields);
+    std::u16string featureText = comSymbMatch_wide(featureFields);
     if (featureText.size() >= 2 && featureText.front() == u'"' && featureText.back() == u'"')
         featureText = featureText.substr(1, featureText.size() - 2);
-    std::vector<DataField> element = dataFieldsOf(wide(elementFields));
+    std::vector<DataField> element = dataFieldsOf(comSymbMatch_wide(elementFields));
     bool result = true;
     for (const DataField& wanted : dataFieldsOf(featureText))
     {
@@ -768,7 +761,7 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
         {
             std::u16string list(failing);
             TChar item[64] = {};
-            tlStringToken_formatCSV(item, wide(std::to_string(wanted.number).c_str()).c_str(), u",", nullptr,
+            tlStringToken_formatCSV(item, comSymbMatch_wide(std::to_string(wanted.number).c_str()).c_str(), u",", nullptr,
                                     u"\"", false, 63);
             if (!list.empty())
                 list += u',';
@@ -834,7 +827,7 @@ struct CellComparison
         }
         return test.fail(COMSYMBMATCH_FLAG(cellNameToggle), weight,
                          [&] { return comSymbMatch_getStringScoreA(f.cellName, e.cellName, true); }, u"cell name (%s)",
-                         wide(f.cellName).c_str());
+                         comSymbMatch_wide(f.cellName).c_str());
     }
 
     // The expected scale and multi-scale list of the feature's cell-scale mode.
@@ -893,7 +886,7 @@ struct CellComparison
                 continue;
             if (i == 2 && (e.cellScale[2] == 0.0 || !tlDgnFile_is3D(model)))
                 continue;
-            std::u16string range = wide(axes[i].range);
+            std::u16string range = comSymbMatch_wide(axes[i].range);
             int similarity = 0;
             bool ok = comSymb_matchTwoDoublesInRangeWithMultiScale(
                 e.cellScale[i], f.cellScale[i], useRanges && axes[i].rangeOn ? range.c_str() : nullptr, scale,
@@ -986,7 +979,7 @@ struct CellComparison
         const bool countOn = feature.dataFieldCountToggle != 0;
         if (!libraryOn && !geometryOn && !levelsOn && !newerOn && !countOn)
             return true;
-        std::u16string libraryName = wide(f.cellLibrary);
+        std::u16string libraryName = comSymbMatch_wide(f.cellLibrary);
         TChar shortName[64] = {};
         tlStringTruncate_right(shortName, libraryName.c_str(), nullptr, LIBRARY_NAME_WIDTH);
         if (!e.cellName[0])
@@ -1000,7 +993,7 @@ struct CellComparison
                 test.score->failed += 1 + int(geometryOn) + int(levelsOn) + int(newerOn) + int(countOn);
             return true;
         }
-        std::u16string name = wide(feature.cellNameToggle ? f.cellName : e.cellName);
+        std::u16string name = comSymbMatch_wide(feature.cellNameToggle ? f.cellName : e.cellName);
         std::u16string libraries = libraryOn ? libraryName : std::u16string();
         LibraryDefinition definition;
         bool searched = false;

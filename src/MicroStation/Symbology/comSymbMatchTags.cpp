@@ -1,5 +1,6 @@
 // comSymbMatchTags: tag values, tag symbology and item types.
 #include "comSymbMatchTags.h"
+#include "comSymbMatch.h"
 
 #include <cstring>
 #include <string>
@@ -25,14 +26,6 @@ constexpr int ENTRY_LIMIT = 255;        // a tag-value or item-type entry
 constexpr int ITEM_VALUE_LIMIT = 254;
 constexpr int LABEL_SIZE = 256;
 constexpr int LABEL_READ_LIMIT = 1023;  // the label's parts are bounded one by one
-
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 // Members of a list read as tokens ending at a separator, with the double
 // quote as quote, at most limit characters each.
@@ -206,13 +199,13 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
     const ELEMENT_SYMBOLOGY& f = feature->symbology;
     TagCheck check{feature, model, failure && failure->setModel ? failure->setModel : model, differences,
                    stopAtFirst, failure};
-    std::u16string definitions = wide(f.tagDefinitions);
+    std::u16string definitions = comSymbMatch_wide(f.tagDefinitions);
     check.all = definitions == u"<ALL>";
     check.none = definitions == u"<NONE>";
-    check.featureEntries = members(wide(f.tagValues), u";", ENTRY_LIMIT);
-    check.elementEntries = members(wide(element->tagValues), u";", ENTRY_LIMIT);
-    check.elementSets = wide(element->tagSets);
-    check.elementDefinitions = wide(element->tagDefinitions);
+    check.featureEntries = members(comSymbMatch_wide(f.tagValues), u";", ENTRY_LIMIT);
+    check.elementEntries = members(comSymbMatch_wide(element->tagValues), u";", ENTRY_LIMIT);
+    check.elementSets = comSymbMatch_wide(element->tagSets);
+    check.elementDefinitions = comSymbMatch_wide(element->tagDefinitions);
 
     if (feature->tagDefinitionsToggle && !check.all && !check.none)
     {
@@ -222,7 +215,7 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
                 break;
     }
     else
-        for (const std::u16string& set : members(wide(f.tagSets), u",", NAME_LIMIT, u" "))
+        for (const std::u16string& set : members(comSymbMatch_wide(f.tagSets), u",", NAME_LIMIT, u" "))
             if (!check.checkSet(set, nullptr))
                 break;
 
@@ -387,9 +380,9 @@ bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
         return true;
     if (!featureText[0])
         return false;
-    std::u16string elementText = wide(element->itemProperties);
+    std::u16string elementText = comSymbMatch_wide(element->itemProperties);
     bool result = true;
-    for (const std::u16string& entry : members(wide(featureText), u";", ENTRY_LIMIT, u" "))
+    for (const std::u16string& entry : members(comSymbMatch_wide(featureText), u";", ENTRY_LIMIT, u" "))
     {
         COMSYMBMATCH_ITEM_RULE rule;
         comSymbMatch_parseItemTypeRule(&rule, entry.c_str());

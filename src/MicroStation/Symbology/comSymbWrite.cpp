@@ -60,14 +60,6 @@ constexpr double STYLE_SCALE_TOLERANCE = 0.01;
 constexpr int RANGE_DRAFT = 127, RANGE_LEVEL = 112, RANGE_COLOUR = 113, RANGE_WEIGHT = 114, RANGE_STYLE = 115,
               RANGE_TEXT_WIDTH = 116, RANGE_TEXT_HEIGHT = 117, RANGE_FONT = 119;
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 // Entry n of the element-type mask and the named switches after it.
 int maskEntry(const TLLIB_SYMBOLOGYDIALOG* f, int n) { return f->elmTypeMask[n]; }
 
@@ -98,7 +90,7 @@ Comparison compare(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* symb
         scale = gSettings.ActiveScale;
         tlSymb_applyDrawingScale(&copy, scale, true, true, false);
     }
-    std::u16string multi = gSettings.MultiScale ? wide(gSettings.MultiScales) : std::u16string();
+    std::u16string multi = gSettings.MultiScale ? comSymbMatch_wide(gSettings.MultiScales) : std::u16string();
     c.matched = comSymb_match(f, &copy, scale, comSymb_getGlobalErrorUors(), errorScale,
                               gSettings.MultiScale ? multi.c_str() : nullptr, nullptr,
                               gSettings.dialog.conform.scanType.iAllowRanges != 0, &c.differences, false, nullptr,
@@ -288,7 +280,7 @@ void applyCustomStyle(int& result, SYMBOLOGY_WRITE_PARAMS* params, const TLLIB_S
                         std::fabs(e->lineStyleScale - f->symbology.lineStyleScale) >= STYLE_SCALE_TOLERANCE;
     if (sameName && !scaleDiffers)
         return;
-    std::u16string name = wide(f->symbology.lineStyle);
+    std::u16string name = comSymbMatch_wide(f->symbology.lineStyle);
     Int32 number = mdlLineStyle_numberFromName(reinterpret_cast<const WChar*>(name.c_str()), model, true);
     MSElement* target = w.replaced && *newDescriptor ? &(*newDescriptor)->el : element;
     if (number != LINESTYLE_NOT_FOUND && mdlElement_setLineStyle(target, &number, &styleParams) == SUCCESS)
@@ -309,7 +301,7 @@ void chooseStyle(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, MSEleme
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     if (!f->lineStyleToggle || !w.style)
         return;
-    std::u16string text = wide(f->symbology.lineStyle);
+    std::u16string text = comSymbMatch_wide(f->symbology.lineStyle);
     if (comSymb_isByLevel(text.c_str()) || comSymb_isByCell(text.c_str())) {
         v.style = comSymb_isByLevel(text.c_str()) ? STYLE_BYLEVEL : STYLE_BYCELL;
         v.hasStyle = true;
@@ -327,7 +319,7 @@ void checkDesignModel(int& result, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* 
     TChar name[1024] = {};
     if (!f->modelNameToggle || tlDgnFile_getDisplayName(name, model, false, false) != TLLIB_SUCCESS)
         return;
-    std::u16string list = wide(f->symbology.modelName);
+    std::u16string list = comSymbMatch_wide(f->symbology.modelName);
     if (tlDgnFile_isFileNameModelNameInList(name, list.c_str(), TLSTRING_WILDCARD_Level(3)))
         return;
     failWrite(result, params);
@@ -387,7 +379,7 @@ void chooseLevel(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, int typ
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     if (type == FEATURE_TYPE_CELL || !f->levelToggle || !w.level)
         return;
-    std::u16string name = wide(f->symbology.levelName);
+    std::u16string name = comSymbMatch_wide(f->symbology.levelName);
     DgnModelRef* owner = nullptr;
     if (tlLevel_nameExists(name.c_str(), model, &owner)) {
         v.hasLevel = tlLevel_getIdFromName(&v.level, name.c_str(), owner ? owner : model, true, false) ==
