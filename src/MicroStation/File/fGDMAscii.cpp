@@ -128,23 +128,5 @@ int fGDMAscii_pickFormatFile(const TChar*)
 
 int fGDMAscii_importFile(const TChar* argument)
 {
-    if (!fileImport_mayImport())
-        return TLLIB_ERROR;
-    TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (fileImport_chooseFile(path, argument, u"Import GDM Ascii Rules File", u"*.txt,GDM ASCII Rules File [*.txt]",
-                              u"*.txt", u"RESYMBOL_TXTDIR") != TLLIB_SUCCESS)
-    {
-        dialog_refreshAllFeatureListBoxes();
-        return TLLIB_ERROR;
-    }
-    fileImport_setLastImportFile(path);
-    int selected = fileImport_selectedId();
-    int status = TLLIB_ERROR;
-    if (!dialog_checkIfReadOnly())
-        status = fGDMAscii_readGDMAsciiFile(&gSettings, path);
-    if (status == TLLIB_SUCCESS)
-        fileImport_setModifiedBySelection(selected);
-    conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
-    return status;
+    return fileImport_importTextFileKeyin(argument, u"Import GDM Ascii Rules File", u"*.txt,GDM ASCII Rules File [*.txt]", u"*.txt", u"RESYMBOL_TXTDIR", fGDMAscii_readGDMAsciiFile);
 }

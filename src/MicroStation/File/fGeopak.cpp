@@ -425,23 +425,5 @@ int fGeopak_readTextFile(DICTIONARY_SETTINGS* settings, const TChar* path)
 
 int fGeopak_importFile(const TChar* argument)
 {
-    if (!fileImport_mayImport())
-        return TLLIB_ERROR;
-    TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (fileImport_chooseFile(path, argument, u"Import Geopak D&C Mgr Text File",
-                              u"*.txt,Geopak D&C Mgr Text Files [*.txt]", u"*.txt", nullptr) != TLLIB_SUCCESS)
-    {
-        dialog_refreshAllFeatureListBoxes();
-        return TLLIB_ERROR;
-    }
-    fileImport_setLastImportFile(path);
-    int selected = fileImport_selectedId();
-    int status = TLLIB_ERROR;
-    if (!dialog_checkIfReadOnly())
-        status = fGeopak_readTextFile(&gSettings, path);
-    if (status == TLLIB_SUCCESS)
-        fileImport_setModifiedBySelection(selected);
-    conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
-    return status;
+    return fileImport_importTextFileKeyin(argument, u"Import Geopak D&C Mgr Text File", u"*.txt,Geopak D&C Mgr Text Files [*.txt]", u"*.txt", nullptr, fGeopak_readTextFile);
 }

@@ -156,23 +156,5 @@ int fSiteMenu_readTextFile(DICTIONARY_SETTINGS* settings, const TChar* path)
 
 int fSiteMenu_importFile(const TChar* argument)
 {
-    if (!fileImport_mayImport())
-        return TLLIB_ERROR;
-    TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (fileImport_chooseFile(path, argument, u"Import SiteMenu File", u"*.lst,SiteMenu Files [*.lst]", u"*.lst",
-                              nullptr) != TLLIB_SUCCESS)
-    {
-        dialog_refreshAllFeatureListBoxes();
-        return TLLIB_ERROR;
-    }
-    fileImport_setLastImportFile(path);
-    int selected = fileImport_selectedId();
-    int status = TLLIB_ERROR;
-    if (!dialog_checkIfReadOnly())
-        status = fSiteMenu_readTextFile(&gSettings, path);
-    if (status == TLLIB_SUCCESS)
-        fileImport_setModifiedBySelection(selected);
-    conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
-    return status;
+    return fileImport_importTextFileKeyin(argument, u"Import SiteMenu File", u"*.lst,SiteMenu Files [*.lst]", u"*.lst", nullptr, fSiteMenu_readTextFile);
 }

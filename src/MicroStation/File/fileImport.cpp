@@ -185,6 +185,29 @@ void fileImport_setLastImportFile(const TChar* path)
     gSettings.sLastImportFile[255] = 0;
 }
 
+int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, const TChar* filter,
+                                   const TChar* defaultName, const TChar* searchPath, FileImportTextReader reader)
+{
+    if (!fileImport_mayImport())
+        return TLLIB_ERROR;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (fileImport_chooseFile(path, argument, title, filter, defaultName, searchPath) != TLLIB_SUCCESS)
+    {
+        dialog_refreshAllFeatureListBoxes();
+        return TLLIB_ERROR;
+    }
+    fileImport_setLastImportFile(path);
+    int selected = fileImport_selectedId();
+    int status = TLLIB_ERROR;
+    if (!dialog_checkIfReadOnly())
+        status = reader(&gSettings, path);
+    if (status == TLLIB_SUCCESS)
+        fileImport_setModifiedBySelection(selected);
+    conform_initialise(nullptr);
+    dialog_refreshAllFeatureListBoxes();
+    return status;
+}
+
 void fileImport_pasteEntries(TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* temporary, int selectedId)
 {
     if (!temporary || !tree)

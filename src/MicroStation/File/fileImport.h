@@ -31,6 +31,16 @@ int fileImport_selectedId();
 // The dialog opens in startFolder when one is given.
 int fileImport_chooseFile(TChar* path, const TChar* argument, const TChar* title, const TChar* filter,
                           const TChar* defaultName, const TChar* searchPath, const TChar* startFolder = nullptr);
+// The reader of a text-file import: reads the file into the loaded tables
+// below the selected feature. 0 when entries were added.
+typedef int (*FileImportTextReader)(DICTIONARY_SETTINGS* settings, const TChar* path);
+// An import key-in over one text file: the guard, the file choice (a cancel
+// refreshes the feature lists and gives 0x8000), the last imported file, the
+// read-only check and the reader; the selected table is marked modified
+// when the read succeeded, then the conform engine and the feature lists are
+// refreshed. The reader's status.
+int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, const TChar* filter,
+                                   const TChar* defaultName, const TChar* searchPath, FileImportTextReader reader);
 // Stores the path as the last imported file (255 characters).
 void fileImport_setLastImportFile(const TChar* path);
 // Moves the temporary table's entries into the tree (the loaded tables)
