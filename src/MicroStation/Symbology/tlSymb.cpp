@@ -75,6 +75,8 @@ bool readNumber(const TChar* text, long limit, long* value)
 bool isLetter(TChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isDigit(TChar c) { return c >= u'0' && c <= u'9'; }
 
+constexpr long kDigitsCap = 0x7FFFFFFF;
+
 // The number of a digit run at p in the base (10 or 16); p moves past it.
 long readDigits(const TChar*& p, int base)
 {
@@ -89,7 +91,10 @@ long readDigits(const TChar*& p, int base)
                                                            : -1;
         if (d < 0)
             return v;
-        v = v * base + d;
+        // A run of digits longer than any colour stops growing the value
+        // instead of overflowing it; the digits are still consumed.
+        if (v <= kDigitsCap)
+            v = v * base + d;
     }
 }
 

@@ -67,6 +67,15 @@ TEST(SymbologyText, ColoursFromText)
     EXPECT_EQ(decimalRgb[1], 128);
     EXPECT_EQ(decimalRgb[2], 0);
 
+    // A component of more digits than any colour holds is read to its end
+    // (the value stops growing rather than overflowing) and the components
+    // after it are still read.
+    uint8_t longRgb[3] = {};
+    UInt32 longColour = 0;
+    EXPECT_EQ(tlSymb_getColourFromString(&longColour, longRgb, u"99999999999999999999999999,128,7"), 0);
+    EXPECT_EQ(longRgb[1], 128);
+    EXPECT_EQ(longRgb[2], 7);
+
     struct Case
     {
         const char16_t* text;
