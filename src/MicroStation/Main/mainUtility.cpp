@@ -5,6 +5,8 @@
 #include "command.h"
 #include "conform.h"
 #include "conformChange.h"
+#include "clipBorder.h"
+#include "conformColourTable.h"
 #include "conformCommands.h"
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
@@ -86,6 +88,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
     {cmd_trelvamond_conform_delete, mdlCommandNumber(CONFORMCMD_DELETE)},
     {cmd_trelvamond_conform_zoom, mdlCommandNumber(CONFORMCMD_ZOOM)},
+    {cmd_trelvamond_conform_findborder, mdlCommandNumber(CLIPBORDERCMD_FINDBORDER)},
+    {cmd_trelvamond_conform_checkcolourtable, mdlCommandNumber(COLOURTABLECMD_CHECK)},
     {cmd_trelvamond_conform_mldimrepair, mdlCommandNumber(CONFORMCMD_MLDIMREPAIR)},
     {cmd_trelvamond_conform_autofixtagvalues, mdlCommandNumber(CONFORMCMD_AUTOFIXTAGVALUES)},
     {cmd_trelvamond_conform_select, mdlCommandNumber(CONFORMCMD_SELECT)},
