@@ -63,6 +63,22 @@ int pendingCheck()
     return -1;
 }
 
+// What the last run of the checks found, for the fix rows: the instances of
+// each cell check and the scan borders (the rows do not walk the model
+// again, which would also show its progress in the dialog's text).
+struct CheckFindings
+{
+    int signatureCells = 0;
+    int titleBlockCells = 0;
+    int scanBorders = 0;
+};
+
+CheckFindings& findings()
+{
+    static CheckFindings f;
+    return f;
+}
+
 enum Check { MODEL_NAME, FILE_NAME, COLOUR_TABLE, SIGNATURE_CELL, TITLE_BLOCK, BORDER_SHEET, SCAN_BORDER, OUTSIDE };
 
 constexpr int NAME_SIZE = 512;
@@ -353,6 +369,7 @@ bool cellCheckPasses(const CellCheck& check, bool fenceOnly)
     if (!cellCheckConfigured(check))
         return true;
     int count = cellInstances(check, false, fenceOnly).count.count;
+    (check.flag == &gSettings.signatureCellChecked ? findings().signatureCells : findings().titleBlockCells) = count;
     if (count == 0) {
         showText(format(check.noneFound, check.cells));
         return false;
@@ -534,6 +551,7 @@ int conform_checkGlobalSettings()
 {
     ZOR_Clip_Array_Struct clips{};
     findBorders(&clips);
+    findings().scanBorders = clips.count;
     bool fenceOnly = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
     if (fenceOnly)
         tools_setActiveFenceMode(gSettings.dialog.feature.iFenceMode);
@@ -644,7 +662,7 @@ void addColourTableRows(ListModel* listModel)
 
 void addCellRows(const CellCheck& check, ListModel* listModel)
 {
-    int count = cellInstances(check, check.allowOne, false).count.count;
+    int count = check.flag == &gSettings.signatureCellChecked ? findings().signatureCells : findings().titleBlockCells;
     if (count == 0) {
         for (const std::u16string& cell : conformGlobal_listMembers(check.cells))
             if (!cell.empty())
@@ -666,13 +684,12 @@ void addBorderSheetRows(ListModel* listModel)
 
 void addOutsideRows(ListModel* listModel)
 {
-    ZOR_Clip_Array_Struct clips{};
-    findBorders(&clips);
-    if (outsideConfigured(clips)) {
+    ZOR_Clip_Array_Struct found{};
+    found.count = findings().scanBorders;
+    if (outsideConfigured(found)) {
         conformFunc_copyOneStringToListModel(SELECT_OUTSIDE_ROW, listModel);
         conformFunc_copyOneStringToListModel(DELETE_OUTSIDE_ROW, listModel);
     }
-    clipBorder_freeClipArray(&clips);
 }
 
 }  // namespace
