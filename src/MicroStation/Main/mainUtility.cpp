@@ -8,6 +8,7 @@
 #include "clipBorder.h"
 #include "conformColourTable.h"
 #include "conformCommands.h"
+#include "conformScanArea.h"
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
@@ -85,7 +86,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
     {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
     {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
+    {cmd_trelvamond_conform_levels, mdlCommandNumber(SCANAREACMD_LEVELS)},
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
+    {cmd_trelvamond_conform_scanarea, mdlCommandNumber(SCANAREACMD_OPEN)},
     {cmd_trelvamond_conform_delete, mdlCommandNumber(CONFORMCMD_DELETE)},
     {cmd_trelvamond_conform_zoom, mdlCommandNumber(CONFORMCMD_ZOOM)},
     {cmd_trelvamond_conform_findborder, mdlCommandNumber(CLIPBORDERCMD_FINDBORDER)},
