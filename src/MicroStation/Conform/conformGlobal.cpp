@@ -794,7 +794,7 @@ std::u16string newName(const Convention& c, const std::u16string& row, const TCh
     std::u16string message = std::u16string(conventionLabel) + u":\n" + (c.help ? c.help : u"");
     if (fromDescription)
         message += u"\n\nSelected Template:\n" + row;
-    if (tlDialogMsgBox_textOKCancel(entry, nullptr, title, message.c_str(), nullptr, nullptr, nullptr, nullptr,
+    if (tlDialogMsgBox_textOKCancel(entry, nullptr, title, message.c_str(), u"Name:", nullptr, nullptr, nullptr,
                                     nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
         return {};
     return entry;

@@ -16,6 +16,8 @@
 #include "mdlInput.h"
 #include "mdlSystem.h"
 #include "msListModel.h"
+#include "tlDialog.h"
+#include "tlDialogMsgBox.h"
 
 using namespace conformTest;
 
@@ -638,6 +640,87 @@ TEST_F(ConformGlobal, AFileNameFixTakesOnlyANameInTheFilesFolder)
     EXPECT_EQ(info(dialog), "Active design file name successfully changed to 'Plan..v2.dgn'.\n\nPress <Next> to "
                             "continue.");
     EXPECT_TRUE(std::filesystem::exists(temp / "Plan..v2.dgn"));
+}
+
+TEST_F(ConformGlobal, AModelNameFixWithAPatternAsksForTheName)
+{
+    static char16_t models[] = u"Sheet*";
+    open(CONFORMING_LINE);
+    gSettings.config.iWildcardType = 1;
+    gSettings.config.heap.pConventionModelName = models;
+    start();
+    choose(u"Sheet*");
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_TEXTBOX, DITEM_Text, 59700, u"Sheet/7");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_TEXTBOX, DITEM_PushButton, 60000);
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0) << info(dialog);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "ERROR: Could not rename the model to:\n 'Sheet/7'.\n\nThis is not a valid model name.");
+    EXPECT_EQ(gSettings.modelNameChecked, 0);
+
+    choose(u"Sheet*");
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_TEXTBOX, DITEM_Text, 59700, u"Sheet 7");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_TEXTBOX, DITEM_PushButton, 60000);
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(info(dialog), "Active model name successfully changed to 'Sheet 7'.\n\nPress <Next> to continue.");
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+}
+
+TEST_F(ConformGlobal, CheckColourTableLetsTheUserPickAmongSeveralTables)
+{
+    std::vector<uint8_t> first = defaultTable(), second = defaultTable();
+    first[9] = 1;
+    second[9] = 2;
+    writeTable("first.tbl", first);
+    writeTable("second.tbl", second);
+    open(CONFORMING_LINE);
+    gSettings.config.lists.pColourTables = text(tablesText, u"first.tbl;second.tbl");
+    gSettings.config.iPromptColourTableRemap = 0;
+    std::vector<uint8_t> before = activeTable();
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60001);
+    EXPECT_EQ(conform_checkColourTable(nullptr), 0x8000);
+    EXPECT_EQ(activeTable(), before);  // cancelled
+
+    dgnhost_scriptSelectRows(TLDIALOG_MSGBOX_LISTSELECT, 59800, {1});
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60000);
+    EXPECT_EQ(conform_checkColourTable(nullptr), 0x8000);
+    EXPECT_EQ(activeTable(), second);
+}
+
+TEST_F(ConformBorders, FindBorderOpensTheElementInformationOnTheFirstBorder)
+{
+    openWithBorder(CONFORMING_LINE);
+    gSettings.config.bBorderSheetsPlotShapeExists = 1;
+    cmd_trelvamond_conform_findborder(u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03111e01u);
+}
+
+TEST_F(ConformCells, ANameThatWouldAddAKeyinIsNotSent)
+{
+    static char16_t cells[] = u"SIG;\"A;B\"";
+    gSettings.config.heap.pSignatureCellCells = cells;
+    std::ofstream(temp / "semi.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
+                                            "model 0 \"Default\" type=design 3d=0\n"
+                                            "model 1 \"A;B\" type=cell 3d=0\n"
+                                            "el 1 type=line lv=64 start=0,0 end=1,0\nend\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "semi.cel.txt").u16string().c_str(),
+                                        (temp / "semi.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
+              SUCCESS);
+    static char16_t libraries[] = u"semi;sign";
+    gSettings.config.lists.pSignatureCellCellLibs = libraries;
+    open(CONFORMING_LINE);
+    start();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Add cell 'SIG'", "Add cell 'A;B'"}));
+    choose(u"Add cell 'A;B'");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_TRUE(sentKeyins().empty());
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "ERROR: The name:\n 'A;B'\ncannot be sent in a key-in.\n\nCommand aborted.");
 }
 
 TEST(HostModelName, NamesTheHostRefuses)
