@@ -295,6 +295,20 @@ TEST_F(ConformGlobal, CheckColourTableAttachesTheOneListedTableAndShowsTheSummar
     EXPECT_EQ(conform_checkColourTable(&checked), 0x8000);
     EXPECT_FALSE(checked);
     EXPECT_EQ(activeTable(), standard);
+    // The summary box was shown; checking its box switches it off.
+    standard[5 * 3 + 1] = 1;
+    writeTable("standard.tbl", standard);
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [](MSDialog* box) {
+        EXPECT_EQ(utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300).c_str()),
+                  "Only one colour differs between the old colour table and the new one. 0 elements had their "
+                  "colour index remapped to match the new colour table. Only the active model was processed in "
+                  "this file.");
+    });
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    EXPECT_EQ(conform_checkColourTable(&checked), 0x8000);
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+    EXPECT_EQ(gSettings.dialog.prompts.enabled.iColourTableChanged, 0);
     // Now it is a standard one.
     EXPECT_EQ(conform_checkColourTable(&checked), 0);
     EXPECT_TRUE(checked);
@@ -486,6 +500,8 @@ TEST_F(ConformBorders, FindAllTakesTheFirstFeatureWithShapesAndEnlargesThem)
 
 TEST_F(ConformBorders, FindAllStatusTexts)
 {
+    // A known feature without shapes in the border sheet: the next is tried.
+    addFeature(table, table, body("Wall Shape", FEATURE_TYPE_SHAPE, "Walls"));
     std::ofstream(temp / "border.dgn.txt")
         << "dgnhost design file 1\nmodel 0 \"Sheet\" type=design 3d=0\nlevel 64 \"Default\" code=0\n"
            "el 1 type=shape lv=64 pts=0,0;10,0;10,10;0,10;0,0\n"
@@ -500,6 +516,7 @@ TEST_F(ConformBorders, FindAllStatusTexts)
         const char* status;
     } cases[] = {
         {u"Plot Shape", u"border.dgn.txt", 0, "Found 2 scan borders for 'Plot Shape'"},
+        {u"Wall Shape;Plot Shape", u"border.dgn.txt", 0, "Found 2 scan borders for 'Plot Shape'"},
         {u"Plot Shape", u"other.dgn", 0x8000, "No scan border found"},
         {u"Missing", u"border.dgn.txt", 0x8000, "Scan border feature not found"},
         {u";Plot Shape", u"border.dgn.txt", 0x8000, "Scan border feature not found"},
