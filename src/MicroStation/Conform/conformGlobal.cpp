@@ -348,19 +348,13 @@ void walkCellInstances(CellInstances* instances, const std::u16string& cell, boo
 }
 
 // The instances of every listed cell that a library holds (a missing library
-// or cell is passed over); in the one-allowed mode the walk stops at the
-// second.
-CellInstances cellInstances(const CellCheck& check, bool oneAllowed, bool fenceOnly)
+// or cell is passed over), all of them counted.
+CellInstances cellInstances(const CellCheck& check, bool fenceOnly)
 {
     CellInstances instances;
-    instances.count.oneAllowed = oneAllowed;
-    for (const std::u16string& cell : conformGlobal_listMembers(check.cells)) {
-        if (cell.empty() || libraryHolding(check, cell).empty())
-            continue;
-        walkCellInstances(&instances, cell, fenceOnly);
-        if (oneAllowed && instances.count.count > 1)
-            break;
-    }
+    for (const std::u16string& cell : conformGlobal_listMembers(check.cells))
+        if (!cell.empty() && !libraryHolding(check, cell).empty())
+            walkCellInstances(&instances, cell, fenceOnly);
     return instances;
 }
 
@@ -368,7 +362,7 @@ bool cellCheckPasses(const CellCheck& check, bool fenceOnly)
 {
     if (!cellCheckConfigured(check))
         return true;
-    int count = cellInstances(check, false, fenceOnly).count.count;
+    int count = cellInstances(check, fenceOnly).count.count;
     (check.flag == &gSettings.signatureCellChecked ? findings().signatureCells : findings().titleBlockCells) = count;
     if (count == 0) {
         showText(format(check.noneFound, check.cells));
@@ -881,7 +875,7 @@ FixResult addCell(const CellCheck& check, const std::u16string& row)
 
 FixResult selectOrDeleteCell(const CellCheck& check, const CellRow& row)
 {
-    CellInstances instances = cellInstances(check, false, false);
+    CellInstances instances = cellInstances(check, false);
     if (static_cast<int>(instances.positions.size()) <= row.ordinal)
         return {};
     UInt32 position = instances.positions[static_cast<size_t>(row.ordinal)];
