@@ -639,6 +639,47 @@ TEST_F(ConformGlobal, AModelNameFixWithAPlainMemberRenamesWithoutAPrompt)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
+TEST_F(ConformGlobal, DescriptionsStandForTheMembersAtTheirPositions)
+{
+    static char16_t models[] = u"Sheet*;Plan2";
+    static char16_t descriptions[] = u"A sheet;The plan";
+    open(CONFORMING_LINE);
+    gSettings.config.iWildcardType = 1;
+    gSettings.config.heap.pConventionModelName = models;
+    gSettings.config.heap.pConventionModelNameDescr = descriptions;
+    start();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"A sheet", "The plan"}));
+    choose(u"The plan");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(info(dialog), "Active model name successfully changed to 'Plan2'.\n\nPress <Next> to continue.");
+}
+
+TEST_F(ConformGlobal, AttachingToASheetModelFixesItsDesignModel)
+{
+    std::vector<uint8_t> standard = defaultTable();
+    standard[9] = 7;
+    writeTable("standard.tbl", standard);
+    openModels({{"Plan", "design", CONFORMING_LINE}, {"Sheet1", "sheet", ""}});
+    ASSERT_EQ(tlDgnFile_activateModelByName(u"Sheet1"), 0);
+    DgnModelRef* sheet = tlDgnFile_getActiveModel();
+    gSettings.config.iPromptColourTableRemap = 0;
+    std::vector<uint8_t> old = activeTable();
+    bool attached = false;
+    int differing = 0, remapped = -1, models = 0;
+    EXPECT_EQ(conform_attachColourTable(u"standard.tbl", reinterpret_cast<const uint8_t(*)[3]>(old.data()),
+                                        &attached, &differing, &remapped, &models),
+              0);
+    EXPECT_TRUE(attached);
+    EXPECT_EQ(differing, 1);
+    EXPECT_EQ(remapped, 0);
+    EXPECT_EQ(models, 1);
+    EXPECT_EQ(tlDgnFile_getActiveModel(), sheet);
+    EXPECT_FALSE(conformColourTable_isSwitchingModel());
+    std::vector<uint8_t> designTable(768);
+    mdlColor_getColorTable(designTable.data(), tlDgnFile_getDefaultModel(sheet));
+    EXPECT_EQ(designTable, standard);
+}
+
 TEST_F(ConformGlobal, AFileNameFixTakesOnlyANameInTheFilesFolder)
 {
     static char16_t files[] = u"../elsewhere.dgn;Plan..v2.dgn";
