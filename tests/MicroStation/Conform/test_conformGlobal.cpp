@@ -546,6 +546,18 @@ TEST_F(ConformBorders, FindAllStatusTexts)
     clipBorder_freeClipArray(&clips);
 }
 
+TEST_F(ConformBorders, TheSearchLeavesTheConformDialogsTextAsItWas)
+{
+    openWithBorder(CONFORMING_LINE);
+    start();
+    const std::string before = info(dialog);
+    ASSERT_FALSE(before.empty());
+    ZOR_Clip_Array_Struct clips{};
+    EXPECT_EQ(clipBorder_findAll(&clips, model, u"Plot Shape", sheetsText.c_str(), true), 0);
+    clipBorder_freeClipArray(&clips);
+    EXPECT_EQ(info(dialog), before);
+}
+
 TEST_F(ConformBorders, FindBorderShowsTheStatusWhenNoneIsFound)
 {
     openWithBorder(CONFORMING_LINE, false);
