@@ -610,7 +610,6 @@ int conform_deleteOutsideElements(MSElementDescr** descriptor, UInt32 filePos, U
 namespace {
 
 constexpr const TChar* PLACE_BORDER_ROW = u"Place Border Command";
-constexpr const TChar* ATTACH_ROW_PREFIX = u"Attach Ref: ";
 constexpr const TChar* ADD_CELL_ROW = u"Add cell '%s'";
 constexpr const TChar* SELECT_OUTSIDE_ROW = u"Select elements outside border";
 constexpr const TChar* DELETE_OUTSIDE_ROW = u"Delete elements outside border";
@@ -625,6 +624,14 @@ constexpr CellRow CELL_ROWS[] = {{u"Select 1st %s", false, 0},
                                  {u"Select 2nd %s", false, 1},
                                  {u"Delete 1st %s", true, 0},
                                  {u"Delete 2nd %s", true, 1}};
+
+// A name of a list member without the blanks around it.
+std::u16string trimmedName(const TChar* name)
+{
+    std::u16string text = name;
+    size_t first = text.find_first_not_of(u" \t"), last = text.find_last_not_of(u" \t");
+    return first == std::u16string::npos ? std::u16string() : text.substr(first, last - first + 1);
+}
 
 // The rows of a naming convention: its members, or its descriptions when
 // there are as many, each with its score against the name.
@@ -668,9 +675,13 @@ void addBorderSheetRows(ListModel* listModel)
 {
     if (hasText(gSettings.config.heap.pPlaceBorderKeyin))
         conformFunc_copyOneStringToListModel(PLACE_BORDER_ROW, listModel);
-    for (const std::u16string& sheet : conformGlobal_listMembers(gSettings.config.lists.pBorderSheets))
-        if (!sheet.empty())
-            conformFunc_copyRefFileToListModel((ATTACH_ROW_PREFIX + sheet).c_str(), listModel);
+    for (const std::u16string& sheet : conformGlobal_listMembers(gSettings.config.lists.pBorderSheets)) {
+        TChar file[NAME_SIZE] = {}, model[NAME_SIZE] = {}, row[NAME_SIZE] = {};
+        if (sheet.empty() || tlDgnFile_splitFileNameModelName(sheet.c_str(), file, model) != TLLIB_SUCCESS)
+            continue;
+        toolsDrawingScale_getRefDisplayName(row, trimmedName(file).c_str(), trimmedName(model).c_str());
+        conformFunc_copyRefFileToListModel(row, listModel);
+    }
 }
 
 void addOutsideRows(ListModel* listModel)
@@ -906,19 +917,17 @@ FixResult borderSheetFix(const std::u16string& row)
         mdlInput_sendKeyin(gSettings.config.heap.pPlaceBorderKeyin, 0, INPUTQ_EOQ, nullptr);
         return done(u"Place Border command completed.", true);
     }
-    std::u16string prefix = ATTACH_ROW_PREFIX;
-    if (row.compare(0, prefix.size(), prefix) != 0)
-        return {};
-    std::u16string sheet = row.substr(prefix.size());
     TChar file[NAME_SIZE] = {}, model[NAME_SIZE] = {};
-    tlDgnFile_parseDisplayName(sheet.c_str(), file, model, nullptr);
+    toolsDrawingScale_setByRefDisplayName(row.c_str(), file, model);
+    if (!file[0])
+        return {};
     std::u16string target = file;
     if (model[0])
-        target += std::u16string(u" ") + model;
+        target += std::u16string(u",") + model;
     if (!sendableInKeyin(target))
         return refusedInKeyin(target);
     mdlInput_sendKeyin(format(u"reference attach %s", target.c_str()).c_str(), 0, INPUTQ_EOQ, nullptr);
-    return done(format(u"Reference file '%s' attached", sheet.c_str()), true);
+    return done(format(u"Reference file '%s' attached", target.c_str()), true);
 }
 
 FixResult outsideFix(const std::u16string& row)

@@ -571,11 +571,13 @@ TEST_F(ConformBorders, NoBorderSheetOffersTheBorderCommandAndTheSheets)
 {
     gSettings.config.bCheckBorderSheets = 1;
     gSettings.config.heap.pPlaceBorderKeyin = text(keyinText, u"place border a1");
+    gSettings.config.lists.pBorderSheets = text(sheetsText, u"border.dgn.txt;a1.dgn, Sheet A1");
     openWithBorder(CONFORMING_LINE, false);
     start();
     EXPECT_EQ(info(dialog), "No allowed border sheets are attached to the current model.\n\nChoose a standard "
                             "border sheet from the list below:");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Place Border Command", "Attach Ref: border.dgn.txt"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Place Border Command", "Attach Ref: 'border.dgn.txt'",
+                                                "Attach Ref: 'a1.dgn', Model: 'Sheet A1'"}));
     choose(u"Place Border Command");
     cmd_trelvamond_conform_change(u"");
     EXPECT_EQ(sentKeyins(), std::vector<std::string>{"place border a1"});
@@ -584,10 +586,14 @@ TEST_F(ConformBorders, NoBorderSheetOffersTheBorderCommandAndTheSheets)
 
     dgnhost_clearInput();
     start();
-    choose(u"Attach Ref: border.dgn.txt");
+    choose(u"Attach Ref: 'border.dgn.txt'");
     cmd_trelvamond_conform_change(u"");
     EXPECT_EQ(sentKeyins(), std::vector<std::string>{"reference attach border.dgn.txt"});
     EXPECT_EQ(info(dialog), "Reference file 'border.dgn.txt' attached\n\nPress <Next> to continue.");
+    dgnhost_clearInput();
+    choose(u"Attach Ref: 'a1.dgn', Model: 'Sheet A1'");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(sentKeyins(), std::vector<std::string>{"reference attach a1.dgn,Sheet A1"});
 }
 
 TEST_F(ConformBorders, MissingScanBordersHoldTheRun)
