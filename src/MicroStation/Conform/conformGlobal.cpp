@@ -493,14 +493,17 @@ bool supportedOutside(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* m
     return !inside && tlSymb_elmIsSupported(&descriptor->el, false, filePos, model, false);
 }
 
-// Marks the stage flag of a check that passed; false when it failed.
-bool stage(uint8_t& flag, bool passed)
+// Runs a check unless its stage flag is set already, and sets the flag when
+// it passes; false when it failed.
+template <typename CheckFn>
+bool stage(uint8_t& flag, CheckFn check)
 {
     if (flag)
         return true;
-    if (passed)
-        flag = 1;
-    return passed;
+    if (!check())
+        return false;
+    flag = 1;
+    return true;
 }
 
 }  // namespace
@@ -546,12 +549,13 @@ int conform_checkGlobalSettings()
     bool fenceOnly = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
     if (fenceOnly)
         tools_setActiveFenceMode(gSettings.dialog.feature.iFenceMode);
-    bool passed = namesFollowConventions() && stage(gSettings.colourTableChecked, colourTablePasses()) &&
-                  stage(gSettings.signatureCellChecked, cellCheckPasses(signatureCheck(), fenceOnly)) &&
-                  stage(gSettings.titleBlockChecked, cellCheckPasses(titleBlockCheck(), fenceOnly)) &&
-                  stage(gSettings.borderSheetChecked, borderSheetPasses()) &&
-                  stage(gSettings.scanBorderChecked, scanBorderPasses(clips)) &&
-                  stage(gSettings.outsideBorderChecked, nothingOutside(clips));
+    bool passed =
+        namesFollowConventions() && stage(gSettings.colourTableChecked, colourTablePasses) &&
+        stage(gSettings.signatureCellChecked, [&] { return cellCheckPasses(signatureCheck(), fenceOnly); }) &&
+        stage(gSettings.titleBlockChecked, [&] { return cellCheckPasses(titleBlockCheck(), fenceOnly); }) &&
+        stage(gSettings.borderSheetChecked, borderSheetPasses) &&
+        stage(gSettings.scanBorderChecked, [&] { return scanBorderPasses(clips); }) &&
+        stage(gSettings.outsideBorderChecked, [&] { return nothingOutside(clips); });
     clipBorder_freeClipArray(&clips);
     if (passed)
         return TLLIB_SUCCESS;
