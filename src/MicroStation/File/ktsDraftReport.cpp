@@ -1,6 +1,7 @@
 // ktsDraft (report): the URD report of a model and its output path.
 #include "ktsDraftReport.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "mdlMeasure.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "scan.h"
 #include "tlConfig.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -80,26 +82,26 @@ bool readCUID(KTS_URD_CUID_File& cuid)
 
 }  // namespace
 
-// seam: until the conform work's scan_processAllElements lands. Contract
-// used: every graphic element of the model, from the first graphic position
-// to the end, is handed to the caller with its position. Until then the
-// top-level elements are read one after the other.
-void ktsDraft_walkModelElements(DgnModelRef* model, const std::function<void(MSElementDescr*, UInt32)>& visit)
+namespace {
+
+using WalkVisitor = std::function<void(MSElementDescr*, UInt32)>;
+
+int visitElement(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef*, bool, UInt32, va_list* args)
 {
-    UInt32 position = 0, endPosition = 0;
-    tlDgnFile_getGraphicElmPos(model, &position, &endPosition);
-    while (position < endPosition) {
-        MSElementDescr* descriptor = nullptr;
-        UInt32 next = 0;
-        UInt32 at = mdlElmdscr_read(&descriptor, position, model, 0, &next);
-        if (at == 0 || !descriptor)
-            break;
-        visit(descriptor, at);
-        mdlElmdscr_freeAll(&descriptor);
-        if (next <= position)
-            break;
-        position = next;
-    }
+    const WalkVisitor* visit = va_arg(*args, const WalkVisitor*);
+    (*visit)(*descriptor, filePos);
+    return 0;
+}
+
+int graphicTypes(ScanCriteria* criteria, DgnModelRef*) { return scan_setAllElementsExceptRaster(criteria); }
+
+}  // namespace
+
+void ktsDraft_walkModelElements(DgnModelRef* model, const WalkVisitor& visit, bool selectedOnly,
+                                ClipVector* fenceClip)
+{
+    scan_processAllElements(visitElement, nullptr, 0, 0, false, graphicTypes, model,
+                            selectedOnly, false, fenceClip, nullptr, nullptr, true, nullptr, &visit);
 }
 
 const TChar* ktsDraft_getGlobalTextOutputFileName() { return state().outputPath.c_str(); }

@@ -13,8 +13,13 @@
 struct DgnModelRef;
 
 // Hands every graphic element of the model (a descriptor the walk frees
-// afterwards, and its file position) to the visitor.
-void ktsDraft_walkModelElements(DgnModelRef* model, const std::function<void(MSElementDescr*, UInt32)>& visit);
+// afterwards, and its file position) to the visitor, through the plug-in's
+// element walk (scan_processAllElements: invisible elements passed over, a
+// corrupt element ends it): only the selected elements with selectedOnly,
+// only those inside the fence clip when one is given (the walk releases it).
+struct ClipVector;
+void ktsDraft_walkModelElements(DgnModelRef* model, const std::function<void(MSElementDescr*, UInt32)>& visit,
+                                bool selectedOnly = false, ClipVector* fenceClip = nullptr);
 
 // The URD report path held by the plug-in (empty at start).
 const TChar* ktsDraft_getGlobalTextOutputFileName();

@@ -212,6 +212,13 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND FILE EXPORT CSV", 0x030f0902},
         {"TRELVAMOND FILE LOAD CSVSETTINGS", 0x030f0a01},
         {"TRELVAMOND FILE SAVE CSVSETTINGS", 0x030f0b01},
+        {"KTS ABOUT", 0x0c010000},
+        {"KTS DECSTREETLIGHT PLACE", 0x0c020100},
+        {"KTS DECSTREETLIGHT IMPORTDEFINITIONS", 0x0c020300},
+        {"KTS DECSTREETLIGHT IMPORTVALIDATION", 0x0c020400},
+        {"KTS PROJECT CREATE", 0x0c030300},
+        {"KTS REMOVEID", 0x0c040000},
+        {"KTS PLACE CELLWITHTYPE", 0x0c050100},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
