@@ -150,6 +150,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_ktsce_decstreetlight_place, mdlCommandNumber(KTS_CMD_STREETLIGHT_PLACE)},
     {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(KTS_CMD_STREETLIGHT_DEFINITIONS)},
     {cmd_ktsce_decstreetlight_importvalidation, mdlCommandNumber(KTS_CMD_STREETLIGHT_VALIDATION)},
+    {cmd_ktsce_project_new, mdlCommandNumber(KTS_CMD_PROJECT_NEW)},
+    {cmd_ktsce_project_save, mdlCommandNumber(KTS_CMD_PROJECT_SAVE)},
     {cmd_ktsce_project_create, mdlCommandNumber(KTS_CMD_PROJECT_CREATE)},
     {cmd_ktsce_removeid, mdlCommandNumber(KTS_CMD_REMOVEID)},
     {cmd_ktsce_place_cellwithtype, mdlCommandNumber(KTS_CMD_CELLWITHTYPE)},
