@@ -15,6 +15,7 @@
 #include "featureSettings.h"
 #include "featureTable.h"
 #include "fileHooks.h"
+#include "ktsDraftHooks.h"
 #include "ftm.h"
 #include "generalLog.h"
 #include "loginDialog.h"
@@ -142,6 +143,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
     {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
     {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
+    {KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -15,6 +15,7 @@
 #include "fileCSV.h"
 #include "fileImport.h"
 #include "generalLog.h"
+#include "ktsDraft.h"
 #include "ktsDraftReport.h"
 #include "loginCommands.h"
 #include "mainSettings.h"
@@ -145,6 +146,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fileCSV_exportFeatureTables, mdlCommandNumber(FILECSV_CMD_EXPORT)},
     {fileCSV_loadSettings, mdlCommandNumber(FILECSV_CMD_LOAD_SETTINGS)},
     {fileCSV_saveSettings, mdlCommandNumber(FILECSV_CMD_SAVE_SETTINGS)},
+    {ktsDraft_aboutKeyin, mdlCommandNumber(KTS_CMD_ABOUT)},
+    {cmd_ktsce_decstreetlight_place, mdlCommandNumber(KTS_CMD_STREETLIGHT_PLACE)},
+    {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(KTS_CMD_STREETLIGHT_DEFINITIONS)},
+    {cmd_ktsce_decstreetlight_importvalidation, mdlCommandNumber(KTS_CMD_STREETLIGHT_VALIDATION)},
+    {cmd_ktsce_project_new, mdlCommandNumber(KTS_CMD_PROJECT_NEW)},
+    {cmd_ktsce_project_save, mdlCommandNumber(KTS_CMD_PROJECT_SAVE)},
+    {cmd_ktsce_project_create, mdlCommandNumber(KTS_CMD_PROJECT_CREATE)},
+    {cmd_ktsce_removeid, mdlCommandNumber(KTS_CMD_REMOVEID)},
+    {cmd_ktsce_place_cellwithtype, mdlCommandNumber(KTS_CMD_CELLWITHTYPE)},
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;

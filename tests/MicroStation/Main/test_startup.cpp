@@ -102,7 +102,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
-                                       41290, 41026, 41070, 41043, 41280};
+                                       41290, 41026, 41070, 41043, 41280, 41262};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -212,6 +212,15 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND FILE EXPORT CSV", 0x030f0902},
         {"TRELVAMOND FILE LOAD CSVSETTINGS", 0x030f0a01},
         {"TRELVAMOND FILE SAVE CSVSETTINGS", 0x030f0b01},
+        {"KTS ABOUT", 0x0c010000},
+        {"KTS DECSTREETLIGHT PLACE", 0x0c020100},
+        {"KTS DECSTREETLIGHT IMPORTDEFINITIONS", 0x0c020300},
+        {"KTS DECSTREETLIGHT IMPORTVALIDATION", 0x0c020400},
+        {"KTS PROJECT NEW", 0x0c030100},
+        {"KTS PROJECT SAVE", 0x0c030200},
+        {"KTS PROJECT CREATE", 0x0c030300},
+        {"KTS REMOVEID", 0x0c040000},
+        {"KTS PLACE CELLWITHTYPE", 0x0c050100},
     };
     EXPECT_EQ(dgnhost_commandNumberPublishCount(), 1);
     ASSERT_EQ(dgnhost_publishedCommandCount(), static_cast<int>(rows.size()));
