@@ -260,13 +260,12 @@ private:
     {
         if (!row_)
             return;
-        if (!*allRowsSlot_) {
+        if (!*allRowsSlot_)
             mdlXMLDom_createElement(allRowsSlot_, dom_, u"AllRows");
-            if (*allRowsSlot_)
-                mdlXMLDomElement_appendChild(root_, *allRowsSlot_);
-        }
-        if (*allRowsSlot_)
-            mdlXMLDomElement_appendChild(*allRowsSlot_, row_);
+        if (!*allRowsSlot_)
+            return;
+        mdlXMLDomElement_appendChild(*allRowsSlot_, row_);
+        mdlXMLDomElement_appendChild(root_, *allRowsSlot_);
     }
 
     Text table_;

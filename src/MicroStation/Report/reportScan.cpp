@@ -189,20 +189,36 @@ void judgeElement(ModelScan& scan, const ELEMENT_SYMBOLOGY& symbology, UInt32 fi
                             REPORTKIND_FEATURE_SUMMARY, true, effectiveScale(), description.c_str(), nullptr);
 }
 
-// The level filter: a numeric range becomes a mask of the model's levels;
-// any other text is a list of level names.
-BitMask* levelMaskOf(const TChar* levels, DgnModelRef* model, const TChar** names)
+// The level filter of the row's level string: none for "<ALL>"; a numeric
+// range is read as level ids (a mask) when at least as many of its members
+// are ids of the model as codes, else as level codes; any other text is a
+// list of level names (at most 100 members are counted).
+struct LevelFilter
 {
-    *names = nullptr;
-    if (!levels || !levels[0])
-        return nullptr;
-    if (tlStringAsList_isValidNumericRange(levels, nullptr, nullptr)) {
-        BitMask* mask = tlLevel_createLevelIDMask(model, false, false, false);
-        tlLevel_buildMaskFromRangeString(levels, mask, 1);
-        return mask;
+    BitMask* mask = nullptr;
+    const TChar* codes = nullptr;
+    const TChar* names = nullptr;
+};
+
+LevelFilter levelFilterOf(const TChar* levels, DgnModelRef* model)
+{
+    LevelFilter filter;
+    if (!levels || !levels[0] || tlTChar_strcmp(levels, u"<ALL>") == 0)
+        return filter;
+    if (!tlStringAsList_isValidNumericRange(levels, nullptr, nullptr)) {
+        filter.names = levels;
+        return filter;
     }
-    *names = levels;
-    return nullptr;
+    int codes = 0, ids = 0;
+    size_t values = 0;
+    tlLevel_checkLevelListString(levels, model, &codes, &ids, nullptr, true, false, &values, 100);
+    if (ids >= codes) {
+        filter.mask = tlLevel_createLevelIDMask(model, false, false, false);
+        tlLevel_buildMaskFromRangeString(levels, filter.mask, 1);
+    } else {
+        filter.codes = levels;
+    }
+    return filter;
 }
 
 void writeList(ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
@@ -285,12 +301,12 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
     REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
     const CONFIG_SETTINGS& config = gSettings.config;
     bool summary = report.iFeatureSummary != 0;
-    const TChar* levelNames = nullptr;
-    BitMask* levelMask = levelMaskOf(levelString, model, &levelNames);
+    LevelFilter levels = levelFilterOf(levelString, model);
+    BitMask* levelMask = levels.mask;
     ConformGetNextErrorS context;
     std::memset(&context, 0, sizeof context);
     ScanCriteria* iterator = tlScan_createScanElmDSPIterator(
-        model, nullptr, levelNames, config.heap.pCheckIgnoredLevels, levelMask, 0, scan_setLastSavedElementTypes,
+        model, levels.codes, levels.names, config.heap.pCheckIgnoredLevels, levelMask, 0, scan_setLastSavedElementTypes,
         static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType), true, conformCallback_elmDscr, &context);
     if (!iterator) {
         if (levelMask)
