@@ -5,6 +5,7 @@
 
 #include "mainUtility.h"
 #include "reportsTable.h"
+#include "tlDB.h"
 #include <iostream>
 
 using reporttest::Rows;
@@ -45,6 +46,32 @@ TEST_F(ReportRun, NativeRunOverTheActiveModelWritesRowsTotalsIndexAndFiles)
     EXPECT_EQ(testSupport::readFile(out / "Report_Sum_Plan check.csv"),
               "plan.dgn,Plan,,Roads,5,1\r\nplan.dgn,Plan,,Walls,7,1\r\n");
     EXPECT_FALSE(std::filesystem::exists(reportFile("Report_All_7.xml")));
+    EXPECT_EQ(batchLog(), "");
+}
+
+// The same run into SQLite through ODBC: the tables hold the rows as values.
+TEST_F(ReportRun, DatabaseRunWritesTheSameRowsIntoTheTables)
+{
+    attachSQLite("run.db");
+    gSettings.dialog.report.iType = StorageMode_Database;
+    ASSERT_EQ(tlDB_getActiveDatabaseA(gSettings.dialog.report.cDatabaseNameA), 0);
+    openRoadsAndWalls();
+    ASSERT_EQ(cmd_trelvamond_report_generate(u"silent"), 0);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});   // silent: no totals box
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Model_Name, Reference_Logical_Name, MSLevel, Line_Colour, "
+                                 u"Num_Errors FROM Report_Sum_7 ORDER BY MSLevel"),
+              (Rows{u"plan.dgn|Plan||Roads|5|1", u"plan.dgn|Plan||Walls|7|1"}));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Model_Name, Ref_Scale, Num_Passed, Num_Errors FROM Report_Dgn_7"),
+              (Rows{u"plan.dgn|Plan|1.000|2|2"}));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Report_Number, User_Name, Action, Num_Errors, Num_Passed FROM Report_Inf_7"),
+              (Rows{u"1|Jane Smith|Created|2|2"}));
+    // The walk's end rebuilt the missing index from the information tables
+    // (the table's own name, no number); the run then added its entry.
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Report_Number, Report_Name, User_Name FROM Reports_Table ORDER BY 1"),
+              (Rows{u"-1|7|Jane Smith", u"7|Plan check|Jane Smith"}));
+    // The documents of a database report live in the temporary folder; the
+    // XML output is off, so none is kept.
+    EXPECT_FALSE(std::filesystem::exists(tempReportFile("Report_Sum_7.xml")));
     EXPECT_EQ(batchLog(), "");
 }
 
