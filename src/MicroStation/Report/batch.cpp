@@ -9,6 +9,7 @@
 #include "commandFunc.h"
 #include "conform.h"
 #include "dialog.h"
+#include "dlmSystem.h"
 #include "errorMsg.h"
 #include "ftm.h"
 #include "mainSettings.h"
@@ -100,11 +101,12 @@ bool openOutputFile(TLTextFile* file, const TChar* path)
     Text language1 = config().sBilingualLanguage1[0] ? config().sBilingualLanguage1 : u"French:";
     Text language2 = config().sBilingualLanguage2[0] ? config().sBilingualLanguage2 : u"English:";
     tlTextFile_putStringExtV(file,
-                             u"#\r\n# Batch Output file exported from %s on %s\r\n#\r\n# NOTE: New-line characters for "
-                             u"text nodes will be replaced with the two characters '\\n'\r\n#\r\n",
+                             u"#\n# Batch Output file exported from %s on %s\n#\n# NOTE: New-line characters for "
+                             u"text nodes will be replaced with the two characters '\\n'\n#\n",
                              1, VERSION_TEXT, time.c_str());
-    tlTextFile_putStringExtV(file, u"# Columns:\r\n", 1);
-    tlTextFile_putStringExtV(file, u"# Design File, %s, %s, Feature, Symbology, Graphic Group, X, Y, Z\r\n", 1,
+    // The file writes each line end as CR LF.
+    tlTextFile_putStringExtV(file, u"# Columns:\n", 1);
+    tlTextFile_putStringExtV(file, u"# Design File, %s, %s, Feature, Symbology, Graphic Group, X, Y, Z\n", 1,
                              language1.c_str(), language2.c_str());
     return true;
 }
@@ -243,24 +245,16 @@ int batch_loadCustomProjects(const TChar* list, bool load)
         return TLLIB_SUCCESS;
     int result = TLLIB_ERROR;
     const TChar* rest = list;
-    while (rest && *rest) {
+    while (*rest) {
         TChar* token = nullptr;
-        const TChar* next = rest;
-        if (tlStringToken_getCSVP(&token, rest, nullptr, u" \t", nullptr, u";", nullptr, u"\"", 0) != TLLIB_SUCCESS)
+        int used = tlStringToken_getCSVP(&token, rest, u" \t", u" \t", nullptr, u";", nullptr, u"\"", 255);
+        if (used <= 0)
             break;
-        // Move past this token's separator.
-        bool quoted = false;
-        while (*next && (quoted || *next != u';')) {
-            if (*next == u'"')
-                quoted = !quoted;
-            ++next;
-        }
-        rest = *next ? next + 1 : next;
-        if (token && token[0]) {
-            Text name = Text(token).substr(0, 255);
-            result = load ? mdlVBA_loadProject(name.c_str()) : mdlVBA_unloadProject(name.c_str());
-        }
-        tlStringDynamic_free(&token);
+        rest += used;
+        if (token && token[0])
+            result = load ? mdlVBA_loadProject(token) : mdlVBA_unloadProject(token);
+        if (token)
+            dlmSystem_mdlFree(token);
     }
     return result;
 }

@@ -722,7 +722,8 @@ void testTemplates(BatchModelContext* context, DgnModelRef* model, const ReportC
         Text templates = wideOf(command.templates);
         int position = member ? tlStringAsList_findMemberOrder(templates.c_str(), member, u";", u" \t", u"\"", true)
                               : -1;
-        tlStringDynamic_free(&member);
+        if (member)
+            dlmSystem_mdlFree(member);
         if (position >= 0) {
             TChar text[600] = {};
             tlTChar_snprintf(text, 599, u"INVALID REQUIRED VALUE FOR COMMAND '%s' TEMPLATE %d", name.c_str(),

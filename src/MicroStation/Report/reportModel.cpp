@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch.h"
+#include "dlmSystem.h"
 #include "clipBorder.h"
 #include "conformColourTable.h"
 #include "mainSettings.h"
@@ -174,7 +175,8 @@ bool conventionMatches(BatchModelContext* context, DgnModelRef* model, const Con
         } else {
             failure(context, model, convention.invalidUnnamed, false);
         }
-        tlStringDynamic_free(&member);
+        if (member)
+            dlmSystem_mdlFree(member);
         return false;
     }
     return matched;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dlmSystem.h"
 #include "mdlCommandQueue.h"
 #include "msResource.h"
 #include "report.h"
@@ -35,42 +36,23 @@ bool isEmpty(const TChar* text) { return !text || !text[0]; }
 void readCommand(const Text& entry, ReportCustomCommand& command)
 {
     const TChar* rest = entry.c_str();
-    for (int field = 0; field < 4 && rest; ++field) {
+    for (int field = 0; field < 4 && *rest; ++field) {
         TChar* token = nullptr;
-        if (tlStringToken_getCSVP(&token, rest, nullptr, u" \t", nullptr, u",", nullptr, u"\"", 0) != TLLIB_SUCCESS) {
-            tlStringDynamic_free(&token);
+        int used = tlStringToken_getCSVP(&token, rest, u" \t", u" \t", nullptr, u",", nullptr, u"\"", 0);
+        if (used <= 0)
             break;
-        }
+        rest += used;
         Text value = token ? Text(token) : Text();
-        tlStringDynamic_free(&token);
+        if (token)
+            dlmSystem_mdlFree(token);
         char narrow[256] = {};
+        tlTChar_tombs(narrow, value.substr(0, field == 2 ? 63 : 255).c_str(), 256);
         switch (field) {
-        case 0:
-            tlTChar_tombs(narrow, value.substr(0, 255).c_str(), 256);
-            std::memcpy(command.name, narrow, sizeof narrow);
-            break;
-        case 1:
-            tlTChar_tombs(narrow, value.substr(0, 255).c_str(), 256);
-            std::memcpy(command.keyin, narrow, sizeof narrow);
-            break;
-        case 2:
-            tlTChar_tombs(narrow, value.substr(0, 63).c_str(), 64);
-            command.columnType = std::atoi(narrow);
-            break;
-        case 3:
-            tlTChar_tombs(narrow, value.substr(0, 255).c_str(), 256);
-            std::memcpy(command.templates, narrow, sizeof narrow);
-            break;
+        case 0: std::memcpy(command.name, narrow, sizeof narrow); break;
+        case 1: std::memcpy(command.keyin, narrow, sizeof narrow); break;
+        case 2: command.columnType = std::atoi(narrow); break;
+        default: std::memcpy(command.templates, narrow, sizeof narrow); break;
         }
-        // Past this field's separator.
-        bool quoted = false;
-        const TChar* c = rest;
-        while (*c && (quoted || *c != u',')) {
-            if (*c == u'"')
-                quoted = !quoted;
-            ++c;
-        }
-        rest = *c ? c + 1 : nullptr;
     }
 }
 
