@@ -101,7 +101,12 @@ const struct
 
 template <class S> void keepShownSwitches(TLLIB_SYMBOLOGYDIALOG& body, const S& shown)
 {
+    // The element-type mask stays: the comparison takes no element whose
+    // type the entry does not name.
+    int32_t types[sizeof body.elmTypeMask / sizeof body.elmTypeMask[0]];
+    std::memcpy(types, body.elmTypeMask, sizeof types);
     std::memset(reinterpret_cast<char*>(&body) + FEATURE_TOGGLE_BLOCK_OFFSET, 0, FEATURE_TOGGLE_BLOCK_SIZE);
+    std::memcpy(body.elmTypeMask, types, sizeof types);
     body.levelToggle = shown.iElementLevel ? 1 : 0;
     if (shown.iTextSize)
         body.textWidthToggle = body.textHeightToggle = 1;
