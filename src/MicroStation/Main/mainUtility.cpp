@@ -22,6 +22,8 @@
 #include "mdlSystemTask.h"
 #include "menu.h"
 #include "reportHooks.h"
+#include "reportOpts.h"
+#include "reportRun.h"
 #include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
@@ -116,10 +118,14 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {cmd_trelvamond_report_generate, mdlCommandNumber(0x03160100)},
     {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
     {cmd_trelvamond_report_file_openselecteddgn, mdlCommandNumber(0x03160502)},
     {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
     {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
+    {reportOpts_chooseTextFolder, mdlCommandNumber(0x03160508)},
+    {reportOpts_chooseCSVFolder, mdlCommandNumber(0x03160509)},
+    {reportOpts_chooseXMLFolder, mdlCommandNumber(0x0316050a)},
     {cmd_trelvamond_report_file_addactivemodel, mdlCommandNumber(0x0316050c)},
     {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
@@ -128,6 +134,13 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_report_edit_setlevels, mdlCommandNumber(0x03160604)},
     {cmd_trelvamond_report_edit_remove, mdlCommandNumber(0x03160606)},
     {cmd_trelvamond_report_edit_removerefs, mdlCommandNumber(0x03160607)},
+    {reportCmd_defaultSQLInfo, mdlCommandNumber(0x03171101)},
+    {reportCmd_defaultSQLDesign, mdlCommandNumber(0x03171102)},
+    {reportCmd_defaultSQLAllErrors, mdlCommandNumber(0x03171103)},
+    {reportCmd_defaultSQLErrorSummary, mdlCommandNumber(0x03171104)},
+    {reportCmd_defaultSQLFeatureSummary, mdlCommandNumber(0x03171105)},
+    {reportCmd_defaultSQLWatermarks, mdlCommandNumber(0x03171106)},
+    {reportCmd_defaultSQLSearchReplace, mdlCommandNumber(0x03171107)},
     {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
     {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
     {fDesign_importDesignFile, mdlCommandNumber(FILE_CMD_IMPORT_DESIGN)},
