@@ -204,6 +204,4 @@ int cmd_trelvamond_database_disconnect(const TChar*)
     return 0;
 }
 
-int cmd_trelvamond_database_users(const TChar*) { return 0; }
-
 int cmd_trelvamond_standard_empty(const TChar*) { return 0; }
