@@ -16,6 +16,7 @@
 #include "mdlFile.h"
 #include "msListModel.h"
 #include "tlListModel.h"
+#include "standard.h"
 #include "tlStringDynamic.h"
 #include "comConfig.h"
 
@@ -202,15 +203,8 @@ bool nativeRows(ListModel*& list, const char* folder, const char* lockList, cons
         pattern += u"/";
     pattern += u"*";
     log.line(u"Native disciplines are enabled with search path: '%s'", pattern.c_str());
-    if (tlListModel_createFromPath(&list, pattern.c_str(), u"", FILEATTR_DIRECTORY, true, 2, 0) != TLLIB_SUCCESS)
+    if (standard_listSubFolders(&list, wide(folder).c_str(), 2) != TLLIB_SUCCESS)
         return false;
-    // The folder also holds each discipline's configuration file.
-    std::u16string base = pattern.substr(0, pattern.size() - 1);
-    for (int row = mdlListModel_getRowCount(list) - 1; row >= 0; --row) {
-        const TChar* name = cellText(list, row, 0);
-        if (!name || !tlFile_pathIsDirectory((base + name).c_str()))
-            mdlListModel_removeRowAtIndex(list, row, true);
-    }
     if (mdlListModel_getRowCount(list) == 0 && lockList[0]) {
         ListRow* row = mdlListRow_create(list);
         std::u16string lock = wide(lockList);

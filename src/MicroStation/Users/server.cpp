@@ -119,8 +119,10 @@ void prefillLogin(bool groupAttempted)
         std::strncpy(gSettings.User, gSettings.userProfile.login, sizeof gSettings.User - 1);
         return;
     }
+    // An empty login with exactly one allowed group counts as an attempt
+    // of that group.
     std::vector<std::u16string> groups = allowedGroups();
-    if (groupAttempted && groups.size() == 1 && !gSettings.User[0])
+    if ((groupAttempted || gSettings.config.bUsersAllowGroups) && groups.size() == 1 && !gSettings.User[0])
         tlTChar_tombs(gSettings.User, groups.front().c_str(), sizeof gSettings.User);
 }
 }  // namespace

@@ -15,7 +15,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlFile.h"
-#include "tlListModel.h"
+#include "dlmSystem.h"
 #include "tlTChar.h"
 
 namespace
@@ -78,6 +78,31 @@ int standard_countSubDirs(const TChar* folder)
     return count;
 }
 
+int standard_listSubFolders(ListModel** model, const TChar* folder, int columns)
+{
+    if (!model || !folder || !folder[0])
+        return TLLIB_ERROR;
+    if (!*model)
+        *model = mdlListModel_create(columns);
+    std::u16string pattern = folder;
+    if (pattern.back() != u'/' && pattern.back() != u'\\')
+        pattern += u"/";
+    pattern += u"*";
+    findfileinfo* records = nullptr;
+    int count = 0;
+    mdlFile_findFiles(&records, &count, pattern.c_str(), FILEATTR_DIRECTORY);
+    for (int i = 0; i < count; ++i) {
+        if (!(records[i].attributes & FILEATTR_DIRECTORY))
+            continue;
+        ListRow* row = mdlListRow_create(*model);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), records[i].name, true);
+        mdlListModel_addRow(*model, row);
+    }
+    if (records)
+        dlmSystem_mdlFree(records);
+    return TLLIB_SUCCESS;
+}
+
 int standard_buildListModel(ListModel** model, const TChar* folder, const char* exclusions, char* selectedName,
                             int* rowCount)
 {
@@ -88,20 +113,11 @@ int standard_buildListModel(ListModel** model, const TChar* folder, const char* 
     *model = nullptr;
     if (!folder || !folder[0])
         return TLLIB_ERROR;
-    std::u16string base = folder;
-    if (base.back() != u'/' && base.back() != u'\\')
-        base += u"/";
-    if (tlListModel_createFromPath(model, (base + u"*").c_str(), u"", FILEATTR_DIRECTORY, true, 1, 0) !=
-        TLLIB_SUCCESS)
+    if (standard_listSubFolders(model, folder, 1) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    for (int row = mdlListModel_getRowCount(*model) - 1; row >= 0; --row) {
-        std::string name = rowName(*model, row);
-        TChar full[1024] = {};
-        tlTChar_frommbs(full, name.c_str(), 1023);
-        bool folderRow = tlFile_pathIsDirectory((base + full).c_str());
-        if (!folderRow || inCommaList(exclusions, name))
+    for (int row = mdlListModel_getRowCount(*model) - 1; row >= 0; --row)
+        if (inCommaList(exclusions, rowName(*model, row)))
             mdlListModel_removeRowAtIndex(*model, row, true);
-    }
     int rows = mdlListModel_getRowCount(*model);
     bool found = false;
     for (int row = 0; row < rows; ++row) {

@@ -12,6 +12,10 @@ constexpr int STANDARD_FONT_SELECTED = 3;
 bool standard_exists(const char* standardName);
 // The number of sub-folders of a folder (0 when it does not exist).
 int standard_countSubDirs(const TChar* folder);
+// One row per sub-folder of the folder (names in column 0, the folder's
+// order) into *model, made with the number of columns when null. 0, or
+// 0x8000 for a null model or an empty folder.
+int standard_listSubFolders(ListModel** model, const TChar* folder, int columns);
 // The standards list: *model (destroyed) becomes a one-column model of the
 // folder's sub-folders in the folder's order, without the members of the
 // exclusion list ("," separated, may be null), each with the standard icon
