@@ -16,6 +16,7 @@
 #include "tlMath.h"
 #include "usersFixture.h"
 #include "usersLogin.h"
+#include "toolsMessages.h"
 
 namespace {
 
@@ -420,6 +421,77 @@ TEST_F(Login, TheDisciplineUpdateStartsAfterTheFirstLoginOnly)
     server_disconnectDatabase();
     ASSERT_EQ(login("ann", typed("pw")), 0);
     EXPECT_EQ(dgnhost_timerCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, AfterTheLoginMessagesDraftingMenuAndWatermarkToolbox)
+{
+    struct Case
+    {
+        int messages;
+        int answer;
+        UserPrivilege extra;
+        int watermarkToolbox;
+        const char16_t* question;   // null: none asked
+        std::vector<UInt64> queued;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, nullptr, {}},
+        {1, ACTIONBUTTON_YES, 0, 0,
+         u"You have 1 new message in your Inbox.\n\nWould you like to view your messages now?", {0x031a0800}},
+        {2, ACTIONBUTTON_NO, USERPRIV_DRAFTING | USERPRIV_AUTOSTART_DRAFTING, 1,
+         u"You have 2 new messages in your Inbox.\n\nWould you like to view your messages now?",
+         {0x03040000, 0x031a0500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.messages);
+        users({profile("ann", USERPRIV_CONFORM | c.extra, "pw")});
+        toolsMessagesHarness_setNewMessages(c.messages);
+        gSettings.WatermarkToolbox = c.watermarkToolbox;
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearCommandQueue();
+        if (c.answer)
+            dgnhost_queueMessageBoxAnswer(c.answer);
+        ASSERT_EQ(login("ann", typed("pw")), 0);
+        server_disconnectDatabase();
+        std::vector<MessageBoxRecord> shown = boxes();
+        if (c.question) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].boxId, -121);
+            EXPECT_EQ(shown[0].icon, 2);
+            EXPECT_EQ(shown[0].text, c.question);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        std::vector<UInt64> queuedNumbers;
+        for (int i = 0; i < dgnhost_commandQueueCount(); ++i)
+            queuedNumbers.push_back(dgnhost_getQueuedCommand(i)->commandNumber);
+        EXPECT_EQ(queuedNumbers, c.queued);
+        if (c.watermarkToolbox) {
+            EXPECT_EQ(dgnhost_getQueuedCommand(dgnhost_commandQueueCount() - 1)->argument, u"1");
+        }
+    }
+    toolsMessagesHarness_setNewMessages(0);
+    std::string log = generalLog();
+    EXPECT_NE(log.find("*** User has no new messages"), std::string::npos);
+    EXPECT_NE(log.find("*** User has 2 new messages"), std::string::npos);
+    EXPECT_NE(log.find("*** Auto-starting Drafting menu"), std::string::npos);
+    EXPECT_NE(log.find("*** Opening watermarking toolbox"), std::string::npos);
+    EXPECT_NE(log.find("*** Skipping check for new server versions, user is non-administrator"), std::string::npos);
+}
+
+TEST_F(Login, InBatchModeNoMessageQuestionIsAsked)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw")});
+    toolsMessagesHarness_setNewMessages(3);
+    gSettings.bGraphicsMode = 0;
+    ASSERT_EQ(login("ann", typed("pw")), 0);
+    toolsMessagesHarness_setNewMessages(0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(generalLog().find("Checking Database for user messages"), std::string::npos);
 }
 
 }  // namespace
