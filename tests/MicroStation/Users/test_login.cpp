@@ -314,8 +314,9 @@ TEST_F(Login, ADisciplineConfigurationWithASyntaxErrorKeepsTheSettings)
 {
     std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nthis is no definition\n";
     std::strcpy(gSettings.Discipline, "Roadways");
-    EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
+    EXPECT_EQ(disciplineFile_processCfgFile(), 2);   // the host's answer: the bad line
     EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);   // the configuration block is not read again
+    EXPECT_EQ(variable(u"_TRELVAMOND_USERS_ALLOW_GROUPS"), u"<undefined>");   // nothing of the file is defined
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].boxId, -119);
     EXPECT_EQ(boxes()[0].text, u"WARNING: Error parsing Discipline file:\n '" +

@@ -43,7 +43,9 @@ protected:
 
 TEST_F(UserManager, TheFirstAdministratorOfAFreshInstallation)
 {
-    define("_TRELVAMOND_USERS_FILE", usersPath());   // no such file yet
+    // An installation that starts over: the users file read before is gone.
+    users({profile("old", USERPRIV_CONFORM, "pw")});
+    std::filesystem::remove(usersPath());
     EXPECT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0x8000);
     std::strcpy(gSettings.cDatabaseNameA, "Roads");
     EXPECT_EQ(users_login("", UsersCredential{}, "Roads", "Roads", u"", false, false, false, false), 0x8000);
