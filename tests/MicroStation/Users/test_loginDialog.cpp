@@ -2,6 +2,7 @@
 // its answers (OK, Cancel, Disconnect) and the lists of disciplines and
 // standards behind its combo boxes.
 #include "dialogFixture.h"
+#include "disciplineFile.h"
 #include "disciplines.h"
 #include "loginDialog.h"
 #include "server.h"
@@ -304,6 +305,83 @@ TEST_F(DisciplineList, StandardsOfTheFolder)
     ASSERT_EQ(standard_buildListModel(&model, standards.c_str(), "Alpha", selected, &rows), 0);
     EXPECT_EQ(rowNames(model), (std::vector<std::u16string>{u"Example"}));
     EXPECT_EQ(mdlListCell_getFontIndex(mdlListModel_getCellAtIndexes(model, 0, 0)), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class DisciplineConfigOffer : public DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        std::filesystem::remove(disciplines() / "Roads.cfg");
+        std::u16string folder = testSupport::wide(disciplines().string() + "/");
+        std::memcpy(gSettings.config.sDisciplinesDir, folder.c_str(), (folder.size() + 1) * 2);
+        std::strcpy(gSettings.Discipline, "Roads");
+        std::ofstream(dir.path() / "Global.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\n";
+        define("_TRELVAMOND_CONFIG_FILE", (dir.path() / "Global.cfg").string());
+        gSettings.userProfile.privileges = USERPRIV_ADMINISTRATOR;
+    }
+    std::string created() const { return testSupport::readFile(disciplines() / "Roads.cfg"); }
+};
+
+TEST_F(DisciplineConfigOffer, OnlyAnAdministratorIsOfferedAFile)
+{
+    struct Case { UserPrivilege privileges; int promptOff; bool global; };
+    for (Case c : {Case{USERPRIV_CONFORM, 0, true}, Case{USERPRIV_ADMINISTRATOR, 1, true},
+                   Case{USERPRIV_ADMINISTRATOR, 0, false}}) {
+        gSettings.userProfile.privileges = c.privileges;
+        gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = c.promptOff;
+        if (!c.global)
+            std::filesystem::remove(dir.path() / "Global.cfg");
+        EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
+        EXPECT_TRUE(dgnhost_getDialogRuns().empty());
+    }
+}
+
+TEST_F(DisciplineConfigOffer, TheDefaultConfigurationIsCopied)
+{
+    std::u16string offer;
+    dgnhost_scriptInspect(0, [&](MSDialog* dialog) { offer = dgnhost_itemShownText(dialog, DITEM_MLText, 59300); });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);   // create one
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59402, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_EQ(disciplineFile_processCfgFile(), 0);
+    EXPECT_EQ(offer,
+              u"WARNING: The discipline 'Roads' does not have a configuration file to load.\n\nAs of v8.1, Trelvamond "
+              u"can automatically load a configuration file specific for each discipline. This allows the user to "
+              u"load different discipline-specific settings without having to switch workspaces.\n\nDo you wish to "
+              u"automatically create one now?");
+    EXPECT_EQ(created(), "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\n");
+}
+
+TEST_F(DisciplineConfigOffer, TheActiveConfigurationIsWrittenWithoutTheExcludedVariables)
+{
+    define("_TRELVAMOND_REPORT_MODE", "2");
+    define("_TRELVAMOND_SERVER_VERSION", "8.01.77");
+    define("_TRELVAMOND_DISCIPLINES_DIR", "/elsewhere/");
+    define("OTHER_VARIABLE", "x");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);   // choice 0 is preselected
+    EXPECT_EQ(disciplineFile_processCfgFile(), 0);
+    std::string file = created();
+    EXPECT_NE(file.find("_TRELVAMOND_REPORT_MODE"), std::string::npos) << file;
+    EXPECT_NE(file.find("_TRELVAMOND_CONFIG_FILE"), std::string::npos) << file;
+    for (const char* excluded : {"_TRELVAMOND_SERVER_VERSION", "_TRELVAMOND_DISCIPLINES_DIR", "OTHER_VARIABLE"})
+        EXPECT_EQ(file.find(excluded), std::string::npos) << excluded;
+}
+
+TEST_F(DisciplineConfigOffer, CancelCreatesNothingAndDoNotShowAgainIsKept)
+{
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);   // the way of creating it is cancelled
+    EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
+    EXPECT_FALSE(std::filesystem::exists(disciplines() / "Roads.cfg"));
+    EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);
 }
 
 }  // namespace
