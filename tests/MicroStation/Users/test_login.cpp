@@ -16,6 +16,8 @@
 #include "tlMath.h"
 #include "usersFixture.h"
 #include "usersLogin.h"
+#include "repFile.h"
+#include "mdlInput.h"
 #include "toolsMessages.h"
 
 namespace {
@@ -375,8 +377,36 @@ TEST_F(BatchAutoLogin, WithoutAJobTheUsageIsPrinted)
 TEST_F(BatchAutoLogin, AJobOfAnotherKindRunsNothingAndPrintsNothing)
 {
     std::strcpy(gSettings.cStartupJobFile, "x.txt");
+    dgnhost_clearInput();
     EXPECT_EQ(run(), "");
     EXPECT_TRUE(loginDialog_loggedIn());
+    EXPECT_EQ(dgnhost_inputRecordCount(), 0);
+}
+
+TEST_F(BatchAutoLogin, AKeyinFileSendsItsLinesAndAReportJobIsRead)
+{
+    for (const char* extension : {"keyin", "CMD"}) {
+        SCOPED_TRACE(extension);
+        std::string file = (dir.path() / (std::string("job.") + extension)).string();
+        std::ofstream(file) << "TRELVAMOND CONFORM BATCH\r\n\n  update view 1  \n";
+        std::strcpy(gSettings.cStartupJobFile, file.c_str());
+        dgnhost_clearInput();
+        server_disconnectDatabase();
+        EXPECT_EQ(run(), "");
+        ASSERT_EQ(dgnhost_inputRecordCount(), 2);
+        EXPECT_EQ(dgnhost_getInputRecord(0)->keyin, u"TRELVAMOND CONFORM BATCH");
+        EXPECT_EQ(dgnhost_getInputRecord(1)->keyin, u"update view 1");
+        EXPECT_TRUE(dgnhost_getInputRecord(1)->synchronized);
+        std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
+        EXPECT_NE(batchLog.find("Reading and executing Keyin file at '" + file + "'"), std::string::npos) << batchLog;
+    }
+    std::string job = (dir.path() / "night.repjob").string();
+    std::strcpy(gSettings.cStartupJobFile, job.c_str());
+    server_disconnectDatabase();
+    dgnhost_clearInput();
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(repFile_lastOpenedJob(), job);
+    EXPECT_EQ(dgnhost_inputRecordCount(), 0);
 }
 
 }  // namespace
