@@ -19,6 +19,8 @@
 #include "ftm.h"
 #include "generalLog.h"
 #include "loginDialog.h"
+#include "usersDialog.h"
+#include "adminDialog.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
@@ -144,6 +146,14 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
     {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
     {KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)},
+    {LOGINHOOK_TEXT, reinterpret_cast<void*>(loginHooks_text)},
+    {USERSHOOK_LISTBOX, reinterpret_cast<void*>(usersHooks_listBox)},
+    {USERSHOOK_ITEMS, reinterpret_cast<void*>(usersHooks_items)},
+    {USERSHOOK_PASSWORD, reinterpret_cast<void*>(usersHooks_password)},
+    {LOGINHOOK_ITEMS, reinterpret_cast<void*>(loginHooks_items)},
+    {USERSHOOK_COMBOS, reinterpret_cast<void*>(usersHooks_combos)},
+    {ADMINHOOK_ITEMS, reinterpret_cast<void*>(adminHooks_items)},
+    {ADMINHOOK_TABPAGELIST, reinterpret_cast<void*>(adminHooks_tabPageList)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

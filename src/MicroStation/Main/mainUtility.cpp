@@ -18,6 +18,8 @@
 #include "ktsDraft.h"
 #include "ktsDraftReport.h"
 #include "loginCommands.h"
+#include "usersDialog.h"
+#include "adminDialog.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
@@ -114,6 +116,18 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
     {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
     {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
+    {cmd_trelvamond_profile_newuser, mdlCommandNumber(0x03130100)},
+    {cmd_trelvamond_profile_delete, mdlCommandNumber(0x03130200)},
+    {cmd_trelvamond_profile_save, mdlCommandNumber(0x03130300)},
+    {cmd_trelvamond_profile_cancel, mdlCommandNumber(0x03130400)},
+    {cmd_trelvamond_profile_browsetables, mdlCommandNumber(0x03130500)},
+    {cmd_trelvamond_profile_browsemarker, mdlCommandNumber(0x03130600)},
+    {cmd_trelvamond_profile_browsewatermark, mdlCommandNumber(0x03130700)},
+    {cmd_trelvamond_profile_certifybrowsecelllib, mdlCommandNumber(0x03130900)},
+    {cmd_trelvamond_profile_sigbrowsecelllib, mdlCommandNumber(0x03130a00)},
+    {cmd_trelvamond_profile_importpwl, mdlCommandNumber(0x03130d00)},
+    {cmd_trelvamond_profile_newgroup, mdlCommandNumber(0x03130f00)},
+    {cmd_trelvamond_dialog_changepassword, mdlCommandNumber(0x031a0600)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},

@@ -102,7 +102,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
-                                       41290, 41026, 41070, 41043, 41280, 41262};
+                                       41290, 41026, 41070, 41043, 41280, 41262, 41006, 41007,
+                                       41009, 41010, 41014, 41037, 41104, 41281};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -178,6 +179,18 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"Trelvamond Database Disconnect", 0x03140200},
         {"TRELVAMOND DATABASE USERS", 0x03140500},
         {"TRELVAMOND DATABASE AUTOLOGIN", 0x03140900},
+        {"TRELVAMOND PROFILE NEWUSER", 0x03130100},
+        {"TRELVAMOND PROFILE DELETE", 0x03130200},
+        {"TRELVAMOND PROFILE SAVE", 0x03130300},
+        {"TRELVAMOND PROFILE CANCEL", 0x03130400},
+        {"TRELVAMOND PROFILE BROWSETABLES", 0x03130500},
+        {"TRELVAMOND PROFILE BROWSEMARKER", 0x03130600},
+        {"TRELVAMOND PROFILE BROWSEWATERMARK", 0x03130700},
+        {"TRELVAMOND PROFILE CERTIFYBROWSECELLLIB", 0x03130900},
+        {"TRELVAMOND PROFILE SIGBROWSECELLLIB", 0x03130a00},
+        {"TRELVAMOND PROFILE IMPORTPWL", 0x03130d00},
+        {"TRELVAMOND PROFILE NEWGROUP", 0x03130f00},
+        {"TRELVAMOND DIALOG CHANGEPASSWORD", 0x031a0600},
         {"TRELVAMOND SETTINGS DRAWINGSCALE", 0x03190300},
         {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
         {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
