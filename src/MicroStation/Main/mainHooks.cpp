@@ -7,6 +7,7 @@
 
 #include "comConfig.h"
 #include "conform.h"
+#include "conformColourTable.h"
 #include "conformDialog.h"
 #include "dialog.h"
 #include "elementRef.h"
@@ -269,7 +270,8 @@ void setUpForUser(DgnModelRef* model)
         toolsDrawingScale_checkForScalePrompt();
     const CONFIG_SETTINGS& config = gSettings.config;
     bool tablesListed = config.lists.pColourTables && config.lists.pColourTables[0];
-    if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed)
+    if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed &&
+        !conformColourTable_isSwitchingModel())
         queue(CMD_CONFORM_CHECKCOLOURTABLE);
 }
 

@@ -5,7 +5,10 @@
 #include "command.h"
 #include "conform.h"
 #include "conformChange.h"
+#include "clipBorder.h"
+#include "conformColourTable.h"
 #include "conformCommands.h"
+#include "conformScanArea.h"
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
@@ -88,9 +91,13 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
     {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
     {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
+    {cmd_trelvamond_conform_levels, mdlCommandNumber(SCANAREACMD_LEVELS)},
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
+    {cmd_trelvamond_conform_scanarea, mdlCommandNumber(SCANAREACMD_OPEN)},
     {cmd_trelvamond_conform_delete, mdlCommandNumber(CONFORMCMD_DELETE)},
     {cmd_trelvamond_conform_zoom, mdlCommandNumber(CONFORMCMD_ZOOM)},
+    {cmd_trelvamond_conform_findborder, mdlCommandNumber(CLIPBORDERCMD_FINDBORDER)},
+    {cmd_trelvamond_conform_checkcolourtable, mdlCommandNumber(COLOURTABLECMD_CHECK)},
     {cmd_trelvamond_conform_mldimrepair, mdlCommandNumber(CONFORMCMD_MLDIMREPAIR)},
     {cmd_trelvamond_conform_autofixtagvalues, mdlCommandNumber(CONFORMCMD_AUTOFIXTAGVALUES)},
     {cmd_trelvamond_conform_select, mdlCommandNumber(CONFORMCMD_SELECT)},

@@ -62,8 +62,9 @@ int elementInfoKeyin(int move)
     gSettings.dialog.feature.iMoveDirection = -1;
     const CONFIG_SETTINGS& config = gSettings.config;
     ZOR_Clip_Array_Struct clips{};
-    int total = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
-                                   config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    int total = clips.count;
     tlClip_freeClipArray(&clips);
     toolsDisplay_elementInfoMove(move, total);
     return 0;
