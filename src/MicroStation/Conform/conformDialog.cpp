@@ -28,6 +28,7 @@
 #include "mdlElmdscr.h"
 #include "mdlDialogMenu.h"
 #include "mdlFence.h"
+#include "mdlFile.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msListModel.h"
@@ -395,9 +396,20 @@ std::u16string historyPath()
     return path;
 }
 
+// The history file as the file system names it (the cache path is written
+// with the host's separators); empty when there is none.
+std::string historySystemPath()
+{
+    std::u16string path = historyPath();
+    std::string out;
+    if (path.empty() || mdlFile_getSystemPath(out, path.c_str()) != SUCCESS)
+        return std::string();
+    return out;
+}
+
 void loadHistory(ListModel* model)
 {
-    std::ifstream in(narrowOf(historyPath().c_str()));
+    std::ifstream in(historySystemPath());
     std::string line;
     while (in && std::getline(in, line)) {
         if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
@@ -439,7 +451,7 @@ void saveHistory(ListModel* model)
         if (text != CLEAR_HISTORY && text != HISTORY_SEPARATOR && !text.empty())
             rows.push_back(text);
     }
-    std::ofstream out(narrowOf(historyPath().c_str()));
+    std::ofstream out(historySystemPath());
     for (const std::u16string& text : rows) {
         // A row that is a proper prefix of another is left out.
         bool prefix = std::any_of(rows.begin(), rows.end(), [&](const std::u16string& other) {
