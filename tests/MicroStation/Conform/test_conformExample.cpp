@@ -22,9 +22,7 @@
 namespace {
 
 const std::string EXAMPLES = std::string(PROJECT_SOURCE_DIR) + "/examples";
-// The tests run in their source folder; the plan is named as the key-in
-// gives it.
-const std::string PLAN = "../../../examples/designs/Site.dgn.txt";
+const std::string PLAN = EXAMPLES + "/designs/Site.dgn.txt";
 
 // The plug-in's environment of the example job, put back at the end.
 class ExampleEnvironment
@@ -103,7 +101,7 @@ TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
         "[command] 0x031e0800\n"
         "[command] 0x031a0100 -1\n"
         // The site plan opens once logged in; the hook loads its table Roads.
-        "[key-in] design open ../../../examples/designs/Site.dgn.txt\n"
+        "[key-in] design open " + PLAN + "\n"
         "[key-in] trelvamond conform single\n"
         "[command] 0x03180100\n"
         "[item 30:40400]\n"
@@ -283,7 +281,7 @@ TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
     std::memset(&gSettings, 0, sizeof gSettings);
 
     // The saved plan is the site plan but for the centre line's style.
-    std::vector<std::string> before = dumpLines(EXAMPLES + "/designs/Site.dgn.txt");
+    std::vector<std::string> before = dumpLines(PLAN);
     std::vector<std::string> after = dumpLines(saved);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
