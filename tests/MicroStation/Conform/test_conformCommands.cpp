@@ -5,6 +5,7 @@
 
 #include "conformChange.h"
 #include "conformCommands.h"
+#include "conformFunc.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
 #include "usersTypes.h"
@@ -473,4 +474,37 @@ TEST_F(ConformCommands, SelectAndSelectAllAddToTheSelection)
     EXPECT_FALSE(mdlSelect_isElementSelected(2, model));
     EXPECT_TRUE(mdlSelect_isElementSelected(3, model));
     mdlSelect_freeAll();
+}
+
+namespace {
+int collectCellId(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr*, UInt64 elementId, DgnModelRef*, int, va_list* args)
+{
+    std::vector<UInt64>* ids = va_arg(*args, std::vector<UInt64>*);
+    ids->push_back(elementId);
+    return 0;
+}
+}  // namespace
+
+TEST_F(ConformCommands, ProcessCellsWalksTheInstancesOfACellAndCountsThem)
+{
+    open("el 1 type=cell name=\"DOOR\" lv=64\n"
+         "  el 2 type=line lv=64 co=1 start=0,0 end=10,0\n"
+         "el 3 type=cell name=\"GATE\" lv=65\n"
+         "  el 4 type=line lv=65 co=1 start=0,0 end=10,0\n"
+         "el 5 type=cell name=\"DOOR\" lv=66\n"
+         "  el 6 type=line lv=66 co=1 start=0,0 end=10,0\n"
+         "el 7 type=cell name=\"DOOR\" lv=65\n"
+         "  el 8 type=line lv=65 co=1 start=0,0 end=10,0\n");
+    ConformCellCount counter{};
+    std::vector<UInt64> ids;
+    EXPECT_EQ(conform_processCells(u"DOOR", nullptr, false, collectCellId, model, &counter, false, &ids), 0);
+    EXPECT_EQ(counter.count, 3);
+    EXPECT_EQ(ids, (std::vector<UInt64>{1, 5, 7}));
+    // Only one allowed: the walk stops at the third instance.
+    ConformCellCount one{};
+    ids.clear();
+    EXPECT_EQ(conform_processCells(u"DOOR", nullptr, true, collectCellId, model, &one, false, &ids), 0x8000);
+    EXPECT_EQ(one.count, 3);
+    EXPECT_EQ(ids, (std::vector<UInt64>{1, 5}));
+    EXPECT_EQ(conform_processCells(u"", nullptr, false, collectCellId, model, nullptr, false, &ids), 0x8000);
 }
