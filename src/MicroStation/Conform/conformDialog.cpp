@@ -650,6 +650,36 @@ void onHistoryChanged(MSDialog* dialog, RawItemHdr* combo)
     applyFilterText(dialog);
 }
 
+// The fields option button 55004 offers for the string filter, in its
+// order: name, description, level, group.
+constexpr int FILTER_FIELDS[] = {FEATURE_FILTER_NAME, FEATURE_FILTER_DESCRIPTION, FEATURE_FILTER_LEVEL,
+                                 FEATURE_FILTER_PARENT_NAME};
+
+void showFilterField(MSDialog* dialog, RawItemHdr* option)
+{
+    int mode = settings().stringFilter.iFilterMode;
+    for (int index = 0; index < 4; ++index)
+        if (mode == FILTER_FIELDS[index]) {
+            mdlDialog_itemSetValue(dialog, option->itemIndex, MSValueDescr(static_cast<Int32>(index)));
+            return;
+        }
+}
+
+// A field chosen: the filter looks only in it, and the candidates are
+// listed again.
+void chooseFilterField(MSDialog* dialog, RawItemHdr* option)
+{
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_Int32, dialog, option->itemIndex) != SUCCESS)
+        return;
+    int index = value.GetLong();
+    if (index < 0 || index >= 4)
+        return;
+    settings().stringFilter.iFilterMode = FILTER_FIELDS[index];
+    conform_showMatches();
+    conformDialog_updateDialog();
+}
+
 void stringFilterHook(DialogItemMessage* message)
 {
     RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
@@ -661,6 +691,8 @@ void stringFilterHook(DialogItemMessage* message)
     case DITEM_MESSAGE_CREATE:
         if (raw->id == CONFORMDIALOG_SCALE_COMBO) {
             mdlDialog_comboBoxSetListModelP(raw, conform_buildActiveScaleListModel());
+        } else if (raw->id == CONFORMDIALOG_LIST_OPTION) {
+            showFilterField(message->db, raw);
         } else if (raw->id == CONFORMDIALOG_HISTORY_COMBO) {
             ListModel* model = mdlListModel_create(1);
             loadHistory(model);
@@ -683,6 +715,8 @@ void stringFilterHook(DialogItemMessage* message)
         } else if (raw->id == CONFORMDIALOG_RELIST_OPTION) {
             conform_showMatches();
             conformDialog_updateDialog();
+        } else if (raw->id == CONFORMDIALOG_LIST_OPTION) {
+            chooseFilterField(message->db, raw);
         } else if (raw->id == CONFORMDIALOG_HISTORY_COMBO) {
             onHistoryChanged(message->db, raw);
         }
