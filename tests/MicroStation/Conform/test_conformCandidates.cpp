@@ -282,6 +282,21 @@ TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
              gSettings.dialog.conform.scanType.iAllowRanges = 0;
          },
          1, 1},
+        {"cell X and Y scales equal", FEATURE_TYPE_CELL,
+         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+             s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
+             s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
+             e.cellScale[0] = e.cellScale[1] = 2.0;  // at the drawing scale 2
+         },
+         4, 0},
+        {"cell Y scale differs and the scales are not equal", FEATURE_TYPE_CELL,
+         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+             s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
+             s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
+             e.cellScale[0] = 2.0;
+             e.cellScale[1] = 4.0;
+         },
+         2, 2},
     };
     gSettings.config.bCheckPatterns = 1;
     for (const Case& c : cases) {
@@ -291,6 +306,7 @@ TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
         entry.settings = body("Feature", c.featureType, nullptr);
         ELEMENT_SYMBOLOGY element{};
         element.elmType = c.featureType == FEATURE_TYPE_DIMENSION ? 33
+                          : c.featureType == FEATURE_TYPE_CELL    ? 2
                           : c.featureType == FEATURE_TYPE_HATCH   ? 6
                           : c.featureType == FEATURE_TYPE_TEXT    ? 17
                                                                   : 3;
