@@ -13,6 +13,7 @@
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
 #include "mdlSystemDgnFile.h"
+#include "mdlState.h"
 #include "msModel.h"
 #include "msProcess.h"
 
@@ -415,6 +416,7 @@ int dgnhost_processInputQueue()
         WString commandLine;
         int settingResult = 0;
         WString designPath;
+        StatusInt stateResult = 0;
         if (dosCommandLine(keyin, commandLine)) {
             runDos(s.record[index], commandLine);
         } else if (designOpenPath(keyin, designPath)) {
@@ -427,6 +429,9 @@ int dgnhost_processInputQueue()
         } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !s.handler)) {
             s.record[index].result = settingResult;
             s.record[index].actedOn = settingResult == SUCCESS;
+        } else if (dgnhost_stateKeyin(keyin.c_str(), &stateResult) == 0) {
+            s.record[index].result = stateResult;
+            s.record[index].actedOn = stateResult == SUCCESS;
         } else if (s.handler) {
             int result = s.handler(keyin.c_str(), s.handlerData);
             s.record[index].result = result;
