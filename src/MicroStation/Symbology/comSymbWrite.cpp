@@ -484,30 +484,9 @@ void comSymb_quoteString(TChar* text)
     text[length + 2] = 0;
 }
 
-// seam: until cell replacement lands (4: nothing replaced)
-int comSymb_writeCell(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*, DgnModelRef*, bool,
-                      bool, bool, bool)
-{
-    return MODIFY_STATUS_ABORT;
-}
-
 // seam: until the text writer lands (0: nothing applied)
 int comSymb_writeText(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*, DgnModelRef*, bool,
                       bool, bool, bool*, int)
 {
     return 0;
-}
-
-// seam: until the dimension writer lands (0: nothing applied)
-int comSymb_writeDimension(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*, DgnModelRef*,
-                           bool)
-{
-    return 0;
-}
-
-// seam: until the dimension writer lands (0x8000: not applied)
-int comSymb_writeDimByDimStyle(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*,
-                               DgnModelRef*)
-{
-    return TLLIB_ERROR;
 }

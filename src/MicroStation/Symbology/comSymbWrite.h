@@ -86,7 +86,9 @@ int comSymb_writeNote(MSElement* element, MSElementDescr* descriptor, MSElementD
 // buffer must hold two more characters).
 void comSymb_quoteString(TChar* text);
 
-// seam: until cell replacement lands (4: nothing replaced)
+// The cell writer (comSymbWriteCell.cpp): the cell replaced by the feature's
+// or the chosen cell, or re-scaled and re-rotated: 20 the new descriptor
+// replaces it, 6 delete, 4 nothing replaced, 12 failed.
 int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeLevel, bool writeScale,
                       bool writeName, bool differsFromLibrary);
@@ -94,9 +96,12 @@ int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementD
 int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeWidth, bool writeHeight,
                       bool writeColour, bool* colourDone, int elementType);
-// seam: until the dimension writer lands (0: nothing applied)
+// The dimension writer (comSymbWriteDim.cpp): 20 and *replaced when the
+// dimension was rebuilt through its style; 0 when it failed.
 int comSymb_writeDimension(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,
                            bool* replaced, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeDimension);
-// seam: until the dimension writer lands (0x8000: not applied)
+// The new descriptor made from the element with the feature's values applied
+// through a dimension style: 0, or 0x8000 (params->written cleared, the
+// reason shown when interactive).
 int comSymb_writeDimByDimStyle(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,
                                bool* replaced, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model);
