@@ -474,7 +474,9 @@ int applyLevel(Replacement& r, const TChar* levelName, const TChar* cellName, bo
         if (mdlLevel_copyLevel(&copied, r.model, owner, id) == SUCCESS)
             id = copied;
     }
-    tlElmdscr_setProperties(r.out, &id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    // The header alone takes the level: the components follow it below,
+    // relative ones by their own levels.
+    mdlElement_setProperties(&(*r.out)->el, &id, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (shared)
         mdlSharedCell_setRange(*r.out, r.model);
     if ((*r.out)->el.ehdr.type != ELEMENT_TYPE_CELL ||
@@ -853,12 +855,15 @@ int replaceWithFeatureCell(CellWrite& w, bool& goOn, bool& prompt)
     int status = w.replace(name, &w.c.scale, tlCell_getActiveTrueScaleLock());
     if (status == TLLIB_SUCCESS || status == COMSYMB_REPLACE_DELETE) {
         w.params->written = 1;
+        goOn = false;
         return status == TLLIB_SUCCESS ? MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT
                                        : MODIFY_STATUS_DELETE | MODIFY_STATUS_ABORT;
     }
     w.params->written = 0;
-    goOn = true;
-    if (status != COMSYMB_REPLACE_NOT_FOUND)
+    // Only a cell that no library holds has somewhere else to go; any other
+    // failure was already told to the user.
+    goOn = status == COMSYMB_REPLACE_NOT_FOUND;
+    if (!goOn)
         return MODIFY_STATUS_ABORT;
     CONFORM_CHOOSE_CELL& ch = w.chooser();
     if (w.interactive()) {
