@@ -483,10 +483,3 @@ void comSymb_quoteString(TChar* text)
     text[length + 1] = u'"';
     text[length + 2] = 0;
 }
-
-// seam: until the text writer lands (0: nothing applied)
-int comSymb_writeText(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*, DgnModelRef*, bool,
-                      bool, bool, bool*, int)
-{
-    return 0;
-}

@@ -92,7 +92,9 @@ void comSymb_quoteString(TChar* text);
 int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeLevel, bool writeScale,
                       bool writeName, bool differsFromLibrary);
-// seam: until the text writer lands (0: nothing applied)
+// The text writer (comSymbWriteText.cpp): a text (17) or tag (37) rewritten
+// in place (1), a text node rebuilt into *newDescriptor (20), 12 after a
+// refusal or a missing style or font, 0 when nothing applied.
 int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeWidth, bool writeHeight,
                       bool writeColour, bool* colourDone, int elementType);
