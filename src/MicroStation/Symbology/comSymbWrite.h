@@ -14,17 +14,17 @@ struct DgnModelRef;
 // *status of comSymbWrite_applyTagsToHeader when the user stopped the change.
 constexpr int COMSYMBWRITE_STATUS_ABORT = 2;
 
-// Makes the tags of the element at the position match the feature: with
-// none of the feature's tag switches on, or without tag values, the element
-// is left as it is. *status (may be null): 0, COMSYMBWRITE_STATUS_ABORT
-// when the user stopped, 0x8000 when the element cannot be read. Returns
-// the element's position afterwards (0 when it cannot be read). The two
-// flags and message (1,024 units, may be null) are those of the feature
-// rewrite.
-//
-// Tag values are not written yet: a feature that carries them (its tag
-// values switch on and a value text) leaves the element's tags as they are,
-// gives 0x8000 and position 0, and puts a warning into message.
+// Makes the tags of the element at the position agree with the feature
+// (comSymbWriteTags.cpp): with _TRELVAMOND_CHECK_ATTACHED_TAGS and a tag
+// switch on, the tag-set count, the required sets and the required tags are
+// checked in that order and the first that fails puts its reason into
+// message (1,024 units, may be null) with *status 0x8000; for a cell
+// feature without them, the tags of a replaced cell are kept, taken from
+// the library or deleted by the feature's tag option (asked when
+// interactive; Cancel gives COMSYMBWRITE_STATUS_ABORT). *status (may be
+// null): 0 otherwise. Returns the header's position; 0 when it cannot be
+// read (*status 0x8000). Tag symbology and tag values are not written yet:
+// a feature that carries them gets a warning in message and 0x8000.
 UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                       const ELEMENT_SYMBOLOGY* symbology, int* status, bool continuing,
                                       bool interactive, TChar* message);
