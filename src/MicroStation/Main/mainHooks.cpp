@@ -29,6 +29,7 @@
 #include "mdlRefFile.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemTask.h"
+#include "menu.h"
 #include "msResource.h"
 #include "msTcb.h"
 #include "msWindow.h"
@@ -45,7 +46,12 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
+#include "toolsDialog.h"
+#include "toolsDisplay.h"
+#include "toolsFeature.h"
 #include "toolsFence.h"
+#include "toolsFilterHooks.h"
+#include "toolsHooks.h"
 
 namespace
 {
@@ -142,6 +148,18 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
     {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
     {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
+    {TOOLSDIALOG_HOOK_REGEX, reinterpret_cast<void*>(toolsDialog_regexHook)},
+    {TOOLSDISPLAY_HOOK_DIALOG, reinterpret_cast<void*>(toolsDisplay_destroyHook)},
+    {TOOLSFEATURE_HOOK_LIST, reinterpret_cast<void*>(toolsFeature_listHook)},
+    {TOOLSFEATURE_HOOK_FILTER, reinterpret_cast<void*>(toolsFeature_filterHook)},
+    {TOOLSFILTER_HOOK_HISTORY, reinterpret_cast<void*>(toolsFilterHooks_historyHook)},
+    {TOOLSHOOKS_LEVEL_PICKER, reinterpret_cast<void*>(toolsHooks_levelPicker)},
+    {TOOLSHOOKS_COLOUR_PICKER, reinterpret_cast<void*>(toolsHooks_colourPicker)},
+    {TOOLSHOOKS_WEIGHT_PICKER, reinterpret_cast<void*>(toolsHooks_weightPicker)},
+    {TOOLSHOOKS_STYLE_PICKER, reinterpret_cast<void*>(toolsHooks_stylePicker)},
+    {TOOLSHOOKS_CHOOSE_TEXT, reinterpret_cast<void*>(toolsHooks_chooseTextDialog)},
+    {TOOLSHOOKS_CHOOSE_TEXT_MODE, reinterpret_cast<void*>(toolsHooks_chooseTextMode)},
+    {MENU_HOOK_PULLDOWN, reinterpret_cast<void*>(menuHooks_pulldownButton)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -102,7 +102,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
-                                       41290, 41026, 41070, 41043, 41280};
+                                       41290, 41026, 41070, 41043, 41280, 41201, 41202,
+                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41282, 41283, 41022};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -143,6 +144,19 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND TOOLS ELEMENTINFO NEXT", 0x03111e02},
         {"TRELVAMOND TOOLS ELEMENTINFO PREVIOUS", 0x03111e03},
         {"TRELVAMOND TOOLS ELEMENTINFO LAST", 0x03111e04},
+        {"TRELVAMOND TOOLS DISPLAY", 0x03110200},
+        {"TRELVAMOND TOOLS DISPLAYOPEN", 0x03110300},
+        {"TRELVAMOND TOOLS DISPLAYCLOSE", 0x03110400},
+        {"TRELVAMOND TOOLS FINDFIRST", 0x03110600},
+        {"TRELVAMOND TOOLS FINDNEXT", 0x03110700},
+        {"TRELVAMOND TOOLS DISPLAYCLEAR", 0x03111400},
+        {"TRELVAMOND TOOLS ELEMENTINFO EXPAND", 0x03111600},
+        {"TRELVAMOND TOOLS ELEMENTINFO SHRINK", 0x03111700},
+        {"TRELVAMOND TOOLS WINDOWSFRONT", 0x03111a00},
+        {"TRELVAMOND TOOLS REGEX TEST", 0x03111f01},
+        {"TRELVAMOND CONFORM HIDETOGGLE", 0x03181000},
+        {"TRELVAMOND DIALOG TOOLS", 0x031a0300},
+        {"TRELVAMOND DIALOG MESSAGES", 0x031a0800},
         {"TRELVAMOND CONFORM SINGLE", 0x03180100},
         {"TRELVAMOND CONFORM BATCH", 0x03180200},
         {"TRELVAMOND CONFORM START", 0x03180500},
