@@ -198,6 +198,8 @@ int mainHooks_unload(int reason)
     // opened) must not replace the user's settings file.
     if (gSettings.bSettingsInitialised)
         main_saveSettingsFile();
+    // A show-by-selection still flashing owns its position lists.
+    toolsDisplay_cancelShowBySelection();
     freeHeapData();
     server_disconnectDatabase();
     comConfig_undefineVariables();
