@@ -62,7 +62,7 @@ void setFindFields(const TLLIB_SYMBOLOGYFEATURE* feature)
     std::snprintf(find.cFeatureNameA, sizeof find.cFeatureNameA, "%s", feature->settings.name);
     std::snprintf(find.cFeatureDescriptionA, sizeof find.cFeatureDescriptionA, "%s", feature->settings.description);
     if (feature->parent)
-        feature_buildFullPathNameAN(find.cFeatureGroupsA, feature->parent, false, false, 255);
+        feature_buildFullPathNameAN(find.cFeatureGroupsA, feature->parent, true, false, 255);
 }
 
 std::u16string fullDescription(const TLLIB_SYMBOLOGYFEATURE* feature)

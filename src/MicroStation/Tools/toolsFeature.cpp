@@ -184,7 +184,8 @@ void toolsFeature_refreshList(MSDialog* dialog)
         return;
     SelectorState& s = state();
     dialog_refreshFeatureListBox(list, treeOf(), s.selection.listMode, s.selection.flagFilter, &s.featureTypes,
-                                 s.filterText, s.filterMode, s.selection.showTornOff, s.selection.keepGroups, true,
+                                 s.filterText, s.filterMode, s.selection.showTornOff,
+                                 s.selection.keepGroups || s.selection.allowGroups, true,
                                  s.selection.listDropdownChildren);
     tlDialog_itemEnable(dialog, TOOLSFEATURE_CLEAR_FILTER, DITEM_PushButton, s.filterText[0] != 0);
 }
