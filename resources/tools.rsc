@@ -102,3 +102,21 @@ dialog 83 title="Choose Text" size=246,42 hook=41282 attributes=0x8
     item MLTx 40424 at=4,4,178,34 lines=3 hidden
     item Optn 42104 at=186,4,56,12 access="gSettings.chooseTextMode" options="Line|Lines" hook=41283
 end
+
+# ---- 27: about box (hooks 41291 dialog, 41063 picture, 41292 links) ----
+dialog 27 title="About Trelvamond" size=320,240 hook=41291
+    item Gnrc 27001 at=6,6,308,120 hook=41063
+    item Labl 40431 at=6,130,308,12 label="<Not currently logged in>"
+    item TPgL 27002 at=6,146,308,66
+        page 27010 label="Product"
+            item Labl 27012 at=6,6,296,12 label="Trelvamond feature standards"
+        end
+        page 27011 label="Links"
+            item PBtn 39460 at=6,6,90,14 label="Network 1" hook=41292
+            item PBtn 39461 at=102,6,90,14 label="Network 2" hook=41292
+            item PBtn 39462 at=198,6,90,14 label="Product" hook=41292
+            item PBtn 39463 at=6,24,90,14 label="Mail" hook=41292
+            item PBtn 39464 at=102,24,90,14 label="Web Site" hook=41292
+        end
+    item PBtn 27003 at=254,218,60,14 label="Close" action=OK
+end

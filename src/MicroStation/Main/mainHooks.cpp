@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "aboutHooks.h"
 #include "comConfig.h"
+#include "command.h"
 #include "conform.h"
 #include "conformDialog.h"
 #include "dialog.h"
@@ -160,6 +162,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSHOOKS_CHOOSE_TEXT, reinterpret_cast<void*>(toolsHooks_chooseTextDialog)},
     {TOOLSHOOKS_CHOOSE_TEXT_MODE, reinterpret_cast<void*>(toolsHooks_chooseTextMode)},
     {MENU_HOOK_PULLDOWN, reinterpret_cast<void*>(menuHooks_pulldownButton)},
+    {COMMAND_HOOK_ACCEPT_ITEM, reinterpret_cast<void*>(dialogHooks_acceptItem)},
+    {COMMAND_HOOK_FILTER_TEXT, reinterpret_cast<void*>(dialogHooks_filterText)},
+    {ABOUT_HOOK_PICTURE, reinterpret_cast<void*>(aboutHooks_picture)},
+    {ABOUT_HOOK_DIALOG, reinterpret_cast<void*>(aboutHooks_dialog)},
+    {ABOUT_HOOK_LINKS, reinterpret_cast<void*>(aboutHooks_linkButtons)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

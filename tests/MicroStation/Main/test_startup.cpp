@@ -103,7 +103,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
                                        41290, 41026, 41070, 41043, 41280, 41201, 41202,
-                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41282, 41283, 41022};
+                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41282, 41283, 41022, 41064, 41084, 41063,
+                                       41291, 41292};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -129,6 +130,15 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND SELECT ID", 0x03200100},
         {"TRELVAMOND SELECT FILEPOS", 0x03200200},
         {"TRELVAMOND SELECT FILEPOSDESCR", 0x03200300},
+        {"TRELVAMOND LEVELDISPLAYED", 0x03030000},
+        {"TRELVAMOND RESTARTCOMMAND", 0x03080000},
+        {"TRELVAMOND DIALOG CLEARFILTER", 0x031a0700},
+        {"TRELVAMOND DIALOG LEVELLIST ALL", 0x031a0a01},
+        {"TRELVAMOND DIALOG LEVELLIST NONE", 0x031a0a02},
+        {"TRELVAMOND DIALOG LEVELLIST INVERT", 0x031a0a03},
+        {"TRELVAMOND DIALOG LEVELLIST DISPLAYED", 0x031a0a04},
+        {"TRELVAMOND CONFIG EXPORT", 0x03240100},
+        {"TRELVAMOND CONFIG DEBUGLAUNCH", 0x03240300},
         {"TRELVAMOND TOOLS FINDVALIDWATERMARKS", 0x03111300},
         {"TRELVAMOND TOOLS SET", 0x03110800},
         {"TRELVAMOND TOOLS SET ACTIVEFROMFEATURE", 0x03110900},
