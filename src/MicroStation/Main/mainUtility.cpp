@@ -33,7 +33,9 @@
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
+#include "toolsDialog.h"
 #include "toolsDisplay.h"
+#include "toolsFind.h"
 #include "toolsHide.h"
 #include "toolsSet.h"
 #include "watermark.h"
@@ -69,6 +71,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_select_id, mdlCommandNumber(0x03200100)},
     {cmd_trelvamond_select_filepos, mdlCommandNumber(0x03200200)},
     {cmd_trelvamond_select_fileposdescr, mdlCommandNumber(0x03200300)},
+    {cmd_trelvamond_leveldisplayed, mdlCommandNumber(0x03030000)},
+    {cmd_trelvamond_restartcommand, mdlCommandNumber(0x03080000)},
+    {cmd_trelvamond_dialog_clearfilter, mdlCommandNumber(0x031a0700)},
+    {cmd_trelvamond_dialog_levellist_all, mdlCommandNumber(0x031a0a01)},
+    {cmd_trelvamond_dialog_levellist_none, mdlCommandNumber(0x031a0a02)},
+    {cmd_trelvamond_dialog_levellist_invert, mdlCommandNumber(0x031a0a03)},
+    {cmd_trelvamond_dialog_levellist_displayed, mdlCommandNumber(0x031a0a04)},
+    {cmd_trelvamond_config_export, mdlCommandNumber(0x03240100)},
+    {cmd_trelvamond_config_debuglaunch, mdlCommandNumber(0x03240300)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
     {cmd_trelvamond_tools_set_activefromfeature, mdlCommandNumber(0x03110900)},
@@ -84,6 +95,19 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_tools_elementinfo_next, mdlCommandNumber(0x03111e02)},
     {cmd_trelvamond_tools_elementinfo_previous, mdlCommandNumber(0x03111e03)},
     {cmd_trelvamond_tools_elementinfo_last, mdlCommandNumber(0x03111e04)},
+    {cmd_trelvamond_tools_display, mdlCommandNumber(0x03110200)},
+    {cmd_trelvamond_tools_displayopen, mdlCommandNumber(0x03110300)},
+    {cmd_trelvamond_tools_displayclose, mdlCommandNumber(0x03110400)},
+    {cmd_trelvamond_tools_findfirst, mdlCommandNumber(0x03110600)},
+    {cmd_trelvamond_tools_findnext, mdlCommandNumber(0x03110700)},
+    {cmd_trelvamond_tools_displayclear, mdlCommandNumber(0x03111400)},
+    {cmd_trelvamond_tools_elementinfo_expand, mdlCommandNumber(0x03111600)},
+    {cmd_trelvamond_tools_elementinfo_shrink, mdlCommandNumber(0x03111700)},
+    {cmd_trelvamond_tools_windowsfront, mdlCommandNumber(0x03111a00)},
+    {cmd_trelvamond_tools_regex_test, mdlCommandNumber(0x03111f01)},
+    {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
+    {cmd_trelvamond_dialog_tools, mdlCommandNumber(0x031a0300)},
+    {cmd_trelvamond_dialog_messages, mdlCommandNumber(0x031a0800)},
     {cmd_trelvamond_conform_single, mdlCommandNumber(CONFORMCMD_SINGLE)},
     {cmd_trelvamond_conform_batch, mdlCommandNumber(CONFORMCMD_BATCH)},
     {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
