@@ -1,0 +1,28 @@
+// draftHooks: the hooks of the drafting dialogs (ids 400 to 429) and their
+// items, which the host's dialog manager calls: the dialog itself, the
+// pull-down menus of its menu bar, the feature list, the string filter and
+// its history. They keep the current drafting dialog up to date, activate
+// picked features (draft_callByFeature), adapt the layout when the window
+// is resized or docked, and give back the torn-off group of a closed
+// dialog.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tlTypes.h"
+
+struct DialogMessage;
+struct DialogItemMessage;
+
+void draftHooks_dialog(DialogMessage* message);
+void draftHooks_pulldownButton(DialogItemMessage* message);
+void draftHooks_listBox(DialogItemMessage* message);
+void draftHooks_textHook(DialogItemMessage* message);
+
+// The filter history file ("Draft_StringFilter_History.txt" in the
+// dictionary cache folder of the standard and discipline logged in to);
+// empty when there is no cache folder.
+std::u16string draftHooks_historyFile();
+// The entries written to the history file: the rows without the "-" and
+// "Clear History" rows and without rows that begin another row.
+std::vector<std::u16string> draftHooks_historyToKeep(const std::vector<std::u16string>& rows);
