@@ -123,10 +123,11 @@ constexpr int DITEM_SubMenu = dialogItemTypeCode('M', 'S', 'u', 'b');
 // mdlDialog_menuBarInsertMenu.
 DialogMenu* mdlDialog_menuBarInsertMenuEx(DialogMenuBar* bar, int menuId, const WChar* title, int iconId);
 // Inserts a copy of the item before the menu's first item with that id
-// (at the end when there is none); the new record, null for a null menu.
+// (at the end for 0 or when there is none); the new record, null for a
+// null menu.
 DialogMenuItem* mdlDialog_menuInsertItemBefore(DialogMenu* menu, int beforeItemId, const DialogMenuItem& item);
 // Adds a cascading menu of that id to the bar and, before the parent's
-// item beforeItemId (at the end when none), an item that opens it with the
+// item beforeItemId (at the end for 0 or when none), an item that opens it with the
 // label, icon, hook and search id; the new menu, null for a null bar or
 // parent or a cascade id the bar already has.
 DialogMenu* mdlDialog_menuBarInsertCascade(DialogMenuBar* bar, DialogMenu* parent, int beforeItemId, int menuId,

@@ -10,6 +10,8 @@ namespace {
 
 std::deque<DialogMenuItem>::iterator positionBefore(DialogMenu* menu, int beforeItemId)
 {
+    if (beforeItemId == 0)
+        return menu->items.end();
     return std::find_if(menu->items.begin(), menu->items.end(),
                         [beforeItemId](const DialogMenuItem& item) { return item.id == beforeItemId; });
 }

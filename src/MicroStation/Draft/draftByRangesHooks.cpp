@@ -625,10 +625,3 @@ void draftByRangesHooks_dialog(DialogMessage* m)
     default: m->msgUnderstood = false; break;
     }
 }
-
-void draftByRangesHooks_comboBox(DialogItemMessage* m)
-{
-    if (!m)
-        return;
-    m->msgUnderstood = false;
-}

@@ -50,7 +50,6 @@ void draftByRanges_buildHint(char* hint, size_t capacity, const char* range, dou
 int draftByRanges_sendTextHeightCmd(double height, bool dimension);
 int draftByRanges_sendTextWidthCmd(double width, bool dimension);
 
-// Hooks: the dialog (41085), its combo boxes (41054) and its size items (41053).
+// Hooks: the dialog (41085) and its size items (41053).
 void draftByRangesHooks_dialog(struct DialogMessage* message);
-void draftByRangesHooks_comboBox(DialogItemMessage* message);
 void draftByRangesHooks_general(DialogItemMessage* message);

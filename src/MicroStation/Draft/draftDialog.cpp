@@ -128,7 +128,8 @@ bool anotherToolGroup(const DRAFT_DIALOG_SETTINGS& r)
 
 int draftDialog_getIndex(MSDialog* dialog)
 {
-    if (!dialog || !isDraftDialogId(dialog->dialogId) || mdlDialog_find(dialog->dialogId, nullptr) != dialog)
+    // A dialog that is closing is no longer found by id, but its hooks still ask.
+    if (!dialog || !isDraftDialogId(dialog->dialogId) || !dialog->isOpen)
         return -1;
     for (int i = 0; i < DRAFT_DIALOG_COUNT; ++i)
         if (draft().dialog[i].dialogId == dialog->dialogId)
