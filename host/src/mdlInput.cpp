@@ -12,6 +12,7 @@
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
+#include "mdlState.h"
 #include "msModel.h"
 #include "msProcess.h"
 
@@ -385,6 +386,7 @@ int dgnhost_processInputQueue()
         WString keyin = s.record[index].keyin;
         WString commandLine;
         int settingResult = 0;
+        StatusInt stateResult = 0;
         if (dosCommandLine(keyin, commandLine)) {
             runDos(s.record[index], commandLine);
         } else if (dgnhost_designKeyin(keyin.c_str()) == 0) {
@@ -393,6 +395,9 @@ int dgnhost_processInputQueue()
         } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !s.handler)) {
             s.record[index].result = settingResult;
             s.record[index].actedOn = settingResult == SUCCESS;
+        } else if (dgnhost_stateKeyin(keyin.c_str(), &stateResult) == 0) {
+            s.record[index].result = stateResult;
+            s.record[index].actedOn = stateResult == SUCCESS;
         } else if (s.handler) {
             int result = s.handler(keyin.c_str(), s.handlerData);
             s.record[index].result = result;
