@@ -21,6 +21,7 @@
 #include "mdlModelRef.h"
 #include "mdlParams.h"
 #include "mdlSelect.h"
+#include "mdlState.h"
 #include "msDialog.h"
 #include "msTcb.h"
 #include "tlDialog.h"
@@ -445,16 +446,6 @@ int placeFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TChar* keyin, int id)
     return TLLIB_ERROR;
 }
 
-// seam: until the host's primitive commands land. Contract: starts the
-// conform-to primitive (data point draft_dataFunc, reset draft_resetFunc,
-// command name CONFORM_TO_COMMAND_NAME, prompt CONFORM_TO_PROMPT). Until
-// then no command starts and the selection is not conformed.
-void startConformToCommand()
-{
-    (void)CONFORM_TO_COMMAND_NAME;
-    (void)CONFORM_TO_PROMPT;
-}
-
 void copyToBody(TLLIB_SYMBOLOGYDIALOG* body, const TLLIB_SYMBOLOGYFEATURE* feature)
 {
     std::memcpy(body, &feature->settings, sizeof(*body));
@@ -584,7 +575,7 @@ int draft_callByFeature(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SY
             return TLLIB_SUCCESS;
         d.iActiveCmdType = DRAFT_CMD_CONFORM_TO;
         newTitle = title(u"Conform to '%s'", name);
-        startConformToCommand();
+        mdlState_startPrimitive(draft_dataFunc, draft_resetFunc, CONFORM_TO_COMMAND_NAME, CONFORM_TO_PROMPT);
         placed = true;
     }
     if (!placed)

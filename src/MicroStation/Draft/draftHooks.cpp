@@ -18,6 +18,12 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlLine.h"
+#include "mdlModelRef.h"
+#include "mdlState.h"
+#include "msOutput.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msWindow.h"
@@ -498,10 +504,13 @@ void draftHooks_listBox(DialogItemMessage* m)
     }
     case DITEM_MESSAGE_DESTROY: break;
     case DITEM_MESSAGE_BUTTON:
+    case DITEM_MESSAGE_ROWBUTTON:
     {
         draftDialog_makeCurrent(dialog);
-        bool doubleClick = m->u.button.buttonTrans == BUTTONTRANS_UP && m->u.button.clickCount == 2;
-        bool singleClick = m->u.button.qualifierMask == 0 && draft().biSingleClickActivate == 1;
+        bool released = m->u.button.buttonTrans == BUTTONTRANS_UP;
+        bool doubleClick = released && m->u.button.clickCount == 2;
+        bool singleClick = released && m->u.button.clickCount == 1 && m->u.button.qualifierMask == 0 &&
+                           draft().biSingleClickActivate == 1;
         if (doubleClick || singleClick)
         {
             activateSelected(dialog, r);
@@ -600,4 +609,64 @@ void draftHooks_textHook(DialogItemMessage* m)
         break;
     default: m->msgUnderstood = false; break;
     }
+}
+
+namespace
+{
+// The points of the two-point line placement.
+struct LineState
+{
+    DPoint3d points[2];
+    int count = 0;
+    int view = 0;
+};
+LineState& lineState()
+{
+    static LineState s;
+    return s;
+}
+
+// Displays (and with add, adds to the active model) the line between the two points.
+void showLine(const DPoint3d* points, int drawMode, bool add)
+{
+    MSElement element;
+    if (mdlLine_create(&element, nullptr, points) != SUCCESS)
+        return;
+    MSElementDescr* descriptor = nullptr;
+    if (mdlElmdscr_new(&descriptor, nullptr, &element) != SUCCESS)
+        return;
+    mdlElmdscr_display(descriptor, mdlModelRef_getActive(), drawMode);
+    if (add)
+        mdlElmdscr_add(descriptor);
+    mdlElmdscr_freeAll(&descriptor);
+}
+}  // namespace
+
+void draftHooks_lineDataPoint(const DPoint3d* point, int view)
+{
+    LineState& s = lineState();
+    if (!point)
+        return;
+    s.points[s.count++] = *point;
+    s.view = view;
+    if (s.count == 1)
+    {
+        mdlOutput_prompt(u"Define end point");
+        return;
+    }
+    showLine(s.points, DRAW_MODE_Normal, true);
+    s.count = 0;
+    mdlOutput_prompt(u"Define start point");
+    mdlState_restartCurrentCommand();
+}
+
+void draftHooks_lineReset() { lineState().count = 0; }
+
+void draftHooks_lineDynamics(const DPoint3d* point, int /*view*/, int drawMode)
+{
+    LineState& s = lineState();
+    if (s.count != 1 || !point)
+        return;
+    const DPoint3d points[2] = {s.points[0], *point};
+    showLine(points, drawMode, false);
 }

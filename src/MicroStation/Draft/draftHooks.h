@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "msTypes.h"
 #include "tlTypes.h"
 
 struct DialogMessage;
@@ -18,6 +19,15 @@ void draftHooks_dialog(DialogMessage* message);
 void draftHooks_pulldownButton(DialogItemMessage* message);
 void draftHooks_listBox(DialogItemMessage* message);
 void draftHooks_textHook(DialogItemMessage* message);
+
+// The two-point line placement (drafting command 0x08020000): a data point
+// stores the point; after the first "Define end point" is prompted, after
+// the second the line is placed, "Define start point" prompted and the
+// command restarted. A reset forgets the points; dynamics show the line
+// from the first point to the cursor.
+void draftHooks_lineDataPoint(const DPoint3d* point, int view);
+void draftHooks_lineReset();
+void draftHooks_lineDynamics(const DPoint3d* point, int view, int drawMode);
 
 // The filter history file ("Draft_StringFilter_History.txt" in the
 // dictionary cache folder of the standard and discipline logged in to);
