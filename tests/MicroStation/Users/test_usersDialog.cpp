@@ -6,6 +6,7 @@
 #include "loginDialog.h"
 #include "tlMath.h"
 #include "usersLogin.h"
+#include "mdlFileDialog.h"
 
 namespace {
 
@@ -252,6 +253,33 @@ TEST_F(UserManager, AGroupLoginHasNoPasswordToChange)
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].text,
               u"You are currently logged in with the group login: 'team'\n\nGroup logins do not require a password.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserManager, APasswordListImportAppendsAndSorts)
+{
+    UserProfile zed = profile("zed", USERPRIV_CONFORM, "pw");
+    UserProfile bob = profile("bob", USERPRIV_CONFORM, "pw");
+    std::string other = (dir.path() / "other.pwl").string();
+    TLLIB_LINKEDLISTNODE* list = listOf({zed, bob});
+    ASSERT_EQ(users_writeUserFile(testSupport::wide(other).c_str(), list), 0);
+    tlList_destroy(&list);
+    users({profile("ann", ADMIN, "pw")});
+    loginAs("ann", "pw");
+    MSDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    dgnhost_queueFileDialogAnswer(testSupport::wide(other).c_str());
+    cmd_trelvamond_profile_importpwl(nullptr);
+    std::vector<std::string> logins;
+    for (int i = 1; i <= tlList_getSize(gSettings.userList); ++i)
+        logins.push_back(member(gSettings.userList, i).login);
+    EXPECT_EQ(logins, (std::vector<std::string>{"ann", "bob", "zed"}));
+    EXPECT_TRUE(usersDialog_flags().listModified);
+    EXPECT_EQ(rowNames(mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, 36801))),
+              (std::vector<std::u16string>{u"ann", u"bob", u"zed"}));
 }
 
 }  // namespace
