@@ -71,7 +71,8 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
     // be expanded; its lines come between the hooks and the users.
     std::vector<std::string> withoutServer;
     for (const std::string& line : numbered)
-        if (line.find("Config file") == std::string::npos && line.find("Version file") == std::string::npos &&
+        if (line.find("Config file") == std::string::npos && line.find("config file") == std::string::npos &&
+            line.find("Version file") == std::string::npos &&
             line.find("server update") == std::string::npos && line.find("Server update") == std::string::npos)
             withoutServer.push_back(line);
     EXPECT_EQ(withoutServer, expected);
