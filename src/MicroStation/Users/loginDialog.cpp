@@ -1,6 +1,9 @@
 // loginDialog: the login dialog (20) and the login state the commands check.
 #include "loginDialog.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
