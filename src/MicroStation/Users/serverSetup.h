@@ -27,8 +27,23 @@ int serverSetup_getServerUpdateVersions(const TChar* serverBinPath, TChar* curre
 // True when a version folder beside the server program-files path is
 // numerically above _TRELVAMOND_SERVER_VERSION.
 bool serverSetup_isServerUpdateRequired(const TChar* serverBinPath);
-// The check of the client's program files against the server's version.
-// Program files are never copied from the server and run by this host: the
-// check logs that the client's own installation is used and answers
-// 0x8000 (no update ran).
+// Whether the client needs the server's program files: automatic update
+// and force, or client and server versions (_TRELVAMOND_CLIENT_VERSION,
+// _TRELVAMOND_SERVER_VERSION) that differ ignoring case while force or the
+// automatic update is on. Each decision is logged with the counter.
+bool serverSetup_isClientUpdateRequired(bool automatic, bool force, int* step);
+// Would copy the server version's program files to the client. Program
+// files are never copied from a share and then loaded by this host: the
+// refusal is logged ("...are not copied ... by this host; install the
+// server's version on the client.") and the result is 0x8000.
+int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar* clientConfigFile,
+                               int* step);
+// The check of the client at start-up (TRELVAMOND_SERVER_BIN_PATH defined):
+// the host's application configuration file "$(_USTN_APPL)Trelvamond.cfg"
+// is written (including the server's network template when that exists)
+// when it belongs to a client of version 60499 or older, or is missing
+// while the client or server folder is not configured; then, with
+// TRELVAMOND_CLIENT_BIN_PATH, the client's version against the server's
+// (serverSetup_isClientUpdateRequired) and, when an update is required,
+// serverSetup_updateAppFiles. 0 when an update ran; 0x8000 otherwise.
 int serverSetup_checkForUpdates(int force, int* step);

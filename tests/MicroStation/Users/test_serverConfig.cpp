@@ -158,3 +158,64 @@ TEST_F(ServerConfig, NoOfferWithoutANewerFolderOrWithChecksOff)
 }
 
 }  // namespace
+
+namespace {
+
+class ClientCheck : public ServerConfig
+{
+protected:
+    std::filesystem::path appFile() const { return dir.path() / "appl" / "Trelvamond.cfg"; }
+    void SetUp() override
+    {
+        ServerConfig::SetUp();
+        std::filesystem::create_directories(dir.path() / "appl");
+        define("_USTN_APPL", (dir.path() / "appl").string() + "/");
+        define("TRELVAMOND_CLIENT_BIN_PATH", (dir.path() / "client" / "bin" / "9").string());
+        std::filesystem::create_directories(dir.path() / "client" / "bin" / "9");
+    }
+    std::string logOf(int force)
+    {
+        generalLog_begin(u"check", 0);
+        int step = 1;
+        EXPECT_EQ(serverSetup_checkForUpdates(force, &step), 0x8000);
+        generalLog_end(u"check", 0);
+        return generalLog();
+    }
+};
+
+TEST_F(ClientCheck, AnOldApplicationFileIncludesTheNetworkTemplate)
+{
+    std::string templ = (server() / "Config" / "Networked_Workspace_Settings_for_MicroStation_v10.cfg").string();
+    std::ofstream(templ) << "# template\n";
+    std::ofstream(appFile()) << "# old\n";
+    define("_TRELVAMOND_CLIENT_VERSION", "60499");
+    define("_TRELVAMOND_SERVER_VERSION", "60499");
+    std::string log = logOf(0);
+    const std::string unexpanded = "$(TRELVAMOND_SERVER_DIR)Config/Networked_Workspace_Settings_for_MicroStation_v10.cfg";
+    EXPECT_EQ(testSupport::readFile(appFile()),
+              "#\r\n# Include the template client configuration file located on the server, if it is found.\r\n#\r\n"
+              "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" + unexpanded + ")\r\n\t\t%include " + unexpanded +
+                  "\r\n\t%endif\r\n%endif\r\n");
+    EXPECT_NE(log.find("has client version: 60499. Forcing update."), std::string::npos) << log;
+    // A current one is left alone.
+    std::ofstream(appFile()) << "# current\n";
+    define("_TRELVAMOND_CLIENT_VERSION", "60500");
+    logOf(0);
+    EXPECT_EQ(testSupport::readFile(appFile()), "# current\n");
+}
+
+TEST_F(ClientCheck, AVersionMismatchIsReportedAndNothingIsCopied)
+{
+    define("_TRELVAMOND_CLIENT_VERSION", "70000");
+    define("_TRELVAMOND_SERVER_VERSION", "70001");
+    std::string log = logOf(0);
+    EXPECT_NE(log.find("New version upgrade of client (70000) to server version (70001) due to mismatch."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("are not copied from"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "client" / "bin" / "9"));
+    define("_TRELVAMOND_SERVER_VERSION", "70000");
+    EXPECT_NE(logOf(0).find("Server and client version match v70000."), std::string::npos);
+}
+
+}  // namespace
