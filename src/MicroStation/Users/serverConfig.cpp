@@ -76,6 +76,32 @@ bool rewriteVersion(const TChar* file, const TChar* version, const TChar* questi
             return false;
     }
 }
+constexpr const TChar* LOCAL_FILE_QUESTION =
+    u"Warning: couldn't write to local config file:\n'%s'\n\nMake sure this file is not open in any other "
+    u"application and the user has write privileges to this directory.\n\nSelect 'OK' to try again or 'Cancel' to "
+    u"abort.";
+
+// The external configuration file (_TRELVAMOND_EXTERNAL_CONFIG_FILE) gets
+// the version too, defined at the workspace level.
+void rewriteExternalVersion(const TChar* version)
+{
+    TChar value[512] = {}, file[512] = {};
+    if (tlConfig_getString(u"_TRELVAMOND_EXTERNAL_CONFIG_FILE", value, 511) != TLLIB_SUCCESS || !value[0])
+        return;
+    if (tlConfig_expandN(file, value, 511) != TLLIB_SUCCESS)
+        tlTChar_copyN(file, value, 511);
+    for (;;) {
+        if (mdlSystem_rewriteCfgVarFile(file, u"_TRELVAMOND_SERVER_VERSION", version) == SUCCESS) {
+            generalLog_write(true, 1, u"External Config file '%s' update to %s successful.", file, version);
+            mdlSystem_defineCfgVar(u"_TRELVAMOND_SERVER_VERSION", version, CFGLEVEL_WorkSpace);
+            return;
+        }
+        generalLog_write(true, 1, u"External Config file '%s' update to %s failed.", file, version);
+        if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_CANCEL, LOCAL_FILE_QUESTION,
+                                 file) != ACTIONBUTTON_OK)
+            return;
+    }
+}
 }  // namespace
 
 int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, bool, bool)
@@ -103,11 +129,9 @@ int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, b
         result = TLLIB_ERROR;
     TChar clientFile[256] = {};
     if (serverSetup_getClientConfigFile(clientFile) == TLLIB_SUCCESS && clientFile[0] &&
-        !rewriteVersion(clientFile, newVersion,
-                        u"Warning: couldn't write to local config file:\n'%s'\n\nMake sure this file is not open in "
-                        u"any other application and the user has write privileges to this directory.\n\nSelect "
-                        u"'OK' to try again or 'Cancel' to abort."))
+        !rewriteVersion(clientFile, newVersion, LOCAL_FILE_QUESTION))
         result = TLLIB_ERROR;
+    rewriteExternalVersion(newVersion);
     serverSetup_checkForUpdates(0, nullptr);
     if (changed)
         generalLog_end(u"Update Server Version", 0);

@@ -32,9 +32,10 @@ bool serverConfig_checkForNewerServerVersions();
 // Makes newVersion the server version: _TRELVAMOND_SERVER_VERSION rewritten
 // in the server's version file (defined at the user level) and in the
 // client configuration file, each retried while the user answers OK to the
-// write question; then the client check (serverSetup_checkForUpdates).
-// current (64 units) becomes the new version. The external configuration
-// file, a version variable locked at another level and the restart
+// write question, and in the file _TRELVAMOND_EXTERNAL_CONFIG_FILE names
+// (defined at the workspace level); then the client check
+// (serverSetup_checkForUpdates). current (64 units) becomes the new
+// version. A version variable locked at another level and the restart
 // questions are not handled yet. 0, or 0x8000 when a rewrite was given up.
 int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, bool showRestart, bool silent);
 

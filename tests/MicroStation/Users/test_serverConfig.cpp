@@ -135,7 +135,10 @@ TEST_F(ServerConfig, AutoPatchServerUpgradesWithoutAsking)
     define("_TRELVAMOND_SERVER_VERSION", "9");
     std::ofstream(server() / "Config" / "Version.cfg") << "_TRELVAMOND_SERVER_VERSION = 9\n";
     std::ofstream(server() / "Config" / "MicroStation.INI") << "[Installer]\nAutoPatchServer=1\n";
+    std::ofstream(dir.path() / "external.cfg") << "OTHER = 1\n";
+    define("_TRELVAMOND_EXTERNAL_CONFIG_FILE", (dir.path() / "external.cfg").string());
     EXPECT_TRUE(serverConfig_checkForNewerServerVersions());
+    EXPECT_EQ(testSupport::readFile(dir.path() / "external.cfg"), "OTHER = 1\n_TRELVAMOND_SERVER_VERSION = 10\n");
     EXPECT_TRUE(dgnhost_getDialogRuns().empty());
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(testSupport::readFile(server() / "Config" / "Version.cfg"), "_TRELVAMOND_SERVER_VERSION = 10\n");
