@@ -71,7 +71,8 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
     // be expanded; its lines come between the hooks and the users.
     std::vector<std::string> withoutServer;
     for (const std::string& line : numbered)
-        if (line.find("Config file") == std::string::npos && line.find("Version file") == std::string::npos &&
+        if (line.find("Config file") == std::string::npos && line.find("config file") == std::string::npos &&
+            line.find("Version file") == std::string::npos &&
             line.find("server update") == std::string::npos && line.find("Server update") == std::string::npos)
             withoutServer.push_back(line);
     EXPECT_EQ(withoutServer, expected);
@@ -221,7 +222,10 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND PROFILE BROWSEWATERMARK", 0x03130700},
         {"TRELVAMOND PROFILE CERTIFYBROWSECELLLIB", 0x03130900},
         {"TRELVAMOND PROFILE SIGBROWSECELLLIB", 0x03130a00},
+        {"TRELVAMOND PROFILE IMPORTCSV", 0x03130b00},
+        {"TRELVAMOND PROFILE EXPORTCSV", 0x03130c00},
         {"TRELVAMOND PROFILE IMPORTPWL", 0x03130d00},
+        {"TRELVAMOND PROFILE EXPORTPWL", 0x03130e00},
         {"TRELVAMOND PROFILE NEWGROUP", 0x03130f00},
         {"TRELVAMOND DIALOG CHANGEPASSWORD", 0x031a0600},
         {"TRELVAMOND SETTINGS DRAWINGSCALE", 0x03190300},
