@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "clipBorder.h"
@@ -13,7 +12,6 @@
 #include "conformDialog.h"
 #include "conformFunc.h"
 #include "conformTypes.h"
-#include "featureDefaults.h"
 #include "mainSettings.h"
 #include "scan.h"
 #include "tlDgnFile.h"
@@ -316,32 +314,15 @@ struct CellInstances
     std::vector<UInt32> positions;  // in file order, each once
 };
 
+// Remembers the positions of the instances in file order, each once.
 int cellInstanceFound(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64, DgnModelRef*, int,
                       va_list* args)
 {
-    CellInstances* instances = va_arg(*args, CellInstances*);
+    std::vector<UInt32>* positions = va_arg(*args, std::vector<UInt32>*);
     UInt32 position = elementRef_getFilePos(descriptor->h.elementRef);
-    if (instances->positions.empty() || instances->positions.back() != position)
-        instances->positions.push_back(position);
-    return conformFunc_checkCellCountIsOne(position, &instances->count);
-}
-
-// Walks the model's instances of the cell (a temporary cell feature that
-// checks the cell name only) within the fence when fenceOnly.
-void walkCellInstances(CellInstances* instances, const std::u16string& cell, bool fenceOnly)
-{
-    auto feature = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
-    std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
-    TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
-    featureDefaults_setElmTypeMask(&settings, FEATURE_TYPE_CELL, false);
-    settings.featureType = FEATURE_TYPE_CELL;
-    settings.cellNameToggle = 1;
-    tlTChar_tombs(settings.symbology.cellName, cell.c_str(), sizeof(settings.symbology.cellName));
-    ConformFindOptions options{};
-    options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    options.clipFence = fenceOnly;
-    scan_processMatchingFeatures(feature.get(), tlDgnFile_getActiveModel(), &options, cellInstanceFound, nullptr,
-                                 false, instances);
+    if (positions->empty() || positions->back() != position)
+        positions->push_back(position);
+    return 0;
 }
 
 // The instances of every listed cell that a library holds (a missing library
@@ -351,7 +332,8 @@ CellInstances cellInstances(const CellCheck& check, bool fenceOnly)
     CellInstances instances;
     for (const std::u16string& cell : conformGlobal_listMembers(check.cells))
         if (!cell.empty() && !libraryHolding(check, cell).empty())
-            walkCellInstances(&instances, cell, fenceOnly);
+            conform_processCells(cell.c_str(), nullptr, false, cellInstanceFound, tlDgnFile_getActiveModel(),
+                                 &instances.count, fenceOnly, &instances.positions);
     return instances;
 }
 
