@@ -11,6 +11,7 @@
 #include "conform.h"
 #include "conformColourTable.h"
 #include "conformDialog.h"
+#include "conformScanArea.h"
 #include "dialog.h"
 #include "draftByRangesHooks.h"
 #include "draftDropdown.h"
@@ -153,6 +154,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
     {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
     {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
+    {SCANAREAHOOK_ITEMS, reinterpret_cast<void*>(conformScanAreaHooks_items)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
