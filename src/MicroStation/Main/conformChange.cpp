@@ -147,28 +147,19 @@ void finish()
 
 }  // namespace
 
+namespace {
+// The writer as the host's modify function.
+int writeFeature(MSElement* element, void* params, DgnModelRef* model, MSElementDescr* descriptor,
+                 MSElementDescr** newDescriptor)
+{
+    return tlSymb_writeToElement(element, static_cast<SYMBOLOGY_WRITE_PARAMS*>(params), model, descriptor,
+                                 newDescriptor);
+}
+}  // namespace
+
 int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
 {
-    MSElementDescr* descriptor = nullptr;
-    if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) || !descriptor)
-        return -1;
-    auto element = std::make_unique<MSElement>();
-    if (mdlElement_read(element.get(), model, filePos) != SUCCESS) {
-        mdlElmdscr_freeAll(&descriptor);
-        return -1;
-    }
-    MSElementDescr* replacement = nullptr;
-    int result = tlSymb_writeToElement(element.get(), params, model, descriptor, &replacement);
-    UInt32 written = 0;
-    if (result & MODIFY_STATUS_REPLACEDSCR && replacement)
-        written = mdlElmdscr_rewrite(replacement, descriptor, filePos);
-    else if ((result & MODIFY_STATUS_REPLACE) && !(result & (MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT)))
-        written = mdlElement_rewrite(element.get(), &descriptor->el, filePos);
-    else
-        written = filePos;  // nothing to write
-    mdlElmdscr_freeAll(&replacement);
-    mdlElmdscr_freeAll(&descriptor);
-    return written ? result : -1;
+    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, nullptr);
 }
 
 int cmd_trelvamond_conform_change(const TChar*)

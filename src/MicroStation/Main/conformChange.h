@@ -22,10 +22,10 @@ int cmd_trelvamond_conform_change(const TChar* unparsed);
 // unmatched counter standing at its value before plus the count minus one.
 // Components of complex elements are not rewritten yet. 0.
 int cmd_trelvamond_conform_changeall(const TChar* unparsed);
-// Rewrites the element at the position with the writer and the record, as
-// the host's single-element modify does: in place for MODIFY_STATUS_REPLACE,
-// by the new descriptor for MODIFY_STATUS_REPLACEDSCR, nothing when the
-// result holds MODIFY_STATUS_FAIL or MODIFY_STATUS_ABORT without a
-// replacement. The writer's result, or -1 when the element cannot be read
-// or the rewrite fails.
+// Rewrites the element at the position with the writer and the record
+// through the host's single-element modify walk (mdlModify_elementSingle,
+// the element itself offered, locked elements too): in place for
+// MODIFY_STATUS_REPLACE, by the new descriptor for MODIFY_STATUS_REPLACEDSCR,
+// nothing when the result holds MODIFY_STATUS_FAIL. The writer's result, or
+// -1 when the element cannot be read or the rewrite is refused.
 int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "mdlModify.h"
 #include "msElement.h"
 
 struct DgnModelRef;
@@ -30,13 +31,8 @@ UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const 
                                       bool interactive, TChar* message);
 
 // ---- writing a feature's symbology to an element ----------------------------------------
-// The host's element-modify status bits that the writer answers with.
-constexpr int MODIFY_STATUS_REPLACE = 0x1;       // write the changed element in place
-constexpr int MODIFY_STATUS_DELETE = 0x2;
-constexpr int MODIFY_STATUS_ABORT = 0x4;         // stop the walk
-constexpr int MODIFY_STATUS_FAIL = 0x8;
-constexpr int MODIFY_STATUS_REPLACEDSCR = 0x10;  // write the new descriptor instead
-// A property could not be written: the host stops and writes nothing.
+// The writer answers with the host's element-modify status bits
+// (mdlModify.h). A property could not be written: the host stops and writes nothing.
 constexpr int MODIFY_STATUS_FAILED = MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT;
 
 // The parameter record every caller of the writer fills (zeroed first); one
