@@ -157,6 +157,32 @@ int writeFeature(MSElement* element, void* params, DgnModelRef* model, MSElement
 }
 }  // namespace
 
+int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
+                            MSElementDescr** newDescriptor)
+{
+    auto* c = static_cast<ConformComponentWrite*>(context);
+    if (!c || !element || !descriptor || descriptor->h.isHeader || gSettings.errorFilePos == 0)
+        return MODIFY_STATUS_NOCHANGE;
+    ELEMENT_SYMBOLOGY found{};
+    tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
+    if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
+                                  tools_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
+        return MODIFY_STATUS_NOCHANGE;
+    SYMBOLOGY_WRITE_PARAMS params =
+        writeParams(c->replacement, &found, c->headerFilePos, mdlElement_getID(element), false);
+    int result = tlSymb_writeToElement(element, &params, model, descriptor, newDescriptor);
+    if (result & MODIFY_STATUS_REPLACEDSCR) {
+        // A component cannot take the place of its whole complex element.
+        mdlElmdscr_freeAll(newDescriptor);
+        return MODIFY_STATUS_NOCHANGE;
+    }
+    if ((result & MODIFY_STATUS_REPLACE) && params.written) {
+        ++c->changed;
+        gSettings.conformStats.componentsChanged += 1;
+    }
+    return result;
+}
+
 int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
 {
     return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, nullptr);
@@ -194,6 +220,48 @@ int cmd_trelvamond_conform_change(const TChar*)
     finish();
     return 0;
 }
+
+namespace {
+// The header of a complex element matches a loaded feature: its components
+// are judged with it.
+bool headerConforms(DgnModelRef* model, UInt32 headerPos, bool* isCell)
+{
+    MSElementDescr* header = nullptr;
+    if (!mdlElmdscr_read(&header, headerPos, model, 0, nullptr))
+        return false;
+    ELEMENT_SYMBOLOGY symbology{};
+    tlSymb_readFromElement(header, nullptr, headerPos, model, &symbology);
+    *isCell = mdlElement_getType(&header->el) == ELMTYPE_CellHeader;
+    mdlElmdscr_freeAll(&header);
+    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    return tlSymb_findMatchingFeatureExt(gSettings.featureTableRoot, &symbology,
+                                         gSettings.dialog.conform.scanType.iAllowRanges != 0, gSettings.UseScale != 0,
+                                         gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
+                                         tools_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
+                                         model) != nullptr;
+}
+
+// The components of the complex element at the position that match the
+// search feature, rewritten through their header. The number written; -1
+// when the header is a conforming cell (next gets the position after it).
+int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGYDIALOG* replacement,
+                     DgnModelRef* model, UInt32 headerPos, UInt32* next)
+{
+    bool cell = false;
+    if (headerConforms(model, headerPos, &cell)) {
+        MSElementDescr* header = nullptr;
+        *next = headerPos + 1;
+        if (mdlElmdscr_read(&header, headerPos, model, 0, next))
+            mdlElmdscr_freeAll(&header);
+        return cell ? -1 : 0;
+    }
+    ConformComponentWrite context{search, replacement, headerPos, 0};
+    if (mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch, &context,
+                                nullptr) < 0)
+        return 0;
+    return context.changed;
+}
+}  // namespace
 
 int cmd_trelvamond_conform_changeall(const TChar*)
 {
@@ -242,8 +310,18 @@ int cmd_trelvamond_conform_changeall(const TChar*)
             retries = 0;
             continue;
         }
-        if (lastOffset != 0)
-            continue;  // components are rewritten through their header later
+        if (lastOffset != 0) {
+            UInt32 next = 0;
+            int changed = changeComponents(search.get(), replacement.get(), model, foundPos, &next);
+            if (changed < 0) {
+                position = next;  // a conforming cell header: on past the cell
+                lastId = 0;
+                lastOffset = 0;
+            } else {
+                count += changed;
+            }
+            continue;
+        }
         ELEMENT_SYMBOLOGY found{};
         MSElementDescr* descriptor = nullptr;
         if (mdlElmdscr_read(&descriptor, foundPos, model, 0, nullptr))

@@ -6,6 +6,7 @@
 #include "conformChange.h"
 #include "conformCommands.h"
 #include "conformFunc.h"
+#include "mdlElmdscr.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
 #include "usersTypes.h"
@@ -507,4 +508,49 @@ TEST_F(ConformCommands, ProcessCellsWalksTheInstancesOfACellAndCountsThem)
     EXPECT_EQ(one.count, 3);
     EXPECT_EQ(ids, (std::vector<UInt64>{1, 5}));
     EXPECT_EQ(conform_processCells(u"", nullptr, false, collectCellId, model, nullptr, false, &ids), 0x8000);
+}
+
+TEST_F(ConformCommands, ChangeAllRewritesComponentsThroughTheirHeaderButNotThoseOfAConformingCell)
+{
+    gSettings.config.bCheckComplexComponents = 1;
+    gSettings.config.bCheckCellComponents = 1;
+    TLLIB_SYMBOLOGYDIALOG door = body("Door", FEATURE_TYPE_CELL, nullptr);
+    door.cellNameToggle = 1;
+    std::strcpy(door.symbology.cellName, "DOOR");
+    addFeature(table, table, door);
+    // The headers lie on the level of the elements sought (the find pass
+    // visits only elements on it).
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=chain lv=65 co=9\n"
+         "  el 3 type=line lv=65 co=5 start=0,0 end=1,0\n"
+         "  el 4 type=line lv=66 co=7 start=1,0 end=2,0\n"
+         "el 5 type=cell name=\"DOOR\" lv=65\n"
+         "  el 6 type=line lv=65 co=5 start=0,0 end=1,0\n");
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(info(dialog), "2 features changed to: 'Road'\n\nPress <Next> to continue.");
+    EXPECT_EQ(gSettings.conformStats.componentsChanged, 1);
+    MSElementDescr* chain = nullptr;
+    UInt32 chainPos = 0;
+    for (UInt32 position = 2; position < 12 && !chainPos; ++position) {
+        MSElement element;
+        if (mdlElement_read(&element, model, position) == SUCCESS && mdlElement_getID(&element) == 2 &&
+            !(element.ehdr.flags & ELMFLAG_Deleted))
+            chainPos = position;
+    }
+    ASSERT_NE(chainPos, 0u);
+    ASSERT_NE(mdlElmdscr_read(&chain, chainPos, model, 0, nullptr), 0u);
+    std::vector<UInt32> colours;
+    for (MSElementDescr* c = chain->h.firstComponent; c; c = c->h.next) {
+        UInt32 colour = 0;
+        mdlElement_getSymbology(&colour, nullptr, nullptr, &c->el);
+        colours.push_back(colour);
+    }
+    mdlElmdscr_freeAll(&chain);
+    EXPECT_EQ(colours, (std::vector<UInt32>{3, 7}));
+    // The conforming cell's component keeps its colour.
+    EXPECT_EQ(colourAt(model, 6), 5u);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
