@@ -21,6 +21,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSelect.h"
+#include "mdlUndo.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemRun.h"
 #include "msOutput.h"
@@ -207,7 +208,9 @@ bool dropCell(UInt32 filePos, DgnModelRef* model)
     MSElementDescr* cell = nullptr;
     if (!mdlElmdscr_read(&cell, filePos, model, 0, nullptr))
         return false;
+    mdlUndo_startGroup();
     bool dropped = tlElm_dropComplex(&cell, filePos) == 0;
+    mdlUndo_endGroup();
     mdlElmdscr_freeAll(&cell);
     return dropped;
 }
@@ -236,6 +239,8 @@ int forEachLikeError(Act act, UInt32 endPos)
 {
     int handled = 0;
     mdlSystem_extendedAbortEnable(true);
+    // Everything the loop changes is one undo step.
+    mdlUndo_startGroup();
     while (elementErrorPending() && (endPos == 0 || gSettings.errorFilePos < endPos)) {
         int outcome = act();
         if (outcome < 0)
@@ -245,6 +250,7 @@ int forEachLikeError(Act act, UInt32 endPos)
         conformCommands_findNext();
         gSettings.matchListRefreshing = 0;
     }
+    mdlUndo_endGroup();
     mdlSystem_extendedAbortEnable(false);
     return handled;
 }
@@ -378,8 +384,11 @@ int cmd_trelvamond_conform_delete(const TChar*)
                                     u"complex element now?",
                                     MSGBOX_ICON_Warning) == ACTIONBUTTON_OK) {
             MSElementDescr* header = nullptr;
-            if (mdlElmdscr_read(&header, gSettings.errorHeaderFilePos, gSettings.errorModelRef, 0, nullptr))
+            if (mdlElmdscr_read(&header, gSettings.errorHeaderFilePos, gSettings.errorModelRef, 0, nullptr)) {
+                mdlUndo_startGroup();
                 tlElm_dropComplex(&header, gSettings.errorHeaderFilePos);
+                mdlUndo_endGroup();
+            }
             mdlElmdscr_freeAll(&header);
         }
         endElementCommand();
@@ -392,6 +401,7 @@ int cmd_trelvamond_conform_delete(const TChar*)
     }
     std::u16string description = wideOf(dialogSettings().cDescrNameA);
     conform_trackEvent(u"Delete", description.c_str(), u"");
+    mdlUndo_setMark();
     showText(u"Feature deleted:\n\nPress <Next> to continue");
     gSettings.conformStats.deleted += 1;
     conform_clearDisplay();
@@ -465,6 +475,7 @@ int cmd_trelvamond_conform_drop(const TChar*)
     }
     std::u16string description = wideOf(dialogSettings().cDescrNameA);
     conform_trackEvent(u"Drop", description.c_str(), u"");
+    mdlUndo_setMark();
     showText(u"Feature dropped:\n\nPress <Next> to continue");
     gSettings.conformStats.dropped += 1;
     conform_clearDisplay();

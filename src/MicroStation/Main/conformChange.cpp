@@ -21,6 +21,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSelect.h"
+#include "mdlUndo.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlDgnFile.h"
@@ -285,6 +286,8 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
     const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
     mdlSystem_extendedAbortEnable(true);
+    // The whole change is one undo step.
+    mdlUndo_startGroup();
 
     UInt32 position = gSettings.errorFilePos;
     UInt64 lastId = 0, repeatedId = 0;
@@ -342,6 +345,7 @@ int cmd_trelvamond_conform_changeall(const TChar*)
             break;
         }
     }
+    mdlUndo_endGroup();
     mdlSystem_extendedAbortEnable(false);
     gSettings.resumeFilePos = savedResume;
     gSettings.errorFilePos = savedErrorPos;

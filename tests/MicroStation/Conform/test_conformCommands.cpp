@@ -7,6 +7,7 @@
 #include "conformCommands.h"
 #include "conformFunc.h"
 #include "mdlElmdscr.h"
+#include "mdlUndo.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
 #include "usersTypes.h"
@@ -271,6 +272,10 @@ TEST_F(ConformCommands, ChangeAllRewritesEveryElementLikeTheCurrentOne)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     cmd_trelvamond_conform_next(u"");
     EXPECT_EQ(gSettings.errorFilePos, 2u);
+    // One undo reverts both.
+    EXPECT_EQ(mdlUndo_undo(), SUCCESS);
+    EXPECT_EQ(colourAt(model, 1), 5u);
+    EXPECT_EQ(colourAt(model, 3), 5u);
 }
 
 TEST_F(ConformCommands, ChangeAllOfOneElementSaysSo)
@@ -414,6 +419,13 @@ TEST_F(ConformCommands, DeleteAllDeletesTheElementsLikeTheCurrentOneAndPutsTheRu
     // The run goes on at the next element unlike the deleted ones.
     cmd_trelvamond_conform_next(u"");
     EXPECT_EQ(gSettings.errorFilePos, 2u);
+    // One undo brings the three back.
+    EXPECT_EQ(mdlUndo_undo(), SUCCESS);
+    for (UInt32 position : {1u, 3u, 4u}) {
+        MSElement element;
+        ASSERT_EQ(mdlElement_read(&element, model, position), SUCCESS);
+        EXPECT_FALSE(element.ehdr.flags & ELMFLAG_Deleted) << position;
+    }
 }
 
 TEST_F(ConformCommands, DeleteAllAskedAndRefusedChangesNothing)
