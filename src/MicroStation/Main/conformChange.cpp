@@ -1,6 +1,8 @@
 // conformChange: CONFORM CHANGE on the run's current element.
 #include "conformChange.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "tools.h"
 #include "feature.h"
 #include "flatList.h"
+#include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlElement.h"
@@ -27,6 +30,7 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlSymb.h"
+#include "tlMisc.h"
 #include "tlTChar.h"
 #include "toolsHide.h"
 
@@ -49,6 +53,33 @@ std::u16string wideOf(const char* text)
 }
 
 // The selected candidate row: its text and the feature id of its info field.
+constexpr int CHANGE_LOG_LEVEL = 2;
+
+// A command's debug log, open for the command's run (written only at log
+// level 2 or more); each line begins with the local time and "> ".
+class CommandLog
+{
+public:
+    explicit CommandLog(const TChar* name) : file_(generalLog_openFile(CHANGE_LOG_LEVEL, name)) {}
+    ~CommandLog() { generalLog_closeFile(&file_); }
+    CommandLog(const CommandLog&) = delete;
+    CommandLog& operator=(const CommandLog&) = delete;
+    void line(const TChar* format, ...)
+    {
+        if (!file_)
+            return;
+        TChar text[1024];
+        va_list args;
+        va_start(args, format);
+        tlTChar_vsnprintf(text, 1024, format, args);
+        va_end(args);
+        generalLog_printToFile(file_, CHANGE_LOG_LEVEL, u"%s> %s", tlMisc_getAsciiTime(), text);
+    }
+
+private:
+    FILE* file_;
+};
+
 bool selectedCandidate(std::u16string* text, int* id)
 {
     MSDialog* dialog = nullptr;
@@ -191,11 +222,16 @@ int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRI
 
 int cmd_trelvamond_conform_change(const TChar*)
 {
+    CommandLog log(u"Conform Change Cmd.log");
     std::u16string rowText;
     DgnModelRef* model = nullptr;
     auto element = std::make_unique<MSElement>();
     FlatFeatureEntry* candidate = chosenCandidate(&rowText, element.get(), &model);
-    if (!candidate || !typeAccepted(candidate->settings, *element))
+    if (!candidate)
+        return 0;
+    std::u16string candidateName = wideOf(candidate->settings.name);
+    log.line(u"User selected replacement feature '%s' for Change.\n", candidateName.c_str());
+    if (!typeAccepted(candidate->settings, *element))
         return 0;
     if (!gSettings.dialog.conform.iSelectionSet)
         mdlSelect_freeAll();
@@ -207,7 +243,13 @@ int cmd_trelvamond_conform_change(const TChar*)
     scaleToDrawing(settings.get());
     SYMBOLOGY_WRITE_PARAMS params =
         writeParams(settings.get(), &gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId, true);
+    log.line(u"Bad feature found at filepos: %d with Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
+             gSettings.errorElementId);
+    log.line(u"Fixing element at filepos: %d, Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
+             gSettings.errorElementId);
     int result = conformChange_modifySingle(gSettings.errorFilePos, model, &params);
+    if (result < 0)
+        log.line(u"WARNING: Element was not written, modify failed.\n");
     if (wasChanged(result, params)) {
         std::u16string name = wideOf(settings->name);
         TChar text[1024];
@@ -266,11 +308,16 @@ int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGY
 
 int cmd_trelvamond_conform_changeall(const TChar*)
 {
+    CommandLog log(u"Conform Change All Cmd.log");
     std::u16string rowText;
     DgnModelRef* model = nullptr;
     auto element = std::make_unique<MSElement>();
     FlatFeatureEntry* candidate = chosenCandidate(&rowText, element.get(), &model);
-    if (!candidate || !typeAccepted(candidate->settings, *element))
+    if (!candidate)
+        return 0;
+    std::u16string candidateName = wideOf(candidate->settings.name);
+    log.line(u"User selected replacement feature '%s' for Change All.\n", candidateName.c_str());
+    if (!typeAccepted(candidate->settings, *element))
         return 0;
     auto replacement = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(candidate->settings);
     scaleToDrawing(replacement.get());
@@ -289,6 +336,10 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     // The whole change is one undo step.
     mdlUndo_startGroup();
 
+    log.line(u"Last mismatching feature was found at filepos: %d with Element ID: %I64u.\n",
+             static_cast<int>(savedErrorPos), savedErrorId);
+    log.line(u"Starting scan for matching features at filepos: %d from Element ID: %I64u.\n",
+             static_cast<int>(savedErrorPos), savedErrorId);
     UInt32 position = gSettings.errorFilePos;
     UInt64 lastId = 0, repeatedId = 0;
     UInt32 lastOffset = 0;
@@ -299,9 +350,16 @@ int cmd_trelvamond_conform_changeall(const TChar*)
                                           &lastId, &lastOffset, &foundPos);
         if (!id)
             break;
+        log.line(u"Located matching bad feature at filepos: %d%s, Element ID: %I64u.\n", static_cast<int>(foundPos),
+                 lastOffset ? u" (component)" : u"", id);
         retries = id == repeatedId ? retries + 1 : 0;
         repeatedId = id;
+        if (retries > 0)
+            log.line(u"WARNING: current element at filepos %d, ID: %I64u has been scanned %d times.\n",
+                     static_cast<int>(foundPos), id, retries);
         if (retries > CHANGE_ALL_RETRIES) {
+            log.line(u"WARNING: cancelling retry of element at filepos %d, ID: %I64u has been scanned %d times.\n",
+                     static_cast<int>(foundPos), id, retries);
             bool goOn = tlDialog_openMessageBoxV(-121, MSGBOX_ICON_Question,
                                                  u"WARNING: The element with ID: %lld at file position %d could not "
                                                  u"be corrected. Continue with 'Change All'?",
@@ -331,8 +389,13 @@ int cmd_trelvamond_conform_changeall(const TChar*)
             tlSymb_readFromElement(descriptor, nullptr, foundPos, model, &found);
         mdlElmdscr_freeAll(&descriptor);
         if (comSymb_match(replacement.get(), &found, 1.0, tolerance, errorScale, nullptr, nullptr,
-                          options.allowRanges, nullptr, false, nullptr, model))
-            continue;  // changing it would find it again without end
+                          options.allowRanges, nullptr, false, nullptr, model)) {
+            // Changing it would find it again without end.
+            log.line(u"Element at filepos %d, elmID %I64u also matches the replacement feature '%s'.Change skipped "
+                     u"to avoid infinite loop.\n",
+                     static_cast<int>(foundPos), id, candidateName.c_str());
+            continue;
+        }
         SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement.get(), &found, foundPos, id, false);
         params.changed = count > 0;
         int result = conformChange_modifySingle(foundPos, model, &params);

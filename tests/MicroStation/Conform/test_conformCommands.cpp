@@ -3,6 +3,10 @@
 // conditions of CONFORM SINGLE.
 #include "conformTestSupport.h"
 
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+
 #include "conformChange.h"
 #include "conformCommands.h"
 #include "conformFunc.h"
@@ -565,4 +569,51 @@ TEST_F(ConformCommands, ChangeAllRewritesComponentsThroughTheirHeaderButNotThose
     // The conforming cell's component keeps its colour.
     EXPECT_EQ(colourAt(model, 6), 5u);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+namespace {
+// The lines of a debug log that begin with a time and "> ", without the time.
+std::vector<std::string> timedLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> out;
+    std::istringstream in(testSupport::readFile(file));
+    for (std::string line; std::getline(in, line);) {
+        size_t mark = line.find("> ");
+        if (mark != std::string::npos && mark > 0 && std::isdigit(static_cast<unsigned char>(line[mark - 1])))
+            out.push_back(line.substr(mark + 2));
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(ConformCommands, ChangeAndChangeAllKeepTheirDebugLogsAtLevelTwo)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=5 start=0,20 end=10,20\n"
+         "el 3 type=line lv=65 co=6 start=0,30 end=10,30\n");
+    gSettings.config.iLogFileDebugLevel = 2;
+    start();
+    choose(u"Road");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(timedLines(temp / "Conform Change Cmd.log"),
+              (std::vector<std::string>{"User selected replacement feature 'Road' for Change.",
+                                        "Bad feature found at filepos: 1 with Elem ID: 1",
+                                        "Fixing element at filepos: 1, Elem ID: 1"}));
+    cmd_trelvamond_conform_next(u"");
+    ASSERT_EQ(gSettings.errorFilePos, 2u);
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    std::vector<std::string> all = timedLines(temp / "Conform Change All Cmd.log");
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(all[0], "User selected replacement feature 'Road' for Change All.");
+    EXPECT_EQ(all[1], "Last mismatching feature was found at filepos: 2 with Element ID: 2.");
+    EXPECT_EQ(all[2], "Starting scan for matching features at filepos: 2 from Element ID: 2.");
+    EXPECT_EQ(all[3], "Located matching bad feature at filepos: 2, Element ID: 2.");
+    // Below level 2 nothing is written.
+    std::filesystem::remove(temp / "Conform Change Cmd.log");
+    gSettings.config.iLogFileDebugLevel = 1;
+    cmd_trelvamond_conform_next(u"");
+    choose(u"Road");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_FALSE(std::filesystem::exists(temp / "Conform Change Cmd.log"));
 }
