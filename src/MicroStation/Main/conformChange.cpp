@@ -28,6 +28,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlDgnFile.h"
+#include "tlCell.h"
 #include "tlDialog.h"
 #include "tlSymb.h"
 #include "tlMisc.h"
@@ -215,6 +216,29 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
     return result;
 }
 
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
+{
+    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
+    if (!complex || headerFilePos == 0)
+        return TLLIB_ERROR;
+    MSElementDescr* written = nullptr;
+    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* copy = nullptr;
+    int result = TLLIB_ERROR;
+    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
+        copy->h.isValid = 0;
+        mdlElmdscr_validate(copy, model);
+        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
+            tlCell_setRange(copy, model);
+        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
+            result = 0;
+    }
+    mdlElmdscr_freeAll(&copy);
+    mdlElmdscr_freeAll(&written);
+    return result;
+}
+
 int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
 {
     return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, nullptr);
@@ -251,6 +275,8 @@ int cmd_trelvamond_conform_change(const TChar*)
     if (result < 0)
         log.line(u"WARNING: Element was not written, modify failed.\n");
     if (wasChanged(result, params)) {
+        UInt32 header = gSettings.errorHeaderFilePos ? gSettings.errorHeaderFilePos : gSettings.errorFilePos;
+        conform_validateWrittenElm(element.get(), header, model);
         std::u16string name = wideOf(settings->name);
         TChar text[1024];
         tlTChar_snprintf(text, 1024, u"Feature changed to:\n '%s'\n\nPress <Next> to continue", name.c_str());
@@ -302,6 +328,9 @@ int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGY
     if (mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch, &context,
                                 nullptr) < 0)
         return 0;
+    MSElement header;
+    if (context.changed > 0 && mdlElement_read(&header, model, headerPos) == SUCCESS)
+        conform_validateWrittenElm(&header, headerPos, model);
     return context.changed;
 }
 }  // namespace

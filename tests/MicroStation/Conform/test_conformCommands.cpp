@@ -617,3 +617,23 @@ TEST_F(ConformCommands, ChangeAndChangeAllKeepTheirDebugLogsAtLevelTwo)
     cmd_trelvamond_conform_change(u"");
     EXPECT_FALSE(std::filesystem::exists(temp / "Conform Change Cmd.log"));
 }
+
+TEST_F(ConformCommands, AWrittenComplexElementIsValidatedAgain)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=chain lv=65 co=5\n"
+         "  el 3 type=line lv=65 co=5 start=0,0 end=1000,0\n"
+         "  el 4 type=line lv=65 co=5 start=1000,0 end=2000,500\n");
+    // The header's range as a careless writer left it.
+    MSElement header;
+    ASSERT_EQ(mdlElement_read(&header, model, 2), SUCCESS);
+    header.hdr.dhdr.range = DRange3dRec{0, 0, 0, 1, 1, 0};
+    ASSERT_NE(mdlElement_rewriteByModelRef(&header, 2, model), 0u);
+    MSElement line;
+    ASSERT_EQ(mdlElement_read(&line, model, 1), SUCCESS);
+    EXPECT_EQ(conform_validateWrittenElm(&line, 1, model), 0x8000);  // a simple element
+    EXPECT_EQ(conform_validateWrittenElm(&header, 2, model), 0);
+    ASSERT_EQ(mdlElement_read(&header, model, 2), SUCCESS);
+    EXPECT_EQ(header.hdr.dhdr.range.highX, 2000.0);
+    EXPECT_EQ(header.hdr.dhdr.range.highY, 500.0);
+}
