@@ -637,3 +637,32 @@ TEST_F(ConformCommands, AWrittenComplexElementIsValidatedAgain)
     EXPECT_EQ(header.hdr.dhdr.range.highX, 2000.0);
     EXPECT_EQ(header.hdr.dhdr.range.highY, 500.0);
 }
+
+TEST_F(ConformCommands, ThePeriodSelectionsSelectByLastModification)
+{
+    // Element 2 was modified in 2026, the others in 2020.
+    open("el 1 type=line lv=65 co=5 mt=1577880000000 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=5 mt=1767268800000 start=0,10 end=10,10\n"
+         "el 3 type=line lv=65 co=5 mt=1577880000000 start=0,20 end=10,20\n");
+    SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
+    period.bActiveDate1 = 1;
+    period.iMode1 = 0;     // a date
+    period.iSegment1 = 1;  // after it
+    period.date1 = PERIOD_DATE{};
+    period.date1.iYear = 2025;
+    period.date1.iMonth = 1;
+    period.date1.iDay = 1;
+    mdlSelect_freeAll();
+    cmd_trelvamond_tools_selectinsideperiod(u"");
+    std::vector<bool> selected;
+    for (UInt32 position : {1u, 2u, 3u})
+        selected.push_back(mdlSelect_isElementSelected(position, model));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
+    mdlSelect_freeAll();
+    cmd_trelvamond_tools_selectoutsideperiod(u"");
+    selected.clear();
+    for (UInt32 position : {1u, 2u, 3u})
+        selected.push_back(mdlSelect_isElementSelected(position, model));
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, true}));
+    mdlSelect_freeAll();
+}
