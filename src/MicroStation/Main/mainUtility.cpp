@@ -134,6 +134,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_prompt_duplicatecells, mdlCommandNumber(CONFORMCMD_PROMPT_DUPLICATECELLS)},
     {cmd_trelvamond_conform_prompt_dropcell, mdlCommandNumber(CONFORMCMD_PROMPT_DROPCELL)},
     {cmd_trelvamond_conform_selectall, mdlCommandNumber(CONFORMCMD_SELECTALL)},
+    {cmd_trelvamond_tools_selectinsideperiod, mdlCommandNumber(TOOLSCMD_SELECTINSIDEPERIOD)},
+    {cmd_trelvamond_tools_selectoutsideperiod, mdlCommandNumber(TOOLSCMD_SELECTOUTSIDEPERIOD)},
     {cmd_trelvamond_dialog_displaypreview, mdlCommandNumber(DIALOGCMD_DISPLAYPREVIEW)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
