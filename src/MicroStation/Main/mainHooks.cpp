@@ -18,6 +18,7 @@
 #include "draftHooks.h"
 #include "draftTypes.h"
 #include "elementRef.h"
+#include "elementWritten.h"
 #include "feature.h"
 #include "featureDraft.h"
 #include "featureSettings.h"
@@ -340,11 +341,10 @@ void mainHooks_systemFenceChanged()
         queue(CMD_SETFENCETOGGLE);
 }
 
-int mainHooks_elmDSPWritten(int, DgnModelRefP, UInt32, MSElementDescr*, MSElementDescr*, MSElementDescr**)
+int mainHooks_elmDSPWritten(int kind, DgnModelRefP model, UInt32 filePos, MSElementDescr* newDescriptor,
+                            MSElementDescr* oldDescriptor, MSElementDescr** out)
 {
-    // The drafting check and the watermark invalidation come with drafting
-    // and watermarks.
-    return ELMWRITE_Unchanged;
+    return elementWritten_process(kind, model, filePos, newDescriptor, oldDescriptor, out);
 }
 
 // The watermark part (queueing the update of all watermarks, the cross
