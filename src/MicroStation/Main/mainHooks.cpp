@@ -19,6 +19,7 @@
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
+#include "reportOptsHooks.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -129,6 +130,9 @@ void freeHeapData()
 // theirs with their dialogs.
 const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
+    {REPORTOPTSHOOK_ITEMS, reinterpret_cast<void*>(reportOptsHooks_dialogItems)},
+    {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
+    {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
