@@ -130,9 +130,6 @@ void freeHeapData()
 // theirs with their dialogs.
 const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
-    {REPORTOPTSHOOK_ITEMS, reinterpret_cast<void*>(reportOptsHooks_dialogItems)},
-    {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
-    {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
@@ -146,6 +143,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
     {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
     {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
+    {REPORTOPTSHOOK_ITEMS, reinterpret_cast<void*>(reportOptsHooks_dialogItems)},
+    {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
+    {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -102,7 +102,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
-                                       41290, 41026, 41070, 41043, 41280};
+                                       41290, 41026, 41070, 41043, 41280, 41041, 41101, 41102};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
