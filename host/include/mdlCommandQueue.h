@@ -8,6 +8,7 @@
 // to read and run. Starting the default command is recorded the same way.
 #pragma once
 #include "hostStrings.h"
+#include "mdlState.h"
 #include "msTypes.h"
 
 // Task ids: -1 every task.
@@ -16,8 +17,6 @@ constexpr int CMDQUEUE_ALL_TASKS = -1;
 // Queues a command: at the front of the queue or at its end; the argument
 // may be null (no argument). ERROR for command number 0.
 StatusInt mdlDialog_cmdNumberQueue(bool atFront, UInt64 commandNumber, const WChar* argument, int taskId);
-// Ends the active command and starts the host's default command.
-void mdlState_startDefaultCommand();
 // The task id of the application that is running (the plug-in's).
 const WChar* mdlSystem_getCurrTaskID();
 

@@ -37,5 +37,42 @@ bool dgnhost_isHilited(ElementRef ref);
 int dgnhost_displayPathToggles(ElementRef ref);
 bool dgnhost_isDisplayPathHilited(ElementRef ref);
 int dgnhost_displaySetCount();
-// No highlight, no toggles, an empty display set.
+// No highlight, no toggles, an empty display set; the locate settings of
+// mdlLocate_init and no located element.
 void dgnhost_resetLocate();
+
+// ---- element locate -----------------------------------------------------------------
+// A modify command's data point (mdlState.h) locates one element of the
+// active model: the first top-level element in file-position order that is
+// graphic and not deleted, whose type is in the element search mask, that is
+// not locked unless locked elements are allowed, whose range in X and Y
+// holds the point within the locate tolerance (one master unit), and that
+// the pre-locate filter does not reject. The settings stay until they are
+// set again or mdlLocate_init runs.
+
+// The pre-locate filter: called for each element that passes the other
+// tests, with the locate action, the element's record, its file position and
+// model. LOCATE_FILTER_Reject passes it over; LOCATE_FILTER_Neutral and
+// LOCATE_FILTER_Accept (the filter wants this element) let it be located.
+constexpr int LOCATE_ACTION_Plain = 0;   // a data point or pick of a modify command
+constexpr int LOCATE_FILTER_Reject = 0;
+constexpr int LOCATE_FILTER_Neutral = 1;
+constexpr int LOCATE_FILTER_Accept = 2;
+typedef int (*LocateFunc_PreLocate)(int action, MSElementCP element, UInt32 filePos, DgnModelRefP model);
+
+// Every graphic type, locked elements not allowed, no pre-locate filter.
+void mdlLocate_init();
+// Locked elements cannot be located (the plain locate of a command that
+// changes elements), or can (a locate for looking only).
+void mdlLocate_normal();
+void mdlLocate_allowLocked();
+// The element types that can be located (1 to 127); count 0 allows none.
+// ERROR for a null list with a count above 0 or a type outside 1 to 127
+// (the mask is then unchanged).
+StatusInt mdlLocate_setElemSearchMask(int count, const int* types);
+// Installs the pre-locate filter (null removes it).
+void mdlLocate_setPreLocateFunction(LocateFunc_PreLocate filter);
+// The element the active modify command located (valid while its accept
+// function runs and while it awaits the accepting point). ERROR when none.
+StatusInt mdlLocate_getCurrentElement(UInt32* filePos, DgnModelRefP* model);
+

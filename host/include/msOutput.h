@@ -28,6 +28,16 @@ constexpr int OUTPUTMESSAGE_ALERT_Balloon = 2;
 // Writes text into a message field (1 to 4); a blank text (" ") is how
 // callers clear a field. ERROR for another field; a null text counts as "".
 StatusInt mdlOutput_printf(int field, const WChar* text);
+// Writes text into the prompt field or the command field (a null text
+// clears it).
+void mdlOutput_prompt(const WChar* text);
+void mdlOutput_command(const WChar* text);
+// Writes message number `number` of the message list `listId` of the
+// resource file (null: the open files, most recently opened first) into
+// the field, as mdlOutput_printf does. ERROR (the field unchanged) when no
+// such message exists or the field is not 1 to 4.
+struct RscFile;
+StatusInt mdlOutput_rscPrintf(int field, RscFile* file, long listId, int number);
 // Shows text in the error field and records it in the message centre with
 // the error priority.
 void mdlOutput_error(const WChar* text);

@@ -65,7 +65,7 @@ void cmdQueuePrivate_removeIf(const std::function<bool(const CommandQueueRecord&
         it = test(*it) ? commands.erase(it) : it + 1;
 }
 
-void mdlState_startDefaultCommand()
+void cmdQueuePrivate_countDefaultCommand()
 {
     ++state().defaultCommands;
 }

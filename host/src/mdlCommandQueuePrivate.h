@@ -12,5 +12,7 @@ void cmdQueuePrivate_queueButtonCommand(UInt64 commandNumber, int commandValue);
 void cmdQueuePrivate_clearCommands();
 // Takes the front command off the queue; false when the queue is empty.
 bool cmdQueuePrivate_popFront(CommandQueueRecord* record);
+// Counts a start of the default command (mdlState.h).
+void cmdQueuePrivate_countDefaultCommand();
 // Removes the queued commands the test selects.
 void cmdQueuePrivate_removeIf(const std::function<bool(const CommandQueueRecord&)>& test);

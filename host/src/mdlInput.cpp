@@ -12,6 +12,8 @@
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
+#include "mdlSystemDgnFile.h"
+#include "mdlState.h"
 #include "mdlVBA.h"
 #include "msModel.h"
 #include "msProcess.h"
@@ -89,6 +91,34 @@ bool dosCommandLine(const WString& keyin, WString& commandLine)
     if (i < keyin.size() && !isBlank(keyin[i]))
         return false;
     commandLine = keyin.substr(i);
+    return true;
+}
+
+// The path of a "design open PATH" key-in (the words in any case, the path
+// the rest, blanks around it and enclosing double quotes removed); false for
+// any other key-in.
+bool designOpenPath(const WString& keyin, WString& path)
+{
+    const WString lead = u"design open ";
+    size_t i = 0;
+    while (i < keyin.size() && isBlank(keyin[i]))
+        ++i;
+    if (keyin.size() - i < lead.size())
+        return false;
+    for (size_t k = 0; k < lead.size(); ++k) {
+        WChar c = keyin[i + k];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<WChar>(c - u'A' + u'a');
+        if (c != lead[k])
+            return false;
+    }
+    path = keyin.substr(i + lead.size());
+    while (!path.empty() && isBlank(path.back()))
+        path.pop_back();
+    while (!path.empty() && isBlank(path.front()))
+        path.erase(0, 1);
+    if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"')
+        path = path.substr(1, path.size() - 2);
     return true;
 }
 
@@ -329,6 +359,10 @@ void carryOut(size_t index)
     int settingResult = 0;
     if (dosCommandLine(keyin, commandLine)) {
         runDos(s.record[index], commandLine);
+    } else if (WString designPath; designOpenPath(keyin, designPath)) {
+        // Opened as the File menu opens it: the new-design-file hooks run.
+        s.record[index].result = designPath.empty() ? ERROR : mdlSystem_newDesignFile(designPath.c_str());
+        s.record[index].actedOn = s.record[index].result == SUCCESS;
     } else if (dgnhost_designKeyin(keyin.c_str()) == 0) {
         s.record[index].result = 0;
         s.record[index].actedOn = true;
@@ -338,6 +372,9 @@ void carryOut(size_t index)
     } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !s.handler)) {
         s.record[index].result = settingResult;
         s.record[index].actedOn = settingResult == SUCCESS;
+    } else if (StatusInt stateResult = 0; dgnhost_stateKeyin(keyin.c_str(), &stateResult) == 0) {
+        s.record[index].result = stateResult;
+        s.record[index].actedOn = stateResult == SUCCESS;
     } else if (s.handler) {
         int result = s.handler(keyin.c_str(), s.handlerData);
         s.record[index].result = result;

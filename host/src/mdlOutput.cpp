@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "msResourcePrivate.h"
+
 namespace {
 
 struct OutputState
@@ -35,6 +37,18 @@ StatusInt mdlOutput_printf(int field, const WChar* text)
     state().fields[field] = text ? text : u"";
     echoLine("[field] ", state().fields[field]);
     return SUCCESS;
+}
+
+void mdlOutput_prompt(const WChar* text) { mdlOutput_printf(MSG_FIELD_Prompt, text); }
+
+void mdlOutput_command(const WChar* text) { mdlOutput_printf(MSG_FIELD_Command, text); }
+
+StatusInt mdlOutput_rscPrintf(int field, RscFile* file, long listId, int number)
+{
+    const WString* text = rscPrivate_findMessage(file, listId, number);
+    if (!text || field < 1 || field > MSG_FIELD_Count)
+        return ERROR;
+    return mdlOutput_printf(field, text->c_str());
 }
 
 void mdlOutput_error(const WChar* text)

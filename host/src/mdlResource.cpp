@@ -28,6 +28,7 @@ struct RscFile
     std::map<long, StringListResource> stringLists;
     std::set<long> ownStringLists;   // those of the file itself (not of its includes): rewritten with it
     std::map<std::string, CommandTableResource> commandTables;
+    std::map<std::pair<long, int>, WString> messages;   // by list id and number
     int number = 0;
 };
 
@@ -485,6 +486,24 @@ CommandTableResource::Command parseCommand(const std::vector<Token>& t)
     return CommandTableResource::Command{number, words};
 }
 
+long parseMessageListHeader(const std::vector<Token>& t)
+{
+    if (t.size() != 2 || !t[1].key.empty())
+        throw ParseError("a message list needs one id");
+    return static_cast<long>(number(t[1].value, "message list id"));
+}
+
+// `message <number> "<text>"`: the number is not 0 and once in its list.
+std::pair<int, WString> parseMessage(const std::vector<Token>& t)
+{
+    if (t.size() != 3 || !t[1].key.empty() || !t[2].key.empty() || !t[2].quoted)
+        throw ParseError("a message needs a number and its quoted text");
+    int n = static_cast<int>(number(t[1].value, "message number"));
+    if (n == 0)
+        throw ParseError("a message needs a number other than 0");
+    return {n, wide(t[2].value)};
+}
+
 // Reads a file (and what it includes) into the resource file; false on any
 // error, reported on standard error.
 bool readFile(RscFile& rsc, const std::string& path, int depth)
@@ -505,6 +524,8 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
     StringListResource list;
     std::string tableName;   // the command table being read; empty outside one
     CommandTableResource table;
+    bool inMessageList = false;
+    long messageListId = 0;
     try {
         while (std::getline(in, line)) {
             ++lineNo;
@@ -527,6 +548,18 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
                     inStringList = false;
                 } else {
                     throw ParseError("\"" + word + "\" inside a string list");
+                }
+                continue;
+            }
+            if (inMessageList) {
+                if (word == "message") {
+                    std::pair<int, WString> m = parseMessage(t);
+                    if (!rsc.messages.emplace(std::make_pair(messageListId, m.first), m.second).second)
+                        throw ParseError("message " + std::to_string(m.first) + " given twice");
+                } else if (word == "end") {
+                    inMessageList = false;
+                } else {
+                    throw ParseError("\"" + word + "\" inside a message list");
                 }
                 continue;
             }
@@ -563,6 +596,9 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
                 list = StringListResource();
                 listId = parseStringListHeader(t, list);
                 inStringList = true;
+            } else if (word == "messagelist") {
+                messageListId = parseMessageListHeader(t);
+                inMessageList = true;
             } else if (word == "commandtable") {
                 tableName = parseCommandTableHeader(t);
                 table = CommandTableResource();
@@ -585,6 +621,8 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
             throw ParseError("string list " + std::to_string(listId) + " has no end");
         if (!tableName.empty())
             throw ParseError("command table " + tableName + " has no end");
+        if (inMessageList)
+            throw ParseError("message list " + std::to_string(messageListId) + " has no end");
     } catch (const ParseError& e) {
         std::fprintf(stderr, "dgnhost: %s:%d: %s\n", path.c_str(), lineNo, e.message.c_str());
         return false;
@@ -763,6 +801,19 @@ const CommandTableResource* rscPrivate_findCommandTable(RscFileHandle handle, co
             continue;
         auto found = (*it)->commandTables.find(name);
         if (found != (*it)->commandTables.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+const WString* rscPrivate_findMessage(RscFileHandle handle, long listId, int number)
+{
+    auto& open = state().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (handle && it->get() != handle)
+            continue;
+        auto found = (*it)->messages.find({listId, number});
+        if (found != (*it)->messages.end())
             return &found->second;
     }
     return nullptr;

@@ -89,3 +89,8 @@ struct CommandTableResource
 // The command table of that name in the file (null handle: the open files,
 // most recently opened first); null when none has it.
 const CommandTableResource* rscPrivate_findCommandTable(RscFileHandle handle, const std::string& name);
+
+// A message of a resource file's message list (the text form's
+// `messagelist` block) by list id and number, in the file or, for a null
+// handle, in the open files (most recently opened first); null when none.
+const WString* rscPrivate_findMessage(RscFileHandle handle, long listId, int number);

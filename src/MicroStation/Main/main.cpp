@@ -436,6 +436,7 @@ void startSession(int* step)
     addIconResources();
     TChar menuPath[512] = {}, templatePath[512] = {};
     menu_getPath(menuPath, templatePath, u"TRELVAMOND_MENU_FILE");
+    menu_buildMainMenu();
     applyAutoLoginSetting(step);
     bool standards = findStandards(step, users);
     logStep(step, u"Initialising ODBC drivers");
