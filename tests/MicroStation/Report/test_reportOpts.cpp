@@ -8,6 +8,8 @@
 #include "mainHooks.h"
 #include "reportOpts.h"
 #include "reportOptsHooks.h"
+#include "reportDialog.h"
+#include "reportFunc.h"
 #include "tlDialogMsgBox.h"
 
 using reportrun::utf8;
@@ -218,6 +220,58 @@ TEST_F(ReportOptionsDialog, CommandsWithTemplatesOrALockStayOn)
     dgnhost_clickListRow(page, 36825, 0, 1);
     EXPECT_EQ(gSettings.customCommands[0].enabled, 1);
     tlStringDynamic_free(&gSettings.config.heap.pReportCustomCommands);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportColumnTypes, BothMapsAndTheCallbacksOfOtherWalks)
+{
+    const struct
+    {
+        int type;
+        int code;
+        const char* sql;
+        const char* shown;
+    } cases[] = {{0, 6, "BIT", "Pass/Fail"}, {1, 4, "INTEGER", "Whole Number"}, {2, 2, "REAL", "Real Number"},
+                 {3, 1, "VARCHAR(255)", "Text"}, {9, 1, "VARCHAR(255)", "Text"}};
+    for (const auto& c : cases) {
+        int code = -1;
+        TChar sql[64] = {}, shown[64] = {};
+        EXPECT_EQ(reportDialog_getSQLColumnType(&code, sql, shown, c.type), 0);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(utf8(sql), c.sql);
+        EXPECT_EQ(utf8(shown), c.shown);
+    }
+    EXPECT_EQ(reportDialog_getSQLColumnType(nullptr, nullptr, nullptr, 0), 0x8000);
+    int type = -1;
+    TChar shown[64] = {};
+    EXPECT_EQ(reportDialog_getUserColumnType(&type, shown, u"double"), 0);
+    EXPECT_EQ(type, 4);
+    EXPECT_EQ(utf8(shown), "Double precision number");
+    type = -1;
+    EXPECT_EQ(reportDialog_getUserColumnType(&type, nullptr, u"BLOB"), 0);
+    EXPECT_EQ(type, -1);
+    EXPECT_EQ(reportDialog_getUserColumnType(&type, nullptr, nullptr), 0x8000);
+
+    TChar path[] = u"\"C:\\A,B\\x.dgn\", Default";
+    EXPECT_EQ(reportFunc_filterModelsFromPath(path), 0);
+    EXPECT_EQ(utf8(path), "\"C:\\A,B\\x.dgn\"");
+    TChar empty[] = u"";
+    EXPECT_EQ(reportFunc_filterModelsFromPath(empty), 0x8000);
+    int settings = 7;
+    void* slot = &settings;
+    reportFunc_getOrSetGlobalSettings(&slot, true);
+    slot = nullptr;
+    reportFunc_getOrSetGlobalSettings(&slot, false);
+    EXPECT_EQ(slot, &settings);
+    DgnModelRef* model = reinterpret_cast<DgnModelRef*>(&settings);
+    ReportTallyAdditions additions{0, 10, model};
+    for (UInt32 position : {5u, 10u, 11u, 40u})
+        reportFunc_tallyAdditions(position, model, &additions);
+    reportFunc_tallyAdditions(50, nullptr, &additions);
+    EXPECT_EQ(additions.count, 2);
 }
 
 }  // namespace
