@@ -31,6 +31,7 @@
 #include "usersDialog.h"
 #include "adminDialog.h"
 #include "mainSettings.h"
+#include "reportOptsHooks.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -195,6 +196,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_BYRANGES_DIALOG, reinterpret_cast<void*>(draftByRangesHooks_dialog)},
     {DRAFT_HOOK_DROPDOWN_ITEM, reinterpret_cast<void*>(draftDropdownHook_item)},
     {DRAFT_HOOK_DROPDOWN_DIALOG, reinterpret_cast<void*>(draftDropdownHook_dialog)},
+    {REPORTOPTSHOOK_ITEMS, reinterpret_cast<void*>(reportOptsHooks_dialogItems)},
+    {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
+    {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
