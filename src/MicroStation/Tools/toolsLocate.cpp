@@ -41,6 +41,9 @@ struct LocateState
     bool allowOrphanCells = false;
     bool anySelectable = false;
     LOCATE_ElementFunc function = nullptr;
+    TOOLSLOCATE_SelectOneFunc selectOne = nullptr;
+    void* selectOneContext = nullptr;
+    int selectOnePrompt = 0;
     // The cell locate list; entries switched off are 0.
     int32_t cellTypes[15] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37};
 };
@@ -459,4 +462,165 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
     if (askAbort())
         status = TLLIB_ERROR;
     return status;
+}
+
+// ---- picking one element for the editor ----
+
+namespace {
+constexpr UInt64 CMD_EDITOR_TAGS = 0x03102200;
+constexpr UInt64 CMD_EDITOR_ITEMTYPES = 0x03102d05;
+constexpr int PROMPT_READ_ELEMENT = 27;
+constexpr uint32_t USERDATA_FULL = 255;
+constexpr int USERDATA_MODE_EQUAL = 0;
+constexpr int USERDATA_MODE_START = 2;
+constexpr int TAGCOUNT_EQUAL = 2;
+
+void selectOneRestart()
+{
+    toolsLocate_selectOneElm(state().selectOne, state().selectOneContext, state().selectOnePrompt);
+}
+
+void selectOneAccept(const DPoint3d*, int)
+{
+    UInt32 filePos = 0;
+    DgnModelRef* model = nullptr;
+    if (mdlLocate_getCurrentElement(&filePos, &model) == SUCCESS)
+        toolsLocate_selectOneElmAccept(filePos, model);
+}
+
+void copyText(char* to, const char* from, size_t size)
+{
+    std::strncpy(to, from, size - 1);
+    to[size - 1] = 0;
+}
+
+int commit()
+{
+    featureTable_commitChange(gSettings.featureTableRoot);
+    return 0;
+}
+
+int readTagsCallback(void* context, const ELEMENT_SYMBOLOGY* symbology, UInt32, DgnModelRef*)
+{
+    return toolsLocate_copyTags(static_cast<TLLIB_SYMBOLOGYDIALOG*>(context), symbology);
+}
+
+int readUserDataCallback(void* context, const ELEMENT_SYMBOLOGY* symbology, UInt32, DgnModelRef*)
+{
+    return toolsLocate_copyUserData(static_cast<TLLIB_SYMBOLOGYDIALOG*>(context), symbology);
+}
+
+int readItemTypesCallback(void* context, const ELEMENT_SYMBOLOGY* symbology, UInt32, DgnModelRef*)
+{
+    return toolsLocate_copyItemTypes(static_cast<TLLIB_SYMBOLOGYDIALOG*>(context), symbology);
+}
+}  // namespace
+
+bool toolsLocate_selectOneElm(TOOLSLOCATE_SelectOneFunc callback, void* context, int prompt)
+{
+    state().selectOne = callback;
+    state().selectOneContext = context;
+    state().selectOnePrompt = prompt;
+    mdlState_startModifyCommand(selectOneRestart, selectOneAccept, nullptr, nullptr, 0, prompt, 1);
+    mdlLocate_init();
+    supportedTypes(true);
+    return true;
+}
+
+int toolsLocate_selectOneElmAccept(UInt32 filePos, DgnModelRef* model)
+{
+    int result = TLLIB_ERROR;
+    MSElementDescr* descriptor = nullptr;
+    if (state().selectOne && mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr)) {
+        if (tlSymb_elmIsSupported(&descriptor->el, false, filePos, model, false) &&
+            comSymb_elmIsSelectable(&descriptor->el)) {
+            auto* symbology = new ELEMENT_SYMBOLOGY{};
+            tlSymb_readFromElement(descriptor, nullptr, filePos, model, symbology);
+            result = state().selectOne(state().selectOneContext, symbology, filePos, model) & 0xff;
+            delete symbology;
+        }
+        mdlElmdscr_freeAll(&descriptor);
+    }
+    mdlState_startDefaultCommand();
+    return result;
+}
+
+int toolsLocate_readTags(TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    toolsLocate_selectOneElm(readTagsCallback, settings, PROMPT_READ_ELEMENT);
+    return 0;
+}
+
+int toolsLocate_readUserDataAttribute(TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    toolsLocate_selectOneElm(readUserDataCallback, settings, PROMPT_READ_ELEMENT);
+    return 0;
+}
+
+int toolsLocate_readItemTypes(TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    toolsLocate_selectOneElm(readItemTypesCallback, settings, PROMPT_READ_ELEMENT);
+    return 0;
+}
+
+int toolsLocate_copyTags(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!settings || !symbology || !gSettings.config.bCheckAttachedTags)
+        return TLLIB_ERROR;
+    if (symbology->tagCount <= 0 && !symbology->tagSets[0]) {
+        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Warning, u"Element is not tagged",
+                                u"The selected element does have any attached tags.", OUTPUTMESSAGE_ALERT_None);
+        queue(CMD_EDITOR_TAGS);
+        return TLLIB_ERROR;
+    }
+    ELEMENT_SYMBOLOGY& to = settings->symbology;
+    if (settings->tagCountToggle) {
+        to.tagCount = symbology->tagCount;
+        to.tagCountOperator = TAGCOUNT_EQUAL;
+    }
+    if (settings->tagSetsToggle)
+        copyText(to.tagSets, symbology->tagSets, sizeof to.tagSets);
+    if (settings->tagDefinitionsToggle)
+        copyText(to.tagDefinitions, symbology->tagDefinitions, sizeof to.tagDefinitions);
+    if (settings->tagSymbologyToggle)
+        copyText(to.tagFeature, symbology->tagSymbology, sizeof to.tagFeature);
+    if (settings->tagValuesToggle)
+        copyText(to.tagValues, symbology->tagValues, sizeof to.tagValues);
+    return commit();
+}
+
+int toolsLocate_copyUserData(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!settings || !symbology)
+        return TLLIB_ERROR;
+    ELEMENT_SYMBOLOGY& to = settings->symbology;
+    if (settings->userDataToggle)
+        to.userDataSignature = symbology->userDataSignature;
+    if (settings->userDataContentToggle) {
+        // A block of 255 bytes or more is compared by its start.
+        bool whole = symbology->userDataLength < USERDATA_FULL;
+        to.userDataLength = whole ? symbology->userDataLength : USERDATA_FULL;
+        to.userDataMatchMode = whole ? USERDATA_MODE_EQUAL : USERDATA_MODE_START;
+        std::memset(to.userData, 0, sizeof to.userData);
+        std::memcpy(to.userData, symbology->userData, to.userDataLength);
+    }
+    return commit();
+}
+
+int toolsLocate_copyItemTypes(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (!settings || !symbology || !gSettings.config.bCheckItemTypes)
+        return TLLIB_ERROR;
+    if (!symbology->itemProperties[0]) {
+        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Warning, u"Element has no Item Types",
+                                u"The selected element does have any attached Item Types.", OUTPUTMESSAGE_ALERT_None);
+        queue(CMD_EDITOR_ITEMTYPES);
+        return TLLIB_ERROR;
+    }
+    if (settings->itemTypesToggle) {
+        copyText(settings->symbology.itemProperties, symbology->itemProperties,
+                 sizeof settings->symbology.itemProperties);
+        settings->symbology.itemPropertyCount = symbology->itemPropertyCount;
+    }
+    return commit();
 }

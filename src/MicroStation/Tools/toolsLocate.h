@@ -84,3 +84,35 @@ void toolsLocate_settingsFromElement(TLLIB_SYMBOLOGYDIALOG* settings, MSElementD
 // gives the selected feature the element's settings. 0, or 0x8000 when the
 // tool must stop.
 int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRef* model, bool interactive);
+
+// ---- picking one element for the editor ----
+// What the select-one command calls with the picked element's symbology;
+// its result's low byte is the command's.
+typedef int (*TOOLSLOCATE_SelectOneFunc)(void* context, const ELEMENT_SYMBOLOGY* symbology, UInt32 filePos,
+                                         DgnModelRef* model);
+// Stores the callback and its context and starts a modify command (the
+// prompt given) whose accept reads the picked element. True.
+bool toolsLocate_selectOneElm(TOOLSLOCATE_SelectOneFunc callback, void* context, int prompt);
+// The accept of that command: for a supported element that can be
+// selected, its symbology goes to the callback; the default command
+// starts. The callback's low byte; 0x8000 when it was not called.
+int toolsLocate_selectOneElmAccept(UInt32 filePos, DgnModelRef* model);
+// Read an element's tags, user-data attribute or item types into the
+// settings of the feature being edited (prompt 27). 0.
+int toolsLocate_readTags(TLLIB_SYMBOLOGYDIALOG* settings);
+int toolsLocate_readUserDataAttribute(TLLIB_SYMBOLOGYDIALOG* settings);
+int toolsLocate_readItemTypes(TLLIB_SYMBOLOGYDIALOG* settings);
+// The readers' steps on a read symbology. Tags (only with
+// _TRELVAMOND_CHECK_ATTACHED_TAGS): an untagged element gives "Element is
+// not tagged" in the message centre and queues the editor's key-in
+// 0x03102200; otherwise the tag count (operator "equal"), sets,
+// definitions, symbology name and values whose switches are on. User data:
+// the id when its switch is on; the bytes when theirs is: all of them with
+// mode 0 below 255, else the first 255 with mode 2. Item types (only with
+// _TRELVAMOND_CHECK_ITEMTYPES): the item-type text when the switch is on;
+// an element without gives "Element has no Item Types" and queues
+// 0x03102d05. The loaded tables take the change. 0; 0x8000 when nothing
+// was read.
+int toolsLocate_copyTags(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology);
+int toolsLocate_copyUserData(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology);
+int toolsLocate_copyItemTypes(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology);

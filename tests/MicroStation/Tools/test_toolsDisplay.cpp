@@ -10,6 +10,8 @@
 #include "dlmSystem.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
+#include "elementRef.h"
+#include "mdlLocate.h"
 #include "mdlSelect.h"
 #include "mdlSystemRun.h"
 #include "msModel.h"
@@ -198,6 +200,25 @@ TEST_F(ShowBySelection, ElementsAreSelectedAgainOnTheLastTick)
         EXPECT_TRUE(selected().empty());
     }
 }
+TEST_F(ShowBySelection, AFlashStillRunningEndsWhenCancelled)
+{
+    mdlSelect_addElement(1, model, false);
+    EXPECT_EQ(tools_showBySelection(false, 50, 1, 0, 5), 0);
+    dgnhost_advanceTimers(20);
+    EXPECT_EQ(dgnhost_timerCount(), 1);
+    // The unload cancels it: no timer, its elements drawn plain.
+    EXPECT_EQ(toolsDisplay_cancelShowBySelection(), 0);
+    EXPECT_EQ(dgnhost_timerCount(), 0);
+    EXPECT_FALSE(dgnhost_isDisplayPathHilited(dgnModel_findElementByFilePos(mdlModelRef_getDgnModel(model), 1)));
+    // A second flash replaces the first.
+    mdlSelect_addElement(2, model, false);
+    tools_showBySelection(false, 50, 1, 0, 5);
+    mdlSelect_addElement(1, model, false);
+    tools_showBySelection(false, 50, 1, 0, 5);
+    EXPECT_EQ(dgnhost_timerCount(), 1);
+    toolsDisplay_cancelShowBySelection();
+}
+
 TEST_F(DisplayTools, ElementInformationStaysWithinTheShapes)
 {
     struct Case
