@@ -34,6 +34,8 @@
 #include "tools.h"
 #include "toolsDisplay.h"
 #include "toolsFind.h"
+#include "tlDialog.h"
+#include "watermarkRead.h"
 
 namespace {
 struct LocateState
@@ -183,6 +185,34 @@ void acceptPicked(const DPoint3d*, int)
 }
 
 void relocate() { mdlState_restartCurrentCommand(); }
+
+constexpr int DIALOGID_WATERMARK = 40;
+constexpr int WATERMARK_STATUS = 40401;
+constexpr int WATERMARK_TEXT = 40406;
+
+// The watermark locate: the picked cell's watermark in dialog 40.
+void acceptWatermark(const DPoint3d*, int)
+{
+    UInt32 filePos = 0;
+    DgnModelRef* model = nullptr;
+    if (mdlLocate_getCurrentElement(&filePos, &model) != SUCCESS)
+        return;
+    MSDialog* dialog = mdlDialog_find(DIALOGID_WATERMARK, nullptr);
+    if (!dialog)
+        dialog = mdlDialog_open(nullptr, DIALOGID_WATERMARK);
+    std::u16string status = u"NOT A WATERMARK";
+    if (WATERMARK_INFO* watermark = watermark_readAtFilePos(filePos, model)) {
+        watermarkInfo_copyToDialog(watermark);
+        status = u"WATERMARK";
+        delete watermark;
+    }
+    if (dialog) {
+        tlDialog_itemSetLabel(dialog, DITEM_Label, WATERMARK_STATUS, status.c_str());
+        tlDialog_setMLText(dialog, WATERMARK_TEXT, u"");
+        mdlDialog_itemsSynch(dialog);
+    }
+    mdlState_restartCurrentCommand();
+}
 
 bool matchAsLocateFunc(UInt32 filePos, DgnModelRef* model, bool interactive)
 {
@@ -370,6 +400,10 @@ int toolsLocate_locate(const TChar*)
         else
             fallBackToFind();
         break;
+    case TOOLSLOCATE_WATERMARK:
+        mdlState_startModifyCommand(relocate, acceptWatermark, nullptr, nullptr, 0, PROMPT_IDENTIFY_ELEMENT, 1);
+        toolsLocate_setForCellSearch(true, false, false);
+        return 0;
     default:
         mode = TOOLSLOCATE_FIND;
         queue(CMD_FIND);

@@ -68,3 +68,9 @@ int watermarkUserData_readLinkages(UInt32 /*filePos*/, WATERMARK_INFO* /*waterma
         *status = TLLIB_ERROR;
     return TLLIB_ERROR;
 }
+
+// seam: until the watermark cells' reader lands
+WATERMARK_INFO* watermark_readAtFilePos(UInt32, DgnModelRef*) { return nullptr; }
+
+// seam: until the watermark dialog lands
+void watermarkInfo_copyToDialog(const WATERMARK_INFO*) {}

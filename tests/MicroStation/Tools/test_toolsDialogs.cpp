@@ -36,6 +36,8 @@
 #include "toolsFeature.h"
 #include "toolsFilterHooks.h"
 #include "toolsHooks.h"
+#include "toolsLocate.h"
+#include "mdlState.h"
 
 namespace {
 using testSupport::utf8;
@@ -440,5 +442,26 @@ TEST_F(ToolsDialogs, MailboxOpensOnlyWhenLoggedIn)
     gSettings.biDisciplineLogin = 0;
     cmd_trelvamond_dialog_messages(u"");
     EXPECT_EQ(toolsMessagesDialog_showCalls(), before);
+}
+
+TEST_F(ToolsDialogs, WatermarkLocatePicksCellsAndShowsWhatItFound)
+{
+    testSupport::TempDir dir{"watermarkLocate"};
+    std::ofstream(dir / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                           "el 1 type=cell name=\"WM\" lv=64\n"
+                                           "  el 2 type=line lv=64 start=0,0 end=1,0\n"
+                                           "el 3 type=line lv=64 start=0,0 end=1,0\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile((dir / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_WATERMARK;
+    EXPECT_EQ(toolsLocate_locate(u""), 0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    EXPECT_EQ(dgnhost_pickElement(3, 1), ERROR);  // a line is no cell
+    ASSERT_EQ(dgnhost_pickElement(1, 1), SUCCESS);
+    MSDialog* watermark = mdlDialog_find(40, nullptr);
+    ASSERT_NE(watermark, nullptr);
+    EXPECT_EQ(utf8(dgnhost_findItem(watermark, DITEM_Label, 40401)->label), "NOT A WATERMARK");
+    mdlState_startDefaultCommand();
+    gSettings.dialog.feature.iLocateMode = 0;
+    dgnhost_resetActiveModel();
 }
 }  // namespace
