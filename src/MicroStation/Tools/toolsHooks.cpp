@@ -20,6 +20,9 @@
 #include "tlListBox.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "fDict.h"
+#include "mdlStringList.h"
+#include "tools.h"
 
 namespace {
 // One range picker: its stored field and the values it offers.
@@ -245,6 +248,98 @@ void toolsHooks_levelPicker(DialogItemMessage* message)
         mdlListModel_destroy(levels, true);
         break;
     }
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+// ---- the feature-table selector ----
+
+// seam: until the standards server's table list lands
+int server_copyTablesToSLP(StringList*, const char*) { return TLLIB_SUCCESS; }
+
+namespace {
+std::string narrowList(const TChar* list) { return list ? narrowOf(list) : std::string(); }
+
+void fillTables(RawItemHdr* list)
+{
+    const CONFIG_SETTINGS& config = gSettings.config;
+    std::string excluded = narrowList(config.heap.pDisallowedTableNames);
+    StringList* tables = mdlStringList_create(0, 4);
+    if (dialog_getChooserState()->featureTables.mode == 1) {
+        TChar discipline[256] = {};
+        tlTChar_frommbs(discipline, gSettings.Discipline, 255);
+        fDict_copyFilesToSLP(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir, discipline);
+    } else {
+        server_copyTablesToSLP(tables, excluded.c_str());
+    }
+    mdlDialog_listBoxSetStrListP(list, tables, 1);
+    mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, list->listVisibleRows, false);
+}
+
+void selectStoredTables(RawItemHdr* list)
+{
+    const TChar* allowed = gSettings.config.heap.pAllowedTableNames;
+    bool restricted = !tools_allowFeatureEdit() && allowed && allowed[0];
+    tlListBox_selectNone(list);
+    int rows = tlListBox_getNumRows(list);
+    if (restricted && rows > 0)
+        mdlDialog_listBoxEnableCells(list, 0, -1, 0, -1, false, false);
+    const TChar* stored = dialog_getChooserState()->featureTables.tables;
+    if (stored && stored[0] && tlListBox_setSelectionAsList(stored, list, 0, u",;") == SUCCESS) {
+        bool found = true;
+        int row = -1, column = -1;
+        if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found)
+            mdlDialog_listBoxSetTopRowRedraw(list, row, false);
+    }
+    if (restricted)
+        tlListBox_setEnabledRowByList(list, allowed, u",;", 0, true);
+}
+
+void storeSelectedTables(RawItemHdr* list)
+{
+    DIALOG_FEATURE_TABLES_CHOOSER& chooser = dialog_getChooserState()->featureTables;
+    TChar* chosen = nullptr;
+    tlListBox_getSelectionAsListExt(&chosen, list, 0, u",", nullptr, false);
+    tlStringDynamic_free(&chooser.tables);
+    tlStringDynamic_add(&chooser.tables, chosen ? chosen : u"");
+    tlStringDynamic_free(&chosen);
+}
+
+void pressOk(MSDialog* dialog)
+{
+    for (int i = 0;; ++i) {
+        DialogItem* item = mdlDialog_itemGetByIndex(dialog, i);
+        if (!item)
+            return;
+        if (item->type == DITEM_PushButton && item->rawItemP->actionType == ACTIONBUTTON_OK) {
+            mdlDialog_pushButtonActivate(dialog, i);
+            return;
+        }
+    }
+}
+}  // namespace
+
+void toolsHooks_tableSelector(DialogItemMessage* message)
+{
+    RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        fillTables(list);
+        selectStoredTables(list);
+        break;
+    case DITEM_MESSAGE_DESTROY: {
+        storeSelectedTables(list);
+        StringList* tables = mdlDialog_listBoxGetStrListP(list);
+        mdlDialog_listBoxSetStrListP(list, nullptr, 1);
+        mdlStringList_destroy(tables);
+        break;
+    }
+    case DITEM_MESSAGE_ROWBUTTON:
+        if (message->u.button.buttonTrans == BUTTONTRANS_UP && message->u.button.clickCount == 2)
+            pressOk(message->db);
+        break;
     default:
         message->msgUnderstood = false;
         break;

@@ -37,6 +37,12 @@
 #include "toolsFilterHooks.h"
 #include "toolsHooks.h"
 #include "toolsLocate.h"
+#include "fDict.h"
+#include "mdlStringList.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+#include "usersTypes.h"
+#include <filesystem>
 #include "mdlState.h"
 
 namespace {
@@ -463,5 +469,56 @@ TEST_F(ToolsDialogs, WatermarkLocatePicksCellsAndShowsWhatItFound)
     mdlState_startDefaultCommand();
     gSettings.dialog.feature.iLocateMode = 0;
     dgnhost_resetActiveModel();
+}
+
+TEST_F(ToolsDialogs, TableSelectorListsTheAllowedTablesAndStoresTheChoice)
+{
+    std::string discipline = temp.str() + "/Disciplines/Roads";
+    std::filesystem::create_directories(discipline);
+    for (const char* name : {"Kerbs", "Walls", "Private"}) {
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"T");
+        FEATURE_TABLE_INFO info{};
+        std::strcpy(info.cDescrA, name);
+        std::strcpy(info.cIsVORNEXA, "VORNEX=False");
+        info.root = root;
+        ASSERT_EQ(fDict_saveDictionary(&info, testSupport::wide(discipline + "/" + name + ".dict").c_str(), "Kelvra", 4),
+                  0);
+        featureTable_destroyList(&root);
+    }
+    std::strcpy(gSettings.Discipline, "Roads");
+    tlTChar_copyN(gSettings.config.sDisciplinesDir, testSupport::wide(temp.str() + "/Disciplines").c_str(), 255);
+    TChar disallowed[] = u"Private";
+    TChar allowed[] = u"Kerbs";
+    gSettings.config.heap.pDisallowedTableNames = disallowed;
+    gSettings.config.heap.pAllowedTableNames = allowed;
+    gSettings.userProfile.privileges = 0;
+
+    std::vector<std::string> rows;
+    std::vector<bool> enabled;
+    std::vector<int> selected;
+    dgnhost_scriptInspect(78, [&](MSDialog* dialog) {
+        RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, TOOLSHOOKS_TABLE_LIST);
+        StringList* tables = mdlDialog_listBoxGetStrListP(list);
+        for (int i = 0; i < mdlStringList_size(tables); ++i) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, tables, i);
+            rows.push_back(utf8(text));
+            enabled.push_back(dgnhost_listCellEnabled(dialog, TOOLSHOOKS_TABLE_LIST, i, 0));
+        }
+        selected = dgnhost_listSelectedRows(dialog, TOOLSHOOKS_TABLE_LIST);
+        dgnhost_selectListRows(dialog, TOOLSHOOKS_TABLE_LIST, {0});
+    });
+    dgnhost_scriptPressButton(78, DITEM_PushButton, 78004);
+    TChar* tables = nullptr;
+    tlStringDynamic_add(&tables, u"Walls");
+    ASSERT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Kerbs", "Walls"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+    EXPECT_EQ(selected, (std::vector<int>{1}));
+    EXPECT_EQ(utf8(tables), "Kerbs");
+    tlStringDynamic_free(&tables);
+    gSettings.config.heap.pDisallowedTableNames = nullptr;
+    gSettings.config.heap.pAllowedTableNames = nullptr;
+    gSettings.Discipline[0] = 0;
 }
 }  // namespace
