@@ -9,7 +9,7 @@
 # ---- 33: level map ----
 dialog 33 title="Level Map" size=320,240
     item MLTx 42221 at=6,6,308,24 lines=2
-    item LBox 42220 at=6,36,308,160 rows=12 columns=2
+    item LBox 42220 at=6,36,308,160 rows=12 columns=2 hook=41033
     item PBtn 42222 at=6,202,60,14 label="All"
     item PBtn 42223 at=72,202,60,14 label="None"
     item Sepr 0 at=6,220,308,2

@@ -20,6 +20,7 @@
 #include "tlListBox.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "tlStringMatch.h"
 #include "fDict.h"
 #include "mdlStringList.h"
 #include "tools.h"
@@ -245,6 +246,69 @@ void toolsHooks_levelPicker(DialogItemMessage* message)
         tlStringDynamic_add(&chooser.levels, chosen.c_str());
         chooser.count1 = int(namesOf(chosen.c_str()).size());
         mdlDialog_listBoxSetListModelP(list, nullptr, 3);
+        mdlListModel_destroy(levels, true);
+        break;
+    }
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+// ---- the level map ----
+
+namespace {
+bool matchesLevel(const std::u16string& pattern, const std::u16string& name)
+{
+    bool matched = false;
+    tlStringMatch_withWildcards(&matched, pattern.c_str(), name.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED, false);
+    return matched;
+}
+}  // namespace
+
+void toolsHooks_levelMask(DialogItemMessage* message)
+{
+    RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    DIALOG_RANGE_CHOOSER& map = dialog_getChooserState()->levelMap;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE: {
+        DgnModelRef* model = map.model ? map.model : tlDgnFile_getActiveModel();
+        ListModel* levels = model ? tlLevel_createLevelList(model, 2, false, false, false, nullptr) : nullptr;
+        if (!levels)
+            break;
+        mdlDialog_listBoxSetListModelP(list, levels, 2);
+        mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, list->listVisibleRows, false);
+        std::vector<std::u16string> patterns = namesOf(map.text);
+        for (int row = 0; row < mdlListModel_getRowCount(levels); ++row)
+            for (const std::u16string& pattern : patterns)
+                if (matchesLevel(pattern, cellText(levels, row))) {
+                    mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
+                    break;
+                }
+        break;
+    }
+    case DITEM_MESSAGE_DESTROY: {
+        ListModel* levels = mdlDialog_listBoxGetListModelP(list);
+        if (!levels)
+            break;
+        std::vector<std::u16string> names;
+        bool found = true;
+        int row = -1, column = -1;
+        while (mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found)
+            names.push_back(cellText(levels, row));
+        if (gSettings.KeepUnmappedLevelCodes)
+            for (const std::u16string& pattern : namesOf(map.text)) {
+                bool mapped = false;
+                for (int r = 0; r < mdlListModel_getRowCount(levels) && !mapped; ++r)
+                    mapped = matchesLevel(pattern, cellText(levels, r));
+                if (!mapped)
+                    names.push_back(pattern);
+            }
+        std::u16string text;
+        for (const std::u16string& name : names)
+            text += (text.empty() ? u"" : u",") + name;
+        tlTChar_copyN(map.text, text.c_str(), 511);
+        mdlDialog_listBoxSetListModelP(list, nullptr, 2);
         mdlListModel_destroy(levels, true);
         break;
     }

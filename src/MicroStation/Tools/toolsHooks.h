@@ -21,6 +21,7 @@ constexpr long TOOLSHOOKS_LEVEL_PICKER = 41074;
 constexpr long TOOLSHOOKS_COLOUR_PICKER = 41075;
 constexpr long TOOLSHOOKS_WEIGHT_PICKER = 41076;
 constexpr long TOOLSHOOKS_STYLE_PICKER = 41077;
+constexpr long TOOLSHOOKS_LEVEL_MASK = 41033;
 constexpr long TOOLSHOOKS_TABLE_SELECTOR = 41205;
 constexpr int TOOLSHOOKS_TABLE_LIST = 36810;
 constexpr long TOOLSHOOKS_CHOOSE_TEXT = 41282;
@@ -43,6 +44,12 @@ void toolsHooks_levelPicker(DialogItemMessage* message);
 void toolsHooks_colourPicker(DialogItemMessage* message);
 void toolsHooks_weightPicker(DialogItemMessage* message);
 void toolsHooks_stylePicker(DialogItemMessage* message);
+// Hook 41033: the level map's list (42220 of dialog 33): on create the
+// active model's levels with those that the level map's names match
+// (extended wildcards, case ignored) selected; on destroy the selected
+// levels become the names, followed, with KeepUnmappedLevelCodes, by the
+// names that matched no level.
+void toolsHooks_levelMask(DialogItemMessage* message);
 // Hook 41205: the feature-table selector's list (36810 of dialog 78). On
 // create it lists the dictionaries of the active discipline folder (native
 // storage; the chooser's mode 1) or the tables of the attached database

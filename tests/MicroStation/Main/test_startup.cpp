@@ -103,7 +103,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
                                        41290, 41026, 41070, 41043, 41280, 41201, 41202,
-                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41205, 41282, 41283, 41022, 41064, 41084, 41063,
+                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41205, 41033, 41282, 41283, 41022, 41064, 41084, 41063,
                                        41291, 41292};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {

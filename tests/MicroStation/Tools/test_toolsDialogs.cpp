@@ -521,4 +521,40 @@ TEST_F(ToolsDialogs, TableSelectorListsTheAllowedTablesAndStoresTheChoice)
     gSettings.config.heap.pAllowedTableNames = nullptr;
     gSettings.Discipline[0] = 0;
 }
+
+TEST_F(ToolsDialogs, LevelMapSelectsTheMatchingLevelsAndKeepsUnmappedNames)
+{
+    std::ofstream(temp / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                            "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n"
+                                            "level 66 \"Walls\" code=2\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    gSettings.KeepUnmappedLevelCodes = 1;
+    std::vector<std::string> shown;
+    dgnhost_scriptInspect(33, [&](MSDialog* dialog) {
+        RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, 42220);
+        ListModel* model = mdlDialog_listBoxGetListModelP(list);
+        for (int row : dgnhost_listSelectedRows(dialog, 42220)) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+            shown.push_back(utf8(text));
+        }
+        // Walls is added to the choice.
+        for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+            if (utf8(text) == "Walls") {
+                std::vector<int> rows = dgnhost_listSelectedRows(dialog, 42220);
+                rows.push_back(row);
+                dgnhost_selectListRows(dialog, 42220, rows);
+            }
+        }
+    });
+    dgnhost_scriptPressButton(33, DITEM_PushButton, 42224);
+    TChar text[512] = u"r*,Code9";
+    ASSERT_EQ(dialog_getLevelMap(text, 0, 0), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Roads"}));
+    EXPECT_EQ(utf8(text), "Roads,Walls,Code9");
+    gSettings.KeepUnmappedLevelCodes = 0;
+    dgnhost_resetActiveModel();
+}
 }  // namespace

@@ -26,6 +26,9 @@
 #include "tools.h"
 #include "toolsDisplay.h"
 #include "toolsSet.h"
+#include "toolsDialog.h"
+#include "toolsFind.h"
+#include "mdlState.h"
 
 namespace {
 using testSupport::utf8;
@@ -240,5 +243,23 @@ TEST_F(DisplayTools, ElementInformationStaysWithinTheShapes)
         EXPECT_EQ(gSettings.dialog.feature.find.iCurrentFeatureCount, c.position);
         EXPECT_EQ(std::string(gSettings.dialog.feature.find.cDisplayStringA), c.text);
     }
+}
+
+TEST_F(DisplayTools, FindAndExpressionTestCommands)
+{
+    // The find tools wait in a primitive command whose reset ends them.
+    EXPECT_EQ(cmd_trelvamond_tools_find(u""), 0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Primitive);
+    ASSERT_EQ(dgnhost_reset(), SUCCESS);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Default);
+
+    // The expression test rests in a modify command that a reset starts again.
+    EXPECT_EQ(cmd_trelvamond_tools_regex(u""), 0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    int started = dgnhost_currentCommand().started;
+    ASSERT_EQ(dgnhost_reset(), SUCCESS);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    EXPECT_GT(dgnhost_currentCommand().started, started);
+    mdlState_startDefaultCommand();
 }
 }  // namespace
