@@ -25,6 +25,7 @@
 #include "mdlSystemDgnFile.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "reportModel.h"
 #include "msModel.h"
 #include "repFile.h"
 #include "serverConfig.h"
@@ -429,6 +430,7 @@ void queueIdleCommands(int* step)
 void startSession(int* step)
 {
     registerHooks(step);
+    reportModel_readFolderRule();
     readServerConfiguration(step);
     bool users = readUsers(step);
     addIconResources();

@@ -9,6 +9,7 @@
 #include "comConfig.h"
 #include "command.h"
 #include "conform.h"
+#include "conformColourTable.h"
 #include "conformDialog.h"
 #include "dialog.h"
 #include "elementRef.h"
@@ -17,9 +18,12 @@
 #include "featureSettings.h"
 #include "featureTable.h"
 #include "fileHooks.h"
+#include "ktsDraftHooks.h"
 #include "ftm.h"
 #include "generalLog.h"
 #include "loginDialog.h"
+#include "usersDialog.h"
+#include "adminDialog.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
@@ -150,6 +154,15 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
     {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
     {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
+    {KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)},
+    {LOGINHOOK_TEXT, reinterpret_cast<void*>(loginHooks_text)},
+    {USERSHOOK_LISTBOX, reinterpret_cast<void*>(usersHooks_listBox)},
+    {USERSHOOK_ITEMS, reinterpret_cast<void*>(usersHooks_items)},
+    {USERSHOOK_PASSWORD, reinterpret_cast<void*>(usersHooks_password)},
+    {LOGINHOOK_ITEMS, reinterpret_cast<void*>(loginHooks_items)},
+    {USERSHOOK_COMBOS, reinterpret_cast<void*>(usersHooks_combos)},
+    {ADMINHOOK_ITEMS, reinterpret_cast<void*>(adminHooks_items)},
+    {ADMINHOOK_TABPAGELIST, reinterpret_cast<void*>(adminHooks_tabPageList)},
     {TOOLSDIALOG_HOOK_REGEX, reinterpret_cast<void*>(toolsDialog_regexHook)},
     {TOOLSDISPLAY_HOOK_DIALOG, reinterpret_cast<void*>(toolsDisplay_destroyHook)},
     {TOOLSFEATURE_HOOK_LIST, reinterpret_cast<void*>(toolsFeature_listHook)},
@@ -286,7 +299,8 @@ void setUpForUser(DgnModelRef* model)
         toolsDrawingScale_checkForScalePrompt();
     const CONFIG_SETTINGS& config = gSettings.config;
     bool tablesListed = config.lists.pColourTables && config.lists.pColourTables[0];
-    if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed)
+    if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed &&
+        !conformColourTable_isSwitchingModel())
         queue(CMD_CONFORM_CHECKCOLOURTABLE);
 }
 

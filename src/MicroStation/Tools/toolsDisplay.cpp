@@ -89,8 +89,9 @@ int elementInfoKeyin(int move)
     gSettings.dialog.feature.iMoveDirection = -1;
     const CONFIG_SETTINGS& config = gSettings.config;
     ZOR_Clip_Array_Struct clips{};
-    int total = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
-                                   config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    int total = clips.count;
     int position = toolsDisplay_elementInfoMove(move, total);
     toolsDialog_showElementInfo(total > 0 && position < clips.count ? &clips.entries[position] : nullptr);
     tlClip_freeClipArray(&clips);

@@ -74,3 +74,4 @@ WATERMARK_INFO* watermark_readAtFilePos(UInt32, DgnModelRef*) { return nullptr; 
 
 // seam: until the watermark dialog lands
 void watermarkInfo_copyToDialog(const WATERMARK_INFO*) {}
+int watermarkRead_findValidWatermarks(DgnModelRef*, bool) { return 0; }

@@ -57,3 +57,6 @@ WATERMARK_INFO* watermark_readAtFilePos(UInt32 filePos, DgnModelRef* model);
 // Does nothing yet.
 // seam: until the watermark dialog lands
 void watermarkInfo_copyToDialog(const WATERMARK_INFO* record);
+// Re-reads the model's valid watermarks (with its references when asked)
+// for instant invalidation: 0. seam: no watermarks are read yet.
+int watermarkRead_findValidWatermarks(DgnModelRef* model, bool references);
