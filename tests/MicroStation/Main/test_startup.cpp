@@ -71,7 +71,8 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
     // be expanded; its lines come between the hooks and the users.
     std::vector<std::string> withoutServer;
     for (const std::string& line : numbered)
-        if (line.find("Config file") == std::string::npos && line.find("Version file") == std::string::npos &&
+        if (line.find("Config file") == std::string::npos && line.find("config file") == std::string::npos &&
+            line.find("Version file") == std::string::npos &&
             line.find("server update") == std::string::npos && line.find("Server update") == std::string::npos)
             withoutServer.push_back(line);
     EXPECT_EQ(withoutServer, expected);
@@ -106,7 +107,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41009, 41010, 41014, 41037, 41104, 41281, 41201, 41202,
                                        41203, 41204, 41293, 41074, 41075, 41076, 41077, 41205,
                                        41033, 41282,
-                                       41283, 41022, 41064, 41084, 41063, 41291, 41292};
+                                       41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
+                                       41024, 41025, 41053, 41083, 41085, 41261, 41270};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -227,7 +229,10 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND PROFILE BROWSEWATERMARK", 0x03130700},
         {"TRELVAMOND PROFILE CERTIFYBROWSECELLLIB", 0x03130900},
         {"TRELVAMOND PROFILE SIGBROWSECELLLIB", 0x03130a00},
+        {"TRELVAMOND PROFILE IMPORTCSV", 0x03130b00},
+        {"TRELVAMOND PROFILE EXPORTCSV", 0x03130c00},
         {"TRELVAMOND PROFILE IMPORTPWL", 0x03130d00},
+        {"TRELVAMOND PROFILE EXPORTPWL", 0x03130e00},
         {"TRELVAMOND PROFILE NEWGROUP", 0x03130f00},
         {"TRELVAMOND DIALOG CHANGEPASSWORD", 0x031a0600},
         {"TRELVAMOND SETTINGS DRAWINGSCALE", 0x03190300},
@@ -275,6 +280,52 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND FILE EXPORT CSV", 0x030f0902},
         {"TRELVAMOND FILE LOAD CSVSETTINGS", 0x030f0a01},
         {"TRELVAMOND FILE SAVE CSVSETTINGS", 0x030f0b01},
+        {"TRELVAMOND DRAFT", 0x03040000},
+        {"TRELVAMOND DRAFTING MENUBAR", 0x031b0200},
+        {"TRELVAMOND DRAFTING REOPEN3", 0x031b0300},
+        {"TRELVAMOND DRAFTING REOPEN2", 0x031b0400},
+        {"TRELVAMOND DRAFTING TOOLBAR", 0x031b0500},
+        {"TRELVAMOND DRAFTING SYMBOLOGY", 0x031b0600},
+        {"TRELVAMOND DRAFTING NOACTION", 0x031b0800},
+        {"TRELVAMOND DRAFTING REOPEN", 0x031b0a00},
+        {"TRELVAMOND DRAFTING SAVESETTINGS", 0x031b0b00},
+        {"TRELVAMOND DRAFTING MENUSACROSS", 0x031b0c00},
+        {"TRELVAMOND DRAFTING FITWIDTH", 0x031b0d00},
+        {"TRELVAMOND DRAFTING HIDE", 0x031b0e00},
+        {"TRELVAMOND DRAFTING OPENALLGROUPS", 0x031b0f00},
+        {"TRELVAMOND DRAFTING TEAROFF", 0x031b1000},
+        {"TRELVAMOND DRAFTING MENUTYPE", 0x031b1100},
+        {"TRELVAMOND DRAFTING DOCKINGPROMPT", 0x031b1200},
+        {"TRELVAMOND DRAFTING LONGTOOLBAR", 0x031b1300},
+        {"TRELVAMOND DRAFTING SHORTTOOLBAR", 0x031b1400},
+        {"TRELVAMOND DRAFTING DOCKABLE", 0x031b1500},
+        {"TRELVAMOND DRAFTING TABS", 0x031b1600},
+        {"TRELVAMOND DRAFTING TREE", 0x031b1700},
+        {"TRELVAMOND DRAFTING LISTBOX", 0x031b1803},
+        {"TRELVAMOND DRAFTING DOCK TOP", 0x031b1901},
+        {"TRELVAMOND DRAFTING DOCK BOTTOM", 0x031b1902},
+        {"TRELVAMOND DRAFTING DOCK HEIGHT", 0x031b1904},
+        {"TRELVAMOND DRAFTING TOOLSMENU", 0x031b1905},
+        {"TRELVAMOND DRAFTING TOOLS LOCATE", 0x031b1a01},
+        {"TRELVAMOND DRAFTING TOOLS MENUSIZE", 0x031b1a02},
+        {"TRELVAMOND DRAFTING TOOLS TEAROFF", 0x031b1a03},
+        {"TRELVAMOND DRAFTING TOOLS TYPES", 0x031b1a04},
+        {"TRELVAMOND DRAFTING EMPTYGROUPS", 0x031b1a05},
+        {"TRELVAMOND DRAFTING TOOLS INTERFACE", 0x031b1a06},
+        {"TRELVAMOND DRAFTING TOOLS FILTER", 0x031b1a07},
+        {"TRELVAMOND DRAFTING FILTER CELLS", 0x031b1a08},
+        {"TRELVAMOND DRAFTING FILTER LINEAR", 0x031b1a09},
+        {"TRELVAMOND DRAFTING FILTER SHAPES", 0x031b1a0a},
+        {"TRELVAMOND DRAFTING FILTER DIMENSIONS", 0x031b1a0b},
+        {"TRELVAMOND DRAFTING FILTER TEXT", 0x031b1a0c},
+        {"TRELVAMOND DRAFTING FILTER OTHER", 0x031b1a0d},
+        {"TRELVAMOND DRAFTING DESCRIBE FEATURES", 0x031b1b01},
+        {"TRELVAMOND DRAFTING DESCRIBE GROUPS", 0x031b1b02},
+        {"TRELVAMOND DRAFTING DROPDOWN SET", 0x031b1c01},
+        {"TRELVAMOND DRAFTING DROPDOWN CLEAR", 0x031b1c02},
+        {"TRELVAMOND DRAFTING DROPDOWN TOGGLE", 0x031b1c03},
+        {"TRELVAMOND DRAFTING DROPDOWN DRAFT", 0x031b1c07},
+        {"TRELVAMOND DRAFTING DROPDOWN CLEARGROUP", 0x031b1c08},
         {"KTS ABOUT", 0x0c010000},
         {"KTS DECSTREETLIGHT PLACE", 0x0c020100},
         {"KTS DECSTREETLIGHT IMPORTDEFINITIONS", 0x0c020300},
