@@ -180,6 +180,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSHOOKS_COLOUR_PICKER, reinterpret_cast<void*>(toolsHooks_colourPicker)},
     {TOOLSHOOKS_WEIGHT_PICKER, reinterpret_cast<void*>(toolsHooks_weightPicker)},
     {TOOLSHOOKS_STYLE_PICKER, reinterpret_cast<void*>(toolsHooks_stylePicker)},
+    {TOOLSHOOKS_TABLE_SELECTOR, reinterpret_cast<void*>(toolsHooks_tableSelector)},
+    {TOOLSHOOKS_LEVEL_MASK, reinterpret_cast<void*>(toolsHooks_levelMask)},
     {TOOLSHOOKS_CHOOSE_TEXT, reinterpret_cast<void*>(toolsHooks_chooseTextDialog)},
     {TOOLSHOOKS_CHOOSE_TEXT_MODE, reinterpret_cast<void*>(toolsHooks_chooseTextMode)},
     {MENU_HOOK_PULLDOWN, reinterpret_cast<void*>(menuHooks_pulldownButton)},
