@@ -150,6 +150,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_LISTBOX, reinterpret_cast<void*>(draftHooks_listBox)},
     {DRAFT_HOOK_DIALOG, reinterpret_cast<void*>(draftHooks_dialog)},
     {DRAFT_HOOK_BYRANGES_GENERAL, reinterpret_cast<void*>(draftByRangesHooks_general)},
+    {DRAFT_HOOK_BYRANGES_COMBO, reinterpret_cast<void*>(draftByRangesHooks_comboBox)},
     {DRAFT_HOOK_TEXT, reinterpret_cast<void*>(draftHooks_textHook)},
     {DRAFT_HOOK_BYRANGES_DIALOG, reinterpret_cast<void*>(draftByRangesHooks_dialog)},
     {DRAFT_HOOK_DROPDOWN_ITEM, reinterpret_cast<void*>(draftDropdownHook_item)},
