@@ -103,7 +103,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
                                        41290, 41026, 41070, 41043, 41280, 41023, 41024, 41025, 41053,
-                                       41054, 41083, 41085, 41261, 41270};
+                                       41054, 41068, 41083, 41085, 41261, 41270, 41284};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
