@@ -565,6 +565,95 @@ void draftByRangesHooks_general(DialogItemMessage* m)
     mdlDialog_itemsSynch(m->db);
 }
 
+
+namespace
+{
+// One item of the dialog shown or hidden, enabled or disabled.
+void setItem(MSDialog* dialog, int itemId, bool shown, bool enabled)
+{
+    for (DialogItem* item : dialog->items)
+        if (item->id == itemId)
+        {
+            if (shown)
+                mdlDialog_itemShow(dialog, item->itemIndex);
+            else
+                mdlDialog_itemHide(dialog, item->itemIndex, false);
+            mdlDialog_itemSetEnabledState(dialog, item->itemIndex, enabled, false);
+            return;
+        }
+}
+
+void moveToRow(MSDialog* dialog, int itemId, int row)
+{
+    for (DialogItem* item : dialog->items)
+        if (item->id == itemId)
+        {
+            BSIRect extent{};
+            if (mdlDialog_itemGetExtent(&extent, dialog, item->itemIndex) != SUCCESS)
+                return;
+            int height = extent.corner.y - extent.origin.y;
+            extent.origin.y = row;
+            extent.corner.y = row + height;
+            mdlDialog_itemSetExtent(dialog, item->itemIndex, &extent);
+            return;
+        }
+}
+
+// Which items the feature's type and switches show and enable.
+void arrangeItems(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    int type = s.featureType;
+    bool textLike = isTextLike(type);
+    bool cell = type == FEATURE_TYPE_CELL;
+    int mode = cellScaleMode(f);
+    bool apply = draft().chooseCell.iApplyDrawingScale != 0;
+    bool lock = s.scaleLock != 0;
+    setItem(dialog, 38101, true, s.levelRangeToggle);
+    setItem(dialog, 38103, true, s.colourRangeToggle);
+    setItem(dialog, 38104, true, s.lineStyleRangeToggle);
+    setItem(dialog, 38105, true, s.weightRangeToggle);
+    setItem(dialog, 38107, type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE, s.dimStyleRangeToggle);
+    setItem(dialog, 38108, textLike, s.textStyleRangeToggle);
+    bool dimensionFont = type == FEATURE_TYPE_DIMENSION || s.dimFontToggle;
+    setItem(dialog, 38109, !dimensionFont && type == FEATURE_TYPE_TEXT, s.fontRangeToggle);
+    setItem(dialog, 36612, textLike, s.textHeightRangeToggle || lock);
+    setItem(dialog, 36613, textLike, s.textWidthRangeToggle || lock);
+    setItem(dialog, 36615, textLike && s.textHeightRangeToggle, true);
+    setItem(dialog, 36614, textLike && s.textWidthRangeToggle, true);
+    const int32_t cellRanges[3] = {s.cellScaleXRangeToggle, s.cellScaleYRangeToggle, s.cellScaleZRangeToggle};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        setItem(dialog, 36616 + axis, cell, cellRanges[axis] || lock);
+        setItem(dialog, 36620 + axis, cell && cellRanges[axis], true);
+    }
+    bool list = true, toggleShown = true, toggleEnabled = true;
+    if (cell)
+    {
+        if (mode == 1)
+            list = toggleShown = false;
+        else if (mode != 0 && !apply)
+            list = toggleEnabled = false;
+    }
+    else if (!textLike)
+        list = type == FEATURE_TYPE_ANY && mode != 1;
+    setItem(dialog, 38110, list, true);
+    setItem(dialog, 35591, toggleShown, toggleEnabled);
+    if (cell)
+    {
+        moveToRow(dialog, 35591, 150);
+        moveToRow(dialog, 59002, 174);
+        moveToRow(dialog, -13601, 174);
+        moveToRow(dialog, 38110, 177);
+        moveToRow(dialog, 40660, 99);
+    }
+    bool sized = cell || textLike;
+    setItem(dialog, 40660, sized, !lock);
+    setItem(dialog, -13601, sized, !s.annotationScaleLockToggle);
+    setItem(dialog, 59002, cell && mode != 0 && mode != 1, cell && mode == 2);
+}
+}  // namespace
+
 int draftByRangesHooks_initialiseFeature()
 {
     MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
@@ -614,7 +703,13 @@ int draftByRangesHooks_initialiseFeature()
     }
     r.cellScalePtS = DPoint3d{y.cellScale[0] * factor, y.cellScale[1] * factor, y.cellScale[2] * factor};
     draft().dByRangesDisplayScale = factor;
+    arrangeItems(dialog, f);
     draftByRanges_updateHintsByScale(f, factor);
+    UInt32 levelId = 0;
+    DgnModelRef* owner = nullptr;
+    Text levelName = wideOf(r.cLevelNameA);
+    tlLevel_getIdFromNameExt(&levelId, levelName.c_str(), mdlModelRef_getActive(), &owner, true, true);
+    draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &levelId, r.cLevelNameA);
     draftByRangesHooks_resize(dialog, f);
     mdlDialog_itemsSynch(dialog);
     return TLLIB_SUCCESS;

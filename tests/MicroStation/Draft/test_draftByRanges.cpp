@@ -244,3 +244,42 @@ TEST_F(ByRanges, ADimensionFeatureSendsDimensionTextSizes)
     EXPECT_EQ(0u, sent[1].find("dimension text width "));
 }
 }  // namespace
+
+namespace {
+using namespace draftTest;
+
+TEST_F(ByRanges, TheDialogShowsWhatTheFeatureTypeUses)
+{
+    auto shown = [this](int type, int itemId) {
+        DialogItem* item = nullptr;
+        for (DialogItem* i : dialog->items)
+            if (i->id == itemId)
+                item = i;
+        return item && item->rawItemP->visible;
+    };
+    TLLIB_SYMBOLOGYFEATURE* text = add(nullptr, "Label", 0, FEATURE_TYPE_TEXT);
+    text->settings.textHeightRangeToggle = 1;
+    open(text);
+    EXPECT_TRUE(shown(3, 36612));
+    EXPECT_TRUE(shown(3, 36615));    // the height hint: its range is on
+    EXPECT_FALSE(shown(3, 36614));   // the width hint: its range is off
+    EXPECT_FALSE(shown(3, 36616));   // no cell scales
+    EXPECT_FALSE(shown(3, 38107));   // no dimension style
+    EXPECT_TRUE(shown(3, 38110));
+    mdlDialog_close(dialog);
+
+    TLLIB_SYMBOLOGYFEATURE* cell = add(nullptr, "Tree", 0, FEATURE_TYPE_CELL);
+    cell->settings.symbology.cellDraftScaleMode = 1;
+    open(cell);
+    EXPECT_TRUE(shown(0, 36616));
+    EXPECT_FALSE(shown(0, 36612));
+    EXPECT_FALSE(shown(0, 38110));   // never scaled: no scale list
+    EXPECT_FALSE(shown(0, 35591));
+    EXPECT_EQ(0, gSettings.dialog.draft.chooseCell.iApplyDrawingScale);
+    BSIRect extent{};
+    for (DialogItem* i : dialog->items)
+        if (i->id == 40660)
+            mdlDialog_itemGetExtent(&extent, dialog, i->itemIndex);
+    EXPECT_EQ(99, extent.origin.y);
+}
+}  // namespace
