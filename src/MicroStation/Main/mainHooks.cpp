@@ -194,6 +194,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_LISTBOX, reinterpret_cast<void*>(draftHooks_listBox)},
     {DRAFT_HOOK_DIALOG, reinterpret_cast<void*>(draftHooks_dialog)},
     {DRAFT_HOOK_BYRANGES_GENERAL, reinterpret_cast<void*>(draftByRangesHooks_general)},
+    {DRAFT_HOOK_BYRANGES_COMBO, reinterpret_cast<void*>(draftByRangesHooks_comboBox)},
+    {DRAFT_HOOK_ENTER_TEXT, reinterpret_cast<void*>(draftHooks_enterTextCombo)},
     {DRAFT_HOOK_TEXT, reinterpret_cast<void*>(draftHooks_textHook)},
     {DRAFT_HOOK_BYRANGES_DIALOG, reinterpret_cast<void*>(draftByRangesHooks_dialog)},
     {DRAFT_HOOK_DROPDOWN_ITEM, reinterpret_cast<void*>(draftDropdownHook_item)},
@@ -201,6 +203,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_ITEMS, reinterpret_cast<void*>(reportOptsHooks_dialogItems)},
     {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
+    {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
