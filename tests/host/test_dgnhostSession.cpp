@@ -30,6 +30,12 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
          "--keyin", "trelvamond no such words", "--keyin", "Trelvamond Unload"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
+                          // Shown before the plug-in reports its version: no users file.
+                          "\n[Information -120]\n"
+                          "No users have been created for this installation of Trelvamond. The User Manager "
+                          "dialog box will now open.\n\n* Use the 'New' button to add users. You can add new "
+                          "users at any time provided you are logged in as a Trelvamond Administrator.\n\n* You "
+                          "should have at least one Administrator who has full control privileges.\n[OK]\n"
                           "Trelvamond 8.0.1.77\n"
                           // What the start-up queued: the user manager (no users file yet)
                           // and the two watermark commands.

@@ -19,6 +19,8 @@ int& clientInstallAnswer()
 
 int serverConfig_checkForClientInstall(void*, int*) { return clientInstallAnswer(); }
 
+bool serverConfig_checkForNewerServerVersions() { return false; }
+
 void serverConfigHarness_setClientInstallAnswer(int answer) { clientInstallAnswer() = answer; }
 
 int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar*, const TChar*, int*)

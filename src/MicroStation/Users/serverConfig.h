@@ -16,6 +16,11 @@ int serverConfig_checkForClientInstall(void* unused, int* step);
 int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar* versionFile, const TChar* templateFile,
                                  int* step);
 
+// Whether the server offers a newer version than the client's, asked after
+// an administrator's login. The server's versions are not read yet: false.
+// seam: until the server versions land
+bool serverConfig_checkForNewerServerVersions();
+
 // ---- test harness ------------------------------------------------------------------
 // The answer of the next client installation checks (0 again after reset).
 void serverConfigHarness_setClientInstallAnswer(int answer);
