@@ -12,6 +12,10 @@
 #include "conformColourTable.h"
 #include "conformDialog.h"
 #include "dialog.h"
+#include "draftByRangesHooks.h"
+#include "draftDropdown.h"
+#include "draftHooks.h"
+#include "draftTypes.h"
 #include "elementRef.h"
 #include "feature.h"
 #include "featureDraft.h"
@@ -180,6 +184,14 @@ const DialogHookInfo HOOK_TABLE[] = {
     {ABOUT_HOOK_PICTURE, reinterpret_cast<void*>(aboutHooks_picture)},
     {ABOUT_HOOK_DIALOG, reinterpret_cast<void*>(aboutHooks_dialog)},
     {ABOUT_HOOK_LINKS, reinterpret_cast<void*>(aboutHooks_linkButtons)},
+    {DRAFT_HOOK_PULLDOWN, reinterpret_cast<void*>(draftHooks_pulldownButton)},
+    {DRAFT_HOOK_LISTBOX, reinterpret_cast<void*>(draftHooks_listBox)},
+    {DRAFT_HOOK_DIALOG, reinterpret_cast<void*>(draftHooks_dialog)},
+    {DRAFT_HOOK_BYRANGES_GENERAL, reinterpret_cast<void*>(draftByRangesHooks_general)},
+    {DRAFT_HOOK_TEXT, reinterpret_cast<void*>(draftHooks_textHook)},
+    {DRAFT_HOOK_BYRANGES_DIALOG, reinterpret_cast<void*>(draftByRangesHooks_dialog)},
+    {DRAFT_HOOK_DROPDOWN_ITEM, reinterpret_cast<void*>(draftDropdownHook_item)},
+    {DRAFT_HOOK_DROPDOWN_DIALOG, reinterpret_cast<void*>(draftDropdownHook_dialog)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
