@@ -13,6 +13,7 @@
 
 #include "draftCmdKTS.h"
 #include "fileKTSControlSL.h"
+#include "ktsDraftHooks.h"
 #include "ktsDraftReport.h"
 #include "mainSettings.h"
 #include "mdlCellLibrary.h"
@@ -424,6 +425,60 @@ TEST_F(KTSStreetLightPlacement, CommandsWithoutTheDraftingPrivilegeStartNothing)
     EXPECT_EQ(2, dgnhost_messageBoxCount());
     EXPECT_EQ(0, dgnhost_currentCommand().started);
     gSettings.bGraphicsMode = 0;
+}
+
+// ---- the tool settings' option buttons ----------------------------------------------------------
+
+TEST_F(KTSStreetLightPlacement, ToolSettingsOfferTheWalkAndTakeTheChosenValue)
+{
+    const DialogHookInfo hook{KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)};
+    mdlDialog_hookPublish(1, &hook);
+    std::vector<DialogItemDefinition> items;
+    for (int id : {37220, 37221, 37222, 37223, 37224, 37225, 37726})
+        items.push_back({DITEM_OptionButton, id, nullptr, nullptr, 0, 14 * (id % 10), 80, 12, KTSDRAFT_HOOK_URDTOOLS, 0, 0});
+    ASSERT_EQ(SUCCESS, dgnhost_defineDialog(TOOLSETTINGS_DIALOG_ID, u"Place Street Light", items.data(),
+                                            static_cast<int>(items.size())));
+    MSDialog* tools = mdlDialog_open(nullptr, TOOLSETTINGS_DIALOG_ID);
+    ASSERT_NE(nullptr, tools);
+    // The entries of a button (label=value) and the entry it shows.
+    auto button = [&](int id) {
+        RawItemHdr* item = dgnhost_findItem(tools, DITEM_OptionButton, id);
+        std::string out;
+        for (const OptionButtonEntry& e : item->options)
+            out += (out.empty() ? "" : ",") + testSupport::utf8(e.label) + "=" + std::to_string(e.value);
+        return out + " @" + std::to_string(item->value.GetLong());
+    };
+    // Without definitions only the type letters are filled.
+    gSettings.dialog.draft.kts.iType = 3;
+    draftCmd_updateDecSLDialog();
+    EXPECT_EQ(" @0", button(37220));
+    std::string letters = "<NONE>=0";
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letters += std::string(",") + c + "=" + std::to_string(c - 'A' + 1);
+    EXPECT_EQ(letters + " @3", button(37726));
+
+    ASSERT_EQ(0, draftCmd_loadDecSL());
+    draftCmd_updateDecSLDialog();
+    EXPECT_EQ("Pole A=0,Pole B=4 @0", button(37220));
+    EXPECT_EQ("Double arm=1,No arm=3 @0", button(37221));
+    EXPECT_EQ("Lantern=2 @0", button(37222));
+    EXPECT_EQ("Black=1 @0", button(37223));
+
+    // Choosing Pole B: its value is taken, and the buttons offer its
+    // bracket (none) and luminaire.
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(tools, DITEM_OptionButton, 37220, u"1"));
+    EXPECT_EQ(4, gSettings.dialog.draft.kts.iPoleId);
+    EXPECT_EQ("Pole A=0,Pole B=4 @1", button(37220));
+    EXPECT_EQ("(NO BRACKET)=-1 @0", button(37221));
+    // Choosing the bracket takes -1.
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(tools, DITEM_OptionButton, 37221, u"0"));
+    EXPECT_EQ(-1, gSettings.dialog.draft.kts.iBracketId);
+    EXPECT_EQ("Lantern=2 @0", button(37222));
+    // The type letter's button sets iType.
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(tools, DITEM_OptionButton, 37726, u"0"));
+    EXPECT_EQ(0, gSettings.dialog.draft.kts.iType);
+    mdlDialog_close(tools);
+    dgnhost_resetDialogs();
 }
 
 }  // namespace
