@@ -134,6 +134,19 @@ void setLabelParameters(const KTS_DECSL_Defs& defs)
 
 void placeAccept(const DPoint3d* point, int view) { draftCmd_placeDSLCellAccept(point, view); }
 
+// Adds the cell and what is chained after it (its type letter) to the
+// active model and displays them.
+void addChain(MSElementDescr* chain)
+{
+    for (MSElementDescr* d = chain; d; d = d->h.next) {
+        MSElementDescr* next = d->h.next;
+        d->h.next = nullptr;
+        mdlElmdscr_add(d);
+        mdlElmdscr_display(d, mdlModelRef_getActive(), DRAW_MODE_Normal);
+        d->h.next = next;
+    }
+}
+
 // The street-light primitive with its dynamics; the reset and prompt given.
 void startStreetLightPrimitive(StateFunc_Reset reset, int prompt)
 {
@@ -220,8 +233,7 @@ int draftCmd_placeDSLCellAccept(const DPoint3d* point, int view)
     MSElementDescr* letter = nullptr;
     if (type > 0 && draftCmd_buildCellTypeText(&letter, cell, point, view, type, true) == TLLIB_SUCCESS && letter)
         tlElm_addElmDescrToElmDescr(&cell, letter);
-    mdlElmdscr_add(cell);
-    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    addChain(cell);
     mdlElmdscr_freeAll(&cell);
     s.awaitingRotation = false;
     setLabelParameters(defs);
@@ -342,8 +354,7 @@ void draftCmd_cellWithTypeData(const DPoint3d* point, int view)
     MSElementDescr* cell = buildCellWithType(point, view, true);
     if (!cell)
         return;
-    mdlElmdscr_add(cell);
-    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    addChain(cell);
     mdlElmdscr_freeAll(&cell);
 }
 

@@ -24,6 +24,8 @@
 #include "mdlModelRef.h"
 #include "mdlParamsActive.h"
 #include "mdlState.h"
+#include "mdlText.h"
+#include "mdlElement.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msModel.h"
@@ -479,6 +481,43 @@ TEST_F(KTSStreetLightPlacement, ToolSettingsOfferTheWalkAndTakeTheChosenValue)
     EXPECT_EQ(0, gSettings.dialog.draft.kts.iType);
     mdlDialog_close(tools);
     dgnhost_resetDialogs();
+}
+
+// ---- the type letter -----------------------------------------------------------------------------
+
+TEST_F(KTSStreetLightPlacement, TypeLetterAtTheCellsLowerRightCorner)
+{
+    // The text of every text element of the model with its origin.
+    auto letters = []() {
+        std::vector<std::string> out;
+        UInt32 end = 0;
+        MSElement element;
+        for (UInt32 pos = 1; pos < 64; ++pos) {
+            if (mdlElement_read(&element, mdlModelRef_getActive(), pos) != SUCCESS)
+                continue;
+            if (element.ehdr.type != ELMTYPE_Text)
+                continue;
+            WChar text[8] = {0};
+            DPoint3d origin{};
+            mdlText_extract(text, 7, &origin, nullptr, nullptr, nullptr, nullptr, &element);
+            char at[64];
+            std::snprintf(at, sizeof at, " at %g,%g", origin.x, origin.y);
+            out.push_back(testSupport::utf8(text) + at);
+        }
+        (void)end;
+        return out;
+    };
+    logIn();
+    select(0, 1, 3, 1, 2, 1);   // the cell PA_L1: a line of 1 master unit from its origin
+    gSettings.dialog.draft.kts.iType = 3;
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=5,2"}));
+    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), letters());
+    // A type outside 1 to 26 counts as none.
+    gSettings.dialog.draft.kts.iType = 30;
+    EXPECT_EQ(SUCCESS, keyin({u"XY=9,2"}));
+    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), letters());
+    EXPECT_EQ((std::vector<std::string>{"A-POLE=2", "C-LUMINAIRE=2"}), report());
 }
 
 }  // namespace
