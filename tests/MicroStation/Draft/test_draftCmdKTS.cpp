@@ -151,6 +151,23 @@ protected:
         gSettings.biDatabaseLogin = 1;
         gSettings.userProfile.privileges = USERPRIV_DRAFTING;
     }
+    // The text and origin of every text element of the active model.
+    static std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        MSElement element;
+        for (UInt32 pos = 1; pos < 64; ++pos) {
+            if (mdlElement_read(&element, mdlModelRef_getActive(), pos) != SUCCESS || element.ehdr.type != ELMTYPE_Text)
+                continue;
+            WChar text[16] = {0};
+            DPoint3d origin{};
+            mdlText_extract(text, 15, &origin, nullptr, nullptr, nullptr, nullptr, &element);
+            char at[64];
+            std::snprintf(at, sizeof at, " at %g,%g", origin.x, origin.y);
+            out.push_back(testSupport::utf8(text) + at);
+        }
+        return out;
+    }
     // Each key-in through the host's input queue; the result of the last.
     static int keyin(std::initializer_list<const char16_t*> keyins)
     {
@@ -353,11 +370,23 @@ TEST_F(KTSStreetLightPlacement, ScriptedDoubleBracketPlacementWithDynamics)
     EXPECT_EQ(u"Define rotation or reset for no rotation", dgnhost_getMessageField(MSG_FIELD_Prompt));
     EXPECT_TRUE(dgnhost_currentCommand().hasDynamics);
     EXPECT_EQ(SUCCESS, keyin({u"XY=2,1"}));
-    EXPECT_EQ((std::vector<std::string>{"A-POLE=1", "B-BRACKET=1", "C-LUMINAIRE=2", "D-EXTRA=2"}), report());
-    // Without the text placement the labels cannot be placed: the
-    // placement key-in is queued again.
+
+    // The labels follow, one a data point: pole, bracket, luminaire; then
+    // the placement key-in is queued again.
+    EXPECT_EQ(u"Place Predefined Text", dgnhost_getMessageField(MSG_FIELD_Command));
+    EXPECT_EQ(u"Place the pole label", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,3"}));
+    EXPECT_EQ(u"Place the bracket label", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,4"}));
+    EXPECT_EQ(u"Place the luminaire label", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_EQ(0, dgnhost_commandQueueCount());
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,5"}));
+    EXPECT_EQ((std::vector<std::string>{"PA(01) at 1000,3000", "BR(01) at 1000,4000", "LU(01) at 1000,5000"}),
+              texts());
     ASSERT_EQ(1, dgnhost_commandQueueCount());
     EXPECT_EQ(static_cast<UInt64>(KTS_CMD_STREETLIGHT_PLACE), dgnhost_getQueuedCommand(0)->commandNumber);
+    // The URD report of the model counts the street light's KTS IDs.
+    EXPECT_EQ((std::vector<std::string>{"A-POLE=1", "B-BRACKET=1", "C-LUMINAIRE=2", "D-EXTRA=2"}), report());
 }
 
 TEST_F(KTSStreetLightPlacement, ScriptedResetWhileAwaitingRotationKeepsTheCommand)
@@ -487,36 +516,18 @@ TEST_F(KTSStreetLightPlacement, ToolSettingsOfferTheWalkAndTakeTheChosenValue)
 
 TEST_F(KTSStreetLightPlacement, TypeLetterAtTheCellsLowerRightCorner)
 {
-    // The text of every text element of the model with its origin.
-    auto letters = []() {
-        std::vector<std::string> out;
-        UInt32 end = 0;
-        MSElement element;
-        for (UInt32 pos = 1; pos < 64; ++pos) {
-            if (mdlElement_read(&element, mdlModelRef_getActive(), pos) != SUCCESS)
-                continue;
-            if (element.ehdr.type != ELMTYPE_Text)
-                continue;
-            WChar text[8] = {0};
-            DPoint3d origin{};
-            mdlText_extract(text, 7, &origin, nullptr, nullptr, nullptr, nullptr, &element);
-            char at[64];
-            std::snprintf(at, sizeof at, " at %g,%g", origin.x, origin.y);
-            out.push_back(testSupport::utf8(text) + at);
-        }
-        (void)end;
-        return out;
-    };
     logIn();
     select(0, 1, 3, 1, 2, 1);   // the cell PA_L1: a line of 1 master unit from its origin
     gSettings.dialog.draft.kts.iType = 3;
     ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
     EXPECT_EQ(SUCCESS, keyin({u"XY=5,2"}));
-    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), letters());
-    // A type outside 1 to 26 counts as none.
+    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), texts());
+    // A type outside 1 to 26 counts as none (the labels' placement is
+    // ended first).
     gSettings.dialog.draft.kts.iType = 30;
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
     EXPECT_EQ(SUCCESS, keyin({u"XY=9,2"}));
-    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), letters());
+    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), texts());
     EXPECT_EQ((std::vector<std::string>{"A-POLE=2", "C-LUMINAIRE=2"}), report());
 }
 
