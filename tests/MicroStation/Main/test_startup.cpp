@@ -71,7 +71,8 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
     // be expanded; its lines come between the hooks and the users.
     std::vector<std::string> withoutServer;
     for (const std::string& line : numbered)
-        if (line.find("Config file") == std::string::npos && line.find("Version file") == std::string::npos &&
+        if (line.find("Config file") == std::string::npos && line.find("config file") == std::string::npos &&
+            line.find("Version file") == std::string::npos &&
             line.find("server update") == std::string::npos && line.find("Server update") == std::string::npos)
             withoutServer.push_back(line);
     EXPECT_EQ(withoutServer, expected);
@@ -102,11 +103,11 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
-                                       41290, 41026, 41070, 41043, 41280, 41262, 41006, 41007,
+                                       41038, 41290, 41026, 41070, 41043, 41280, 41262, 41006, 41007,
                                        41009, 41010, 41014, 41037, 41104, 41281, 41201, 41202,
                                        41203, 41204, 41293, 41074, 41075, 41076, 41077, 41282,
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
-                                       41024, 41025, 41053, 41083, 41085, 41261, 41270};
+                                       41024, 41025, 41053, 41083, 41085, 41261, 41270, 41041, 41101, 41102};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -194,6 +195,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND CONFORM PROMPT DUPLICATECELLS", 0x03181d03},
         {"TRELVAMOND CONFORM PROMPT DROPCELL", 0x03181d05},
         {"TRELVAMOND CONFORM SELECTALL", 0x03181e00},
+        {"TRELVAMOND TOOLS SELECTINSIDEPERIOD", 0x03111800},
+        {"TRELVAMOND TOOLS SELECTOUTSIDEPERIOD", 0x03111900},
         {"TRELVAMOND DIALOG DISPLAYPREVIEW", 0x031a0900},
         {"TRELVAMOND TOOLS DRAWINGSCALE SAVESCALE", 0x03111c01},
         {"TRELVAMOND TOOLS DRAWINGSCALE DELETESCALE", 0x03111c02},
@@ -221,7 +224,10 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND PROFILE BROWSEWATERMARK", 0x03130700},
         {"TRELVAMOND PROFILE CERTIFYBROWSECELLLIB", 0x03130900},
         {"TRELVAMOND PROFILE SIGBROWSECELLLIB", 0x03130a00},
+        {"TRELVAMOND PROFILE IMPORTCSV", 0x03130b00},
+        {"TRELVAMOND PROFILE EXPORTCSV", 0x03130c00},
         {"TRELVAMOND PROFILE IMPORTPWL", 0x03130d00},
+        {"TRELVAMOND PROFILE EXPORTPWL", 0x03130e00},
         {"TRELVAMOND PROFILE NEWGROUP", 0x03130f00},
         {"TRELVAMOND DIALOG CHANGEPASSWORD", 0x031a0600},
         {"TRELVAMOND SETTINGS DRAWINGSCALE", 0x03190300},
