@@ -654,7 +654,8 @@ void conform_showMatches()
     mdlListModel_empty(listModel, true);
     if (gSettings.errorFilePos)
         addCandidateRows(listModel);
-    // The rows of a failed global check come with the global checks.
+    else
+        conformGlobal_addFixRows(listModel);
     gSettings.matchListRefreshing = 1;
     mdlDialog_listBoxNRowsChanged(listItem);
     int rows = mdlListModel_getRowCount(listModel);

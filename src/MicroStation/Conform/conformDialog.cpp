@@ -208,8 +208,9 @@ std::u16string scopeText()
     if (config.heap.pBorderSheetsPlotShape && config.heap.pBorderSheetsPlotShape[0] &&
         (config.bBorderSheetsIgnoreOutside || config.bBorderSheetsDisallowOutside)) {
         ZOR_Clip_Array_Struct clips{};
-        int count = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
-                                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+        clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                           config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+        int count = clips.count;
         tlClip_freeClipArray(&clips);
         if (count == 1)
             return u"inside the active scan border";

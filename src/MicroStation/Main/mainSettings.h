@@ -631,6 +631,16 @@ struct DRAFT_SETTINGS
     DRAFT_KTS_SETTINGS kts;
     // ---- not saved ----
     int32_t currentDialogId;  // the current drafting dialog (0: none)
+    // The string filter that the filter items of the drafting dialog being
+    // created are bound to (copied from its record).
+    struct
+    {
+        char cStringFilterA[64];
+        int32_t iFilterMode;
+        int32_t iFeatureTypes;
+        int32_t iRestoreLastString;
+    } stringFilter;
+    double dByRangesDisplayScale;  // the factor the draft-by-ranges sizes stand at
 };
 
 // ---- the other dialog sections ------------------------------------------------------
@@ -781,6 +791,9 @@ struct DICTIONARY_SETTINGS
     int32_t MaxFlashTimes;
     int32_t HideUnusedFeatures;
     int32_t FilterRefFiles;
+    int32_t displayToolMode;         // what the display key-in does with the matches (TOOLSDISPLAY_MODE_*)
+    uint8_t displayToolActive;       // the display tool is open
+    int32_t chooseTextMode;          // the choose-text dialog: 0 one line from the list, 1 several lines
     int32_t SearchRefFiles;
     uint8_t biInMultiFind;
     uint8_t OnlyOneSelection;
