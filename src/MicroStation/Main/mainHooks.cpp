@@ -10,6 +10,7 @@
 #include "command.h"
 #include "conform.h"
 #include "conformColourTable.h"
+#include "conformAdd.h"
 #include "conformDialog.h"
 #include "conformScanArea.h"
 #include "dialog.h"
@@ -157,6 +158,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
     {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
     {SCANAREAHOOK_ITEMS, reinterpret_cast<void*>(conformScanAreaHooks_items)},
+    {CONFORMADD_HOOK, reinterpret_cast<void*>(conformAdd_dialogHook)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
