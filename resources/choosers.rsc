@@ -1,7 +1,9 @@
 # The shell's modal choosers. Each passes its input and output through the
-# chooser state of the shared dialog functions (dialog_getChooserState);
-# the item hooks that fill and read the items come with the dialogs' own
-# subsystems, so these are the layouts. OK and Cancel end the modal run.
+# chooser state of the shared dialog functions (dialog_getChooserState).
+# The level, colour, weight and style lists have the tools' picker hooks
+# (41074 to 41077), which fill them and store the choice; the other items'
+# hooks come with the dialogs' own subsystems. OK and Cancel end the modal
+# run.
 
 # ---- 33: level map ----
 dialog 33 title="Level Map" size=320,240
@@ -47,7 +49,7 @@ end
 # ---- 71: level names ----
 dialog 71 title="Select Levels" size=320,260
     item Text 71001 at=6,6,308,12
-    item LBox 36818 at=6,24,308,180 rows=14 columns=3
+    item LBox 36818 at=6,24,308,180 rows=14 columns=3 hook=41074
     item PBtn 71002 at=6,210,60,14 label="All"
     item PBtn 71003 at=72,210,60,14 label="None"
     item PBtn 71004 at=138,210,60,14 label="Invert"
@@ -59,7 +61,7 @@ end
 # ---- 72: colour ranges ----
 dialog 72 title="Select Colours" size=300,240
     item Text 72001 at=6,6,288,12
-    item LBox 36819 at=6,24,288,170 rows=12 columns=2
+    item LBox 36819 at=6,24,288,170 rows=12 columns=2 hook=41075
     item Sepr 0 at=6,200,288,2
     item PBtn 72002 at=166,220,60,14 label="OK" action=OK
     item PBtn 72003 at=234,220,60,14 label="Cancel" action=Cancel
@@ -68,7 +70,7 @@ end
 # ---- 73: line style ranges ----
 dialog 73 title="Select Line Styles" size=300,240
     item Text 73001 at=6,6,288,12
-    item LBox 36821 at=6,24,288,170 rows=12 columns=2
+    item LBox 36821 at=6,24,288,170 rows=12 columns=2 hook=41077
     item Sepr 0 at=6,200,288,2
     item PBtn 73002 at=166,220,60,14 label="OK" action=OK
     item PBtn 73003 at=234,220,60,14 label="Cancel" action=Cancel
@@ -77,7 +79,7 @@ end
 # ---- 74: weight ranges ----
 dialog 74 title="Select Weights" size=300,240
     item Text 74001 at=6,6,288,12
-    item LBox 36820 at=6,24,288,170 rows=12 columns=2
+    item LBox 36820 at=6,24,288,170 rows=12 columns=2 hook=41076
     item Sepr 0 at=6,200,288,2
     item PBtn 74002 at=166,220,60,14 label="OK" action=OK
     item PBtn 74003 at=234,220,60,14 label="Cancel" action=Cancel

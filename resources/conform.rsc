@@ -3,7 +3,8 @@
 # column of action buttons (each queues its conform key-in), and the preview
 # tabs with the pictures and descriptions of the element and of the chosen
 # candidate. Hooks: 41029 the dialog, 41012 the match list, 41100 the sash,
-# 41252 the scale and history combo boxes and option button 55005, 41255 the
+# 41252 the scale and history combo boxes and option buttons 55004 (the
+# field the string filter looks in) and 55005, 41255 the
 # preview tabs, 41027 the filter text. The code lays the items out
 # (the positions here are those of the initial size without the preview).
 dialog 30 title="Conform" size=342,384 hook=41029 attributes=0x8
@@ -11,7 +12,7 @@ dialog 30 title="Conform" size=342,384 hook=41029 attributes=0x8
     item LBox 36803 at=6,72,246,126 hook=41012 rows=9 columns=2
     item Sepr 54100 at=6,340,330,4 hook=41100 hidden
     item CBox 38121 at=6,204,110,12 label="Current Scale:" hook=41252
-    item Optn 55004 at=162,204,40,12 options="Name|Description|Level|Group"
+    item Optn 55004 at=162,204,40,12 hook=41252 options="Name|Description|Level|Group"
     item Optn 55005 at=204,204,40,12 hook=41252 options="Compatible|All"
     item Text 36605 at=6,222,150,12 hook=41027
     item CBox 38300 at=160,222,60,12 hook=41252

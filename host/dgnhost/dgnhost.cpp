@@ -1,8 +1,8 @@
 // dgnhost: the stand-in CAD host. Loads the Trelvamond plug-in and enters it
 // through MdlMain(argc, argv).
 //
-//   dgnhost [--plugin PATH] [--cfg FILE] [--save OUT] [--keyin TEXT]... [--echo-commands]
-//           [MS_INITAPPS ...] [design file]
+//   dgnhost [--plugin PATH] [--cfg FILE] [--save OUT] [--keyin TEXT]... [--pick-row D:ITEM:ROW]...
+//           [--show-item D:TYPE:ITEM]... [--echo-commands] [MS_INITAPPS ...] [design file]
 //   dgnhost [--plugin PATH] --version
 //   dgnhost --dump FILE | --list FILE | --convert IN OUT
 //
@@ -18,8 +18,16 @@
 // key-ins, then each --keyin TEXT in order, each followed by the queues; at
 // the end it unloads the plug-in as its unload command does and exits with
 // 0, or with the status of a process end the plug-in asked for.
+// --pick-row D:ITEM:ROW, in order among the key-ins, selects row ROW (from
+// 0) of list box ITEM of the open dialog D as the user does, then the
+// queues run. --show-item D:TYPE:ITEM (TYPE the item type's four letters,
+// e.g. MLTx or LBox) prints after each key-in and pick what the item of the
+// open dialog D shows: "[item D:ITEM]" and its text, for a list box one
+// line a row with its columns separated by tabs.
 // --echo-commands reports each key-in given ("[key-in] TEXT") and each
 // command the loop runs ("[command] 0x03010000 ARGUMENT") on standard output.
+// Message boxes not asked on the terminal are printed with the answer they
+// took.
 // --version reports the host's version and the plug-in's without starting
 // the plug-in: the plug-in's comes from the numbers it exports as
 // "MdlAppVersion" (four 16-bit numbers, the ones MdlMain gives the host).
@@ -50,6 +58,7 @@
 #include "msCfgVar.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "msOutput.h"
 
 typedef int (*MdlMainFn)(int, char**);
@@ -100,6 +109,22 @@ int designCommand(int argc, char** argv)
     return -1;
 }
 
+// A step of the command loop after the start-up: a key-in, or a row of a
+// list box clicked.
+struct Step
+{
+    enum Kind { Keyin, PickRow } kind;
+    const char* text;
+};
+
+// An item whose shown text is printed after each step.
+struct ShownItem
+{
+    int dialogId = 0;
+    int itemType = 0;
+    int itemId = 0;
+};
+
 struct Options
 {
     std::string plugin;
@@ -109,9 +134,21 @@ struct Options
     bool versionOnly = false;
     bool nonGraphical = false;       // "MS_INITAPPS" among the plug-in's arguments
     bool echoCommands = false;
-    std::vector<const char*> keyins; // --keyin texts, in order
+    std::vector<Step> steps;         // --keyin and --pick-row, in order
+    std::vector<ShownItem> shown;    // --show-item
     std::vector<char*> pluginArgs;   // what the host does not take (argv[0] comes first)
 };
+
+// "D:TYPE:ITEM"; an item nothing matches when the text is malformed.
+ShownItem parseShownItem(const char* text)
+{
+    ShownItem item;
+    char type[5] = {};
+    if (std::sscanf(text, "%d:%4[^:]:%d", &item.dialogId, type, &item.itemId) != 3 || std::strlen(type) != 4)
+        return ShownItem();
+    item.itemType = dialogItemTypeCode(type[0], type[1], type[2], type[3]);
+    return item;
+}
 
 Options parseOptions(int argc, char** argv)
 {
@@ -126,7 +163,11 @@ Options parseOptions(int argc, char** argv)
         else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
             o.saveAs = argv[++i];
         else if (std::strcmp(argv[i], "--keyin") == 0 && i + 1 < argc)
-            o.keyins.push_back(argv[++i]);
+            o.steps.push_back({Step::Keyin, argv[++i]});
+        else if (std::strcmp(argv[i], "--pick-row") == 0 && i + 1 < argc)
+            o.steps.push_back({Step::PickRow, argv[++i]});
+        else if (std::strcmp(argv[i], "--show-item") == 0 && i + 1 < argc)
+            o.shown.push_back(parseShownItem(argv[++i]));
         else if (std::strcmp(argv[i], "--echo-commands") == 0)
             o.echoCommands = true;
         else if (argv[i][0] != '-' && dgnhost_isDesignFile(mdlFile_fromSystemPath(argv[i]).c_str()))
@@ -191,6 +232,7 @@ void prepareSession(const Options& o)
     dgnhost_setCompletionBarAvailable(!o.nonGraphical);
     dgnhost_setCommandEcho(o.echoCommands);
     dgnhost_setOutputEcho(true);
+    dgnhost_setMessageBoxEcho(true);
 }
 
 // The host's unload command releases the plug-in's code.
@@ -217,15 +259,81 @@ void runKeyin(const char* text, bool echo)
     dgnhost_runQueues();
 }
 
+// One --pick-row: the row selected as the user's click selects it (the
+// list's hook learns of the change), then the queues run.
+void pickRow(const char* text, bool echo)
+{
+    if (echo)
+        std::printf("[pick-row] %s\n", text);
+    int dialogId = 0, itemId = 0, row = 0;
+    MSDialog* dialog = nullptr;
+    if (std::sscanf(text, "%d:%d:%d", &dialogId, &itemId, &row) == 3)
+        dialog = mdlDialog_find(dialogId, nullptr);
+    if (!dialog || dgnhost_selectListRows(dialog, itemId, {row}) != SUCCESS)
+        std::fprintf(stderr, "dgnhost: no row to pick at '%s'\n", text);
+    dgnhost_runQueues();
+}
+
+// The rows of a list box, over a list model or a string list, each with
+// its columns separated by tabs.
+std::vector<std::string> listLines(MSDialog* dialog, int itemId)
+{
+    std::vector<std::string> lines;
+    ListModel* model = mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, itemId));
+    if (model) {
+        for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+            std::string line;
+            for (int c = 0; c < mdlListModel_getColumnCount(model); ++c) {
+                const WChar* text = nullptr;
+                mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, c), &text);
+                line += (c ? "\t" : "") + utf8(WString(text ? text : u""));
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    ListRowShown row;
+    for (int r = 0; dgnhost_listRowShown(&row, dialog, itemId, r) == SUCCESS; ++r) {
+        std::string line;
+        for (size_t c = 0; c < row.texts.size(); ++c)
+            line += (c ? "\t" : "") + utf8(row.texts[c]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What the --show-item items of open dialogs show.
+void showItems(const std::vector<ShownItem>& items)
+{
+    for (const ShownItem& item : items) {
+        MSDialog* dialog = item.dialogId ? mdlDialog_find(item.dialogId, nullptr) : nullptr;
+        if (!dialog || !dgnhost_findItem(dialog, item.itemType, item.itemId))
+            continue;
+        std::printf("[item %d:%d]\n", item.dialogId, item.itemId);
+        if (item.itemType != DITEM_ListBox) {
+            std::printf("%s\n", utf8(dgnhost_itemShownText(dialog, item.itemType, item.itemId)).c_str());
+            continue;
+        }
+        for (const std::string& line : listLines(dialog, item.itemId))
+            std::printf("%s\n", line.c_str());
+    }
+}
+
 // After MdlMain: the queued commands, then the key-ins given, then the
 // unload. The exit status: 0, or that of the process end asked for.
 int commandLoop(const Options& o)
 {
     if (goingOn())
         dgnhost_runQueues();
-    for (const char* keyin : o.keyins)
-        if (goingOn())
-            runKeyin(keyin, o.echoCommands);
+    for (const Step& step : o.steps) {
+        if (!goingOn())
+            break;
+        if (step.kind == Step::Keyin)
+            runKeyin(step.text, o.echoCommands);
+        else
+            pickRow(step.text, o.echoCommands);
+        showItems(o.shown);
+    }
     // An unload the plug-in scheduled itself (its unload sequence has run)
     // is finished as it is; otherwise the plug-in is unloaded now.
     const WChar* task = mdlSystem_getCurrTaskID();

@@ -30,3 +30,18 @@ StatusInt mdlCell_getRegionParams(RegionParams* params, MSElementCP element);
 // Gives every component of the cell (at any depth) the header's level.
 // ERROR for null or an element that is no cell header.
 StatusInt mdlCell_fixLevels(MSElementDescrP cell);
+// Sets the cell on the base level (an id of the model) and fixes its
+// components: absolute, every component on the base level; relative, each
+// component on the level whose code lies as far above the base level's code
+// as the component's code lies above the lowest code of the cell's
+// components. ERROR, the cell unchanged, when a component's level or the
+// level it should go to has no code in the model.
+StatusInt mdlCell_fixLevels(MSElementDescrP cell, bool relative, UInt32 baseLevel, struct DgnModelRef* model);
+// The copy context that brings a cell built from a library into a model
+// (level handling "copy"): every element's level, a level of the library's
+// cell model of the header's name, becomes the destination's level of the
+// same name, which is copied in when missing (mdlLevel_copyLevel). ERROR
+// for null arguments, a library without that cell model or a level the cell
+// model does not define (the levels mapped so far stay).
+struct DgnFile;
+StatusInt mdlCell_copyIntoModel(MSElementDescrP cell, DgnFile* library, struct DgnModelRef* destination);

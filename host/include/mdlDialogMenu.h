@@ -32,9 +32,14 @@ struct DialogMenuItem
     WString taskId;
     UInt64 commandNumber = 0;
     WString unparsed;         // the command text (an application's own text for the item)
+    // Text pull-down items: a separator line ("sepr") instead of a text
+    // item ("pdMI"), the mnemonic character (0: none), the icon from the
+    // owning task's resources (0: none).
+    bool separator = false;
+    WChar mnemonic = 0;
+    int iconId = 0;
+    UInt32 iconType = 0;
     long hookId = 0;          // the item hook that hears the item chosen (0: none)
-    int iconId = 0;           // 0: no icon
-    bool separator = false;   // a separator line, not chosen
 };
 
 struct DialogMenu
@@ -44,6 +49,7 @@ struct DialogMenu
     WString title;
     bool enabled;
     std::deque<DialogMenuItem> items;   // a deque: items stay where they are as others are added
+    long hookId = 0;         // the hook that hears the menu-selection message (0: none)
     int iconId = 0;
 };
 
@@ -51,12 +57,23 @@ struct DialogMenuBar
 {
     std::deque<DialogMenu> menus;
     std::deque<DialogMenu> cascades;    // menus that items open, not shown on the bar itself
+    // The item the user chose last (menu id and item id), while the
+    // menu-selection message is sent; 0 otherwise.
+    int chosenMenuId = 0;
+    int chosenItemId = 0;
     // The item last chosen (dgnhost_menuBarChoose): its menu's id, whether
     // that menu is a cascade, and the item's index; -1: none.
     int selectedMenuId = 0;
     bool selectedInCascade = false;
     int selectedItem = -1;
 };
+
+// The menu-selection message that a menu's hook receives when the user
+// chooses one of its items (a DialogItemMessage of this type, the menu's
+// id as its dialog id).
+constexpr int DITEM_MESSAGE_MENUSELECTION = 54;
+// The command window's main pull-down menu of an application.
+constexpr int MENUID_APPLICATION_PULLDOWN = 30525;
 
 // What mdlDialog_textPDMItemGetInfo reports of an item.
 struct TextPDMItemInfo
@@ -109,6 +126,33 @@ DialogMenu* mdlDialog_menuBarInsertMenu(DialogMenuBar* bar, int menuType, int me
 // Adds an enabled item with the mark at the end of the menu; null for a null
 // menu or a mark that is not MENUMARK_*.
 DialogMenuItem* mdlDialog_menuInsertItem(DialogMenu* menu, int itemId, const WChar* label, int mark);
+
+// Inserts a menu of the type and id before the menu at the position (-1 or
+// past the last: at the end); null for a null bar or a type and id it
+// already has.
+DialogMenu* mdlDialog_menuBarInsertMenuAt(DialogMenuBar* bar, int menuType, int menuId, const WChar* title,
+                                          int position);
+// Inserts an item before the item at the position (-1 or past the last: at
+// the end). A label holding "~" takes the character after it as the
+// mnemonic and shows without the "~". Null for a null menu or a mark that
+// is not MENUMARK_*.
+DialogMenuItem* mdlDialog_menuInsertItemAt(DialogMenu* menu, int itemId, const WChar* label, int mark, int position);
+// Inserts a separator line before the item at the position.
+DialogMenuItem* mdlDialog_menuInsertSeparatorAt(DialogMenu* menu, int itemId, int position);
+// Gives an item the icon of the running task's resources. ERROR for null.
+StatusInt mdlDialog_menuItemSetIcon(DialogMenuItem* item, UInt32 iconType, int iconId);
+// The menu's hook (a published hook id) for the menu-selection message.
+StatusInt mdlDialog_menuSetHook(DialogMenu* menu, long hookId);
+// The item the user chose while its menu's hook hears the selection; null
+// otherwise.
+DialogMenuItem* mdlDialog_menuBarGetChosenItem(DialogMenuBar* bar);
+
+// ---- driver ------------------------------------------------------------------------
+// The user chooses the item of the menu (the bar null: the command
+// window's): the menu's hook receives DITEM_MESSAGE_MENUSELECTION while the
+// item is the bar's chosen one. ERROR when there is no such menu or item
+// or the menu has no hook; else SUCCESS.
+StatusInt dgnhost_chooseMenuItem(DialogMenuBar* bar, int menuType, int menuId, int itemId);
 
 // ---- menus that applications build ------------------------------------------------
 // The menu-bar item of a dialog (its items are the bar of mdlDialog_menuBarGetDialogP).

@@ -117,6 +117,12 @@ StatusInt mdlDim_applyStyleToElement(MSElementP element, const DimensionStyle& s
 // edited one (mdlElmdscr_replaceElement).
 StatusInt mdlDim_applyDimensionStyle(MSElementDescrP* descriptor, const DimensionStyle& style, bool retainOverrides,
                                      DgnModelRefP model);
+// Keeps of the element's own overrides only those whose bits the mask sets
+// (null: drops them all, and their values); the element then follows its
+// named style in every other property. ERROR for an element that is not a
+// dimension or a bit mask that cannot be written back.
+class DimStylePropMask;
+StatusInt mdlDim_setOverrides(MSElementP element, const DimStylePropMask* mask);
 // The C interface's dimension style and its apply: as
 // mdlDim_applyDimensionStyle without retaining overrides.
 typedef DimensionStyle DgnDimStyle;

@@ -3,9 +3,9 @@
 // parameter with one or more entries (entry 0 the value, later entries
 // further allowed values).
 //
-// The stand-in keeps the templates of a file by the file's full path, as
-// the driver gives them (dgnhost_addElementTemplate); they are not stored
-// in the file's text or container form.
+// A file keeps its templates in its text form ("template" and "tparam"
+// lines) and its container (the stream "ElementTemplates"), see
+// host/README.md; they are read with the file.
 #pragma once
 #include <vector>
 
@@ -64,12 +64,18 @@ struct ElementTemplateNode
     std::vector<ElementTemplateParam> params;
 };
 
-// The templates of a file (its path as opened), in the order they were
-// given; null when the file has none.
+// The templates of a design file or DGN library by its path, in file order:
+// those of the open file of that path, else those read from the file on
+// disk (each call reads it again; the vector lives until the next call for
+// the same path). Null when the file has none or cannot be read.
 const std::vector<ElementTemplateNode>* mdlElementTemplate_getTree(const WChar* fileName);
 // The node's parameter of a kind; null when it has none.
 const ElementTemplateParam* mdlElementTemplate_findParam(const ElementTemplateNode* node, int kind);
 
 // ---- driver ------------------------------------------------------------------------
+// Adds a node to the templates of the open file of that path (marked
+// modified: saving stores it), or, for a file that is not open, to those
+// that look-ups add after the file's own.
 void dgnhost_addElementTemplate(const WChar* fileName, const ElementTemplateNode& node);
+// Forgets the nodes added for files that are not open.
 void dgnhost_clearElementTemplates();

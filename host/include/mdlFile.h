@@ -97,6 +97,16 @@ StatusInt mdlFile_findRelativePath(WString* out, const WChar* path, const WChar*
 // ".." segments remove the segment before them. ERROR for a null argument.
 StatusInt mdlFile_resolveRelativePath(WString* out, const WChar* relativePath, const WChar* folder);
 
+// ---- shortened paths (mdlFileCompact.cpp) ----------------------------------------
+// The path shortened to at most maxChars characters for display: unchanged
+// when it fits; otherwise its head (the first component with its
+// separator, e.g. "C:\" or "/home/") and the longest tail that starts at a
+// separator, with "..." between them; when no such tail fits, "..." and the
+// longest tail that starts at a separator; when not even the file name
+// fits, "..." and the last maxChars - 3 characters. "\" and "/" are both
+// separators. ERROR for a null argument or maxChars below 4.
+StatusInt mdlFile_compactPath(WString* out, const WChar* path, int maxChars);
+
 // ---- copying --------------------------------------------------------------------
 // Copies a file over (or to) the destination, keeping its permission bits and
 // modification time. ERROR when the source is no readable file, the

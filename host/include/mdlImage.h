@@ -5,9 +5,9 @@
 // row's red bytes (width of them), then its green bytes, then its blue bytes;
 // byte (row r, column c) of channel k is at (3 x r + k) x width + c.
 //
-// The stand-in reads two file types: binary PPM ("P6", maximum value 255 or
-// less, scaled to 255) and uncompressed BMP (24 or 32 bits a pixel, bottom-up
-// or top-down rows).
+// The stand-in reads three file types: binary PPM ("P6", maximum value 255
+// or less, scaled to 255), uncompressed BMP (24 or 32 bits a pixel,
+// bottom-up or top-down rows) and JPEG (through libjpeg, as RGB).
 #pragma once
 #include <cstddef>
 
@@ -18,6 +18,7 @@
 constexpr int IMAGEFILE_Unknown = 0;  // the type is taken from the file's content
 constexpr int IMAGEFILE_BMP = 1;
 constexpr int IMAGEFILE_PPM = 2;
+constexpr int IMAGEFILE_JPEG = 3;
 
 // Read statuses besides SUCCESS.
 constexpr int IMAGE_ERROR_NotFound = 0x8001;     // the file cannot be opened
@@ -35,8 +36,8 @@ StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const W
 // The type of an image file from its first bytes (IMAGEFILE_Unknown when it
 // is none of the readable types or cannot be opened).
 int mdlImage_typeFromFile(const WChar* fileName);
-// The type that the file name's extension stands for (".bmp", ".ppm", any
-// case); IMAGEFILE_Unknown for another or no extension.
+// The type that the file name's extension stands for (".bmp", ".ppm",
+// ".jpg", ".jpeg", any case); IMAGEFILE_Unknown for another or no extension.
 int mdlImage_typeFromExtension(const WChar* fileName);
 
 // Memory formats of images in buffers.

@@ -19,6 +19,9 @@
 //                        text size in the active parameters (ActiveParams.h).
 //   annotationscale ...  the design-file key-ins of dgnhost_designKeyin
 //                        (msModel.h) for the active model.
+//   design open PATH     opens the design file PATH as the master file
+//                        (mdlSystem_newDesignFile: the new-design-file hooks
+//                        run); refused (ERROR) when it cannot be opened.
 //   XY=, RESET, CURSOR, PICK  data points, resets, cursor moves and picks
 //                        for the active command (mdlState.h).
 // Every other key-in goes to the key-in handler that a driver installed

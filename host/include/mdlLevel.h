@@ -25,6 +25,12 @@ bool mdlLevel_exists(DgnModelRefP model, LevelId levelId);
 // element's components included) lies on the level.
 bool mdlLevel_isUsed(DgnModelRefP model, LevelId levelId);
 
+// Copies the source model's level into the destination's table under its
+// name with its properties (its code when the destination has no level of
+// that code, else the next free one); the new id into *id. ERROR for null
+// arguments, a level the source lacks or a name the destination has.
+StatusInt mdlLevel_copyLevel(LevelId* id, DgnModelRefP destination, DgnModelRefP source, LevelId sourceLevel);
+
 // ---- the active level ------------------------------------------------------------
 // The level that elements made without a template take (active unsigned
 // parameter ACTIVEPARAM_LEVEL, ActiveParams.h): "Default" (id 64) until one

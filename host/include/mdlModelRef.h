@@ -53,6 +53,14 @@ ModelIndexItem* mdlModelRef_getModelItem(DgnModelRefP model);
 // The model's name; ERROR (buffer emptied) without a model.
 StatusInt mdlModelRef_getModelName(DgnModelRefP model, WChar* name, int size);
 StatusInt mdlModelRef_getModelDescription(DgnModelRefP model, WChar* description, int size);
+// A valid model name: 1 to 511 characters, not blanks only, without a
+// leading or trailing blank and without the characters \ / : * ? " < > |
+// or control characters.
+bool mdlModelRef_isValidModelName(const WChar* name);
+// Renames the model (kept in memory until the file is saved). ERROR for an
+// invalid name, a name that another model of its file has (any case), no
+// model, or a read-only file.
+StatusInt mdlModelRef_setModelName(DgnModelRefP model, const WChar* name);
 // The full path of the model's file ("" for an untitled file); ERROR
 // without a file.
 StatusInt mdlModelRef_getFileName(DgnModelRefP model, WChar* name, int size);

@@ -48,3 +48,6 @@ StatusInt mdlSharedCell_makeSureDefExists(MSElementDescrP cell, DgnModelRefP mod
 StatusInt mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale,
                                 SCOverride* overrides, WChar* name, int nameSize, MSElementCP sharedCell,
                                 DgnModelRefP model);
+// Recomputes the range of a shared-cell instance (or any descriptor) from
+// its definition and components; ERROR for null.
+StatusInt mdlSharedCell_setRange(MSElementDescrP sharedCell, DgnModelRefP model);

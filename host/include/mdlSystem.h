@@ -30,3 +30,9 @@ const char* dgnhost_versionString();
 // keeps the state; options is accepted and not used.
 bool mdlSystem_getBatchProcessingState();
 void mdlSystem_setBatchProcessingState(bool state, int options);
+
+// The host's DWG work mode: the session edits DWG files in their own terms
+// (the colour table of a design cannot be changed then). The stand-in runs
+// in its design-file mode unless the driver sets the DWG mode.
+bool mdlSystem_isDwgWorkMode();
+void dgnhost_setDwgWorkMode(bool on);

@@ -24,3 +24,21 @@ StatusInt mdlSystem_getCfgVarLevel(ConfigurationVariableLevel* level, const WCha
 // beside it and renamed). "\" in the path is read as "/". ERROR for a null
 // argument, an invalid name or a file that cannot be written.
 StatusInt mdlSystem_rewriteCfgVarFile(const WChar* cfgFile, const WChar* name, const WChar* value);
+// Processes a configuration file at the level, in the host's grammar: one
+// statement a line, "#" starts a comment; "NAME op value" with op one of
+//   =  the value replaces the variable's,
+//   +  appended after a blank,
+//   :  set when the variable is empty or undefined, else appended after a blank,
+//   >  appended after ";",   <  put before ";";
+// "${NAME}" references in a value are expanded when the line is applied,
+// "$(NAME)" ones kept. "%include file" processes that file too (a relative
+// name is resolved against the including file's folder; "$(...)" in the name
+// is expanded; a file being read is not read again; includes nest 32 deep),
+// "%level n" (0 to 6) sets the level of the assignments that follow,
+// "%lock NAME" locks the variable. The whole file (its includes too) is
+// checked before anything is defined: a line that is none of these (or an
+// include that cannot be read) leaves every variable as it was. 0 when the
+// file was processed; otherwise the number of the first bad line (the line
+// of the include in the file given), or -1 for a file that cannot be read
+// or a null path. "\" in paths is read as "/".
+int mdlSystem_processCfgVarFile(const WChar* cfgFile, ConfigurationVariableLevel level);

@@ -874,6 +874,9 @@ void dgnhost_clearMessageBoxAnswers();
 // answer is queued.
 void dgnhost_setInteractive(bool interactive);
 bool dgnhost_isInteractive();
+// Prints every message box that is not asked on the terminal, with the
+// answer it took ("[Warning -119]", the text, "[OK]"), as dgnhost does.
+void dgnhost_setMessageBoxEcho(bool echo);
 int dgnhost_messageBoxCount();
 // Box number index in showing order; -1 is the last one. Null when none.
 const MessageBoxRecord* dgnhost_getMessageBox(int index);

@@ -18,6 +18,10 @@ constexpr UInt32 REFERENCES_VERSION = 1;
 // Version 2 adds each element's XAttributes after its custom items; version
 // 1 files (none) are still read.
 constexpr UInt32 ELEMENTS_VERSION = 2;
+// The file's element templates; a file without templates has no such
+// stream (and files written before it are read as they were).
+const char TEMPLATES_STREAM[] = "ElementTemplates";
+constexpr UInt32 TEMPLATES_VERSION = 1;
 
 void initGsf()
 {
@@ -73,6 +77,36 @@ bool writeStream(GsfOutfile* dir, const char* name, const Out& data)
     ok = gsf_output_close(s) && ok;
     g_object_unref(s);
     return ok;
+}
+
+// The element-templates stream: each node (id, parent, name, group and
+// default-instance flags) with its parameters (kind, entries: text, number,
+// four values, overrides).
+Out templatesStream(const std::vector<ElementTemplateNode>& nodes)
+{
+    Out o;
+    o.u32(TEMPLATES_VERSION);
+    o.u32(static_cast<UInt32>(nodes.size()));
+    for (const ElementTemplateNode& n : nodes) {
+        o.u64(n.id);
+        o.u64(n.parentId);
+        o.str(n.name);
+        o.u8(n.allowsChildren ? 1 : 0);
+        o.u8(n.hasDefaultInstance ? 1 : 0);
+        o.u32(static_cast<UInt32>(n.params.size()));
+        for (const ElementTemplateParam& p : n.params) {
+            o.i32(p.kind);
+            o.u32(static_cast<UInt32>(p.entries.size()));
+            for (const ElementTemplateEntry& e : p.entries) {
+                o.str(e.text);
+                o.i32(e.number);
+                for (double v : e.values)
+                    o.f64(v);
+                o.u32(e.overrides);
+            }
+        }
+    }
+    return o;
 }
 
 void insertTime(GsfDocMetaData* meta, const char* name, double ms)
@@ -332,6 +366,53 @@ bool readXAttributes(In& e, ElementRefEntry* entry)
         entry->xattrs.push_back(std::move(x));
     }
     return !e.bad;
+}
+
+// The element-templates stream into the file; false (with the reason) when
+// it is damaged.
+bool readTemplates(const std::vector<uint8_t>& bytes, DgnFile* file, std::string& err)
+{
+    In t{bytes.data(), bytes.size()};
+    UInt32 version = t.u32();
+    if (version != TEMPLATES_VERSION) {
+        err = "its element templates are of version " + std::to_string(version) + ", unknown to this host";
+        return false;
+    }
+    UInt32 count = t.u32();
+    for (UInt32 i = 0; i < count && t.plausible(1, 26); ++i) {
+        ElementTemplateNode n;
+        n.id = t.u64();
+        n.parentId = t.u64();
+        n.name = t.str();
+        n.allowsChildren = t.u8() != 0;
+        n.hasDefaultInstance = t.u8() != 0;
+        UInt32 params = t.u32();
+        for (UInt32 k = 0; k < params && t.plausible(1, 8); ++k) {
+            ElementTemplateParam p;
+            p.kind = t.i32();
+            UInt32 entries = t.u32();
+            for (UInt32 e = 0; e < entries && t.plausible(1, 44); ++e) {
+                ElementTemplateEntry entry;
+                entry.text = t.str();
+                entry.number = t.i32();
+                for (double& v : entry.values)
+                    v = t.f64();
+                entry.overrides = t.u32();
+                p.entries.push_back(entry);
+            }
+            if (p.entries.size() != entries)
+                t.bad = true;
+            n.params.push_back(p);
+        }
+        if (n.params.size() != params)
+            t.bad = true;
+        file->elementTemplates.push_back(n);
+    }
+    if (t.bad || file->elementTemplates.size() != count || t.at != t.n) {
+        err = "its element templates are damaged";
+        return false;
+    }
+    return true;
 }
 
 // The model's header stream: a new model of the file with its information,
@@ -652,6 +733,8 @@ bool dgnBinary_write(const DgnFile* file, const std::string& systemPath, std::st
                 head.i32(m->item.modelId);
             head.bag(file->props);
             ok = writeStream(dgn, "FileHeader", head);
+            if (!file->elementTemplates.empty())
+                ok = ok && writeStream(dgn, TEMPLATES_STREAM, templatesStream(file->elementTemplates));
             for (auto& m : file->models)
                 ok = ok && writeModel(dgn, *m);
             ok = gsf_output_close(GSF_OUTPUT(dgn)) && ok;
@@ -717,6 +800,9 @@ std::unique_ptr<DgnFile> dgnBinary_read(const std::string& systemPath, std::stri
                 if (child)
                     g_object_unref(child);
             }
+            std::vector<uint8_t> templates;
+            if (ok && readStream(dgn, TEMPLATES_STREAM, templates))
+                ok = readTemplates(templates, file.get(), err);
             if (ok && !dgnStore_findModel(file.get(), file->defaultModelId)) {
                 err = "its default model " + std::to_string(file->defaultModelId) + " does not exist";
                 ok = false;

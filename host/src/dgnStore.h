@@ -19,6 +19,7 @@
 
 #include "hostStrings.h"
 #include "mdlBitMask.h"
+#include "mdlElementTemplate.h"
 #include "msElement.h"
 #include "msModel.h"
 
@@ -153,6 +154,7 @@ struct DgnFile
     bool heldAsLevelLibrary = false;   // held once by the level cache, which found a level in it
     PropertyBag props;
     std::vector<std::unique_ptr<DgnModel>> models;
+    std::vector<ElementTemplateNode> elementTemplates;   // the file's element templates, in file order
     DimSettingsHolder dimSettings;  // the active dimension settings, kept in props as "dimsettings*"
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -854,6 +855,93 @@ bool readFileLine(Reader& r, const std::vector<Token>& toks)
     return true;
 }
 
+// "template <id> "<name>" parent=<id> group=0|1 default=0|1": a node of
+// the file's element templates (a group when group=1).
+bool readTemplateLine(Reader& r, const std::vector<Token>& toks)
+{
+    UInt64 id;
+    if (toks.size() < 2 || !toks[0].key.empty() || !parseU64(toks[0].value, id) || id == 0 || !toks[1].key.empty() ||
+        !toks[1].quoted)
+        return r.fail("a template line begins with the template's id (not 0) and its quoted name");
+    for (const ElementTemplateNode& n : r.file->elementTemplates)
+        if (n.id == id)
+            return r.fail("template id " + std::to_string(id) + " is used twice");
+    ElementTemplateNode node;
+    node.id = id;
+    node.name = dgnStore_fromUtf8(toks[1].value);
+    for (size_t k = 2; k < toks.size(); ++k) {
+        const Token& t = toks[k];
+        UInt64 u;
+        if (t.key == "parent" && parseU64(t.value, u))
+            node.parentId = u;
+        else if (t.key == "group" && (t.value == "0" || t.value == "1"))
+            node.allowsChildren = t.value == "1";
+        else if (t.key == "default" && (t.value == "0" || t.value == "1"))
+            node.hasDefaultInstance = t.value == "1";
+        else
+            return r.fail("unknown or bad template field '" + t.key + "'");
+    }
+    r.file->elementTemplates.push_back(node);
+    return true;
+}
+
+// "tparam <id> kind=<k> text="..." number=<n> values=<4 numbers>
+// overrides=<n>": one entry of a parameter of the template with that id
+// (given before); the entries of one kind form its parameter, in order.
+bool readTemplateParamLine(Reader& r, const std::vector<Token>& toks)
+{
+    UInt64 id;
+    if (toks.empty() || !toks[0].key.empty() || !parseU64(toks[0].value, id))
+        return r.fail("a tparam line begins with its template's id");
+    ElementTemplateNode* node = nullptr;
+    for (ElementTemplateNode& n : r.file->elementTemplates)
+        if (n.id == id)
+            node = &n;
+    if (!node)
+        return r.fail("tparam of template " + std::to_string(id) + ", which no template line gave before");
+    int kind = -1;
+    ElementTemplateEntry entry;
+    for (size_t k = 1; k < toks.size(); ++k) {
+        const Token& t = toks[k];
+        Int64 i;
+        UInt64 u;
+        std::vector<double> v;
+        if (t.key == "kind" && parseI64(t.value, i) && i >= 0 && i <= 0x7FFFFFFF)
+            kind = static_cast<int>(i);
+        else if (t.key == "text")
+            entry.text = dgnStore_fromUtf8(t.value);
+        else if (t.key == "number" && parseI64(t.value, i) && i >= INT32_MIN && i <= INT32_MAX)
+            entry.number = static_cast<Int32>(i);
+        else if (t.key == "values" && parseDoubles(t.value, v) && v.size() == 4)
+            std::copy(v.begin(), v.end(), entry.values);
+        else if (t.key == "overrides" && parseU64(t.value, u) && u <= 0xFFFFFFFFull)
+            entry.overrides = static_cast<UInt32>(u);
+        else
+            return r.fail("unknown or bad tparam field '" + t.key + "'");
+    }
+    if (kind < 0)
+        return r.fail("a tparam line needs its kind");
+    for (ElementTemplateParam& p : node->params)
+        if (p.kind == kind) {
+            p.entries.push_back(entry);
+            return true;
+        }
+    node->params.push_back(ElementTemplateParam{kind, {entry}});
+    return true;
+}
+
+void writeTemplates(std::ostream& out, const std::vector<ElementTemplateNode>& nodes)
+{
+    for (const ElementTemplateNode& n : nodes) {
+        out << "template " << n.id << " " << quoteW(n.name) << " parent=" << n.parentId
+            << " group=" << (n.allowsChildren ? 1 : 0) << " default=" << (n.hasDefaultInstance ? 1 : 0) << "\n";
+        for (const ElementTemplateParam& p : n.params)
+            for (const ElementTemplateEntry& e : p.entries)
+                out << "tparam " << n.id << " kind=" << p.kind << " text=" << quoteW(e.text) << " number=" << e.number
+                    << " values=" << joinDoubles(e.values, 4) << " overrides=" << e.overrides << "\n";
+    }
+}
+
 bool finishModel(Reader& r);
 
 bool readModelLine(Reader& r, const std::vector<Token>& toks)
@@ -1694,7 +1782,8 @@ const LineReader LINE_READERS[] = {
     {"file", readFileLine},        {"model", readModelLine},         {"info", readInfoLine},
     {"flags", readFlagsLine},      {"colors", readColorsLine},       {"level", readLevelLine},
     {"font", readFontLine},        {"textstyle", readTextStyleLine}, {"dimstyle", readDimStyleLine},
-    {"linestyle", readLineStyleLine}, {"ref", readRefLine},
+    {"linestyle", readLineStyleLine}, {"ref", readRefLine},         {"template", readTemplateLine},
+    {"tparam", readTemplateParamLine},
 };
 
 bool readOtherLine(Reader& r, const std::string& line, const std::string& word, size_t rest)
@@ -1800,6 +1889,7 @@ std::string dgnText_toString(const DgnFile* file)
         << " default=" << file->defaultModelId;
     writeProps(out, file->props, "p.");
     out << "\n";
+    writeTemplates(out, file->elementTemplates);
     for (const auto& mp : file->models) {
         const DgnModel& m = *mp;
         out << "model " << m.item.modelId << " " << quoteW(m.item.name) << " type=" << modelTypeName(m.item.type)

@@ -65,6 +65,7 @@ struct DialogState
     std::deque<int> answers;
     std::vector<MessageBoxRecord> boxes;
     bool interactive = false;
+    bool boxEcho = false;                       // boxes not asked are printed
     std::map<long, void*> hooks;
     std::map<long, WString> hookTasks;          // the task that published each hook
     std::deque<ScriptAction> script;
@@ -1795,6 +1796,13 @@ int mdlDialog_openMessageBox(int boxId, const WChar* message, MessageBoxIconType
             record.answerRefused = true;
     } else if (s.interactive) {
         record.answer = askTerminal(*kind, record.text, icon);
+        s.boxes.push_back(record);
+        return record.answer;
+    }
+    if (s.boxEcho && !(s.interactive && kind->buttons.size() == 1)) {
+        std::printf("\n[%s %d]\n%s\n[%s]\n", iconName(icon), kind->id, AString(record.text.c_str()).c_str(),
+                    buttonName(record.answer));
+        std::fflush(stdout);
     }
     s.boxes.push_back(record);
     return record.answer;
@@ -2224,6 +2232,8 @@ int dgnhost_pendingMessageBoxAnswers() { return static_cast<int>(state().answers
 void dgnhost_clearMessageBoxAnswers() { state().answers.clear(); }
 
 void dgnhost_setInteractive(bool interactive) { state().interactive = interactive; }
+
+void dgnhost_setMessageBoxEcho(bool echo) { state().boxEcho = echo; }
 
 bool dgnhost_isInteractive() { return state().interactive; }
 

@@ -190,3 +190,104 @@ DialogMenu* dgnhost_menuBarAddCascade(DialogMenuBar* bar, int cascadeId, const W
     bar->cascades.push_back(DialogMenu{DITEM_PulldownMenu, cascadeId, WString(title ? title : u""), true, {}});
     return &bar->cascades.back();
 }
+
+namespace {
+// The label without its "~" and the character after the first "~".
+WString withoutMnemonic(const WChar* label, WChar* mnemonic)
+{
+    WString out;
+    *mnemonic = 0;
+    for (const WChar* c = label ? label : u""; *c; ++c) {
+        if (*c == u'~' && c[1]) {
+            if (!*mnemonic)
+                *mnemonic = c[1];
+            continue;
+        }
+        out += *c;
+    }
+    return out;
+}
+
+template <typename List>
+typename List::iterator at(List& list, int position)
+{
+    if (position < 0 || size_t(position) >= list.size())
+        return list.end();
+    return list.begin() + position;
+}
+}  // namespace
+
+DialogMenu* mdlDialog_menuBarInsertMenuAt(DialogMenuBar* bar, int menuType, int menuId, const WChar* title,
+                                          int position)
+{
+    if (!bar || mdlDialog_menuBarFindMenu(bar, menuType, menuId))
+        return nullptr;
+    DialogMenu menu{menuType, menuId, title ? title : u"", true, {}};
+    return &*bar->menus.insert(at(bar->menus, position), menu);
+}
+
+DialogMenuItem* mdlDialog_menuInsertItemAt(DialogMenu* menu, int itemId, const WChar* label, int mark, int position)
+{
+    if (!menu || mark < MENUMARK_None || mark > MENUMARK_Checked)
+        return nullptr;
+    DialogMenuItem item{itemId, u"", true, mark};
+    item.label = withoutMnemonic(label, &item.mnemonic);
+    return &*menu->items.insert(at(menu->items, position), item);
+}
+
+DialogMenuItem* mdlDialog_menuInsertSeparatorAt(DialogMenu* menu, int itemId, int position)
+{
+    DialogMenuItem* item = mdlDialog_menuInsertItemAt(menu, itemId, u"", MENUMARK_None, position);
+    if (item)
+        item->separator = true;
+    return item;
+}
+
+StatusInt mdlDialog_menuItemSetIcon(DialogMenuItem* item, UInt32 iconType, int iconId)
+{
+    if (!item)
+        return ERROR;
+    item->iconType = iconType;
+    item->iconId = iconId;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_menuSetHook(DialogMenu* menu, long hookId)
+{
+    if (!menu)
+        return ERROR;
+    menu->hookId = hookId;
+    return SUCCESS;
+}
+
+DialogMenuItem* mdlDialog_menuBarGetChosenItem(DialogMenuBar* bar)
+{
+    if (!bar || !bar->chosenMenuId)
+        return nullptr;
+    for (DialogMenu& menu : bar->menus)
+        if (menu.id == bar->chosenMenuId)
+            return mdlDialog_menuFindItem(&menu, bar->chosenItemId);
+    return nullptr;
+}
+
+StatusInt dgnhost_chooseMenuItem(DialogMenuBar* bar, int menuType, int menuId, int itemId)
+{
+    if (!bar)
+        bar = mdlDialog_menuBarGetCmdWinP();
+    DialogMenu* menu = mdlDialog_menuBarFindMenu(bar, menuType, menuId);
+    if (!menu || !mdlDialog_menuFindItem(menu, itemId) || !menu->hookId)
+        return ERROR;
+    auto hook = reinterpret_cast<DialogItemHookFunc>(mdlDialog_hookFind(menu->hookId));
+    if (!hook)
+        return ERROR;
+    bar->chosenMenuId = menuId;
+    bar->chosenItemId = itemId;
+    DialogItemMessage message{};
+    message.messageType = DITEM_MESSAGE_MENUSELECTION;
+    message.dialogId = menuId;
+    message.msgUnderstood = true;
+    hook(&message);
+    bar->chosenMenuId = 0;
+    bar->chosenItemId = 0;
+    return SUCCESS;
+}

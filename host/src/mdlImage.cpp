@@ -1,5 +1,10 @@
 #include "mdlImage.h"
 
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +41,8 @@ int typeOf(const std::vector<byte>& d)
         return IMAGEFILE_BMP;
     if (d.size() >= 2 && d[0] == 'P' && d[1] == '6')
         return IMAGEFILE_PPM;
+    if (d.size() >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
+        return IMAGEFILE_JPEG;
     return IMAGEFILE_Unknown;
 }
 
@@ -45,6 +52,50 @@ struct Pixels
     int width = 0, height = 0;
     std::vector<byte> rgb;
 };
+
+// libjpeg reports errors through a jump back to the reader.
+struct JpegError
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+void jpegFailed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
+}
+
+int readJpeg(const std::vector<byte>& d, Pixels& px)
+{
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFailed;
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        return IMAGE_ERROR_BadFormat;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, d.data(), static_cast<unsigned long>(d.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width > unsigned(MAX_SIDE) || info.output_height > unsigned(MAX_SIDE) ||
+        info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return IMAGE_ERROR_TooLarge;
+    }
+    px.width = static_cast<int>(info.output_width);
+    px.height = static_cast<int>(info.output_height);
+    px.rgb.assign(static_cast<size_t>(px.width) * static_cast<size_t>(px.height) * 3, 0);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &px.rgb[static_cast<size_t>(info.output_scanline) * static_cast<size_t>(px.width) * 3];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return SUCCESS;
+}
 
 int readPpm(const std::vector<byte>& d, Pixels& px)
 {
@@ -152,7 +203,10 @@ StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const W
     if (type != typeOf(d))
         return IMAGE_ERROR_BadFormat;
     Pixels px;
-    int status = type == IMAGEFILE_BMP ? readBmp(d, px) : type == IMAGEFILE_PPM ? readPpm(d, px) : IMAGE_ERROR_BadFormat;
+    int status = type == IMAGEFILE_BMP    ? readBmp(d, px)
+                 : type == IMAGEFILE_PPM  ? readPpm(d, px)
+                 : type == IMAGEFILE_JPEG ? readJpeg(d, px)
+                                          : IMAGE_ERROR_BadFormat;
     if (status != SUCCESS)
         return status;
     int W = px.width, H = px.height;
@@ -196,6 +250,8 @@ int mdlImage_typeFromExtension(const WChar* fileName)
         return IMAGEFILE_BMP;
     if (extension == u"ppm")
         return IMAGEFILE_PPM;
+    if (extension == u"jpg" || extension == u"jpeg")
+        return IMAGEFILE_JPEG;
     return IMAGEFILE_Unknown;
 }
 

@@ -12,7 +12,9 @@
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
+#include "mdlSystemDgnFile.h"
 #include "mdlState.h"
+#include "mdlVBA.h"
 #include "msModel.h"
 #include "msProcess.h"
 
@@ -34,6 +36,8 @@ InputState& state()
     return s;
 }
 
+void carryOut(size_t index);
+
 StatusInt queueKeyin(const WChar* keyin, int literal, int position, const WChar* taskId, int source,
                      bool synchronized)
 {
@@ -50,6 +54,13 @@ StatusInt queueKeyin(const WChar* keyin, int literal, int position, const WChar*
     entry.exitCode = -1;
     InputState& s = state();
     s.record.push_back(entry);
+    // A synchronised key-in is carried out before the call returns, so that
+    // its caller can read what the command did; key-ins queued before it stay
+    // queued, the record keeps the order of sending.
+    if (synchronized) {
+        carryOut(s.record.size() - 1);
+        return SUCCESS;
+    }
     if (position == INPUTQ_HEAD)
         s.queue.push_front(s.record.size() - 1);
     else
@@ -80,6 +91,34 @@ bool dosCommandLine(const WString& keyin, WString& commandLine)
     if (i < keyin.size() && !isBlank(keyin[i]))
         return false;
     commandLine = keyin.substr(i);
+    return true;
+}
+
+// The path of a "design open PATH" key-in (the words in any case, the path
+// the rest, blanks around it and enclosing double quotes removed); false for
+// any other key-in.
+bool designOpenPath(const WString& keyin, WString& path)
+{
+    const WString lead = u"design open ";
+    size_t i = 0;
+    while (i < keyin.size() && isBlank(keyin[i]))
+        ++i;
+    if (keyin.size() - i < lead.size())
+        return false;
+    for (size_t k = 0; k < lead.size(); ++k) {
+        WChar c = keyin[i + k];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<WChar>(c - u'A' + u'a');
+        if (c != lead[k])
+            return false;
+    }
+    path = keyin.substr(i + lead.size());
+    while (!path.empty() && isBlank(path.back()))
+        path.pop_back();
+    while (!path.empty() && isBlank(path.front()))
+        path.erase(0, 1);
+    if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"')
+        path = path.substr(1, path.size() - 2);
     return true;
 }
 
@@ -309,6 +348,41 @@ bool actOnSettings(const WString& line, int* result)
     return true;
 }
 
+// Acts on one recorded key-in: DOS, a design-file key-in, the active
+// settings, else the driver's handler.
+void carryOut(size_t index)
+{
+    InputState& s = state();
+    // Copy the text: a handler may send further key-ins (and so move the record).
+    WString keyin = s.record[index].keyin;
+    WString commandLine;
+    int settingResult = 0;
+    if (dosCommandLine(keyin, commandLine)) {
+        runDos(s.record[index], commandLine);
+    } else if (WString designPath; designOpenPath(keyin, designPath)) {
+        // Opened as the File menu opens it: the new-design-file hooks run.
+        s.record[index].result = designPath.empty() ? ERROR : mdlSystem_newDesignFile(designPath.c_str());
+        s.record[index].actedOn = s.record[index].result == SUCCESS;
+    } else if (dgnhost_designKeyin(keyin.c_str()) == 0) {
+        s.record[index].result = 0;
+        s.record[index].actedOn = true;
+    } else if (int macroResult = 0; dgnhost_vbaKeyin(keyin.c_str(), &macroResult)) {
+        s.record[index].result = macroResult;
+        s.record[index].actedOn = macroResult == SUCCESS;
+    } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !s.handler)) {
+        s.record[index].result = settingResult;
+        s.record[index].actedOn = settingResult == SUCCESS;
+    } else if (StatusInt stateResult = 0; dgnhost_stateKeyin(keyin.c_str(), &stateResult) == 0) {
+        s.record[index].result = stateResult;
+        s.record[index].actedOn = stateResult == SUCCESS;
+    } else if (s.handler) {
+        int result = s.handler(keyin.c_str(), s.handlerData);
+        s.record[index].result = result;
+        s.record[index].actedOn = result == 0;
+    }
+    s.record[index].processed = true;
+}
+
 }  // namespace
 
 StatusInt mdlInput_sendKeyin(const WChar* keyin, int literal, int position, const WChar* taskId)
@@ -382,28 +456,7 @@ int dgnhost_processInputQueue()
             ++processed;
             continue;
         }
-        // Copy the text: a handler may queue further key-ins (and so move the record).
-        WString keyin = s.record[index].keyin;
-        WString commandLine;
-        int settingResult = 0;
-        StatusInt stateResult = 0;
-        if (dosCommandLine(keyin, commandLine)) {
-            runDos(s.record[index], commandLine);
-        } else if (dgnhost_designKeyin(keyin.c_str()) == 0) {
-            s.record[index].result = 0;
-            s.record[index].actedOn = true;
-        } else if (actOnSettings(keyin, &settingResult) && (settingResult == SUCCESS || !s.handler)) {
-            s.record[index].result = settingResult;
-            s.record[index].actedOn = settingResult == SUCCESS;
-        } else if (dgnhost_stateKeyin(keyin.c_str(), &stateResult) == 0) {
-            s.record[index].result = stateResult;
-            s.record[index].actedOn = stateResult == SUCCESS;
-        } else if (s.handler) {
-            int result = s.handler(keyin.c_str(), s.handlerData);
-            s.record[index].result = result;
-            s.record[index].actedOn = result == 0;
-        }
-        s.record[index].processed = true;
+        carryOut(index);
         ++processed;
     }
     return processed;

@@ -147,6 +147,33 @@ StatusInt mdlModelRef_getModelName(DgnModelRefP model, WChar* name, int size)
     return SUCCESS;
 }
 
+bool mdlModelRef_isValidModelName(const WChar* name)
+{
+    if (!name)
+        return false;
+    WString text(name);
+    constexpr size_t MODEL_NAME_MAX = 511;
+    if (text.empty() || text.size() > MODEL_NAME_MAX || text.front() == u' ' || text.back() == u' ')
+        return false;
+    for (char16_t c : text)
+        if (c < 0x20 || WString(u"\\/:*?\"<>|").find(c) != WString::npos)
+            return false;
+    return true;
+}
+
+StatusInt mdlModelRef_setModelName(DgnModelRefP model, const WChar* name)
+{
+    if (!model || !model->model || !model->model->file || !mdlModelRef_isValidModelName(name))
+        return ERROR;
+    DgnFile* file = model->model->file;
+    DgnModel* named = dgnStore_findModelByName(file, name);
+    if (file->readOnly || (named && named != model->model))
+        return ERROR;
+    model->model->item.name = name;
+    file->modified = true;
+    return SUCCESS;
+}
+
 StatusInt mdlModelRef_getModelDescription(DgnModelRefP model, WChar* description, int size)
 {
     copyOut(description, size, WString());

@@ -76,3 +76,15 @@ bool& batchProcessingState()
 bool mdlSystem_getBatchProcessingState() { return batchProcessingState(); }
 
 void mdlSystem_setBatchProcessingState(bool state, int /*options*/) { batchProcessingState() = state; }
+
+namespace {
+bool& dwgWorkMode()
+{
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+bool mdlSystem_isDwgWorkMode() { return dwgWorkMode(); }
+
+void dgnhost_setDwgWorkMode(bool on) { dwgWorkMode() = on; }

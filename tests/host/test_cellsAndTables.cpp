@@ -421,3 +421,31 @@ TEST(HostDimStyles, KeptInTheModelsTable)
 }
 
 }  // namespace
+
+TEST(ImageRead, JpegFilesAreReadAsRgb)
+{
+    namespace fs = std::filesystem;
+    const std::u16string file = testSupport::wide((fs::path(TEST_SOURCE_DIR) / "red4x2.jpg").string());
+    EXPECT_EQ(mdlImage_typeFromFile(file.c_str()), IMAGEFILE_JPEG);
+    EXPECT_EQ(mdlImage_typeFromExtension(u"About.JPG"), IMAGEFILE_JPEG);
+    EXPECT_EQ(mdlImage_typeFromExtension(u"photo.jpeg"), IMAGEFILE_JPEG);
+    byte* buffer = nullptr;
+    Point2d size{};
+    ASSERT_EQ(mdlImage_readFileToRGB(&buffer, &size, file.c_str(), IMAGEFILE_Unknown, nullptr), SUCCESS);
+    EXPECT_EQ(size.x, 4);
+    EXPECT_EQ(size.y, 2);
+    // Planar by row: each row's red bytes, then green, then blue.
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_GE(buffer[(3 * row) * 4 + column], 250) << row << "," << column;
+            EXPECT_LE(buffer[(3 * row + 1) * 4 + column], 5);
+            EXPECT_LE(buffer[(3 * row + 2) * 4 + column], 5);
+        }
+    dlmSystem_mdlFree(buffer);
+    // A file that only looks like one is refused.
+    testSupport::TempDir dir{"badJpeg"};
+    std::ofstream(dir / "bad.jpg", std::ios::binary) << std::string("\xff\xd8\xff\xe0 not really", 15);
+    EXPECT_EQ(mdlImage_readFileToRGB(&buffer, &size, testSupport::wide((dir / "bad.jpg").string()).c_str(),
+                                     IMAGEFILE_Unknown, nullptr),
+              IMAGE_ERROR_BadFormat);
+}

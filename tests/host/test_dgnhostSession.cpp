@@ -30,10 +30,28 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
          "--keyin", "trelvamond no such words", "--keyin", "Trelvamond Unload"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
+                          // Shown before the plug-in reports its version: no users file.
+                          "\n[Information -120]\n"
+                          "No users have been created for this installation of Trelvamond. The User Manager "
+                          "dialog box will now open.\n\n* Use the 'New' button to add users. You can add new "
+                          "users at any time provided you are logged in as a Trelvamond Administrator.\n\n* You "
+                          "should have at least one Administrator who has full control privileges.\n[OK]\n"
                           "Trelvamond 8.0.1.77\n"
                           // What the start-up queued: the user manager (no users file yet)
                           // and the two watermark commands.
                           "[command] 0x03140500\n"
+                          // The user manager builds its two discipline lists; without a global
+                          // configuration file the configuration block has both kinds switched off.
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n"
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n"
                           "[command] 0x031e0d00\n"
                           "[command] 0x031e0800\n"
                           "[key-in] trelvamond watermark updateall\n"

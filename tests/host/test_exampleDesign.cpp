@@ -1,5 +1,4 @@
-// The main job of the README (scripts/run-example): a session on the bundled
-// site plan.
+// A session on the bundled site plan without a configuration.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,11 +8,29 @@
 TEST(ExampleDesign, SessionLoadsThePluginAndListsTheBundledSitePlan)
 {
     std::string plan = std::string(PROJECT_SOURCE_DIR) + "/examples/designs/Site.dgn.txt";
-    // Standard input is empty, as in scripts/run-example: nothing is asked.
+    // Standard input is empty: nothing is asked, the box takes its answer.
     testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, plan});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
+                          // Shown before the plug-in reports its version: no users file.
+                          "\n[Information -120]\n"
+                          "No users have been created for this installation of Trelvamond. The User Manager "
+                          "dialog box will now open.\n\n* Use the 'New' button to add users. You can add new "
+                          "users at any time provided you are logged in as a Trelvamond Administrator.\n\n* You "
+                          "should have at least one Administrator who has full control privileges.\n[OK]\n"
                           "Trelvamond 8.0.1.77\n"
                           "Design file '" + plan + "'\n"
-                          "model 0 \"Default\" design 2-D default: 9 elements (9 graphic, 0 deleted), 0 references\n");
+                          "model 0 \"Default\" design 2-D default: 9 elements (9 graphic, 0 deleted), 0 references\n"
+                          // The user manager builds its two discipline lists; without a global
+                          // configuration file the configuration block has both kinds switched off.
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n"
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n");
 }

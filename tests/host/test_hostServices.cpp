@@ -214,8 +214,11 @@ TEST_F(HostServices, DosKeyinRunsItsCommandLineWithoutAShell)
     ASSERT_EQ(mdlInput_sendKeyinFrom(u"first", 0, INPUTQ_HEAD, nullptr, 416), 0);
     EXPECT_EQ(mdlInput_sendKeyin(u"", 0, INPUTQ_EOQ, nullptr), ERROR);
     EXPECT_EQ(mdlInput_sendKeyin(nullptr, 0, INPUTQ_EOQ, nullptr), ERROR);
-    EXPECT_FALSE(exists("a b.txt"));  // nothing runs before the host processes its queue
-    EXPECT_EQ(dgnhost_pendingKeyins(), 5);
+    // The synchronised key-ins ran before their calls returned; the others
+    // wait for the host to process its queue.
+    EXPECT_TRUE(exists("a b.txt"));
+    EXPECT_FALSE(exists("started"));
+    EXPECT_EQ(dgnhost_pendingKeyins(), 3);
 
     std::vector<std::u16string> order;
     struct Handler
@@ -227,7 +230,7 @@ TEST_F(HostServices, DosKeyinRunsItsCommandLineWithoutAShell)
         }
     };
     dgnhost_setKeyinHandler(&Handler::run, &order);
-    EXPECT_EQ(dgnhost_processInputQueue(), 5);
+    EXPECT_EQ(dgnhost_processInputQueue(), 3);
     EXPECT_EQ(dgnhost_pendingKeyins(), 0);
     EXPECT_EQ(order, (std::vector<std::u16string>{u"first", u"ACTIVE LEVEL 5"}));  // the head entry first
 

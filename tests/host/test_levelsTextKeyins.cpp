@@ -161,7 +161,7 @@ TEST_F(HostLevelsAndKeyins, RecorderActsOnActiveSettings)
     mdlInput_sendKeyin(u"place text", 0, INPUTQ_EOQ, nullptr);
     mdlInput_sendKeyin(u"lc=DASHED;\nft=\"Arial\";", 0, INPUTQ_EOQ, nullptr);
     mdlInput_sendKeyin(u"active level", 0, INPUTQ_EOQ, nullptr);
-    EXPECT_EQ(dgnhost_processInputQueue(), 9);
+    EXPECT_EQ(dgnhost_processInputQueue(), 8);  // the synchronised one ran when it was sent
     EXPECT_EQ(setting("level"), "Walls");
     EXPECT_EQ(setting("color"), "3");
     EXPECT_EQ(setting("weight"), "2");

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "comSymb.h"
@@ -17,6 +19,7 @@
 #include "elementRef.h"
 #include "errorMsg.h"
 #include "feature.h"
+#include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureList.h"
 #include "dialog.h"
@@ -580,6 +583,63 @@ bool conform_matchCellComponents(MSElementDescr* cell, DgnModelRef* model, UInt3
     return true;
 }
 
+namespace {
+
+// What conform_processCells hands its walk.
+struct CellWalk
+{
+    SCAN_MatchFunc callback;
+    ConformCellCount* counter;
+    va_list* arguments;
+};
+
+int cellInstanceFound(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* cell, UInt64 elementId,
+                      DgnModelRef* model, int reserved, va_list* args)
+{
+    CellWalk* walk = va_arg(*args, CellWalk*);
+    if (walk->counter &&
+        conformFunc_checkCellCountIsOne(elementRef_getFilePos(cell->h.elementRef), walk->counter) != 0)
+        return TLLIB_ERROR;
+    if (!walk->callback)
+        return 0;
+    va_list copy;
+    va_copy(copy, *walk->arguments);
+    int result = walk->callback(feature, cell, elementId, model, reserved, &copy);
+    va_end(copy);
+    return result;
+}
+
+}  // namespace
+
+int conform_processCells(const TChar* cellName, const TChar* library, bool allowOne, SCAN_MatchFunc callback,
+                         DgnModelRef* model, ConformCellCount* counter, bool fenceOnly, ...)
+{
+    if (!cellName || !cellName[0])
+        return TLLIB_ERROR;
+    auto feature = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
+    TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
+    featureDefaults_setElmTypeMask(&settings, FEATURE_TYPE_CELL, false);
+    settings.cellNameToggle = 1;
+    tlTChar_tombs(settings.symbology.cellName, cellName, sizeof(settings.symbology.cellName));
+    if (library && library[0]) {
+        settings.cellLibraryToggle = 1;
+        tlTChar_tombs(settings.symbology.cellLibrary, library, sizeof(settings.symbology.cellLibrary));
+    }
+    if (counter)
+        counter->oneAllowed = allowOne;
+    ConformFindOptions options{};
+    options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
+    options.clipFence = fenceOnly;
+    va_list arguments;
+    va_start(arguments, fenceOnly);
+    CellWalk walk{callback, counter, &arguments};
+    int result = scan_processMatchingFeatures(feature.get(), model ? model : tlDgnFile_getActiveModel(), &options,
+                                              cellInstanceFound, nullptr, false, &walk);
+    va_end(arguments);
+    return result;
+}
+
 // ---- presentation -------------------------------------------------------------------------------
 
 void conform_showMatches()
@@ -594,7 +654,8 @@ void conform_showMatches()
     mdlListModel_empty(listModel, true);
     if (gSettings.errorFilePos)
         addCandidateRows(listModel);
-    // The rows of a failed global check come with the global checks.
+    else
+        conformGlobal_addFixRows(listModel);
     gSettings.matchListRefreshing = 1;
     mdlDialog_listBoxNRowsChanged(listItem);
     int rows = mdlListModel_getRowCount(listModel);

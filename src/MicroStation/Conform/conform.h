@@ -10,6 +10,7 @@
 #include "conformTypes.h"
 #include "featureTypes.h"
 #include "msElement.h"
+#include "scan.h"
 #include "scanTypes.h"
 #include "symbologyTypes.h"
 #include "tlTypes.h"
@@ -17,6 +18,7 @@
 class ListModel;
 struct DgnModelRef;
 struct ScanCriteria;
+struct ConformCellCount;
 
 // The drawing-scale values a comparison of the run uses.
 struct ConformScaleSettings
@@ -88,6 +90,18 @@ int conform_createTrackingTable(DgnModelRef* model);
 // multi-scale switch is on, else of MultiScales as it stands; each number
 // shown with its trailing zeros trimmed.
 ListModel* conform_buildActiveScaleListModel();
+// Walks the model's instances of a cell: a temporary cell feature that
+// checks only the cell name (and the cell library when one is given) is
+// sought with scan_processMatchingFeatures (the size tolerance and error
+// scale of the model, the conform options' ranges switch, the wildcard
+// level), within the fence when fenceOnly. For each instance the callback
+// gets the feature, the cell, its id, the model, 0 and the further
+// arguments; with a counter, conformFunc_checkCellCountIsOne counts it
+// first (its stop ends the walk; allowOne sets the counter's one-allowed
+// mode). 0, the first non-zero result, or 0x8000 for an empty cell name or
+// when the scan cannot be made.
+int conform_processCells(const TChar* cellName, const TChar* library, bool allowOne, SCAN_MatchFunc callback,
+                         DgnModelRef* model, ConformCellCount* counter, bool fenceOnly, ...);
 // Adds a row to the tracking table; 0x8000 with tracking off or native
 // storage.
 int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TChar* feature);

@@ -2,6 +2,7 @@
 #include "conformCommands.h"
 
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "feature.h"
 #include "featureDefine.h"
 #include "featureTable.h"
+#include "featureText.h"
 #include "dialog.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
@@ -21,9 +23,16 @@
 #include "mdlSelect.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemRun.h"
+#include "msOutput.h"
+#include "comSymb.h"
+#include "conformTypes.h"
+#include "scan.h"
+#include "tlStringDynamic.h"
+#include "tools.h"
 #include "msDialog.h"
 #include "msWindow.h"
 #include "tlDgnFile.h"
+#include "elementRef.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlSymb.h"
@@ -131,6 +140,126 @@ void endElementCommand()
     conformDialog_updateDialog();
     conform_showMatches();
     mdlState_startDefaultCommand();
+}
+
+DgnModelRef* errorModel() { return gSettings.errorModelRef ? gSettings.errorModelRef : tlDgnFile_getActiveModel(); }
+
+// A component of a complex element whose header is known.
+bool isKnownComponent(const MSElement& element)
+{
+    return (element.ehdr.flags & ELMFLAG_Component) != 0 && gSettings.errorHeaderFilePos != 0 &&
+           gSettings.errorHeaderFilePos != gSettings.errorFilePos;
+}
+
+void messageCentre(const TChar* text)
+{
+    mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, text, nullptr, OUTPUTMESSAGE_ALERT_None);
+}
+
+// The feature of the current error's symbology.
+std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> errorFeature(bool scaled)
+{
+    auto feature = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
+    featureDefine_featureFromSymbology(feature.get(), &gSettings.errorSymbology);
+    if (scaled && gSettings.UseScale)
+        tlSymb_applyDrawingScale(&feature->settings.symbology, gSettings.ActiveScale, true, true, false);
+    return feature;
+}
+
+std::u16string describe(const TLLIB_SYMBOLOGYFEATURE& feature, const TChar* separator)
+{
+    TChar* text = nullptr;
+    featureText_getFullDescription(&text, &feature.settings, separator, 0, false, false, 0, false, false, false);
+    std::u16string out = text ? text : u"";
+    tlStringDynamic_free(&text);
+    return out;
+}
+
+std::u16string formatted(const TChar* pattern, const std::u16string& value)
+{
+    std::u16string out(pattern);
+    size_t at = out.find(u"%s");
+    if (at != std::u16string::npos)
+        out.replace(at, 2, value);
+    return out;
+}
+
+std::u16string counted(const TChar* pattern, int count)
+{
+    TChar text[256] = {};
+    tlTChar_snprintf(text, 255, pattern, count);
+    return text;
+}
+
+// The current error matches the feature exactly: no ranges, no scale, the
+// global size tolerance and the error scale.
+bool errorMatchesExactly(const TLLIB_SYMBOLOGYFEATURE& feature, DgnModelRef* model)
+{
+    return feature_matchBySymbology(&feature, &gSettings.errorSymbology, false, false, 1.0,
+                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(model), false, nullptr, nullptr,
+                                    nullptr, model);
+}
+
+// Drops the cell at the position to its components (one undoable step).
+bool dropCell(UInt32 filePos, DgnModelRef* model)
+{
+    MSElementDescr* cell = nullptr;
+    if (!mdlElmdscr_read(&cell, filePos, model, 0, nullptr))
+        return false;
+    bool dropped = tlElm_dropComplex(&cell, filePos) == 0;
+    mdlElmdscr_freeAll(&cell);
+    return dropped;
+}
+
+// What a DELETE ALL or DROP ALL loop remembers of the run, put back after it.
+struct RunPosition
+{
+    int32_t unmatched = gSettings.conformStats.unmatched;
+    UInt32 resume = gSettings.resumeFilePos;
+    UInt32 error = gSettings.errorFilePos;
+    UInt64 errorId = gSettings.errorElementId;
+    void restore(int acted) const
+    {
+        gSettings.resumeFilePos = resume;
+        gSettings.errorFilePos = error;
+        gSettings.errorElementId = errorId;
+        gSettings.conformStats.unmatched = unmatched + acted - 1;
+    }
+};
+
+// Steps from error to error without showing them while act returns true
+// for the errors it handled; stops when act returns false (a failure) or
+// no element error follows. The number handled.
+template <typename Act>
+int forEachLikeError(Act act, UInt32 endPos)
+{
+    int handled = 0;
+    mdlSystem_extendedAbortEnable(true);
+    while (elementErrorPending() && (endPos == 0 || gSettings.errorFilePos < endPos)) {
+        int outcome = act();
+        if (outcome < 0)
+            break;
+        handled += outcome;
+        gSettings.matchListRefreshing = 1;
+        conformCommands_findNext();
+        gSettings.matchListRefreshing = 0;
+    }
+    mdlSystem_extendedAbortEnable(false);
+    return handled;
+}
+
+// Select and select-all walk: every element found is added to the
+// selection; components counted.
+int selectFound(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64, DgnModelRef* model, int,
+                va_list* args)
+{
+    int* components = va_arg(*args, int*);
+    UInt32 position = elementRef_getFilePos(descriptor->h.elementRef);
+    mdlSelect_addElement(position, model, true);
+    if (descriptor->el.ehdr.flags & ELMFLAG_Component)
+        ++*components;
+    return 0;
 }
 
 int toggle(int32_t& value, bool refresh)
@@ -242,9 +371,7 @@ int cmd_trelvamond_conform_delete(const TChar*)
     MSElement element;
     if (!startElementCommand(&element))
         return 0;
-    bool component = (element.ehdr.flags & ELMFLAG_Component) != 0 && gSettings.errorHeaderFilePos != 0 &&
-                     gSettings.errorHeaderFilePos != gSettings.errorFilePos;
-    if (component) {
+    if (isKnownComponent(element)) {
         if (tlDialog_openMessageBox(-112,
                                     u"WARNING: This element is a component of a complex header. The complex header "
                                     u"must be dropped before the element can be deleted.\n\nDo you wish to drop the "
@@ -272,12 +399,173 @@ int cmd_trelvamond_conform_delete(const TChar*)
     return 0;
 }
 
+int cmd_trelvamond_conform_deleteall(const TChar*)
+{
+    MSElement element;
+    if (!startElementCommand(&element)) {
+        mdlState_startDefaultCommand();
+        return 0;
+    }
+    if (isKnownComponent(element)) {
+        tlDialog_openMessageBox(-97,
+                                u"WARNING: This element is a component of a complex header. The 'Delete All' command "
+                                u"does not support complex headers, you must delete each one individually.",
+                                MSGBOX_ICON_Warning);
+        endElementCommand();
+        return 0;
+    }
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> feature = errorFeature(false);
+    std::u16string question = formatted(
+        u"WARNING: This will delete all elements in the design file that match the symbology:\n'%s'\n\nAre you sure "
+        u"you wish to delete all of these elements?",
+        describe(*feature, u"; "));
+    if (tlDialog_openMessageBox(-112, question.c_str(), MSGBOX_ICON_Warning) != ACTIONBUTTON_OK) {
+        endElementCommand();
+        return 0;
+    }
+    RunPosition before;
+    DgnModelRef* model = errorModel();
+    int deleted = forEachLikeError(
+        [&]() {
+            MSElement found;
+            if (mdlElement_read(&found, model, gSettings.errorFilePos) != SUCCESS ||
+                (found.ehdr.flags & ELMFLAG_Component) || !errorMatchesExactly(*feature, model))
+                return 0;
+            if (mdlElement_undoableDelete(&found, gSettings.errorFilePos, true) != SUCCESS) {
+                tlDialog_openMessageBox(-97, u"ERROR: Couldn't delete element.\n\nAborting 'Delete All'.",
+                                        MSGBOX_ICON_Critical);
+                return -1;
+            }
+            gSettings.conformStats.deleted += 1;
+            return 1;
+        },
+        0);
+    before.restore(deleted);
+    conform_trackEvent(counted(u"Delete All (%d)", deleted).c_str(), u"", u"");
+    showText(counted(deleted == 1 ? u"%d element deleted:\n\nPress <Next> to continue" : u"%d elements deleted.",
+                     deleted)
+                 .c_str());
+    conform_clearDisplay();
+    endElementCommand();
+    return 0;
+}
+
+int cmd_trelvamond_conform_drop(const TChar*)
+{
+    MSElement element;
+    if (!startElementCommand(&element)) {
+        mdlState_startDefaultCommand();
+        return 0;
+    }
+    // Shared cells (35) are not dropped yet: the host has no shared-cell
+    // drop; other types than cells do nothing.
+    if (mdlElement_getType(&element) != ELMTYPE_CellHeader || !dropCell(gSettings.errorFilePos, errorModel())) {
+        endElementCommand();
+        return 0;
+    }
+    std::u16string description = wideOf(dialogSettings().cDescrNameA);
+    conform_trackEvent(u"Drop", description.c_str(), u"");
+    showText(u"Feature dropped:\n\nPress <Next> to continue");
+    gSettings.conformStats.dropped += 1;
+    conform_clearDisplay();
+    endElementCommand();
+    return 0;
+}
+
+int cmd_trelvamond_conform_dropall(const TChar*)
+{
+    MSElement element;
+    if (!startElementCommand(&element)) {
+        mdlState_startDefaultCommand();
+        return 0;
+    }
+    int type = mdlElement_getType(&element);
+    if (type != ELMTYPE_CellHeader) {
+        endElementCommand();
+        return 0;
+    }
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> feature = errorFeature(false);
+    std::u16string question = formatted(
+        u"WARNING: This will drop all elements in the design file that match the symbology:\n'%s'\n\nAre you sure "
+        u"you wish to drop all of these elements?",
+        describe(*feature, u"\n"));
+    if (tlDialog_openMessageBox(-112, question.c_str(), MSGBOX_ICON_Warning) != ACTIONBUTTON_OK) {
+        endElementCommand();
+        return 0;
+    }
+    RunPosition before;
+    DgnModelRef* model = errorModel();
+    // Dropping appends the components after the file's end: the loop ends
+    // at the end the file had before it.
+    UInt32 graphicStart = 0, oldEnd = 0;
+    tlDgnFile_getGraphicElmPos(model, &graphicStart, &oldEnd);
+    int dropped = forEachLikeError(
+        [&]() {
+            MSElement found;
+            if (mdlElement_read(&found, model, gSettings.errorFilePos) != SUCCESS ||
+                mdlElement_getType(&found) != type || !errorMatchesExactly(*feature, model))
+                return 0;
+            if (!dropCell(gSettings.errorFilePos, model))
+                return 0;
+            gSettings.conformStats.dropped += 1;
+            return 1;
+        },
+        oldEnd + 1);
+    before.restore(dropped);
+    conform_trackEvent(counted(u"Drop All (%d)", dropped).c_str(), u"", u"");
+    showText(counted(dropped == 1 ? u"1 element dropped:\n\nPress <Next> to continue"
+                                  : u"%d elements dropped:\n\nPress <Next> to continue",
+                     dropped)
+                 .c_str());
+    conform_clearDisplay();
+    endElementCommand();
+    return 0;
+}
+
 int cmd_trelvamond_conform_select(const TChar*)
 {
     MSElement element;
-    if (!startElementCommand(&element))
+    if (!startElementCommand(&element)) {
+        mdlState_startDefaultCommand();
         return 0;
-    mdlSelect_addElement(gSettings.errorFilePos, gSettings.errorModelRef, true);
+    }
+    bool component = isKnownComponent(element);
+    if (component &&
+        tlDialog_openMessageBox(-13,
+                                u"WARNING: The selected element is a component of a complex element. In MicroStation, "
+                                u"selecting a complex component will also select the parent element.\nDo you wish to "
+                                u"continue?",
+                                MSGBOX_ICON_Warning) != ACTIONBUTTON_OK) {
+        endElementCommand();
+        return 0;
+    }
+    mdlSelect_addElement(gSettings.errorFilePos, errorModel(), true);
+    messageCentre(component ? u"One complex component element selected" : u"One element selected.");
+    endElementCommand();
+    return 0;
+}
+
+int cmd_trelvamond_conform_selectall(const TChar*)
+{
+    MSElement element;
+    if (!startElementCommand(&element)) {
+        mdlState_startDefaultCommand();
+        return 0;
+    }
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> feature = errorFeature(true);
+    ConformFindOptions options{};
+    options.allowRanges = dialogSettings().scanType.iAllowRanges != 0;
+    options.clipFence = dialogSettings().iClipFence != 0;
+    options.clipReference = gSettings.dialog.report.iClipReference != 0;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    options.scanBorders = config.heap.pBorderSheetsPlotShape && config.heap.pBorderSheetsPlotShape[0] &&
+                          (config.bBorderSheetsIgnoreOutside || config.bBorderSheetsDisallowOutside);
+    int components = 0;
+    scan_processMatchingFeatures(feature.get(), errorModel(), &options, selectFound, nullptr, false, &components);
+    if (components == 1)
+        messageCentre(u"One complex component element selected");
+    else if (components > 1)
+        messageCentre(counted(u"%d complex component elements selected", components).c_str());
     endElementCommand();
     return 0;
 }

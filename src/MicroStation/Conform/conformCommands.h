@@ -13,6 +13,9 @@ constexpr unsigned CONFORMCMD_CHANGEALL = 0x03180800;
 constexpr unsigned CONFORMCMD_NEXT = 0x03180c00;
 constexpr unsigned CONFORMCMD_IGNOREALL = 0x03180e00;
 constexpr unsigned CONFORMCMD_DELETE = 0x03181100;
+constexpr unsigned CONFORMCMD_DELETEALL = 0x03181200;
+constexpr unsigned CONFORMCMD_DROP = 0x03181300;
+constexpr unsigned CONFORMCMD_DROPALL = 0x03181400;
 constexpr unsigned CONFORMCMD_ZOOM = 0x03181500;
 constexpr unsigned CONFORMCMD_MLDIMREPAIR = 0x03181b00;
 constexpr unsigned CONFORMCMD_AUTOFIXTAGVALUES = 0x03181c00;
@@ -21,6 +24,7 @@ constexpr unsigned CONFORMCMD_PROMPT_CELLSETTINGS = 0x03181d01;
 constexpr unsigned CONFORMCMD_PROMPT_COLOURTABLE = 0x03181d02;
 constexpr unsigned CONFORMCMD_PROMPT_DUPLICATECELLS = 0x03181d03;
 constexpr unsigned CONFORMCMD_PROMPT_DROPCELL = 0x03181d05;
+constexpr unsigned CONFORMCMD_SELECTALL = 0x03181e00;
 constexpr unsigned DIALOGCMD_DISPLAYPREVIEW = 0x031a0900;
 
 // Continues the run from resumeFilePos: the conform view's display set
@@ -48,8 +52,24 @@ int cmd_trelvamond_conform_ignoreall(const TChar* unparsed);
 // CONFORM DELETE: deletes the current element; a component of a complex
 // element offers to drop the complex element instead.
 int cmd_trelvamond_conform_delete(const TChar* unparsed);
-// CONFORM SELECT: selects the current element.
+// CONFORM DELETEALL: after a confirmation, deletes every element the run
+// stops at whose symbology is exactly that of the current error (complex
+// components refused), stepping silently from error to error; the run's
+// position is put back and the count shown.
+int cmd_trelvamond_conform_deleteall(const TChar* unparsed);
+// CONFORM DROP: drops the current cell to its components. Shared cells are
+// not dropped yet (the host has no shared-cell drop); other types nothing.
+int cmd_trelvamond_conform_drop(const TChar* unparsed);
+// CONFORM DROPALL: as DELETEALL for the cells like the current one, up to
+// the end the file had before (the components are appended after it).
+int cmd_trelvamond_conform_dropall(const TChar* unparsed);
+// CONFORM SELECT: selects the current element (a complex component after a
+// question) and says so in the message centre.
 int cmd_trelvamond_conform_select(const TChar* unparsed);
+// CONFORM SELECTALL: selects every element of the model like the current
+// one (its symbology scaled to the drawing scale, within the run's area);
+// selected complex components are counted in the message centre.
+int cmd_trelvamond_conform_selectall(const TChar* unparsed);
 // CONFORM ZOOM: toggles zooming to each error.
 int cmd_trelvamond_conform_zoom(const TChar* unparsed);
 // The switches of the conform dialog's menus, each toggled (and the dialog

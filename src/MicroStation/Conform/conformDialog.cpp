@@ -28,6 +28,7 @@
 #include "mdlElmdscr.h"
 #include "mdlDialogMenu.h"
 #include "mdlFence.h"
+#include "mdlFile.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msListModel.h"
@@ -207,8 +208,9 @@ std::u16string scopeText()
     if (config.heap.pBorderSheetsPlotShape && config.heap.pBorderSheetsPlotShape[0] &&
         (config.bBorderSheetsIgnoreOutside || config.bBorderSheetsDisallowOutside)) {
         ZOR_Clip_Array_Struct clips{};
-        int count = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
-                                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+        clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                           config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+        int count = clips.count;
         tlClip_freeClipArray(&clips);
         if (count == 1)
             return u"inside the active scan border";
@@ -395,9 +397,20 @@ std::u16string historyPath()
     return path;
 }
 
+// The history file as the file system names it (the cache path is written
+// with the host's separators); empty when there is none.
+std::string historySystemPath()
+{
+    std::u16string path = historyPath();
+    std::string out;
+    if (path.empty() || mdlFile_getSystemPath(out, path.c_str()) != SUCCESS)
+        return std::string();
+    return out;
+}
+
 void loadHistory(ListModel* model)
 {
-    std::ifstream in(narrowOf(historyPath().c_str()));
+    std::ifstream in(historySystemPath());
     std::string line;
     while (in && std::getline(in, line)) {
         if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
@@ -439,7 +452,7 @@ void saveHistory(ListModel* model)
         if (text != CLEAR_HISTORY && text != HISTORY_SEPARATOR && !text.empty())
             rows.push_back(text);
     }
-    std::ofstream out(narrowOf(historyPath().c_str()));
+    std::ofstream out(historySystemPath());
     for (const std::u16string& text : rows) {
         // A row that is a proper prefix of another is left out.
         bool prefix = std::any_of(rows.begin(), rows.end(), [&](const std::u16string& other) {
@@ -638,6 +651,36 @@ void onHistoryChanged(MSDialog* dialog, RawItemHdr* combo)
     applyFilterText(dialog);
 }
 
+// The fields option button 55004 offers for the string filter, in its
+// order: name, description, level, group.
+constexpr int FILTER_FIELDS[] = {FEATURE_FILTER_NAME, FEATURE_FILTER_DESCRIPTION, FEATURE_FILTER_LEVEL,
+                                 FEATURE_FILTER_PARENT_NAME};
+
+void showFilterField(MSDialog* dialog, RawItemHdr* option)
+{
+    int mode = settings().stringFilter.iFilterMode;
+    for (int index = 0; index < 4; ++index)
+        if (mode == FILTER_FIELDS[index]) {
+            mdlDialog_itemSetValue(dialog, option->itemIndex, MSValueDescr(static_cast<Int32>(index)));
+            return;
+        }
+}
+
+// A field chosen: the filter looks only in it, and the candidates are
+// listed again.
+void chooseFilterField(MSDialog* dialog, RawItemHdr* option)
+{
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_Int32, dialog, option->itemIndex) != SUCCESS)
+        return;
+    int index = value.GetLong();
+    if (index < 0 || index >= 4)
+        return;
+    settings().stringFilter.iFilterMode = FILTER_FIELDS[index];
+    conform_showMatches();
+    conformDialog_updateDialog();
+}
+
 void stringFilterHook(DialogItemMessage* message)
 {
     RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
@@ -649,6 +692,8 @@ void stringFilterHook(DialogItemMessage* message)
     case DITEM_MESSAGE_CREATE:
         if (raw->id == CONFORMDIALOG_SCALE_COMBO) {
             mdlDialog_comboBoxSetListModelP(raw, conform_buildActiveScaleListModel());
+        } else if (raw->id == CONFORMDIALOG_LIST_OPTION) {
+            showFilterField(message->db, raw);
         } else if (raw->id == CONFORMDIALOG_HISTORY_COMBO) {
             ListModel* model = mdlListModel_create(1);
             loadHistory(model);
@@ -671,6 +716,8 @@ void stringFilterHook(DialogItemMessage* message)
         } else if (raw->id == CONFORMDIALOG_RELIST_OPTION) {
             conform_showMatches();
             conformDialog_updateDialog();
+        } else if (raw->id == CONFORMDIALOG_LIST_OPTION) {
+            chooseFilterField(message->db, raw);
         } else if (raw->id == CONFORMDIALOG_HISTORY_COMBO) {
             onHistoryChanged(message->db, raw);
         }

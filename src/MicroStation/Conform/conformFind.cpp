@@ -1,6 +1,8 @@
 // conformFind: the find pass and its driver.
 #include "conformFind.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -755,11 +757,41 @@ bool judgedByHeader(DgnModelRef* model, UInt32 headerPos)
     return byHeader;
 }
 
+// The driver's progress in the completion bar: each element found is a
+// match of the run's statistics; the bar shows their count by position.
+void showMatchProgress(DgnModelRef* model, UInt32 position)
+{
+    gSettings.conformStats.matched += 1;
+    UInt32 graphicStart = 0, graphicEnd = 0;
+    tlDgnFile_getGraphicElmPos(model, &graphicStart, &graphicEnd);
+    Int64 span = static_cast<Int64>(graphicEnd) - graphicStart;
+    int percent = static_cast<int>((static_cast<Int64>(position) - graphicStart) * 100 / (span == 0 ? 1 : span));
+    TChar text[128];
+    tlTChar_snprintf(text, 128, u"Conforming %d matches...", gSettings.conformStats.matched);
+    tlDialog_statusUpdateCompletionBar(text, std::clamp(percent, 0, 100));
+    tlSystem_pumpMessages();
+}
+
+UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature,
+                     DgnModelRef* model, UInt32* foundPos, UInt32* foundOffset);
+
 // The next element of the feature from the start position, asking about
 // elements that also conform; the found id (0 none or cancelled) with its
-// position and component offset.
+// position and component offset. With the completion bar the bar shows the
+// matches while the search runs.
 UInt64 findNext(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model,
                 UInt32* foundPos, UInt32* foundOffset)
+{
+    if (!selection.useCompletionBar)
+        return findNextMatch(selection, feature, model, foundPos, foundOffset);
+    tlDialog_statusOpenCompletionBar(u"Conforming 0 matches...");
+    UInt64 found = findNextMatch(selection, feature, model, foundPos, foundOffset);
+    tlDialog_statusCloseCompletionBar();
+    return found;
+}
+
+UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature,
+                     DgnModelRef* model, UInt32* foundPos, UInt32* foundOffset)
 {
     ConformFindOptions options{};
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
@@ -774,6 +806,11 @@ UInt64 findNext(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEAT
                                              comSymb_getGlobalErrorUors(), tools_getErrorScale(model), &lastId,
                                              &lastOffset, foundPos);
         *foundOffset = lastOffset;
+        if (found && selection.useCompletionBar) {
+            showMatchProgress(model, *foundPos);
+            if (mainUtility_handleUserAbort(u"Abort Scanning Design file ?", gSettings.bGraphicsMode != 0))
+                return 0;
+        }
         if (!found || !selection.testOtherFeatures)
             return found;
         if (*foundOffset > 0 && judgedByHeader(model, *foundPos)) {

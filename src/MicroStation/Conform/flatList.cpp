@@ -199,6 +199,15 @@ void scoreCell(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
         if (scaleSwitches[axis])
             nearTest(tally, s.symbology.cellScale[axis] * (gSettings.UseScale ? gSettings.ActiveScale : 1.0),
                      e.cellScale[axis], 0.1);
+    // The equal-X-and-Y switch is the cell matcher's proportional-scale
+    // switch (its "Non-proportional scale" test).
+    if (s.specialFlag16 && s.cellScaleXToggle && s.cellScaleYToggle) {
+        DgnModelRef* model = tlDgnFile_getActiveModel();
+        tally.add(comSymb_matchTwoDoublesInRangeWithMultiScale(e.cellScale[0], e.cellScale[1], nullptr, 1.0, nullptr,
+                                                               comSymb_getGlobalErrorUors(),
+                                                               tools_getErrorScale(model), nullptr, false, nullptr,
+                                                               model));
+    }
     if (maskEntry(s, MASK_GRAPHIC_CELL))
         tally.add(s.symbology.isGraphicCell == e.isGraphicCell);
 }

@@ -1,6 +1,7 @@
 // draftCmd (KTS): placing decorative street lights and typed cells.
 #include "draftCmdKTS.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -14,8 +15,12 @@
 #include "mdlCommandQueue.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
+#include "mdlModelRef.h"
+#include "mdlParamsActive.h"
+#include "mdlState.h"
 #include "msDialog.h"
 #include "msOutput.h"
+#include "tlCell.h"
 #include "tlConfig.h"
 #include "tlDgnFile.h"
 #include "tlElm.h"
@@ -30,10 +35,22 @@ constexpr int TYPE_FONT = 27;
 constexpr double TYPE_SIZE = 2.5;
 constexpr int JUSTIFICATION_LABELS = 7;
 
+// The command-name and prompt numbers of the placements (the texts are in
+// the resource file's message lists).
+constexpr int MSG_COMMAND_STREETLIGHT = 20;
+constexpr int MSG_COMMAND_CELLWITHTYPE = 21;
+constexpr int MSG_PROMPT_START = 108;
+constexpr int MSG_PROMPT_ROTATION = 109;
+constexpr int MSG_PROMPT_BRACKET_LABEL = 110;
+constexpr int MSG_PROMPT_LUMINAIRE_LABEL = 111;
+constexpr int MSG_PROMPT_POLE_LABEL = 112;
+
 struct PlacementState
 {
     bool awaitingRotation = false;
     DPoint3d firstPoint{};
+    // The labels that follow a placed street light, placed one after the other.
+    std::u16string labels[3];
 };
 PlacementState& state()
 {
@@ -114,6 +131,37 @@ void setLabelParameters(const KTS_DECSL_Defs& defs)
     tlParams_setActiveUInteger(JUSTIFICATION_LABELS, ACTIVEPARAM_NODEJUST);
 }
 
+void placeAccept(const DPoint3d* point, int view) { draftCmd_placeDSLCellAccept(point, view); }
+
+// The street-light primitive with its dynamics; the reset and prompt given.
+void startStreetLightPrimitive(StateFunc_Reset reset, int prompt)
+{
+    mdlState_startPrimitive(placeAccept, reset, MSG_COMMAND_STREETLIGHT, prompt);
+    mdlState_setFunction(STATE_DYNAMICS, draftCmd_placeDSLCellUpdate);
+}
+
+// The labels in the order placed, with their prompts.
+constexpr int LABEL_PROMPTS[3] = {MSG_PROMPT_POLE_LABEL, MSG_PROMPT_BRACKET_LABEL, MSG_PROMPT_LUMINAIRE_LABEL};
+void placeNextLabel(int index);
+void afterPoleLabel() { placeNextLabel(1); }
+void afterBracketLabel() { placeNextLabel(2); }
+void afterLuminaireLabel() { placeNextLabel(3); }
+constexpr void (*AFTER_LABEL[3])() = {afterPoleLabel, afterBracketLabel, afterLuminaireLabel};
+
+// Places label `index` (an empty bracket or luminaire label is passed
+// over); after the last one, or when a label cannot be placed, the
+// street-light placement starts again.
+void placeNextLabel(int index)
+{
+    const std::u16string* labels = state().labels;
+    while (index > 0 && index < 3 && labels[index].empty())
+        ++index;
+    if (index < 3 && draftCmd_placePredefinedText(labels[index].c_str(), LABEL_PROMPTS[index], AFTER_LABEL[index]) ==
+                         TLLIB_SUCCESS)
+        return;
+    mdlDialog_cmdNumberQueue(false, KTS_CMD_STREETLIGHT_PLACE, nullptr, CMDQUEUE_ALL_TASKS);
+}
+
 void label(TChar out[256], const KTS_DECSL_Cell* part, int colourCode)
 {
     out[0] = 0;
@@ -157,7 +205,8 @@ int draftCmd_placeDSLCellAccept(const DPoint3d* point, int view)
     if (doubleBracket(defs, sel) && !s.awaitingRotation) {
         s.firstPoint = *point;
         s.awaitingRotation = true;
-        mdlOutput_printf(MSG_FIELD_Prompt, u"Define rotation or reset for no rotation");
+        startStreetLightPrimitive(draftCmd_rotateDSLCellReset, MSG_PROMPT_ROTATION);
+        mdlOutput_prompt(u"Define rotation or reset for no rotation");
         return TLLIB_SUCCESS;
     }
     MSElementDescr* cell = nullptr;
@@ -171,20 +220,53 @@ int draftCmd_placeDSLCellAccept(const DPoint3d* point, int view)
     if (type > 0 && draftCmd_buildCellTypeText(&letter, cell, point, view, type, true) == TLLIB_SUCCESS && letter)
         tlElm_addElmDescrToElmDescr(&cell, letter);
     mdlElmdscr_add(cell);
+    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
     mdlElmdscr_freeAll(&cell);
     s.awaitingRotation = false;
     setLabelParameters(defs);
     TChar pole[256], bracket[256], luminaire[256];
     ktsDraft_buildDSLLabels(pole, bracket, luminaire);
-    draftCmd_placePredefinedText(pole, 112, nullptr);
+    ktsDraft_placeDSLLabels(pole, bracket, luminaire);
     return TLLIB_SUCCESS;
 }
+
+void draftCmd_placeDSLCellUpdate(const DPoint3d* point, int view, int drawMode)
+{
+    const KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
+    PlacementState& s = state();
+    if (!point || defs.cells.empty())
+        return;
+    MSElementDescr* cell = nullptr;
+    const DPoint3d* first = s.awaitingRotation ? &s.firstPoint : point;
+    const DPoint3d* second = s.awaitingRotation ? point : nullptr;
+    if (fileKTSControl_createDecSLCell(&cell, &defs, first, second, view, true, nullptr) != TLLIB_SUCCESS)
+        return;
+    MSElementDescr* letter = nullptr;
+    if (gSettings.dialog.draft.kts.iType > 0 &&
+        draftCmd_buildCellTypeText(&letter, cell, point, view, gSettings.dialog.draft.kts.iType, true) ==
+            TLLIB_SUCCESS &&
+        letter)
+        tlElm_addElmDescrToElmDescr(&cell, letter);
+    mdlElmdscr_display(cell, mdlModelRef_getActive(), drawMode);
+    mdlElmdscr_freeAll(&cell);
+}
+
+void draftCmd_placeCellReset() { mdlState_startDefaultCommand(); }
 
 void draftCmd_rotateDSLCellReset()
 {
     if (!state().awaitingRotation)
         mdlState_startDefaultCommand();
     state().awaitingRotation = false;
+}
+
+void ktsDraft_placeDSLLabels(const TChar* pole, const TChar* bracket, const TChar* luminaire)
+{
+    std::u16string* labels = state().labels;
+    labels[0] = pole ? pole : u"";
+    labels[1] = bracket ? bracket : u"";
+    labels[2] = luminaire ? luminaire : u"";
+    placeNextLabel(0);
 }
 
 bool draftCmd_awaitingDSLRotation() { return state().awaitingRotation; }
@@ -216,6 +298,72 @@ int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const
     }
     const TChar text[2] = {static_cast<TChar>(u'A' + iType - 1), 0};
     return draftText_buildNormalTextElmDSP(out, text, &corner);
+}
+
+// ==== the cell with type ===========================================================================
+
+namespace {
+
+// The host's active cell at the point (the view's rotation and the active
+// angle) with the type letter of iType chained to it; null when the cell is
+// not found (reported in the message centre when `report`).
+MSElementDescr* buildCellWithType(const DPoint3d* point, int view, bool report)
+{
+    TChar name[512] = {0};
+    mdlParams_getActiveString(name, 512, ACTIVEPARAM_CELLNAME);
+    double angle = 0.0;
+    if (tlParams_getActiveDouble(&angle, ACTIVEPARAM_ANGLE) == TLLIB_SUCCESS)
+        angle = angle * M_PI / 180.0;
+    RotMatrix rotation = fileKTSControl_placementRotation(view, angle);
+    MSElementDescr* cell = nullptr;
+    if (!point || !name[0] ||
+        tlCell_getElmDscrExt(&cell, name, point, nullptr, &rotation, 0, 0, false, false, mdlModelRef_getActive(),
+                             false) != TLLIB_SUCCESS ||
+        !cell) {
+        if (report) {
+            TChar brief[600] = {0};
+            tlTChar_sprintf(brief, u"Cell '%s' could not be found.", name);
+            mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Error, brief, nullptr, OUTPUTMESSAGE_ALERT_None);
+        }
+        return nullptr;
+    }
+    int type = gSettings.dialog.draft.kts.iType;
+    MSElementDescr* letter = nullptr;
+    if (type > 0 && draftCmd_buildCellTypeText(&letter, cell, point, view, type, false) == TLLIB_SUCCESS && letter)
+        tlElm_addElmDescrToElmDescr(&cell, letter);
+    return cell;
+}
+
+}  // namespace
+
+void draftCmd_cellWithTypeData(const DPoint3d* point, int view)
+{
+    MSElementDescr* cell = buildCellWithType(point, view, true);
+    if (!cell)
+        return;
+    mdlElmdscr_add(cell);
+    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    mdlElmdscr_freeAll(&cell);
+}
+
+void draftCmd_cellWithTypeDynamics(const DPoint3d* point, int view, int drawMode)
+{
+    MSElementDescr* cell = buildCellWithType(point, view, drawMode == DRAW_MODE_Normal);
+    if (!cell)
+        return;
+    mdlElmdscr_display(cell, mdlModelRef_getActive(), drawMode);
+    mdlElmdscr_freeAll(&cell);
+}
+
+int cmd_ktsce_place_cellwithtype(const TChar*)
+{
+    if (!ktsDraft_allowDrafting())
+        return TLLIB_ERROR;
+    mdlState_startPrimitive(draftCmd_cellWithTypeData, draftCmd_placeCellReset, MSG_COMMAND_CELLWITHTYPE,
+                            MSG_PROMPT_START);
+    mdlState_setFunction(STATE_DYNAMICS, draftCmd_cellWithTypeDynamics);
+    mdlOutput_prompt(u"Define start point");
+    return TLLIB_SUCCESS;
 }
 
 void draftCmd_freeURDSLDec() { fileKTSControl_freeURDSLDec(&fileKTSControl_loadedDecSL()); }
@@ -316,9 +464,15 @@ int cmd_ktsce_decstreetlight_place(const TChar*)
 {
     if (!ktsDraft_allowDrafting())
         return TLLIB_ERROR;
+    bool loaded = draftCmd_loadDecSL() == TLLIB_SUCCESS;
     state().awaitingRotation = false;
-    if (draftCmd_loadDecSL() != TLLIB_SUCCESS)
+    startStreetLightPrimitive(draftCmd_placeCellReset, MSG_PROMPT_START);
+    if (!loaded) {
+        // Without definitions the command runs without dynamics and its
+        // data points build nothing.
+        mdlState_clearFunction(STATE_DYNAMICS);
         return TLLIB_ERROR;
-    mdlOutput_printf(MSG_FIELD_Prompt, u"Define start point");
+    }
+    mdlOutput_prompt(u"Define start point");
     return TLLIB_SUCCESS;
 }

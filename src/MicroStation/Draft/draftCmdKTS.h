@@ -18,15 +18,28 @@
 // definitions are loaded (dynamics may run), else 0x8000.
 int draftCmd_loadDecSL();
 // The data point of the street-light placement (see the header comment):
-// with a double bracket the first point is kept and the prompt asks for
-// the rotation; otherwise the cell is built, given its KTS IDs and type
+// with a double bracket the first point is kept and the primitive restarts
+// with draftCmd_rotateDSLCellReset (prompt 109, the dynamics kept) asking
+// for the rotation; otherwise the cell is built, given its KTS IDs and type
 // letter, added to the model, the label parameters set and the labels
 // started. 0 when a cell was added (or the rotation point is now awaited);
 // 0x8000 when nothing was placed.
 int draftCmd_placeDSLCellAccept(const DPoint3d* point, int view);
+// The dynamics of the street-light placement: the cell built as the data
+// point would (quietly: a missing cell shows nothing), with its type
+// letter, drawn in the draw mode.
+void draftCmd_placeDSLCellUpdate(const DPoint3d* point, int view, int drawMode);
 // Reset while the rotation point is awaited: the next data point starts a
 // new street light; otherwise the host's default command starts.
 void draftCmd_rotateDSLCellReset();
+// The reset of the placements: the host's default command.
+void draftCmd_placeCellReset();
+// Keeps the three label texts (each may be null) and places them with the
+// predefined-text placement: the pole label (prompt 112), then the bracket
+// label (110) and the luminaire label (111) when not empty; afterwards, or
+// when a label cannot be placed, the street-light placement key-in is
+// queued again.
+void ktsDraft_placeDSLLabels(const TChar* pole, const TChar* bracket, const TChar* luminaire);
 // Whether the rotation point is awaited.
 bool draftCmd_awaitingDSLRotation();
 // The type letter "A" + iType - 1 at the cell's range corner of highest X
@@ -35,6 +48,19 @@ bool draftCmd_awaitingDSLRotation();
 // angle, else font 27 and 2.5 master units. The status of the text builder.
 int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const DPoint3d* point, int view, int type,
                                bool withDefinitions);
+// The cell with type: the data point adds the host's active cell at the
+// point (rotated by the view and the active angle) with the type letter of
+// iType (without street-light definitions); the dynamics draw the same in
+// the draw mode. A missing cell puts "Cell '%s' could not be found." in the
+// message centre (from the dynamics only in draw mode 0) and places
+// nothing.
+void draftCmd_cellWithTypeData(const DPoint3d* point, int view);
+void draftCmd_cellWithTypeDynamics(const DPoint3d* point, int view, int drawMode);
+// The cell-with-type key-in (0x0C050100): a logged-in user with the
+// drafting privilege; the primitive (command name 21, prompt 108) with the
+// two functions above and draftCmd_placeCellReset, and the prompt "Define
+// start point". 0, or 0x8000 when refused.
+int cmd_ktsce_place_cellwithtype(const TChar* unparsed);
 // Empties the loaded street-light definitions.
 void draftCmd_freeURDSLDec();
 
@@ -62,10 +88,23 @@ struct KTS_DECSL_Options
 // not offered becomes the first luminaire offered. The options offered.
 KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs);
 
+// The customer key-ins' command numbers.
+constexpr UInt32 KTS_CMD_ABOUT = 0x0C010000;
+constexpr UInt32 KTS_CMD_STREETLIGHT_PLACE = 0x0C020100;
+constexpr UInt32 KTS_CMD_STREETLIGHT_DEFINITIONS = 0x0C020300;
+constexpr UInt32 KTS_CMD_STREETLIGHT_VALIDATION = 0x0C020400;
+constexpr UInt32 KTS_CMD_PROJECT_NEW = 0x0C030100;
+constexpr UInt32 KTS_CMD_PROJECT_SAVE = 0x0C030200;
+constexpr UInt32 KTS_CMD_PROJECT_CREATE = 0x0C030300;
+constexpr UInt32 KTS_CMD_REMOVEID = 0x0C040000;
+constexpr UInt32 KTS_CMD_CELLWITHTYPE = 0x0C050100;
+
 // The street-light placement key-in (0x0C020100): a logged-in user with
 // the drafting privilege; any rotation point awaited is forgotten; the
-// definitions are loaded (or the variables' message shown) and, when they
-// are, the prompt "Define start point". 0 when ready for data points, else
-// 0x8000. (The host has no primitive commands yet, so the data points reach
-// draftCmd_placeDSLCellAccept only by a direct call.)
+// definitions are loaded (or the variables' message shown); the host
+// primitive starts (command name 20, prompt 108) with
+// draftCmd_placeDSLCellAccept for data points and draftCmd_placeCellReset,
+// and, with definitions, draftCmd_placeDSLCellUpdate as its dynamics and the
+// prompt "Define start point". 0 when ready to place, else 0x8000 (without
+// definitions the primitive runs without dynamics and places nothing).
 int cmd_ktsce_decstreetlight_place(const TChar* unparsed);

@@ -2,6 +2,7 @@
 #include "ktsDraft.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "errorMsg.h"
@@ -15,7 +16,9 @@
 #include "mdlFence.h"
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
+#include "mdlLocate.h"
 #include "mdlSelect.h"
+#include "mdlState.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msOutput.h"
@@ -25,6 +28,7 @@
 #include "tlFile.h"
 #include "tlList.h"
 #include "tlTChar.h"
+#include "toolsFence.h"
 #include "usersTypes.h"
 
 namespace {
@@ -34,6 +38,13 @@ using U16 = std::u16string;
 constexpr int PATH_LENGTH = 512;
 const int VERSION_COLUMN_WIDTHS[3] = {120, 60, 240};
 
+// The removal's command name and its prompt by mode (located element,
+// selection set, fence, model).
+constexpr int MSG_COMMAND_REMOVEID = 10;
+constexpr int REMOVE_PROMPTS[4] = {101, 104, 102, 106};
+// The element types the removal can locate: every graphic type of the host.
+constexpr int REMOVE_LOCATE_TYPES[] = {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 18, 19, 22, 23, 24, 27, 33, 35, 36, 37, 105, 106};
+
 int isKTSLinkage(UInt16, const LinkageHeader* linkage, void*)
 {
     return fileKTSControl_isKTSLinkage(reinterpret_cast<const UInt16*>(linkage), mdlLinkage_getWords(linkage)) ? 1
@@ -42,27 +53,30 @@ int isKTSLinkage(UInt16, const LinkageHeader* linkage, void*)
 
 bool carriesKTSId(MSElementDescr* descriptor) { return fileKTSControl_elementHasKTSId(&descriptor->el, nullptr); }
 
-// seam (part of the scan's fence clip, until scan_processAllElements
-// lands): an element takes part when its range lies within the range of
-// the fence's boundary.
-bool insideFence(MSElementDescr* descriptor)
+// The removal's pre-locate filter: only elements that carry a KTS ID.
+int locateKTSElement(int, MSElementCP element, UInt32, DgnModelRef*)
 {
-    DPoint3d points[256];
-    int count = mdlFence_getBoundary(points, 256);
-    if (count < 1)
-        return false;
-    double lowX = points[0].x, highX = points[0].x, lowY = points[0].y, highY = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        lowX = std::min(lowX, points[i].x);
-        highX = std::max(highX, points[i].x);
-        lowY = std::min(lowY, points[i].y);
-        highY = std::max(highY, points[i].y);
-    }
-    DRange3d range;
-    if (tlElm_getRange(descriptor, &range, mdlModelRef_getActive(), 0) != TLLIB_SUCCESS)
-        return false;
-    return range.low.x >= lowX && range.high.x <= highX && range.low.y >= lowY && range.high.y <= highY;
+    return element && fileKTSControl_elementHasKTSId(const_cast<MSElement*>(element), nullptr) ? LOCATE_FILTER_Accept
+                                                                                              : LOCATE_FILTER_Reject;
 }
+
+// The remove function, the accept of mode 0 and the data point of the
+// others; the command starts afresh afterwards.
+void removeAccept(const DPoint3d*, int)
+{
+    int mode = gSettings.dialog.draft.kts.iRemoveIDMode;
+    if (mode == KTS_REMOVE_LOCATED) {
+        UInt32 filePos = 0;
+        DgnModelRef* model = nullptr;
+        if (mdlLocate_getCurrentElement(&filePos, &model) == SUCCESS)
+            ktsDraft_removeFromLocated(filePos, model);
+    } else {
+        ktsDraft_removeIDs(mode);
+    }
+    mdlState_restartCurrentCommand();
+}
+
+void removeReset() { ktsDraft_resetRemoveID(nullptr); }
 
 void removedBox(int count)
 {
@@ -150,14 +164,13 @@ int ktsDraft_removeIDs(int mode)
     }
     DgnModelRef* model = mdlModelRef_getActive();
     std::vector<UInt32> positions;
-    ktsDraft_walkModelElements(model, [&](MSElementDescr* descriptor, UInt32 filePos) {
-        if (mode == KTS_REMOVE_SELECTION && !mdlSelect_isElementSelected(filePos, model))
-            return;
-        if (mode == KTS_REMOVE_FENCE && !insideFence(descriptor))
-            return;
-        if (carriesKTSId(descriptor))
-            positions.push_back(filePos);
-    });
+    ktsDraft_walkModelElements(
+        model,
+        [&](MSElementDescr* descriptor, UInt32 filePos) {
+            if (carriesKTSId(descriptor))
+                positions.push_back(filePos);
+        },
+        mode == KTS_REMOVE_SELECTION, mode == KTS_REMOVE_FENCE ? tools_getFenceClip() : nullptr);
     int count = 0;
     for (UInt32 filePos : positions) {
         MSElementDescr* descriptor = nullptr;
@@ -168,6 +181,34 @@ int ktsDraft_removeIDs(int mode)
     }
     removedBox(count);
     return count;
+}
+
+void ktsDraft_resetRemoveID(const TChar*) { mdlState_startDefaultCommand(); }
+
+void ktsDraft_startRemoveID(int mode)
+{
+    if (mode < KTS_REMOVE_LOCATED || mode > KTS_REMOVE_MODEL)
+        mode = KTS_REMOVE_LOCATED;
+    gSettings.dialog.draft.kts.iRemoveIDMode = mode;
+    if (mode == KTS_REMOVE_LOCATED)
+        mdlState_startModifyCommand(removeReset, removeAccept, nullptr, nullptr, MSG_COMMAND_REMOVEID,
+                                    REMOVE_PROMPTS[mode], 1);
+    else
+        mdlState_startPrimitive(removeAccept, nullptr, MSG_COMMAND_REMOVEID, REMOVE_PROMPTS[mode]);
+    mdlLocate_init();
+    mdlLocate_allowLocked();
+    mdlLocate_setElemSearchMask(static_cast<int>(std::size(REMOVE_LOCATE_TYPES)), REMOVE_LOCATE_TYPES);
+    mdlLocate_setPreLocateFunction(locateKTSElement);
+}
+
+int cmd_ktsce_removeid(const TChar*)
+{
+    if (!ktsDraft_allowDrafting())
+        return TLLIB_ERROR;
+    if (mdlSelect_isActive())
+        gSettings.dialog.draft.kts.iRemoveIDMode = KTS_REMOVE_SELECTION;
+    ktsDraft_startRemoveID(gSettings.dialog.draft.kts.iRemoveIDMode);
+    return TLLIB_SUCCESS;
 }
 
 MSDialog* cmd_ktsce_about(const TChar*)
@@ -192,3 +233,5 @@ MSDialog* cmd_ktsce_about(const TChar*)
     mdlListModel_destroy(model, true);
     return box;
 }
+
+int ktsDraft_aboutKeyin(const TChar* unparsed) { return cmd_ktsce_about(unparsed) ? TLLIB_SUCCESS : TLLIB_ERROR; }

@@ -34,7 +34,24 @@ int ktsDraft_removeFromLocated(UInt32 filePos, DgnModelRef* model);
 // error field says so and nothing changes. The count of elements changed;
 // -1 when nothing could be scanned.
 int ktsDraft_removeIDs(int mode);
+// The reset of the removal: the host's default command (the text is not
+// used).
+void ktsDraft_resetRemoveID(const TChar* unparsed);
+// Starts the removal in the mode (outside 0 to 3: 0), which becomes
+// iRemoveIDMode: mode 0 a modify command (command name 10, prompt 101) whose
+// accept removes the located element's KTS IDs, modes 1 to 3 a primitive
+// (prompts 104, 102, 106) whose data point runs ktsDraft_removeIDs; either
+// starts afresh after each removal. The locate takes locked elements, every
+// graphic type, and only elements that carry a KTS ID.
+void ktsDraft_startRemoveID(int mode);
+// The removal key-in (0x0C040000): a logged-in user with the drafting
+// privilege; with a selection set the mode becomes 1; the removal starts in
+// the mode of the settings. 0, or 0x8000 when refused.
+int cmd_ktsce_removeid(const TChar* unparsed);
 // The version box: one row (name, version, last modified) per loaded table,
 // per street-light control file and for the CU-ID file; nothing without
 // loaded tables. The open box, or null.
 MSDialog* cmd_ktsce_about(const TChar* unparsed);
+// The version box's key-in (0x0C010000): cmd_ktsce_about; 0, or 0x8000
+// when no box was shown.
+int ktsDraft_aboutKeyin(const TChar* unparsed);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dialog.h"
 #include "featureListBox.h"
 #include "mainSettings.h"
 #include "msDialog.h"
@@ -76,4 +77,11 @@ void fteDialog_showOptions()
 int fteDialog_showOptionsCalls()
 {
     return showOptionsCalls;
+}
+
+// seam: until the feature-table editor's filter lands
+void fteDialog_clearFilter()
+{
+    gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
+    dialog_refreshAllFeatureListBoxes();
 }

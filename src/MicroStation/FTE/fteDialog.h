@@ -31,3 +31,8 @@ void fteDialog_getTagValueFieldDisplayName(TChar* out, int value);
 // selected feature; here the call is only counted (fteDialog_showOptionsCalls).
 void fteDialog_showOptions();
 int fteDialog_showOptionsCalls();
+
+// Clears the editor's string filter and refreshes the feature lists. The
+// editor's own filter items come with the editor.
+// seam: until the feature-table editor's filter lands
+void fteDialog_clearFilter();

@@ -26,6 +26,7 @@
 #include "featureTable.h"
 #include "fileCSV.h"
 #include "fileImport.h"
+#include "fileKTSControl.h"
 #include "fileJCheck.h"
 #include "ftm.h"
 #include "fteDialog.h"
@@ -201,6 +202,10 @@ const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_IMPORT_JCHECK, fileJCheck_importRGLFile},
     {FILE_CMD_IMPORT_SITEMENU, fSiteMenu_importFile},
     {FILE_CMD_IMPORT_STEEL, fileImport_steelTable},
+    {FILE_CMD_IMPORT_KTS_LONG, fileKTSControl_importLongKeyin},
+    {FILE_CMD_IMPORT_KTS_SHORT, fileKTSControl_importShortKeyin},
+    {FILE_CMD_IMPORT_KTS_SHORT_ALT, fileKTSControl_importShortAltKeyin},
+    {FILE_CMD_IMPORT_KTS_CELL_WITH_TYPE, fileKTSControl_importCellWithTypeKeyin},
     {FILE_CMD_IMPORT_SIDEBAR, fileImport_sidebarMenuKeyin},
     {FILE_CMD_IMPORT_ODBC, fileImport_odbcTableKeyin},
     {FILE_CMD_IMPORT_MENUBAR, fileImport_menuBarKeyin},
@@ -219,7 +224,9 @@ struct OtherImport
 const OtherImport kOtherImports[] = {
     {u"CONTROL", FILE_CMD_IMPORT_CONTROL}, {u"GDMFORMAT", FILE_CMD_PICK_GDM_FORMAT}, {u"GDM", FILE_CMD_IMPORT_GDM},
     {u"GEOPAK", FILE_CMD_IMPORT_GEOPAK},   {u"JCHECK", FILE_CMD_IMPORT_JCHECK},      {u"SITEMENU", FILE_CMD_IMPORT_SITEMENU},
-    {u"STEEL", FILE_CMD_IMPORT_STEEL}};
+    {u"STEEL", FILE_CMD_IMPORT_STEEL},     {u"KTSLONG", FILE_CMD_IMPORT_KTS_LONG},
+    {u"KTSSHORT", FILE_CMD_IMPORT_KTS_SHORT}, {u"KTSSHORTALT", FILE_CMD_IMPORT_KTS_SHORT_ALT},
+    {u"KTSCELLWITHTYPE", FILE_CMD_IMPORT_KTS_CELL_WITH_TYPE}};
 }  // namespace
 
 int file_importOtherKeyin(const TChar* argument)

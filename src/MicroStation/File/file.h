@@ -29,6 +29,11 @@ constexpr uint64_t FILE_CMD_IMPORT_GEOPAK = (FILE_CMD_IMPORT_OTHER << 8) | 0x05;
 constexpr uint64_t FILE_CMD_IMPORT_JCHECK = (FILE_CMD_IMPORT_OTHER << 8) | 0x06;
 constexpr uint64_t FILE_CMD_IMPORT_SITEMENU = (FILE_CMD_IMPORT_OTHER << 8) | 0x07;
 constexpr uint64_t FILE_CMD_IMPORT_STEEL = (FILE_CMD_IMPORT_OTHER << 8) | 0x08;
+// The four KTS control-file imports (fileKTSControl.h's modes 0 to 3).
+constexpr uint64_t FILE_CMD_IMPORT_KTS_LONG = (FILE_CMD_IMPORT_OTHER << 8) | 0x09;
+constexpr uint64_t FILE_CMD_IMPORT_KTS_SHORT = (FILE_CMD_IMPORT_OTHER << 8) | 0x0A;
+constexpr uint64_t FILE_CMD_IMPORT_KTS_SHORT_ALT = (FILE_CMD_IMPORT_OTHER << 8) | 0x0B;
+constexpr uint64_t FILE_CMD_IMPORT_KTS_CELL_WITH_TYPE = (FILE_CMD_IMPORT_OTHER << 8) | 0x0C;
 constexpr uint32_t FILE_CMD_IMPORT_SIDEBAR = 0x030F080A;
 constexpr uint32_t FILE_CMD_IMPORT_ODBC = 0x030F0808;
 constexpr uint32_t FILE_CMD_IMPORT_MENUBAR = 0x030F0807;

@@ -794,3 +794,14 @@ int fileKTSControl_importKeyin(int mode)
     dialog_refreshAllFeatureListBoxes();
     return status;
 }
+
+int fileKTSControl_importLongKeyin(const TChar*) { return fileKTSControl_importKeyin(KTS_IMPORT_LONG); }
+
+int fileKTSControl_importShortKeyin(const TChar*) { return fileKTSControl_importKeyin(KTS_IMPORT_SHORT); }
+
+int fileKTSControl_importShortAltKeyin(const TChar*) { return fileKTSControl_importKeyin(KTS_IMPORT_SHORT_ALT); }
+
+int fileKTSControl_importCellWithTypeKeyin(const TChar*)
+{
+    return fileKTSControl_importKeyin(KTS_IMPORT_CELL_WITH_TYPE);
+}

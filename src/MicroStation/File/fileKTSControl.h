@@ -68,3 +68,9 @@ int fileKTSControl_importControlFile(DICTIONARY_SETTINGS* settings, const TChar*
 // file picker, the options box, the import. 0x8000 when refused or the
 // options box is cancelled; otherwise the picker's status.
 int fileKTSControl_importKeyin(int mode);
+// The four key-ins (0x030F080E with 0x09 to 0x0C): modes 0 to 3; the text
+// is not used.
+int fileKTSControl_importLongKeyin(const TChar* unparsed);
+int fileKTSControl_importShortKeyin(const TChar* unparsed);
+int fileKTSControl_importShortAltKeyin(const TChar* unparsed);
+int fileKTSControl_importCellWithTypeKeyin(const TChar* unparsed);

@@ -414,11 +414,7 @@ bool fileKTSControl_bracketCounts(const KTS_DECSL_Defs* defs, int index)
     return bracket && bracket->ktsId < KTS_BRACKET_WITHOUT_ID;
 }
 
-namespace {
-
-// The view's rotation inverted, turned about its Z axis by the angle
-// (radians).
-RotMatrix placementRotation(int view, double angle)
+RotMatrix fileKTSControl_placementRotation(int view, double angle)
 {
     RotMatrix v{};
     if (mdlRMatrix_fromView(&v, view) != SUCCESS)
@@ -432,6 +428,8 @@ RotMatrix placementRotation(int view, double angle)
                 out.form3d[i][j] += v.form3d[k][i] * z[k][j];   // transpose of the view times Z
     return out;
 }
+
+namespace {
 
 void missingCellMessage(const U16& name, const KTS_DECSL_Defs* defs, const KTS_DECSL_Selection& sel)
 {
@@ -462,7 +460,7 @@ int fileKTSControl_createDecSLCell(MSElementDescr** out, const KTS_DECSL_Defs* d
         angle = tlVec_angleOfLine(first, second);
     else if (tlParams_getActiveDouble(&angle, ACTIVEPARAM_ANGLE) == TLLIB_SUCCESS)
         angle = angle * M_PI / 180.0;
-    RotMatrix rotation = placementRotation(view, angle);
+    RotMatrix rotation = fileKTSControl_placementRotation(view, angle);
     KTS_DECSL_Selection sel = fileKTSControl_getSelection();
     const KTS_DECSL_Cell* pole = fileKTSControl_getPart(defs, sel.pole);
     const KTS_DECSL_Cell* luminaire = fileKTSControl_getPart(defs, sel.luminaire);

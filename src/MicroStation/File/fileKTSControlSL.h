@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "msElement.h"
+#include "msRotMatrix.h"
 #include "tlTypes.h"
 
 struct KTS_DECSL_Colours
@@ -105,6 +106,9 @@ KTS_DECSL_Selection fileKTSControl_getSelection();
 // The part cell of an index, or null when the index lies outside the part
 // cells (-1, no bracket, included).
 const KTS_DECSL_Cell* fileKTSControl_getPart(const KTS_DECSL_Defs* defs, int index);
+// The rotation of a cell placed in the view: the view's rotation inverted,
+// turned about its Z axis by the angle (radians).
+RotMatrix fileKTSControl_placementRotation(int view, double angle);
 // A bracket that adds a cell fragment, KTS ID and label: a valid index
 // whose KTS ID is below 999999.
 bool fileKTSControl_bracketCounts(const KTS_DECSL_Defs* defs, int index);

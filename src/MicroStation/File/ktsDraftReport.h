@@ -13,8 +13,13 @@
 struct DgnModelRef;
 
 // Hands every graphic element of the model (a descriptor the walk frees
-// afterwards, and its file position) to the visitor.
-void ktsDraft_walkModelElements(DgnModelRef* model, const std::function<void(MSElementDescr*, UInt32)>& visit);
+// afterwards, and its file position) to the visitor, through the plug-in's
+// element walk (scan_processAllElements: invisible elements passed over, a
+// corrupt element ends it): only the selected elements with selectedOnly,
+// only those inside the fence clip when one is given (the walk releases it).
+struct ClipVector;
+void ktsDraft_walkModelElements(DgnModelRef* model, const std::function<void(MSElementDescr*, UInt32)>& visit,
+                                bool selectedOnly = false, ClipVector* fenceClip = nullptr);
 
 // The URD report path held by the plug-in (empty at start).
 const TChar* ktsDraft_getGlobalTextOutputFileName();
@@ -32,3 +37,50 @@ int ktsDraft_exportASCIIFile(const TChar* path, DgnModelRef* model, bool csv);
 // active model (a login required). 0 when written, else 0x8000 or the
 // picker's status.
 int cmd_ktsce_project_create(const TChar* unparsed);
+
+// The project dialogs: 105 a new project (path field, browse 34502, create
+// 34504), 106 the report (path field, select 34503, view 34505, create
+// 34506, the format radio buttons 40171 text and 40172 CSV).
+constexpr int KTS_DIALOG_NEW_PROJECT = 105;
+constexpr int KTS_DIALOG_REPORT = 106;
+constexpr int KTS_ITEM_PATH = 34501;
+constexpr int KTS_ITEM_BROWSE_PROJECT = 34502;
+constexpr int KTS_ITEM_SELECT_REPORT = 34503;
+constexpr int KTS_ITEM_CREATE_PROJECT = 34504;
+constexpr int KTS_ITEM_VIEW_REPORT = 34505;
+constexpr int KTS_ITEM_CREATE_REPORT = 34506;
+constexpr int KTS_ITEM_FORMAT_TEXT = 40171;
+constexpr int KTS_ITEM_FORMAT_CSV = 40172;
+// The plug-in's command that starts a file with its program.
+constexpr UInt32 KTS_CMD_START_PROGRAM = 0x03060000;
+
+class MSDialog;
+// The new-project key-in (0x0C030100): opens dialog 105. The report key-in
+// (0x0C030200): opens dialog 106 with the text format chosen; without a URD
+// report path its view and create buttons and format buttons are disabled,
+// otherwise an existing report file is shown. 0, or 0x8000 when the dialog
+// cannot be opened.
+int cmd_ktsce_project_new(const TChar* unparsed);
+int cmd_ktsce_project_save(const TChar* unparsed);
+// Enables or disables the view and create buttons and the format radio
+// buttons of dialog 106.
+void ktsDraft_enableReportItems(MSDialog* dialog, bool enable);
+// Dialog 105's buttons. Browse: the picker for a design file, shown in the
+// path field. Create (a login required; an empty path does nothing): a path
+// that names the active design file is refused with a message; a missing
+// seed (MS_DESIGNSEED) shows its message; an existing file is replaced only
+// when the user says Yes; the seed is copied to the path, opened as the new
+// design file and the dialog closed. 0, or 0x8000 / the picker's status.
+int ktsDraft_browseNewProject(MSDialog* dialog);
+int ktsDraft_createNewProject(MSDialog* dialog);
+// Dialog 106's buttons (select and create need a login). Select: the picker
+// for the report file; a chosen file becomes the URD report path and is
+// shown; the view, create and format items are enabled exactly when one
+// was chosen. Create: the path field (the active design file when empty)
+// with "csv" or "txt" as the format says becomes the URD report path, the
+// picker confirms it and the report of the active model is written. View:
+// an existing report file is queued quoted to 0x03060000; otherwise the
+// message that it has not been created yet.
+int ktsDraft_selectReport(MSDialog* dialog);
+int ktsDraft_createReport(MSDialog* dialog);
+int ktsDraft_viewReport(MSDialog* dialog);

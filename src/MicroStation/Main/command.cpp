@@ -35,6 +35,23 @@
 #include "tlView.h"
 #include "elementRef.h"
 #include "toolsDisplay.h"
+#include "conformDialog.h"
+#include "draftTypes.h"
+#include "fteDialog.h"
+#include "mdlState.h"
+#include "mdlView.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msTcb.h"
+#include "msValueDescr.h"
+#include "tlDialog.h"
+#include "tlDialogMsgBox.h"
+#include "mdlFileDialog.h"
+#include "tlStringMatch.h"
+#include "tlLevel.h"
+#include "tlLevelSelection.h"
+#include "tlListBox.h"
+#include "toolsFeature.h"
 
 namespace {
 constexpr UInt32 CMD_RUNPROGRAM = 0x03060000;
@@ -341,4 +358,262 @@ int cmd_trelvamond_launchprogram(const TChar* unparsed)
         line += u" \"" + words[i] + u"\"";
     mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, line.c_str(), CMDQUEUE_ALL_TASKS);
     return 0;
+}
+
+// ---- restart, levels, filters ----
+
+namespace {
+constexpr UInt64 CMD_STARTEXTERNALPROGRAM = 0x03070000;
+
+struct CommandState
+{
+    int lastFilterDialogId = 0;
+};
+
+CommandState& commandState()
+{
+    static CommandState s;
+    return s;
+}
+
+bool isOpenDialog(int dialogId) { return dialogId > 0 && mdlDialog_find(dialogId, nullptr); }
+
+void clearSelectorFilter(MSDialog* dialog)
+{
+    toolsFeature_filterText()[0] = 0;
+    tlDialog_itemSetValueChar(u"", dialog, TOOLSFEATURE_FILTER_TEXT, DITEM_Text);
+    mdlDialog_itemsSynch(dialog);
+    toolsFeature_refreshList(dialog);
+    tlDialog_itemEnable(dialog, TOOLSFEATURE_CLEAR_FILTER, DITEM_PushButton,
+                        gSettings.dialog.fte.stringFilter.iFilterMode != 0);
+}
+
+void clearDraftFilter(MSDialog* dialog)
+{
+    int index = draftDialog_getIndex(dialog);
+    if (index < 0 || index >= DRAFT_DIALOG_COUNT)
+        return;
+    gSettings.dialog.draft.dialog[index].cStringFilterA[0] = 0;
+    tlDialog_itemSetValueChar(u"", dialog, TOOLSFEATURE_FILTER_MODE, DITEM_Text);
+    dialog_refreshAllFeatureListBoxes();
+}
+}  // namespace
+
+int cmd_trelvamond_restartcommand(const TChar*)
+{
+    mdlState_restartCurrentCommand();
+    return 0;
+}
+
+bool command_isLevelDisplayed(const TChar* levelName)
+{
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    UInt32 id = 0;
+    if (!model || !levelName || tlLevel_getIdFromName(&id, levelName, model, false, false) != TLLIB_SUCCESS)
+        return false;
+    return mdlView_getLevelDisplay(model, gSettings.dialog.conform.iWindow, id, 1);
+}
+
+int cmd_trelvamond_leveldisplayed(const TChar* unparsed)
+{
+    command_isLevelDisplayed(unparsed);
+    return 0;
+}
+
+int command_lastFilterDialogId() { return commandState().lastFilterDialogId; }
+
+int cmd_trelvamond_dialog_clearfilter(const TChar*)
+{
+    int dialogId = commandState().lastFilterDialogId;
+    if (!isOpenDialog(dialogId))
+        return 0;
+    MSDialog* dialog = mdlDialog_find(dialogId, nullptr);
+    if (dialogId == DIALOGID_FEATURE_TABLE_EDITOR)
+        fteDialog_clearFilter();
+    else if (dialogId == TOOLSFEATURE_DIALOG_ID)
+        clearSelectorFilter(dialog);
+    else if (dialogId == DIALOGID_CONFORM)
+        conformDialog_clearStringFilter(true);
+    else
+        clearDraftFilter(dialog);
+    return 0;
+}
+
+int cmd_trelvamond_dialog_levellist_all(const TChar*)
+{
+    tlListBox_selectAll(dialog_getListBoxFromLevelList());
+    return 0;
+}
+
+int cmd_trelvamond_dialog_levellist_none(const TChar*)
+{
+    tlListBox_selectNone(dialog_getListBoxFromLevelList());
+    return 0;
+}
+
+int cmd_trelvamond_dialog_levellist_invert(const TChar*)
+{
+    tlListBox_selectInvert(dialog_getListBoxFromLevelList());
+    return 0;
+}
+
+int cmd_trelvamond_dialog_levellist_displayed(const TChar*)
+{
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    ListModel* levels = model ? tlLevel_createLevelList(model, 1, false, false, false, nullptr) : nullptr;
+    if (!levels)
+        return 0;
+    std::u16string names;
+    for (int row = 0; row < mdlListModel_getRowCount(levels); ++row) {
+        ListCell* cell = mdlListModel_getCellAtIndexes(levels, row, 0);
+        const WChar* name = nullptr;
+        mdlListCell_getDisplayText(cell, &name);
+        UInt32 id = 0;
+        if (!name || tlLevel_getIdFromName(&id, name, model, false, false) != TLLIB_SUCCESS)
+            continue;
+        if (mdlView_getLevelDisplay(model, tcb->currentView, id, 1))
+            names += (names.empty() ? u"" : u",") + std::u16string(name);
+    }
+    mdlListModel_destroy(levels, true);
+    tlTChar_copyN(dialog_getChooserState()->levelMap.text, names.c_str(), 511);
+    if (MSDialog* map = mdlDialog_find(DIALOGID_LEVEL_MAP, nullptr))
+        mdlDialog_itemsSynch(map);
+    return 0;
+}
+
+// ---- the configuration ----
+
+int cmd_trelvamond_config_export(const TChar* unparsed)
+{
+    TChar filter[256] = u"*";
+    if (unparsed && unparsed[0])
+        tlTChar_copyN(filter, unparsed, 255);
+    TChar path[MAXFILELENGTH] = {};
+    if (dialog_browseForAnyFile(path, u"*.cfg,Configuration File [*.cfg]", u"Export Current Configuration", nullptr,
+                                FILEOPEN_MODE_CREATE, 0) != TLLIB_SUCCESS ||
+        !path[0])
+        return 0;
+    if (tlConfig_outputSubset(path, filter, nullptr, TLSTRING_WILDCARD_LEVEL_EXTENDED, true, true, true) != 0)
+        return 0;
+    std::u16string quoted = u"\"" + std::u16string(path) + u"\"";
+    mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
+    return 0;
+}
+
+namespace {
+// A variable of at most 257 characters; empty when not set.
+std::u16string variable(const TChar* name)
+{
+    TChar value[258] = {};
+    if (tlConfig_getString(name, value, 257) != 0)
+        return u"";
+    return value;
+}
+
+bool isSet(const TChar* name) { return tlConfig_exists(name); }
+
+bool beginsWith(const std::u16string& text, const std::u16string& start)
+{
+    return !start.empty() && text.compare(0, start.size(), start) == 0;
+}
+
+void addSwitch(std::u16string* line, const TChar* name, const std::u16string& value)
+{
+    *line += std::u16string(name) + u" \"" + value + u"\" ";
+}
+}  // namespace
+
+std::u16string command_debugLaunchLine()
+{
+    if (!isSet(u"_ROOTDIR"))
+        return u"";
+    std::u16string program;
+    if (isSet(u"_USTN_PRODUCT_FILEBASENAME"))
+        program = variable(u"_USTN_PRODUCT_FILEBASENAME") + u".exe";
+    else if (isSet(u"_MICROSTATION") || !isSet(u"_MSDRAFT"))
+        program = u"ustation.exe";
+    else
+        program = u"draft.exe";
+    std::u16string line = u"\"" + variable(u"_ROOTDIR") + program + u"\" ";
+
+    bool configSwitch = false, rootSwitch = false;
+    std::u16string config = variable(u"MS_CONFIG");
+    if (!config.empty()) {
+        addSwitch(&line, u"-wc", config);
+        configSwitch = true;
+    }
+    if (isSet(u"_USTN_WORKSPACEROOT")) {
+        std::u16string root = variable(u"_USTN_WORKSPACEROOT");
+        if (isSet(u"_USTN_INSTALLED_WORKSPACEROOT") && variable(u"_USTN_INSTALLED_WORKSPACEROOT") != root &&
+            !configSwitch) {
+            addSwitch(&line, u"-wr", root);
+            rootSwitch = true;
+        }
+        if (isSet(u"_USTN_PROJECTSROOT")) {
+            std::u16string projects = variable(u"_USTN_PROJECTSROOT");
+            if (!beginsWith(projects, root) && !configSwitch && !rootSwitch && isSet(u"_USTN_PROJECTCFG"))
+                addSwitch(&line, u"-wp", variable(u"_USTN_PROJECTCFG"));
+            else if (isSet(u"_USTN_PROJECTNAME"))
+                addSwitch(&line, u"-wp", variable(u"_USTN_PROJECTNAME"));
+        }
+    }
+    if (isSet(u"_USTN_USER") && isSet(u"_USTN_USERCFG")) {
+        std::u16string userConfig = variable(u"_USTN_USERCFG");
+        if (!beginsWith(userConfig, variable(u"_USTN_USER")))
+            addSwitch(&line, u"-wu", userConfig);
+        else if (isSet(u"_USTN_USERNAME"))
+            addSwitch(&line, u"-wu", variable(u"_USTN_USERNAME"));
+    }
+    return line.substr(0, 511);
+}
+
+int cmd_trelvamond_config_debuglaunch(const TChar*)
+{
+    std::u16string line = command_debugLaunchLine();
+    if (line.empty())
+        return 0;
+    TChar entry[512] = {};
+    tlTChar_copyN(entry, line.c_str(), 511);
+    if (tlDialogMsgBox_textOKCancel(entry, nullptr, u"MicroStation Launch Parameters",
+                                    u"Please ensure that the path to MicroStation is correct below, and that the "
+                                    u"command line arguments match the same ones you use to launch MicroStation from "
+                                    u"your desktop or Start Menu shortcut.",
+                                    u"Target:", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
+        return 0;
+    std::u16string command = entry;
+    if (command.empty() || command.back() != u' ')
+        command += u' ';
+    command += u"-debug";
+    if (tlMisc_runProgram(command.c_str(), true, nullptr) != TLLIB_SUCCESS)
+        return 0;
+    if (errorMsg_logMessage(u"The MicroStation debug log is currently being created. When the process is finished:\n"
+                            u"1) Press any key to close the output window.\n2) Once the output is closed, click 'OK' "
+                            u"to open the debug log in your default text editor, or click 'Cancel' to skip viewing "
+                            u"the output file.",
+                            MSGBOX_OKCANCEL, MSGBOX_ICON_Information, 1) != ACTIONBUTTON_OK)
+        return 0;
+    TChar log[MAXFILELENGTH] = {};
+    if (tlConfig_expandN(log, u"$(MS_TEMP)\\msdebug.txt", MAXFILELENGTH - 1) == 0 && tlFile_exists(log)) {
+        std::u16string quoted = u"\"" + std::u16string(log) + u"\"";
+        mdlDialog_cmdNumberQueue(false, CMD_STARTEXTERNALPROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
+    }
+    return 0;
+}
+
+// ---- generic hooks ----
+
+void dialogHooks_acceptItem(DialogItemMessage* message)
+{
+    message->msgUnderstood =
+        message->messageType == DITEM_MESSAGE_CREATE || message->messageType == DITEM_MESSAGE_DESTROY;
+}
+
+void dialogHooks_filterText(DialogItemMessage* message)
+{
+    bool used = message->messageType == DITEM_MESSAGE_STATECHANGED ||
+                (message->messageType == DITEM_MESSAGE_BUTTON && message->u.button.buttonTrans == BUTTONTRANS_UP);
+    if (used && message->db)
+        commandState().lastFilterDialogId = message->db->dialogId;
+    message->msgUnderstood = used;
 }

@@ -3,7 +3,16 @@
 // Handlers take the key-in's unparsed argument text; numbers in it are
 // decimal. Warnings go through the message service (errorMsg).
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
+
+struct DialogItemMessage;
+
+// Hooks 41064 (an item that answers its create and destroy messages) and
+// 41084 (the string-filter items).
+constexpr long COMMAND_HOOK_ACCEPT_ITEM = 41064;
+constexpr long COMMAND_HOOK_FILTER_TEXT = 41084;
 
 // 0x03010000: queues the host's unload command with this task's id: the
 // plug-in unloads.
@@ -62,3 +71,45 @@ int command_runFileFromConfig(const TChar* variableName, bool warn, bool folder)
 // and each further word quoted, so a quoted argument holding a blank stays
 // one argument. 0.
 int cmd_trelvamond_launchprogram(const TChar* unparsed);
+
+// 0x03080000: the host's current command goes back to its first step. 0.
+int cmd_trelvamond_restartcommand(const TChar* unparsed);
+// 0x03030000: looks the named level up in the active model and asks the
+// host whether the view of the display tools (dialog.conform.iWindow)
+// shows it; nothing visible follows. 0.
+int cmd_trelvamond_leveldisplayed(const TChar* unparsed);
+// The answer of the level key-in: false for an unknown level or no model.
+bool command_isLevelDisplayed(const TChar* levelName);
+// 0x031a0700: clears the string filter of the dialog whose filter was used
+// last (hook 41084): the editor's, the selector's (its list refilled), the
+// conform dialog's, or a drafting dialog's (its lists refreshed). Nothing
+// before any filter was used or when that dialog is closed. 0.
+int cmd_trelvamond_dialog_clearfilter(const TChar* unparsed);
+// The dialog id the filter hook remembered; 0 before any.
+int command_lastFilterDialogId();
+// 0x031a0a01 to 0x031a0a03: select all, none or the inverse of the rows of
+// the open level chooser's list. 0.
+int cmd_trelvamond_dialog_levellist_all(const TChar* unparsed);
+int cmd_trelvamond_dialog_levellist_none(const TChar* unparsed);
+int cmd_trelvamond_dialog_levellist_invert(const TChar* unparsed);
+// 0x031a0a04: the levels that the host's current view shows of the active
+// model become the level-map chooser's levels (a "," list of names) and
+// dialog 33 is synchronised. 0.
+int cmd_trelvamond_dialog_levellist_displayed(const TChar* unparsed);
+// 0x03240100: writes the configuration variables whose names match the
+// argument ("*" when empty) into a file the user names ("Export Current
+// Configuration"; Cancel stops) and opens it with its program (0x03060000).
+// 0.
+int cmd_trelvamond_config_export(const TChar* unparsed);
+// The command line that starts the host with the user's workspace
+// switches (below), without "-debug"; empty when _ROOTDIR is not set.
+std::u16string command_debugLaunchLine();
+// 0x03240300: shows that line for editing ("MicroStation Launch
+// Parameters"); on OK appends "-debug" and runs it, waiting; then offers to
+// open "$(MS_TEMP)\msdebug.txt" (0x03070000). 0.
+int cmd_trelvamond_config_debuglaunch(const TChar* unparsed);
+// Hook 41064: answers the create and destroy messages as handled.
+void dialogHooks_acceptItem(DialogItemMessage* message);
+// Hook 41084: the string-filter items: a change or press remembers the
+// dialog as the one whose filter was used last.
+void dialogHooks_filterText(DialogItemMessage* message);

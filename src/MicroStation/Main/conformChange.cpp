@@ -10,6 +10,7 @@
 #include "conformDialog.h"
 #include "comSymb.h"
 #include "conformFind.h"
+#include "conformGlobal.h"
 #include "conformTypes.h"
 #include "featureDefine.h"
 #include "mdlSystemRun.h"
@@ -129,7 +130,7 @@ FlatFeatureEntry* chosenCandidate(std::u16string* rowText, MSElement* element, D
     if (!conformDialog_get() || !selectedCandidate(rowText, &id))
         return nullptr;
     if (gSettings.errorFilePos == 0 || gSettings.errorElementId == 0)
-        return nullptr;  // the fixes of the global checks are not offered yet
+        return nullptr;  // a held global check: its fix, not a candidate
     FlatFeatureEntry* candidate = flatList_getEntryById(gSettings.matchCandidates, id);
     *model = gSettings.errorModelRef ? gSettings.errorModelRef : tlDgnFile_getActiveModel();
     if (!candidate || mdlElement_read(element, *model, gSettings.errorFilePos) != SUCCESS ||
@@ -177,6 +178,11 @@ int cmd_trelvamond_conform_change(const TChar*)
     DgnModelRef* model = nullptr;
     auto element = std::make_unique<MSElement>();
     FlatFeatureEntry* candidate = chosenCandidate(&rowText, element.get(), &model);
+    if (!candidate && !rowText.empty() && gSettings.errorFilePos == 0) {
+        conformGlobal_applyFix(rowText.c_str());
+        finish();
+        return 0;
+    }
     if (!candidate || !typeAccepted(candidate->settings, *element))
         return 0;
     if (!gSettings.dialog.conform.iSelectionSet)

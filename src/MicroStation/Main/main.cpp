@@ -25,6 +25,7 @@
 #include "mdlSystemDgnFile.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "reportModel.h"
 #include "msModel.h"
 #include "repFile.h"
 #include "serverConfig.h"
@@ -429,11 +430,13 @@ void queueIdleCommands(int* step)
 void startSession(int* step)
 {
     registerHooks(step);
+    reportModel_readFolderRule();
     readServerConfiguration(step);
     bool users = readUsers(step);
     addIconResources();
     TChar menuPath[512] = {}, templatePath[512] = {};
     menu_getPath(menuPath, templatePath, u"TRELVAMOND_MENU_FILE");
+    menu_buildMainMenu();
     applyAutoLoginSetting(step);
     bool standards = findStandards(step, users);
     logStep(step, u"Initialising ODBC drivers");

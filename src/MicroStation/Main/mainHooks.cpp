@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "aboutHooks.h"
 #include "comConfig.h"
+#include "command.h"
 #include "conform.h"
+#include "conformColourTable.h"
 #include "conformDialog.h"
 #include "dialog.h"
 #include "draftByRangesHooks.h"
@@ -19,9 +22,12 @@
 #include "featureSettings.h"
 #include "featureTable.h"
 #include "fileHooks.h"
+#include "ktsDraftHooks.h"
 #include "ftm.h"
 #include "generalLog.h"
 #include "loginDialog.h"
+#include "usersDialog.h"
+#include "adminDialog.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
@@ -33,6 +39,7 @@
 #include "mdlRefFile.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemTask.h"
+#include "menu.h"
 #include "msResource.h"
 #include "msTcb.h"
 #include "msWindow.h"
@@ -49,7 +56,12 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
+#include "toolsDialog.h"
+#include "toolsDisplay.h"
+#include "toolsFeature.h"
 #include "toolsFence.h"
+#include "toolsFilterHooks.h"
+#include "toolsHooks.h"
 
 namespace
 {
@@ -146,6 +158,32 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
     {FILEHOOKS_IMPORT_ODBC_ITEMS, reinterpret_cast<void*>(fileHooks_importODBCItems)},
     {FILEHOOKS_IMPORT_ITEMS, reinterpret_cast<void*>(fileHooks_importItems)},
+    {KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)},
+    {LOGINHOOK_TEXT, reinterpret_cast<void*>(loginHooks_text)},
+    {USERSHOOK_LISTBOX, reinterpret_cast<void*>(usersHooks_listBox)},
+    {USERSHOOK_ITEMS, reinterpret_cast<void*>(usersHooks_items)},
+    {USERSHOOK_PASSWORD, reinterpret_cast<void*>(usersHooks_password)},
+    {LOGINHOOK_ITEMS, reinterpret_cast<void*>(loginHooks_items)},
+    {USERSHOOK_COMBOS, reinterpret_cast<void*>(usersHooks_combos)},
+    {ADMINHOOK_ITEMS, reinterpret_cast<void*>(adminHooks_items)},
+    {ADMINHOOK_TABPAGELIST, reinterpret_cast<void*>(adminHooks_tabPageList)},
+    {TOOLSDIALOG_HOOK_REGEX, reinterpret_cast<void*>(toolsDialog_regexHook)},
+    {TOOLSDISPLAY_HOOK_DIALOG, reinterpret_cast<void*>(toolsDisplay_destroyHook)},
+    {TOOLSFEATURE_HOOK_LIST, reinterpret_cast<void*>(toolsFeature_listHook)},
+    {TOOLSFEATURE_HOOK_FILTER, reinterpret_cast<void*>(toolsFeature_filterHook)},
+    {TOOLSFILTER_HOOK_HISTORY, reinterpret_cast<void*>(toolsFilterHooks_historyHook)},
+    {TOOLSHOOKS_LEVEL_PICKER, reinterpret_cast<void*>(toolsHooks_levelPicker)},
+    {TOOLSHOOKS_COLOUR_PICKER, reinterpret_cast<void*>(toolsHooks_colourPicker)},
+    {TOOLSHOOKS_WEIGHT_PICKER, reinterpret_cast<void*>(toolsHooks_weightPicker)},
+    {TOOLSHOOKS_STYLE_PICKER, reinterpret_cast<void*>(toolsHooks_stylePicker)},
+    {TOOLSHOOKS_CHOOSE_TEXT, reinterpret_cast<void*>(toolsHooks_chooseTextDialog)},
+    {TOOLSHOOKS_CHOOSE_TEXT_MODE, reinterpret_cast<void*>(toolsHooks_chooseTextMode)},
+    {MENU_HOOK_PULLDOWN, reinterpret_cast<void*>(menuHooks_pulldownButton)},
+    {COMMAND_HOOK_ACCEPT_ITEM, reinterpret_cast<void*>(dialogHooks_acceptItem)},
+    {COMMAND_HOOK_FILTER_TEXT, reinterpret_cast<void*>(dialogHooks_filterText)},
+    {ABOUT_HOOK_PICTURE, reinterpret_cast<void*>(aboutHooks_picture)},
+    {ABOUT_HOOK_DIALOG, reinterpret_cast<void*>(aboutHooks_dialog)},
+    {ABOUT_HOOK_LINKS, reinterpret_cast<void*>(aboutHooks_linkButtons)},
     {DRAFT_HOOK_PULLDOWN, reinterpret_cast<void*>(draftHooks_pulldownButton)},
     {DRAFT_HOOK_LISTBOX, reinterpret_cast<void*>(draftHooks_listBox)},
     {DRAFT_HOOK_DIALOG, reinterpret_cast<void*>(draftHooks_dialog)},
@@ -195,6 +233,8 @@ int mainHooks_unload(int reason)
     // opened) must not replace the user's settings file.
     if (gSettings.bSettingsInitialised)
         main_saveSettingsFile();
+    // A show-by-selection still flashing owns its position lists.
+    toolsDisplay_cancelShowBySelection();
     freeHeapData();
     server_disconnectDatabase();
     comConfig_undefineVariables();
@@ -272,7 +312,8 @@ void setUpForUser(DgnModelRef* model)
         toolsDrawingScale_checkForScalePrompt();
     const CONFIG_SETTINGS& config = gSettings.config;
     bool tablesListed = config.lists.pColourTables && config.lists.pColourTables[0];
-    if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed)
+    if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed &&
+        !conformColourTable_isSwitchingModel())
         queue(CMD_CONFORM_CHECKCOLOURTABLE);
 }
 

@@ -791,6 +791,9 @@ struct DICTIONARY_SETTINGS
     int32_t MaxFlashTimes;
     int32_t HideUnusedFeatures;
     int32_t FilterRefFiles;
+    int32_t displayToolMode;         // what the display key-in does with the matches (TOOLSDISPLAY_MODE_*)
+    uint8_t displayToolActive;       // the display tool is open
+    int32_t chooseTextMode;          // the choose-text dialog: 0 one line from the list, 1 several lines
     int32_t SearchRefFiles;
     uint8_t biInMultiFind;
     uint8_t OnlyOneSelection;

@@ -5,7 +5,10 @@
 #include "command.h"
 #include "conform.h"
 #include "conformChange.h"
+#include "clipBorder.h"
+#include "conformColourTable.h"
 #include "conformCommands.h"
+#include "conformScanArea.h"
 #include "draftCmd.h"
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
@@ -16,17 +19,24 @@
 #include "fileCSV.h"
 #include "fileImport.h"
 #include "generalLog.h"
+#include "ktsDraft.h"
 #include "ktsDraftReport.h"
 #include "loginCommands.h"
+#include "usersDialog.h"
+#include "adminDialog.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
 #include "reportHooks.h"
+#include "reportOpts.h"
+#include "reportRun.h"
 #include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
+#include "toolsDialog.h"
 #include "toolsDisplay.h"
+#include "toolsFind.h"
 #include "toolsHide.h"
 #include "toolsSet.h"
 #include "watermark.h"
@@ -62,6 +72,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_select_id, mdlCommandNumber(0x03200100)},
     {cmd_trelvamond_select_filepos, mdlCommandNumber(0x03200200)},
     {cmd_trelvamond_select_fileposdescr, mdlCommandNumber(0x03200300)},
+    {cmd_trelvamond_leveldisplayed, mdlCommandNumber(0x03030000)},
+    {cmd_trelvamond_restartcommand, mdlCommandNumber(0x03080000)},
+    {cmd_trelvamond_dialog_clearfilter, mdlCommandNumber(0x031a0700)},
+    {cmd_trelvamond_dialog_levellist_all, mdlCommandNumber(0x031a0a01)},
+    {cmd_trelvamond_dialog_levellist_none, mdlCommandNumber(0x031a0a02)},
+    {cmd_trelvamond_dialog_levellist_invert, mdlCommandNumber(0x031a0a03)},
+    {cmd_trelvamond_dialog_levellist_displayed, mdlCommandNumber(0x031a0a04)},
+    {cmd_trelvamond_config_export, mdlCommandNumber(0x03240100)},
+    {cmd_trelvamond_config_debuglaunch, mdlCommandNumber(0x03240300)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
     {cmd_trelvamond_tools_set_activefromfeature, mdlCommandNumber(0x03110900)},
@@ -77,6 +96,19 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_tools_elementinfo_next, mdlCommandNumber(0x03111e02)},
     {cmd_trelvamond_tools_elementinfo_previous, mdlCommandNumber(0x03111e03)},
     {cmd_trelvamond_tools_elementinfo_last, mdlCommandNumber(0x03111e04)},
+    {cmd_trelvamond_tools_display, mdlCommandNumber(0x03110200)},
+    {cmd_trelvamond_tools_displayopen, mdlCommandNumber(0x03110300)},
+    {cmd_trelvamond_tools_displayclose, mdlCommandNumber(0x03110400)},
+    {cmd_trelvamond_tools_findfirst, mdlCommandNumber(0x03110600)},
+    {cmd_trelvamond_tools_findnext, mdlCommandNumber(0x03110700)},
+    {cmd_trelvamond_tools_displayclear, mdlCommandNumber(0x03111400)},
+    {cmd_trelvamond_tools_elementinfo_expand, mdlCommandNumber(0x03111600)},
+    {cmd_trelvamond_tools_elementinfo_shrink, mdlCommandNumber(0x03111700)},
+    {cmd_trelvamond_tools_windowsfront, mdlCommandNumber(0x03111a00)},
+    {cmd_trelvamond_tools_regex_test, mdlCommandNumber(0x03111f01)},
+    {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
+    {cmd_trelvamond_dialog_tools, mdlCommandNumber(0x031a0300)},
+    {cmd_trelvamond_dialog_messages, mdlCommandNumber(0x031a0800)},
     {cmd_trelvamond_conform_single, mdlCommandNumber(CONFORMCMD_SINGLE)},
     {cmd_trelvamond_conform_batch, mdlCommandNumber(CONFORMCMD_BATCH)},
     {cmd_trelvamond_conform_start, mdlCommandNumber(0x03180500)},
@@ -84,9 +116,16 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
     {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
     {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
+    {cmd_trelvamond_conform_levels, mdlCommandNumber(SCANAREACMD_LEVELS)},
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
+    {cmd_trelvamond_conform_scanarea, mdlCommandNumber(SCANAREACMD_OPEN)},
     {cmd_trelvamond_conform_delete, mdlCommandNumber(CONFORMCMD_DELETE)},
+    {cmd_trelvamond_conform_deleteall, mdlCommandNumber(CONFORMCMD_DELETEALL)},
+    {cmd_trelvamond_conform_drop, mdlCommandNumber(CONFORMCMD_DROP)},
+    {cmd_trelvamond_conform_dropall, mdlCommandNumber(CONFORMCMD_DROPALL)},
     {cmd_trelvamond_conform_zoom, mdlCommandNumber(CONFORMCMD_ZOOM)},
+    {cmd_trelvamond_conform_findborder, mdlCommandNumber(CLIPBORDERCMD_FINDBORDER)},
+    {cmd_trelvamond_conform_checkcolourtable, mdlCommandNumber(COLOURTABLECMD_CHECK)},
     {cmd_trelvamond_conform_mldimrepair, mdlCommandNumber(CONFORMCMD_MLDIMREPAIR)},
     {cmd_trelvamond_conform_autofixtagvalues, mdlCommandNumber(CONFORMCMD_AUTOFIXTAGVALUES)},
     {cmd_trelvamond_conform_select, mdlCommandNumber(CONFORMCMD_SELECT)},
@@ -94,6 +133,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_prompt_colourtable, mdlCommandNumber(CONFORMCMD_PROMPT_COLOURTABLE)},
     {cmd_trelvamond_conform_prompt_duplicatecells, mdlCommandNumber(CONFORMCMD_PROMPT_DUPLICATECELLS)},
     {cmd_trelvamond_conform_prompt_dropcell, mdlCommandNumber(CONFORMCMD_PROMPT_DROPCELL)},
+    {cmd_trelvamond_conform_selectall, mdlCommandNumber(CONFORMCMD_SELECTALL)},
     {cmd_trelvamond_dialog_displaypreview, mdlCommandNumber(DIALOGCMD_DISPLAYPREVIEW)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
@@ -112,14 +152,33 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
     {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
     {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
+    {cmd_trelvamond_profile_newuser, mdlCommandNumber(0x03130100)},
+    {cmd_trelvamond_profile_delete, mdlCommandNumber(0x03130200)},
+    {cmd_trelvamond_profile_save, mdlCommandNumber(0x03130300)},
+    {cmd_trelvamond_profile_cancel, mdlCommandNumber(0x03130400)},
+    {cmd_trelvamond_profile_browsetables, mdlCommandNumber(0x03130500)},
+    {cmd_trelvamond_profile_browsemarker, mdlCommandNumber(0x03130600)},
+    {cmd_trelvamond_profile_browsewatermark, mdlCommandNumber(0x03130700)},
+    {cmd_trelvamond_profile_certifybrowsecelllib, mdlCommandNumber(0x03130900)},
+    {cmd_trelvamond_profile_sigbrowsecelllib, mdlCommandNumber(0x03130a00)},
+    {cmd_trelvamond_profile_importcsv, mdlCommandNumber(0x03130b00)},
+    {cmd_trelvamond_profile_exportcsv, mdlCommandNumber(0x03130c00)},
+    {cmd_trelvamond_profile_importpwl, mdlCommandNumber(0x03130d00)},
+    {cmd_trelvamond_profile_exportpwl, mdlCommandNumber(0x03130e00)},
+    {cmd_trelvamond_profile_newgroup, mdlCommandNumber(0x03130f00)},
+    {cmd_trelvamond_dialog_changepassword, mdlCommandNumber(0x031a0600)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {cmd_trelvamond_report_generate, mdlCommandNumber(0x03160100)},
     {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
     {cmd_trelvamond_report_file_openselecteddgn, mdlCommandNumber(0x03160502)},
     {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
     {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
+    {reportOpts_chooseTextFolder, mdlCommandNumber(0x03160508)},
+    {reportOpts_chooseCSVFolder, mdlCommandNumber(0x03160509)},
+    {reportOpts_chooseXMLFolder, mdlCommandNumber(0x0316050a)},
     {cmd_trelvamond_report_file_addactivemodel, mdlCommandNumber(0x0316050c)},
     {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
@@ -128,6 +187,13 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_report_edit_setlevels, mdlCommandNumber(0x03160604)},
     {cmd_trelvamond_report_edit_remove, mdlCommandNumber(0x03160606)},
     {cmd_trelvamond_report_edit_removerefs, mdlCommandNumber(0x03160607)},
+    {reportCmd_defaultSQLInfo, mdlCommandNumber(0x03171101)},
+    {reportCmd_defaultSQLDesign, mdlCommandNumber(0x03171102)},
+    {reportCmd_defaultSQLAllErrors, mdlCommandNumber(0x03171103)},
+    {reportCmd_defaultSQLErrorSummary, mdlCommandNumber(0x03171104)},
+    {reportCmd_defaultSQLFeatureSummary, mdlCommandNumber(0x03171105)},
+    {reportCmd_defaultSQLWatermarks, mdlCommandNumber(0x03171106)},
+    {reportCmd_defaultSQLSearchReplace, mdlCommandNumber(0x03171107)},
     {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
     {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
     {fDesign_importDesignFile, mdlCommandNumber(FILE_CMD_IMPORT_DESIGN)},
@@ -192,6 +258,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_toggleDropDown, mdlCommandNumber(0x031b1c03)},
     {draftCmd_draftDropDownChoice, mdlCommandNumber(0x031b1c07)},
     {draftCmd_clearDropDownGroup, mdlCommandNumber(0x031b1c08)},
+    {ktsDraft_aboutKeyin, mdlCommandNumber(KTS_CMD_ABOUT)},
+    {cmd_ktsce_decstreetlight_place, mdlCommandNumber(KTS_CMD_STREETLIGHT_PLACE)},
+    {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(KTS_CMD_STREETLIGHT_DEFINITIONS)},
+    {cmd_ktsce_decstreetlight_importvalidation, mdlCommandNumber(KTS_CMD_STREETLIGHT_VALIDATION)},
+    {cmd_ktsce_project_new, mdlCommandNumber(KTS_CMD_PROJECT_NEW)},
+    {cmd_ktsce_project_save, mdlCommandNumber(KTS_CMD_PROJECT_SAVE)},
+    {cmd_ktsce_project_create, mdlCommandNumber(KTS_CMD_PROJECT_CREATE)},
+    {cmd_ktsce_removeid, mdlCommandNumber(KTS_CMD_REMOVEID)},
+    {cmd_ktsce_place_cellwithtype, mdlCommandNumber(KTS_CMD_CELLWITHTYPE)},
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;

@@ -1,6 +1,10 @@
 // menu: the main menu file and the start-up variables of auto-start.
 #include "menu.h"
 
+#include "mdlDialogMenu.h"
+#include "msDialog.h"
+#include "msResource.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +25,31 @@
 
 namespace
 {
+struct MenuState
+{
+    int autoStartId = 0;
+    int autoLoginId = 0;
+    int watermarkToolboxId = 0;
+};
+
+MenuState& state()
+{
+    static MenuState s;
+    return s;
+}
+
+DialogMenu* mainMenu()
+{
+    return mdlDialog_menuBarFindMenu(mdlDialog_menuBarGetCmdWinP(), DITEM_PulldownMenu, MENUID_APPLICATION_PULLDOWN);
+}
+
+void setMark(int itemId, bool checked, bool enabled)
+{
+    DialogMenuItem* item = mdlDialog_menuFindItem(mainMenu(), itemId);
+    mdlDialog_menuItemSetMark(item, checked ? MENUMARK_Checked : MENUMARK_Off);
+    mdlDialog_menuItemSetEnabled(item, enabled);
+}
+
 // The ";"-separated members of a start-up list, without blanks or quotes
 // around them; empty members are dropped.
 std::vector<std::u16string> startupMembers(const TChar* value)
@@ -100,6 +129,7 @@ void switchAutoStartOff(const std::u16string& startupFile, bool quiet)
                            u"off ?") != ACTIONBUTTON_YES)
         return;
     writeStartupFile(startupFile);
+    setMark(state().autoStartId, false, true);
     menu_removeStartupVars();
     if (!quiet)
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
@@ -114,6 +144,7 @@ void switchAutoStartOn(const std::u16string& startupFile)
         ACTIONBUTTON_YES)
         return;
     tlFile_remove(startupFile.c_str(), 0, false, nullptr, nullptr);
+    setMark(state().autoStartId, true, true);
     errorMsg_logMessage(u"Trelvamond will now start automatically in every workspace.", MSGBOX_INFO,
                         MSGBOX_ICON_Information, 1);
     // A list longer than the host keeps is left alone rather than cut.
@@ -248,5 +279,137 @@ int cmd_trelvamond_autologin(const TChar*)
                         u"the database is connected to automatically ?") == ACTIONBUTTON_YES) {
         gSettings.AutoLogin = 1;
     }
+    setMark(state().autoLoginId, gSettings.AutoLogin != 0, true);
     return 0;
+}
+
+// ---- menu builders ----
+
+namespace
+{
+// The main menu's items: label, key-in text; a check item names the
+// search id it keeps in the module state.
+struct MainMenuRow
+{
+    int itemId;
+    const TChar* label;
+    const TChar* keyin;
+    int MenuState::*checkId;
+};
+
+constexpr MainMenuRow MAIN_MENU_ROWS[] = {
+    {1, u"~Conform...", u"TRELVAMOND CONFORM START", nullptr},
+    {2, u"~Tools...", u"TRELVAMOND DIALOG TOOLS", nullptr},
+    {3, u"~Display Features...", u"TRELVAMOND TOOLS DISPLAYOPEN", nullptr},
+    {4, u"~Element Information...", u"TRELVAMOND TOOLS ELEMENTINFO FIRST", nullptr},
+    {5, u"-", nullptr, nullptr},
+    {6, u"~Messages...", u"TRELVAMOND DIALOG MESSAGES", nullptr},
+    {7, u"-", nullptr, nullptr},
+    {8, u"Auto-~Start", u"TRELVAMOND AUTOSTART", &MenuState::autoStartId},
+    {9, u"Auto-~Login", u"TRELVAMOND AUTOLOGIN", &MenuState::autoLoginId},
+    // The watermarking tool box comes with the watermarks: the item shows
+    // the switch only.
+    {10, u"~Watermark Toolbox", nullptr, &MenuState::watermarkToolboxId},
+    {11, u"-", nullptr, nullptr},
+    {12, u"~Unload", u"TRELVAMOND UNLOAD", nullptr},
+};
+
+}  // namespace
+
+int dialogMenu_insertMenuItem(DialogMenu* menu, int itemId, int position, const TChar* label, const TChar* keyin,
+                              UInt64 commandNumber, int mark, int iconId, UInt32 iconType)
+{
+    if (!menu || !itemId || !label)
+        return TLLIB_ERROR;
+    if (label[0] == u'-')
+        return mdlDialog_menuInsertSeparatorAt(menu, itemId, position) ? TLLIB_SUCCESS : TLLIB_ERROR;
+    DialogMenuItem* item = mdlDialog_menuInsertItemAt(menu, itemId, label, mark > 0 ? mark : MENUMARK_None, position);
+    if (!item)
+        return TLLIB_ERROR;
+    item->taskId = mdlSystem_getCurrTaskID();
+    if (keyin)
+        item->unparsed = keyin;
+    if (commandNumber)
+        item->commandNumber = commandNumber;
+    if (iconId > 0)
+        mdlDialog_menuItemSetIcon(item, iconType ? iconType : RTYPE_Icon, iconId);
+    return TLLIB_SUCCESS;
+}
+
+DialogMenu* dialog_insertMainMenu(DialogMenuBar* bar, int menuId, const TChar* title, int position)
+{
+    return mdlDialog_menuBarInsertMenuAt(bar, DITEM_PulldownMenu, menuId, title, position);
+}
+
+int dialog_insertSubMenu(DialogMenu* menu, int itemId, int position, const TChar* label, int subMenuId, int iconId,
+                         UInt32 iconType)
+{
+    if (!menu || !label)
+        return TLLIB_ERROR;
+    DialogMenuItem* item = mdlDialog_menuInsertItemAt(menu, itemId, label, MENUMARK_None, position);
+    if (!item)
+        return TLLIB_ERROR;
+    item->cascadeId = subMenuId;
+    if (iconId && iconType)
+        mdlDialog_menuItemSetIcon(item, iconType, iconId);
+    return TLLIB_SUCCESS;
+}
+
+DialogMenu* menu_insertMainMenu(int menuId)
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetCmdWinP();
+    if (!bar)
+        return nullptr;
+    int count = mdlDialog_menuBarGetNMenus(bar);
+    return dialog_insertMainMenu(bar, menuId, nullptr, count > 0 ? count - 1 : -1);
+}
+
+int menu_loadMenu() { return TLLIB_ERROR; }
+
+void menu_removeMainMenu() {}
+
+DialogMenu* menu_buildMainMenu()
+{
+    DialogMenu* menu = menu_insertMainMenu(MENUID_APPLICATION_PULLDOWN);
+    if (!menu)
+        return nullptr;
+    menu->title = gSettings.config.sMenuName[0] ? gSettings.config.sMenuName : u"~Trelvamond";
+    mdlDialog_menuSetHook(menu, MENU_HOOK_PULLDOWN);
+    for (const MainMenuRow& row : MAIN_MENU_ROWS) {
+        dialogMenu_insertMenuItem(menu, row.itemId, -1, row.label, row.keyin, 0,
+                                  row.checkId ? MENUMARK_Off : MENUMARK_None, 0, 0);
+        if (row.checkId)
+            state().*row.checkId = row.itemId;
+    }
+    dialogMenu_updateZORMainMenu();
+    return menu;
+}
+
+int menu_getAutoStartSearchId() { return state().autoStartId; }
+
+int menu_getAutoLoginSearchId() { return state().autoLoginId; }
+
+int menu_getWatermarkToolboxSearchId() { return state().watermarkToolboxId; }
+
+void dialogMenu_updateZORMainMenu()
+{
+    if (!mainMenu())
+        return;
+    bool locked = false;
+    int level = CFGLEVEL_User;
+    bool autoStart = menu_checkIfAutoStart(&locked, &level);
+    setMark(state().autoStartId, autoStart, !locked && level <= CFGLEVEL_Application);
+    setMark(state().autoLoginId, gSettings.AutoLogin != 0, gSettings.config.bAutoLoginUserDefined != 0);
+    setMark(state().watermarkToolboxId, gSettings.WatermarkToolbox != 0, true);
+}
+
+void menuHooks_pulldownButton(DialogItemMessage* message)
+{
+    if (message->messageType != DITEM_MESSAGE_MENUSELECTION) {
+        message->msgUnderstood = false;
+        return;
+    }
+    DialogMenuItem* item = mdlDialog_menuBarGetChosenItem(mdlDialog_menuBarGetCmdWinP());
+    if (item && !item->unparsed.empty())
+        menu_sendItemKeyins(item->unparsed.c_str());
 }

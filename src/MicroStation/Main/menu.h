@@ -2,6 +2,13 @@
 #pragma once
 #include "tlTypes.h"
 
+struct DialogMenu;
+struct DialogMenuBar;
+struct DialogItemMessage;
+
+// Hook 41022: the main menu's pull-down.
+constexpr long MENU_HOOK_PULLDOWN = 41022;
+
 // The menu file and its template: the server folder's "Menus" sub-folder
 // and the file named by the host product's name with the extension "menu",
 // unless the variable (level User) names another; the template is
@@ -29,3 +36,47 @@ int cmd_trelvamond_autostart(const TChar* unparsed);
 // 0x03020000: the Auto-Login toggle (connects first when nobody is logged
 // in); refused with a message when _TRELVAMOND_AUTOLOGIN_USERDEFINED is off.
 int cmd_trelvamond_autologin(const TChar* unparsed);
+
+// ---- menu builders ----
+// Inserts a text item into the menu before the item at the position (-1:
+// at the end). The label is required: "~" marks the mnemonic, a label
+// beginning with "-" makes a separator; any other item belongs to this task
+// and, when given, carries the key-in text (sent when chosen), the command
+// number, the mark (MENUMARK_*) and the icon of this application's
+// resources (iconId above 0). 0; 0x8000 for a null menu or label, an item
+// id of 0, or when the host refuses.
+int dialogMenu_insertMenuItem(DialogMenu* menu, int itemId, int position, const TChar* label, const TChar* keyin,
+                              UInt64 commandNumber, int mark, int iconId, UInt32 iconType);
+// Inserts a pull-down menu into the bar before the menu at the position
+// (-1: at the end) and gives it the title when one is given; null when the
+// host refuses.
+DialogMenu* dialog_insertMainMenu(DialogMenuBar* bar, int menuId, const TChar* title, int position);
+// Inserts an item that opens the sub-menu of that id; the icon only when
+// both icon values are given. 0; 0x8000 for a null menu or label.
+int dialog_insertSubMenu(DialogMenu* menu, int itemId, int position, const TChar* label, int subMenuId, int iconId,
+                         UInt32 iconType);
+// Inserts a pull-down menu before the last menu of the command window's
+// menu bar (at the end of an empty bar). Null without a bar.
+DialogMenu* menu_insertMainMenu(int menuId);
+// Menus from a menu file are not loaded: 0x8000.
+int menu_loadMenu();
+// Nothing to remove: the host drops an application's menus with it.
+void menu_removeMainMenu();
+// Builds the main menu (_TRELVAMOND_MENU_NAME, pull-down 30525, hook 41022)
+// before the last menu of the command window's bar, with its items and the
+// Auto-Start, Auto-Login and Watermark Toolbox check items, and sets their
+// marks. The menu; null without a bar or when one is there already.
+DialogMenu* menu_buildMainMenu();
+// The search ids of the three check items (0 until the menu is built).
+int menu_getAutoStartSearchId();
+int menu_getAutoLoginSearchId();
+int menu_getWatermarkToolboxSearchId();
+// Sets the check items from the settings: Auto-Start from
+// menu_checkIfAutoStart, enabled only when the variable is not locked and
+// its level is Application or lower; Auto-Login from AutoLogin, enabled
+// when _TRELVAMOND_AUTOLOGIN_USERDEFINED is on; Watermark Toolbox from
+// WatermarkToolbox. Nothing without the main menu.
+void dialogMenu_updateZORMainMenu();
+// Hook 41022: on the menu-selection message sends the chosen item's key-in
+// text (menu_sendItemKeyins); other messages are left to the host.
+void menuHooks_pulldownButton(DialogItemMessage* message);

@@ -863,15 +863,3 @@ bool report_blockMSPrompts(int mode)
         mdlSystem_setBatchProcessingState(mode == 1, 0);
     return before;
 }
-
-int report_replaceWithModel(DgnModelRef* model)
-{
-    MSDialog* dialog = nullptr;
-    RawItemHdr* listBox = nullptr;
-    if (int status = reportDialog_getItems(&dialog, &listBox, nullptr); status != TLLIB_SUCCESS)
-        return status;
-    if (gSettings.DesignFileList)
-        mdlStringList_destroy(gSettings.DesignFileList);
-    gSettings.DesignFileList = nullptr;
-    return reportHooks_initModelStringList(dialog, listBox, model);
-}

@@ -1,5 +1,287 @@
-// reportOpts: the report options dialog.
+// reportOpts: the report options dialog's settings, locks and key-ins.
 #include "reportOpts.h"
 
-// seam: until the report options dialog lands: it is never open.
-MSDialog* reportOpts_getDialog() { return nullptr; }
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dlmSystem.h"
+#include "mdlCommandQueue.h"
+#include "msResource.h"
+#include "report.h"
+#include "tlConfig.h"
+#include "tlDialog.h"
+#include "tlStringToken.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+
+namespace {
+
+using Text = std::u16string;
+
+REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
+const CONFIG_SETTINGS& config() { return gSettings.config; }
+
+void enable(MSDialog* dialog, int itemId, int itemType, bool on)
+{
+    if (dialog)
+        tlDialog_itemEnable(dialog, itemId, itemType, on);
+}
+
+bool isEmpty(const TChar* text) { return !text || !text[0]; }
+
+// Splits one list entry's fields ("," separated, blanks dropped, quotes
+// group) into the record; a missing field leaves the rest as it was.
+void readCommand(const Text& entry, ReportCustomCommand& command)
+{
+    const TChar* rest = entry.c_str();
+    for (int field = 0; field < 4 && *rest; ++field) {
+        TChar* token = nullptr;
+        int used = tlStringToken_getCSVP(&token, rest, u" \t", u" \t", nullptr, u",", nullptr, u"\"", 0);
+        if (used <= 0)
+            break;
+        rest += used;
+        Text value = token ? Text(token) : Text();
+        if (token)
+            dlmSystem_mdlFree(token);
+        char narrow[256] = {};
+        tlTChar_tombs(narrow, value.substr(0, field == 2 ? 63 : 255).c_str(), 256);
+        switch (field) {
+        case 0: std::memcpy(command.name, narrow, sizeof narrow); break;
+        case 1: std::memcpy(command.keyin, narrow, sizeof narrow); break;
+        case 2: command.columnType = std::atoi(narrow); break;
+        default: std::memcpy(command.templates, narrow, sizeof narrow); break;
+        }
+    }
+}
+
+// The entries of the list, ";" separated (quotes group), each at most 767
+// characters.
+std::vector<Text> entriesOf(const TChar* text)
+{
+    std::vector<Text> entries;
+    Text current;
+    bool quoted = false;
+    for (const TChar* c = text; *c; ++c) {
+        if (*c == u'"')
+            quoted = !quoted;
+        if (*c == u';' && !quoted) {
+            entries.push_back(current.substr(0, 767));
+            current.clear();
+        } else {
+            current += *c;
+        }
+    }
+    entries.push_back(current.substr(0, 767));
+    return entries;
+}
+
+Text trimmed(const Text& text)
+{
+    size_t begin = text.find_first_not_of(u" \t");
+    if (begin == Text::npos)
+        return Text();
+    size_t end = text.find_last_not_of(u" \t");
+    return text.substr(begin, end - begin + 1);
+}
+
+const TChar* columnTypeName(int type)
+{
+    static const TChar* const names[] = {u"Pass/Fail", u"Whole Number", u"Real Number", u"Text",
+                                         u"Double precision number"};
+    return type >= 0 && type < 5 ? names[type] : u"Text";
+}
+
+void appendRow(ListModel* list, const ReportCustomCommand& command, bool locked)
+{
+    ListRow* row = mdlListRow_create(list);
+    if (!row)
+        return;
+    TChar text[256] = {};
+    ListCell* icon = mdlListRow_getCellAtIndex(row, 0);
+    mdlListCell_setIcon(icon, RTYPE_Icon, command.enabled ? 39210 : 39209, nullptr);
+    if (locked || command.templates[0])
+        mdlListCell_setEnabled(icon, false);
+    const char* fields[] = {command.name, command.keyin};
+    for (int i = 0; i < 2; ++i) {
+        tlTChar_frommbs(text, fields[i], 256);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, i + 1), text, true);
+    }
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 3), columnTypeName(command.columnType), true);
+    tlTChar_frommbs(text, command.templates, 256);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 4), text, true);
+    mdlListModel_addRow(list, row);
+}
+
+int chooseFolder(char* folder, const TChar* title)
+{
+    if (MSDialog* dialog = reportOpts_getDialog()) {
+        TChar start[256] = {}, chosen[512] = {};
+        tlTChar_frommbs(start, folder, 256);
+        if (tlDialog_requestSingleDir(chosen, start, title, 0) == 0) {
+            tlTChar_tombs(folder, chosen, 256);
+            folder[255] = 0;
+            mdlDialog_itemsSynch(dialog);
+        }
+    }
+    mdlState_startDefaultCommand();
+    return 0;
+}
+
+}  // namespace
+
+MSDialog* reportOpts_getDialog() { return mdlDialog_find(REPORTOPTS_DIALOG_ID, nullptr); }
+
+void reportOpts_setWatermarkSettings(MSDialog* dialog)
+{
+    REPORT_DIALOG_SETTINGS& report = reportSettings();
+    const CONFIG_SETTINGS& c = config();
+    if (c.iCertifyCheckReferenceWatermarks >= 0) {
+        report.watermarkOpts.iCertifyRefFiles = c.iCertifyCheckReferenceWatermarks;
+        enable(dialog, 35080, DITEM_ToggleButton, false);
+    }
+    if (c.iReportUseRefClipping >= 0) {
+        report.iClipReference = c.iReportUseRefClipping != 0 ? 1 : 0;
+        enable(dialog, 35071, DITEM_ToggleButton, false);
+    }
+    if (report.watermarkOpts.iCertifyRefFiles) {
+        report.iAddUndisplayedRefs = 1;
+        enable(dialog, 35085, DITEM_ToggleButton, false);
+    }
+    if (c.iWatermarksCheckRaster >= 0) {
+        report.watermarkOpts.iCertifyRasterRefs = c.iWatermarksCheckRaster;
+        enable(dialog, 35086, DITEM_ToggleButton, false);
+    }
+    if (c.iWatermarksCheckMetadata >= 0) {
+        report.watermarkOpts.iCertifyMetaData = c.iWatermarksCheckMetadata;
+        enable(dialog, 35081, DITEM_ToggleButton, false);
+    }
+    if (c.iWatermarksOverwrite >= 0) {
+        report.watermarkOpts.iReplaceWaterMark = c.iWatermarksOverwrite;
+        enable(dialog, 35076, DITEM_ToggleButton, false);
+    }
+    int autoGetModels = 0;
+    if (tlConfig_getInteger(u"_TRELVAMOND_REPORT_AUTOGETMODELS", &autoGetModels) == TLLIB_SUCCESS &&
+        autoGetModels < 0) {
+        report.iAddAllModels = -autoGetModels;
+        enable(dialog, 37288, DITEM_OptionButton, false);
+    }
+}
+
+int reportOpts_disableUndefinedColumns()
+{
+    REPORT_DESIGN_COLUMNS& design = reportSettings().design;
+    const CONFIG_SETTINGS& c = config();
+    const struct
+    {
+        int32_t REPORT_DESIGN_COLUMNS::*column;
+        int itemId;
+        bool defined;
+    } columns[] = {
+        {&REPORT_DESIGN_COLUMNS::iValidFileName, 35516, !isEmpty(c.heap.pConventionFileName)},
+        {&REPORT_DESIGN_COLUMNS::iValidModelName, 35517, !isEmpty(c.heap.pConventionModelName)},
+        {&REPORT_DESIGN_COLUMNS::iValidColourTable, 35523, !isEmpty(c.lists.pColourTables)},
+        {&REPORT_DESIGN_COLUMNS::iCorrectBorder, 35520, !isEmpty(c.lists.pBorderSheets)},
+        {&REPORT_DESIGN_COLUMNS::iNothingOutsideBorder, 35521, !isEmpty(c.heap.pBorderSheetsPlotShape)},
+    };
+    MSDialog* dialog = reportOpts_getDialog();
+    for (const auto& column : columns) {
+        if (column.defined)
+            continue;
+        design.*column.column = 0;
+        enable(dialog, column.itemId, DITEM_ToggleButton, false);
+    }
+    return 0;
+}
+
+int reportOpts_updateDialog()
+{
+    MSDialog* dialog = reportOpts_getDialog();
+    if (dialog) {
+        const REPORT_FILE_SETTINGS& file = reportSettings().file;
+        const struct
+        {
+            int32_t on;
+            int textId, buttonId;
+        } outputs[] = {{file.iOutputText, 36317, 34084}, {file.iOutputCSV, 36318, 34085}, {file.iOutputXML, 36319, 34086}};
+        bool any = false;
+        for (const auto& output : outputs) {
+            enable(dialog, output.textId, DITEM_Text, output.on != 0);
+            enable(dialog, output.buttonId, DITEM_PushButton, output.on != 0);
+            any = any || output.on;
+        }
+        enable(dialog, 35633, DITEM_ToggleButton, any);
+        enable(dialog, 34497, DITEM_PushButton, reportSettings().iType == StorageMode_Database && any);
+        reportOpts_disableUndefinedColumns();
+    }
+    reportOpts_setWatermarkSettings(dialog);
+    if (dialog)
+        mdlDialog_itemsSynch(dialog);
+    return 0;
+}
+
+int reportOpts_insertCustomCommands(ListModel* list, const TChar* text, ReportCustomCommand* commands, int32_t* count,
+                                    int maximum)
+{
+    if (count)
+        *count = 0;
+    if (!text || !commands || !count)
+        return TLLIB_ERROR;
+    bool locked = config().bReportCustomCommandsLocked != 0;
+    int used = 0;
+    for (const Text& raw : entriesOf(text)) {
+        if (*count >= maximum || used >= REPORT_CUSTOM_COMMAND_COUNT)
+            break;
+        Text entry = trimmed(raw);
+        if (entry.size() >= 2 && entry.front() == u'"' && entry.back() == u'"')
+            entry = entry.substr(1, entry.size() - 2);
+        // An empty entry takes no record, so that the records in use and
+        // the count line up.
+        if (entry.empty())
+            continue;
+        ReportCustomCommand& command = commands[used++];
+        readCommand(entry, command);
+        command.enabled = locked || command.templates[0] ? 1 : command.enabled;
+        if (list)
+            appendRow(list, command, locked);
+        ++*count;
+    }
+    return TLLIB_SUCCESS;
+}
+
+int reportOpts_chooseTextFolder(const TChar*)
+{
+    return chooseFolder(reportSettings().file.cTXTDirA, u"Select Output Text File Directory");
+}
+int reportOpts_chooseCSVFolder(const TChar*)
+{
+    return chooseFolder(reportSettings().file.cCSVDirA, u"Select Output CSV File Directory");
+}
+int reportOpts_chooseXMLFolder(const TChar*)
+{
+    return chooseFolder(reportSettings().file.cXMLDirA, u"Select Output XML File Directory");
+}
+
+int reportCmd_defaultSQLInfo(const TChar*) { return report_defaultSQL(reportSettings().sqlQuery.cInfoA), 0; }
+int reportCmd_defaultSQLDesign(const TChar*) { return report_defaultSQL(reportSettings().sqlQuery.cDesignA), 0; }
+int reportCmd_defaultSQLAllErrors(const TChar*)
+{
+    return report_defaultSQL(reportSettings().sqlQuery.cAllErrorsA), 0;
+}
+int reportCmd_defaultSQLErrorSummary(const TChar*)
+{
+    return report_defaultSQL(reportSettings().sqlQuery.cErrorSummaryA), 0;
+}
+int reportCmd_defaultSQLFeatureSummary(const TChar*)
+{
+    return report_defaultSQL(reportSettings().sqlQuery.cFeatureSummaryA), 0;
+}
+int reportCmd_defaultSQLWatermarks(const TChar*)
+{
+    return report_defaultSQL(reportSettings().sqlQuery.cWatermarksA), 0;
+}
+int reportCmd_defaultSQLSearchReplace(const TChar*)
+{
+    return report_defaultSQL(reportSettings().sqlQuery.cSearchReplaceA), 0;
+}

@@ -1457,32 +1457,3 @@ bool comSymb_checkCellListIsUnique(TChar** list)
 }
 
 // ---- writing to elements -----------------------------------------------------------------
-
-UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                         int* status, TChar* /*message*/)
-{
-    int result = TLLIB_ERROR;
-    UInt32 position = 0;
-    MSElement element;
-    if (settings && mdlElement_read(&element, model, filePos) == SUCCESS)
-    {
-        position = filePos;
-        result = TLLIB_SUCCESS;
-        const ELEMENT_SYMBOLOGY& s = settings->symbology;
-        UInt32 length = s.userDataLength < sizeof(s.userData) ? s.userDataLength : UInt32(sizeof(s.userData));
-        if (s.userDataSignature && length)
-        {
-            UInt16 id = UInt16(s.userDataSignature);
-            mdlLinkage_deleteById(&element, id);
-            UInt32 written = 0;
-            if (mdlLinkage_append(&element, id, s.userData, int(length)) == SUCCESS)
-                written = mdlElement_rewriteByModelRef(&element, filePos, model);
-            position = written;
-            if (!written)
-                result = TLLIB_ERROR;
-        }
-    }
-    if (status)
-        *status = result;
-    return position;
-}

@@ -190,13 +190,14 @@ bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, co
                                    UInt32 elementLength, int mode, TChar** differences);
 
 // ---- writing to elements -----------------------------------------------------------------
-// Puts the feature's user data on the header of the element at the
-// position: a linkage of the feature's user-data id with its bytes
-// replaces any of that id (a feature without id or bytes changes nothing).
-// *status (may be null): 0, or 0x8000 when the element cannot be read or
-// the host refuses the rewrite (the element is then left as it was and
-// message, when given, 1,024 units, gets nothing). The element's position
-// afterwards; 0 when it cannot be read or was not rewritten.
+// Replaces the user-data linkage of the element at the position by the
+// feature's, when its user-data switch is on (comSymbWriteTags.cpp). A
+// feature without user data defined, or whose linkage is not fully defined
+// (userDataType not 0), changes nothing and puts the reason into message
+// (1,024 units, may be null) with *status 0x8000; so does a linkage that
+// cannot be attached or a rewrite the host refuses. *status (may be null):
+// 0 otherwise. Returns the element's position afterwards; the one given
+// when nothing was written.
 UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                          int* status, TChar* message);
 

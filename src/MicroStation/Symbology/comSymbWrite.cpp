@@ -27,23 +27,6 @@
 #include "tlTChar.h"
 #include "tools.h"
 
-UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                      const ELEMENT_SYMBOLOGY* symbology, int* status, bool /*continuing*/,
-                                      bool /*interactive*/, TChar* message)
-{
-    MSElement element;
-    bool readable = settings && mdlElement_read(&element, model, filePos) == SUCCESS;
-    // Tag values cannot be written yet: a feature that carries them is
-    // reported as not applied rather than passed as done.
-    const ELEMENT_SYMBOLOGY* values = symbology ? symbology : settings ? &settings->symbology : nullptr;
-    bool unwritten = readable && settings->tagValuesToggle && values && values->tagValues[0];
-    if (unwritten && message)
-        tlString_copyN(message, u"WARNING: The tag values of the feature could not be written to the element.", 1023);
-    if (status)
-        *status = readable && !unwritten ? TLLIB_SUCCESS : TLLIB_ERROR;
-    return readable && !unwritten ? filePos : 0;
-}
-
 // ---- writing a feature's symbology to an element ----------------------------------------
 namespace {
 
@@ -482,32 +465,4 @@ void comSymb_quoteString(TChar* text)
     text[0] = u'"';
     text[length + 1] = u'"';
     text[length + 2] = 0;
-}
-
-// seam: until cell replacement lands (4: nothing replaced)
-int comSymb_writeCell(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*, DgnModelRef*, bool,
-                      bool, bool, bool)
-{
-    return MODIFY_STATUS_ABORT;
-}
-
-// seam: until the text writer lands (0: nothing applied)
-int comSymb_writeText(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*, DgnModelRef*, bool,
-                      bool, bool, bool*, int)
-{
-    return 0;
-}
-
-// seam: until the dimension writer lands (0: nothing applied)
-int comSymb_writeDimension(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*, DgnModelRef*,
-                           bool)
-{
-    return 0;
-}
-
-// seam: until the dimension writer lands (0x8000: not applied)
-int comSymb_writeDimByDimStyle(MSElement*, MSElementDescr*, MSElementDescr**, bool*, SYMBOLOGY_WRITE_PARAMS*,
-                               DgnModelRef*)
-{
-    return TLLIB_ERROR;
 }

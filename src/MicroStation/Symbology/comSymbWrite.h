@@ -14,17 +14,17 @@ struct DgnModelRef;
 // *status of comSymbWrite_applyTagsToHeader when the user stopped the change.
 constexpr int COMSYMBWRITE_STATUS_ABORT = 2;
 
-// Makes the tags of the element at the position match the feature: with
-// none of the feature's tag switches on, or without tag values, the element
-// is left as it is. *status (may be null): 0, COMSYMBWRITE_STATUS_ABORT
-// when the user stopped, 0x8000 when the element cannot be read. Returns
-// the element's position afterwards (0 when it cannot be read). The two
-// flags and message (1,024 units, may be null) are those of the feature
-// rewrite.
-//
-// Tag values are not written yet: a feature that carries them (its tag
-// values switch on and a value text) leaves the element's tags as they are,
-// gives 0x8000 and position 0, and puts a warning into message.
+// Makes the tags of the element at the position agree with the feature
+// (comSymbWriteTags.cpp): with _TRELVAMOND_CHECK_ATTACHED_TAGS and a tag
+// switch on, the tag-set count, the required sets and the required tags are
+// checked in that order and the first that fails puts its reason into
+// message (1,024 units, may be null) with *status 0x8000; for a cell
+// feature without them, the tags of a replaced cell are kept, taken from
+// the library or deleted by the feature's tag option (asked when
+// interactive; Cancel gives COMSYMBWRITE_STATUS_ABORT). *status (may be
+// null): 0 otherwise. Returns the header's position; 0 when it cannot be
+// read (*status 0x8000). Tag symbology and tag values are not written yet:
+// a feature that carries them gets a warning in message and 0x8000.
 UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                       const ELEMENT_SYMBOLOGY* symbology, int* status, bool continuing,
                                       bool interactive, TChar* message);
@@ -86,17 +86,24 @@ int comSymb_writeNote(MSElement* element, MSElementDescr* descriptor, MSElementD
 // buffer must hold two more characters).
 void comSymb_quoteString(TChar* text);
 
-// seam: until cell replacement lands (4: nothing replaced)
+// The cell writer (comSymbWriteCell.cpp): the cell replaced by the feature's
+// or the chosen cell, or re-scaled and re-rotated: 20 the new descriptor
+// replaces it, 6 delete, 4 nothing replaced, 12 failed.
 int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeLevel, bool writeScale,
                       bool writeName, bool differsFromLibrary);
-// seam: until the text writer lands (0: nothing applied)
+// The text writer (comSymbWriteText.cpp): a text (17) or tag (37) rewritten
+// in place (1), a text node rebuilt into *newDescriptor (20), 12 after a
+// refusal or a missing style or font, 0 when nothing applied.
 int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeWidth, bool writeHeight,
                       bool writeColour, bool* colourDone, int elementType);
-// seam: until the dimension writer lands (0: nothing applied)
+// The dimension writer (comSymbWriteDim.cpp): 20 and *replaced when the
+// dimension was rebuilt through its style; 0 when it failed.
 int comSymb_writeDimension(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,
                            bool* replaced, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeDimension);
-// seam: until the dimension writer lands (0x8000: not applied)
+// The new descriptor made from the element with the feature's values applied
+// through a dimension style: 0, or 0x8000 (params->written cleared, the
+// reason shown when interactive).
 int comSymb_writeDimByDimStyle(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,
                                bool* replaced, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model);

@@ -11,6 +11,7 @@
 #include "ItemTypeLibraries.h"
 #include "comSymb.h"
 #include "comSymbRead.h"
+#include "comSymbWriteCell.h"
 #include "elementRef.h"
 #include "feature.h"
 #include "featureTable.h"
@@ -818,10 +819,17 @@ void readCellChecksums(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, DgnMode
 // The enter-data fields of the cell's texts.
 void readDataFields(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor)
 {
-    // seam: until cell replacement lands, the data-field list is empty.
-    (void)descriptor;
     s.cellDataFieldCount = 0;
     s.cellDataFields[0] = 0;
+    COMSYMB_DATAFIELD_LIST* list = nullptr;
+    comSymb_getDataFieldList(descriptor, nullptr, &list);
+    std::unique_ptr<COMSYMB_DATAFIELD_LIST> owned(list);
+    if (!list || list->records.empty())
+        return;
+    s.cellDataFieldCount = static_cast<uint32_t>(list->records.size());
+    std::u16string text;
+    comSymb_formatDataFieldList(list, &text);
+    tlTChar_tombs(s.cellDataFields, text.c_str(), sizeof(s.cellDataFields) - 1);  // at most 1,022 characters
 }
 
 // Angles of the rotation when it is a pure rotation with scale.

@@ -29,6 +29,20 @@
 #include "msDialog.h"
 #include "msOutput.h"
 #include "tlConfig.h"
+#include "conformTypes.h"
+#include "dialog.h"
+#include "draft.h"
+#include "featureFunc.h"
+#include "featureListBox.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "mdlCommandQueue.h"
+#include "mdlFence.h"
+#include "msTcb.h"
+#include "msWindow.h"
+#include "scan.h"
+#include "tools.h"
+#include "toolsDialog.h"
 
 namespace {
 constexpr int DIALOGID_TOOLS = 31;
@@ -57,15 +71,30 @@ struct FlashedSelection
     int ticksLeft = 0;
 };
 
+struct DisplayState
+{
+    // The show-by-selection that is flashing, and its timer (0: none).
+    FlashedSelection* flashing = nullptr;
+    int flashTimer = 0;
+};
+
+DisplayState& state()
+{
+    static DisplayState s;
+    return s;
+}
+
 int elementInfoKeyin(int move)
 {
     gSettings.dialog.feature.iMoveDirection = -1;
     const CONFIG_SETTINGS& config = gSettings.config;
     ZOR_Clip_Array_Struct clips{};
-    int total = clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
-                                   config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    int total = clips.count;
+    int position = toolsDisplay_elementInfoMove(move, total);
+    toolsDialog_showElementInfo(total > 0 && position < clips.count ? &clips.entries[position] : nullptr);
     tlClip_freeClipArray(&clips);
-    toolsDisplay_elementInfoMove(move, total);
     return 0;
 }
 
@@ -97,6 +126,10 @@ void flashTick(void* argument, int handle)
     for (const auto& [filePos, model] : flashed->elements)
         if (elementAt(filePos, model))
             mdlSelect_addElement(filePos, model, false);
+    if (state().flashing == flashed) {
+        state().flashing = nullptr;
+        state().flashTimer = 0;
+    }
     delete flashed;
 }
 
@@ -242,9 +275,15 @@ int tools_showBySelection(bool zoom, double zoomPercent, double minimumUors, int
     if (zoom)
         windowOnto(*flashed, zoomPercent, minimumUors, view);
     flashed->ticksLeft = std::max(0, flashes);
+    // One flash at a time: one still running ends where it is.
+    toolsDisplay_cancelShowBySelection();
     int handle = 0;
-    if (mdlSystem_setTimerFunction(&handle, FLASH_TICKS, flashTick, flashed, true) != SUCCESS)
+    if (mdlSystem_setTimerFunction(&handle, FLASH_TICKS, flashTick, flashed, true) != SUCCESS) {
         flashTick(flashed, 0);
+        return 0;
+    }
+    state().flashing = flashed;
+    state().flashTimer = handle;
     return 0;
 }
 
@@ -285,3 +324,253 @@ int cmd_trelvamond_tools_elementinfo_next(const TChar*) { return elementInfoKeyi
 int cmd_trelvamond_tools_elementinfo_previous(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_PREVIOUS); }
 
 int cmd_trelvamond_tools_elementinfo_last(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_LAST); }
+
+int toolsDisplay_cancelShowBySelection()
+{
+    DisplayState& s = state();
+    if (!s.flashing)
+        return 0;
+    mdlSystem_cancelTimer(s.flashTimer);
+    for (const auto& [filePos, model] : s.flashing->elements)
+        if (ElementRef ref = elementAt(filePos, model))
+            mdlDisplayPath_clearHilite(ref, model);
+    delete s.flashing;
+    s.flashing = nullptr;
+    s.flashTimer = 0;
+    return 0;
+}
+
+// ---- the display key-in ----
+
+namespace {
+constexpr int DIALOGID_DISPLAY_TOOL = 46;
+constexpr UInt64 CMD_DISPLAY_CLOSE = 0x03110400;
+constexpr int ICON_TOOL_CLOSED = 38820;
+constexpr int ICON_TOOL_OPEN = 38852;
+
+// What one display run carries to each model and found element.
+struct DisplayRun
+{
+    bool add = true;
+    int components = 0;
+    int changed = 0;
+};
+
+int selectFoundElement(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64 elementId,
+                       DgnModelRef* model, int, va_list* args)
+{
+    va_list copy;
+    va_copy(copy, *args);
+    DisplayRun* run = va_arg(copy, DisplayRun*);
+    va_end(copy);
+    if (descriptor && descriptor->h.owner && descriptor->h.owner != descriptor) {
+        ++run->components;
+        return 0;
+    }
+    UInt32 filePos = 0;
+    if (tlElm_getFilePosFromElmIDAndModel(&filePos, elementId, model) != TLLIB_SUCCESS)
+        return 0;
+    tools_selectElm(filePos, model, run->add);
+    ++run->changed;
+    return 0;
+}
+
+int selectElement(MSElementDescr**, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32, va_list*)
+{
+    mdlSelect_addElement(filePos, model, false);
+    return 0;
+}
+
+ConformFindOptions displayFindOptions()
+{
+    const CONFIG_SETTINGS& config = gSettings.config;
+    ConformFindOptions options{};
+    options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
+    options.clipFence = gSettings.dialog.conform.iClipFence != 0 && mdlFence_isDefined();
+    options.scanBorders = config.bBorderSheetsIgnoreOutside || config.bBorderSheetsDisallowOutside;
+    return options;
+}
+
+int displayModel(DgnModelRef* model, va_list args)
+{
+    DisplayRun* run = va_arg(args, DisplayRun*);
+    bool selectAllFirst = va_arg(args, int) != 0;
+    if (selectAllFirst)
+        scan_processAllElements(selectElement, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
+                                nullptr, true, nullptr);
+    ConformFindOptions options = displayFindOptions();
+    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_addFeatureToSelectionSet, false,
+                                       FEATURE_FLAG_SELECTED, model, static_cast<void*>(run), &options,
+                                       selectFoundElement);
+    return 0;
+}
+
+void setDisplaySetFlag(int view, bool on)
+{
+    ViewFlags flags;
+    if (mdlView_getFlags(&flags, view) != SUCCESS)
+        return;
+    if (on)
+        flags.words[2] |= VIEWFLAGS_DisplaySet_2;
+    else
+        flags.words[2] &= ~VIEWFLAGS_DisplaySet_2;
+    mdlView_setFlags(&flags, view);
+}
+
+// The selection becomes the view's display set and is freed.
+void showSelectionAlone(int view)
+{
+    UInt32* positions = nullptr;
+    DgnModelRef** models = nullptr;
+    int count = 0;
+    if (mdlSelect_returnPositions(&positions, &models, &count) == SUCCESS) {
+        for (int i = 0; i < count; ++i)
+            if (ElementRef ref = elementAt(positions[i], models[i]))
+                mdlDisplaySet_addElement(ref, models[i]);
+        dlmSystem_mdlFree(positions);
+        dlmSystem_mdlFree(models);
+    }
+    mdlSelect_freeAll();
+    setDisplaySetFlag(view, true);
+}
+
+// Shows or hides an item of that id, whatever its type.
+void setItemVisible(MSDialog* dialog, int itemId, bool visible)
+{
+    for (int i = 0; dialog; ++i) {
+        DialogItem* item = mdlDialog_itemGetByIndex(dialog, i);
+        if (!item)
+            return;
+        if (item->id != itemId)
+            continue;
+        if (visible)
+            mdlDialog_itemShow(dialog, i);
+        else
+            mdlDialog_itemHide(dialog, i, true);
+    }
+}
+
+bool isViewWindow(const MSWindow* window)
+{
+    for (int view = 0; view < MAX_VIEWS; ++view)
+        if (mdlView_getWindow(view) == window)
+            return true;
+    return false;
+}
+
+// The editor's and the current drafting dialog's display-tool icons: the
+// closed tool's icon while it is closed, the open one's while it is open.
+void swapToolIcons(bool open)
+{
+    std::vector<MSDialog*> dialogs{fteDialog_getDBP()};
+    if (gSettings.dialog.draft.iActivateIcon)
+        dialogs.push_back(draftDialog_get(false));
+    for (MSDialog* dialog : dialogs) {
+        setItemVisible(dialog, ICON_TOOL_CLOSED, !open);
+        setItemVisible(dialog, ICON_TOOL_OPEN, open);
+    }
+}
+}  // namespace
+
+int cmd_trelvamond_tools_display(const TChar*)
+{
+    const int view = gSettings.dialog.conform.iWindow;
+    const int mode = gSettings.displayToolMode;
+    bool keepSelection = mode == TOOLSDISPLAY_MODE_ADD || mode == TOOLSDISPLAY_MODE_REMOVE;
+    toolsDisplay_clearDisplay(view, !keepSelection, false);
+    if (RawItemHdr* listBox = dialog_getFTEorDraftListBox(nullptr))
+        featureListBox_getSelections(gSettings.featureTableRoot, listBox, true, false);
+
+    DisplayRun run;
+    run.add = mode != TOOLSDISPLAY_MODE_HIDE && mode != TOOLSDISPLAY_MODE_REMOVE;
+    DgnModelRef* active = tlDgnFile_getActiveModel();
+    if (active)
+        tlDgnFile_processRefModels(displayModel, active,
+                                   gSettings.FilterRefFiles ? TLDGNFILE_REFWALK_RootAndDirect
+                                                            : TLDGNFILE_REFWALK_RootOnly,
+                                   &run, int(mode == TOOLSDISPLAY_MODE_HIDE));
+    if (mode == TOOLSDISPLAY_MODE_SHOW || mode == TOOLSDISPLAY_MODE_HIDE)
+        showSelectionAlone(view);
+    mdlView_updateSingle(view);
+    return run.changed;
+}
+
+bool toolsDisplay_showSingleClickHint()
+{
+    DRAFT_SETTINGS& draft = gSettings.dialog.draft;
+    if (!draft.biSingleClickActivate || !draft.biShowSingleClickHelp)
+        return false;
+    errorMsg_logMessage(u"In single-click drafting mode, you need to use the <CTRL> and/or <SHIFT> keys to select "
+                        u"one or more features for use with the 'Find Feature' and 'Filter Feature' tools.",
+                        MSGBOX_INFO, MSGBOX_ICON_Information, 1);
+    draft.biShowSingleClickHelp = 0;
+    return true;
+}
+
+void toolsDisplay_warnQuillic()
+{
+    if (toolsDisplay_checkForQuillic(true) == 0)
+        return;
+    errorMsg_logMessage(u"WARNING: Quillic is currently loaded.\n\nQuillic's WYSIWYG functionality can interfere "
+                        u"with Trelvamond. You may wish to unload Quillic, before continuing.",
+                        MSGBOX_WARNING, MSGBOX_ICON_Critical, 1);
+}
+
+int cmd_trelvamond_tools_displayopen(const TChar*)
+{
+    gSettings.displayToolActive = 1;
+    toolsDisplay_showSingleClickHint();
+    swapToolIcons(true);
+    if (MSDialog* dialog = mdlDialog_find(DIALOGID_DISPLAY_TOOL, nullptr))
+        mdlWindow_toFront(dialog);
+    else
+        mdlDialog_open(nullptr, DIALOGID_DISPLAY_TOOL);
+    mdlState_startDefaultCommand();
+    toolsDisplay_warnQuillic();
+    return 0;
+}
+
+int cmd_trelvamond_tools_displayclose(const TChar* unparsed)
+{
+    gSettings.displayToolActive = 0;
+    swapToolIcons(false);
+    bool closedByItself = unparsed && unparsed[0] == u'1';
+    if (!closedByItself)
+        if (MSDialog* dialog = mdlDialog_find(DIALOGID_DISPLAY_TOOL, nullptr))
+            mdlDialog_close(dialog);
+    int mode = gSettings.displayToolMode;
+    if (mode != TOOLSDISPLAY_MODE_SHOW && mode != TOOLSDISPLAY_MODE_HIDE)
+        mdlSelect_freeAll();
+    toolsDisplay_clearDisplay(gSettings.dialog.conform.iWindow, true, false);
+    mdlView_updateSingle(tcb->currentView);
+    mdlState_startDefaultCommand();
+    return 0;
+}
+
+int cmd_trelvamond_tools_displayclear(const TChar*)
+{
+    toolsDisplay_clearDisplay(gSettings.dialog.conform.iWindow, true, true);
+    mdlView_updateSingle(tcb->currentView);
+    return 0;
+}
+
+int cmd_trelvamond_tools_windowsfront(const TChar*)
+{
+    std::vector<MSWindow*> windows;
+    for (MSWindow* window = mdlWindow_getFirst(); window; window = mdlWindow_getNext(window)) {
+        auto* dialog = dynamic_cast<MSDialog*>(window);
+        if (dialog && !mdlWindow_isNETDockable(window) && !isViewWindow(window))
+            windows.push_back(window);
+    }
+    for (MSWindow* window : windows)
+        mdlWindow_toFront(window);
+    return int(windows.size());
+}
+
+void toolsDisplay_destroyHook(DialogMessage* message)
+{
+    if (message->messageType == DIALOG_MESSAGE_DESTROY)
+        mdlDialog_cmdNumberQueue(false, CMD_DISPLAY_CLOSE, u"1", CMDQUEUE_ALL_TASKS);
+    else
+        message->msgUnderstood = false;
+}

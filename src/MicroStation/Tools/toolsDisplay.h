@@ -1,9 +1,13 @@
-// toolsDisplay: the display tools' services that the conform run shares:
-// the zoom factor, the flash timer and clearing the display set.
+// toolsDisplay: the display tools (the display key-in over the features
+// selected in a feature list, the display tool's window) and the services
+// the conform run shares: the zoom factor, the flash timer and clearing the
+// display set.
 #pragma once
 #include <cstdint>
 
 #include "tlTypes.h"
+
+struct DialogMessage;
 
 struct DgnModelRef;
 
@@ -66,3 +70,55 @@ int cmd_trelvamond_tools_elementinfo_first(const TChar* unparsed);
 int cmd_trelvamond_tools_elementinfo_next(const TChar* unparsed);
 int cmd_trelvamond_tools_elementinfo_previous(const TChar* unparsed);
 int cmd_trelvamond_tools_elementinfo_last(const TChar* unparsed);
+
+// ---- the display key-in ----
+// displayToolMode: what the display key-in does with the elements that
+// match the selected features.
+enum ToolsDisplayMode
+{
+    TOOLSDISPLAY_MODE_SHOW = 0,        // select the matches and show them alone
+    TOOLSDISPLAY_MODE_SELECT = 1,      // select the matches
+    TOOLSDISPLAY_MODE_HIDE = 2,        // show everything but the matches
+    TOOLSDISPLAY_MODE_SELECT_ALT = 3,  // as 1
+    TOOLSDISPLAY_MODE_ADD = 4,         // add the matches to the selection
+    TOOLSDISPLAY_MODE_REMOVE = 5,      // remove the matches from the selection
+};
+// 0x03110200: the display tool on the features selected in the editor's or
+// a drafting dialog's feature list, over the active model and (with
+// FilterRefFiles) its direct references, limited to the fence and the scan
+// borders as the conform options say. The display of the view
+// dialog.conform.iWindow is cleared first (the selection kept for modes 4
+// and 5); modes 0 and 2 end with the selection shown alone as the view's
+// display set. Components of complex elements are counted, not selected.
+// The number of elements the matches added or removed.
+int cmd_trelvamond_tools_display(const TChar* unparsed);
+// 0x03110300: opens the display tool: displayToolActive on, the one-time
+// single-click hint, the editor's and the drafting dialog's tool icons
+// swapped, dialog 46 brought to the front or opened, the default command,
+// and the Quillic warning. 0.
+int cmd_trelvamond_tools_displayopen(const TChar* unparsed);
+// 0x03110400: closes it: displayToolActive off, the icons swapped back,
+// dialog 46 closed unless the argument begins with "1" (its own destroy
+// hook queues "1"), the selection freed unless the mode is 0 or 2, the
+// display cleared, the host's current view redrawn, the default command. 0.
+int cmd_trelvamond_tools_displayclose(const TChar* unparsed);
+// 0x03111400: the display cleared (selection freed, view redrawn) and the
+// host's current view redrawn. 0.
+int cmd_trelvamond_tools_displayclear(const TChar* unparsed);
+// 0x03111a00: every open dialog that is neither dockable nor a view comes
+// to the front, in the host's window order. The number brought forward.
+int cmd_trelvamond_tools_windowsfront(const TChar* unparsed);
+// The one-time hint of single-click drafting: with single-click drafting
+// on and its hint still enabled, box -97 says how features are chosen in
+// that mode and the hint is switched off. True when it was shown.
+bool toolsDisplay_showSingleClickHint();
+// The Quillic warning of the display and hide tools (box -119) when
+// toolsDisplay_checkForQuillic(true) is not 0.
+void toolsDisplay_warnQuillic();
+// Cancels a show-by-selection still flashing and frees its lists (the
+// unload calls it). 0.
+int toolsDisplay_cancelShowBySelection();
+// Hook 41202, the display tool's dialog (46): on its destroy message
+// queues the close key-in 0x03110400 with "1".
+constexpr long TOOLSDISPLAY_HOOK_DIALOG = 41202;
+void toolsDisplay_destroyHook(DialogMessage* message);

@@ -1,7 +1,16 @@
 // toolsFilterHooks: the string-filter history and the feature-type buttons.
 #include "toolsFilterHooks.h"
 
+#include <cstring>
+#include <fstream>
 #include <string>
+
+#include "conform.h"
+#include "conformDialog.h"
+#include "msListModel.h"
+#include "msResource.h"
+#include "tlDialog.h"
+#include "toolsFeature.h"
 
 #include "dialog.h"
 #include "draft.h"
@@ -66,4 +75,213 @@ int toolsFilterHooks_clearHistory(ListModel* history)
     while (mdlListModel_getRowCount(history) > 2)
         mdlListModel_removeRowAtIndex(history, 0, true);
     return TLLIB_SUCCESS;
+}
+
+namespace {
+std::string narrowOf(const std::u16string& text)
+{
+    std::string out(4 * text.size() + 1, '\0');
+    out.resize(tlTChar_tombs(out.data(), text.c_str(), out.size()));
+    return out.c_str();
+}
+
+RawItemHdr* historyCombo(MSDialog* dialog)
+{
+    DialogItem* item =
+        dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, TOOLSFILTER_HISTORY_COMBO, 0) : nullptr;
+    return item ? item->rawItemP : nullptr;
+}
+
+void addRow(ListModel* model, const TChar* text, int position)
+{
+    ListRow* row = mdlListRow_create(model);
+    ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
+    mdlListCell_setDisplayText(cell, text);
+    mdlListCell_setStringValue(cell, text, false);
+    if (tlTChar_strcmp(text, TOOLSFILTER_CLEAR_HISTORY) == 0) {
+        mdlListCell_setFontIndex(cell, 10);
+        mdlListCell_setIcon(cell, RTYPE_Icon, TOOLSFILTER_ICON_CLEAR_HISTORY, nullptr);
+    }
+    if (position < 0) {
+        mdlListModel_addRow(model, row);
+    } else {
+        int index = 0;
+        mdlListModel_insertRow(model, row, &index, position);
+    }
+}
+
+std::u16string rowText(ListModel* model, int row)
+{
+    const WChar* text = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+    return text ? text : u"";
+}
+
+// The entries of a history list: every row but the last two.
+std::vector<std::u16string> entriesOf(ListModel* model)
+{
+    std::vector<std::u16string> entries;
+    for (int i = 0; model && i + 2 < mdlListModel_getRowCount(model); ++i)
+        entries.push_back(rowText(model, i));
+    return entries;
+}
+
+bool isSelector(const MSDialog* dialog) { return dialog && dialog->dialogId == TOOLSFEATURE_DIALOG_ID; }
+
+// The owner's stored filter (the editor's, the conform dialog's, a
+// drafting dialog's); null for the selector, which keeps its own.
+STRING_FILTER_SETTINGS* storedFilter(MSDialog* dialog)
+{
+    if (!dialog)
+        return nullptr;
+    if (dialog->dialogId == DIALOGID_FEATURE_TABLE_EDITOR)
+        return &gSettings.dialog.fte.stringFilter;
+    if (dialog->dialogId == DIALOGID_CONFORM)
+        return &gSettings.dialog.conform.stringFilter;
+    return nullptr;
+}
+
+int32_t* typeMaskOf(MSDialog* dialog)
+{
+    if (isSelector(dialog))
+        return toolsFeature_typeMask();
+    if (STRING_FILTER_SETTINGS* filter = storedFilter(dialog))
+        return &filter->iFeatureTypes;
+    int index = draftDialog_getIndex(dialog);
+    return index >= 0 ? draftDialog_getFeatureTypesP(index) : nullptr;
+}
+
+// What the owner's list shows after its filter changed.
+void refreshOwner(MSDialog* dialog)
+{
+    if (isSelector(dialog)) {
+        toolsFeature_refreshList(dialog);
+        return;
+    }
+    if (dialog->dialogId == DIALOGID_CONFORM) {
+        conform_showMatches();
+        conformDialog_updateDialog();
+        return;
+    }
+    if (dialog->dialogId == DIALOGID_FEATURE_TABLE_EDITOR) {
+        bool on = gSettings.dialog.fte.stringFilter.iFilterMode != 0;
+        tlDialog_itemEnable(dialog, TOOLSFILTER_TEXT_OTHERS, DITEM_Text, on);
+        tlDialog_itemEnable(dialog, TOOLSFILTER_HISTORY_COMBO, DITEM_ComboBox, on);
+    }
+    dialog_refreshAllFeatureListBoxes();
+}
+}  // namespace
+
+std::vector<std::u16string> toolsFilterHooks_readHistory(MSDialog* dialog)
+{
+    std::vector<std::u16string> entries;
+    TChar path[512] = {};
+    if (toolsFilterHooks_getHistoryFile(path, dialog) != TLLIB_SUCCESS)
+        return entries;
+    std::ifstream in(narrowOf(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+            line = line.substr(1, line.size() - 2);
+        if (line.empty())
+            continue;
+        entries.push_back(wideOf(line.c_str()));
+    }
+    return entries;
+}
+
+int toolsFilterHooks_writeHistory(MSDialog* dialog, const std::vector<std::u16string>& entries)
+{
+    TChar path[512] = {};
+    if (toolsFilterHooks_getHistoryFile(path, dialog) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    std::ofstream out(narrowOf(path), std::ios::trunc);
+    for (const std::u16string& entry : entries)
+        out << '"' << narrowOf(entry) << "\"\n";
+    return out ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+bool toolsFilterHooks_addHistoryEntry(MSDialog* dialog, const char* text)
+{
+    RawItemHdr* combo = historyCombo(dialog);
+    ListModel* model = combo ? mdlDialog_comboBoxGetListModelP(combo) : nullptr;
+    if (!model || !text || !text[0])
+        return false;
+    std::u16string entry = wideOf(text);
+    for (const std::u16string& existing : entriesOf(model))
+        if (existing == entry)
+            return false;
+    addRow(model, entry.c_str(), 0);
+    return true;
+}
+
+int toolsFilterHooks_selectHistoryEntry(MSDialog* dialog, RawItemHdr* combo, char* filter, int maxLength)
+{
+    ListModel* model = combo ? mdlDialog_comboBoxGetListModelP(combo) : nullptr;
+    int index = combo ? mdlDialog_comboBoxGetCurrentIndex(combo) : -1;
+    if (!model || index < 0 || !filter)
+        return TLLIB_ERROR;
+    std::u16string chosen = rowText(model, index);
+    if (chosen == TOOLSFILTER_CLEAR_HISTORY) {
+        toolsFilterHooks_clearHistory(model);
+        filter[0] = 0;
+    } else if (chosen != u"-") {
+        std::string text = narrowOf(chosen).substr(0, size_t(std::max(0, maxLength)));
+        std::memcpy(filter, text.c_str(), text.size() + 1);
+    }
+    mdlDialog_itemsSynch(dialog);
+    tlDialog_itemEnable(dialog, TOOLSFILTER_CLEAR_BUTTON, DITEM_PushButton, filter[0] != 0);
+    return TLLIB_SUCCESS;
+}
+
+void toolsFilterHooks_historyHook(DialogItemMessage* message)
+{
+    MSDialog* dialog = message->db;
+    int itemId = message->dialogItemP ? message->dialogItemP->id : 0;
+    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        if (itemId == TOOLSFILTER_HISTORY_COMBO) {
+            ListModel* model = mdlListModel_create(1);
+            for (const std::u16string& entry : toolsFilterHooks_readHistory(dialog))
+                addRow(model, entry.c_str(), -1);
+            addRow(model, u"-", -1);
+            addRow(model, TOOLSFILTER_CLEAR_HISTORY, -1);
+            mdlDialog_comboBoxSetListModelP(item, model);
+        }
+        break;
+    case DITEM_MESSAGE_DESTROY:
+        if (itemId == TOOLSFILTER_HISTORY_COMBO) {
+            ListModel* model = mdlDialog_comboBoxGetListModelP(item);
+            toolsFilterHooks_writeHistory(dialog, entriesOf(model));
+            mdlDialog_comboBoxSetListModelP(item, nullptr);
+            mdlListModel_destroy(model, true);
+        }
+        break;
+    case DITEM_MESSAGE_BUTTON:
+        if (message->u.button.buttonTrans == BUTTONTRANS_UP)
+            if (int32_t* mask = typeMaskOf(dialog)) {
+                *mask = toolsFilterHooks_typeMaskAfterButton(itemId, *mask);
+                refreshOwner(dialog);
+            }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (itemId == TOOLSFILTER_HISTORY_COMBO) {
+            bool selector = isSelector(dialog);
+            STRING_FILTER_SETTINGS* stored = storedFilter(dialog);
+            char* filter = selector ? toolsFeature_filterText() : stored ? stored->cStringFilterA : nullptr;
+            if (toolsFilterHooks_selectHistoryEntry(dialog, item, filter, selector ? 255 : 63) == TLLIB_SUCCESS) {
+                TChar wide[256] = {};
+                tlTChar_frommbs(wide, filter, 255);
+                tlDialog_itemSetValueChar(wide, dialog, selector ? TOOLSFILTER_TEXT_SELECTOR : TOOLSFILTER_TEXT_OTHERS,
+                                          DITEM_Text);
+            }
+        }
+        refreshOwner(dialog);
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
 }

@@ -8,11 +8,15 @@
 // followed by "_StringFilterHistory", extension "txt".
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tlTypes.h"
 
 class MSDialog;
+struct DialogItemMessage;
 struct ListModel;
+struct RawItemHdr;
 
 // The feature-type buttons: all types, none, and the inverse of the mask.
 constexpr int TOOLSFILTER_BUTTON_ALLTYPES = 34640;
@@ -31,3 +35,30 @@ int32_t toolsFilterHooks_typeMaskAfterButton(int buttonId, int32_t mask);
 // "Clear History" on a history list: every row but the last two (the "-"
 // separator and "Clear History") is removed. 0; 0x8000 for null.
 int toolsFilterHooks_clearHistory(ListModel* history);
+
+// The history combo box and the owners' filter items.
+constexpr int TOOLSFILTER_HISTORY_COMBO = 38305;
+constexpr int TOOLSFILTER_CLEAR_BUTTON = 39167;
+constexpr int TOOLSFILTER_TEXT_SELECTOR = 36667;
+constexpr int TOOLSFILTER_TEXT_OTHERS = 36788;
+constexpr int TOOLSFILTER_ICON_CLEAR_HISTORY = 38813;
+constexpr const TChar* TOOLSFILTER_CLEAR_HISTORY = u"Clear History";
+// Hook 41293: the history combo box and the type buttons of the filters.
+constexpr long TOOLSFILTER_HOOK_HISTORY = 41293;
+
+// The history entries of the dialog's owner, in file order (one a line,
+// quoted); empty when the file cannot be read.
+std::vector<std::u16string> toolsFilterHooks_readHistory(MSDialog* dialog);
+// Writes the entries to the owner's history file. 0; 0x8000 when it
+// cannot be written.
+int toolsFilterHooks_writeHistory(MSDialog* dialog, const std::vector<std::u16string>& entries);
+// Puts a filter text at the top of the open history combo box of the
+// dialog when it is not empty and not yet in the list. True when added.
+bool toolsFilterHooks_addHistoryEntry(MSDialog* dialog, const char* text);
+// Takes the chosen entry of the history combo box: "Clear History" empties
+// the history (the "-" and "Clear History" rows stay) and the filter;
+// another entry becomes the filter (narrow, at most maxLength). The
+// dialog is synchronised and clear button 39167 enabled for a non-empty
+// filter. 0; 0x8000 without a chosen entry.
+int toolsFilterHooks_selectHistoryEntry(MSDialog* dialog, RawItemHdr* combo, char* filter, int maxLength);
+void toolsFilterHooks_historyHook(DialogItemMessage* message);

@@ -21,6 +21,11 @@
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "toolsDisplay.h"
+#include "conform.h"
+#include "featureDefine.h"
+#include "comSymb.h"
+#include "tlDgnFile.h"
+#include "tlSymb.h"
 
 namespace {
 struct ShownElements
@@ -130,3 +135,31 @@ int toolsHide_showMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnMod
     }
     return int(shown.elements.size());
 }
+
+int toolsHide_toggle()
+{
+    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
+    conform.iHideMode = !conform.iHideMode;
+    toolsDisplay_warnQuillic();
+    TLLIB_SYMBOLOGYFEATURE feature{};
+    featureDefine_featureFromSymbology(&feature, &gSettings.errorSymbology);
+    if (gSettings.UseScale)
+        tlSymb_applyDrawingScale(&feature.settings.symbology, comSymb_getActiveScale(), true, false, false);
+    if (conform.iHideMode) {
+        toolsDisplay_clearDisplay(conform.iWindow, true, true);
+        toolsHide_showMatchingFeatures(&feature, tlDgnFile_getActiveModel(), conform.scanType.iAllowRanges != 0,
+                                       conform.iWindow);
+        mdlView_updateSingle(conform.iWindow);
+    } else {
+        toolsDisplay_clearDisplay(conform.iWindow, false, true);
+    }
+    if (gSettings.errorElementId && gSettings.errorModelRef)
+        conform_showUnmatched(gSettings.errorElementId, gSettings.errorModelRef, &gSettings.errorSymbology,
+                              conform.bZoom != 0, conform.dZoomFactor, conform.dMinimumRange, conform.iWindow,
+                              conform.bSelect != 0, conform.bHighlight != 0, -1, &conform.iTimerHandle,
+                              gSettings.errorHeaderFilePos, CONFORMDIALOG_ID);
+    conformDialog_updateDialog();
+    return 0;
+}
+
+int cmd_trelvamond_conform_hidetoggle(const TChar*) { return toolsHide_toggle(); }

@@ -32,3 +32,13 @@ void toolsHide_clearHideMode(bool keep);
 // shown.
 int toolsHide_showMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, bool allowRanges,
                                    int view);
+
+// 0x03181000 (toolsHide_toggle): switches the hide mode of the conform run
+// (dialog.conform.iHideMode). On, the view dialog.conform.iWindow shows
+// only the elements of the active model that look like the current conform
+// error (a feature built from its symbology, scaled by the drawing scale
+// when in use) and match no loaded feature; off, the display is cleared
+// and the selection kept. The Quillic warning comes first; a current
+// conform error is presented again and the conform dialog refreshed. 0.
+int toolsHide_toggle();
+int cmd_trelvamond_conform_hidetoggle(const TChar* unparsed);

@@ -24,12 +24,23 @@ int disciplineFile_createNewEmpty(const TChar* name, const TChar* sourceFile, co
 // Whether the discipline's folder exists in the disciplines folder.
 bool disciplineFile_dirExists(const char* disciplineName);
 // Processes the logged-in discipline's configuration file
-// ("<disciplines folder>/<discipline>.cfg", at level WorkSet) and refills
-// the configuration block. A file with a syntax error is reported ("Error
-// parsing Discipline file", box -119) and the configuration block is left
-// as it was. 0, or 0x8000 when the file is missing or cannot be processed.
-// The offer to create a missing file (administrators) is not built yet, nor
-// the host's full configuration-file processor: the host's "NAME = value"
-// loader reads the file.
-// seam: until the discipline configuration files land
+// ("<disciplines folder>/<discipline>.cfg") with the host's processor
+// (mdlSystem_processCfgVarFile, level Application) and refills the
+// configuration block. A file with a syntax error is reported ("Error
+// parsing Discipline file", box -119), defines nothing and leaves the
+// configuration block as it was. A missing file is offered to an
+// administrator (OK/Cancel box "Trelvamond Discipline" with "Do not show me
+// again.") while the prompt switch is off and the global configuration file
+// exists; OK creates it (disciplineFile_promptForNewConfig). 0, the host's
+// error, or 0x8000.
 int disciplineFile_processCfgFile();
+// Creates a discipline's configuration file at path after asking how: 0
+// from the active configuration (the _TRELVAMOND_* variables but the
+// versions, _TRELVAMOND_WORKSPACE_SETTINGS_READ and
+// _TRELVAMOND_DISCIPLINES_DIR), 1 a copy of a chosen file, 2 a copy of the
+// global configuration file; with the review toggle the server's editor is
+// run on the new file (run-program command, sent at once when synchronous,
+// else queued). The step's result; 0x8000 for a null argument, Cancel or a
+// cancelled file choice.
+int disciplineFile_promptForNewConfig(const TChar* disciplinesDir, const TChar* name, const TChar* path,
+                                      bool synchronous);

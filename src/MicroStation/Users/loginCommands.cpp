@@ -2,6 +2,7 @@
 #include "loginCommands.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <cwctype>
 #include <string>
@@ -14,6 +15,7 @@
 #include "tlConfig.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "repFile.h"
 #include "server.h"
 #include "tlTChar.h"
 #include "usersLogin.h"
@@ -143,16 +145,39 @@ void printBatchUsage()
     std::fflush(stdout);
 }
 
-// A batch run goes on with its start-up job once logged in. Jobs ("repjob")
-// and key-in files ("cmd", "keyin") are not run yet; any other extension
-// runs nothing.
+// The extension of the start-up job, lower case.
+std::string jobExtension(const char* job)
+{
+    std::string name = job;
+    size_t slash = name.find_last_of("/\\");
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// A batch run goes on with its start-up job once logged in: a report job
+// ("repjob") or a key-in file ("cmd", "keyin"); any other extension runs
+// nothing.
 void runStartupJob()
 {
     if (gSettings.bGraphicsMode || !loginDialog_loggedIn())
         return;
-    if (!gSettings.cStartupJobFile[0]) {
+    const char* job = gSettings.cStartupJobFile;
+    if (!job[0]) {
         errorMsg_logInfo(u"ERROR: No report job specified.\n");
         printBatchUsage();
+        return;
+    }
+    std::string extension = jobExtension(job);
+    if (extension == "repjob") {
+        batch_runStartupJob(job);
+    } else if (extension == "cmd" || extension == "keyin") {
+        errorMsg_logInfoV(u"Reading and executing Keyin file at '%s'", wide(job).c_str());
+        repFile_executeKeyinFile(job);
     }
 }
 
@@ -203,7 +228,5 @@ int cmd_trelvamond_database_disconnect(const TChar*)
     server_disconnectDatabase();
     return 0;
 }
-
-int cmd_trelvamond_database_users(const TChar*) { return 0; }
 
 int cmd_trelvamond_standard_empty(const TChar*) { return 0; }

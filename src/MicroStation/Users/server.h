@@ -19,12 +19,23 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
 // True when "Table_<name>" exists in the attached database.
 bool server_findFeatureTable(const TChar* tableName);
 
-// The modal login: 0 when a user logged in. The login dialog (20) is not
-// built yet: nothing is shown and the answer is that of a cancelled dialog
-// (0x8000); logins come from the automatic login (loginCommands.h).
-// seam: until the connect dialog lands
+class StringList;
+
+// The connect dialog: the login dialog (20) runs modally until a login
+// succeeds or the user leaves it (Cancel, or Disconnect, which logs out and
+// opens it again). Without a standard lock and a standard, the standard and
+// discipline become "(Unnamed)" and the empty-standard command runs first.
+// After a successful login the tool box is queued. 0 when a user logged
+// in; 0x8000 or the login's error otherwise.
 int server_openConnectDialog();
-// Logs out: frees the loaded tables, disconnects the database, undefines
-// the login's variables, reads the users file again, clears both login
-// flags and shows "<Not connected to server>".
+// Logs out: closes the login's dialogs, frees the loaded tables,
+// disconnects the database, undefines the login's variables, reads the
+// users file again, clears both login flags, shows "<Not connected to
+// server>", and opens the connect dialog again when the dialog's Disconnect
+// asked for it.
 void server_disconnectDatabase();
+// The data-source names (file names without folder and extension) of the
+// files the pattern finds, added to *list (created when null). When nothing
+// is found and no list exists yet, a one-member list of the default name.
+// 0; 0x8000 for an empty pattern, or nothing found into an existing list.
+int server_createDSNStringList(StringList** list, const TChar* pattern, const TChar* defaultName);

@@ -1,10 +1,21 @@
 // standard: the standards folder and its standards.
 #include "standard.h"
 
+#include <strings.h>
+
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "disciplines.h"
 #include "mainSettings.h"
+#include "mdlFile.h"
+#include "mdlSystemCfg.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "tlFile.h"
+#include "dlmSystem.h"
 #include "tlTChar.h"
 
 namespace
@@ -14,6 +25,37 @@ std::filesystem::path fsPath(const TChar* path)
     char utf8[1024] = {};
     tlTChar_toUTF8(utf8, path, sizeof(utf8));
     return std::filesystem::path(utf8);
+}
+
+std::string narrow(const TChar* text)
+{
+    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
+    size_t n = tlTChar_tombs(out.data(), text, out.size());
+    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
+    return out;
+}
+
+bool inCommaList(const char* list, const std::string& name)
+{
+    std::string all = list ? list : "";
+    size_t start = 0;
+    while (!all.empty()) {
+        size_t end = all.find(',', start);
+        if (strcasecmp(all.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str(),
+                       name.c_str()) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string rowName(ListModel* model, int row)
+{
+    const TChar* text = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+    return text ? narrow(text) : std::string();
 }
 }  // namespace
 
@@ -34,4 +76,80 @@ int standard_countSubDirs(const TChar* folder)
     for (std::filesystem::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec))
         count += it->is_directory(ec) ? 1 : 0;
     return count;
+}
+
+int standard_listSubFolders(ListModel** model, const TChar* folder, int columns)
+{
+    if (!model || !folder || !folder[0])
+        return TLLIB_ERROR;
+    if (!*model)
+        *model = mdlListModel_create(columns);
+    std::u16string pattern = folder;
+    if (pattern.back() != u'/' && pattern.back() != u'\\')
+        pattern += u"/";
+    pattern += u"*";
+    findfileinfo* records = nullptr;
+    int count = 0;
+    mdlFile_findFiles(&records, &count, pattern.c_str(), FILEATTR_DIRECTORY);
+    for (int i = 0; i < count; ++i) {
+        if (!(records[i].attributes & FILEATTR_DIRECTORY))
+            continue;
+        ListRow* row = mdlListRow_create(*model);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), records[i].name, true);
+        mdlListModel_addRow(*model, row);
+    }
+    if (records)
+        dlmSystem_mdlFree(records);
+    return TLLIB_SUCCESS;
+}
+
+int standard_buildListModel(ListModel** model, const TChar* folder, const char* exclusions, char* selectedName,
+                            int* rowCount)
+{
+    if (!model)
+        return TLLIB_ERROR;
+    if (*model)
+        mdlListModel_destroy(*model, true);
+    *model = nullptr;
+    if (!folder || !folder[0])
+        return TLLIB_ERROR;
+    if (standard_listSubFolders(model, folder, 1) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    for (int row = mdlListModel_getRowCount(*model) - 1; row >= 0; --row)
+        if (inCommaList(exclusions, rowName(*model, row)))
+            mdlListModel_removeRowAtIndex(*model, row, true);
+    int rows = mdlListModel_getRowCount(*model);
+    bool found = false;
+    for (int row = 0; row < rows; ++row) {
+        ListCell* cell = mdlListModel_getCellAtIndexes(*model, row, 0);
+        mdlListCell_setIcon(cell, RTYPE_Icon, STANDARD_ICON, nullptr);
+        if (selectedName && strcasecmp(rowName(*model, row).c_str(), selectedName) == 0) {
+            mdlListCell_setFontIndex(cell, STANDARD_FONT_SELECTED);
+            found = true;
+        }
+    }
+    if (selectedName && rows > 0 && (rows == 1 || !found)) {
+        std::string first = rowName(*model, 0);
+        if (!first.empty())
+            std::strncpy(selectedName, first.c_str(), 255);
+    }
+    if (rowCount)
+        *rowCount = rows;
+    return TLLIB_SUCCESS;
+}
+
+int standard_setActive(const char* standardName)
+{
+    if (!standardName || !standardName[0])
+        return TLLIB_ERROR;
+    if (standardName != gSettings.cStandardA)
+        std::strncpy(gSettings.cStandardA, standardName, sizeof gSettings.cStandardA - 1);
+    if (std::strcmp(standardName, "(Unnamed)") && std::strcmp(standardName, "[New...]") &&
+        std::strcmp(standardName, "[Edit...]")) {
+        TChar name[256] = {};
+        tlTChar_frommbs(name, standardName, 255);
+        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", name, CFGLEVEL_Application);
+    }
+    discipline_rereadConfigVariables();
+    return TLLIB_SUCCESS;
 }

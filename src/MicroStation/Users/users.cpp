@@ -269,6 +269,8 @@ int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings)
     std::error_code ec;
     if (!std::filesystem::exists(fsPath(path), ec)) {
         generalLog_write(true, 2, u"*** No user file located");
+        // Nothing was read: the first save of the installation may write it.
+        state().known = false;
         return TLLIB_ERROR;
     }
     settings->userList = tlList_create(sizeof(UserProfile), 0, 0, 0);

@@ -27,6 +27,8 @@
 #include "tlMath.h"
 #include "tlTChar.h"
 #include "users.h"
+#include "serverConfig.h"
+#include "toolsMessages.h"
 #include "usersPassword.h"
 
 namespace
@@ -34,6 +36,8 @@ namespace
 constexpr UInt64 CMD_DATABASE_USERS = 0x03140500;
 constexpr UInt64 CMD_DATABASE_EDIT = 0x03140800;
 constexpr UInt64 CMD_DRAFTING_MENU = 0x03040000;
+constexpr UInt64 CMD_WATERMARK_TOOLBOX = 0x031a0500;
+constexpr UInt64 CMD_MAILBOX = 0x031a0800;
 constexpr const TChar* LOGIN_SECTION = u"Trelvamond Login";
 
 constexpr const TChar* TEXT_GENERAL =
@@ -289,17 +293,40 @@ void startDisciplineUpdate(void*, int handle)
     login_startDisciplineUpdate(handle);
 }
 
+// The user's unread messages, offered in graphics mode.
+void offerMessages(const char* user)
+{
+    log(u"*** Checking Database for user messages");
+    int count = toolsMessages_getNumMsgsByStatus(user, 0, 0);
+    if (count == 0) {
+        log(u"*** User has no new messages");
+        return;
+    }
+    log(u"*** User has %d new messages", count);
+    std::u16string text = count == 1 ? std::u16string(u"You have 1 new message in your Inbox.")
+                                     : format(u"You have %d new messages in your Inbox.", count);
+    text += u"\n\nWould you like to view your messages now?";
+    if (tlDialog_openMessageBox(MSGBOX_YESNO, text.c_str(), MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
+        queue(CMD_MAILBOX);
+}
+
 void afterLogin(const char* user)
 {
     if (gSettings.bGraphicsMode)
-        log(u"*** Checking Database for user messages"), log(u"*** User has no new messages");
-    if (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR)
+        offerMessages(user);
+    if (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR) {
         log(u"*** Checking administrator for new server versions");
-    else
+        serverConfig_checkForNewerServerVersions();
+    } else {
         log(u"*** Skipping check for new server versions, user is non-administrator");
+    }
     if (gSettings.userProfile.privileges & USERPRIV_AUTOSTART_DRAFTING) {
         log(u"*** Auto-starting Drafting menu");
         queue(CMD_DRAFTING_MENU);
+    }
+    if (gSettings.WatermarkToolbox) {
+        log(u"*** Opening watermarking toolbox");
+        mdlDialog_cmdNumberQueue(false, CMD_WATERMARK_TOOLBOX, u"1", CMDQUEUE_ALL_TASKS);
     }
     std::strncpy(gSettings.User, user, sizeof gSettings.User - 1);
     if (gSettings.userProfile.privileges & USERPRIV_RETAIN_PASSWORD)

@@ -68,3 +68,5 @@ int watermarkUserData_readLinkages(UInt32 /*filePos*/, WATERMARK_INFO* /*waterma
         *status = TLLIB_ERROR;
     return TLLIB_ERROR;
 }
+
+int watermarkRead_findValidWatermarks(DgnModelRef*, bool) { return 0; }

@@ -48,3 +48,7 @@ bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model);
 // 0x8000. 0x8000 when it carries no watermark linkages.
 int watermarkUserData_readLinkages(UInt32 filePos, WATERMARK_INFO* watermark, MarkerInfo* marker, int* status,
                                    DgnModelRef* model, DgnModelRef* masterModel);
+
+// Re-reads the model's valid watermarks (with its references when asked)
+// for instant invalidation: 0. seam: no watermarks are read yet.
+int watermarkRead_findValidWatermarks(DgnModelRef* model, bool references);

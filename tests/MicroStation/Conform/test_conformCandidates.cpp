@@ -1,6 +1,11 @@
 // The flat candidate list, its scores and the rows of the match list.
 #include "conformTestSupport.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "comSymbMatchCell.h"
 #include "conformFunc.h"
 #include "flatList.h"
 #include "msListModel.h"
@@ -277,6 +282,21 @@ TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
              gSettings.dialog.conform.scanType.iAllowRanges = 0;
          },
          1, 1},
+        {"cell X and Y scales equal", FEATURE_TYPE_CELL,
+         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+             s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
+             s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
+             e.cellScale[0] = e.cellScale[1] = 2.0;  // at the drawing scale 2
+         },
+         4, 0},
+        {"cell Y scale differs and the scales are not equal", FEATURE_TYPE_CELL,
+         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+             s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
+             s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
+             e.cellScale[0] = 2.0;
+             e.cellScale[1] = 4.0;
+         },
+         2, 2},
     };
     gSettings.config.bCheckPatterns = 1;
     for (const Case& c : cases) {
@@ -286,6 +306,7 @@ TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
         entry.settings = body("Feature", c.featureType, nullptr);
         ELEMENT_SYMBOLOGY element{};
         element.elmType = c.featureType == FEATURE_TYPE_DIMENSION ? 33
+                          : c.featureType == FEATURE_TYPE_CELL    ? 2
                           : c.featureType == FEATURE_TYPE_HATCH   ? 6
                           : c.featureType == FEATURE_TYPE_TEXT    ? 17
                                                                   : 3;
@@ -323,6 +344,62 @@ TEST_F(Candidates, CellLibraryScores)
     flatListFunc_getMatchScore(&entry, &cell);
     EXPECT_EQ(entry.score.passed, 2);
     EXPECT_EQ(entry.score.failed, 2);
+    mdlSystem_deleteCfgVar(u"MS_CELL");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+// A library that holds the cell: the library passes, and each further
+// check compares the element with what the cache read from the library.
+TEST_F(Candidates, CellLibraryScoresWhenTheLibraryHoldsTheCell)
+{
+    testSupport::TempDir cells{"cells"};
+    mdlSystem_defineCfgVar(u"MS_CELL", (cells.u16() + u"/").c_str(), CFGLEVEL_User);
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cells.u16() + u"/cache/").c_str(), CFGLEVEL_User);
+    gSettings.storageMode = StorageMode_Native;
+    std::strcpy(gSettings.Discipline, "Roads");
+    std::filesystem::path text = cells.path() / "hydrants.cel.txt";
+    std::ofstream(text) << "dgnhost design file 1\nfile kind=cell\nmodel 0 \"Default\" type=design 3d=1\n"
+                           "model 1 \"HYD\" type=cell 3d=1\n"
+                           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+                           "el type=line lv=64 co=3 start=0,0,0 end=1000,0,0\n"
+                           "el type=line lv=64 co=3 start=0,0,0 end=0,1000,0\n"
+                           "end\n";
+    std::filesystem::path library = cells.path() / "hydrants.cel";
+    ASSERT_EQ(dgnhost_convertDesignFile(text.u16string().c_str(), library.u16string().c_str(),
+                                        DGNFILE_FORMAT_Container),
+              SUCCESS);
+    std::filesystem::last_write_time(library, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    // What the cache knows of the cell.
+    int named = 0, found = 0;
+    UInt32 geometry = 0, levels = 0, fields = 0, components = 0;
+    double modified = 0;
+    COMSYMBMATCH_CELL_INFO info{nullptr, &named, &found, &geometry, &levels, &modified, &fields, &components};
+    ASSERT_EQ(comSymbMatch_findCellInLibraryCached(u"hydrants.cel", u"HYD", TLSTRING_WILDCARD_LEVEL_FILENAME, &info,
+                                                   false, false, true, true),
+              0);
+    ASSERT_EQ(found, 1);
+
+    FlatFeatureEntry entry{};
+    entry.settings = body("Hydrant", FEATURE_TYPE_CELL, nullptr);
+    entry.settings.cellLibraryToggle = 1;
+    entry.settings.cellNameToggle = 1;
+    entry.settings.cellChecksumToggle = 1;
+    std::strcpy(entry.settings.symbology.cellLibrary, "hydrants.cel");
+    std::strcpy(entry.settings.symbology.cellName, "HYD");
+    ELEMENT_SYMBOLOGY cell{};
+    cell.elmType = 2;
+    std::strcpy(cell.cellName, "HYD");
+    cell.cellGeometryChecksum = geometry;
+    gSettings.config.bCellCaching = 1;
+    flatListFunc_getMatchScore(&entry, &cell);
+    // Element type, cell name, library and geometry.
+    EXPECT_EQ(entry.score.passed, 4);
+    EXPECT_EQ(entry.score.failed, 0);
+    // Another geometry than the library's cell: that check alone fails.
+    cell.cellGeometryChecksum = geometry + 1;
+    flatListFunc_getMatchScore(&entry, &cell);
+    EXPECT_EQ(entry.score.passed, 3);
+    EXPECT_EQ(entry.score.failed, 1);
     mdlSystem_deleteCfgVar(u"MS_CELL");
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }

@@ -5,6 +5,7 @@
 
 #include "conformChange.h"
 #include "conformCommands.h"
+#include "conformFunc.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
 #include "usersTypes.h"
@@ -374,3 +375,136 @@ TEST_F(ConformCommands, AnInvalidConventionPatternIsReportedForTheAdministrator)
 }
 
 }  // namespace
+
+namespace {
+std::string lastMessageCentreText()
+{
+    int count = dgnhost_messageCenterCount();
+    return count ? utf8(dgnhost_getMessageCenterEntry(count - 1)->brief.c_str()) : std::string();
+}
+}  // namespace
+
+TEST_F(ConformCommands, DeleteAllDeletesTheElementsLikeTheCurrentOneAndPutsTheRunBack)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=66 co=7 start=0,10 end=10,10\n"
+         "el 3 type=line lv=65 co=5 start=0,20 end=10,20\n"
+         "el 4 type=line lv=65 co=5 start=0,30 end=10,30\n"
+         "el 5 type=line lv=64 co=2 start=0,40 end=10,40\n");
+    start();
+    int unmatched = gSettings.conformStats.unmatched;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    cmd_trelvamond_conform_deleteall(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    std::string question = utf8(dgnhost_getMessageBox(0)->text.c_str());
+    EXPECT_EQ(question.rfind("WARNING: This will delete all elements in the design file that match the symbology:\n'",
+                             0),
+              0u)
+        << question;
+    EXPECT_NE(question.find("'\n\nAre you sure you wish to delete all of these elements?"), std::string::npos);
+    EXPECT_EQ(info(dialog), "3 elements deleted.");
+    EXPECT_EQ(gSettings.conformStats.deleted, 3);
+    EXPECT_EQ(gSettings.conformStats.unmatched, unmatched + 2);
+    for (UInt32 position : {1u, 3u, 4u}) {
+        MSElement element;
+        EXPECT_TRUE(mdlElement_read(&element, model, position) != SUCCESS || (element.ehdr.flags & ELMFLAG_Deleted))
+            << position;
+    }
+    // The run goes on at the next element unlike the deleted ones.
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 2u);
+}
+
+TEST_F(ConformCommands, DeleteAllAskedAndRefusedChangesNothing)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=5 start=0,20 end=10,20\n");
+    start();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    cmd_trelvamond_conform_deleteall(u"");
+    EXPECT_EQ(gSettings.conformStats.deleted, 0);
+    MSElement element;
+    EXPECT_EQ(mdlElement_read(&element, model, 2), SUCCESS);
+    EXPECT_FALSE(element.ehdr.flags & ELMFLAG_Deleted);
+}
+
+TEST_F(ConformCommands, DropAndDropAllDropCellsToTheirComponents)
+{
+    open("el 1 type=cell name=\"DOOR\" lv=64\n"
+         "  el 2 type=line lv=64 co=1 start=0,0 end=10,0\n"
+         "el 3 type=cell name=\"DOOR\" lv=64\n"
+         "  el 4 type=line lv=64 co=1 start=0,0 end=10,0\n"
+         "el 5 type=cell name=\"DOOR\" lv=64\n"
+         "  el 6 type=line lv=64 co=1 start=0,0 end=10,0\n");
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    cmd_trelvamond_conform_drop(u"");
+    EXPECT_EQ(info(dialog), "Feature dropped:\n\nPress <Next> to continue");
+    EXPECT_EQ(gSettings.conformStats.dropped, 1);
+    cmd_trelvamond_conform_next(u"");
+    ASSERT_EQ(gSettings.errorFilePos, 3u);
+    int unmatched = gSettings.conformStats.unmatched;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    cmd_trelvamond_conform_dropall(u"");
+    // The two cells left are dropped; the loop ends at the file's old end
+    // though the dropped lines were appended after it.
+    EXPECT_EQ(info(dialog), "2 elements dropped:\n\nPress <Next> to continue");
+    EXPECT_EQ(gSettings.conformStats.dropped, 3);
+    EXPECT_EQ(gSettings.conformStats.unmatched, unmatched + 1);
+    for (UInt32 position : {1u, 3u, 5u}) {
+        MSElement element;
+        EXPECT_TRUE(mdlElement_read(&element, model, position) != SUCCESS || (element.ehdr.flags & ELMFLAG_Deleted))
+            << position;
+    }
+}
+
+TEST_F(ConformCommands, SelectAndSelectAllAddToTheSelection)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=66 co=7 start=0,10 end=10,10\n"
+         "el 3 type=line lv=65 co=5 start=0,20 end=10,20\n");
+    start();
+    dgnhost_resetOutput();
+    cmd_trelvamond_conform_select(u"");
+    EXPECT_TRUE(mdlSelect_isElementSelected(1, model));
+    EXPECT_EQ(lastMessageCentreText(), "One element selected.");
+    gSettings.dialog.conform.iSelectionSet = 1;  // keep the selection
+    cmd_trelvamond_conform_selectall(u"");
+    EXPECT_TRUE(mdlSelect_isElementSelected(1, model));
+    EXPECT_FALSE(mdlSelect_isElementSelected(2, model));
+    EXPECT_TRUE(mdlSelect_isElementSelected(3, model));
+    mdlSelect_freeAll();
+}
+
+namespace {
+int collectCellId(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr*, UInt64 elementId, DgnModelRef*, int, va_list* args)
+{
+    std::vector<UInt64>* ids = va_arg(*args, std::vector<UInt64>*);
+    ids->push_back(elementId);
+    return 0;
+}
+}  // namespace
+
+TEST_F(ConformCommands, ProcessCellsWalksTheInstancesOfACellAndCountsThem)
+{
+    open("el 1 type=cell name=\"DOOR\" lv=64\n"
+         "  el 2 type=line lv=64 co=1 start=0,0 end=10,0\n"
+         "el 3 type=cell name=\"GATE\" lv=65\n"
+         "  el 4 type=line lv=65 co=1 start=0,0 end=10,0\n"
+         "el 5 type=cell name=\"DOOR\" lv=66\n"
+         "  el 6 type=line lv=66 co=1 start=0,0 end=10,0\n"
+         "el 7 type=cell name=\"DOOR\" lv=65\n"
+         "  el 8 type=line lv=65 co=1 start=0,0 end=10,0\n");
+    ConformCellCount counter{};
+    std::vector<UInt64> ids;
+    EXPECT_EQ(conform_processCells(u"DOOR", nullptr, false, collectCellId, model, &counter, false, &ids), 0);
+    EXPECT_EQ(counter.count, 3);
+    EXPECT_EQ(ids, (std::vector<UInt64>{1, 5, 7}));
+    // Only one allowed: the walk stops at the third instance.
+    ConformCellCount one{};
+    ids.clear();
+    EXPECT_EQ(conform_processCells(u"DOOR", nullptr, true, collectCellId, model, &one, false, &ids), 0x8000);
+    EXPECT_EQ(one.count, 3);
+    EXPECT_EQ(ids, (std::vector<UInt64>{1, 5}));
+    EXPECT_EQ(conform_processCells(u"", nullptr, false, collectCellId, model, nullptr, false, &ids), 0x8000);
+}

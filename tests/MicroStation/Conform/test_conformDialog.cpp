@@ -528,3 +528,23 @@ TEST_F(WithError, TheMenusFollowTheErrorAndTheSettings)
 }
 
 }  // namespace
+
+TEST_F(ConformDialog, TheFilterFieldOptionChoosesWhereTheStringFilterLooks)
+{
+    gSettings.dialog.conform.stringFilter.iFilterMode = FEATURE_FILTER_LEVEL;
+    dialog = openDialog();
+    DialogItem* option = mdlDialog_itemGetByTypeAndId(dialog, DITEM_OptionButton, CONFORMDIALOG_LIST_OPTION, 0);
+    ASSERT_NE(option, nullptr);
+    MSValueDescr value;
+    ASSERT_EQ(mdlDialog_itemGetValue(value, VALUEFMT_Int32, dialog, option->itemIndex), SUCCESS);
+    EXPECT_EQ(value.GetLong(), 2);  // "Level"
+    struct Case
+    {
+        const TChar* chosen;
+        int mode;
+    } cases[] = {{u"1", FEATURE_FILTER_DESCRIPTION}, {u"3", FEATURE_FILTER_PARENT_NAME}, {u"0", FEATURE_FILTER_NAME}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_OptionButton, CONFORMDIALOG_LIST_OPTION, c.chosen), SUCCESS);
+        EXPECT_EQ(gSettings.dialog.conform.stringFilter.iFilterMode, c.mode) << utf8(c.chosen);
+    }
+}

@@ -2,6 +2,8 @@
 // driver of the find tools.
 #include "conformTestSupport.h"
 
+#include "tlDialog.h"
+
 #include "conformFind.h"
 #include "scan.h"
 
@@ -417,3 +419,18 @@ TEST_F(Find, TheWalkOverTheMatchesOfAFeature)
 }
 
 }  // namespace
+
+TEST_F(FindConforming, WithTheCompletionBarEachMatchIsCountedWhileTheSearchRuns)
+{
+    dgnhost_setCompletionBarAvailable(true);
+    selection.useCompletionBar = true;
+    gSettings.conformStats.matched = 0;
+    gSettings.dialog.viewReport.biDontShowConformingElms = 1;
+    answer(1, false, true);  // element 1: skip it
+    answer(0, false, true);  // element 6: show it
+    EXPECT_EQ(conformFind_bySelection(&selection), 0);
+    EXPECT_EQ(gSettings.errorElementId, 6u);
+    EXPECT_EQ(gSettings.conformStats.matched, 2);
+    // The bar the search opened is closed again.
+    EXPECT_EQ(tlDialog_statusGetCompletionBarDBSP(), nullptr);
+}

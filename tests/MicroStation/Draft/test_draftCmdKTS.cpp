@@ -17,10 +17,17 @@
 #include "mainSettings.h"
 #include "mdlCellLibrary.h"
 #include "mdlCommandQueue.h"
+#include "mdlElmdscr.h"
+#include "mdlInput.h"
+#include "mdlLocate.h"
+#include "mdlModelRef.h"
+#include "mdlParamsActive.h"
+#include "mdlState.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msModel.h"
 #include "msOutput.h"
+#include "msResource.h"
 #include "tlCell.h"
 #include "tlList.h"
 #include "usersTypes.h"
@@ -50,7 +57,19 @@ class KTSStreetLightPlacement : public ::testing::Test
 protected:
     testSupport::TempDir temp{"ktsPlace"};
     std::string dir = temp.str();
+    static inline RscFileHandle s_rsc = nullptr;
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(SUCCESS, mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                                RSC_READONLY));
+    }
+    static void TearDownTestSuite()
+    {
+        mdlResource_closeFile(s_rsc);
+        s_rsc = nullptr;
+    }
     TLLIB_LINKEDLISTNODE* savedInfo = nullptr;
+    UserProfile savedProfile = gSettings.userProfile;
     DRAFT_KTS_SETTINGS savedKts{};
     void SetUp() override
     {
@@ -74,6 +93,9 @@ protected:
         mdlSystem_defineCfgVar(u"KTS_CUID_FILE", wide(dir + "/cuid.ctl").c_str(), CFGLEVEL_Application);
         draftCmd_freeURDSLDec();
         draftCmd_rotateDSLCellReset();
+        dgnhost_resetState();
+        dgnhost_resetDisplayLog();
+        dgnhost_clearInput();
         dgnhost_clearCommandQueue();
         dgnhost_resetOutput();
         dgnhost_clearMessageBoxes();
@@ -85,6 +107,10 @@ protected:
         for (const char16_t* v : {u"MS_CELL", u"KTS_STREETLIGHTS_DEF_FILE", u"KTS_STREETLIGHTS_VALID_FILE", u"KTS_CUID_FILE"})
             mdlSystem_deleteCfgVar(v);
         draftCmd_freeURDSLDec();
+        dgnhost_resetState();
+        dgnhost_resetLocate();
+        gSettings.userProfile = savedProfile;
+        gSettings.biDatabaseLogin = 0;
         dgnhost_resetCellLibraries();
         dgnhost_resetActiveModel();
         dgnhost_clearCommandQueue();
@@ -115,6 +141,20 @@ protected:
         k.iBracketColourId = bracketColour;
         k.iLuminaireId = luminaire;
         k.iLuminaireColourId = luminaireColour;
+    }
+    // A logged-in user with the drafting privilege.
+    static void logIn()
+    {
+        gSettings.biDatabaseLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_DRAFTING;
+    }
+    // Each key-in through the host's input queue; the result of the last.
+    static int keyin(std::initializer_list<const char16_t*> keyins)
+    {
+        for (const char16_t* k : keyins)
+            mdlInput_sendKeyin(k, 0, INPUTQ_EOQ, nullptr);
+        dgnhost_processInputQueue();
+        return dgnhost_getInputRecord(-1)->result;
     }
     // The URD rows (CSV) of the active model: CU - ID and quantity.
     std::vector<std::string> report()
@@ -281,6 +321,109 @@ TEST_F(KTSStreetLightPlacement, UndefinedVariablesAreNamed)
               dgnhost_getMessageBox(0)->text);
     DPoint3d at{0, 0, 0};
     EXPECT_EQ(0x8000, draftCmd_placeDSLCellAccept(&at, 0));
+}
+
+// ---- driven by scripted data points through the host's command states -------------------------
+
+TEST_F(KTSStreetLightPlacement, ScriptedDoubleBracketPlacementWithDynamics)
+{
+    logIn();
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    StateCommandInfo command = dgnhost_currentCommand();
+    EXPECT_EQ(STATECMD_Primitive, command.kind);
+    EXPECT_TRUE(command.hasDynamics);
+    EXPECT_EQ(u"Place Street Light", dgnhost_getMessageField(MSG_FIELD_Command));
+    EXPECT_EQ(u"Define start point", dgnhost_getMessageField(MSG_FIELD_Prompt));
+
+    // The cursor draws the street light in the draw mode given.
+    EXPECT_EQ(SUCCESS, keyin({u"CURSOR 1,1", u"CURSOR 1,1 MODE 0"}));
+    ASSERT_GE(dgnhost_displayRecordCount(), 2);
+    EXPECT_EQ(DRAW_MODE_TempDraw, dgnhost_getDisplayRecord(0)->drawMode);
+    EXPECT_EQ(ELMTYPE_CellHeader, dgnhost_getDisplayRecord(0)->type);
+    EXPECT_EQ(DRAW_MODE_Normal, dgnhost_getDisplayRecord(dgnhost_displayRecordCount() - 1)->drawMode);
+    EXPECT_EQ(0, mdlModelRef_getElementCount(mdlModelRef_getActive()));
+
+    // The double bracket asks for the rotation with prompt 109; the second
+    // point places the cell with its KTS IDs.
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,1"}));
+    EXPECT_EQ(109, dgnhost_currentCommand().promptMessage);
+    EXPECT_EQ(u"Define rotation or reset for no rotation", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_TRUE(dgnhost_currentCommand().hasDynamics);
+    EXPECT_EQ(SUCCESS, keyin({u"XY=2,1"}));
+    EXPECT_EQ((std::vector<std::string>{"A-POLE=1", "B-BRACKET=1", "C-LUMINAIRE=2", "D-EXTRA=2"}), report());
+    // Without the text placement the labels cannot be placed: the
+    // placement key-in is queued again.
+    ASSERT_EQ(1, dgnhost_commandQueueCount());
+    EXPECT_EQ(static_cast<UInt64>(KTS_CMD_STREETLIGHT_PLACE), dgnhost_getQueuedCommand(0)->commandNumber);
+}
+
+TEST_F(KTSStreetLightPlacement, ScriptedResetWhileAwaitingRotationKeepsTheCommand)
+{
+    logIn();
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=0,0", u"RESET"}));
+    EXPECT_EQ(STATECMD_Primitive, dgnhost_currentCommand().kind);
+    EXPECT_EQ(0, dgnhost_defaultCommandCount());
+    // The next data point starts a new street light.
+    EXPECT_EQ(SUCCESS, keyin({u"XY=5,5"}));
+    EXPECT_TRUE(draftCmd_awaitingDSLRotation());
+    EXPECT_TRUE(report().empty());
+    // A reset forgets the awaited rotation; one with nothing awaited ends
+    // the command.
+    EXPECT_EQ(SUCCESS, keyin({u"RESET", u"RESET"}));
+    EXPECT_EQ(STATECMD_Default, dgnhost_currentCommand().kind);
+    EXPECT_EQ(1, dgnhost_defaultCommandCount());
+}
+
+TEST_F(KTSStreetLightPlacement, ScriptedPlacementWithoutDefinitionsBuildsNothing)
+{
+    logIn();
+    mdlSystem_deleteCfgVar(u"KTS_STREETLIGHTS_DEF_FILE");
+    EXPECT_EQ(0x8000, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(STATECMD_Primitive, dgnhost_currentCommand().kind);
+    EXPECT_FALSE(dgnhost_currentCommand().hasDynamics);
+    EXPECT_EQ(ERROR, keyin({u"CURSOR 1,1"}));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,1"}));
+    EXPECT_EQ(0, mdlModelRef_getElementCount(mdlModelRef_getActive()));
+}
+
+TEST_F(KTSStreetLightPlacement, CellWithTypePlacesTheActiveCellAtEachPoint)
+{
+    logIn();
+    ASSERT_EQ(0, cmd_ktsce_place_cellwithtype(u""));
+    EXPECT_EQ(u"Place Cell With Type", dgnhost_getMessageField(MSG_FIELD_Command));
+    EXPECT_EQ(u"Define start point", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    // No active cell: the dynamics report it only in draw mode 0, the data
+    // point always; nothing is placed.
+    EXPECT_EQ(SUCCESS, keyin({u"CURSOR 1,1", u"CURSOR 1,1"}));
+    EXPECT_EQ(0, dgnhost_messageCenterCount());
+    EXPECT_EQ(SUCCESS, keyin({u"CURSOR 1,1 MODE 0"}));
+    ASSERT_EQ(1, dgnhost_messageCenterCount());
+    EXPECT_EQ(u"Cell '' could not be found.", dgnhost_getMessageCenterEntry(0)->brief);
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,1"}));
+    EXPECT_EQ(2, dgnhost_messageCenterCount());
+    EXPECT_EQ(0, mdlModelRef_getElementCount(mdlModelRef_getActive()));
+
+    ASSERT_EQ(SUCCESS, mdlParams_setActiveString(u"PA_L1", ACTIVEPARAM_CELLNAME));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,1", u"XY=3,1"}));
+    EXPECT_EQ(2, mdlModelRef_getElementCount(mdlModelRef_getActive()));
+    EXPECT_EQ(2, dgnhost_messageCenterCount());
+    // The reset of the placements ends the command.
+    EXPECT_EQ(SUCCESS, keyin({u"RESET"}));
+    EXPECT_EQ(STATECMD_Default, dgnhost_currentCommand().kind);
+}
+
+TEST_F(KTSStreetLightPlacement, CommandsWithoutTheDraftingPrivilegeStartNothing)
+{
+    gSettings.bGraphicsMode = 1;
+    gSettings.biDatabaseLogin = 1;
+    gSettings.userProfile.privileges = 0;
+    EXPECT_EQ(0x8000, cmd_ktsce_place_cellwithtype(u""));
+    EXPECT_EQ(0x8000, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(2, dgnhost_messageBoxCount());
+    EXPECT_EQ(0, dgnhost_currentCommand().started);
+    gSettings.bGraphicsMode = 0;
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlFence.h"
+#include "mdlInput.h"
+#include "mdlLocate.h"
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
+#include "mdlState.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msModel.h"
@@ -39,6 +42,7 @@ class KTSDraft : public ::testing::Test
 protected:
     testSupport::TempDir temp{"ktsDraft"};
     std::string path = temp.str() + "/model.dgn.txt";
+    UserProfile savedProfile = gSettings.userProfile;
     static inline RscFileHandle s_rsc = nullptr;
     static void SetUpTestSuite()
     {
@@ -59,16 +63,23 @@ protected:
                                "el 1 id=101 type=line lv=64 start=0,0,0 end=1000,0,0"
                             << KTS_12 << " lk=31574:0800000005000000\n"
                             << "el 2 id=102 type=line lv=64 start=0,0,0 end=1000,0,0\n"
-                               "el 3 id=103 type=line lv=64 start=50000,0,0 end=51000,0,0"
+                               "el 3 id=103 type=line fl=0x1800 lv=64 start=50000,0,0 end=51000,0,0"
                             << KTS_12 << KTS_12 << "\nend\n";
         open(false);
         dgnhost_clearMessageBoxes();
         dgnhost_resetOutput();
+        dgnhost_resetState();
+        dgnhost_clearInput();
     }
     void TearDown() override
     {
         mdlSelect_freeAll();
         mdlFence_clear(false);
+        dgnhost_resetState();
+        dgnhost_resetLocate();
+        gSettings.dialog.draft.kts.iRemoveIDMode = 0;
+        gSettings.userProfile = savedProfile;
+        gSettings.biDatabaseLogin = 0;
         dgnhost_resetActiveModel();
         dgnhost_clearMessageBoxes();
         dgnhost_resetOutput();
@@ -97,6 +108,18 @@ protected:
         MSElement element;
         EXPECT_EQ(SUCCESS, mdlElement_read(&element, mdlModelRef_getActive(), position));
         return fileKTSControl_elementHasKTSId(&element, nullptr);
+    }
+    static int keyin(std::initializer_list<const char16_t*> keyins)
+    {
+        for (const char16_t* k : keyins)
+            mdlInput_sendKeyin(k, 0, INPUTQ_EOQ, nullptr);
+        dgnhost_processInputQueue();
+        return dgnhost_getInputRecord(-1)->result;
+    }
+    static void logIn()
+    {
+        gSettings.biDatabaseLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_DRAFTING;
     }
     std::u16string lastBox()
     {
@@ -213,6 +236,93 @@ TEST_F(KTSDraft, VersionBoxListsTablesAndControlFiles)
     mdlSystem_deleteCfgVar(u"KTS_CUID_FILE");
     tlList_destroy(&gSettings.featureTableInfoList);
     gSettings.featureTableInfoList = saved;
+}
+
+// ---- the removal key-in, driven by scripted data points ----------------------------------------
+
+TEST_F(KTSDraft, RemovalKeyinLocatesOnlyElementsWithKTSIds)
+{
+    logIn();
+    gSettings.dialog.draft.kts.iRemoveIDMode = KTS_REMOVE_LOCATED;
+    ASSERT_EQ(0, cmd_ktsce_removeid(u""));
+    StateCommandInfo command = dgnhost_currentCommand();
+    EXPECT_EQ(STATECMD_Modify, command.kind);
+    EXPECT_EQ(u"Remove KTS ID", dgnhost_getMessageField(MSG_FIELD_Command));
+    EXPECT_EQ(u"Identify element to remove its KTS ID", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    std::vector<UInt32> at = positions();
+    EXPECT_EQ(SUCCESS, keyin({u"XY=0.5,0"}));
+    EXPECT_EQ(u"Attribute removed from one element.", dgnhost_getMessageField(MSG_FIELD_Status));
+    EXPECT_FALSE(carries(at[0]));
+    // Element 2 lies at the same place but carries no KTS ID: nothing is
+    // located; the command goes on.
+    EXPECT_EQ(ERROR, keyin({u"XY=0.5,0"}));
+    EXPECT_EQ(u"Element not found", dgnhost_getMessageField(MSG_FIELD_Error));
+    EXPECT_EQ(STATECMD_Modify, dgnhost_currentCommand().kind);
+    // A locked element with KTS IDs can be located; a pick works too.
+    EXPECT_EQ(SUCCESS, keyin({u"PICK 3"}));
+    EXPECT_FALSE(carries(at[2]));
+    EXPECT_EQ(SUCCESS, keyin({u"RESET"}));
+    EXPECT_EQ(STATECMD_Default, dgnhost_currentCommand().kind);
+}
+
+TEST_F(KTSDraft, RemovalKeyinByModeWithItsPrompts)
+{
+    logIn();
+    std::vector<UInt32> at = positions();
+    struct Case
+    {
+        int mode;
+        const char16_t* prompt;
+    };
+    const Case cases[] = {{KTS_REMOVE_MODEL, u"Accept to remove the KTS IDs of every element of the model"},
+                          {KTS_REMOVE_FENCE, u"Accept to remove the KTS IDs of the elements inside the fence"},
+                          {KTS_REMOVE_SELECTION, u"Accept to remove the KTS IDs of the selected elements"}};
+    for (const Case& c : cases) {
+        gSettings.dialog.draft.kts.iRemoveIDMode = c.mode;
+        ASSERT_EQ(0, cmd_ktsce_removeid(u""));
+        EXPECT_EQ(STATECMD_Primitive, dgnhost_currentCommand().kind);
+        EXPECT_EQ(c.prompt, dgnhost_getMessageField(MSG_FIELD_Prompt));
+    }
+    // Mode 1 without a selection set: the message, nothing changes.
+    EXPECT_EQ(SUCCESS, keyin({u"XY=100,100"}));
+    EXPECT_EQ(u"No selection set defined.", dgnhost_getMessageField(MSG_FIELD_Error));
+    EXPECT_TRUE(carries(at[0]));
+
+    // With a selection set the key-in takes mode 1 whatever the settings say.
+    gSettings.dialog.draft.kts.iRemoveIDMode = KTS_REMOVE_MODEL;
+    ASSERT_EQ(SUCCESS, mdlSelect_addElement(at[2], mdlModelRef_getActive(), false));
+    ASSERT_EQ(0, cmd_ktsce_removeid(u""));
+    EXPECT_EQ(KTS_REMOVE_SELECTION, gSettings.dialog.draft.kts.iRemoveIDMode);
+    EXPECT_EQ(SUCCESS, keyin({u"XY=100,100"}));
+    EXPECT_EQ(u"Removed Dunmarra Grid KTS ID from 1 element", lastBox());
+    EXPECT_TRUE(carries(at[0]));
+    EXPECT_FALSE(carries(at[2]));
+    // The command starts afresh after each removal.
+    EXPECT_EQ(STATECMD_Primitive, dgnhost_currentCommand().kind);
+}
+
+TEST_F(KTSDraft, FenceModeRemovesOnlyTheElementsInsideTheFence)
+{
+    logIn();
+    std::vector<UInt32> at = positions();
+    const DPoint3d fence[5] = {{-100, -100, 0}, {2000, -100, 0}, {2000, 100, 0}, {-100, 100, 0}, {-100, -100, 0}};
+    ASSERT_EQ(SUCCESS, mdlFence_defineByPoints(fence, 5, 1));
+    ktsDraft_startRemoveID(KTS_REMOVE_FENCE);
+    EXPECT_EQ(SUCCESS, keyin({u"XY=0,0"}));
+    EXPECT_EQ(u"Removed Dunmarra Grid KTS ID from 1 element", lastBox());
+    EXPECT_FALSE(carries(at[0]));
+    EXPECT_TRUE(carries(at[2]));
+}
+
+TEST_F(KTSDraft, RemovalKeyinWithoutTheDraftingPrivilegeStartsNothing)
+{
+    gSettings.bGraphicsMode = 1;
+    gSettings.biDatabaseLogin = 1;
+    gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+    EXPECT_EQ(0x8000, cmd_ktsce_removeid(u""));
+    EXPECT_NE(std::u16string::npos, lastBox().find(u"'Draft' privilege"));
+    EXPECT_EQ(0, dgnhost_currentCommand().started);
+    gSettings.bGraphicsMode = 0;
 }
 
 }  // namespace

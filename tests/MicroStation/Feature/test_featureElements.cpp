@@ -416,7 +416,7 @@ namespace {
 TEST_F(FeatureElements, SelectionWithUserDataAndAbort)
 {
     TLLIB_SYMBOLOGYDIALOG feature = colourFeature("Kerb");
-    feature.userDataToggle = 1;
+    feature.userDataToggle = feature.userDataContentToggle = 1;
     feature.symbology.userDataSignature = 22222;
     feature.symbology.userDataLength = 4;
     std::memcpy(feature.symbology.userData, "ABCD", 4);

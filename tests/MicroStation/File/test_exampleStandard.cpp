@@ -22,6 +22,7 @@
 
 #include "fDict.h"
 #include "feature.h"
+#include "featureDefaults.h"
 #include "featureKeyin.h"
 #include "featureTable.h"
 #include "mainSettings.h"
@@ -130,7 +131,9 @@ TLLIB_SYMBOLOGYDIALOG settingsOf(const Spec& spec)
     }
     ELEMENT_SYMBOLOGY& y = b.symbology;
     y.elmType = spec.elmType;
-    feature_setElmTypeMask(&b);
+    // Every element type of the feature's type (a linear feature takes
+    // lines as well as line strings), as a designer's new feature gets.
+    featureDefaults_setElmTypeMask(&b, spec.type, false);
     std::strncpy(y.levelName, spec.level, sizeof(y.levelName) - 1);
     y.colour = uint32_t(spec.colour);
     y.weight = uint32_t(spec.weight);
@@ -309,7 +312,9 @@ TEST_F(ExampleStandard, BundledDictionaryLoadsWithItsShape)
     EXPECT_STREQ("Kerbs", kerb->settings.symbology.levelName);
     EXPECT_EQ(1u, kerb->settings.symbology.colour);
     EXPECT_EQ(2u, kerb->settings.symbology.weight);
-    EXPECT_EQ(1, kerb->settings.elmTypeMask[4]);
+    EXPECT_EQ(1, kerb->settings.elmTypeMask[3]);   // lines
+    EXPECT_EQ(1, kerb->settings.elmTypeMask[4]);   // line strings
+    EXPECT_EQ(0, kerb->settings.elmTypeMask[6]);
     const TLLIB_SYMBOLOGYFEATURE* manhole = findByName(target->firstChild, "Manhole");
     ASSERT_NE(nullptr, manhole);
     EXPECT_EQ(FEATURE_TYPE_CELL, manhole->settings.featureType);

@@ -342,3 +342,21 @@ TEST_F(ImportTables, ElementTemplatesAsGroupsAndFeatures)
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->title), "Element Templates");
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "There is no element templates defined in this file.");
 }
+
+// A DGN library that keeps its templates in its container: the import reads
+// them from the file, members after their group whatever the file's order.
+TEST_F(ImportTables, ElementTemplatesStoredInALibrary)
+{
+    std::u16string text = write("dgnhost design file 1\nfile kind=dgnlib\n"
+                                "template 11 \"Kerb\" parent=10 group=0 default=1\n"
+                                "tparam 11 kind=0 text=\"EDGE\" number=0 values=0,0,0,0 overrides=0\n"
+                                "tparam 11 kind=1 text=\"\" number=3 values=0,0,0,0 overrides=0\n"
+                                "template 10 \"Roads\" parent=0 group=1 default=1\n"
+                                "model 0 \"Default\" type=design 3d=0\nend\n",
+                                "std.dgnlib.txt");
+    std::u16string library = wide(dir.str() + "/std.dgnlib");
+    ASSERT_EQ(dgnhost_convertDesignFile(text.c_str(), library.c_str(), DGNFILE_FORMAT_Container), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_TEMPLATES, library.c_str()), 1);
+    EXPECT_EQ(tree(), "+Roads\n  Kerb\n");
+}

@@ -11,6 +11,7 @@
 
 #include "feature.h"
 #include "featureTable.h"
+#include "file.h"
 #include "fileKTSControl.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
@@ -406,6 +407,42 @@ TEST_F(KTSImport, KeyinAsksForTheFileAndTheOptions)
     gSettings.biDatabaseLogin = 0;
     gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
     EXPECT_EQ(0x8000, fileKTSControl_importKeyin(KTS_IMPORT_LONG));
+}
+
+// The four import key-ins reach the common entry with their modes through
+// "TRELVAMOND FILE IMPORT OTHER <word>": the short layout reads the 10th
+// column as the companion text, the long one the 11th; the cell-with-type
+// mode places cells as cells with type.
+TEST_F(KTSImport, TheFourImportWordsTakeTheirModes)
+{
+    gSettings.biDatabaseLogin = 1;
+    gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+    struct Case
+    {
+        const char16_t* word;
+        const char* companionText;   // of "Pole Text"
+        int cellUsage;               // of "Pole"
+    };
+    const Case cases[] = {{u"ktslong", "y", 0},
+                          {u"KTSSHORT", "HELLO", 0},
+                          {u"ktsShortAlt", "HELLO", 0},
+                          {u"KTSCELLWITHTYPE", "y", 5}};
+    for (const Case& c : cases) {
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        SetUp();
+        gSettings.biDatabaseLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        std::string path = write("Pole,POLE1,,,,,,,12,HELLO,y,,Y\n");
+        dgnhost_queueFileDialogAnswer(wide(path).c_str());
+        dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+        EXPECT_EQ(0, file_importOtherKeyin(c.word)) << testSupport::utf8(c.word);
+        TLLIB_SYMBOLOGYFEATURE* text = named("Pole Text");
+        ASSERT_NE(nullptr, text) << testSupport::utf8(c.word);
+        EXPECT_EQ(c.companionText, std::string(text->settings.symbology.textString)) << testSupport::utf8(c.word);
+        EXPECT_EQ(c.cellUsage, named("Pole")->settings.cellUsage) << testSupport::utf8(c.word);
+    }
+    gSettings.biDatabaseLogin = 0;
+    gSettings.userProfile.privileges = 0;
 }
 
 }  // namespace

@@ -25,6 +25,14 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "shellSession.h"
+#include "aboutHooks.h"
+#include "about.h"
+#include "dialog.h"
+#include "mdlFileDialog.h"
+#include "mdlView.h"
+#include "msListModel.h"
+#include "msWindow.h"
+#include "toolsFeature.h"
 
 namespace {
 using testSupport::utf8;
@@ -210,5 +218,131 @@ TEST_F(Command, LaunchCopiesTheProgramOnlyWhenItChangedAndKeepsQuotedArguments)
     EXPECT_EQ(boxes(), (std::vector<std::string>{"WARNING: Couldn't run program:\n '/no/such/program.exe'\n\nThe "
                                                  "file path could not be found."}));
     EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(Command, ClearFilterActsOnTheDialogWhoseFilterWasUsedLast)
+{
+    // Before any filter was used nothing happens.
+    EXPECT_EQ(command_lastFilterDialogId(), 0);
+    EXPECT_EQ(cmd_trelvamond_dialog_clearfilter(u""), 0);
+
+    MSDialog* selector = mdlDialog_open(nullptr, TOOLSFEATURE_DIALOG_ID);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(selector, DITEM_Text, TOOLSFEATURE_FILTER_TEXT, u"Kerb"), SUCCESS);
+    EXPECT_EQ(std::string(toolsFeature_filterText()), "Kerb");
+    ASSERT_EQ(dgnhost_pressButton(selector, DITEM_PushButton, TOOLSFEATURE_CLEAR_FILTER), SUCCESS);
+    EXPECT_EQ(command_lastFilterDialogId(), TOOLSFEATURE_DIALOG_ID);
+    EXPECT_EQ(cmd_trelvamond_dialog_clearfilter(u""), 0);
+    EXPECT_EQ(std::string(toolsFeature_filterText()), "");
+    EXPECT_EQ(utf8(dgnhost_itemShownText(selector, DITEM_Text, TOOLSFEATURE_FILTER_TEXT).c_str()), "");
+    // The filter text went into the history list.
+    EXPECT_EQ(mdlListModel_getRowCount(
+                  mdlDialog_comboBoxGetListModelP(dgnhost_findItem(selector, DITEM_ComboBox, TOOLSFEATURE_HISTORY))),
+              3);
+    mdlDialog_close(selector);
+}
+
+TEST_F(Command, DebugLaunchLineTakesTheWorkspaceSwitches)
+{
+    EXPECT_EQ(utf8(command_debugLaunchLine().c_str()), "");
+    define("_ROOTDIR", "/opt/cad/");
+    EXPECT_EQ(utf8(command_debugLaunchLine().c_str()), "\"/opt/cad/ustation.exe\" ");
+    define("_USTN_PRODUCT_FILEBASENAME", "mstn");
+    define("_USTN_WORKSPACEROOT", "/ws/");
+    define("_USTN_INSTALLED_WORKSPACEROOT", "/opt/cad/ws/");
+    define("_USTN_PROJECTSROOT", "/projects/");
+    define("_USTN_PROJECTCFG", "/projects/roads.pcf");
+    define("_USTN_PROJECTNAME", "roads");
+    define("_USTN_USER", "ann");
+    define("_USTN_USERCFG", "/users/ann.ucf");
+    EXPECT_EQ(utf8(command_debugLaunchLine().c_str()),
+              "\"/opt/cad/mstn.exe\" -wr \"/ws/\" -wp \"roads\" -wu \"/users/ann.ucf\" ");
+    // A configuration switch wins over the workspace root; the project
+    // outside the workspace root then comes by its name.
+    define("MS_CONFIG", "/opt/cad/msconfig.cfg");
+    EXPECT_EQ(utf8(command_debugLaunchLine().c_str()),
+              "\"/opt/cad/mstn.exe\" -wc \"/opt/cad/msconfig.cfg\" -wp \"roads\" -wu \"/users/ann.ucf\" ");
+}
+
+TEST_F(Command, ConfigExportWritesTheMatchingVariablesAndOpensTheFile)
+{
+    define("TRELVAMOND_EXPORT_ME", "yes");
+    std::string file = dir.str() + "/export.cfg";
+    dgnhost_queueFileDialogAnswer(wide(file).c_str());
+    EXPECT_EQ(cmd_trelvamond_config_export(u"TRELVAMOND_EXPORT_*"), 0);
+    std::string text = testSupport::readFile(file);
+    EXPECT_NE(text.find("TRELVAMOND_EXPORT_ME"), std::string::npos) << text;
+    EXPECT_EQ(text.find("_ROOTDIR"), std::string::npos) << text;
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
+    EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument.c_str()), "\"" + file + "\"");
+
+    // Cancel stops.
+    dgnhost_clearCommandQueue();
+    dgnhost_queueFileDialogCancel();
+    cmd_trelvamond_config_export(u"");
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+}
+
+TEST_F(Command, AboutBoxShowsTheLoginAndStartsOnlyGivenLinks)
+{
+    MSDialog* about = mdlDialog_open(nullptr, ABOUT_DIALOG_ID);
+    ASSERT_NE(about, nullptr);
+    std::strcpy(gSettings.User, "ann");
+    std::strcpy(gSettings.Discipline, "Roads");
+    gSettings.biDisciplineLogin = 1;
+    mdlDialog_close(about);
+    about = mdlDialog_open(nullptr, ABOUT_DIALOG_ID);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(utf8(dgnhost_findItem(about, DITEM_Label, ABOUT_ITEM_LOGIN)->label),
+              "Logged in as: 'ann' to discipline: 'Roads'.");
+    gSettings.biDisciplineLogin = 0;
+    // A button without an address does nothing; one with an address starts it.
+    RawItemHdr* tabs = dgnhost_findItem(about, DITEM_TabPageList, 27002);
+    ASSERT_NE(tabs, nullptr);
+    MSDialog* links = mdlDialog_tabPageListGetPageByIndex(tabs, 1);
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(dgnhost_pressButton(links, DITEM_PushButton, ABOUT_LINK_FIRST), SUCCESS);
+    EXPECT_TRUE(boxes().empty());
+    define("TRELVAMOND_ABOUT_LINK_5", "/nonexistent/browser-xyz");
+    ASSERT_EQ(dgnhost_pressButton(links, DITEM_PushButton, ABOUT_LINK_LAST), SUCCESS);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"WARNING: Command:\n '/nonexistent/browser-xyz'\nfailed to start."}));
+    mdlDialog_close(about);
+}
+
+TEST_F(Command, AboutPictureIsReadOnceDrawnFramedAndFreed)
+{
+    // A picture file of the first name (any readable type).
+    std::filesystem::create_directories(dir / "docs" / "HTMLExtras");
+    std::ofstream(dir / "docs" / "HTMLExtras" / "About Trelvamond for MicroStation.jpg", std::ios::binary)
+        << "P6\n2 1\n255\n" << std::string("\xff\x00\x00\x00\xff\x00", 6);
+    define("_TRELVAMOND_DOCS_DIR", dir.str() + "/docs/");
+    MSDialog* about = mdlDialog_open(nullptr, ABOUT_DIALOG_ID);
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(aboutHooks_pictureHeld());
+    int images = 0, frames = 0;
+    for (const auto& record : about->drawLog) {
+        images += record.kind == WINDOWDRAW_RGBImage;
+        frames += record.kind == WINDOWDRAW_Rect;
+    }
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(frames, 1);
+    mdlDialog_close(about);
+    EXPECT_FALSE(aboutHooks_pictureHeld());
+}
+
+TEST_F(Command, LevelListDisplayedTakesTheCurrentViewsLevels)
+{
+    std::ofstream(dir / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                           "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n"
+                                           "level 66 \"Walls\" code=2\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile((dir / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    DgnModelRef* model = mdlModelRef_getActive();
+    ASSERT_EQ(mdlView_setLevelDisplay(model, 0, 65, false), SUCCESS);
+    EXPECT_EQ(cmd_trelvamond_dialog_levellist_displayed(u""), 0);
+    EXPECT_EQ(utf8(dialog_getChooserState()->levelMap.text), "Default,Walls");
+    EXPECT_TRUE(command_isLevelDisplayed(u"Walls"));
+    EXPECT_FALSE(command_isLevelDisplayed(u"Roads"));
+    EXPECT_FALSE(command_isLevelDisplayed(u"NoSuchLevel"));
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "loginDialog.h"
+#include "conformColourTable.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
@@ -384,7 +385,7 @@ TEST_F(Hooks, OpeningADesignFileQueuesTheColourTableCheckOnlyWhenTablesMustBeUse
     struct Case
     {
         const char* what;
-        bool generating, allowAny, prompt, listed, queued;
+        bool generating, allowAny, prompt, listed, queued, switching = false;
     };
     const Case cases[] = {
         {"tables to use", false, false, true, true, true},
@@ -392,9 +393,11 @@ TEST_F(Hooks, OpeningADesignFileQueuesTheColourTableCheckOnlyWhenTablesMustBeUse
         {"any table allowed", false, true, true, true, false},
         {"prompt off", false, false, false, true, false},
         {"no tables listed", false, false, true, false, false},
+        {"the colour fix switching models", false, false, true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        conformColourTable_setSwitchingModel(c.switching);
         gSettings.dialog.report.bGenerating = c.generating;
         gSettings.config.bAllowAnyColourTable = c.allowAny;
         gSettings.config.bPromptColourTableOnFileOpen = c.prompt;
@@ -407,6 +410,7 @@ TEST_F(Hooks, OpeningADesignFileQueuesTheColourTableCheckOnlyWhenTablesMustBeUse
             found = found || row.first == 0x03181a00;
         EXPECT_EQ(found, c.queued);
     }
+    conformColourTable_setSwitchingModel(false);
     gSettings.config.lists.pColourTables = nullptr;
     gSettings.dialog.report.bGenerating = 0;
 }

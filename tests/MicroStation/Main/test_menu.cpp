@@ -8,6 +8,7 @@
 
 #include "mainSettings.h"
 #include "mdlInput.h"
+#include "mdlDialogMenu.h"
 #include "menu.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
@@ -153,5 +154,75 @@ TEST_F(Menu, ItemTextSendsEachKeyinInOrder)
     EXPECT_EQ(dgnhost_getInputRecord(0)->literal, 1);
     EXPECT_EQ(utf8(dgnhost_getInputRecord(1)->keyin), "x,place line");
     EXPECT_EQ(dgnhost_getInputRecord(1)->literal, 0);
+}
+
+// The main menu built at start-up.
+DialogMenu* mainMenu()
+{
+    return mdlDialog_menuBarFindMenu(mdlDialog_menuBarGetCmdWinP(), DITEM_PulldownMenu, MENUID_APPLICATION_PULLDOWN);
+}
+
+TEST_F(Menu, ChoosingAnItemSendsItsKeyinsThroughThePulldownHook)
+{
+    DialogMenu* menu = mainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(utf8(menu->title.c_str()), "~Trelvamond");
+    ASSERT_EQ(dialogMenu_insertMenuItem(menu, 900, 0, u"~Both", u"trelvamond conform start;x,place line", 0, 0, 0, 0),
+              0);
+    ASSERT_EQ(dgnhost_chooseMenuItem(nullptr, DITEM_PulldownMenu, MENUID_APPLICATION_PULLDOWN, 900), SUCCESS);
+    ASSERT_EQ(dgnhost_inputRecordCount(), 2);
+    EXPECT_EQ(utf8(dgnhost_getInputRecord(0)->keyin), "trelvamond conform start");
+    EXPECT_EQ(utf8(dgnhost_getInputRecord(1)->keyin), "x,place line");
+    // The label keeps its text; "~" marks the mnemonic.
+    const DialogMenuItem& first = menu->items.front();
+    EXPECT_EQ(first.id, 900);
+    EXPECT_EQ(utf8(first.label.c_str()), "Both");
+    EXPECT_EQ(first.mnemonic, u'B');
+    EXPECT_EQ(utf8(first.taskId.c_str()), "TRELVAMOND");
+}
+
+TEST_F(Menu, LabelsBeginningWithADashAreSeparators)
+{
+    DialogMenu* menu = mainMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(dialogMenu_insertMenuItem(menu, 901, -1, u"-", nullptr, 0, 0, 0, 0), 0);
+    EXPECT_TRUE(menu->items.back().separator);
+    EXPECT_EQ(dialogMenu_insertMenuItem(menu, 902, -1, nullptr, nullptr, 0, 0, 0, 0), 0x8000);
+    EXPECT_EQ(dialogMenu_insertMenuItem(nullptr, 902, -1, u"X", nullptr, 0, 0, 0, 0), 0x8000);
+    ASSERT_EQ(dialog_insertSubMenu(menu, 903, 1, u"~More", 77, 0, 0), 0);
+    EXPECT_EQ(menu->items[1].cascadeId, 77);
+    EXPECT_EQ(menu_loadMenu(), 0x8000);
+}
+
+TEST_F(Menu, CheckItemsFollowTheSettings)
+{
+    struct Case
+    {
+        int autoLogin;
+        int userDefined;
+        int toolbox;
+    };
+    for (const Case& c : {Case{1, 1, 0}, Case{0, 0, 1}}) {
+        gSettings.AutoLogin = c.autoLogin;
+        gSettings.config.bAutoLoginUserDefined = c.userDefined;
+        gSettings.WatermarkToolbox = c.toolbox;
+        dialogMenu_updateZORMainMenu();
+        const DialogMenuItem* login = mdlDialog_menuFindItem(mainMenu(), menu_getAutoLoginSearchId());
+        const DialogMenuItem* toolbox = mdlDialog_menuFindItem(mainMenu(), menu_getWatermarkToolboxSearchId());
+        ASSERT_NE(login, nullptr);
+        ASSERT_NE(toolbox, nullptr);
+        EXPECT_EQ(login->mark, c.autoLogin ? MENUMARK_Checked : MENUMARK_Off);
+        EXPECT_EQ(login->enabled, c.userDefined != 0);
+        EXPECT_EQ(toolbox->mark, c.toolbox ? MENUMARK_Checked : MENUMARK_Off);
+    }
+    // Auto-start locked by the workspace: the item shows the state and is
+    // disabled.
+    tlConfig_defineCfgVar(u"_USTN_FIRSTDGNFILE", u"TRELVAMOND", CFGLEVEL_Application);
+    msCfgVar_lock(u"_USTN_FIRSTDGNFILE");
+    dialogMenu_updateZORMainMenu();
+    const DialogMenuItem* autoStart = mdlDialog_menuFindItem(mainMenu(), menu_getAutoStartSearchId());
+    ASSERT_NE(autoStart, nullptr);
+    EXPECT_EQ(autoStart->mark, MENUMARK_Checked);
+    EXPECT_FALSE(autoStart->enabled);
 }
 }  // namespace

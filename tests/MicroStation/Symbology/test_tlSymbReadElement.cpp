@@ -10,6 +10,7 @@
 #include "comSymb.h"
 #include "comSymbWrite.h"
 #include "featureTypes.h"
+#include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
@@ -146,6 +147,7 @@ TEST_F(SymbologyRead, UserDataOnTheHeader)
     ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
     EXPECT_EQ(mdlLinkage_find(&element, 22222, nullptr), nullptr);
 
+    settings.userDataToggle = settings.userDataContentToggle = 1;
     settings.symbology.userDataSignature = 22222;
     settings.symbology.userDataLength = 2;
     std::memcpy(settings.symbology.userData, "AB", 2);
@@ -166,27 +168,32 @@ TEST_F(SymbologyRead, UserDataOnTheHeader)
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 
-    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(99, model, &settings, &status, nullptr), 0u);
-    EXPECT_EQ(status, 0x8000);
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(99, model, &settings, &status, nullptr), 99u);
     EXPECT_EQ(comSymbWrite_applyTagsToHeader(1, model, &settings, nullptr, &status, false, false, nullptr), 1u);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(comSymbWrite_applyTagsToHeader(99, model, &settings, nullptr, &status, false, false, nullptr), 0u);
     EXPECT_EQ(status, 0x8000);
     // Tag values it cannot write are reported, not passed as written.
+    gSettings.config.bCheckAttachedTags = 1;
     settings.tagValuesToggle = 1;
     std::strcpy(settings.symbology.tagValues, "Diameter=100");
     TChar message[1024] = {};
-    EXPECT_EQ(comSymbWrite_applyTagsToHeader(1, model, &settings, nullptr, &status, false, false, message), 0u);
+    EXPECT_EQ(comSymbWrite_applyTagsToHeader(1, model, &settings, nullptr, &status, false, false, message), 1u);
     EXPECT_EQ(status, 0x8000);
     EXPECT_EQ(std::u16string(message), u"WARNING: The tag values of the feature could not be written to the element.");
     settings.tagValuesToggle = 0;
 
-    // A file opened read-only refuses the rewrite: position 0.
+    gSettings.config.bCheckAttachedTags = 0;
+
+    // A file opened read-only refuses the rewrite: the position stays and
+    // the message says why.
     dgnhost_resetActiveModel();
     ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, true), SUCCESS);
     model = tlDgnFile_getActiveModel();
-    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, &settings, &status, nullptr), 0u);
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, &settings, &status, message), 1u);
     EXPECT_EQ(status, 0x8000);
+    EXPECT_EQ(std::u16string(message), u"WARNING: The element could not be rewritten. Please ensure that the active "
+                                       u"design file is not opened as read-only.");
 }
 }  // namespace
 

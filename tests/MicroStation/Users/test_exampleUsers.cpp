@@ -2,7 +2,7 @@
 // writer (with TRELVAMOND_WRITE_EXAMPLE_USERS=1 in the environment, see
 // scripts/write-example-users), and checked here on every run: it reads
 // without a refused line and its two users log in with the passwords of
-// examples/README.md.
+// examples/README.md, and the group "roads" logs in as a group.
 #include <cstdlib>
 
 #include "loginDialog.h"
@@ -18,6 +18,8 @@ const std::string USERS_FILE = SERVER + "/Users/Trelvamond.pwl";
 constexpr UserPrivilege ANN = USERPRIV_REPORTING | USERPRIV_CONFORM | USERPRIV_VIEW_STANDARD | USERPRIV_CERTIFY |
                               USERPRIV_PLACE_CERTIFY_MARKERS | USERPRIV_RETAIN_PASSWORD;
 constexpr UserPrivilege BOB = USERPRIV_CONFORM | USERPRIV_REPORTING;
+// The group the example job logs in with automatically (examples/dgnhost.cfg).
+constexpr UserPrivilege ROADS = USERPRIV_GROUP | USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES;
 
 class ExampleUsers : public UsersFixture
 {
@@ -29,7 +31,7 @@ TEST_F(ExampleUsers, Write)
     if (!write || std::string(write) != "1")
         GTEST_SKIP() << "the bundled users file is written only on request";
     std::filesystem::create_directories(SERVER + "/Users");
-    UserProfile ann{}, bob{};
+    UserProfile ann{}, bob{}, roads{};
     std::strcpy(ann.login, "ann");
     std::strcpy(ann.fullName, "Ann Example");
     ann.privileges = users_applyPrivilegeRules(ANN);
@@ -38,7 +40,10 @@ TEST_F(ExampleUsers, Write)
     std::strcpy(bob.fullName, "Bob Example");
     bob.privileges = users_applyPrivilegeRules(BOB);
     ASSERT_EQ(users_setPassword(&bob, "bob-example"), 0);
-    TLLIB_LINKEDLISTNODE* list = listOf({ann, bob});
+    std::strcpy(roads.login, "roads");
+    std::strcpy(roads.fullName, "Roads Team");
+    roads.privileges = users_applyPrivilegeRules(ROADS);
+    TLLIB_LINKEDLISTNODE* list = listOf({ann, bob, roads});
     ASSERT_EQ(users_writeUserFile(testSupport::wide(USERS_FILE).c_str(), list), 0);
     tlList_destroy(&list);
 }
@@ -48,7 +53,7 @@ TEST_F(ExampleUsers, TheBundledUsersLogIn)
     define("TRELVAMOND_SERVER_DIR", SERVER + "/");
     ASSERT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0);
     EXPECT_EQ(std::u16string(users_getUserFilePath()), testSupport::wide(USERS_FILE));
-    ASSERT_EQ(tlList_getSize(gSettings.userList), 2);
+    ASSERT_EQ(tlList_getSize(gSettings.userList), 3);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     struct Case
     {
@@ -64,6 +69,15 @@ TEST_F(ExampleUsers, TheBundledUsersLogIn)
         EXPECT_TRUE(usersPassword_verifyPassword(p->passwordCheck, c.password, nullptr)) << c.login;
         EXPECT_EQ(p->passwordHash, tlMath_encodeAString(c.password));
     }
+    // The group logs in with no password, and only as a group.
+    UserProfile group{};
+    EXPECT_EQ(users_getUserProfile(gSettings.userList, &group, u"roads", UsersCredential{}, false, false, false, true,
+                                   nullptr),
+              0);
+    EXPECT_EQ(group.privileges, users_applyPrivilegeRules(ROADS));
+    EXPECT_NE(users_getUserProfile(gSettings.userList, &group, u"roads", UsersCredential{}, false, false, false, false,
+                                   nullptr),
+              0);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "tlMath.h"
 #include "usersFixture.h"
 #include "usersLogin.h"
+#include "repFile.h"
+#include "mdlInput.h"
+#include "toolsMessages.h"
 
 namespace {
 
@@ -313,8 +316,9 @@ TEST_F(Login, ADisciplineConfigurationWithASyntaxErrorKeepsTheSettings)
 {
     std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nthis is no definition\n";
     std::strcpy(gSettings.Discipline, "Roadways");
-    EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
+    EXPECT_EQ(disciplineFile_processCfgFile(), 2);   // the host's answer: the bad line
     EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);   // the configuration block is not read again
+    EXPECT_EQ(variable(u"_TRELVAMOND_USERS_ALLOW_GROUPS"), u"<undefined>");   // nothing of the file is defined
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].boxId, -119);
     EXPECT_EQ(boxes()[0].text, u"WARNING: Error parsing Discipline file:\n '" +
@@ -373,8 +377,36 @@ TEST_F(BatchAutoLogin, WithoutAJobTheUsageIsPrinted)
 TEST_F(BatchAutoLogin, AJobOfAnotherKindRunsNothingAndPrintsNothing)
 {
     std::strcpy(gSettings.cStartupJobFile, "x.txt");
+    dgnhost_clearInput();
     EXPECT_EQ(run(), "");
     EXPECT_TRUE(loginDialog_loggedIn());
+    EXPECT_EQ(dgnhost_inputRecordCount(), 0);
+}
+
+TEST_F(BatchAutoLogin, AKeyinFileSendsItsLinesAndAReportJobIsRead)
+{
+    for (const char* extension : {"keyin", "CMD"}) {
+        SCOPED_TRACE(extension);
+        std::string file = (dir.path() / (std::string("job.") + extension)).string();
+        std::ofstream(file) << "TRELVAMOND CONFORM BATCH\r\n\n  update view 1  \n";
+        std::strcpy(gSettings.cStartupJobFile, file.c_str());
+        dgnhost_clearInput();
+        server_disconnectDatabase();
+        EXPECT_EQ(run(), "");
+        ASSERT_EQ(dgnhost_inputRecordCount(), 2);
+        EXPECT_EQ(dgnhost_getInputRecord(0)->keyin, u"TRELVAMOND CONFORM BATCH");
+        EXPECT_EQ(dgnhost_getInputRecord(1)->keyin, u"update view 1");
+        EXPECT_TRUE(dgnhost_getInputRecord(1)->synchronized);
+        std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
+        EXPECT_NE(batchLog.find("Reading and executing Keyin file at '" + file + "'"), std::string::npos) << batchLog;
+    }
+    std::string job = (dir.path() / "night.repjob").string();
+    std::strcpy(gSettings.cStartupJobFile, job.c_str());
+    server_disconnectDatabase();
+    dgnhost_clearInput();
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(repFile_lastOpenedJob(), job);
+    EXPECT_EQ(dgnhost_inputRecordCount(), 0);
 }
 
 }  // namespace
@@ -420,6 +452,77 @@ TEST_F(Login, TheDisciplineUpdateStartsAfterTheFirstLoginOnly)
     server_disconnectDatabase();
     ASSERT_EQ(login("ann", typed("pw")), 0);
     EXPECT_EQ(dgnhost_timerCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Login, AfterTheLoginMessagesDraftingMenuAndWatermarkToolbox)
+{
+    struct Case
+    {
+        int messages;
+        int answer;
+        UserPrivilege extra;
+        int watermarkToolbox;
+        const char16_t* question;   // null: none asked
+        std::vector<UInt64> queued;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, nullptr, {}},
+        {1, ACTIONBUTTON_YES, 0, 0,
+         u"You have 1 new message in your Inbox.\n\nWould you like to view your messages now?", {0x031a0800}},
+        {2, ACTIONBUTTON_NO, USERPRIV_DRAFTING | USERPRIV_AUTOSTART_DRAFTING, 1,
+         u"You have 2 new messages in your Inbox.\n\nWould you like to view your messages now?",
+         {0x03040000, 0x031a0500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.messages);
+        users({profile("ann", USERPRIV_CONFORM | c.extra, "pw")});
+        toolsMessagesHarness_setNewMessages(c.messages);
+        gSettings.WatermarkToolbox = c.watermarkToolbox;
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearCommandQueue();
+        if (c.answer)
+            dgnhost_queueMessageBoxAnswer(c.answer);
+        ASSERT_EQ(login("ann", typed("pw")), 0);
+        server_disconnectDatabase();
+        std::vector<MessageBoxRecord> shown = boxes();
+        if (c.question) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].boxId, -121);
+            EXPECT_EQ(shown[0].icon, 2);
+            EXPECT_EQ(shown[0].text, c.question);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        std::vector<UInt64> queuedNumbers;
+        for (int i = 0; i < dgnhost_commandQueueCount(); ++i)
+            queuedNumbers.push_back(dgnhost_getQueuedCommand(i)->commandNumber);
+        EXPECT_EQ(queuedNumbers, c.queued);
+        if (c.watermarkToolbox) {
+            EXPECT_EQ(dgnhost_getQueuedCommand(dgnhost_commandQueueCount() - 1)->argument, u"1");
+        }
+    }
+    toolsMessagesHarness_setNewMessages(0);
+    std::string log = generalLog();
+    EXPECT_NE(log.find("*** User has no new messages"), std::string::npos);
+    EXPECT_NE(log.find("*** User has 2 new messages"), std::string::npos);
+    EXPECT_NE(log.find("*** Auto-starting Drafting menu"), std::string::npos);
+    EXPECT_NE(log.find("*** Opening watermarking toolbox"), std::string::npos);
+    EXPECT_NE(log.find("*** Skipping check for new server versions, user is non-administrator"), std::string::npos);
+}
+
+TEST_F(Login, InBatchModeNoMessageQuestionIsAsked)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw")});
+    toolsMessagesHarness_setNewMessages(3);
+    gSettings.bGraphicsMode = 0;
+    ASSERT_EQ(login("ann", typed("pw")), 0);
+    toolsMessagesHarness_setNewMessages(0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(generalLog().find("Checking Database for user messages"), std::string::npos);
 }
 
 }  // namespace

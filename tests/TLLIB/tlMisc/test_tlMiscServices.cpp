@@ -413,9 +413,8 @@ TEST_F(Programs, StartExternalApplication)
     const InputQueueRecord* keyin = dgnhost_getInputRecord(0);
     EXPECT_EQ(keyin->keyin, u"DOS touch \"" + file + u"\"");
     EXPECT_TRUE(keyin->synchronized);
-    EXPECT_FALSE(exists("via keyin"));
-    EXPECT_EQ(dgnhost_processInputQueue(), 1);
-    EXPECT_TRUE(exists("via keyin"));
+    EXPECT_TRUE(exists("via keyin"));  // a synchronised key-in has run when the call returns
+    EXPECT_EQ(dgnhost_processInputQueue(), 0);
     EXPECT_EQ(tlMisc_startExternalApplication(u"touch", nullptr, false, true, true), 0);
     EXPECT_FALSE(dgnhost_getInputRecord(-1)->synchronized);
     EXPECT_EQ(dgnhost_getInputRecord(-1)->keyin, u"DOS touch");

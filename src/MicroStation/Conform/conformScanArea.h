@@ -1,0 +1,56 @@
+// conformScanArea: the scan-area window of a conform run (dialog 38): the
+// kinds of element scanned, the levels, the scan area (fence, selection set,
+// scan borders) and the scan period; the enabling and normalising of those
+// items, and the key-ins that open the window and choose the levels.
+//
+// The window's items are those of the conform options (their hook is the
+// conform dialog's options hook); this module keeps the text that sums up
+// the chosen levels.
+#pragma once
+#include "tlTypes.h"
+
+struct MSDialog;
+
+constexpr int SCANAREA_DIALOG_ID = 38;
+// Key-in words of CONFORM SCANAREA and CONFORM LEVELS.
+constexpr unsigned SCANAREACMD_OPEN = 0x03180f00;
+constexpr unsigned SCANAREACMD_LEVELS = 0x03180d00;
+
+// Items of the scan area and scan period.
+constexpr int SCANAREAITEM_SCAN_CELLS = 35553;
+constexpr int SCANAREAITEM_SCAN_TEXT = 35552;
+constexpr int SCANAREAITEM_SCAN_TAGS = 35555;
+constexpr int SCANAREAITEM_SCAN_SOLIDS = 35558;
+constexpr int SCANAREAITEM_PERIOD1 = 35065;
+constexpr int SCANAREAITEM_PERIOD2 = 35066;
+constexpr int SCANAREAITEM_FIX_RANGES = 37077;
+constexpr int SCANAREAITEM_SHOW_BORDER = 34078;
+constexpr int SCANAREAITEM_LEVEL_SUMMARY = 36244;
+constexpr int SCANAREAITEM_SCAN_BORDER = 36248;
+
+// Enables, shows and fills the scan-type, scan-area and scan-period items of
+// the dialog: the element kinds the configuration switches off are forced
+// off and their toggles disabled; the scan-border description ("<Disabled>",
+// or the scan borders found while no fence limits the scan, with the
+// show-border button enabled); the period items by the period's switches;
+// the first date normalised as a calendar date (the 31st of a 30-day month
+// becomes the 1st of the next) while it is a date of its own; the period
+// validated. 0, also for a null dialog (the settings are still brought in
+// line).
+int conformScanArea_updateItems(MSDialog* dialog);
+// The summary of the chosen levels shown beside them (narrow, at most 255
+// characters): "<ALL>", "<NONE>", "%d of %d selected levels", or the list
+// itself when it is not numeric.
+const char* conformScanArea_levelSummary();
+// Sets the level selection of the conform run (clipped to 767 characters,
+// stored narrow) and its summary.
+void conformScanArea_setLevels(const TChar* levels);
+
+// CONFORM SCANAREA: opens the scan-area window, or brings it to the front,
+// and updates its items. 0.
+int cmd_trelvamond_conform_scanarea(const TChar* unparsed);
+// CONFORM LEVELS: the host's level chooser, seeded with the conform level
+// selection; the chosen list becomes the selection, the conform dialog is
+// re-initialised and the scan-area window synchronised when open. Nothing
+// changes when the chooser is cancelled. 0.
+int cmd_trelvamond_conform_levels(const TChar* unparsed);

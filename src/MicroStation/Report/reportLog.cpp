@@ -1,0 +1,1117 @@
+// reportLog: the report rows - error, summary and feature rows, the
+// watermark row, the design-file row with its custom commands, the naming
+// of design files in rows.
+#include "reportLog.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "comSymb.h"
+#include "dgnData.h"
+#include "dlmSystem.h"
+#include "errorMsg.h"
+#include "feature.h"
+#include "featureDefaults.h"
+#include "featureDefine.h"
+#include "featureText.h"
+#include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlFile.h"
+#include "mdlModelRef.h"
+#include "mdlRefFile.h"
+#include "mdlSystemCfg.h"
+#include "mdlInput.h"
+#include "mdlXMLDom.h"
+#include "mdlXMLDomElement.h"
+#include "mdlXMLDomNode.h"
+#include "report.h"
+#include "reportScan.h"
+#include "reportXml.h"
+#include "tlConfig.h"
+#include "tlDB.h"
+#include "tlDBWin.h"
+#include "tlDgnFile.h"
+#include "tlDialog.h"
+#include "tlDialogMsgBox.h"
+#include "tlFile.h"
+#include "tlLevel.h"
+#include "tlMisc.h"
+#include "tlRefFile.h"
+#include "tlString.h"
+#include "tlStringAsList.h"
+#include "tlStringDynamic.h"
+#include "tlStringToken.h"
+#include "tlStringTruncate.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "tlTime.h"
+#include "mdlElmdscr.h"
+#include "tlElm.h"
+#include "tlXMLDomElement.h"
+#include "watermarkRead.h"
+
+namespace {
+
+using Text = std::u16string;
+
+// ODBC SQL types of the bound values.
+constexpr Int16 SQLTYPE_VARCHAR = 12;
+constexpr Int16 SQLTYPE_INTEGER = 4;
+constexpr Int16 SQLTYPE_BIGINT = -5;
+constexpr Int16 SQLTYPE_DOUBLE = 8;
+
+constexpr const TChar* UNKNOWN_NAME = u"***UNKNOWN***";
+
+REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
+bool databaseStorage() { return reportSettings().iType == StorageMode_Database; }
+
+Text wideOf(const char* narrow)
+{
+    if (!narrow)
+        return Text();
+    std::vector<TChar> buffer(std::strlen(narrow) + 1);
+    tlTChar_frommbs(buffer.data(), narrow, buffer.size());
+    return Text(buffer.data());
+}
+
+std::string narrowOf(const Text& wide)
+{
+    std::vector<char> buffer(wide.size() * 3 + 1);
+    tlTChar_tombs(buffer.data(), wide.c_str(), buffer.size());
+    return std::string(buffer.data());
+}
+
+Text textOf(const TChar* text) { return text ? Text(text) : Text(); }
+
+// The first count characters, never splitting a surrogate pair.
+Text cutAtCharacter(const Text& text, size_t count)
+{
+    if (text.size() <= count)
+        return text;
+    size_t end = count;
+    if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
+        --end;
+    return text.substr(0, end);
+}
+
+// A description for a VARCHAR(255) column: cut at its last comma (quotes
+// respected) to at most 255 characters.
+Text cutDescription(const Text& text)
+{
+    if (text.size() <= 255)
+        return text;
+    std::vector<TChar> buffer(text.begin(), text.end());
+    buffer.push_back(0);
+    tlStringTruncate_atRightSeparatorExt(buffer.data(), nullptr, u',', 255, u"\"");
+    return cutAtCharacter(Text(buffer.data()), 255);
+}
+
+Text formatReal(const TChar* format, double value)
+{
+    char saved[32];
+    tlMisc_setNumericLocale("C", saved);
+    TChar text[128] = {};
+    tlTChar_snprintf(text, 127, format, value);
+    tlMisc_restoreNumericLocale(saved);
+    return text;
+}
+
+Text formatInteger(long long value)
+{
+    TChar text[32] = {};
+    tlTChar_snprintf(text, 31, u"%I64d", value);
+    return text;
+}
+
+// A literal of the statement text shown in error messages: apostrophes
+// doubled, line breaks removed.
+Text literal(const Text& value)
+{
+    Text out;
+    for (TChar c : value) {
+        if (c == u'\'')
+            out += u"''";
+        else if (c != u'\r' && c != u'\n')
+            out += c;
+    }
+    return out;
+}
+
+// One row under construction: its "Row" element in the kind's document
+// (when the document is prepared) and its bound values for the database.
+class ReportRow
+{
+public:
+    ReportRow(int kind, const Text& table) : table_(table)
+    {
+        CXmlDom** dom = nullptr;
+        CXmlNode** root = nullptr;
+        CXmlNode** allRows = nullptr;
+        if (reportXml_getDomRefAndRootNode(kind, &dom, &root, &allRows) == TLLIB_SUCCESS && *dom && *root) {
+            dom_ = *dom;
+            root_ = *root;
+            allRowsSlot_ = allRows;
+            mdlXMLDom_createElement(&row_, dom_, u"Row");
+        }
+    }
+    ~ReportRow()
+    {
+        if (row_)
+            mdlXMLDomNode_free(row_);
+    }
+    ReportRow(const ReportRow&) = delete;
+    ReportRow& operator=(const ReportRow&) = delete;
+
+    // A text value: whole in the XML row, cut for the database.
+    void text(const char* column, const Text& value, const Text& bound)
+    {
+        xmlText(column, value);
+        add(column, bound, SQLTYPE_VARCHAR, u"'" + literal(bound) + u"'");
+    }
+    void text(const char* column, const Text& value) { text(column, value, cutAtCharacter(value, 255)); }
+    void integer(const char* column, long long value)
+    {
+        if (row_)
+            freeNode(tlXMLDomElement_addElementInt64(column, value, row_, dom_));
+        Text digits = formatInteger(value);
+        add(column, digits, SQLTYPE_INTEGER, digits);
+    }
+    void bigInteger(const char* column, UInt64 value)
+    {
+        if (row_)
+            freeNode(tlXMLDomElement_addElementInt64(column, static_cast<Int64>(value), row_, dom_));
+        Text digits = formatInteger(static_cast<long long>(value));
+        add(column, digits, SQLTYPE_BIGINT, digits);
+    }
+    // A real: "%lf" in the XML row; the database text in sqlFormat.
+    void real(const char* column, double value, const TChar* sqlFormat)
+    {
+        if (row_)
+            freeNode(tlXMLDomElement_addElementDouble(column, value, row_, dom_));
+        Text shown = formatReal(sqlFormat, value);
+        add(column, formatReal(u"%.17g", value), SQLTYPE_DOUBLE, shown);
+    }
+    // A value for the XML row only.
+    void xmlText(const char* column, const Text& value)
+    {
+        if (row_)
+            freeNode(tlXMLDomElement_addElementTLTCharP(column, value.c_str(), row_, dom_));
+    }
+    void xmlOnlyReal(const char* column, double value)
+    {
+        if (row_)
+            freeNode(tlXMLDomElement_addElementDouble(column, value, row_, dom_));
+    }
+
+    // Appends the row to the document; in database storage inserts it.
+    // errorFormat names the table and the statement ("%s", "%s").
+    int finish(const TChar* errorFormat)
+    {
+        appendToDocument();
+        if (!databaseStorage())
+            return TLLIB_SUCCESS;
+        Text columns, markers, shownColumns, shownValues;
+        std::vector<const WChar*> values;
+        for (size_t i = 0; i < names_.size(); ++i) {
+            columns += (i ? u", " : u"") + names_[i];
+            markers += i ? u", ?" : u"?";
+            values.push_back(bound_[i].c_str());
+            if (i) {
+                shownColumns += u", " + names_[i];
+                shownValues += u", " + shown_[i];
+            }
+        }
+        if (names_.empty())
+            return TLLIB_SUCCESS;
+        Text statement = u"INSERT INTO " + table_ + u" (" + columns + u") VALUES (" + markers + u")";
+        int status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(),
+                                               static_cast<int>(values.size()));
+        if (status != 0) {
+            Text shown = names_.size() > 1
+                             ? u"INSERT INTO " + table_ + u" (" + names_[0] + shownColumns + u") VALUES (" +
+                                   shown_[0] + shownValues + u");"
+                             : u"INSERT INTO " + table_ + u" (" + names_[0] + u") VALUES (" + shown_[0] + u");";
+            TChar* message = nullptr;
+            tlStringDynamic_addV(&message, errorFormat, table_.c_str(), shown.c_str());
+            errorMsg_logDBError(message, status);
+            tlStringDynamic_free(&message);
+        }
+        return status;
+    }
+
+private:
+    static void freeNode(CXmlNode* node)
+    {
+        if (node)
+            mdlXMLDomNode_free(node);
+    }
+    void add(const char* column, const Text& bound, Int16 type, const Text& shown)
+    {
+        names_.push_back(wideOf(column));
+        bound_.push_back(bound);
+        types_.push_back(type);
+        shown_.push_back(shown);
+    }
+    void appendToDocument()
+    {
+        if (!row_)
+            return;
+        if (!*allRowsSlot_)
+            mdlXMLDom_createElement(allRowsSlot_, dom_, u"AllRows");
+        if (!*allRowsSlot_)
+            return;
+        mdlXMLDomElement_appendChild(*allRowsSlot_, row_);
+        mdlXMLDomElement_appendChild(root_, *allRowsSlot_);
+    }
+
+    Text table_;
+    CXmlDom* dom_ = nullptr;
+    CXmlNode* root_ = nullptr;
+    CXmlNode** allRowsSlot_ = nullptr;
+    CXmlNode* row_ = nullptr;
+    std::vector<Text> names_, bound_, shown_;
+    std::vector<Int16> types_;
+};
+
+Text tableOf(const TChar* number, int kind)
+{
+    TChar table[256] = {};
+    report_getReportName(table, number, kind);
+    return table;
+}
+
+// The head of every row: Design_File and, with the naming options other
+// than 0 and 4, Model_Name and Reference_Logical_Name.
+void addHead(ReportRow& row, const TChar* designFile)
+{
+    TChar file[1024] = {}, model[256] = {}, prefix[256] = {};
+    int option = reportSettings().iDesignFileNameOpt;
+    reportLog_formatDesignFileName(file, model, prefix, designFile, option);
+    row.text("Design_File", file);
+    if (option != 0 && option != 4) {
+        row.text("Model_Name", model);
+        row.text("Reference_Logical_Name", cutAtCharacter(prefix, 20));
+    }
+}
+
+// The column switches of an element kind, one record for the three.
+struct ElementColumns
+{
+    bool featureType, elementType, level, textSize, cellName, textHeight, textFont, textStyle, dimStyle, dimScale,
+        lineStyle, lineColour, lineWeight, symbology, components, fullDescription, briefDescription;
+    bool xCoord = false, yCoord = false, filePos = false, elementId = false;
+    bool featureName = false, featureDescription = false, fullPath = false;
+};
+
+template <class S> ElementColumns commonColumns(const S& s)
+{
+    return {s.iFeatureType != 0,   s.iElementType != 0, s.iElementLevel != 0,        s.iTextSize != 0,
+            s.iCellName != 0,      s.iTextHeight != 0,  s.iTextFont != 0,            s.iTextStyle != 0,
+            s.iDimStyle != 0,      s.iDimScale != 0,    s.iLineStyle != 0,           s.iLineColour != 0,
+            s.iLineWeight != 0,    s.iSymbologyDescription != 0, s.iComponentCount != 0,
+            s.iFullDescription != 0, s.iPartialDescription != 0};
+}
+
+ElementColumns columnsOfKind(int kind)
+{
+    const REPORT_DIALOG_SETTINGS& r = reportSettings();
+    if (kind == REPORTKIND_ALL_ERRORS) {
+        ElementColumns c = commonColumns(r.detail.error);
+        c.xCoord = r.detail.error.iXCoord != 0;
+        c.yCoord = r.detail.error.iYCoord != 0;
+        c.filePos = r.detail.error.iFilePos != 0;
+        c.elementId = r.detail.error.iElementID != 0;
+        return c;
+    }
+    if (kind == REPORTKIND_FEATURE_SUMMARY) {
+        ElementColumns c = commonColumns(r.summary.feature);
+        c.featureName = r.summary.feature.iFeatureName != 0;
+        c.featureDescription = r.summary.feature.iFeatureDescr != 0;
+        c.fullPath = r.summary.feature.iFullPath != 0;
+        return c;
+    }
+    return commonColumns(r.summary.error);
+}
+
+// What the row derives from the element's symbology.
+struct Derived
+{
+    TLLIB_SYMBOLOGYFEATURE* feature = nullptr;
+    int featureType = -1;
+    UInt32 levelId = 0;
+    Text defaultName;
+    DPoint3d point{};
+};
+
+bool isTextLike(int type)
+{
+    return type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE;
+}
+
+Text sizeText(double masterUnits, DgnModelRef* model)
+{
+    TChar text[128] = {};
+    double uors = tlDgnFile_getUorsByModelRef(model);
+    tlString_fromUors(text, masterUnits * (uors > 0 ? uors : 1.0), false, 1);
+    return text;
+}
+
+Text description(const TLLIB_SYMBOLOGYDIALOG& settings, bool brief, int header)
+{
+    TChar* text = nullptr;
+    featureText_getFullDescription(&text, &settings, u"; ", 0, brief, false, header, true, false, false);
+    Text out = textOf(text);
+    tlStringDynamic_free(&text);
+    return out;
+}
+
+// The brief description: the description of a copy from which every part
+// that the kind shows in a column of its own is cleared.
+Text briefDescription(const TLLIB_SYMBOLOGYFEATURE& feature, const ElementColumns& c, int header)
+{
+    TLLIB_SYMBOLOGYDIALOG copy = feature.settings;
+    if (c.level)
+        copy.levelToggle = 0;
+    if (c.textSize)
+        copy.textWidthToggle = copy.textHeightToggle = 0;
+    if (c.textHeight)
+        copy.textHeightToggle = 0;
+    if (c.cellName)
+        copy.cellNameToggle = 0;
+    if (c.textFont)
+        copy.fontToggle = 0;
+    if (c.textStyle)
+        copy.textStyleToggle = 0;
+    if (c.dimStyle)
+        copy.dimStyleToggle = 0;
+    if (c.dimScale)
+        copy.dimScaleToggle = 0;
+    if (c.lineStyle)
+        copy.lineStyleToggle = 0;
+    if (c.lineColour)
+        copy.colourToggle = 0;
+    if (c.lineWeight)
+        copy.weightToggle = 0;
+    return description(copy, false, header);
+}
+
+void addSymbologyColumns(ReportRow& row, const ElementColumns& c, const ELEMENT_SYMBOLOGY& s, const Derived& d,
+                         DgnModelRef* model)
+{
+    int type = d.featureType;
+    if (c.featureType)
+        row.text("Feature_Type", textOf(feature_getFeatureTypeName(type)));
+    if (c.elementType)
+        row.text("Element_Type", wideOf(s.elmTypeName));
+    if (c.level)
+        row.text("MSLevel", wideOf(s.levelName));
+    if (c.textSize && isTextLike(type))
+        row.text("Text_Size", sizeText(s.textWidth, model) + u" x " + sizeText(s.textHeight, model));
+    if (c.cellName && type == FEATURE_TYPE_CELL)
+        row.text("Cell_Name", wideOf(s.cellName));
+    if (c.textHeight && isTextLike(type))
+        row.text("Text_Height", sizeText(s.textHeight, model));
+    if (c.textFont && isTextLike(type))
+        row.text("Text_Font", wideOf(type == FEATURE_TYPE_DIMENSION ? s.dimFont : s.fontName));
+    if (c.textStyle && isTextLike(type))
+        row.text("Text_Style", comSymb_textStyleIsNoneA(s.textStyle) ? Text(u"<none>") : wideOf(s.textStyle));
+    if (c.dimStyle && type == FEATURE_TYPE_DIMENSION)
+        row.text("Dim_Style", comSymb_isDimStyleDefined(&d.feature->settings) ? wideOf(s.dimStyle) : Text(u"<none>"));
+    if (c.dimScale && type == FEATURE_TYPE_DIMENSION && s.dimScale > 0)
+        row.real("Dim_Scale", s.dimScale, u"%lf");
+    TChar value[256] = {};
+    if (c.lineStyle) {
+        Text style = wideOf(s.lineStyle);
+        tlSymb_getStyleAsStringExt(value, style.c_str(), true, model, d.levelId);
+        row.text("Line_Style", value);
+    }
+    if (c.lineColour) {
+        tlSymb_getColourAsStringExt(value, s.colour, s.colourRgb, true, model, d.levelId);
+        row.text("Line_Colour", value);
+    }
+    if (c.lineWeight) {
+        tlSymb_getWeightAsStringExt(value, s.weight, true, model, d.levelId);
+        row.text("Line_Weight", value);
+    }
+}
+
+// Symbology, Components and the two descriptions of a row with a
+// symbology; a text row (no symbology) puts its text into each.
+void addDescriptionColumns(ReportRow& row, const ElementColumns& c, int kind, const Derived* d, const Text& text,
+                           bool withComponents, UInt32 components)
+{
+    bool textGiven = !text.empty();
+    bool ownText = d ? (kind == REPORTKIND_ALL_ERRORS && textGiven && text != d->defaultName) : true;
+    int header = !c.featureType && !c.elementType ? 1 : 0;
+    if (c.symbology) {
+        Text value = d ? (kind == REPORTKIND_ALL_ERRORS && textGiven ? text : d->defaultName) : text;
+        row.text("Symbology", value);
+    }
+    auto addComponents = [&] {
+        if (c.components && withComponents)
+            row.integer("Components", components);
+    };
+    if (kind != REPORTKIND_FEATURE_SUMMARY)
+        addComponents();
+    if (kind == REPORTKIND_FEATURE_SUMMARY)
+        return;   // the feature columns come between (addFeatureColumns)
+    if (c.fullDescription) {
+        Text value = ownText ? text : description(d->feature->settings, false, header);
+        row.text("Full_Description", value, cutDescription(value));
+    }
+    if (c.briefDescription) {
+        Text value = ownText ? text : briefDescription(*d->feature, c, header);
+        row.text("Brief_Description", value, cutDescription(value));
+    }
+}
+
+void addFeatureColumns(ReportRow& row, const ElementColumns& c, const Derived* d, const Text& text,
+                       const Text& text3, bool withComponents, UInt32 components)
+{
+    if (c.featureName && !text.empty()) {
+        TChar name[1024] = {}, path[1024] = {};
+        feature_splitNameAndPath(name, path, text.c_str(), false);
+        row.text("Feature", name);
+    }
+    if (c.featureDescription)
+        row.text("Description", text3);
+    if (c.fullPath && !text.empty())
+        row.text("Full_Name", text);
+    if (c.components && withComponents)
+        row.integer("Components", components);
+    int header = !c.featureType && !c.elementType ? 1 : 0;
+    if (c.fullDescription) {
+        Text value = d ? description(d->feature->settings, false, header) : text;
+        row.text("Full_Description", value, cutDescription(value));
+    }
+    if (c.briefDescription) {
+        Text value = d ? briefDescription(*d->feature, c, header) : text;
+        row.text("Brief_Description", value, cutDescription(value));
+    }
+}
+
+void derive(Derived& d, const ELEMENT_SYMBOLOGY& symbology, DgnModelRef* model, UInt32 filePos)
+{
+    d.feature = static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
+    featureDefine_featureFromSymbology(d.feature, &symbology);
+    d.featureType = d.feature->settings.featureType;
+    Text level = wideOf(symbology.levelName);
+    tlLevel_getIdFromNameExt(&d.levelId, level.c_str(), model, nullptr, true, false);
+    char name[256] = {};
+    featureDefaults_getNameA(d.feature, name, true);
+    d.defaultName = wideOf(name);
+    MSElementDescr* descriptor = nullptr;
+    DRange3d range{};
+    if (model && filePos && mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) > 0 &&
+        tlElm_getRange(descriptor, &range, model, 0) == TLLIB_SUCCESS) {
+        DPoint3d centre{(range.low.x + range.high.x) / 2, (range.low.y + range.high.y) / 2,
+                        (range.low.z + range.high.z) / 2};
+        tlDgnFile_UORToMasterPoint(&d.point, &centre);
+    }
+    if (descriptor)
+        mdlElmdscr_freeAll(&descriptor);
+}
+
+int elementRow(const Text& table, const TChar* designFile, const ELEMENT_SYMBOLOGY* symbology, UInt32 filePos,
+               UInt64 elementId, DgnModelRef* model, const Text& text, UInt32 count, const Text& text3, int kind)
+{
+    ElementColumns c = columnsOfKind(kind);
+    Derived d;
+    if (symbology)
+        derive(d, *symbology, model, filePos);
+    ReportRow row(kind, table);
+    addHead(row, designFile);
+    if (symbology)
+        addSymbologyColumns(row, c, *symbology, d, model);
+    bool isCell = symbology && d.featureType == FEATURE_TYPE_CELL;
+    UInt32 components = symbology ? symbology->cellComponentCount : 0;
+    addDescriptionColumns(row, c, kind, symbology ? &d : nullptr, text, isCell, components);
+    if (kind == REPORTKIND_FEATURE_SUMMARY)
+        addFeatureColumns(row, c, symbology ? &d : nullptr, text, text3, isCell, components);
+    if (kind == REPORTKIND_ALL_ERRORS) {
+        if (c.xCoord)
+            row.real("XCoord", d.point.x, u"%.3lf");
+        if (c.yCoord)
+            row.real("YCoord", d.point.y, u"%.3lf");
+        if (c.filePos)
+            row.integer("FilePos", filePos);
+        if (c.elementId)
+            row.bigInteger("Element_ID", elementId);
+    }
+    if (kind == REPORTKIND_ERROR_SUMMARY)
+        row.integer("Num_Errors", count);
+    if (kind == REPORTKIND_FEATURE_SUMMARY)
+        row.integer("Num_Found", count);
+    std::free(d.feature);
+    return row.finish(u"ERROR: Couldn't append to report table '%s' using SQL:\n'%s'");
+}
+
+// Rows of the batch command kinds (search and replace, match list, match
+// summary) with their fixed columns.
+int batchRow(const Text& table, const TChar* designFile, const ELEMENT_SYMBOLOGY* symbology, UInt32 filePos,
+             UInt64 elementId, DgnModelRef* model, const Text& text, const Text& text2, UInt32 count,
+             const Text& text3, const Text& text4, int kind)
+{
+    ReportRow row(kind, table);
+    addHead(row, designFile);
+    if (kind == REPORTKIND_SEARCH_REPLACE) {
+        row.text("Original_Symbology", text);
+        row.text("New_Symbology", text2);
+        row.text("Search_For", text3);
+        row.text("Replace_With", text4);
+        row.integer("Num_Features", count);
+    } else if (kind == REPORTKIND_MATCH_LIST) {
+        Derived d;
+        if (symbology)
+            derive(d, *symbology, model, filePos);
+        row.text("Symbology", text.empty() ? d.defaultName : text);
+        row.real("XCoord", d.point.x, u"%.3lf");
+        row.real("YCoord", d.point.y, u"%.3lf");
+        row.text("Search_For", text3);
+        row.text("FilePos", formatInteger(filePos));
+        std::free(d.feature);
+    } else {
+        row.text("Feature", text);
+        row.text("Symbology", text2);
+        row.integer("Num_Features", count);
+    }
+    return row.finish(u"ERROR: Couldn't append to report table '%s' using SQL:\n'%s'");
+}
+
+// ---- naming ---------------------------------------------------------------------------------
+
+bool isSeparator(TChar c) { return c == u'\\' || c == u'/'; }
+
+// The path's separator: the first one it uses ("\" when it has none).
+TChar separatorOf(const Text& path)
+{
+    for (TChar c : path)
+        if (isSeparator(c))
+            return c;
+    return u'\\';
+}
+
+// "..." and the last folders (count of them) and the file name, joined by
+// the path's own separator.
+Text lastFolders(const Text& path, int count)
+{
+    std::vector<Text> parts;
+    Text part;
+    for (TChar c : path) {
+        if (isSeparator(c)) {
+            if (!part.empty())
+                parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    TChar separator = separatorOf(path);
+    Text out = u"...";
+    size_t first = parts.size() > static_cast<size_t>(count) + 1 ? parts.size() - count - 1 : 0;
+    for (size_t i = first; i < parts.size(); ++i)
+        out += Text(1, separator) + parts[i];
+    return out;
+}
+
+Text fileNameOnly(const Text& path)
+{
+    size_t i = path.size();
+    while (i > 0 && !isSeparator(path[i - 1]))
+        --i;
+    return path.substr(i);
+}
+
+// ---- custom commands -----------------------------------------------------------------------
+
+Text readAndUndefine(const TChar* name)
+{
+    TChar* value = tlConfig_getExpandedCfgVar(name);
+    Text out = cutAtCharacter(textOf(value), 511);
+    tlConfig_free(value);
+    mdlSystem_deleteCfgVar(name);
+    return out;
+}
+
+bool isDefined(const TChar* name)
+{
+    WString value;
+    return mdlSystem_getCfgVar(&value, name) == SUCCESS;
+}
+
+// Sends the command's key-in and reads its result or message.
+void runCustomCommand(ReportCustomCommand& command)
+{
+    command.result[0] = 0;
+    command.message[0] = 0;
+    if (!command.keyin[0])
+        return;
+    TChar keyin[600] = {};
+    Text wideKeyin = wideOf(command.keyin);
+    tlTChar_snprintf(keyin, 599, u"%s %s", wideKeyin.c_str(), u"_TRELVAMOND_REPORT_CUSTOM_RESULT");
+    mdlInput_sendSynchronizedKeyin(keyin, 0, INPUTQ_EOQ, nullptr);
+    if (isDefined(u"_TRELVAMOND_REPORT_CUSTOM_RESULT")) {
+        Text result = readAndUndefine(u"_TRELVAMOND_REPORT_CUSTOM_RESULT");
+        tlTChar_tombs(command.result, result.c_str(), 256);
+        command.result[255] = 0;
+    } else if (isDefined(u"_TRELVAMOND_REPORT_CUSTOM_MESSAGE")) {
+        Text message = readAndUndefine(u"_TRELVAMOND_REPORT_CUSTOM_MESSAGE");
+        tlTChar_tombs(command.message, message.c_str(), 256);
+        command.message[255] = 0;
+    }
+}
+
+void addCustomValue(ReportRow& row, const ReportCustomCommand& command, const std::string& column)
+{
+    if (command.result[0]) {
+        if (command.columnType == 0 || command.columnType == 1)
+            row.integer(column.c_str(), std::atol(command.result));
+        else if (command.columnType == 2)
+            row.real(column.c_str(), std::atof(command.result), u"%.5lf");
+        else
+            row.text(column.c_str(), wideOf(command.result));
+    } else if (command.message[0]) {
+        if (command.columnType == 3) {
+            row.text(column.c_str(), wideOf(command.message));
+        } else {
+            row.xmlText(column.c_str(), wideOf(command.message));
+            if (databaseStorage()) {
+                TChar* text = nullptr;
+                Text name = wideOf(command.name), message = wideOf(command.message);
+                tlStringDynamic_addV(&text, u"WARNING: Custom report '%s' returned message: '%s'\n", name.c_str(),
+                                     message.c_str());
+                errorMsg_logDBError(text, 0);
+                tlStringDynamic_free(&text);
+            }
+        }
+    }
+}
+
+// An error row of the design checks: detailed errors and error summary.
+void designErrorRow(BatchModelContext* context, DgnModelRef* model, const Text& text)
+{
+    if (reportSettings().iAllErrors)
+        reportLog_unmatchedFeature(context->reportName, context->rowDisplayName, nullptr, nullptr, 0, 0, model,
+                                   text.c_str(), nullptr, 1, nullptr, nullptr, REPORTKIND_ALL_ERRORS);
+    if (reportSettings().iErrorSummary)
+        reportLog_unmatchedFeature(context->reportName, context->rowDisplayName, nullptr, nullptr, 0, 0, model,
+                                   text.c_str(), nullptr, 1, nullptr, nullptr, REPORTKIND_ERROR_SUMMARY);
+}
+
+// The templates' test of a command's result.
+void testTemplates(BatchModelContext* context, DgnModelRef* model, const ReportCustomCommand& command)
+{
+    if (!command.templates[0])
+        return;
+    bool matched = false;
+    const char* failing = nullptr;
+    int status = tlStringAsList_matchWithWildcardsA(
+        &matched, &failing, command.templates, command.result,
+        static_cast<TLSTRING_WILDCARD_Level>(gSettings.config.iWildcardType), nullptr, " \t", nullptr, ";", "\"",
+        true);
+    Text name = wideOf(command.name);
+    if (status != TLLIB_SUCCESS && failing) {
+        Text rest = wideOf(failing);
+        TChar* member = nullptr;
+        tlStringToken_getCSVP(&member, rest.c_str(), nullptr, u" \t", nullptr, u";", nullptr, u"\"", 0);
+        Text templates = wideOf(command.templates);
+        int position = member ? tlStringAsList_findMemberOrder(templates.c_str(), member, u";", u" \t", u"\"", true)
+                              : -1;
+        if (member)
+            dlmSystem_mdlFree(member);
+        if (position >= 0) {
+            TChar text[600] = {};
+            tlTChar_snprintf(text, 599, u"INVALID REQUIRED VALUE FOR COMMAND '%s' TEMPLATE %d", name.c_str(),
+                             position + 1);
+            designErrorRow(context, model, text);
+        }
+        return;
+    }
+    if (matched)
+        return;
+    if (context->rowErrors)
+        ++*context->rowErrors;
+    ++context->fileErrors;
+    TChar text[600] = {};
+    tlTChar_snprintf(text, 599, u"FAILED DESIGN FILE TEST: '%s'", name.c_str());
+    designErrorRow(context, model, text);
+}
+
+// The feature-table source of the row.
+struct TableSource
+{
+    Text discipline;      // Feature_Discipline
+    Text tables;          // Feature_Tables
+    Text branded;         // Branded_Discipline
+    Text brandedTables;   // Branded_Tables
+};
+
+TableSource tableSource(DgnModelRef* model)
+{
+    TChar *standard = nullptr, *discipline = nullptr, *database = nullptr, *tables = nullptr;
+    int isDiscipline = 0;
+    bool branded = dgnData_readDisciplineFromDGN(model, &standard, &discipline, &database, &tables, nullptr,
+                                                 nullptr, nullptr, &isDiscipline) == TLLIB_SUCCESS;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    bool useBranding = branded && !config.bBrandingDisableAutoload &&
+                       !(config.bBrandingOverride && reportSettings().biBrandingOverride);
+    TableSource source;
+    int kind = isDiscipline;
+    if (useBranding) {
+        source.discipline = textOf(isDiscipline == 1 ? discipline : database);
+        source.tables = textOf(tables);
+    } else {
+        kind = reportSettings().iType == StorageMode_Native ? 1 : 0;
+        if (kind == 1) {
+            source.discipline = wideOf(gSettings.Discipline);
+        } else {
+            TChar active[256] = {};
+            tlDB_getActiveDatabase(active);
+            source.discipline = active;
+        }
+        source.tables = wideOf(gSettings.cLoadedTablesP);
+    }
+    if (branded) {
+        source.branded = textOf(kind == 1 ? discipline : database);
+        source.brandedTables = textOf(tables);
+    }
+    for (TChar* text : {standard, discipline, database, tables})
+        if (text)
+            dlmSystem_mdlFree(text);
+    return source;
+}
+
+void addDesignValues(ReportRow& row, BatchModelContext* context, DgnModelRef* model, const Text& refScale,
+                     const Text& scaleText, int missingRefs)
+{
+    const REPORT_DESIGN_COLUMNS& design = reportSettings().design;
+    if (design.iMSLevel)
+        row.text("MSLevel", textOf(context->levelString));
+    TChar masterLabel[32] = {}, subLabel[32] = {};
+    double uorPerSub = 1.0, subPerMaster = 1.0;
+    if (design.iMasterUnits || design.iSubUnits || design.iMasterUnitsLabel || design.iSubUnitsLabel)
+        tlDgnFile_getUnits(masterLabel, subLabel, &uorPerSub, &subPerMaster, model, nullptr);
+    if (design.iMasterUnits)
+        row.integer("Master_Units", static_cast<long long>(uorPerSub));
+    if (design.iSubUnits)
+        row.integer("Sub_Units", static_cast<long long>(subPerMaster));
+    if (design.iMasterUnitsLabel)
+        row.text("MU_Name", cutAtCharacter(masterLabel, 31));
+    if (design.iSubUnitsLabel)
+        row.text("SU_Name", cutAtCharacter(subLabel, 31));
+    if (design.iGlobalOrg) {
+        DPoint3d origin{};
+        tlDgnFile_getGlobalOrigin(&origin, model, nullptr);
+        row.real("Origin_X", origin.x, u"%.3lf");
+        row.real("Origin_Y", origin.y, u"%.3lf");
+        row.real("Origin_Z", origin.z, u"%.3lf");
+    }
+    if (design.iRefScale)
+        row.text("Ref_Scale", refScale);
+    if (design.iDgnScale)
+        row.text("Drawing_Scale", scaleText);
+    if (design.iActiveDiscipline || design.iActiveFeatureTables || design.iBrandedDiscipline ||
+        design.iBrandedFeatureTables) {
+        TableSource source = tableSource(model);
+        if (design.iActiveDiscipline)
+            row.text("Feature_Discipline", source.discipline);
+        if (design.iActiveFeatureTables)
+            row.text("Feature_Tables", source.tables);
+        if (design.iBrandedDiscipline)
+            row.text("Branded_Discipline", source.branded);
+        if (design.iBrandedFeatureTables)
+            row.text("Branded_Tables", source.brandedTables);
+    }
+    if (design.iNumElmsPassed)
+        row.integer("Num_Passed", context->passed);
+    if (design.iNumElmsFailed)
+        row.integer("Num_Errors", context->fileErrors);
+    if (design.iMissingRefFiles)
+        row.integer("Num_Missing_Refs", missingRefs);
+    const struct
+    {
+        int32_t REPORT_DESIGN_COLUMNS::*on;
+        const char* column;
+        uint8_t value;
+    } checks[] = {
+        {&REPORT_DESIGN_COLUMNS::iValidFileName, "Valid_File_Name", context->fileNameValid},
+        {&REPORT_DESIGN_COLUMNS::iValidModelName, "Valid_Model_Name", context->modelNameValid},
+        {&REPORT_DESIGN_COLUMNS::iCorrectBorder, "Valid_Border", context->borderSheetCorrect},
+        {&REPORT_DESIGN_COLUMNS::iValidColourTable, "Valid_Colour_Table", context->colourTableValid},
+        {&REPORT_DESIGN_COLUMNS::iNothingOutsideBorder, "No_Outside_Border", context->nothingOutsideBorder},
+    };
+    for (const auto& check : checks)
+        if (design.*check.on)
+            row.integer(check.column, check.value ? 1 : 0);
+    if (design.iNumDesignModels)
+        row.integer("Num_Design_Models", context->designModels);
+    if (design.iNumSheetModels)
+        row.integer("Num_Sheet_Models", context->sheetModels);
+}
+
+}  // namespace
+
+// ---- rows -------------------------------------------------------------------------------------
+
+int reportLog_unmatchedFeature(const TChar* number, const TChar* designFile, const ELEMENT_SYMBOLOGY* symbology,
+                               const ELEMENT_SYMBOLOGY* replacement, UInt32 filePos, UInt64 elementId,
+                               DgnModelRef* model, const TChar* text, const TChar* text2, UInt32 count,
+                               const TChar* text3, const TChar* text4, int kind)
+{
+    if (!number)
+        return TLLIB_ERROR;
+    Text table = tableOf(number, kind);
+    switch (kind) {
+    case REPORTKIND_ALL_ERRORS:
+    case REPORTKIND_ERROR_SUMMARY:
+    case REPORTKIND_FEATURE_SUMMARY:
+        return elementRow(table, designFile, symbology, filePos, elementId, model, textOf(text), count,
+                          textOf(text3), kind);
+    case REPORTKIND_SEARCH_REPLACE:
+        if (!replacement)
+            return TLLIB_SUCCESS;
+        [[fallthrough]];
+    case REPORTKIND_MATCH_LIST:
+    case REPORTKIND_MATCH_SUMMARY:
+        return batchRow(table, designFile, symbology, filePos, elementId, model, textOf(text), textOf(text2),
+                        count, textOf(text3), textOf(text4), kind);
+    default:
+        return TLLIB_ERROR;
+    }
+}
+
+namespace {
+// The list walk's progress (restarted by report.bResetCounter).
+struct Progress
+{
+    int written = 0;
+    int percent = 0;
+    int lastShown = 0;
+};
+Progress& progress()
+{
+    static Progress p;
+    return p;
+}
+
+const TChar* kindDisplayName(int kind)
+{
+    switch (kind) {
+    case REPORTKIND_ALL_ERRORS: return u"Individual Error";
+    case REPORTKIND_ERROR_SUMMARY: return u"Error Summary";
+    case REPORTKIND_FEATURE_SUMMARY: return u"Feature Summary";
+    case REPORTKIND_SEARCH_REPLACE: return u"Search-Replace";
+    case REPORTKIND_MATCH_LIST: return u"Match List";
+    case REPORTKIND_MATCH_SUMMARY: return u"Match Summary";
+    default: return u"";
+    }
+}
+}  // namespace
+
+int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext* context)
+{
+    REPORT_DIALOG_SETTINGS& report = reportSettings();
+    Progress& p = progress();
+    if (report.bResetCounter) {
+        p = Progress{};
+        report.bResetCounter = 0;
+    }
+    if (!entry || !context)
+        return 0;
+    ++p.written;
+    p.percent = report.iNumEntries > 0 ? p.written * 100 / report.iNumEntries : 100;
+    if (p.percent > p.lastShown) {
+        p.lastShown = p.percent;
+        if (tlDialog_statusGetCompletionBarDBSP())
+            tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
+    }
+    Text name = wideOf(entry->settings.name);
+    int status = reportLog_unmatchedFeature(
+        context->number, context->designFile, &entry->settings.symbology, nullptr, entry->filePos, entry->elementId,
+        entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(), nullptr,
+        static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(), context->kind);
+    TChar prompt[128] = {};
+    tlTChar_snprintf(prompt, 127, u"Abort writing the %s report ?", kindDisplayName(context->kind));
+    if (mainUtility_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))
+        return TLLIB_ERROR;
+    return status;
+}
+
+int report_checkMaxLoggable(const TChar* name)
+{
+    REPORT_DIALOG_SETTINGS& report = reportSettings();
+    int32_t& disabled = gSettings.dialog.prompts.disabled.iMaxLoggableErrors;
+    int limit = gSettings.config.iReportMaxLoggable;
+    if (!gSettings.bGraphicsMode || !gSettings.config.bReportPromptMaxLog || disabled ||
+        report.iNumEntries < limit)
+        return TLLIB_SUCCESS;
+    TChar text[1024] = {};
+    tlTChar_snprintf(text, 1023, u"WARNING: There are %d entries to write to the report: '%s'\nDo you wish to continue?",
+                     report.iNumEntries, name ? name : u"");
+    int toggle = disabled;
+    int answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Maximum Loggable Report Entries Reached", text,
+                                               u"Do not show me again.", nullptr, nullptr, MSGBOX_ICON_Warning);
+    disabled = toggle;
+    return answer == ACTIONBUTTON_OK ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int report_logCertification(const TChar* number, const TChar* designFile, const TChar* status,
+                            const WATERMARK_INFO* info)
+{
+    if (!number || !designFile || !status)
+        return TLLIB_ERROR;
+    Text date, user, tables;
+    if (info) {
+        date = textOf(tlTime_getTimeAsString(static_cast<Int64>(info->certifiedTime / 1000)));
+    } else {
+        date = textOf(tlMisc_getAsciiTime());
+    }
+    user = wideOf(gSettings.userProfile.fullName);
+    tables = wideOf(gSettings.cLoadedTablesP);
+    ReportRow row(REPORTKIND_WATERMARKS, tableOf(number, REPORTKIND_WATERMARKS));
+    addHead(row, designFile);
+    row.text("Action_Date", date);
+    row.text("User_Name", user);
+    row.text("Feature_Tables", tables);
+    row.text("WaterMark_Status", status);
+    int result = row.finish(u"ERROR: Couldn't append to WaterMark report table '%s' using SQL:\n'%s'");
+    return databaseStorage() ? result : TLLIB_ERROR;
+}
+
+int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, const TChar* displayName,
+                                   int option)
+{
+    if (!out || !displayName)
+        return TLLIB_ERROR;
+    TChar file[1024] = {}, model[512] = {}, logical[256] = {};
+    tlDgnFile_parseDisplayName(displayName, file, model, logical);
+    if (modelName)
+        tlTChar_strncpy(modelName, model, 255), modelName[255] = 0;
+    if (prefix)
+        tlTChar_strncpy(prefix, logical, 20), prefix[20] = 0;
+    Text path = file, result;
+    switch (option) {
+    case 0: result = displayName; break;
+    case 1: result = path; break;
+    case 2: result = fileNameOnly(path); break;
+    case 3: {
+        TChar relative[1024] = {};
+        if (tlFile_findRelativePathByVariable(relative, nullptr, file, u"MS_DEF", false) == TLLIB_SUCCESS)
+            result = relative;
+        else
+            result = path;
+        break;
+    }
+    case 4: {
+        TChar rebuilt[1024] = {};
+        Text name = fileNameOnly(path);
+        tlDgnFile_buildDisplayName(rebuilt, name.c_str(), model, logical[0] ? logical : nullptr, u", ", true);
+        result = rebuilt;
+        break;
+    }
+    case 5:
+    case 6:
+    case 7: {
+        WString compact;
+        mdlFile_compactPath(&compact, path.c_str(), 32 << (option - 5));
+        result = compact;
+        break;
+    }
+    case 8: result = lastFolders(path, 1); break;
+    case 9: result = lastFolders(path, 2); break;
+    default: out[0] = 0; return TLLIB_ERROR;
+    }
+    result = cutAtCharacter(result, 1023);
+    std::memcpy(out, result.c_str(), (result.size() + 1) * sizeof(TChar));
+    return TLLIB_SUCCESS;
+}
+
+// ---- the design-file row ---------------------------------------------------------------------
+
+int report_logDesignFile(BatchModelContext* context, DgnModelRef* model, DgnModelRef* master, double scale,
+                         const TChar* scaleText, int missingRefs)
+{
+    if (!context)
+        return TLLIB_ERROR;
+    Text refScale = u"1.000";
+    if (model && model != mdlModelRef_getActive()) {
+        double values[4] = {};
+        int status = tlRefFile_getDoubleParams(values, REFPARAM_Scale, model);
+        if (status != TLLIB_SUCCESS)
+            return status;
+        TChar text[64] = {};
+        tlTChar_snprintf(text, 63, u"%.3f", values[0]);
+        refScale = text;
+    }
+    Text drawingScale;
+    if (scaleText && scaleText[0]) {
+        drawingScale = scaleText;
+    } else {
+        TChar text[64] = {};
+        tlTChar_snprintf(text, 63, u"%.3f", scale);
+        drawingScale = text;
+    }
+    if (!context->reportName || !context->rowDisplayName)
+        return TLLIB_SUCCESS;
+    ReportRow row(REPORTKIND_DESIGN, tableOf(context->reportName, REPORTKIND_DESIGN));
+    addHead(row, context->rowDisplayName);
+    addDesignValues(row, context, model, refScale, drawingScale, missingRefs);
+    int count = reportSettings().design.iNumCustomCmds;
+    for (int i = 0; i < count && i < REPORT_CUSTOM_COMMAND_COUNT; ++i) {
+        ReportCustomCommand& command = gSettings.customCommands[i];
+        if (!command.enabled)
+            continue;
+        TChar column[256] = {};
+        report_customColumnName(column, command.name);
+        runCustomCommand(command);
+        addCustomValue(row, command, narrowOf(column));
+        testTemplates(context, model, command);
+    }
+    return row.finish(u"ERROR: Couldn't append to Design File report table '%s' using SQL statement:\n'%s'");
+}
+
+int reportLog_updateMissingRefs(BatchModelContext* context)
+{
+    if (!context || !databaseStorage() || !context->reportName || !context->rowDisplayName)
+        return TLLIB_ERROR;
+    Text table = tableOf(context->reportName, REPORTKIND_DESIGN);
+    TChar file[1024] = {}, model[256] = {};
+    int option = reportSettings().iDesignFileNameOpt;
+    reportLog_formatDesignFileName(file, model, nullptr, context->rowDisplayName, option);
+    Text count = formatInteger(context->missingReferences);
+    Text fileText = cutAtCharacter(file, 255), modelText = cutAtCharacter(model, 255);
+    bool withModel = option != 0 && option != 4;
+    Text statement = u"UPDATE " + table + u" SET Num_Missing_Refs = ? WHERE Design_File = ?" +
+                     (withModel ? u" AND Model_Name = ?" : u"");
+    const WChar* values[] = {count.c_str(), fileText.c_str(), modelText.c_str()};
+    const Int16 types[] = {SQLTYPE_INTEGER, SQLTYPE_VARCHAR, SQLTYPE_VARCHAR};
+    int status = tlDBWin_processSQLParamsW(statement.c_str(), values, types, withModel ? 3 : 2);
+    if (status != 0) {
+        Text shown = u"UPDATE " + table + u" SET Num_Missing_Refs = " + count + u" WHERE Design_File = '" +
+                     literal(fileText) + u"'" + (withModel ? u" AND Model_Name = '" + literal(modelText) + u"'" : u"") +
+                     u";";
+        TChar* text = nullptr;
+        tlStringDynamic_addV(&text, u"ERROR: Couldn't update report '%s' using SQL: '%s'", table.c_str(),
+                             shown.c_str());
+        errorMsg_logDBError(text, status);
+        tlStringDynamic_free(&text);
+    }
+    return status;
+}
+
+int reportLog_countModelTypes(ModelIndexItem* item, DgnModelRef* model, va_list args)
+{
+    int32_t* designModels = va_arg(args, int32_t*);
+    int32_t* sheetModels = va_arg(args, int32_t*);
+    int type = mdlModelRef_getModelType(model);
+    if (type == 0 && designModels)
+        ++*designModels;
+    else if (type == 1 && sheetModels)
+        ++*sheetModels;
+    return 0;
+}

@@ -1,0 +1,52 @@
+// reportScan: the element scan of one reported model and the in-memory
+// lists it gathers (feature summary, all errors, error summary), written
+// into the report when the model is done. The scan uses the conform
+// engine's iterator and per-element callback and presents nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "featureTypes.h"
+#include "symbologyTypes.h"
+#include "tlTypes.h"
+
+struct ClipVector;
+struct DgnModelRef;
+
+// One entry of a list: the settings body built from the first element's
+// symbology (its check switches decide what later elements must share to
+// join the entry; its name is the entry's name), the count and the first
+// element's place.
+struct ReportListEntry
+{
+    TLLIB_SYMBOLOGYDIALOG settings;
+    int32_t count = 0;
+    UInt32 filePos = 0;
+    UInt64 elementId = 0;
+    uint8_t flag = 0;
+    std::u16string text1;   // at most 255: a matched feature's description
+    std::u16string text2;   // at most 255
+    DgnModelRef* model = nullptr;
+};
+// A list of one kind, owned by its maker.
+struct ReportFeatureList
+{
+    int kind = 0;
+    std::vector<ReportListEntry> entries;
+};
+
+// Adds an entry, joining a summary entry whose body matches the symbology
+// (kinds 4, 8, 64, 256); kinds 2 and 128 always add one. With applyScale
+// the sizes of a new body are divided by the scale (0 counts as 1). 0;
+// 0x8000 without a list.
+int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* symbology, const TChar* name,
+                            UInt32 filePos, UInt64 elementId, DgnModelRef* model, uint8_t flag, int kind,
+                            bool applyScale, double scale, const TChar* text1, const TChar* text2);
+
+// Scans the model and writes its lists. 0 when the scan ended or found
+// nothing to scan; 0x8000 after an abort (and *aborted set).
+int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* userReportName, int32_t* rowErrors,
+                     ClipVector* fenceClip, ClipVector* referenceClip, bool limitToPlotShapes,
+                     int32_t* fileErrors, int32_t* passed, uint8_t* aborted, const TChar* rowDisplayName,
+                     const TChar* levelString, int rowIndex, int rowCount);

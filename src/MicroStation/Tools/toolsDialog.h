@@ -1,0 +1,83 @@
+// toolsDialog: the tools' dialogs: the tools dialog (31), the element-
+// information dialog (82) over the scan-border shapes, and the expression
+// test's dialog with its key-ins.
+#pragma once
+#include <string>
+
+#include "tlTypes.h"
+
+class MSDialog;
+struct DialogMessage;
+struct DialogItemMessage;
+struct ZOR_Clip_Entry_Struct;
+
+constexpr int TOOLSDIALOG_ID = 31;
+constexpr int TOOLSDIALOG_ELEMENTINFO_ID = 82;
+constexpr int TOOLSDIALOG_REGEX_ID = 84;
+// Items of the element-information dialog.
+constexpr int TOOLSDIALOG_ELEMENTINFO_TEXT = 40420;
+constexpr int TOOLSDIALOG_ELEMENTINFO_EXPAND = 34400;
+constexpr int TOOLSDIALOG_ELEMENTINFO_SHRINK = 34401;
+constexpr int TOOLSDIALOG_ELEMENTINFO_FIRST = 42103;
+constexpr int TOOLSDIALOG_ELEMENTINFO_PREVIOUS = 42104;
+constexpr int TOOLSDIALOG_ELEMENTINFO_NEXT = 42105;
+constexpr int TOOLSDIALOG_ELEMENTINFO_LAST = 42106;
+// Its sizes in dialog units.
+constexpr int TOOLSDIALOG_ELEMENTINFO_WIDTH = 330;
+constexpr int TOOLSDIALOG_ELEMENTINFO_HEIGHT_EXPANDED = 264;
+constexpr int TOOLSDIALOG_ELEMENTINFO_HEIGHT = 108;
+// Items of the expression test.
+constexpr int TOOLSDIALOG_REGEX_PATTERN = 40421;
+constexpr int TOOLSDIALOG_REGEX_TEXT = 40422;
+constexpr int TOOLSDIALOG_REGEX_HINTS = 40423;
+constexpr int TOOLSDIALOG_REGEX_MODE = 37177;
+constexpr int TOOLSDIALOG_REGEX_TEST = 34173;
+// Hook 41201: the expression test's items.
+constexpr long TOOLSDIALOG_HOOK_REGEX = 41201;
+
+// The tools dialog when open, else null.
+MSDialog* toolsDialog_getDialogP();
+// 0x031a0300: brings the tools dialog to the front, or opens it. 0.
+int cmd_trelvamond_dialog_tools(const TChar* unparsed);
+// 0x031a0800: when logged in, opens the mailbox. 0.
+int cmd_trelvamond_dialog_messages(const TChar* unparsed);
+// Opens the mailbox dialog of the standards server's messages. Records the
+// call only (toolsMessagesDialog_showCalls counts them).
+// seam: until the mailbox lands
+void toolsMessagesDialog_show();
+int toolsMessagesDialog_showCalls();
+
+// ---- element information ----
+// The texts of one scan-border shape into the element-information fields
+// (dialog.feature.find): the feature's name, description and group path;
+// and the element text of item 40420 ("Model: ...", "Element ID: ...",
+// "Found [invisible ]<type>[ component of <header>]", the feature's full
+// description). The element text, empty when the entry is null.
+std::u16string toolsDialog_elementInfoText(const ZOR_Clip_Entry_Struct* entry);
+// Lays the element-information dialog out for biExpanded (330 x 264
+// dialog units expanded, 330 x 108 otherwise; shrink button 34401 shown
+// when expanded, expand button 34400 otherwise) and enables the first and
+// previous buttons above the first shape, next and last below the last.
+// Nothing without the dialog.
+void toolsDialog_layoutElementInfo(MSDialog* dialog);
+// Shows the scan-border shape at the current position in the open
+// element-information dialog (its texts, its buttons) and presents the
+// element like a conform error. Nothing without the dialog.
+void toolsDialog_showElementInfo(const ZOR_Clip_Entry_Struct* entry);
+// 0x03111600 and 0x03111700: with the element-information dialog open,
+// biExpanded on (off) and the dialog laid out again. 0.
+int cmd_trelvamond_tools_elementinfo_expand(const TChar* unparsed);
+int cmd_trelvamond_tools_elementinfo_shrink(const TChar* unparsed);
+
+// ---- the expression test ----
+// The test on the pattern of item 40421 and the text of 40422 of the
+// dialog (null: the test dialog when open), by tools_matchRegexText; the
+// dialog is synchronised. True on a match.
+bool tools_matchRegex(MSDialog* dialog);
+// 0x03111f01: Result cleared, then the test without a dialog (the test
+// dialog's items when it is open). 0.
+int cmd_trelvamond_tools_regex_test(const TChar* unparsed);
+// Hook 41201: the mode item 37177 shows the wildcard hints of its level in
+// 40423 when created or changed; a change clears Result; 34173 runs the
+// test.
+void toolsDialog_regexHook(DialogItemMessage* message);

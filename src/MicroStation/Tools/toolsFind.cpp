@@ -1,0 +1,61 @@
+// toolsFind: the find tools.
+#include "toolsFind.h"
+
+#include "conformFind.h"
+#include "conformTypes.h"
+#include "mainSettings.h"
+#include "msDialog.h"
+#include "msWindow.h"
+
+namespace {
+struct FindState
+{
+    MSDialog* current = nullptr;
+    MSDialog* previous = nullptr;
+};
+
+FindState& state()
+{
+    static FindState s;
+    return s;
+}
+
+bool isOpen(const MSDialog* dialog)
+{
+    for (MSWindow* window = mdlWindow_getFirst(); window && dialog; window = mdlWindow_getNext(window))
+        if (window == dialog)
+            return true;
+    return false;
+}
+
+int findFrom(UInt32 startPos)
+{
+    toolsFind_rememberDialog(gSettings.lastFocusedDialog);
+    ConformFindSelection selection{};
+    selection.interactive = true;
+    selection.testOtherFeatures = true;
+    selection.startPos = startPos;
+    return conformFind_bySelection(&selection);
+}
+}  // namespace
+
+MSDialog* toolsFind_rememberDialog(MSDialog* dialog)
+{
+    FindState& s = state();
+    if (dialog && dialog != s.current) {
+        s.previous = s.current;
+        s.current = dialog;
+    }
+    if (isOpen(s.current))
+        return s.current;
+    return isOpen(s.previous) ? s.previous : nullptr;
+}
+
+int cmd_trelvamond_tools_findfirst(const TChar*)
+{
+    if (!gSettings.dialog.prompts.disabled.iDisplayConformingElms)
+        gSettings.dialog.viewReport.biDontShowConformingElms = 1;
+    return findFrom(0);
+}
+
+int cmd_trelvamond_tools_findnext(const TChar*) { return findFrom(gSettings.resumeFilePos); }

@@ -1,0 +1,1193 @@
+// usersDialog: the user manager (dialog 21), its profile key-ins, and change
+// password (dialog 69).
+#include "usersDialog.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "dialog.h"
+#include "disciplines.h"
+#include "errorMsg.h"
+#include "loginDialog.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "server.h"
+#include "standard.h"
+#include "tlCell.h"
+#include "tlConfig.h"
+#include "tlDialog.h"
+#include "tlList.h"
+#include "tlMath.h"
+#include "tlTChar.h"
+#include "users.h"
+#include "usersCSV.h"
+#include "usersManager.h"
+#include "usersPassword.h"
+#include "toolsMessages.h"
+#include "dlmSystem.h"
+
+namespace
+{
+// Items of dialog 21.
+constexpr int ITEM_LIST = 36801;
+constexpr int ITEM_LOGIN = 36213;
+constexpr int ITEM_FULLNAME = 36214;
+constexpr int ITEM_PASSWORD = 36215;
+constexpr int ITEM_CONFIRM = 36216;
+constexpr int ITEM_MAILBOX = 36728;
+constexpr int ITEM_HELP = 40425;
+constexpr int ITEM_TABS = 42319;
+constexpr int PAGE_LOGIN = 42427;
+constexpr int PAGE_CERTIFICATION = 42422;
+constexpr int PAGE_SIGNATURES = 42424;
+constexpr int ITEM_NEW_USER = 34005;
+constexpr int ITEM_NEW_GROUP = 34154;
+constexpr int ITEM_DELETE = 34007;
+constexpr int ITEM_SAVE = 34008;
+constexpr int COMBO_STANDARD = 38031;
+constexpr int COMBO_DISCIPLINE = 38029;
+constexpr int COMBO_REPORT = 38030;
+
+constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
+constexpr UInt64 CMD_DATABASE_DISCONNECT = 0x03140200;
+
+// The texts of the working copy and the items that show them.
+struct TextField
+{
+    int itemId;
+    size_t offset;
+    size_t size;
+};
+#define PROFILE_TEXT(item, member) TextField{item, offsetof(UserProfile, member), sizeof(UserProfile::member)}
+const TextField TEXT_FIELDS[] = {
+    PROFILE_TEXT(ITEM_LOGIN, login),
+    PROFILE_TEXT(ITEM_FULLNAME, fullName),
+    PROFILE_TEXT(36720, certifyMarkerCell),
+    PROFILE_TEXT(36721, certifyWatermarkCell),
+    PROFILE_TEXT(36723, certifyCellLibrary),
+    PROFILE_TEXT(36725, signatureMarkerCell),
+    PROFILE_TEXT(36726, signatureCell),
+    PROFILE_TEXT(36724, signatureCellLibrary),
+    PROFILE_TEXT(36722, lockedFeatureTables),
+    PROFILE_TEXT(36727, lockedDisciplines),
+};
+const TextField COMBO_FIELDS[] = {
+    PROFILE_TEXT(COMBO_STANDARD, lockedStandards),
+    PROFILE_TEXT(COMBO_DISCIPLINE, lockedDisciplines),
+    PROFILE_TEXT(COMBO_REPORT, lockedReportDatabase),
+};
+#undef PROFILE_TEXT
+
+// The toggles and the privilege bits they hold, with the further bits a
+// toggle needs to be enabled (all of them) and whether it is for
+// non-administrators only.
+struct ToggleRow
+{
+    int itemId;
+    UserPrivilege bit;
+    UserPrivilege needs;
+    UserPrivilege needsNot;
+};
+const ToggleRow TOGGLES[] = {
+    {35051, USERPRIV_ADMINISTRATOR, 0, 0},
+    {35046, USERPRIV_MODIFY_STANDARD, 0, 0},
+    {35047, USERPRIV_SUGGEST_FEATURES, USERPRIV_CONFORM, 0},
+    {35048, USERPRIV_CONFORM, 0, 0},
+    {35050, USERPRIV_REPORTING, 0, 0},
+    {35355, USERPRIV_LOCK_DISCIPLINES, 0, 0},
+    {35053, USERPRIV_LOCK_REPORT_DATABASE, 0, 0},
+    {35350, USERPRIV_PLACE_CERTIFY_MARKERS, 0, 0},
+    {35105, USERPRIV_DRAFTING, 0, 0},
+    {35212, USERPRIV_RETAIN_PASSWORD, 0, 0},
+    {35268, USERPRIV_CONFIGURE, 0, 0},
+    {35270, USERPRIV_CERTIFY, USERPRIV_REPORTING | USERPRIV_PLACE_CERTIFY_MARKERS, 0},
+    {35276, USERPRIV_VIEW_STANDARD, 0, USERPRIV_MODIFY_STANDARD},
+    {35280, USERPRIV_LOCK_FEATURE_TABLES, 0, 0},
+    {35351, USERPRIV_AUTOSTART_DRAFTING, USERPRIV_DRAFTING, 0},
+    {35352, USERPRIV_ALLOW_OTHER_TABLES, USERPRIV_LOCK_FEATURE_TABLES, 0},
+    {35353, USERPRIV_PLACE_SIGNATURE_MARKERS, 0, 0},
+    {35354, USERPRIV_SIGN, USERPRIV_PLACE_SIGNATURE_MARKERS, 0},
+    {35356, USERPRIV_TRANSIENT_WATERMARK,
+     USERPRIV_REPORTING | USERPRIV_PLACE_CERTIFY_MARKERS | USERPRIV_CERTIFY, 0},
+    {35357, USERPRIV_TRANSIENT_SIGNATURE, USERPRIV_PLACE_SIGNATURE_MARKERS | USERPRIV_SIGN, 0},
+    {35324, USERPRIV_USER_MANAGER, 0, USERPRIV_ADMINISTRATOR},
+    {35358, USERPRIV_BRAND, 0, USERPRIV_ADMINISTRATOR},
+    {35359, USERPRIV_MODIFY_BRANDING, USERPRIV_BRAND, USERPRIV_ADMINISTRATOR},
+    {35360, USERPRIV_LOCK_STANDARD, 0, 0},
+};
+
+// Items shown only when the working copy holds a bit.
+struct VisibilityRow
+{
+    int type;
+    int itemId;
+    UserPrivilege bit;
+};
+const VisibilityRow VISIBLE_BY_BIT[] = {
+    {DITEM_ComboBox, COMBO_STANDARD, USERPRIV_LOCK_STANDARD},
+    {DITEM_ComboBox, COMBO_DISCIPLINE, USERPRIV_LOCK_DISCIPLINES},
+    {DITEM_Text, 36727, USERPRIV_LOCK_DISCIPLINES},
+    {DITEM_Text, 36722, USERPRIV_LOCK_FEATURE_TABLES},
+    {DITEM_PushButton, 34081, USERPRIV_LOCK_FEATURE_TABLES},
+    {DITEM_ComboBox, COMBO_REPORT, USERPRIV_LOCK_REPORT_DATABASE},
+    {DITEM_Text, 36720, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_Text, 36721, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_Text, 36723, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_PushButton, 39132, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_PushButton, 39133, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_PushButton, 34108, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_Text, 36725, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_Text, 36726, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_Text, 36724, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_PushButton, 39140, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_PushButton, 39141, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_PushButton, 34109, USERPRIV_PLACE_SIGNATURE_MARKERS},
+};
+
+// Items enabled while an administrator edits.
+const VisibilityRow ENABLED_WHILE_EDITING[] = {
+    {DITEM_ComboBox, COMBO_STANDARD, 0}, {DITEM_ComboBox, COMBO_DISCIPLINE, 0}, {DITEM_ComboBox, COMBO_REPORT, 0},
+    {DITEM_Text, 36727, 0},              {DITEM_Text, 36722, 0},                {DITEM_PushButton, 34081, 0},
+    {DITEM_PushButton, 34138, 0},        {DITEM_Text, 36720, 0},                {DITEM_Text, 36721, 0},
+    {DITEM_Text, 36723, 0},              {DITEM_Text, 36725, 0},                {DITEM_Text, 36726, 0},
+    {DITEM_Text, 36724, 0},              {DITEM_PushButton, 39132, 0},          {DITEM_PushButton, 39133, 0},
+    {DITEM_PushButton, 39140, 0},        {DITEM_PushButton, 39141, 0},          {DITEM_PushButton, 34108, 0},
+    {DITEM_PushButton, 34109, 0},
+};
+
+// The focus help of the items (the help field 40425).
+struct HelpRow
+{
+    int itemId;
+    const TChar* text;
+};
+const HelpRow HELP[] = {
+    {34005, u"This button adds a new user to the list of allowed users."},
+    {34006, u"This button abandons all changes made to the users and closes the User Manager."},
+    {34007, u"This button deletes the selected user or group from the list of allowed users."},
+    {34008, u"This button saves all changes made to the users and closes the User Manager."},
+    {34081, u"This button selects the feature tables the current user is locked to."},
+    {34082, u"This button allows the administrator to edit the default Trelvamond menu file."},
+    {34108, u"This button selects the cell library of the certification marker and watermark cells."},
+    {34109, u"This button selects the cell library of the signature marker and signature cells."},
+    {34138, u"This button selects the disciplines the current user is locked to."},
+    {34154, u"This buttons adds a new user group to the list of allowed users. Groups differ from normal users in "
+            u"that they are shared by multiple people and thus do not require a full name or password."},
+    {34180, u"This button shows the message Inbox for the current user."},
+    {34181, u"This button clears all of the local cached dictionary files for the current user."},
+    {34182, u"This button clears all of the local settings files for the current user."},
+    {34183, u"This button shows the current configuration of Trelvamond."},
+    {34609, u"This button opens the standards window."},
+    {34610, u"This button opens the disciplines window."},
+    {35046, u"This toggle defines whether or not the current user can modify the standard and its feature tables."},
+    {35047, u"This toggle defines whether or not the current user can suggest new features."},
+    {35048, u"This toggle defines whether or not the current user can conform design files to the standard."},
+    {35050, u"This toggle defines whether or not the current user can create reports."},
+    {35051, u"This toggle defines whether or not the current user has administrative privileges for Trelvamond. An "
+            u"administrator has full control over Trelvamond, and can apply Trelvamond version upgrades, modify "
+            u"users and user privileges, and overwrite other user's reports."},
+    {35053, u"This toggle defines whether or not the current user is locked to one reporting database."},
+    {35105, u"This toggle defines whether or not the current user can use the drafting tools."},
+    {35212, u"This toggle defines whether or not the current user's password may be remembered between sessions."},
+    {35268, u"This toggle defines whether or not the current user can change the Trelvamond configuration."},
+    {35270, u"This toggle defines whether or not the current user can certify design files."},
+    {35276, u"This toggle defines whether or not the current user can view the standard."},
+    {35280, u"This toggle defines whether or not the current user is locked to a list of feature tables."},
+    {35324, u"This toggle defines whether or not the user can view the User Manager. The User Manager can be used "
+            u"by non-administrators to view their privileges, change their password or send and receive messages "
+            u"between Trelvamond users."},
+    {35350, u"This toggle defines whether or not the current user can place certification markers."},
+    {35351, u"This toggle defines whether or not the drafting menu starts automatically after the login."},
+    {35352, u"This toggle defines whether or not a user locked to feature tables may load other tables."},
+    {35353, u"This toggle defines whether or not the current user can place signature markers."},
+    {35354, u"This toggle defines whether or not the current user can sign design files."},
+    {35355, u"This toggle defines whether or not the current user is locked to a list of disciplines."},
+    {35356, u"This toggle defines whether or not the current user's watermarks are transient."},
+    {35357, u"This toggle defines whether or not the current user's signatures are transient."},
+    {35358, u"This toggle defines whether or not the current user can brand design files."},
+    {35359, u"This toggle defines whether or not the current user can modify the branding of design files."},
+    {36213, u"This field defines the login name of the currently selected user."},
+    {36214, u"This field defines the full name of the currently selected user."},
+    {36215, u"This field defines the password for the currently selected user."},
+    {36216, u"This field confirms the password for the currently selected user. The password is entered twice to "
+            u"avoid unintended typing errors locking the user out of this account."},
+    {36720, u"This field defines the name of the certification marker cell."},
+    {36721, u"This field defines the name of the certification watermark cell."},
+    {36722, u"This field lists the feature tables the current user is locked to."},
+    {36723, u"This field defines the cell library of the certification cells."},
+    {36724, u"This field defines the cell library of the signature cells."},
+    {36725, u"This field defines the name of the signature marker cell."},
+    {36726, u"This field defines the name of the signature cell."},
+    {36727, u"This field lists the disciplines the current user is locked to."},
+    {36728, u"This field shows the status of the current user's Inbox."},
+    {38029, u"This list defines the discipline (feature database) the current user is locked to."},
+    {38030, u"This list defines the reporting database the current user is locked to."},
+    {38031, u"This list defines the standard the current user is locked to."},
+    {39132, u"This button selects the certification marker cell from the cell library."},
+    {39133, u"This button selects the certification watermark cell from the cell library."},
+    {39140, u"This button selects the signature marker cell from the cell library."},
+    {39141, u"This button selects the signature cell from the cell library."},
+    {42420, u"This page holds the tool privileges of the current user."},
+    {42421, u"This page holds the locked settings of the current user."},
+    {42422, u"This page holds the certification settings of the current user."},
+    {42423, u"This page holds the other privileges of the current user."},
+    {42424, u"This page holds the signature settings of the current user."},
+    {42426, u"This page holds the tasks of the current user."},
+    {42427, u"This page holds the login of the current user."},
+};
+
+struct UsersDialogState
+{
+    UserProfile edit{};
+    char newPassword[32] = {};
+    char confirmPassword[32] = {};
+    UsersDialogFlags flags;
+    bool clearOnKey[2] = {false, false};
+    std::string shownPassword[2];
+    bool editing = false;
+    ListModel* rows = nullptr;
+    ListModel* standards = nullptr;
+    ListModel* disciplines = nullptr;
+    ListModel* reports = nullptr;
+    int iterations = USERSPASSWORD_ITERATIONS;
+};
+
+UsersDialogState& state()
+{
+    static UsersDialogState s;
+    return s;
+}
+
+std::u16string wide(const char* text)
+{
+    std::u16string out(std::strlen(text) + 1, u'\0');
+    size_t n = tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
+    return out;
+}
+
+std::string narrow(const TChar* text)
+{
+    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
+    size_t n = tlTChar_tombs(out.data(), text, out.size());
+    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
+    return out;
+}
+
+char* fieldOf(UserProfile& p, const TextField& f) { return reinterpret_cast<char*>(&p) + f.offset; }
+
+void copyText(char* out, size_t size, const std::string& text)
+{
+    std::strncpy(out, text.c_str(), size - 1);
+    out[size - 1] = 0;
+}
+
+DialogItem* itemOf(MSDialog* dialog, int type, int id) { return mdlDialog_itemGetByTypeAndId(dialog, type, id, 0); }
+
+RawItemHdr* rawOf(MSDialog* dialog, int type, int id)
+{
+    DialogItem* item = itemOf(dialog, type, id);
+    return item ? item->rawItemP : nullptr;
+}
+
+void enable(MSDialog* dialog, int type, int id, bool enabled)
+{
+    if (RawItemHdr* item = rawOf(dialog, type, id))
+        mdlDialog_rItemEnabledStateSet(item, enabled, false);
+}
+
+void show(MSDialog* dialog, int type, int id, bool visible)
+{
+    DialogItem* item = itemOf(dialog, type, id);
+    if (!item)
+        return;
+    if (visible)
+        mdlDialog_itemShow(dialog, item->itemIndex);
+    else
+        mdlDialog_itemHide(dialog, item->itemIndex, true);
+}
+
+void setText(MSDialog* dialog, int type, int id, const char* text)
+{
+    if (DialogItem* item = itemOf(dialog, type, id))
+        mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(wide(text).c_str()));
+}
+
+void setToggle(MSDialog* dialog, int id, bool on)
+{
+    if (DialogItem* item = itemOf(dialog, DITEM_ToggleButton, id))
+        mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(static_cast<Int32>(on ? 1 : 0)));
+}
+
+std::string itemText(DialogItemMessage* message)
+{
+    MSValueDescr value;
+    mdlDialog_itemGetValue(value, VALUEFMT_WString, message->db, message->dialogItemP->itemIndex);
+    return narrow(value.GetWString() ? value.GetWString() : u"");
+}
+
+int selectedRow(MSDialog* dialog)
+{
+    RawItemHdr* list = rawOf(dialog, DITEM_ListBox, ITEM_LIST);
+    if (!list)
+        return -1;
+    bool found = false;
+    int row = -1, col = -1;
+    mdlDialog_listBoxGetNextSelection(&found, &row, &col, list);
+    return found ? row : -1;
+}
+
+void selectRow(MSDialog* dialog, int row)
+{
+    RawItemHdr* list = rawOf(dialog, DITEM_ListBox, ITEM_LIST);
+    if (!list)
+        return;
+    mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
+    if (row >= 0) {
+        mdlDialog_listBoxSelectCells(list, row, row, 0, -1, true, false);
+        mdlDialog_listBoxSetTopRowRedraw(list, row, false);
+    }
+}
+
+UserProfile* memberAt(int row)
+{
+    if (!gSettings.userList || row < 0 || row >= tlList_getSize(gSettings.userList))
+        return nullptr;
+    return static_cast<UserProfile*>(tlList_getMemberByIndex(gSettings.userList, row + 1));
+}
+
+bool isAdministrator() { return gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR; }
+
+bool isOwnProfile(const UserProfile& p) { return strcasecmp(p.login, gSettings.User) == 0; }
+
+void setRowTexts(ListModel* model, int row, const UserProfile& p)
+{
+    const TChar* texts[3] = {nullptr, nullptr, users_getUserTypeName(&p)};
+    std::u16string login = wide(p.login), fullName = wide(p.fullName);
+    texts[0] = login.c_str();
+    texts[1] = fullName.c_str();
+    for (int column = 0; column < mdlListModel_getColumnCount(model) && column < 3; ++column)
+        mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, row, column), texts[column], true);
+}
+
+void appendRow(ListModel* model, const UserProfile& p)
+{
+    ListRow* row = mdlListRow_create(model);
+    mdlListModel_addRow(model, row);
+    setRowTexts(model, mdlListModel_getRowCount(model) - 1, p);
+}
+
+// A change by the user: the list is modified, and so is the logged-in
+// user's profile when the working copy is it.
+void markModified(bool password)
+{
+    UsersDialogState& s = state();
+    s.flags.listModified = true;
+    if (isOwnProfile(s.edit)) {
+        s.flags.profileChanged = true;
+        if (password)
+            s.flags.passwordChanged = true;
+    }
+}
+
+void saveAndRefresh(MSDialog* dialog)
+{
+    usersDialog_saveCurrentSettings(dialog);
+    usersDialog_updateDialog(dialog, false);
+}
+
+std::string messageLine(int count)
+{
+    if (count == 0)
+        return "There are no new messages in your Inbox.";
+    if (count == 1)
+        return "You have 1 new message in your Inbox.";
+    char text[128] = {};
+    std::snprintf(text, sizeof text, "You have %d new messages in your Inbox.", count);
+    return text;
+}
+
+// Administrator-only buttons and toggles of the working copy.
+void updateToggles(MSDialog* dialog, bool editing)
+{
+    const UserPrivilege w = state().edit.privileges;
+    for (const ToggleRow& t : TOGGLES) {
+        setToggle(dialog, t.itemId, (w & t.bit) != 0);
+        bool ok = editing && (w & t.needs) == t.needs && !(w & t.needsNot);
+        enable(dialog, DITEM_ToggleButton, t.itemId, ok);
+    }
+}
+
+void fillItems(MSDialog* dialog, bool load)
+{
+    UsersDialogState& s = state();
+    for (const TextField& f : TEXT_FIELDS)
+        setText(dialog, DITEM_Text, f.itemId, fieldOf(s.edit, f));
+    for (const TextField& f : COMBO_FIELDS)
+        setText(dialog, DITEM_ComboBox, f.itemId, fieldOf(s.edit, f));
+    if (load) {
+        std::string stars(std::min<uint64_t>(s.edit.passwordLength, 31), '*');
+        copyText(s.newPassword, sizeof s.newPassword, stars);
+        copyText(s.confirmPassword, sizeof s.confirmPassword, stars);
+        s.shownPassword[0] = s.shownPassword[1] = stars;
+        setText(dialog, DITEM_Text, ITEM_PASSWORD, stars.c_str());
+        setText(dialog, DITEM_Text, ITEM_CONFIRM, stars.c_str());
+    }
+}
+
+void rebuildDisciplineComboOf(MSDialog* dialog)
+{
+    UsersDialogState& s = state();
+    if (usersDialog_rebuildDisciplinesCombo(&s.disciplines) == TLLIB_SUCCESS)
+        if (RawItemHdr* combo = rawOf(dialog, DITEM_ComboBox, COMBO_DISCIPLINE))
+            mdlDialog_comboBoxSetListModelP(combo, s.disciplines);
+}
+
+// A profile's password from the text typed into the dialog.
+void setEditPassword(const char* password)
+{
+    UsersDialogState& s = state();
+    users_setPassword(&s.edit, password, s.iterations);
+    s.edit.confirmHash = 0;
+}
+
+int listBoxOf(MSDialog* dialog, RawItemHdr** list)
+{
+    *list = dialog ? rawOf(dialog, DITEM_ListBox, ITEM_LIST) : nullptr;
+    return *list ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+void rereadUsersFile() { users_readConfigDefinedPasswordFile(&gSettings); }
+
+bool requireAdministrator()
+{
+    return users_checkPrivilege(USERPRIV_ADMINISTRATOR, u"Administrator");
+}
+
+// The password dialog until two equal texts are given or it is cancelled.
+void changePasswordLoop()
+{
+    UsersDialogState& s = state();
+    for (;;) {
+        std::memset(s.newPassword, 0, sizeof s.newPassword);
+        std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
+        int action = 0;
+        if (mdlDialog_openModal(&action, nullptr, USERSDIALOG_PASSWORD_ID) != SUCCESS || action != ACTIONBUTTON_OK)
+            return;
+        if (s.newPassword[0] && std::strcmp(s.newPassword, s.confirmPassword) == 0) {
+            UserProfile* member = users_getProfileFromLoginName(gSettings.userList, wide(gSettings.User).c_str());
+            if (!member || std::strcmp(member->login, gSettings.User) != 0)
+                continue;
+            UserProfile changed = *member;
+            users_setPassword(&changed, s.newPassword, s.iterations);
+            users_saveOwnProfile(&changed);
+            std::memset(s.newPassword, 0, sizeof s.newPassword);
+            std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
+            return;
+        }
+        std::u16string login = wide(gSettings.User);
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"WARNING: The password for user '%s' does not match the confirmed password.\n\nPlease "
+                             u"type the passwords again",
+                             login.c_str());
+    }
+}
+
+// A cell chosen from the page's library; false when nothing changed.
+bool browseForCell(char* cellName, const char* library, UserPrivilege trueScaleBit)
+{
+    TChar expandedLibrary[512] = {}, expandedCell[1024] = {};
+    tlConfig_expandN(expandedLibrary, wide(library).c_str(), 511);
+    tlConfig_expandN(expandedCell, wide(cellName).c_str(), 1023);
+    TChar fullPath[512] = {};
+    if (tlCell_attachLibrary(fullPath, expandedLibrary, nullptr, true, false) != TLLIB_SUCCESS)
+        return false;
+    UsersDialogState& s = state();
+    bool trueScale = s.edit.privileges & trueScaleBit, scaleLock = false;
+    DPoint3d scale{1, 1, 1};
+    if (dialog_getCellFromSelector(expandedCell, nullptr, false, false, expandedLibrary, nullptr, &trueScale,
+                                   &scaleLock, 0, &scale, false, false, false, nullptr, nullptr, nullptr, 0, 0,
+                                   nullptr, nullptr) != TLLIB_SUCCESS)
+        return false;
+    copyText(cellName, 512, narrow(expandedCell));
+    if (trueScale)
+        s.edit.privileges |= trueScaleBit;
+    else
+        s.edit.privileges &= ~trueScaleBit;
+    return true;
+}
+
+int activePage(MSDialog* dialog)
+{
+    RawItemHdr* tabs = rawOf(dialog, DITEM_TabPageList, ITEM_TABS);
+    if (!tabs)
+        return 0;
+    MSTabPage* page = mdlDialog_tabPageListGetPageByIndex(tabs, tabs->value.GetLong());
+    return page ? page->dialogId : 0;
+}
+
+void activateLoginPage(MSDialog* dialog)
+{
+    DialogItem* tabs = itemOf(dialog, DITEM_TabPageList, ITEM_TABS);
+    if (!tabs)
+        return;
+    for (int i = 0; i < mdlDialog_tabPageListGetNPages(tabs->rawItemP); ++i)
+        if (mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, i)->dialogId == PAGE_LOGIN)
+            mdlDialog_itemSetValue(dialog, tabs->itemIndex, MSValueDescr(static_cast<Int32>(i)));
+}
+
+void focusLogin(MSDialog* dialog)
+{
+    if (DialogItem* item = itemOf(dialog, DITEM_Text, ITEM_LOGIN))
+        if (item->rawItemP->enabled)
+            mdlDialog_focusItemIndexSet(dialog, item->itemIndex, true);
+}
+}  // namespace
+
+// ---- the dialog ---------------------------------------------------------------------------
+
+MSDialog* usersDialog_getDialogP() { return mdlDialog_find(USERSDIALOG_ID, nullptr); }
+
+const UserProfile& usersDialog_workingCopy() { return state().edit; }
+
+const UsersDialogFlags& usersDialog_flags() { return state().flags; }
+
+void usersDialog_setPasswordText(bool confirmation, const char* text)
+{
+    UsersDialogState& s = state();
+    char* out = confirmation ? s.confirmPassword : s.newPassword;
+    copyText(out, 32, text ? text : "");
+}
+
+void usersDialog_setPasswordIterations(int iterations)
+{
+    state().iterations = std::max(iterations, USERSPASSWORD_MIN_ITERATIONS);
+}
+
+void usersDialog_buildListModelFromUsers(ListModel* model, TLLIB_LINKEDLISTNODE* list, int)
+{
+    if (!model)
+        return;
+    mdlListModel_empty(model, true);
+    if (!list) {
+        tlDialog_openMessageBox(MSGBOX_INFO, u"WARNING: No user data", MSGBOX_ICON_Warning);
+        return;
+    }
+    for (int i = 1; i <= tlList_getSize(list); ++i)
+        appendRow(model, *static_cast<UserProfile*>(tlList_getMemberByIndex(list, i)));
+}
+
+void usersDialog_updateDialog(MSDialog* dialog, bool load)
+{
+    if (!dialog)
+        return;
+    UsersDialogState& s = state();
+    int row = selectedRow(dialog);
+    const UserProfile* member = memberAt(row);
+    bool administrator = isAdministrator();
+    if (member) {
+        s.edit = *member;
+        s.editing = administrator;
+    } else {
+        s.edit = UserProfile{};
+        s.editing = false;
+    }
+    enable(dialog, DITEM_ListBox, ITEM_LIST, administrator);
+    s.edit.privileges = users_applyPrivilegeRules(s.edit.privileges);
+    show(dialog, DITEM_PushButton, ITEM_NEW_USER, administrator);
+    show(dialog, DITEM_PushButton, ITEM_NEW_GROUP, administrator);
+    enable(dialog, DITEM_PushButton, ITEM_NEW_GROUP, gSettings.config.bUsersAllowGroups != 0);
+    show(dialog, DITEM_PushButton, ITEM_DELETE, administrator && member);
+    enable(dialog, DITEM_PushButton, ITEM_SAVE, s.flags.listModified);
+    enable(dialog, DITEM_Text, ITEM_LOGIN, s.editing);
+    bool group = s.edit.privileges & USERPRIV_GROUP;
+    for (int id : {ITEM_FULLNAME, ITEM_PASSWORD, ITEM_CONFIRM})
+        show(dialog, DITEM_Text, id, !group);
+    enable(dialog, DITEM_Text, ITEM_FULLNAME, s.editing);
+    enable(dialog, DITEM_Text, ITEM_PASSWORD, member != nullptr);
+    enable(dialog, DITEM_Text, ITEM_CONFIRM, member != nullptr);
+    updateToggles(dialog, s.editing);
+    for (int id : {34183, 34082, 34137})
+        enable(dialog, DITEM_PushButton, id, administrator);
+    for (const VisibilityRow& r : ENABLED_WHILE_EDITING)
+        enable(dialog, r.type, r.itemId, s.editing);
+    for (const VisibilityRow& r : VISIBLE_BY_BIT)
+        show(dialog, r.type, r.itemId, (s.edit.privileges & r.bit) != 0);
+    fillItems(dialog, load);
+    mdlDialog_itemsSynch(dialog);
+}
+
+void usersDialog_saveCurrentSettings(MSDialog* dialog)
+{
+    int row = selectedRow(dialog);
+    UserProfile* member = memberAt(row);
+    if (!member)
+        return;
+    *member = state().edit;
+    if (ListModel* model = state().rows)
+        setRowTexts(model, row, *member);
+}
+
+int usersDialog_rebuildDisciplinesCombo(ListModel** model)
+{
+    UsersDialogState& s = state();
+    TChar folder[256] = {};
+    if (disciplines_getDefaultDir(folder, s.edit.lockedStandards[0] ? s.edit.lockedStandards : gSettings.cStandardA) !=
+        TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    int storage = StorageMode_Native;
+    char current[256] = {};
+    copyText(current, sizeof current, s.edit.lockedDisciplines);
+    std::string dir = narrow(folder);
+    int result = disciplines_buildListModel(model, dir.c_str(), "", current, &storage, nullptr,
+                                            gSettings.config.lists.pFileDsnDir);
+    if (storage == StorageMode_Native)
+        s.edit.privileges |= USERPRIV_LOCKED_DISCIPLINE_NATIVE;
+    else
+        s.edit.privileges &= ~USERPRIV_LOCKED_DISCIPLINE_NATIVE;
+    return result;
+}
+
+int users_addNew(bool group)
+{
+    MSDialog* dialog = usersDialog_getDialogP();
+    RawItemHdr* list = nullptr;
+    if (listBoxOf(dialog, &list) != TLLIB_SUCCESS || !gSettings.userList)
+        return TLLIB_ERROR;
+    UsersDialogState& s = state();
+    const UserProfile* selected = memberAt(selectedRow(dialog));
+    UserProfile templ = selected ? *selected : UserProfile{};
+    s.flags.listModified = true;
+    bool empty = tlList_getSize(gSettings.userList) == 0;
+    UserProfile created = users_newProfile(&templ, group, empty, gSettings.cDatabaseNameA);
+    if (tlList_insertAfterMemberIndex(gSettings.userList, -1, 1, &created) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    if (s.rows)
+        appendRow(s.rows, created);
+    mdlDialog_listBoxNRowsChanged(list);
+    selectRow(dialog, tlList_getSize(gSettings.userList) - 1);
+    activateLoginPage(dialog);
+    usersDialog_updateDialog(dialog, true);
+    focusLogin(dialog);
+    return TLLIB_SUCCESS;
+}
+
+void usersDialog_showItemHelp(MSDialog* dialog, int itemId)
+{
+    for (const HelpRow& row : HELP)
+        if (row.itemId == itemId) {
+            dialog_displayMLText(dialog, ITEM_HELP, row.text);
+            return;
+        }
+}
+
+// ---- hooks ---------------------------------------------------------------------------------
+
+void usersHooks_listBox(DialogItemMessage* message)
+{
+    message->msgUnderstood = true;
+    MSDialog* dialog = message->db;
+    UsersDialogState& s = state();
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        if (s.rows)
+            mdlListModel_destroy(s.rows, true);
+        s.rows = mdlListModel_create(3);
+        usersDialog_buildListModelFromUsers(s.rows, gSettings.userList, 3);
+        mdlDialog_listBoxSetListModelP(message->dialogItemP->rawItemP, s.rows, 3);
+        if (mdlListModel_getRowCount(s.rows) > 0)
+            mdlDialog_listBoxSelectCells(message->dialogItemP->rawItemP, 0, 0, 0, -1, true, false);
+        break;
+    case DITEM_MESSAGE_ALLCREATED: {
+        for (int row = 0; memberAt(row); ++row)
+            if (std::strcmp(memberAt(row)->login, gSettings.User) == 0) {
+                selectRow(dialog, row);
+                break;
+            }
+        usersDialog_updateDialog(dialog, true);
+        if (loginDialog_loggedIn())
+            setText(dialog, DITEM_Text, ITEM_MAILBOX, messageLine(toolsMessages_getNumMsgsByStatus(gSettings.User, 0, 0)).c_str());
+        break;
+    }
+    case DITEM_MESSAGE_STATECHANGED:
+        usersDialog_updateDialog(dialog, true);
+        rebuildDisciplineComboOf(dialog);
+        break;
+    case DITEM_MESSAGE_FOCUSIN:
+        usersDialog_showItemHelp(dialog, ITEM_LIST);
+        break;
+    case DITEM_MESSAGE_DESTROY:
+        mdlDialog_listBoxSetListModelP(message->dialogItemP->rawItemP, nullptr, 3);
+        if (s.rows)
+            mdlListModel_destroy(s.rows, true);
+        s.rows = nullptr;
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+void usersHooks_items(DialogItemMessage* message)
+{
+    message->msgUnderstood = true;
+    MSDialog* dialog = message->db;
+    int id = message->dialogItemP->id;
+    UsersDialogState& s = state();
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN:
+        usersDialog_showItemHelp(dialog, id);
+        break;
+    case DITEM_MESSAGE_STATECHANGED: {
+        bool known = false;
+        for (const ToggleRow& t : TOGGLES)
+            if (t.itemId == id && message->dialogItemP->type == DITEM_ToggleButton) {
+                MSValueDescr value;
+                mdlDialog_itemGetValue(value, VALUEFMT_None, dialog, message->dialogItemP->itemIndex);
+                if (value.GetLong())
+                    s.edit.privileges |= t.bit;
+                else
+                    s.edit.privileges &= ~t.bit;
+                known = true;
+            }
+        for (const TextField& f : TEXT_FIELDS)
+            if (f.itemId == id && message->dialogItemP->type == DITEM_Text) {
+                copyText(fieldOf(s.edit, f), f.size, itemText(message));
+                known = true;
+            }
+        if (!known)
+            break;
+        markModified(false);
+        saveAndRefresh(dialog);
+        break;
+    }
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+void usersHooks_password(DialogItemMessage* message)
+{
+    message->msgUnderstood = true;
+    MSDialog* dialog = message->db;
+    int id = message->dialogItemP->id;
+    if (id != ITEM_PASSWORD && id != ITEM_CONFIRM) {
+        message->msgUnderstood = false;
+        return;
+    }
+    UsersDialogState& s = state();
+    int field = id == ITEM_CONFIRM ? 1 : 0;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN:
+        s.clearOnKey[field] = true;
+        usersDialog_showItemHelp(dialog, id);
+        break;
+    case DITEM_MESSAGE_STATECHANGED: {
+        std::string typed = itemText(message);
+        // The first key after the focus replaces the asterisks shown.
+        if (s.clearOnKey[field]) {
+            s.clearOnKey[field] = false;
+            const std::string& shown = s.shownPassword[field];
+            if (!shown.empty() && typed.compare(0, shown.size(), shown) == 0)
+                typed.erase(0, shown.size());
+        }
+        if (field == 0) {
+            copyText(s.newPassword, sizeof s.newPassword, typed);
+            std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
+            s.shownPassword[1].clear();
+            setText(dialog, DITEM_Text, ITEM_CONFIRM, "");
+            setEditPassword(s.newPassword);
+        } else {
+            copyText(s.confirmPassword, sizeof s.confirmPassword, typed);
+            s.edit.confirmHash = tlMath_encodeAString(s.confirmPassword);
+        }
+        s.shownPassword[field] = typed;
+        markModified(true);
+        saveAndRefresh(dialog);
+        break;
+    }
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+void usersHooks_combos(DialogItemMessage* message)
+{
+    message->msgUnderstood = true;
+    MSDialog* dialog = message->db;
+    RawItemHdr* combo = message->dialogItemP->rawItemP;
+    int id = message->dialogItemP->id;
+    UsersDialogState& s = state();
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        if (id == COMBO_STANDARD) {
+            char current[256] = {};
+            copyText(current, sizeof current, s.edit.lockedStandards);
+            standard_buildListModel(&s.standards, gSettings.sStandardsDir, nullptr, current, nullptr);
+            mdlDialog_comboBoxSetListModelP(combo, s.standards);
+        } else if (id == COMBO_DISCIPLINE) {
+            if (usersDialog_rebuildDisciplinesCombo(&s.disciplines) == TLLIB_SUCCESS || s.disciplines)
+                mdlDialog_comboBoxSetListModelP(combo, s.disciplines);
+        } else if (id == COMBO_REPORT) {
+            char current[256] = {};
+            copyText(current, sizeof current, gSettings.dialog.report.cDatabaseNameA);
+            std::string folder = narrow(gSettings.config.sReportDisciplinesDir);
+            disciplines_buildListModel(&s.reports, folder.c_str(), "", current, nullptr, nullptr,
+                                       gSettings.config.lists.pReportFileDsnDir);
+            mdlDialog_comboBoxSetListModelP(combo, s.reports);
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED: {
+        std::string value = itemText(message);
+        if (id == COMBO_STANDARD) {
+            copyText(s.edit.lockedStandards, sizeof s.edit.lockedStandards, value);
+            markModified(false);
+            if (!s.edit.lockedStandards[0])
+                copyText(s.edit.lockedStandards, sizeof s.edit.lockedStandards, gSettings.cStandardA);
+            s.edit.privileges &= ~USERPRIV_LOCK_FEATURE_TABLES;
+            s.edit.lockedFeatureTables[0] = 0;
+            s.edit.lockedDisciplines[0] = 0;
+            rebuildDisciplineComboOf(dialog);
+        } else if (id == COMBO_DISCIPLINE) {
+            copyText(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, value);
+            markModified(false);
+            s.edit.privileges &= ~USERPRIV_LOCK_FEATURE_TABLES;
+            int row = mdlDialog_comboBoxGetCurrentIndex(combo);
+            if (disciplines_getStorageTypeFromListModelRow(s.disciplines, row) == StorageMode_Database)
+                s.edit.privileges &= ~USERPRIV_LOCKED_DISCIPLINE_NATIVE;
+            else
+                s.edit.privileges |= USERPRIV_LOCKED_DISCIPLINE_NATIVE;
+        } else if (id == COMBO_REPORT) {
+            copyText(s.edit.lockedReportDatabase, sizeof s.edit.lockedReportDatabase, value);
+            markModified(false);
+        }
+        saveAndRefresh(dialog);
+        break;
+    }
+    case DITEM_MESSAGE_FOCUSIN:
+        usersDialog_showItemHelp(dialog, id);
+        break;
+    case DITEM_MESSAGE_DESTROY: {
+        mdlDialog_comboBoxSetListModelP(combo, nullptr);
+        ListModel** model = id == COMBO_STANDARD ? &s.standards : id == COMBO_DISCIPLINE ? &s.disciplines : &s.reports;
+        if (*model)
+            mdlListModel_destroy(*model, true);
+        *model = nullptr;
+        break;
+    }
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+// ---- key-ins ---------------------------------------------------------------------------------
+
+int cmd_trelvamond_database_users(const TChar*)
+{
+    if (!loginDialog_loggedIn()) {
+        bool haveUsers = gSettings.userList && tlList_getSize(gSettings.userList) > 0;
+        if ((!isAdministrator() || haveUsers) && server_openConnectDialog() != TLLIB_SUCCESS)
+            return 0;
+    }
+    if (!(gSettings.userProfile.privileges & (USERPRIV_ADMINISTRATOR | USERPRIV_USER_MANAGER))) {
+        errorMsg_noPrivilege(u"View User Manager");
+        return 0;
+    }
+    if (usersDialog_getDialogP())
+        return 0;
+    state().flags = UsersDialogFlags{};
+    if (!gSettings.userList)
+        gSettings.userList = tlList_create(sizeof(UserProfile), 0, 0, 0);
+    mdlDialog_open(nullptr, USERSDIALOG_ID);
+    return 0;
+}
+
+int cmd_trelvamond_profile_newuser(const TChar*)
+{
+    if (usersDialog_getDialogP() && requireAdministrator())
+        users_addNew(false);
+    return 0;
+}
+
+int cmd_trelvamond_profile_newgroup(const TChar*)
+{
+    if (usersDialog_getDialogP() && requireAdministrator())
+        users_addNew(true);
+    return 0;
+}
+
+int cmd_trelvamond_profile_delete(const TChar*)
+{
+    MSDialog* dialog = usersDialog_getDialogP();
+    RawItemHdr* list = nullptr;
+    if (listBoxOf(dialog, &list) != TLLIB_SUCCESS || !requireAdministrator())
+        return 0;
+    int row = selectedRow(dialog);
+    UserProfile* member = memberAt(row);
+    if (!member)
+        return 0;
+    UsersDialogState& s = state();
+    s.flags.listModified = true;
+    if (isOwnProfile(*member))
+        s.flags.profileChanged = s.flags.passwordChanged = true;
+    tlList_deleteMemberByIndex(gSettings.userList, 1, row + 1);
+    if (s.rows)
+        mdlListModel_removeRowAtIndex(s.rows, row, true);
+    mdlDialog_listBoxNRowsChanged(list);
+    mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
+    int rows = tlList_getSize(gSettings.userList);
+    int next = row < rows ? row : rows - 1;
+    selectRow(dialog, next > 0 ? next : -1);
+    usersDialog_updateDialog(dialog, true);
+    return 0;
+}
+
+int cmd_trelvamond_profile_save(const TChar*)
+{
+    MSDialog* dialog = usersDialog_getDialogP();
+    if (!dialog)
+        return 0;
+    usersDialog_saveCurrentSettings(dialog);
+    int offending = 0;
+    if (!users_verifyAllUserSettings(gSettings.userList, &offending)) {
+        if (offending > 0) {
+            selectRow(dialog, offending - 1);
+            usersDialog_updateDialog(dialog, true);
+        }
+        return 0;
+    }
+    if (users_profile_applyChanges() != TLLIB_SUCCESS)
+        return 0;
+    mdlDialog_close(dialog);
+    UsersDialogState& s = state();
+    if (!s.flags.profileChanged) {
+        rereadUsersFile();
+        return 0;
+    }
+    s.flags.profileChanged = false;
+    if (s.flags.passwordChanged) {
+        s.flags.passwordChanged = false;
+        std::memset(gSettings.cPasswordA, 0, sizeof gSettings.cPasswordA);
+    }
+    mdlDialog_cmdNumberQueue(false, CMD_DATABASE_DISCONNECT, nullptr, CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_DATABASE_CONNECT, nullptr, CMDQUEUE_ALL_TASKS);
+    return 0;
+}
+
+int cmd_trelvamond_profile_cancel(const TChar*)
+{
+    if (MSDialog* dialog = usersDialog_getDialogP())
+        mdlDialog_close(dialog);
+    rereadUsersFile();
+    return 0;
+}
+
+int cmd_trelvamond_profile_browsetables(const TChar*)
+{
+    MSDialog* dialog = usersDialog_getDialogP();
+    if (!dialog || !isAdministrator())
+        return 0;
+    UsersDialogState& s = state();
+    if (!s.edit.lockedStandards[0])
+        copyText(s.edit.lockedStandards, sizeof s.edit.lockedStandards, gSettings.cStandardA);
+    if (!s.edit.lockedDisciplines[0])
+        copyText(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, gSettings.Discipline);
+    TChar folder[256] = {};
+    if (disciplines_getDefaultDir(folder, s.edit.lockedStandards) == TLLIB_SUCCESS) {
+        TChar* tables = tlTChar_strdup(wide(s.edit.lockedFeatureTables).c_str());
+        bool native = s.edit.privileges & USERPRIV_LOCKED_DISCIPLINE_NATIVE;
+        if (dialog_browseForFeatureTables(&tables, wide(s.edit.lockedDisciplines).c_str(), native ? 1 : 0, nullptr,
+                                          nullptr) == TLLIB_SUCCESS &&
+            tables) {
+            markModified(false);
+            std::u16string all = tables;
+            TChar cut[512] = {};
+            if (all.size() > 511) {
+                size_t at = all.rfind(u',', 511);
+                all.resize(at == std::u16string::npos ? 511 : at);
+            }
+            tlTChar_copyN(cut, all.c_str(), 511);
+            copyText(s.edit.lockedFeatureTables, sizeof s.edit.lockedFeatureTables, narrow(cut));
+            usersDialog_saveCurrentSettings(dialog);
+        }
+        dlmSystem_mdlFree(tables);
+    }
+    usersDialog_updateDialog(dialog, false);
+    return 0;
+}
+
+namespace
+{
+// The marker or the watermark chooser of the active page.
+void browseCellOfPage(bool marker)
+{
+    MSDialog* dialog = usersDialog_getDialogP();
+    if (!dialog || !isAdministrator())
+        return;
+    UserProfile& p = state().edit;
+    int page = activePage(dialog);
+    bool changed = false;
+    if (page == PAGE_CERTIFICATION)
+        changed = marker ? browseForCell(p.certifyMarkerCell, p.certifyCellLibrary, USERPRIV_CERTIFY_MARKER_TRUE_SCALE)
+                         : browseForCell(p.certifyWatermarkCell, p.certifyCellLibrary,
+                                         USERPRIV_WATERMARK_CELL_TRUE_SCALE);
+    else if (page == PAGE_SIGNATURES)
+        changed = marker ? browseForCell(p.signatureMarkerCell, p.signatureCellLibrary,
+                                         USERPRIV_SIGNATURE_MARKER_TRUE_SCALE)
+                         : browseForCell(p.signatureCell, p.signatureCellLibrary, USERPRIV_SIGNATURE_CELL_TRUE_SCALE);
+    if (!changed)
+        return;
+    markModified(false);
+    saveAndRefresh(dialog);
+}
+
+void browseLibraryOfPage(int page, char* library)
+{
+    MSDialog* dialog = usersDialog_getDialogP();
+    if (!dialog || !isAdministrator() || activePage(dialog) != page)
+        return;
+    TChar path[512] = {};
+    tlTChar_copyN(path, wide(library).c_str(), 255);
+    if (dialog_browseForCellLibrary(path, false) != TLLIB_SUCCESS)
+        return;
+    copyText(library, 256, narrow(path));
+    markModified(false);
+    saveAndRefresh(dialog);
+}
+}  // namespace
+
+int cmd_trelvamond_profile_browsemarker(const TChar*)
+{
+    browseCellOfPage(true);
+    return 0;
+}
+
+int cmd_trelvamond_profile_browsewatermark(const TChar*)
+{
+    browseCellOfPage(false);
+    return 0;
+}
+
+int cmd_trelvamond_profile_certifybrowsecelllib(const TChar*)
+{
+    browseLibraryOfPage(PAGE_CERTIFICATION, state().edit.certifyCellLibrary);
+    return 0;
+}
+
+int cmd_trelvamond_profile_sigbrowsecelllib(const TChar*)
+{
+    browseLibraryOfPage(PAGE_SIGNATURES, state().edit.signatureCellLibrary);
+    return 0;
+}
+
+int cmd_trelvamond_dialog_changepassword(const TChar*)
+{
+    if (!loginDialog_loggedIn() || !gSettings.userList)
+        return 0;
+    if (gSettings.userProfile.privileges & USERPRIV_GROUP) {
+        std::u16string login = wide(gSettings.userProfile.login);
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"You are currently logged in with the group login: '%s'\n\nGroup logins do not require "
+                             u"a password.",
+                             login.c_str());
+        return 0;
+    }
+    changePasswordLoop();
+    return 0;
+}
+
+namespace
+{
+constexpr const TChar* CSV_FILTER = u"*.csv,Comma Separated Values [*.csv]";
+constexpr const TChar* PWL_FILTER = u"*.pwl,Trelvamond Password List [*.pwl]";
+
+// The exchange key-ins need a login, the administrator right and the open
+// user manager (with its list box).
+MSDialog* exchangeDialog(RawItemHdr** list)
+{
+    if (!loginDialog_loggedIn() && server_openConnectDialog() != TLLIB_SUCCESS)
+        return nullptr;
+    MSDialog* dialog = usersDialog_getDialogP();
+    if (listBoxOf(dialog, list) != TLLIB_SUCCESS || !requireAdministrator())
+        return nullptr;
+    return dialog;
+}
+
+// The list box shows the list again from its top; the dialog reloads.
+void showListAgain(MSDialog* dialog, RawItemHdr* list)
+{
+    UsersDialogState& s = state();
+    s.flags.listModified = true;
+    if (s.rows)
+        usersDialog_buildListModelFromUsers(s.rows, gSettings.userList, 3);
+    mdlDialog_listBoxNRowsChanged(list);
+    mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
+    usersDialog_updateDialog(dialog, true);
+}
+}  // namespace
+
+int cmd_trelvamond_profile_importpwl(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    MSDialog* dialog = exchangeDialog(&list);
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!dialog || tlDialog_requestSingleFile(path, u"*.pwl", PWL_FILTER, u"Import Password List", true, 0) !=
+                       TLLIB_SUCCESS)
+        return 0;
+    if (users_readUserFile(gSettings.userList, path) == TLLIB_SUCCESS)
+        showListAgain(dialog, list);
+    return 0;
+}
+
+int cmd_trelvamond_profile_importcsv(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    MSDialog* dialog = exchangeDialog(&list);
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!dialog || tlDialog_requestSingleFile(path, u"*.csv", CSV_FILTER, u"Import CSV", true, 0) != TLLIB_SUCCESS)
+        return 0;
+    const UserProfile* selected = memberAt(selectedRow(dialog));
+    UserProfile templ = selected ? *selected : UserProfile{};
+    if (users_importCSV(path, gSettings.userList, selected ? &templ : nullptr, state().iterations) == TLLIB_SUCCESS)
+        showListAgain(dialog, list);
+    return 0;
+}
+
+int cmd_trelvamond_profile_exportcsv(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!exchangeDialog(&list) ||
+        tlDialog_requestSingleFile(path, u"*.csv", CSV_FILTER, u"Export CSV File", false, 0) != TLLIB_SUCCESS)
+        return 0;
+    users_exportCSV(path, gSettings.userList);
+    return 0;
+}
+
+int cmd_trelvamond_profile_exportpwl(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    MSDialog* dialog = exchangeDialog(&list);
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!dialog ||
+        tlDialog_requestSingleFile(path, u"*.pwl", PWL_FILTER, u"Export Password List", false, 0) != TLLIB_SUCCESS)
+        return 0;
+    usersDialog_saveCurrentSettings(dialog);
+    int offending = 0;
+    if (!users_verifyAllUserSettings(gSettings.userList, &offending)) {
+        if (offending > 0) {
+            selectRow(dialog, offending - 1);
+            usersDialog_updateDialog(dialog, true);
+        }
+        return 0;
+    }
+    users_writeUserFile(path, gSettings.userList);
+    return 0;
+}

@@ -1,0 +1,293 @@
+// The conform road end to end, as scripts/run-example runs it: dgnhost with
+// the example configuration logs in by itself (the workspace's user group),
+// opens the site plan, and the conform key-ins stop at each of its five
+// non-conforming elements; one is changed to its candidate, the others are
+// ignored, and the run ends with its end text. The session runs on a copy
+// of the example server in a temporary folder, which also takes the logs,
+// caches and settings file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mainSettings.h"
+#include "msDialog.h"
+#include "settingsFile.h"
+#include "testSupport.h"
+
+namespace {
+
+const std::string EXAMPLES = std::string(PROJECT_SOURCE_DIR) + "/examples";
+const std::string PLAN = EXAMPLES + "/designs/Site.dgn.txt";
+
+// The plug-in's environment of the example job, put back at the end.
+class ExampleEnvironment
+{
+public:
+    explicit ExampleEnvironment(const testSupport::TempDir& dir)
+    {
+        set("TRELVAMOND_SERVER_DIR", (dir / "server").string() + "/");
+        set("APPDATA", (dir / "appdata").string());
+        set("TRELVAMOND_CLIENT_DIR", (dir / "client").string() + "/");
+        set("TRELVAMOND_LOG_FILE_DIR", dir.str());
+        set("TRELVAMOND_LOG_FILE", (dir / "General.log").string());
+    }
+    ~ExampleEnvironment()
+    {
+        for (const auto& [name, value] : saved)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    void set(const std::string& name, const std::string& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+// The lines of a design file's text form, without the file's saved time
+// and with the modified time of elements blanked.
+std::vector<std::string> dumpLines(const std::string& path)
+{
+    testSupport::DgnhostRun run = testSupport::runDgnhost({"--dump", path});
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < run.output.size()) {
+        size_t end = run.output.find('\n', start);
+        std::string line = run.output.substr(start, end - start);
+        start = end == std::string::npos ? run.output.size() : end + 1;
+        for (const char* field : {" saved=", " mt="}) {
+            size_t at = line.find(field);
+            if (at != std::string::npos)
+                line.erase(at + std::strlen(field), line.find(' ', at + 1) - at - std::strlen(field));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
+{
+    testSupport::TempDir dir("conformExample");
+    std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
+    ExampleEnvironment environment(dir);
+    std::string saved = (dir / "Site.dgn.txt").string();
+    testSupport::DgnhostRun run = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--echo-commands",
+         "--show-item", "30:MLTx:40400", "--show-item", "30:LBox:36803", "--show-item", "30:MLTx:40403",
+         "--keyin", "design open " + PLAN, "--keyin", "trelvamond conform single", "--keyin",
+         "trelvamond conform start", "--pick-row", "30:36803:2", "--keyin", "trelvamond conform change", "--keyin",
+         "trelvamond conform next", "--keyin", "trelvamond conform ignore", "--keyin", "trelvamond conform ignore",
+         "--keyin", "trelvamond conform ignore", "--keyin", "trelvamond conform ignore", "--save", saved});
+    EXPECT_EQ(run.exitCode, 0);
+    // No message box is shown (dgnhost prints every box).
+    EXPECT_EQ(run.output,
+        "dgnhost 1.0.0\n"
+        "Trelvamond 8.0.1.77\n"
+        // The automatic login the start-up queued, as the group "roads".
+        "[command] 0x03140900\n"
+        "[message] Roads Team logged into discipline: 'Roadways'\n"
+        "          Roads Team logged into discipline: 'Roadways'\n"
+        "[command] 0x031e0d00\n"
+        "[command] 0x031e0800\n"
+        "[command] 0x031a0100 -1\n"
+        // The site plan opens once logged in; the hook loads its table Roads.
+        "[key-in] design open " + PLAN + "\n"
+        "[key-in] trelvamond conform single\n"
+        "[command] 0x03180100\n"
+        "[item 30:40400]\n"
+        "Press <Start> to begin.\n"
+        "\n"
+        "Conforming all features on all levels in the active model at active scale '1.00000'.\n"
+        "[item 30:36803]\n"
+        "[item 30:40403]\n"
+        "\n"
+        // The centre line differs from "Centre Line" only in its style.
+        "[key-in] trelvamond conform start\n"
+        "[command] 0x03180500\n"
+        "[field]  \n"
+        "[item 30:40400]\n"
+        "Unmatched Linear Feature:\n"
+        "Level: 'Road Centre'; Colour: 3; Style: 0; Weight: 0; No Fill\n"
+        "Element ID: 4\n"
+        "[item 30:36803]\n"
+        "Kerb\t 73%\n"
+        "Edge of Carriageway\t 75%\n"
+        "Centre Line\t 90%\n"
+        "Road Marking\t 55%\n"
+        "Surface Water Pipe\t 77%\n"
+        "Foul Water Pipe\t 59%\n"
+        "Ditch\t 62%\n"
+        "Wall\t 59%\n"
+        "Hedge\t 74%\n"
+        "Fence\t 60%\n"
+        "[item 30:40403]\n"
+        "Difference:       Level (Kerbs), Colour (1), Weight (2)\n"
+        "Parent Groups: 'Roads.Kerb'\n"
+        "Description:     Level: 'Kerbs';Colour: 1;Style: 0;Weight: 2\n"
+        "[pick-row] 30:36803:2\n"
+        "[item 30:40400]\n"
+        "Unmatched Linear Feature:\n"
+        "Level: 'Road Centre'; Colour: 3; Style: 0; Weight: 0; No Fill\n"
+        "Element ID: 4\n"
+        "[item 30:36803]\n"
+        "Kerb\t 73%\n"
+        "Edge of Carriageway\t 75%\n"
+        "Centre Line\t 90%\n"
+        "Road Marking\t 55%\n"
+        "Surface Water Pipe\t 77%\n"
+        "Foul Water Pipe\t 59%\n"
+        "Ditch\t 62%\n"
+        "Wall\t 59%\n"
+        "Hedge\t 74%\n"
+        "Fence\t 60%\n"
+        "[item 30:40403]\n"
+        "Difference:       Style (4)\n"
+        "Parent Groups: 'Roads.Centre Line'\n"
+        "Description:     Level: 'Road Centre';Colour: 3;Style: 4;Weight: 0\n"
+        "[key-in] trelvamond conform change\n"
+        "[command] 0x03180700\n"
+        "[item 30:40400]\n"
+        "Feature changed to:\n"
+        " 'Centre Line'\n"
+        "\n"
+        "Press <Next> to continue\n"
+        "[item 30:36803]\n"
+        "[item 30:40403]\n"
+        "\n"
+        // The shape on "Walls", the text (its size), the "Kerbs" line of
+        // colour 4 and weight 5 and the line on "Default" are passed over.
+        "[key-in] trelvamond conform next\n"
+        "[command] 0x03180c00\n"
+        "[field]  \n"
+        "[item 30:40400]\n"
+        "Unmatched Shape Feature:\n"
+        "Level: 'Walls'; Colour: 0; Style: 0; Weight: 3; No Fill\n"
+        "Element ID: 6\n"
+        "[item 30:36803]\n"
+        "Carriageway\t 68%\n"
+        "Footway\t 70%\n"
+        "Building Outline\t 84%\n"
+        "Roof\t 59%\n"
+        "Boundary\t 60%\n"
+        "[item 30:40403]\n"
+        "Difference:       Level (Surfaces), Colour (8), Weight (0), Fill type (filled), Fill colour (8)\n"
+        "Parent Groups: 'Roads.Carriageway'\n"
+        "Description:     Level: 'Surfaces';Colour: 8;Style: 0;Weight: 0;Fill Colour: 8\n"
+        "[key-in] trelvamond conform ignore\n"
+        "[command] 0x03180600\n"
+        "[message] Element is at the minimum zoom threshhold.\n"
+        "          The currently located element has a range of 11 UORs, which is smaller than the Trelvamond's current minimum zoom threshold (25 UORs). To see the element closer, decrease the minimum zoom threshold in the Display Options window.\n"
+        "[item 30:40400]\n"
+        "Unmatched Text Feature:\n"
+        "Level: 'Road Text'; Colour: 1; Style: 0; Weight: 0; Font: 'Arial'; Text Size: 0.001 x 0.001 (unscaled); Text Colour: 1\n"
+        "Element ID: 7\n"
+        "[item 30:36803]\n"
+        "Road Name\t 60%\n"
+        "Pipe Label\t 37%\n"
+        "Building Name\t 34%\n"
+        "Level Text\t 34%\n"
+        "Title\t 28%\n"
+        "General Note\t 28%\n"
+        "[item 30:40403]\n"
+        "Difference:       Text width (2.5), Text height (2.5)\n"
+        "Parent Groups: 'Roads.Road Name'\n"
+        "Description:     Level: 'Road Text';Colour: 1;Font: 'Arial';Text Size: 2.5 x 2.5 (unscaled)\n"
+        "[key-in] trelvamond conform ignore\n"
+        "[command] 0x03180600\n"
+        "[field]  \n"
+        "[item 30:40400]\n"
+        "Unmatched Linear Feature:\n"
+        "Level: 'Kerbs'; Colour: 4; Style: 0; Weight: 5; No Fill\n"
+        "Element ID: 8\n"
+        "[item 30:36803]\n"
+        "Kerb\t 78%\n"
+        "Edge of Carriageway\t 66%\n"
+        "Centre Line\t 55%\n"
+        "Road Marking\t 69%\n"
+        "Surface Water Pipe\t 70%\n"
+        "Foul Water Pipe\t 59%\n"
+        "Ditch\t 74%\n"
+        "Wall\t 76%\n"
+        "Hedge\t 71%\n"
+        "Fence\t 71%\n"
+        "[item 30:40403]\n"
+        "Difference:       Colour (1), Weight (2)\n"
+        "Parent Groups: 'Roads.Kerb'\n"
+        "Description:     Level: 'Kerbs';Colour: 1;Style: 0;Weight: 2\n"
+        "[key-in] trelvamond conform ignore\n"
+        "[command] 0x03180600\n"
+        "[field]  \n"
+        "[item 30:40400]\n"
+        "Unmatched Linear Feature:\n"
+        "Level: 'Default'; Colour: 2; Style: 0; Weight: 0; No Fill\n"
+        "Element ID: 9\n"
+        "[item 30:36803]\n"
+        "Kerb\t 66%\n"
+        "Edge of Carriageway\t 74%\n"
+        "Centre Line\t 65%\n"
+        "Road Marking\t 61%\n"
+        "Surface Water Pipe\t 77%\n"
+        "Foul Water Pipe\t 53%\n"
+        "Ditch\t 70%\n"
+        "Wall\t 67%\n"
+        "Hedge\t 81%\n"
+        "Fence\t 64%\n"
+        "[item 30:40403]\n"
+        "Difference:       Level (Kerbs), Colour (1), Weight (2)\n"
+        "Parent Groups: 'Roads.Kerb'\n"
+        "Description:     Level: 'Kerbs';Colour: 1;Style: 0;Weight: 2\n"
+        "[key-in] trelvamond conform ignore\n"
+        "[command] 0x03180600\n"
+        "[item 30:40400]\n"
+        "End of design file.\n"
+        "\n"
+        "5 unmatched feature(s)\n"
+        "1 changed\n"
+        "4 ignored\n"
+        "\n"
+        "[item 30:36803]\n"
+        "[item 30:40403]\n"
+        "\n"
+        "[field] <Not connected to server>\n"    );
+
+    // The start-up log ends with the completed load; the shutdown frees the
+    // resource file.
+    std::string log = testSupport::readFile(dir / "General.log");
+    size_t startupEnd = log.find("***** End log 'Trelvamond Startup Log' *****");
+    ASSERT_NE(startupEnd, std::string::npos) << log;
+    size_t completed = log.rfind(") Completed load sequence for Trelvamond v8.0.1.77\n", startupEnd);
+    EXPECT_NE(completed, std::string::npos) << log;
+    EXPECT_EQ(completed, log.rfind(") ", startupEnd)) << log;
+    EXPECT_NE(log.find("> Closing session, freeing MDL resource handle 1.\n"), std::string::npos) << log;
+
+    // The settings file was saved at the unload and reads with its checksum.
+    std::filesystem::path settings = dir / "client/Settings Files/Trelvamond.xml";
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    std::memset(&gSettings, 0, sizeof gSettings);
+    dgnhost_clearMessageBoxes();
+    EXPECT_TRUE(settingsFile_read(testSupport::wide(settings.string()).c_str()));
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_STREQ(gSettings.User, "roads");
+    std::memset(&gSettings, 0, sizeof gSettings);
+
+    // The saved plan is the site plan but for the centre line's style.
+    std::vector<std::string> before = dumpLines(PLAN);
+    std::vector<std::string> after = dumpLines(saved);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i].rfind("el 4 ", 0) == 0)
+            EXPECT_EQ(after[i], before[i].replace(before[i].find(" st=0 "), 6, " st=4 "));
+        else
+            EXPECT_EQ(after[i], before[i]);
+    }
+}

@@ -1,0 +1,237 @@
+// Report rows and the design-file row with its custom commands, in native
+// storage and in SQLite: columns by the switches, the naming of design
+// files, texts kept whole, 64-bit element ids, the custom-command protocol
+// and its template tests.
+#include "reportRunEnv.h"
+
+#include "batch.h"
+#include <map>
+#include "mdlSystemCfg.h"
+#include "msCfgVar.h"
+#include "reportOpts.h"
+#include "reportLog.h"
+#include "tlDB.h"
+
+using reporttest::Rows;
+using reportrun::utf8;
+
+namespace {
+
+struct ReportRows : reportrun::Fixture
+{
+    // Prepares the kind's document of report 7 (as a run does).
+    void prepare(int kind)
+    {
+        TChar table[256] = {};
+        report_getReportName(table, u"7", kind);
+        ASSERT_EQ(reportXml_initDomRefAndRootNode(kind, table, true), 0);
+    }
+    // Saves the kind's document and reads its rows.
+    Rows saved(int kind)
+    {
+        TChar table[256] = {};
+        report_getReportName(table, u"7", kind);
+        CXmlDom** dom = nullptr;
+        CXmlNode** root = nullptr;
+        CXmlNode** allRows = nullptr;
+        reportXml_getDomRefAndRootNode(kind, &dom, &root, &allRows);
+        EXPECT_EQ(reportXml_exportFile(table, *dom, false), 0);
+        reportXMl_destroyDomRefAndRootNode(kind);
+        return nativeRows(utf8(table) + ".xml");
+    }
+    void TearDown() override
+    {
+        for (int kind : {2, 4, 8, 16, 64})
+            reportXMl_destroyDomRefAndRootNode(kind);
+        reportrun::Fixture::TearDown();
+    }
+};
+
+TEST_F(ReportRows, DesignFileNamesByTheNamingOption)
+{
+    const char16_t* display = u"C:\\Projects\\Roads\\Work\\A.dgn, Plan";
+    const struct
+    {
+        int option;
+        const char* expected;
+    } cases[] = {
+        {0, "C:\\Projects\\Roads\\Work\\A.dgn, Plan"}, {1, "C:\\Projects\\Roads\\Work\\A.dgn"}, {2, "A.dgn"},
+        {4, "A.dgn, Plan"}, {5, "C:\\Projects\\Roads\\Work\\A.dgn"}, {8, "...\\Work\\A.dgn"}, {9, "...\\Roads\\Work\\A.dgn"},
+    };
+    for (const auto& c : cases) {
+        TChar out[1024] = {}, model[256] = {}, prefix[256] = {};
+        EXPECT_EQ(reportLog_formatDesignFileName(out, model, prefix, display, c.option), 0);
+        EXPECT_EQ(utf8(out), c.expected) << c.option;
+        EXPECT_EQ(utf8(model), "Plan");
+    }
+    TChar out[1024] = {};
+    EXPECT_EQ(reportLog_formatDesignFileName(out, nullptr, nullptr, u"/work/a/b/c/d/e/f/g/h/i/j/k/l/A.dgn", 5), 0);
+    EXPECT_EQ(utf8(out), "/work/.../e/f/g/h/i/j/k/l/A.dgn");   // 31 characters
+    EXPECT_EQ(reportLog_formatDesignFileName(out, nullptr, nullptr, display, 10), 0x8000);
+}
+
+TEST_F(ReportRows, TextRowsPutTheirTextInTheDescriptionColumns)
+{
+    gSettings.dialog.report.summary.error = REPORT_ERROR_SUMMARY{};
+    gSettings.dialog.report.summary.error.iFullDescription = 1;
+    gSettings.dialog.report.iDesignFileNameOpt = 8;
+    prepare(4);
+    EXPECT_EQ(reportLog_unmatchedFeature(u"7", u"C:\\Work\\A.dgn, Plan", nullptr, nullptr, 0, 0, nullptr,
+                                         u"NO SCALE DEFINED", nullptr, 1, nullptr, nullptr, 4),
+              0);
+    EXPECT_EQ(reportLog_unmatchedFeature(u"7", u"C:\\Work\\A.dgn, Plan", nullptr, nullptr, 0, 0, nullptr,
+                                         u"INVALID MODEL NAME: 'O'Brien'", nullptr, 1, nullptr, nullptr, 4),
+              0);
+    EXPECT_EQ(saved(4), (Rows{u"Design_File=...\\Work\\A.dgn|Model_Name=Plan|Reference_Logical_Name=|Full_Description="
+                              u"NO SCALE DEFINED|Num_Errors=1",
+                              u"Design_File=...\\Work\\A.dgn|Model_Name=Plan|Reference_Logical_Name=|Full_Description="
+                              u"INVALID MODEL NAME: 'O'Brien'|Num_Errors=1"}));
+    // A search-and-replace row needs its replacement symbology.
+    prepare(64);
+    EXPECT_EQ(reportLog_unmatchedFeature(u"7", u"A.dgn", nullptr, nullptr, 0, 0, nullptr, u"co=1", nullptr, 1,
+                                         nullptr, nullptr, 64),
+              0);
+    EXPECT_EQ(saved(64), Rows{});
+    EXPECT_EQ(reportLog_unmatchedFeature(nullptr, u"A.dgn", nullptr, nullptr, 0, 0, nullptr, u"x", nullptr, 1, nullptr,
+                                         nullptr, 4),
+              0x8000);
+}
+
+TEST_F(ReportRows, DatabaseRowsKeepApostrophesAndWholeElementIds)
+{
+    attachSQLite("rows.db");
+    gSettings.dialog.report.iType = StorageMode_Database;
+    gSettings.dialog.report.iDesignFileNameOpt = 0;
+    gSettings.dialog.report.detail.error = REPORT_ERROR_DETAIL{};
+    gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+    gSettings.dialog.report.detail.error.iElementID = 1;
+    gSettings.dialog.report.detail.error.iFilePos = 1;
+    gSettings.dialog.report.iAllErrors = 1;
+    gSettings.dialog.report.iErrorSummary = 0;
+    TChar date[64] = {};
+    ASSERT_EQ(batch_createReportTables(u"7", date, 0, 0, 1, 0, 0, 0, 0, true), 0);
+    ELEMENT_SYMBOLOGY symbology{};
+    std::strcpy(symbology.levelName, "Roads");
+    const UInt64 id = 0x100000005ull;
+    EXPECT_EQ(reportLog_unmatchedFeature(u"7", u"O'Brien's.dgn, Plan", &symbology, nullptr, 12, id, nullptr,
+                                         u"It's unmatched", nullptr, 1, nullptr, nullptr, 2),
+              0);
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Symbology, FilePos, Element_ID FROM Report_All_7"),
+              (Rows{u"O'Brien's.dgn, Plan|It's unmatched|12|4294967301"}));
+}
+
+// ---- the design-file row and its custom commands -------------------------------------------------
+
+struct CustomCommands : ReportRows
+{
+    BatchModelContext context{};
+    int32_t rowErrors = 0;
+    TChar rowFile[256] = {};
+    static inline std::vector<std::u16string> keyins;
+    static inline std::map<std::u16string, std::u16string> answers;
+
+    // A command answers by defining the variable its key-in names last.
+    static int handler(const WChar* keyin, void*)
+    {
+        std::u16string text = keyin;
+        keyins.push_back(text);
+        size_t blank = text.rfind(u' ');
+        std::u16string command = text.substr(0, blank), variable = text.substr(blank + 1);
+        auto answer = answers.find(command);
+        if (answer == answers.end())
+            return 1;
+        if (answer->second.rfind(u"MSG:", 0) == 0)
+            mdlSystem_defineCfgVar(u"_TRELVAMOND_REPORT_CUSTOM_MESSAGE", answer->second.substr(4).c_str(),
+                                   CFGLEVEL_User);
+        else
+            mdlSystem_defineCfgVar(variable.c_str(), answer->second.c_str(), CFGLEVEL_User);
+        return 0;
+    }
+    void SetUp() override
+    {
+        ReportRows::SetUp();
+        keyins.clear();
+        answers.clear();
+        dgnhost_setKeyinHandler(handler, nullptr);
+        openRoadsAndWalls();
+        context.reportName = u"7";
+        context.rowDisplayName = u"C:\\Work\\A.dgn, Plan";
+        context.masterDisplayName = context.rowDisplayName;
+        context.levelString = u"<ALL>";
+        context.rowErrors = &rowErrors;
+        context.rowFileName = rowFile;
+        gSettings.dialog.report.iDesignFileNameOpt = 2;
+        gSettings.dialog.report.iAllErrors = 1;
+        gSettings.dialog.report.detail.error = REPORT_ERROR_DETAIL{};
+        gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+        gSettings.config.iWildcardType = TLSTRING_WILDCARD_LEVEL_PERL;
+    }
+    void commands(const char16_t* list)
+    {
+        gSettings.dialog.report.design.iNumCustomCmds = 0;
+        std::memset(gSettings.customCommands, 0, sizeof gSettings.customCommands);
+        reportOpts_insertCustomCommands(nullptr, list, gSettings.customCommands,
+                                        &gSettings.dialog.report.design.iNumCustomCmds, 32);
+        for (int i = 0; i < gSettings.dialog.report.design.iNumCustomCmds; ++i)
+            gSettings.customCommands[i].enabled = 1;
+    }
+};
+
+TEST_F(CustomCommands, ValuesByColumnTypeAndTheProtocolVariables)
+{
+    commands(u"Sheets, SHEETS COUNT, 1, ; Ratio, RATIO GET, 2, ; Owner, OWNER GET, 3, ; Note, NOTE GET, 1,");
+    answers = {{u"SHEETS COUNT", u"12abc"}, {u"RATIO GET", u"0.5"}, {u"OWNER GET", u"J. O'Neil"},
+               {u"NOTE GET", u"MSG:no sheets"}};
+    prepare(16);
+    EXPECT_EQ(report_logDesignFile(&context, mdlModelRef_getActive(), mdlModelRef_getActive(), 1.0, nullptr, 0), 0);
+    EXPECT_EQ(keyins, (std::vector<std::u16string>{u"SHEETS COUNT _TRELVAMOND_REPORT_CUSTOM_RESULT",
+                                                   u"RATIO GET _TRELVAMOND_REPORT_CUSTOM_RESULT",
+                                                   u"OWNER GET _TRELVAMOND_REPORT_CUSTOM_RESULT",
+                                                   u"NOTE GET _TRELVAMOND_REPORT_CUSTOM_RESULT"}));
+    WString value;
+    EXPECT_NE(mdlSystem_getCfgVar(&value, u"_TRELVAMOND_REPORT_CUSTOM_RESULT"), SUCCESS);
+    EXPECT_NE(mdlSystem_getCfgVar(&value, u"_TRELVAMOND_REPORT_CUSTOM_MESSAGE"), SUCCESS);
+    EXPECT_EQ(saved(16), (Rows{u"Design_File=A.dgn|Model_Name=Plan|Reference_Logical_Name=|Ref_Scale=1.000|"
+                               u"Num_Passed=0|Num_Errors=0|Sheets=12|Ratio=0.500000|Owner=J. O'Neil|Note=no sheets"}));
+    EXPECT_EQ(rowErrors, 0);
+}
+
+TEST_F(CustomCommands, TemplatesDecideWhetherTheFileFails)
+{
+    commands(u"Sheets, SHEETS COUNT, 1, \"^[1-9]$\"; Signed, SIGNED, 0, 1; Free, FREE, 3, ; Broken, BROKEN, 3, "
+             u"\"ok;([a\"");
+    answers = {{u"SHEETS COUNT", u"12"}, {u"SIGNED", u"0"}, {u"FREE", u"anything"}, {u"BROKEN", u"x"}};
+    prepare(2);
+    prepare(16);
+    report_logDesignFile(&context, mdlModelRef_getActive(), mdlModelRef_getActive(), 1.0, nullptr, 0);
+    EXPECT_EQ(rowErrors, 2);
+    EXPECT_EQ(context.fileErrors, 2);
+    EXPECT_EQ(saved(2), (Rows{u"Design_File=A.dgn|Model_Name=Plan|Reference_Logical_Name=|Symbology=FAILED DESIGN "
+                              u"FILE TEST: 'Sheets'",
+                              u"Design_File=A.dgn|Model_Name=Plan|Reference_Logical_Name=|Symbology=FAILED DESIGN "
+                              u"FILE TEST: 'Signed'",
+                              u"Design_File=A.dgn|Model_Name=Plan|Reference_Logical_Name=|Symbology=INVALID REQUIRED "
+                              u"VALUE FOR COMMAND 'Broken' TEMPLATE 2"}));
+}
+
+TEST_F(CustomCommands, ListsLoadAtMost32CommandsAndSkipEmptyEntries)
+{
+    std::u16string list;
+    for (int i = 0; i < 40; ++i)
+        list += u"C" + testSupport::wide(std::to_string(i)) + u", K, 1, ;";
+    int32_t count = -1;
+    ReportCustomCommand array[32] = {};
+    reportOpts_insertCustomCommands(nullptr, list.c_str(), array, &count, 32);
+    EXPECT_EQ(count, 32);
+    EXPECT_STREQ(array[31].name, "C31");
+    reportOpts_insertCustomCommands(nullptr, u"A, KA, 1, ;; \"B, x\", KB, 2, 5", array, &count, 32);
+    EXPECT_EQ(count, 2);
+    EXPECT_STREQ(array[1].name, "B, x");
+    EXPECT_EQ(array[1].columnType, 2);
+    EXPECT_EQ(array[1].enabled, 1);   // a command with templates is always on
+    count = 5;
+    EXPECT_EQ(reportOpts_insertCustomCommands(nullptr, nullptr, array, &count, 32), 0x8000);
+    EXPECT_EQ(count, 0);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The per-model checks and the element scan of a report run: which models
+// a row reports, the naming and folder checks, the drawing scale, the
+// feature summary, grouping of summary rows, level filters and the abort.
+#include "reportRunEnv.h"
+
+#include "commandFunc.h"
+#include "mdlSystemCfg.h"
+#include "msCfgVar.h"
+#include "reportModel.h"
+#include "reportScan.h"
+
+using reporttest::Rows;
+using reportrun::line;
+using reportrun::utf8;
+
+namespace {
+
+struct ReportScan : reportrun::Fixture
+{
+    BatchModelContext context{};
+    int32_t rowErrors = 0, processed = 0;
+    TChar rowFile[256] = {};
+    std::u16string display;
+
+    void SetUp() override
+    {
+        reportrun::Fixture::SetUp();
+        gSettings.dialog.report.summary.error.iSymbologyDescription = 1;
+        for (int kind : {2, 4, 8, 16}) {
+            TChar table[256] = {};
+            report_getReportName(table, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, table, true);
+        }
+    }
+    void TearDown() override
+    {
+        for (int kind : {2, 4, 8, 16})
+            reportXMl_destroyDomRefAndRootNode(kind);
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_REPORT_FOLDER_RULE");
+        reportModel_readFolderRule();
+        reportrun::Fixture::TearDown();
+    }
+    void row(const std::u16string& fileName)
+    {
+        display = testSupport::wide(dgn) + u", Plan";
+        context.reportName = u"7";
+        context.userReportName = u"Plan check";
+        context.rowDisplayName = display.c_str();
+        context.masterDisplayName = display.c_str();
+        context.levelString = u"<ALL>";
+        context.rowErrors = &rowErrors;
+        context.modelsProcessed = &processed;
+        std::memcpy(rowFile, fileName.c_str(), (fileName.size() + 1) * 2);
+        context.rowFileName = rowFile;
+    }
+    int processActive() { return commandFunc_callProcessFunctionV(report_processModelsFunc, mdlModelRef_getActive(), &context); }
+    Rows saved(int kind)
+    {
+        TChar table[256] = {};
+        report_getReportName(table, u"7", kind);
+        CXmlDom** dom = nullptr;
+        CXmlNode** root = nullptr;
+        CXmlNode** allRows = nullptr;
+        reportXml_getDomRefAndRootNode(kind, &dom, &root, &allRows);
+        reportXml_exportFile(table, *dom, false);
+        return nativeRows(utf8(table) + ".xml");
+    }
+    // The texts of the error-summary rows ("Symbology (Num_Errors)").
+    std::vector<std::string> summaryTexts()
+    {
+        std::vector<std::string> out;
+        for (const std::u16string& r : saved(4)) {
+            std::string text = utf8(r.c_str());
+            size_t at = text.find("Symbology=");
+            size_t end = text.find('|', at);
+            out.push_back(text.substr(at + 10, end - at - 10) + " (" + text.substr(text.rfind('=') + 1) + ")");
+        }
+        return out;
+    }
+};
+
+TEST_F(ReportScan, AMasterRowReportsItsModelWithItsUnmatchedElements)
+{
+    openRoadsAndWalls();
+    row(u"");
+    gSettings.dialog.report.summary.error.iSymbologyDescription = 0;
+    EXPECT_EQ(processActive(), 0);
+    EXPECT_EQ(rowErrors, 2);
+    EXPECT_EQ(context.fileErrors, 2);
+    EXPECT_EQ(context.passed, 2);
+    EXPECT_EQ(processed, 1);
+    EXPECT_EQ(saved(4), (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
+                              u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Walls|Line_Colour=7|Num_Errors=1"}));
+    // On a reference row the master is not reported again.
+    std::u16string reference = u"X.dgn, Default";
+    context.rowDisplayName = reference.c_str();
+    rowErrors = 0;
+    EXPECT_EQ(processActive(), 0);
+    EXPECT_EQ(rowErrors, 0);
+    EXPECT_EQ(processed, 1);
+}
+
+TEST_F(ReportScan, ModelNameConventionsWriteTheirRows)
+{
+    openRoadsAndWalls();
+    row(u"");
+    gSettings.config.iWildcardType = TLSTRING_WILDCARD_LEVEL_PERL;
+    tlStringDynamic_add(&gSettings.config.heap.pConventionModelName, u"\"([\"; ^Sheet.*");
+    gSettings.dialog.report.design.iValidModelName = 1;
+    processActive();
+    tlStringDynamic_free(&gSettings.config.heap.pConventionModelName);
+    EXPECT_EQ(summaryTexts(), (std::vector<std::string>{"INVALID MODEL NAME CONVENTION FOR TEMPLATE 1 VALUE '(['"
+                                                        " (1)",
+                                                        "INVALID MODEL NAME: 'Plan' (1)",
+                                                        "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
+                                                        "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}));
+    EXPECT_EQ(rowErrors, 3);   // the name and the two unmatched lines; the template row does not count
+}
+
+TEST_F(ReportScan, TheFolderRuleAsksForBOrTheFilesOwnLetter)
+{
+    open("");
+    const struct
+    {
+        const char16_t* file;
+        bool passes;
+    } cases[] = {
+        {u"C:\\jobs\\bridges\\d1.dgn", true},
+        {u"C:\\jobs\\drawings\\d1.dgn", true},
+        {u"C:\\jobs\\Plans\\d1.dgn", false},
+        {u"C:\\jobs\\Drawings\\d1.dgn", false},
+        {u"d1.dgn", false},
+    };
+    mdlSystem_defineCfgVar(u"TRELVAMOND_REPORT_FOLDER_RULE", u"1", CFGLEVEL_User);
+    reportModel_readFolderRule();
+    ASSERT_TRUE(reportModel_folderRuleOn());
+    for (const auto& c : cases) {
+        rowErrors = 0;
+        context = BatchModelContext{};
+        row(c.file);
+        processActive();
+        EXPECT_EQ(rowErrors, c.passes ? 0 : 1) << utf8(c.file);
+    }
+    EXPECT_EQ(summaryTexts(), (std::vector<std::string>{"INVALID DESIGN FILE NAME (1)", "INVALID DESIGN FILE NAME (1)",
+                                                        "INVALID DESIGN FILE NAME (1)"}));
+}
+
+TEST_F(ReportScan, AModelWithoutDrawingScaleGetsTheDefault)
+{
+    open("");
+    row(u"");
+    context.drawingScaleStatus = 0x8000;
+    gSettings.dialog.feature.dDefaultScale = 50.0;
+    processActive();
+    EXPECT_EQ(summaryTexts(), std::vector<std::string>{"NO SCALE DEFINED (1)"});
+    EXPECT_EQ(gSettings.ActiveScale, 50.0);
+    EXPECT_EQ(rowErrors, 1);
+}
+
+TEST_F(ReportScan, TheFeatureSummaryJudgesEveryElement)
+{
+    openRoadsAndWalls();
+    row(u"");
+    REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+    r.iFeatureSummary = 1;
+    r.iErrorSummary = 0;
+    r.summary.feature.iFullPath = 1;
+    processActive();
+    Rows rows = saved(8);
+    std::vector<std::string> names;
+    for (const std::u16string& text : rows) {
+        std::string t = utf8(text.c_str());
+        names.push_back(t.substr(t.find("Full_Name=")));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Full_Name=Roads.Road|Num_Found=1", "Full_Name=***UNKNOWN***|Num_Found=1",
+                                               "Full_Name=Roads.Wall|Num_Found=1",
+                                               "Full_Name=***UNKNOWN***|Num_Found=1"}));
+    EXPECT_EQ(context.passed, 2);
+    EXPECT_EQ(rowErrors, 2);
+}
+
+// Two errors that differ only in colour: one summary row while the colour
+// is not shown and rows group by the shown values, two while it is shown.
+TEST_F(ReportScan, SummaryRowsGroupByTheShownColumns)
+{
+    open(line(1, 65, 5, 0) + line(2, 65, 6, 10));
+    REPORT_ERROR_SUMMARY& e = gSettings.dialog.report.summary.error;
+    e = REPORT_ERROR_SUMMARY{};
+    e.iElementLevel = 1;
+    e.groupBy.iType = 1;
+    row(u"");
+    processActive();
+    EXPECT_EQ(saved(4), (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Num_Errors=2"}));
+    for (int kind : {4, 16}) {
+        TChar table[256] = {};
+        report_getReportName(table, u"7", kind);
+        reportXml_initDomRefAndRootNode(kind, table, true);
+    }
+    e.iLineColour = 1;
+    processActive();
+    EXPECT_EQ(saved(4), (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
+                              u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=6|Num_Errors=1"}));
+}
+
+TEST_F(ReportScan, LevelStringsLimitTheScan)
+{
+    openRoadsAndWalls();
+    const struct
+    {
+        const char16_t* levels;
+        int errors, passed;
+    } cases[] = {{u"Walls", 1, 1}, {u"2-5", 1, 1}, {u"1-5", 2, 2}, {u"<ALL>", 2, 2}};
+    for (const auto& c : cases) {
+        int32_t errors = 0, fileErrors = 0, passed = 0;
+        uint8_t aborted = 0;
+        EXPECT_EQ(report_scanModel(mdlModelRef_getActive(), u"7", u"Plan check", &errors, nullptr, nullptr, false,
+                                   &fileErrors, &passed, &aborted, u"plan.dgn, Plan", c.levels, 0, 1),
+                  0);
+        EXPECT_EQ(errors, c.errors) << utf8(c.levels);
+        EXPECT_EQ(passed, c.passed) << utf8(c.levels);
+    }
+}
+
+// The user's abort ends the scan and the walk; what the scan gathered is
+// still written.
+TEST_F(ReportScan, AnAbortEndsTheRunAndKeepsWhatWasGathered)
+{
+    openRoadsAndWalls();
+    dgnhost_requestAbort();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
+    cmd_trelvamond_report_generate(u"");
+    EXPECT_EQ(gSettings.dialog.report.biAbortReport, 1);
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back(), "Total number of elements checked = 0\nTotal number of errors = 0\nNumber of files "
+                            "conformed = 1 of 1\n\nAverage conformance to standard: 100%");
+    EXPECT_TRUE(std::filesystem::exists(reportFile("Report_Dgn_7.xml")));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Tags and user data settled on a rewritten header: the tag checks in
+// their order and their messages, the tags of a replaced cell, and a
+// feature whose user data is not defined.
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "comSymb.h"
+#include "comSymbWriteTags.h"
+#include "featureTypes.h"
+#include "mainSettings.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "msDialog.h"
+#include "msModel.h"
+#include "tlCell.h"
+#include "tlDgnFile.h"
+
+namespace {
+using testSupport::utf8;
+
+struct TagWrite : ::testing::Test
+{
+    testSupport::TempDir temp{"tagWrite"};
+    DgnModelRef* model = nullptr;
+    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+    ELEMENT_SYMBOLOGY element{};
+    TChar message[1024] = {};
+    int status = -1;
+
+    void SetUp() override
+    {
+        std::ofstream(temp / "tags.dgn.txt")
+            << "dgnhost design file 1\n"
+               "file kind=design p.tagset.1=\"Door\" p.tagset.1.tags=\"Width,Material\" p.tagset.2=\"Frame\" "
+               "p.tagset.2.tags=\"Depth\"\n"
+               "model 0 \"Plan\" type=design 3d=0\n"
+               "level 64 \"Default\" code=0\n"
+               "el 1 id=101 type=line lv=64 start=0,0,0 end=10,0,0\n"
+               "el 2 id=102 type=cell name=\"DOOR\" lv=64\n"
+               "  el 3 type=line lv=64 start=0,0,0 end=1,0,0\n"
+               "end\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "tags.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
+        feature->featureType = FEATURE_TYPE_LINEAR;
+        gSettings.config.bCheckAttachedTags = 1;
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearScript();
+    }
+    void TearDown() override
+    {
+        gSettings.config.bCheckAttachedTags = 0;
+        dgnhost_resetActiveModel();
+    }
+    UInt32 apply(UInt32 pos = 1, bool interactive = false)
+    {
+        return comSymbWrite_applyTagsToHeader(pos, model, feature.get(), &element, &status, false, interactive,
+                                              message);
+    }
+};
+
+TEST_F(TagWrite, TheChecksPassOrNameWhatIsMissing)
+{
+    struct Case
+    {
+        const char* what;
+        void (*configure)(TLLIB_SYMBOLOGYDIALOG*, ELEMENT_SYMBOLOGY*);
+        const char16_t* message;   // empty: passes
+    };
+    const Case cases[] = {
+        {"<NONE> requires nothing",
+         [](TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY*) {
+             f->tagDefinitionsToggle = 1;
+             std::strcpy(f->symbology.tagDefinitions, "<NONE>");
+         },
+         u""},
+        {"<ALL> skips a set the file does not define",
+         [](TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e) {
+             f->tagDefinitionsToggle = 1;
+             std::strcpy(f->symbology.tagDefinitions, "<ALL>");
+             std::strcpy(f->symbology.tagSets, "Frame,Window");
+             std::strcpy(e->tagSets, "Frame");
+             std::strcpy(e->tagDefinitions, "Frame,Depth");
+         },
+         u""},
+        {"<ALL> names the missing tags",
+         [](TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e) {
+             f->tagDefinitionsToggle = 1;
+             std::strcpy(f->symbology.tagDefinitions, "<ALL>");
+             std::strcpy(f->symbology.tagSets, "Door");
+             std::strcpy(e->tagSets, "Door");
+             std::strcpy(e->tagDefinitions, "Door,Width");
+         },
+         u"This feature is missing the following required tags:\n'Set: 'Door', Tag: 'Material''.\n\nMissing or "
+         u"extra tag sets need to be added or removed manually, as required."},
+        {"extra sets pass",
+         [](TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e) {
+             f->tagSetsToggle = 1;
+             std::strcpy(f->symbology.tagSets, "Door");
+             std::strcpy(e->tagSets, "Door,Frame");
+         },
+         u""},
+        {"a missing set",
+         [](TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e) {
+             f->tagSetsToggle = 1;
+             std::strcpy(f->symbology.tagSets, "Door,Frame");
+             std::strcpy(e->tagSets, "Door");
+         },
+         u"This feature is missing the following required tag sets:\n'Frame'.\n\nMissing or extra tag sets need to "
+         u"be added or removed manually, as required."},
+        {"at least two sets with one attached",
+         [](TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e) {
+             f->tagCountToggle = 1;
+             f->symbology.tagCountOperator = 3;
+             f->symbology.tagCount = 2;
+             e->tagCount = 1;
+         },
+         u"This feature requires: >= 2 tag set(s).\nThere are 1 tag set(s) currently attached to this "
+         u"element.\n\nMissing or extra tag sets need to be added or removed manually, as required."},
+        {"exactly one set: no operator shown",
+         [](TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e) {
+             f->tagCountToggle = 1;
+             f->symbology.tagCountOperator = 2;
+             f->symbology.tagCount = 1;
+             e->tagCount = 0;
+         },
+         u"This feature requires:  1 tag set(s).\nThere are 0 tag set(s) currently attached to this "
+         u"element.\n\nMissing or extra tag sets need to be added or removed manually, as required."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
+        feature->featureType = FEATURE_TYPE_LINEAR;
+        element = {};
+        c.configure(feature.get(), &element);
+        EXPECT_EQ(apply(), 1u);
+        EXPECT_EQ(std::u16string(message), c.message);
+        EXPECT_EQ(status, c.message[0] ? 0x8000 : 0);
+    }
+}
+
+TEST_F(TagWrite, ReplacingACellWithoutTagsAsksNothing)
+{
+    feature->featureType = FEATURE_TYPE_CELL;
+    EXPECT_EQ(apply(2, true), 2u);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::u16string(message), u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+TEST_F(TagWrite, UserDataThatIsNotDefinedCannotBeAdded)
+{
+    feature->userDataToggle = 1;
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, feature.get(), &status, message), 1u);
+    EXPECT_EQ(status, 0x8000);
+    EXPECT_EQ(std::u16string(message),
+              u"ERROR: Can't add element linkage, no user data defined.\n\nTrelvamond can not fix this element, you "
+              u"will need to use the original tool to place it again.");
+
+    feature->userDataContentToggle = 1;
+    feature->userDataType = 4;
+    EXPECT_EQ(comSymb_writeApplyAttribsToHeader(1, model, feature.get(), &status, message), 1u);
+    EXPECT_EQ(std::u16string(message),
+              u"ERROR: Can't add element linkage, this feature does not have the linkage fully defined.\n\nTrelvamond "
+              u"can not fix this element, you will need to use the original tool to place it again.");
+}
+
+}  // namespace

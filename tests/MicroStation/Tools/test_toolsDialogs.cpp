@@ -1,0 +1,444 @@
+// The tools' dialogs over the plug-in's resource file: the feature
+// selector's OK rule, titles and marks, the filter history, the colour
+// picker's range list, the element-information layout, the expression
+// test's dialog and key-in, and the display tool's window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialog.h"
+#include "feature.h"
+#include "featureListBox.h"
+#include "featureTable.h"
+#include "tlClip.h"
+#include "mainHooks.h"
+#include "mainSettings.h"
+#include "mdlCExpression.h"
+#include "settingsTable.h"
+#include "mdlCommandQueue.h"
+#include "mdlSelect.h"
+#include "mdlSystemRun.h"
+#include "mdlSystemCfg.h"
+#include "msCfgVar.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msModel.h"
+#include "msOutput.h"
+#include "msResource.h"
+#include "testSupport.h"
+#include "tlConfig.h"
+#include "tlDgnFile.h"
+#include "toolsDialog.h"
+#include "toolsDisplay.h"
+#include "toolsFeature.h"
+#include "toolsFilterHooks.h"
+#include "toolsHooks.h"
+
+namespace {
+using testSupport::utf8;
+
+struct ToolsDialogs : ::testing::Test
+{
+    static inline RscFileHandle rsc = nullptr;
+    testSupport::TempDir temp{"toolsDialogs"};
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
+        mdlDialog_hookPublish(mainHooks_hookTableCount(), mainHooks_hookTable());
+        ASSERT_EQ(settingsTable_register(), 0);
+        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    }
+    static void TearDownTestSuite()
+    {
+        mdlResource_closeFile(rsc);
+        rsc = nullptr;
+    }
+    void SetUp() override
+    {
+        tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", testSupport::wide(temp.str() + "/cache/").c_str(),
+                              CFGLEVEL_System);
+        std::strcpy(gSettings.cDatabaseNameA, "Standards");
+        dgnhost_resetDialogs();
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearCommandQueue();
+        dgnhost_resetOutput();
+        gSettings.bGraphicsMode = 1;
+    }
+    void TearDown() override
+    {
+        dgnhost_resetDialogs();
+        dgnhost_clearMessageBoxes();
+        msCfgVar_reset();
+        gSettings.bGraphicsMode = 0;
+        gSettings.ColourRange[0] = 0;
+        gSettings.WildcardMode = 0;
+        gSettings.Result[0] = 0;
+        gSettings.dialog.feature.find = {};
+        gSettings.dialog.draft.biSingleClickActivate = 0;
+        gSettings.dialog.draft.biShowSingleClickHelp = 0;
+        gSettings.displayToolActive = 0;
+    }
+};
+
+// ---- the feature selector ----
+
+struct Selector : ToolsDialogs
+{
+    TLLIB_SYMBOLOGYFEATURE* tree = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* group = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* kerb = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* centre = nullptr;
+
+    void SetUp() override
+    {
+        ToolsDialogs::SetUp();
+        tree = featureTable_createList(u"Roads");
+        group = add("Edges", FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN, tree);
+        kerb = add("Kerb", 0, group);
+        centre = add("Centre", 0, tree);
+        featureTable_addListIds(tree);
+    }
+    void TearDown() override
+    {
+        featureTable_destroyList(&tree);
+        ToolsDialogs::TearDown();
+    }
+    TLLIB_SYMBOLOGYFEATURE* add(const char* name, uint32_t flags, TLLIB_SYMBOLOGYFEATURE* under)
+    {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strncpy(body.name, name, sizeof(body.name) - 1);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        return feature_addNewUnderFeature(tree, &body, under, flags);
+    }
+    // The row that shows the feature.
+    static int rowOf(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* feature)
+    {
+        RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, TOOLSFEATURE_LIST);
+        ListModel* model = mdlDialog_listBoxGetListModelP(list);
+        for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
+            if (featureListBox_getFeatureByRow(list, row) == feature)
+                return row;
+        ADD_FAILURE() << "no row of " << feature->settings.name << " in "
+                      << (model ? mdlListModel_getRowCount(model) : -1) << " rows";
+        return -1;
+    }
+};
+
+TEST_F(Selector, DefaultTitlesByKindAndCount)
+{
+    EXPECT_EQ(utf8(toolsFeature_defaultTitle(true, true)), "Select a Feature");
+    EXPECT_EQ(utf8(toolsFeature_defaultTitle(true, false)), "Select Features");
+    EXPECT_EQ(utf8(toolsFeature_defaultTitle(false, true)), "Select a Group");
+    EXPECT_EQ(utf8(toolsFeature_defaultTitle(false, false)), "Select Groups");
+}
+
+TEST_F(Selector, OkFollowsTheKindAndNumberOfSelectedRows)
+{
+    struct Case
+    {
+        bool allowGroups;
+        bool onlyOne;
+        std::vector<const char*> rows;
+        bool ok;
+    };
+    const Case cases[] = {
+        {false, true, {}, false},
+        {false, true, {"Edges"}, false},          // a group where only features go
+        {false, true, {"Kerb"}, true},
+        {false, false, {"Kerb", "Centre"}, true},
+        {true, true, {"Edges"}, true},
+    };
+    for (const Case& c : cases) {
+        bool enabled = false;
+        std::string title;
+        dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* dialog) {
+            std::vector<int> rows;
+            for (const char* name : c.rows)
+                rows.push_back(rowOf(dialog, std::string(name) == "Edges" ? group
+                                                 : std::string(name) == "Kerb" ? kerb
+                                                                               : centre));
+            dgnhost_selectListRows(dialog, TOOLSFEATURE_LIST, rows);
+            enabled = dgnhost_findItem(dialog, DITEM_PushButton, TOOLSFEATURE_OK)->enabled;
+            WChar text[256] = {};
+            mdlWindow_titleGet(text, 255, dialog);
+            title = utf8(text);
+        });
+        // No type filter: every group has a row of its own.
+        const int32_t everyType = 0;
+        ToolsFeatureSelection selection;
+        selection.featureTypes = &everyType;
+        selection.allowGroups = c.allowGroups;
+        selection.onlyOne = c.onlyOne;
+        EXPECT_EQ(toolsFeature_selectFeature(tree, selection), 0x8000);  // the script ends with Cancel
+        EXPECT_EQ(enabled, c.ok) << c.rows.size() << " rows, groups " << c.allowGroups;
+        EXPECT_EQ(title, c.onlyOne ? "Select a Feature" : "Select Features");
+    }
+}
+
+TEST_F(Selector, OkMarksTheChosenFeaturesAndGivesTheFilterBack)
+{
+    dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* dialog) {
+        dgnhost_selectListRows(dialog, TOOLSFEATURE_LIST, {rowOf(dialog, centre)});
+    });
+    dgnhost_scriptPressButton(TOOLSFEATURE_DIALOG_ID, DITEM_PushButton, TOOLSFEATURE_OK);
+    TChar filter[256] = u"Cen";
+    int restore = 1;
+    ToolsFeatureSelection selection;
+    selection.filterText = filter;
+    selection.restoreLast = &restore;
+    ASSERT_EQ(toolsFeature_selectFeature(tree, selection), 0);
+    EXPECT_EQ(toolsFeature_getNextSelected(nullptr, tree, nullptr), centre);
+    EXPECT_EQ(toolsFeature_getNextSelected(nullptr, tree, centre), nullptr);
+    EXPECT_EQ(utf8(filter), "Cen");
+    EXPECT_FALSE(kerb->flags & FEATURE_FLAG_SELECTED);
+}
+
+// ---- the filter history ----
+
+TEST_F(ToolsDialogs, HistoryFileNamesFollowTheOwner)
+{
+    struct Case
+    {
+        int dialogId;
+        std::string prefix;
+    };
+    for (const Case& c : {Case{1, "FTE"}, Case{30, "Conform"}, Case{64, "SelectFeature"}, Case{12, "Unknown"}}) {
+        MSDialog dialog(c.dialogId);
+        TChar path[512] = {};
+        ASSERT_EQ(toolsFilterHooks_getHistoryFile(path, &dialog), 0) << c.dialogId;
+        std::string name = utf8(path);
+        name = name.substr(name.find_last_of("/\\") + 1);
+        EXPECT_EQ(name, c.prefix + "_StringFilterHistory.txt");
+    }
+    MSDialog none(0);
+    TChar path[512] = {};
+    EXPECT_EQ(toolsFilterHooks_getHistoryFile(path, &none), 0x8000);
+}
+
+TEST_F(ToolsDialogs, TypeButtonsSetAllNoneAndTheInverse)
+{
+    EXPECT_EQ(toolsFilterHooks_typeMaskAfterButton(TOOLSFILTER_BUTTON_ALLTYPES, 0x3), 0x7df);
+    EXPECT_EQ(toolsFilterHooks_typeMaskAfterButton(TOOLSFILTER_BUTTON_NOTYPES, 0x3), 0);
+    int32_t once = toolsFilterHooks_typeMaskAfterButton(TOOLSFILTER_BUTTON_INVERT, 0x5);
+    EXPECT_EQ(once, 0x7da);
+    EXPECT_EQ(toolsFilterHooks_typeMaskAfterButton(TOOLSFILTER_BUTTON_INVERT, once), 0x5);
+}
+
+TEST_F(Selector, HistoryIsReadWrittenAndCleared)
+{
+    MSDialog owner(TOOLSFEATURE_DIALOG_ID);
+    ASSERT_EQ(toolsFilterHooks_writeHistory(&owner, {u"Kerb", u"Cen*", u"A", u"B", u"C"}), 0);
+    std::vector<std::u16string> rows;
+    std::vector<std::u16string> afterClear;
+    dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* dialog) {
+        RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, TOOLSFEATURE_HISTORY);
+        ListModel* model = mdlDialog_comboBoxGetListModelP(combo);
+        for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, i, 0), &text);
+            rows.push_back(text);
+        }
+        // "Clear History" is the last row.
+        dgnhost_pickComboBoxEntry(dialog, TOOLSFEATURE_HISTORY, mdlListModel_getRowCount(model) - 1);
+        for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, i, 0), &text);
+            afterClear.push_back(text);
+        }
+    });
+    ToolsFeatureSelection selection;
+    toolsFeature_selectFeature(tree, selection);
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Kerb", u"Cen*", u"A", u"B", u"C", u"-", u"Clear History"}));
+    EXPECT_EQ(afterClear, (std::vector<std::u16string>{u"-", u"Clear History"}));
+    // The dialog wrote the emptied history back when it closed.
+    EXPECT_TRUE(toolsFilterHooks_readHistory(&owner).empty());
+}
+
+// ---- the pickers ----
+
+TEST_F(ToolsDialogs, RangeListsOfValues)
+{
+    EXPECT_EQ(toolsHooks_rangeListOf({7, 1, 2, 3, 5, 6, 6}), "1-3,5-7");
+    EXPECT_EQ(toolsHooks_rangeListOf({1, 2, 5}), "1,2,5");
+    EXPECT_EQ(toolsHooks_rangeListOf({4, 9}), "4,9");
+    EXPECT_EQ(toolsHooks_rangeListOf({}), "");
+    EXPECT_EQ(toolsHooks_valuesOf("1-3, 7,x,300,3-2", 0, 255), (std::vector<int>{1, 2, 3, 7}));
+    std::vector<int> high = toolsHooks_valuesOf("250-300", 0, 256);
+    EXPECT_EQ(high.size(), 7u);
+    EXPECT_EQ(high.back(), 256);
+}
+
+TEST_F(ToolsDialogs, ColourPickerStoresTheChoiceAsARangeList)
+{
+    testSupport::TempDir dir{"picker"};
+    std::ofstream(dir / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile((dir / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    std::snprintf(gSettings.ColourRange, sizeof gSettings.ColourRange, "%s", "2-3");
+    dialog_getChooserState()->range = {};
+    std::vector<int> shown;
+    dgnhost_scriptInspect(72, [&](MSDialog* dialog) {
+        shown = dgnhost_listSelectedRows(dialog, 36819);
+        dgnhost_selectListRows(dialog, 36819, {1, 2, 3, 4, 9});
+    });
+    dgnhost_scriptPressButton(72, DITEM_PushButton, 72002);
+    int action = 0;
+    ASSERT_EQ(mdlDialog_openModal(&action, nullptr, 72), SUCCESS);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(std::string(gSettings.ColourRange), "1-4,9");
+    EXPECT_EQ(utf8(dialog_getChooserState()->range.text), "1-4,9");
+    dgnhost_resetActiveModel();
+}
+
+// ---- element information ----
+
+TEST_F(ToolsDialogs, ElementInformationLayoutAndButtons)
+{
+    MSDialog* dialog = mdlDialog_open(nullptr, TOOLSDIALOG_ELEMENTINFO_ID);
+    ASSERT_NE(dialog, nullptr);
+    struct Case
+    {
+        bool expanded;
+        int position;
+        int total;
+        bool backEnabled;
+        bool forwardEnabled;
+    };
+    for (const Case c : {Case{true, 0, 3, false, true}, Case{false, 2, 3, true, false}, Case{false, 1, 3, true, true},
+                         Case{true, 0, 1, false, false}}) {
+        FEATURE_FIND_SETTINGS& find = gSettings.dialog.feature.find;
+        find.biExpanded = c.expanded;
+        find.iCurrentFeatureCount = c.position;
+        find.iTotalFeatureCount = c.total;
+        toolsDialog_layoutElementInfo(dialog);
+        BSIRect extent{};
+        mdlWindow_extentGet(&extent, dialog);
+        EXPECT_EQ(extent.corner.x - extent.origin.x, mdlDialog_toPixels(dialog, 330));
+        EXPECT_EQ(extent.corner.y - extent.origin.y, mdlDialog_toPixels(dialog, c.expanded ? 264 : 108));
+        EXPECT_EQ(dgnhost_findItem(dialog, DITEM_PushButton, TOOLSDIALOG_ELEMENTINFO_SHRINK)->visible, c.expanded);
+        EXPECT_EQ(dgnhost_findItem(dialog, DITEM_PushButton, TOOLSDIALOG_ELEMENTINFO_EXPAND)->visible, !c.expanded);
+        for (int id : {TOOLSDIALOG_ELEMENTINFO_FIRST, TOOLSDIALOG_ELEMENTINFO_PREVIOUS})
+            EXPECT_EQ(dgnhost_findItem(dialog, DITEM_PushButton, id)->enabled, c.backEnabled) << c.position;
+        for (int id : {TOOLSDIALOG_ELEMENTINFO_NEXT, TOOLSDIALOG_ELEMENTINFO_LAST})
+            EXPECT_EQ(dgnhost_findItem(dialog, DITEM_PushButton, id)->enabled, c.forwardEnabled) << c.position;
+    }
+    // The expand and shrink key-ins act on the open dialog.
+    cmd_trelvamond_tools_elementinfo_expand(u"");
+    EXPECT_TRUE(gSettings.dialog.feature.find.biExpanded);
+    cmd_trelvamond_tools_elementinfo_shrink(u"");
+    EXPECT_FALSE(gSettings.dialog.feature.find.biExpanded);
+}
+
+TEST_F(ToolsDialogs, ElementInformationTextNamesModelElementAndFeature)
+{
+    testSupport::TempDir dir{"elementInfo"};
+    std::ofstream(dir / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                           "el 1 id=501 type=shape lv=64 pr=128 pts=0,0;10,0;10,10;0,0\n"
+                                           "el 2 id=502 type=cell lv=64 name=\"BORDER\"\n"
+                                           "  el 3 id=503 type=shape lv=64 pts=0,0;5,0;5,5;0,0\n"
+                                           "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((dir / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(u"Borders");
+    TLLIB_SYMBOLOGYDIALOG body;
+    std::memset(&body, 0, sizeof(body));
+    std::strncpy(body.name, "Plot", sizeof(body.name) - 1);
+    std::strncpy(body.description, "Plot shape", sizeof(body.description) - 1);
+    TLLIB_SYMBOLOGYFEATURE* plot = feature_addNewUnderFeature(tree, &body, tree, 0);
+
+    ZOR_Clip_Entry_Struct entry{nullptr, 501, 1, tlDgnFile_getActiveModel(), plot};
+    std::string text = utf8(toolsDialog_elementInfoText(&entry).c_str());
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Model: plan.dgn.txt, Plan");
+    EXPECT_NE(text.find("\nElement ID: 501\nFound invisible Shape"), std::string::npos) << text;
+    EXPECT_EQ(std::string(gSettings.dialog.feature.find.cFeatureNameA), "Plot");
+    EXPECT_EQ(std::string(gSettings.dialog.feature.find.cFeatureDescriptionA), "Plot shape");
+    EXPECT_EQ(std::string(gSettings.dialog.feature.find.cFeatureGroupsA), "Borders");
+
+    ZOR_Clip_Entry_Struct component{nullptr, 503, 2, tlDgnFile_getActiveModel(), plot};
+    text = utf8(toolsDialog_elementInfoText(&component).c_str());
+    EXPECT_NE(text.find("\nFound Shape component of Cell 'BORDER'"), std::string::npos) << text;
+    featureTable_destroyList(&tree);
+    dgnhost_resetActiveModel();
+}
+
+// ---- the expression test ----
+
+TEST_F(ToolsDialogs, ExpressionTestDialogShowsHintsAndTests)
+{
+    MSDialog* dialog = mdlDialog_open(nullptr, TOOLSDIALOG_REGEX_ID);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dgnhost_itemShownText(dialog, DITEM_MLText, TOOLSDIALOG_REGEX_HINTS).empty());
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_OptionButton, TOOLSDIALOG_REGEX_MODE, u"5"), SUCCESS);
+    EXPECT_EQ(gSettings.WildcardMode, 5);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_MLText, TOOLSDIALOG_REGEX_PATTERN, u"^Ker(b"), SUCCESS);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_MLText, TOOLSDIALOG_REGEX_TEXT, u"Kerb line"), SUCCESS);
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, TOOLSDIALOG_REGEX_TEST), SUCCESS);
+    EXPECT_EQ(std::string(gSettings.Result), "missing )");
+    EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_Text, 84001).c_str()), "missing )");
+
+    // A change clears the result; the key-in tests the dialog's items.
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_MLText, TOOLSDIALOG_REGEX_PATTERN, u"^Ker(b)"), SUCCESS);
+    EXPECT_EQ(std::string(gSettings.Result), "");
+    EXPECT_EQ(cmd_trelvamond_tools_regex_test(u""), 0);
+    EXPECT_EQ(std::string(gSettings.Result), "Pass");
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_MLText, TOOLSDIALOG_REGEX_TEXT, u"Wall"), SUCCESS);
+    cmd_trelvamond_tools_regex_test(u"");
+    EXPECT_EQ(std::string(gSettings.Result), "Fail");
+}
+
+// ---- the display tool's window and the tools dialog ----
+
+TEST_F(ToolsDialogs, DisplayToolOpensOnceWithItsHintAndClosesByItsOwnHook)
+{
+    gSettings.dialog.draft.biSingleClickActivate = 1;
+    gSettings.dialog.draft.biShowSingleClickHelp = 1;
+    EXPECT_EQ(cmd_trelvamond_tools_displayopen(u""), 0);
+    EXPECT_TRUE(gSettings.displayToolActive);
+    ASSERT_NE(mdlDialog_find(46, nullptr), nullptr);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
+              "In single-click drafting mode, you need to use the <CTRL> and/or <SHIFT> keys to select one or more "
+              "features for use with the 'Find Feature' and 'Filter Feature' tools.");
+    EXPECT_FALSE(gSettings.dialog.draft.biShowSingleClickHelp);
+    cmd_trelvamond_tools_displayopen(u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 1);  // once
+
+    // Closing the window itself queues the close key-in with "1".
+    mdlDialog_close(mdlDialog_find(46, nullptr));
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03110400u);
+    EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument.c_str()), "1");
+    cmd_trelvamond_tools_displayclose(u"1");
+    EXPECT_FALSE(gSettings.displayToolActive);
+}
+
+TEST_F(ToolsDialogs, ToolsDialogComesToTheFrontOrOpens)
+{
+    EXPECT_EQ(toolsDialog_getDialogP(), nullptr);
+    cmd_trelvamond_dialog_tools(u"");
+    MSDialog* tools = toolsDialog_getDialogP();
+    ASSERT_NE(tools, nullptr);
+    cmd_trelvamond_dialog_tools(u"");
+    int open = 0;
+    for (MSWindow* window = mdlWindow_getFirst(); window; window = mdlWindow_getNext(window))
+        open += dynamic_cast<MSDialog*>(window) && static_cast<MSDialog*>(window)->dialogId == TOOLSDIALOG_ID;
+    EXPECT_EQ(open, 1);
+    // Every open dialog that is not dockable comes forward.
+    mdlDialog_open(nullptr, TOOLSDIALOG_ELEMENTINFO_ID);
+    EXPECT_EQ(cmd_trelvamond_tools_windowsfront(u""), 2);
+}
+
+TEST_F(ToolsDialogs, MailboxOpensOnlyWhenLoggedIn)
+{
+    int before = toolsMessagesDialog_showCalls();
+    gSettings.biDatabaseLogin = 0;
+    gSettings.biDisciplineLogin = 0;
+    cmd_trelvamond_dialog_messages(u"");
+    EXPECT_EQ(toolsMessagesDialog_showCalls(), before);
+}
+}  // namespace
