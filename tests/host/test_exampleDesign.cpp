@@ -12,6 +12,13 @@ TEST(ExampleDesign, SessionLoadsThePluginAndListsTheBundledSitePlan)
     testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, plan});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
+                          // No global configuration file here, nor its template.
+                          "\n[Warning -119]\n"
+                          "WARNING: Could not locate administration file:\n"
+                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Global Configuration.cfg'\n"
+                          "or template file:\n"
+                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Bentley_Platforms_Template.cfg'\n\n"
+                          "Using default settings.\n[OK]\n"
                           // Shown before the plug-in reports its version: no users file.
                           "\n[Information -120]\n"
                           "No users have been created for this installation of Trelvamond. The User Manager "

@@ -973,6 +973,10 @@ struct DICTIONARY_SETTINGS
     int32_t iDraftNextChainId;       // the feature the chain goes on to
     uint8_t bDraftWait;
     uint8_t bDraftReset;
+    // "Check the next added element" against the active drafting feature,
+    // and keep the check after attributes were added to one.
+    uint8_t bDraftCheckNext;
+    uint8_t bDraftCheckKeep;
 };
 
 extern DICTIONARY_SETTINGS gSettings;
