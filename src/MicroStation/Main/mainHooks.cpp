@@ -10,6 +10,7 @@
 #include "command.h"
 #include "conform.h"
 #include "conformColourTable.h"
+#include "conformChangeCriteria.h"
 #include "conformDialog.h"
 #include "dialog.h"
 #include "elementRef.h"
@@ -150,6 +151,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
     {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
     {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
+    {CONFORMCHANGECRITERIA_HOOK_DIALOG, reinterpret_cast<void*>(conformChangeCriteriaHooks_dialog)},
+    {CONFORMCHANGECRITERIA_HOOK_TABPAGELIST, reinterpret_cast<void*>(conformChangeCriteriaHooks_tabPageList)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
