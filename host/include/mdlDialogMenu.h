@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "hostStrings.h"
+#include "msDialog.h"
 #include "msTypes.h"
 
 // Marks of menu items.
@@ -30,7 +31,7 @@ struct DialogMenuItem
     int cascadeId = 0;
     WString taskId;
     UInt64 commandNumber = 0;
-    WString unparsed;
+    WString unparsed;         // the command text (an application's own text for the item)
     // Text pull-down items: a separator line ("sepr") instead of a text
     // item ("pdMI"), the mnemonic character (0: none), the icon from the
     // owning task's resources (0: none).
@@ -38,6 +39,7 @@ struct DialogMenuItem
     WChar mnemonic = 0;
     int iconId = 0;
     UInt32 iconType = 0;
+    long hookId = 0;          // the item hook that hears the item chosen (0: none)
 };
 
 struct DialogMenu
@@ -48,6 +50,7 @@ struct DialogMenu
     bool enabled;
     std::deque<DialogMenuItem> items;   // a deque: items stay where they are as others are added
     long hookId = 0;         // the hook that hears the menu-selection message (0: none)
+    int iconId = 0;
 };
 
 struct DialogMenuBar
@@ -58,6 +61,11 @@ struct DialogMenuBar
     // menu-selection message is sent; 0 otherwise.
     int chosenMenuId = 0;
     int chosenItemId = 0;
+    // The item last chosen (dgnhost_menuBarChoose): its menu's id, whether
+    // that menu is a cascade, and the item's index; -1: none.
+    int selectedMenuId = 0;
+    bool selectedInCascade = false;
+    int selectedItem = -1;
 };
 
 // The menu-selection message that a menu's hook receives when the user
@@ -145,6 +153,48 @@ DialogMenuItem* mdlDialog_menuBarGetChosenItem(DialogMenuBar* bar);
 // item is the bar's chosen one. ERROR when there is no such menu or item
 // or the menu has no hook; else SUCCESS.
 StatusInt dgnhost_chooseMenuItem(DialogMenuBar* bar, int menuType, int menuId, int itemId);
+
+// ---- menus that applications build ------------------------------------------------
+// The menu-bar item of a dialog (its items are the bar of mdlDialog_menuBarGetDialogP).
+constexpr int DITEM_MenuBar = dialogItemTypeCode('M', 'B', 'a', 'r');
+// Item types of menus kept in resources (the text form's `itemlist` block
+// with a title): a menu item (label, id, command, value = its mark), a
+// separator, and a sub-menu whose id names another such list.
+constexpr int DITEM_MenuItem = dialogItemTypeCode('M', 'I', 't', 'm');
+constexpr int DITEM_MenuSeparator = dialogItemTypeCode('S', 'e', 'p', 'r');
+constexpr int DITEM_SubMenu = dialogItemTypeCode('M', 'S', 'u', 'b');
+// Adds a pull-down menu with an icon at the end of the bar; null as for
+// mdlDialog_menuBarInsertMenu.
+DialogMenu* mdlDialog_menuBarInsertMenuEx(DialogMenuBar* bar, int menuId, const WChar* title, int iconId);
+// Inserts a copy of the item before the menu's first item with that id
+// (at the end for 0 or when there is none); the new record, null for a
+// null menu.
+DialogMenuItem* mdlDialog_menuInsertItemBefore(DialogMenu* menu, int beforeItemId, const DialogMenuItem& item);
+// Adds a cascading menu of that id to the bar and, before the parent's
+// item beforeItemId (at the end for 0 or when none), an item that opens it with the
+// label, icon, hook and search id; the new menu, null for a null bar or
+// parent or a cascade id the bar already has.
+DialogMenu* mdlDialog_menuBarInsertCascade(DialogMenuBar* bar, DialogMenu* parent, int beforeItemId, int menuId,
+                                           const WChar* label, int iconId, long hookId, int searchId);
+// Adds the menu kept in the resource file (null: the open files) as a
+// pull-down menu at the end of the bar, its sub-menus as cascades. ERROR
+// when there is no such menu or the bar has it already.
+StatusInt mdlDialog_menuBarLoadMenu(DialogMenuBar* bar, void* rscFile, int menuId);
+// The width of the bar as laid out in the dialog's font (pixels): each
+// menu title (its "~" not counted) plus twice the font height.
+int mdlDialog_menuBarGetWidth(MSDialog* dialog, DialogMenuBar* bar);
+// The item last chosen on the bar: its menu and index. ERROR when none.
+StatusInt mdlDialog_menuBarGetSelection(DialogMenuBar* bar, DialogMenu** menu, int* itemIndex);
+// A menu of the bar or one of its cascades by id; null when none.
+DialogMenu* mdlDialog_menuBarFindAnyMenu(DialogMenuBar* bar, int menuId);
+
+// ---- driver ------------------------------------------------------------------------
+// The user chooses the item at that index of the dialog's menu (on its bar or
+// a cascade): the bar records the selection and the item's hook receives
+// DITEM_MESSAGE_BUTTON with button BUTTON_DATA (on the dialog's menu-bar
+// item when it has one). ERROR for an unknown dialog, menu or item, or a
+// separator.
+StatusInt dgnhost_menuBarChoose(MSDialog* dialog, int menuId, int itemIndex);
 // Adds an enabled menu to the bar (null: the command window's), or an enabled
 // item without a mark to the menu; the new record, or null for a null menu
 // or for a menu whose type and id the bar already has.

@@ -168,7 +168,8 @@ struct DialogMessage
         struct { UInt32 interests; } create;
         struct { int corners; BSIRect oldContent; BSIRect newContent; bool forceCompleteRedraw; } resize;
         struct { int whichCorners; int newWidth; int newHeight; bool handled; } windowMoving;   // pixels
-        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; } preButton;
+        // popupMenuId: the pop-up menu the hook hands back for a right button (0: none).
+        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; int popupMenuId; } preButton;
         struct { int dockPosition; int extentFlag; int width; int height; } dockedExtent;
         struct { int wheelDelta; int scrollIncrement; } mouseWheel;
         struct { int state; } dockingState;
@@ -247,6 +248,7 @@ struct OptionButtonEntry
 {
     WString label;
     bool enabled;
+    Int64 value = 0;          // what the application keeps with the entry (0 from a resource)
 };
 
 // One item of a dialog or tab page. Items without an access string keep
@@ -407,6 +409,33 @@ int mdlDialog_toPixels(MSDialog* dialog, int dcoord);
 int mdlDialog_toDCoord(MSDialog* dialog, int pixels);
 int mdlDialog_fontHeight(MSDialog* dialog);
 int mdlDialog_stringWidth(MSDialog* dialog, const WChar* text);
+
+// ---- dialogs made from item lists ---------------------------------------------------
+// An item list is a resource of items, each an item type and id with the
+// item's definition, that applications load one by one into a dialog they
+// create (the text form's `itemlist <id>` block; items as in a dialog).
+constexpr UInt32 RTYPE_DialogItemList = 0x64696C74;   // 'dilt'
+constexpr UInt32 RTYPE_DialogBox = 0x64426F78;        // 'dBox'
+struct DialogItemListEntry
+{
+    int type;
+    int id;
+};
+// The entries of the item list of that id (null file: the open files);
+// ERROR when there is none.
+StatusInt mdlDialog_itemListGet(std::vector<DialogItemListEntry>* entries, void* rscFile, int listId);
+// Creates and opens an empty dialog with that id (dialog type
+// RTYPE_DialogBox), its title, hook, size (dialog coordinates) and
+// attributes; the hook receives CREATE and INIT. Null for another type or
+// when the hook closed it.
+MSDialog* mdlDialog_create(int dialogId, UInt32 dialogType, const WChar* title, long hookId, int width, int height,
+                           UInt32 attributes);
+// Adds the item of that type and id, as the item list defines it, at the
+// end of the dialog's items, moved by the origin (dialog coordinates); the
+// item's hook receives CREATE and the item shows its value. ERROR for a
+// null dialog or an item the list does not hold.
+StatusInt mdlDialog_itemLoad(MSDialog* dialog, void* rscFile, int listId, int itemType, int itemId, int originX,
+                             int originY);
 
 // ---- items -----------------------------------------------------------------------
 // The item of that type and id, searched from item index startIndex; null

@@ -4,6 +4,8 @@
 // The stand-in keeps the members that the product reads; tcb points to the
 // one record of the session.
 #pragma once
+#include <cstddef>
+
 #include "msTypes.h"
 
 // Bits of Tcb::controlFlags.
@@ -17,15 +19,34 @@ constexpr UInt16 TCB_FENCE_Void = 0x200;               // fence void mode: what 
 // Bits of Tcb::stateFlags.
 constexpr UInt32 TCB_STATE_FenceClip = 1u << 23;       // fence clip mode: elements are clipped at the fence
 
+// Bits of Tcb::optionFlags (the word at byte 16): area-pattern options.
+constexpr UInt32 TCB_OPTION_PatternSnap = 0x10000000;      // bit 28
+constexpr UInt32 TCB_OPTION_PatternAssociative = 0x2000000; // bit 25
+constexpr UInt32 TCB_OPTION_PatternHoles = 0x20000000;     // bit 29
+
+// Bits of Tcb::textFlags (the word at byte 6468): text mirroring. Bit 0x400
+// mirrors; the three-bit field 0x3800 says about which axis.
+constexpr UInt32 TCB_TEXT_Mirror = 0x400;
+constexpr UInt32 TCB_TEXT_MirrorAxisMask = 0x3800;
+constexpr UInt32 TCB_TEXT_MirrorAxisX = 0x800;
+constexpr UInt32 TCB_TEXT_MirrorAxisY = 0x1000;
+
+// Bits of Tcb::patternFlags (the word at byte 6500).
+constexpr UInt32 TCB_PATTERN_UseElementSymbology = 0x200;  // bit 9: patterns take the element's symbology
+constexpr UInt32 TCB_PATTERN_Option = 0x40000;              // bit 18
+
+// The record's byte layout is what applications that address its words by
+// offset rely on: the words at bytes 16, 6468 and 6500 are pinned below.
 struct Tcb
 {
-    UInt32 controlFlags;        // TCB_CONTROL_* and other control bits
-    UInt16 fenceFlags;          // TCB_FENCE_* and other fence bits
-    UInt32 stateFlags;          // TCB_STATE_* and other state bits
-    int currentView;            // the host's current view (0 to 7): the view last worked in,
+    UInt32 controlFlags;        // 0: TCB_CONTROL_* and other control bits
+    UInt16 fenceFlags;          // 4: TCB_FENCE_* and other fence bits
+    UInt32 stateFlags;          // 8: TCB_STATE_* and other state bits
+    int currentView;            // 12: the host's current view (0 to 7): the view last worked in,
                                 // as of the last data point
-    int ndices;                 // dimensions of the active design: 2 or 3
-    DPoint3d designPlaneLow;    // the design plane's corners (UORs)
+    UInt32 optionFlags;         // 16: TCB_OPTION_* and other option bits
+    int ndices;                 // 20: dimensions of the active design: 2 or 3
+    DPoint3d designPlaneLow;    // 24: the design plane's corners (UORs)
     DPoint3d designPlaneHigh;
     // The active hatch and pattern values: distances in UORs, angles in
     // radians. Hatching uses angle and distance 1 (a cross hatch also 2),
@@ -38,12 +59,22 @@ struct Tcb
     double areaPatternAngle;
     double areaPatternDistance1;
     double areaPatternDistance2;
+    byte reserved136[6468 - 136];
+    UInt32 textFlags;           // 6468: TCB_TEXT_* and other text bits
+    byte reserved6472[28];
+    UInt32 patternFlags;        // 6500: TCB_PATTERN_* and other pattern bits
+    // The placement flag word: bit 1 turns the placement option on, bits 14
+    // to 16 hold its mode (0 to 2).
+    UInt32 placementFlags;      // 6504
 };
+static_assert(offsetof(Tcb, optionFlags) == 16 && offsetof(Tcb, textFlags) == 6468 &&
+              offsetof(Tcb, patternFlags) == 6500);
 
 extern Tcb* tcb;
 
 // ---- driver ---------------------------------------------------------------------
 // Back to the start-up state: no control, fence or state bits, view 0 current, a
 // 3-D design, the design plane from -2^31 to 2^31 - 1 on each axis, pattern
-// scale 1 and every hatch and pattern angle and distance 0.
+// scale 1, every hatch and pattern angle and distance 0 and the option,
+// text, pattern and placement words 0.
 void dgnhost_resetTcb();

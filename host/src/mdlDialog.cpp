@@ -668,6 +668,66 @@ StatusInt mdlDialog_close(MSDialog* dialog)
     return SUCCESS;
 }
 
+StatusInt mdlDialog_itemListGet(std::vector<DialogItemListEntry>* entries, void* rscFile, int listId)
+{
+    const DialogResource* list = rscPrivate_findDialog(static_cast<RscFileHandle>(rscFile), listId);
+    if (!entries || !list)
+        return ERROR;
+    entries->clear();
+    for (const ItemResource& r : list->items)
+        entries->push_back(DialogItemListEntry{r.type, r.id});
+    return SUCCESS;
+}
+
+MSDialog* mdlDialog_create(int dialogId, UInt32 dialogType, const WChar* title, long hookId, int width, int height,
+                           UInt32 attributes)
+{
+    if (dialogType != RTYPE_DialogBox)
+        return nullptr;
+    auto* db = new MSDialog(dialogId);
+    db->serialNumber = state().nextSerial++;
+    db->title = title ? title : u"";
+    db->attributes = attributes;
+    db->hookId = hookId;
+    db->hook = hookId ? reinterpret_cast<DialogHookFunc>(mdlDialog_hookFind(hookId)) : nullptr;
+    db->extent = BSIRect{{0, 0}, {mdlDialog_toPixels(db, width), mdlDialog_toPixels(db, height)}};
+    db->isOpen = true;
+    state().open.push_back(db);
+    DialogMessage create = dialogMessage(db, DIALOG_MESSAGE_CREATE);
+    if (!sendDialogMessage(db, create))
+        return nullptr;
+    db->interests = create.u.create.interests;
+    DialogMessage init = dialogMessage(db, DIALOG_MESSAGE_INIT);
+    if (!sendDialogMessage(db, init))
+        return nullptr;
+    return db;
+}
+
+StatusInt mdlDialog_itemLoad(MSDialog* dialog, void* rscFile, int listId, int itemType, int itemId, int originX,
+                             int originY)
+{
+    const DialogResource* list = rscPrivate_findDialog(static_cast<RscFileHandle>(rscFile), listId);
+    if (!isOpenDialog(dialog) || !list)
+        return ERROR;
+    for (const ItemResource& r : list->items) {
+        if (r.type != itemType || r.id != itemId)
+            continue;
+        ItemResource moved = r;
+        moved.x += originX;
+        moved.y += originY;
+        int index = static_cast<int>(dialog->items.size());
+        addItems(dialog, dialog, {moved});
+        RawItemHdr* raw = dialog->items.back()->rawItemP;
+        raw->itemIndex = index;
+        dialog->items.back()->itemIndex = index;
+        if (!sendSimpleItemMessage(dialog, raw, DITEM_MESSAGE_CREATE))
+            return ERROR;
+        showValue(raw);
+        return SUCCESS;
+    }
+    return ERROR;
+}
+
 StatusInt mdlDialog_lastActionTypeSet(MSDialog* dialog, int actionType)
 {
     if (!dialog)

@@ -586,7 +586,7 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
                     throw ParseError("\"" + word + "\" inside a dialog");
                 continue;
             }
-            if (word == "dialog") {
+            if (word == "dialog" || word == "itemlist") {
                 pending = parseDialogHeader(t);
                 containers.beginDialog(pending);
             } else if (word == "icon") {

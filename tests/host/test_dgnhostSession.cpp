@@ -30,6 +30,13 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
          "--keyin", "trelvamond no such words", "--keyin", "Trelvamond Unload"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
+                          // No global configuration file here, nor its template.
+                          "\n[Warning -119]\n"
+                          "WARNING: Could not locate administration file:\n"
+                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Global Configuration.cfg'\n"
+                          "or template file:\n"
+                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Bentley_Platforms_Template.cfg'\n\n"
+                          "Using default settings.\n[OK]\n"
                           // Shown before the plug-in reports its version: no users file.
                           "\n[Information -120]\n"
                           "No users have been created for this installation of Trelvamond. The User Manager "
@@ -40,6 +47,18 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
                           // What the start-up queued: the user manager (no users file yet)
                           // and the two watermark commands.
                           "[command] 0x03140500\n"
+                          // The user manager builds its two discipline lists; without a global
+                          // configuration file the configuration block has both kinds switched off.
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n"
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n"
                           "[command] 0x031e0d00\n"
                           "[command] 0x031e0800\n"
                           "[key-in] trelvamond watermark updateall\n"

@@ -12,6 +12,13 @@ TEST(ExampleDesign, SessionLoadsThePluginAndListsTheBundledSitePlan)
     testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, plan});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
+                          // No global configuration file here, nor its template.
+                          "\n[Warning -119]\n"
+                          "WARNING: Could not locate administration file:\n"
+                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Global Configuration.cfg'\n"
+                          "or template file:\n"
+                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Bentley_Platforms_Template.cfg'\n\n"
+                          "Using default settings.\n[OK]\n"
                           // Shown before the plug-in reports its version: no users file.
                           "\n[Information -120]\n"
                           "No users have been created for this installation of Trelvamond. The User Manager "
@@ -20,5 +27,17 @@ TEST(ExampleDesign, SessionLoadsThePluginAndListsTheBundledSitePlan)
                           "should have at least one Administrator who has full control privileges.\n[OK]\n"
                           "Trelvamond 8.0.1.77\n"
                           "Design file '" + plan + "'\n"
-                          "model 0 \"Default\" design 2-D default: 9 elements (9 graphic, 0 deleted), 0 references\n");
+                          "model 0 \"Default\" design 2-D default: 9 elements (9 graphic, 0 deleted), 0 references\n"
+                          // The user manager builds its two discipline lists; without a global
+                          // configuration file the configuration block has both kinds switched off.
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n"
+                          "\n[Error -119]\n"
+                          "Both disciplines and databases have been disabled in the active configuration. At least "
+                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
+                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
+                          "MicroStion.\n[OK]\n");
 }

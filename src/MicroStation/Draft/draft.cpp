@@ -1,41 +1,672 @@
-// draft: the drafting dialogs.
+// draft: feature activation and the key-in sender.
 #include "draft.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "comConfig.h"
+#include "comSymb.h"
+#include "comSymbName.h"
+#include "conform.h"
+#include "conformDialog.h"
+#include "draftByRangesHooks.h"
+#include "draftDialog.h"
+#include "feature.h"
+#include "featureKeyin.h"
+#include "featureSym.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlInput.h"
+#include "mdlModelRef.h"
+#include "mdlParams.h"
+#include "mdlSelect.h"
+#include "mdlState.h"
 #include "msDialog.h"
+#include "msTcb.h"
+#include "tlDialog.h"
+#include "tlLevel.h"
+// The utility library's level check shares its header name with the
+// plug-in's configuration block.
+#include "../../../TLLIB/source/tlLevel/comConfig.h"
+#include "tlMath.h"
+#include "tlParams.h"
+#include "tlStringMatch.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "tlText.h"
+#include "toolsDrawingScale.h"
 
 namespace
 {
-DRAFT_DIALOG_SETTINGS* record(int index)
+constexpr int KEYIN_COPY_SIZE = 8192;        // characters of the key-in text the sender works on
+constexpr int PENDING_TEXT_SIZE = 1023;      // characters of the colour addition to the pending text
+constexpr int ANNOTATION_LOCK = 520;
+constexpr int ANNOTATION_MODEL_FLAG = 38;
+constexpr UInt64 CMD_ACTIVATE_FEATURE_BY_ID = 0x030a0000;
+constexpr UInt64 CMD_WATCH_PLACEMENT_ON = 0x031d0200;
+constexpr int CONFORM_TO_COMMAND_NAME = 3;
+constexpr int CONFORM_TO_PROMPT = 100;
+constexpr int LINE_SPACING_AT_LEAST = 3;
+constexpr int ACTIVE_PARAM_COLOUR = 1;
+constexpr int ACTIVE_PARAM_WEIGHT = 4;
+constexpr int ACTIVE_PARAM_STYLE_NAME = 44;
+constexpr TChar UNKNOWN_FEATURE[] = u"Unknown feature activated in Draft menu.\n\nTry reloading the Feature Tables.";
+constexpr TChar DRAFTING_MENU_TITLE[] = u"Drafting Menu";
+
+using Text = std::u16string;
+
+DRAFT_SETTINGS& draftSettings() { return gSettings.dialog.draft; }
+
+bool startsWith(const Text& piece, const TChar* prefix)
 {
-    if (index < 0 || index >= DRAFT_DIALOG_COUNT)
-        return nullptr;
-    return &gSettings.dialog.draft.dialog[index];
+    return tlStringMatch_cmpPrefixNoCase(piece.c_str(), prefix) == 0;
 }
 
-bool isDraftDialogId(int dialogId)
+Text after(const Text& piece, const TChar* prefix)
 {
-    return dialogId >= DRAFT_DIALOG_FIRST_ID && dialogId < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT;
+    return piece.substr(std::char_traits<TChar>::length(prefix));
+}
+
+Text format(const TChar* formatText, double value)
+{
+    TChar out[128] = {};
+    tlTChar_snprintf(out, 127, formatText, value);
+    return out;
+}
+
+Text formatText(const TChar* formatText, const TChar* value)
+{
+    TChar out[1200] = {};
+    tlTChar_snprintf(out, 1199, formatText, value);
+    return out;
+}
+
+Text wideOf(const char* narrow)
+{
+    if (!narrow || !narrow[0])
+        return Text();
+    std::vector<TChar> out(std::strlen(narrow) + 1);
+    tlTChar_frommbs(out.data(), narrow, out.size());
+    return Text(out.data());
+}
+
+void sendKeyin(const Text& keyin, int literal = 0, int source = DRAFT_KEYIN_SOURCE)
+{
+    mdlInput_sendSynchronizedKeyinFrom(keyin.c_str(), literal, INPUTQ_EOQ, nullptr, source);
+}
+
+// What the sender keeps while it goes through the pieces of one key-in text.
+struct Sender
+{
+    const TLLIB_SYMBOLOGYFEATURE* feature = nullptr;   // the feature whose rules apply (may be null)
+    int lineSpaceType = 0;                            // the remembered line-spacing type
+    bool drawingScaleOn = false;
+    double drawingScale = 1.0;
+    bool annotationOn = false;
+    double annotationScale = 1.0;
+    Text pending;                                     // the text sent after the loop
+    bool pendingStarted = false;
+};
+
+bool isNoteFeature(const Sender& s) { return s.feature && s.feature->settings.featureType == FEATURE_TYPE_NOTE; }
+
+// The first value of a scale piece: the text up to the first "," (0 and
+// unreadable text count as 1).
+double firstScaleValue(const Text& value)
+{
+    Text first = value.substr(0, value.find_first_of(u",;\r\n"));
+    double v = tlTChar_atof(first.c_str());
+    return v == 0.0 ? 1.0 : v;
+}
+
+// Stage 1: the drawing-scale rewrites, only while the drawing scale is on.
+bool rewriteForDrawingScale(Sender& s, const Text& piece)
+{
+    static const TChar* const CELL_SCALES[] = {u"as=", u"xs=", u"ys=", u"zs=", u"ps=", u"ts="};
+    for (const TChar* prefix : CELL_SCALES)
+        if (startsWith(piece, prefix))
+        {
+            double value = firstScaleValue(after(piece, prefix));
+            if (s.feature && comSymb_draftScaleCellByDrawingScale(
+                                 &s.feature->settings.symbology, draftSettings().chooseCell.iApplyDrawingScale != 0))
+                value *= s.drawingScale;
+            sendKeyin(piece.substr(0, 3) + format(u"%lf", value));
+            return true;
+        }
+    static const TChar* const TEXT_SIZES[][2] = {{u"tw=", u"tw=%f"}, {u"th=", u"th=%f"}, {u"tx=", u"tx=%f"}};
+    for (const auto& size : TEXT_SIZES)
+        if (startsWith(piece, size[0]))
+        {
+            sendKeyin(format(size[1], tlTChar_atof(after(piece, size[0]).c_str()) * s.drawingScale));
+            return true;
+        }
+    if (startsWith(piece, u"lspace "))
+    {
+        s.lineSpaceType = comSymbName_getLineSpaceTypeFromName(after(piece, u"lspace ").c_str());
+        sendKeyin(piece);
+        return true;
+    }
+    for (const TChar* prefix : {u"ls=", u"active line space "})
+        if (startsWith(piece, prefix))
+        {
+            double value = tlTChar_atof(after(piece, prefix).c_str());
+            if (s.lineSpaceType != LINE_SPACING_AT_LEAST)
+                value *= s.drawingScale;
+            sendKeyin(format(u"ls=%f", value));
+            return true;
+        }
+    if (startsWith(piece, u"linestyle scale "))
+    {
+        double value = tlTChar_atof(after(piece, u"linestyle scale ").c_str());
+        if (s.feature && s.feature->settings.symbology.lineStyleScaleByScale)
+            value *= s.drawingScale;
+        sendKeyin(format(u"linestyle scale %f", value));
+        return true;
+    }
+    return false;
+}
+
+// Stage 2: a colour piece is followed at once by "active color" with the
+// colour as the host names it; the piece itself goes on.
+void announceColour(const Text& piece)
+{
+    for (const TChar* prefix : {u"co=", u"active color "})
+        if (startsWith(piece, prefix))
+        {
+            UInt32 colour = 0;
+            uint8_t rgb[4] = {};
+            if (tlSymb_getColourFromString(&colour, rgb, after(piece, prefix).c_str()) != TLLIB_SUCCESS)
+                return;
+            TChar name[256] = {};
+            if (tlSymb_getColourAsStringExt(name, colour, rgb, false, mdlModelRef_getActive(), 0) != TLLIB_SUCCESS)
+                return;
+            sendKeyin(formatText(u"active color %s", name));
+            return;
+        }
+}
+
+// Stage 3: the dimension text sizes (divided by the annotation scale) and
+// the note feature's text settings.
+bool sendDimensionText(const Sender& s, const Text& piece)
+{
+    static const TChar* const SIZES[][3] = {
+        {u"dimension text height ", u"dimension text height %lf", u"th=%f"},
+        {u"dimension text width ", u"dimension text width %lf", u"tw=%f"}};
+    for (const auto& size : SIZES)
+        if (startsWith(piece, size[0]))
+        {
+            double value = tlTChar_atof(after(piece, size[0]).c_str());
+            if (s.annotationOn && s.annotationScale > 1.0)
+                sendKeyin(format(size[1], value / s.annotationScale));
+            else
+                sendKeyin(piece);
+            if (s.drawingScaleOn && isNoteFeature(s) && value * s.drawingScale > 0.0)
+                sendKeyin(format(size[2], value * s.drawingScale));
+            return true;
+        }
+    static const TChar* const NOTE_TEXTS[][2] = {{u"dimension text color ", u"textstyle color %s"},
+                                                 {u"dimension text weight ", u"wt=%s"}};
+    for (const auto& text : NOTE_TEXTS)
+        if (startsWith(piece, text[0]))
+        {
+            sendKeyin(piece);
+            Text value = after(piece, text[0]);
+            if (isNoteFeature(s) && !value.empty())
+                sendKeyin(formatText(text[1], value.c_str()));
+            return true;
+        }
+    return false;
+}
+
+// "dimstyle active " and "textstyle active ": the first word of the rest,
+// without double quotes, is sent in double quotes.
+bool sendQuotedStyle(const Text& piece, const TChar* prefix)
+{
+    Text rest = after(piece, prefix);
+    Text name;
+    size_t start = rest.find_first_not_of(u' ');
+    if (start != Text::npos)
+        name = rest.substr(start, rest.find(u' ', start) - start);
+    std::erase(name, u'"');
+    if (name.empty())
+        sendKeyin(piece);
+    else
+        sendKeyin(Text(prefix) + u"\"" + name + u"\"");
+    return true;
+}
+
+void startPendingText(Sender& s, const Text& piece)
+{
+    s.pendingStarted = true;
+    int command = s.feature->settings.textPlaceTool;
+    if (command == 0 || command == 4 || command == 7)
+    {
+        s.pending += piece;
+        return;
+    }
+    Text rest = after(piece, u"string=");
+    std::erase(rest, u'\'');
+    std::erase(rest, u'"');
+    s.pending = rest;
+}
+
+// The text-style colour that the dialog-text placement adds to the pending
+// text when the feature's colour is checked but not allowed to override.
+void addTextStyleColour(Sender& s)
+{
+    const TLLIB_SYMBOLOGYDIALOG& body = s.feature->settings;
+    UInt32 levelId = 0;
+    Text levelName = wideOf(body.symbology.levelName);
+    tlLevel_getIdFromName(&levelId, levelName.c_str(), mdlModelRef_getActive(), false, false);
+    if (!body.colourToggle || comSymb_allowColourOverride(&body) || !gSettings.config.bTextForceColourOverrideMatch)
+        return;
+    TChar colour[256] = {};
+    tlSymb_getColourAsStringExt(colour, body.symbology.colour, body.symbology.colourRgb, false,
+                                mdlModelRef_getActive(), levelId);
+    s.pending += formatText(u"textstyle color %s", colour);
+    if (s.pending.size() > PENDING_TEXT_SIZE)
+        s.pending.resize(PENDING_TEXT_SIZE);
+    s.pendingStarted = true;
+}
+
+// "aax=" and "aay=": text mirroring in the host's text word.
+void setMirror(const Text& piece, bool aboutX)
+{
+    double value = tlTChar_atof(after(piece, aboutX ? u"aax=" : u"aay=").c_str());
+    UInt32& word = tcb->textFlags;
+    UInt32 axis = word & TCB_TEXT_MirrorAxisMask;
+    if (tlMath_compareDoubles(value, 0.0, 0.25))
+    {
+        bool axisMatches = aboutX ? (axis == TCB_TEXT_MirrorAxisX || axis == TCB_TEXT_MirrorAxisY) : axis == 0;
+        if ((word & TCB_TEXT_Mirror) && axisMatches)
+            word &= ~TCB_TEXT_Mirror;
+    }
+    else if (tlMath_compareDoubles(value, 180.0, 0.25))
+    {
+        word |= TCB_TEXT_Mirror;
+        if (aboutX)
+            word |= TCB_TEXT_MirrorAxisX;
+    }
+    tlDialog_syncToolSettings();
+}
+
+// Stage 4: the special pieces, first match only. True when consumed.
+bool handleSpecial(Sender& s, const Text& piece)
+{
+    if (piece.size() > 1 && piece[1] == u',')
+    {
+        sendKeyin(piece);
+        return true;
+    }
+    if (startsWith(piece, u"string="))
+    {
+        if (!s.feature)
+            return false;
+        startPendingText(s, piece);
+        return true;
+    }
+    if (startsWith(piece, u"dimstyle active "))
+        return sendQuotedStyle(piece, u"dimstyle active ");
+    if (startsWith(piece, u"textstyle active "))
+        return sendQuotedStyle(piece, u"textstyle active ");
+    if (startsWith(piece, u"place dialogtext") || startsWith(piece, u"wordprocessor `"))
+    {
+        if (s.feature)
+            addTextStyleColour(s);
+        return false;
+    }
+    if (startsWith(piece, u"place text"))
+    {
+        sendKeyin(piece, 1, DRAFT_LITERAL_KEYIN_SOURCE);
+        return false;
+    }
+    if (startsWith(piece, u"place note"))
+    {
+        sendKeyin(u"place note");
+        return true;
+    }
+    if (startsWith(piece, u"aax=") || startsWith(piece, u"aay="))
+    {
+        setMirror(piece, startsWith(piece, u"aax="));
+        return true;
+    }
+    if (startsWith(piece, u"Trelvamond draftcmd selectcell dialog"))
+    {
+        if (!s.feature)
+            return false;
+        TChar text[128] = {};
+        tlTChar_snprintf(text, 127, u"Trelvamond draftcmd selectcell dialog %d", s.feature->id);
+        sendKeyin(text);
+        return true;
+    }
+    return false;
+}
+
+// Stage 5: a level piece makes sure the level exists and quotes a name with
+// a blank or of digits only; every other piece goes unchanged.
+void sendLast(const Text& piece)
+{
+    if (!startsWith(piece, u"lv="))
+    {
+        sendKeyin(piece);
+        return;
+    }
+    Text name = after(piece, u"lv=");
+    comConfig_checkLevelExists(name.c_str(), true, nullptr);
+    if (name.find(u' ') != Text::npos || tlStringMatch_isNumeric(name.c_str(), true, false, false))
+        sendKeyin(u"lv=\"" + name + u"\"");
+    else
+        sendKeyin(piece);
+}
+
+void sendPiece(Sender& s, const Text& piece)
+{
+    if (s.drawingScaleOn && rewriteForDrawingScale(s, piece))
+        return;
+    announceColour(piece);
+    if (sendDimensionText(s, piece))
+        return;
+    if (handleSpecial(s, piece))
+        return;
+    sendLast(piece);
+}
+
+Sender makeSender(int featureId)
+{
+    Sender s;
+    s.feature = featureId > 0 ? feature_getById(gSettings.featureTableRoot, featureId) : nullptr;
+    s.lineSpaceType = tlText_getActiveLineSpaceType();
+    s.drawingScale = toolsDrawingScale_getEffective();
+    s.drawingScaleOn = gSettings.UseScale && s.drawingScale != 1.0;
+    DgnModelRef* model = mdlModelRef_getActive();
+    s.annotationOn = mdlParams_getLock(ANNOTATION_LOCK) && mdlModelRef_getModelFlag(model, ANNOTATION_MODEL_FLAG) > 0;
+    if (s.annotationOn && mdlModelRef_getEffectiveAnnotationScale(model, &s.annotationScale) != SUCCESS)
+        s.annotationScale = 1.0;
+    return s;
+}
+
+Text dropLineEnds(Text text)
+{
+    std::erase(text, u'\r');
+    std::erase(text, u'\n');
+    return text;
+}
+
+// ---- activation ----------------------------------------------------------------------------
+
+// The feature's warning when the active model does not allow it (box
+// MSGBOX_ERROR); true when refused.
+bool refusedInModel(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    TChar message[FEATURE_MESSAGE_SIZE] = {};
+    if (!feature || feature_isAllowedInModel(feature, mdlModelRef_getActive(), message))
+        return false;
+    tlDialog_openMessageBox(MSGBOX_ERROR, message, MSGBOX_ICON_Warning);
+    return true;
+}
+
+Text title(const TChar* formatText_, const TChar* name)
+{
+    return formatText(formatText_, name ? name : u"");
+}
+
+bool conformHasCurrentError() { return conformDialog_get() && gSettings.errorFilePos != 0; }
+
+// After every activation the draft-by-ranges dialog follows the active
+// feature: reopened for a feature drafted by ranges, else closed.
+void followDraftByRanges()
+{
+    if (draftByRangesHooks_isFeatureDraftByRanges())
+    {
+        draftByRangesHooks_close();
+        tlDialog_open(DRAFT_BYRANGES_DIALOG_ID);
+        draftByRangesHooks_initialiseFeature();
+    }
+    else
+        draftByRangesHooks_close();
+}
+
+int placeFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TChar* keyin, int id)
+{
+    if (feature)
+    {
+        int result = draft_callFeatureKeyin(keyin, id);
+        draft_setNonKeyinSettings(&feature->settings);
+        return result;
+    }
+    if (id > 0)
+    {
+        TChar text[32] = {};
+        tlTChar_snprintf(text, 31, u"%d", id);
+        mdlDialog_cmdNumberQueue(false, CMD_ACTIVATE_FEATURE_BY_ID, text, 0);
+        return TLLIB_SUCCESS;
+    }
+    tlDialog_openMessageBox(MSGBOX_INFO, UNKNOWN_FEATURE, MSGBOX_ICON_Warning);
+    return TLLIB_ERROR;
+}
+
+void copyToBody(TLLIB_SYMBOLOGYDIALOG* body, const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    std::memcpy(body, &feature->settings, sizeof(*body));
 }
 }  // namespace
 
-void draft_initialise()
+void draft_copyField(char* field, size_t capacity, const char* text)
 {
+    if (!field || capacity == 0)
+        return;
+    size_t length = text ? std::strlen(text) : 0;
+    if (length >= capacity)
+    {
+        length = capacity - 1;
+        // Step back over continuation bytes so that no character is cut.
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    if (length)
+        std::memmove(field, text, length);
+    field[length] = '\0';
 }
 
-void draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* /*settings*/)
+void draft_clearChain()
 {
+    gSettings.lastAddedFilePos = gSettings.lastAddedCellFilePos = 0;
+    gSettings.lastAddedLinearFilePos = gSettings.lastAddedTextFilePos = 0;
+    gSettings.lastModifiedFilePos = gSettings.lastModifiedCellFilePos = 0;
+    gSettings.lastModifiedLinearFilePos = gSettings.lastModifiedTextFilePos = 0;
+    gSettings.lastChangedModel = nullptr;
+    gSettings.iDraftFirstChainId = gSettings.iDraftNextChainId = 0;
+    gSettings.bDraftWait = gSettings.bDraftReset = 0;
 }
 
-// seam: until the drafting key-ins land.
-namespace
+void draft_setActiveFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
 {
-int lastFeatureKeyinId = 0;
+    DRAFT_SETTINGS& d = draftSettings();
+    draft_copyField(d.cActiveFeatureNameA, sizeof(d.cActiveFeatureNameA), feature ? feature->settings.name : "");
+    draft_copyField(d.cActiveKeyinA, sizeof(d.cActiveKeyinA), feature ? feature->settings.keyin : "");
+    d.iActiveFeatureID = feature ? feature->id : 0;
 }
 
-void draft_callFeatureKeyin(int featureId) { lastFeatureKeyinId = featureId; }
+int draft_callFeatureKeyin(const TChar* keyin, int featureId)
+{
+    if (!keyin || !keyin[0])
+        return TLLIB_ERROR;
+    Text work(keyin, std::min<size_t>(std::char_traits<TChar>::length(keyin), KEYIN_COPY_SIZE));
+    Sender s = makeSender(featureId);
+    for (;;)
+    {
+        size_t cut = work.find(u';');
+        sendPiece(s, work.substr(0, cut));
+        if (cut == Text::npos)
+            break;
+        work = dropLineEnds(work.substr(cut + 1));
+        if (work.empty())
+            break;
+    }
+    if (s.pendingStarted && !s.pending.empty())
+        sendKeyin(s.pending);
+    return TLLIB_SUCCESS;
+}
 
-int draft_lastFeatureKeyinId() { return lastFeatureKeyinId; }
+int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (!settings)
+        return TLLIB_SUCCESS;
+    const ELEMENT_SYMBOLOGY& symbology = settings->symbology;
+    if (settings->userDataToggle && settings->userDataContentToggle && symbology.userDataSignature > 0 &&
+        settings->userDataType == 0)
+        mdlDialog_cmdNumberQueue(false, CMD_WATCH_PLACEMENT_ON, nullptr, 0);
+    if (settings->featureType != FEATURE_TYPE_HATCH)
+        return TLLIB_SUCCESS;
+    if (symbology.patternKind != 3)
+    {
+        // Hatch option bits 0, 2 and 3 go to the option word, bit 1 to the
+        // pattern word.
+        UInt32 bits = settings->hatchFlags;
+        auto copyBit = [](UInt32& word, bool on, UInt32 bit) { word = on ? (word | bit) : (word & ~bit); };
+        copyBit(tcb->optionFlags, bits & 0x1, TCB_OPTION_PatternSnap);
+        copyBit(tcb->optionFlags, bits & 0x4, TCB_OPTION_PatternAssociative);
+        copyBit(tcb->optionFlags, bits & 0x8, TCB_OPTION_PatternHoles);
+        copyBit(tcb->patternFlags, bits & 0x2, TCB_PATTERN_Option);
+    }
+    if (settings->hatchColourToggle)
+    {
+        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
+        tlParams_setActiveUInteger(symbology.hatchColour, ACTIVE_PARAM_COLOUR);
+    }
+    if (settings->hatchWeightToggle)
+    {
+        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
+        tlParams_setActiveUInteger(symbology.hatchWeight, ACTIVE_PARAM_WEIGHT);
+    }
+    if (settings->hatchStyleToggle)
+    {
+        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
+        tlParams_setActiveChar(symbology.hatchStyle, ACTIVE_PARAM_STYLE_NAME);
+    }
+    return TLLIB_SUCCESS;
+}
+
+int draft_callByFeature(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGYFEATURE* feature,
+                        const TChar* name, const TChar* keyin, int id)
+{
+    if (feature && feature->settings.featureType == FEATURE_TYPE_SEPARATOR)
+        return TLLIB_ERROR;
+    DRAFT_SETTINGS& d = draftSettings();
+    Text newTitle;
+    int result = TLLIB_SUCCESS;
+    bool placed = false;
+    if (conformHasCurrentError())
+    {
+        TLLIB_SYMBOLOGYFEATURE* chosen = feature ? feature : feature_getById(root, id);
+        if (!chosen)
+            result = TLLIB_ERROR;
+        else
+        {
+            if (refusedInModel(chosen))
+                return TLLIB_ERROR;
+            d.iActiveCmdType = DRAFT_CMD_CONFORM_CHANGE;
+            newTitle = title(u"Conform Change to '%s'", name);
+            result = draft_matchConformFeature(chosen);
+        }
+        placed = true;
+    }
+    else if (!conformDialog_get() && mdlSelect_isActive() && feature &&
+             feature->settings.featureType != FEATURE_TYPE_ELEMENT)
+    {
+        if (refusedInModel(feature))
+            return TLLIB_SUCCESS;
+        d.iActiveCmdType = DRAFT_CMD_CONFORM_TO;
+        newTitle = title(u"Conform to '%s'", name);
+        mdlState_startPrimitive(draft_dataFunc, draft_resetFunc, CONFORM_TO_COMMAND_NAME, CONFORM_TO_PROMPT);
+        placed = true;
+    }
+    if (!placed)
+    {
+        if (refusedInModel(feature))
+            return TLLIB_ERROR;
+        d.iActiveCmdType = DRAFT_CMD_PLACE;
+        newTitle = title(u"Place '%s'", name);
+        result = placeFeature(feature, keyin, id);
+    }
+    if (window && !newTitle.empty())
+        mdlWindow_titleSet(window, newTitle.c_str());
+    followDraftByRanges();
+    return result;
+}
+
+void draft_dataFunc(const DPoint3d* /*point*/, int /*view*/)
+{
+    DRAFT_SETTINGS& d = draftSettings();
+    TLLIB_SYMBOLOGYDIALOG body;
+    std::memset(&body, 0, sizeof(body));
+    DRAFT_DIALOG_SETTINGS* record = draftDialog_getCurrentSettings();
+    TLLIB_SYMBOLOGYFEATURE* tree = record ? draftDialog_getTree(record) : nullptr;
+    TLLIB_SYMBOLOGYFEATURE* feature = tree ? feature_getById(tree, d.iActiveFeatureID) : nullptr;
+    if (feature)
+        copyToBody(&body, feature);
+    else
+    {
+        draft_copyField(body.name, sizeof(body.name), d.cActiveFeatureNameA);
+        draft_copyField(body.keyin, sizeof(body.keyin), d.cActiveKeyinA);
+        Text keyin = wideOf(body.keyin);
+        featureKeyin_getDialogFromKeyin(&body, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
+                                        true, nullptr, nullptr);
+    }
+    if (gSettings.config.bDraftByRanges && body.draftByRangesToggle)
+        featureSym_getSymbologyByRanges(&body.symbology, &d.byRanges);
+    feature_setBySelection(&body);
+    draft_resetFunc();
+    mdlSelect_freeAll();
+}
+
+void draft_resetFunc()
+{
+    if (MSDialog* dialog = draftDialog_get(false))
+    {
+        mdlWindow_titleSet(dialog, DRAFTING_MENU_TITLE);
+        conform_stop(false);
+    }
+    mdlState_startDefaultCommand();
+}
+
+int draft_initialise()
+{
+    if (!draftDialog_get(true))
+        return TLLIB_ERROR;
+    draftDialog_close(nullptr, false);
+    draftDialog_open(gSettings.featureTableRoot);
+    return TLLIB_SUCCESS;
+}
+
+int draft_matchConformFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    if (!conformDialog_get())
+        return TLLIB_ERROR;
+    return conformDialog_selectChosenFeature(gSettings.matchCandidates, feature, &feature->settings.symbology,
+                                             &gSettings.errorSymbology, gSettings.config.bCheckShapesAsLinear != 0);
+}
+
+TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, DRAFT_VisitFunc visit,
+                                                void* userBlock)
+{
+    void** saved = userBlock ? static_cast<void**>(userBlock) + 4 : nullptr;
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
+    {
+        if (draft_isFeatureHidden(f, draft_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
+            continue;
+        void* fifth = saved ? *saved : nullptr;
+        if (visit && visit(f, userBlock))
+            return f;
+        if (f->firstChild)
+            if (TLLIB_SYMBOLOGYFEATURE* found = draft_modifyFeatureList(f->firstChild, visit, userBlock))
+                return found;
+        if (saved)
+            *saved = fifth;
+    }
+    return nullptr;
+}
 
 bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* feature, bool includeDraftHidden)
 {
@@ -47,55 +678,4 @@ bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* feature, bool includeDr
     return (feature->flags & hiddenBits) != 0;
 }
 
-bool draft_getHideDraftHidden()
-{
-    return gSettings.dialog.draft.iActiveMenuType == 0;
-}
-
-uint32_t* draftDialog_getFeatureFlagMaskP(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r ? &r->ulFeatureFlagMask : nullptr;
-}
-
-int32_t* draftDialog_getFeatureTypesP(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r ? &r->iFeatureTypes : nullptr;
-}
-
-const char* draftDialog_getStringFilter(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r && r->cStringFilterA[0] ? r->cStringFilterA : nullptr;
-}
-
-int draftDialog_getFilterMode(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r ? r->iFilterMode : 0;
-}
-
-int draftDialog_getIndex(MSDialog* dialog)
-{
-    if (!dialog || !isDraftDialogId(dialog->dialogId) || mdlDialog_find(dialog->dialogId, nullptr) != dialog)
-        return -1;
-    for (int i = 0; i < DRAFT_DIALOG_COUNT; ++i)
-        if (gSettings.dialog.draft.dialog[i].dialogId == dialog->dialogId)
-            return i;
-    return -1;
-}
-
-MSDialog* draftDialog_get(bool search)
-{
-    int current = gSettings.dialog.draft.currentDialogId;
-    if (isDraftDialogId(current))
-        if (MSDialog* dialog = mdlDialog_find(current, nullptr))
-            return dialog;
-    if (!search)
-        return nullptr;
-    for (int id = DRAFT_DIALOG_FIRST_ID; id < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT; ++id)
-        if (MSDialog* dialog = mdlDialog_find(id, nullptr))
-            return dialog;
-    return nullptr;
-}
+bool draft_getHideDraftHidden() { return gSettings.dialog.draft.iActiveMenuType == 0; }

@@ -1,8 +1,69 @@
-// draftCmd: the drafting subsystem's placement commands.
+// draftCmd: the drafting key-ins: opening the drafting menu (0x03040000),
+// the key-ins of the drafting dialogs' menus, tool bars and pop-up menus
+// (main tree group 0x1b), and the placement commands.
+//
+// The dialog key-ins act on the current drafting dialog (draftDialog_get
+// without search) and its record; without one they do nothing. Each
+// receives the unparsed argument text and returns 0, or TLLIB_ERROR where
+// it refused or failed.
 #pragma once
 #include "tlTypes.h"
+
+// Commands the key-ins queue.
+constexpr UInt64 DRAFTCMD_REINITIALISE = 0x031b0a00;     // re-open the drafting dialogs
+constexpr UInt64 DRAFTCMD_FIT_WIDTH = 0x031b0d00;        // fit the window to its parts
+constexpr UInt64 DRAFTCMD_CLOSE_ALL_GROUPS = 0x03190600;
+constexpr UInt64 DRAFTCMD_OPEN_ALL_GROUPS = 0x03190700;
+constexpr UInt64 DRAFTCMD_REORDER_WINDOWS = 0x03111a00;
 
 // Starts the predefined-text placement of the text (command-name message
 // 22, the prompt given), calling done once it has been placed. 0, or
 // 0x8000 when it could not start.
 int draftCmd_placePredefinedText(const TChar* text, int prompt, void (*done)());
+
+int draftCmd_openDraftingMenu(const TChar* unparsed);
+int draftCmd_toggleMenuBar(const TChar* unparsed);
+int draftCmd_reinitialise(const TChar* unparsed);
+int draftCmd_reinitialise2(const TChar* unparsed);
+int draftCmd_reinitialise3(const TChar* unparsed);
+int draftCmd_toggleToolBar(const TChar* unparsed);
+int draftCmd_toggleSymbology(const TChar* unparsed);
+int draftCmd_noAction(const TChar* unparsed);
+int draftCmd_saveTableSettings(const TChar* unparsed);
+int draftCmd_toggleMenusAcross(const TChar* unparsed);
+int draftCmd_fitWidth(const TChar* unparsed);
+int draftCmd_toggleHiddenInDrafting(const TChar* unparsed);
+int draftCmd_toggleAllGroupsOpen(const TChar* unparsed);
+int draftCmd_toggleGroupTearOff(const TChar* unparsed);
+int draftCmd_toggleMenuType(const TChar* unparsed);
+int draftCmd_toggleDockingPrompt(const TChar* unparsed);
+int draftCmd_longToolBar(const TChar* unparsed);
+int draftCmd_shortToolBar(const TChar* unparsed);
+int draftCmd_toggleDockable(const TChar* unparsed);
+int draftCmd_toggleTabs(const TChar* unparsed);
+int draftCmd_toggleTree(const TChar* unparsed);
+int draftCmd_toggleListBox(const TChar* unparsed);
+int draftCmd_toggleDockTop(const TChar* unparsed);
+int draftCmd_toggleDockBottom(const TChar* unparsed);
+int draftCmd_applyActiveDockHeight(const TChar* unparsed);
+int draftCmd_toggleToolsMenu(const TChar* unparsed);
+int draftCmd_toggleLocateFilterTools(const TChar* unparsed);
+int draftCmd_toggleMenuSizeTools(const TChar* unparsed);
+int draftCmd_toggleTearOffHideTools(const TChar* unparsed);
+int draftCmd_toggleFeatureTypeFilterTools(const TChar* unparsed);
+int draftCmd_toggleShowEmptyGroups(const TChar* unparsed);
+int draftCmd_toggleInterfaceTools(const TChar* unparsed);
+int draftCmd_toggleStringFilterTools(const TChar* unparsed);
+int draftCmd_filterCells(const TChar* unparsed);
+int draftCmd_filterLinear(const TChar* unparsed);
+int draftCmd_filterShapes(const TChar* unparsed);
+int draftCmd_filterDimensions(const TChar* unparsed);
+int draftCmd_filterText(const TChar* unparsed);
+int draftCmd_filterOtherElements(const TChar* unparsed);
+int draftCmd_toggleAppendToFeature(const TChar* unparsed);
+int draftCmd_toggleAppendToGroup(const TChar* unparsed);
+int draftCmd_setDropDown(const TChar* unparsed);
+int draftCmd_clearDropDown(const TChar* unparsed);
+int draftCmd_toggleDropDown(const TChar* unparsed);
+int draftCmd_draftDropDownChoice(const TChar* unparsed);
+int draftCmd_clearDropDownGroup(const TChar* unparsed);

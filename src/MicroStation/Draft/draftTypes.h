@@ -11,9 +11,32 @@
 
 constexpr int DRAFT_DIALOG_COUNT = 30;
 constexpr int DRAFT_DIALOG_FIRST_ID = 400;
-// Items of a drafting dialog: its feature list box and its feature tree.
+constexpr int DRAFT_BYRANGES_DIALOG_ID = 101;   // the draft-by-ranges dialog
+constexpr int DRAFT_DROPDOWN_DIALOG_ID = 103;   // the drop-down dialog
+// Items of a drafting dialog (the resource item list DRAFT_ITEM_LIST_ID).
+constexpr int DRAFT_ITEM_LIST_ID = 56006;
 constexpr int DRAFT_LISTBOX_ID = 36807;
 constexpr int DRAFT_TREE_ID = 57001;
+constexpr int DRAFT_MENUBAR_ID = 30404;
+constexpr int DRAFT_STRING_FILTER_ID = 36657;
+constexpr int DRAFT_FILTER_HISTORY_ID = 38302;
+// Menus of the menu bar and the pop-up menus.
+constexpr int DRAFT_TOOLS_MENU_ID = 30543;
+constexpr int DRAFT_POPUP_LIST_ID = 31052;
+constexpr int DRAFT_POPUP_TOOLS_ID = 31053;
+constexpr int DRAFT_POPUP_OTHER_ID = 31054;
+// Hook ids of the drafting dialogs and their items.
+constexpr long DRAFT_HOOK_PULLDOWN = 41023;
+constexpr long DRAFT_HOOK_LISTBOX = 41024;
+constexpr long DRAFT_HOOK_DIALOG = 41025;
+constexpr long DRAFT_HOOK_BYRANGES_GENERAL = 41053;
+constexpr long DRAFT_HOOK_BYRANGES_COMBO = 41054;
+constexpr long DRAFT_HOOK_ENTER_TEXT = 41068;
+constexpr long DRAFT_HOOK_TEXT = 41083;
+constexpr long DRAFT_HOOK_BYRANGES_DIALOG = 41085;
+constexpr long DRAFT_HOOK_DROPDOWN_ITEM = 41261;
+constexpr long DRAFT_HOOK_DROPDOWN_DIALOG = 41270;
+constexpr long DRAFT_HOOK_TREE = 41284;
 
 // One drafting dialog slot ("gSettings.dialog.draft.dialog[i].").
 struct DRAFT_DIALOG_SETTINGS

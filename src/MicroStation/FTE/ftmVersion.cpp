@@ -15,6 +15,8 @@
 #include "msDialog.h"
 #include "msOutput.h"
 #include "msXml.h"
+#include "tlDB.h"
+#include "tlDBUtils.h"
 #include "tlDialog.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
@@ -192,10 +194,132 @@ void warnNewerVersion(Change change, const std::string& last)
                              was.c_str(), now.c_str());
 }
 
-int updateNative(const TChar* path, const UserProfile* user)
+RowValues currentRow(const UserProfile* user)
 {
     char* time = tlMisc_getAsciiTimeA();
-    RowValues row{1, user->fullName, time ? time : "", hostVersionText()};
+    return RowValues{1, user->fullName, time ? time : "", hostVersionText()};
+}
+
+// What an administrator's login does with the last row's version: true
+// when a row is to be added.
+bool decideRow(const UserProfile* user, const std::string& installed)
+{
+    if (!(user->privileges & USERPRIV_ADMINISTRATOR))
+        return false;
+    Change change = compare(installed);
+    if (change == Change::Upgrade || change == Change::Revision)
+        return confirmUpgrade(change, installed);
+    if (change == Change::NewerMajor || change == Change::NewerMinor)
+        warnNewerVersion(change, installed);
+    return false;
+}
+
+// ---- the database form ---------------------------------------------------------------------
+
+constexpr const TChar* COLUMNS = u"Report_Number, User_Name, Action_Date, Installed_Version, MS_Version";
+
+std::u16string sqlText(const std::string& text)
+{
+    TChar out[1024] = {};
+    tlDBUtils_convertStringN(out, wide(text).c_str(), 1023);
+    return out;
+}
+
+int insertRow(const TChar* table, const RowValues& row)
+{
+    TChar sql[2048] = {};
+    tlTChar_snprintf(sql, 2047, u"INSERT INTO %s (%s) VALUES (%d, '%s', '%s', '%s', '%s')", table, COLUMNS, row.number,
+                     sqlText(row.userName).c_str(), sqlText(row.actionDate).c_str(),
+                     wide(FTMVERSION_INSTALLED).c_str(), sqlText(row.hostVersion).c_str());
+    int status = tlDB_processSQL(sql);
+    if (status != TLLIB_SUCCESS) {
+        TChar text[2560] = {};
+        tlTChar_snprintf(text, 2559, u"ERROR: Couldn't insert into table '%s' using SQL statement:\n'%s'.", table, sql);
+        errorMsg_logDBError(text, status);
+    }
+    return status;
+}
+
+// Tables of older versions gain the host version's column.
+void addHostVersionColumn(const TChar* table)
+{
+    MS_sqlda columns{};
+    if (tlDB_describeTable(&columns, table) == TLLIB_SUCCESS && !tlDBUtils_findSqlColumnName(&columns, u"MS_Version")) {
+        TChar sql[512] = {};
+        tlTChar_snprintf(sql, 511, u"ALTER TABLE %s ADD MS_Version VARCHAR(255)", table);
+        int status = tlDB_processSQL(sql);
+        if (status != TLLIB_SUCCESS) {
+            TChar text[512] = {};
+            tlTChar_snprintf(text, 511, u"ERROR: Couldn't insert column %s into table '%s'", u"MS_Version", table);
+            errorMsg_logDBError(text, status);
+        }
+    }
+    tlDB_freeSQLDADescriptor(&columns);
+}
+
+int createTable(const TChar* table)
+{
+    TChar sql[512] = {};
+    tlTChar_snprintf(sql, 511,
+                     u"CREATE TABLE %s (Report_Number INTEGER, User_Name VARCHAR(255), Action_Date VARCHAR(255), "
+                     u"Installed_Version VARCHAR(255), MS_Version VARCHAR(255))",
+                     table);
+    int status = tlDB_processSQL(sql);
+    if (status != TLLIB_SUCCESS) {
+        TChar caller[768] = {}, text[768] = {};
+        tlTChar_snprintf(caller, 767, u"ERROR: Couldn't create table '%s' using SQL:\n'%s'", table, sql);
+        tlDB_getErrorText(text, caller, 767, status);
+        tlDialog_openMessageBox(MSGBOX_ERROR, text, MSGBOX_ICON_Critical);
+    }
+    return status;
+}
+
+// The last row's number and installed version, in Report_Number order.
+void readLastDatabaseRow(const TChar* table, int& number, std::string& installed)
+{
+    TChar select[256] = {};
+    tlTChar_snprintf(select, 255, u"SELECT * FROM %s ORDER BY Report_Number ASC", table);
+    UInt16 cursor = 0;
+    if (tlDB_openCursorWithID(&cursor, select) != TLLIB_SUCCESS)
+        return;
+    MS_sqlda row{};
+    while (tlDB_fetchRowByID(&row, cursor) == 0) {
+        number = tlDBUtils_getSqlColumnInt(&row, u"Report_Number");
+        TChar version[256] = {};
+        tlDBUtils_getSqlColumnString(&row, u"Installed_Version", version);
+        char narrow[256] = {};
+        tlTChar_tombs(narrow, version, sizeof narrow);
+        installed = narrow;
+    }
+    tlDB_freeSQLDADescriptor(&row);
+    tlDB_closeCursorByID(cursor);
+}
+
+int updateDatabase(const TChar* table, const UserProfile* user)
+{
+    RowValues row = currentRow(user);
+    int status = TLLIB_SUCCESS;
+    if (tlDB_findTable(table)) {
+        addHostVersionColumn(table);
+    } else {
+        if ((status = createTable(table)) != TLLIB_SUCCESS)
+            return status;
+        status = insertRow(table, row);
+    }
+    int last = 0;
+    std::string installed;
+    readLastDatabaseRow(table, last, installed);
+    row.number = last + 1;
+    if (decideRow(user, installed))
+        status = insertRow(table, row);
+    return status;
+}
+
+// ---- the native form ------------------------------------------------------------------------
+
+int updateNative(const TChar* path, const UserProfile* user)
+{
+    RowValues row = currentRow(user);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::path(std::u16string(path)), ec))
         return createFile(path, row);
@@ -209,14 +333,9 @@ int updateNative(const TChar* path, const UserProfile* user)
         std::string installed;
         readLastRow(root, last, installed);
         row.number = last + 1;
-        Change change = compare(installed);
         result = TLLIB_SUCCESS;
-        if (user->privileges & USERPRIV_ADMINISTRATOR) {
-            if ((change == Change::Upgrade || change == Change::Revision) && confirmUpgrade(change, installed))
-                result = addRow(dom, root, row) ? save(dom, path) : TLLIB_ERROR;
-            else if (change == Change::NewerMajor || change == Change::NewerMinor)
-                warnNewerVersion(change, installed);
-        }
+        if (decideRow(user, installed))
+            result = addRow(dom, root, row) ? save(dom, path) : TLLIB_ERROR;
         mdlXMLDomNode_free(root);
     }
     mdlXMLDom_free(dom);
@@ -226,7 +345,11 @@ int updateNative(const TChar* path, const UserProfile* user)
 
 int ftm_updateRVMVersionTable(const TChar* tableName, const UserProfile* user)
 {
-    if (!tableName || !user || !gSettings.biDisciplineLogin)
+    if (!tableName || !user)
+        return TLLIB_ERROR;
+    if (gSettings.biDatabaseLogin)
+        return updateDatabase(tableName, user);
+    if (!gSettings.biDisciplineLogin)
         return TLLIB_ERROR;
     TChar path[512] = {};
     disciplineFile_buildFileName(path, tableName, u"xml");

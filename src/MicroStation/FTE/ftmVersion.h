@@ -12,7 +12,8 @@ constexpr const char* FTMVERSION_INSTALLED = "8.01.77";
 // that a newer version used the data (_TRELVAMOND_WARN_MAJOR_UPGRADE,
 // _TRELVAMOND_WARN_MINOR_UPGRADE). With a discipline login the table is the
 // XML file "<table>.xml" of the discipline folder (root "PlatformVersions",
-// one "Row" per row). The database form is not built yet: with a database
-// login nothing is written and the result is 0x8000, as without a login.
-// The status of the last table operation.
+// one "Row" per row); with a database login the table of that name in the
+// attached database (Report_Number INTEGER and four VARCHAR(255) columns; a
+// table without MS_Version gains it). The status of the last table
+// operation; 0x8000 without a login.
 int ftm_updateRVMVersionTable(const TChar* tableName, const UserProfile* user);

@@ -742,6 +742,8 @@ int comConfig_getVariables(DICTIONARY_SETTINGS* settings)
     readMatching(*settings);
     tlConfig_getExpandedWithDefault(config.sTechSupportUrl, u"_TRELVAMOND_TECHSUPPORT_URL", u"", nullptr, CFGLEVEL_User,
                                     false, false, false, 256);
+    tlConfig_getExpandedWithDefault(config.sMakerWebAddress, u"_TRELVAMOND_MAKER_URL", u"", nullptr, CFGLEVEL_User,
+                                    false, false, false, 256);
     narrowScanTypes(*settings);
     return TLLIB_SUCCESS;
 }

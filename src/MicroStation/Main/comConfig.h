@@ -249,6 +249,7 @@ struct CONFIG_SETTINGS
     uint8_t bDisciplinesEnabled;           // _TRELVAMOND_DISCIPLINES_ENABLED
     uint8_t bDatabasesEnabled;             // _TRELVAMOND_DATABASES_ENABLED
     TChar sTechSupportUrl[256];            // _TRELVAMOND_TECHSUPPORT_URL (empty by default)
+    TChar sMakerWebAddress[256];           // _TRELVAMOND_MAKER_URL (empty by default)
 
     // ---- owned heap strings (29 pointers) ----
     CONFIG_HEAP_TEXTS heap;

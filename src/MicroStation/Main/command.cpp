@@ -275,7 +275,9 @@ int cmd_trelvamond_featurekeyin(const TChar* unparsed)
     TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(gSettings.featureTableRoot, int(id));
     if (!feature)
         return 0;
-    draft_callFeatureKeyin(int(id));
+    std::vector<TChar> keyin(sizeof(feature->settings.keyin) + 1);
+    tlTChar_frommbs(keyin.data(), feature->settings.keyin, keyin.size());
+    draft_callFeatureKeyin(keyin.data(), int(id));
     draft_setNonKeyinSettings(&feature->settings);
     return 0;
 }

@@ -10,9 +10,15 @@
 #include "command.h"
 #include "conform.h"
 #include "conformColourTable.h"
+#include "conformAdd.h"
 #include "conformChangeCriteria.h"
 #include "conformDialog.h"
+#include "conformScanArea.h"
 #include "dialog.h"
+#include "draftByRangesHooks.h"
+#include "draftDropdown.h"
+#include "draftHooks.h"
+#include "draftTypes.h"
 #include "elementRef.h"
 #include "elementWritten.h"
 #include "feature.h"
@@ -27,6 +33,7 @@
 #include "usersDialog.h"
 #include "adminDialog.h"
 #include "mainSettings.h"
+#include "reportOptsHooks.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -151,6 +158,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
     {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
     {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
+    {SCANAREAHOOK_ITEMS, reinterpret_cast<void*>(conformScanAreaHooks_items)},
+    {CONFORMADD_HOOK, reinterpret_cast<void*>(conformAdd_dialogHook)},
     {CONFORMCHANGECRITERIA_HOOK_DIALOG, reinterpret_cast<void*>(conformChangeCriteriaHooks_dialog)},
     {CONFORMCHANGECRITERIA_HOOK_TABPAGELIST, reinterpret_cast<void*>(conformChangeCriteriaHooks_tabPageList)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
@@ -176,6 +185,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSHOOKS_COLOUR_PICKER, reinterpret_cast<void*>(toolsHooks_colourPicker)},
     {TOOLSHOOKS_WEIGHT_PICKER, reinterpret_cast<void*>(toolsHooks_weightPicker)},
     {TOOLSHOOKS_STYLE_PICKER, reinterpret_cast<void*>(toolsHooks_stylePicker)},
+    {TOOLSHOOKS_TABLE_SELECTOR, reinterpret_cast<void*>(toolsHooks_tableSelector)},
+    {TOOLSHOOKS_LEVEL_MASK, reinterpret_cast<void*>(toolsHooks_levelMask)},
     {TOOLSHOOKS_CHOOSE_TEXT, reinterpret_cast<void*>(toolsHooks_chooseTextDialog)},
     {TOOLSHOOKS_CHOOSE_TEXT_MODE, reinterpret_cast<void*>(toolsHooks_chooseTextMode)},
     {MENU_HOOK_PULLDOWN, reinterpret_cast<void*>(menuHooks_pulldownButton)},
@@ -184,6 +195,20 @@ const DialogHookInfo HOOK_TABLE[] = {
     {ABOUT_HOOK_PICTURE, reinterpret_cast<void*>(aboutHooks_picture)},
     {ABOUT_HOOK_DIALOG, reinterpret_cast<void*>(aboutHooks_dialog)},
     {ABOUT_HOOK_LINKS, reinterpret_cast<void*>(aboutHooks_linkButtons)},
+    {DRAFT_HOOK_PULLDOWN, reinterpret_cast<void*>(draftHooks_pulldownButton)},
+    {DRAFT_HOOK_LISTBOX, reinterpret_cast<void*>(draftHooks_listBox)},
+    {DRAFT_HOOK_DIALOG, reinterpret_cast<void*>(draftHooks_dialog)},
+    {DRAFT_HOOK_BYRANGES_GENERAL, reinterpret_cast<void*>(draftByRangesHooks_general)},
+    {DRAFT_HOOK_BYRANGES_COMBO, reinterpret_cast<void*>(draftByRangesHooks_comboBox)},
+    {DRAFT_HOOK_ENTER_TEXT, reinterpret_cast<void*>(draftHooks_enterTextCombo)},
+    {DRAFT_HOOK_TEXT, reinterpret_cast<void*>(draftHooks_textHook)},
+    {DRAFT_HOOK_BYRANGES_DIALOG, reinterpret_cast<void*>(draftByRangesHooks_dialog)},
+    {DRAFT_HOOK_DROPDOWN_ITEM, reinterpret_cast<void*>(draftDropdownHook_item)},
+    {DRAFT_HOOK_DROPDOWN_DIALOG, reinterpret_cast<void*>(draftDropdownHook_dialog)},
+    {REPORTOPTSHOOK_ITEMS, reinterpret_cast<void*>(reportOptsHooks_dialogItems)},
+    {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
+    {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
+    {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -631,6 +631,16 @@ struct DRAFT_SETTINGS
     DRAFT_KTS_SETTINGS kts;
     // ---- not saved ----
     int32_t currentDialogId;  // the current drafting dialog (0: none)
+    // The string filter that the filter items of the drafting dialog being
+    // created are bound to (copied from its record).
+    struct
+    {
+        char cStringFilterA[64];
+        int32_t iFilterMode;
+        int32_t iFeatureTypes;
+        int32_t iRestoreLastString;
+    } stringFilter;
+    double dByRangesDisplayScale;  // the factor the draft-by-ranges sizes stand at
 };
 
 // ---- the other dialog sections ------------------------------------------------------
@@ -960,6 +970,7 @@ struct DICTIONARY_SETTINGS
     // The drafting chain: its first feature's id, and the pending "wait"
     // (run the post-place action) and "reset" (run the reset action) bytes.
     int32_t iDraftFirstChainId;
+    int32_t iDraftNextChainId;       // the feature the chain goes on to
     uint8_t bDraftWait;
     uint8_t bDraftReset;
     // "Check the next added element" against the active drafting feature,

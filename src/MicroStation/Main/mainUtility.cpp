@@ -4,11 +4,13 @@
 
 #include "command.h"
 #include "conform.h"
+#include "conformAdd.h"
 #include "conformChange.h"
 #include "clipBorder.h"
 #include "conformColourTable.h"
 #include "conformCommands.h"
 #include "conformScanArea.h"
+#include "draftCmd.h"
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
@@ -37,6 +39,7 @@
 #include "toolsDisplay.h"
 #include "toolsFind.h"
 #include "toolsHide.h"
+#include "toolsLocate.h"
 #include "toolsSet.h"
 #include "watermark.h"
 
@@ -105,6 +108,12 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_tools_elementinfo_shrink, mdlCommandNumber(0x03111700)},
     {cmd_trelvamond_tools_windowsfront, mdlCommandNumber(0x03111a00)},
     {cmd_trelvamond_tools_regex_test, mdlCommandNumber(0x03111f01)},
+    {toolsLocate_locate, mdlCommandNumber(0x03110100)},
+    {cmd_trelvamond_tools_find, mdlCommandNumber(0x03110500)},
+    {toolsLocate_add, mdlCommandNumber(0x03111b01)},
+    {toolsLocate_identify, mdlCommandNumber(0x03111b02)},
+    {toolsLocate_find, mdlCommandNumber(0x03111b03)},
+    {cmd_trelvamond_tools_regex, mdlCommandNumber(0x03111f00)},
     {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
     {cmd_trelvamond_dialog_tools, mdlCommandNumber(0x031a0300)},
     {cmd_trelvamond_dialog_messages, mdlCommandNumber(0x031a0800)},
@@ -114,6 +123,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_ignore, mdlCommandNumber(CONFORMCMD_IGNORE)},
     {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
     {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
+    {cmd_trelvamond_conform_add, mdlCommandNumber(CONFORMCMD_ADD)},
     {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
     {cmd_trelvamond_conform_levels, mdlCommandNumber(SCANAREACMD_LEVELS)},
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
@@ -133,6 +143,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_prompt_duplicatecells, mdlCommandNumber(CONFORMCMD_PROMPT_DUPLICATECELLS)},
     {cmd_trelvamond_conform_prompt_dropcell, mdlCommandNumber(CONFORMCMD_PROMPT_DROPCELL)},
     {cmd_trelvamond_conform_selectall, mdlCommandNumber(CONFORMCMD_SELECTALL)},
+    {cmd_trelvamond_tools_selectinsideperiod, mdlCommandNumber(TOOLSCMD_SELECTINSIDEPERIOD)},
+    {cmd_trelvamond_tools_selectoutsideperiod, mdlCommandNumber(TOOLSCMD_SELECTOUTSIDEPERIOD)},
     {cmd_trelvamond_dialog_displaypreview, mdlCommandNumber(DIALOGCMD_DISPLAYPREVIEW)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},
@@ -160,7 +172,10 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_profile_browsewatermark, mdlCommandNumber(0x03130700)},
     {cmd_trelvamond_profile_certifybrowsecelllib, mdlCommandNumber(0x03130900)},
     {cmd_trelvamond_profile_sigbrowsecelllib, mdlCommandNumber(0x03130a00)},
+    {cmd_trelvamond_profile_importcsv, mdlCommandNumber(0x03130b00)},
+    {cmd_trelvamond_profile_exportcsv, mdlCommandNumber(0x03130c00)},
     {cmd_trelvamond_profile_importpwl, mdlCommandNumber(0x03130d00)},
+    {cmd_trelvamond_profile_exportpwl, mdlCommandNumber(0x03130e00)},
     {cmd_trelvamond_profile_newgroup, mdlCommandNumber(0x03130f00)},
     {cmd_trelvamond_dialog_changepassword, mdlCommandNumber(0x031a0600)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
@@ -208,6 +223,52 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fileCSV_exportFeatureTables, mdlCommandNumber(FILECSV_CMD_EXPORT)},
     {fileCSV_loadSettings, mdlCommandNumber(FILECSV_CMD_LOAD_SETTINGS)},
     {fileCSV_saveSettings, mdlCommandNumber(FILECSV_CMD_SAVE_SETTINGS)},
+    {draftCmd_openDraftingMenu, mdlCommandNumber(0x03040000)},
+    {draftCmd_toggleMenuBar, mdlCommandNumber(0x031b0200)},
+    {draftCmd_reinitialise3, mdlCommandNumber(0x031b0300)},
+    {draftCmd_reinitialise2, mdlCommandNumber(0x031b0400)},
+    {draftCmd_toggleToolBar, mdlCommandNumber(0x031b0500)},
+    {draftCmd_toggleSymbology, mdlCommandNumber(0x031b0600)},
+    {draftCmd_noAction, mdlCommandNumber(0x031b0800)},
+    {draftCmd_reinitialise, mdlCommandNumber(0x031b0a00)},
+    {draftCmd_saveTableSettings, mdlCommandNumber(0x031b0b00)},
+    {draftCmd_toggleMenusAcross, mdlCommandNumber(0x031b0c00)},
+    {draftCmd_fitWidth, mdlCommandNumber(0x031b0d00)},
+    {draftCmd_toggleHiddenInDrafting, mdlCommandNumber(0x031b0e00)},
+    {draftCmd_toggleAllGroupsOpen, mdlCommandNumber(0x031b0f00)},
+    {draftCmd_toggleGroupTearOff, mdlCommandNumber(0x031b1000)},
+    {draftCmd_toggleMenuType, mdlCommandNumber(0x031b1100)},
+    {draftCmd_toggleDockingPrompt, mdlCommandNumber(0x031b1200)},
+    {draftCmd_longToolBar, mdlCommandNumber(0x031b1300)},
+    {draftCmd_shortToolBar, mdlCommandNumber(0x031b1400)},
+    {draftCmd_toggleDockable, mdlCommandNumber(0x031b1500)},
+    {draftCmd_toggleTabs, mdlCommandNumber(0x031b1600)},
+    {draftCmd_toggleTree, mdlCommandNumber(0x031b1700)},
+    {draftCmd_toggleListBox, mdlCommandNumber(0x031b1803)},
+    {draftCmd_toggleDockTop, mdlCommandNumber(0x031b1901)},
+    {draftCmd_toggleDockBottom, mdlCommandNumber(0x031b1902)},
+    {draftCmd_applyActiveDockHeight, mdlCommandNumber(0x031b1904)},
+    {draftCmd_toggleToolsMenu, mdlCommandNumber(0x031b1905)},
+    {draftCmd_toggleLocateFilterTools, mdlCommandNumber(0x031b1a01)},
+    {draftCmd_toggleMenuSizeTools, mdlCommandNumber(0x031b1a02)},
+    {draftCmd_toggleTearOffHideTools, mdlCommandNumber(0x031b1a03)},
+    {draftCmd_toggleFeatureTypeFilterTools, mdlCommandNumber(0x031b1a04)},
+    {draftCmd_toggleShowEmptyGroups, mdlCommandNumber(0x031b1a05)},
+    {draftCmd_toggleInterfaceTools, mdlCommandNumber(0x031b1a06)},
+    {draftCmd_toggleStringFilterTools, mdlCommandNumber(0x031b1a07)},
+    {draftCmd_filterCells, mdlCommandNumber(0x031b1a08)},
+    {draftCmd_filterLinear, mdlCommandNumber(0x031b1a09)},
+    {draftCmd_filterShapes, mdlCommandNumber(0x031b1a0a)},
+    {draftCmd_filterDimensions, mdlCommandNumber(0x031b1a0b)},
+    {draftCmd_filterText, mdlCommandNumber(0x031b1a0c)},
+    {draftCmd_filterOtherElements, mdlCommandNumber(0x031b1a0d)},
+    {draftCmd_toggleAppendToFeature, mdlCommandNumber(0x031b1b01)},
+    {draftCmd_toggleAppendToGroup, mdlCommandNumber(0x031b1b02)},
+    {draftCmd_setDropDown, mdlCommandNumber(0x031b1c01)},
+    {draftCmd_clearDropDown, mdlCommandNumber(0x031b1c02)},
+    {draftCmd_toggleDropDown, mdlCommandNumber(0x031b1c03)},
+    {draftCmd_draftDropDownChoice, mdlCommandNumber(0x031b1c07)},
+    {draftCmd_clearDropDownGroup, mdlCommandNumber(0x031b1c08)},
     {ktsDraft_aboutKeyin, mdlCommandNumber(KTS_CMD_ABOUT)},
     {cmd_ktsce_decstreetlight_place, mdlCommandNumber(KTS_CMD_STREETLIGHT_PLACE)},
     {cmd_ktsce_decstreetlight_importdefinitions, mdlCommandNumber(KTS_CMD_STREETLIGHT_DEFINITIONS)},

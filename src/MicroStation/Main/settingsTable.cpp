@@ -571,6 +571,11 @@ const SettingsField kRows[] = {
     EACH(dialog.draft.dialog, dialogId, RUNTIME, N(0), AFTER),
     EACH(dialog.draft.dialog, firstFeature, RUNTIME, Z, AFTER),
     ROW(dialog.draft.currentDialogId, RUNTIME),
+    ROW(dialog.draft.stringFilter.cStringFilterA, RUNTIME),
+    ROW(dialog.draft.stringFilter.iFilterMode, RUNTIME),
+    ROW(dialog.draft.stringFilter.iFeatureTypes, RUNTIME),
+    ROW(dialog.draft.stringFilter.iRestoreLastString, RUNTIME),
+    ROW(dialog.draft.dByRangesDisplayScale, RUNTIME, N(1)),
     ROW(dialog.draft.chooseCell.cCellNameA, "Draft/ChooseCell"),
     ROW(dialog.draft.chooseCell.cCellLibraryA, "Draft/ChooseCell"),
     ROW(dialog.draft.chooseCell.cCellDescrA, "Draft/ChooseCell"),
@@ -942,6 +947,20 @@ const SettingsField kRows[] = {
     ROW(featureTableInfoList, RUNTIME),
     ROW(cWorkspaceName, RUNTIME),
     ROW(cWorksetName, RUNTIME),
+    // The drafting chain, cleared as a whole before a menu activates a feature.
+    ROW(lastAddedFilePos, RUNTIME),
+    ROW(lastAddedCellFilePos, RUNTIME),
+    ROW(lastAddedLinearFilePos, RUNTIME),
+    ROW(lastAddedTextFilePos, RUNTIME),
+    ROW(lastModifiedFilePos, RUNTIME),
+    ROW(lastModifiedCellFilePos, RUNTIME),
+    ROW(lastModifiedLinearFilePos, RUNTIME),
+    ROW(lastModifiedTextFilePos, RUNTIME),
+    ROW(lastChangedModel, RUNTIME),
+    ROW(iDraftFirstChainId, RUNTIME),
+    ROW(iDraftNextChainId, RUNTIME),
+    ROW(bDraftWait, RUNTIME),
+    ROW(bDraftReset, RUNTIME),
 };
 
 #undef ROW

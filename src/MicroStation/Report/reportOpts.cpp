@@ -25,8 +25,8 @@ const CONFIG_SETTINGS& config() { return gSettings.config; }
 
 void enable(MSDialog* dialog, int itemId, int itemType, bool on)
 {
-    if (dialog)
-        tlDialog_itemEnable(dialog, itemId, itemType, on);
+    if (MSDialog* holder = reportOpts_itemHolder(dialog, itemId, itemType))
+        tlDialog_itemEnable(holder, itemId, itemType, on);
 }
 
 bool isEmpty(const TChar* text) { return !text || !text[0]; }
@@ -132,6 +132,22 @@ int chooseFolder(char* folder, const TChar* title)
 }  // namespace
 
 MSDialog* reportOpts_getDialog() { return mdlDialog_find(REPORTOPTS_DIALOG_ID, nullptr); }
+
+MSDialog* reportOpts_itemHolder(MSDialog* dialog, int itemId, int itemType)
+{
+    if (!dialog)
+        return nullptr;
+    if (dgnhost_findItem(dialog, itemType, itemId))
+        return dialog;
+    RawItemHdr* tabs = dgnhost_findItem(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES);
+    int pages = tabs ? mdlDialog_tabPageListGetNPages(tabs) : 0;
+    for (int i = 0; i < pages; ++i) {
+        MSTabPage* page = mdlDialog_tabPageListGetPageByIndex(tabs, i);
+        if (page && dgnhost_findItem(page, itemType, itemId))
+            return page;
+    }
+    return nullptr;
+}
 
 void reportOpts_setWatermarkSettings(MSDialog* dialog)
 {

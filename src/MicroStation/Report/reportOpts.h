@@ -8,9 +8,13 @@
 #include "msListModel.h"
 
 constexpr int REPORTOPTS_DIALOG_ID = 34;
+constexpr int REPORTOPTS_TAB_PAGES = 42330;       // the tab-page list of the dialog
+constexpr int REPORTOPTS_CUSTOM_COMMANDS = 36825; // the custom-command list box (on a page)
 
 // The open report options dialog, or null.
 MSDialog* reportOpts_getDialog();
+// The dialog or tab page of the dialog that holds the item; null when none.
+MSDialog* reportOpts_itemHolder(MSDialog* dialog, int itemId, int itemType);
 // Enables the open dialog's items by the settings (output folders, column
 // names, the SQL queries button), switches off the undefined columns,
 // applies the configuration locks and synchronises the dialog. 0.

@@ -1,6 +1,9 @@
 // loginDialog: the login dialog (20) and the login state the commands check.
 #include "loginDialog.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -241,17 +244,16 @@ StringList* groupNames()
     return list;
 }
 
-void freeLists()
+// The list an item's pop-up shows, freed with the item.
+void freeListOf(int id)
 {
     LoginDialogState& s = state();
-    if (s.standards)
-        mdlListModel_destroy(s.standards, true);
-    if (s.disciplines)
-        mdlListModel_destroy(s.disciplines, true);
-    if (s.groups)
-        mdlStringList_destroy(s.groups);
-    s.standards = s.disciplines = nullptr;
-    s.groups = nullptr;
+    if (id == ITEM_STANDARD && s.standards)
+        mdlListModel_destroy(s.standards, true), s.standards = nullptr;
+    else if (id == ITEM_DISCIPLINE && s.disciplines)
+        mdlListModel_destroy(s.disciplines, true), s.disciplines = nullptr;
+    else if (id == ITEM_GROUP && s.groups)
+        mdlStringList_destroy(s.groups), s.groups = nullptr;
 }
 
 bool isNewOrEdit(const char* standard) { return !std::strcmp(standard, ROW_NEW) || !std::strcmp(standard, ROW_EDIT); }
@@ -483,8 +485,7 @@ void loginHooks_items(DialogItemMessage* message)
                 mdlDialog_comboBoxSetListModelP(item, nullptr);
                 mdlDialog_comboBoxSetStrListP(item, nullptr);
             }
-            if (id == ITEM_STANDARD)
-                freeLists();
+            freeListOf(id);
         }
         break;
     case DITEM_MESSAGE_ALLCREATED:

@@ -8,18 +8,36 @@
 // what a test harness asked for (below).
 // seam: until the standards server subsystem lands
 int serverConfig_checkForClientInstall(void* unused, int* step);
-// Processes the global configuration file (at level Organization) and refills the
-// configuration block (comConfig_freeVariables, comConfig_getVariables).
-// The version file and the template are not read yet. 0, or 0x8000 when
-// the global configuration file cannot be processed.
-// seam: until the standards server subsystem lands
+// Processes the administration file (the global configuration, at level
+// Application; a missing one is first copied from the template when that
+// exists), then the version file (level User), logging each step with the
+// counter (may be null), and refills the configuration block
+// (comConfig_freeVariables, comConfig_getVariables). A file with a syntax
+// error ("Error parsing administration file", box -119) or neither file
+// ("Could not locate administration file", box -119) leaves the defaults.
+// 0, the host's error, or 0x8000.
 int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar* versionFile, const TChar* templateFile,
                                  int* step);
 
-// Whether the server offers a newer version than the client's, asked after
-// an administrator's login. The server's versions are not read yet: false.
-// seam: until the server versions land
+// After an administrator's login: when server-update checks are on
+// (TRELVAMOND_CHECK_SERVER_UPDATES, missing means on) and a version folder
+// beside TRELVAMOND_SERVER_BIN_PATH is above _TRELVAMOND_SERVER_VERSION,
+// upgrades silently when the installer settings ("MicroStation.INI" beside
+// the administration file, [Installer] AutoPatchServer=1) say so, else asks
+// ("Server Upgrade Available"): the first choice queues the upgrade key-in
+// 0x03190900 "1"; the others switch the check off for this run (the third
+// also in the client configuration file). True when an upgrade was made or
+// queued.
 bool serverConfig_checkForNewerServerVersions();
+// Makes newVersion the server version: _TRELVAMOND_SERVER_VERSION rewritten
+// in the server's version file (defined at the user level) and in the
+// client configuration file, each retried while the user answers OK to the
+// write question, and in the file _TRELVAMOND_EXTERNAL_CONFIG_FILE names
+// (defined at the workspace level); then the client check
+// (serverSetup_checkForUpdates). current (64 units) becomes the new
+// version. A version variable locked at another level and the restart
+// questions are not handled yet. 0, or 0x8000 when a rewrite was given up.
+int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, bool showRestart, bool silent);
 
 // ---- test harness ------------------------------------------------------------------
 // The answer of the next client installation checks (0 again after reset).

@@ -1,7 +1,16 @@
 // serverSetup: the server's files and the update check.
 #include "serverSetup.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <fstream>
+
+#include "generalLog.h"
+#include "mainSettings.h"
+#include "tlMisc.h"
 
 #include "tlConfig.h"
 #include "tlFile.h"
@@ -28,4 +37,249 @@ int serverSetup_getDefaultServerConfigFile(TChar* out, const TChar* folderVariab
     return TLLIB_SUCCESS;
 }
 
-int serverSetup_checkForUpdates(int, int*) { return TLLIB_SUCCESS; }
+int serverSetup_getClientConfigFile(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    const TChar* pattern = u"$(TRELVAMOND_CLIENT_DIR)Config/$(TRELVAMOND_CURRENT_PLATFORM).cfg";
+    if (tlConfig_expandN(out, pattern, 255) != 0)
+        tlTChar_copyN(out, pattern, 255);
+    return TLLIB_SUCCESS;
+}
+
+namespace
+{
+// The whole number of a version folder's name (its leading digits).
+long versionNumber(const std::u16string& name)
+{
+    long number = 0;
+    for (char16_t c : name) {
+        if (c < u'0' || c > u'9')
+            break;
+        number = number * 10 + (c - u'0');
+        if (number > 1000000000L)
+            break;
+    }
+    return number;
+}
+
+long highestVersion(const TChar* folder)
+{
+    char utf8[1024] = {};
+    tlTChar_toUTF8(utf8, folder, sizeof utf8);
+    long highest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(utf8, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec))
+            highest = std::max(highest, versionNumber(it->path().filename().u16string()));
+    return highest;
+}
+
+// The folder that holds the server's version folders.
+std::u16string versionsFolder(const TChar* serverBinPath)
+{
+    std::u16string path = serverBinPath;
+    while (!path.empty() && (path.back() == u'/' || path.back() == u'\\'))
+        path.pop_back();
+    size_t slash = path.find_last_of(u"/\\");
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+}
+
+void currentServerVersion(TChar* current)
+{
+    current[0] = 0;
+    tlConfig_getStringExt(u"_TRELVAMOND_SERVER_VERSION", current, 63, u"\"");
+}
+}  // namespace
+
+int serverSetup_getHighestVersionName(TChar* out, const TChar* folder)
+{
+    if (!out || !folder)
+        return TLLIB_ERROR;
+    long highest = highestVersion(folder);
+    if (highest <= 0)
+        return TLLIB_ERROR;
+    tlTChar_snprintf(out, 63, u"%d", static_cast<int>(highest));
+    return TLLIB_SUCCESS;
+}
+
+int serverSetup_getServerUpdateVersions(const TChar* serverBinPath, TChar* current, TChar* highest)
+{
+    if (!serverBinPath || !current || !highest)
+        return TLLIB_ERROR;
+    currentServerVersion(current);
+    return serverSetup_getHighestVersionName(highest, versionsFolder(serverBinPath).c_str());
+}
+
+bool serverSetup_isServerUpdateRequired(const TChar* serverBinPath)
+{
+    TChar current[64] = {}, highest[64] = {};
+    if (serverSetup_getServerUpdateVersions(serverBinPath, current, highest) != TLLIB_SUCCESS)
+        return false;
+    return versionNumber(highest) > versionNumber(current);
+}
+
+namespace
+{
+constexpr int CURRENT_CLIENT_VERSION = 60499;   // an application file of a newer client is current
+
+template <typename... Args>
+void logStep(int* step, int level, const TChar* format, Args... args)
+{
+    if (level > gSettings.config.iLogFileDebugLevel)
+        return;
+    TChar text[2048] = {};
+    tlTChar_snprintf(text, 2047, format, args...);
+    generalLog_write(true, level, u"%d) %s", step ? (*step)++ : 0, text);
+}
+
+bool defined(const TChar* name)
+{
+    TChar value[8] = {};
+    return tlConfig_getString(name, value, 7) == TLLIB_SUCCESS;
+}
+
+std::u16string expanded(const std::u16string& text)
+{
+    TChar out[512] = {};
+    if (tlConfig_expandN(out, text.c_str(), 511) != TLLIB_SUCCESS)
+        return text;
+    return out;
+}
+
+// "$(TRELVAMOND_SERVER_DIR)Config/Networked_Workspace_Settings_for_<host>.cfg",
+// the host product text with "_" for its blanks.
+std::u16string networkTemplate()
+{
+    std::u16string product = tlMisc_getMSFormatString(true);
+    for (char16_t& c : product)
+        if (c == u' ')
+            c = u'_';
+    return u"$(TRELVAMOND_SERVER_DIR)Config/Networked_Workspace_Settings_for_" + product + u".cfg";
+}
+
+// The host's application configuration file that includes the server's
+// template when the server folder is not configured otherwise.
+void writeApplicationFile(const std::u16string& file, int* step)
+{
+    std::u16string templ = networkTemplate();
+    std::u16string templExpanded = expanded(templ);
+    logStep(step, 1, u"Creating local Bentley config file found at '%s'. Network configuration file defined at '%s'.",
+            file.c_str(), templExpanded.c_str());
+    if (!tlFile_exists(templExpanded.c_str())) {
+        logStep(step, 0,
+                u"WARNING: Network configuration file '%s' could not be located. Configuration file '%s' is left "
+                u"unchanged",
+                templExpanded.c_str(), file.c_str());
+        return;
+    }
+    char path[1024] = {};
+    tlTChar_toUTF8(path, file.c_str(), sizeof path);
+    char templUtf8[1024] = {};
+    tlTChar_toUTF8(templUtf8, templ.c_str(), sizeof templUtf8);
+    std::ofstream out(path, std::ios::binary);
+    out << "#\r\n# Include the template client configuration file located on the server, if it is found.\r\n#\r\n"
+        << "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" << templUtf8 << ")\r\n\t\t%include "
+        << templUtf8 << "\r\n\t%endif\r\n%endif\r\n";
+}
+
+void checkApplicationFile(int* step)
+{
+    std::u16string file = expanded(u"$(_USTN_APPL)Trelvamond.cfg");
+    if (tlFile_exists(file.c_str())) {
+        TChar value[32] = {};
+        int version = tlConfig_getString(u"_TRELVAMOND_CLIENT_VERSION", value, 31) == TLLIB_SUCCESS
+                          ? tlTChar_atoi(value)
+                          : 0;
+        if (version > CURRENT_CLIENT_VERSION) {
+            logStep(step, 2, u"Application config file found at '%s'. Current client version is version: %d.",
+                    file.c_str(), version);
+            return;
+        }
+        logStep(step, 1, u"Application config file at '%s' has client version: %d. Forcing update.", file.c_str(),
+                version);
+        writeApplicationFile(file, step);
+    } else if (!defined(u"TRELVAMOND_CLIENT_DIR") || !defined(u"TRELVAMOND_SERVER_DIR")) {
+        logStep(step, 0,
+                u"WARNING: Application config file not found at '%s'. Client dir and Server dir locations are not "
+                u"defined by current configuration.",
+                file.c_str());
+        writeApplicationFile(file, step);
+    }
+}
+
+bool switchOn(const TChar* name)
+{
+    bool on = true;
+    if (tlConfig_getBoolean(name, &on) != TLLIB_SUCCESS)
+        on = true;
+    return on;
+}
+}  // namespace
+
+bool serverSetup_isClientUpdateRequired(bool automatic, bool force, int* step)
+{
+    if (automatic && force) {
+        logStep(step, 1, u"Forcing local update for client.");
+        return true;
+    }
+    TChar client[64] = {}, server[64] = {};
+    if (tlConfig_getStringExt(u"_TRELVAMOND_CLIENT_VERSION", client, 63, u"\"") != TLLIB_SUCCESS ||
+        tlConfig_getStringExt(u"_TRELVAMOND_SERVER_VERSION", server, 63, u"\"") != TLLIB_SUCCESS) {
+        logStep(step, 1, u"Abort local update for client, server or client version is not defined.");
+        return false;
+    }
+    if (tlTChar_strcmpi(client, server) == 0) {
+        logStep(step, 2, u"Server and client version match v%s.", server);
+        return false;
+    }
+    if (force || automatic) {
+        logStep(step, 1, u"%s upgrade of client (%s) to server version (%s) due to mismatch.",
+                force ? u"Forced" : u"New version", client, server);
+        return true;
+    }
+    logStep(step, 1, u"Server version is v%s, Client version is v%s. Skipping update due to local client path existing.",
+            server, client);
+    return false;
+}
+
+int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar*, int* step)
+{
+    // Copying program files from a share and loading them would run code
+    // that nothing here has checked: the client runs its own installation.
+    logStep(step, 0,
+            u"WARNING: Client program files are not copied from '%s' to '%s' by this host; install the server's "
+            u"version on the client.",
+            serverBinPath ? serverBinPath : u"", clientBinPath ? clientBinPath : u"");
+    return TLLIB_ERROR;
+}
+
+int serverSetup_checkForUpdates(int force, int* step)
+{
+    TChar serverBin[256] = {};
+    if (tlConfig_getString(u"TRELVAMOND_SERVER_BIN_PATH", serverBin, 255) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    checkApplicationFile(step);
+    TChar clientBin[256] = {};
+    if (tlConfig_getString(u"TRELVAMOND_CLIENT_BIN_PATH", clientBin, 255) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    logStep(step, 2, u"Client bin path defined at '%s'.", clientBin);
+    bool automatic = switchOn(u"TRELVAMOND_CHECK_CLIENT_UPDATES");
+    TChar clientConfig[256] = {};
+    serverSetup_getClientConfigFile(clientConfig);
+    if (!tlFile_pathIsDirectory(clientBin)) {
+        logStep(step, 1, u"Client bin path not found at '%s'. Forcing local update.", clientBin);
+        if (!serverSetup_isClientUpdateRequired(automatic, true, step)) {
+            logStep(step, 1, u"Update of Client binaries not required.");
+            return TLLIB_ERROR;
+        }
+        logStep(step, 1, u"Update of Client binaries required.");
+        return serverSetup_updateAppFiles(serverBin, clientBin, clientConfig, step);
+    }
+    if (!serverSetup_isClientUpdateRequired(automatic, force != 0, step)) {
+        logStep(step, 1, u"Client update not required. Client bin directory %s already exists", clientBin);
+        return TLLIB_ERROR;
+    }
+    logStep(step, 1, u"Client binaries update required. Older Client bin directory already exists");
+    return serverSetup_updateAppFiles(serverBin, clientBin, clientConfig, step);
+}

@@ -1,4 +1,8 @@
-// serverSetup: the server's files and the update check.
+// serverSetup: the server's files and versions.
+//
+// The server keeps every released version of the plug-in in numbered
+// folders beside its program-files folder; a version is such a folder's
+// name, compared as a whole number (its leading digits). Paths are wide.
 #pragma once
 #include "tlTypes.h"
 
@@ -8,7 +12,38 @@
 // name, or when neither a variable nor a folder is given.
 int serverSetup_getDefaultServerConfigFile(TChar* out, const TChar* folderVariable, const TChar* folder,
                                            const TChar* fileName);
-// Compares the client's and the server's versions. Nothing is installed
-// from a server yet: 0.
-// seam: until the standards server subsystem lands
-int serverSetup_checkForUpdates(int flag, int* step);
+// The client configuration file "$(TRELVAMOND_CLIENT_DIR)Config/
+// $(TRELVAMOND_CURRENT_PLATFORM).cfg" expanded (256 units). 0, or 0x8000
+// for a null output.
+int serverSetup_getClientConfigFile(TChar* out);
+// "%d" of the largest number among the folder's sub-folder names (64 units).
+// 0; 0x8000 when no sub-folder's number is above 0 or for a null argument.
+int serverSetup_getHighestVersionName(TChar* out, const TChar* folder);
+// The current version (_TRELVAMOND_SERVER_VERSION without double quotes,
+// empty when not defined) and the highest version among the folders beside
+// the server program-files path (64 units each). 0, or 0x8000 when no
+// version folder exists.
+int serverSetup_getServerUpdateVersions(const TChar* serverBinPath, TChar* current, TChar* highest);
+// True when a version folder beside the server program-files path is
+// numerically above _TRELVAMOND_SERVER_VERSION.
+bool serverSetup_isServerUpdateRequired(const TChar* serverBinPath);
+// Whether the client needs the server's program files: automatic update
+// and force, or client and server versions (_TRELVAMOND_CLIENT_VERSION,
+// _TRELVAMOND_SERVER_VERSION) that differ ignoring case while force or the
+// automatic update is on. Each decision is logged with the counter.
+bool serverSetup_isClientUpdateRequired(bool automatic, bool force, int* step);
+// Would copy the server version's program files to the client. Program
+// files are never copied from a share and then loaded by this host: the
+// refusal is logged ("...are not copied ... by this host; install the
+// server's version on the client.") and the result is 0x8000.
+int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar* clientConfigFile,
+                               int* step);
+// The check of the client at start-up (TRELVAMOND_SERVER_BIN_PATH defined):
+// the host's application configuration file "$(_USTN_APPL)Trelvamond.cfg"
+// is written (including the server's network template when that exists)
+// when it belongs to a client of version 60499 or older, or is missing
+// while the client or server folder is not configured; then, with
+// TRELVAMOND_CLIENT_BIN_PATH, the client's version against the server's
+// (serverSetup_isClientUpdateRequired) and, when an update is required,
+// serverSetup_updateAppFiles. 0 when an update ran; 0x8000 otherwise.
+int serverSetup_checkForUpdates(int force, int* step);

@@ -24,6 +24,7 @@
 #include "tlMath.h"
 #include "tlTChar.h"
 #include "users.h"
+#include "usersCSV.h"
 #include "usersManager.h"
 #include "usersPassword.h"
 #include "toolsMessages.h"
@@ -1102,22 +1103,91 @@ int cmd_trelvamond_dialog_changepassword(const TChar*)
     return 0;
 }
 
-int cmd_trelvamond_profile_importpwl(const TChar*)
+namespace
 {
+constexpr const TChar* CSV_FILTER = u"*.csv,Comma Separated Values [*.csv]";
+constexpr const TChar* PWL_FILTER = u"*.pwl,Trelvamond Password List [*.pwl]";
+
+// The exchange key-ins need a login, the administrator right and the open
+// user manager (with its list box).
+MSDialog* exchangeDialog(RawItemHdr** list)
+{
+    if (!loginDialog_loggedIn() && server_openConnectDialog() != TLLIB_SUCCESS)
+        return nullptr;
     MSDialog* dialog = usersDialog_getDialogP();
-    RawItemHdr* list = nullptr;
-    if (!loginDialog_loggedIn() || listBoxOf(dialog, &list) != TLLIB_SUCCESS || !requireAdministrator())
-        return 0;
-    TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (tlDialog_requestSingleFile(path, u"*.pwl", u"*.pwl,Trelvamond Password List [*.pwl]", u"Import Password List",
-                                   true, 0) != TLLIB_SUCCESS)
-        return 0;
+    if (listBoxOf(dialog, list) != TLLIB_SUCCESS || !requireAdministrator())
+        return nullptr;
+    return dialog;
+}
+
+// The list box shows the list again from its top; the dialog reloads.
+void showListAgain(MSDialog* dialog, RawItemHdr* list)
+{
     UsersDialogState& s = state();
-    if (users_readUserFile(gSettings.userList, path) == TLLIB_SUCCESS)
-        s.flags.listModified = true;
+    s.flags.listModified = true;
     if (s.rows)
         usersDialog_buildListModelFromUsers(s.rows, gSettings.userList, 3);
     mdlDialog_listBoxNRowsChanged(list);
+    mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
     usersDialog_updateDialog(dialog, true);
+}
+}  // namespace
+
+int cmd_trelvamond_profile_importpwl(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    MSDialog* dialog = exchangeDialog(&list);
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!dialog || tlDialog_requestSingleFile(path, u"*.pwl", PWL_FILTER, u"Import Password List", true, 0) !=
+                       TLLIB_SUCCESS)
+        return 0;
+    if (users_readUserFile(gSettings.userList, path) == TLLIB_SUCCESS)
+        showListAgain(dialog, list);
+    return 0;
+}
+
+int cmd_trelvamond_profile_importcsv(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    MSDialog* dialog = exchangeDialog(&list);
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!dialog || tlDialog_requestSingleFile(path, u"*.csv", CSV_FILTER, u"Import CSV", true, 0) != TLLIB_SUCCESS)
+        return 0;
+    const UserProfile* selected = memberAt(selectedRow(dialog));
+    UserProfile templ = selected ? *selected : UserProfile{};
+    if (users_importCSV(path, gSettings.userList, selected ? &templ : nullptr, state().iterations) == TLLIB_SUCCESS)
+        showListAgain(dialog, list);
+    return 0;
+}
+
+int cmd_trelvamond_profile_exportcsv(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!exchangeDialog(&list) ||
+        tlDialog_requestSingleFile(path, u"*.csv", CSV_FILTER, u"Export CSV File", false, 0) != TLLIB_SUCCESS)
+        return 0;
+    users_exportCSV(path, gSettings.userList);
+    return 0;
+}
+
+int cmd_trelvamond_profile_exportpwl(const TChar*)
+{
+    RawItemHdr* list = nullptr;
+    MSDialog* dialog = exchangeDialog(&list);
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    if (!dialog ||
+        tlDialog_requestSingleFile(path, u"*.pwl", PWL_FILTER, u"Export Password List", false, 0) != TLLIB_SUCCESS)
+        return 0;
+    usersDialog_saveCurrentSettings(dialog);
+    int offending = 0;
+    if (!users_verifyAllUserSettings(gSettings.userList, &offending)) {
+        if (offending > 0) {
+            selectRow(dialog, offending - 1);
+            usersDialog_updateDialog(dialog, true);
+        }
+        return 0;
+    }
+    users_writeUserFile(path, gSettings.userList);
     return 0;
 }

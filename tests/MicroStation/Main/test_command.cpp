@@ -71,17 +71,20 @@ TEST_F(Command, FeatureKeyinNeedsAKnownNonZeroId)
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof(body));
     std::strcpy(body.name, "Kerb");
+    std::strcpy(body.keyin, "wt=2");
     TLLIB_SYMBOLOGYFEATURE* feature = feature_addNewUnderFeature(list, &body, list, 0);
     ASSERT_NE(feature, nullptr);
     feature->id = 12;
     gSettings.featureTableRoot = list;
-    draft_callFeatureKeyin(0);
     for (const char16_t* argument : {u"0", u"999", u"", u"abc"}) {
+        dgnhost_clearInput();
         EXPECT_EQ(dgnhost_runKeyinCommand((std::u16string(u"trelvamond featurekeyin ") + argument).c_str()), 0);
-        EXPECT_EQ(draft_lastFeatureKeyinId(), 0) << utf8(argument);
+        EXPECT_EQ(dgnhost_inputRecordCount(), 0) << utf8(argument);
     }
+    dgnhost_clearInput();
     EXPECT_EQ(dgnhost_runKeyinCommand(u"trelvamond featurekeyin 12"), 0);
-    EXPECT_EQ(draft_lastFeatureKeyinId(), 12);
+    ASSERT_EQ(dgnhost_inputRecordCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getInputRecord(0)->keyin), "wt=2");
     gSettings.featureTableRoot = nullptr;
     featureTable_destroyList(&list);
 }

@@ -262,9 +262,9 @@ TEST_F(Hooks, FenceItemsFollowTheHostsFenceAndItsMode)
         {DITEM_OptionButton, 37074, u"Mode", "gSettings.dialog.feature.iFenceMode", 10, 30, 80, 12, 41230, 0, 0},
         {DITEM_MLText, 40405, nullptr, nullptr, 10, 50, 200, 40, 0, 0, 0},
     };
-    ASSERT_EQ(dgnhost_defineDialog(34, u"Conform", items, 3), SUCCESS);
+    ASSERT_EQ(dgnhost_defineDialog(9034, u"Conform", items, 3), SUCCESS);
     tools_setActiveFenceMode(2);
-    MSDialog* db = mdlDialog_open(nullptr, 34);
+    MSDialog* db = mdlDialog_open(nullptr, 9034);
     ASSERT_NE(db, nullptr);
     // The dialog shows the host's fence mode.
     EXPECT_EQ(gSettings.dialog.feature.iFenceMode, 2);

@@ -5,7 +5,11 @@
 
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
+#include "mainHooks.h"
 #include "reportOpts.h"
+#include "reportOptsHooks.h"
+#include "reportDialog.h"
+#include "reportFunc.h"
 #include "tlDialogMsgBox.h"
 
 using reportrun::utf8;
@@ -138,6 +142,136 @@ TEST_F(ReportOptions, AWatermarkReportNeedsTheCertifyRight)
     EXPECT_NE(batchLog().find("TIME> WARNING: Watermark report disabled - the user does not have the 'Watermark' "
                               "privilege.\n"),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the dialog ------------------------------------------------------------------------------------
+
+struct ReportOptionsDialog : reportrun::Fixture
+{
+    MSDialog* dialog = nullptr;
+    void SetUp() override
+    {
+        reportrun::Fixture::SetUp();
+        openResources();
+        mainHooks_publishHooks();
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            mdlDialog_close(dialog);
+        reportrun::Fixture::TearDown();
+    }
+    bool enabled(int type, int id)
+    {
+        MSDialog* holder = reportOpts_itemHolder(dialog, id, type);   // the dialog or one of its pages
+        RawItemHdr* item = holder ? dgnhost_findItem(holder, type, id) : nullptr;
+        return item && item->enabled;
+    }
+    std::string help() { return utf8(dgnhost_itemShownText(dialog, DITEM_MLText, 40405).c_str()); }
+};
+
+TEST_F(ReportOptionsDialog, FocusHelpAndEnabling)
+{
+    gSettings.dialog.report.iType = StorageMode_Native;
+    gSettings.dialog.report.file.iOutputText = 1;
+    gSettings.dialog.report.iDesignFileNameOpt = 5;
+    gSettings.config.iWatermarksOverwrite = 0;
+    dialog = mdlDialog_open(nullptr, REPORTOPTS_DIALOG_ID);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(reportOpts_getDialog(), dialog);
+    reportOpts_updateDialog();
+    EXPECT_TRUE(enabled(DITEM_Text, 36317));
+    EXPECT_FALSE(enabled(DITEM_Text, 36318));
+    EXPECT_FALSE(enabled(DITEM_Text, 36319));
+    EXPECT_FALSE(enabled(DITEM_PushButton, 34497));   // native reports have no queries to show
+    EXPECT_FALSE(enabled(DITEM_ToggleButton, 35076)); // locked by the configuration
+    EXPECT_EQ(utf8(reportOptsHooks_helpText(37289).c_str()),
+              "Defines how to display the design file name in the report.\n\nTruncate Path to 32 characters: Shows "
+              "the full file path truncated to be no longer than 32 characters long. The model name and logical "
+              "name are shown in separate columns.");
+    EXPECT_EQ(utf8(reportOptsHooks_helpText(35070).c_str()),
+              "If ON, then the same DGN can be reported on twice. This can be useful if multiple attachments of the "
+              "same file are used that show different areas due to reference clipping.");
+    EXPECT_EQ(utf8(reportOptsHooks_helpText(36322).c_str()),
+              "This text item defines the SQL query used to create the Error Summary Report.\nThe <TABLE> parameter "
+              "will be replaced with the actual table name.");
+    EXPECT_EQ(reportOptsHooks_helpText(40405), u"");
+}
+
+TEST_F(ReportOptionsDialog, CommandsWithTemplatesOrALockStayOn)
+{
+    tlStringDynamic_add(&gSettings.config.heap.pReportCustomCommands, u"Free, FREE, 1, ; Fixed, FIXED, 1, 1");
+    dialog = mdlDialog_open(nullptr, REPORTOPTS_DIALOG_ID);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(gSettings.dialog.report.design.iNumCustomCmds, 2);
+    EXPECT_EQ(gSettings.customCommands[0].enabled, 0);
+    EXPECT_EQ(gSettings.customCommands[1].enabled, 1);
+    MSDialog* page = reportOpts_itemHolder(dialog, 36825, DITEM_ListBox);
+    ASSERT_NE(page, nullptr);
+    dgnhost_clickListRow(page, 36825, 0, 1);
+    dgnhost_clickListRow(page, 36825, 1, 1);
+    EXPECT_EQ(gSettings.customCommands[0].enabled, 1);
+    EXPECT_EQ(gSettings.customCommands[1].enabled, 1);
+    gSettings.config.bReportCustomCommandsLocked = 1;
+    dgnhost_clickListRow(page, 36825, 0, 1);
+    EXPECT_EQ(gSettings.customCommands[0].enabled, 1);
+    tlStringDynamic_free(&gSettings.config.heap.pReportCustomCommands);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportColumnTypes, BothMapsAndTheCallbacksOfOtherWalks)
+{
+    const struct
+    {
+        int type;
+        int code;
+        const char* sql;
+        const char* shown;
+    } cases[] = {{0, 6, "BIT", "Pass/Fail"}, {1, 4, "INTEGER", "Whole Number"}, {2, 2, "REAL", "Real Number"},
+                 {3, 1, "VARCHAR(255)", "Text"}, {9, 1, "VARCHAR(255)", "Text"}};
+    for (const auto& c : cases) {
+        int code = -1;
+        TChar sql[64] = {}, shown[64] = {};
+        EXPECT_EQ(reportDialog_getSQLColumnType(&code, sql, shown, c.type), 0);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(utf8(sql), c.sql);
+        EXPECT_EQ(utf8(shown), c.shown);
+    }
+    EXPECT_EQ(reportDialog_getSQLColumnType(nullptr, nullptr, nullptr, 0), 0x8000);
+    int type = -1;
+    TChar shown[64] = {};
+    EXPECT_EQ(reportDialog_getUserColumnType(&type, shown, u"double"), 0);
+    EXPECT_EQ(type, 4);
+    EXPECT_EQ(utf8(shown), "Double precision number");
+    type = -1;
+    EXPECT_EQ(reportDialog_getUserColumnType(&type, nullptr, u"BLOB"), 0);
+    EXPECT_EQ(type, -1);
+    EXPECT_EQ(reportDialog_getUserColumnType(&type, nullptr, nullptr), 0x8000);
+
+    TChar path[] = u"\"C:\\A,B\\x.dgn\", Default";
+    EXPECT_EQ(reportFunc_filterModelsFromPath(path), 0);
+    EXPECT_EQ(utf8(path), "\"C:\\A,B\\x.dgn\"");
+    TChar empty[] = u"";
+    EXPECT_EQ(reportFunc_filterModelsFromPath(empty), 0x8000);
+    int settings = 7;
+    void* slot = &settings;
+    reportFunc_getOrSetGlobalSettings(&slot, true);
+    slot = nullptr;
+    reportFunc_getOrSetGlobalSettings(&slot, false);
+    EXPECT_EQ(slot, &settings);
+    DgnModelRef* model = reinterpret_cast<DgnModelRef*>(&settings);
+    ReportTallyAdditions additions{0, 10, model};
+    for (UInt32 position : {5u, 10u, 11u, 40u})
+        reportFunc_tallyAdditions(position, model, &additions);
+    reportFunc_tallyAdditions(50, nullptr, &additions);
+    EXPECT_EQ(additions.count, 2);
 }
 
 }  // namespace

@@ -216,13 +216,9 @@ TEST_F(ReportRun, ReportNamesAreCheckedBeforeTheRun)
 
 // ---- the walk ------------------------------------------------------------------------------------
 
-int recordModels(DgnModelRef* model, va_list args)
+// A per-model function that does nothing.
+int recordModels(DgnModelRef*, va_list)
 {
-    BatchModelContext* context = va_arg(args, BatchModelContext*);
-    static_cast<std::vector<std::string>*>(nullptr);
-    TChar name[256] = {};
-    mdlModelRef_getModelName(model, name, 256);
-    (void)context;
     return 0;
 }
 

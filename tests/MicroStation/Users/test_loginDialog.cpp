@@ -7,6 +7,7 @@
 #include "loginDialog.h"
 #include "server.h"
 #include "standard.h"
+#include "mdlStringList.h"
 
 namespace {
 
@@ -382,6 +383,51 @@ TEST_F(DisciplineConfigOffer, CancelCreatesNothingAndDoNotShowAgainIsKept)
     EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
     EXPECT_FALSE(std::filesystem::exists(disciplines() / "Roads.cfg"));
     EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisciplineList, DataSourceNamesOfFileDsns)
+{
+    std::u16string list = dsns({"Survey", "Roads"});
+    std::u16string pattern = testSupport::wide((dir.path() / "dsn" / "*.dsn").string());
+    StringList* names = nullptr;
+    ASSERT_EQ(server_createDSNStringList(&names, pattern.c_str(), u"Trelvamond Demo"), 0);
+    std::vector<std::u16string> found;
+    for (int i = 0; i < mdlStringList_size(names); ++i) {
+        const WChar* text = nullptr;
+        mdlStringList_getMember(&text, nullptr, names, i);
+        found.push_back(text);
+    }
+    EXPECT_EQ(found, (std::vector<std::u16string>{u"Roads", u"Survey"}));
+    // Nothing found into the existing list fails; into no list, the default name.
+    std::u16string none = testSupport::wide((dir.path() / "none" / "*.dsn").string());
+    EXPECT_EQ(server_createDSNStringList(&names, none.c_str(), u"Trelvamond Demo"), 0x8000);
+    mdlStringList_destroy(names);
+    names = nullptr;
+    ASSERT_EQ(server_createDSNStringList(&names, none.c_str(), u"Trelvamond Demo"), 0);
+    ASSERT_EQ(mdlStringList_size(names), 1);
+    const WChar* only = nullptr;
+    mdlStringList_getMember(&only, nullptr, names, 0);
+    EXPECT_EQ(std::u16string(only), u"Trelvamond Demo");
+    EXPECT_EQ(server_createDSNStringList(&names, u"", u"x"), 0x8000);
+    mdlStringList_destroy(names);
+}
+
+TEST_F(DisciplineList, MakingAStandardActive)
+{
+    std::filesystem::create_directories(dir.path() / "Standards" / "Other" / "Disciplines" / "Rail");
+    ASSERT_EQ(standard_setActive("Other"), 0);
+    EXPECT_STREQ(gSettings.cStandardA, "Other");
+    EXPECT_EQ(variableOf(u"TRELVAMOND_STANDARD_NAME"), u"Other");
+    // The disciplines folder follows the standard.
+    EXPECT_EQ(std::u16string(gSettings.config.sDisciplinesDir),
+              testSupport::wide((dir.path() / "Standards").string() + "/Other/Disciplines/"));
+    ASSERT_EQ(standard_setActive("[New...]"), 0);
+    EXPECT_EQ(variableOf(u"TRELVAMOND_STANDARD_NAME"), u"Other");
+    EXPECT_EQ(standard_setActive(""), 0x8000);
 }
 
 }  // namespace

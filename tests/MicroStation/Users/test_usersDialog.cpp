@@ -6,6 +6,8 @@
 #include "loginDialog.h"
 #include "tlMath.h"
 #include "usersLogin.h"
+#include "mdlFileDialog.h"
+#include <sstream>
 
 namespace {
 
@@ -252,6 +254,89 @@ TEST_F(UserManager, AGroupLoginHasNoPasswordToChange)
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].text,
               u"You are currently logged in with the group login: 'team'\n\nGroup logins do not require a password.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserManager, APasswordListImportAppendsAndSorts)
+{
+    UserProfile zed = profile("zed", USERPRIV_CONFORM, "pw");
+    UserProfile bob = profile("bob", USERPRIV_CONFORM, "pw");
+    std::string other = (dir.path() / "other.pwl").string();
+    TLLIB_LINKEDLISTNODE* list = listOf({zed, bob});
+    ASSERT_EQ(users_writeUserFile(testSupport::wide(other).c_str(), list), 0);
+    tlList_destroy(&list);
+    users({profile("ann", ADMIN, "pw")});
+    loginAs("ann", "pw");
+    MSDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    dgnhost_queueFileDialogAnswer(testSupport::wide(other).c_str());
+    cmd_trelvamond_profile_importpwl(nullptr);
+    std::vector<std::string> logins;
+    for (int i = 1; i <= tlList_getSize(gSettings.userList); ++i)
+        logins.push_back(member(gSettings.userList, i).login);
+    EXPECT_EQ(logins, (std::vector<std::string>{"ann", "bob", "zed"}));
+    EXPECT_TRUE(usersDialog_flags().listModified);
+    EXPECT_EQ(rowNames(mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, 36801))),
+              (std::vector<std::u16string>{u"ann", u"bob", u"zed"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserManager, ACsvImportCopiesTheSelectedUsersSettings)
+{
+    UserProfile ann = profile("ann", ADMIN | USERPRIV_LOCK_DISCIPLINES, "pw", "Ann");
+    std::strcpy(ann.lockedDisciplines, "Roads");
+    users({ann});
+    loginAs("ann", "pw");
+    MSDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    std::string csv = (dir.path() / "new.csv").string();
+    std::ofstream(csv) << "carl, Carl Jones\n";
+    dgnhost_queueFileDialogAnswer(testSupport::wide(csv).c_str());
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // login name, full name
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // the first name is the password
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    cmd_trelvamond_profile_importcsv(nullptr);
+    ASSERT_EQ(tlList_getSize(gSettings.userList), 2);
+    const UserProfile& carl = member(gSettings.userList, 2);
+    EXPECT_STREQ(carl.login, "carl");
+    EXPECT_STREQ(carl.fullName, "Carl Jones");
+    EXPECT_STREQ(carl.lockedDisciplines, "Roads");
+    EXPECT_TRUE(usersPassword_verifyPassword(carl.passwordCheck, "carl", nullptr));
+    EXPECT_TRUE(usersDialog_flags().listModified);
+    EXPECT_EQ(rowNames(mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, 36801))),
+              (std::vector<std::u16string>{u"ann", u"carl"}));
+}
+
+TEST_F(UserManager, APasswordListExportIsValidatedFirst)
+{
+    users({profile("ann", ADMIN, "pw"), profile("bob", USERPRIV_CONFORM, "pw")});
+    loginAs("ann", "pw");
+    MSDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dgnhost_selectListRows(dialog, 36801, {1}), SUCCESS);
+    set(dialog, DITEM_ToggleButton, 35048, u"0");   // bob keeps no tool privilege
+    std::string out = (dir.path() / "out.pwl").string();
+    dgnhost_queueFileDialogAnswer(testSupport::wide(out).c_str());
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_profile_exportpwl(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(boxes().at(0).text, u"WARNING: User 'bob' has no tool privileges.\n\nPlease select at least one tool "
+                                  u"privilege toggle for this person.");
+    set(dialog, DITEM_ToggleButton, 35050, u"1");   // reporting
+    dgnhost_queueFileDialogAnswer(testSupport::wide(out).c_str());
+    cmd_trelvamond_profile_exportpwl(nullptr);
+    std::vector<std::string> lines;
+    std::istringstream in(testSupport::readFile(out));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.find(';')));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ann", "bob"}));
 }
 
 }  // namespace

@@ -1,0 +1,1139 @@
+// draftByRangesHooks: the draft-by-ranges dialog and its size entry.
+#include "draftByRangesHooks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "comSymb.h"
+#include "comSymbMatch.h"
+#include "draft.h"
+#include "draftTypes.h"
+#include "feature.h"
+#include "featureKeyin.h"
+#include "mainSettings.h"
+#include "mdlModelRef.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "tlDialog.h"
+#include "tlLevel.h"
+#include "tlMath.h"
+#include "tlParams.h"
+#include "tlString.h"
+#include "tlStringAsList.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+#include "tlText.h"
+#include "fteHooks.h"
+#include "mdlCommandQueue.h"
+#include "mdlLevel.h"
+#include "mdlTextStyleActive.h"
+#include "tlDimActive.h"
+#include "tlDimStyle.h"
+#include "tlLineStyle.h"
+#include "tlTextStyle.h"
+#include "tools.h"
+
+namespace
+{
+constexpr int HINT_LIMIT = 56;
+constexpr int ITEM_TEXT_HEIGHT = 36612;
+constexpr int ITEM_TEXT_WIDTH = 36613;
+constexpr int ITEM_CELL_X = 36616;
+constexpr int ITEM_CELL_Y = 36617;
+constexpr int ITEM_CELL_Z = 36618;
+constexpr int ACTIVE_PARAM_FONT = 7;
+constexpr int CELL_SCALE_DECIMALS = 5;
+constexpr TChar RANGE_SEPARATOR[] = u" or\n ";
+
+using Text = std::u16string;
+
+DRAFT_SETTINGS& draft() { return gSettings.dialog.draft; }
+BYRANGES_SETTINGS& ranges() { return gSettings.dialog.draft.byRanges; }
+
+TLLIB_SYMBOLOGYFEATURE* activeFeature()
+{
+    return feature_getById(gSettings.featureTableRoot, draft().iActiveFeatureID);
+}
+
+Text wideOf(const char* narrow)
+{
+    if (!narrow || !narrow[0])
+        return Text();
+    std::vector<TChar> out(std::strlen(narrow) + 1);
+    tlTChar_frommbs(out.data(), narrow, out.size());
+    return Text(out.data());
+}
+
+std::string narrowOf(const Text& wide)
+{
+    std::vector<char> out(wide.size() * 4 + 1);
+    tlTChar_tombs(out.data(), wide.c_str(), out.size());
+    return std::string(out.data());
+}
+
+double uorsPerMaster()
+{
+    double uors = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+    return uors > 0 ? uors : 1.0;
+}
+
+Text format(const TChar* text, double value)
+{
+    TChar out[128] = {};
+    tlTChar_snprintf(out, 127, text, value);
+    return out;
+}
+
+Text format2(const TChar* text, double a, double b)
+{
+    TChar out[256] = {};
+    tlTChar_snprintf(out, 255, text, a, b);
+    return out;
+}
+
+void replaceAll(Text& text, const Text& what, const Text& with)
+{
+    for (size_t at = text.find(what); at != Text::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+bool isTextLike(int type)
+{
+    return type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE;
+}
+int cellScaleMode(const TLLIB_SYMBOLOGYFEATURE* f) { return f->settings.symbology.cellDraftScaleMode; }
+
+// ---- size entry -----------------------------------------------------------------------------
+
+// The factors of a size entry: f for the key-in, g for a text check, h the
+// divisor of a typed text size, e for restored values and range texts.
+struct SizeFactors
+{
+    double f, g, h, e;
+    double activeScale;
+    const char* multiScales;
+};
+
+SizeFactors sizeFactors(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    SizeFactors k{};
+    double a = 1.0;
+    const char* list = nullptr;
+    comSymb_getActiveScale(&a, &list);
+    if (a == 0.0)
+        a = 1.0;
+    double c = ranges().dCurrentScale != 0.0 ? ranges().dCurrentScale : 1.0;
+    int type = feature->settings.featureType;
+    int mode = cellScaleMode(feature);
+    bool scaled = isTextLike(type) ||
+                  (type == FEATURE_TYPE_CELL &&
+                   (mode == 0 || (mode == 2 && draft().chooseCell.iApplyDrawingScale)));
+    if (ranges().iShowActualSize)
+        k = {scaled ? 1.0 / a : 1.0, c, 1.0, c, a, list};
+    else
+        k = {c / a, c, 1.0 / c, 1.0, a, list};
+    k.activeScale = a;
+    k.multiScales = list && list[0] ? list : nullptr;
+    return k;
+}
+
+// One text size (height or width) of the entry.
+struct TextSize
+{
+    double BYRANGES_SETTINGS::*value;
+    double BYRANGES_SETTINGS::*other;
+    const char* name;                    // "height" or "width"
+    const TChar* single;                 // "th=%lf"
+    const TChar* dimensionSingle;        // "dimension text height %lf"
+};
+const TextSize HEIGHT{&BYRANGES_SETTINGS::dTextHeight, &BYRANGES_SETTINGS::dTextWidth, "height", u"th=%lf",
+                      u"dimension text height %lf"};
+const TextSize WIDTH{&BYRANGES_SETTINGS::dTextWidth, &BYRANGES_SETTINGS::dTextHeight, "width", u"tw=%lf",
+                     u"dimension text width %lf"};
+
+struct TextFeatureSize
+{
+    double value;
+    bool checked;
+    bool rangeOn;
+    const char* range;
+};
+
+TextFeatureSize featureSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
+{
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    bool height = &size == &HEIGHT;
+    bool dimension = s.featureType == FEATURE_TYPE_DIMENSION;
+    TextFeatureSize out{};
+    if (dimension)
+    {
+        out.value = height ? s.symbology.dimTextHeight : s.symbology.dimTextWidth;
+        out.checked = height ? s.dimTextHeightToggle : s.dimTextWidthToggle;
+    }
+    else
+    {
+        out.value = height ? s.symbology.textHeight : s.symbology.textWidth;
+        out.checked = height ? s.textHeightToggle : s.textWidthToggle;
+    }
+    out.rangeOn = height ? s.textHeightRangeToggle : s.textWidthRangeToggle;
+    out.range = height ? s.textHeightRange : s.textWidthRange;
+    return out;
+}
+
+Text fromUors(double uors)
+{
+    TChar text[128] = {};
+    tlString_fromUors(text, uors, false, 1);
+    return text;
+}
+
+// The range list with its members scaled by e, as working units, each
+// ", " made into the range separator.
+Text scaledRangeText(const char* range, double e, bool workingUnits)
+{
+    TChar buffer[512] = {};
+    Text list = wideOf(range);
+    list.copy(buffer, std::min<size_t>(list.size(), 255));
+    tlStringAsList_fixedScaleDoubleRange(buffer, 255, e, workingUnits);
+    Text out = buffer;
+    replaceAll(out, u", ", RANGE_SEPARATOR);
+    return out;
+}
+
+void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const TextFeatureSize& fs,
+                    double typed, const SizeFactors& k)
+{
+    double u = uorsPerMaster();
+    Text typedText = fromUors(typed * u);
+    Text name = wideOf(size.name);
+    Text message;
+    int box = MSGBOX_INFO;
+    if (fs.rangeOn)
+    {
+        message = u"The text " + name + u" '" + typedText + u"' is not within the allowed range of:\n " +
+                  scaledRangeText(fs.range, k.e, true);
+        if (k.multiScales)
+            message += u"\nat allowed scales of: " + wideOf(k.multiScales);
+        if (message.size() > 511)
+            message.resize(511);
+        box = MSGBOX_ERROR;
+    }
+    else if (k.multiScales)
+        message = u"The entered text " + name + u" '" + typedText + u"' does not match the required " + name +
+                  u" of '" + fromUors(fs.value * u) + u"' at any of the allowed scales:\n " + wideOf(k.multiScales);
+    else
+        message = u"The entered text " + name + u" '" + typedText + u"' does not match the required " + name +
+                  u" of '" + fromUors(fs.value * u) + u"'.";
+    tlDialog_openMessageBox(box, message.c_str(), MSGBOX_ICON_Warning);
+}
+
+void enterTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
+{
+    TextFeatureSize fs = featureSize(f, size);
+    if (!fs.checked)
+        return;
+    SizeFactors k = sizeFactors(f);
+    double u = uorsPerMaster();
+    BYRANGES_SETTINGS& r = ranges();
+    double typed = r.*size.value / u / k.h;
+    Text range = fs.rangeOn ? wideOf(fs.range) : Text();
+    Text multi = k.multiScales ? wideOf(k.multiScales) : Text();
+    DgnModelRef* model = mdlModelRef_getActive();
+    // Sizes are compared in UORs, as the range list is read.
+    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g,
+                                                      k.multiScales ? multi.c_str() : nullptr,
+                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                                                      nullptr, true, nullptr, model))
+    {
+        rejectTextSize(f, size, fs, typed, k);
+        r.*size.value = u * fs.value * k.e;
+    }
+    double v = r.*size.value * k.f / u;
+    bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
+    Text keyin;
+    if (r.iScaleLock)
+    {
+        r.*size.other = r.*size.value;
+        keyin = format2(dimension ? u"dimension text width %lf;dimension text height %lf" : u"tw=%lf;th=%lf", v, v);
+    }
+    else
+        keyin = format(dimension ? size.dimensionSingle : size.single, v);
+    draft_callFeatureKeyin(keyin.c_str(), f->id);
+}
+
+// One cell scale axis of the entry.
+struct CellAxis
+{
+    int axis;
+    const char* letter;
+};
+
+void enterCellScale(const TLLIB_SYMBOLOGYFEATURE* f, int axis)
+{
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    const int32_t checks[3] = {s.cellScaleXToggle, s.cellScaleYToggle, s.cellScaleZToggle};
+    const int32_t rangeOn[3] = {s.cellScaleXRangeToggle, s.cellScaleYRangeToggle, s.cellScaleZRangeToggle};
+    const char* const rangeList[3] = {s.cellScaleXRange, s.cellScaleYRange, s.cellScaleZRange};
+    static const TChar* const LETTERS[3] = {u"X", u"Y", u"Z"};
+    if (!checks[axis])
+        return;
+    SizeFactors k = sizeFactors(f);
+    BYRANGES_SETTINGS& r = ranges();
+    double* scale = &r.cellScalePtS.x + axis;
+    double featureScale = s.symbology.cellScale[axis];
+    Text range = rangeOn[axis] ? wideOf(rangeList[axis]) : Text();
+    Text multi = k.multiScales ? wideOf(k.multiScales) : Text();
+    DgnModelRef* model = mdlModelRef_getActive();
+    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(*scale, featureScale, rangeOn[axis] ? range.c_str() : nullptr,
+                                                      k.e, k.multiScales ? multi.c_str() : nullptr,
+                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                                                      nullptr, false, nullptr, model))
+    {
+        Text allowed = rangeOn[axis] ? scaledRangeText(rangeList[axis], k.e, false) : format(u"%.3lf", featureScale);
+        replaceAll(allowed, u", ", RANGE_SEPARATOR);
+        TChar text[1200] = {};
+        tlTChar_snprintf(text, 1199, u"The cell %s scale '%lf' is not within the allowed range of '%s'.",
+                         LETTERS[axis], *scale, allowed.c_str());
+        Text message = text;
+        if (k.multiScales && r.iShowActualSize)
+            message += u"\n" + format(u"at the current scale of %.3lf", r.dCurrentScale);
+        tlDialog_openMessageBox(MSGBOX_INFO, message.c_str(), MSGBOX_ICON_Warning);
+        *scale = k.e * featureScale;
+    }
+    if (r.iScaleLock)
+        r.cellScalePtS.x = r.cellScalePtS.y = r.cellScalePtS.z = *scale;
+    TChar keyin[1024] = {};
+    const double values[3] = {r.cellScalePtS.x, r.cellScalePtS.y, r.cellScalePtS.z};
+    featureKeyin_getActiveCellScaleKeyin(keyin, s.cellUsage, values, CELL_SCALE_DECIMALS, s.cellScaleXToggle != 0,
+                                         s.cellScaleYToggle != 0, s.cellScaleZToggle != 0, k.f);
+    draft_callFeatureKeyin(keyin, f->id);
+}
+
+int itemIdOf(const DialogItemMessage* m) { return m->dialogItemP ? m->dialogItemP->id : 0; }
+
+// ---- pickers --------------------------------------------------------------------------------
+
+Text displayText(ListRow* row, int column)
+{
+    ListCell* cell = row ? mdlListRow_getCellAtIndex(row, column) : nullptr;
+    const WChar* text = nullptr;
+    if (!cell || mdlListCell_getDisplayText(cell, &text) != SUCCESS || !text)
+        return Text();
+    return Text(text);
+}
+
+bool inRange(const char* range, const Text& text, int wildcard)
+{
+    if (!range || !range[0])
+        return false;
+    Text list = wideOf(range);
+    return tlStringAsList_matchStringInAlphaNumericRange(list.c_str(), text.c_str(),
+                                                         static_cast<TLSTRING_WILDCARD_Level>(wildcard), u" ", u" ",
+                                                         nullptr, u",", u"\"", nullptr, nullptr, nullptr, false);
+}
+
+bool equalNoCase(const Text& a, const char* b)
+{
+    Text w = wideOf(b);
+    if (a.size() != w.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(w[i]))
+            return false;
+    return true;
+}
+
+bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
+{
+    char levelName[512] = {};
+    comSymb_setLevelNameFromDisplayName(nullptr, levelName, narrowOf(display).c_str());
+    if (equalNoCase(wideOf(levelName), s.symbology.levelName))
+        return true;
+    Text list = wideOf(s.levelRange);
+    if (tlStringAsList_isValidNumericRange(list.c_str(), nullptr, nullptr))
+    {
+        UInt32 id = 0;
+        Text name = wideOf(levelName);
+        if (tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), false, false) != TLLIB_SUCCESS)
+            return false;
+        UInt32 code = 0;
+        if (tlLevel_getCodeFromId(&code, mdlModelRef_getActive(), id) != TLLIB_SUCCESS)
+            return false;
+        return inRange(s.levelRange, format(u"%.0lf", double(code)), s.rangeRegex);
+    }
+    return inRange(s.levelRange, wideOf(levelName), s.rangeRegex);
+}
+
+bool colourStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
+{
+    UInt32 colour = 0;
+    if (tlSymb_getColourFromString(&colour, nullptr, display.c_str()) == TLLIB_SUCCESS &&
+        colour == s.symbology.colour)
+        return true;
+    if (comSymb_isByLevel(display.c_str()) && s.symbology.colour == UInt32(-1))
+        return true;
+    return inRange(s.colourRange, display, s.rangeRegex);
+}
+
+bool weightStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
+{
+    UInt32 weight = 0;
+    if (!display.empty() && tlSymb_getWeightFromString(&weight, display.c_str()) == TLLIB_SUCCESS &&
+        weight == s.symbology.weight)
+        return true;
+    if (inRange(s.weightRange, display, s.rangeRegex))
+        return true;
+    Text list = wideOf(s.weightRange);
+    return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
+}
+
+bool styleStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display, const char* levelName)
+{
+    UInt32 levelId = 0;
+    Text level = wideOf(levelName);
+    tlLevel_getIdFromName(&levelId, level.c_str(), mdlModelRef_getActive(), false, false);
+    char shown[256] = {};
+    Text style = wideOf(s.symbology.lineStyle);
+    comSymb_getStyleAsMSString(shown, style.c_str(), int(levelId), mdlModelRef_getActive());
+    if (equalNoCase(display, shown))
+        return true;
+    Text shownWide = wideOf(shown);
+    if (comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(shownWide.c_str()))
+        return true;
+    if (inRange(s.lineStyleRange, display, s.rangeRegex))
+        return true;
+    Text list = wideOf(s.lineStyleRange);
+    return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
+}
+
+bool rowStays(int kind, const TLLIB_SYMBOLOGYDIALOG& s, ListRow* row, const char* levelName)
+{
+    Text display = displayText(row, 0);
+    if (kind != DRAFT_PICKER_FONT && display.empty())
+        return false;
+    switch (kind)
+    {
+    case DRAFT_PICKER_LEVEL: return levelStays(s, display);
+    case DRAFT_PICKER_COLOUR: return colourStays(s, display);
+    case DRAFT_PICKER_WEIGHT: return weightStays(s, display);
+    case DRAFT_PICKER_STYLE: return styleStays(s, display, levelName);
+    case DRAFT_PICKER_TEXTSTYLE:
+        return equalNoCase(display, s.symbology.textStyle) || inRange(s.textStyleRange, display, s.rangeRegex);
+    case DRAFT_PICKER_FONT:
+    {
+        Text font = displayText(row, 1);
+        return !font.empty() && (font == wideOf(s.symbology.fontName) || inRange(s.fontRange, font, s.rangeRegex));
+    }
+    case DRAFT_PICKER_DIMSTYLE:
+        return display == wideOf(s.symbology.dimStyle) || inRange(s.dimStyleRange, display, s.rangeRegex);
+    default: return false;
+    }
+}
+}  // namespace
+
+// ---- the dialog -------------------------------------------------------------------------------
+
+int draftByRangesHooks_close()
+{
+    MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
+    return dialog ? mdlDialog_close(dialog) : TLLIB_SUCCESS;
+}
+
+bool draftByRangesHooks_isFeatureDraftByRanges()
+{
+    if (!gSettings.config.bDraftByRanges)
+        return false;
+    TLLIB_SYMBOLOGYFEATURE* feature = activeFeature();
+    return feature && feature->settings.draftByRangesToggle;
+}
+
+int draftByRangesHooks_filterV8SymbologyPickers(MSDialog* dialog, int comboId, int kind,
+                                                const TLLIB_SYMBOLOGYFEATURE* feature, const char* levelName)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, comboId, 0) : nullptr;
+    ListModel* model = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
+    if (!model || !feature || mdlListModel_getRowCount(model) == 0)
+        return TLLIB_SUCCESS;
+    bool known = kind == DRAFT_PICKER_LEVEL || kind == DRAFT_PICKER_COLOUR || kind == DRAFT_PICKER_WEIGHT ||
+                 kind == DRAFT_PICKER_STYLE || kind == DRAFT_PICKER_TEXTSTYLE || kind == DRAFT_PICKER_FONT ||
+                 kind == DRAFT_PICKER_DIMSTYLE;
+    for (int row = mdlListModel_getRowCount(model) - 1; row >= 0; --row)
+        if (!known || !rowStays(kind, feature->settings, mdlListModel_getRowAtIndex(model, row), levelName))
+            mdlListModel_removeRowAtIndex(model, row, true);
+    return known ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+void draftByRanges_buildHint(char* hint, size_t capacity, const char* range, double scale, bool workingUnits)
+{
+    if (!hint || capacity == 0)
+        return;
+    hint[0] = '\0';
+    if (!range || !range[0])
+        return;
+    char buffer[512] = {};
+    std::strncpy(buffer, range, 255);
+    int cut = tlStringAsList_fixedScaleDoubleRangeA(buffer, HINT_LIMIT, scale, workingUnits);
+    std::string text = std::string("(") + buffer + (cut > 0 ? "..." : "") + ")";
+    draft_copyField(hint, capacity, text.c_str());
+}
+
+void draftByRanges_updateHintsByScale(const TLLIB_SYMBOLOGYFEATURE* f, double scale)
+{
+    if (!f)
+        return;
+    BYRANGES_SETTINGS& r = ranges();
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    draftByRanges_buildHint(r.cCellScaleXHintA, sizeof(r.cCellScaleXHintA), s.cellScaleXRange, scale, false);
+    draftByRanges_buildHint(r.cCellScaleYHintA, sizeof(r.cCellScaleYHintA), s.cellScaleYRange, scale, false);
+    draftByRanges_buildHint(r.cCellScaleZHintA, sizeof(r.cCellScaleZHintA), s.cellScaleZRange, scale, false);
+    draftByRanges_buildHint(r.cTextHeightHintA, sizeof(r.cTextHeightHintA), s.textHeightRange, scale, true);
+    draftByRanges_buildHint(r.cTextWidthHintA, sizeof(r.cTextWidthHintA), s.textWidthRange, scale, true);
+}
+
+int draftByRanges_sendTextHeightCmd(double height, bool dimension)
+{
+    Text keyin = format(dimension ? u"dimension text height %lf" : u"th=%lf", height);
+    return draft_callFeatureKeyin(keyin.c_str(), draft().iActiveFeatureID);
+}
+
+int draftByRanges_sendTextWidthCmd(double width, bool dimension)
+{
+    Text keyin = format(dimension ? u"dimension text width %lf" : u"tw=%lf", width);
+    return draft_callFeatureKeyin(keyin.c_str(), draft().iActiveFeatureID);
+}
+
+int draftByRangesHooks_resetActive(const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    Text font = wideOf(r.cTextFontNameA);
+    if (!font.empty())
+        tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
+    if (!f || f->settings.featureType == FEATURE_TYPE_ANY)
+        return TLLIB_SUCCESS;
+    bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
+    double divisor = uorsPerMaster();
+    if (r.iShowActualSize)
+        divisor *= comSymb_getActiveScale() != 0.0 ? comSymb_getActiveScale() : 1.0;
+    draftByRanges_sendTextHeightCmd(r.dTextHeight / divisor, dimension);
+    draftByRanges_sendTextWidthCmd(r.dTextWidth / divisor, dimension);
+    return TLLIB_SUCCESS;
+}
+
+void draftByRangesHooks_resize(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    if (!dialog || !f)
+        return;
+    int type = f->settings.featureType;
+    int width = 222, height = 90;
+    if (isTextLike(type))
+        width = height = 240;
+    else if (type == FEATURE_TYPE_CELL)
+    {
+        width = 240;
+        height = cellScaleMode(f) == 1 ? 156 : 204;
+    }
+    BSIRect extent = dialog->extent;
+    extent.corner.x = extent.origin.x + mdlDialog_toPixels(dialog, width);
+    extent.corner.y = extent.origin.y + mdlDialog_toPixels(dialog, height);
+    mdlWindow_extentSet(dialog, &extent);
+}
+
+void draftByRangesHooks_general(DialogItemMessage* m)
+{
+    if (!m)
+        return;
+    if (m->messageType != DITEM_MESSAGE_STATECHANGED)
+    {
+        m->msgUnderstood = false;
+        return;
+    }
+    m->msgUnderstood = true;
+    if (!m->u.stateChanged.changed)
+        return;
+    if (TLLIB_SYMBOLOGYFEATURE* f = activeFeature())
+        switch (itemIdOf(m))
+        {
+        case ITEM_TEXT_HEIGHT: enterTextSize(f, HEIGHT); break;
+        case ITEM_TEXT_WIDTH: enterTextSize(f, WIDTH); break;
+        case ITEM_CELL_X: enterCellScale(f, 0); break;
+        case ITEM_CELL_Y: enterCellScale(f, 1); break;
+        case ITEM_CELL_Z: enterCellScale(f, 2); break;
+        default: break;
+        }
+    mdlDialog_itemsSynch(m->db);
+}
+
+
+namespace
+{
+// One item of the dialog shown or hidden, enabled or disabled.
+void setItem(MSDialog* dialog, int itemId, bool shown, bool enabled)
+{
+    for (DialogItem* item : dialog->items)
+        if (item->id == itemId)
+        {
+            if (shown)
+                mdlDialog_itemShow(dialog, item->itemIndex);
+            else
+                mdlDialog_itemHide(dialog, item->itemIndex, false);
+            mdlDialog_itemSetEnabledState(dialog, item->itemIndex, enabled, false);
+            return;
+        }
+}
+
+void moveToRow(MSDialog* dialog, int itemId, int row)
+{
+    for (DialogItem* item : dialog->items)
+        if (item->id == itemId)
+        {
+            BSIRect extent{};
+            if (mdlDialog_itemGetExtent(&extent, dialog, item->itemIndex) != SUCCESS)
+                return;
+            int height = extent.corner.y - extent.origin.y;
+            extent.origin.y = row;
+            extent.corner.y = row + height;
+            mdlDialog_itemSetExtent(dialog, item->itemIndex, &extent);
+            return;
+        }
+}
+
+// Which items the feature's type and switches show and enable.
+void arrangeItems(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    int type = s.featureType;
+    bool textLike = isTextLike(type);
+    bool cell = type == FEATURE_TYPE_CELL;
+    int mode = cellScaleMode(f);
+    bool apply = draft().chooseCell.iApplyDrawingScale != 0;
+    bool lock = s.scaleLock != 0;
+    setItem(dialog, 38101, true, s.levelRangeToggle);
+    setItem(dialog, 38103, true, s.colourRangeToggle);
+    setItem(dialog, 38104, true, s.lineStyleRangeToggle);
+    setItem(dialog, 38105, true, s.weightRangeToggle);
+    setItem(dialog, 38107, type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE, s.dimStyleRangeToggle);
+    setItem(dialog, 38108, textLike, s.textStyleRangeToggle);
+    bool dimensionFont = type == FEATURE_TYPE_DIMENSION || s.dimFontToggle;
+    setItem(dialog, 38109, !dimensionFont && type == FEATURE_TYPE_TEXT, s.fontRangeToggle);
+    setItem(dialog, 36612, textLike, s.textHeightRangeToggle || lock);
+    setItem(dialog, 36613, textLike, s.textWidthRangeToggle || lock);
+    setItem(dialog, 36615, textLike && s.textHeightRangeToggle, true);
+    setItem(dialog, 36614, textLike && s.textWidthRangeToggle, true);
+    const int32_t cellRanges[3] = {s.cellScaleXRangeToggle, s.cellScaleYRangeToggle, s.cellScaleZRangeToggle};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        setItem(dialog, 36616 + axis, cell, cellRanges[axis] || lock);
+        setItem(dialog, 36620 + axis, cell && cellRanges[axis], true);
+    }
+    bool list = true, toggleShown = true, toggleEnabled = true;
+    if (cell)
+    {
+        if (mode == 1)
+            list = toggleShown = false;
+        else if (mode != 0 && !apply)
+            list = toggleEnabled = false;
+    }
+    else if (!textLike)
+        list = type == FEATURE_TYPE_ANY && mode != 1;
+    setItem(dialog, 38110, list, true);
+    setItem(dialog, 35591, toggleShown, toggleEnabled);
+    if (cell)
+    {
+        moveToRow(dialog, 35591, 150);
+        moveToRow(dialog, 59002, 174);
+        moveToRow(dialog, -13601, 174);
+        moveToRow(dialog, 38110, 177);
+        moveToRow(dialog, 40660, 99);
+    }
+    bool sized = cell || textLike;
+    setItem(dialog, 40660, sized, !lock);
+    setItem(dialog, -13601, sized, !s.annotationScaleLockToggle);
+    setItem(dialog, 59002, cell && mode != 0 && mode != 1, cell && mode == 2);
+}
+}  // namespace
+
+int draftByRangesHooks_initialiseFeature()
+{
+    MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
+    TLLIB_SYMBOLOGYFEATURE* f = dialog ? activeFeature() : nullptr;
+    if (!f)
+    {
+        if (dialog)
+            mdlDialog_itemsSynch(dialog);
+        return TLLIB_ERROR;
+    }
+    BYRANGES_SETTINGS& r = ranges();
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    const ELEMENT_SYMBOLOGY& y = s.symbology;
+    int type = s.featureType;
+    if (type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_ANY)
+    {
+        int mode = cellScaleMode(f);
+        if (mode == 1)
+            draft().chooseCell.iApplyDrawingScale = r.iShowActualSize = 0;
+        else if (mode == 0)
+            draft().chooseCell.iApplyDrawingScale = 1;
+        else if (!draft().chooseCell.iApplyDrawingScale)
+            r.iShowActualSize = 0;
+    }
+    double factor = r.iShowActualSize ? r.dCurrentScale : 1.0;
+    if (factor == 0.0)
+        factor = 1.0;
+    draft_copyField(r.cLevelNameA, sizeof(r.cLevelNameA), y.levelName);
+    draft_copyField(r.cDisplayLevelNameA, sizeof(r.cDisplayLevelNameA), y.levelName);
+    r.iColour = int32_t(y.colour);
+    r.iWeight = int32_t(y.weight);
+    draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), y.lineStyle);
+    draft_copyField(r.cDimStyleNameA, sizeof(r.cDimStyleNameA), y.dimStyle);
+    draft_copyField(r.cTextStyleNameA, sizeof(r.cTextStyleNameA), y.textStyle);
+    bool dimensionFont = type == FEATURE_TYPE_DIMENSION || s.dimFontToggle;
+    draft_copyField(r.cTextFontNameA, sizeof(r.cTextFontNameA), dimensionFont ? y.dimFont : y.fontName);
+    double u = uorsPerMaster();
+    if (type == FEATURE_TYPE_TEXT)
+    {
+        r.dTextHeight = u * y.textHeight * factor;
+        r.dTextWidth = u * y.textWidth * factor;
+    }
+    else if (type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE)
+    {
+        r.dTextHeight = u * y.dimTextHeight * factor;
+        r.dTextWidth = u * y.dimTextWidth * factor;
+    }
+    r.cellScalePtS = DPoint3d{y.cellScale[0] * factor, y.cellScale[1] * factor, y.cellScale[2] * factor};
+    draft().dByRangesDisplayScale = factor;
+    arrangeItems(dialog, f);
+    draftByRanges_updateHintsByScale(f, factor);
+    UInt32 levelId = 0;
+    DgnModelRef* owner = nullptr;
+    Text levelName = wideOf(r.cLevelNameA);
+    tlLevel_getIdFromNameExt(&levelId, levelName.c_str(), mdlModelRef_getActive(), &owner, true, true);
+    draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &levelId, r.cLevelNameA);
+    draftByRangesHooks_resize(dialog, f);
+    mdlDialog_itemsSynch(dialog);
+    return TLLIB_SUCCESS;
+}
+
+void draftByRangesHooks_dialog(DialogMessage* m)
+{
+    if (!m)
+        return;
+    switch (m->messageType)
+    {
+    case DIALOG_MESSAGE_CREATE:
+        m->msgUnderstood = true;
+        draftByRangesHooks_resize(m->db, activeFeature());
+        break;
+    case DIALOG_MESSAGE_INIT: m->msgUnderstood = true; break;
+    default: m->msgUnderstood = false; break;
+    }
+}
+
+// ---- the scale list and the pickers ------------------------------------------------------------
+
+namespace
+{
+constexpr int ITEM_LEVEL = 38101;
+constexpr int ITEM_COLOUR = 38103;
+constexpr int ITEM_STYLE = 38104;
+constexpr int ITEM_WEIGHT = 38105;
+constexpr int ITEM_DIMSTYLE = 38107;
+constexpr int ITEM_TEXTSTYLE = 38108;
+constexpr int ITEM_FONT = 38109;
+constexpr int ITEM_SCALE_LIST = 38110;
+constexpr int ITEM_ACTUAL_SIZE = 35591;
+constexpr int ITEM_APPLY_DRAWING_SCALE = 59002;
+constexpr int SCALE_ICON = 39115;
+constexpr int ACTIVE_FONT_INDEX = 3;
+constexpr int ACTIVE_PARAM_COLOUR = 1;
+constexpr int ACTIVE_PARAM_STYLE = 3;
+constexpr int ACTIVE_PARAM_WEIGHT = 4;
+constexpr int ACTIVE_PARAM_STYLE_NAME = 44;
+constexpr int ACTIVE_PARAM_TEXTSTYLE = 73;
+constexpr UInt64 CMD_TEXT_COLOUR = 0x07010000;
+
+struct Picker
+{
+    int itemId;
+    int kind;
+    bool activeModel;   // filled for the active model, else for the model that holds the level
+};
+const Picker PICKERS[] = {
+    {ITEM_LEVEL, DRAFT_PICKER_LEVEL, true},         {ITEM_COLOUR, DRAFT_PICKER_COLOUR, false},
+    {ITEM_STYLE, DRAFT_PICKER_STYLE, false},        {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, false},
+    {ITEM_DIMSTYLE, DRAFT_PICKER_DIMSTYLE, false},  {ITEM_TEXTSTYLE, DRAFT_PICKER_TEXTSTYLE, true},
+    {ITEM_FONT, DRAFT_PICKER_FONT, false},
+};
+
+const Picker* pickerOf(int itemId)
+{
+    for (const Picker& p : PICKERS)
+        if (p.itemId == itemId)
+            return &p;
+    return nullptr;
+}
+
+RawItemHdr* comboOf(MSDialog* dialog, int itemId)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, itemId, 0) : nullptr;
+    return item ? item->rawItemP : nullptr;
+}
+
+// The level of cLevelNameA: its id and the model that holds it.
+bool findLevel(UInt32* id, DgnModelRef** owner)
+{
+    Text name = wideOf(ranges().cLevelNameA);
+    *owner = mdlModelRef_getActive();
+    return tlLevel_getIdFromNameExt(id, name.c_str(), mdlModelRef_getActive(), owner, true, true) == TLLIB_SUCCESS;
+}
+
+int buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    UInt32 levelId = 0;
+    DgnModelRef* owner = nullptr;
+    bool found = findLevel(&levelId, &owner);
+    DgnModelRef* model = p.activeModel || !owner ? mdlModelRef_getActive() : owner;
+    int status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, p.itemId), p.kind, model, found ? levelId : 0,
+                                                  p.kind == DRAFT_PICKER_FONT ? 2 : 1, true);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, f, ranges().cLevelNameA);
+    return status;
+}
+
+bool containsByLevel(const char* list) { return list && std::strstr(list, "ByLevel"); }
+
+Text comboText(RawItemHdr* combo)
+{
+    WString text;
+    if (!combo || !combo->value.GetAsText(text))
+        return Text();
+    return Text(text.c_str());
+}
+
+// The pick in the scale list or the apply-drawing-scale toggle: the sizes
+// move to the new scale and go to the host again.
+void rescale(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f, int itemId, int actualBefore)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    double& display = draft().dByRangesDisplayScale;
+    double a = comSymb_getActiveScale();
+    if (a == 0.0)
+        a = 1.0;
+    double c = r.dCurrentScale != 0.0 ? r.dCurrentScale : 1.0;
+    bool cell = f->settings.featureType == FEATURE_TYPE_CELL;
+    bool applyToggle = itemId == ITEM_APPLY_DRAWING_SCALE && cell;
+    if (applyToggle && !draft().chooseCell.iApplyDrawingScale)
+    {
+        r.iShowActualSize = 0;
+        if (DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, ITEM_SCALE_LIST, 0))
+            mdlDialog_itemHide(dialog, list->itemIndex, false);
+        a = actualBefore ? 1.0 : c;
+        if (!actualBefore)
+            display = 1.0;
+    }
+    else if (!applyToggle && !r.iShowActualSize)
+        display = 1.0;
+    double n = r.iShowActualSize ? c : 1.0;
+    double factor = display != 0.0 ? n / display : n;
+    r.dTextWidth *= factor;
+    r.dTextHeight *= factor;
+    r.cellScalePtS.x *= factor;
+    r.cellScalePtS.y *= factor;
+    r.cellScalePtS.z *= factor;
+    draftByRanges_updateHintsByScale(f, n);
+    display = n;
+    double e = r.iShowActualSize ? 1.0 / a : c / a;
+    double u = uorsPerMaster();
+    int type = f->settings.featureType;
+    if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE || type == FEATURE_TYPE_DIMENSION)
+    {
+        Text keyin = format2(type == FEATURE_TYPE_DIMENSION ? u"dimension text width %lf;dimension text height %lf"
+                                                             : u"tw=%lf;th=%lf",
+                             e * r.dTextWidth / u, e * r.dTextHeight / u);
+        draft_callFeatureKeyin(keyin.c_str(), f->id);
+    }
+    else if (cell)
+    {
+        TChar keyin[1024] = {};
+        const double values[3] = {r.cellScalePtS.x, r.cellScalePtS.y, r.cellScalePtS.z};
+        featureKeyin_getActiveCellScaleKeyin(keyin, f->settings.cellUsage, values, CELL_SCALE_DECIMALS,
+                                             f->settings.cellScaleXToggle != 0, f->settings.cellScaleYToggle != 0,
+                                             f->settings.cellScaleZToggle != 0, (actualBefore ? 1.0 : c) / a);
+        draft_callFeatureKeyin(keyin, f->id);
+    }
+    mdlDialog_itemsSynch(dialog);
+}
+
+void showActualSize(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    double c = r.dCurrentScale != 0.0 ? r.dCurrentScale : 1.0;
+    double factor = r.iShowActualSize ? c : 1.0 / c;
+    r.dTextWidth *= factor;
+    r.dTextHeight *= factor;
+    r.cellScalePtS.x *= factor;
+    r.cellScalePtS.y *= factor;
+    r.cellScalePtS.z *= factor;
+    draft().dByRangesDisplayScale = r.iShowActualSize ? c : 1.0;
+    draftByRanges_updateHintsByScale(f, draft().dByRangesDisplayScale);
+    mdlDialog_itemsSynch(dialog);
+}
+
+// Applies a pick, already in its field, to the host's active settings.
+void applyPick(MSDialog* dialog, int itemId, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    int type = f->settings.featureType;
+    bool dimension = type == FEATURE_TYPE_DIMENSION;
+    switch (itemId)
+    {
+    case ITEM_LEVEL:
+    {
+        char name[512] = {};
+        std::string display = narrowOf(comboText(item));
+        comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
+        draft_copyField(r.cLevelNameA, sizeof(r.cLevelNameA), name);
+        UInt32 id = 0;
+        DgnModelRef* owner = nullptr;
+        if (!findLevel(&id, &owner))
+            return;
+        Text wide = wideOf(name);
+        mdlLevel_setActiveByName(owner ? owner : mdlModelRef_getActive(), wide.c_str());
+        if (dimension || type == FEATURE_TYPE_NOTE)
+            tlDim_setActiveDimLevel(id, false);
+        draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &id, r.cLevelNameA);
+        break;
+    }
+    case ITEM_COLOUR:
+    {
+        UInt32 colour = 0;
+        Text text = comboText(item);
+        if (tlSymb_getColourFromString(&colour, nullptr, text.c_str()) != TLLIB_SUCCESS)
+            return;
+        r.iColour = int32_t(colour);
+        tlParams_setActiveUInteger(colour, ACTIVE_PARAM_COLOUR);
+        if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE)
+            mdlDialog_cmdNumberQueue(false, CMD_TEXT_COLOUR, format(u"%.0lf", double(int32_t(colour))).c_str(), 0);
+        if (dimension)
+            tlDim_setActiveDimColour(colour, true);
+        break;
+    }
+    case ITEM_STYLE:
+    {
+        Text text = comboText(item);
+        std::string narrow = narrowOf(text);
+        draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), narrow.c_str());
+        if (tlSymb_isCustomLineStyle(narrow.c_str()))
+            tlParams_setActiveChar(narrow.c_str(), ACTIVE_PARAM_STYLE_NAME);
+        else
+        {
+            int number = tlLineStyle_getNumberFromName(text.c_str(), mdlModelRef_getActive(), false);
+            tlParams_setActiveInteger(number, ACTIVE_PARAM_STYLE);
+            if (dimension)
+                tlDim_setActiveDimLineStyle(number, true);
+        }
+        break;
+    }
+    case ITEM_WEIGHT:
+    {
+        UInt32 weight = 0;
+        Text text = comboText(item);
+        if (tlSymb_getWeightFromString(&weight, text.c_str()) != TLLIB_SUCCESS)
+            return;
+        r.iWeight = int32_t(weight);
+        tlParams_setActiveUInteger(weight, ACTIVE_PARAM_WEIGHT);
+        if (dimension)
+            tlDim_setActiveDimWeight(weight, true);
+        break;
+    }
+    case ITEM_DIMSTYLE:
+    {
+        Text name = wideOf(r.cDimStyleNameA);
+        tlDim_setDimStyleByName(name.c_str());
+        break;
+    }
+    case ITEM_TEXTSTYLE:
+    {
+        if (draft().iActiveCmdType != 0)
+            return;
+        Text name = wideOf(r.cTextStyleNameA);
+        if (dimension)
+            tlDimStyle_setActiveTextStyle(name.c_str(), mdlModelRef_getActive(), true);
+        else
+        {
+            TextStyleOverrideFlags flags{f->settings.symbology.styleOverrides};
+            tlTextStyle_setActiveByName(name.c_str(), &flags, mdlModelRef_getActive(), true);
+            tlParams_setActiveChar(r.cTextStyleNameA, ACTIVE_PARAM_TEXTSTYLE);
+        }
+        std::string keyin = f->settings.keyin;
+        std::string lower = keyin;
+        for (char& ch : lower)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        size_t at = lower.find("textstyle active ");
+        size_t next = at == std::string::npos ? std::string::npos : keyin.find(';', at);
+        if (next != std::string::npos)
+        {
+            size_t from = next + 1;
+            if (from < keyin.size() && keyin[from] == '\n')
+                ++from;
+            Text rest = wideOf(keyin.substr(from).c_str());
+            if (!rest.empty())
+                draft_callFeatureKeyin(rest.c_str(), f->id);
+        }
+        draftByRangesHooks_resetActive(f);
+        break;
+    }
+    case ITEM_FONT:
+    {
+        Text font = wideOf(r.cTextFontNameA);
+        tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
+        break;
+    }
+    default: break;
+    }
+}
+}  // namespace
+
+int draftByRanges_insertMultiscaleStringToListModel(ListModel* model, const TChar* member, int row, int column)
+{
+    if (!model || !member)
+        return TLLIB_ERROR;
+    while (mdlListModel_getRowCount(model) <= row)
+        mdlListModel_addRow(model, mdlListRow_create(model));
+    ListCell* cell = mdlListModel_getCellAtIndexes(model, row, column);
+    if (!cell)
+        return TLLIB_ERROR;
+    double value = tlTChar_atof(member);
+    double active = comSymb_getActiveScale();
+    mdlListCell_setValue(cell, MSValueDescr(value), false);
+    if (tlMath_compareDoubles(value, active, 0.001))
+    {
+        TChar text[256] = {};
+        tlTChar_snprintf(text, 255, u"%s (%s)", member, u"Active");
+        mdlListCell_setDisplayText(cell, text);
+        mdlListCell_setFontIndex(cell, ACTIVE_FONT_INDEX);
+    }
+    else
+        mdlListCell_setDisplayText(cell, member);
+    mdlListCell_setIcon(cell, RTYPE_Icon, SCALE_ICON, nullptr);
+    return TLLIB_SUCCESS;
+}
+
+ListModel* draftByRanges_buildScaleList()
+{
+    double active = 1.0;
+    const char* list = nullptr;
+    comSymb_getActiveScale(&active, &list);
+    ranges().dCurrentScale = active;
+    draft().dByRangesDisplayScale = active;
+    ListModel* model = mdlListModel_create(1);
+    if (list && list[0])
+    {
+        std::string members = list;
+        int row = 0;
+        for (size_t start = 0; start <= members.size();)
+        {
+            size_t end = members.find(", ", start);
+            std::string member = members.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            Text wide = wideOf(member.c_str());
+            draftByRanges_insertMultiscaleStringToListModel(model, wide.c_str(), row++, 0);
+            if (end == std::string::npos)
+                break;
+            start = end + 2;
+        }
+    }
+    else
+        draftByRanges_insertMultiscaleStringToListModel(model, format(u"%.5lf", active).c_str(), 0, 0);
+    return model;
+}
+
+int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnModelRef* levelModel, UInt32* levelId,
+                                                 const char* levelName)
+{
+    MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
+    TLLIB_SYMBOLOGYFEATURE* f = activeFeature();
+    if (!dialog || !f)
+        return TLLIB_ERROR;
+    BYRANGES_SETTINGS& r = ranges();
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    UInt32 id = levelId ? *levelId : 0;
+    int status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, ITEM_LEVEL), DRAFT_PICKER_LEVEL, activeModel, id, 1,
+                                                  true);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, ITEM_LEVEL, DRAFT_PICKER_LEVEL, f, levelName);
+    DgnModelRef* model = levelModel ? levelModel : activeModel;
+    struct ByLevel
+    {
+        int itemId, kind;
+        bool rebuild;
+    } byLevel[] = {
+        {ITEM_COLOUR, DRAFT_PICKER_COLOUR, r.iColour == -1 || (s.colourRangeToggle && containsByLevel(s.colourRange))},
+        {ITEM_STYLE, DRAFT_PICKER_STYLE,
+         comSymb_isByLevel(wideOf(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
+        {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
+    };
+    for (const ByLevel& b : byLevel)
+        if (b.rebuild)
+        {
+            status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, b.itemId), b.kind, model, id, 1, true);
+            draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, f, levelName);
+        }
+    return status;
+}
+
+void draftByRangesHooks_comboBox(DialogItemMessage* m)
+{
+    if (!m)
+        return;
+    m->msgUnderstood = true;
+    MSDialog* dialog = m->db;
+    int itemId = itemIdOf(m);
+    RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
+    TLLIB_SYMBOLOGYFEATURE* f = activeFeature();
+    switch (m->messageType)
+    {
+    case DITEM_MESSAGE_CREATE:
+        if (itemId == ITEM_SCALE_LIST)
+            mdlDialog_comboBoxSetListModelP(item, draftByRanges_buildScaleList());
+        else if (const Picker* p = pickerOf(itemId); p && f)
+            buildPicker(dialog, *p, f);
+        break;
+    case DITEM_MESSAGE_DESTROY:
+        if (itemId == ITEM_SCALE_LIST)
+        {
+            ListModel* model = mdlDialog_comboBoxGetListModelP(item);
+            mdlDialog_comboBoxSetListModelP(item, nullptr);
+            if (model)
+                mdlListModel_destroy(model, true);
+        }
+        else if (pickerOf(itemId))
+            fteHooks_buildV8SymbologyPickers(item, pickerOf(itemId)->kind, nullptr, 0, 1, false);
+        break;
+    case DITEM_MESSAGE_ALLCREATED:
+        if (itemId == ITEM_LEVEL)
+        {
+            draftByRangesHooks_initialiseFeature();
+            draft().dByRangesDisplayScale = ranges().iShowActualSize ? ranges().dCurrentScale : 1.0;
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+    {
+        if (!m->u.stateChanged.changed || !f)
+            break;
+        int actualBefore = ranges().iShowActualSize;
+        mdlDialog_itemSetState(nullptr, dialog, m->itemIndex);
+        if (itemId == ITEM_SCALE_LIST)
+        {
+            ranges().dCurrentScale = tlTChar_atof(comboText(item).c_str());
+            rescale(dialog, f, itemId, actualBefore);
+        }
+        else if (itemId == ITEM_APPLY_DRAWING_SCALE)
+            rescale(dialog, f, itemId, actualBefore);
+        else if (itemId == ITEM_ACTUAL_SIZE)
+            showActualSize(dialog, f);
+        else
+            applyPick(dialog, itemId, item, f);
+        break;
+    }
+    default: m->msgUnderstood = false; break;
+    }
+}

@@ -1,0 +1,656 @@
+// draftDialog: the drafting dialogs' records, operations and layout.
+#include "draftDialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "conform.h"
+#include "dialog.h"
+#include "draft.h"
+#include "feature.h"
+#include "featureListBox.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlDialogMenu.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msWindow.h"
+#include "tlDialogMsgBox.h"
+#include "tlWindow.h"
+
+namespace
+{
+constexpr int DOCK_PRIORITY = 800;
+constexpr int MIN_ICON_SIZE = 28;
+
+// Menus and marks of the menu bar and the list's pop-up menu.
+constexpr int MENU_VIEW = 30558;
+constexpr int MENU_INTERFACE = 30537;
+constexpr int MENU_TOOLS_SHOWN = 30559;
+constexpr int MENU_APPEND = 30560;
+constexpr int ITEM_DOCKING_PROMPT = 32757;
+
+DRAFT_SETTINGS& draft() { return gSettings.dialog.draft; }
+
+DRAFT_DIALOG_SETTINGS* record(int index)
+{
+    if (index < 0 || index >= DRAFT_DIALOG_COUNT)
+        return nullptr;
+    return &draft().dialog[index];
+}
+
+bool isDraftDialogId(int dialogId)
+{
+    return dialogId >= DRAFT_DIALOG_FIRST_ID && dialogId < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT;
+}
+
+RawItemHdr* itemOf(MSDialog* dialog, int type, int id)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, type, id, 0) : nullptr;
+    return item ? item->rawItemP : nullptr;
+}
+
+int itemIndexOf(MSDialog* dialog, int id)
+{
+    if (!dialog)
+        return -1;
+    for (DialogItem* item : dialog->items)
+        if (item->id == id)
+            return item->itemIndex;
+    return -1;
+}
+
+void showItem(MSDialog* dialog, int id, bool shown)
+{
+    int index = itemIndexOf(dialog, id);
+    if (index < 0)
+        return;
+    if (shown)
+        mdlDialog_itemShow(dialog, index);
+    else
+        mdlDialog_itemHide(dialog, index, false);
+}
+
+void enableItem(MSDialog* dialog, int id, bool enabled)
+{
+    int index = itemIndexOf(dialog, id);
+    if (index >= 0)
+        mdlDialog_itemSetEnabledState(dialog, index, enabled, false);
+}
+
+// The menu of a menu bar or pop-up menu by id (among menus and cascades).
+DialogMenu* menuOf(DialogMenuBar* bar, int menuId)
+{
+    if (!bar)
+        return nullptr;
+    if (DialogMenu* menu = mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, menuId))
+        return menu;
+    return mdlDialog_menuBarFindCascade(bar, menuId);
+}
+
+DialogMenuItem* menuItemOf(DialogMenuBar* bar, int menuId, int itemId)
+{
+    return mdlDialog_menuFindItem(menuOf(bar, menuId), itemId);
+}
+
+void markItem(DialogMenuBar* bar, int menuId, int itemId, bool marked)
+{
+    if (DialogMenuItem* item = menuItemOf(bar, menuId, itemId))
+        mdlDialog_menuItemSetMark(item, marked ? MENUMARK_Checked : MENUMARK_Off);
+}
+
+void enableMenuItem(DialogMenuBar* bar, int menuId, int itemId, bool enabled)
+{
+    if (DialogMenuItem* item = menuItemOf(bar, menuId, itemId))
+        mdlDialog_menuItemSetEnabled(item, enabled);
+}
+
+// The dialog's menu bar and its list's pop-up menu, as the host keeps them.
+DialogMenuBar* menuBar(MSDialog* dialog) { return mdlDialog_menuBarGetDialogP(dialog->dialogId); }
+DialogMenuBar* popupMenu(int menuId) { return mdlDialog_menuBarGetDialogP(-menuId); }
+
+bool isDocked(MSDialog* dialog)
+{
+    int position = mdlWindow_dockPositionGet(dialog);
+    return position == DOCKPOS_Top || position == DOCKPOS_Bottom;
+}
+
+bool shortToolBox(const DRAFT_DIALOG_SETTINGS& r) { return r.iShortToolBar && r.iLocateFilterTools; }
+
+bool anotherToolGroup(const DRAFT_DIALOG_SETTINGS& r)
+{
+    return r.iFeatureTypeFilterTools || r.iTearOffHideTools || r.iInterfaceTools || r.iMenuSizeTools ||
+           r.iStringFilterTools;
+}
+}  // namespace
+
+// ---- records ----------------------------------------------------------------------------
+
+int draftDialog_getIndex(MSDialog* dialog)
+{
+    // A dialog that is closing is no longer found by id, but its hooks still ask.
+    if (!dialog || !isDraftDialogId(dialog->dialogId) || !dialog->isOpen)
+        return -1;
+    for (int i = 0; i < DRAFT_DIALOG_COUNT; ++i)
+        if (draft().dialog[i].dialogId == dialog->dialogId)
+            return i;
+    return -1;
+}
+
+DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialog* dialog) { return record(draftDialog_getIndex(dialog)); }
+
+DRAFT_DIALOG_SETTINGS* draftDialog_getCurrentSettings() { return draftDialog_getSettings(draftDialog_get(false)); }
+
+TLLIB_SYMBOLOGYFEATURE* draftDialog_getTree(const DRAFT_DIALOG_SETTINGS* r)
+{
+    return r && r->firstFeature ? r->firstFeature : gSettings.featureTableRoot;
+}
+
+uint32_t* draftDialog_getFeatureFlagMaskP(int index)
+{
+    DRAFT_DIALOG_SETTINGS* r = record(index);
+    return r ? &r->ulFeatureFlagMask : nullptr;
+}
+
+int32_t* draftDialog_getFeatureTypesP(int index)
+{
+    DRAFT_DIALOG_SETTINGS* r = record(index);
+    return r ? &r->iFeatureTypes : nullptr;
+}
+
+const char* draftDialog_getStringFilter(int index)
+{
+    DRAFT_DIALOG_SETTINGS* r = record(index);
+    return r && r->cStringFilterA[0] ? r->cStringFilterA : nullptr;
+}
+
+int draftDialog_getFilterMode(int index)
+{
+    DRAFT_DIALOG_SETTINGS* r = record(index);
+    return r ? r->iFilterMode : 0;
+}
+
+bool draftDialog_checkFeatureTypeMask(const DRAFT_DIALOG_SETTINGS* r, int type)
+{
+    return r && type >= 0 && type < 32 && (r->iFeatureTypes & (1 << type)) != 0;
+}
+
+void draftDialog_setFeatureTypeMask(DRAFT_DIALOG_SETTINGS* r, int type, bool on)
+{
+    if (!r || type < 0 || type > FEATURE_TYPE_ANY)
+        return;
+    if (on)
+        r->iFeatureTypes |= 1 << type;
+    else
+        r->iFeatureTypes &= ~(1 << type);
+}
+
+bool draftDialog_isDraftDialog(MSDialog* dialog) { return dialog && isDraftDialogId(dialog->dialogId); }
+
+void draftDialog_makeCurrent(MSDialog* dialog)
+{
+    if (!draftDialog_isDraftDialog(dialog))
+        return;
+    draft().currentDialogId = dialog->dialogId;
+    int index = draftDialog_getIndex(dialog);
+    if (index >= 0)
+        draft().iActiveArrayIndex = index;
+}
+
+// ---- dialogs ------------------------------------------------------------------------------
+
+MSDialog* draftDialog_get(bool search)
+{
+    int current = draft().currentDialogId;
+    if (isDraftDialogId(current))
+        if (MSDialog* dialog = mdlDialog_find(current, nullptr))
+            return dialog;
+    if (!search)
+        return nullptr;
+    for (int id = DRAFT_DIALOG_FIRST_ID; id < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT; ++id)
+        if (MSDialog* dialog = mdlDialog_find(id, nullptr))
+            return dialog;
+    return nullptr;
+}
+
+int draftDialog_open(TLLIB_SYMBOLOGYFEATURE* tree)
+{
+    int nextDialogId = DRAFT_DIALOG_FIRST_ID;
+    int nextRecord = 0;
+    return draftDialog_openTree(&nextDialogId, &nextRecord, tree, nullptr);
+}
+
+int draftDialog_close(MSDialog* dialog, bool /*unused*/)
+{
+    if (dialog)
+    {
+        conform_stop(false);
+        return mdlDialog_close(dialog);
+    }
+    int result = TLLIB_SUCCESS;
+    while (MSDialog* open = draftDialog_get(true))
+    {
+        result = mdlDialog_close(open);
+        if (result != SUCCESS)
+            break;
+    }
+    return result;
+}
+
+int draftDialog_process(DRAFT_DialogFunc function, TLLIB_SYMBOLOGYFEATURE* feature, int argument, void* userData)
+{
+    int result = TLLIB_ERROR;
+    for (int id = DRAFT_DIALOG_FIRST_ID; id < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT; ++id)
+    {
+        MSDialog* dialog = mdlDialog_find(id, nullptr);
+        if (!dialog || !function)
+            continue;
+        result = function(dialog, id, feature, argument, userData);
+        if (result != 0)
+            return result;
+    }
+    return result;
+}
+
+void draftDialog_redockWindows(int firstId, int count)
+{
+    for (int id = firstId; id < firstId + count; ++id)
+        if (MSDialog* dialog = mdlDialog_find(id, nullptr))
+            tlWindow_redock(dialog, DOCK_PRIORITY);
+}
+
+int draftDialog_refreshListBox(MSDialog* dialog, int /*unused*/, TLLIB_SYMBOLOGYFEATURE* tree)
+{
+    if (!dialog)
+        return TLLIB_ERROR;
+    int index = draftDialog_getIndex(dialog);
+    DRAFT_DIALOG_SETTINGS* r = record(index);
+    RawItemHdr* listBox = itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
+    if (!r || !r->iListBox || !listBox)
+        return TLLIB_SUCCESS;
+    dialog_refreshFeatureListBox(listBox, tree ? tree : draftDialog_getTree(r), FEATURE_LIST_MODE_DRAFTING,
+                                 &r->ulFeatureFlagMask, &r->iFeatureTypes, draftDialog_getStringFilter(index),
+                                 r->iFilterMode, false, r->iShowEmptyGroups != 0, false, false);
+    return TLLIB_SUCCESS;
+}
+
+int draftDialog_refreshListBoxFunc(MSDialog* dialog, int, TLLIB_SYMBOLOGYFEATURE*, int, void*)
+{
+    draftDialog_refreshListBox(dialog, 0, nullptr);
+    return 0;
+}
+
+TLLIB_SYMBOLOGYFEATURE* draftDialog_getFirstSelectedFeature(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree,
+                                                            int* count)
+{
+    if (count)
+        *count = 0;
+    DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
+    bool useTree = r && r->iUseTree;
+    RawItemHdr* item = useTree ? itemOf(dialog, DITEM_Tree, DRAFT_TREE_ID) : itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
+    if (!item)
+        return nullptr;
+    int row = -1;
+    int first = featureListBox_getNextSelectedId(item, nullptr, nullptr, &row);
+    if (row < 0)
+        return nullptr;
+    int selected = 1;
+    for (int at = row; !useTree;)
+    {
+        int before = at;
+        featureListBox_getNextSelectedId(item, nullptr, nullptr, &at);
+        if (at == before)
+            break;
+        ++selected;
+    }
+    if (count)
+        *count = selected;
+    if (useTree)
+        return featureListBox_getSelectedFeature(item, 0);
+    return first > 0 ? feature_getById(tree, first) : nullptr;
+}
+
+void draftDialog_updateListBoxItems(MSDialog* dialog)
+{
+    int count = 0;
+    TLLIB_SYMBOLOGYFEATURE* feature = draftDialog_getFirstSelectedFeature(dialog, gSettings.featureTableRoot, &count);
+    draftDialog_updateByFeature(dialog, feature, draft().iActiveMenuType, count);
+    mdlDialog_itemsSynch(dialog);
+}
+
+int draftDialog_updateByFeature(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* feature, int menuType, int count)
+{
+    DRAFT_SETTINGS& d = draft();
+    d.iActiveFeatureHide = 0;
+    d.iActiveFeatureSeparateMenu = 0;
+    DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
+    bool group = false, hideAllowed = false, hidden = false, tornOff = false;
+    if (count == 1 && feature && r)
+    {
+        group = (feature->flags & FEATURE_FLAG_GROUP) != 0;
+        hideAllowed = menuType == 1;
+        hidden = hideAllowed && (feature->flags & FEATURE_FLAG_HIDDEN);
+        tornOff = (feature->flags & FEATURE_FLAG_EXPANDED) != 0;
+        d.iActiveFeatureSeparateMenu = tornOff ? 1 : 0;
+        d.iActiveFeatureHide = (feature->flags & FEATURE_FLAG_HIDDEN) ? 1 : 0;
+    }
+    bool multiple = count > 1 || group;
+    const TChar* hideLabel = group ? (hidden ? u"~Show Group" : u"~Hide Group")
+                                   : (hidden ? u"~Show Feature" : u"~Hide Feature");
+    if (dialog)
+        for (DialogMenuBar* bar : {menuBar(dialog), popupMenu(DRAFT_POPUP_LIST_ID)})
+        {
+            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31006, group);
+            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31007, hideAllowed);
+            if (DialogMenuItem* item = menuItemOf(bar, DRAFT_TOOLS_MENU_ID, 31007))
+                mdlDialog_menuItemSetLabel(item, hideLabel);
+            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31033, multiple);
+            if (bar != menuBar(dialog))
+                enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31032, multiple);
+        }
+    for (int id : {39116, 39129, 39117, 39130, 39150, 39160, 39151, 39161, 39154, 39164, 39153, 39163})
+        showItem(dialog, id, false);
+    if (!r || !r->iToolBox || shortToolBox(*r))
+        return TLLIB_SUCCESS;
+    if (r->iFeatureTypeFilterTools)
+    {
+        static const int PAIRS[][3] = {{0, 39150, 39160}, {1, 39151, 39161}, {3, 39154, 39164}, {6, 39153, 39163}};
+        for (const auto& pair : PAIRS)
+            showItem(dialog, draftDialog_checkFeatureTypeMask(r, pair[0]) ? pair[1] : pair[2], true);
+    }
+    if (r->iTearOffHideTools)
+    {
+        int tear = tornOff ? 39129 : 39116;
+        showItem(dialog, tear, true);
+        enableItem(dialog, tear, group);
+        int hide = hidden ? 39130 : 39117;
+        showItem(dialog, hide, true);
+        enableItem(dialog, hide, hideAllowed);
+    }
+    if (r->iStringFilterTools)
+        enableItem(dialog, 39167, r->cStringFilterA[0] != 0);
+    return TLLIB_SUCCESS;
+}
+
+int draftDialog_updateDockingPrompt(MSDialog* dialog, int, TLLIB_SYMBOLOGYFEATURE*, int, void*)
+{
+    bool on = draft().docking.biPromptShowAgain != 0;
+    markItem(menuBar(dialog), DRAFT_TOOLS_MENU_ID, ITEM_DOCKING_PROMPT, on);
+    markItem(popupMenu(DRAFT_POPUP_LIST_ID), DRAFT_TOOLS_MENU_ID, ITEM_DOCKING_PROMPT, on);
+    return 0;
+}
+
+int draftDialog_update(MSDialog* dialog)
+{
+    if (!dialog)
+        return TLLIB_ERROR;
+    DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
+    if (!r)
+        return TLLIB_SUCCESS;
+    mdlWindow_setNETDockable(dialog, r->iNETDockable != 0);
+    int position = mdlWindow_dockPositionGet(dialog);
+    bool docked = isDocked(dialog);
+    bool typeFilter = r->iFeatureTypes != 0;
+    struct Mark
+    {
+        int menu, item;
+        bool on;
+        bool menuBarOnly;
+    };
+    const Mark MARKS[] = {
+        {MENU_VIEW, 32662, r->iMenuBar != 0, false},
+        {MENU_VIEW, 32661, r->iToolBox != 0, false},
+        {MENU_VIEW, 32663, r->iSymbology != 0, false},
+        {MENU_VIEW, 32660, r->iListBox != 0, false},
+        {MENU_VIEW, 32670, r->iToolsMenu != 0, false},
+        {MENU_INTERFACE, 32664, position == DOCKPOS_Top, false},
+        {MENU_INTERFACE, 32665, position == DOCKPOS_Bottom, false},
+        {MENU_INTERFACE, 32671, r->iNETDockable != 0, false},
+        {MENU_INTERFACE, 32672, r->iUseTabs != 0, false},
+        {MENU_INTERFACE, 32673, r->iUseTree != 0, false},
+        {MENU_VIEW, 32754, r->iShowEmptyGroups != 0, false},
+        {MENU_VIEW, 32760, typeFilter && !draftDialog_checkFeatureTypeMask(r, 0), false},
+        {MENU_VIEW, 32761, typeFilter && !draftDialog_checkFeatureTypeMask(r, 1), false},
+        {MENU_VIEW, 32763, typeFilter && !draftDialog_checkFeatureTypeMask(r, 3), false},
+        {MENU_VIEW, 32764, typeFilter && !draftDialog_checkFeatureTypeMask(r, 6), false},
+        {MENU_TOOLS_SHOWN, 32753, r->iFeatureTypeFilterTools != 0, false},
+        {MENU_TOOLS_SHOWN, 32750, r->iLocateFilterTools != 0, false},
+        {MENU_TOOLS_SHOWN, 32751, r->iMenuSizeTools != 0, false},
+        {MENU_TOOLS_SHOWN, 32752, r->iTearOffHideTools != 0, false},
+        {MENU_TOOLS_SHOWN, 32755, r->iInterfaceTools != 0, false},
+        {MENU_TOOLS_SHOWN, 32756, r->iStringFilterTools != 0, false},
+        {MENU_APPEND, 32770, r->iMenuAppendToFeature != 0, true},
+        {MENU_APPEND, 32771, r->iMenuAppendToGroup != 0, true},
+    };
+    DialogMenuBar* bars[] = {menuBar(dialog), popupMenu(DRAFT_POPUP_LIST_ID)};
+    for (DialogMenuBar* bar : bars)
+    {
+        bool isMenuBar = bar == bars[0];
+        for (const Mark& m : MARKS)
+            if (isMenuBar || !m.menuBarOnly)
+                markItem(bar, m.menu, m.item, m.on);
+        for (int item : {32664, 32665, 31004})
+            enableMenuItem(bar, MENU_INTERFACE, item, !r->iNETDockable);
+        enableMenuItem(bar, MENU_INTERFACE, 32666, isMenuBar ? (!r->iNETDockable && docked) : docked);
+    }
+    draftDialog_process(draftDialog_updateDockingPrompt, nullptr, 0, nullptr);
+    draftDialog_updateListBoxItems(dialog);
+    enableItem(dialog, 39104, true);
+    return TLLIB_SUCCESS;
+}
+
+void draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* r, bool queue)
+{
+    DRAFT_SETTINGS& d = draft();
+    if (!r || !d.docking.biPromptShowAgain)
+        return;
+    int chosen = r->iMenuBar && !r->iListBox ? 0 : 1;
+    int again = 1;
+    int answer = tlDialogMsgBox_radioOKCancel(
+        &chosen, &again, u"Trelvamond Draft .NET Docking",
+        u"Trelvamond Draft now supports .NET Window Docking.\n\nThis allows windows to be docked on the left/right, "
+        u"unpinned and hidden until the mouse is hovered over the window title. Alternatively, you can choose to use "
+        u"the older method of docking the menu-bar at the top or bottom. To alternate between these methods, choose "
+        u"the menu item 'Tools > Interface > .NET Dockable'",
+        u"Show the Drafting menu-bar only at the top/bottom (legacy docking)",
+        u"Show the Drafting list-box and toolbox on the left/right (.NET docking)", nullptr, nullptr,
+        u"Show this message again in the future.", TLDIALOG_MSGBOX_ICON_WARNING);
+    if (answer != ACTIONBUTTON_OK)
+        return;
+    d.docking.biPromptShowAgain = again ? 1 : 0;
+    constexpr UInt64 TOGGLE_DOCKABLE = 0x031b1500;
+    if (chosen == 0)
+    {
+        if (queue)
+            mdlDialog_cmdNumberQueue(false, TOGGLE_DOCKABLE, nullptr, 0);
+        r->iMenuBar = 1;
+        r->iListBox = r->iToolBox = r->iSymbology = 0;
+    }
+    else
+    {
+        if (!queue && !r->iNETDockable)
+            mdlDialog_cmdNumberQueue(false, TOGGLE_DOCKABLE, nullptr, 0);
+        r->iMenuBar = 0;
+        r->iListBox = r->iToolBox = 1;
+        r->iSymbology = 0;
+    }
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+int draftDialog_getDialogHeight(const DRAFT_DIALOG_SETTINGS* r)
+{
+    if (!r)
+        return 0;
+    int height = 0;
+    if (r->iMenuBar == 1)
+        height += int(mdlDialog_fontHeight(nullptr) * 1.5);
+    if (r->iToolBox == 1)
+        height += 37;
+    if (r->iListBox == 1)
+        height += 41;
+    return height;
+}
+
+int draftDialog_getToolBoxWidth(const DRAFT_DIALOG_SETTINGS* r)
+{
+    if (!r || !r->iToolBox)
+        return 0;
+    int width = 0;
+    if (r->iShortToolBar)
+        width = 126;
+    else
+    {
+        width = r->iLocateFilterTools ? 126 : 18;
+        if (r->iFeatureTypeFilterTools)
+            width += 90;
+        if (r->iTearOffHideTools)
+            width += 72;
+        if (r->iInterfaceTools)
+            width += 90;
+        if (r->iMenuSizeTools)
+            width += 72;
+        if (r->iStringFilterTools)
+            width += 96;
+    }
+    if (r->iLocateFilterTools && anotherToolGroup(*r))
+        width += 30;
+    return width;
+}
+
+namespace
+{
+// One group of the tool box: the flag that shows it, its frame (0: none)
+// and its buttons; a pair shows one of two states.
+struct ToolGroup
+{
+    int32_t DRAFT_DIALOG_SETTINGS::*shown;
+    int frame;
+    int buttons[8];
+};
+const ToolGroup TOOL_GROUPS[] = {
+    {&DRAFT_DIALOG_SETTINGS::iLocateFilterTools, 0, {38821, 38820, 55003, 39104}},
+    {&DRAFT_DIALOG_SETTINGS::iFeatureTypeFilterTools, 40341, {39150, 39151, 39154, 39153}},
+    {&DRAFT_DIALOG_SETTINGS::iTearOffHideTools, 40320, {39116, 39117, 39118}},
+    {&DRAFT_DIALOG_SETTINGS::iInterfaceTools, 40312, {39108, 39109, 39110, 39113}},
+    {&DRAFT_DIALOG_SETTINGS::iMenuSizeTools, 40316, {39111, 39112, 39114}},
+    {&DRAFT_DIALOG_SETTINGS::iStringFilterTools, 40342, {55000, DRAFT_STRING_FILTER_ID, DRAFT_FILTER_HISTORY_ID, 39167}},
+};
+// The second state of each pair, shown in place of the first.
+const int PAIRS[][2] = {{38820, 38852}, {39150, 39160}, {39151, 39161}, {39154, 39164}, {39153, 39163},
+                        {39116, 39129}, {39117, 39130}, {39108, 39123}, {39109, 39124}, {39110, 39125},
+                        {39113, 39128}, {39111, 39126}, {39112, 39127}};
+
+void placeItem(MSDialog* dialog, int id, int x, int y, int width, int height)
+{
+    int index = itemIndexOf(dialog, id);
+    if (index < 0)
+        return;
+    BSIRect extent{{x, y}, {x + width, y + height}};
+    mdlDialog_itemSetExtent(dialog, index, &extent);
+}
+
+int pairOf(int id)
+{
+    for (const auto& pair : PAIRS)
+        if (pair[0] == id)
+            return pair[1];
+    return 0;
+}
+
+// Lays the tool box out from left to right below the menu bar; the end of
+// the row.
+int layOutToolBox(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r, int top)
+{
+    int size = std::max(MIN_ICON_SIZE, mdlDialog_toDCoord(dialog, MIN_ICON_SIZE));
+    int x = 0;
+    bool shortBox = shortToolBox(r);
+    for (const ToolGroup& group : TOOL_GROUPS)
+    {
+        bool first = &group == &TOOL_GROUPS[0];
+        bool shown = r.iToolBox && (r.*group.shown) && (first || !shortBox);
+        if (group.frame)
+            showItem(dialog, group.frame, shown);
+        for (int id : group.buttons)
+        {
+            if (!id)
+                break;
+            showItem(dialog, id, shown);
+            if (int second = pairOf(id))
+                showItem(dialog, second, false);
+        }
+        if (!shown)
+            continue;
+        int start = x;
+        if (group.frame)
+            x += 6;
+        for (int id : group.buttons)
+        {
+            if (!id)
+                break;
+            placeItem(dialog, id, x, top, 18, size);
+            if (int second = pairOf(id))
+                placeItem(dialog, second, x, top, 18, size);
+            x += 18;
+        }
+        if (group.frame)
+        {
+            x += 30 - 18;
+            placeItem(dialog, group.frame, start, top, x - start, size);
+        }
+    }
+    bool fullSwitch = r.iToolBox && r.iLocateFilterTools && anotherToolGroup(r);
+    showItem(dialog, 39120, fullSwitch && shortBox);
+    showItem(dialog, 39119, fullSwitch && !shortBox);
+    if (fullSwitch)
+    {
+        placeItem(dialog, shortBox ? 39120 : 39119, x, top, 18, size);
+        x += 30;
+    }
+    return x;
+}
+
+void enableToolPairs(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r)
+{
+    bool full = !shortToolBox(r);
+    for (int id : {39112, 39127, 39113, 39128})
+        enableItem(dialog, id, full && r.iMenuBar);
+    enableItem(dialog, 39118, full && r.iListBox);
+    for (int id : {39111, 39126})
+        enableItem(dialog, id, r.iMenuSizeTools && (r.iMenuBar || r.iListBox));
+}
+}  // namespace
+
+void draftDialog_resize(MSDialog* dialog, int* width, int* height, bool applySize)
+{
+    DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
+    if (!r)
+        return;
+    int top = r->iMenuBar == 1 ? int(mdlDialog_fontHeight(dialog) * 1.5) : 0;
+    int contentWidth = layOutToolBox(dialog, *r, top);
+    enableToolPairs(dialog, *r);
+    int listTop = top + (r->iToolBox ? 37 : 0);
+    showItem(dialog, DRAFT_TREE_ID, r->iListBox && r->iUseTree);
+    showItem(dialog, DRAFT_LISTBOX_ID, r->iListBox && !r->iUseTree);
+    draftDialog_update(dialog);
+    int computed = mdlDialog_toPixels(dialog, draftDialog_getDialogHeight(r));
+    if (!mdlWindow_isNETDockable(dialog) || !isDocked(dialog))
+    {
+        int w = width && *width > 0 ? *width : mdlDialog_toPixels(dialog, contentWidth);
+        int h = height && *height > 0 ? std::max(*height, computed) : computed;
+        if (applySize)
+        {
+            BSIRect extent = dialog->extent;
+            extent.corner.x = extent.origin.x + w;
+            extent.corner.y = extent.origin.y + h;
+            mdlWindow_extentSet(dialog, &extent);
+        }
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
+    }
+    int listWidth = mdlDialog_toDCoord(dialog, dialog->extent.corner.x - dialog->extent.origin.x);
+    int listHeight = mdlDialog_toDCoord(dialog, dialog->extent.corner.y - dialog->extent.origin.y) - listTop;
+    placeItem(dialog, r->iUseTree ? DRAFT_TREE_ID : DRAFT_LISTBOX_ID, 0, listTop, listWidth, std::max(0, listHeight));
+}

@@ -1,0 +1,329 @@
+// reportOptsHooks: the hooks of the report options dialog (34).
+#include "reportOptsHooks.h"
+
+#include <string>
+
+#include "dialog.h"
+#include "mainSettings.h"
+#include "msListModel.h"
+#include "msResource.h"
+#include "reportOpts.h"
+#include "tlDialog.h"
+#include "tlTChar.h"
+
+namespace {
+
+using Text = std::u16string;
+
+constexpr int ITEM_DESIGN_FILE_NAME = 37289;
+constexpr int ITEM_CERTIFY_REFERENCES = 35080;
+constexpr int ITEM_CUSTOM_COMMANDS = 36825;
+constexpr int ICON_COMMAND_ON = 39210;
+constexpr int ICON_COMMAND_OFF = 39209;
+constexpr int BUTTON_RELEASED = 1;   // the host's button transition of a release
+
+const TChar* const DESIGN_COLUMN = u"If ON, then this option adds a column to the report showing ";
+const TChar* const ELEMENT_COLUMN = u"This option adds a column for ";
+const TChar* const DEFAULT_QUERY =
+    u"This button forces the SQL query to default back to all report on all columns in the table.";
+const TChar* const OUTPUT_FOLDER =
+    u"This text item defines the folder the %s files are written to. The folder is created when it does not exist, "
+    u"and configuration variables in it are expanded, e.g. '$(LOCALAPPDATA)/Trelvamond/Reports/'.";
+const TChar* const QUERY = u"This text item defines the SQL query used to create the %s Report.\nThe <TABLE> "
+                           u"parameter will be replaced with the actual table name.";
+
+// The help of each item: a whole text, or the tail of a column's help.
+struct Help
+{
+    int itemId;
+    const TChar* prefix;   // DESIGN_COLUMN, ELEMENT_COLUMN or null
+    const TChar* text;
+};
+
+const Help kHelp[] = {
+    {34084, nullptr, u"This button lets you choose the folder the text report files are written to."},
+    {34085, nullptr, u"This button lets you choose the folder the CSV report files are written to."},
+    {34086, nullptr, u"This button lets you choose the folder the XML report files are written to."},
+    {34087, nullptr, DEFAULT_QUERY}, {34088, nullptr, DEFAULT_QUERY}, {34089, nullptr, DEFAULT_QUERY},
+    {34090, nullptr, DEFAULT_QUERY}, {34091, nullptr, DEFAULT_QUERY}, {34092, nullptr, DEFAULT_QUERY},
+    {34497, nullptr, u"This button shows the SQL queries used to create the report files from the report tables."},
+    {35070, nullptr,
+     u"If ON, then the same DGN can be reported on twice. This can be useful if multiple attachments of the same "
+     u"file are used that show different areas due to reference clipping."},
+    {35071, nullptr, u"If ON, then reference elements outside clipping boundaries and masks are not reported."},
+    {35072, nullptr, u"If ON, then elements read from references are scaled by the attachment scale."},
+    {35076, nullptr, u"If ON, then existing watermarks may be overwritten when a design file is certified."},
+    {35080, nullptr, u"If ON, then a watermark becomes invalid when elements of its references change."},
+    {35081, nullptr,
+     u"If ON, then a watermark becomes invalid when design file settings change (colour table, text styles, "
+     u"reference settings)."},
+    {35082, nullptr, u"If ON, then every generated report is also exported to fixed-width text files."},
+    {35083, nullptr, u"If ON, then every generated report is also exported to CSV files."},
+    {35084, nullptr, u"If ON, then every generated report is also exported to XML files."},
+    {35085, nullptr, u"If ON, then references that are not displayed are added to the report too."},
+    {35086, nullptr, u"If ON, then a watermark becomes invalid when raster images change."},
+    {35501, DESIGN_COLUMN, u"the levels checked."},
+    {35502, DESIGN_COLUMN, u"the master unit resolution."},
+    {35503, DESIGN_COLUMN, u"the sub unit resolution."},
+    {35504, DESIGN_COLUMN, u"the name of the master units."},
+    {35505, DESIGN_COLUMN, u"the name of the sub units."},
+    {35506, DESIGN_COLUMN, u"the global origin."},
+    {35507, DESIGN_COLUMN, u"the attachment scale (1.00 for master files)."},
+    {35508, DESIGN_COLUMN,
+     u"the Trelvamond drawing scale, e.g. '5.00', or if a multi-scale is set: '1.0, 5.0, 50.00'"},
+    {35509, DESIGN_COLUMN, u"the discipline the design file was checked against."},
+    {35510, DESIGN_COLUMN, u"the feature tables the design file was checked against."},
+    {35511, DESIGN_COLUMN, u"the discipline the design file is branded with."},
+    {35512, DESIGN_COLUMN, u"the feature tables the design file is branded with."},
+    {35513, DESIGN_COLUMN, u"the number of elements that passed."},
+    {35514, DESIGN_COLUMN, u"the number of elements that failed."},
+    {35515, DESIGN_COLUMN, u"the number of references that were not found."},
+    {35516, DESIGN_COLUMN, u"whether the file name follows the naming convention."},
+    {35517, DESIGN_COLUMN, u"whether the model name follows the naming convention."},
+    {35518, DESIGN_COLUMN, u"the number of sheet models."},
+    {35519, DESIGN_COLUMN, u"the number of design models."},
+    {35520, DESIGN_COLUMN, u"whether a border sheet is attached."},
+    {35521, DESIGN_COLUMN, u"whether nothing lies outside the border shape."},
+    {35523, DESIGN_COLUMN, u"whether the colour table is one of the allowed ones."},
+    {35600, ELEMENT_COLUMN, u"the feature type."},
+    {35601, ELEMENT_COLUMN, u"the element type."},
+    {35602, ELEMENT_COLUMN, u"the level."},
+    {35604, ELEMENT_COLUMN, u"the text size."},
+    {35605, ELEMENT_COLUMN, u"the text height."},
+    {35606, ELEMENT_COLUMN, u"the text font."},
+    {35607, ELEMENT_COLUMN, u"the text style."},
+    {35608, ELEMENT_COLUMN, u"the dimension style."},
+    {35609, ELEMENT_COLUMN, u"the dimension scale."},
+    {35610, ELEMENT_COLUMN, u"the line style."},
+    {35611, ELEMENT_COLUMN, u"the colour."},
+    {35612, ELEMENT_COLUMN, u"the weight."},
+    {35613, ELEMENT_COLUMN, u"the symbology."},
+    {35614, ELEMENT_COLUMN, u"the full description."},
+    {35615, ELEMENT_COLUMN, u"the brief description."},
+    {35616, ELEMENT_COLUMN, u"the X coordinate."},
+    {35617, ELEMENT_COLUMN, u"the Y coordinate."},
+    {35618, ELEMENT_COLUMN, u"the file position."},
+    {35619, ELEMENT_COLUMN, u"the element id."},
+    {35620, ELEMENT_COLUMN, u"the number of cell components."},
+    {35621, ELEMENT_COLUMN, u"the cell name."},
+    {35630, ELEMENT_COLUMN, u"the feature name."},
+    {35631, ELEMENT_COLUMN, u"the feature description."},
+    {35632, ELEMENT_COLUMN, u"the full feature path."},
+    {35633, nullptr, u"If ON, then the first line of the CSV and text files holds the column names."},
+    {36247, nullptr, u"Defines the default scale to use when no scale could be read from the design file."},
+    {36730, nullptr,
+     u"This option defines the error match threshold used when comparing sizes such as text size, cell scale, "
+     u"dimension extension sizes, etc. It represents a percentage (0-100) of the allowed error tolerance. For "
+     u"example, if two nearly identical pieces of text are found, one with a text height of 9mm and the other of "
+     u"10mm, they will be treated as two unique errors if the Match Scale is < 10% and only one error if Match "
+     u"Scale is > 10%."},
+    {37288, nullptr,
+     u"This option affects which models get added to the Report when a design file is added. 'Add All Models' "
+     u"means that every model in the design file will be added automatically. 'Design Models Only will only add "
+     u"design model types. 'Sheet Models Only' will only add sheet model types. 'Active Model Only' means that "
+     u"only the active (or 'Default') model will be added. 'Referencing Borders Only' will only add models if they "
+     u"have a reference file which matches one of the predefined border sheet. 'Ask me' means the user will be "
+     u"prompted to choose the model via a pop-up dialog box."},
+    {40162, nullptr,
+     u"This option defines how report rows are summarised. 'Unique Symbology' means that errors will be grouped "
+     u"so that a new error summary row is created when it represents unique symbology, regardless of which "
+     u"columns have been chosen to report on."},
+    {40163, nullptr,
+     u"This option defines how report rows are summarised. 'Unique Reporting Values' means that errors will be "
+     u"grouped so that a new error summary row is created when it represents a unique set of values in the "
+     u"columns chosen to report on."},
+};
+
+// The output folders and queries share a text with their kind.
+const struct
+{
+    int itemId;
+    const TChar* format;
+    const TChar* kind;
+} kKindHelp[] = {
+    {36317, OUTPUT_FOLDER, u"text"},           {36318, OUTPUT_FOLDER, u"CSV"},
+    {36319, OUTPUT_FOLDER, u"XML"},            {36320, QUERY, u"Design File"},
+    {36321, QUERY, u"Error List"},             {36322, QUERY, u"Error Summary"},
+    {36323, QUERY, u"Feature Summary"},        {36324, QUERY, u"Watermark"},
+    {36326, QUERY, u"Info"},
+};
+
+const TChar* const NAME_OPTIONS[] = {
+    u"Show Full Display Name: Shows the full file path, including the model name and logical name (if the file is "
+    u"a reference).",
+    u"Show Full File Path: Shows only the full file path. The model name and logical name are shown in separate "
+    u"columns.",
+    u"Show Design Name Only: Shows only the design file name. The model name and logical name are shown in "
+    u"separate columns.",
+    u"Show Relative to Design Path: Shows the shortest design file path relative to the default location of DGNs "
+    u"defined by the workspace variable 'MS_DEF'. The model name and logical name are shown in separate columns.",
+    u"Show Truncated Display Name: Shows design file name and not the full file path, but does include the model "
+    u"name and logical name",
+};
+const TChar* const TRUNCATED_PATH =
+    u"Truncate Path to %d characters: Shows the full file path truncated to be no longer than %d characters long. "
+    u"The model name and logical name are shown in separate columns.";
+const TChar* const PARENT_FOLDERS[] = {
+    u"Show Design Name and Parent Folder: Shows only the design file name and its parent folder. The model name "
+    u"and logical name are shown in separate columns.",
+    u"Show Design Name and Two Parent Folders: Shows only the design file name and two folder names above the "
+    u"design file. The model name and logical name are shown in separate columns.",
+};
+
+Text designFileNameHelp(int option)
+{
+    Text help = u"Defines how to display the design file name in the report.";
+    TChar text[512] = {};
+    if (option >= 0 && option <= 4) {
+        help += Text(u"\n\n") + NAME_OPTIONS[option];
+    } else if (option >= 5 && option <= 7) {
+        int limit = 32 << (option - 5);
+        tlTChar_snprintf(text, 511, TRUNCATED_PATH, limit, limit);
+        help += Text(u"\n\n") + text;
+    } else if (option == 8 || option == 9) {
+        help += Text(u"\n\n") + PARENT_FOLDERS[option - 8];
+    }
+    return help;
+}
+
+void showHelp(MSDialog* dialog, int itemId) { dialog_displayFocusMLText(dialog, reportOptsHooks_helpText(itemId).c_str()); }
+
+bool commandsLocked() { return gSettings.config.bReportCustomCommandsLocked != 0; }
+
+// A click on a row switches its command, unless locked or templated.
+void toggleCommand(RawItemHdr* listBox, int row)
+{
+    int32_t count = gSettings.dialog.report.design.iNumCustomCmds;
+    if (row < 0 || row >= count || row >= REPORT_CUSTOM_COMMAND_COUNT || commandsLocked())
+        return;
+    ReportCustomCommand& command = gSettings.customCommands[row];
+    if (command.templates[0])
+        return;
+    command.enabled = command.enabled ? 0 : 1;
+    ListModel* model = mdlDialog_listBoxGetListModelP(listBox);
+    if (ListRow* listRow = model ? mdlListModel_getRowAtIndex(model, row) : nullptr)
+        mdlListCell_setIcon(mdlListRow_getCellAtIndex(listRow, 0), RTYPE_Icon,
+                            command.enabled ? ICON_COMMAND_ON : ICON_COMMAND_OFF, nullptr);
+}
+
+void fillCommandList(RawItemHdr* listBox)
+{
+    ListModel* model = mdlListModel_create(5);
+    reportOpts_insertCustomCommands(model, gSettings.config.heap.pReportCustomCommands, gSettings.customCommands,
+                                    &gSettings.dialog.report.design.iNumCustomCmds, REPORT_CUSTOM_COMMAND_COUNT);
+    mdlDialog_listBoxSetListModelP(listBox, model, 5);
+}
+
+void freeCommandList(RawItemHdr* listBox)
+{
+    if (ListModel* model = mdlDialog_listBoxGetListModelP(listBox)) {
+        mdlDialog_listBoxSetListModelP(listBox, nullptr, 5);
+        mdlListModel_destroy(model, true);
+    }
+}
+
+// The items of the pages get no opening messages: the tab-page list makes
+// the command list and frees it.
+RawItemHdr* commandListOf(MSDialog* dialog)
+{
+    MSDialog* holder = reportOpts_itemHolder(dialog, REPORTOPTS_CUSTOM_COMMANDS, DITEM_ListBox);
+    return holder ? dgnhost_findItem(holder, DITEM_ListBox, REPORTOPTS_CUSTOM_COMMANDS) : nullptr;
+}
+
+}  // namespace
+
+std::u16string reportOptsHooks_helpText(int itemId)
+{
+    if (itemId == ITEM_DESIGN_FILE_NAME)
+        return designFileNameHelp(gSettings.dialog.report.iDesignFileNameOpt);
+    for (const Help& help : kHelp)
+        if (help.itemId == itemId)
+            return (help.prefix ? Text(help.prefix) : Text()) + help.text;
+    for (const auto& help : kKindHelp) {
+        if (help.itemId != itemId)
+            continue;
+        TChar text[1024] = {};
+        tlTChar_snprintf(text, 1023, help.format, help.kind);
+        return text;
+    }
+    return Text();
+}
+
+void reportOptsHooks_dialogItems(DialogItemMessage* message)
+{
+    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!item) {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType) {
+    case DITEM_MESSAGE_FOCUSIN: showHelp(message->db, item->id); break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!message->u.stateChanged.changed)
+            break;
+        if (item->id == ITEM_DESIGN_FILE_NAME)
+            showHelp(message->db, item->id);
+        reportOpts_updateDialog();
+        break;
+    case DITEM_MESSAGE_CREATE:
+        if (item->id == ITEM_CERTIFY_REFERENCES)
+            reportOpts_updateDialog();
+        break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void reportOptsHooks_customCommands(DialogItemMessage* message)
+{
+    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!item) {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE: fillCommandList(item); break;
+    case DITEM_MESSAGE_DESTROY: freeCommandList(item); break;
+    case DITEM_MESSAGE_ROWBUTTON:
+        if (message->u.button.buttonTrans == BUTTON_RELEASED)
+            toggleCommand(item, message->u.button.row);
+        break;
+    case DITEM_MESSAGE_FOCUSIN:
+        dialog_displayFocusMLText(reportOpts_getDialog(), u"This list allows various custom checking commands to be "
+                                                          u"activated and added as a report column.");
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+    case DITEM_MESSAGE_ALLCREATED: mdlDialog_itemsSynch(message->db); break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void reportOptsHooks_tabPage(DialogItemMessage* message)
+{
+    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!item || message->dialogId != REPORTOPTS_DIALOG_ID) {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        tlDialog_itemSetValueInt(gSettings.dialog.report.iLastTabPage, message->db, item->id, item->itemType);
+        if (RawItemHdr* list = commandListOf(message->db))
+            fillCommandList(list);
+        break;
+    case DITEM_MESSAGE_ALLCREATED: reportOpts_updateDialog(); break;
+    case DITEM_MESSAGE_DESTROY:
+        if (RawItemHdr* list = commandListOf(message->db))
+            freeCommandList(list);
+        break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+        tlDialog_itemSetValueInt(gSettings.dialog.report.iLastTabPage, message->db, item->id, item->itemType);
+        break;
+    case DITEM_MESSAGE_STATECHANGED: {
+        int page = 0;
+        if (tlDialog_itemGetValueInt(&page, message->db, item->id, item->itemType) == TLLIB_SUCCESS)
+            gSettings.dialog.report.iLastTabPage = page;
+        break;
+    }
+    default: message->msgUnderstood = false; break;
+    }
+}

@@ -1,0 +1,224 @@
+// The server's configuration: the administration and version files, the
+// version folders, and the offer of a newer server version to an
+// administrator.
+#include <fstream>
+
+#include "dialogFixture.h"
+#include "serverConfig.h"
+#include "serverSetup.h"
+#include "generalLog.h"
+
+namespace {
+
+class ServerConfig : public DialogFixture
+{
+protected:
+    std::filesystem::path server() const { return dir.path() / "server"; }
+    std::u16string path(const std::filesystem::path& p) const { return testSupport::wide(p.string()); }
+
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        std::filesystem::create_directories(server() / "Config");
+        for (const char* version : {"9", "10", "tools"})
+            std::filesystem::create_directories(server() / "bin" / "MicroStation" / version);
+        define("TRELVAMOND_SERVER_DIR", server().string() + "/");
+        define("TRELVAMOND_CLIENT_DIR", (dir.path() / "client").string() + "/");
+        define("TRELVAMOND_CURRENT_PLATFORM", "Client");
+        std::filesystem::create_directories(dir.path() / "client" / "Config");
+        std::ofstream(dir.path() / "client" / "Config" / "Client.cfg") << "_TRELVAMOND_SERVER_VERSION = 9\n";
+        define("TRELVAMOND_SERVER_BIN_PATH", (server() / "bin" / "MicroStation" / "9").string());
+    }
+
+    int read(int* step = nullptr)
+    {
+        return serverConfig_readAdminConfig(path(server() / "Config" / "Global Configuration.cfg").c_str(),
+                                            path(server() / "Config" / "Version.cfg").c_str(),
+                                            path(server() / "Config" / "Template.cfg").c_str(), step);
+    }
+};
+
+TEST_F(ServerConfig, TheAdministrationAndVersionFilesAreProcessed)
+{
+    std::ofstream(server() / "Config" / "Global Configuration.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\n";
+    std::ofstream(server() / "Config" / "Version.cfg") << "_TRELVAMOND_SERVER_VERSION = 9\n";
+    generalLog_begin(u"test", 0);
+    int step = 1;
+    EXPECT_EQ(read(&step), 0);
+    generalLog_end(u"test", 0);
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 1);
+    WString version;
+    ConfigurationVariableLevel level = -9;
+    ASSERT_EQ(msCfgVar_getRaw(u"_TRELVAMOND_SERVER_VERSION", &version, &level, nullptr), SUCCESS);
+    EXPECT_EQ(version, u"9");
+    EXPECT_EQ(level, CFGLEVEL_User);
+    std::string log = generalLog();
+    EXPECT_NE(log.find("1) Found config file '" + (server() / "Config" / "Global Configuration.cfg").string()),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("3) Version currently set to: 9"), std::string::npos) << log;
+    EXPECT_EQ(step, 4);
+}
+
+TEST_F(ServerConfig, AMissingAdministrationFileComesFromTheTemplate)
+{
+    std::ofstream(server() / "Config" / "Template.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\n";
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(testSupport::readFile(server() / "Config" / "Global Configuration.cfg"),
+              "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\n");
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 1);
+}
+
+TEST_F(ServerConfig, BrokenOrMissingFilesKeepTheDefaults)
+{
+    EXPECT_EQ(read(), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].boxId, -119);
+    EXPECT_EQ(boxes()[0].text, u"WARNING: Could not locate administration file:\n '" +
+                                   path(server() / "Config" / "Global Configuration.cfg") + u"'\nor template file:\n '" +
+                                   path(server() / "Config" / "Template.cfg") + u"'\n\nUsing default settings.");
+    std::ofstream(server() / "Config" / "Global Configuration.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nnonsense\n";
+    EXPECT_EQ(read(), 2);
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);
+    EXPECT_EQ(boxes().back().text, u"WARNING: Error parsing administration file:\n '" +
+                                       path(server() / "Config" / "Global Configuration.cfg") +
+                                       u"'\n\nPlease check the syntax of the file to ensure there are no formatting "
+                                       u"errors.\n\nUsing default settings.");
+}
+
+TEST_F(ServerConfig, VersionFoldersCompareAsNumbers)
+{
+    TChar highest[64] = {}, current[64] = {};
+    ASSERT_EQ(serverSetup_getHighestVersionName(highest, path(server() / "bin" / "MicroStation").c_str()), 0);
+    EXPECT_EQ(std::u16string(highest), u"10");
+    EXPECT_EQ(serverSetup_getHighestVersionName(highest, path(server() / "Config").c_str()), 0x8000);
+    define("_TRELVAMOND_SERVER_VERSION", "\"9\"");
+    std::u16string bin = path(server() / "bin" / "MicroStation" / "9");
+    ASSERT_EQ(serverSetup_getServerUpdateVersions(bin.c_str(), current, highest), 0);
+    EXPECT_EQ(std::u16string(current), u"9");
+    EXPECT_TRUE(serverSetup_isServerUpdateRequired(bin.c_str()));
+    define("_TRELVAMOND_SERVER_VERSION", "10");
+    EXPECT_FALSE(serverSetup_isServerUpdateRequired(bin.c_str()));
+}
+
+TEST_F(ServerConfig, AnAdministratorIsOfferedTheNewerServerVersion)
+{
+    define("_TRELVAMOND_SERVER_VERSION", "9");
+    // Yes: the upgrade key-in is queued.
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_TRUE(serverConfig_checkForNewerServerVersions());
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03190900u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->argument, u"1");
+    // Not now: no more offers in this run.
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
+    size_t runs = dgnhost_getDialogRuns().size();
+    EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), runs);
+    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "Config" / "Client.cfg"), "_TRELVAMOND_SERVER_VERSION = 9\n");
+}
+
+TEST_F(ServerConfig, NeverAskAgainIsWrittenToTheClientFile)
+{
+    define("_TRELVAMOND_SERVER_VERSION", "9");
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59402, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
+    std::string client = testSupport::readFile(dir.path() / "client" / "Config" / "Client.cfg");
+    EXPECT_NE(client.find("TRELVAMOND_CHECK_SERVER_UPDATES = 0"), std::string::npos) << client;
+}
+
+TEST_F(ServerConfig, AutoPatchServerUpgradesWithoutAsking)
+{
+    define("_TRELVAMOND_SERVER_VERSION", "9");
+    std::ofstream(server() / "Config" / "Version.cfg") << "_TRELVAMOND_SERVER_VERSION = 9\n";
+    std::ofstream(server() / "Config" / "MicroStation.INI") << "[Installer]\nAutoPatchServer=1\n";
+    std::ofstream(dir.path() / "external.cfg") << "OTHER = 1\n";
+    define("_TRELVAMOND_EXTERNAL_CONFIG_FILE", (dir.path() / "external.cfg").string());
+    EXPECT_TRUE(serverConfig_checkForNewerServerVersions());
+    EXPECT_EQ(testSupport::readFile(dir.path() / "external.cfg"), "OTHER = 1\n_TRELVAMOND_SERVER_VERSION = 10\n");
+    EXPECT_TRUE(dgnhost_getDialogRuns().empty());
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(testSupport::readFile(server() / "Config" / "Version.cfg"), "_TRELVAMOND_SERVER_VERSION = 10\n");
+    EXPECT_NE(testSupport::readFile(dir.path() / "client" / "Config" / "Client.cfg")
+                  .find("_TRELVAMOND_SERVER_VERSION = 10"),
+              std::string::npos);
+    WString version;
+    ASSERT_EQ(msCfgVar_getRaw(u"_TRELVAMOND_SERVER_VERSION", &version, nullptr, nullptr), SUCCESS);
+    EXPECT_EQ(version, u"10");
+}
+
+TEST_F(ServerConfig, NoOfferWithoutANewerFolderOrWithChecksOff)
+{
+    define("_TRELVAMOND_SERVER_VERSION", "10");
+    EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
+    define("_TRELVAMOND_SERVER_VERSION", "9");
+    define("TRELVAMOND_CHECK_SERVER_UPDATES", "0");
+    EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
+    EXPECT_TRUE(dgnhost_getDialogRuns().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class ClientCheck : public ServerConfig
+{
+protected:
+    std::filesystem::path appFile() const { return dir.path() / "appl" / "Trelvamond.cfg"; }
+    void SetUp() override
+    {
+        ServerConfig::SetUp();
+        std::filesystem::create_directories(dir.path() / "appl");
+        define("_USTN_APPL", (dir.path() / "appl").string() + "/");
+        define("TRELVAMOND_CLIENT_BIN_PATH", (dir.path() / "client" / "bin" / "9").string());
+        std::filesystem::create_directories(dir.path() / "client" / "bin" / "9");
+    }
+    std::string logOf(int force)
+    {
+        generalLog_begin(u"check", 0);
+        int step = 1;
+        EXPECT_EQ(serverSetup_checkForUpdates(force, &step), 0x8000);
+        generalLog_end(u"check", 0);
+        return generalLog();
+    }
+};
+
+TEST_F(ClientCheck, AnOldApplicationFileIncludesTheNetworkTemplate)
+{
+    std::string templ = (server() / "Config" / "Networked_Workspace_Settings_for_MicroStation_v10.cfg").string();
+    std::ofstream(templ) << "# template\n";
+    std::ofstream(appFile()) << "# old\n";
+    define("_TRELVAMOND_CLIENT_VERSION", "60499");
+    define("_TRELVAMOND_SERVER_VERSION", "60499");
+    std::string log = logOf(0);
+    const std::string unexpanded = "$(TRELVAMOND_SERVER_DIR)Config/Networked_Workspace_Settings_for_MicroStation_v10.cfg";
+    EXPECT_EQ(testSupport::readFile(appFile()),
+              "#\r\n# Include the template client configuration file located on the server, if it is found.\r\n#\r\n"
+              "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" + unexpanded + ")\r\n\t\t%include " + unexpanded +
+                  "\r\n\t%endif\r\n%endif\r\n");
+    EXPECT_NE(log.find("has client version: 60499. Forcing update."), std::string::npos) << log;
+    // A current one is left alone.
+    std::ofstream(appFile()) << "# current\n";
+    define("_TRELVAMOND_CLIENT_VERSION", "60500");
+    logOf(0);
+    EXPECT_EQ(testSupport::readFile(appFile()), "# current\n");
+}
+
+TEST_F(ClientCheck, AVersionMismatchIsReportedAndNothingIsCopied)
+{
+    define("_TRELVAMOND_CLIENT_VERSION", "70000");
+    define("_TRELVAMOND_SERVER_VERSION", "70001");
+    std::string log = logOf(0);
+    EXPECT_NE(log.find("New version upgrade of client (70000) to server version (70001) due to mismatch."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("are not copied from"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "client" / "bin" / "9"));
+    define("_TRELVAMOND_SERVER_VERSION", "70000");
+    EXPECT_NE(logOf(0).find("Server and client version match v70000."), std::string::npos);
+}
+
+}  // namespace
