@@ -1,19 +1,35 @@
-// watermark: what the shell calls of watermarks and certification.
-//
-// Watermarks are not built yet: the key-ins below are recorded by the host
-// when they run and do nothing else, except that the unblocking key-in lets
-// the event hooks invalidate watermarks again.
+// watermark: what the shell calls of watermarks and certification: the
+// update of all watermarks after a design file was opened, changed or
+// undone, its queued flag, and the watermark key-ins.
 #pragma once
 #include "tlTypes.h"
 
-// True while the program itself writes or checks watermark cells.
-// seam: until certification lands
+// The watermark-write-in-progress flag: set while the program itself writes
+// or checks watermark cells, so the element-written hook leaves those
+// writes alone. A plain process-wide byte.
+// seam: until certification lands (it moves these three there)
 bool certify_isInProgress();
+void certify_setInProgress();
+void certify_clearInProgress();
+
+// The update-all queued flag: set when a hook queues the update key-in,
+// cleared once the update has run.
+void watermark_blockWatermarkUpdateAll();
+void watermark_unblockWatermarkUpdateAll();
+bool watermark_checkWatermarkUpdateAllBlocked();
+
+// The update of all watermarks, in the general-log section "Watermark
+// update": while the program writes watermarks itself, or without instant
+// invalidation (_TRELVAMOND_WATERMARKS_INSTANTINVALIDATE), only the
+// active-watermark list is rebuilt; otherwise the file is checked against
+// its valid watermarks (certify_checkFileModified). Then the queued flag is
+// cleared, and with watermarks and bit 22 of the host's control word the
+// host command 0x06430200 is queued. 0.
+int watermark_updateAll();
+
 // 0x031e0d00: mainHooks_setBlockUpdateWatermarksFromHooks(0).
 int cmd_trelvamond_watermark_unblockinvalidation(const TChar* unparsed);
-// 0x031e0800: updates the validity of every watermark.
-// seam: until watermarks land
+// 0x031e0800: watermark_updateAll.
 int cmd_trelvamond_watermark_updateall(const TChar* unparsed);
-// 0x03111300: re-reads the active model's valid watermarks.
-// seam: until watermarks land
+// 0x03111300: rebuilds the active model's list of valid watermarks.
 int cmd_trelvamond_tools_findvalidwatermarks(const TChar* unparsed);
