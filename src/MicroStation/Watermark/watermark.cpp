@@ -12,6 +12,18 @@
 #include "msTcb.h"
 #include "watermarkRead.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "dlmSystem.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlLinkage.h"
+#include "tlCell.h"
+#include "watermarkInfo.h"
+#include "watermarkUserData.h"
+
 namespace {
 constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;   // the host wants its command after an update
 constexpr UInt64 CMD_HOST_AFTER_WATERMARK_UPDATE = 0x06430200;
@@ -77,4 +89,123 @@ int cmd_trelvamond_tools_findvalidwatermarks(const TChar*)
 {
     watermarkRead_findValidWatermarks(mdlModelRef_getActive(), true);
     return 0;
+}
+
+// ---- writing watermark cells ---------------------------------------------------------
+
+namespace {
+using LinkageBlock = std::vector<byte>;
+
+// Sets the in-progress flag for one write unless it was set already.
+struct InProgress
+{
+    bool setHere = !certify_isInProgress();
+    InProgress()
+    {
+        if (setHere)
+            certify_setInProgress();
+    }
+    ~InProgress()
+    {
+        if (setHere)
+            certify_clearInProgress();
+    }
+};
+
+bool keep(std::vector<LinkageBlock>& out, int status, byte* block, UInt32 length)
+{
+    bool ok = status == TLLIB_SUCCESS && block;
+    if (ok)
+        out.emplace_back(block, block + length);
+    dlmSystem_mdlFree(block);
+    return ok;
+}
+
+// The record's linkages in stored order, without the cell hash.
+bool buildRecordLinkages(const WatermarkInfo* info, std::vector<LinkageBlock>& out)
+{
+    using Builder = int (*)(byte**, UInt32*, const WatermarkInfo*);
+    auto dictVersion = [](byte** block, UInt32* length, const WatermarkInfo* record) {
+        return watermarkUserData_buildDictVersion(block, length, record->dictionaryVersions);
+    };
+    const Builder builders[] = {watermarkUserData_build,
+                                dictVersion,
+                                watermarkUserData_buildEncryption,
+                                watermarkUserData_buildExtra,
+                                watermarkUserData_buildExclusionLevels,
+                                watermarkUserData_buildIgnoredLevels,
+                                watermarkUserData_buildIgnoredRefFiles,
+                                watermarkUserData_buildClearModifyAttribs};
+    for (Builder build : builders) {
+        byte* block = nullptr;
+        UInt32 length = 0;
+        int status = build(&block, &length, info);
+        if (!keep(out, status, block, length))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info)
+{
+    if (!filePos || !info)
+        return TLLIB_ERROR;
+    InProgress inProgress;
+    DgnModelRef* model = mdlModelRef_getActive();
+    MSElementDescr* cell = nullptr;
+    if (mdlElmdscr_read(&cell, *filePos, model, 0, nullptr) == 0 || !cell)
+        return TLLIB_ERROR;
+    watermarkUserData_removeAll(cell);
+    bool locked = false;
+    mdlElement_setProperties(&cell->el, nullptr, nullptr, nullptr, &locked, nullptr, nullptr);
+
+    std::vector<LinkageBlock> blocks;
+    bool ok = buildRecordLinkages(info, blocks);
+    TLLIB_CHECKSUMOPTIONS options{};
+    watermarkInfo_hashChecksumOptions(&options, info);
+    byte* hash = nullptr;
+    UInt32 hashLength = 0;
+    int hashStatus = ok ? watermarkUserData_buildWMElmDHash(&hash, &hashLength, cell, model,
+                                                            WATERMARK_HASH_KIND_CRC32, &options)
+                        : TLLIB_ERROR;
+    keep(blocks, hashStatus, hash, hashLength);
+    // The descriptor holds its element at its own size: the linkages go onto
+    // a whole-size copy that then replaces it.
+    std::unique_ptr<MSElement> header(new MSElement{});
+    std::memcpy(header.get(), &cell->el, static_cast<size_t>(cell->el.ehdr.elementSize) * 2);
+    for (const LinkageBlock& b : blocks)
+        ok = ok && mdlLinkage_appendRaw(header.get(), reinterpret_cast<const LinkageHeader*>(b.data())) == SUCCESS;
+    locked = true;
+    mdlElement_setProperties(header.get(), nullptr, nullptr, nullptr, &locked, nullptr, nullptr);
+    ok = ok && mdlElmdscr_replaceElement(&cell, header.get()) == SUCCESS;
+    UInt32 position = ok ? mdlElmdscr_rewrite(cell, nullptr, *filePos) : 0;
+    mdlElmdscr_freeAll(&cell);
+    if (!position)
+        return TLLIB_ERROR;
+    *filePos = position;
+    return TLLIB_SUCCESS;
+}
+
+int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar* cellName, const TChar* markerName,
+                             const DPoint3d* origin, const DPoint3d* scale, WatermarkInfo* info, bool trueScale,
+                             const RotMatrix* rotation, UInt32* filePos)
+{
+    if (!library || !cellName || !markerName || !origin || !scale || !info)
+        return TLLIB_ERROR;
+    InProgress inProgress;
+    const TChar* name = watermark_isTransient(info) ? markerName : cellName;
+    TChar path[MAXFILELENGTH] = {};
+    if (tlCell_attachLibrary(fullPath ? fullPath : path, library, nullptr, false, false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    MSElementDescr* cell = nullptr;
+    if (tlCell_getElmDscr(&cell, name, origin, scale, rotation, 0, 0, false, trueScale) != TLLIB_SUCCESS || !cell)
+        return TLLIB_ERROR;
+    UInt32 position = mdlElmdscr_add(cell);
+    mdlElmdscr_freeAll(&cell);
+    if (!position || watermark_writeLinkages(&position, info) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    if (filePos)
+        *filePos = position;
+    return TLLIB_SUCCESS;
 }

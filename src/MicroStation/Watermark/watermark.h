@@ -33,3 +33,26 @@ int cmd_trelvamond_watermark_unblockinvalidation(const TChar* unparsed);
 int cmd_trelvamond_watermark_updateall(const TChar* unparsed);
 // 0x03111300: rebuilds the active model's list of valid watermarks.
 int cmd_trelvamond_tools_findvalidwatermarks(const TChar* unparsed);
+
+struct DgnModelRef;
+struct WatermarkInfo;
+struct DPoint3d;
+struct RotMatrix;
+
+// Writes a record's linkages onto the cell at *filePos of the active model:
+// any earlier watermark linkages are removed, the cell hash is built from
+// the cell as it stands (unlocked, without linkages), the linkages are
+// appended in the order 13, 14, 15, 20, 21, 22, 23, 24 and 19, the cell is
+// locked and rewritten; *filePos becomes its new position. 0, or 0x8000
+// when the cell cannot be read, a linkage cannot be built or appended, or
+// the rewrite is refused.
+int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info);
+// Places a watermark: the marker cell for a transient record (kind bit 4),
+// else the watermark cell, looked up in the cell library given (attached;
+// fullPath receives its path) and placed with the origin, scale, rotation
+// (may be null) and true-scale switch, then carrying the record's
+// linkages. 0, or 0x8000 for a missing argument, a cell not found or not
+// placed. The placeholder texts of the cell are left as they are.
+int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar* cellName, const TChar* markerName,
+                             const DPoint3d* origin, const DPoint3d* scale, WatermarkInfo* info, bool trueScale,
+                             const RotMatrix* rotation, UInt32* filePos);

@@ -6,11 +6,17 @@
 #include <cstring>
 #include <map>
 
+#include "comSymbMatch.h"
 #include "dlmSystem.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "msOutput.h"
+#include "tlCell.h"
+#include "tlConfig.h"
 #include "tlDgnFile.h"
+#include "tlLevel.h"
+#include "tlStringAsList.h"
+#include "tlStringMatch.h"
 #include "tlTChar.h"
 
 namespace {
@@ -175,3 +181,124 @@ void watermarkRead_getActiveWMSettings()
 }
 
 WatermarkActiveSettings watermarkRead_activeSettings() { return state().settings; }
+
+// ---- what a watermark counts -------------------------------------------------------------
+
+namespace {
+enum class Counts
+{
+    Always,
+    Never,
+    Metadata,
+    References,
+    RasterFrames,
+    RasterAttachments,
+    Cell,
+    Group,          // type 5: references at level value 9, else metadata
+    Metadata96,     // type 96: metadata unless level value 2, 5 or 6
+};
+struct TypeRule
+{
+    int type;
+    Counts counts;
+};
+constexpr TypeRule TYPE_RULES[] = {
+    {2, Counts::Cell},          {5, Counts::Group},
+    {8, Counts::Never},         {9, Counts::Never},
+    {10, Counts::Metadata},     {38, Counts::Never},
+    {39, Counts::Never},        {44, Counts::Never},
+    {66, Counts::Never},        {87, Counts::RasterAttachments},
+    {88, Counts::RasterAttachments}, {90, Counts::RasterAttachments},
+    {91, Counts::RasterAttachments}, {92, Counts::RasterFrames},
+    {93, Counts::RasterFrames}, {94, Counts::RasterFrames},
+    {95, Counts::Never},        {96, Counts::Metadata96},
+    {97, Counts::Never},        {98, Counts::Never},
+    {99, Counts::Never},        {100, Counts::References},
+    {101, Counts::Never},       {102, Counts::Never},
+    {103, Counts::Never},       {105, Counts::Never},
+    {106, Counts::Never},       {107, Counts::Never},
+    {108, Counts::Never},       {110, Counts::Never},
+    {111, Counts::Never},
+};
+
+Counts rulesFor(int type)
+{
+    for (const TypeRule& r : TYPE_RULES)
+        if (r.type == type)
+            return r.counts;
+    return Counts::Always;
+}
+
+bool sameExpandedName(const TChar* configured, const TChar* name)
+{
+    if (!configured || !*configured)
+        return false;
+    TChar expanded[512] = {};
+    tlConfig_expandN(expanded, configured, 512);
+    return tlStringMatch_cmpNoCase(expanded, name) == 0;
+}
+
+bool cellCounts(const MSElement* element, UInt32 filePos, DgnModelRef* model, const WatermarkScope& scope)
+{
+    TChar name[512] = {};
+    if (tlCell_extractName(name, element) != SUCCESS || !name[0])
+        return true;   // a cell whose name cannot be read counts
+    if (sameExpandedName(scope.markerCellName, name))
+        return false;
+    WatermarkInfo scratch{};
+    int markerResult = TLLIB_ERROR;
+    bool watermark = watermarkUserData_readElement(element, filePos, &scratch, nullptr, &markerResult, model,
+                                                   nullptr) == TLLIB_SUCCESS;
+    watermarkUserData_free(&scratch);
+    if (watermark || markerResult == TLLIB_SUCCESS)
+        return false;
+    if (sameExpandedName(scope.watermarkCellName, name))
+        return false;
+    if (scope.excludedCells && *scope.excludedCells) {
+        bool matched = false;
+        tlStringAsList_matchWithWildcards(&matched, nullptr, scope.excludedCells, name,
+                                          TLSTRING_WILDCARD_LEVEL_EXTENDED, nullptr, nullptr, nullptr, u",;", u"\"",
+                                          false);
+        if (matched)
+            return false;
+    }
+    return true;
+}
+
+bool onLeftOutLevel(const MSElement* element, DgnModelRef* model, const WatermarkScope& scope)
+{
+    bool exclusion = scope.exclusionLevels && *scope.exclusionLevels;
+    bool ignored = scope.ignoredLevels && *scope.ignoredLevels;
+    if (!exclusion && !ignored)
+        return false;
+    TChar level[512] = {};
+    if (tlLevel_getNameFromId(level, element->ehdr.level, model, false, false) != TLLIB_SUCCESS)
+        return false;
+    return (exclusion && comSymb_matchLevelInRangeString(scope.exclusionLevels, level, model)) ||
+           (ignored && comSymb_matchLevelInRangeString(scope.ignoredLevels, level, model));
+}
+}  // namespace
+
+bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, DgnModelRef* model,
+                                    const WatermarkScope& scope)
+{
+    if (!element)
+        return true;
+    if (onLeftOutLevel(element, model, scope))
+        return false;
+    switch (rulesFor(element->ehdr.type)) {
+    case Counts::Always: return true;
+    case Counts::Never: return false;
+    case Counts::Metadata: return scope.metadata;
+    case Counts::References: return scope.references;
+    case Counts::RasterFrames: return scope.rasterFrames;
+    case Counts::RasterAttachments: return scope.rasterAttachments;
+    case Counts::Cell: return cellCounts(element, filePos, model, scope);
+    case Counts::Group: return element->ehdr.level == 9 ? scope.references : scope.metadata;
+    case Counts::Metadata96: {
+        UInt32 level = element->ehdr.level;
+        return scope.metadata && level != 2 && level != 5 && level != 6;
+    }
+    }
+    return true;
+}

@@ -72,3 +72,25 @@ struct WatermarkActiveSettings
 };
 void watermarkRead_getActiveWMSettings();
 WatermarkActiveSettings watermarkRead_activeSettings();
+
+// What a watermark's checksums leave out.
+struct WatermarkScope
+{
+    bool metadata;            // design file metadata counts
+    bool references;          // reference attachments count
+    bool rasterFrames;
+    bool rasterAttachments;
+    const TChar* markerCellName;     // names expanded with configuration variables
+    const TChar* watermarkCellName;
+    const TChar* excludedCells;      // a "," or ";" list of cell-name patterns
+    const TChar* exclusionLevels;    // level range lists
+    const TChar* ignoredLevels;
+};
+// True when the element counts in a watermark's checksums: a null element
+// counts; an element on an excluded or ignored level does not; then by
+// element type (cells other than the marker, watermark and excluded cells,
+// and not carrying watermark or marker linkages; metadata, reference and
+// raster types by their switches; the types that never count). Tags count
+// whatever their target.
+bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, DgnModelRef* model,
+                                    const WatermarkScope& scope);

@@ -33,7 +33,9 @@
 namespace {
 
 constexpr UInt32 LINKAGE_HEAD_BYTES = 8;   // header word, id, sub-type, version
-constexpr int ATTRIBUTE_BUFFER_UNITS = 65535;
+// The work buffer of a cell's attributes: 65,535 characters, and room for
+// the largest element the host holds.
+constexpr int ATTRIBUTE_BUFFER_UNITS = std::max<int>(65535, sizeof(MSElement) / sizeof(TChar));
 constexpr int CELL_NAME_UNITS = 512;
 constexpr const TChar* VERSION_REFUSED =
     u"ERROR: Unsupported watermark type version: %d.\n\nThe current maximum version is: %d";
@@ -945,7 +947,10 @@ int watermarkUserData_readElement(const MSElement* element, UInt32 filePos, Wate
         std::unique_ptr<TChar[]> buffer(new (std::nothrow) TChar[ATTRIBUTE_BUFFER_UNITS]);
         if (!buffer)
             mainUtility_criticalError(u"Not enough available memory to continue.");
-        size_t bytes = std::min<size_t>(sizeof(MSElement), ATTRIBUTE_BUFFER_UNITS * sizeof(TChar));
+        // The element's own size only: a descriptor holds it at that size.
+        size_t bytes = std::min<size_t>(static_cast<size_t>(element->ehdr.elementSize) * 2,
+                                        ATTRIBUTE_BUFFER_UNITS * sizeof(TChar));
+        std::memset(buffer.get(), 0, ATTRIBUTE_BUFFER_UNITS * sizeof(TChar));
         std::memcpy(buffer.get(), element, bytes);
         MSElement* copy = reinterpret_cast<MSElement*>(buffer.get());
 

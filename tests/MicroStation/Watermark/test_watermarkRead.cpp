@@ -9,6 +9,7 @@
 
 #include "certify.h"
 #include "mainSettings.h"
+#include "mdlElement.h"
 #include "msModel.h"
 #include "msOutput.h"
 #include "tlDgnFile.h"
@@ -141,4 +142,66 @@ TEST_F(ValidWatermarks, UpdateAllWithoutInstantInvalidationOnlyRebuildsTheList)
     EXPECT_EQ(cmd_trelvamond_watermark_updateall(u""), 0);
     certify_clearInProgress();
     EXPECT_EQ(certify_calls().size(), 1u);
+}
+
+TEST_F(ValidWatermarks, WhatAWatermarkCounts)
+{
+    std::ofstream(temp / "scope.dgn.txt") << "dgnhost design file 1\n"
+                                             "model 0 \"Plan\" type=design 3d=1\n"
+                                             "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                             "precision=103 origin=0,0,0\n"
+                                             "level 64 \"Default\" code=0\n"
+                                             "level 65 \"Notes\" code=1\n"
+                                             "el 1 type=cell name=\"certmark\" lv=64\n"
+                                             "  el 2 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "el 3 type=cell name=\"TITLE1\" lv=64\n"
+                                             "  el 4 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "el 5 type=cell name=\"DOOR\" lv=64\n"
+                                             "  el 6 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "el 7 type=line lv=65 start=0,0,0 end=1,0,0\n"
+                                             "el 8 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "scope.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    WatermarkScope scope{};
+    scope.markerCellName = u"CERTMARK";
+    scope.watermarkCellName = u"CERTWM";
+    scope.excludedCells = u"TITLE*;BORDER";
+    scope.exclusionLevels = u"Notes";
+    auto counts = [&](UInt32 pos) {
+        MSElement element{};
+        EXPECT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
+        return watermarkRead_elmIsCertifiable(&element, pos, model, scope);
+    };
+    EXPECT_FALSE(counts(1));   // the user's marker cell in another case, without linkages
+    EXPECT_FALSE(counts(3));   // an excluded cell
+    EXPECT_TRUE(counts(5));
+    EXPECT_FALSE(counts(7));   // on an excluded level
+    EXPECT_TRUE(counts(8));
+    EXPECT_TRUE(watermarkRead_elmIsCertifiable(nullptr, 0, model, scope));
+
+    // By element type.
+    struct Case
+    {
+        int type;
+        bool references;
+        bool expected;
+    };
+    const Case cases[] = {{66, true, false}, {100, true, true}, {100, false, false}, {97, true, false},
+                          {92, true, false}, {87, true, false}, {10, true, false}};
+    for (const Case& c : cases) {
+        MSElement element{};
+        ASSERT_EQ(mdlElement_read(&element, model, 8), SUCCESS);
+        element.ehdr.type = static_cast<UInt16>(c.type);
+        element.ehdr.level = 0;
+        scope.references = c.references;
+        EXPECT_EQ(watermarkRead_elmIsCertifiable(&element, 0, model, scope), c.expected) << c.type;
+    }
+    scope.metadata = scope.rasterFrames = true;
+    MSElement element{};
+    ASSERT_EQ(mdlElement_read(&element, model, 8), SUCCESS);
+    element.ehdr.type = 92;
+    EXPECT_TRUE(watermarkRead_elmIsCertifiable(&element, 0, model, scope));
+    element.ehdr.type = 10;
+    EXPECT_TRUE(watermarkRead_elmIsCertifiable(&element, 0, model, scope));
 }
