@@ -13,13 +13,20 @@
 #include "watermarkRead.h"
 
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "dlmSystem.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "errorMsg.h"
+#include "mdlLevelAccess.h"
+#include "mdlLine.h"
 #include "mdlLinkage.h"
+#include "mdlView.h"
+#include "tlTChar.h"
 #include "tlCell.h"
 #include "watermarkInfo.h"
 #include "watermarkUserData.h"
@@ -147,7 +154,7 @@ bool buildRecordLinkages(const WatermarkInfo* info, std::vector<LinkageBlock>& o
 }
 }  // namespace
 
-int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info)
+int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info, bool lock)
 {
     if (!filePos || !info)
         return TLLIB_ERROR;
@@ -176,7 +183,7 @@ int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info)
     std::memcpy(header.get(), &cell->el, static_cast<size_t>(cell->el.ehdr.elementSize) * 2);
     for (const LinkageBlock& b : blocks)
         ok = ok && mdlLinkage_appendRaw(header.get(), reinterpret_cast<const LinkageHeader*>(b.data())) == SUCCESS;
-    locked = true;
+    locked = lock;
     mdlElement_setProperties(header.get(), nullptr, nullptr, nullptr, &locked, nullptr, nullptr);
     ok = ok && mdlElmdscr_replaceElement(&cell, header.get()) == SUCCESS;
     UInt32 position = ok ? mdlElmdscr_rewrite(cell, nullptr, *filePos) : 0;
@@ -208,4 +215,118 @@ int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar*
     if (filePos)
         *filePos = position;
     return TLLIB_SUCCESS;
+}
+
+// ---- invalidating --------------------------------------------------------------------
+
+namespace {
+// The cross symbology of the configuration.
+struct Cross
+{
+    LevelId level = 0;
+    UInt32 colour = 0;
+    UInt32 weight = 0;
+    std::u16string levelName;
+};
+
+Cross crossSymbology(DgnModelRef* model)
+{
+    Cross c;
+    const auto& s = gSettings.config.watermarkCross;
+    TChar name[1024] = {};
+    tlTChar_frommbs(name, s.levelName, 1024);
+    c.levelName = name;
+    mdlLevel_getIdFromName(&c.level, model, name);
+    c.colour = s.colour;
+    c.weight = s.weight;
+    return c;
+}
+
+// Appends the cross lines over the range to the cell: one line, or two for
+// conformance errors.
+bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, int validity)
+{
+    const DPoint3d diagonals[2][2] = {{{r.lowX, r.lowY, r.lowZ}, {r.highX, r.highY, r.highZ}},
+                                      {{r.lowX, r.highY, r.lowZ}, {r.highX, r.lowY, r.highZ}}};
+    int lines = validity == WATERMARK_INVALID_ERRORS ? 2 : 1;
+    for (int i = 0; i < lines; ++i) {
+        MSElement line{};
+        if (mdlLine_create(&line, nullptr, diagonals[i]) != SUCCESS)
+            return false;
+        LevelId level = cross.level;
+        mdlElement_setProperties(&line, &level, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Int32 style = 0;
+        mdlElement_setSymbology(&line, &cross.colour, &cross.weight, &style);
+        if (mdlElmdscr_appendElement(cell, &line) != SUCCESS)
+            return false;
+    }
+    return true;
+}
+
+void offerCrossLevel(DgnModelRef* model, const Cross& cross)
+{
+    if (!gSettings.bGraphicsMode || gSettings.iNonGraphical || !tcb || !cross.level)
+        return;
+    int view = tcb->currentView;
+    if (mdlView_getLevelDisplay(model, view, cross.level, 1))
+        return;
+    int answer = errorMsg_logMessageV(MSGBOX_YESNO, MSGBOX_ICON_Question, 1,
+                                      u"The watermark cross level:\n '%s'\nis not currently displayed in the active "
+                                      u"view. Do you wish to turn this level ON?",
+                                      cross.levelName.c_str());
+    if (answer == ACTIONBUTTON_YES)
+        mdlView_setLevelDisplay(model, view, cross.level, true);
+}
+}  // namespace
+
+int watermark_rejectWaterMark(UInt32* filePos, int validity)
+{
+    if (!filePos)
+        return TLLIB_ERROR;
+    DgnModelRef* model = mdlModelRef_getActive();
+    Cross cross = crossSymbology(model);
+    int result = TLLIB_SUCCESS;
+    {
+        InProgress inProgress;
+        MSElementDescr* original = nullptr;
+        if (mdlElmdscr_read(&original, *filePos, model, 0, nullptr) == 0 || !original)
+            return TLLIB_ERROR;
+        WatermarkInfo info{};
+        if (watermarkUserData_readLinkages(*filePos, &info, nullptr, nullptr, model, nullptr) != TLLIB_SUCCESS) {
+            watermarkUserData_free(&info);
+            mdlElmdscr_freeAll(&original);
+            return TLLIB_SUCCESS;
+        }
+        info.validity = static_cast<UInt16>(validity);
+
+        MSElementDescr* copy = nullptr;
+        bool ok = mdlElmdscr_duplicate(&copy, original) == SUCCESS && copy &&
+                  addCross(copy, original->el.hdr.dhdr.range, cross, validity);
+        UInt32 position = 0;
+        if (ok) {
+            watermarkUserData_removeAll(copy);
+            info.statusTime = static_cast<UInt32>(std::time(nullptr));
+            UInt32 words[5] = {};
+            watermarkUserData_encodeWatermarkInfo(words, &info, info.version);
+            if (info.digestBytes)
+                for (int i = 0; i < 5; ++i)
+                    for (int b = 0; b < 4; ++b)
+                        info.digestBytes[4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+            position = mdlElmdscr_rewrite(copy, nullptr, *filePos);
+        }
+        if (position && watermark_writeLinkages(&position, &info, false) == TLLIB_SUCCESS) {
+            *filePos = position;
+        }
+        else {
+            // Never leave an invalidated watermark as a plain cell.
+            if (position)
+                mdlElmdscr_rewrite(original, nullptr, position);
+            result = TLLIB_ERROR;
+        }
+        mdlElmdscr_freeAll(&copy);
+        mdlElmdscr_freeAll(&original);
+        watermarkUserData_free(&info);
+    }
+    offerCrossLevel(model, cross);
+    return result;
 }

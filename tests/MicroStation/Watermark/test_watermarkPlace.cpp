@@ -4,14 +4,20 @@
 
 #include "testSupport.h"
 
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlFile.h"
 #include "mdlFileDialog.h"
+#include "mdlView.h"
+#include "msDialog.h"
+#include "msTcb.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
 #include "watermark.h"
@@ -139,5 +145,87 @@ TEST_F(PlaceWatermark, FromTheLibraryGiven)
     EXPECT_EQ(watermark_placeWaterMark(path, library.c_str(), u"CERTWM", u"CERTMARK", nullptr, &scale, &info, false,
                                        nullptr, &position),
               0x8000);
+    watermarkUserData_free(&info);
+}
+
+namespace {
+// The number of line components of the cell at the position.
+int crossLines(DgnModelRef* model, UInt32 filePos)
+{
+    MSElementDescr* cell = nullptr;
+    EXPECT_NE(mdlElmdscr_read(&cell, filePos, model, 0, nullptr), 0u);
+    int lines = 0;
+    for (MSElementDescr* c = cell ? cell->h.firstComponent : nullptr; c; c = c->h.next)
+        lines += c->el.ehdr.type == 3 && c->el.ehdr.level == 66;
+    mdlElmdscr_freeAll(&cell);
+    return lines;
+}
+}  // namespace
+
+TEST_F(PlaceWatermark, RejectingDrawsCrossesAndKeepsTheCellAWatermark)
+{
+    std::ofstream(temp / "main.dgn.txt") << designWithCells({{}}, "PLAIN").insert(
+        std::string("dgnhost design file 1\n").size() + std::string("model 0 \"Plan\" type=design 3d=1\n").size() +
+            std::string("info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n")
+                .size(),
+        "level 66 \"Cross\" code=2\n");
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    CONFIG_SETTINGS saved = gSettings.config;
+    std::strcpy(gSettings.config.watermarkCross.levelName, "Cross");
+    gSettings.config.watermarkCross.colour = 3;
+    gSettings.config.watermarkCross.weight = 2;
+    uint8_t graphics = gSettings.bGraphicsMode;
+    gSettings.bGraphicsMode = 0;
+
+    WatermarkInfo info = sampleRecord();
+    UInt32 position = 1;
+    ASSERT_EQ(watermark_writeLinkages(&position, &info), TLLIB_SUCCESS);
+    ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_ERRORS), TLLIB_SUCCESS);
+    EXPECT_EQ(crossLines(model, position), 2);
+    EXPECT_FALSE(locked(position));
+    EXPECT_EQ(subTypes(position), (std::vector<int>{13, 14, 15, 20, 21, 22, 23, 24, 19}));
+    WatermarkInfo read{};
+    int hashResult = -1;
+    ASSERT_EQ(watermarkUserData_readLinkages(position, &read, nullptr, nullptr, model, &hashResult), TLLIB_SUCCESS);
+    EXPECT_EQ(read.validity, 4);
+    EXPECT_EQ(hashResult, 0);
+    EXPECT_FALSE(read.tampered);   // the digest covers the new validity word
+    EXPECT_NEAR(static_cast<double>(read.statusTime), static_cast<double>(std::time(nullptr)), 5.0);
+    watermarkUserData_free(&read);
+
+    // Rejecting again (validity 2) adds one more line.
+    ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    EXPECT_EQ(crossLines(model, position), 3);
+    ASSERT_EQ(watermarkUserData_readLinkages(position, &read, nullptr, nullptr, model, &hashResult), TLLIB_SUCCESS);
+    EXPECT_EQ(read.validity, 2);
+    EXPECT_EQ(hashResult, 0);
+    watermarkUserData_free(&read);
+
+    // In graphics mode a cross level that is off in the current view is
+    // offered to be switched on; not in a batch run.
+    gSettings.bGraphicsMode = 1;
+    gSettings.iNonGraphical = 1;
+    mdlView_setLevelDisplay(model, tcb->currentView, 66, false);
+    dgnhost_clearMessageBoxes();
+    ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    gSettings.iNonGraphical = 0;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
+    ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -121);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, u"The watermark cross level:\n 'Cross'\nis not currently displayed in "
+                                              u"the active view. Do you wish to turn this level ON?");
+    EXPECT_TRUE(mdlView_getLevelDisplay(model, tcb->currentView, 66, 1));
+    dgnhost_clearMessageBoxes();
+    gSettings.bGraphicsMode = 0;
+
+    // An element that is no watermark is left alone.
+    UInt32 plain = 3;
+    EXPECT_EQ(watermark_rejectWaterMark(&plain, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    EXPECT_EQ(plain, 3u);
+    gSettings.config = saved;
+    gSettings.bGraphicsMode = graphics;
     watermarkUserData_free(&info);
 }
