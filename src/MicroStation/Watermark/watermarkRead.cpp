@@ -18,6 +18,7 @@
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "watermark.h"
 
 namespace {
 constexpr int CELL_ELEMENT_TYPE = 2;
@@ -143,8 +144,15 @@ int watermarkRead_findValidWatermarks(DgnModelRef* model, bool)
         int hashResult = TLLIB_SUCCESS;
         int read = watermarkUserData_readLinkages(found, &record, nullptr, nullptr, model, &hashResult);
         watermarkUserData_free(&record);
-        if (read != TLLIB_SUCCESS || !watermarkInfo_isSetValid(&record))
+        if (read != TLLIB_SUCCESS)
             continue;
+        if (!watermarkInfo_isSetValid(&record)) {
+            // An invalidated cell edited afterwards (its cross deleted) is
+            // invalidated again.
+            if (hashResult != TLLIB_SUCCESS)
+                watermark_rejectWaterMark(&found, WATERMARK_INVALID_CHANGED);
+            continue;
+        }
         if (++s.count == WATERMARK_MAX_RECORDS) {
             TChar brief[256] = {}, detail[1024] = {};
             tlTChar_snprintf(brief, 255, u"Warning: More than %d watermarks in the current model.", s.count);

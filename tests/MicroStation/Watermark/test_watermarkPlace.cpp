@@ -33,6 +33,17 @@ struct PlaceWatermark : ::testing::Test
 {
     testSupport::TempDir temp{"watermarkPlace"};
     DgnModelRef* model = nullptr;
+    CONFIG_SETTINGS savedConfig = gSettings.config;
+    uint8_t savedGraphics = gSettings.bGraphicsMode;
+    int32_t savedNonGraphical = gSettings.iNonGraphical;
+
+    void TearDown() override
+    {
+        gSettings.config = savedConfig;
+        gSettings.bGraphicsMode = savedGraphics;
+        gSettings.iNonGraphical = savedNonGraphical;
+        dgnhost_clearMessageBoxes();
+    }
 
     void SetUp() override
     {
@@ -52,6 +63,21 @@ struct PlaceWatermark : ::testing::Test
         ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
+    }
+
+    // A design whose level 66 "Cross" is the configured cross level (colour
+    // 3, weight 2), outside graphics mode.
+    void useCrossLevel()
+    {
+        std::string text = designWithCells({{}}, "PLAIN");
+        text.insert(text.find("level 64"), "level 66 \"Cross\" code=2\n");
+        std::ofstream(temp / "main.dgn.txt") << text;
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        model = tlDgnFile_getActiveModel();
+        std::strcpy(gSettings.config.watermarkCross.levelName, "Cross");
+        gSettings.config.watermarkCross.colour = 3;
+        gSettings.config.watermarkCross.weight = 2;
+        gSettings.bGraphicsMode = 0;
     }
 
     // The sub-types of the cell's linkages in stored order.
@@ -164,19 +190,7 @@ int crossLines(DgnModelRef* model, UInt32 filePos)
 
 TEST_F(PlaceWatermark, RejectingDrawsCrossesAndKeepsTheCellAWatermark)
 {
-    std::ofstream(temp / "main.dgn.txt") << designWithCells({{}}, "PLAIN").insert(
-        std::string("dgnhost design file 1\n").size() + std::string("model 0 \"Plan\" type=design 3d=1\n").size() +
-            std::string("info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n")
-                .size(),
-        "level 66 \"Cross\" code=2\n");
-    ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
-    model = tlDgnFile_getActiveModel();
-    CONFIG_SETTINGS saved = gSettings.config;
-    std::strcpy(gSettings.config.watermarkCross.levelName, "Cross");
-    gSettings.config.watermarkCross.colour = 3;
-    gSettings.config.watermarkCross.weight = 2;
-    uint8_t graphics = gSettings.bGraphicsMode;
-    gSettings.bGraphicsMode = 0;
+    useCrossLevel();
 
     WatermarkInfo info = sampleRecord();
     UInt32 position = 1;
@@ -225,7 +239,40 @@ TEST_F(PlaceWatermark, RejectingDrawsCrossesAndKeepsTheCellAWatermark)
     UInt32 plain = 3;
     EXPECT_EQ(watermark_rejectWaterMark(&plain, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
     EXPECT_EQ(plain, 3u);
-    gSettings.config = saved;
-    gSettings.bGraphicsMode = graphics;
+    watermarkUserData_free(&info);
+}
+
+TEST_F(PlaceWatermark, AnInvalidatedWatermarkWhoseCrossWasDeletedIsInvalidatedAgain)
+{
+    useCrossLevel();
+    WatermarkInfo info = sampleRecord();
+    UInt32 position = 1;
+    ASSERT_EQ(watermark_writeLinkages(&position, &info), TLLIB_SUCCESS);
+    ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    ASSERT_EQ(crossLines(model, position), 1);
+
+    // The cross deleted by hand: the cell without its last component.
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
+    MSElementDescr* last = cell->h.firstComponent;
+    while (last->h.next)
+        last = last->h.next;
+    last->h.previous->h.next = nullptr;
+    last->h.next = nullptr;
+    mdlElmdscr_freeAll(&last);
+    UInt32 rewritten = mdlElmdscr_rewrite(cell, nullptr, position);
+    mdlElmdscr_freeAll(&cell);
+    ASSERT_NE(rewritten, 0u);
+    ASSERT_EQ(crossLines(model, rewritten), 0);
+
+    EXPECT_EQ(watermarkRead_findValidWatermarks(model, true), 0x8000);
+    UInt32 found = 0, next = 0;
+    ASSERT_EQ(marker_findAnyWatermark(0, model, &found, &next), TLLIB_SUCCESS);
+    EXPECT_EQ(crossLines(model, found), 1);   // redrawn
+    WatermarkInfo read{};
+    int hashResult = -1;
+    ASSERT_EQ(watermarkUserData_readLinkages(found, &read, nullptr, nullptr, model, &hashResult), TLLIB_SUCCESS);
+    EXPECT_EQ(hashResult, 0);
+    watermarkUserData_free(&read);
     watermarkUserData_free(&info);
 }
