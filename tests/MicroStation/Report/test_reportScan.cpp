@@ -9,6 +9,8 @@
 #include "reportModel.h"
 #include "reportScan.h"
 
+#include <fstream>
+
 using reporttest::Rows;
 using reportrun::line;
 using reportrun::utf8;
@@ -235,6 +237,45 @@ TEST_F(ReportScan, AnAbortEndsTheRunAndKeepsWhatWasGathered)
     EXPECT_EQ(boxes.back(), "Total number of elements checked = 0\nTotal number of errors = 0\nNumber of files "
                             "conformed = 1 of 1\n\nAverage conformance to standard: 100%");
     EXPECT_TRUE(std::filesystem::exists(reportFile("Report_Dgn_7.xml")));
+}
+
+// Three lines outside the plot shape of the border sheet: 3 errors and one
+// error-summary row with the count 3; the scan, limited to the shape, sees
+// only the line inside.
+TEST_F(ReportScan, ElementsOutsideTheBorderShapeCountAsOneRow)
+{
+    TLLIB_SYMBOLOGYDIALOG plot = reportrun::body("Plot Shape", FEATURE_TYPE_SHAPE, "Default", 0);
+    plot.colourToggle = 0;
+    feature_addNewUnderFeature(table, &plot, table, 0);
+    featureTable_addListIds(table);
+    std::ofstream(temp / "border.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Sheet\" type=design 3d=0\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\n"
+           "el 1 type=shape lv=64 pts=0,0;1000,0;1000,1000;0,1000;0,0\n"
+           "end\n";
+    std::ofstream(temp / "plan.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Walls\" code=2\n"
+           "ref number=1 file=\"border.dgn.txt\" model=\"Sheet\" depth=1\n"
+        << line(1, 65, 3, 10) << line(2, 65, 3, 5000) << line(3, 65, 3, 6000) << line(4, 65, 5, 7000) << "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    std::u16string sheets = u"border.dgn.txt", shapes = u"\"Plot Shape\"";
+    gSettings.config.lists.pBorderSheets = sheets.data();
+    gSettings.config.heap.pBorderSheetsPlotShape = shapes.data();
+    gSettings.config.dBorderSheetsErrorScale = 1.001;
+    gSettings.config.bBorderSheetsDisallowOutside = 1;
+    dgn = (temp / "plan.dgn.txt").string();
+    row(u"");
+    context.plotShapeFeatures = shapes.c_str();
+    processActive();
+    gSettings.config.lists.pBorderSheets = nullptr;
+    gSettings.config.heap.pBorderSheetsPlotShape = nullptr;
+    EXPECT_EQ(summaryTexts(), std::vector<std::string>{"ELEMENTS OUTSIDE BORDER SHAPE (3)"});
+    EXPECT_EQ(rowErrors, 3);
+    EXPECT_EQ(context.passed, 1);
+    EXPECT_EQ(context.nothingOutsideBorder, 0);
 }
 
 }  // namespace
