@@ -1,14 +1,15 @@
 # The shell's modal choosers. Each passes its input and output through the
 # chooser state of the shared dialog functions (dialog_getChooserState).
 # The level, colour, weight and style lists have the tools' picker hooks
-# (41074 to 41077), which fill them and store the choice; the other items'
+# (41074 to 41077) and the feature-table list the table selector's hook
+# (41205), which fill them and store the choice; the other items'
 # hooks come with the dialogs' own subsystems. OK and Cancel end the modal
 # run.
 
 # ---- 33: level map ----
 dialog 33 title="Level Map" size=320,240
     item MLTx 42221 at=6,6,308,24 lines=2
-    item LBox 42220 at=6,36,308,160 rows=12 columns=2
+    item LBox 42220 at=6,36,308,160 rows=12 columns=2 hook=41033
     item PBtn 42222 at=6,202,60,14 label="All"
     item PBtn 42223 at=72,202,60,14 label="None"
     item Sepr 0 at=6,220,308,2
@@ -87,7 +88,7 @@ end
 
 # ---- 78: feature tables ----
 dialog 78 title="Select Feature Tables" size=320,240
-    item LBox 78001 at=6,6,308,190 rows=14 columns=2
+    item LBox 36810 at=6,6,308,190 rows=14 columns=1 hook=41205
     item PBtn 78002 at=6,202,60,14 label="All"
     item PBtn 78003 at=72,202,60,14 label="None"
     item Sepr 0 at=6,220,308,2

@@ -7,46 +7,47 @@
 # ranges (35210, fix-ranges mode 37077) and the scan period (35065, 35066,
 # segments 37270 and 37272, modes 37275 and 37276, dates 36741/37273/36743
 # and 36742/37274/36744, operator 37277, selector 37278). Every item goes to
-# the conform options hook 41027.
+# the scan-area hook 41038, which hands each message to the conform options
+# hook 41027 first and then brings the window's items up to date.
 dialog 38 title="Scan Criteria" size=300,330
     item GBox 40306 at=6,4,288,92 label="Scan Feature Types"
-    item Togl 35550 at=12,16,90,12 label="Linear" hook=41027 access="gSettings.dialog.conform.scanType.iLinear"
-    item Togl 35551 at=12,30,90,12 label="Shapes" hook=41027 access="gSettings.dialog.conform.scanType.iShape"
-    item Togl 35552 at=12,44,90,12 label="Text" hook=41027 access="gSettings.dialog.conform.scanType.iText"
-    item Togl 35553 at=104,16,90,12 label="Cells" hook=41027 access="gSettings.dialog.conform.scanType.iCells"
-    item Togl 35554 at=104,30,90,12 label="Dimensions" hook=41027 access="gSettings.dialog.conform.scanType.iDim"
-    item Togl 35555 at=104,44,90,12 label="Tags" hook=41027 access="gSettings.dialog.conform.scanType.iTags"
-    item Togl 35556 at=196,16,90,12 label="Leaders" hook=41027 access="gSettings.dialog.conform.scanType.iLeader"
-    item Togl 35557 at=196,30,90,12 label="Hatches" hook=41027 access="gSettings.dialog.conform.scanType.iHatch"
-    item Togl 35558 at=196,44,90,12 label="3D Solids" hook=41027 access="gSettings.dialog.conform.scanType.iSolid"
-    item Togl 35559 at=12,62,120,12 label="Toggle All" hook=41027 access="gSettings.dialog.conform.scanType.iToggleAll"
-    item Togl 35210 at=12,76,120,12 label="Allow Ranges" hook=41027 access="gSettings.dialog.conform.scanType.iAllowRanges"
-    item Optn 37077 at=150,76,136,12 hook=41027 options="Automatic|Never Fix Ranges|On Conform Change" access="gSettings.dialog.conform.scanType.iFixRangesMode"
+    item Togl 35550 at=12,16,90,12 label="Linear" hook=41038 access="gSettings.dialog.conform.scanType.iLinear"
+    item Togl 35551 at=12,30,90,12 label="Shapes" hook=41038 access="gSettings.dialog.conform.scanType.iShape"
+    item Togl 35552 at=12,44,90,12 label="Text" hook=41038 access="gSettings.dialog.conform.scanType.iText"
+    item Togl 35553 at=104,16,90,12 label="Cells" hook=41038 access="gSettings.dialog.conform.scanType.iCells"
+    item Togl 35554 at=104,30,90,12 label="Dimensions" hook=41038 access="gSettings.dialog.conform.scanType.iDim"
+    item Togl 35555 at=104,44,90,12 label="Tags" hook=41038 access="gSettings.dialog.conform.scanType.iTags"
+    item Togl 35556 at=196,16,90,12 label="Leaders" hook=41038 access="gSettings.dialog.conform.scanType.iLeader"
+    item Togl 35557 at=196,30,90,12 label="Hatches" hook=41038 access="gSettings.dialog.conform.scanType.iHatch"
+    item Togl 35558 at=196,44,90,12 label="3D Solids" hook=41038 access="gSettings.dialog.conform.scanType.iSolid"
+    item Togl 35559 at=12,62,120,12 label="Toggle All" hook=41038 access="gSettings.dialog.conform.scanType.iToggleAll"
+    item Togl 35210 at=12,76,120,12 label="Allow Ranges" hook=41038 access="gSettings.dialog.conform.scanType.iAllowRanges"
+    item Optn 37077 at=150,76,136,12 hook=41038 options="Automatic|Never Fix Ranges|On Conform Change" access="gSettings.dialog.conform.scanType.iFixRangesMode"
     item GBox 40307 at=6,100,288,84 label="Scan Area"
-    item Optn 37073 at=12,112,140,12 label="Default Levels:" hook=41027 options="All Levels|Active Level|Displayed Levels|Used Levels"
-    item Text 36244 at=12,128,220,12 label="Levels:" hook=41027 access="gSettings.dialog.conform.cLevelDescrA"
-    item PBtn 34045 at=236,128,50,12 label="Levels..." hook=41027 command=0x03180d00
-    item Text 36248 at=12,144,220,12 label="Scan Border:" hook=41027 access="gSettings.scanBorderDescription"
-    item PBtn 34078 at=236,144,50,12 label="Show" hook=41027 command=0x03181600
-    item Togl 35287 at=12,160,160,12 label="Scan by selection set" hook=41027 access="gSettings.dialog.conform.iSelectionSet"
+    item Optn 37073 at=12,112,140,12 label="Default Levels:" hook=41038 options="Displayed Levels|All Levels|Given Levels" access="gSettings.dialog.conform.iDefaultLevelMode"
+    item Text 36244 at=12,128,220,12 label="Levels:" hook=41038 access="gSettings.dialog.conform.cLevelDescrA"
+    item PBtn 34045 at=236,128,50,12 label="Levels..." hook=41038 command=0x03180d00
+    item Text 36248 at=12,144,220,12 label="Scan Border:" hook=41038 access="gSettings.scanBorderDescription"
+    item PBtn 34078 at=236,144,50,12 label="Show" hook=41038 command=0x03181600
+    item Togl 35287 at=12,160,160,12 label="Scan by selection set" hook=41038 access="gSettings.dialog.conform.iSelectionSet"
     item GBox 40308 at=6,188,288,132 label="Scan Period"
-    item Togl 35065 at=12,200,140,12 label="First period" hook=41027 access="gSettings.dialog.conform.period.bActiveDate1"
-    item Optn 37270 at=12,214,60,12 hook=41027 options="Before|After" access="gSettings.dialog.conform.period.iSegment1"
-    item Optn 37275 at=76,214,130,12 hook=41027 options="This Date|V8 Conversion|Today|First Certified|Last Certified|First Certify Invalidated|Last Certify Invalidated|First Digitally Signed|Last Digitally Signed|First Signature Invalidated|Last Signature Invalidated" access="gSettings.dialog.conform.period.iMode1"
-    item Text 36741 at=12,230,30,12 hook=41027 access="gSettings.dialog.conform.period.date1.iDay"
-    item Optn 37273 at=46,230,60,12 hook=41027 options="January|February|March|April|May|June|July|August|September|October|November|December"
-    item Text 36743 at=110,230,40,12 hook=41027 access="gSettings.dialog.conform.period.date1.iYear"
-    item PBtn 34470 at=156,230,50,12 label="Now" hook=41027
-    item Optn 37277 at=12,246,60,12 hook=41027 options="Or|And|Until" access="gSettings.dialog.conform.period.iOperator"
-    item Optn 37278 at=76,246,130,12 hook=41027 options="Whichever comes first|Whichever comes last" access="gSettings.dialog.conform.period.iOrSelector"
-    item Togl 35066 at=12,262,140,12 label="Second period" hook=41027 access="gSettings.dialog.conform.period.bActiveDate2"
-    item Optn 37272 at=12,276,60,12 hook=41027 options="Before|After" access="gSettings.dialog.conform.period.iSegment2"
-    item Optn 37276 at=76,276,130,12 hook=41027 options="This Date|V8 Conversion|Today|First Certified|Last Certified|First Certify Invalidated|Last Certify Invalidated|First Digitally Signed|Last Digitally Signed|First Signature Invalidated|Last Signature Invalidated" access="gSettings.dialog.conform.period.iMode2"
-    item Text 36742 at=12,292,30,12 hook=41027 access="gSettings.dialog.conform.period.date2.iDay"
-    item Optn 37274 at=46,292,60,12 hook=41027 options="January|February|March|April|May|June|July|August|September|October|November|December"
-    item Text 36744 at=110,292,40,12 hook=41027 access="gSettings.dialog.conform.period.date2.iYear"
-    item PBtn 34471 at=156,292,50,12 label="Now" hook=41027
-    item PBtn 34472 at=210,292,78,12 label="History..." hook=41027
+    item Togl 35065 at=12,200,140,12 label="First period" hook=41038 access="gSettings.dialog.conform.period.bActiveDate1"
+    item Optn 37270 at=12,214,60,12 hook=41038 options="Before|After" access="gSettings.dialog.conform.period.iSegment1"
+    item Optn 37275 at=76,214,130,12 hook=41038 options="This Date|V8 Conversion|Today|First Certified|Last Certified|First Certify Invalidated|Last Certify Invalidated|First Digitally Signed|Last Digitally Signed|First Signature Invalidated|Last Signature Invalidated" access="gSettings.dialog.conform.period.iMode1"
+    item Text 36741 at=12,230,30,12 hook=41038 access="gSettings.dialog.conform.period.date1.iDay"
+    item Optn 37273 at=46,230,60,12 hook=41038 options="January|February|March|April|May|June|July|August|September|October|November|December"
+    item Text 36743 at=110,230,40,12 hook=41038 access="gSettings.dialog.conform.period.date1.iYear"
+    item PBtn 34470 at=156,230,50,12 label="Now" hook=41038
+    item Optn 37277 at=12,246,60,12 hook=41038 options="Or|And|Until" access="gSettings.dialog.conform.period.iOperator"
+    item Optn 37278 at=76,246,130,12 hook=41038 options="Whichever comes first|Whichever comes last" access="gSettings.dialog.conform.period.iOrSelector"
+    item Togl 35066 at=12,262,140,12 label="Second period" hook=41038 access="gSettings.dialog.conform.period.bActiveDate2"
+    item Optn 37272 at=12,276,60,12 hook=41038 options="Before|After" access="gSettings.dialog.conform.period.iSegment2"
+    item Optn 37276 at=76,276,130,12 hook=41038 options="This Date|V8 Conversion|Today|First Certified|Last Certified|First Certify Invalidated|Last Certify Invalidated|First Digitally Signed|Last Digitally Signed|First Signature Invalidated|Last Signature Invalidated" access="gSettings.dialog.conform.period.iMode2"
+    item Text 36742 at=12,292,30,12 hook=41038 access="gSettings.dialog.conform.period.date2.iDay"
+    item Optn 37274 at=46,292,60,12 hook=41038 options="January|February|March|April|May|June|July|August|September|October|November|December"
+    item Text 36744 at=110,292,40,12 hook=41038 access="gSettings.dialog.conform.period.date2.iYear"
+    item PBtn 34471 at=156,292,50,12 label="Now" hook=41038
+    item PBtn 34472 at=210,292,78,12 label="History..." hook=41038
 end
 
 # Dialog 79, the suggestion of a feature (CONFORM ADD), shown modally: the

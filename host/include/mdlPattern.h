@@ -12,6 +12,7 @@
 #include "msElement.h"
 
 struct DgnModelRef;
+struct RotMatrix;
 typedef DgnModelRef* DgnModelRefP;
 
 constexpr UInt16 LINKAGEID_AssociativePattern = 21102;
@@ -69,6 +70,16 @@ struct DwgHatchDefLine
 // is the one the region is read in (may be null).
 StatusInt mdlPattern_extractAssociative2(PatternParams* params, DwgHatchDefLine* hatchLines, int maxHatchLines,
                                          MSElementCP element, DgnModelRefP model);
+
+// Removes every associative pattern of the descriptor's element. SUCCESS,
+// also when it had none; ERROR for a null descriptor.
+StatusInt mdlPattern_deleteAssociative(MSElementDescr* descriptor);
+// Gives the descriptor's element the pattern (replacing any it had; the
+// descriptor may move, *descriptor follows). The stand-in keeps no pattern
+// geometry: the origin, rotation and option are accepted and not kept.
+// ERROR for null arguments or an element that would grow too large.
+StatusInt mdlPattern_addAssociative(MSElementDescr** descriptor, const PatternParams* params, const DPoint3d* origin,
+                                    const RotMatrix* rotation, int option, DgnModelRefP model);
 
 // ---- driver: tests and dgnhost ----------------------------------------------------
 // Gives the element (an associative region's cell header) the pattern: its

@@ -168,7 +168,8 @@ struct DialogMessage
         struct { UInt32 interests; } create;
         struct { int corners; BSIRect oldContent; BSIRect newContent; bool forceCompleteRedraw; } resize;
         struct { int whichCorners; int newWidth; int newHeight; bool handled; } windowMoving;   // pixels
-        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; } preButton;
+        // popupMenuId: the pop-up menu the hook hands back for a right button (0: none).
+        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; int popupMenuId; } preButton;
         struct { int dockPosition; int extentFlag; int width; int height; } dockedExtent;
         struct { int wheelDelta; int scrollIncrement; } mouseWheel;
         struct { int state; } dockingState;

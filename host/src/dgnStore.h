@@ -174,6 +174,24 @@ struct DgnModelRef
     ~DgnModelRef();
 };
 
+// ---- the undo journal's side (mdlUndo.cpp) --------------------------------------
+// The store's public changes are operations: one undo step each outside a
+// group. An entry about to change (its record, components, parent or
+// deleted flag) is told first; an entry added, after.
+void dgnUndo_beginOperation();
+void dgnUndo_endOperation();
+void dgnUndo_changing(ElementRefEntry* entry);
+void dgnUndo_added(ElementRefEntry* entry);
+void dgnUndo_fileClosing();
+// One operation for the lifetime of the guard.
+struct DgnUndoOperation
+{
+    DgnUndoOperation() { dgnUndo_beginOperation(); }
+    ~DgnUndoOperation() { dgnUndo_endOperation(); }
+    DgnUndoOperation(const DgnUndoOperation&) = delete;
+    DgnUndoOperation& operator=(const DgnUndoOperation&) = delete;
+};
+
 // ---- the store ------------------------------------------------------------------
 // The open files; the master (active design) file; the active model.
 std::vector<DgnFile*> dgnStore_files();

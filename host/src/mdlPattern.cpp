@@ -2,8 +2,10 @@
 #include "mdlPattern.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 
 namespace {
@@ -90,4 +92,27 @@ StatusInt dgnhost_setAssociativePattern(MSElementP element, const PatternParams*
     std::memcpy(d.data() + FIXED_BYTES, params->cellName, 2 * units);
     mdlLinkage_deleteById(element, LINKAGEID_AssociativePattern);
     return mdlLinkage_append(element, LINKAGEID_AssociativePattern, d.data(), static_cast<int>(d.size()));
+}
+
+StatusInt mdlPattern_deleteAssociative(MSElementDescr* descriptor)
+{
+    if (!descriptor)
+        return ERROR;
+    mdlLinkage_deleteById(&descriptor->el, LINKAGEID_AssociativePattern);
+    return SUCCESS;
+}
+
+StatusInt mdlPattern_addAssociative(MSElementDescr** descriptor, const PatternParams* params, const DPoint3d*,
+                                    const RotMatrix*, int, DgnModelRefP)
+{
+    if (!descriptor || !*descriptor || !params)
+        return ERROR;
+    // A whole record: the linkage may make the element larger than the
+    // descriptor holds.
+    auto element = std::make_unique<MSElement>();
+    std::memset(element.get(), 0, sizeof(MSElement));
+    std::memcpy(element.get(), &(*descriptor)->el, static_cast<size_t>((*descriptor)->el.ehdr.elementSize) * 2);
+    if (dgnhost_setAssociativePattern(element.get(), params) != SUCCESS)
+        return ERROR;
+    return mdlElmdscr_replaceElement(descriptor, element.get());
 }

@@ -363,6 +363,7 @@ void dgnStore_releaseFile(DgnFile* file)
     if (it == s.files.end() || --file->users > 0)
         return;
     std::unique_ptr<DgnFile> closing = std::move(*it);
+    dgnUndo_fileClosing();
     s.files.erase(it);
     if (s.master == file)
         s.master = nullptr;
@@ -580,8 +581,11 @@ ElementRefEntry* appendRecord(DgnModel* model, ElementRefEntry* parent, const MS
     model->byId[id] = p;
     model->nextFilePos = std::max(model->nextFilePos, filePos + 1);
     model->elements.push_back(std::move(entry));
-    if (parent)
+    if (parent) {
+        dgnUndo_changing(parent);
         parent->children.push_back(p);
+    }
+    dgnUndo_added(p);
     file->modified = true;
     return p;
 }
@@ -629,12 +633,14 @@ bool replaceChildren(ElementRefEntry* entry, const MSElementDescr* first,
 ElementRefEntry* dgnStore_appendElement(DgnModel* model, ElementRefEntry* parent, const MSElement* el,
                                         std::string* reason)
 {
+    DgnUndoOperation operation;
     return model ? appendRecord(model, parent, el, model->nextFilePos, false, reason) : nullptr;
 }
 
 ElementRefEntry* dgnStore_appendElementAt(DgnModel* model, ElementRefEntry* parent, const MSElement* el,
                                           UInt32 filePos, std::string* reason)
 {
+    DgnUndoOperation operation;
     if (!model)
         return nullptr;
     if (filePos == 0 || (!model->elements.empty() && filePos <= model->elements.back()->filePos)) {
@@ -648,6 +654,7 @@ ElementRefEntry* dgnStore_appendElementAt(DgnModel* model, ElementRefEntry* pare
 ElementRefEntry* dgnStore_appendDescr(DgnModel* model, ElementRefEntry* parent, const MSElementDescr* dscr,
                                       std::string* reason)
 {
+    DgnUndoOperation operation;
     if (!model || !dscr)
         return nullptr;
     ElementRefEntry* entry = dgnStore_appendElement(model, parent, &dscr->el, reason);
@@ -664,12 +671,14 @@ ElementRefEntry* dgnStore_appendDescr(DgnModel* model, ElementRefEntry* parent, 
 
 bool dgnStore_replaceRecord(ElementRefEntry* entry, const MSElement* el, std::string* reason)
 {
+    DgnUndoOperation operation;
     if (!entry || !el)
         return false;
     size_t size = static_cast<size_t>(el->ehdr.elementSize) * 2;
     if (!dgnStore_checkRecord(reinterpret_cast<const uint8_t*>(el), size < ELM_HEADER_SIZE ? ELM_HEADER_SIZE : size,
                               reason))
         return false;
+    dgnUndo_changing(entry);
     UInt64 id = entry->el()->ehdr.uniqueId;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(el);
     entry->data.assign(bytes, bytes + size);
@@ -680,6 +689,7 @@ bool dgnStore_replaceRecord(ElementRefEntry* entry, const MSElement* el, std::st
 
 bool dgnStore_replaceDescr(ElementRefEntry* entry, const MSElementDescr* dscr, std::string* reason)
 {
+    DgnUndoOperation operation;
     if (!entry || !dscr || !dgnStore_replaceRecord(entry, &dscr->el, reason))
         return false;
     const_cast<MSElementDescr*>(dscr)->h.elementRef = entry;
@@ -696,8 +706,10 @@ bool dgnStore_replaceDescr(ElementRefEntry* entry, const MSElementDescr* dscr, s
 
 void dgnStore_markDeleted(ElementRefEntry* entry)
 {
+    DgnUndoOperation operation;
     if (!entry)
         return;
+    dgnUndo_changing(entry);
     entry->el()->ehdr.flags |= ELMFLAG_Deleted;
     entry->model->file->modified = true;
     for (ElementRefEntry* c : entry->children)

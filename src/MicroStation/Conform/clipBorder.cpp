@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conformDialog.h"
 #include "conformGlobal.h"
 #include "conformTypes.h"
 #include "feature.h"
@@ -14,10 +15,10 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
+#include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
 
-#include "dlmSystem.h"
 #include "elementRef.h"
 #include "mdlClip.h"
 #include "mdlCommandQueue.h"
@@ -169,6 +170,31 @@ bool pointInsideClip(const DPoint3d& point, const ClipVector* clip)
     return inside;
 }
 
+// The find pass shows its progress in the conform dialog's information
+// text; the border search runs behind the user's back (refreshes, checks,
+// the scan-area window), so that text is put back when it is done.
+class InfoTextKept
+{
+public:
+    InfoTextKept()
+    {
+        if (MSDialog* dialog = conformDialog_get())
+            kept_ = tlDialog_getMLTextDynamic(dialog, CONFORMDIALOG_INFO_TEXT, &text_) == TLLIB_SUCCESS;
+    }
+    ~InfoTextKept()
+    {
+        if (kept_ && conformDialog_get())
+            conformDialog_displayMLText(text_ ? text_ : u"");
+        tlStringDynamic_free(&text_);
+    }
+    InfoTextKept(const InfoTextKept&) = delete;
+    InfoTextKept& operator=(const InfoTextKept&) = delete;
+
+private:
+    TChar* text_ = nullptr;
+    bool kept_ = false;
+};
+
 }  // namespace
 
 int clipBorder_findAll(ZOR_Clip_Array_Struct* clips, DgnModelRef* model, const TChar* plotShapeFeatures,
@@ -177,6 +203,7 @@ int clipBorder_findAll(ZOR_Clip_Array_Struct* clips, DgnModelRef* model, const T
     if (!clips)
         return TLLIB_ERROR;
     clipBorder_freeClipArray(clips);
+    InfoTextKept infoText;
     bool featureKnown = false;
     for (const std::u16string& name : conformGlobal_listMembers(plotShapeFeatures)) {
         generalLog_write(true, 2, u"Search for Feature: '%s'", name.c_str());

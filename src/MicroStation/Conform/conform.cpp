@@ -922,3 +922,6 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     tcb->controlFlags = promptFlags;
     return status;
 }
+
+// seam: until the conform road's write validation lands
+int conform_validateWrittenElm(const MSElement*, UInt32) { return 0; }

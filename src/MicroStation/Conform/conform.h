@@ -109,3 +109,9 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
 // scan's limits, then the unmatched, changed and ignored counts and the
 // positive added, dropped, deleted and outside-period counts.
 void conform_buildEndText(TChar* out, int capacity, bool borderClipsFound);
+
+// After a write, revalidates a complex element (its descriptor at the
+// header position duplicated, validated by the host, a cell's range
+// recomputed, the copy written in its place). 0. Does nothing yet.
+// seam: until the conform road's write validation lands
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos);

@@ -23,10 +23,8 @@
 #include "mdlElmdscr.h"
 #include "mdlFile.h"
 #include "mdlModelRef.h"
-#include "mdlSystem.h"
 #include "msDialog.h"
 #include "msListModel.h"
-#include "msapiFile.h"
 
 namespace {
 
@@ -83,8 +81,11 @@ std::u16string chooseTable(const std::vector<std::u16string>& tables)
                                              u"table to replace it with.",
                                              u"Select the new colour table", nullptr, nullptr, nullptr, 0, false,
                                              nullptr, 0, 0) == ACTIONBUTTON_OK &&
-        selection)
-        chosen = conformGlobal_listMembers(selection).empty() ? u"" : conformGlobal_listMembers(selection).front();
+        selection) {
+        std::vector<std::u16string> picked = conformGlobal_listMembers(selection);
+        if (!picked.empty())
+            chosen = picked.front();
+    }
     if (model)
         mdlListModel_destroy(model, true);
     tlStringDynamic_free(&selection);

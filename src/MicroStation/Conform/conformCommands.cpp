@@ -21,9 +21,11 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSelect.h"
+#include "mdlUndo.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemRun.h"
 #include "msOutput.h"
+#include "comConfig.h"
 #include "comSymb.h"
 #include "conformTypes.h"
 #include "scan.h"
@@ -207,7 +209,9 @@ bool dropCell(UInt32 filePos, DgnModelRef* model)
     MSElementDescr* cell = nullptr;
     if (!mdlElmdscr_read(&cell, filePos, model, 0, nullptr))
         return false;
+    mdlUndo_startGroup();
     bool dropped = tlElm_dropComplex(&cell, filePos) == 0;
+    mdlUndo_endGroup();
     mdlElmdscr_freeAll(&cell);
     return dropped;
 }
@@ -236,6 +240,8 @@ int forEachLikeError(Act act, UInt32 endPos)
 {
     int handled = 0;
     mdlSystem_extendedAbortEnable(true);
+    // Everything the loop changes is one undo step.
+    mdlUndo_startGroup();
     while (elementErrorPending() && (endPos == 0 || gSettings.errorFilePos < endPos)) {
         int outcome = act();
         if (outcome < 0)
@@ -245,6 +251,7 @@ int forEachLikeError(Act act, UInt32 endPos)
         conformCommands_findNext();
         gSettings.matchListRefreshing = 0;
     }
+    mdlUndo_endGroup();
     mdlSystem_extendedAbortEnable(false);
     return handled;
 }
@@ -260,6 +267,58 @@ int selectFound(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt6
     if (descriptor->el.ehdr.flags & ELMFLAG_Component)
         ++*components;
     return 0;
+}
+
+// The scan period of the conform options as time bounds.
+struct PeriodBounds
+{
+    bool active = false;
+    double start1 = 0, end1 = 0, start2 = 0, end2 = 0;
+    bool until = false;
+};
+
+PeriodBounds periodBounds(DgnModelRef* model)
+{
+    PeriodBounds b;
+    const SCAN_PERIOD_SETTINGS& period = dialogSettings().period;
+    if (!period.bActiveDate1)
+        return b;
+    PERIOD_DATE date1 = period.date1, date2 = period.date2;
+    comConfig_getScanPeriodRange(&b.start1, &b.end1, &b.start2, &b.end2, model, period.iSegment1, period.iSegment2,
+                                 period.iMode1, period.iMode2, period.iOperator, period.iOrSelector, &date1, &date2,
+                                 period.bActiveDate2 != 0, &b.until);
+    b.active = true;
+    return b;
+}
+
+// Walk callback of the period selections: the element is selected when its
+// last modification lies inside the period (or outside, as asked).
+int selectByPeriod(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                   va_list* args)
+{
+    const PeriodBounds* bounds = va_arg(*args, const PeriodBounds*);
+    bool wantInside = va_arg(*args, int) != 0;
+    int* count = va_arg(*args, int*);
+    const SCAN_PERIOD_SETTINGS& period = dialogSettings().period;
+    bool inside = !bounds->active ||
+                  tlDgnFile_isWithinScanPeriod((*descriptor)->el.ehdr.lastModified, bounds->start1, bounds->end1,
+                                               bounds->start2, bounds->end2, period.bActiveDate2 != 0, bounds->until,
+                                               period.iOperator, period.iOrSelector);
+    if (inside == wantInside && mdlSelect_addElement(filePos, model, true) == SUCCESS)
+        ++*count;
+    return 0;
+}
+
+// Selects the active model's elements modified inside (or outside) the
+// conform options' scan period; the number selected.
+int selectWithinScanPeriod(bool inside)
+{
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    PeriodBounds bounds = periodBounds(model);
+    int count = 0;
+    scan_processAllElements(selectByPeriod, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
+                            nullptr, true, nullptr, &bounds, inside ? 1 : 0, &count);
+    return count;
 }
 
 int toggle(int32_t& value, bool refresh)
@@ -378,8 +437,11 @@ int cmd_trelvamond_conform_delete(const TChar*)
                                     u"complex element now?",
                                     MSGBOX_ICON_Warning) == ACTIONBUTTON_OK) {
             MSElementDescr* header = nullptr;
-            if (mdlElmdscr_read(&header, gSettings.errorHeaderFilePos, gSettings.errorModelRef, 0, nullptr))
+            if (mdlElmdscr_read(&header, gSettings.errorHeaderFilePos, gSettings.errorModelRef, 0, nullptr)) {
+                mdlUndo_startGroup();
                 tlElm_dropComplex(&header, gSettings.errorHeaderFilePos);
+                mdlUndo_endGroup();
+            }
             mdlElmdscr_freeAll(&header);
         }
         endElementCommand();
@@ -392,6 +454,7 @@ int cmd_trelvamond_conform_delete(const TChar*)
     }
     std::u16string description = wideOf(dialogSettings().cDescrNameA);
     conform_trackEvent(u"Delete", description.c_str(), u"");
+    mdlUndo_setMark();
     showText(u"Feature deleted:\n\nPress <Next> to continue");
     gSettings.conformStats.deleted += 1;
     conform_clearDisplay();
@@ -465,6 +528,7 @@ int cmd_trelvamond_conform_drop(const TChar*)
     }
     std::u16string description = wideOf(dialogSettings().cDescrNameA);
     conform_trackEvent(u"Drop", description.c_str(), u"");
+    mdlUndo_setMark();
     showText(u"Feature dropped:\n\nPress <Next> to continue");
     gSettings.conformStats.dropped += 1;
     conform_clearDisplay();
@@ -594,3 +658,15 @@ int cmd_trelvamond_conform_prompt_duplicatecells(const TChar*)
 }
 int cmd_trelvamond_conform_prompt_dropcell(const TChar*) { return toggle(gSettings.dialog.prompts.enabled.iDropCell, true); }
 int cmd_trelvamond_dialog_displaypreview(const TChar*) { return toggleByte(dialogSettings().display.iDisplayPreview, true); }
+
+int cmd_trelvamond_tools_selectinsideperiod(const TChar*)
+{
+    selectWithinScanPeriod(true);
+    return 0;
+}
+
+int cmd_trelvamond_tools_selectoutsideperiod(const TChar*)
+{
+    selectWithinScanPeriod(false);
+    return 0;
+}

@@ -26,6 +26,8 @@ constexpr unsigned CONFORMCMD_PROMPT_DUPLICATECELLS = 0x03181d03;
 constexpr unsigned CONFORMCMD_PROMPT_DROPCELL = 0x03181d05;
 constexpr unsigned CONFORMCMD_SELECTALL = 0x03181e00;
 constexpr unsigned DIALOGCMD_DISPLAYPREVIEW = 0x031a0900;
+constexpr unsigned TOOLSCMD_SELECTINSIDEPERIOD = 0x03111800;
+constexpr unsigned TOOLSCMD_SELECTOUTSIDEPERIOD = 0x03111900;
 
 // Continues the run from resumeFilePos: the conform view's display set
 // cleared (selection kept, no redraw), the zoom mode from the zoom switch,
@@ -81,3 +83,9 @@ int cmd_trelvamond_conform_prompt_colourtable(const TChar* unparsed);
 int cmd_trelvamond_conform_prompt_duplicatecells(const TChar* unparsed);
 int cmd_trelvamond_conform_prompt_dropcell(const TChar* unparsed);
 int cmd_trelvamond_dialog_displaypreview(const TChar* unparsed);
+// TOOLS SELECTINSIDEPERIOD and SELECTOUTSIDEPERIOD: the active model's
+// elements last modified inside (or outside) the conform options' scan
+// period are added to the selection (every element is inside while no
+// period is active).
+int cmd_trelvamond_tools_selectinsideperiod(const TChar* unparsed);
+int cmd_trelvamond_tools_selectoutsideperiod(const TChar* unparsed);

@@ -1035,11 +1035,118 @@ const OptionHelp OPTION_HELP[] = {
 
 }  // namespace
 
+namespace {
+
+// The texts composed from a setting: the fix-ranges mode, the period
+// segments, the period modes and the operator.
+const TChar* const FIX_RANGES_TEXTS[] = {
+    u"Automatic' means that elements automatically have their symbology changed to match the Drafting criteria.",
+    u"The 'Never Fix Ranges' option means that elements with ranges are left as-is, unless there is a conformance "
+    u"mismatch with the ranged value",
+    u"The 'On Conform Change' option means that elements will have their symbology changed to match the chosen "
+    u"feature when the user presses 'Change' or 'Change All' on an unmatched element, regardless of whether that "
+    u"criteria was non-conforming.",
+};
+
+const TChar* const SEGMENT_TEXTS[] = {
+    u"This option helps to define the time period to use when scanning elements by modification date.\n'Before' "
+    u"means to search anything before the given date and time.",
+    u"This option helps to define the time period to use when scanning elements by modification date.\n'After' "
+    u"means to search for elements modified after this date and time.",
+};
+
+const TChar* const MODE_TEXTS[] = {
+    u"This Date' allows the user to define a date (starting after midnight) to define the beginning or end of the "
+    u"scan period.",
+    u"V8 Conversion' automatically calculates a time and date 30 seconds before or after the DGN file was converted "
+    u"to V8 format. If the file was created new from a V8 seed, then it is the file creation time that is used.",
+    u"Today' means that the current time and date will be automatically substituted in.",
+    u"First Certified' means that the time and date of the creation of the first certification watermark will be "
+    u"automatically used for the scan period.",
+    u"Last Certified' means that the time and date of the creation of the last certification watermark will be "
+    u"automatically used for the scan period. This will only differ from the 'First Certified' option if there are "
+    u"multiple watermarks in the design file placed by different users.",
+    u"First Certify Invalidated' means that the time and date of invalidation (single or double-cross) of the first "
+    u"certification watermark will be automatically used for the scan period.",
+    u"Last Certify Invalidated' means that the time and date of invalidation (single or double-cross) of the last "
+    u"certification watermark will be automatically used for the scan period. This will only differ from the "
+    u"'First Invalidated' option if there are multiple watermarks in the design file placed by different users.",
+    u"First Digitally Signed' means that the time and date of the creation of the first digital signature will be "
+    u"automatically used for the scan period.",
+    u"Last Digitally Signed' means that the time and date of the creation of the last digital signature will be "
+    u"automatically used for the scan period. This will only differ from the 'First Signed' option if there are "
+    u"multiple signatures in the design file placed by different users.",
+    u"First Signature Invalidated' means that the time and date of invalidation (single or double-cross) of the "
+    u"first digital signature will be automatically used for the scan period.",
+    u"Last Signature Invalidated' means that the time and date of invalidation (single or double-cross) of the last "
+    u"digital signature will be automatically used for the scan period. This will only differ from the 'First "
+    u"Signature Invalidated' option if there are multiple signatures in the design file placed by different users.",
+};
+
+const TChar* const OPERATOR_TEXTS[] = {
+    u"Or' splits the two defined time periods into separate optional times, only one of which will be used.",
+    u"And' joins the two defined dates into one contiguous time period for which elements must satisfy both time "
+    u"periods.",
+    u"Until' joins the two defined dates into one contiguous time period, starting at the first date and ending at "
+    u"the second date.",
+};
+
+template <size_t N>
+const TChar* textOf(const TChar* const (&texts)[N], int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? texts[index] : nullptr;
+}
+
+// The help text composed from the setting the item shows; false for the
+// items whose text stands alone.
+bool composedHelp(int itemId, std::u16string& text)
+{
+    const CONFORM_DIALOG_SETTINGS& conform = settings();
+    const SCAN_PERIOD_SETTINGS& period = conform.period;
+    switch (itemId) {
+    case 37077: {
+        int mode = conform.scanType.iFixRangesMode;
+        text = u"Defines how elements that Conform allows (due to symbology ranges) are treated .\n";
+        text += FIX_RANGES_TEXTS[mode == 0 ? 0 : mode == 1 ? 1 : 2];
+        return true;
+    }
+    case 37270:
+    case 37272: {
+        const TChar* segment = textOf(SEGMENT_TEXTS, itemId == 37270 ? period.iSegment1 : period.iSegment2);
+        text = segment ? segment : u"";
+        return true;
+    }
+    case 37275:
+    case 37276: {
+        text = itemId == 37275 ? u"This option defines the first scanning period mode."
+                               : u"This option defines the second scanning period mode.";
+        if (const TChar* mode = textOf(MODE_TEXTS, itemId == 37275 ? period.iMode1 : period.iMode2))
+            text += std::u16string(u"\n") + mode;
+        return true;
+    }
+    case 37277: {
+        text = u"This option defines the logical operator joining the two scanning periods.";
+        if (const TChar* op = textOf(OPERATOR_TEXTS, period.iOperator))
+            text += std::u16string(u"\n") + op;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+}  // namespace
+
 int conformDialog_optionHelpText(int itemId, TChar* out, int capacity)
 {
     if (!out || capacity <= 0)
         return TLLIB_ERROR;
     out[0] = 0;
+    std::u16string composed;
+    if (composedHelp(itemId, composed)) {
+        tlTChar_strncpy(out, composed.c_str(), static_cast<size_t>(capacity - 1));
+        out[capacity - 1] = 0;
+        return TLLIB_SUCCESS;
+    }
     for (const OptionHelp& help : OPTION_HELP)
         if (help.itemId == itemId) {
             tlTChar_strncpy(out, help.text, static_cast<size_t>(capacity - 1));

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "clipBorder.h"
@@ -13,14 +12,11 @@
 #include "conformDialog.h"
 #include "conformFunc.h"
 #include "conformTypes.h"
-#include "feature.h"
-#include "featureDefaults.h"
 #include "mainSettings.h"
 #include "scan.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
-#include "tlElm.h"
 #include "tlSelect.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
@@ -30,7 +26,6 @@
 #include "toolsFence.h"
 
 #include "elementRef.h"
-#include "mdlClip.h"
 #include "mdlColor.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
@@ -319,32 +314,15 @@ struct CellInstances
     std::vector<UInt32> positions;  // in file order, each once
 };
 
+// Remembers the positions of the instances in file order, each once.
 int cellInstanceFound(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64, DgnModelRef*, int,
                       va_list* args)
 {
-    CellInstances* instances = va_arg(*args, CellInstances*);
+    std::vector<UInt32>* positions = va_arg(*args, std::vector<UInt32>*);
     UInt32 position = elementRef_getFilePos(descriptor->h.elementRef);
-    if (instances->positions.empty() || instances->positions.back() != position)
-        instances->positions.push_back(position);
-    return conformFunc_checkCellCountIsOne(position, &instances->count);
-}
-
-// Walks the model's instances of the cell (a temporary cell feature that
-// checks the cell name only) within the fence when fenceOnly.
-void walkCellInstances(CellInstances* instances, const std::u16string& cell, bool fenceOnly)
-{
-    auto feature = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
-    std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
-    TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
-    featureDefaults_setElmTypeMask(&settings, FEATURE_TYPE_CELL, false);
-    settings.featureType = FEATURE_TYPE_CELL;
-    settings.cellNameToggle = 1;
-    tlTChar_tombs(settings.symbology.cellName, cell.c_str(), sizeof(settings.symbology.cellName));
-    ConformFindOptions options{};
-    options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    options.clipFence = fenceOnly;
-    scan_processMatchingFeatures(feature.get(), tlDgnFile_getActiveModel(), &options, cellInstanceFound, nullptr,
-                                 false, instances);
+    if (positions->empty() || positions->back() != position)
+        positions->push_back(position);
+    return 0;
 }
 
 // The instances of every listed cell that a library holds (a missing library
@@ -354,7 +332,8 @@ CellInstances cellInstances(const CellCheck& check, bool fenceOnly)
     CellInstances instances;
     for (const std::u16string& cell : conformGlobal_listMembers(check.cells))
         if (!cell.empty() && !libraryHolding(check, cell).empty())
-            walkCellInstances(&instances, cell, fenceOnly);
+            conform_processCells(cell.c_str(), nullptr, false, cellInstanceFound, tlDgnFile_getActiveModel(),
+                                 &instances.count, fenceOnly, &instances.positions);
     return instances;
 }
 
@@ -496,14 +475,17 @@ bool supportedOutside(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* m
     return !inside && tlSymb_elmIsSupported(&descriptor->el, false, filePos, model, false);
 }
 
-// Marks the stage flag of a check that passed; false when it failed.
-bool stage(uint8_t& flag, bool passed)
+// Runs a check unless its stage flag is set already, and sets the flag when
+// it passes; false when it failed.
+template <typename CheckFn>
+bool stage(uint8_t& flag, CheckFn check)
 {
     if (flag)
         return true;
-    if (passed)
-        flag = 1;
-    return passed;
+    if (!check())
+        return false;
+    flag = 1;
+    return true;
 }
 
 }  // namespace
@@ -549,12 +531,13 @@ int conform_checkGlobalSettings()
     bool fenceOnly = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
     if (fenceOnly)
         tools_setActiveFenceMode(gSettings.dialog.feature.iFenceMode);
-    bool passed = namesFollowConventions() && stage(gSettings.colourTableChecked, colourTablePasses()) &&
-                  stage(gSettings.signatureCellChecked, cellCheckPasses(signatureCheck(), fenceOnly)) &&
-                  stage(gSettings.titleBlockChecked, cellCheckPasses(titleBlockCheck(), fenceOnly)) &&
-                  stage(gSettings.borderSheetChecked, borderSheetPasses()) &&
-                  stage(gSettings.scanBorderChecked, scanBorderPasses(clips)) &&
-                  stage(gSettings.outsideBorderChecked, nothingOutside(clips));
+    bool passed =
+        namesFollowConventions() && stage(gSettings.colourTableChecked, colourTablePasses) &&
+        stage(gSettings.signatureCellChecked, [&] { return cellCheckPasses(signatureCheck(), fenceOnly); }) &&
+        stage(gSettings.titleBlockChecked, [&] { return cellCheckPasses(titleBlockCheck(), fenceOnly); }) &&
+        stage(gSettings.borderSheetChecked, borderSheetPasses) &&
+        stage(gSettings.scanBorderChecked, [&] { return scanBorderPasses(clips); }) &&
+        stage(gSettings.outsideBorderChecked, [&] { return nothingOutside(clips); });
     clipBorder_freeClipArray(&clips);
     if (passed)
         return TLLIB_SUCCESS;
@@ -613,7 +596,6 @@ int conform_deleteOutsideElements(MSElementDescr** descriptor, UInt32 filePos, U
 namespace {
 
 constexpr const TChar* PLACE_BORDER_ROW = u"Place Border Command";
-constexpr const TChar* ATTACH_ROW_PREFIX = u"Attach Ref: ";
 constexpr const TChar* ADD_CELL_ROW = u"Add cell '%s'";
 constexpr const TChar* SELECT_OUTSIDE_ROW = u"Select elements outside border";
 constexpr const TChar* DELETE_OUTSIDE_ROW = u"Delete elements outside border";
@@ -628,6 +610,14 @@ constexpr CellRow CELL_ROWS[] = {{u"Select 1st %s", false, 0},
                                  {u"Select 2nd %s", false, 1},
                                  {u"Delete 1st %s", true, 0},
                                  {u"Delete 2nd %s", true, 1}};
+
+// A name of a list member without the blanks around it.
+std::u16string trimmedName(const TChar* name)
+{
+    std::u16string text = name;
+    size_t first = text.find_first_not_of(u" \t"), last = text.find_last_not_of(u" \t");
+    return first == std::u16string::npos ? std::u16string() : text.substr(first, last - first + 1);
+}
 
 // The rows of a naming convention: its members, or its descriptions when
 // there are as many, each with its score against the name.
@@ -671,9 +661,13 @@ void addBorderSheetRows(ListModel* listModel)
 {
     if (hasText(gSettings.config.heap.pPlaceBorderKeyin))
         conformFunc_copyOneStringToListModel(PLACE_BORDER_ROW, listModel);
-    for (const std::u16string& sheet : conformGlobal_listMembers(gSettings.config.lists.pBorderSheets))
-        if (!sheet.empty())
-            conformFunc_copyRefFileToListModel((ATTACH_ROW_PREFIX + sheet).c_str(), listModel);
+    for (const std::u16string& sheet : conformGlobal_listMembers(gSettings.config.lists.pBorderSheets)) {
+        TChar file[NAME_SIZE] = {}, model[NAME_SIZE] = {}, row[NAME_SIZE] = {};
+        if (sheet.empty() || tlDgnFile_splitFileNameModelName(sheet.c_str(), file, model) != TLLIB_SUCCESS)
+            continue;
+        toolsDrawingScale_getRefDisplayName(row, trimmedName(file).c_str(), trimmedName(model).c_str());
+        conformFunc_copyRefFileToListModel(row, listModel);
+    }
 }
 
 void addOutsideRows(ListModel* listModel)
@@ -909,19 +903,17 @@ FixResult borderSheetFix(const std::u16string& row)
         mdlInput_sendKeyin(gSettings.config.heap.pPlaceBorderKeyin, 0, INPUTQ_EOQ, nullptr);
         return done(u"Place Border command completed.", true);
     }
-    std::u16string prefix = ATTACH_ROW_PREFIX;
-    if (row.compare(0, prefix.size(), prefix) != 0)
-        return {};
-    std::u16string sheet = row.substr(prefix.size());
     TChar file[NAME_SIZE] = {}, model[NAME_SIZE] = {};
-    tlDgnFile_parseDisplayName(sheet.c_str(), file, model, nullptr);
+    toolsDrawingScale_setByRefDisplayName(row.c_str(), file, model);
+    if (!file[0])
+        return {};
     std::u16string target = file;
     if (model[0])
-        target += std::u16string(u" ") + model;
+        target += std::u16string(u",") + model;
     if (!sendableInKeyin(target))
         return refusedInKeyin(target);
     mdlInput_sendKeyin(format(u"reference attach %s", target.c_str()).c_str(), 0, INPUTQ_EOQ, nullptr);
-    return done(format(u"Reference file '%s' attached", sheet.c_str()), true);
+    return done(format(u"Reference file '%s' attached", target.c_str()), true);
 }
 
 FixResult outsideFix(const std::u16string& row)

@@ -8,6 +8,8 @@
 #include "clipBorder.h"
 #include "comConfig.h"
 #include "conform.h"
+#include "conformDialog.h"
+#include "dialog.h"
 #include "mainSettings.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -220,6 +222,25 @@ void conformScanArea_setLevels(const TChar* levels)
     tlTChar_tombs(stored, text.c_str(), LEVELS_LIMIT + 1);
     stored[LEVELS_LIMIT] = 0;
     summariseLevels();
+}
+
+void conformScanAreaHooks_items(DialogItemMessage* message)
+{
+    conformHooks_options(message);
+    RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!raw || message->messageType != DITEM_MESSAGE_STATECHANGED)
+        return;
+    if (raw->id == SCANAREAITEM_DEFAULT_LEVELS) {
+        TChar levels[LEVELS_LIMIT + 1] = {};
+        std::u16string current = wideOf(settings().cLevelDescrA);
+        if (dialog_levelStringSetByMode(tlDgnFile_getActiveModel(), levels, settings().iDefaultLevelMode,
+                                        current.c_str(), static_cast<int>(LEVELS_LIMIT), nullptr,
+                                        nullptr) == TLLIB_SUCCESS)
+            conformScanArea_setLevels(levels);
+        conform_initialise(gSettings.cLoadedTablesP);
+    }
+    conformScanArea_updateItems(message->db);
+    message->msgUnderstood = true;
 }
 
 int cmd_trelvamond_conform_scanarea(const TChar*)

@@ -28,6 +28,15 @@ constexpr int SCANAREAITEM_SHOW_BORDER = 34078;
 constexpr int SCANAREAITEM_LEVEL_SUMMARY = 36244;
 constexpr int SCANAREAITEM_SCAN_BORDER = 36248;
 
+// The hook of the window's items (forwarding each message to the conform
+// options hook first): a change of the default level mode (37073) rebuilds
+// the level selection for that mode; every change of an item brings the
+// window's items up to date.
+constexpr long SCANAREAHOOK_ITEMS = 41038;
+constexpr int SCANAREAITEM_DEFAULT_LEVELS = 37073;
+struct DialogItemMessage;
+void conformScanAreaHooks_items(DialogItemMessage* message);
+
 // Enables, shows and fills the scan-type, scan-area and scan-period items of
 // the dialog: the element kinds the configuration switches off are forced
 // off and their toggles disabled; the scan-border description ("<Disabled>",

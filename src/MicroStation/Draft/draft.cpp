@@ -471,9 +471,13 @@ void draft_copyField(char* field, size_t capacity, const char* text)
 
 void draft_clearChain()
 {
-    gSettings.iDraftFirstChainId = 0;
-    gSettings.bDraftWait = 0;
-    gSettings.bDraftReset = 0;
+    gSettings.lastAddedFilePos = gSettings.lastAddedCellFilePos = 0;
+    gSettings.lastAddedLinearFilePos = gSettings.lastAddedTextFilePos = 0;
+    gSettings.lastModifiedFilePos = gSettings.lastModifiedCellFilePos = 0;
+    gSettings.lastModifiedLinearFilePos = gSettings.lastModifiedTextFilePos = 0;
+    gSettings.lastChangedModel = nullptr;
+    gSettings.iDraftFirstChainId = gSettings.iDraftNextChainId = 0;
+    gSettings.bDraftWait = gSettings.bDraftReset = 0;
 }
 
 void draft_setActiveFeature(const TLLIB_SYMBOLOGYFEATURE* feature)

@@ -25,6 +25,14 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlText.h"
+#include "fteHooks.h"
+#include "mdlCommandQueue.h"
+#include "mdlLevel.h"
+#include "mdlTextStyleActive.h"
+#include "tlDimActive.h"
+#include "tlDimStyle.h"
+#include "tlLineStyle.h"
+#include "tlTextStyle.h"
 #include "tools.h"
 
 namespace
@@ -233,7 +241,8 @@ void enterTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
     Text range = fs.rangeOn ? wideOf(fs.range) : Text();
     Text multi = k.multiScales ? wideOf(k.multiScales) : Text();
     DgnModelRef* model = mdlModelRef_getActive();
-    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(typed, fs.value, fs.rangeOn ? range.c_str() : nullptr, k.g,
+    // Sizes are compared in UORs, as the range list is read.
+    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g,
                                                       k.multiScales ? multi.c_str() : nullptr,
                                                       comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
                                                       nullptr, true, nullptr, model))
@@ -556,6 +565,95 @@ void draftByRangesHooks_general(DialogItemMessage* m)
     mdlDialog_itemsSynch(m->db);
 }
 
+
+namespace
+{
+// One item of the dialog shown or hidden, enabled or disabled.
+void setItem(MSDialog* dialog, int itemId, bool shown, bool enabled)
+{
+    for (DialogItem* item : dialog->items)
+        if (item->id == itemId)
+        {
+            if (shown)
+                mdlDialog_itemShow(dialog, item->itemIndex);
+            else
+                mdlDialog_itemHide(dialog, item->itemIndex, false);
+            mdlDialog_itemSetEnabledState(dialog, item->itemIndex, enabled, false);
+            return;
+        }
+}
+
+void moveToRow(MSDialog* dialog, int itemId, int row)
+{
+    for (DialogItem* item : dialog->items)
+        if (item->id == itemId)
+        {
+            BSIRect extent{};
+            if (mdlDialog_itemGetExtent(&extent, dialog, item->itemIndex) != SUCCESS)
+                return;
+            int height = extent.corner.y - extent.origin.y;
+            extent.origin.y = row;
+            extent.corner.y = row + height;
+            mdlDialog_itemSetExtent(dialog, item->itemIndex, &extent);
+            return;
+        }
+}
+
+// Which items the feature's type and switches show and enable.
+void arrangeItems(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    int type = s.featureType;
+    bool textLike = isTextLike(type);
+    bool cell = type == FEATURE_TYPE_CELL;
+    int mode = cellScaleMode(f);
+    bool apply = draft().chooseCell.iApplyDrawingScale != 0;
+    bool lock = s.scaleLock != 0;
+    setItem(dialog, 38101, true, s.levelRangeToggle);
+    setItem(dialog, 38103, true, s.colourRangeToggle);
+    setItem(dialog, 38104, true, s.lineStyleRangeToggle);
+    setItem(dialog, 38105, true, s.weightRangeToggle);
+    setItem(dialog, 38107, type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE, s.dimStyleRangeToggle);
+    setItem(dialog, 38108, textLike, s.textStyleRangeToggle);
+    bool dimensionFont = type == FEATURE_TYPE_DIMENSION || s.dimFontToggle;
+    setItem(dialog, 38109, !dimensionFont && type == FEATURE_TYPE_TEXT, s.fontRangeToggle);
+    setItem(dialog, 36612, textLike, s.textHeightRangeToggle || lock);
+    setItem(dialog, 36613, textLike, s.textWidthRangeToggle || lock);
+    setItem(dialog, 36615, textLike && s.textHeightRangeToggle, true);
+    setItem(dialog, 36614, textLike && s.textWidthRangeToggle, true);
+    const int32_t cellRanges[3] = {s.cellScaleXRangeToggle, s.cellScaleYRangeToggle, s.cellScaleZRangeToggle};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        setItem(dialog, 36616 + axis, cell, cellRanges[axis] || lock);
+        setItem(dialog, 36620 + axis, cell && cellRanges[axis], true);
+    }
+    bool list = true, toggleShown = true, toggleEnabled = true;
+    if (cell)
+    {
+        if (mode == 1)
+            list = toggleShown = false;
+        else if (mode != 0 && !apply)
+            list = toggleEnabled = false;
+    }
+    else if (!textLike)
+        list = type == FEATURE_TYPE_ANY && mode != 1;
+    setItem(dialog, 38110, list, true);
+    setItem(dialog, 35591, toggleShown, toggleEnabled);
+    if (cell)
+    {
+        moveToRow(dialog, 35591, 150);
+        moveToRow(dialog, 59002, 174);
+        moveToRow(dialog, -13601, 174);
+        moveToRow(dialog, 38110, 177);
+        moveToRow(dialog, 40660, 99);
+    }
+    bool sized = cell || textLike;
+    setItem(dialog, 40660, sized, !lock);
+    setItem(dialog, -13601, sized, !s.annotationScaleLockToggle);
+    setItem(dialog, 59002, cell && mode != 0 && mode != 1, cell && mode == 2);
+}
+}  // namespace
+
 int draftByRangesHooks_initialiseFeature()
 {
     MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
@@ -605,7 +703,13 @@ int draftByRangesHooks_initialiseFeature()
     }
     r.cellScalePtS = DPoint3d{y.cellScale[0] * factor, y.cellScale[1] * factor, y.cellScale[2] * factor};
     draft().dByRangesDisplayScale = factor;
+    arrangeItems(dialog, f);
     draftByRanges_updateHintsByScale(f, factor);
+    UInt32 levelId = 0;
+    DgnModelRef* owner = nullptr;
+    Text levelName = wideOf(r.cLevelNameA);
+    tlLevel_getIdFromNameExt(&levelId, levelName.c_str(), mdlModelRef_getActive(), &owner, true, true);
+    draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &levelId, r.cLevelNameA);
     draftByRangesHooks_resize(dialog, f);
     mdlDialog_itemsSynch(dialog);
     return TLLIB_SUCCESS;
@@ -622,6 +726,414 @@ void draftByRangesHooks_dialog(DialogMessage* m)
         draftByRangesHooks_resize(m->db, activeFeature());
         break;
     case DIALOG_MESSAGE_INIT: m->msgUnderstood = true; break;
+    default: m->msgUnderstood = false; break;
+    }
+}
+
+// ---- the scale list and the pickers ------------------------------------------------------------
+
+namespace
+{
+constexpr int ITEM_LEVEL = 38101;
+constexpr int ITEM_COLOUR = 38103;
+constexpr int ITEM_STYLE = 38104;
+constexpr int ITEM_WEIGHT = 38105;
+constexpr int ITEM_DIMSTYLE = 38107;
+constexpr int ITEM_TEXTSTYLE = 38108;
+constexpr int ITEM_FONT = 38109;
+constexpr int ITEM_SCALE_LIST = 38110;
+constexpr int ITEM_ACTUAL_SIZE = 35591;
+constexpr int ITEM_APPLY_DRAWING_SCALE = 59002;
+constexpr int SCALE_ICON = 39115;
+constexpr int ACTIVE_FONT_INDEX = 3;
+constexpr int ACTIVE_PARAM_COLOUR = 1;
+constexpr int ACTIVE_PARAM_STYLE = 3;
+constexpr int ACTIVE_PARAM_WEIGHT = 4;
+constexpr int ACTIVE_PARAM_STYLE_NAME = 44;
+constexpr int ACTIVE_PARAM_TEXTSTYLE = 73;
+constexpr UInt64 CMD_TEXT_COLOUR = 0x07010000;
+
+struct Picker
+{
+    int itemId;
+    int kind;
+    bool activeModel;   // filled for the active model, else for the model that holds the level
+};
+const Picker PICKERS[] = {
+    {ITEM_LEVEL, DRAFT_PICKER_LEVEL, true},         {ITEM_COLOUR, DRAFT_PICKER_COLOUR, false},
+    {ITEM_STYLE, DRAFT_PICKER_STYLE, false},        {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, false},
+    {ITEM_DIMSTYLE, DRAFT_PICKER_DIMSTYLE, false},  {ITEM_TEXTSTYLE, DRAFT_PICKER_TEXTSTYLE, true},
+    {ITEM_FONT, DRAFT_PICKER_FONT, false},
+};
+
+const Picker* pickerOf(int itemId)
+{
+    for (const Picker& p : PICKERS)
+        if (p.itemId == itemId)
+            return &p;
+    return nullptr;
+}
+
+RawItemHdr* comboOf(MSDialog* dialog, int itemId)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, itemId, 0) : nullptr;
+    return item ? item->rawItemP : nullptr;
+}
+
+// The level of cLevelNameA: its id and the model that holds it.
+bool findLevel(UInt32* id, DgnModelRef** owner)
+{
+    Text name = wideOf(ranges().cLevelNameA);
+    *owner = mdlModelRef_getActive();
+    return tlLevel_getIdFromNameExt(id, name.c_str(), mdlModelRef_getActive(), owner, true, true) == TLLIB_SUCCESS;
+}
+
+int buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    UInt32 levelId = 0;
+    DgnModelRef* owner = nullptr;
+    bool found = findLevel(&levelId, &owner);
+    DgnModelRef* model = p.activeModel || !owner ? mdlModelRef_getActive() : owner;
+    int status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, p.itemId), p.kind, model, found ? levelId : 0,
+                                                  p.kind == DRAFT_PICKER_FONT ? 2 : 1, true);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, f, ranges().cLevelNameA);
+    return status;
+}
+
+bool containsByLevel(const char* list) { return list && std::strstr(list, "ByLevel"); }
+
+Text comboText(RawItemHdr* combo)
+{
+    WString text;
+    if (!combo || !combo->value.GetAsText(text))
+        return Text();
+    return Text(text.c_str());
+}
+
+// The pick in the scale list or the apply-drawing-scale toggle: the sizes
+// move to the new scale and go to the host again.
+void rescale(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f, int itemId, int actualBefore)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    double& display = draft().dByRangesDisplayScale;
+    double a = comSymb_getActiveScale();
+    if (a == 0.0)
+        a = 1.0;
+    double c = r.dCurrentScale != 0.0 ? r.dCurrentScale : 1.0;
+    bool cell = f->settings.featureType == FEATURE_TYPE_CELL;
+    bool applyToggle = itemId == ITEM_APPLY_DRAWING_SCALE && cell;
+    if (applyToggle && !draft().chooseCell.iApplyDrawingScale)
+    {
+        r.iShowActualSize = 0;
+        if (DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, ITEM_SCALE_LIST, 0))
+            mdlDialog_itemHide(dialog, list->itemIndex, false);
+        a = actualBefore ? 1.0 : c;
+        if (!actualBefore)
+            display = 1.0;
+    }
+    else if (!applyToggle && !r.iShowActualSize)
+        display = 1.0;
+    double n = r.iShowActualSize ? c : 1.0;
+    double factor = display != 0.0 ? n / display : n;
+    r.dTextWidth *= factor;
+    r.dTextHeight *= factor;
+    r.cellScalePtS.x *= factor;
+    r.cellScalePtS.y *= factor;
+    r.cellScalePtS.z *= factor;
+    draftByRanges_updateHintsByScale(f, n);
+    display = n;
+    double e = r.iShowActualSize ? 1.0 / a : c / a;
+    double u = uorsPerMaster();
+    int type = f->settings.featureType;
+    if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE || type == FEATURE_TYPE_DIMENSION)
+    {
+        Text keyin = format2(type == FEATURE_TYPE_DIMENSION ? u"dimension text width %lf;dimension text height %lf"
+                                                             : u"tw=%lf;th=%lf",
+                             e * r.dTextWidth / u, e * r.dTextHeight / u);
+        draft_callFeatureKeyin(keyin.c_str(), f->id);
+    }
+    else if (cell)
+    {
+        TChar keyin[1024] = {};
+        const double values[3] = {r.cellScalePtS.x, r.cellScalePtS.y, r.cellScalePtS.z};
+        featureKeyin_getActiveCellScaleKeyin(keyin, f->settings.cellUsage, values, CELL_SCALE_DECIMALS,
+                                             f->settings.cellScaleXToggle != 0, f->settings.cellScaleYToggle != 0,
+                                             f->settings.cellScaleZToggle != 0, (actualBefore ? 1.0 : c) / a);
+        draft_callFeatureKeyin(keyin, f->id);
+    }
+    mdlDialog_itemsSynch(dialog);
+}
+
+void showActualSize(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    double c = r.dCurrentScale != 0.0 ? r.dCurrentScale : 1.0;
+    double factor = r.iShowActualSize ? c : 1.0 / c;
+    r.dTextWidth *= factor;
+    r.dTextHeight *= factor;
+    r.cellScalePtS.x *= factor;
+    r.cellScalePtS.y *= factor;
+    r.cellScalePtS.z *= factor;
+    draft().dByRangesDisplayScale = r.iShowActualSize ? c : 1.0;
+    draftByRanges_updateHintsByScale(f, draft().dByRangesDisplayScale);
+    mdlDialog_itemsSynch(dialog);
+}
+
+// Applies a pick, already in its field, to the host's active settings.
+void applyPick(MSDialog* dialog, int itemId, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    int type = f->settings.featureType;
+    bool dimension = type == FEATURE_TYPE_DIMENSION;
+    switch (itemId)
+    {
+    case ITEM_LEVEL:
+    {
+        char name[512] = {};
+        std::string display = narrowOf(comboText(item));
+        comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
+        draft_copyField(r.cLevelNameA, sizeof(r.cLevelNameA), name);
+        UInt32 id = 0;
+        DgnModelRef* owner = nullptr;
+        if (!findLevel(&id, &owner))
+            return;
+        Text wide = wideOf(name);
+        mdlLevel_setActiveByName(owner ? owner : mdlModelRef_getActive(), wide.c_str());
+        if (dimension || type == FEATURE_TYPE_NOTE)
+            tlDim_setActiveDimLevel(id, false);
+        draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &id, r.cLevelNameA);
+        break;
+    }
+    case ITEM_COLOUR:
+    {
+        UInt32 colour = 0;
+        Text text = comboText(item);
+        if (tlSymb_getColourFromString(&colour, nullptr, text.c_str()) != TLLIB_SUCCESS)
+            return;
+        r.iColour = int32_t(colour);
+        tlParams_setActiveUInteger(colour, ACTIVE_PARAM_COLOUR);
+        if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE)
+            mdlDialog_cmdNumberQueue(false, CMD_TEXT_COLOUR, format(u"%.0lf", double(int32_t(colour))).c_str(), 0);
+        if (dimension)
+            tlDim_setActiveDimColour(colour, true);
+        break;
+    }
+    case ITEM_STYLE:
+    {
+        Text text = comboText(item);
+        std::string narrow = narrowOf(text);
+        draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), narrow.c_str());
+        if (tlSymb_isCustomLineStyle(narrow.c_str()))
+            tlParams_setActiveChar(narrow.c_str(), ACTIVE_PARAM_STYLE_NAME);
+        else
+        {
+            int number = tlLineStyle_getNumberFromName(text.c_str(), mdlModelRef_getActive(), false);
+            tlParams_setActiveInteger(number, ACTIVE_PARAM_STYLE);
+            if (dimension)
+                tlDim_setActiveDimLineStyle(number, true);
+        }
+        break;
+    }
+    case ITEM_WEIGHT:
+    {
+        UInt32 weight = 0;
+        Text text = comboText(item);
+        if (tlSymb_getWeightFromString(&weight, text.c_str()) != TLLIB_SUCCESS)
+            return;
+        r.iWeight = int32_t(weight);
+        tlParams_setActiveUInteger(weight, ACTIVE_PARAM_WEIGHT);
+        if (dimension)
+            tlDim_setActiveDimWeight(weight, true);
+        break;
+    }
+    case ITEM_DIMSTYLE:
+    {
+        Text name = wideOf(r.cDimStyleNameA);
+        tlDim_setDimStyleByName(name.c_str());
+        break;
+    }
+    case ITEM_TEXTSTYLE:
+    {
+        if (draft().iActiveCmdType != 0)
+            return;
+        Text name = wideOf(r.cTextStyleNameA);
+        if (dimension)
+            tlDimStyle_setActiveTextStyle(name.c_str(), mdlModelRef_getActive(), true);
+        else
+        {
+            TextStyleOverrideFlags flags{f->settings.symbology.styleOverrides};
+            tlTextStyle_setActiveByName(name.c_str(), &flags, mdlModelRef_getActive(), true);
+            tlParams_setActiveChar(r.cTextStyleNameA, ACTIVE_PARAM_TEXTSTYLE);
+        }
+        std::string keyin = f->settings.keyin;
+        std::string lower = keyin;
+        for (char& ch : lower)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        size_t at = lower.find("textstyle active ");
+        size_t next = at == std::string::npos ? std::string::npos : keyin.find(';', at);
+        if (next != std::string::npos)
+        {
+            size_t from = next + 1;
+            if (from < keyin.size() && keyin[from] == '\n')
+                ++from;
+            Text rest = wideOf(keyin.substr(from).c_str());
+            if (!rest.empty())
+                draft_callFeatureKeyin(rest.c_str(), f->id);
+        }
+        draftByRangesHooks_resetActive(f);
+        break;
+    }
+    case ITEM_FONT:
+    {
+        Text font = wideOf(r.cTextFontNameA);
+        tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
+        break;
+    }
+    default: break;
+    }
+}
+}  // namespace
+
+int draftByRanges_insertMultiscaleStringToListModel(ListModel* model, const TChar* member, int row, int column)
+{
+    if (!model || !member)
+        return TLLIB_ERROR;
+    while (mdlListModel_getRowCount(model) <= row)
+        mdlListModel_addRow(model, mdlListRow_create(model));
+    ListCell* cell = mdlListModel_getCellAtIndexes(model, row, column);
+    if (!cell)
+        return TLLIB_ERROR;
+    double value = tlTChar_atof(member);
+    double active = comSymb_getActiveScale();
+    mdlListCell_setValue(cell, MSValueDescr(value), false);
+    if (tlMath_compareDoubles(value, active, 0.001))
+    {
+        TChar text[256] = {};
+        tlTChar_snprintf(text, 255, u"%s (%s)", member, u"Active");
+        mdlListCell_setDisplayText(cell, text);
+        mdlListCell_setFontIndex(cell, ACTIVE_FONT_INDEX);
+    }
+    else
+        mdlListCell_setDisplayText(cell, member);
+    mdlListCell_setIcon(cell, RTYPE_Icon, SCALE_ICON, nullptr);
+    return TLLIB_SUCCESS;
+}
+
+ListModel* draftByRanges_buildScaleList()
+{
+    double active = 1.0;
+    const char* list = nullptr;
+    comSymb_getActiveScale(&active, &list);
+    ranges().dCurrentScale = active;
+    draft().dByRangesDisplayScale = active;
+    ListModel* model = mdlListModel_create(1);
+    if (list && list[0])
+    {
+        std::string members = list;
+        int row = 0;
+        for (size_t start = 0; start <= members.size();)
+        {
+            size_t end = members.find(", ", start);
+            std::string member = members.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            Text wide = wideOf(member.c_str());
+            draftByRanges_insertMultiscaleStringToListModel(model, wide.c_str(), row++, 0);
+            if (end == std::string::npos)
+                break;
+            start = end + 2;
+        }
+    }
+    else
+        draftByRanges_insertMultiscaleStringToListModel(model, format(u"%.5lf", active).c_str(), 0, 0);
+    return model;
+}
+
+int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnModelRef* levelModel, UInt32* levelId,
+                                                 const char* levelName)
+{
+    MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
+    TLLIB_SYMBOLOGYFEATURE* f = activeFeature();
+    if (!dialog || !f)
+        return TLLIB_ERROR;
+    BYRANGES_SETTINGS& r = ranges();
+    const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
+    UInt32 id = levelId ? *levelId : 0;
+    int status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, ITEM_LEVEL), DRAFT_PICKER_LEVEL, activeModel, id, 1,
+                                                  true);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, ITEM_LEVEL, DRAFT_PICKER_LEVEL, f, levelName);
+    DgnModelRef* model = levelModel ? levelModel : activeModel;
+    struct ByLevel
+    {
+        int itemId, kind;
+        bool rebuild;
+    } byLevel[] = {
+        {ITEM_COLOUR, DRAFT_PICKER_COLOUR, r.iColour == -1 || (s.colourRangeToggle && containsByLevel(s.colourRange))},
+        {ITEM_STYLE, DRAFT_PICKER_STYLE,
+         comSymb_isByLevel(wideOf(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
+        {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
+    };
+    for (const ByLevel& b : byLevel)
+        if (b.rebuild)
+        {
+            status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, b.itemId), b.kind, model, id, 1, true);
+            draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, f, levelName);
+        }
+    return status;
+}
+
+void draftByRangesHooks_comboBox(DialogItemMessage* m)
+{
+    if (!m)
+        return;
+    m->msgUnderstood = true;
+    MSDialog* dialog = m->db;
+    int itemId = itemIdOf(m);
+    RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
+    TLLIB_SYMBOLOGYFEATURE* f = activeFeature();
+    switch (m->messageType)
+    {
+    case DITEM_MESSAGE_CREATE:
+        if (itemId == ITEM_SCALE_LIST)
+            mdlDialog_comboBoxSetListModelP(item, draftByRanges_buildScaleList());
+        else if (const Picker* p = pickerOf(itemId); p && f)
+            buildPicker(dialog, *p, f);
+        break;
+    case DITEM_MESSAGE_DESTROY:
+        if (itemId == ITEM_SCALE_LIST)
+        {
+            ListModel* model = mdlDialog_comboBoxGetListModelP(item);
+            mdlDialog_comboBoxSetListModelP(item, nullptr);
+            if (model)
+                mdlListModel_destroy(model, true);
+        }
+        else if (pickerOf(itemId))
+            fteHooks_buildV8SymbologyPickers(item, pickerOf(itemId)->kind, nullptr, 0, 1, false);
+        break;
+    case DITEM_MESSAGE_ALLCREATED:
+        if (itemId == ITEM_LEVEL)
+        {
+            draftByRangesHooks_initialiseFeature();
+            draft().dByRangesDisplayScale = ranges().iShowActualSize ? ranges().dCurrentScale : 1.0;
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+    {
+        if (!m->u.stateChanged.changed || !f)
+            break;
+        int actualBefore = ranges().iShowActualSize;
+        mdlDialog_itemSetState(nullptr, dialog, m->itemIndex);
+        if (itemId == ITEM_SCALE_LIST)
+        {
+            ranges().dCurrentScale = tlTChar_atof(comboText(item).c_str());
+            rescale(dialog, f, itemId, actualBefore);
+        }
+        else if (itemId == ITEM_APPLY_DRAWING_SCALE)
+            rescale(dialog, f, itemId, actualBefore);
+        else if (itemId == ITEM_ACTUAL_SIZE)
+            showActualSize(dialog, f);
+        else
+            applyPick(dialog, itemId, item, f);
+        break;
+    }
     default: m->msgUnderstood = false; break;
     }
 }

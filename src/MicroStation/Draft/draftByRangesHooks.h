@@ -9,9 +9,11 @@
 // loaded tree). Results are TLLIB_SUCCESS or TLLIB_ERROR unless said.
 #pragma once
 #include "featureTypes.h"
+#include "msTypes.h"
 #include "tlTypes.h"
 
 class MSDialog;
+struct DgnModelRef;
 struct DialogItemMessage;
 
 // Picker kinds of fteHooks_buildV8SymbologyPickers and the filter below.
@@ -50,6 +52,22 @@ void draftByRanges_buildHint(char* hint, size_t capacity, const char* range, dou
 int draftByRanges_sendTextHeightCmd(double height, bool dimension);
 int draftByRanges_sendTextWidthCmd(double width, bool dimension);
 
-// Hooks: the dialog (41085) and its size items (41053).
+// Fills one row of the scale list: the member read as a number is the
+// cell's value; a member equal to the active scale within 0.001 shows as
+// "%s (Active)" in font 3; every row has icon 39115. TLLIB_ERROR for a
+// missing list model or cell.
+int draftByRanges_insertMultiscaleStringToListModel(struct ListModel* model, const TChar* member, int row,
+                                                    int column);
+// The scale list: one row per member of the active multi-scale list, or
+// the active scale ("%.5lf") alone. The caller owns the model.
+struct ListModel* draftByRanges_buildScaleList();
+// Rebuilds the level picker and the pickers that show ByLevel values for
+// the level; the status of the last picker built.
+int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnModelRef* levelModel, UInt32* levelId,
+                                                 const char* levelName);
+
+// Hooks: the dialog (41085), its combo boxes and toggles (41054) and its
+// size items (41053).
 void draftByRangesHooks_dialog(struct DialogMessage* message);
+void draftByRangesHooks_comboBox(DialogItemMessage* message);
 void draftByRangesHooks_general(DialogItemMessage* message);

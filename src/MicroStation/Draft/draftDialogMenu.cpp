@@ -341,6 +341,33 @@ int draftDialog_insertFeatureMenuItem(TLLIB_SYMBOLOGYFEATURE* f, DRAFT_BUILD_CON
     return TLLIB_SUCCESS;
 }
 
+namespace
+{
+// One sibling of a build: its item or menu, then its members (in a dialog
+// of their own for a torn-off group). The first non-zero result.
+int buildOne(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* f, DRAFT_BUILD_CONTEXT* work,
+             const DRAFT_DIALOG_SETTINGS* r)
+{
+    if (!f->firstChild || !isTornOff(f))
+    {
+        if (!work->currentMenu && isTornOffGroup(f->parent))
+            if (int result = draftDialog_insertFeatureMenuItem(f->parent, work, true))
+                return result;
+        bool acrossHere = f->parent && (!f->parent->parent || isTornOffGroup(f->parent));
+        bool topLevel = r && r->iMenusAcross && acrossHere && isGroup(f);
+        if (int result = draftDialog_insertFeatureMenuItem(f, work, topLevel))
+            return result;
+    }
+    if (!f->firstChild)
+        return TLLIB_SUCCESS;
+    if (isTornOff(f))
+        return draftDialog_openTree(nextDialogId, nextRecord, f->firstChild, nullptr);
+    if (!isWhollyDropdown(f))
+        return draftDialog_openTree(nextDialogId, nextRecord, f->firstChild, work);
+    return TLLIB_SUCCESS;
+}
+}  // namespace
+
 int draftDialog_openTree(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* first,
                          DRAFT_BUILD_CONTEXT* context)
 {
@@ -360,38 +387,21 @@ int draftDialog_openTree(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEAT
         work = *context;
     DRAFT_DIALOG_SETTINGS* r = contextRecord(&work);
     const DRAFT_BUILD_CONTEXT entry = work;
-    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
+    int result = TLLIB_SUCCESS;
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f && result == TLLIB_SUCCESS; f = f->next)
     {
         work.currentMenu = entry.currentMenu;
         if (draft_isFeatureHidden(f, draft_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
             continue;
-        if (!f->firstChild || !isTornOff(f))
-        {
-            if (!work.currentMenu && isTornOffGroup(f->parent))
-                if (int result = draftDialog_insertFeatureMenuItem(f->parent, &work, true))
-                    return result;
-            bool acrossHere = f->parent && (!f->parent->parent || isTornOffGroup(f->parent));
-            bool topLevel = r && r->iMenusAcross && acrossHere && isGroup(f);
-            if (int result = draftDialog_insertFeatureMenuItem(f, &work, topLevel))
-                return result;
-        }
-        if (f->firstChild)
-        {
-            int result = TLLIB_SUCCESS;
-            if (isTornOff(f))
-                result = draftDialog_openTree(nextDialogId, nextRecord, f->firstChild, nullptr);
-            else if (!isWhollyDropdown(f))
-                result = draftDialog_openTree(nextDialogId, nextRecord, f->firstChild, &work);
-            if (result)
-                return result;
-        }
+        result = buildOne(nextDialogId, nextRecord, f, &work, r);
     }
     if (context)
     {
         work.currentMenu = entry.currentMenu;
         *context = work;
-        return TLLIB_SUCCESS;
+        return result;
     }
+    // A build ended early still leaves a usable dialog with what it holds.
     finishDialog(&work);
-    return TLLIB_SUCCESS;
+    return result;
 }

@@ -2,6 +2,8 @@
 #include "draftHooks.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -11,8 +13,11 @@
 #include "draftByRangesHooks.h"
 #include "draftDialog.h"
 #include "draftDropdown.h"
+#include "draftText.h"
 #include "conform.h"
 #include "fDict.h"
+#include "generalLog.h"
+#include "tlDebug.h"
 #include "feature.h"
 #include "featureListBox.h"
 #include "mainSettings.h"
@@ -66,6 +71,47 @@ Text cut(const Text& text, size_t limit) { return text.size() > limit ? text.sub
 int idOf(const DialogItemMessage* m) { return m->dialogItemP ? m->dialogItemP->id : 0; }
 
 // ---- the dialog ------------------------------------------------------------------------
+
+// The dialog hook's trace: each message as "%s> %s" (time, message) and,
+// once handled, " <%s" with the time, in the named log "Draft Dialog.log"
+// when the log level reaches 2.
+FILE*& debugLog()
+{
+    static FILE* log = nullptr;
+    return log;
+}
+
+std::string timeText()
+{
+    std::time_t now = std::time(nullptr);
+    char text[32] = {};
+    std::strftime(text, sizeof(text), "%H:%M:%S", std::localtime(&now));
+    return text;
+}
+
+void traceMessage(const DialogMessage* m)
+{
+    TChar text[512] = {};
+    if (tlDebug_buildDialogHookMessage(text, 512, m) != TLLIB_SUCCESS)
+        return;
+    if (!debugLog())
+        debugLog() = generalLog_openFile(2, u"Draft Dialog.log");
+    if (debugLog())
+        std::fprintf(debugLog(), "%s> %s", timeText().c_str(), narrowOf(text).c_str());
+}
+
+void traceDone()
+{
+    if (debugLog())
+        std::fprintf(debugLog(), " <%s\n", timeText().c_str());
+}
+
+void closeTrace()
+{
+    if (debugLog())
+        std::fclose(debugLog());
+    debugLog() = nullptr;
+}
 
 // The group of a torn-off dialog returns to its parent's menus.
 void giveBackTornOffGroup(MSDialog* dialog)
@@ -346,6 +392,11 @@ void setFilter(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, const Text& text)
 }
 }  // namespace
 
+namespace
+{
+void handleDialogMessage(DialogMessage* m);
+}
+
 std::u16string draftHooks_historyFile()
 {
     TChar path[512] = {};
@@ -376,6 +427,17 @@ void draftHooks_dialog(DialogMessage* m)
 {
     if (!m)
         return;
+    traceMessage(m);
+    handleDialogMessage(m);
+    traceDone();
+    if (m->messageType == DIALOG_MESSAGE_DESTROY)
+        closeTrace();
+}
+
+namespace
+{
+void handleDialogMessage(DialogMessage* m)
+{
     MSDialog* dialog = m->db;
     m->msgUnderstood = true;
     switch (m->messageType)
@@ -398,7 +460,7 @@ void draftHooks_dialog(DialogMessage* m)
     case DIALOG_MESSAGE_PREBUTTON:
         draftDialog_makeCurrent(dialog);
         if (m->u.preButton.buttonNumber == BUTTON_RESET)
-            dialog->userDataP = reinterpret_cast<void*>(static_cast<intptr_t>(popupFor(dialog)));
+            m->u.preButton.popupMenuId = popupFor(dialog);
         else if (DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog))
             draft().iActiveDockHeight = r->iDockHeight;
         break;
@@ -433,6 +495,8 @@ void draftHooks_dialog(DialogMessage* m)
     default: m->msgUnderstood = false; break;
     }
 }
+
+}  // namespace
 
 void draftHooks_pulldownButton(DialogItemMessage* m)
 {
@@ -669,4 +733,125 @@ void draftHooks_lineDynamics(const DPoint3d* point, int /*view*/, int drawMode)
         return;
     const DPoint3d points[2] = {s.points[0], *point};
     showLine(points, drawMode, false);
+}
+
+void draftHooks_enterTextCombo(DialogItemMessage* m)
+{
+    if (!m)
+        return;
+    m->msgUnderstood = true;
+    constexpr int DIMENSION_TOGGLE = 35313;
+    constexpr int PLACE_TOGGLE = 37111;
+    constexpr int FIRST_TEXT = 40409;
+    constexpr int SECOND_TEXT = 40410;
+    int id = idOf(m);
+    switch (m->messageType)
+    {
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!m->u.stateChanged.changed)
+            break;
+        if ((id == DIMENSION_TOGGLE && !gSettings.DimToggle) || (id == PLACE_TOGGLE && !gSettings.PlaceOpt))
+            gSettings.NumPoints = 0;
+        draftText_updateBilingualTextDialog(UInt32(gSettings.ulFilePos));
+        break;
+    case DITEM_MESSAGE_ALLCREATED:
+        if (id == FIRST_TEXT || id == SECOND_TEXT)
+            draftText_updateBilingualTextDialog(UInt32(gSettings.ulFilePos));
+        break;
+    case DITEM_MESSAGE_DESTROY: break;
+    default: m->msgUnderstood = false; break;
+    }
+}
+
+namespace
+{
+constexpr int TREE_GROUP_ICON = 39356;
+constexpr int TREE_DROPDOWN_ICON = 39381;
+constexpr int TREE_OTHER_GROUP_ICON = -6801;
+
+TLLIB_SYMBOLOGYFEATURE* treeNodeFeature(TreeNode* node)
+{
+    MSValueDescr value;
+    if (!node || mdlTreeNode_getValue(node, value) != SUCCESS)
+        return nullptr;
+    return static_cast<TLLIB_SYMBOLOGYFEATURE*>(value.GetPointer());
+}
+
+int treeIconOf(const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    if (!(f->flags & FEATURE_FLAG_GROUP))
+        return feature_getIconByType(f->flags, f->settings.featureType, false, false);
+    if (f->flags & FEATURE_FLAG_DROPDOWN)
+        return TREE_DROPDOWN_ICON;
+    return f->parent ? TREE_GROUP_ICON : TREE_OTHER_GROUP_ICON;
+}
+}  // namespace
+
+void draftHooks_fillTreeNode(const DRAFT_DIALOG_SETTINGS* r, TreeModel* model, TreeNode* node)
+{
+    if (!node || mdlTreeNode_areChildrenPopulated(node))
+        return;
+    TLLIB_SYMBOLOGYFEATURE* feature = treeNodeFeature(node);
+    TLLIB_SYMBOLOGYFEATURE* first = feature ? feature->firstChild : gSettings.featureTableRoot;
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
+    {
+        if (r && !featureListBox_isFeatureShown(f, nullptr, false, false, &r->ulFeatureFlagMask, &r->iFeatureTypes,
+                                                r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode,
+                                                false, 0, FEATURE_LIST_MODE_DRAFTING))
+            continue;
+        bool group = (f->flags & FEATURE_FLAG_GROUP) != 0;
+        TreeNode* child = mdlTreeNode_create(model, group);
+        MSValueDescr value;
+        value.SetPointer(f);
+        mdlTreeNode_setValue(child, value, false);
+        ListCell* cell = mdlTreeNode_getCellAtIndex(child, 0);
+        Text label = f->settings.featureType == FEATURE_TYPE_SEPARATOR ? Text(u"-") : wideOf(f->settings.name);
+        mdlListCell_setDisplayText(cell, label.c_str());
+        mdlListCell_setIcon(cell, RTYPE_Icon, treeIconOf(f), nullptr);
+        mdlTreeNode_addChild(node, child);
+    }
+    mdlTreeNode_setChildrenPopulated(node, true);
+}
+
+void draftHooks_tree(DialogItemMessage* m)
+{
+    if (!m)
+        return;
+    MSDialog* dialog = m->db;
+    draftDialog_makeCurrent(dialog);
+    m->msgUnderstood = true;
+    RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
+    DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
+    switch (m->messageType)
+    {
+    case DITEM_MESSAGE_CREATE:
+    {
+        TreeModel* model = mdlTreeModel_create(1);
+        TreeNode* root = mdlTreeNode_create(model, true);
+        mdlListCell_setDisplayText(mdlTreeNode_getCellAtIndex(root, 0), u"Loaded Tables");
+        mdlListCell_setIcon(mdlTreeNode_getCellAtIndex(root, 0), RTYPE_Icon, TREE_GROUP_ICON, nullptr);
+        mdlTreeModel_setRootNode(model, root);
+        if (r && r->iListBox && gSettings.featureTableRoot)
+            draftHooks_fillTreeNode(r, model, root);
+        mdlTreeNode_expand(root);
+        mdlDialog_treeSetTreeModelP(item, model);
+        draftDialog_updateByFeature(dialog, nullptr, draft().iActiveMenuType, 0);
+        break;
+    }
+    case DITEM_MESSAGE_DESTROY:
+        if (TreeModel* model = mdlDialog_treeGetTreeModelP(item))
+        {
+            mdlDialog_treeSetTreeModelP(item, nullptr);
+            mdlTreeModel_destroy(model, false);
+        }
+        break;
+    case DITEM_MESSAGE_BUTTON: mdlDialog_itemsSynch(dialog); break;
+    case DITEM_MESSAGE_QUERYROW:
+        if (m->u.queryRow.flag == 1)
+            if (TreeModel* model = mdlDialog_treeGetTreeModelP(item))
+                draftHooks_fillTreeNode(r, model, mdlTreeModel_getDisplayRowAtIndex(model, m->u.queryRow.row));
+        break;
+    case DITEM_MESSAGE_STATECHANGED: break;
+    default: m->msgUnderstood = false; break;
+    }
 }

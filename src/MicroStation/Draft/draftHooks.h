@@ -9,16 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "draftTypes.h"
 #include "msTypes.h"
 #include "tlTypes.h"
 
 struct DialogMessage;
 struct DialogItemMessage;
+class TreeModel;
+class TreeNode;
 
 void draftHooks_dialog(DialogMessage* message);
 void draftHooks_pulldownButton(DialogItemMessage* message);
 void draftHooks_listBox(DialogItemMessage* message);
 void draftHooks_textHook(DialogItemMessage* message);
+// The feature tree (57001): a root "Loaded Tables" over the loaded tables;
+// the first level is filled at once, deeper levels when a node expands.
+void draftHooks_tree(DialogItemMessage* message);
+// Fills a node with the members of its feature (the root: the loaded
+// tables) that the record's filters show; groups are filled on expansion.
+void draftHooks_fillTreeNode(const DRAFT_DIALOG_SETTINGS* record, TreeModel* model, TreeNode* node);
+
+// The two language texts (40409, 40410) and the toggles (35313, 37111) of
+// the bilingual text dialog: a toggle switched off restarts the points;
+// each change brings the dialog up to date.
+void draftHooks_enterTextCombo(DialogItemMessage* message);
 
 // The two-point line placement (drafting command 0x08020000): a data point
 // stores the point; after the first "Define end point" is prompted, after

@@ -1,6 +1,8 @@
 // conformChange: CONFORM CHANGE on the run's current element.
 #include "conformChange.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,16 +19,20 @@
 #include "tools.h"
 #include "feature.h"
 #include "flatList.h"
+#include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSelect.h"
+#include "mdlUndo.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlDgnFile.h"
+#include "tlCell.h"
 #include "tlDialog.h"
 #include "tlSymb.h"
+#include "tlMisc.h"
 #include "tlTChar.h"
 #include "toolsHide.h"
 
@@ -49,6 +55,33 @@ std::u16string wideOf(const char* text)
 }
 
 // The selected candidate row: its text and the feature id of its info field.
+constexpr int CHANGE_LOG_LEVEL = 2;
+
+// A command's debug log, open for the command's run (written only at log
+// level 2 or more); each line begins with the local time and "> ".
+class CommandLog
+{
+public:
+    explicit CommandLog(const TChar* name) : file_(generalLog_openFile(CHANGE_LOG_LEVEL, name)) {}
+    ~CommandLog() { generalLog_closeFile(&file_); }
+    CommandLog(const CommandLog&) = delete;
+    CommandLog& operator=(const CommandLog&) = delete;
+    void line(const TChar* format, ...)
+    {
+        if (!file_)
+            return;
+        TChar text[1024];
+        va_list args;
+        va_start(args, format);
+        tlTChar_vsnprintf(text, 1024, format, args);
+        va_end(args);
+        generalLog_printToFile(file_, CHANGE_LOG_LEVEL, u"%s> %s", tlMisc_getAsciiTime(), text);
+    }
+
+private:
+    FILE* file_;
+};
+
 bool selectedCandidate(std::u16string* text, int* id)
 {
     MSDialog* dialog = nullptr;
@@ -148,32 +181,73 @@ void finish()
 
 }  // namespace
 
+namespace {
+// The writer as the host's modify function.
+int writeFeature(MSElement* element, void* params, DgnModelRef* model, MSElementDescr* descriptor,
+                 MSElementDescr** newDescriptor)
+{
+    return tlSymb_writeToElement(element, static_cast<SYMBOLOGY_WRITE_PARAMS*>(params), model, descriptor,
+                                 newDescriptor);
+}
+}  // namespace
+
+int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
+                            MSElementDescr** newDescriptor)
+{
+    auto* c = static_cast<ConformComponentWrite*>(context);
+    if (!c || !element || !descriptor || descriptor->h.isHeader || gSettings.errorFilePos == 0)
+        return MODIFY_STATUS_NOCHANGE;
+    ELEMENT_SYMBOLOGY found{};
+    tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
+    if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
+                                  tools_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
+        return MODIFY_STATUS_NOCHANGE;
+    SYMBOLOGY_WRITE_PARAMS params =
+        writeParams(c->replacement, &found, c->headerFilePos, mdlElement_getID(element), false);
+    int result = tlSymb_writeToElement(element, &params, model, descriptor, newDescriptor);
+    if (result & MODIFY_STATUS_REPLACEDSCR) {
+        // A component cannot take the place of its whole complex element.
+        mdlElmdscr_freeAll(newDescriptor);
+        return MODIFY_STATUS_NOCHANGE;
+    }
+    if ((result & MODIFY_STATUS_REPLACE) && params.written) {
+        ++c->changed;
+        gSettings.conformStats.componentsChanged += 1;
+    }
+    return result;
+}
+
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
+{
+    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
+    if (!complex || headerFilePos == 0)
+        return TLLIB_ERROR;
+    MSElementDescr* written = nullptr;
+    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* copy = nullptr;
+    int result = TLLIB_ERROR;
+    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
+        copy->h.isValid = 0;
+        mdlElmdscr_validate(copy, model);
+        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
+            tlCell_setRange(copy, model);
+        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
+            result = 0;
+    }
+    mdlElmdscr_freeAll(&copy);
+    mdlElmdscr_freeAll(&written);
+    return result;
+}
+
 int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
 {
-    MSElementDescr* descriptor = nullptr;
-    if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) || !descriptor)
-        return -1;
-    auto element = std::make_unique<MSElement>();
-    if (mdlElement_read(element.get(), model, filePos) != SUCCESS) {
-        mdlElmdscr_freeAll(&descriptor);
-        return -1;
-    }
-    MSElementDescr* replacement = nullptr;
-    int result = tlSymb_writeToElement(element.get(), params, model, descriptor, &replacement);
-    UInt32 written = 0;
-    if (result & MODIFY_STATUS_REPLACEDSCR && replacement)
-        written = mdlElmdscr_rewrite(replacement, descriptor, filePos);
-    else if ((result & MODIFY_STATUS_REPLACE) && !(result & (MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT)))
-        written = mdlElement_rewrite(element.get(), &descriptor->el, filePos);
-    else
-        written = filePos;  // nothing to write
-    mdlElmdscr_freeAll(&replacement);
-    mdlElmdscr_freeAll(&descriptor);
-    return written ? result : -1;
+    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, nullptr);
 }
 
 int cmd_trelvamond_conform_change(const TChar*)
 {
+    CommandLog log(u"Conform Change Cmd.log");
     std::u16string rowText;
     DgnModelRef* model = nullptr;
     auto element = std::make_unique<MSElement>();
@@ -183,7 +257,11 @@ int cmd_trelvamond_conform_change(const TChar*)
         finish();
         return 0;
     }
-    if (!candidate || !typeAccepted(candidate->settings, *element))
+    if (!candidate)
+        return 0;
+    std::u16string candidateName = wideOf(candidate->settings.name);
+    log.line(u"User selected replacement feature '%s' for Change.\n", candidateName.c_str());
+    if (!typeAccepted(candidate->settings, *element))
         return 0;
     if (!gSettings.dialog.conform.iSelectionSet)
         mdlSelect_freeAll();
@@ -195,8 +273,16 @@ int cmd_trelvamond_conform_change(const TChar*)
     scaleToDrawing(settings.get());
     SYMBOLOGY_WRITE_PARAMS params =
         writeParams(settings.get(), &gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId, true);
+    log.line(u"Bad feature found at filepos: %d with Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
+             gSettings.errorElementId);
+    log.line(u"Fixing element at filepos: %d, Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
+             gSettings.errorElementId);
     int result = conformChange_modifySingle(gSettings.errorFilePos, model, &params);
+    if (result < 0)
+        log.line(u"WARNING: Element was not written, modify failed.\n");
     if (wasChanged(result, params)) {
+        UInt32 header = gSettings.errorHeaderFilePos ? gSettings.errorHeaderFilePos : gSettings.errorFilePos;
+        conform_validateWrittenElm(element.get(), header, model);
         std::u16string name = wideOf(settings->name);
         TChar text[1024];
         tlTChar_snprintf(text, 1024, u"Feature changed to:\n '%s'\n\nPress <Next> to continue", name.c_str());
@@ -210,13 +296,63 @@ int cmd_trelvamond_conform_change(const TChar*)
     return 0;
 }
 
+namespace {
+// The header of a complex element matches a loaded feature: its components
+// are judged with it.
+bool headerConforms(DgnModelRef* model, UInt32 headerPos, bool* isCell)
+{
+    MSElementDescr* header = nullptr;
+    if (!mdlElmdscr_read(&header, headerPos, model, 0, nullptr))
+        return false;
+    ELEMENT_SYMBOLOGY symbology{};
+    tlSymb_readFromElement(header, nullptr, headerPos, model, &symbology);
+    *isCell = mdlElement_getType(&header->el) == ELMTYPE_CellHeader;
+    mdlElmdscr_freeAll(&header);
+    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    return tlSymb_findMatchingFeatureExt(gSettings.featureTableRoot, &symbology,
+                                         gSettings.dialog.conform.scanType.iAllowRanges != 0, gSettings.UseScale != 0,
+                                         gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
+                                         tools_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
+                                         model) != nullptr;
+}
+
+// The components of the complex element at the position that match the
+// search feature, rewritten through their header. The number written; -1
+// when the header is a conforming cell (next gets the position after it).
+int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGYDIALOG* replacement,
+                     DgnModelRef* model, UInt32 headerPos, UInt32* next)
+{
+    bool cell = false;
+    if (headerConforms(model, headerPos, &cell)) {
+        MSElementDescr* header = nullptr;
+        *next = headerPos + 1;
+        if (mdlElmdscr_read(&header, headerPos, model, 0, next))
+            mdlElmdscr_freeAll(&header);
+        return cell ? -1 : 0;
+    }
+    ConformComponentWrite context{search, replacement, headerPos, 0};
+    if (mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch, &context,
+                                nullptr) < 0)
+        return 0;
+    MSElement header;
+    if (context.changed > 0 && mdlElement_read(&header, model, headerPos) == SUCCESS)
+        conform_validateWrittenElm(&header, headerPos, model);
+    return context.changed;
+}
+}  // namespace
+
 int cmd_trelvamond_conform_changeall(const TChar*)
 {
+    CommandLog log(u"Conform Change All Cmd.log");
     std::u16string rowText;
     DgnModelRef* model = nullptr;
     auto element = std::make_unique<MSElement>();
     FlatFeatureEntry* candidate = chosenCandidate(&rowText, element.get(), &model);
-    if (!candidate || !typeAccepted(candidate->settings, *element))
+    if (!candidate)
+        return 0;
+    std::u16string candidateName = wideOf(candidate->settings.name);
+    log.line(u"User selected replacement feature '%s' for Change All.\n", candidateName.c_str());
+    if (!typeAccepted(candidate->settings, *element))
         return 0;
     auto replacement = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(candidate->settings);
     scaleToDrawing(replacement.get());
@@ -232,7 +368,13 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
     const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
     mdlSystem_extendedAbortEnable(true);
+    // The whole change is one undo step.
+    mdlUndo_startGroup();
 
+    log.line(u"Last mismatching feature was found at filepos: %d with Element ID: %I64u.\n",
+             static_cast<int>(savedErrorPos), savedErrorId);
+    log.line(u"Starting scan for matching features at filepos: %d from Element ID: %I64u.\n",
+             static_cast<int>(savedErrorPos), savedErrorId);
     UInt32 position = gSettings.errorFilePos;
     UInt64 lastId = 0, repeatedId = 0;
     UInt32 lastOffset = 0;
@@ -243,9 +385,16 @@ int cmd_trelvamond_conform_changeall(const TChar*)
                                           &lastId, &lastOffset, &foundPos);
         if (!id)
             break;
+        log.line(u"Located matching bad feature at filepos: %d%s, Element ID: %I64u.\n", static_cast<int>(foundPos),
+                 lastOffset ? u" (component)" : u"", id);
         retries = id == repeatedId ? retries + 1 : 0;
         repeatedId = id;
+        if (retries > 0)
+            log.line(u"WARNING: current element at filepos %d, ID: %I64u has been scanned %d times.\n",
+                     static_cast<int>(foundPos), id, retries);
         if (retries > CHANGE_ALL_RETRIES) {
+            log.line(u"WARNING: cancelling retry of element at filepos %d, ID: %I64u has been scanned %d times.\n",
+                     static_cast<int>(foundPos), id, retries);
             bool goOn = tlDialog_openMessageBoxV(-121, MSGBOX_ICON_Question,
                                                  u"WARNING: The element with ID: %lld at file position %d could not "
                                                  u"be corrected. Continue with 'Change All'?",
@@ -257,16 +406,31 @@ int cmd_trelvamond_conform_changeall(const TChar*)
             retries = 0;
             continue;
         }
-        if (lastOffset != 0)
-            continue;  // components are rewritten through their header later
+        if (lastOffset != 0) {
+            UInt32 next = 0;
+            int changed = changeComponents(search.get(), replacement.get(), model, foundPos, &next);
+            if (changed < 0) {
+                position = next;  // a conforming cell header: on past the cell
+                lastId = 0;
+                lastOffset = 0;
+            } else {
+                count += changed;
+            }
+            continue;
+        }
         ELEMENT_SYMBOLOGY found{};
         MSElementDescr* descriptor = nullptr;
         if (mdlElmdscr_read(&descriptor, foundPos, model, 0, nullptr))
             tlSymb_readFromElement(descriptor, nullptr, foundPos, model, &found);
         mdlElmdscr_freeAll(&descriptor);
         if (comSymb_match(replacement.get(), &found, 1.0, tolerance, errorScale, nullptr, nullptr,
-                          options.allowRanges, nullptr, false, nullptr, model))
-            continue;  // changing it would find it again without end
+                          options.allowRanges, nullptr, false, nullptr, model)) {
+            // Changing it would find it again without end.
+            log.line(u"Element at filepos %d, elmID %I64u also matches the replacement feature '%s'.Change skipped "
+                     u"to avoid infinite loop.\n",
+                     static_cast<int>(foundPos), id, candidateName.c_str());
+            continue;
+        }
         SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement.get(), &found, foundPos, id, false);
         params.changed = count > 0;
         int result = conformChange_modifySingle(foundPos, model, &params);
@@ -279,6 +443,7 @@ int cmd_trelvamond_conform_changeall(const TChar*)
             break;
         }
     }
+    mdlUndo_endGroup();
     mdlSystem_extendedAbortEnable(false);
     gSettings.resumeFilePos = savedResume;
     gSettings.errorFilePos = savedErrorPos;

@@ -1,6 +1,8 @@
 // conformChange: CONFORM CHANGE, rewriting the run's current element to the
 // feature chosen in the conform dialog.
 #pragma once
+#include "featureTypes.h"
+#include "msElement.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
@@ -20,12 +22,38 @@ int cmd_trelvamond_conform_change(const TChar* unparsed);
 // Shows "%d features changed to: '%s'" (or the one-feature text) with
 // "Press <Next> to continue."; the run resumes where it stood, the
 // unmatched counter standing at its value before plus the count minus one.
-// Components of complex elements are not rewritten yet. 0.
+// A component is rewritten through its complex header with every other
+// component like it (conform_writeSymOnMatch); the components of a header
+// that matches a loaded feature are passed over (a conforming cell with
+// the rest of its components). 0.
 int cmd_trelvamond_conform_changeall(const TChar* unparsed);
-// Rewrites the element at the position with the writer and the record, as
-// the host's single-element modify does: in place for MODIFY_STATUS_REPLACE,
-// by the new descriptor for MODIFY_STATUS_REPLACEDSCR, nothing when the
-// result holds MODIFY_STATUS_FAIL or MODIFY_STATUS_ABORT without a
-// replacement. The writer's result, or -1 when the element cannot be read
-// or the rewrite fails.
+// What conform_writeSymOnMatch works with: the feature sought (the current
+// error's symbology), the replacement feature, the complex element's
+// position, and the number of components written.
+struct ConformComponentWrite
+{
+    const TLLIB_SYMBOLOGYFEATURE* search;
+    const TLLIB_SYMBOLOGYDIALOG* replacement;
+    UInt32 headerFilePos;
+    int changed;
+};
+// After a write: a complex element (or the header of a component) at the
+// header position is read again, its copy validated by the host (flags,
+// counts, the header's range from its components; a cell's range) and
+// written back. 0, or 0x8000 for a simple element, no header position or
+// a failed read or write.
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model);
+// Element-modify function of CHANGE ALL over the components of a complex
+// element: a component whose symbology matches the search feature exactly
+// is written with the replacement (tlSymb_writeToElement); each written one
+// counts in the context and in ScanStats counter 2. Headers, and any
+// component while no element error is pending, are left alone.
+int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
+                            MSElementDescr** newDescriptor);
+// Rewrites the element at the position with the writer and the record
+// through the host's single-element modify walk (mdlModify_elementSingle,
+// the element itself offered, locked elements too): in place for
+// MODIFY_STATUS_REPLACE, by the new descriptor for MODIFY_STATUS_REPLACEDSCR,
+// nothing when the result holds MODIFY_STATUS_FAIL. The writer's result, or
+// -1 when the element cannot be read or the rewrite is refused.
 int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params);

@@ -11,12 +11,14 @@
 #include "conform.h"
 #include "conformColourTable.h"
 #include "conformDialog.h"
+#include "conformScanArea.h"
 #include "dialog.h"
 #include "draftByRangesHooks.h"
 #include "draftDropdown.h"
 #include "draftHooks.h"
 #include "draftTypes.h"
 #include "elementRef.h"
+#include "elementWritten.h"
 #include "feature.h"
 #include "featureDraft.h"
 #include "featureSettings.h"
@@ -154,6 +156,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
     {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
     {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
+    {SCANAREAHOOK_ITEMS, reinterpret_cast<void*>(conformScanAreaHooks_items)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
@@ -177,6 +180,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSHOOKS_COLOUR_PICKER, reinterpret_cast<void*>(toolsHooks_colourPicker)},
     {TOOLSHOOKS_WEIGHT_PICKER, reinterpret_cast<void*>(toolsHooks_weightPicker)},
     {TOOLSHOOKS_STYLE_PICKER, reinterpret_cast<void*>(toolsHooks_stylePicker)},
+    {TOOLSHOOKS_TABLE_SELECTOR, reinterpret_cast<void*>(toolsHooks_tableSelector)},
+    {TOOLSHOOKS_LEVEL_MASK, reinterpret_cast<void*>(toolsHooks_levelMask)},
     {TOOLSHOOKS_CHOOSE_TEXT, reinterpret_cast<void*>(toolsHooks_chooseTextDialog)},
     {TOOLSHOOKS_CHOOSE_TEXT_MODE, reinterpret_cast<void*>(toolsHooks_chooseTextMode)},
     {MENU_HOOK_PULLDOWN, reinterpret_cast<void*>(menuHooks_pulldownButton)},
@@ -189,6 +194,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_LISTBOX, reinterpret_cast<void*>(draftHooks_listBox)},
     {DRAFT_HOOK_DIALOG, reinterpret_cast<void*>(draftHooks_dialog)},
     {DRAFT_HOOK_BYRANGES_GENERAL, reinterpret_cast<void*>(draftByRangesHooks_general)},
+    {DRAFT_HOOK_BYRANGES_COMBO, reinterpret_cast<void*>(draftByRangesHooks_comboBox)},
+    {DRAFT_HOOK_ENTER_TEXT, reinterpret_cast<void*>(draftHooks_enterTextCombo)},
     {DRAFT_HOOK_TEXT, reinterpret_cast<void*>(draftHooks_textHook)},
     {DRAFT_HOOK_BYRANGES_DIALOG, reinterpret_cast<void*>(draftByRangesHooks_dialog)},
     {DRAFT_HOOK_DROPDOWN_ITEM, reinterpret_cast<void*>(draftDropdownHook_item)},
@@ -196,6 +203,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_ITEMS, reinterpret_cast<void*>(reportOptsHooks_dialogItems)},
     {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
+    {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
@@ -342,11 +350,10 @@ void mainHooks_systemFenceChanged()
         queue(CMD_SETFENCETOGGLE);
 }
 
-int mainHooks_elmDSPWritten(int, DgnModelRefP, UInt32, MSElementDescr*, MSElementDescr*, MSElementDescr**)
+int mainHooks_elmDSPWritten(int kind, DgnModelRefP model, UInt32 filePos, MSElementDescr* newDescriptor,
+                            MSElementDescr* oldDescriptor, MSElementDescr** out)
 {
-    // The drafting check and the watermark invalidation come with drafting
-    // and watermarks.
-    return ELMWRITE_Unchanged;
+    return elementWritten_process(kind, model, filePos, newDescriptor, oldDescriptor, out);
 }
 
 // The watermark part (queueing the update of all watermarks, the cross

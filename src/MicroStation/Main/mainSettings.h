@@ -970,8 +970,13 @@ struct DICTIONARY_SETTINGS
     // The drafting chain: its first feature's id, and the pending "wait"
     // (run the post-place action) and "reset" (run the reset action) bytes.
     int32_t iDraftFirstChainId;
+    int32_t iDraftNextChainId;       // the feature the chain goes on to
     uint8_t bDraftWait;
     uint8_t bDraftReset;
+    // "Check the next added element" against the active drafting feature,
+    // and keep the check after attributes were added to one.
+    uint8_t bDraftCheckNext;
+    uint8_t bDraftCheckKeep;
 };
 
 extern DICTIONARY_SETTINGS gSettings;

@@ -38,6 +38,7 @@
 #include "toolsDisplay.h"
 #include "toolsFind.h"
 #include "toolsHide.h"
+#include "toolsLocate.h"
 #include "toolsSet.h"
 #include "watermark.h"
 
@@ -106,6 +107,12 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_tools_elementinfo_shrink, mdlCommandNumber(0x03111700)},
     {cmd_trelvamond_tools_windowsfront, mdlCommandNumber(0x03111a00)},
     {cmd_trelvamond_tools_regex_test, mdlCommandNumber(0x03111f01)},
+    {toolsLocate_locate, mdlCommandNumber(0x03110100)},
+    {cmd_trelvamond_tools_find, mdlCommandNumber(0x03110500)},
+    {toolsLocate_add, mdlCommandNumber(0x03111b01)},
+    {toolsLocate_identify, mdlCommandNumber(0x03111b02)},
+    {toolsLocate_find, mdlCommandNumber(0x03111b03)},
+    {cmd_trelvamond_tools_regex, mdlCommandNumber(0x03111f00)},
     {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
     {cmd_trelvamond_dialog_tools, mdlCommandNumber(0x031a0300)},
     {cmd_trelvamond_dialog_messages, mdlCommandNumber(0x031a0800)},
@@ -134,6 +141,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_prompt_duplicatecells, mdlCommandNumber(CONFORMCMD_PROMPT_DUPLICATECELLS)},
     {cmd_trelvamond_conform_prompt_dropcell, mdlCommandNumber(CONFORMCMD_PROMPT_DROPCELL)},
     {cmd_trelvamond_conform_selectall, mdlCommandNumber(CONFORMCMD_SELECTALL)},
+    {cmd_trelvamond_tools_selectinsideperiod, mdlCommandNumber(TOOLSCMD_SELECTINSIDEPERIOD)},
+    {cmd_trelvamond_tools_selectoutsideperiod, mdlCommandNumber(TOOLSCMD_SELECTOUTSIDEPERIOD)},
     {cmd_trelvamond_dialog_displaypreview, mdlCommandNumber(DIALOGCMD_DISPLAYPREVIEW)},
     {cmd_trelvamond_tools_drawingscale_savescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SAVESCALE)},
     {cmd_trelvamond_tools_drawingscale_deletescale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_DELETESCALE)},

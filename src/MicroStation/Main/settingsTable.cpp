@@ -947,6 +947,20 @@ const SettingsField kRows[] = {
     ROW(featureTableInfoList, RUNTIME),
     ROW(cWorkspaceName, RUNTIME),
     ROW(cWorksetName, RUNTIME),
+    // The drafting chain, cleared as a whole before a menu activates a feature.
+    ROW(lastAddedFilePos, RUNTIME),
+    ROW(lastAddedCellFilePos, RUNTIME),
+    ROW(lastAddedLinearFilePos, RUNTIME),
+    ROW(lastAddedTextFilePos, RUNTIME),
+    ROW(lastModifiedFilePos, RUNTIME),
+    ROW(lastModifiedCellFilePos, RUNTIME),
+    ROW(lastModifiedLinearFilePos, RUNTIME),
+    ROW(lastModifiedTextFilePos, RUNTIME),
+    ROW(lastChangedModel, RUNTIME),
+    ROW(iDraftFirstChainId, RUNTIME),
+    ROW(iDraftNextChainId, RUNTIME),
+    ROW(bDraftWait, RUNTIME),
+    ROW(bDraftReset, RUNTIME),
 };
 
 #undef ROW

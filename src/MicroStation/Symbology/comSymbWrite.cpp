@@ -13,12 +13,15 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLineStyle.h"
+#include "mdlPattern.h"
+#include "msRotMatrix.h"
 #include "tlColour.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlElmdscr.h"
 #include "tlLevel.h"
+#include "tlLineStyle.h"
 // The utility library's level-creation prompt shares its header's name with
 // the plug-in's configuration block.
 #include "../../../TLLIB/source/tlLevel/comConfig.h"
@@ -201,6 +204,7 @@ int dispatch(int type, MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, DgnMo
         return comSymb_writeNote(element, descriptor, newDescriptor, &w.replaced, f, model, params, w.dimension,
                                  w.textWidth, w.textHeight, w.colour, &w.colourDone, elementType);
     case FEATURE_TYPE_HATCH:
+        return comSymb_writeHatch(newDescriptor, descriptor, &w.replaced, elementType, f, model, params);
     case FEATURE_TYPE_SOLID:
     case FEATURE_TYPE_ANY:
         return MODIFY_STATUS_REPLACE;
@@ -419,6 +423,112 @@ int tlSymb_writeToElement(MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, Dg
                        v.hasColour ? &v.colour : nullptr, v.hasWeight ? &v.weight : nullptr,
                        v.hasStyle ? &v.style : nullptr, v.hasLevel ? &v.level : nullptr,
                        v.hasFillColour ? &v.fillColour : nullptr, v.hasFill ? &v.fill : nullptr);
+    return result;
+}
+
+namespace {
+
+constexpr int HATCH_REWRITTEN = MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT;
+
+// Only closed elements carry a pattern.
+bool carriesPattern(int elementType, const SYMBOLOGY_WRITE_PARAMS* params)
+{
+    switch (elementType) {
+    case 2: case 6: case 14: case 15: return true;
+    case ELEMENT_TYPE_BSPLINE_CURVE: return params && params->elementSymbology && !params->elementSymbology->isOpen;
+    default: return false;
+    }
+}
+
+std::u16string wideText(const char* text)
+{
+    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+// The values the feature's pattern switches turn on, where the pattern has
+// them; true when any was set.
+bool applyPatternSwitches(PatternParams& p, const TLLIB_SYMBOLOGYDIALOG& f, const ELEMENT_SYMBOLOGY* element,
+                          DgnModelRef* model)
+{
+    const ELEMENT_SYMBOLOGY& s = f.symbology;
+    const double uors = tlDgnFile_getUorsByModelRef(model), radians = M_PI / 180.0;
+    bool changed = false;
+    auto set = [&](bool when, auto& field, auto value) {
+        if (when) {
+            field = value;
+            changed = true;
+        }
+    };
+    if (f.hatchSpacingToggle) {
+        set(p.modifiers & PATTERNMOD_Space1, p.primarySpacing, s.patternSpacing1 * uors);
+        set((p.modifiers & PATTERNMOD_Space2) && (s.patternKind == 1 || s.patternKind == 2), p.secondarySpacing,
+            s.patternSpacing2 * uors);
+    }
+    if (f.hatchAngleToggle) {
+        set(p.modifiers & PATTERNMOD_Angle1, p.primaryAngle, s.patternAngle1 * radians);
+        set((p.modifiers & PATTERNMOD_Angle2) && s.patternKind == 1, p.secondaryAngle, s.patternAngle2 * radians);
+    }
+    if (f.patternCellToggle && (p.modifiers & PATTERNMOD_Cell) && s.patternCell[0] && element &&
+        element->patternCell[0]) {
+        std::u16string cell = wideText(s.patternCell);
+        tlTChar_strncpy(p.cellName, cell.c_str(), PATTERN_CELLNAME_SIZE - 1);
+        changed = true;
+    }
+    if (f.patternScaleToggle)
+        set(p.modifiers & PATTERNMOD_Scale, p.scale, s.patternScale);
+    if (f.hatchColourToggle) {
+        p.color = s.hatchColour;
+        p.modifiers |= PATTERNMOD_Color;
+        changed = true;
+    }
+    if (f.hatchWeightToggle) {
+        p.weight = s.hatchWeight;
+        p.modifiers |= PATTERNMOD_Weight;
+        changed = true;
+    }
+    if (f.hatchStyleToggle) {
+        std::u16string style = wideText(s.hatchStyle);
+        p.style = tlLineStyle_getNumberFromName(style.c_str(), model, false);
+        p.modifiers |= PATTERNMOD_Style;
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace
+
+int comSymb_writeHatch(MSElementDescr** newDescriptor, MSElementDescr* descriptor, bool* replaced, int elementType,
+                       const TLLIB_SYMBOLOGYDIALOG* feature, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
+{
+    if (!newDescriptor || !descriptor || !replaced || !feature || !carriesPattern(elementType, params))
+        return MODIFY_STATUS_REPLACE;
+    PatternParams* pattern = PatternParams::Create();
+    int result = MODIFY_STATUS_REPLACE;
+    if (pattern && mdlPattern_extractAssociative2(pattern, nullptr, 0, &descriptor->el, model) == SUCCESS &&
+        applyPatternSwitches(*pattern, *feature, params ? params->elementSymbology : nullptr, model)) {
+        MSElementDescr* copy = nullptr;
+        bool single = elementType == ELEMENT_TYPE_BSPLINE_CURVE;
+        StatusInt duplicated = single ? mdlElmdscr_duplicateSingle(&copy, descriptor)
+                                      : mdlElmdscr_duplicate(&copy, descriptor);
+        // The pattern goes on again unrotated: the stand-in's views are not
+        // rotated.
+        RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        DPoint3d origin{0, 0, 0};
+        int option = params && params->elementSymbology ? params->elementSymbology->patternKind : 0;
+        if (duplicated == SUCCESS && copy && mdlPattern_deleteAssociative(copy) == SUCCESS &&
+            mdlPattern_addAssociative(&copy, pattern, &origin, &rotation, option, model) == SUCCESS) {
+            *newDescriptor = copy;
+            *replaced = true;
+            result = HATCH_REWRITTEN;
+        } else {
+            mdlElmdscr_freeAll(&copy);
+        }
+    }
+    if (pattern)
+        pattern->Release();
     return result;
 }
 

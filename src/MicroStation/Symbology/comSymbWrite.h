@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "mdlModify.h"
 #include "msElement.h"
 
 struct DgnModelRef;
@@ -30,13 +31,8 @@ UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const 
                                       bool interactive, TChar* message);
 
 // ---- writing a feature's symbology to an element ----------------------------------------
-// The host's element-modify status bits that the writer answers with.
-constexpr int MODIFY_STATUS_REPLACE = 0x1;       // write the changed element in place
-constexpr int MODIFY_STATUS_DELETE = 0x2;
-constexpr int MODIFY_STATUS_ABORT = 0x4;         // stop the walk
-constexpr int MODIFY_STATUS_FAIL = 0x8;
-constexpr int MODIFY_STATUS_REPLACEDSCR = 0x10;  // write the new descriptor instead
-// A property could not be written: the host stops and writes nothing.
+// The writer answers with the host's element-modify status bits
+// (mdlModify.h). A property could not be written: the host stops and writes nothing.
 constexpr int MODIFY_STATUS_FAILED = MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT;
 
 // The parameter record every caller of the writer fills (zeroed first); one
@@ -75,6 +71,16 @@ int tlSymb_writeToElement(MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, Dg
 // A B-spline curve (27) is duplicated alone into *newDescriptor (*replaced
 // set): 16. Anything else, a failed duplicate or a null argument: 1.
 int comSymb_writeLinear(MSElementDescr** newDescriptor, MSElementDescr* descriptor, bool* replaced, int elementType);
+// The pattern of a closed element (cell, shape, complex shape, ellipse, a
+// closed B-spline curve) by the feature's pattern switches: spacings (times
+// the units per master unit), angles (degrees to radians), the pattern cell
+// and the scale only where the pattern has them, colour, weight and style
+// always. When anything was set the pattern goes on again in a copy that
+// becomes *newDescriptor (*replaced set): result MODIFY_STATUS_REPLACEDSCR |
+// MODIFY_STATUS_ABORT. Otherwise (no pattern, nothing set, another element,
+// a failure) MODIFY_STATUS_REPLACE.
+int comSymb_writeHatch(MSElementDescr** newDescriptor, MSElementDescr* descriptor, bool* replaced, int elementType,
+                       const TLLIB_SYMBOLOGYDIALOG* feature, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params);
 // A note's component by its type: linear ones as comSymb_writeLinear, text
 // through comSymb_writeText, a dimension through comSymb_writeDimByDimStyle
 // (20 when it replaced the descriptor); anything else 0.

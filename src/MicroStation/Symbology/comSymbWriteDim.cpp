@@ -318,12 +318,14 @@ void applyTerminatorSymbols(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f)
         w.boolean(DIMSTYLE_PROP_Terminator_UniformCellScale_BOOLINT, s.dimTermCellScale != 0);
 }
 
-// The dimension scale for the new dimension: 1 for a dimension of scale 1,
-// else what the user answers (remembered for the next dimensions).
+// The dimension scale for the new dimension: 1 for a dimension of scale 1
+// (or none), else what the user answers (remembered for the next
+// dimensions).
 int chooseDimensionScale(double elementScale, SYMBOLOGY_WRITE_PARAMS* params, TChar* message)
 {
     DimWriteState& st = state();
-    if (elementScale == 1.0) {
+    // A style that holds no dimension scale reads 0: it has none to keep.
+    if (elementScale == 1.0 || elementScale == 0.0) {
         st.scale = 1.0;
     } else if (params && params->interactive) {
         TChar entry[512] = {};

@@ -14,6 +14,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlCell.h"
+#include "mdlState.h"
 #include "msDialog.h"
 #include "msWindow.h"
 #include "tlClip.h"
@@ -246,6 +247,18 @@ bool tools_matchRegex(MSDialog* dialog)
     if (dialog)
         mdlDialog_itemsSynch(dialog);
     return matched;
+}
+
+namespace {
+void restRegex();
+void restRegexAccept(const DPoint3d*, int) { restRegex(); }
+void restRegex() { mdlState_startModifyCommand(restRegex, restRegexAccept, nullptr, nullptr, 0, 0, 1); }
+}  // namespace
+
+int cmd_trelvamond_tools_regex(const TChar*)
+{
+    restRegex();
+    return 0;
 }
 
 int cmd_trelvamond_tools_regex_test(const TChar*)

@@ -74,6 +74,9 @@ int cmd_trelvamond_tools_elementinfo_shrink(const TChar* unparsed);
 // dialog (null: the test dialog when open), by tools_matchRegexText; the
 // dialog is synchronised. True on a match.
 bool tools_matchRegex(MSDialog* dialog);
+// 0x03111f00: a resting modify command while the test dialog is used:
+// its accept and restart start the same command again. 0.
+int cmd_trelvamond_tools_regex(const TChar* unparsed);
 // 0x03111f01: Result cleared, then the test without a dialog (the test
 // dialog's items when it is open). 0.
 int cmd_trelvamond_tools_regex_test(const TChar* unparsed);

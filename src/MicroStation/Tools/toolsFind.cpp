@@ -6,6 +6,10 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msWindow.h"
+#include "conform.h"
+#include "dialog.h"
+#include "mdlState.h"
+#include "toolsDisplay.h"
 
 namespace {
 struct FindState
@@ -38,6 +42,28 @@ int findFrom(UInt32 startPos)
     return conformFind_bySelection(&selection);
 }
 }  // namespace
+
+namespace {
+// The report viewer is not open while the reports' viewer is not built.
+// seam: until the report viewer lands
+bool reportViewerOpen() { return false; }
+
+void endFind()
+{
+    conform_stop();
+    mdlState_startDefaultCommand();
+}
+}  // namespace
+
+int cmd_trelvamond_tools_find(const TChar*)
+{
+    toolsDisplay_showSingleClickHint();
+    if (dialog_getFTEorDraftListBox(nullptr) || !reportViewerOpen())
+        mdlState_startPrimitive(nullptr, endFind, 0, 0);
+    else
+        endFind();
+    return 0;
+}
 
 MSDialog* toolsFind_rememberDialog(MSDialog* dialog)
 {

@@ -20,6 +20,10 @@
 #include "tlListBox.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "tlStringMatch.h"
+#include "fDict.h"
+#include "mdlStringList.h"
+#include "tools.h"
 
 namespace {
 // One range picker: its stored field and the values it offers.
@@ -245,6 +249,161 @@ void toolsHooks_levelPicker(DialogItemMessage* message)
         mdlListModel_destroy(levels, true);
         break;
     }
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+// ---- the level map ----
+
+namespace {
+bool matchesLevel(const std::u16string& pattern, const std::u16string& name)
+{
+    bool matched = false;
+    tlStringMatch_withWildcards(&matched, pattern.c_str(), name.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED, false);
+    return matched;
+}
+}  // namespace
+
+void toolsHooks_levelMask(DialogItemMessage* message)
+{
+    RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    DIALOG_RANGE_CHOOSER& map = dialog_getChooserState()->levelMap;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE: {
+        DgnModelRef* model = map.model ? map.model : tlDgnFile_getActiveModel();
+        ListModel* levels = model ? tlLevel_createLevelList(model, 2, false, false, false, nullptr) : nullptr;
+        if (!levels)
+            break;
+        mdlDialog_listBoxSetListModelP(list, levels, 2);
+        mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, list->listVisibleRows, false);
+        std::vector<std::u16string> patterns = namesOf(map.text);
+        for (int row = 0; row < mdlListModel_getRowCount(levels); ++row)
+            for (const std::u16string& pattern : patterns)
+                if (matchesLevel(pattern, cellText(levels, row))) {
+                    mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
+                    break;
+                }
+        break;
+    }
+    case DITEM_MESSAGE_DESTROY: {
+        ListModel* levels = mdlDialog_listBoxGetListModelP(list);
+        if (!levels)
+            break;
+        std::vector<std::u16string> names;
+        bool found = true;
+        int row = -1, column = -1;
+        while (mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found)
+            names.push_back(cellText(levels, row));
+        if (gSettings.KeepUnmappedLevelCodes)
+            for (const std::u16string& pattern : namesOf(map.text)) {
+                bool mapped = false;
+                for (int r = 0; r < mdlListModel_getRowCount(levels) && !mapped; ++r)
+                    mapped = matchesLevel(pattern, cellText(levels, r));
+                if (!mapped)
+                    names.push_back(pattern);
+            }
+        std::u16string text;
+        for (const std::u16string& name : names)
+            text += (text.empty() ? u"" : u",") + name;
+        tlTChar_copyN(map.text, text.c_str(), 511);
+        mdlDialog_listBoxSetListModelP(list, nullptr, 2);
+        mdlListModel_destroy(levels, true);
+        break;
+    }
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+// ---- the feature-table selector ----
+
+// seam: until the standards server's table list lands
+int server_copyTablesToSLP(StringList*, const char*) { return TLLIB_SUCCESS; }
+
+namespace {
+std::string narrowList(const TChar* list) { return list ? narrowOf(list) : std::string(); }
+
+void fillTables(RawItemHdr* list)
+{
+    const CONFIG_SETTINGS& config = gSettings.config;
+    std::string excluded = narrowList(config.heap.pDisallowedTableNames);
+    StringList* tables = mdlStringList_create(0, 4);
+    if (dialog_getChooserState()->featureTables.mode == 1) {
+        TChar discipline[256] = {};
+        tlTChar_frommbs(discipline, gSettings.Discipline, 255);
+        fDict_copyFilesToSLP(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir, discipline);
+    } else {
+        server_copyTablesToSLP(tables, excluded.c_str());
+    }
+    mdlDialog_listBoxSetStrListP(list, tables, 1);
+    mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, list->listVisibleRows, false);
+}
+
+void selectStoredTables(RawItemHdr* list)
+{
+    const TChar* allowed = gSettings.config.heap.pAllowedTableNames;
+    bool restricted = !tools_allowFeatureEdit() && allowed && allowed[0];
+    tlListBox_selectNone(list);
+    int rows = tlListBox_getNumRows(list);
+    if (restricted && rows > 0)
+        mdlDialog_listBoxEnableCells(list, 0, -1, 0, -1, false, false);
+    const TChar* stored = dialog_getChooserState()->featureTables.tables;
+    if (stored && stored[0] && tlListBox_setSelectionAsList(stored, list, 0, u",;") == SUCCESS) {
+        bool found = true;
+        int row = -1, column = -1;
+        if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found)
+            mdlDialog_listBoxSetTopRowRedraw(list, row, false);
+    }
+    if (restricted)
+        tlListBox_setEnabledRowByList(list, allowed, u",;", 0, true);
+}
+
+void storeSelectedTables(RawItemHdr* list)
+{
+    DIALOG_FEATURE_TABLES_CHOOSER& chooser = dialog_getChooserState()->featureTables;
+    TChar* chosen = nullptr;
+    tlListBox_getSelectionAsListExt(&chosen, list, 0, u",", nullptr, false);
+    tlStringDynamic_free(&chooser.tables);
+    tlStringDynamic_add(&chooser.tables, chosen ? chosen : u"");
+    tlStringDynamic_free(&chosen);
+}
+
+void pressOk(MSDialog* dialog)
+{
+    for (int i = 0;; ++i) {
+        DialogItem* item = mdlDialog_itemGetByIndex(dialog, i);
+        if (!item)
+            return;
+        if (item->type == DITEM_PushButton && item->rawItemP->actionType == ACTIONBUTTON_OK) {
+            mdlDialog_pushButtonActivate(dialog, i);
+            return;
+        }
+    }
+}
+}  // namespace
+
+void toolsHooks_tableSelector(DialogItemMessage* message)
+{
+    RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        fillTables(list);
+        selectStoredTables(list);
+        break;
+    case DITEM_MESSAGE_DESTROY: {
+        storeSelectedTables(list);
+        StringList* tables = mdlDialog_listBoxGetStrListP(list);
+        mdlDialog_listBoxSetStrListP(list, nullptr, 1);
+        mdlStringList_destroy(tables);
+        break;
+    }
+    case DITEM_MESSAGE_ROWBUTTON:
+        if (message->u.button.buttonTrans == BUTTONTRANS_UP && message->u.button.clickCount == 2)
+            pressOk(message->db);
+        break;
     default:
         message->msgUnderstood = false;
         break;

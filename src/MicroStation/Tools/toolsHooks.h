@@ -13,6 +13,7 @@
 #include "tlTypes.h"
 
 class MSDialog;
+class StringList;
 struct DialogMessage;
 struct DialogItemMessage;
 
@@ -20,6 +21,9 @@ constexpr long TOOLSHOOKS_LEVEL_PICKER = 41074;
 constexpr long TOOLSHOOKS_COLOUR_PICKER = 41075;
 constexpr long TOOLSHOOKS_WEIGHT_PICKER = 41076;
 constexpr long TOOLSHOOKS_STYLE_PICKER = 41077;
+constexpr long TOOLSHOOKS_LEVEL_MASK = 41033;
+constexpr long TOOLSHOOKS_TABLE_SELECTOR = 41205;
+constexpr int TOOLSHOOKS_TABLE_LIST = 36810;
 constexpr long TOOLSHOOKS_CHOOSE_TEXT = 41282;
 constexpr long TOOLSHOOKS_CHOOSE_TEXT_MODE = 41283;
 // Items of the choose-text dialog (83).
@@ -40,6 +44,25 @@ void toolsHooks_levelPicker(DialogItemMessage* message);
 void toolsHooks_colourPicker(DialogItemMessage* message);
 void toolsHooks_weightPicker(DialogItemMessage* message);
 void toolsHooks_stylePicker(DialogItemMessage* message);
+// Hook 41033: the level map's list (42220 of dialog 33): on create the
+// active model's levels with those that the level map's names match
+// (extended wildcards, case ignored) selected; on destroy the selected
+// levels become the names, followed, with KeepUnmappedLevelCodes, by the
+// names that matched no level.
+void toolsHooks_levelMask(DialogItemMessage* message);
+// Hook 41205: the feature-table selector's list (36810 of dialog 78). On
+// create it lists the dictionaries of the active discipline folder (native
+// storage; the chooser's mode 1) or the tables of the attached database
+// (mode 0), without those named in _TRELVAMOND_DISALLOWED_TABLE_NAMES; the
+// chooser's tables are selected again (the first scrolled to the top). For
+// a user without the modify-standard privilege and with
+// _TRELVAMOND_ALLOWED_TABLE_NAMES set, only the allowed rows are enabled.
+// On destroy the selection becomes the chooser's "," list; a double click
+// presses OK.
+void toolsHooks_tableSelector(DialogItemMessage* message);
+// The database's table names for the selector; lists none yet.
+// seam: until the standards server's table list lands
+int server_copyTablesToSLP(StringList* list, const char* excluded);
 // Hook 41282: the choose-text dialog's size (stored, first 246 x 42 dialog
 // units; a resize keeps at least 180 pixels wide and a height of a multiple
 // of 14 pixels, at least 36) and the layout of its items by chooseTextMode.

@@ -19,6 +19,13 @@
 #include "mdlCommandQueue.h"
 #include "msOutput.h"
 #include "tools.h"
+#include "featureKeyin.h"
+#include "locate.h"
+#include "mdlState.h"
+#include "mdlSystemRun.h"
+#include "mdlView.h"
+#include "tlSymb.h"
+#include "toolsLocate.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "tlDgnFile.h"
@@ -168,6 +175,16 @@ int countDescendants(const MSElementDescr* descriptor)
     return count;
 }
 
+// A feature that checks its level has that level shown in the conform view.
+void showFeatureLevel(const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
+{
+    UInt32 id = 0;
+    if (settings->levelToggle && settings->symbology.levelName[0] &&
+        tlLevel_getIdFromName(&id, firstLevelName(settings->symbology.levelName).c_str(), model, true, false) ==
+            TLLIB_SUCCESS)
+        mdlView_setLevelDisplay(model, gSettings.dialog.conform.iWindow, id, true);
+}
+
 // A complex element counts once and each component written; a simple one
 // counts as changed.
 void countRewrite(const MSElementDescr* descriptor, UInt64 componentId)
@@ -224,8 +241,11 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
             *rewriteFailed = true;
         if (!written && warnReadOnly)
             errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
-        if (written)
+        if (written) {
             countRewrite(descriptor, componentId);
+            conform_validateWrittenElm(&descriptor->el, written);
+            showFeatureLevel(settings, model);
+        }
     }
     mdlElmdscr_freeAll(&descriptor);
     restoreErrorPosition(saved);
@@ -269,6 +289,126 @@ int cmd_trelvamond_tools_set_featurefromelement(const TChar*) { return queueSetT
 
 int cmd_trelvamond_tools_set_elementfromfeature(const TChar*) { return queueSetTool(TOOLSSET_ELEMENTS_TO_FEATURE); }
 
+namespace {
+// The prompts of the set tools' commands.
+constexpr int PROMPT_ELEMENT_SYMBOLOGY = 16;
+constexpr int PROMPT_ACTIVE_FROM_FEATURE = 23;
+constexpr int PROMPT_ELEMENTS_TO_FEATURE = 24;
+constexpr int PROMPT_FEATURES_FROM_ACTIVE = 25;
+
+void activeFromFeaturePoint(const DPoint3d*, int) { toolsSet_activeFromFeature(); }
+void featuresFromActivePoint(const DPoint3d*, int) { toolsSet_featuresFromActive(); }
+
+void startTool(int mode)
+{
+    bool selected = !selectedFeatures().empty();
+    switch (mode) {
+    case TOOLSSET_ACTIVE_FROM_FEATURE:
+        if (selected)
+            mdlState_startPrimitive(activeFromFeaturePoint, nullptr, 0, PROMPT_ACTIVE_FROM_FEATURE);
+        break;
+    case TOOLSSET_FEATURES_FROM_ACTIVE:
+        if (selected)
+            mdlState_startPrimitive(featuresFromActivePoint, nullptr, 0, PROMPT_FEATURES_FROM_ACTIVE);
+        break;
+    default:
+        toolsLocate_setLocateFuncP(toolsSet_byElement);
+        toolsLocate_startLocateCommand(mode == TOOLSSET_FEATURES_FROM_ELEMENT ? PROMPT_ELEMENT_SYMBOLOGY
+                                                                             : PROMPT_ELEMENTS_TO_FEATURE);
+        break;
+    }
+}
+
+constexpr const TChar* GROUP_REFUSED =
+    u"The currently selected feature is a group. Groups can not be used with the 'Set' tools.";
+
+// Mode 2 for one feature: the element's settings, the name and description
+// kept (a feature named from its symbology takes the new name).
+void storeElementSettings(TLLIB_SYMBOLOGYFEATURE* feature, const TLLIB_SYMBOLOGYDIALOG& fromElement)
+{
+    featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
+    auto* kept = new TLLIB_SYMBOLOGYDIALOG(feature->settings);
+    if (feature_typesAreCompatible(fromElement.featureType, feature->settings.featureType,
+                                   gSettings.config.bCheckShapesAsLinear != 0)) {
+        feature->settings.symbology = fromElement.symbology;
+        std::memcpy(feature->settings.keyin, fromElement.keyin, sizeof fromElement.keyin);
+    } else {
+        feature->settings = fromElement;
+    }
+    if (!(feature->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY)) {
+        std::memcpy(feature->settings.name, kept->name, sizeof kept->name);
+        std::memcpy(feature->settings.description, kept->description, sizeof kept->description);
+    }
+    delete kept;
+}
+
+bool abortRequested()
+{
+    return mdlSystem_extendedAbortRequested() &&
+           errorMsg_logMessage(u"Abort processing?", MSGBOX_YESNO, MSGBOX_ICON_Information, 0) == ACTIONBUTTON_YES;
+}
+}  // namespace
+
+bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive)
+{
+    mdlSystem_extendedAbortEnable(true);
+    const int mode = gSettings.dialog.feature.iSettingsMode;
+    MSElementDescr* descriptor = nullptr;
+    if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
+        return false;
+    bool stop = false;
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> features = selectedFeatures();
+    if (!tlSymb_elmIsSupported(&descriptor->el, false, filePos, model, false) ||
+        !comSymb_elmIsSelectable(&descriptor->el)) {
+        mdlElmdscr_freeAll(&descriptor);
+        return false;
+    }
+    if (mode == TOOLSSET_FEATURES_FROM_ELEMENT && features.size() >= 2 &&
+        errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, 1,
+                             u"Apply element symbology to (%d) selected features ?",
+                             int(features.size())) != ACTIONBUTTON_OK) {
+        dialog_noListBoxRow(u"");
+        mdlElmdscr_freeAll(&descriptor);
+        return true;
+    }
+    auto* symbology = new ELEMENT_SYMBOLOGY{};
+    tlSymb_readFromElement(descriptor, nullptr, filePos, model, symbology);
+    for (TLLIB_SYMBOLOGYFEATURE* feature : features) {
+        if (feature_isGroup(feature)) {
+            errorMsg_logMessage(GROUP_REFUSED, MSGBOX_INFO, MSGBOX_ICON_Information, 1);
+            if (mode == TOOLSSET_ELEMENTS_TO_FEATURE) {
+                stop = true;
+                break;
+            }
+            continue;
+        }
+        if (mode == TOOLSSET_FEATURES_FROM_ELEMENT) {
+            auto* fromElement = new TLLIB_SYMBOLOGYDIALOG{};
+            toolsLocate_settingsFromElement(fromElement, descriptor, mdlElement_getID(&descriptor->el), model,
+                                            symbology);
+            featureKeyin_getKeyinFromDialog(fromElement, fromElement->keyin);
+            storeElementSettings(feature, *fromElement);
+            delete fromElement;
+            continue;
+        }
+        bool failed = false;
+        UInt32 written = 0;
+        toolsSet_setElementByFeature(&feature->settings, symbology, gSettings.UseScale != 0, drawingScale(), model,
+                                     filePos, 0, false, gSettings.bTrackChanges != 0, &failed, false, nullptr, true,
+                                     &written, interactive);
+        if (!interactive && failed)
+            errorMsg_logMessage(u"Some elements could not be changed. Try each element individually to determine "
+                                u"what the problem is.",
+                                MSGBOX_INFO, MSGBOX_ICON_Information, 1);
+        if (written)
+            filePos = written;
+    }
+    delete symbology;
+    mdlElmdscr_freeAll(&descriptor);
+    dialog_refreshAllFeatureListBoxes();
+    return stop || abortRequested();
+}
+
 int cmd_trelvamond_tools_set(const TChar*)
 {
     conform_stop();
@@ -281,6 +421,8 @@ int cmd_trelvamond_tools_set(const TChar*)
     // back to setting the active settings.
     if ((mode == TOOLSSET_FEATURES_FROM_ACTIVE || mode == TOOLSSET_FEATURES_FROM_ELEMENT) && !tools_allowFeatureEdit())
         mode = TOOLSSET_ACTIVE_FROM_FEATURE;
+    startTool(mode);
+    toolsLocate_setSearchType(gSettings.locateElementTypes, LOCATE_ELEMENT_TYPE_COUNT, false, false);
     return 0;
 }
 

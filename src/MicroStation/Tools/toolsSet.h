@@ -60,8 +60,10 @@ enum ToolsSetMode
 // 0x03110800: starts the set tool of the current mode. The conform
 // presentation stops; without the feature-table editor open the default
 // command starts. Modes 1 and 2 need the right to edit features
-// (tools_allowFeatureEdit): without it the mode becomes 0. The data
-// points of the tool run the handlers below. 0.
+// (tools_allowFeatureEdit): without it the mode becomes 0. Modes 0 and 1
+// start a primitive command whose data point runs their handler (only
+// while a feature is selected); modes 2 and 3 a locate command that runs
+// toolsSet_byElement on the picked element or the selection set. 0.
 int cmd_trelvamond_tools_set(const TChar* unparsed);
 // 0x03110900 to 0x03110c00: set mode 0 to 3 and queue the set key-in. 0.
 int cmd_trelvamond_tools_set_activefromfeature(const TChar* unparsed);
@@ -83,3 +85,10 @@ int toolsSet_activeFromFeature();
 // default command starts. 0; 0x8000 when nothing is selected or the user
 // cancelled.
 int toolsSet_featuresFromActive();
+// Modes 2 and 3 on one element: the element's symbology goes into each
+// selected feature (mode 2; asks "Apply element symbology to (%d) selected
+// features ?" for two or more) or the element is rewritten to each
+// selected feature (mode 3; a group stops the tool). Groups are refused
+// with "The currently selected feature is a group. Groups can not be used
+// with the 'Set' tools.". True when the tool must stop.
+bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive);

@@ -69,4 +69,9 @@ int watermarkUserData_readLinkages(UInt32 /*filePos*/, WATERMARK_INFO* /*waterma
     return TLLIB_ERROR;
 }
 
+// seam: until the watermark cells' reader lands
+WATERMARK_INFO* watermark_readAtFilePos(UInt32, DgnModelRef*) { return nullptr; }
+
+// seam: until the watermark dialog lands
+void watermarkInfo_copyToDialog(const WATERMARK_INFO*) {}
 int watermarkRead_findValidWatermarks(DgnModelRef*, bool) { return 0; }

@@ -49,6 +49,14 @@ bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model);
 int watermarkUserData_readLinkages(UInt32 filePos, WATERMARK_INFO* watermark, MarkerInfo* marker, int* status,
                                    DgnModelRef* model, DgnModelRef* masterModel);
 
+// The watermark cell at the file position of the model, in a new record
+// the caller frees with delete; null when there is none. Finds none yet.
+// seam: until the watermark cells' reader lands
+WATERMARK_INFO* watermark_readAtFilePos(UInt32 filePos, DgnModelRef* model);
+// Copies a watermark's information into the watermark dialog's fields.
+// Does nothing yet.
+// seam: until the watermark dialog lands
+void watermarkInfo_copyToDialog(const WATERMARK_INFO* record);
 // Re-reads the model's valid watermarks (with its references when asked)
 // for instant invalidation: 0. seam: no watermarks are read yet.
 int watermarkRead_findValidWatermarks(DgnModelRef* model, bool references);

@@ -3,9 +3,15 @@
 // conditions of CONFORM SINGLE.
 #include "conformTestSupport.h"
 
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+
 #include "conformChange.h"
 #include "conformCommands.h"
 #include "conformFunc.h"
+#include "mdlElmdscr.h"
+#include "mdlUndo.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
 #include "usersTypes.h"
@@ -270,6 +276,10 @@ TEST_F(ConformCommands, ChangeAllRewritesEveryElementLikeTheCurrentOne)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     cmd_trelvamond_conform_next(u"");
     EXPECT_EQ(gSettings.errorFilePos, 2u);
+    // One undo reverts both.
+    EXPECT_EQ(mdlUndo_undo(), SUCCESS);
+    EXPECT_EQ(colourAt(model, 1), 5u);
+    EXPECT_EQ(colourAt(model, 3), 5u);
 }
 
 TEST_F(ConformCommands, ChangeAllOfOneElementSaysSo)
@@ -413,6 +423,13 @@ TEST_F(ConformCommands, DeleteAllDeletesTheElementsLikeTheCurrentOneAndPutsTheRu
     // The run goes on at the next element unlike the deleted ones.
     cmd_trelvamond_conform_next(u"");
     EXPECT_EQ(gSettings.errorFilePos, 2u);
+    // One undo brings the three back.
+    EXPECT_EQ(mdlUndo_undo(), SUCCESS);
+    for (UInt32 position : {1u, 3u, 4u}) {
+        MSElement element;
+        ASSERT_EQ(mdlElement_read(&element, model, position), SUCCESS);
+        EXPECT_FALSE(element.ehdr.flags & ELMFLAG_Deleted) << position;
+    }
 }
 
 TEST_F(ConformCommands, DeleteAllAskedAndRefusedChangesNothing)
@@ -507,4 +524,145 @@ TEST_F(ConformCommands, ProcessCellsWalksTheInstancesOfACellAndCountsThem)
     EXPECT_EQ(one.count, 3);
     EXPECT_EQ(ids, (std::vector<UInt64>{1, 5}));
     EXPECT_EQ(conform_processCells(u"", nullptr, false, collectCellId, model, nullptr, false, &ids), 0x8000);
+}
+
+TEST_F(ConformCommands, ChangeAllRewritesComponentsThroughTheirHeaderButNotThoseOfAConformingCell)
+{
+    gSettings.config.bCheckComplexComponents = 1;
+    gSettings.config.bCheckCellComponents = 1;
+    TLLIB_SYMBOLOGYDIALOG door = body("Door", FEATURE_TYPE_CELL, nullptr);
+    door.cellNameToggle = 1;
+    std::strcpy(door.symbology.cellName, "DOOR");
+    addFeature(table, table, door);
+    // The headers lie on the level of the elements sought (the find pass
+    // visits only elements on it).
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=chain lv=65 co=9\n"
+         "  el 3 type=line lv=65 co=5 start=0,0 end=1,0\n"
+         "  el 4 type=line lv=66 co=7 start=1,0 end=2,0\n"
+         "el 5 type=cell name=\"DOOR\" lv=65\n"
+         "  el 6 type=line lv=65 co=5 start=0,0 end=1,0\n");
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(info(dialog), "2 features changed to: 'Road'\n\nPress <Next> to continue.");
+    EXPECT_EQ(gSettings.conformStats.componentsChanged, 1);
+    MSElementDescr* chain = nullptr;
+    UInt32 chainPos = 0;
+    for (UInt32 position = 2; position < 12 && !chainPos; ++position) {
+        MSElement element;
+        if (mdlElement_read(&element, model, position) == SUCCESS && mdlElement_getID(&element) == 2 &&
+            !(element.ehdr.flags & ELMFLAG_Deleted))
+            chainPos = position;
+    }
+    ASSERT_NE(chainPos, 0u);
+    ASSERT_NE(mdlElmdscr_read(&chain, chainPos, model, 0, nullptr), 0u);
+    std::vector<UInt32> colours;
+    for (MSElementDescr* c = chain->h.firstComponent; c; c = c->h.next) {
+        UInt32 colour = 0;
+        mdlElement_getSymbology(&colour, nullptr, nullptr, &c->el);
+        colours.push_back(colour);
+    }
+    mdlElmdscr_freeAll(&chain);
+    EXPECT_EQ(colours, (std::vector<UInt32>{3, 7}));
+    // The conforming cell's component keeps its colour.
+    EXPECT_EQ(colourAt(model, 6), 5u);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+namespace {
+// The lines of a debug log that begin with a time and "> ", without the time.
+std::vector<std::string> timedLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> out;
+    std::istringstream in(testSupport::readFile(file));
+    for (std::string line; std::getline(in, line);) {
+        size_t mark = line.find("> ");
+        if (mark != std::string::npos && mark > 0 && std::isdigit(static_cast<unsigned char>(line[mark - 1])))
+            out.push_back(line.substr(mark + 2));
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(ConformCommands, ChangeAndChangeAllKeepTheirDebugLogsAtLevelTwo)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=5 start=0,20 end=10,20\n"
+         "el 3 type=line lv=65 co=6 start=0,30 end=10,30\n");
+    gSettings.config.iLogFileDebugLevel = 2;
+    start();
+    choose(u"Road");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(timedLines(temp / "Conform Change Cmd.log"),
+              (std::vector<std::string>{"User selected replacement feature 'Road' for Change.",
+                                        "Bad feature found at filepos: 1 with Elem ID: 1",
+                                        "Fixing element at filepos: 1, Elem ID: 1"}));
+    cmd_trelvamond_conform_next(u"");
+    ASSERT_EQ(gSettings.errorFilePos, 2u);
+    choose(u"Road");
+    cmd_trelvamond_conform_changeall(u"");
+    std::vector<std::string> all = timedLines(temp / "Conform Change All Cmd.log");
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(all[0], "User selected replacement feature 'Road' for Change All.");
+    EXPECT_EQ(all[1], "Last mismatching feature was found at filepos: 2 with Element ID: 2.");
+    EXPECT_EQ(all[2], "Starting scan for matching features at filepos: 2 from Element ID: 2.");
+    EXPECT_EQ(all[3], "Located matching bad feature at filepos: 2, Element ID: 2.");
+    // Below level 2 nothing is written.
+    std::filesystem::remove(temp / "Conform Change Cmd.log");
+    gSettings.config.iLogFileDebugLevel = 1;
+    cmd_trelvamond_conform_next(u"");
+    choose(u"Road");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_FALSE(std::filesystem::exists(temp / "Conform Change Cmd.log"));
+}
+
+TEST_F(ConformCommands, AWrittenComplexElementIsValidatedAgain)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=chain lv=65 co=5\n"
+         "  el 3 type=line lv=65 co=5 start=0,0 end=1000,0\n"
+         "  el 4 type=line lv=65 co=5 start=1000,0 end=2000,500\n");
+    // The header's range as a careless writer left it.
+    MSElement header;
+    ASSERT_EQ(mdlElement_read(&header, model, 2), SUCCESS);
+    header.hdr.dhdr.range = DRange3dRec{0, 0, 0, 1, 1, 0};
+    ASSERT_NE(mdlElement_rewriteByModelRef(&header, 2, model), 0u);
+    MSElement line;
+    ASSERT_EQ(mdlElement_read(&line, model, 1), SUCCESS);
+    EXPECT_EQ(conform_validateWrittenElm(&line, 1, model), 0x8000);  // a simple element
+    EXPECT_EQ(conform_validateWrittenElm(&header, 2, model), 0);
+    ASSERT_EQ(mdlElement_read(&header, model, 2), SUCCESS);
+    EXPECT_EQ(header.hdr.dhdr.range.highX, 2000.0);
+    EXPECT_EQ(header.hdr.dhdr.range.highY, 500.0);
+}
+
+TEST_F(ConformCommands, ThePeriodSelectionsSelectByLastModification)
+{
+    // Element 2 was modified in 2026, the others in 2020.
+    open("el 1 type=line lv=65 co=5 mt=1577880000000 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=5 mt=1767268800000 start=0,10 end=10,10\n"
+         "el 3 type=line lv=65 co=5 mt=1577880000000 start=0,20 end=10,20\n");
+    SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
+    period.bActiveDate1 = 1;
+    period.iMode1 = 0;     // a date
+    period.iSegment1 = 1;  // after it
+    period.date1 = PERIOD_DATE{};
+    period.date1.iYear = 2025;
+    period.date1.iMonth = 1;
+    period.date1.iDay = 1;
+    mdlSelect_freeAll();
+    cmd_trelvamond_tools_selectinsideperiod(u"");
+    std::vector<bool> selected;
+    for (UInt32 position : {1u, 2u, 3u})
+        selected.push_back(mdlSelect_isElementSelected(position, model));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
+    mdlSelect_freeAll();
+    cmd_trelvamond_tools_selectoutsideperiod(u"");
+    selected.clear();
+    for (UInt32 position : {1u, 2u, 3u})
+        selected.push_back(mdlSelect_isElementSelected(position, model));
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, true}));
+    mdlSelect_freeAll();
 }

@@ -548,3 +548,34 @@ TEST_F(ConformDialog, TheFilterFieldOptionChoosesWhereTheStringFilterLooks)
         EXPECT_EQ(gSettings.dialog.conform.stringFilter.iFilterMode, c.mode) << utf8(c.chosen);
     }
 }
+
+TEST_F(ConformDialog, HelpTextsComposedFromTheSettingTheItemShows)
+{
+    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
+    auto help = [](int item) {
+        TChar text[CONFORMDIALOG_HELP_SIZE];
+        EXPECT_EQ(conformDialog_optionHelpText(item, text, CONFORMDIALOG_HELP_SIZE), 0) << item;
+        return utf8(text);
+    };
+    conform.scanType.iFixRangesMode = 1;
+    EXPECT_EQ(help(37077), "Defines how elements that Conform allows (due to symbology ranges) are treated .\nThe "
+                           "'Never Fix Ranges' option means that elements with ranges are left as-is, unless there "
+                           "is a conformance mismatch with the ranged value");
+    conform.scanType.iFixRangesMode = 7;
+    EXPECT_NE(help(37077).find("\nThe 'On Conform Change' option means"), std::string::npos);
+    conform.period.iSegment1 = 1;
+    conform.period.iSegment2 = 5;
+    EXPECT_EQ(help(37270), "This option helps to define the time period to use when scanning elements by "
+                           "modification date.\n'After' means to search for elements modified after this date and "
+                           "time.");
+    EXPECT_EQ(help(37272), "");
+    conform.period.iMode1 = 2;
+    conform.period.iMode2 = 11;
+    EXPECT_EQ(help(37275), "This option defines the first scanning period mode.\nToday' means that the current time "
+                           "and date will be automatically substituted in.");
+    EXPECT_EQ(help(37276), "This option defines the second scanning period mode.");
+    conform.period.iOperator = 2;
+    EXPECT_EQ(help(37277), "This option defines the logical operator joining the two scanning periods.\nUntil' joins "
+                           "the two defined dates into one contiguous time period, starting at the first date and "
+                           "ending at the second date.");
+}

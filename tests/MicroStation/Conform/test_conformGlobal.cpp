@@ -546,6 +546,18 @@ TEST_F(ConformBorders, FindAllStatusTexts)
     clipBorder_freeClipArray(&clips);
 }
 
+TEST_F(ConformBorders, TheSearchLeavesTheConformDialogsTextAsItWas)
+{
+    openWithBorder(CONFORMING_LINE);
+    start();
+    const std::string before = info(dialog);
+    ASSERT_FALSE(before.empty());
+    ZOR_Clip_Array_Struct clips{};
+    EXPECT_EQ(clipBorder_findAll(&clips, model, u"Plot Shape", sheetsText.c_str(), true), 0);
+    clipBorder_freeClipArray(&clips);
+    EXPECT_EQ(info(dialog), before);
+}
+
 TEST_F(ConformBorders, FindBorderShowsTheStatusWhenNoneIsFound)
 {
     openWithBorder(CONFORMING_LINE, false);
@@ -559,11 +571,13 @@ TEST_F(ConformBorders, NoBorderSheetOffersTheBorderCommandAndTheSheets)
 {
     gSettings.config.bCheckBorderSheets = 1;
     gSettings.config.heap.pPlaceBorderKeyin = text(keyinText, u"place border a1");
+    gSettings.config.lists.pBorderSheets = text(sheetsText, u"border.dgn.txt;a1.dgn, Sheet A1");
     openWithBorder(CONFORMING_LINE, false);
     start();
     EXPECT_EQ(info(dialog), "No allowed border sheets are attached to the current model.\n\nChoose a standard "
                             "border sheet from the list below:");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Place Border Command", "Attach Ref: border.dgn.txt"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Place Border Command", "Attach Ref: 'border.dgn.txt'",
+                                                "Attach Ref: 'a1.dgn', Model: 'Sheet A1'"}));
     choose(u"Place Border Command");
     cmd_trelvamond_conform_change(u"");
     EXPECT_EQ(sentKeyins(), std::vector<std::string>{"place border a1"});
@@ -572,10 +586,14 @@ TEST_F(ConformBorders, NoBorderSheetOffersTheBorderCommandAndTheSheets)
 
     dgnhost_clearInput();
     start();
-    choose(u"Attach Ref: border.dgn.txt");
+    choose(u"Attach Ref: 'border.dgn.txt'");
     cmd_trelvamond_conform_change(u"");
     EXPECT_EQ(sentKeyins(), std::vector<std::string>{"reference attach border.dgn.txt"});
     EXPECT_EQ(info(dialog), "Reference file 'border.dgn.txt' attached\n\nPress <Next> to continue.");
+    dgnhost_clearInput();
+    choose(u"Attach Ref: 'a1.dgn', Model: 'Sheet A1'");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(sentKeyins(), std::vector<std::string>{"reference attach a1.dgn,Sheet A1"});
 }
 
 TEST_F(ConformBorders, MissingScanBordersHoldTheRun)
@@ -637,6 +655,47 @@ TEST_F(ConformGlobal, AModelNameFixWithAPlainMemberRenamesWithoutAPrompt)
     EXPECT_EQ(gSettings.modelNameChecked, 1);
     EXPECT_EQ(gSettings.conformStats.changed, 1);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+TEST_F(ConformGlobal, DescriptionsStandForTheMembersAtTheirPositions)
+{
+    static char16_t models[] = u"Sheet*;Plan2";
+    static char16_t descriptions[] = u"A sheet;The plan";
+    open(CONFORMING_LINE);
+    gSettings.config.iWildcardType = 1;
+    gSettings.config.heap.pConventionModelName = models;
+    gSettings.config.heap.pConventionModelNameDescr = descriptions;
+    start();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"A sheet", "The plan"}));
+    choose(u"The plan");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(info(dialog), "Active model name successfully changed to 'Plan2'.\n\nPress <Next> to continue.");
+}
+
+TEST_F(ConformGlobal, AttachingToASheetModelFixesItsDesignModel)
+{
+    std::vector<uint8_t> standard = defaultTable();
+    standard[9] = 7;
+    writeTable("standard.tbl", standard);
+    openModels({{"Plan", "design", CONFORMING_LINE}, {"Sheet1", "sheet", ""}});
+    ASSERT_EQ(tlDgnFile_activateModelByName(u"Sheet1"), 0);
+    DgnModelRef* sheet = tlDgnFile_getActiveModel();
+    gSettings.config.iPromptColourTableRemap = 0;
+    std::vector<uint8_t> old = activeTable();
+    bool attached = false;
+    int differing = 0, remapped = -1, models = 0;
+    EXPECT_EQ(conform_attachColourTable(u"standard.tbl", reinterpret_cast<const uint8_t(*)[3]>(old.data()),
+                                        &attached, &differing, &remapped, &models),
+              0);
+    EXPECT_TRUE(attached);
+    EXPECT_EQ(differing, 1);
+    EXPECT_EQ(remapped, 0);
+    EXPECT_EQ(models, 1);
+    EXPECT_EQ(tlDgnFile_getActiveModel(), sheet);
+    EXPECT_FALSE(conformColourTable_isSwitchingModel());
+    std::vector<uint8_t> designTable(768);
+    mdlColor_getColorTable(designTable.data(), tlDgnFile_getDefaultModel(sheet));
+    EXPECT_EQ(designTable, standard);
 }
 
 TEST_F(ConformGlobal, AFileNameFixTakesOnlyANameInTheFilesFolder)

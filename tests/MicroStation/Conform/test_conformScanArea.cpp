@@ -5,6 +5,7 @@
 #include "conformTestSupport.h"
 
 #include "conformScanArea.h"
+#include "mainHooks.h"
 #include "mdlCExpression.h"
 #include "mdlLevelChooser.h"
 #include "settingsTable.h"
@@ -117,6 +118,30 @@ TEST_F(ConformScanArea, ThePeriodItemsFollowThePeriodsSwitches)
         EXPECT_EQ(item(dialog, DITEM_OptionButton, 37278)->visible, c.selectorVisible);
         EXPECT_EQ(item(dialog, DITEM_Text, 36741)->enabled, c.dayEnabled);
     }
+}
+
+TEST_F(ConformScanArea, ChangingAnItemBringsTheWindowUpToDate)
+{
+    ASSERT_EQ(settingsTable_register(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    mainHooks_publishHooks();
+    open("el 1 type=line lv=65 co=3 start=0,0 end=10,0\n");
+    SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
+    period.bAllow = 1;
+    period.date1 = PERIOD_DATE{0, 0, 0, 10, 6, 2020};
+    cmd_trelvamond_conform_scanarea(u"");
+    MSDialog* dialog = tlDialog_find(SCANAREA_DIALOG_ID);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(item(dialog, DITEM_ToggleButton, SCANAREAITEM_PERIOD2)->visible);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_ToggleButton, SCANAREAITEM_PERIOD1, u"1"), SUCCESS);
+    EXPECT_EQ(period.bActiveDate1, 1);
+    EXPECT_TRUE(item(dialog, DITEM_ToggleButton, SCANAREAITEM_PERIOD2)->visible);
+
+    // The default level mode "all levels" rebuilds the selection.
+    std::strcpy(gSettings.dialog.conform.cLevelDescrA, "Roads");
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_OptionButton, SCANAREAITEM_DEFAULT_LEVELS, u"1"), SUCCESS);
+    EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "<ALL>");
+    EXPECT_STREQ(conformScanArea_levelSummary(), "<ALL>");
 }
 
 TEST_F(ConformScanArea, TheFirstDateIsMadeACalendarDate)

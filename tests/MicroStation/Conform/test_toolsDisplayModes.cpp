@@ -1,6 +1,7 @@
-// The display key-in over the features selected in the editor's list: what
-// each display mode leaves selected and shown, and the hide toggle's view of
-// the elements like the current error.
+// The tools over the features selected in the editor's list: what each
+// display mode leaves selected and shown, the hide toggle's view of the
+// elements like the current error, the locate tools (identify, add,
+// update) and the set tool's element modes.
 #include "conformTestSupport.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 #include "msListModel.h"
 #include "toolsDisplay.h"
 #include "toolsHide.h"
+#include "toolsLocate.h"
+#include "toolsSet.h"
+#include "mdlState.h"
+#include "usersTypes.h"
 
 using namespace conformTest;
 
@@ -46,21 +51,38 @@ struct DisplayModes : ConformFixture
         ASSERT_EQ(dgnhost_defineDialog(DIALOGID_FEATURE_TABLE_EDITOR, u"Editor", items, 1), SUCCESS);
         editor = mdlDialog_open(nullptr, DIALOGID_FEATURE_TABLE_EDITOR);
         ASSERT_NE(editor, nullptr);
-        rows = mdlListModel_create(1);
-        ListRow* row = mdlListRow_create(rows);
-        ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
-        mdlListCell_setDisplayText(cell, u"Road");
-        mdlListCell_setInfoFieldInt64(cell, 0, reinterpret_cast<Int64>(road));
-        mdlListModel_addRow(rows, row);
-        mdlDialog_listBoxSetListModelP(dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST), rows, 1);
-        ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {0}), SUCCESS);
+        refill();
+        ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(road)}), SUCCESS);
+        gSettings.bGraphicsMode = 1;  // messages in boxes
     }
     void TearDown() override
     {
-        mdlDialog_listBoxSetListModelP(dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST), nullptr, 0);
-        mdlListModel_destroy(rows, true);
         mdlDisplaySet_clear();
         ConformFixture::TearDown();
+    }
+    // The editor's rows: the shown features of the table.
+    void refill()
+    {
+        featureListBox_update(table, dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST), 1, nullptr, nullptr,
+                              nullptr, 0, true, false, true, true);
+    }
+    // The editor's row of a feature; -1 when it has none.
+    int rowOf(const TLLIB_SYMBOLOGYFEATURE* feature) const
+    {
+        RawItemHdr* list = dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST);
+        ListModel* model = mdlDialog_listBoxGetListModelP(list);
+        for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
+            if (featureListBox_getFeatureByRow(list, row) == feature)
+                return row;
+        return -1;
+    }
+    TLLIB_SYMBOLOGYFEATURE* wall() const { return road->next; }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (TLLIB_SYMBOLOGYFEATURE* f = table->firstChild; f; f = f->next)
+            out.push_back(f->settings.name);
+        return out;
     }
     static std::vector<UInt32> selected()
     {
@@ -152,5 +174,143 @@ TEST_F(DisplayModes, HideToggleShowsOnlyElementsLikeTheErrorThatMatchNoFeature)
     EXPECT_EQ(gSettings.dialog.conform.iHideMode, 0);
     EXPECT_EQ(dgnhost_displaySetCount(), 0);
     EXPECT_FALSE(displaySetFlag(0));
+}
+
+// ---- the locate tools ----
+
+TEST_F(DisplayModes, IdentifyNamesTheMatchingFeatureOrSaysItIsHidden)
+{
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(wall())}), SUCCESS);
+    EXPECT_EQ(toolsLocate_matchElement(table, 1, model, true), 0);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(utf8(entry->brief.c_str()), "Feature: 'Road'");
+    EXPECT_EQ(dgnhost_listSelectedRows(editor, EDITOR_LIST), (std::vector<int>{rowOf(road)}));
+
+    // A hidden feature has no row: nothing is selected.
+    road->flags |= FEATURE_FLAG_HIDDEN;
+    refill();
+    ASSERT_EQ(rowOf(road), -1);
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(wall())}), SUCCESS);
+    dgnhost_resetOutput();
+    EXPECT_EQ(toolsLocate_matchElement(table, 1, model, true), 0);
+    entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(utf8(entry->brief.c_str()), "The matching feature is hidden by the CAD administrator.");
+    EXPECT_EQ(utf8(entry->detail.c_str()),
+              "The matching feature:\n 'Road'\ncan not be shown in the list box, because it is flagged as a hidden "
+              "feature by the CAD Administrator.");
+    EXPECT_EQ(dgnhost_listSelectedRows(editor, EDITOR_LIST), (std::vector<int>{rowOf(wall())}));
+}
+
+TEST_F(DisplayModes, AddRefusesAMatchingElementAndAddsOneThatMatchesNothing)
+{
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_ADD;
+    EXPECT_EQ(toolsLocate_matchElement(table, 1, model, true), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "This element already matches feature:\n'Road'");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Road", "Wall"}));
+
+    // A line on Default matches nothing: a new feature under the selected
+    // (a feature, so beside it in its table), temporary for a user who may
+    // not edit features.
+    open("el 5 type=line lv=64 co=7 start=0,0 end=10,0\n");
+    EXPECT_EQ(toolsLocate_matchElement(table, 5, model, false), 0);
+    TLLIB_SYMBOLOGYFEATURE* added = nullptr;
+    for (TLLIB_SYMBOLOGYFEATURE* f = table->firstChild; f; f = f->next)
+        for (TLLIB_SYMBOLOGYFEATURE* c = f; c; c = c->firstChild)
+            if (c != road && std::string(c->settings.name) != "Wall" && c != table)
+                added = c;
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->flags & (FEATURE_FLAG_NAME_FROM_SYMBOLOGY | FEATURE_FLAG_TEMPORARY),
+              FEATURE_FLAG_NAME_FROM_SYMBOLOGY | FEATURE_FLAG_TEMPORARY);
+    EXPECT_EQ(added->settings.symbology.colour, 7u);
+    EXPECT_EQ(added->settings.featureType, FEATURE_TYPE_LINEAR);
+}
+
+TEST_F(DisplayModes, UpdateWithoutASelectedFeatureStops)
+{
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_UPDATE;
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {}), SUCCESS);
+    EXPECT_EQ(toolsLocate_matchElement(table, 2, model, true), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "No feature currently selected");
+}
+
+TEST_F(DisplayModes, IdentifyRunsOnThePickOfItsLocateCommand)
+{
+    std::memcpy(gSettings.locateElementTypes, DEFAULT_LOCATE_TYPES, sizeof(DEFAULT_LOCATE_TYPES));
+    EXPECT_EQ(toolsLocate_identify(u""), 0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    ASSERT_EQ(dgnhost_pickElement(3, 1), SUCCESS);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(utf8(entry->brief.c_str()), "Feature: 'Road'");
+    // The command locates again.
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    EXPECT_FALSE(dgnhost_currentCommand().located);
+    mdlState_startDefaultCommand();
+}
+
+TEST_F(DisplayModes, LocateFallsBackToFindWithoutAFeatureList)
+{
+    mdlDialog_close(editor);
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
+    EXPECT_EQ(toolsLocate_locate(u""), 0);
+    EXPECT_EQ(gSettings.dialog.feature.iLocateMode, TOOLSLOCATE_FIND);
+}
+
+// ---- the set tool on elements ----
+
+TEST_F(DisplayModes, SetFeaturesFromAnElementAsksForSeveralAndTakesItsSymbology)
+{
+    gSettings.dialog.feature.iSettingsMode = TOOLSSET_FEATURES_FROM_ELEMENT;
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(road), rowOf(wall())}), SUCCESS);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_TRUE(toolsSet_byElement(2, model, true));
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "Apply element symbology to (2) selected features ?");
+    EXPECT_EQ(road->settings.symbology.colour, 3u);
+
+    // One selected feature takes the wall's colour and keeps its name.
+    dgnhost_clearMessageBoxes();
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(road)}), SUCCESS);
+    EXPECT_FALSE(toolsSet_byElement(2, model, true));
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(road->settings.symbology.colour, 1u);
+    EXPECT_EQ(std::string(road->settings.name), "Road");
+}
+
+TEST_F(DisplayModes, SetElementsToAFeatureRewritesThePickedElement)
+{
+    gSettings.dialog.feature.iSettingsMode = TOOLSSET_ELEMENTS_TO_FEATURE;
+    ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(wall())}), SUCCESS);
+    EXPECT_FALSE(toolsSet_byElement(1, model, true));
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
+    EXPECT_EQ(element.hdr.dhdr.color, 1u);
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+}
+
+TEST_F(DisplayModes, SetToolStartsTheCommandOfItsMode)
+{
+    struct Case
+    {
+        int mode;
+        int kind;
+        int prompt;
+    };
+    gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+    for (const Case& c : {Case{TOOLSSET_ACTIVE_FROM_FEATURE, STATECMD_Primitive, 23},
+                          Case{TOOLSSET_FEATURES_FROM_ACTIVE, STATECMD_Primitive, 25},
+                          Case{TOOLSSET_FEATURES_FROM_ELEMENT, STATECMD_Modify, 16},
+                          Case{TOOLSSET_ELEMENTS_TO_FEATURE, STATECMD_Modify, 24}}) {
+        gSettings.dialog.feature.iSettingsMode = c.mode;
+        EXPECT_EQ(cmd_trelvamond_tools_set(u""), 0);
+        EXPECT_EQ(dgnhost_currentCommand().kind, c.kind) << c.mode;
+        EXPECT_EQ(dgnhost_currentCommand().promptMessage, c.prompt) << c.mode;
+    }
+    mdlState_startDefaultCommand();
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "draftHooks.h"
 #include "mainHooks.h"
 #include "mdlDialogMenu.h"
+#include "mdlSystem.h"
 #include "msWindow.h"
 
 namespace {
@@ -283,5 +284,78 @@ TEST_F(DraftDialog, APickedMenuItemActivatesItsFeature)
     ASSERT_EQ(SUCCESS, dgnhost_menuBarChoose(dialog, edit->id, 0));
     EXPECT_TRUE(kerbs->flags & FEATURE_FLAG_EXPANDED);
     EXPECT_TRUE(isQueued(0x031b0a00));
+}
+}  // namespace
+
+namespace {
+TEST_F(DraftDialog, TheSubMenuLimitEndsTheBuild)
+{
+    for (int i = 0; i < 520; ++i)
+        add(add(nullptr, ("Group " + std::to_string(i)).c_str(), FEATURE_FLAG_GROUP), "member");
+    EXPECT_EQ(TLLIB_ERROR, draftDialog_open(root));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(0u, boxes()[0].find("WARNING: The current Trelvamond Drafting Menu has exceeded the limitation of 999 "
+                                  "sub-menus per dialog."));
+    draftDialog_close(nullptr, false);
+
+    dgnhost_clearMessageBoxes();
+    gSettings.config.bDraftIgnoreSubmenuLimit = 1;
+    EXPECT_EQ(TLLIB_ERROR, draftDialog_open(root));
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+    draftDialog_close(nullptr, false);
+    gSettings.config.bDraftIgnoreSubmenuLimit = 0;
+    mdlSystem_setBatchProcessingState(true, 0);
+    EXPECT_EQ(TLLIB_ERROR, draftDialog_open(root));
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+    mdlSystem_setBatchProcessingState(false, 0);
+}
+
+TEST_F(DraftDialog, MarksAndListStateFollowTheRecord)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerbs = add(nullptr, "Kerbs", FEATURE_FLAG_GROUP);
+    add(kerbs, "Kerb");
+    DRAFT_DIALOG_SETTINGS& r = gSettings.dialog.draft.dialog[0];
+    r.iSymbology = 0;
+    r.iShowEmptyGroups = 1;
+    ASSERT_EQ(TLLIB_SUCCESS, draftDialog_open(root));
+    MSDialog* dialog = mdlDialog_find(400, nullptr);
+    ASSERT_EQ(TLLIB_SUCCESS, draftDialog_update(dialog));
+    auto mark = [](int menuId, int itemId) {
+        DialogMenuItem* item = mdlDialog_menuFindItem(mdlDialog_menuBarFindAnyMenu(bar(400), menuId), itemId);
+        return item ? item->mark : -1;
+    };
+    EXPECT_EQ(MENUMARK_Checked, mark(30558, 32662));   // menu bar
+    EXPECT_EQ(MENUMARK_Off, mark(30558, 32663));       // symbology
+    EXPECT_EQ(MENUMARK_Checked, mark(30558, 32754));   // empty groups
+    EXPECT_EQ(MENUMARK_Off, mark(30537, 32664));       // not docked at the top
+    EXPECT_EQ(TLLIB_ERROR, draftDialog_update(nullptr));
+
+    gSettings.dialog.draft.iActiveMenuType = 1;
+    kerbs->flags |= FEATURE_FLAG_HIDDEN;
+    EXPECT_EQ(TLLIB_SUCCESS, draftDialog_updateByFeature(dialog, kerbs, 1, 1));
+    DialogMenuItem* hide = mdlDialog_menuFindItem(mdlDialog_menuBarFindAnyMenu(bar(400), 30543), 31007);
+    ASSERT_NE(nullptr, hide);
+    EXPECT_EQ(u"~Show Group", hide->label);
+    EXPECT_TRUE(hide->enabled);
+    EXPECT_EQ(1, gSettings.dialog.draft.iActiveFeatureHide);
+    draftDialog_updateByFeature(dialog, kerbs->firstChild, 0, 1);
+    EXPECT_EQ(u"~Hide Feature", hide->label);
+    EXPECT_FALSE(hide->enabled);
+    EXPECT_EQ(0, gSettings.dialog.draft.iActiveFeatureHide);
+}
+
+TEST_F(DraftDialog, DockingAtAnEdgeAndBack)
+{
+    add(add(nullptr, "Kerbs", FEATURE_FLAG_GROUP), "Kerb");
+    ASSERT_EQ(TLLIB_SUCCESS, draftDialog_open(root));
+    MSDialog* dialog = mdlDialog_find(400, nullptr);
+    draftDialog_makeCurrent(dialog);
+    draftCmd_toggleDockTop(u"");
+    EXPECT_EQ(DOCKPOS_Top, mdlWindow_dockPositionGet(dialog));
+    draftCmd_toggleDockBottom(u"");
+    EXPECT_EQ(DOCKPOS_Bottom, mdlWindow_dockPositionGet(dialog));
+    draftCmd_toggleDockBottom(u"");
+    EXPECT_EQ(DOCKPOS_NotDocked, mdlWindow_dockPositionGet(dialog));
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "msCfgVar.h"
 #include "tlDgnFile.h"
 #include "tlTChar.h"
+#include "usersTypes.h"
 #include "mdlDialogMenu.h"
 #include "mdlElmdscr.h"
 #include "mdlState.h"
@@ -378,5 +379,63 @@ TEST_F(DraftHooks, ConformToChangesTheSelectionOnTheDataPoint)
     ASSERT_EQ(SUCCESS, mdlElement_read(&changed, mdlModelRef_getActive(), at));
     EXPECT_EQ(4u, changed.hdr.dhdr.color);
     EXPECT_EQ(STATECMD_Default, dgnhost_currentCommand().kind);
+}
+}  // namespace
+
+namespace {
+using namespace draftTest;
+
+class OpenMenu : public DraftHooks
+{
+protected:
+    void SetUp() override
+    {
+        DraftHooks::SetUp();
+        gSettings.biDatabaseLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_DRAFTING;
+        gSettings.dialog.draft.biSingleClickActivate = -1;
+        add(nullptr, "Kerb");
+        // The conform dialog is one of the main windows: the loaded tables stay.
+        ASSERT_NE(nullptr, mdlDialog_open(nullptr, 30));
+    }
+};
+
+TEST_F(OpenMenu, TheSingleClickQuestionComesBackUntilAnswered)
+{
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_openDraftingMenu(u""));
+    EXPECT_NE(nullptr, mdlDialog_find(400, nullptr));
+    EXPECT_EQ(-1, gSettings.dialog.draft.biSingleClickActivate);   // cancelled
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_openDraftingMenu(u""));
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    EXPECT_EQ(1, gSettings.dialog.draft.biSingleClickActivate);
+    EXPECT_EQ(1, gSettings.dialog.draft.biShowSingleClickHelp);
+    // Answered: not asked again (a scripted answer would be left over).
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_openDraftingMenu(u""));
+    EXPECT_EQ(1, dgnhost_pendingScriptActions());
+}
+
+TEST_F(OpenMenu, WithoutTheDraftingRightItReportsDraft)
+{
+    gSettings.userProfile.privileges = 0;
+    EXPECT_EQ(TLLIB_ERROR, draftCmd_openDraftingMenu(u""));
+    EXPECT_EQ(nullptr, mdlDialog_find(400, nullptr));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_NE(std::string::npos, boxes()[0].find("'Draft' privilege"));
+}
+
+TEST_F(OpenMenu, ConformChangeTakesThePickedFeature)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerb = root->firstChild;
+    MSDialog* window = mdlDialog_create(400, RTYPE_DialogBox, u"Drafting Menu", 0, 100, 100, 0);
+    gSettings.errorFilePos = 12;
+    EXPECT_EQ(TLLIB_ERROR, draft_callByFeature(window, root, nullptr, u"Kerb", u"wt=1", kerb->id))
+        << "no candidates hold the feature";
+    EXPECT_EQ("Conform Change to 'Kerb'", utf8(window->title));
+    EXPECT_EQ(DRAFT_CMD_CONFORM_CHANGE, gSettings.dialog.draft.iActiveCmdType);
+    EXPECT_TRUE(keyins().empty());
+    gSettings.errorFilePos = 0;
 }
 }  // namespace

@@ -103,11 +103,13 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
-                                       41290, 41026, 41070, 41043, 41280, 41262, 41006, 41007,
+                                       41038, 41290, 41026, 41070, 41043, 41280, 41262, 41006, 41007,
                                        41009, 41010, 41014, 41037, 41104, 41281, 41201, 41202,
-                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41282,
+                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41205,
+                                       41033, 41282,
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
-                                       41024, 41025, 41053, 41083, 41085, 41261, 41270, 41041, 41101, 41102};
+                                       41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
+                                       41041, 41101, 41102, 41284};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -167,6 +169,12 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND TOOLS ELEMENTINFO SHRINK", 0x03111700},
         {"TRELVAMOND TOOLS WINDOWSFRONT", 0x03111a00},
         {"TRELVAMOND TOOLS REGEX TEST", 0x03111f01},
+        {"TRELVAMOND TOOLS LOCATE", 0x03110100},
+        {"TRELVAMOND TOOLS FIND", 0x03110500},
+        {"TRELVAMOND TOOLS LOCATE ADD", 0x03111b01},
+        {"TRELVAMOND TOOLS LOCATE IDENTIFY", 0x03111b02},
+        {"TRELVAMOND TOOLS LOCATE FIND", 0x03111b03},
+        {"TRELVAMOND TOOLS REGEX", 0x03111f00},
         {"TRELVAMOND CONFORM HIDETOGGLE", 0x03181000},
         {"TRELVAMOND DIALOG TOOLS", 0x031a0300},
         {"TRELVAMOND DIALOG MESSAGES", 0x031a0800},
@@ -195,6 +203,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND CONFORM PROMPT DUPLICATECELLS", 0x03181d03},
         {"TRELVAMOND CONFORM PROMPT DROPCELL", 0x03181d05},
         {"TRELVAMOND CONFORM SELECTALL", 0x03181e00},
+        {"TRELVAMOND TOOLS SELECTINSIDEPERIOD", 0x03111800},
+        {"TRELVAMOND TOOLS SELECTOUTSIDEPERIOD", 0x03111900},
         {"TRELVAMOND DIALOG DISPLAYPREVIEW", 0x031a0900},
         {"TRELVAMOND TOOLS DRAWINGSCALE SAVESCALE", 0x03111c01},
         {"TRELVAMOND TOOLS DRAWINGSCALE DELETESCALE", 0x03111c02},

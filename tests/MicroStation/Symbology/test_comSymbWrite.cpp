@@ -4,6 +4,7 @@
 
 #include "testSupport.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLineStyle.h"
+#include "mdlPattern.h"
 #include "msDialog.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
@@ -266,4 +268,103 @@ TEST_F(SymbologyWrite, CustomStyleIsAppliedWithTheFeatureScale)
         EXPECT_EQ(style, elementScale == 2.4 ? number : 4);
     }
 }
+}  // namespace
+
+namespace {
+
+// A shape with an associative pattern of a primary spacing and angle.
+struct HatchWrite : SymbologyWrite
+{
+    MSElementDescr* shape = nullptr;
+    void SetUp() override
+    {
+        SymbologyWrite::SetUp();
+        std::ofstream(temp / "hatch.dgn.txt")
+            << "dgnhost design file 1\n"
+               "model 0 \"Plan\" type=design 3d=0\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\n"
+               "el 1 type=shape lv=64 co=1 pts=0,0;1000,0;1000,1000;0,1000;0,0\n"
+               "el 2 type=shape lv=64 co=1 pts=0,0;1000,0;1000,1000;0,1000;0,0\n"
+               "end\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "hatch.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        model = tlDgnFile_getActiveModel();
+        ASSERT_NE(mdlElmdscr_read(&shape, 1, model, 0, nullptr), 0u);
+        PatternParams* pattern = PatternParams::Create();
+        pattern->modifiers = PATTERNMOD_Space1 | PATTERNMOD_Angle1;
+        pattern->primarySpacing = 500;
+        auto record = std::make_unique<MSElement>();
+        std::memset(record.get(), 0, sizeof(MSElement));
+        std::memcpy(record.get(), &shape->el, static_cast<size_t>(shape->el.ehdr.elementSize) * 2);
+        ASSERT_EQ(dgnhost_setAssociativePattern(record.get(), pattern), SUCCESS);
+        ASSERT_EQ(mdlElmdscr_replaceElement(&shape, record.get()), SUCCESS);
+        pattern->Release();
+        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
+        feature->featureType = FEATURE_TYPE_HATCH;
+        elementSymbology = ELEMENT_SYMBOLOGY{};
+    }
+    void TearDown() override
+    {
+        mdlElmdscr_freeAll(&shape);
+        SymbologyWrite::TearDown();
+    }
+};
+
+TEST_F(HatchWrite, ThePatternSwitchesChangeWhatThePatternHas)
+{
+    feature->hatchSpacingToggle = feature->hatchAngleToggle = feature->patternScaleToggle = 1;
+    feature->hatchColourToggle = 1;
+    feature->symbology.patternSpacing1 = 2.0;
+    feature->symbology.patternAngle1 = 90.0;
+    feature->symbology.patternScale = 3.0;  // the pattern has no scale: left alone
+    feature->symbology.hatchColour = 5;
+    bool replaced = false;
+    EXPECT_EQ(comSymb_writeHatch(&replacement, shape, &replaced, 6, feature.get(), model, &params),
+              MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
+    EXPECT_TRUE(replaced);
+    ASSERT_NE(replacement, nullptr);
+    PatternParams* written = PatternParams::Create();
+    ASSERT_EQ(mdlPattern_extractAssociative2(written, nullptr, 0, &replacement->el, model), SUCCESS);
+    EXPECT_DOUBLE_EQ(written->primarySpacing, 2000.0);  // 2 m in UORs
+    EXPECT_DOUBLE_EQ(written->primaryAngle, M_PI / 2);
+    EXPECT_DOUBLE_EQ(written->scale, 0.0);
+    EXPECT_EQ(written->modifiers, PATTERNMOD_Space1 | PATTERNMOD_Angle1 | PATTERNMOD_Color);
+    EXPECT_EQ(written->color, 5u);
+    written->Release();
+    // The element in the model is not touched by the writer.
+    PatternParams* before = PatternParams::Create();
+    ASSERT_EQ(mdlPattern_extractAssociative2(before, nullptr, 0, &shape->el, model), SUCCESS);
+    EXPECT_DOUBLE_EQ(before->primarySpacing, 500.0);
+    before->Release();
+}
+
+TEST_F(HatchWrite, NothingToWriteLeavesTheElementToTheOtherSteps)
+{
+    struct Case
+    {
+        const char* what;
+        bool patterned;
+        int elementType;
+        bool spacingSwitch;
+    } cases[] = {{"no switch on", true, 6, false},
+                 {"no pattern", false, 6, true},
+                 {"a line carries no pattern", true, 3, true},
+                 {"an open B-spline curve", true, 27, true}};
+    MSElementDescr* plain = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&plain, 2, model, 0, nullptr), 0u);
+    for (const Case& c : cases) {
+        feature->hatchSpacingToggle = c.spacingSwitch;
+        feature->symbology.patternSpacing1 = 2.0;
+        elementSymbology.isOpen = 1;
+        bool replaced = false;
+        EXPECT_EQ(comSymb_writeHatch(&replacement, c.patterned ? shape : plain, &replaced, c.elementType,
+                                     feature.get(), model, &params),
+                  MODIFY_STATUS_REPLACE)
+            << c.what;
+        EXPECT_FALSE(replaced) << c.what;
+        EXPECT_EQ(replacement, nullptr) << c.what;
+    }
+    mdlElmdscr_freeAll(&plain);
+}
+
 }  // namespace

@@ -17,8 +17,10 @@
 #include "mdlElmdscr.h"
 #include "msDialog.h"
 #include "msModel.h"
+#include "msResource.h"
 #include "tlCell.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 
 namespace {
 using testSupport::utf8;
@@ -152,6 +154,36 @@ TEST_F(TagWrite, ReplacingACellWithoutTagsAsksNothing)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(std::u16string(message), u"");
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+TEST_F(TagWrite, TheTagOptionOfAReplacedCellIsAskedAndRemembered)
+{
+    RscFileHandle rsc = nullptr;
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                   RSC_READONLY),
+              SUCCESS);
+    feature->featureType = FEATURE_TYPE_CELL;
+    element.tagCount = 1;
+    comSymbWriteTags_setRememberedOption(0);
+    // Instance tags only: keep them or delete them; Cancel changes nothing.
+    std::u16string message2;
+    dgnhost_scriptInspect(0, [&](MSDialog*) { message2 = tlDialogMsgBox_state().common.message; });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
+    EXPECT_EQ(apply(2, true), 2u);
+    EXPECT_EQ(status, COMSYMBWRITE_STATUS_ABORT);
+    EXPECT_EQ(message2, u"There are tags attached to the existing cell to replace. Do you wish to retain these tags "
+                        u"for the replaced cell?");
+    EXPECT_EQ(std::u16string(tlDialogMsgBox_state().radio.labels[0]), u"Retain existing cell instance tags");
+    EXPECT_EQ(std::u16string(tlDialogMsgBox_state().radio.labels[1]), u"Delete existing tags");
+    EXPECT_EQ(std::u16string(message), u"Updating of the tags on the current cell was cancelled.");
+
+    // "Delete existing tags" is remembered for the calls that do not ask.
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_EQ(apply(2, true), 2u);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(comSymbWriteTags_rememberedOption(), 3);
+    mdlResource_closeFile(rsc);
 }
 
 TEST_F(TagWrite, UserDataThatIsNotDefinedCannotBeAdded)

@@ -36,6 +36,14 @@
 #include "toolsFeature.h"
 #include "toolsFilterHooks.h"
 #include "toolsHooks.h"
+#include "toolsLocate.h"
+#include "fDict.h"
+#include "mdlStringList.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+#include "usersTypes.h"
+#include <filesystem>
+#include "mdlState.h"
 
 namespace {
 using testSupport::utf8;
@@ -440,5 +448,113 @@ TEST_F(ToolsDialogs, MailboxOpensOnlyWhenLoggedIn)
     gSettings.biDisciplineLogin = 0;
     cmd_trelvamond_dialog_messages(u"");
     EXPECT_EQ(toolsMessagesDialog_showCalls(), before);
+}
+
+TEST_F(ToolsDialogs, WatermarkLocatePicksCellsAndShowsWhatItFound)
+{
+    testSupport::TempDir dir{"watermarkLocate"};
+    std::ofstream(dir / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                           "el 1 type=cell name=\"WM\" lv=64\n"
+                                           "  el 2 type=line lv=64 start=0,0 end=1,0\n"
+                                           "el 3 type=line lv=64 start=0,0 end=1,0\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile((dir / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_WATERMARK;
+    EXPECT_EQ(toolsLocate_locate(u""), 0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    EXPECT_EQ(dgnhost_pickElement(3, 1), ERROR);  // a line is no cell
+    ASSERT_EQ(dgnhost_pickElement(1, 1), SUCCESS);
+    MSDialog* watermark = mdlDialog_find(40, nullptr);
+    ASSERT_NE(watermark, nullptr);
+    EXPECT_EQ(utf8(dgnhost_findItem(watermark, DITEM_Label, 40401)->label), "NOT A WATERMARK");
+    mdlState_startDefaultCommand();
+    gSettings.dialog.feature.iLocateMode = 0;
+    dgnhost_resetActiveModel();
+}
+
+TEST_F(ToolsDialogs, TableSelectorListsTheAllowedTablesAndStoresTheChoice)
+{
+    std::string discipline = temp.str() + "/Disciplines/Roads";
+    std::filesystem::create_directories(discipline);
+    for (const char* name : {"Kerbs", "Walls", "Private"}) {
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"T");
+        FEATURE_TABLE_INFO info{};
+        std::strcpy(info.cDescrA, name);
+        std::strcpy(info.cIsVORNEXA, "VORNEX=False");
+        info.root = root;
+        ASSERT_EQ(fDict_saveDictionary(&info, testSupport::wide(discipline + "/" + name + ".dict").c_str(), "Kelvra", 4),
+                  0);
+        featureTable_destroyList(&root);
+    }
+    std::strcpy(gSettings.Discipline, "Roads");
+    tlTChar_copyN(gSettings.config.sDisciplinesDir, testSupport::wide(temp.str() + "/Disciplines").c_str(), 255);
+    TChar disallowed[] = u"Private";
+    TChar allowed[] = u"Kerbs";
+    gSettings.config.heap.pDisallowedTableNames = disallowed;
+    gSettings.config.heap.pAllowedTableNames = allowed;
+    gSettings.userProfile.privileges = 0;
+
+    std::vector<std::string> rows;
+    std::vector<bool> enabled;
+    std::vector<int> selected;
+    dgnhost_scriptInspect(78, [&](MSDialog* dialog) {
+        RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, TOOLSHOOKS_TABLE_LIST);
+        StringList* tables = mdlDialog_listBoxGetStrListP(list);
+        for (int i = 0; i < mdlStringList_size(tables); ++i) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, tables, i);
+            rows.push_back(utf8(text));
+            enabled.push_back(dgnhost_listCellEnabled(dialog, TOOLSHOOKS_TABLE_LIST, i, 0));
+        }
+        selected = dgnhost_listSelectedRows(dialog, TOOLSHOOKS_TABLE_LIST);
+        dgnhost_selectListRows(dialog, TOOLSHOOKS_TABLE_LIST, {0});
+    });
+    dgnhost_scriptPressButton(78, DITEM_PushButton, 78004);
+    TChar* tables = nullptr;
+    tlStringDynamic_add(&tables, u"Walls");
+    ASSERT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Kerbs", "Walls"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+    EXPECT_EQ(selected, (std::vector<int>{1}));
+    EXPECT_EQ(utf8(tables), "Kerbs");
+    tlStringDynamic_free(&tables);
+    gSettings.config.heap.pDisallowedTableNames = nullptr;
+    gSettings.config.heap.pAllowedTableNames = nullptr;
+    gSettings.Discipline[0] = 0;
+}
+
+TEST_F(ToolsDialogs, LevelMapSelectsTheMatchingLevelsAndKeepsUnmappedNames)
+{
+    std::ofstream(temp / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                            "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n"
+                                            "level 66 \"Walls\" code=2\nend\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    gSettings.KeepUnmappedLevelCodes = 1;
+    std::vector<std::string> shown;
+    dgnhost_scriptInspect(33, [&](MSDialog* dialog) {
+        RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, 42220);
+        ListModel* model = mdlDialog_listBoxGetListModelP(list);
+        for (int row : dgnhost_listSelectedRows(dialog, 42220)) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+            shown.push_back(utf8(text));
+        }
+        // Walls is added to the choice.
+        for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+            if (utf8(text) == "Walls") {
+                std::vector<int> rows = dgnhost_listSelectedRows(dialog, 42220);
+                rows.push_back(row);
+                dgnhost_selectListRows(dialog, 42220, rows);
+            }
+        }
+    });
+    dgnhost_scriptPressButton(33, DITEM_PushButton, 42224);
+    TChar text[512] = u"r*,Code9";
+    ASSERT_EQ(dialog_getLevelMap(text, 0, 0), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Roads"}));
+    EXPECT_EQ(utf8(text), "Roads,Walls,Code9");
+    gSettings.KeepUnmappedLevelCodes = 0;
+    dgnhost_resetActiveModel();
 }
 }  // namespace

@@ -10,6 +10,8 @@
 #include "dlmSystem.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
+#include "elementRef.h"
+#include "mdlLocate.h"
 #include "mdlSelect.h"
 #include "mdlSystemRun.h"
 #include "msModel.h"
@@ -24,6 +26,9 @@
 #include "tools.h"
 #include "toolsDisplay.h"
 #include "toolsSet.h"
+#include "toolsDialog.h"
+#include "toolsFind.h"
+#include "mdlState.h"
 
 namespace {
 using testSupport::utf8;
@@ -198,6 +203,25 @@ TEST_F(ShowBySelection, ElementsAreSelectedAgainOnTheLastTick)
         EXPECT_TRUE(selected().empty());
     }
 }
+TEST_F(ShowBySelection, AFlashStillRunningEndsWhenCancelled)
+{
+    mdlSelect_addElement(1, model, false);
+    EXPECT_EQ(tools_showBySelection(false, 50, 1, 0, 5), 0);
+    dgnhost_advanceTimers(20);
+    EXPECT_EQ(dgnhost_timerCount(), 1);
+    // The unload cancels it: no timer, its elements drawn plain.
+    EXPECT_EQ(toolsDisplay_cancelShowBySelection(), 0);
+    EXPECT_EQ(dgnhost_timerCount(), 0);
+    EXPECT_FALSE(dgnhost_isDisplayPathHilited(dgnModel_findElementByFilePos(mdlModelRef_getDgnModel(model), 1)));
+    // A second flash replaces the first.
+    mdlSelect_addElement(2, model, false);
+    tools_showBySelection(false, 50, 1, 0, 5);
+    mdlSelect_addElement(1, model, false);
+    tools_showBySelection(false, 50, 1, 0, 5);
+    EXPECT_EQ(dgnhost_timerCount(), 1);
+    toolsDisplay_cancelShowBySelection();
+}
+
 TEST_F(DisplayTools, ElementInformationStaysWithinTheShapes)
 {
     struct Case
@@ -219,5 +243,23 @@ TEST_F(DisplayTools, ElementInformationStaysWithinTheShapes)
         EXPECT_EQ(gSettings.dialog.feature.find.iCurrentFeatureCount, c.position);
         EXPECT_EQ(std::string(gSettings.dialog.feature.find.cDisplayStringA), c.text);
     }
+}
+
+TEST_F(DisplayTools, FindAndExpressionTestCommands)
+{
+    // The find tools wait in a primitive command whose reset ends them.
+    EXPECT_EQ(cmd_trelvamond_tools_find(u""), 0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Primitive);
+    ASSERT_EQ(dgnhost_reset(), SUCCESS);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Default);
+
+    // The expression test rests in a modify command that a reset starts again.
+    EXPECT_EQ(cmd_trelvamond_tools_regex(u""), 0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    int started = dgnhost_currentCommand().started;
+    ASSERT_EQ(dgnhost_reset(), SUCCESS);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+    EXPECT_GT(dgnhost_currentCommand().started, started);
+    mdlState_startDefaultCommand();
 }
 }  // namespace

@@ -1,5 +1,7 @@
-// The locate tools' pre-locate filters: orphan cells, named cells and shared
-// cells, shared-cell definitions, and actions other than a plain locate.
+// The locate tools' pre-locate filters (orphan cells, named cells and shared
+// cells, shared-cell definitions, actions other than a plain locate), the
+// accept over a selection set, and the editor's element readers (tags,
+// user data, item types).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,6 +17,10 @@
 #include "msModel.h"
 #include "testSupport.h"
 #include "toolsLocate.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+
+#include <cstring>
 
 namespace {
 
@@ -130,5 +136,85 @@ TEST(LocateAccept, CompletionBarFromFortyOneSelectedElements)
     EXPECT_EQ(locate_acceptFunc(recordCall, 5, model), 1);
     EXPECT_EQ(seen.interactive, 1);
     dgnhost_resetActiveModel();
+}
+
+struct Readers : ::testing::Test
+{
+    TLLIB_SYMBOLOGYDIALOG* settings = new TLLIB_SYMBOLOGYDIALOG{};
+    ELEMENT_SYMBOLOGY* read = new ELEMENT_SYMBOLOGY{};
+    void SetUp() override
+    {
+        dgnhost_resetOutput();
+        dgnhost_clearCommandQueue();
+        gSettings.config.bCheckAttachedTags = 1;
+        gSettings.config.bCheckItemTypes = 1;
+    }
+    void TearDown() override
+    {
+        gSettings.config.bCheckAttachedTags = 0;
+        gSettings.config.bCheckItemTypes = 0;
+        delete settings;
+        delete read;
+    }
+};
+
+TEST_F(Readers, AnUntaggedElementChangesNothingAndOpensTheEditorsTags)
+{
+    settings->tagSetsToggle = 1;
+    std::strcpy(settings->symbology.tagSets, "Kept");
+    EXPECT_EQ(toolsLocate_copyTags(settings, read), 0x8000);
+    EXPECT_EQ(std::string(settings->symbology.tagSets), "Kept");
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(testSupport::utf8(entry->brief.c_str()), "Element is not tagged");
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03102200u);
+
+    // A tagged element gives what the switches ask for.
+    read->tagCount = 2;
+    std::strcpy(read->tagSets, "Pipe");
+    std::strcpy(read->tagValues, "1`DN150`1");
+    settings->tagCountToggle = 1;
+    EXPECT_EQ(toolsLocate_copyTags(settings, read), 0);
+    EXPECT_EQ(std::string(settings->symbology.tagSets), "Pipe");
+    EXPECT_EQ(settings->symbology.tagCount, 2);
+    EXPECT_EQ(settings->symbology.tagCountOperator, 2);
+    EXPECT_EQ(std::string(settings->symbology.tagValues), "");  // its switch is off
+}
+
+TEST_F(Readers, UserDataOfTwoHundredAndFiftyFiveBytesIsComparedByItsStart)
+{
+    struct Case
+    {
+        uint32_t length;
+        uint32_t copied;
+        int mode;
+    };
+    settings->userDataToggle = 1;
+    settings->userDataContentToggle = 1;
+    read->userDataSignature = 0x5a5a;
+    for (uint32_t i = 0; i < 256; ++i)
+        read->userData[i] = static_cast<uint8_t>(i);
+    for (const Case& c : {Case{254, 254, 0}, Case{255, 255, 2}, Case{256, 255, 2}}) {
+        read->userDataLength = c.length;
+        EXPECT_EQ(toolsLocate_copyUserData(settings, read), 0);
+        EXPECT_EQ(settings->symbology.userDataSignature, 0x5a5au);
+        EXPECT_EQ(settings->symbology.userDataLength, c.copied) << c.length;
+        EXPECT_EQ(settings->symbology.userDataMatchMode, c.mode) << c.length;
+        EXPECT_EQ(settings->symbology.userData[c.copied - 1], static_cast<uint8_t>(c.copied - 1));
+    }
+}
+
+TEST_F(Readers, ItemTypesOrTheEditorsItemTypeKeyin)
+{
+    settings->itemTypesToggle = 1;
+    EXPECT_EQ(toolsLocate_copyItemTypes(settings, read), 0x8000);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03102d05u);
+    EXPECT_EQ(testSupport::utf8(dgnhost_getMessageCenterEntry(-1)->brief.c_str()), "Element has no Item Types");
+    std::strcpy(read->itemProperties, "Diameter,1,0,150");
+    read->itemPropertyCount = 1;
+    EXPECT_EQ(toolsLocate_copyItemTypes(settings, read), 0);
+    EXPECT_EQ(std::string(settings->symbology.itemProperties), "Diameter,1,0,150");
 }
 }  // namespace

@@ -1,0 +1,137 @@
+// CHANGE on a run fixes what is specific to a kind: a text takes the
+// feature's size, a dimension the feature's dimension values through its
+// style, a cell is replaced by the feature's cell from the library.
+#include "conformTestSupport.h"
+
+#include "DimensionStyle.h"
+#include "conformChange.h"
+#include "conformCommands.h"
+#include "mdlCell.h"
+#include "mdlCellLibrary.h"
+#include "mdlDim.h"
+#include "mdlElmdscr.h"
+#include "mdlText.h"
+#include "tlCell.h"
+#include "tlElm.h"
+
+using namespace conformTest;
+
+namespace {
+
+struct ConformChangeKinds : ConformFixture
+{
+    MSDialog* dialog = nullptr;
+    void start()
+    {
+        dialog = openDialog();
+        cmd_trelvamond_conform_start(u"");
+    }
+    void choose(const std::u16string& text)
+    {
+        MSDialog* d = nullptr;
+        RawItemHdr* listItem = nullptr;
+        ListModel* listModel = nullptr;
+        ASSERT_EQ(conformDialog_getMatchesPtrs(&d, &listItem, &listModel), 0);
+        for (int row = 0; row < mdlListModel_getRowCount(listModel); ++row) {
+            const WChar* value = nullptr;
+            mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(listModel, row, 0), &value);
+            if (value && text == value) {
+                listItem->selectedRows.clear();
+                mdlDialog_listBoxSelectCells(listItem, row, row, 0, 0, true, false);
+                return;
+            }
+        }
+        FAIL() << "no row " << utf8(text.c_str());
+    }
+};
+
+TEST_F(ConformChangeKinds, ChangeGivesATextTheFeaturesHeight)
+{
+    TLLIB_SYMBOLOGYDIALOG label = body("Label", FEATURE_TYPE_TEXT, "Roads");
+    label.textHeightToggle = 1;
+    label.symbology.textHeight = 2;
+    addFeature(table, table, label);
+    open("el 1 type=text lv=65 font=1 origin=0,0,0 lm=1000 hm=1000 text=\"MAIN ST\"\n");
+    start();
+    choose(u"Label");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
+    WChar text[64] = {};
+    TextSizeParam size{};
+    ASSERT_EQ(mdlText_extract(text, 63, nullptr, nullptr, &size, nullptr, nullptr, &element), SUCCESS);
+    EXPECT_EQ(std::u16string(text), u"MAIN ST");
+    EXPECT_DOUBLE_EQ(size.size.height, 2000.0);
+}
+
+TEST_F(ConformChangeKinds, ChangeGivesADimensionTheFeaturesTextHeight)
+{
+    TLLIB_SYMBOLOGYDIALOG dims = body("Dims", FEATURE_TYPE_DIMENSION, nullptr);
+    dims.dimTextHeightToggle = 1;
+    dims.symbology.dimTextHeight = 3;
+    addFeature(table, table, dims);
+    std::ofstream(temp / "plan.dgn.txt") << "dgnhost design file 1\n"
+                                            "model 0 \"Plan\" type=design 3d=0\n"
+                                            "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                            "precision=103 origin=0,0,0\n"
+                                            "level 64 \"Default\" code=0\n"
+                                            "dimstyle 1 \"Std\" Text_Height_DISTANCE=\"1\"\n"
+                                            "el 1 type=dim lv=64 style=1 tool=1 pts=0,0,0;3000,0,0\n"
+                                            "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    start();
+    choose(u"Dims");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
+    double height = 0;
+    ASSERT_EQ(mdlDim_getDimensionStyle(&element, model)
+                  ->GetDistanceProp(height, DIMSTYLE_PROP_Text_Height_DISTANCE, mdlModelRef_getDgnModel(model)),
+              SUCCESS);
+    EXPECT_DOUBLE_EQ(height, 3000.0);
+}
+
+TEST_F(ConformChangeKinds, ChangeReplacesACellByTheFeaturesCell)
+{
+    std::ofstream(temp / "std.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
+                                           "model 0 \"Default\" type=design 3d=0\n"
+                                           "model 1 \"GATE\" type=cell 3d=0\n"
+                                           "el type=line lv=64 start=0,0,0 end=500,0,0\n"
+                                           "end\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "std.cel.txt").u16string().c_str(),
+                                        (temp / "std.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
+              SUCCESS);
+    TLLIB_SYMBOLOGYDIALOG gate = body("Gate", FEATURE_TYPE_CELL, "Walls");
+    gate.cellNameToggle = 1;
+    std::strcpy(gate.symbology.cellName, "GATE");
+    addFeature(table, table, gate);
+    open("el 1 type=cell name=\"DOOR\" lv=64\n"
+         "  el 2 type=line lv=64 start=0,0,0 end=1000,0,0\n");
+    ASSERT_EQ(tlCell_attachLibrary(nullptr, (temp / "std.cel").u16string().c_str(), nullptr, false, false), 0);
+    start();
+    choose(u"Gate");
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+    // The live cell of the model, wherever the host put the replacement.
+    MSElementDescr* cell = nullptr;
+    for (UInt32 pos = 1; pos < 10 && !cell; ++pos) {
+        if (!mdlElmdscr_read(&cell, pos, model, 0, nullptr))
+            continue;
+        if (tlElm_isDeleted(&cell->el) || mdlElement_getType(&cell->el) != 2)
+            mdlElmdscr_freeAll(&cell);
+    }
+    ASSERT_NE(cell, nullptr);
+    WChar name[64] = {};
+    mdlCell_extractName(name, 64, &cell->el);
+    EXPECT_EQ(std::u16string(name), u"GATE");
+    EXPECT_EQ(cell->h.firstComponent->el.ehdr.level, 66u);
+    mdlElmdscr_freeAll(&cell);
+    tlCell_detachLibrary();
+    dgnhost_resetCellLibraries();
+}
+
+}  // namespace

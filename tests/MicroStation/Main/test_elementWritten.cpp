@@ -1,0 +1,213 @@
+// The element-written hook: a drafted element against the active drafting
+// feature, and the watermarks a change invalidates.
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "ActiveParams.h"
+#include "elementWritten.h"
+#include "feature.h"
+#include "featureTable.h"
+#include "featureTypes.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlLevel.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemHooks.h"
+#include "msDialog.h"
+#include "msModel.h"
+#include "msOutput.h"
+#include "tlDgnFile.h"
+#include "watermarkActive.h"
+
+namespace {
+using testSupport::utf8;
+
+struct ElementWritten : ::testing::Test
+{
+    testSupport::TempDir temp{"elementWritten"};
+    DgnModelRef* model = nullptr;
+    MSElementDescr* line = nullptr;
+    MSElementDescr* dimension = nullptr;
+    MSElementDescr* cell = nullptr;
+    MSElementDescr* out = nullptr;
+
+    void SetUp() override
+    {
+        std::ofstream(temp / "plan.dgn.txt")
+            << "dgnhost design file 1\n"
+               "model 0 \"Plan\" type=design 3d=0\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Kerbs\" code=2\n"
+               "dimstyle 1 \"Std\" Text_Height_DISTANCE=\"2\"\n"
+               "el 1 id=101 type=line lv=65 co=3 start=0,0,0 end=1000,0,0\n"
+               "el 2 id=102 type=dim style=1 tool=1 pts=0,0,0;3000,0,0\n"
+               "el 3 id=103 type=cell name=\"DOOR\" lv=64\n"
+               "  el 4 type=line lv=64 start=0,0,0 end=1000,0,0\n"
+               "end\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+        ASSERT_NE(mdlElmdscr_read(&line, 1, model, 0, nullptr), 0u);
+        ASSERT_NE(mdlElmdscr_read(&dimension, 2, model, 0, nullptr), 0u);
+        ASSERT_NE(mdlElmdscr_read(&cell, 3, model, 0, nullptr), 0u);
+        watermarkActive_reset();
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+        dgnhost_clearCommandQueue();
+        dgnhost_resetOutput();
+        gSettings.config.bWatermarksInstantInvalidate = 0;
+        gSettings.dialog.draft.iActiveFeatureID = 0;
+        gSettings.bDraftCheckNext = 0;
+        gSettings.bDraftWait = 0;
+        gSettings.UseScale = 0;
+        std::memset(gSettings.locateElementTypes, 0, sizeof gSettings.locateElementTypes);
+        gSettings.locateElementTypes[0] = 3;   // lines are drafted and checked
+    }
+    void TearDown() override
+    {
+        for (MSElementDescr** d : {&line, &dimension, &cell, &out})
+            mdlElmdscr_freeAll(d);
+        watermarkActive_reset();
+        gSettings.config.bWatermarksInstantInvalidate = 0;
+        gSettings.config.iLogFileDebugLevel = 0;
+        gSettings.dialog.draft.iActiveFeatureID = 0;
+        gSettings.bDraftCheckNext = 0;
+        if (gSettings.featureTableRoot) {
+            featureTable_destroyList(&gSettings.featureTableRoot);
+        }
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
+        dgnhost_resetActiveModel();
+    }
+    void watermarks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            watermark_activeList().push_back({static_cast<UInt32>(50 + i), {}, 0, false});
+    }
+    std::vector<UInt64> queued()
+    {
+        std::vector<UInt64> numbers;
+        for (int i = 0; i < dgnhost_commandQueueCount(); ++i)
+            numbers.push_back(dgnhost_getQueuedCommand(i)->commandNumber);
+        return numbers;
+    }
+    TLLIB_SYMBOLOGYFEATURE* activate(const char* name, int type)
+    {
+        gSettings.featureTableRoot = featureTable_createList(u"Demo");
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof body);
+        std::strcpy(body.name, name);
+        body.featureType = type;
+        TLLIB_SYMBOLOGYFEATURE* f =
+            feature_addNewUnderFeature(gSettings.featureTableRoot, &body, gSettings.featureTableRoot, 0);
+        featureTable_addListIds(gSettings.featureTableRoot);
+        gSettings.dialog.draft.iActiveFeatureID = f->id;
+        return f;
+    }
+};
+
+TEST_F(ElementWritten, WithoutInstantInvalidationOnlyTheTraceIsWritten)
+{
+    mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", testSupport::wide(temp.str()).c_str(), CFGLEVEL_User);
+    gSettings.config.iLogFileDebugLevel = 2;
+    watermarks(1);
+    watermarkActive_setAnswers(true, 0);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Unchanged);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_TRUE(watermarkActive_rejections().empty());
+    std::string trace = testSupport::readFile(temp / "mainHooks_elmDSPWritten.log");
+    EXPECT_NE(trace.find("Element replaced in model: 'plan.dgn.txt, Plan' at filepos: 1. Element is type: 3 on level: "
+                         "65\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("Instant invalidation is Off. 1 watermarks are active. Watermark blocking is Off.\n"),
+              std::string::npos);
+    EXPECT_NE(trace.find("Hook processing complete.\n"), std::string::npos);
+}
+
+TEST_F(ElementWritten, ACertifiedChangeAsksOnceForEveryWatermark)
+{
+    gSettings.config.bWatermarksInstantInvalidate = 1;
+    watermarkActive_setAnswers(true, 0);
+    watermarks(2);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Unchanged);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -13);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"WARNING: This operation will invalidate the watermarks currently in this design file.\n\nDo you "
+              u"wish to continue with this modification?");
+    EXPECT_EQ(watermarkActive_rejections(), (std::vector<std::pair<UInt32, int>>{{50, 2}, {51, 2}}));
+    for (const WATERMARK_ACTIVE& w : watermark_activeList())
+        EXPECT_EQ(w.filePos, 0u);
+    EXPECT_EQ(queued(), (std::vector<UInt64>{ELEMENTWRITTEN_CMD_FIND_WATERMARKS}));
+
+    // Cancel keeps the watermarks and takes the change back.
+    watermarkActive_reset();
+    watermarkActive_setAnswers(true, 0);
+    watermarks(2);
+    dgnhost_clearMessageBoxes();
+    dgnhost_clearCommandQueue();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Cancelled);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_TRUE(watermarkActive_rejections().empty());
+    EXPECT_EQ(queued(), (std::vector<UInt64>{ELEMENTWRITTEN_CMD_UNDO_CHANGE, ELEMENTWRITTEN_CMD_FIND_WATERMARKS}));
+}
+
+TEST_F(ElementWritten, AnIdenticalDimensionAsksNothing)
+{
+    gSettings.config.bWatermarksInstantInvalidate = 1;
+    watermarkActive_setAnswers(true, 0);
+    watermarks(1);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 2, dimension, dimension, &out), ELMWRITE_Unchanged);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_TRUE(watermarkActive_rejections().empty());
+    EXPECT_EQ(queued(), (std::vector<UInt64>{ELEMENTWRITTEN_CMD_FIND_WATERMARKS}));
+}
+
+TEST_F(ElementWritten, ADraftedElementUnlikeTheFeatureCancelsTheDrafting)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerb = activate("Kerb", FEATURE_TYPE_LINEAR);
+    kerb->settings.elmTypeMask[3] = 1;
+    kerb->settings.colourToggle = 1;
+    kerb->settings.symbology.colour = 5;
+    ActiveParams::SetValue(UInt32(5), 1);
+    gSettings.bDraftCheckNext = 1;
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Append, model, 1, line, nullptr, &out), ELMWRITE_Unchanged);
+    EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, 0);
+    EXPECT_EQ(gSettings.bDraftCheckNext, 0);
+    ASSERT_GE(dgnhost_messageCenterCount(), 1);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    EXPECT_EQ(entry->brief, u"Drafting of feature 'Kerb' cancelled");
+    EXPECT_EQ(entry->detail.rfind(u"Drafting of feature 'Kerb' cancelled due to differences between the added "
+                                  u"element symbology and the required symbology of this feature. The differences "
+                                  u"are:\n",
+                                  0),
+              0u)
+        << utf8(entry->detail);
+}
+
+TEST_F(ElementWritten, ADraftedCellComesBackOnTheFeaturesLevel)
+{
+    TLLIB_SYMBOLOGYFEATURE* door = activate("Door", FEATURE_TYPE_CELL);
+    door->settings.elmTypeMask[2] = 1;
+    door->settings.levelToggle = 1;
+    std::strcpy(door->settings.symbology.levelName, "Kerbs");
+    ASSERT_EQ(mdlLevel_setActiveByName(model, u"Kerbs"), SUCCESS);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Append, model, 3, cell, nullptr, &out), ELMWRITE_UseOutput);
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(out->h.firstComponent, nullptr);
+    EXPECT_EQ(out->h.firstComponent->el.ehdr.level, 66u);
+    EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, door->id);
+    // The element handed in is the host's and stays as it was.
+    EXPECT_EQ(cell->h.firstComponent->el.ehdr.level, 64u);
+}
+
+}  // namespace
