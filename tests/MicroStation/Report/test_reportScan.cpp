@@ -278,4 +278,37 @@ TEST_F(ReportScan, ElementsOutsideTheBorderShapeCountAsOneRow)
     EXPECT_EQ(context.nothingOutsideBorder, 0);
 }
 
+// Orphan-cell mode: the orphan cell's first failing component is one error,
+// its components are judged into the lists, and the scan goes on behind
+// the cell (the line after it is the next error).
+TEST_F(ReportScan, AnOrphanCellIsOneErrorAndTheScanGoesOnBehindIt)
+{
+    gSettings.config.bAllowUnknownConformingCells = 1;
+    gSettings.config.bCheckCellComponents = 0;
+    gSettings.config.bCheckCells = 1;
+    open("el 1 type=cell name=\"\" lv=64\n"
+         "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+         "  el 3 type=line lv=65 co=8 start=1,0 end=1,1\n"
+         "  el 4 type=line lv=65 co=9 start=1,1 end=2,1\n" +
+         line(5, 66, 7, 30));
+    REPORT_ERROR_SUMMARY& e = gSettings.dialog.report.summary.error;
+    e = REPORT_ERROR_SUMMARY{};
+    e.iSymbologyDescription = 1;
+    gSettings.dialog.report.iAllErrors = 1;
+    gSettings.dialog.report.detail.error = REPORT_ERROR_DETAIL{};
+    gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+    row(u"");
+    processActive();
+    EXPECT_EQ(rowErrors, 2);
+    Rows errors = saved(2);
+    std::vector<std::string> texts;
+    for (const std::u16string& r : errors) {
+        std::string t = utf8(r.c_str());
+        texts.push_back(t.substr(t.find("Symbology=") + 10));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Line: lv='Roads' co=8 lc='0' wt=0",
+                                               "***UNKNOWN CELL COMPONENT***", "***UNKNOWN CELL COMPONENT***",
+                                               "Line: lv='Walls' co=7 lc='0' wt=0"}));
+}
+
 }  // namespace
