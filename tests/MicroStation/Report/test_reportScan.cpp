@@ -8,6 +8,7 @@
 #include "msCfgVar.h"
 #include "reportModel.h"
 #include "reportScan.h"
+#include "tlDgnFile.h"
 
 #include <fstream>
 
@@ -309,6 +310,33 @@ TEST_F(ReportScan, AnOrphanCellIsOneErrorAndTheScanGoesOnBehindIt)
     EXPECT_EQ(texts, (std::vector<std::string>{"Line: lv='Roads' co=8 lc='0' wt=0",
                                                "***UNKNOWN CELL COMPONENT***", "***UNKNOWN CELL COMPONENT***",
                                                "Line: lv='Walls' co=7 lc='0' wt=0"}));
+}
+
+// A reference that is not found gets a design-file row of its own on the
+// master row (and is counted); found references pass by without a row.
+TEST_F(ReportScan, AMissingReferenceGetsItsOwnDesignFileRow)
+{
+    std::ofstream(temp / "found.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\nend\n";
+    std::ofstream(temp / "plan.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Walls\" code=2\n"
+           "ref number=1 file=\"found.dgn.txt\" model=\"Default\" depth=1\n"
+           "ref number=2 file=\"gone.dgn.txt\" model=\"Default\" depth=1\n"
+        << line(1, 65, 3, 10) << "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    dgn = (temp / "plan.dgn.txt").string();
+    row(u"");
+    gSettings.dialog.report.iDesignFileNameOpt = 2;
+    ScanStats stats{};
+    context.stats = &stats;
+    EXPECT_EQ(tlDgnFile_processRefModelsExt(report_processModelsFunc, mdlModelRef_getActive(), 2, 1, &context), 0);
+    EXPECT_EQ(context.missingReferences, 1);
+    Rows rows = saved(16);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(utf8(rows[0].c_str()), "Design_File=plan.dgn.txt|Model_Name=Plan|Reference_Logical_Name=|Ref_Scale=1.000|"
+                                     "Num_Passed=1|Num_Errors=0");
+    EXPECT_EQ(utf8(rows[1].c_str()).rfind("Design_File=gone.dgn.txt|", 0), 0u) << utf8(rows[1].c_str());
 }
 
 }  // namespace
