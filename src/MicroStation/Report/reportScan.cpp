@@ -212,7 +212,7 @@ void judgeComponents(ModelScan& scan, MSElementDescr* component, UInt32 cellPos)
 // into the lists; it, a chain or shape of components that are not checked,
 // and a named or shared cell that is not checked, are passed behind. True
 // when the scan moves behind the element.
-bool orphanCellStop(ModelScan& scan, bool& inComplex)
+bool orphanCellStop(ModelScan& scan, bool& inComplex, UInt32* behindPos)
 {
     const CONFIG_SETTINGS& config = gSettings.config;
     bool orphanMode = !config.bCheckCellComponents && config.bAllowUnknownConformingCells;
@@ -226,7 +226,7 @@ bool orphanCellStop(ModelScan& scan, bool& inComplex)
     inComplex = true;
     UInt32 headerPos = gSettings.errorHeaderFilePos;
     MSElementDescr* header = nullptr;
-    if (mdlElmdscr_read(&header, headerPos, scan.model, 0, nullptr) == 0 || !header)
+    if (mdlElmdscr_read(&header, headerPos, scan.model, 0, behindPos) == 0 || !header)
         return false;
     int type = mdlElement_getType(&header->el);
     bool behind = false;
@@ -246,10 +246,14 @@ bool orphanCellStop(ModelScan& scan, bool& inComplex)
     return behind;
 }
 
-// Moves the scan behind the complex element that holds the current error.
-void resumeBehindHeader()
+// Moves the scan to the element behind the complex element that holds the
+// current error (never backwards).
+void resumeBehind(UInt32 behindPos)
 {
-    gSettings.resumeFilePos = gSettings.errorHeaderFilePos + 1;
+    if (behindPos > gSettings.resumeFilePos)
+        gSettings.resumeFilePos = behindPos;
+    else
+        ++gSettings.resumeFilePos;
     gSettings.lastErrorElementId = 0;
     gSettings.errorComponentOffset = 0;
 }
@@ -472,12 +476,12 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
         if (summary) {
             judgeElement(scan, gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId);
         } else {
-            bool behind = orphanCellStop(scan, inComplex);
+            UInt32 behindPos = 0;
+            bool behind = orphanCellStop(scan, inComplex, &behindPos);
             addError(scan, gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId, nullptr);
             if (behind) {
-                resumeBehindHeader();
+                resumeBehind(behindPos);
                 inComplex = false;
-                first = true;
             }
         }
         if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {

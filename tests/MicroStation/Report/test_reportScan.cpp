@@ -307,8 +307,10 @@ TEST_F(ReportScan, AnOrphanCellIsOneErrorAndTheScanGoesOnBehindIt)
         std::string t = utf8(r.c_str());
         texts.push_back(t.substr(t.find("Symbology=") + 10));
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Line: lv='Roads' co=8 lc='0' wt=0",
-                                               "***UNKNOWN CELL COMPONENT***", "***UNKNOWN CELL COMPONENT***",
+    // The cell's components are judged at the stop, before the stop's own
+    // error is added.
+    EXPECT_EQ(texts, (std::vector<std::string>{"***UNKNOWN CELL COMPONENT***", "***UNKNOWN CELL COMPONENT***",
+                                               "Line: lv='Roads' co=8 lc='0' wt=0",
                                                "Line: lv='Walls' co=7 lc='0' wt=0"}));
 }
 
