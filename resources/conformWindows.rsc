@@ -53,7 +53,8 @@ end
 # Dialog 79, the suggestion of a feature (CONFORM ADD), shown modally: the
 # new feature's name and description, the table it is suggested for, the
 # design file and the user; OK files it among the suggested features.
-dialog 79 title="Suggest New Feature" size=300,190
+# Hook: 41095 the dialog (fills the items, keeps what was typed).
+dialog 79 title="Suggest New Feature" size=300,190 hook=41095
     item Text 37901 at=70,6,224,12 label="Feature Name:"
     item MLTx 37902 at=6,24,288,60 lines=5
     item Text 37903 at=70,90,224,12 label="Feature Table:"

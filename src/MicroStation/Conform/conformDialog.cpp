@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clipBorder.h"
+#include "conformAdd.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "conformByRangesHooks.h"
@@ -1457,6 +1458,7 @@ void conformHooks_publish()
         {CONFORMHOOK_STRING_FILTER, reinterpret_cast<void*>(conformHooks_stringFilter)},
         {CONFORMHOOK_PREVIEW_TABS, reinterpret_cast<void*>(conformHooks_previewTabs)},
         {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
+        {CONFORMADD_HOOK, reinterpret_cast<void*>(conformAdd_dialogHook)},
     };
     mdlDialog_hookPublish(static_cast<int>(sizeof(hooks) / sizeof(hooks[0])), hooks);
 }

@@ -152,5 +152,6 @@ void conformHooks_sash(DialogItemMessage* message);
 void conformHooks_stringFilter(DialogItemMessage* message);
 void conformHooks_previewTabs(DialogItemMessage* message);
 void conformHooks_options(DialogItemMessage* message);
-// Publishes the six hooks (the plug-in's hook table holds them too).
+// Publishes the six hooks and the suggestion dialog's (the plug-in's hook
+// table holds them too).
 void conformHooks_publish();

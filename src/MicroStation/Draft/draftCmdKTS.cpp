@@ -22,6 +22,7 @@
 #include "msOutput.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlDialog.h"
 #include "tlDgnFile.h"
 #include "tlElm.h"
 #include "tlLinkage.h"
@@ -133,6 +134,19 @@ void setLabelParameters(const KTS_DECSL_Defs& defs)
 
 void placeAccept(const DPoint3d* point, int view) { draftCmd_placeDSLCellAccept(point, view); }
 
+// Adds the cell and what is chained after it (its type letter) to the
+// active model and displays them.
+void addChain(MSElementDescr* chain)
+{
+    for (MSElementDescr* d = chain; d; d = d->h.next) {
+        MSElementDescr* next = d->h.next;
+        d->h.next = nullptr;
+        mdlElmdscr_add(d);
+        mdlElmdscr_display(d, mdlModelRef_getActive(), DRAW_MODE_Normal);
+        d->h.next = next;
+    }
+}
+
 // The street-light primitive with its dynamics; the reset and prompt given.
 void startStreetLightPrimitive(StateFunc_Reset reset, int prompt)
 {
@@ -219,8 +233,7 @@ int draftCmd_placeDSLCellAccept(const DPoint3d* point, int view)
     MSElementDescr* letter = nullptr;
     if (type > 0 && draftCmd_buildCellTypeText(&letter, cell, point, view, type, true) == TLLIB_SUCCESS && letter)
         tlElm_addElmDescrToElmDescr(&cell, letter);
-    mdlElmdscr_add(cell);
-    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    addChain(cell);
     mdlElmdscr_freeAll(&cell);
     s.awaitingRotation = false;
     setLabelParameters(defs);
@@ -341,8 +354,7 @@ void draftCmd_cellWithTypeData(const DPoint3d* point, int view)
     MSElementDescr* cell = buildCellWithType(point, view, true);
     if (!cell)
         return;
-    mdlElmdscr_add(cell);
-    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    addChain(cell);
     mdlElmdscr_freeAll(&cell);
 }
 
@@ -361,6 +373,7 @@ int cmd_ktsce_place_cellwithtype(const TChar*)
         return TLLIB_ERROR;
     mdlState_startPrimitive(draftCmd_cellWithTypeData, draftCmd_placeCellReset, MSG_COMMAND_CELLWITHTYPE,
                             MSG_PROMPT_START);
+    draftCmd_updateTypeOption();
     mdlState_setFunction(STATE_DYNAMICS, draftCmd_cellWithTypeDynamics);
     mdlOutput_prompt(u"Define start point");
     return TLLIB_SUCCESS;
@@ -458,6 +471,99 @@ KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs)
     } else if (fallbackBracket >= 0)
         k.iBracketId = fallbackBracket;
     return o;
+}
+
+// ==== the tool settings ============================================================================
+
+namespace {
+
+// The option buttons of the tool settings and the settings they choose.
+struct ToolSettingsButton
+{
+    int itemId;
+    int DRAFT_KTS_SETTINGS::*setting;
+    std::vector<KTS_DECSL_Options::Entry> KTS_DECSL_Options::*entries;   // null: the type letter
+};
+const ToolSettingsButton TOOL_SETTINGS_BUTTONS[] = {
+    {KTS_ITEM_POLE, &DRAFT_KTS_SETTINGS::iPoleId, &KTS_DECSL_Options::poles},
+    {KTS_ITEM_BRACKET, &DRAFT_KTS_SETTINGS::iBracketId, &KTS_DECSL_Options::brackets},
+    {KTS_ITEM_LUMINAIRE, &DRAFT_KTS_SETTINGS::iLuminaireId, &KTS_DECSL_Options::luminaires},
+    {KTS_ITEM_POLE_COLOUR, &DRAFT_KTS_SETTINGS::iPoleColourId, &KTS_DECSL_Options::poleColours},
+    {KTS_ITEM_BRACKET_COLOUR, &DRAFT_KTS_SETTINGS::iBracketColourId, &KTS_DECSL_Options::bracketColours},
+    {KTS_ITEM_LUMINAIRE_COLOUR, &DRAFT_KTS_SETTINGS::iLuminaireColourId, &KTS_DECSL_Options::luminaireColours},
+    {KTS_ITEM_TYPE, &DRAFT_KTS_SETTINGS::iType, nullptr},
+};
+
+RawItemHdr* optionButton(MSDialog* dialog, int itemId)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_OptionButton, itemId, 0) : nullptr;
+    return item ? item->rawItemP : nullptr;
+}
+
+// The button's entries replaced; the entry of the setting's value shown
+// (the first entry when none has it).
+void fillButton(RawItemHdr* item, const std::vector<KTS_DECSL_Options::Entry>& entries, int value)
+{
+    item->options.clear();
+    int shown = 0;
+    for (const KTS_DECSL_Options::Entry& e : entries) {
+        if (e.value == value)
+            shown = static_cast<int>(item->options.size());
+        item->options.push_back(OptionButtonEntry{e.label, true, e.value});
+    }
+    bool changed = false;
+    mdlDialog_rItemValueSet(&changed, item, MSValueDescr(Int32(shown)));
+    item->value = MSValueDescr(Int32(shown));
+}
+
+std::vector<KTS_DECSL_Options::Entry> typeLetters()
+{
+    std::vector<KTS_DECSL_Options::Entry> letters{{u"<NONE>", 0}};
+    for (int i = 1; i <= 26; ++i)
+        letters.push_back({std::u16string(1, static_cast<char16_t>(u'A' + i - 1)), i});
+    return letters;
+}
+
+}  // namespace
+
+void draftCmd_updateTypeOption()
+{
+    if (RawItemHdr* type = optionButton(tlDialog_getToolSettings(), KTS_ITEM_TYPE)) {
+        fillButton(type, typeLetters(), gSettings.dialog.draft.kts.iType);
+        tlDialog_syncToolSettings();
+    }
+}
+
+void draftCmd_updateDecSLDialog()
+{
+    MSDialog* dialog = tlDialog_getToolSettings();
+    if (!dialog)
+        return;
+    DRAFT_KTS_SETTINGS& k = gSettings.dialog.draft.kts;
+    draftCmd_updateTypeOption();
+    const KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
+    bool allItems = true;
+    for (const ToolSettingsButton& b : TOOL_SETTINGS_BUTTONS)
+        allItems = allItems && optionButton(dialog, b.itemId);
+    if (defs.combinations.empty() || !allItems)
+        return;
+    KTS_DECSL_Options options = draftCmd_walkDecSLOptions(defs);
+    for (const ToolSettingsButton& b : TOOL_SETTINGS_BUTTONS)
+        if (b.entries)
+            fillButton(optionButton(dialog, b.itemId), options.*b.entries, k.*b.setting);
+    tlDialog_syncToolSettings();
+}
+
+void draftCmd_toolSettingsChosen(MSDialog* dialog, int itemId)
+{
+    RawItemHdr* item = optionButton(dialog, itemId);
+    if (!item)
+        return;
+    int index = item->value.GetLong();
+    for (const ToolSettingsButton& b : TOOL_SETTINGS_BUTTONS)
+        if (b.itemId == itemId && index >= 0 && index < static_cast<int>(item->options.size()))
+            gSettings.dialog.draft.kts.*b.setting = static_cast<int>(item->options[static_cast<size_t>(index)].value);
+    draftCmd_updateDecSLDialog();
 }
 
 int cmd_ktsce_decstreetlight_place(const TChar*)

@@ -88,6 +88,30 @@ struct KTS_DECSL_Options
 // not offered becomes the first luminaire offered. The options offered.
 KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs);
 
+// The option buttons of the tool settings: the street-light parts and their
+// colours, and the type letter.
+constexpr int KTS_ITEM_POLE = 37220;
+constexpr int KTS_ITEM_BRACKET = 37221;
+constexpr int KTS_ITEM_LUMINAIRE = 37222;
+constexpr int KTS_ITEM_POLE_COLOUR = 37223;
+constexpr int KTS_ITEM_BRACKET_COLOUR = 37224;
+constexpr int KTS_ITEM_LUMINAIRE_COLOUR = 37225;
+constexpr int KTS_ITEM_TYPE = 37726;
+
+class MSDialog;
+// Refills the option buttons of the open tool settings: the type letter
+// ("<NONE>" 0, "A" to "Z" 1 to 26) always; with loaded definitions and all
+// six street-light buttons, those from the option walk (which repairs the
+// selection first), each entry carrying its part index or colour code as
+// its value, and each button showing the entry of its setting. Nothing
+// when the tool settings are not open.
+void draftCmd_updateDecSLDialog();
+// Refills only the type letter's button of the open tool settings.
+void draftCmd_updateTypeOption();
+// The user chose an entry of one of the seven buttons: its value becomes
+// the setting, then the buttons are refilled.
+void draftCmd_toolSettingsChosen(MSDialog* dialog, int itemId);
+
 // The customer key-ins' command numbers.
 constexpr UInt32 KTS_CMD_ABOUT = 0x0C010000;
 constexpr UInt32 KTS_CMD_STREETLIGHT_PLACE = 0x0C020100;

@@ -32,16 +32,10 @@ void buttonReleased(MSDialog* dialog, const RawItemHdr& item)
         }
 }
 
-void refreshStreetLightOptions()
+void valueChanged(MSDialog* dialog, const RawItemHdr& item)
 {
-    draftCmd_walkDecSLOptions(fileKTSControl_loadedDecSL());
-    tlDialog_syncToolSettings();
-}
-
-void valueChanged(const RawItemHdr& item)
-{
-    if (item.itemType == DITEM_OptionButton && item.id >= KTS_ITEM_POLE && item.id <= KTS_ITEM_LUMINAIRE_COLOUR)
-        refreshStreetLightOptions();
+    if (item.itemType == DITEM_OptionButton)
+        draftCmd_toolSettingsChosen(dialog, item.id);
     else if (item.itemType == DITEM_Text)
         mdlState_restartCurrentCommand();
     else if (item.itemType == DITEM_RadioButton && item.id >= KTS_ITEM_REMOVE_LOCATED &&
@@ -63,11 +57,11 @@ void ktsDraftHooks_urdTools(DialogItemMessage* m)
         break;
     case DITEM_MESSAGE_STATECHANGED:
         if (item)
-            valueChanged(*item);
+            valueChanged(m->db, *item);
         break;
     case DITEM_MESSAGE_INITFOCUS:
         if (item && item->id == KTS_ITEM_POLE)
-            refreshStreetLightOptions();
+            draftCmd_updateDecSLDialog();
         break;
     case DITEM_MESSAGE_DESTROY:
         break;

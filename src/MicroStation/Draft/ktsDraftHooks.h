@@ -10,19 +10,18 @@ constexpr long KTSDRAFT_HOOK_URDTOOLS = 41262;
 // luminaire and their colours) and the text item of the type letter.
 constexpr int KTS_ITEM_REMOVE_LOCATED = 40173;
 constexpr int KTS_ITEM_REMOVE_MODEL = 40176;
-constexpr int KTS_ITEM_POLE = 37220;
-constexpr int KTS_ITEM_LUMINAIRE_COLOUR = 37225;
 
 // Hook 41262, by message:
 // - a button released on dialog 105's and 106's push buttons runs their
 //   action (ktsDraftReport.h): browse 34502, select 34503, create the
 //   project 34504, view 34505, create the report 34506;
-// - a changed value: a street-light option button walks the options again
-//   (draftCmd_walkDecSLOptions) and synchronises the tool settings; the
+// - a changed value: an option button of the tool settings takes the
+//   chosen entry's value into its setting and the buttons are refilled
+//   (draftCmd_toolSettingsChosen); the
 //   text item restarts the current command; the radio buttons 40173 to
 //   40176 start the removal in modes 0 to 3 (a login and the drafting
 //   privilege required: refused with "Draft", nothing starts);
-// - the pole option button's first focus walks the options again;
+// - the pole option button's first focus refills the buttons;
 // - an item going away is taken without action; every other message is
 //   left to the host.
 void ktsDraftHooks_urdTools(DialogItemMessage* message);

@@ -103,20 +103,41 @@ int fileImport_getUserDatabaseName(char* name, size_t size)
     return TLLIB_SUCCESS;
 }
 
+U16 fileImport_fileDSNFolders()
+{
+    TChar folders[1024] = {};
+    if (tlConfig_getString(u"_TRELVAMOND_FILEDSN_DIR", folders, 1023) != 0)
+        return U16();
+    return folders;
+}
+
+int fileImport_attachDatabase(char* name)
+{
+    std::string folders = toNarrow(fileImport_fileDSNFolders());
+    return tlDB_attachDatabaseA(name, folders.c_str());
+}
+
 StringList* fileImport_listFileDSNs()
 {
     StringList* list = mdlStringList_create(0, 1);
-    TChar folder[1024] = {};
     std::vector<U16> names;
-    if (tlConfig_getString(u"_TRELVAMOND_FILEDSN_DIR", folder, 1023) == 0 && folder[0])
+    U16 folders = fileImport_fileDSNFolders();
+    for (size_t start = 0; start < folders.size();)
     {
+        size_t end = folders.find(u';', start);
+        if (end == U16::npos)
+            end = folders.size();
+        U16 folder = folders.substr(start, end - start);
+        start = end + 1;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(toNarrow(folder), error))
         {
             std::string extension = entry.path().extension().string();
             std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-            if (entry.is_regular_file(error) && extension == ".dsn")
-                names.push_back(toWide(entry.path().stem().string()));
+            U16 name = toWide(entry.path().stem().string());
+            if (entry.is_regular_file(error) && extension == ".dsn" &&
+                std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
         }
     }
     std::sort(names.begin(), names.end());
@@ -711,7 +732,7 @@ int fileImport_odbcTableKeyin(const TChar*)
     // The dialog may have attached another database.
     char database[256] = {};
     if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
-        tlDB_attachDatabaseA(database, nullptr);
+        fileImport_attachDatabase(database);
     conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;

@@ -9,6 +9,7 @@
 
 #include "conformChange.h"
 #include "conformCommands.h"
+#include "conformAdd.h"
 #include "conformFunc.h"
 #include "mdlElmdscr.h"
 #include "mdlUndo.h"
@@ -665,4 +666,33 @@ TEST_F(ConformCommands, ThePeriodSelectionsSelectByLastModification)
         selected.push_back(mdlSelect_isElementSelected(position, model));
     EXPECT_EQ(selected, (std::vector<bool>{true, false, true}));
     mdlSelect_freeAll();
+}
+
+TEST_F(ConformCommands, AddSuggestsTheElementAsAFeature)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=5 start=0,20 end=10,20\n");
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    // Without the privilege nothing is suggested.
+    gSettings.userProfile.privileges = USERPRIV_CONFORM;
+    cmd_trelvamond_conform_add(u"");
+    EXPECT_EQ(gSettings.conformStats.added, 0);
+    gSettings.userProfile.privileges = USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES;
+    std::strcpy(gSettings.userProfile.login, "roads");
+    std::strcpy(gSettings.userProfile.fullName, "Roads Team");
+    dgnhost_scriptSetValue(79, DITEM_Text, 37901, u"Orange Kerb");
+    dgnhost_scriptPressButton(79, DITEM_PushButton, 37907);
+    cmd_trelvamond_conform_add(u"");
+    EXPECT_EQ(info(dialog), "Feature added to table:\n 'Orange Kerb'\n\nPress <Next> to continue");
+    EXPECT_EQ(gSettings.conformStats.added, 1);
+    EXPECT_EQ(gSettings.conformFeaturesAdded, 1);
+    // Filed among the suggestions with the element's symbology: the next
+    // element like it now conforms, and the run ends.
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_getSuggestionTable(table);
+    ASSERT_NE(suggestions, nullptr);
+    ASSERT_NE(suggestions->firstChild, nullptr);
+    EXPECT_STREQ(suggestions->firstChild->settings.name, "Roads Team");
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 0u);
 }

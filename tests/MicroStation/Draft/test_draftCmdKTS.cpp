@@ -13,6 +13,7 @@
 
 #include "draftCmdKTS.h"
 #include "fileKTSControlSL.h"
+#include "ktsDraftHooks.h"
 #include "ktsDraftReport.h"
 #include "mainSettings.h"
 #include "mdlCellLibrary.h"
@@ -23,6 +24,8 @@
 #include "mdlModelRef.h"
 #include "mdlParamsActive.h"
 #include "mdlState.h"
+#include "mdlText.h"
+#include "mdlElement.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msModel.h"
@@ -147,6 +150,23 @@ protected:
     {
         gSettings.biDatabaseLogin = 1;
         gSettings.userProfile.privileges = USERPRIV_DRAFTING;
+    }
+    // The text and origin of every text element of the active model.
+    static std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        MSElement element;
+        for (UInt32 pos = 1; pos < 64; ++pos) {
+            if (mdlElement_read(&element, mdlModelRef_getActive(), pos) != SUCCESS || element.ehdr.type != ELMTYPE_Text)
+                continue;
+            WChar text[16] = {0};
+            DPoint3d origin{};
+            mdlText_extract(text, 15, &origin, nullptr, nullptr, nullptr, nullptr, &element);
+            char at[64];
+            std::snprintf(at, sizeof at, " at %g,%g", origin.x, origin.y);
+            out.push_back(testSupport::utf8(text) + at);
+        }
+        return out;
     }
     // Each key-in through the host's input queue; the result of the last.
     static int keyin(std::initializer_list<const char16_t*> keyins)
@@ -350,11 +370,23 @@ TEST_F(KTSStreetLightPlacement, ScriptedDoubleBracketPlacementWithDynamics)
     EXPECT_EQ(u"Define rotation or reset for no rotation", dgnhost_getMessageField(MSG_FIELD_Prompt));
     EXPECT_TRUE(dgnhost_currentCommand().hasDynamics);
     EXPECT_EQ(SUCCESS, keyin({u"XY=2,1"}));
-    EXPECT_EQ((std::vector<std::string>{"A-POLE=1", "B-BRACKET=1", "C-LUMINAIRE=2", "D-EXTRA=2"}), report());
-    // Without the text placement the labels cannot be placed: the
-    // placement key-in is queued again.
+
+    // The labels follow, one a data point: pole, bracket, luminaire; then
+    // the placement key-in is queued again.
+    EXPECT_EQ(u"Place Predefined Text", dgnhost_getMessageField(MSG_FIELD_Command));
+    EXPECT_EQ(u"Place the pole label", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,3"}));
+    EXPECT_EQ(u"Place the bracket label", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,4"}));
+    EXPECT_EQ(u"Place the luminaire label", dgnhost_getMessageField(MSG_FIELD_Prompt));
+    EXPECT_EQ(0, dgnhost_commandQueueCount());
+    EXPECT_EQ(SUCCESS, keyin({u"XY=1,5"}));
+    EXPECT_EQ((std::vector<std::string>{"PA(01) at 1000,3000", "BR(01) at 1000,4000", "LU(01) at 1000,5000"}),
+              texts());
     ASSERT_EQ(1, dgnhost_commandQueueCount());
     EXPECT_EQ(static_cast<UInt64>(KTS_CMD_STREETLIGHT_PLACE), dgnhost_getQueuedCommand(0)->commandNumber);
+    // The URD report of the model counts the street light's KTS IDs.
+    EXPECT_EQ((std::vector<std::string>{"A-POLE=1", "B-BRACKET=1", "C-LUMINAIRE=2", "D-EXTRA=2"}), report());
 }
 
 TEST_F(KTSStreetLightPlacement, ScriptedResetWhileAwaitingRotationKeepsTheCommand)
@@ -424,6 +456,79 @@ TEST_F(KTSStreetLightPlacement, CommandsWithoutTheDraftingPrivilegeStartNothing)
     EXPECT_EQ(2, dgnhost_messageBoxCount());
     EXPECT_EQ(0, dgnhost_currentCommand().started);
     gSettings.bGraphicsMode = 0;
+}
+
+// ---- the tool settings' option buttons ----------------------------------------------------------
+
+TEST_F(KTSStreetLightPlacement, ToolSettingsOfferTheWalkAndTakeTheChosenValue)
+{
+    const DialogHookInfo hook{KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)};
+    mdlDialog_hookPublish(1, &hook);
+    std::vector<DialogItemDefinition> items;
+    for (int id : {37220, 37221, 37222, 37223, 37224, 37225, 37726})
+        items.push_back({DITEM_OptionButton, id, nullptr, nullptr, 0, 14 * (id % 10), 80, 12, KTSDRAFT_HOOK_URDTOOLS, 0, 0});
+    ASSERT_EQ(SUCCESS, dgnhost_defineDialog(TOOLSETTINGS_DIALOG_ID, u"Place Street Light", items.data(),
+                                            static_cast<int>(items.size())));
+    MSDialog* tools = mdlDialog_open(nullptr, TOOLSETTINGS_DIALOG_ID);
+    ASSERT_NE(nullptr, tools);
+    // The entries of a button (label=value) and the entry it shows.
+    auto button = [&](int id) {
+        RawItemHdr* item = dgnhost_findItem(tools, DITEM_OptionButton, id);
+        std::string out;
+        for (const OptionButtonEntry& e : item->options)
+            out += (out.empty() ? "" : ",") + testSupport::utf8(e.label) + "=" + std::to_string(e.value);
+        return out + " @" + std::to_string(item->value.GetLong());
+    };
+    // Without definitions only the type letters are filled.
+    gSettings.dialog.draft.kts.iType = 3;
+    draftCmd_updateDecSLDialog();
+    EXPECT_EQ(" @0", button(37220));
+    std::string letters = "<NONE>=0";
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letters += std::string(",") + c + "=" + std::to_string(c - 'A' + 1);
+    EXPECT_EQ(letters + " @3", button(37726));
+
+    ASSERT_EQ(0, draftCmd_loadDecSL());
+    draftCmd_updateDecSLDialog();
+    EXPECT_EQ("Pole A=0,Pole B=4 @0", button(37220));
+    EXPECT_EQ("Double arm=1,No arm=3 @0", button(37221));
+    EXPECT_EQ("Lantern=2 @0", button(37222));
+    EXPECT_EQ("Black=1 @0", button(37223));
+
+    // Choosing Pole B: its value is taken, and the buttons offer its
+    // bracket (none) and luminaire.
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(tools, DITEM_OptionButton, 37220, u"1"));
+    EXPECT_EQ(4, gSettings.dialog.draft.kts.iPoleId);
+    EXPECT_EQ("Pole A=0,Pole B=4 @1", button(37220));
+    EXPECT_EQ("(NO BRACKET)=-1 @0", button(37221));
+    // Choosing the bracket takes -1.
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(tools, DITEM_OptionButton, 37221, u"0"));
+    EXPECT_EQ(-1, gSettings.dialog.draft.kts.iBracketId);
+    EXPECT_EQ("Lantern=2 @0", button(37222));
+    // The type letter's button sets iType.
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(tools, DITEM_OptionButton, 37726, u"0"));
+    EXPECT_EQ(0, gSettings.dialog.draft.kts.iType);
+    mdlDialog_close(tools);
+    dgnhost_resetDialogs();
+}
+
+// ---- the type letter -----------------------------------------------------------------------------
+
+TEST_F(KTSStreetLightPlacement, TypeLetterAtTheCellsLowerRightCorner)
+{
+    logIn();
+    select(0, 1, 3, 1, 2, 1);   // the cell PA_L1: a line of 1 master unit from its origin
+    gSettings.dialog.draft.kts.iType = 3;
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=5,2"}));
+    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), texts());
+    // A type outside 1 to 26 counts as none (the labels' placement is
+    // ended first).
+    gSettings.dialog.draft.kts.iType = 30;
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(SUCCESS, keyin({u"XY=9,2"}));
+    EXPECT_EQ((std::vector<std::string>{"C at 6000,2000"}), texts());
+    EXPECT_EQ((std::vector<std::string>{"A-POLE=2", "C-LUMINAIRE=2"}), report());
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "feature.h"
 #include "featureTable.h"
+#include "fileHooks.h"
 #include "fileImport.h"
+#include "importFixture.h"
+#include "mdlStringList.h"
+#include "mdlSystemCfg.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlDB.h"
@@ -117,4 +121,128 @@ TEST_F(ODBCImport, LongValuesAndNoColumns)
     csv.dNumColumns = 0;
     EXPECT_EQ(fileImport_odbcTable(&gSettings, gSettings.featureTableRoot), 0);
     EXPECT_EQ(names(), "");
+}
+
+// Dialog 112 over two SQLite databases reached through File DSNs in the
+// standard's File DSN folders: the data-source box lists them, the table box
+// the tables of the chosen one, the column boxes the columns of its table.
+namespace
+{
+struct ODBCDialog : ::testing::Test
+{
+    static RscFileHandle rsc;
+    testSupport::TempDir dsns{"odbcdsn"};
+    testSupport::TempDir more{"odbcdsn2"};
+    IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_NO_FATAL_FAILURE(importFixture::openResources(rsc));
+        fileHooks_publish();
+    }
+    static void TearDownTestSuite() { importFixture::closeResources(rsc); }
+    void SetUp() override
+    {
+        importFixture::reset();
+        dbtest::folder();
+        database("roads", dsns, {u"CREATE TABLE Roads (Name TEXT, Lvl TEXT, Colour INTEGER);",
+                                 u"CREATE TABLE Signs (Code TEXT, Wording TEXT);"});
+        database("walls", more, {u"CREATE TABLE Walls (Id INTEGER, Height REAL);"});
+        // A file in the folder that is not a File DSN.
+        std::ofstream(dsns / "notes.txt") << "not a data source\n";
+        std::u16string folders = dsns.u16() + u";" + more.u16();
+        mdlSystem_defineCfgVar(u"_TRELVAMOND_FILEDSN_DIR", folders.c_str(), CFGLEVEL_Application);
+        csv.dNumColumns = 3;
+    }
+    void TearDown() override
+    {
+        tlDBWin_disconnectDatabase();
+        mdlSystem_deleteCfgVar(u"_TRELVAMOND_FILEDSN_DIR");
+        importFixture::reset();
+    }
+    // A SQLite database with the statements run on it and its File DSN.
+    static void database(const std::string& name, const testSupport::TempDir& folder,
+                         std::initializer_list<const char16_t*> statements)
+    {
+        std::string file = dbtest::newDatabase(name + "_112.db");
+        ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()));
+        for (const char16_t* statement : statements)
+            ASSERT_EQ(0, tlDB_processSQL(statement));
+        tlDBWin_disconnectDatabase();
+        std::ofstream(folder / (name + ".dsn")) << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << file << "\n";
+    }
+    // The members of a combo box's list, joined by ",".
+    static std::string members(MSDialog* dialog, int id, int start = 0)
+    {
+        DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, id, start);
+        StringList* list = box ? mdlDialog_comboBoxGetStrListP(box->rawItemP) : nullptr;
+        std::string out;
+        for (int i = 0; list && i < mdlStringList_size(list); ++i)
+        {
+            const WChar* member = nullptr;
+            mdlStringList_getMember(&member, nullptr, list, i);
+            out += std::string(out.empty() ? "" : ",") + utf8(member ? member : u"");
+        }
+        return out;
+    }
+    // The lists of every column box of the dialog, "|" between boxes.
+    static std::string columnBoxes(MSDialog* dialog)
+    {
+        std::string out;
+        for (int start = 0;;)
+        {
+            DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, 38036, start);
+            if (!box)
+                break;
+            out += (out.empty() ? "" : "|") + members(dialog, 38036, start);
+            start = box->itemIndex + 1;
+        }
+        return out;
+    }
+    static std::string repeated(const std::string& text, int times)
+    {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += (i ? "|" : "") + text;
+        return out;
+    }
+};
+RscFileHandle ODBCDialog::rsc = nullptr;
+}  // namespace
+
+TEST_F(ODBCDialog, DataSourceTableAndColumnBoxesFollowTheChoices)
+{
+    // A table already named is replaced by the first table of the database.
+    std::strcpy(csv.cDatabaseNameA, "roads");
+    std::strcpy(csv.cTableNameA, "Signs");
+    MSDialog* dialog = mdlDialog_open(nullptr, 112);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(members(dialog, 38034), "roads,walls");
+    EXPECT_EQ(members(dialog, 38035), "Roads,Signs");
+    EXPECT_STREQ(csv.cTableNameA, "Roads");
+    EXPECT_EQ(columnBoxes(dialog), repeated("Name,Lvl,Colour", 17));
+
+    // Another table: every column box lists its columns.
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, 38035, 1), SUCCESS);
+    EXPECT_STREQ(csv.cTableNameA, "Signs");
+    EXPECT_EQ(columnBoxes(dialog), repeated("Code,Wording", 17));
+
+    // Another data source: its tables, the first one chosen.
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, 38034, 1), SUCCESS);
+    EXPECT_STREQ(csv.cDatabaseNameA, "walls");
+    EXPECT_EQ(members(dialog, 38035), "Walls");
+    EXPECT_STREQ(csv.cTableNameA, "Walls");
+}
+
+TEST_F(ODBCDialog, WithoutFileDSNsTheUsersDatabaseIsOffered)
+{
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_FILEDSN_DIR");
+    std::strcpy(gSettings.cDatabaseNameA, "TrelvamondTest");
+    MSDialog* dialog = mdlDialog_open(nullptr, 112);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(members(dialog, 38034), "TrelvamondTest");
+    // An empty data source takes the user's database, a system data source,
+    // which is attached; no table was named, so none is chosen.
+    EXPECT_TRUE(tlDBWin_isConnected());
+    EXPECT_STREQ(csv.cTableNameA, "");
 }

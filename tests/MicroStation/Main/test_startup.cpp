@@ -103,7 +103,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
     const std::vector<long> hookIds = {41021, 41200, 41230, 41029, 41012, 41100, 41252, 41255, 41027,
-                                       41038, 41290, 41026, 41070, 41043, 41280, 41262, 41006, 41007,
+                                       41038, 41095, 41253, 41254, 41290, 41026, 41070, 41043, 41280, 41262,
+                                       41006, 41007,
                                        41009, 41010, 41014, 41037, 41104, 41281, 41201, 41202,
                                        41203, 41204, 41293, 41074, 41075, 41076, 41077, 41205,
                                        41033, 41282,
@@ -184,6 +185,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND CONFORM IGNORE", 0x03180600},
         {"TRELVAMOND CONFORM CHANGE", 0x03180700},
         {"TRELVAMOND CONFORM CHANGEALL", 0x03180800},
+        {"TRELVAMOND CONFORM ADD", 0x03180a00},
         {"TRELVAMOND CONFORM NEXT", 0x03180c00},
         {"TRELVAMOND CONFORM LEVELS", 0x03180d00},
         {"TRELVAMOND CONFORM IGNOREALL", 0x03180e00},

@@ -557,4 +557,49 @@ TEST_F(ToolsDialogs, LevelMapSelectsTheMatchingLevelsAndKeepsUnmappedNames)
     gSettings.KeepUnmappedLevelCodes = 0;
     dgnhost_resetActiveModel();
 }
+
+TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
+{
+    gSettings.LastWindowWidthInPixels = 0;
+    gSettings.LastWindowHeightInPixels = 0;
+    gSettings.chooseTextMode = 0;
+    std::strcpy(gSettings.String1, "Kerb line");
+    MSDialog* dialog = mdlDialog_open(nullptr, TOOLSHOOKS_CHOOSE_TEXT_DIALOG);
+    ASSERT_NE(dialog, nullptr);
+    auto size = [&] {
+        BSIRect extent{};
+        mdlWindow_extentGet(&extent, dialog);
+        return std::pair<int, int>{extent.corner.x - extent.origin.x, extent.corner.y - extent.origin.y};
+    };
+    // The first time 246 by 42 dialog units, the height in steps of 14.
+    EXPECT_EQ(size().first, mdlDialog_toPixels(dialog, 246));
+    EXPECT_EQ(size().second % 14, 0);
+    EXPECT_TRUE(dgnhost_findItem(dialog, DITEM_ComboBox, TOOLSHOOKS_CHOOSE_TEXT_COMBO)->visible);
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_MLText, TOOLSHOOKS_CHOOSE_TEXT_LINES)->visible);
+
+    // A resize keeps at least 180 by 36 pixels, the height in steps of 14,
+    // and is remembered.
+    ASSERT_EQ(dgnhost_resizeDialog(dialog, 100, 40), SUCCESS);
+    EXPECT_EQ(size(), (std::pair<int, int>{180, 42}));
+    EXPECT_EQ(gSettings.LastWindowWidthInPixels, 180);
+    EXPECT_EQ(gSettings.LastWindowHeightInPixels, 42);
+
+    // Several lines: the multi-line text shows the last text, 84 units high.
+    std::strcpy(gSettings.dialog.chooseText.cTextA, "First\nSecond");
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_OptionButton, TOOLSHOOKS_CHOOSE_TEXT_GROUP, u"1"), SUCCESS);
+    EXPECT_TRUE(dgnhost_findItem(dialog, DITEM_MLText, TOOLSHOOKS_CHOOSE_TEXT_LINES)->visible);
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_ComboBox, TOOLSHOOKS_CHOOSE_TEXT_COMBO)->visible);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_MLText, TOOLSHOOKS_CHOOSE_TEXT_LINES).c_str()), "First\nSecond");
+    EXPECT_GE(size().second, mdlDialog_toPixels(dialog, 84));
+
+    // One line: the text to place becomes the chosen text.
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_OptionButton, TOOLSHOOKS_CHOOSE_TEXT_GROUP, u"0"), SUCCESS);
+    EXPECT_EQ(std::string(gSettings.dialog.chooseText.cTextA), "Kerb line");
+    EXPECT_EQ(size().first, mdlDialog_toPixels(dialog, 150));
+    mdlDialog_close(dialog);
+    gSettings.LastWindowWidthInPixels = 0;
+    gSettings.LastWindowHeightInPixels = 0;
+    gSettings.chooseTextMode = 0;
+    gSettings.String1[0] = 0;
+}
 }  // namespace
