@@ -897,8 +897,7 @@ void applyPick(MSDialog* dialog, int itemId, RawItemHdr* item, const TLLIB_SYMBO
         DgnModelRef* owner = nullptr;
         if (!findLevel(&id, &owner))
             return;
-        Text wide = wideOf(name);
-        mdlLevel_setActiveByName(owner ? owner : mdlModelRef_getActive(), wide.c_str());
+        mdlLevel_setActive(id);
         if (dimension || type == FEATURE_TYPE_NOTE)
             tlDim_setActiveDimLevel(id, false);
         draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &id, r.cLevelNameA);
