@@ -40,3 +40,7 @@ StatusInt mdlLevel_getActive(LevelId* levelId);
 // ERROR, the active level unchanged, for a null model or name or a name the
 // model has no level of.
 StatusInt mdlLevel_setActiveByName(DgnModelRefP model, const WChar* name);
+// Makes the level of that id the active level: a level of the active
+// model's table or of one of its level libraries. ERROR, the active level
+// unchanged, for an id that neither holds.
+StatusInt mdlLevel_setActive(LevelId levelId);

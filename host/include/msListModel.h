@@ -168,6 +168,12 @@ StatusInt mdlTreeNode_setChildrenPopulated(TreeNode* node, bool populated);
 StatusInt mdlTreeNode_expand(TreeNode* node);
 StatusInt mdlTreeNode_collapse(TreeNode* node);
 bool mdlTreeNode_isExpanded(const TreeNode* node);
+// A tree cell's icon pair: the closed icon (what mdlListCell_getIcon
+// gives) and the icon shown while its node is expanded (0: the closed one).
+StatusInt mdlTreeCell_setIcons(ListCell* cell, UInt32 iconType, int closedIconId, int openIconId, void* owner);
+// The icon the node's first cell shows: the open icon while the node is
+// expanded, else the closed one. ERROR for a node without cells.
+StatusInt mdlTreeNode_getShownIcon(TreeNode* node, UInt32* iconType, int* iconId);
 StatusInt mdlTreeNode_getValue(TreeNode* node, MSValueDescr& value);
 StatusInt mdlTreeNode_setValue(TreeNode* node, const MSValueDescr& value, bool setDisplayText);
 ListCell* mdlTreeNode_getCellAtIndex(TreeNode* node, int column);

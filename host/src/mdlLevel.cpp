@@ -4,6 +4,7 @@
 #include "dgnStore.h"
 #include "hostStrings.h"
 #include "mdlLevelAccess.h"
+#include "mdlLevelCache.h"
 #include "mdlLevelPrivate.h"
 #include "mdlModelRef.h"
 
@@ -111,4 +112,12 @@ StatusInt mdlLevel_setActiveByName(DgnModelRefP model, const WChar* name)
     if (mdlLevel_getIdFromName(&id, model, name) != SUCCESS)
         return ERROR;
     return ActiveParams::SetValue(UInt32(id), ACTIVEPARAM_LEVEL);
+}
+
+StatusInt mdlLevel_setActive(LevelId levelId)
+{
+    DgnModelRefP owner = nullptr;
+    if (mdlLevelCache_findById(&owner, mdlModelRef_getActive(), levelId, LEVELCACHE_SEARCH_Libraries) != SUCCESS)
+        return ERROR;
+    return ActiveParams::SetValue(UInt32(levelId), ACTIVEPARAM_LEVEL);
 }

@@ -19,6 +19,7 @@ public:
     std::array<Int64, 16> info{};
     UInt32 iconType = 0;
     int iconId = 0;
+    int openIconId = 0;   // a tree node's icon while it is expanded (0: iconId)
     void* iconOwner = nullptr;
     int pixelIndent = 0;
     bool enabled = true;
@@ -708,6 +709,26 @@ StatusInt mdlTreeNode_collapse(TreeNode* node)
 }
 
 bool mdlTreeNode_isExpanded(const TreeNode* node) { return node && node->expanded; }
+
+StatusInt mdlTreeCell_setIcons(ListCell* cell, UInt32 iconType, int closedIconId, int openIconId, void* owner)
+{
+    if (mdlListCell_setIcon(cell, iconType, closedIconId, owner) != SUCCESS)
+        return ERROR;
+    cell->openIconId = openIconId;
+    return SUCCESS;
+}
+
+StatusInt mdlTreeNode_getShownIcon(TreeNode* node, UInt32* iconType, int* iconId)
+{
+    ListCell* cell = mdlTreeNode_getCellAtIndex(node, 0);
+    if (!cell)
+        return ERROR;
+    if (iconType)
+        *iconType = cell->iconType;
+    if (iconId)
+        *iconId = node->expanded && cell->openIconId ? cell->openIconId : cell->iconId;
+    return SUCCESS;
+}
 
 StatusInt mdlTreeNode_getValue(TreeNode* node, MSValueDescr& value)
 {

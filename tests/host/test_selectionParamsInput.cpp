@@ -218,6 +218,14 @@ TEST_F(ParamsAndInput, ElementsWithoutATemplateTakeTheActiveLevelAndSymbology)
     ASSERT_EQ(mdlLevel_setActiveByName(model, u"WALLS"), SUCCESS);
     ASSERT_EQ(mdlLevel_getActive(&active), SUCCESS);
     EXPECT_EQ(active, walls);
+    // By id: a level the active model lacks leaves the active level alone.
+    EXPECT_EQ(mdlLevel_setActive(walls + 100), ERROR);
+    EXPECT_EQ(mdlLevel_setActive(64), SUCCESS);
+    ASSERT_EQ(mdlLevel_getActive(&active), SUCCESS);
+    EXPECT_EQ(active, 64u);
+    EXPECT_EQ(mdlLevel_setActive(walls), SUCCESS);
+    ASSERT_EQ(mdlLevel_getActive(&active), SUCCESS);
+    EXPECT_EQ(active, walls);
     ActiveParams::SetValue(UInt32(5), ACTIVEPARAM_COLOR);
     ActiveParams::SetValue(UInt32(3), ACTIVEPARAM_WEIGHT);
     ActiveParams::SetValue(Int32(2), ACTIVEPARAM_LINESTYLE);

@@ -877,8 +877,7 @@ void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
     DgnModelRef* owner = nullptr;
     if (!findLevel(&id, &owner))
         return;
-    Text wide = draft_wide(name);
-    mdlLevel_setActiveByName(owner ? owner : mdlModelRef_getActive(), wide.c_str());
+    mdlLevel_setActive(id);
     if (dimension || type == FEATURE_TYPE_NOTE)
         tlDim_setActiveDimLevel(id, false);
     draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &id, r.cLevelNameA);

@@ -11,6 +11,7 @@
 #include "fileKTSControl.h"
 #include "fileKTSControlSL.h"
 #include "ktsDraft.h"
+#include "ktsDraftHooks.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlElmdscr.h"
@@ -373,7 +374,7 @@ int cmd_ktsce_place_cellwithtype(const TChar*)
         return TLLIB_ERROR;
     mdlState_startPrimitive(draftCmd_cellWithTypeData, draftCmd_placeCellReset, MSG_COMMAND_CELLWITHTYPE,
                             MSG_PROMPT_START);
-    draftCmd_updateTypeOption();
+    ktsDraftHooks_openToolSettings(KTS_TOOLS_CELLWITHTYPE);
     mdlState_setFunction(STATE_DYNAMICS, draftCmd_cellWithTypeDynamics);
     mdlOutput_prompt(u"Define start point");
     return TLLIB_SUCCESS;
@@ -573,6 +574,7 @@ int cmd_ktsce_decstreetlight_place(const TChar*)
     bool loaded = draftCmd_loadDecSL() == TLLIB_SUCCESS;
     state().awaitingRotation = false;
     startStreetLightPrimitive(draftCmd_placeCellReset, MSG_PROMPT_START);
+    ktsDraftHooks_openToolSettings(KTS_TOOLS_STREETLIGHT);
     if (!loaded) {
         // Without definitions the command runs without dynamics and its
         // data points build nothing.

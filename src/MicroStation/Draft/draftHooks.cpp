@@ -754,6 +754,9 @@ namespace
 constexpr int TREE_GROUP_ICON = 39356;
 constexpr int TREE_DROPDOWN_ICON = 39381;
 constexpr int TREE_OTHER_GROUP_ICON = -6801;
+constexpr int TREE_GROUP_OPEN_ICON = 39355;
+constexpr int TREE_DROPDOWN_OPEN_ICON = 39380;
+constexpr int TREE_OTHER_GROUP_OPEN_ICON = -6802;
 
 TLLIB_SYMBOLOGYFEATURE* treeNodeFeature(TreeNode* node)
 {
@@ -770,6 +773,16 @@ int treeIconOf(const TLLIB_SYMBOLOGYFEATURE* f)
     if (f->flags & FEATURE_FLAG_DROPDOWN)
         return TREE_DROPDOWN_ICON;
     return f->parent ? TREE_GROUP_ICON : TREE_OTHER_GROUP_ICON;
+}
+
+// The icon an expanded group shows in place of its closed one (0: none).
+int treeOpenIconOf(const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    if (!(f->flags & FEATURE_FLAG_GROUP))
+        return 0;
+    if (f->flags & FEATURE_FLAG_DROPDOWN)
+        return TREE_DROPDOWN_OPEN_ICON;
+    return f->parent ? TREE_GROUP_OPEN_ICON : TREE_OTHER_GROUP_OPEN_ICON;
 }
 }  // namespace
 
@@ -793,7 +806,7 @@ void draftHooks_fillTreeNode(const DRAFT_DIALOG_SETTINGS* r, TreeModel* model, T
         ListCell* cell = mdlTreeNode_getCellAtIndex(child, 0);
         Text label = f->settings.featureType == FEATURE_TYPE_SEPARATOR ? Text(u"-") : draft_wide(f->settings.name);
         mdlListCell_setDisplayText(cell, label.c_str());
-        mdlListCell_setIcon(cell, RTYPE_Icon, treeIconOf(f), nullptr);
+        mdlTreeCell_setIcons(cell, RTYPE_Icon, treeIconOf(f), treeOpenIconOf(f), nullptr);
         mdlTreeNode_addChild(node, child);
     }
     mdlTreeNode_setChildrenPopulated(node, true);
@@ -815,7 +828,8 @@ void draftHooks_tree(DialogItemMessage* m)
         TreeModel* model = mdlTreeModel_create(1);
         TreeNode* root = mdlTreeNode_create(model, true);
         mdlListCell_setDisplayText(mdlTreeNode_getCellAtIndex(root, 0), u"Loaded Tables");
-        mdlListCell_setIcon(mdlTreeNode_getCellAtIndex(root, 0), RTYPE_Icon, TREE_GROUP_ICON, nullptr);
+        mdlTreeCell_setIcons(mdlTreeNode_getCellAtIndex(root, 0), RTYPE_Icon, TREE_GROUP_ICON, TREE_GROUP_OPEN_ICON,
+                             nullptr);
         mdlTreeModel_setRootNode(model, root);
         if (r && r->iListBox && gSettings.featureTableRoot)
             draftHooks_fillTreeNode(r, model, root);

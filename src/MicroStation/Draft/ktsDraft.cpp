@@ -10,6 +10,7 @@
 #include "fileKTSControlCUID.h"
 #include "fileKTSControlSL.h"
 #include "ktsDraftReport.h"
+#include "ktsDraftHooks.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlElmdscr.h"
@@ -208,6 +209,7 @@ int cmd_ktsce_removeid(const TChar*)
     if (mdlSelect_isActive())
         gSettings.dialog.draft.kts.iRemoveIDMode = KTS_REMOVE_SELECTION;
     ktsDraft_startRemoveID(gSettings.dialog.draft.kts.iRemoveIDMode);
+    ktsDraftHooks_openToolSettings(KTS_TOOLS_REMOVEID);
     return TLLIB_SUCCESS;
 }
 

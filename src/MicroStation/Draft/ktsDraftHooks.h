@@ -3,6 +3,7 @@
 #pragma once
 
 struct DialogItemMessage;
+class MSDialog;
 
 constexpr long KTSDRAFT_HOOK_URDTOOLS = 41262;
 // The tool-settings items the hook acts on: the removal's mode radio
@@ -25,3 +26,17 @@ constexpr int KTS_ITEM_REMOVE_MODEL = 40176;
 // - an item going away is taken without action; every other message is
 //   left to the host.
 void ktsDraftHooks_urdTools(DialogItemMessage* message);
+
+// The tool settings of the KTS commands: item lists of the plug-in's
+// resources, loaded into the host's tool-settings window (dialog -79).
+constexpr int KTS_TOOLS_STREETLIGHT = 10510;
+constexpr int KTS_TOOLS_CELLWITHTYPE = 10511;
+constexpr int KTS_TOOLS_REMOVEID = 10512;
+// Shows the command's tool settings: a window that holds another tool's
+// items is closed and the list's items are loaded into a new one titled
+// with the command's name; the street light's option buttons are then
+// filled (as the pole button's first focus does), the type letters
+// offered, and the removal's radio button of iRemoveIDMode set. A window
+// that already shows the list is kept. The window, or null when the list
+// is not in the open resource files.
+MSDialog* ktsDraftHooks_openToolSettings(int listId);

@@ -6,7 +6,9 @@
 #include "draftByRangesHooks.h"
 #include "fteHooks.h"
 #include "mainHooks.h"
+#include "mdlLevel.h"
 #include "mdlModelRef.h"
+#include "mdlRefFile.h"
 #include "msListModel.h"
 #include "tlDialog.h"
 
@@ -277,5 +279,49 @@ TEST_F(ByRanges, TheDialogShowsWhatTheFeatureTypeUses)
         if (i->id == 40660)
             mdlDialog_itemGetExtent(&extent, dialog, i->itemIndex);
     EXPECT_EQ(99, extent.origin.y);
+}
+}  // namespace
+
+namespace {
+using namespace draftTest;
+
+// A level picked in the dialog becomes the active level when the active
+// model or its libraries hold it; one only an attachment holds does not,
+// so that no element is placed on a level its model lacks.
+TEST_F(ByRanges, APickedLevelBecomesActiveOnlyFromTheActiveModel)
+{
+    testSupport::TempDir refDir("byRangesRef");
+    std::string survey = (refDir / "Survey.dgn.txt").string();
+    std::ofstream(survey) << "dgnhost design file 1\n"
+                             "model 0 \"Survey\" type=design 3d=1\n"
+                             "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+                             "level 64 \"Default\" code=0\n"
+                             "level 90 \"Survey Points\" code=50\n"
+                             "end\n";
+    DgnModelRefP attached = nullptr;
+    ASSERT_EQ(SUCCESS, mdlRefFile_attach(&attached, mdlModelRef_getActive(), wide(survey).c_str(), nullptr, nullptr,
+                                         nullptr, 0));
+    TLLIB_SYMBOLOGYFEATURE* f = add(nullptr, "Kerb");
+    std::strcpy(f->settings.symbology.levelName, "Roads");
+    open(f);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, 38101, 0);
+    ASSERT_NE(nullptr, item);
+    auto pick = [&](const char16_t* level) {
+        item->rawItemP->value = MSValueDescr(level);
+        DialogItemMessage m{};
+        m.messageType = DITEM_MESSAGE_STATECHANGED;
+        m.db = dialog;
+        m.itemIndex = item->itemIndex;
+        m.dialogItemP = item;
+        m.u.stateChanged.changed = true;
+        draftByRangesHooks_comboBox(&m);
+        LevelId active = 0;
+        mdlLevel_getActive(&active);
+        return active;
+    };
+    EXPECT_EQ(65u, pick(u"Walls"));
+    EXPECT_EQ(65u, pick(u"Survey Points"));
+    EXPECT_EQ(68u, pick(u"Roads"));
+    mdlRefFile_detach(attached);
 }
 }  // namespace

@@ -28,6 +28,7 @@
 #include "mdlElement.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "tlDialog.h"
 #include "msModel.h"
 #include "msOutput.h"
 #include "msResource.h"
@@ -121,6 +122,7 @@ protected:
         dgnhost_clearMessageBoxes();
         gSettings.dialog.draft.kts = savedKts;
         gSettings.featureTableInfoList = savedInfo;
+        dgnhost_resetDialogs();
     }
     void writeLibrary()
     {
@@ -464,13 +466,19 @@ TEST_F(KTSStreetLightPlacement, ToolSettingsOfferTheWalkAndTakeTheChosenValue)
 {
     const DialogHookInfo hook{KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)};
     mdlDialog_hookPublish(1, &hook);
-    std::vector<DialogItemDefinition> items;
-    for (int id : {37220, 37221, 37222, 37223, 37224, 37225, 37726})
-        items.push_back({DITEM_OptionButton, id, nullptr, nullptr, 0, 14 * (id % 10), 80, 12, KTSDRAFT_HOOK_URDTOOLS, 0, 0});
-    ASSERT_EQ(SUCCESS, dgnhost_defineDialog(TOOLSETTINGS_DIALOG_ID, u"Place Street Light", items.data(),
-                                            static_cast<int>(items.size())));
-    MSDialog* tools = mdlDialog_open(nullptr, TOOLSETTINGS_DIALOG_ID);
+    // The street light's tool settings as the plug-in's resources lay them
+    // out.
+    gSettings.dialog.draft.kts.iType = 3;
+    MSDialog* tools = ktsDraftHooks_openToolSettings(KTS_TOOLS_STREETLIGHT);
     ASSERT_NE(nullptr, tools);
+    ASSERT_EQ(tools, tlDialog_getToolSettings());
+    EXPECT_EQ(u"Place Street Light", std::u16string(tools->title));
+    std::vector<std::string> layout;
+    for (int i = 0; DialogItem* item = mdlDialog_itemGetByIndex(tools, i); ++i)
+        layout.push_back(std::to_string(item->rawItemP->id) + " " + testSupport::utf8(item->rawItemP->label));
+    EXPECT_EQ((std::vector<std::string>{"37220 Pole:", "37223 Colour:", "37221 Bracket:", "37224 Colour:",
+                                        "37222 Luminaire:", "37225 Colour:", "37726 Type:"}),
+              layout);
     // The entries of a button (label=value) and the entry it shows.
     auto button = [&](int id) {
         RawItemHdr* item = dgnhost_findItem(tools, DITEM_OptionButton, id);
@@ -480,8 +488,6 @@ TEST_F(KTSStreetLightPlacement, ToolSettingsOfferTheWalkAndTakeTheChosenValue)
         return out + " @" + std::to_string(item->value.GetLong());
     };
     // Without definitions only the type letters are filled.
-    gSettings.dialog.draft.kts.iType = 3;
-    draftCmd_updateDecSLDialog();
     EXPECT_EQ(" @0", button(37220));
     std::string letters = "<NONE>=0";
     for (char c = 'A'; c <= 'Z'; ++c)
@@ -508,6 +514,39 @@ TEST_F(KTSStreetLightPlacement, ToolSettingsOfferTheWalkAndTakeTheChosenValue)
     // The type letter's button sets iType.
     ASSERT_EQ(SUCCESS, dgnhost_setItemValue(tools, DITEM_OptionButton, 37726, u"0"));
     EXPECT_EQ(0, gSettings.dialog.draft.kts.iType);
+    mdlDialog_close(tools);
+    dgnhost_resetDialogs();
+}
+
+// Each KTS command opens its own tool settings: the street light's key-in
+// shows the offered parts (its pole repaired to the first offered), the
+// cell with type replaces them with its type letter alone.
+TEST_F(KTSStreetLightPlacement, TheCommandsOpenTheirToolSettings)
+{
+    const DialogHookInfo hook{KTSDRAFT_HOOK_URDTOOLS, reinterpret_cast<void*>(ktsDraftHooks_urdTools)};
+    mdlDialog_hookPublish(1, &hook);
+    logIn();
+    select(99, 1, 3, 1, 2, 1);
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    MSDialog* tools = tlDialog_getToolSettings();
+    ASSERT_NE(nullptr, tools);
+    EXPECT_EQ(u"Place Street Light", std::u16string(tools->title));
+    EXPECT_EQ(0, gSettings.dialog.draft.kts.iPoleId);
+    RawItemHdr* pole = dgnhost_findItem(tools, DITEM_OptionButton, 37220);
+    ASSERT_NE(nullptr, pole);
+    EXPECT_EQ(2u, pole->options.size());
+    // Started again, the open window is kept.
+    ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
+    EXPECT_EQ(tools, tlDialog_getToolSettings());
+
+    ASSERT_EQ(0, cmd_ktsce_place_cellwithtype(u""));
+    tools = tlDialog_getToolSettings();
+    ASSERT_NE(nullptr, tools);
+    EXPECT_EQ(u"Place Cell With Type", std::u16string(tools->title));
+    EXPECT_EQ(nullptr, dgnhost_findItem(tools, DITEM_OptionButton, 37220));
+    RawItemHdr* type = dgnhost_findItem(tools, DITEM_OptionButton, 37726);
+    ASSERT_NE(nullptr, type);
+    EXPECT_EQ(27u, type->options.size());
     mdlDialog_close(tools);
     dgnhost_resetDialogs();
 }

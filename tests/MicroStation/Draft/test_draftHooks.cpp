@@ -471,4 +471,53 @@ TEST_F(DraftHooks, TheTreeFillsItsFirstLevelAndTheRestOnExpansion)
     }
     EXPECT_EQ((std::vector<std::string>{"Kerbs", "-"}), members);
 }
+
+TEST_F(DraftHooks, TreeGroupsShowTheirOpenIconWhileExpanded)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerbs = add(nullptr, "Kerbs", FEATURE_FLAG_GROUP);
+    add(kerbs, "Kerb");
+    TLLIB_SYMBOLOGYFEATURE* drops = add(nullptr, "Drops", FEATURE_FLAG_GROUP);
+    drops->flags |= FEATURE_FLAG_DROPDOWN;
+    add(drops, "Drop");
+    gSettings.dialog.draft.dialog[0].iUseTree = 1;
+    MSDialog* dialog = openMenus();
+    ASSERT_NE(nullptr, dialog);
+    TreeModel* model = mdlDialog_treeGetTreeModelP(dgnhost_findItem(dialog, DITEM_Tree, DRAFT_TREE_ID));
+    ASSERT_NE(nullptr, model);
+    TreeNode* rootNode = mdlTreeModel_getRootNode(model);
+    TreeNode* table = mdlTreeNode_getFirstChild(rootNode);
+    ASSERT_NE(nullptr, table);
+    draftHooks_fillTreeNode(&gSettings.dialog.draft.dialog[0], model, table);
+    TreeNode* kerbNode = mdlTreeNode_getFirstChild(table);
+    ASSERT_NE(nullptr, kerbNode);
+    TreeNode* dropNode = mdlTreeNode_getNextSibling(kerbNode);
+    ASSERT_NE(nullptr, dropNode);
+    auto shown = [](TreeNode* node) {
+        int icon = 0;
+        EXPECT_EQ(SUCCESS, mdlTreeNode_getShownIcon(node, nullptr, &icon));
+        return icon;
+    };
+    // The root is expanded from the start; a table, a group and a drop-down
+    // group show the closed icon of their kind until expanded.
+    EXPECT_EQ(39355, shown(rootNode));
+    struct Case
+    {
+        TreeNode* node;
+        int closed, open;
+    };
+    for (const Case& c : {Case{table, -6801, -6802}, Case{kerbNode, 39356, 39355}, Case{dropNode, 39381, 39380}}) {
+        EXPECT_EQ(c.closed, shown(c.node));
+        mdlTreeNode_expand(c.node);
+        EXPECT_EQ(c.open, shown(c.node));
+        mdlTreeNode_collapse(c.node);
+        EXPECT_EQ(c.closed, shown(c.node));
+    }
+    // A feature keeps its one icon either way.
+    draftHooks_fillTreeNode(&gSettings.dialog.draft.dialog[0], model, kerbNode);
+    TreeNode* kerb = mdlTreeNode_getFirstChild(kerbNode);
+    ASSERT_NE(nullptr, kerb);
+    int closed = shown(kerb);
+    mdlTreeNode_expand(kerb);
+    EXPECT_EQ(closed, shown(kerb));
+}
 }  // namespace

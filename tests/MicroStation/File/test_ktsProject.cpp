@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "draftCmdKTS.h"
 #include "fileKTSControlSL.h"
@@ -239,18 +240,22 @@ TEST_F(KTSProject, ReportDialogSelectsCreatesAndViewsTheReport)
     EXPECT_TRUE(enabled(dialog, DITEM_PushButton, KTS_ITEM_VIEW_REPORT));
 }
 
-// The tool-settings items of the KTS commands, as a driver-defined dialog.
+// The removal key-in opens its tool settings from the plug-in's resources;
+// their radio buttons start the removal by mode.
 TEST_F(KTSProject, ToolSettingsRadioButtonsStartTheRemovalByMode)
 {
-    const DialogItemDefinition items[] = {
-        {DITEM_RadioButton, 40173, u"Element", nullptr, 0, 0, 60, 12, KTSDRAFT_HOOK_URDTOOLS, 0, 0},
-        {DITEM_RadioButton, 40174, u"Selection", nullptr, 0, 14, 60, 12, KTSDRAFT_HOOK_URDTOOLS, 0, 0},
-        {DITEM_RadioButton, 40175, u"Fence", nullptr, 0, 28, 60, 12, KTSDRAFT_HOOK_URDTOOLS, 0, 0},
-        {DITEM_RadioButton, 40176, u"Model", nullptr, 0, 42, 60, 12, KTSDRAFT_HOOK_URDTOOLS, 0, 0},
-    };
-    ASSERT_EQ(SUCCESS, dgnhost_defineDialog(TOOLSETTINGS_DIALOG_ID, u"Remove KTS ID", items, 4));
-    MSDialog* tools = mdlDialog_open(nullptr, TOOLSETTINGS_DIALOG_ID);
+    gSettings.dialog.draft.kts.iRemoveIDMode = KTS_REMOVE_FENCE;
+    ASSERT_EQ(0, cmd_ktsce_removeid(u""));
+    MSDialog* tools = tlDialog_getToolSettings();
     ASSERT_NE(nullptr, tools);
+    EXPECT_EQ(u"Remove KTS ID", std::u16string(tools->title));
+    std::vector<std::string> shown;
+    for (int i = 0; DialogItem* item = mdlDialog_itemGetByIndex(tools, i); ++i)
+        shown.push_back(std::to_string(item->rawItemP->id) + " " + testSupport::utf8(item->rawItemP->label) + " " +
+                        std::to_string(item->rawItemP->value.GetLong()));
+    EXPECT_EQ((std::vector<std::string>{"40173 Element 0", "40174 Selection set 0", "40175 Fence 1",
+                                        "40176 Whole model 0"}),
+              shown);
     struct Case
     {
         int item;
@@ -276,6 +281,7 @@ TEST_F(KTSProject, ToolSettingsRadioButtonsStartTheRemovalByMode)
     EXPECT_EQ(started, dgnhost_currentCommand().started);
     EXPECT_NE(std::u16string::npos, lastBox().find(u"'Draft' privilege"));
     gSettings.bGraphicsMode = 0;
+    mdlDialog_close(tools);
 }
 
 }  // namespace
