@@ -118,6 +118,20 @@ bool hasMatchingLinkage(const ScanCriteria* c, const ElementRefEntry* e)
     return match.found;
 }
 
+// The level test: a complex header (cell, chain, ...) is on every level of
+// its components too, since its symbology is read from them; a header on a
+// level of its own would otherwise hide its components' feature.
+bool onMaskLevel(const BitMaskP mask, const ElementRefEntry* e)
+{
+    UInt32 level = e->el()->ehdr.level;
+    if (level != 0 && mdlBitMask_testBit(mask, level - 1))
+        return true;
+    for (const ElementRefEntry* child : e->children)
+        if (child && onMaskLevel(mask, child))
+            return true;
+    return false;
+}
+
 bool passes(const ScanCriteria* c, const ElementRefEntry* e)
 {
     const MSElement* el = e->el();
@@ -127,7 +141,7 @@ bool passes(const ScanCriteria* c, const ElementRefEntry* e)
     bool graphic = (h.flags & ELMFLAG_Graphic) != 0 && e->data.size() >= static_cast<size_t>(DISP_HEADER_END);
     if (c->drawnOnly && !graphic)
         return false;
-    if (c->levelMask && (h.level == 0 || !mdlBitMask_testBit(c->levelMask, h.level - 1)))
+    if (c->levelMask && !onMaskLevel(c->levelMask, e))
         return false;
     UInt16 props = graphic ? el->hdr.dhdr.props : 0;
     if (c->propMask && (props & c->propMask) != c->propValue)

@@ -47,18 +47,6 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
                           // What the start-up queued: the user manager (no users file yet)
                           // and the two watermark commands.
                           "[command] 0x03140500\n"
-                          // The user manager builds its two discipline lists; without a global
-                          // configuration file the configuration block has both kinds switched off.
-                          "\n[Error -119]\n"
-                          "Both disciplines and databases have been disabled in the active configuration. At least "
-                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
-                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
-                          "MicroStion.\n[OK]\n"
-                          "\n[Error -119]\n"
-                          "Both disciplines and databases have been disabled in the active configuration. At least "
-                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
-                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
-                          "MicroStion.\n[OK]\n"
                           "[command] 0x031e0d00\n"
                           "[command] 0x031e0800\n"
                           "[key-in] trelvamond watermark updateall\n"

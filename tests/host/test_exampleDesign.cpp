@@ -27,17 +27,5 @@ TEST(ExampleDesign, SessionLoadsThePluginAndListsTheBundledSitePlan)
                           "should have at least one Administrator who has full control privileges.\n[OK]\n"
                           "Trelvamond 8.0.1.77\n"
                           "Design file '" + plan + "'\n"
-                          "model 0 \"Default\" design 2-D default: 9 elements (9 graphic, 0 deleted), 0 references\n"
-                          // The user manager builds its two discipline lists; without a global
-                          // configuration file the configuration block has both kinds switched off.
-                          "\n[Error -119]\n"
-                          "Both disciplines and databases have been disabled in the active configuration. At least "
-                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
-                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
-                          "MicroStion.\n[OK]\n"
-                          "\n[Error -119]\n"
-                          "Both disciplines and databases have been disabled in the active configuration. At least "
-                          "one of the following variables should be set to '1':\n_TRELVAMOND_DISCIPLINES_ENABLED\n"
-                          "_TRELVAMOND_DATABASES_ENABLED\n\nPlease check your global configuration file and restart "
-                          "MicroStion.\n[OK]\n");
+                          "model 0 \"Default\" design 2-D default: 9 elements (9 graphic, 0 deleted), 0 references\n");
 }

@@ -239,7 +239,8 @@ TEST_F(HostScans, EveryTestOfTheCriteria)
         {"a type list", [&](ScanCriteriaP c) { mdlScanCriteria_setElementTypeTest(c, lineTypes, 2); },
          {1, 2, 3, 12}},
         {"drawn elements", [](ScanCriteriaP c) { mdlScanCriteria_setDrawnElements(c); }, {1, 2, 3, 4, 12, 13}},
-        {"level mask", [&](ScanCriteriaP c) { mdlScanCriteria_setLevelTest(c, bridge, false); }, {2, 3, 12}},
+        // The cell on Alpha passes by its component on Bridge; the chain, all on Alpha, does not.
+        {"level mask", [&](ScanCriteriaP c) { mdlScanCriteria_setLevelTest(c, bridge, false); }, {2, 3, 4, 12}},
         {"property bit 128 clear", [](ScanCriteriaP c) { mdlScanCriteria_setPropertiesTest(c, 0, 128); },
          {1, 2, 4, 10, 12, 13}},
         {"property bit 128 set", [](ScanCriteriaP c) { mdlScanCriteria_setPropertiesTest(c, 128, 128); }, {3}},
@@ -261,7 +262,7 @@ TEST_F(HostScans, EveryTestOfTheCriteria)
              mdlScanCriteria_setReturnType(c, MSSCANCRIT_RETURN_FILEPOS, false, true);
              mdlScanCriteria_setLevelTest(c, bridge, false);
          },
-         {2, 3, 5, 12}},
+         {2, 3, 4, 5, 12}},
         {"start inside a cell: the next element",
          [](ScanCriteriaP c) { mdlScanCriteria_setStartFilePos(c, 5); }, {10, 12, 13}},
         {"start between elements: the next element",
@@ -289,7 +290,7 @@ TEST_F(HostScans, EveryTestOfTheCriteria)
     BitMaskP owned = nullptr;
     mdlBitMask_clone(&owned, bridge);
     EXPECT_EQ(mdlScanCriteria_setLevelTest(scan, owned, true), SUCCESS);
-    EXPECT_EQ(all(), (std::vector<UInt32>{2, 3, 12}));
+    EXPECT_EQ(all(), (std::vector<UInt32>{2, 3, 4, 12}));
     mdlBitMask_free(&bridge);
 }
 

@@ -1,5 +1,6 @@
 // comConfig: the configuration block, read from the configuration variables.
 #include "comConfig.h"
+#include "generalLog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -624,12 +625,7 @@ void readLogging(CONFIG_SETTINGS& config)
     tlConfig_getExpandedWithDefault(maxSize, u"TRELVAMOND_LOG_FILE_MAXSIZE", u"10240", nullptr, CFGLEVEL_User, true,
                                     false, false, 64);
     config.iLogFileMaxSize = static_cast<int64_t>(tlTChar_atoi(maxSize)) * 1024;
-    tlConfig_getExpandedWithDefaultExt(config.sLogFileDir, u"TRELVAMOND_LOG_FILE_DIR",
-                                       u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files", nullptr,
-                                       CFGLEVEL_Application, true, false, false, 256, false, true);
-    tlConfig_getExpandedWithDefaultExt(config.sLogFile, u"TRELVAMOND_LOG_FILE",
-                                       u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files\\General.log",
-                                       nullptr, CFGLEVEL_User, true, false, false, 256, true, true);
+    generalLog_readPaths(config.sLogFileDir, config.sLogFile, CFGLEVEL_Application, true);
 }
 
 void readMatching(DICTIONARY_SETTINGS& settings)

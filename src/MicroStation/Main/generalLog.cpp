@@ -17,7 +17,7 @@
 namespace {
 constexpr size_t kFormatLimit = 4096;
 constexpr const TChar* kDefaultLogFolder = u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files";
-constexpr const TChar* kDefaultLogFile = u"$(TRELVAMOND_LOG_FILE_DIR)\\General.log";
+constexpr const TChar* kLogFileName = u"General.log";
 constexpr const TChar* kDefaultMaxSizeKB = u"10240";
 
 bool levelAllows(int level) { return gSettings.config.iLogFileDebugLevel >= level; }
@@ -64,12 +64,23 @@ bool readLogFolder()
                                               CFGLEVEL_User, false, false, false, 256, false, true) == 0;
 }
 
-// The general log's path in config.sLogFile, its folder made when missing.
+// The general log's path in config.sLogFile.
 bool readLogPath()
 {
-    readLogFolder();  // the default path names the folder's variable
-    return tlConfig_getExpandedWithDefaultExt(gSettings.config.sLogFile, u"TRELVAMOND_LOG_FILE", kDefaultLogFile,
-                                              nullptr, CFGLEVEL_User, false, false, false, 256, true, true) == 0;
+    return generalLog_readPaths(gSettings.config.sLogFileDir, gSettings.config.sLogFile, CFGLEVEL_User, false) == 0;
+}
+
+// The folder of the log's path, made with its missing parents: on a first
+// run nothing has made the log folder yet when start-up opens the log.
+void makeLogFolder(const TChar* path)
+{
+    WString device, directory;
+    if (mdlFile_parseName(path, &device, &directory, nullptr, nullptr) != SUCCESS || directory.empty())
+        return;
+    WString folder;
+    mdlFile_buildName(&folder, device.c_str(), directory.c_str(), nullptr, nullptr);
+    if (!tlFile_pathIsDirectory(folder.c_str()))
+        tlFile_mkdir(folder.c_str());
 }
 
 // -1 when the file does not exist.
@@ -106,6 +117,20 @@ const TChar* openMode(const TChar* path, bool readLimitsFirst)
 }
 }  // namespace
 
+int generalLog_readPaths(TChar* folder, TChar* file, ConfigurationVariableLevel folderLevel, bool define)
+{
+    int status = tlConfig_getExpandedWithDefault(folder, u"TRELVAMOND_LOG_FILE_DIR", kDefaultLogFolder, nullptr,
+                                                 folderLevel, define, false, false, 256);
+    if (status != 0)
+        return status;
+    // The file's default follows the folder as read, whether or not the
+    // folder's variable is defined.
+    TChar defaultFile[512] = {};
+    tlFile_appendPaths(defaultFile, folder, kLogFileName, false, 511);
+    return tlConfig_getExpandedWithDefault(file, u"TRELVAMOND_LOG_FILE", defaultFile, nullptr, CFGLEVEL_User, define,
+                                           false, false, 256);
+}
+
 int generalLog_begin(const TChar* sectionName, int level)
 {
     if (FILE* file = gSettings.generalLogFile) {
@@ -119,6 +144,7 @@ int generalLog_begin(const TChar* sectionName, int level)
     if (!gSettings.config.sLogFile[0] && !readLogPath())
         return TLLIB_ERROR;
     const TChar* path = gSettings.config.sLogFile;
+    makeLogFolder(path);
     gSettings.generalLogFile = tlFile_fopen(path, openMode(path, true));
     if (!gSettings.generalLogFile)
         return TLLIB_ERROR;

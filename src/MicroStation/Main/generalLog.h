@@ -19,7 +19,17 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "tlConfig.h"
 #include "tlTypes.h"
+
+// Reads the log folder (TRELVAMOND_LOG_FILE_DIR, by default
+// "$(APPDATA)\Kelvra Software\Trelvamond Client\Log Files", at folderLevel)
+// and the general log's path (TRELVAMOND_LOG_FILE, by default "General.log"
+// in that folder) into folder and file (256 characters each); with define,
+// an unset variable is defined with its default. Nothing is created here:
+// the log's folder is made when the log is first opened. 0, or the status
+// of the failed read.
+int generalLog_readPaths(TChar* folder, TChar* file, ConfigurationVariableLevel folderLevel, bool define);
 
 // Opens a section. The outermost opens the file: "a+", or "w+" (emptied)
 // when the file is larger than the size limit (TRELVAMOND_LOG_FILE_MAXSIZE

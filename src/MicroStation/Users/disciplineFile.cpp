@@ -14,6 +14,7 @@
 #include "tlFile.h"
 #include "tlTChar.h"
 #include "mdlCommandQueue.h"
+#include "mdlFile.h"
 #include "mdlInput.h"
 #include "mdlSystemCfg.h"
 #include "serverSetup.h"
@@ -86,15 +87,26 @@ int disciplineFile_createNewEmpty(const TChar* name, const TChar* /*sourceFile*/
 }
 namespace
 {
-// "<disciplines folder>/<name><suffix>", UTF-8.
-std::string disciplinePath(const char* name, const char* suffix)
+// "<disciplines folder>/<name><suffix>" as a path text (the folder as the
+// settings write it, perhaps with "\").
+std::u16string disciplinePath(const char* name, const char* suffix)
 {
-    char folder[1024] = {};
-    tlTChar_toUTF8(folder, gSettings.config.sDisciplinesDir, sizeof(folder));
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path + name + suffix;
+    std::u16string path = gSettings.config.sDisciplinesDir;
+    if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
+        path += u'/';
+    std::string tail = std::string(name) + suffix;
+    std::u16string wide(tail.size() + 1, u'\0');
+    tlTChar_fromUTF8(wide.data(), tail.c_str(), static_cast<int>(wide.size()));
+    wide.resize(tlTChar_strlen(wide.c_str()));
+    return path + wide;
+}
+
+// The file system's name of a path text, through the host's path
+// conversion; empty when it has none.
+std::string systemPath(const std::u16string& path)
+{
+    std::string system;
+    return mdlFile_resolveSystemPath(system, path.c_str()) == SUCCESS ? system : std::string();
 }
 }  // namespace
 
@@ -103,7 +115,8 @@ bool disciplineFile_dirExists(const char* disciplineName)
     if (!disciplineName || !*disciplineName || !gSettings.config.sDisciplinesDir[0])
         return false;
     std::error_code ec;
-    return std::filesystem::is_directory(disciplinePath(disciplineName, ""), ec);
+    std::string path = systemPath(disciplinePath(disciplineName, ""));
+    return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
 namespace
@@ -191,10 +204,10 @@ int disciplineFile_processCfgFile()
 {
     if (!gSettings.Discipline[0] || !gSettings.config.sDisciplinesDir[0])
         return TLLIB_ERROR;
-    std::string path = disciplinePath(gSettings.Discipline, ".cfg");
-    std::u16string shown = wideOf(path);
+    std::u16string shown = disciplinePath(gSettings.Discipline, ".cfg");
+    std::string path = systemPath(shown);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
         // Administrators are offered a file of their own for the discipline.
         std::u16string global = globalConfigFile();
         if (!isAdministrator() || gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig ||

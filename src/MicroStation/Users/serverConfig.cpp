@@ -213,6 +213,17 @@ void processVersionFile(const TChar* versionFile, int* step)
 }
 }  // namespace
 
+namespace
+{
+// The configuration block read from the variables; those the file did not
+// define (or all, when there was no file to read) take their defaults.
+void takeVariables()
+{
+    comConfig_freeVariables(&gSettings);
+    comConfig_getVariables(&gSettings);
+}
+}  // namespace
+
 int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar* versionFile, const TChar* templateFile,
                                  int* step)
 {
@@ -233,6 +244,7 @@ int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar* versio
                              u"WARNING: Could not locate administration file:\n '%s'\nor template file:\n '%s'\n\n"
                              u"Using default settings.",
                              globalCfgFile, templateFile ? templateFile : u"");
+        takeVariables();
         return TLLIB_ERROR;
     }
     int error = mdlSystem_processCfgVarFile(globalCfgFile, CFGLEVEL_Application);
@@ -245,9 +257,9 @@ int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar* versio
                              u"WARNING: Error parsing administration file:\n '%s'\n\nPlease check the syntax of the "
                              u"file to ensure there are no formatting errors.\n\nUsing default settings.",
                              globalCfgFile);
+        takeVariables();
         return error;
     }
-    comConfig_freeVariables(&gSettings);
-    comConfig_getVariables(&gSettings);
+    takeVariables();
     return TLLIB_SUCCESS;
 }

@@ -20,11 +20,26 @@
 
 namespace
 {
-std::filesystem::path fsPath(const TChar* path)
+// The file system's name of a configured path: the settings write folders
+// with "\" (e.g. "$(TRELVAMOND_SERVER_DIR)\Standards\"), so the text goes
+// through the host's path conversion rather than straight to the file system.
+std::filesystem::path fsPath(const std::u16string& path)
 {
-    char utf8[1024] = {};
-    tlTChar_toUTF8(utf8, path, sizeof(utf8));
-    return std::filesystem::path(utf8);
+    std::string system;
+    if (path.empty() || mdlFile_resolveSystemPath(system, path.c_str()) != SUCCESS)
+        return {};
+    return std::filesystem::path(system);
+}
+
+// "<folder>/<name>" as a path text.
+std::u16string joined(const TChar* folder, const char* name)
+{
+    std::u16string path = folder;
+    if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
+        path += u'/';
+    TChar wide[512] = {};
+    tlTChar_fromUTF8(wide, name, 511);
+    return path + wide;
 }
 
 std::string narrow(const TChar* text)
@@ -64,7 +79,8 @@ bool standard_exists(const char* standardName)
     if (!standardName || !*standardName || !gSettings.sStandardsDir[0])
         return false;
     std::error_code ec;
-    return std::filesystem::is_directory(fsPath(gSettings.sStandardsDir) / standardName, ec);
+    std::filesystem::path path = fsPath(joined(gSettings.sStandardsDir, standardName));
+    return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
 int standard_countSubDirs(const TChar* folder)
@@ -73,7 +89,10 @@ int standard_countSubDirs(const TChar* folder)
         return 0;
     std::error_code ec;
     int count = 0;
-    for (std::filesystem::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec))
+    std::filesystem::path path = fsPath(folder);
+    if (path.empty())
+        return 0;
+    for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
         count += it->is_directory(ec) ? 1 : 0;
     return count;
 }

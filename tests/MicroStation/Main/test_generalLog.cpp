@@ -4,9 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 
+#include "comConfig.h"
 #include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
@@ -184,6 +186,35 @@ TEST_F(GeneralLog, ATraceLogThatCannotOpenIsAnnouncedOnTheConsole)
     EXPECT_EQ(console, "Failed to open log file: '" + (temp / "Blocked.log").string() +
                            "'\nCheck local user file write permissions.\n");
     EXPECT_EQ(generalLog_appendLine(u"Blocked", 0, false, u"x"), 0x8000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GeneralLog, WithTheDefaultsTheLogIsGeneralLogInTheLogFolderMadeOnFirstUse)
+{
+    // A first run: neither the log folder nor the log file is named, and the
+    // default folder below the application data does not exist yet.
+    std::filesystem::path folder = temp / "First Run" / "Kelvra Software" / "Trelvamond Client" / "Log Files";
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
+    define(u"APPDATA", (temp / "First Run").string());
+    ASSERT_EQ(generalLog_begin(u"Trelvamond Startup Log", 0), 0);
+    generalLog_write(true, 0, u"1) MDL resource handle %d open", 1);
+    ASSERT_EQ(generalLog_end(u"Trelvamond Startup Log", 0), 0);
+    EXPECT_EQ(withoutTimes(testSupport::readFile(folder / "General.log")),
+              "TIME> ***** Begin log 'Trelvamond Startup Log' *****\n"
+              "TIME> 1) MDL resource handle 1 open\n"
+              "\nTIME> ***** End log 'Trelvamond Startup Log' *****\n\n");
+    std::string startup = testSupport::utf8(gSettings.config.sLogFile);
+
+    // The configuration read names the same file.
+    auto settings = std::make_unique<DICTIONARY_SETTINGS>();
+    comConfig_getVariables(settings.get());
+    EXPECT_EQ(testSupport::utf8(settings->config.sLogFile), startup);
+    comConfig_freeVariables(settings.get());
+    mdlSystem_deleteCfgVar(u"APPDATA");
 }
 
 }  // namespace

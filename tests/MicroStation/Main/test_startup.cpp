@@ -55,8 +55,11 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
         "Setting function hooks",
         "Reading password file",
         "Password file could not be read, creating new user list",
-        "User-defined Auto-login has been disabled. The default autologin value is locked to False.",
-        "Found 0 Standards defined in ''",
+        // Without the global file the configuration takes its defaults: the
+        // automatic login may be chosen and the standards folder is the
+        // server's (unexpanded here, as the server folder is not defined).
+        "User-defined Auto-login is enabled. The current autologin value is set to False.",
+        "Found 0 Standards defined in '$(TRELVAMOND_SERVER_DIR)\\Standards\\'",
         "Initialising ODBC drivers",
         "ODBC drivers completed successfully",
         "No predefined startup jobs",

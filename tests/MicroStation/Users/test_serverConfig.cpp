@@ -77,9 +77,15 @@ TEST_F(ServerConfig, BrokenOrMissingFilesKeepTheDefaults)
     EXPECT_EQ(boxes()[0].text, u"WARNING: Could not locate administration file:\n '" +
                                    path(server() / "Config" / "Global Configuration.cfg") + u"'\nor template file:\n '" +
                                    path(server() / "Config" / "Template.cfg") + u"'\n\nUsing default settings.");
+    // The block holds the defaults, not zeros.
+    EXPECT_EQ(gSettings.config.bDisciplinesEnabled, 1);
+    EXPECT_EQ(gSettings.config.bDatabasesEnabled, 1);
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);
+    gSettings.config = {};
     std::ofstream(server() / "Config" / "Global Configuration.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nnonsense\n";
     EXPECT_EQ(read(), 2);
     EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);
+    EXPECT_EQ(gSettings.config.bDisciplinesEnabled, 1);
     EXPECT_EQ(boxes().back().text, u"WARNING: Error parsing administration file:\n '" +
                                        path(server() / "Config" / "Global Configuration.cfg") +
                                        u"'\n\nPlease check the syntax of the file to ensure there are no formatting "
