@@ -3,6 +3,7 @@
 // questions of a run (scan period, watermark privilege).
 #include "reportRunEnv.h"
 
+#include "mdlFileDialog.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "mainHooks.h"
@@ -275,3 +276,44 @@ TEST(ReportColumnTypes, BothMapsAndTheCallbacksOfOtherWalks)
 }
 
 }  // namespace
+
+// The three folder key-ins ask for a folder under their own titles and put
+// the answer into their output's folder; Cancel keeps the folder, and
+// without the options dialog no picker is shown.
+TEST_F(ReportOptionsDialog, FolderKeyinsAskUnderTheirTitles)
+{
+    REPORT_FILE_SETTINGS& file = gSettings.dialog.report.file;
+    const struct
+    {
+        int (*keyin)(const TChar*);
+        char* folder;
+        const char* title;
+    } cases[] = {
+        {reportOpts_chooseTextFolder, file.cTXTDirA, "Select Output Text File Directory"},
+        {reportOpts_chooseCSVFolder, file.cCSVDirA, "Select Output CSV File Directory"},
+        {reportOpts_chooseXMLFolder, file.cXMLDirA, "Select Output XML File Directory"},
+    };
+    std::string before = (temp / "before").string(), chosen = (temp / "chosen").string();
+    std::filesystem::create_directories(chosen);
+    for (const auto& c : cases) {
+        std::strcpy(c.folder, before.c_str());
+        dgnhost_clearFileDialogs();
+        EXPECT_EQ(c.keyin(u""), 0);   // no dialog open: nothing asked
+        EXPECT_EQ(dgnhost_fileDialogCount(), 0) << c.title;
+        dialog = mdlDialog_open(nullptr, REPORTOPTS_DIALOG_ID);
+        ASSERT_NE(dialog, nullptr);
+        dgnhost_queueFileDialogCancel();
+        EXPECT_EQ(c.keyin(u""), 0);
+        EXPECT_STREQ(c.folder, before.c_str());
+        dgnhost_queueFileDialogAnswer(testSupport::wide(chosen).c_str());
+        EXPECT_EQ(c.keyin(u""), 0);
+        EXPECT_STREQ(c.folder, chosen.c_str());
+        ASSERT_EQ(dgnhost_fileDialogCount(), 2) << c.title;
+        for (int i : {0, 1}) {
+            EXPECT_EQ(dgnhost_getFileDialog(i)->kind, FILEDIALOG_KIND_DIRECTORY);
+            EXPECT_EQ(utf8(dgnhost_getFileDialog(i)->title.c_str()), c.title);
+        }
+        mdlDialog_close(dialog);
+        dialog = nullptr;
+    }
+}

@@ -4,6 +4,7 @@
 #include "reportRunEnv.h"
 
 #include "mainUtility.h"
+#include "reportLog.h"
 #include "reportsTable.h"
 #include "tlDB.h"
 #include "batch.h"
@@ -76,6 +77,41 @@ TEST_F(ReportRun, DatabaseRunWritesTheSameRowsIntoTheTables)
     // The documents of a database report live in the temporary folder; the
     // XML output is off, so none is kept.
     EXPECT_FALSE(std::filesystem::exists(tempReportFile("Report_Sum_7.xml")));
+    EXPECT_EQ(batchLog(), "");
+}
+
+// The missing-reference count of a design-file row in SQL: the naming
+// options that keep the model in its own column update only that model's
+// row; option 0 names the row by its whole display name and updates every
+// row of that name.
+TEST_F(ReportRun, MissingReferencesUpdateTheDesignFileRowsInSQL)
+{
+    attachSQLite("missing.db");
+    gSettings.dialog.report.iType = StorageMode_Database;
+    ASSERT_EQ(tlDBWin_processSQLParamsW(u"CREATE TABLE Report_Dgn_7 (Design_File VARCHAR(255), Model_Name "
+                                        u"VARCHAR(255), Num_Missing_Refs INTEGER)",
+                                        nullptr, nullptr, 0),
+              0);
+    const char16_t* rows[] = {u"INSERT INTO Report_Dgn_7 VALUES ('plan.dgn', 'Plan', 0)",
+                              u"INSERT INTO Report_Dgn_7 VALUES ('plan.dgn', 'Sheet', 0)",
+                              u"INSERT INTO Report_Dgn_7 VALUES ('/w/plan.dgn, Plan', '', 0)",
+                              u"INSERT INTO Report_Dgn_7 VALUES ('/w/plan.dgn, Plan', 'Plan', 0)"};
+    for (const char16_t* row : rows)
+        ASSERT_EQ(tlDBWin_processSQLParamsW(row, nullptr, nullptr, 0), 0);
+    BatchModelContext context{};
+    context.reportName = u"7";
+    context.rowDisplayName = u"/w/plan.dgn, Plan";
+    context.missingReferences = 2;
+    gSettings.dialog.report.iDesignFileNameOpt = 2;
+    EXPECT_EQ(reportLog_updateMissingRefs(&context), 0);
+    context.missingReferences = 3;
+    gSettings.dialog.report.iDesignFileNameOpt = 0;
+    EXPECT_EQ(reportLog_updateMissingRefs(&context), 0);
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Model_Name, Num_Missing_Refs FROM Report_Dgn_7 ORDER BY 1, 2"),
+              (Rows{u"/w/plan.dgn, Plan||3", u"/w/plan.dgn, Plan|Plan|3", u"plan.dgn|Plan|2", u"plan.dgn|Sheet|0"}));
+    // Native storage has no table to update.
+    gSettings.dialog.report.iType = StorageMode_Native;
+    EXPECT_NE(reportLog_updateMissingRefs(&context), 0);
     EXPECT_EQ(batchLog(), "");
 }
 

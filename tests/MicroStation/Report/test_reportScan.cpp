@@ -342,3 +342,56 @@ TEST_F(ReportScan, AMissingReferenceGetsItsOwnDesignFileRow)
 }
 
 }  // namespace
+
+// A detailed-error list longer than _TRELVAMOND_REPORT_MAXLOGGABLE asks
+// before it is written, in graphics mode only; Cancel leaves the list out.
+TEST_F(ReportScan, ALongListAsksBeforeItIsWrittenInGraphicsModeOnly)
+{
+    openResources();
+    std::string lines;
+    for (int i = 0; i < 250; ++i)
+        lines += line(i + 1, 65, 5, i * 10);
+    gSettings.config.iReportMaxLoggable = 200;
+    gSettings.config.bReportPromptMaxLog = 1;
+    gSettings.dialog.report.iAllErrors = 1;
+    gSettings.dialog.report.iErrorSummary = 0;
+    gSettings.dialog.report.detail.error.iElementLevel = 1;
+    const struct
+    {
+        const char* name;
+        bool graphics;
+        int button;   // 60000 OK, 60001 Cancel
+        bool asked;
+        size_t rows;
+    } cases[] = {
+        {"graphics, OK", true, 60000, true, 250},
+        {"graphics, Cancel", true, 60001, true, 0},
+        {"non-graphical", false, 60001, false, 250},
+    };
+    for (const auto& c : cases) {
+        open(lines);
+        gSettings.bGraphicsMode = c.graphics;
+        gSettings.iNonGraphical = !c.graphics;
+        gSettings.dialog.prompts.disabled.iMaxLoggableErrors = 0;
+        std::filesystem::remove(reportFile("Report_All_7.xml"));
+        dgnhost_clearScript();
+        std::u16string title, message;
+        int inspected = 0;
+        dgnhost_scriptInspect(0, [&](MSDialog* db) {
+            ++inspected;
+            title = db->title;
+            message = dgnhost_itemShownText(db, DITEM_MLText, 59300);
+        });
+        dgnhost_scriptPressButton(0, DITEM_PushButton, c.button);
+        cmd_trelvamond_report_generate(u"silent");
+        EXPECT_EQ(inspected, c.asked ? 1 : 0) << c.name;
+        if (c.asked) {
+            EXPECT_EQ(utf8(title.c_str()), "Maximum Loggable Report Entries Reached") << c.name;
+            EXPECT_EQ(utf8(message.c_str()),
+                      "WARNING: There are 250 entries to write to the report: 'Plan check'\nDo you wish to continue?")
+                << c.name;
+        }
+        EXPECT_EQ(nativeRows("Report_All_7.xml").size(), c.rows) << c.name;
+    }
+    dgnhost_clearScript();
+}
