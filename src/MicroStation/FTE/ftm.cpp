@@ -4,6 +4,7 @@
 #include "featureTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "conform.h"
+#include "draft.h"
+#include "draftDialog.h"
+#include "feature.h"
+#include "featureList.h"
+#include "ftmDialog.h"
+#include "errorMsg.h"
+#include "msDialog.h"
+#include "tlConfig.h"
+#include "tlString.h"
+#include "tlStringDynamic.h"
+#include "toolsHide.h"
 
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
@@ -99,37 +112,215 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
     return fileDict_exportTable(info, root, gSettings.User, discipline);
 }
 
-int ftm_checkFeatureTable(int, int, int, int, int, int, int, int, int)
+namespace
 {
-    if (!loginDialog_loggedIn() || gSettings.storageMode != StorageMode_Native)
-        return TLLIB_ERROR;
-    TLLIB_LINKEDLISTNODE* found = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
-    int count = 0;
-    fileDict_readFeatureTableList(found, &count, nullptr, gSettings.Discipline, nullptr);
-    std::vector<FEATURE_TABLE_INFO> tables;
-    for (int i = 1; i <= tlList_getSize(found); ++i)
-        if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(found, i)))
-            tables.push_back(*info);
-    tlList_destroy(&found);
-    std::sort(tables.begin(), tables.end(), [](const FEATURE_TABLE_INFO& a, const FEATURE_TABLE_INFO& b) {
-        return tlStringMatch_cmpNoCaseA(a.cShortNameA, b.cShortNameA) < 0;
-    });
-    if (tables.empty())
-        return TLLIB_ERROR;
 
-    featureTable_destroyList(&gSettings.featureTableRoot);
-    tlList_destroy(&gSettings.featureTableInfoList);
-    gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+std::u16string wideName(const char* name)
+{
+    std::u16string out(std::char_traits<char>::length(name) + 1, u'\0');
+    tlTChar_frommbs(out.data(), name, out.size());
+    out.resize(std::char_traits<char16_t>::length(out.c_str()));
+    return out;
+}
+
+bool configOn(const TChar* name)
+{
+    bool value = false;
+    return tlConfig_getBoolean(name, &value) == TLLIB_SUCCESS && value;
+}
+
+FEATURE_TABLE_INFO* member(TLLIB_LINKEDLISTNODE* list, int index)
+{
+    return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, index));
+}
+
+// A table counts as a VORNEX table by its additional-flags text.
+bool isVornex(const FEATURE_TABLE_INFO& info)
+{
+    return tlStringMatch_cmpNoCaseNA(info.cIsVORNEXA, "VORNEX=True", 11) == 0 ||
+           tlStringMatch_cmpNoCaseA(info.cIsVORNEXA, "True") == 0;
+}
+
+// The members of the available list that this load carries: the chosen
+// ones and, when asked for and allowed, the user's locked ones.
+std::vector<FEATURE_TABLE_INFO*> carriedMembers(bool includeLockedTables)
+{
+    bool locked = includeLockedTables && (gSettings.userProfile.privileges & USERPRIV_LOCK_FEATURE_TABLES);
+    std::vector<FEATURE_TABLE_INFO*> out;
+    for (int i = 1; i <= tlList_getSize(gSettings.ftmTableList); ++i)
+        if (FEATURE_TABLE_INFO* info = member(gSettings.ftmTableList, i))
+            if (info->biSelected || (locked && info->biLocked))
+                out.push_back(info);
+    return out;
+}
+
+// 0 all tables VORNEX (or none loaded), 1 none VORNEX, 2 a mix.
+enum class VornexSet { All, None, Mix };
+
+VornexSet vornexSet(const std::vector<FEATURE_TABLE_INFO*>& members)
+{
+    int vornex = 0;
+    for (const FEATURE_TABLE_INFO* info : members)
+        vornex += isVornex(*info) ? 1 : 0;
+    if (vornex == int(members.size()))
+        return VornexSet::All;
+    return vornex == 0 ? VornexSet::None : VornexSet::Mix;
+}
+
+// A loaded table whose record still matches the store is kept as it is.
+bool keepLoaded(const FEATURE_TABLE_INFO* loaded, const FEATURE_TABLE_INFO* stored)
+{
+    return std::strcmp(loaded->cModifiedA, stored->cModifiedA) == 0 && loaded->root &&
+           !featureTable_isEmpty(loaded->root);
+}
+
+bool everyRootDescribed()
+{
+    for (TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot; root; root = root->next)
+        if (!root->settings.description[0])
+            return false;
+    return gSettings.featureTableRoot != nullptr;
+}
+
+// Loads or keeps each carried member; the new information list receives
+// their records in order. The loader's status of the first failure.
+int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLISTNODE* infoList,
+                bool showMessages, bool loaderOption)
+{
+    bool orderByDescription = configOn(u"_TRELVAMOND_DRAFT_MENUS_ORDERBYDESCRIPTION");
+    int sortMode = FEATURE_SORT_NAME;
+    std::u16string sourceText = gSettings.storageMode == StorageMode_Database ? wideName(gSettings.cDatabaseNameA) : u"";
+    std::u16string discipline = wideName(gSettings.Discipline);
     int status = TLLIB_SUCCESS;
-    for (FEATURE_TABLE_INFO& info : tables) {
-        info.biSelected = 1;
-        if (featureTable_importTable(&info, &gSettings.featureTableRoot, u"", nullptr, StorageMode_Native, 0, 0) !=
-            TLLIB_SUCCESS) {
-            status = TLLIB_ERROR;
+    for (FEATURE_TABLE_INFO* info : members) {
+        std::u16string name = wideName(info->cShortNameA);
+        FEATURE_TABLE_INFO* loaded = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
+        FEATURE_TABLE_INFO* carried = loaded;
+        // After a failure only tables loaded already go on, untouched.
+        if (status != TLLIB_SUCCESS) {
+            if (loaded)
+                tlList_insertAfterMemberIndex(infoList, -1, 1, loaded);
             continue;
         }
-        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+        if (!loaded || !keepLoaded(loaded, info)) {
+            if (loaded && loaded->root &&
+                (std::strcmp(loaded->cModifiedA, info->cModifiedA) != 0 || featureTable_isEmpty(loaded->root)))
+                featureTable_destroyChain(&gSettings.featureTableRoot, loaded->root);
+            if (loaded)
+                loaded->root = nullptr;
+            status = featureTable_importTable(info, &gSettings.featureTableRoot, sourceText.c_str(),
+                                              discipline.c_str(), gSettings.storageMode, showMessages ? 1 : 0,
+                                              loaderOption ? 1 : 0);
+            if (status != TLLIB_SUCCESS)
+                continue;
+            carried = info;
+        }
+        if (orderByDescription && everyRootDescribed())
+            sortMode = FEATURE_SORT_DESCRIPTION;
+        featureTable_sortSiblings(gSettings.featureTableRoot, sortMode);
+        gSettings.featureTableRoot = feature_getFirstSibling(gSettings.featureTableRoot);
+        tlList_insertAfterMemberIndex(infoList, -1, 1, carried);
+        tlStringDynamic_listAppendA(&gSettings.cLoadedTablesP, "%s", info->cShortNameA);
     }
+    return status;
+}
+
+// Frees every table root that the new information list does not name.
+void freeUnlisted(TLLIB_LINKEDLISTNODE* infoList)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;
+    while (root) {
+        TLLIB_SYMBOLOGYFEATURE* next = root->next;
+        if (!ftm_findTableByName(infoList, wideName(root->settings.name).c_str()))
+            featureTable_destroyChain(&gSettings.featureTableRoot, root);
+        root = next;
+    }
+    ftm_resetFeaturesTablePtrs(gSettings.featureTableRoot, infoList);
+}
+
+void reinitialise()
+{
+    draft_initialise();
+    featureTable_initialise();
+    conform_initialise(gSettings.cLoadedTablesP);
+}
+
+}  // namespace
+
+int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
+                             const char* database, const char* fileDsnFolders, const char* discipline,
+                             const char* disallowed)
+{
+    (void)database;
+    (void)fileDsnFolders;
+    if (gSettings.storageMode == StorageMode_Native)
+        return fileDict_readFeatureTableList(list, count, lockedTables, discipline, disallowed);
+    return TLLIB_ERROR;
+}
+
+int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
+                          int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand)
+{
+    (void)offerSuggestionReview;
+    bool supportVornex = configOn(u"_TRELVAMOND_SUPPORT_VORNEX");
+    if (!title)
+        title = u"Feature Table Manager: Select Tables";
+
+    tlList_destroy(&gSettings.ftmTableList);
+    gSettings.ftmTableList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    if (!gSettings.ftmTableList)
+        return TLLIB_SUCCESS;
+    std::u16string disallowedWide =
+        gSettings.config.heap.pDisallowedTableNames ? gSettings.config.heap.pDisallowedTableNames : u"";
+    std::string disallowed(disallowedWide.size() * 4 + 1, '\0');
+    tlTChar_tombs(disallowed.data(), disallowedWide.c_str(), disallowed.size());
+    gSettings.dialog.ftm.iNumTables = 0;
+    ftm_readFeatureTableList(gSettings.ftmTableList, &gSettings.dialog.ftm.iNumTables,
+                             gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA, nullptr,
+                             gSettings.Discipline, disallowed.c_str());
+
+    if (!gSettings.featureTableInfoList) {
+        gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        draftDialog_close(nullptr, true);
+    }
+
+    if (ftmDialog_open(title, manageTables, allowAutoChoice, skipAutoBrand, nullptr) != FTMDIALOG_CHOSEN) {
+        tlList_destroy(&gSettings.ftmTableList);
+        return TLLIB_ERROR;
+    }
+
+    // The VORNEX rule is decided on the tables this load would carry, before
+    // anything is loaded or freed, so a refused mix leaves the loaded tables.
+    std::vector<FEATURE_TABLE_INFO*> members = carriedMembers(includeLockedTables);
+    VornexSet kind = vornexSet(members);
+    if (supportVornex && !members.empty() && kind == VornexSet::Mix) {
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1,
+                             u"ERROR: You have tried to open a mix of VORNEX and non-VORNEX Tables. Please select "
+                             u"either all VORNEX or non-VORNEX tables.");
+        tlList_destroy(&gSettings.ftmTableList);
+        return TLLIB_ERROR;
+    }
+
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    TLLIB_LINKEDLISTNODE* infoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    int status = loadMembers(members, infoList, showMessages, loaderOption);
+
+    toolsHide_unusedOff();
+    freeUnlisted(infoList);
+    feature_promptMultiDeleteFlag(0, true);
+    featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED);
+    featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_TEMPORARY);
+    tlString_copyNA(gSettings.dialog.feature.cLastShortNameListA,
+                    gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : "", 511);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    gSettings.featureTableInfoList = infoList;
+
+    if (supportVornex)
+        gSettings.vornexMode = members.empty() || kind == VornexSet::All ? 1 : 0;
+
+    reinitialise();
+    tlList_destroy(&gSettings.ftmTableList);
     return status;
 }
 

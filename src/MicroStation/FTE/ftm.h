@@ -36,17 +36,24 @@ int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* 
 // the database table (not available yet: 0x8000).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline);
-// Chooses and loads the active feature tables (nine switches of the
-// manager's choice). Until the manager and branding are built: when logged
-// in to a discipline folder, every dictionary of that folder is loaded, in
-// name order (case ignored), into featureTableRoot with one information
-// record each in featureTableInfoList (the previous tables go). 0 when at
-// least one table loaded; 0x8000 when nobody is logged in to a discipline,
-// the folder holds no dictionary or a table failed to load (those that
-// loaded stay).
-// seam: until the feature table manager and branding land
-int ftm_checkFeatureTable(int option1, int option2, int option3, int option4, int option5, int option6, int option7,
-                          int option8, int option9);
+// Lists the tables of the login's store (native: the discipline folder's
+// dictionaries; database storage is not listed yet: 0x8000), marking the
+// locked ones and leaving out the disallowed ones.
+int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
+                             const char* database, const char* fileDsnFolders, const char* discipline,
+                             const char* disallowed);
+// Chooses the tables (automatically or in the manager dialog, titled
+// `title`, null for "Feature Table Manager: Select Tables") and loads them
+// into featureTableRoot and featureTableInfoList: an unchanged loaded table
+// (same Modified text, non-empty root) is kept, a changed one read again,
+// one no longer chosen freed; flagged and temporary features are deleted;
+// cLoadedTablesP becomes the ", " list of the names. With
+// _TRELVAMOND_SUPPORT_VORNEX a mix of VORNEX and other tables is refused
+// before anything changes. 0; 0x8000 when nothing was chosen or for the
+// mix; the loader's status when a table failed (tables loaded before it
+// and loaded ones after it stay).
+int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
+                          int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand);
 
 // Exports the suggested-features table to the database. 0 when exported.
 //
