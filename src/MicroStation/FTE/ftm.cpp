@@ -4,6 +4,9 @@
 #include "featureTable.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +32,12 @@
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "toolsHide.h"
+#include "dgnData.h"
+#include "disciplineFile.h"
+#include "fDict.h"
+#include "featureTableInfo.h"
+#include "usersTypes.h"
+#include "tlDialog.h"
 
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
@@ -326,3 +335,182 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
 
 // seam: until the feature table manager's export lands
 int ftm_exportSuggestionsTable() { return TLLIB_ERROR; }
+
+// ---- names, selections and branding ------------------------------------------------------------
+
+int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name)
+{
+    if (!info || !name)
+        return 0;
+    return tlStringMatch_cmpNoCase(wideName(info->cShortNameA).c_str(), name) == 0 ? 1 : 0;
+}
+
+bool ftm_isValidTableName(const char* name, const char* reserved, char* error, int size)
+{
+    if (!name || !error || size <= 0)
+        return false;
+    const char* format = nullptr;
+    if (std::strchr(name, ' '))
+        format = "Table Name '%s' is invalid.\n\nFeature Table names can not contain a space.";
+    else if (std::strchr(name, '\''))
+        format = "Table Name '%s' is invalid.\n\nFeature Table names can not contain an apostrophe.";
+    else if (tlStringMatch_cmpNoCaseA(name, "Suggested_Features") == 0 ||
+             (reserved && tlStringAsList_isMemberA(reserved, name, ",;", " ", true)))
+        format = "The Table Name '%s' is a reserved word in Trelvamond.\n\nReserved words are used for by Trelvamond "
+                 "or the database vendor to store extra information unreleated to Feature Tables. Please choose "
+                 "another table name to continue.";
+    else if (std::strlen(name) + 8 > 32) {
+        std::snprintf(error, size,
+                      "Table name: '%s' is too long.\n\nFeature Tables must be less than %d characters, in order to "
+                      "support all database applications. You can put more information in the 'Description' field "
+                      "if necessary.",
+                      name, FTM_TABLE_NAME_LIMIT);
+        return false;
+    }
+    if (!format)
+        return true;
+    std::snprintf(error, size, format, name);
+    return false;
+}
+
+int ftm_uniqueTableName(char* out, const char* name)
+{
+    if (!out || !name || !name[0])
+        return TLLIB_ERROR;
+    std::string base = name;
+    int first = 2;
+    size_t length = base.size();
+    if (length > 4 && base[length - 4] == '_' && std::isdigit(static_cast<unsigned char>(base[length - 3])) &&
+        std::isdigit(static_cast<unsigned char>(base[length - 2])) &&
+        std::isdigit(static_cast<unsigned char>(base[length - 1]))) {
+        first = std::atoi(base.c_str() + length - 3) + 1;
+        base.resize(length - 4);
+    }
+    for (int number = first; number < 999; ++number) {
+        char candidate[96] = {};
+        std::snprintf(candidate, sizeof candidate, "%s_%03d", base.c_str(), number);
+        if (!ftm_findTableByName(gSettings.ftmTableList, wideName(candidate).c_str())) {
+            std::strcpy(out, candidate);
+            return TLLIB_SUCCESS;
+        }
+    }
+    return TLLIB_ERROR;
+}
+
+int ftm_setSelectedTablesFromString(TLLIB_LINKEDLISTNODE* list, const char* names, const char* allowedNames)
+{
+    std::string allowed;
+    if (const TChar* configured = gSettings.config.heap.pAllowedTableNames)
+        allowed = configured[0] && allowedNames ? allowedNames : "";
+    bool any = false;
+    for (int i = 1; i <= (list ? tlList_getSize(list) : 0); ++i) {
+        FEATURE_TABLE_INFO* info = member(list, i);
+        if (!info || !names || !tlStringAsList_isMemberA(names, info->cShortNameA, ",", " ", true))
+            continue;
+        if (!allowed.empty() && !tlStringAsList_isMemberA(allowed.c_str(), info->cShortNameA, ",", " ", true))
+            continue;
+        info->biSelected = 1;
+        any = true;
+    }
+    return any ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int ftm_buildSelectedTablesString(TLLIB_LINKEDLISTNODE* list, TChar** names, TChar** versions, TChar** modified,
+                                  TChar** checksums)
+{
+    int status = TLLIB_ERROR;
+    for (int i = 1; i <= (list ? tlList_getSize(list) : 0); ++i)
+        if (FEATURE_TABLE_INFO* info = member(list, i); info && info->biSelected)
+            status = featureTableInfo_getStrings(names, versions, modified, checksums, info);
+    return status;
+}
+
+int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database,
+                      const TChar* discipline, bool showMessages)
+{
+    if (!loginDialog_loggedIn())
+        return TLLIB_ERROR;
+    if (!(gSettings.userProfile.privileges & USERPRIV_BRAND)) {
+        if (showMessages)
+            errorMsg_noPrivilege(u"Brand New File");
+        return TLLIB_ERROR;
+    }
+    TChar *names = nullptr, *versions = nullptr, *modified = nullptr, *checksums = nullptr;
+    int status = ftm_buildSelectedTablesString(list, &names, &versions, &modified, &checksums);
+    if (status == TLLIB_SUCCESS)
+        dgnData_storeDisciplineInDGN(standard, discipline, database, names, versions, modified, checksums);
+    else if (showMessages)
+        tlDialog_openMessageBox(MSGBOX_INFO, u"WARNING: No tables were selected for branding.", MSGBOX_ICON_Warning);
+    for (TChar** text : {&names, &versions, &modified, &checksums})
+        tlStringDynamic_free(text);
+    return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int ftm_unbrandAll()
+{
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_MODIFY_BRANDING)) {
+        errorMsg_noPrivilege(u"Modify Branding");
+        return TLLIB_ERROR;
+    }
+    return dgnData_deleteAllDisciplineDataInDGN();
+}
+
+int ftm_getNumTableRows(const TChar* tableName)
+{
+    if (!tableName || !gSettings.biDisciplineLogin || gSettings.storageMode != StorageMode_Native)
+        return 0;
+    TChar path[512] = {};
+    disciplineFile_buildFileName(path, tableName, u"dict");
+    char description[256] = {}, created[128] = {}, modified[128] = {}, line1[256] = {}, version[64] = {},
+         flags[64] = {}, codepage[64] = {}, decimal[8] = {};
+    int format = 0, headerLines = 0, count = 0, checksum = 0;
+    if (fDict_getFileInfo(path, description, created, modified, line1, &format, &headerLines, &count, version, flags,
+                          codepage, decimal, &checksum) != TLLIB_SUCCESS)
+        return 0;
+    return count;
+}
+
+// ---- dictionary versions ---------------------------------------------------------------------
+
+int ftm_addTableToDictVerDescription(char* text, int size, const FEATURE_TABLE_INFO* info)
+{
+    if (!text || size <= 0 || !info)
+        return TLLIB_ERROR;
+    std::string entry = std::string(info->cShortNameA) + ": " +
+                        (info->cVersionA[0] ? std::string("v") + info->cVersionA : "[Unspecified Version]");
+    std::string joined = text[0] ? std::string(text) + ",\n" + entry : entry;
+    if (int(joined.size()) < size) {
+        std::strcpy(text, joined.c_str());
+        return TLLIB_SUCCESS;
+    }
+    // It does not fit: end at the last complete entry.
+    joined.resize(size - 1);
+    size_t cut = joined.rfind(',');
+    joined.resize(cut == std::string::npos ? 0 : cut);
+    std::strcpy(text, joined.c_str());
+    return TLLIB_ERROR;
+}
+
+int ftm_buildSelectedDictVersString(TLLIB_LINKEDLISTNODE* list, char* out, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    char work[2048] = {};
+    for (int i = 1; i <= (list ? tlList_getSize(list) : 0); ++i)
+        if (FEATURE_TABLE_INFO* info = member(list, i); info && info->biSelected)
+            if (ftm_addTableToDictVerDescription(work, sizeof work, info) != TLLIB_SUCCESS)
+                break;
+    tlString_copyNA(out, work, size - 1);
+    return TLLIB_SUCCESS;
+}
+
+int ftm_getCurrentDictVersions(TChar* out, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    char text[2048] = {};
+    ftm_buildSelectedDictVersString(gSettings.featureTableInfoList, text, sizeof text);
+    std::u16string wide = wideName(text);
+    tlTChar_copyN(out, wide.c_str(), size - 1);
+    return TLLIB_SUCCESS;
+}

@@ -60,3 +60,50 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
 // The export is not built yet: nothing is exported (0x8000).
 // seam: until the feature table manager's export lands
 int ftm_exportSuggestionsTable();
+
+// ---- names, selections and branding ----
+// The longest table name plus one: names of at most 24 characters fit the
+// "Table_"/"iTable_" prefixes of every database.
+constexpr int FTM_TABLE_NAME_LIMIT = 25;
+// 1 when the record's name equals the name ignoring case; 0 otherwise and
+// for a null argument.
+int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name);
+// True for a usable table name: no blank, no apostrophe, not
+// "Suggested_Features" or a member of the reserved list ("," or ";"), at most
+// 24 characters. Otherwise the rule's message goes to error (size bytes).
+bool ftm_isValidTableName(const char* name, const char* reserved, char* error, int size);
+// "<name>_%03d" with the first number from 2 (or from one above the name's
+// own "_ddd" ending, which is dropped) that ftmTableList does not list. 0;
+// 0x8000 when nothing below 999 is free or an argument is missing.
+int ftm_uniqueTableName(char* out, const char* name);
+// Selects the members named in the comma list (and, when
+// _TRELVAMOND_ALLOWED_TABLE_NAMES is set and allowedNames given, in that
+// list too). 0 when one was selected, else 0x8000.
+int ftm_setSelectedTablesFromString(TLLIB_LINKEDLISTNODE* list, const char* names, const char* allowedNames);
+// Appends the names, versions, modified texts and checksums of the selected
+// members to the four dynamic lists (caller frees). The last status, 0x8000
+// when none is selected.
+int ftm_buildSelectedTablesString(TLLIB_LINKEDLISTNODE* list, TChar** names, TChar** versions, TChar** modified,
+                                  TChar** checksums);
+// Brands the active model with the selected members. Needs a login and the
+// brand privilege ("Brand New File" reported when showing messages); with
+// nothing selected warns "WARNING: No tables were selected for branding.".
+// 0 or 0x8000.
+int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database,
+                      const TChar* discipline, bool showMessages);
+// Deletes every branding record of the design file; needs a login and the
+// modify-branding privilege ("Modify Branding" reported). Its status.
+int ftm_unbrandAll();
+// Features of a stored table (native storage: its dictionary's row count); 0
+// when unknown.
+int ftm_getNumTableRows(const TChar* tableName);
+
+// ---- dictionary versions ----
+// Appends "<name>: v<version>" (or "<name>: [Unspecified Version]") after
+// ",\n" when the text stays under size; otherwise the text ends at its last
+// complete entry and 0x8000 is returned.
+int ftm_addTableToDictVerDescription(char* text, int size, const FEATURE_TABLE_INFO* info);
+// The version description of the selected members (size - 1 kept). 0.
+int ftm_buildSelectedDictVersString(TLLIB_LINKEDLISTNODE* list, char* out, int size);
+// The version description of the selected loaded tables, for certification.
+int ftm_getCurrentDictVersions(TChar* out, int size);
