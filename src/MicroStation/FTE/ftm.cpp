@@ -37,6 +37,7 @@
 #include "fDict.h"
 #include "featureTableInfo.h"
 #include "usersTypes.h"
+#include "server.h"
 #include "tlDialog.h"
 
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
@@ -260,11 +261,9 @@ int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char*
                              const char* database, const char* fileDsnFolders, const char* discipline,
                              const char* disallowed)
 {
-    (void)database;
-    (void)fileDsnFolders;
     if (gSettings.storageMode == StorageMode_Native)
         return fileDict_readFeatureTableList(list, count, lockedTables, discipline, disallowed);
-    return TLLIB_ERROR;
+    return server_readFeatureTableList(list, count, lockedTables, database, fileDsnFolders, disallowed);
 }
 
 int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,

@@ -37,7 +37,7 @@ int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* 
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline);
 // Lists the tables of the login's store (native: the discipline folder's
-// dictionaries; database storage is not listed yet: 0x8000), marking the
+// dictionaries; database storage: the database's "Table_" tables), marking the
 // locked ones and leaving out the disallowed ones.
 int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
                              const char* database, const char* fileDsnFolders, const char* discipline,
