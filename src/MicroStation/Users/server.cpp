@@ -25,6 +25,8 @@
 #include "users.h"
 #include "mainSettings.h"
 #include "tlDB.h"
+#include "errorMsg.h"
+#include "ftmIO.h"
 #include "fDict.h"
 #include "fileDict.h"
 #include "tlList.h"
@@ -277,7 +279,74 @@ int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const ch
 int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2)
 {
-    return TLLIB_ERROR;
+    (void)userKey;
+    if (!tableName || !tableName[0])
+        return TLLIB_ERROR;
+    const TChar* source = database ? database : u"";
+    ftmIO_resetRowCount(0);
+    TChar table[64] = {};
+    server_getDBTableName(table, tableName, 0);
+    std::string shortName = narrowOf(tableName);
+    auto mappingCheck = [&] {
+        featureTable_checkFeatureTableMapping(root, readOption1 != 0, false, readOption1 != 0, readOption1 != 0,
+                                              false, false, readOption2 != 0, readOption2 != 0);
+    };
+
+    // An unchanged table is read from the local cache copy.
+    TChar cachePath[512] = {};
+    std::u16string standard = wideOf(gSettings.cStandardA);
+    std::u16string discipline = wideOf(gSettings.Discipline);
+    if (root && fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, tableName,
+                                   u"DICT", false) == TLLIB_SUCCESS) {
+        char modified[128] = {};
+        server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr,
+                                   0, nullptr, nullptr);
+        char cacheCreated[128] = {}, cacheModified[128] = {};
+        fileDict_getCacheDates(cacheCreated, cacheModified, narrowOf(source).c_str(), gSettings.Discipline,
+                               shortName.c_str());
+        if (modified[0] && std::strcmp(modified, cacheModified) == 0 &&
+            fDict_loadCacheFile(root, source, tableName) == TLLIB_SUCCESS) {
+            mappingCheck();
+            return TLLIB_SUCCESS;
+        }
+    }
+
+    if (!tlDB_findTable(table)) {
+        std::u16string text = u"ERROR: Couldn't import Feature Table '" + std::u16string(tableName) +
+                              u"'. The table could not be found in the database.\n\nCheck that the table name is "
+                              u"under 25 characters, and modify the table name to be shorter if it is over 25 "
+                              u"characters.";
+        errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Warning, 1);
+        return TLLIB_ERROR;
+    }
+    TChar quoted[160] = {};
+    tlDBWin_quoteIdentifierW(quoted, 160, table);
+    std::u16string sql = u"SELECT * FROM " + std::u16string(quoted) + u" ORDER BY Id ASC;";
+    UInt16 id = 0;
+    if (!root || tlDB_openCursorWithParams(&id, sql.c_str(), nullptr, 0) != 0) {
+        std::u16string text = u"ERROR: Couldn't import Feature Table '" + std::u16string(tableName) + u"'";
+        errorMsg_logDBError(text.c_str(), TLLIB_ERROR);
+        return TLLIB_ERROR;
+    }
+    MS_sqlda row;
+    std::memset(&row, 0, sizeof row);
+    int count = 0;
+    while (tlDB_fetchRowByID(&row, id) == 0)
+        if (!ftmIO_importFeature(root, &row, &count))
+            break;
+    if (tlDB_closeCursorByID(id) == 0)
+        tlDB_freeSQLDADescriptor(&row);
+
+    // The cache copy carries the history's texts, so the next import can
+    // tell that it is current.
+    FEATURE_TABLE_INFO info{};
+    tlString_copyNA(info.cShortNameA, shortName.c_str(), 63);
+    server_getSingleTableInfoA(shortName.c_str(), nullptr, info.cDescrA, info.cVersionA, info.cCreatedA,
+                               info.cModifiedA, nullptr, nullptr, 0, &info.iNumFeatures, info.cIsVORNEXA);
+    info.root = root;
+    fDict_saveCacheFile(&info, source);
+    mappingCheck();
+    return TLLIB_SUCCESS;
 }
 
 bool server_findFeatureTable(const TChar* tableName)

@@ -35,8 +35,12 @@ int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const c
 // 0, or the attach's failure.
 int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
                                 const char* database, const char* fileDsnFolders, const char* excluded);
-// Reads the table's rows into the tree below the root. 0 or an error
-// (0x8000 while the database store is not built).
+// Reads Table_<name> into the tree below the root: from the local cache
+// copy when its modified text equals the newest history row's, otherwise
+// the rows in Id order (then saved as the cache copy); the mapping check
+// runs with the two options. A missing table reports "ERROR: Couldn't
+// import Feature Table '%s'. The table could not be found in the
+// database. ..." (box -119). 0 or 0x8000.
 int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2);
 // True when "Table_<name>" exists in the attached database.

@@ -11,13 +11,23 @@
 #include <vector>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
+#include "feature.h"
+#include "featureTable.h"
+#include "featureTableDB.h"
+#include "ftm.h"
+#include "ftmIO.h"
 #include "mainSettings.h"
+#include "mdlSystemCfg.h"
+#include "msDialog.h"
 #include "server.h"
 #include "tlDBWin.h"
 #include "tlList.h"
+#include "tlStringDynamic.h"
 
 namespace
 {
+
+using testSupport::wide;
 
 struct ServerTables : ::testing::TestWithParam<const char*>
 {
@@ -149,6 +159,85 @@ TEST_P(ServerTables, MissingInformationTableAndUnprintableFlags)
     ASSERT_EQ(0, server_getSingleTableInfoA(stored("Roads").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                             nullptr, nullptr, 0, nullptr, flags));
     EXPECT_STREQ("", flags);
+}
+
+TEST_P(ServerTables, ImportAndLoadThroughTheManager)
+{
+    testSupport::TempDir cache{"serverCache"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    gSettings.bGraphicsMode = 1;
+    dgnhost_clearMessageBoxes();
+    WChar message[512] = {};
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Roads", nullptr, message));
+    TLLIB_SYMBOLOGYFEATURE* source = featureTable_createList(u"Roads");
+    for (const char* name : {"Kerb", "Verge"}) {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, name);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        body.keyinOrder = -1;
+        feature_addNewUnderFeature(source, &body, source, 0);
+    }
+    featureTable_addListIds(source);
+    ftmIO_isDBWrite(1);
+    ASSERT_EQ(0, ftmIO_exportFeatureList(source, u"Table_Roads"));
+    featureTable_destroyList(&source);
+    infoTable(u"iTable_Roads", u"User_Name");
+    sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'Mon Jan  1 10:00:00 2024', 'Road features', 2, '1.0', "
+        u"'VORNEX=False')");
+
+    // A missing table: the message, box -119.
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Walls");
+    EXPECT_EQ(0x8000, server_importFeatureTable(u"Walls", u"", nullptr, StorageMode_Database, root, 0, 0));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_ERROR, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(0)->icon);
+    EXPECT_EQ("ERROR: Couldn't import Feature Table 'Walls'. The table could not be found in the database.\n\nCheck "
+              "that the table name is under 25 characters, and modify the table name to be shorter if it is over 25 "
+              "characters.",
+              dbtest::utf8(dgnhost_getMessageBox(0)->text));
+    featureTable_destroyList(&root);
+
+    // The one database table is chosen and loaded with its rows.
+    gSettings.storageMode = StorageMode_Database;
+    gSettings.biDatabaseLogin = 1;
+    ASSERT_EQ(0, ftm_checkFeatureTable(nullptr, 0, 1, 0, 0, 0, 1, 0));
+    ASSERT_NE(nullptr, gSettings.featureTableRoot);
+    EXPECT_EQ(stored("Roads"), gSettings.featureTableRoot->settings.name);
+    std::vector<std::string> children;
+    for (TLLIB_SYMBOLOGYFEATURE* f = gSettings.featureTableRoot->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge"}), children);
+    EXPECT_EQ("Roads", std::string(gSettings.cLoadedTablesP));
+
+    // With the cache copy as new as the history, no row is read: rows
+    // deleted from the database do not show.
+    std::u16string name = wide(stored("Roads"));
+    root = featureTable_createList(name.c_str());
+    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    featureTable_destroyList(&root);
+    sql(u"DELETE FROM Table_Roads WHERE Feature = 'Verge'");
+    root = featureTable_createList(name.c_str());
+    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    children.clear();
+    for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge"}), children);
+    featureTable_destroyList(&root);
+    // A newer history row makes the database rows count again.
+    sql(u"INSERT INTO iTable_Roads VALUES (2, 'Bob', 'Tue Jan  2 10:00:00 2024', 'Export', 1, '1.1', 'VORNEX=False')");
+    root = featureTable_createList(name.c_str());
+    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    children.clear();
+    for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb"}), children);
+    featureTable_destroyList(&root);
+
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 
 TEST(ServerTableNames, PrefixesAndCuts)
