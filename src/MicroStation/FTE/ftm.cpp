@@ -116,9 +116,13 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
                     const char* database, const char* discipline)
 {
     (void)standard;
-    (void)database;
-    if (gSettings.storageMode == StorageMode_Database)
-        return TLLIB_ERROR;
+    if (gSettings.storageMode == StorageMode_Database) {
+        std::u16string user(sizeof gSettings.userProfile.fullName, u'\0');
+        tlTChar_frommbs(user.data(), gSettings.userProfile.fullName, user.size());
+        std::u16string source(256, u'\0');
+        tlTChar_frommbs(source.data(), database ? database : "", source.size());
+        return server_exportTable(info, root, user.c_str(), source.c_str());
+    }
     return fileDict_exportTable(info, root, gSettings.User, discipline);
 }
 

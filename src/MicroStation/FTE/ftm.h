@@ -33,7 +33,7 @@ int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* 
                         bool askVersion);
 // seam: until the manager's export lands. Writes one table to its store:
 // native storage its dictionary (fileDict_exportTable), database storage
-// the database table (not available yet: 0x8000).
+// the database table (server_exportTable with the user's full name).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline);
 // Lists the tables of the login's store (native: the discipline folder's

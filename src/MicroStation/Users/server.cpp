@@ -27,6 +27,9 @@
 #include "tlDB.h"
 #include "errorMsg.h"
 #include "ftmIO.h"
+#include "featureTableDB.h"
+#include "tlDBWin.h"
+#include "tlMisc.h"
 #include "fDict.h"
 #include "fileDict.h"
 #include "tlList.h"
@@ -346,6 +349,234 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
     info.root = root;
     fDict_saveCacheFile(&info, source);
     mappingCheck();
+    return TLLIB_SUCCESS;
+}
+
+namespace
+{
+
+std::u16string quotedName(const std::u16string& name)
+{
+    TChar quoted[160] = {};
+    tlDBWin_quoteIdentifierW(quoted, 160, name.c_str());
+    return quoted;
+}
+
+bool hasColumn(const std::u16string& table, const char16_t* name)
+{
+    MS_sqlda columns;
+    std::memset(&columns, 0, sizeof columns);
+    if (tlDB_describeTable(&columns, table.c_str()) != 0)
+        return false;
+    bool found = false;
+    for (int i = 0; i < columns.numColumns && !found; ++i)
+        found = columns.name && columns.name[i] && tlStringMatch_cmpNoCase(columns.name[i], name) == 0;
+    tlDB_freeSQLDADescriptor(&columns);
+    return found;
+}
+
+// Writes the rows of the tree in pre-order; the first failing status.
+int exportRows(TLLIB_SYMBOLOGYFEATURE* first, const TChar* table)
+{
+    for (TLLIB_SYMBOLOGYFEATURE* record = first; record; record = record->next) {
+        if (int status = ftmIO_exportFeature(record, table); status != TLLIB_SUCCESS)
+            return status;
+        if (int status = exportRows(record->firstChild, table); status != TLLIB_SUCCESS)
+            return status;
+    }
+    return TLLIB_SUCCESS;
+}
+
+bool isOlderInfoTable(const std::u16string& infoName)
+{
+    std::u16string older = u"_" + infoName.substr(1);
+    return tlDB_findTable(older.c_str());
+}
+
+// The older "_Table_<name>" takes the current information-table name.
+int renameOlderInfoTable(const std::u16string& infoName)
+{
+    std::u16string older = u"_" + infoName.substr(1);
+    TChar error[512] = {};
+    int status = tlDB_renameTable(infoName.c_str(), older.c_str(), nullptr, error);
+    if (status != TLLIB_SUCCESS)
+        errorMsg_logDBError(u"ERROR: Couldn't rename the information table", status);
+    return status;
+}
+
+std::u16string sqlLongString()
+{
+    TChar type[64] = {};
+    tlConfig_getCfgVar(type, u"_TRELVAMOND_SQL_LONG_STRING", 63);
+    return type;
+}
+
+}  // namespace
+
+int server_createFeatureTable(const TChar* tableName)
+{
+    if (!tableName || !tableName[0])
+        return TLLIB_ERROR;
+    WChar message[512] = {};
+    std::u16string longType = sqlLongString();
+    if (featureTableDB_createFeatureTableW(tableName, longType.empty() ? nullptr : longType.c_str(), message) == 0)
+        return TLLIB_SUCCESS;
+    // The compound texts and key-in pieces hold up to 2,000 characters.
+    std::u16string sql = u"CREATE TABLE " + quotedName(tableName) +
+                         u" (Feature VARCHAR(255), Description VARCHAR(255), Flags INTEGER, Type INTEGER, Id "
+                         u"INTEGER, ParentId INTEGER, Match_Types VARCHAR(255), Special_Flags INTEGER, ElmType_Info "
+                         u"VARCHAR(2000), Extra_Info VARCHAR(2000), UserKeyin1 VARCHAR(2000), UserKeyin2 "
+                         u"VARCHAR(2000), UserKeyin3 VARCHAR(2000), UserKeyin4 VARCHAR(2000));";
+    int status = tlDB_processSQL(sql.c_str());
+    if (status == TLLIB_SUCCESS)
+        return TLLIB_SUCCESS;
+    TChar error[512] = {};
+    tlDB_getErrorText(error, nullptr, 511, status);
+    std::u16string text = u"ERROR: Couldn't create table '" + std::u16string(tableName) + u"' using SQL:\n'" + sql +
+                          u"'" + error;
+    errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
+    return status;
+}
+
+int server_createInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags, bool showErrors)
+{
+    if (!infoName || !action || !user || !date || !flags)
+        return TLLIB_ERROR;
+    std::u16string sql = u"CREATE TABLE " + quotedName(infoName) +
+                         u" (Report_Number INTEGER, User_Name VARCHAR(255), Action_Date VARCHAR(255), Action "
+                         u"VARCHAR(255), Num_Features INTEGER, Table_Version VARCHAR(255), Table_Info "
+                         u"VARCHAR(255));";
+    int status = tlDB_processSQL(sql.c_str());
+    if (status == TLLIB_SUCCESS)
+        return server_updateInfoTable(infoName, action, version, user, date, features, flags);
+    if (showErrors) {
+        TChar error[512] = {};
+        tlDB_getErrorText(error, nullptr, 511, status);
+        std::u16string text = u"ERROR: Couldn't create table '" + std::u16string(infoName) + u"' using SQL:\n'" +
+                              sql + u"'" + error;
+        errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
+    }
+    return status;
+}
+
+int server_updateInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags)
+{
+    if (!infoName || !action || !user || !date || !flags)
+        return TLLIB_ERROR;
+    std::u16string table = infoName;
+    if (!tlDB_findTable(table.c_str())) {
+        if (isOlderInfoTable(table)) {
+            if (int status = renameOlderInfoTable(table); status != TLLIB_SUCCESS)
+                return status;
+        } else {
+            char* now = tlMisc_getAsciiTimeA();
+            std::u16string time = wideOf(now);
+            if (int status = server_createInfoTable(infoName, action, version, user, time.c_str(), 0, flags, true);
+                status != TLLIB_SUCCESS)
+                return status;
+        }
+    }
+    for (const char16_t* column : {u"Table_Version", u"Table_Info"})
+        if (!hasColumn(table, column)) {
+            std::u16string sql = u"ALTER TABLE " + quotedName(table) + u" ADD " + column + u" VARCHAR(255)";
+            if (int status = tlDB_processSQL(sql.c_str()); status != TLLIB_SUCCESS) {
+                std::u16string text = u"ERROR: Couldn't insert column " + std::u16string(column) + u" into table '" +
+                                      table + u"'";
+                errorMsg_logDBError(text.c_str(), status);
+                return status;
+            }
+        }
+    int rows = tlDB_getNumTableRows(table.c_str());
+    std::u16string number = wideOf(std::to_string(rows < 0 ? 1 : rows + 1).c_str());
+    std::u16string count = wideOf(std::to_string(features).c_str());
+    const TChar* values[] = {number.c_str(), user, date, action, count.c_str(), version ? version : u"", flags};
+    // The user column is chosen from the table's columns rather than by a
+    // failing insert, which would end a transaction on some servers. "User"
+    // is a reserved word there, so it goes in quoted.
+    const char16_t* userColumn = hasColumn(table, u"User_Name") ? u"User_Name" : u"\"User\"";
+    std::u16string sql = u"INSERT INTO " + quotedName(table) + u" (Report_Number, " + userColumn +
+                         u", Action_Date, Action, Num_Features, Table_Version, Table_Info) VALUES (?, ?, ?, ?, ?, ?, "
+                         u"?);";
+    int status = tlDB_processSQLParams(sql.c_str(), values, 7);
+    if (status == TLLIB_SUCCESS)
+        return TLLIB_SUCCESS;
+    errorMsg_logDBError((u"ERROR: Couldn't update Info table '" + table + u"'").c_str(), status);
+    return status;
+}
+
+int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* user,
+                       const TChar* database)
+{
+    if (!info || !root || !user)
+        return TLLIB_ERROR;
+    const TChar* source = database ? database : u"";
+    char* nowText = tlMisc_getAsciiTimeA();
+    std::string now = nowText ? nowText : "";
+    std::u16string name = wideOf(info->cShortNameA);
+    TChar tableBuffer[64] = {}, infoBuffer[64] = {};
+    server_getDBTableName(tableBuffer, name.c_str(), 0);
+    server_getDBInfoName(infoBuffer, name.c_str(), 0);
+    info->iNumFeatures = 0;
+
+    // The older information table is renamed first: some servers refuse a
+    // rename inside the transaction below.
+    if (!tlDB_findTable(infoBuffer) && isOlderInfoTable(infoBuffer))
+        if (int status = renameOlderInfoTable(infoBuffer); status != TLLIB_SUCCESS)
+            return status;
+    // Drop, create, rows and history in one transaction where the driver
+    // allows it, so a failure leaves the table and its history as they were.
+    bool transaction = tlDBWin_beginTransaction() == 0;
+    auto fail = [&](int status) {
+        if (transaction)
+            tlDBWin_endTransaction(false);
+        if (!info->root)
+            info->root = root;
+        if (fDict_saveCacheFile(info, source) == TLLIB_SUCCESS) {
+            TChar folder[512] = {};
+            tlConfig_getCfgVar(folder, u"TRELVAMOND_CACHE_DIR", 511);
+            std::u16string text = u"A backup dictionary file has been created in:\n\n '" + std::u16string(folder) +
+                                  u"'.\n\nThis file can be imported using the Feature Table Editor's 'Import' "
+                                  u"command.";
+            errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Information, 1);
+        }
+        return status;
+    };
+    if (tlDB_findTable(tableBuffer)) {
+        TChar error[512] = {};
+        if (int status = tlDB_dropTable(tableBuffer, error); status != TLLIB_SUCCESS)
+            return fail(status);
+    }
+    if (int status = server_createFeatureTable(tableBuffer); status != TLLIB_SUCCESS)
+        return fail(status);
+
+    ftmIO_isDBWrite(1);
+    TLLIB_SYMBOLOGYFEATURE* next = root->next;
+    root->next = nullptr;
+    featureTable_addListIds(root);
+    ftmIO_resetRowCount(0);
+    int status = exportRows(root->firstChild, tableBuffer);
+    int written = ftmIO_getRowCount();
+    root->next = next;
+    if (status != TLLIB_SUCCESS)
+        return fail(status);
+    info->iNumFeatures = written;
+
+    std::u16string time = wideOf(now.c_str());
+    std::u16string version = wideOf(info->cVersionA);
+    status = server_updateInfoTable(infoBuffer, u"Export", version.c_str(), user, time.c_str(), written,
+                                    info->iIsVORNEX ? u"VORNEX=True" : u"VORNEX=False");
+    if (status != TLLIB_SUCCESS)
+        return fail(status);
+    if (transaction && tlDBWin_endTransaction(true) != 0)
+        return fail(TLLIB_ERROR);
+
+    std::string modified = now + " by " + narrowOf(user) + ".";
+    tlString_copyNA(info->cModifiedA, modified.c_str(), 127);
+    info->root = root;
+    fDict_saveCacheFile(info, source);
+    info->biModified = 0;
     return TLLIB_SUCCESS;
 }
 

@@ -43,6 +43,28 @@ int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const ch
 // database. ..." (box -119). 0 or 0x8000.
 int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2);
+// Creates the feature table (the feature-table library's schema, else the
+// fourteen columns with the long texts as VARCHAR(2000)); on failure shows
+// "ERROR: Couldn't create table '%s' using SQL:\n'%s'" with the database's
+// text (box -119). 0 or the error.
+int server_createFeatureTable(const TChar* tableName);
+// Creates the information table (seven columns) with its first row. 0 or the
+// error (shown when asked).
+int server_createInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags, bool showErrors);
+// Appends one history row (Report_Number = rows + 1, values bound; the User
+// column where User_Name is missing). A missing table takes the older
+// "_Table_" one renamed, or is created; old tables gain Table_Version and
+// Table_Info. 0 or the error.
+int server_updateInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags);
+// Rewrites Table_<name> from the tree and appends the history row "Export"
+// with the number written, inside one transaction where the driver allows
+// it: a failure leaves the table and its history as they were, and the tree
+// is saved as a backup dictionary. Sets the record's Modified text and
+// clears its modified byte. 0 or the error.
+int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* user,
+                       const TChar* database);
 // True when "Table_<name>" exists in the attached database.
 bool server_findFeatureTable(const TChar* tableName);
 

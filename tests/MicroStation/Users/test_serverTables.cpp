@@ -240,6 +240,55 @@ TEST_P(ServerTables, ImportAndLoadThroughTheManager)
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 
+TEST_P(ServerTables, ExportRewritesTheTableAndAppendsItsHistory)
+{
+    testSupport::TempDir cache{"serverExport"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
+    for (const char* name : {"Kerb", "Verge", "Gully"}) {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, name);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        body.keyinOrder = -1;
+        feature_addNewUnderFeature(root, &body, root, 0);
+    }
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, "Roads");
+    std::strcpy(info.cVersionA, "1.12");
+    info.biModified = 1;
+    ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"ExportDB"));
+    EXPECT_EQ(3, info.iNumFeatures);
+    EXPECT_EQ(0, info.biModified);
+    EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
+              dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
+    // Without an information table: row 1 made with 0 features, row 2 the export.
+    EXPECT_EQ((std::vector<std::u16string>{u"1|Ann Lee|Export|0|1.12|VORNEX=False",
+                                           u"2|Ann Lee|Export|3|1.12|VORNEX=False"}),
+              dbtest::selectRows(u"SELECT Report_Number, User_Name, Action, Num_Features, Table_Version, Table_Info "
+                                 u"FROM iTable_Roads ORDER BY Report_Number"));
+    EXPECT_NE(std::string::npos, std::string(info.cModifiedA).find(" by Ann Lee."));
+
+    // An older information table with a User column is renamed and appended
+    // to. (The layer's table rename does not work on the PostgreSQL server
+    // yet, so that part runs on SQLite.)
+    if (postgres) {
+        featureTable_destroyList(&root);
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+        return;
+    }
+    sql(u"DROP TABLE iTable_Roads");
+    infoTable(u"_Table_Roads", u"\"User\"");
+    sql(u"INSERT INTO _Table_Roads VALUES (1, 'Bob', 'd', 'Road features', 0, '1.0', 'VORNEX=False')");
+    ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"ExportDB"));
+    EXPECT_FALSE(tlDBWin_findTableW(u"_Table_Roads"));
+    EXPECT_EQ((std::vector<std::u16string>{u"1|Road features|0", u"2|Export|3"}),
+              dbtest::selectRows(u"SELECT Report_Number, Action, Num_Features FROM iTable_Roads ORDER BY "
+                                 u"Report_Number"));
+    featureTable_destroyList(&root);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
 TEST(ServerTableNames, PrefixesAndCuts)
 {
     TChar out[64] = {};
