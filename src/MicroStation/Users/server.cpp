@@ -580,6 +580,23 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     return TLLIB_SUCCESS;
 }
 
+int server_deleteFeatureTable(const TChar* tableName, TChar* errorText)
+{
+    if (!tableName || !tableName[0])
+        return TLLIB_ERROR;
+    TChar table[64] = {}, info[64] = {};
+    server_getDBTableName(table, tableName, 0);
+    server_getDBInfoName(info, tableName, 0);
+    tlDB_dropTable(info, nullptr);
+    TChar databaseText[512] = {};
+    int status = tlDB_dropTable(table, databaseText);
+    if (status != TLLIB_SUCCESS && errorText) {
+        std::u16string text = u"ERROR: Couldn't drop table '" + std::u16string(tableName) + u"'" + databaseText;
+        tlTChar_copyN(errorText, text.c_str(), 511);
+    }
+    return status;
+}
+
 bool server_findFeatureTable(const TChar* tableName)
 {
     if (!tableName || !tableName[0])

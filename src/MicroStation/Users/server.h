@@ -65,6 +65,10 @@ int server_updateInfoTable(const TChar* infoName, const TChar* action, const TCh
 // clears its modified byte. 0 or the error.
 int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* user,
                        const TChar* database);
+// Drops iTable_<name> (result ignored) and Table_<name>; on failure the
+// error text (512) is "ERROR: Couldn't drop table '<name>'" followed by the
+// database's text. 0 or the error.
+int server_deleteFeatureTable(const TChar* tableName, TChar* errorText);
 // True when "Table_<name>" exists in the attached database.
 bool server_findFeatureTable(const TChar* tableName);
 

@@ -289,6 +289,19 @@ TEST_P(ServerTables, ExportRewritesTheTableAndAppendsItsHistory)
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 
+TEST_P(ServerTables, DeletingDropsBothTablesAndReportsAFailedDrop)
+{
+    sql(u"CREATE TABLE Table_Roads (Feature VARCHAR(255))");
+    infoTable(u"iTable_Roads", u"User_Name");
+    TChar error[512] = {};
+    ASSERT_EQ(0, server_deleteFeatureTable(wide(stored("Roads")).c_str(), error));
+    EXPECT_FALSE(tlDBWin_findTableW(u"Table_Roads"));
+    EXPECT_FALSE(tlDBWin_findTableW(u"iTable_Roads"));
+    EXPECT_NE(0, server_deleteFeatureTable(u"Roads", error));
+    EXPECT_EQ(0u, testSupport::utf8(error).rfind("ERROR: Couldn't drop table 'Roads'", 0));
+    EXPECT_GT(testSupport::utf8(error).size(), std::string("ERROR: Couldn't drop table 'Roads'").size());
+}
+
 TEST(ServerTableNames, PrefixesAndCuts)
 {
     TChar out[64] = {};
