@@ -1839,22 +1839,38 @@ int tlDBWin_freeEntireTable(MS_sqlda** rows, int count)
     return 0;
 }
 
+int tlDBWin_beginTransaction()
+{
+    Connection& c = db();
+    if (!c.dbc) return TLDB_ERROR_TRANSACTION;
+    SQLUSMALLINT capable = SQL_TC_NONE;
+    SQLGetInfo(c.dbc, SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr);
+    if (capable != SQL_TC_ALL ||
+        !SQL_SUCCEEDED(SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT,
+                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        return TLDB_ERROR_TRANSACTION;
+    return 0;
+}
+
+int tlDBWin_endTransaction(bool commit)
+{
+    Connection& c = db();
+    if (!c.dbc) return TLDB_ERROR_TRANSACTION;
+    SQLRETURN result = SQLEndTran(SQL_HANDLE_DBC, c.dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    return SQL_SUCCEEDED(result) ? 0 : TLDB_ERROR_TRANSACTION;
+}
+
 namespace {
 // Writes the rows into an existing destination so that it is replaced only
 // when every row is written: inside a transaction where the database takes
 // table changes in one, else after a trial run into a scratch table.
 int replaceTable(const U16& table, MS_sqlda* rows, int count, const WChar* longTextType, WChar* errorText)
 {
-    Connection& c = db();
-    SQLUSMALLINT capable = SQL_TC_NONE;
-    SQLGetInfo(c.dbc, SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr);
-    if (capable == SQL_TC_ALL &&
-        SQL_SUCCEEDED(SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT,
-                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+    if (tlDBWin_beginTransaction() == 0) {
         int status = tlDBWin_dropTableW(table.c_str(), errorText);
         if (status == 0) status = tlDBWin_writeEntireTable(table.c_str(), rows, count, longTextType, errorText);
-        SQLEndTran(SQL_HANDLE_DBC, c.dbc, status == 0 ? SQL_COMMIT : SQL_ROLLBACK);
-        SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        tlDBWin_endTransaction(status == 0);
         return status;
     }
     U16 scratch = table + u"_tlnew";

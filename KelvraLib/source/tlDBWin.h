@@ -174,6 +174,18 @@ int tlDBWin_driverIsVisualFoxPro();
 // quote) with embedded quotes doubled. 0x8000 for a null or empty name or a
 // buffer that is too small (size in units, terminator included).
 int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name);
+
+// ---- transactions over the one connection --------------------------------------------
+// Returned when the driver takes no transaction of table changes (or there
+// is no connection).
+constexpr int TLDB_ERROR_TRANSACTION = 0x8000;
+// Switches auto-commit off when the driver runs table changes in a
+// transaction (SQL_TC_ALL). 0, or TLDB_ERROR_TRANSACTION with auto-commit
+// left on.
+int tlDBWin_beginTransaction();
+// Commits (or rolls back) the statements since the begin and switches
+// auto-commit on again. 0 or TLDB_ERROR_TRANSACTION.
+int tlDBWin_endTransaction(bool commit);
 // Appends ";" (unless the text is empty) and KEY=value to a connect string
 // of capacity size; the value goes in braces with "}" doubled when it holds
 // ";", "{", "}" or "=" or begins or ends with a blank. 0x8000 when it does

@@ -203,7 +203,7 @@ int openMenu()
     if (!dialog_findMainWindows() || !gSettings.featureTableRoot)
     {
         dialog_closeAllWindows(true, false);
-        if (ftm_checkFeatureTable(0, 0, 0, 0, 0, 0, 0, 0, 0) != TLLIB_SUCCESS)
+        if (ftm_checkFeatureTable(nullptr, 0, 1, 1, 0, 0, 1, 0) != TLLIB_SUCCESS)
             return TLLIB_ERROR;
     }
     draft_clearChain();

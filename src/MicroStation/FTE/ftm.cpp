@@ -4,6 +4,10 @@
 #include "featureTable.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,25 @@
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "conform.h"
+#include "draft.h"
+#include "draftDialog.h"
+#include "feature.h"
+#include "featureList.h"
+#include "ftmDialog.h"
+#include "errorMsg.h"
+#include "msDialog.h"
+#include "tlConfig.h"
+#include "tlString.h"
+#include "tlStringDynamic.h"
+#include "toolsHide.h"
+#include "dgnData.h"
+#include "disciplineFile.h"
+#include "fDict.h"
+#include "featureTableInfo.h"
+#include "usersTypes.h"
+#include "server.h"
+#include "tlDialog.h"
 
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
@@ -93,45 +116,404 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
                     const char* database, const char* discipline)
 {
     (void)standard;
-    (void)database;
-    if (gSettings.storageMode == StorageMode_Database)
-        return TLLIB_ERROR;
+    if (gSettings.storageMode == StorageMode_Database) {
+        std::u16string user(sizeof gSettings.userProfile.fullName, u'\0');
+        tlTChar_frommbs(user.data(), gSettings.userProfile.fullName, user.size());
+        std::u16string source(256, u'\0');
+        tlTChar_frommbs(source.data(), database ? database : "", source.size());
+        return server_exportTable(info, root, user.c_str(), source.c_str());
+    }
     return fileDict_exportTable(info, root, gSettings.User, discipline);
 }
 
-int ftm_checkFeatureTable(int, int, int, int, int, int, int, int, int)
+namespace
 {
-    if (!loginDialog_loggedIn() || gSettings.storageMode != StorageMode_Native)
-        return TLLIB_ERROR;
-    TLLIB_LINKEDLISTNODE* found = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
-    int count = 0;
-    fileDict_readFeatureTableList(found, &count, nullptr, gSettings.Discipline, nullptr);
-    std::vector<FEATURE_TABLE_INFO> tables;
-    for (int i = 1; i <= tlList_getSize(found); ++i)
-        if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(found, i)))
-            tables.push_back(*info);
-    tlList_destroy(&found);
-    std::sort(tables.begin(), tables.end(), [](const FEATURE_TABLE_INFO& a, const FEATURE_TABLE_INFO& b) {
-        return tlStringMatch_cmpNoCaseA(a.cShortNameA, b.cShortNameA) < 0;
-    });
-    if (tables.empty())
-        return TLLIB_ERROR;
 
-    featureTable_destroyList(&gSettings.featureTableRoot);
-    tlList_destroy(&gSettings.featureTableInfoList);
-    gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+std::u16string wideName(const char* name)
+{
+    std::u16string out(std::char_traits<char>::length(name) + 1, u'\0');
+    tlTChar_frommbs(out.data(), name, out.size());
+    out.resize(std::char_traits<char16_t>::length(out.c_str()));
+    return out;
+}
+
+bool configOn(const TChar* name)
+{
+    bool value = false;
+    return tlConfig_getBoolean(name, &value) == TLLIB_SUCCESS && value;
+}
+
+FEATURE_TABLE_INFO* member(TLLIB_LINKEDLISTNODE* list, int index)
+{
+    return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, index));
+}
+
+// A table counts as a VORNEX table by its additional-flags text.
+bool isVornex(const FEATURE_TABLE_INFO& info)
+{
+    return tlStringMatch_cmpNoCaseNA(info.cIsVORNEXA, "VORNEX=True", 11) == 0 ||
+           tlStringMatch_cmpNoCaseA(info.cIsVORNEXA, "True") == 0;
+}
+
+// The members of the available list that this load carries: the chosen
+// ones and, when asked for and allowed, the user's locked ones.
+std::vector<FEATURE_TABLE_INFO*> carriedMembers(bool includeLockedTables)
+{
+    bool locked = includeLockedTables && (gSettings.userProfile.privileges & USERPRIV_LOCK_FEATURE_TABLES);
+    std::vector<FEATURE_TABLE_INFO*> out;
+    for (int i = 1; i <= tlList_getSize(gSettings.ftmTableList); ++i)
+        if (FEATURE_TABLE_INFO* info = member(gSettings.ftmTableList, i))
+            if (info->biSelected || (locked && info->biLocked))
+                out.push_back(info);
+    return out;
+}
+
+// 0 all tables VORNEX (or none loaded), 1 none VORNEX, 2 a mix.
+enum class VornexSet { All, None, Mix };
+
+VornexSet vornexSet(const std::vector<FEATURE_TABLE_INFO*>& members)
+{
+    int vornex = 0;
+    for (const FEATURE_TABLE_INFO* info : members)
+        vornex += isVornex(*info) ? 1 : 0;
+    if (vornex == int(members.size()))
+        return VornexSet::All;
+    return vornex == 0 ? VornexSet::None : VornexSet::Mix;
+}
+
+// A loaded table whose record still matches the store is kept as it is.
+bool keepLoaded(const FEATURE_TABLE_INFO* loaded, const FEATURE_TABLE_INFO* stored)
+{
+    return std::strcmp(loaded->cModifiedA, stored->cModifiedA) == 0 && loaded->root &&
+           !featureTable_isEmpty(loaded->root);
+}
+
+bool everyRootDescribed()
+{
+    for (TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot; root; root = root->next)
+        if (!root->settings.description[0])
+            return false;
+    return gSettings.featureTableRoot != nullptr;
+}
+
+// Loads or keeps each carried member; the new information list receives
+// their records in order. The loader's status of the first failure.
+int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLISTNODE* infoList,
+                bool showMessages, bool loaderOption)
+{
+    bool orderByDescription = configOn(u"_TRELVAMOND_DRAFT_MENUS_ORDERBYDESCRIPTION");
+    int sortMode = FEATURE_SORT_NAME;
+    std::u16string sourceText = gSettings.storageMode == StorageMode_Database ? wideName(gSettings.cDatabaseNameA) : u"";
+    std::u16string discipline = wideName(gSettings.Discipline);
     int status = TLLIB_SUCCESS;
-    for (FEATURE_TABLE_INFO& info : tables) {
-        info.biSelected = 1;
-        if (featureTable_importTable(&info, &gSettings.featureTableRoot, u"", nullptr, StorageMode_Native, 0, 0) !=
-            TLLIB_SUCCESS) {
-            status = TLLIB_ERROR;
+    for (FEATURE_TABLE_INFO* info : members) {
+        std::u16string name = wideName(info->cShortNameA);
+        FEATURE_TABLE_INFO* loaded = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
+        FEATURE_TABLE_INFO* carried = loaded;
+        // After a failure only tables loaded already go on, untouched.
+        if (status != TLLIB_SUCCESS) {
+            if (loaded)
+                tlList_insertAfterMemberIndex(infoList, -1, 1, loaded);
             continue;
         }
-        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+        if (!loaded || !keepLoaded(loaded, info)) {
+            if (loaded && loaded->root &&
+                (std::strcmp(loaded->cModifiedA, info->cModifiedA) != 0 || featureTable_isEmpty(loaded->root)))
+                featureTable_destroyChain(&gSettings.featureTableRoot, loaded->root);
+            if (loaded)
+                loaded->root = nullptr;
+            status = featureTable_importTable(info, &gSettings.featureTableRoot, sourceText.c_str(),
+                                              discipline.c_str(), gSettings.storageMode, showMessages ? 1 : 0,
+                                              loaderOption ? 1 : 0);
+            if (status != TLLIB_SUCCESS)
+                continue;
+            carried = info;
+        }
+        if (orderByDescription && everyRootDescribed())
+            sortMode = FEATURE_SORT_DESCRIPTION;
+        featureTable_sortSiblings(gSettings.featureTableRoot, sortMode);
+        gSettings.featureTableRoot = feature_getFirstSibling(gSettings.featureTableRoot);
+        tlList_insertAfterMemberIndex(infoList, -1, 1, carried);
+        tlStringDynamic_listAppendA(&gSettings.cLoadedTablesP, "%s", info->cShortNameA);
     }
+    return status;
+}
+
+// Frees every table root that the new information list does not name.
+void freeUnlisted(TLLIB_LINKEDLISTNODE* infoList)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;
+    while (root) {
+        TLLIB_SYMBOLOGYFEATURE* next = root->next;
+        if (!ftm_findTableByName(infoList, wideName(root->settings.name).c_str()))
+            featureTable_destroyChain(&gSettings.featureTableRoot, root);
+        root = next;
+    }
+    ftm_resetFeaturesTablePtrs(gSettings.featureTableRoot, infoList);
+}
+
+void reinitialise()
+{
+    draft_initialise();
+    featureTable_initialise();
+    conform_initialise(gSettings.cLoadedTablesP);
+}
+
+}  // namespace
+
+int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
+                             const char* database, const char* fileDsnFolders, const char* discipline,
+                             const char* disallowed)
+{
+    if (gSettings.storageMode == StorageMode_Native)
+        return fileDict_readFeatureTableList(list, count, lockedTables, discipline, disallowed);
+    return server_readFeatureTableList(list, count, lockedTables, database, fileDsnFolders, disallowed);
+}
+
+int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
+                          int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand)
+{
+    (void)offerSuggestionReview;
+    bool supportVornex = configOn(u"_TRELVAMOND_SUPPORT_VORNEX");
+    if (!title)
+        title = u"Feature Table Manager: Select Tables";
+
+    tlList_destroy(&gSettings.ftmTableList);
+    gSettings.ftmTableList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    if (!gSettings.ftmTableList)
+        return TLLIB_SUCCESS;
+    std::u16string disallowedWide =
+        gSettings.config.heap.pDisallowedTableNames ? gSettings.config.heap.pDisallowedTableNames : u"";
+    std::string disallowed(disallowedWide.size() * 4 + 1, '\0');
+    tlTChar_tombs(disallowed.data(), disallowedWide.c_str(), disallowed.size());
+    gSettings.dialog.ftm.iNumTables = 0;
+    ftm_readFeatureTableList(gSettings.ftmTableList, &gSettings.dialog.ftm.iNumTables,
+                             gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA, nullptr,
+                             gSettings.Discipline, disallowed.c_str());
+
+    if (!gSettings.featureTableInfoList) {
+        gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        draftDialog_close(nullptr, true);
+    }
+
+    if (ftmDialog_open(title, manageTables, allowAutoChoice, skipAutoBrand, nullptr) != FTMDIALOG_CHOSEN) {
+        tlList_destroy(&gSettings.ftmTableList);
+        return TLLIB_ERROR;
+    }
+
+    // The VORNEX rule is decided on the tables this load would carry, before
+    // anything is loaded or freed, so a refused mix leaves the loaded tables.
+    std::vector<FEATURE_TABLE_INFO*> members = carriedMembers(includeLockedTables);
+    VornexSet kind = vornexSet(members);
+    if (supportVornex && !members.empty() && kind == VornexSet::Mix) {
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1,
+                             u"ERROR: You have tried to open a mix of VORNEX and non-VORNEX Tables. Please select "
+                             u"either all VORNEX or non-VORNEX tables.");
+        tlList_destroy(&gSettings.ftmTableList);
+        return TLLIB_ERROR;
+    }
+
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    TLLIB_LINKEDLISTNODE* infoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    int status = loadMembers(members, infoList, showMessages, loaderOption);
+
+    toolsHide_unusedOff();
+    freeUnlisted(infoList);
+    feature_promptMultiDeleteFlag(0, true);
+    featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED);
+    featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_TEMPORARY);
+    tlString_copyNA(gSettings.dialog.feature.cLastShortNameListA,
+                    gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : "", 511);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    gSettings.featureTableInfoList = infoList;
+
+    if (supportVornex)
+        gSettings.vornexMode = members.empty() || kind == VornexSet::All ? 1 : 0;
+
+    reinitialise();
+    tlList_destroy(&gSettings.ftmTableList);
     return status;
 }
 
 // seam: until the feature table manager's export lands
 int ftm_exportSuggestionsTable() { return TLLIB_ERROR; }
+
+// ---- names, selections and branding ------------------------------------------------------------
+
+int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name)
+{
+    if (!info || !name)
+        return 0;
+    return tlStringMatch_cmpNoCase(wideName(info->cShortNameA).c_str(), name) == 0 ? 1 : 0;
+}
+
+bool ftm_isValidTableName(const char* name, const char* reserved, char* error, int size)
+{
+    if (!name || !error || size <= 0)
+        return false;
+    const char* format = nullptr;
+    if (std::strchr(name, ' '))
+        format = "Table Name '%s' is invalid.\n\nFeature Table names can not contain a space.";
+    else if (std::strchr(name, '\''))
+        format = "Table Name '%s' is invalid.\n\nFeature Table names can not contain an apostrophe.";
+    else if (tlStringMatch_cmpNoCaseA(name, "Suggested_Features") == 0 ||
+             (reserved && tlStringAsList_isMemberA(reserved, name, ",;", " ", true)))
+        format = "The Table Name '%s' is a reserved word in Trelvamond.\n\nReserved words are used for by Trelvamond "
+                 "or the database vendor to store extra information unreleated to Feature Tables. Please choose "
+                 "another table name to continue.";
+    else if (std::strlen(name) + 8 > 32) {
+        std::snprintf(error, size,
+                      "Table name: '%s' is too long.\n\nFeature Tables must be less than %d characters, in order to "
+                      "support all database applications. You can put more information in the 'Description' field "
+                      "if necessary.",
+                      name, FTM_TABLE_NAME_LIMIT);
+        return false;
+    }
+    if (!format)
+        return true;
+    std::snprintf(error, size, format, name);
+    return false;
+}
+
+int ftm_uniqueTableName(char* out, const char* name)
+{
+    if (!out || !name || !name[0])
+        return TLLIB_ERROR;
+    std::string base = name;
+    int first = 2;
+    size_t length = base.size();
+    if (length > 4 && base[length - 4] == '_' && std::isdigit(static_cast<unsigned char>(base[length - 3])) &&
+        std::isdigit(static_cast<unsigned char>(base[length - 2])) &&
+        std::isdigit(static_cast<unsigned char>(base[length - 1]))) {
+        first = std::atoi(base.c_str() + length - 3) + 1;
+        base.resize(length - 4);
+    }
+    for (int number = first; number < 999; ++number) {
+        char candidate[96] = {};
+        std::snprintf(candidate, sizeof candidate, "%s_%03d", base.c_str(), number);
+        if (!ftm_findTableByName(gSettings.ftmTableList, wideName(candidate).c_str())) {
+            std::strcpy(out, candidate);
+            return TLLIB_SUCCESS;
+        }
+    }
+    return TLLIB_ERROR;
+}
+
+int ftm_setSelectedTablesFromString(TLLIB_LINKEDLISTNODE* list, const char* names, const char* allowedNames)
+{
+    std::string allowed;
+    if (const TChar* configured = gSettings.config.heap.pAllowedTableNames)
+        allowed = configured[0] && allowedNames ? allowedNames : "";
+    bool any = false;
+    for (int i = 1; i <= (list ? tlList_getSize(list) : 0); ++i) {
+        FEATURE_TABLE_INFO* info = member(list, i);
+        if (!info || !names || !tlStringAsList_isMemberA(names, info->cShortNameA, ",", " ", true))
+            continue;
+        if (!allowed.empty() && !tlStringAsList_isMemberA(allowed.c_str(), info->cShortNameA, ",", " ", true))
+            continue;
+        info->biSelected = 1;
+        any = true;
+    }
+    return any ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int ftm_buildSelectedTablesString(TLLIB_LINKEDLISTNODE* list, TChar** names, TChar** versions, TChar** modified,
+                                  TChar** checksums)
+{
+    int status = TLLIB_ERROR;
+    for (int i = 1; i <= (list ? tlList_getSize(list) : 0); ++i)
+        if (FEATURE_TABLE_INFO* info = member(list, i); info && info->biSelected)
+            status = featureTableInfo_getStrings(names, versions, modified, checksums, info);
+    return status;
+}
+
+int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database,
+                      const TChar* discipline, bool showMessages)
+{
+    if (!loginDialog_loggedIn())
+        return TLLIB_ERROR;
+    if (!(gSettings.userProfile.privileges & USERPRIV_BRAND)) {
+        if (showMessages)
+            errorMsg_noPrivilege(u"Brand New File");
+        return TLLIB_ERROR;
+    }
+    TChar *names = nullptr, *versions = nullptr, *modified = nullptr, *checksums = nullptr;
+    int status = ftm_buildSelectedTablesString(list, &names, &versions, &modified, &checksums);
+    if (status == TLLIB_SUCCESS)
+        dgnData_storeDisciplineInDGN(standard, discipline, database, names, versions, modified, checksums);
+    else if (showMessages)
+        tlDialog_openMessageBox(MSGBOX_INFO, u"WARNING: No tables were selected for branding.", MSGBOX_ICON_Warning);
+    for (TChar** text : {&names, &versions, &modified, &checksums})
+        tlStringDynamic_free(text);
+    return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int ftm_unbrandAll()
+{
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_MODIFY_BRANDING)) {
+        errorMsg_noPrivilege(u"Modify Branding");
+        return TLLIB_ERROR;
+    }
+    return dgnData_deleteAllDisciplineDataInDGN();
+}
+
+int ftm_getNumTableRows(const TChar* tableName)
+{
+    if (!tableName || !gSettings.biDisciplineLogin || gSettings.storageMode != StorageMode_Native)
+        return 0;
+    TChar path[512] = {};
+    disciplineFile_buildFileName(path, tableName, u"dict");
+    char description[256] = {}, created[128] = {}, modified[128] = {}, line1[256] = {}, version[64] = {},
+         flags[64] = {}, codepage[64] = {}, decimal[8] = {};
+    int format = 0, headerLines = 0, count = 0, checksum = 0;
+    if (fDict_getFileInfo(path, description, created, modified, line1, &format, &headerLines, &count, version, flags,
+                          codepage, decimal, &checksum) != TLLIB_SUCCESS)
+        return 0;
+    return count;
+}
+
+// ---- dictionary versions ---------------------------------------------------------------------
+
+int ftm_addTableToDictVerDescription(char* text, int size, const FEATURE_TABLE_INFO* info)
+{
+    if (!text || size <= 0 || !info)
+        return TLLIB_ERROR;
+    std::string entry = std::string(info->cShortNameA) + ": " +
+                        (info->cVersionA[0] ? std::string("v") + info->cVersionA : "[Unspecified Version]");
+    std::string joined = text[0] ? std::string(text) + ",\n" + entry : entry;
+    if (int(joined.size()) < size) {
+        std::strcpy(text, joined.c_str());
+        return TLLIB_SUCCESS;
+    }
+    // It does not fit: end at the last complete entry.
+    joined.resize(size - 1);
+    size_t cut = joined.rfind(',');
+    joined.resize(cut == std::string::npos ? 0 : cut);
+    std::strcpy(text, joined.c_str());
+    return TLLIB_ERROR;
+}
+
+int ftm_buildSelectedDictVersString(TLLIB_LINKEDLISTNODE* list, char* out, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    char work[2048] = {};
+    for (int i = 1; i <= (list ? tlList_getSize(list) : 0); ++i)
+        if (FEATURE_TABLE_INFO* info = member(list, i); info && info->biSelected)
+            if (ftm_addTableToDictVerDescription(work, sizeof work, info) != TLLIB_SUCCESS)
+                break;
+    tlString_copyNA(out, work, size - 1);
+    return TLLIB_SUCCESS;
+}
+
+int ftm_getCurrentDictVersions(TChar* out, int size)
+{
+    if (!out || size <= 0)
+        return TLLIB_ERROR;
+    char text[2048] = {};
+    ftm_buildSelectedDictVersString(gSettings.featureTableInfoList, text, sizeof text);
+    std::u16string wide = wideName(text);
+    tlTChar_copyN(out, wide.c_str(), size - 1);
+    return TLLIB_SUCCESS;
+}

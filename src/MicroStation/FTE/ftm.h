@@ -33,23 +33,77 @@ int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* 
                         bool askVersion);
 // seam: until the manager's export lands. Writes one table to its store:
 // native storage its dictionary (fileDict_exportTable), database storage
-// the database table (not available yet: 0x8000).
+// the database table (server_exportTable with the user's full name).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline);
-// Chooses and loads the active feature tables (nine switches of the
-// manager's choice). Until the manager and branding are built: when logged
-// in to a discipline folder, every dictionary of that folder is loaded, in
-// name order (case ignored), into featureTableRoot with one information
-// record each in featureTableInfoList (the previous tables go). 0 when at
-// least one table loaded; 0x8000 when nobody is logged in to a discipline,
-// the folder holds no dictionary or a table failed to load (those that
-// loaded stay).
-// seam: until the feature table manager and branding land
-int ftm_checkFeatureTable(int option1, int option2, int option3, int option4, int option5, int option6, int option7,
-                          int option8, int option9);
+// Lists the tables of the login's store (native: the discipline folder's
+// dictionaries; database storage: the database's "Table_" tables), marking the
+// locked ones and leaving out the disallowed ones.
+int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
+                             const char* database, const char* fileDsnFolders, const char* discipline,
+                             const char* disallowed);
+// Chooses the tables (automatically or in the manager dialog, titled
+// `title`, null for "Feature Table Manager: Select Tables") and loads them
+// into featureTableRoot and featureTableInfoList: an unchanged loaded table
+// (same Modified text, non-empty root) is kept, a changed one read again,
+// one no longer chosen freed; flagged and temporary features are deleted;
+// cLoadedTablesP becomes the ", " list of the names. With
+// _TRELVAMOND_SUPPORT_VORNEX a mix of VORNEX and other tables is refused
+// before anything changes. 0; 0x8000 when nothing was chosen or for the
+// mix; the loader's status when a table failed (tables loaded before it
+// and loaded ones after it stay).
+int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
+                          int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand);
 
 // Exports the suggested-features table to the database. 0 when exported.
 //
 // The export is not built yet: nothing is exported (0x8000).
 // seam: until the feature table manager's export lands
 int ftm_exportSuggestionsTable();
+
+// ---- names, selections and branding ----
+// The longest table name plus one: names of at most 24 characters fit the
+// "Table_"/"iTable_" prefixes of every database.
+constexpr int FTM_TABLE_NAME_LIMIT = 25;
+// 1 when the record's name equals the name ignoring case; 0 otherwise and
+// for a null argument.
+int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name);
+// True for a usable table name: no blank, no apostrophe, not
+// "Suggested_Features" or a member of the reserved list ("," or ";"), at most
+// 24 characters. Otherwise the rule's message goes to error (size bytes).
+bool ftm_isValidTableName(const char* name, const char* reserved, char* error, int size);
+// "<name>_%03d" with the first number from 2 (or from one above the name's
+// own "_ddd" ending, which is dropped) that ftmTableList does not list. 0;
+// 0x8000 when nothing below 999 is free or an argument is missing.
+int ftm_uniqueTableName(char* out, const char* name);
+// Selects the members named in the comma list (and, when
+// _TRELVAMOND_ALLOWED_TABLE_NAMES is set and allowedNames given, in that
+// list too). 0 when one was selected, else 0x8000.
+int ftm_setSelectedTablesFromString(TLLIB_LINKEDLISTNODE* list, const char* names, const char* allowedNames);
+// Appends the names, versions, modified texts and checksums of the selected
+// members to the four dynamic lists (caller frees). The last status, 0x8000
+// when none is selected.
+int ftm_buildSelectedTablesString(TLLIB_LINKEDLISTNODE* list, TChar** names, TChar** versions, TChar** modified,
+                                  TChar** checksums);
+// Brands the active model with the selected members. Needs a login and the
+// brand privilege ("Brand New File" reported when showing messages); with
+// nothing selected warns "WARNING: No tables were selected for branding.".
+// 0 or 0x8000.
+int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database,
+                      const TChar* discipline, bool showMessages);
+// Deletes every branding record of the design file; needs a login and the
+// modify-branding privilege ("Modify Branding" reported). Its status.
+int ftm_unbrandAll();
+// Features of a stored table (native storage: its dictionary's row count); 0
+// when unknown.
+int ftm_getNumTableRows(const TChar* tableName);
+
+// ---- dictionary versions ----
+// Appends "<name>: v<version>" (or "<name>: [Unspecified Version]") after
+// ",\n" when the text stays under size; otherwise the text ends at its last
+// complete entry and 0x8000 is returned.
+int ftm_addTableToDictVerDescription(char* text, int size, const FEATURE_TABLE_INFO* info);
+// The version description of the selected members (size - 1 kept). 0.
+int ftm_buildSelectedDictVersString(TLLIB_LINKEDLISTNODE* list, char* out, int size);
+// The version description of the selected loaded tables, for certification.
+int ftm_getCurrentDictVersions(TChar* out, int size);

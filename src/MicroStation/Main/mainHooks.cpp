@@ -346,7 +346,7 @@ void mainHooks_loadDesignFeatureTables(const WChar*, int state)
         setUpForUser(model);
     toolsDrawingScale_init();
     if (loginDialog_loggedIn())
-        ftm_checkFeatureTable(0, 0, 1, 1, 0, 1, 0, 1, 0);
+        ftm_checkFeatureTable(nullptr, 0, 1, 1, 0, 0, 1, 0);
 }
 
 void mainHooks_systemFenceChanged()

@@ -951,6 +951,13 @@ struct DICTIONARY_SETTINGS
     CONFIG_SETTINGS config;
 
     TLLIB_LINKEDLISTNODE* featureTableInfoList;     // FEATURE_TABLE_INFO members
+    TLLIB_LINKEDLISTNODE* ftmTableList;             // the tables the login can see, during one load
+    uint8_t ftmManageTables;                        // the manager was opened to manage tables
+    char ftmDialogTitle[64];                        // the manager dialog's title
+    int32_t ftmTotalFeatures;                       // features of the chosen tables
+    uint8_t vornexMode;                             // the loaded tables are all VORNEX tables (or none)
+    int32_t reviewSuggestionsNotAgain;              // "Do not ask me again." of the suggestion review
+    int32_t confirmFeatureTables;                   // a loaded set is not taken over silently
 
     TChar cWorkspaceName[256];
     TChar cWorksetName[256];

@@ -945,6 +945,13 @@ const SettingsField kRows[] = {
     ROW(scanBorderChecked, RUNTIME),
     ROW(outsideBorderChecked, RUNTIME),
     ROW(featureTableInfoList, RUNTIME),
+    ROW(ftmTableList, RUNTIME),
+    ROW(ftmManageTables, RUNTIME),
+    ROW(ftmDialogTitle, RUNTIME),
+    ROW(ftmTotalFeatures, RUNTIME),
+    ROW(vornexMode, RUNTIME),
+    ROW(reviewSuggestionsNotAgain, "Ftm"),
+    ROW(confirmFeatureTables, "Ftm"),
     ROW(cWorkspaceName, RUNTIME),
     ROW(cWorksetName, RUNTIME),
     // The drafting chain, cleared as a whole before a menu activates a feature.

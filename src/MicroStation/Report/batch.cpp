@@ -399,7 +399,7 @@ int batch_process(const TChar* reportName, const TChar* userReportName, StringLi
     int rowCount = list ? mdlStringList_size(list) / 2 : 0;
     if (!gSettings.cLoadedTablesP || !gSettings.cLoadedTablesP[0])
         if (gSettings.bGraphicsMode || mdlModelRef_getActive())
-            ftm_checkFeatureTable(0, 0, 0, 0, 0, 0, 0, 0, 0);
+            ftm_checkFeatureTable(u"Feature Table Manager: Report Tables", 0, 1, 0, 0, 0, 1, 0);
 
     TLTextFile output{};
     bool outputOpen = false;

@@ -1,6 +1,7 @@
 // server: feature tables in the standards server's database.
 #include "server.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,18 +25,576 @@
 #include "users.h"
 #include "mainSettings.h"
 #include "tlDB.h"
+#include "errorMsg.h"
+#include "ftmIO.h"
+#include "featureTableDB.h"
+#include "tlDBWin.h"
+#include "tlMisc.h"
+#include "fDict.h"
+#include "fileDict.h"
+#include "tlList.h"
+#include "tlString.h"
+#include "tlStringAsList.h"
+#include "tlStringMatch.h"
+
+namespace
+{
+
+std::u16string wideOf(const char* text)
+{
+    if (!text)
+        return u"";
+    std::u16string out(std::strlen(text) + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(std::char_traits<char16_t>::length(out.c_str()));
+    return out;
+}
+
+std::string narrowOf(const TChar* text)
+{
+    if (!text)
+        return {};
+    size_t length = std::char_traits<char16_t>::length(text);
+    std::string out(length * 4 + 1, '\0');
+    tlTChar_tombs(out.data(), text, out.size());
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+// The named column's text of the row (names compared ignoring case); null
+// when the row has no such column.
+const TChar* column(const MS_sqlda& row, const char16_t* name)
+{
+    for (int i = 0; i < row.numColumns; ++i)
+        if (row.name && row.name[i] && tlStringMatch_cmpNoCase(row.name[i], name) == 0)
+            return row.value && row.value[i] ? row.value[i] : u"";
+    return nullptr;
+}
+
+// The user of a history row: User_Name, or User in older tables.
+std::string userOf(const MS_sqlda& row)
+{
+    const TChar* user = column(row, u"User_Name");
+    return narrowOf(user ? user : column(row, u"User"));
+}
+
+std::string textOf(const MS_sqlda& row, const char16_t* name, size_t limit)
+{
+    std::string text = narrowOf(column(row, name));
+    if (text.size() > limit)
+        text.resize(limit);
+    return text;
+}
+
+bool printable(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+// The first row of the SELECT on the information table, or on its older
+// name form when the table is not there.
+bool firstInfoRow(MS_sqlda& row, const std::u16string& infoName, const char16_t* order)
+{
+    std::u16string older = u"_" + infoName.substr(1);
+    for (const std::u16string& name : {infoName, older}) {
+        TChar quoted[160] = {};
+        if (tlDBWin_quoteIdentifierW(quoted, 160, name.c_str()) != 0 || !tlDB_findTable(name.c_str()))
+            continue;
+        std::u16string sql = u"SELECT * FROM " + std::u16string(quoted) + order + u";";
+        UInt16 id = 0;
+        if (tlDB_openCursorWithParams(&id, sql.c_str(), nullptr, 0) != 0)
+            continue;
+        std::memset(&row, 0, sizeof row);
+        bool found = tlDB_fetchRowByID(&row, id) == 0;
+        if (tlDB_closeCursorByID(id) == 0 && !found)
+            tlDB_freeSQLDADescriptor(&row);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+void copyOut(char* out, const std::string& text, size_t limit)
+{
+    if (out)
+        tlString_copyNA(out, text.c_str(), int(limit));
+}
+
+std::string byText(const std::string& date, const std::string& user)
+{
+    return user.empty() ? date : date + " by " + user + ".";
+}
+
+}  // namespace
+
+int server_getDBTableName(TChar* out, const TChar* shortName, int size)
+{
+    if (!out || !shortName)
+        return TLLIB_ERROR;
+    std::u16string name = u"Table_" + std::u16string(shortName);
+    tlTChar_copyN(out, name.c_str(), size > 0 ? size : 30);
+    return TLLIB_SUCCESS;
+}
+
+int server_getDBInfoName(TChar* out, const TChar* shortName, int size)
+{
+    if (!out || !shortName)
+        return TLLIB_ERROR;
+    std::u16string name = u"iTable_" + std::u16string(shortName);
+    tlTChar_copyN(out, name.c_str(), size > 0 ? size : 31);
+    return TLLIB_SUCCESS;
+}
+
+int server_getShortTableName(TChar* out, const TChar* tableName)
+{
+    if (!out || !tableName || std::char_traits<char16_t>::length(tableName) < 6)
+        return TLLIB_ERROR;
+    tlTChar_copyN(out, tableName + 6, 31);
+    return TLLIB_SUCCESS;
+}
 
 int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
-                               char* created, char* modified, char* cacheDate, void* unused1, int unused2,
-                               int* featureCount, char* additional)
+                               char* created, char* modified, char* cacheDate, char* lastActionDate,
+                               int lastActionSize, int* featureCount, char* additional)
 {
-    return TLLIB_ERROR;
+    (void)database;
+    if (!tableName || !tableName[0])
+        return TLLIB_ERROR;
+    TChar info[64] = {};
+    server_getDBInfoName(info, wideOf(tableName).c_str(), 0);
+    std::u16string infoName = info;
+    int status = TLLIB_SUCCESS;
+    if (description || created) {
+        MS_sqlda row;
+        if (firstInfoRow(row, infoName, u"")) {
+            copyOut(description, textOf(row, u"Action", 255), 255);
+            copyOut(created, byText(textOf(row, u"Action_Date", 255), userOf(row)), 127);
+            tlDB_freeSQLDADescriptor(&row);
+        } else {
+            copyOut(description, "", 255);
+            copyOut(created, "", 127);
+            status = TLLIB_ERROR;
+        }
+    }
+    if (modified || cacheDate || featureCount || version || additional || lastActionDate) {
+        MS_sqlda row;
+        if (firstInfoRow(row, infoName, u" ORDER BY Report_Number DESC")) {
+            std::string date = textOf(row, u"Action_Date", 255);
+            copyOut(modified, byText(date, userOf(row)), 127);
+            if (lastActionDate && lastActionSize > 0)
+                copyOut(lastActionDate, date, size_t(lastActionSize - 1));
+            if (featureCount)
+                *featureCount = tlTChar_atoi(column(row, u"Num_Features") ? column(row, u"Num_Features") : u"0");
+            // The whole version: a three-character cut would read 1.12 as 1.1.
+            std::string versionText = textOf(row, u"Table_Version", 63);
+            copyOut(version, versionText, 63);
+            fDict_splitDictVersion(versionText.c_str(), &gSettings.dialog.ftm.selected.iMajorVersion,
+                                   &gSettings.dialog.ftm.selected.iMinorVersion);
+            std::string flags = textOf(row, u"Table_Info", 255);
+            copyOut(additional, printable(flags) ? flags : "", 255);
+            tlDB_freeSQLDADescriptor(&row);
+            if (cacheDate) {
+                char cacheCreated[128] = {}, cacheModified[128] = {};
+                fileDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
+                                       tableName);
+                copyOut(cacheDate, cacheModified, 255);
+            }
+        } else {
+            copyOut(modified, "", 127);
+            copyOut(version, "", 63);
+            copyOut(additional, "", 255);
+            if (featureCount)
+                *featureCount = 0;
+            status = TLLIB_ERROR;
+        }
+    }
+    return status;
+}
+
+int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const char* tableName,
+                         const char* lockedTables)
+{
+    if (!info || !tableName)
+        return TLLIB_ERROR;
+    std::memset(info, 0, sizeof *info);
+    tlString_copyNA(info->cShortNameA, tableName, 63);
+    int status = server_getSingleTableInfoA(tableName, database, info->cDescrA, info->cVersionA, info->cCreatedA,
+                                            info->cModifiedA, info->cCacheCreatedA, nullptr, 0,
+                                            &info->iNumFeatures, info->cIsVORNEXA);
+    if (status != TLLIB_SUCCESS)
+        tlString_copyNA(info->cDescrA, "[Information Table not found]", 255);
+    std::string flags = info->cIsVORNEXA;
+    for (char& c : flags)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    bool vornex = flags.find("TRUE") != std::string::npos;
+    info->iIsVORNEX = vornex ? 1 : 0;
+    tlString_copyNA(info->cIsVORNEXA, vornex ? "VORNEX=True" : "VORNEX=False", 63);
+    fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
+    info->biLocked = lockedTables && tlStringAsList_isMemberA(lockedTables, tableName, ",", " ", true) ? 1 : 0;
+    return status;
+}
+
+int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
+                                const char* database, const char* fileDsnFolders, const char* excluded)
+{
+    (void)fileDsnFolders;
+    if (!list)
+        return TLLIB_SUCCESS;
+    if (database && database[0]) {
+        char active[256] = {};
+        if (tlDB_getActiveDatabaseA(active) != TLLIB_SUCCESS || tlStringMatch_cmpNoCaseA(active, database) != 0) {
+            std::vector<char> name(database, database + std::strlen(database) + 1);
+            int status = tlDB_attachDatabaseA(name.data(), nullptr);
+            if (status != TLLIB_SUCCESS)
+                return status;
+        }
+    }
+    if (count)
+        *count = 0;
+    if (int size = tlList_getSize(list); size > 0)
+        tlList_deleteMemberByIndex(list, 1, size);
+    StringList* tables = nullptr;
+    if (tlDB_describeDatabase(&tables) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    for (int i = 0; i < mdlStringList_size(tables); ++i) {
+        const WChar* table = nullptr;
+        if (mdlStringList_getMember(&table, nullptr, tables, i) != 0 || !table ||
+            tlStringMatch_cmpNoCaseN(table, u"Table_", 6) != 0)
+            continue;
+        std::string name = narrowOf(table + 6);
+        if (name.empty() || tlStringMatch_cmpNoCaseA(name.c_str(), "Suggested_Features") == 0 ||
+            (excluded && tlStringAsList_isMemberA(excluded, name.c_str(), ",;", " ", true)))
+            continue;
+        FEATURE_TABLE_INFO info;
+        if (server_readTableInfo(&info, database, name.c_str(), lockedTables) != TLLIB_SUCCESS)
+            continue;
+        tlList_insertAfterMemberIndex(list, -1, 1, &info);
+        if (count)
+            ++*count;
+    }
+    mdlStringList_destroy(tables);
+    return TLLIB_SUCCESS;
 }
 
 int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2)
 {
-    return TLLIB_ERROR;
+    (void)userKey;
+    if (!tableName || !tableName[0])
+        return TLLIB_ERROR;
+    const TChar* source = database ? database : u"";
+    ftmIO_resetRowCount(0);
+    TChar table[64] = {};
+    server_getDBTableName(table, tableName, 0);
+    std::string shortName = narrowOf(tableName);
+    auto mappingCheck = [&] {
+        featureTable_checkFeatureTableMapping(root, readOption1 != 0, false, readOption1 != 0, readOption1 != 0,
+                                              false, false, readOption2 != 0, readOption2 != 0);
+    };
+
+    // An unchanged table is read from the local cache copy.
+    TChar cachePath[512] = {};
+    std::u16string standard = wideOf(gSettings.cStandardA);
+    std::u16string discipline = wideOf(gSettings.Discipline);
+    if (root && fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, tableName,
+                                   u"DICT", false) == TLLIB_SUCCESS) {
+        char modified[128] = {};
+        server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr,
+                                   0, nullptr, nullptr);
+        char cacheCreated[128] = {}, cacheModified[128] = {};
+        fileDict_getCacheDates(cacheCreated, cacheModified, narrowOf(source).c_str(), gSettings.Discipline,
+                               shortName.c_str());
+        if (modified[0] && std::strcmp(modified, cacheModified) == 0 &&
+            fDict_loadCacheFile(root, source, tableName) == TLLIB_SUCCESS) {
+            mappingCheck();
+            return TLLIB_SUCCESS;
+        }
+    }
+
+    if (!tlDB_findTable(table)) {
+        std::u16string text = u"ERROR: Couldn't import Feature Table '" + std::u16string(tableName) +
+                              u"'. The table could not be found in the database.\n\nCheck that the table name is "
+                              u"under 25 characters, and modify the table name to be shorter if it is over 25 "
+                              u"characters.";
+        errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Warning, 1);
+        return TLLIB_ERROR;
+    }
+    TChar quoted[160] = {};
+    tlDBWin_quoteIdentifierW(quoted, 160, table);
+    std::u16string sql = u"SELECT * FROM " + std::u16string(quoted) + u" ORDER BY Id ASC;";
+    UInt16 id = 0;
+    if (!root || tlDB_openCursorWithParams(&id, sql.c_str(), nullptr, 0) != 0) {
+        std::u16string text = u"ERROR: Couldn't import Feature Table '" + std::u16string(tableName) + u"'";
+        errorMsg_logDBError(text.c_str(), TLLIB_ERROR);
+        return TLLIB_ERROR;
+    }
+    MS_sqlda row;
+    std::memset(&row, 0, sizeof row);
+    int count = 0;
+    while (tlDB_fetchRowByID(&row, id) == 0)
+        if (!ftmIO_importFeature(root, &row, &count))
+            break;
+    if (tlDB_closeCursorByID(id) == 0)
+        tlDB_freeSQLDADescriptor(&row);
+
+    // The cache copy carries the history's texts, so the next import can
+    // tell that it is current.
+    FEATURE_TABLE_INFO info{};
+    tlString_copyNA(info.cShortNameA, shortName.c_str(), 63);
+    server_getSingleTableInfoA(shortName.c_str(), nullptr, info.cDescrA, info.cVersionA, info.cCreatedA,
+                               info.cModifiedA, nullptr, nullptr, 0, &info.iNumFeatures, info.cIsVORNEXA);
+    info.root = root;
+    fDict_saveCacheFile(&info, source);
+    mappingCheck();
+    return TLLIB_SUCCESS;
+}
+
+namespace
+{
+
+std::u16string quotedName(const std::u16string& name)
+{
+    TChar quoted[160] = {};
+    tlDBWin_quoteIdentifierW(quoted, 160, name.c_str());
+    return quoted;
+}
+
+bool hasColumn(const std::u16string& table, const char16_t* name)
+{
+    MS_sqlda columns;
+    std::memset(&columns, 0, sizeof columns);
+    if (tlDB_describeTable(&columns, table.c_str()) != 0)
+        return false;
+    bool found = false;
+    for (int i = 0; i < columns.numColumns && !found; ++i)
+        found = columns.name && columns.name[i] && tlStringMatch_cmpNoCase(columns.name[i], name) == 0;
+    tlDB_freeSQLDADescriptor(&columns);
+    return found;
+}
+
+// Writes the rows of the tree in pre-order; the first failing status.
+int exportRows(TLLIB_SYMBOLOGYFEATURE* first, const TChar* table)
+{
+    for (TLLIB_SYMBOLOGYFEATURE* record = first; record; record = record->next) {
+        if (int status = ftmIO_exportFeature(record, table); status != TLLIB_SUCCESS)
+            return status;
+        if (int status = exportRows(record->firstChild, table); status != TLLIB_SUCCESS)
+            return status;
+    }
+    return TLLIB_SUCCESS;
+}
+
+bool isOlderInfoTable(const std::u16string& infoName)
+{
+    std::u16string older = u"_" + infoName.substr(1);
+    return tlDB_findTable(older.c_str());
+}
+
+// The older "_Table_<name>" takes the current information-table name.
+int renameOlderInfoTable(const std::u16string& infoName)
+{
+    std::u16string older = u"_" + infoName.substr(1);
+    TChar error[512] = {};
+    int status = tlDB_renameTable(infoName.c_str(), older.c_str(), nullptr, error);
+    if (status != TLLIB_SUCCESS)
+        errorMsg_logDBError(u"ERROR: Couldn't rename the information table", status);
+    return status;
+}
+
+std::u16string sqlLongString()
+{
+    TChar type[64] = {};
+    tlConfig_getCfgVar(type, u"_TRELVAMOND_SQL_LONG_STRING", 63);
+    return type;
+}
+
+}  // namespace
+
+int server_createFeatureTable(const TChar* tableName)
+{
+    if (!tableName || !tableName[0])
+        return TLLIB_ERROR;
+    WChar message[512] = {};
+    std::u16string longType = sqlLongString();
+    if (featureTableDB_createFeatureTableW(tableName, longType.empty() ? nullptr : longType.c_str(), message) == 0)
+        return TLLIB_SUCCESS;
+    // The compound texts and key-in pieces hold up to 2,000 characters.
+    std::u16string sql = u"CREATE TABLE " + quotedName(tableName) +
+                         u" (Feature VARCHAR(255), Description VARCHAR(255), Flags INTEGER, Type INTEGER, Id "
+                         u"INTEGER, ParentId INTEGER, Match_Types VARCHAR(255), Special_Flags INTEGER, ElmType_Info "
+                         u"VARCHAR(2000), Extra_Info VARCHAR(2000), UserKeyin1 VARCHAR(2000), UserKeyin2 "
+                         u"VARCHAR(2000), UserKeyin3 VARCHAR(2000), UserKeyin4 VARCHAR(2000));";
+    int status = tlDB_processSQL(sql.c_str());
+    if (status == TLLIB_SUCCESS)
+        return TLLIB_SUCCESS;
+    TChar error[512] = {};
+    tlDB_getErrorText(error, nullptr, 511, status);
+    std::u16string text = u"ERROR: Couldn't create table '" + std::u16string(tableName) + u"' using SQL:\n'" + sql +
+                          u"'" + error;
+    errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
+    return status;
+}
+
+int server_createInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags, bool showErrors)
+{
+    if (!infoName || !action || !user || !date || !flags)
+        return TLLIB_ERROR;
+    std::u16string sql = u"CREATE TABLE " + quotedName(infoName) +
+                         u" (Report_Number INTEGER, User_Name VARCHAR(255), Action_Date VARCHAR(255), Action "
+                         u"VARCHAR(255), Num_Features INTEGER, Table_Version VARCHAR(255), Table_Info "
+                         u"VARCHAR(255));";
+    int status = tlDB_processSQL(sql.c_str());
+    if (status == TLLIB_SUCCESS)
+        return server_updateInfoTable(infoName, action, version, user, date, features, flags);
+    if (showErrors) {
+        TChar error[512] = {};
+        tlDB_getErrorText(error, nullptr, 511, status);
+        std::u16string text = u"ERROR: Couldn't create table '" + std::u16string(infoName) + u"' using SQL:\n'" +
+                              sql + u"'" + error;
+        errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
+    }
+    return status;
+}
+
+int server_updateInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags)
+{
+    if (!infoName || !action || !user || !date || !flags)
+        return TLLIB_ERROR;
+    std::u16string table = infoName;
+    if (!tlDB_findTable(table.c_str())) {
+        if (isOlderInfoTable(table)) {
+            if (int status = renameOlderInfoTable(table); status != TLLIB_SUCCESS)
+                return status;
+        } else {
+            char* now = tlMisc_getAsciiTimeA();
+            std::u16string time = wideOf(now);
+            if (int status = server_createInfoTable(infoName, action, version, user, time.c_str(), 0, flags, true);
+                status != TLLIB_SUCCESS)
+                return status;
+        }
+    }
+    for (const char16_t* column : {u"Table_Version", u"Table_Info"})
+        if (!hasColumn(table, column)) {
+            std::u16string sql = u"ALTER TABLE " + quotedName(table) + u" ADD " + column + u" VARCHAR(255)";
+            if (int status = tlDB_processSQL(sql.c_str()); status != TLLIB_SUCCESS) {
+                std::u16string text = u"ERROR: Couldn't insert column " + std::u16string(column) + u" into table '" +
+                                      table + u"'";
+                errorMsg_logDBError(text.c_str(), status);
+                return status;
+            }
+        }
+    int rows = tlDB_getNumTableRows(table.c_str());
+    std::u16string number = wideOf(std::to_string(rows < 0 ? 1 : rows + 1).c_str());
+    std::u16string count = wideOf(std::to_string(features).c_str());
+    const TChar* values[] = {number.c_str(), user, date, action, count.c_str(), version ? version : u"", flags};
+    // The user column is chosen from the table's columns rather than by a
+    // failing insert, which would end a transaction on some servers. "User"
+    // is a reserved word there, so it goes in quoted.
+    const char16_t* userColumn = hasColumn(table, u"User_Name") ? u"User_Name" : u"\"User\"";
+    std::u16string sql = u"INSERT INTO " + quotedName(table) + u" (Report_Number, " + userColumn +
+                         u", Action_Date, Action, Num_Features, Table_Version, Table_Info) VALUES (?, ?, ?, ?, ?, ?, "
+                         u"?);";
+    int status = tlDB_processSQLParams(sql.c_str(), values, 7);
+    if (status == TLLIB_SUCCESS)
+        return TLLIB_SUCCESS;
+    errorMsg_logDBError((u"ERROR: Couldn't update Info table '" + table + u"'").c_str(), status);
+    return status;
+}
+
+int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* user,
+                       const TChar* database)
+{
+    if (!info || !root || !user)
+        return TLLIB_ERROR;
+    const TChar* source = database ? database : u"";
+    char* nowText = tlMisc_getAsciiTimeA();
+    std::string now = nowText ? nowText : "";
+    std::u16string name = wideOf(info->cShortNameA);
+    TChar tableBuffer[64] = {}, infoBuffer[64] = {};
+    server_getDBTableName(tableBuffer, name.c_str(), 0);
+    server_getDBInfoName(infoBuffer, name.c_str(), 0);
+    info->iNumFeatures = 0;
+
+    // The older information table is renamed first: some servers refuse a
+    // rename inside the transaction below.
+    if (!tlDB_findTable(infoBuffer) && isOlderInfoTable(infoBuffer))
+        if (int status = renameOlderInfoTable(infoBuffer); status != TLLIB_SUCCESS)
+            return status;
+    // Drop, create, rows and history in one transaction where the driver
+    // allows it, so a failure leaves the table and its history as they were.
+    bool transaction = tlDBWin_beginTransaction() == 0;
+    auto fail = [&](int status) {
+        if (transaction)
+            tlDBWin_endTransaction(false);
+        if (!info->root)
+            info->root = root;
+        if (fDict_saveCacheFile(info, source) == TLLIB_SUCCESS) {
+            TChar folder[512] = {};
+            tlConfig_getCfgVar(folder, u"TRELVAMOND_CACHE_DIR", 511);
+            std::u16string text = u"A backup dictionary file has been created in:\n\n '" + std::u16string(folder) +
+                                  u"'.\n\nThis file can be imported using the Feature Table Editor's 'Import' "
+                                  u"command.";
+            errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Information, 1);
+        }
+        return status;
+    };
+    if (tlDB_findTable(tableBuffer)) {
+        TChar error[512] = {};
+        if (int status = tlDB_dropTable(tableBuffer, error); status != TLLIB_SUCCESS)
+            return fail(status);
+    }
+    if (int status = server_createFeatureTable(tableBuffer); status != TLLIB_SUCCESS)
+        return fail(status);
+
+    ftmIO_isDBWrite(1);
+    TLLIB_SYMBOLOGYFEATURE* next = root->next;
+    root->next = nullptr;
+    featureTable_addListIds(root);
+    ftmIO_resetRowCount(0);
+    int status = exportRows(root->firstChild, tableBuffer);
+    int written = ftmIO_getRowCount();
+    root->next = next;
+    if (status != TLLIB_SUCCESS)
+        return fail(status);
+    info->iNumFeatures = written;
+
+    std::u16string time = wideOf(now.c_str());
+    std::u16string version = wideOf(info->cVersionA);
+    status = server_updateInfoTable(infoBuffer, u"Export", version.c_str(), user, time.c_str(), written,
+                                    info->iIsVORNEX ? u"VORNEX=True" : u"VORNEX=False");
+    if (status != TLLIB_SUCCESS)
+        return fail(status);
+    if (transaction && tlDBWin_endTransaction(true) != 0)
+        return fail(TLLIB_ERROR);
+
+    std::string modified = now + " by " + narrowOf(user) + ".";
+    tlString_copyNA(info->cModifiedA, modified.c_str(), 127);
+    info->root = root;
+    fDict_saveCacheFile(info, source);
+    info->biModified = 0;
+    return TLLIB_SUCCESS;
+}
+
+int server_deleteFeatureTable(const TChar* tableName, TChar* errorText)
+{
+    if (!tableName || !tableName[0])
+        return TLLIB_ERROR;
+    TChar table[64] = {}, info[64] = {};
+    server_getDBTableName(table, tableName, 0);
+    server_getDBInfoName(info, tableName, 0);
+    tlDB_dropTable(info, nullptr);
+    TChar databaseText[512] = {};
+    int status = tlDB_dropTable(table, databaseText);
+    if (status != TLLIB_SUCCESS && errorText) {
+        std::u16string text = u"ERROR: Couldn't drop table '" + std::u16string(tableName) + u"'" + databaseText;
+        tlTChar_copyN(errorText, text.c_str(), 511);
+    }
+    return status;
 }
 
 bool server_findFeatureTable(const TChar* tableName)

@@ -1,21 +1,74 @@
 // server: feature tables in the standards server's database.
 #pragma once
 #include "featureTypes.h"
+#include "tlList.h"
 #include "tlTypes.h"
 
-// Reads a table's information rows (narrow outputs of the given sizes:
-// description 255, version 63, created and modified 127, cache date 255,
-// additional text 255). 0 or an error.
-//
-// The database store of feature tables is not built yet: no table is found
-// (0x8000).
+// "Table_<name>" (cut to size characters, 30 when size is 0) and
+// "iTable_<name>" (31); the short name of a "Table_" name (its text after
+// the six-character prefix, at most 31). 0; 0x8000 for a missing argument.
+int server_getDBTableName(TChar* out, const TChar* shortName, int size);
+int server_getDBInfoName(TChar* out, const TChar* shortName, int size);
+int server_getShortTableName(TChar* out, const TChar* tableName);
+// Reads a table's information from its information table iTable_<name>
+// (or the older "_Table_<name>"): description and created text ("%s by
+// %s.", user from User_Name or User) from row 1; modified text, last action
+// date, number of features, the whole Table_Version and Table_Info (empty
+// when unprintable) from the newest row; cache dates from the local cache
+// copy. Null outputs are skipped, and a query whose outputs are all null is
+// not run. Narrow limits: description 255, version 63, created and modified
+// 127, cache date 255, flags 255. 0, or 0x8000 when the information table
+// cannot be read.
 int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
-                               char* created, char* modified, char* cacheDate, void* unused1, int unused2,
-                               int* featureCount, char* additional);
-// Reads the table's rows into the tree below the root. 0 or an error
-// (0x8000 while the database store is not built).
+                               char* created, char* modified, char* cacheDate, char* lastActionDate,
+                               int lastActionSize, int* featureCount, char* additional);
+// The record of one table (zeroed first): its information, the VORNEX flag
+// and text, the version numbers, locked when named in the comma list. The
+// Description reads "[Information Table not found]" when the information
+// table cannot be read (and the reader's status is returned).
+int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const char* tableName,
+                         const char* lockedTables);
+// Lists every "Table_" table of the database (attached when it is not the
+// active one) in catalogue order, leaving out Suggested_Features, excluded
+// names (";" or ",") and tables whose information cannot be read. The count
+// is set to the members added (the list's last member is removed first).
+// 0, or the attach's failure.
+int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
+                                const char* database, const char* fileDsnFolders, const char* excluded);
+// Reads Table_<name> into the tree below the root: from the local cache
+// copy when its modified text equals the newest history row's, otherwise
+// the rows in Id order (then saved as the cache copy); the mapping check
+// runs with the two options. A missing table reports "ERROR: Couldn't
+// import Feature Table '%s'. The table could not be found in the
+// database. ..." (box -119). 0 or 0x8000.
 int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
                               TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2);
+// Creates the feature table (the feature-table library's schema, else the
+// fourteen columns with the long texts as VARCHAR(2000)); on failure shows
+// "ERROR: Couldn't create table '%s' using SQL:\n'%s'" with the database's
+// text (box -119). 0 or the error.
+int server_createFeatureTable(const TChar* tableName);
+// Creates the information table (seven columns) with its first row. 0 or the
+// error (shown when asked).
+int server_createInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags, bool showErrors);
+// Appends one history row (Report_Number = rows + 1, values bound; the User
+// column where User_Name is missing). A missing table takes the older
+// "_Table_" one renamed, or is created; old tables gain Table_Version and
+// Table_Info. 0 or the error.
+int server_updateInfoTable(const TChar* infoName, const TChar* action, const TChar* version, const TChar* user,
+                           const TChar* date, int features, const TChar* flags);
+// Rewrites Table_<name> from the tree and appends the history row "Export"
+// with the number written, inside one transaction where the driver allows
+// it: a failure leaves the table and its history as they were, and the tree
+// is saved as a backup dictionary. Sets the record's Modified text and
+// clears its modified byte. 0 or the error.
+int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* user,
+                       const TChar* database);
+// Drops iTable_<name> (result ignored) and Table_<name>; on failure the
+// error text (512) is "ERROR: Couldn't drop table '<name>'" followed by the
+// database's text. 0 or the error.
+int server_deleteFeatureTable(const TChar* tableName, TChar* errorText);
 // True when "Table_<name>" exists in the attached database.
 bool server_findFeatureTable(const TChar* tableName);
 

@@ -358,7 +358,8 @@ struct VersionDialog : FileMenu
     void SetUp() override
     {
         FileMenu::SetUp();
-        // Database storage: the table writer is not reached (its seam refuses).
+        // Database storage without an attached database: the table writer
+        // fails after the version questions and shows its own error last.
         gSettings.storageMode = StorageMode_Database;
         gSettings.dialog.ftm.iAutoIncrementRevision = 1;
         mdlSystem_defineCfgVar(u"_TRELVAMOND_DICT_DIR", u"1", CFGLEVEL_User);
@@ -385,7 +386,8 @@ TEST_F(VersionDialog, AGreaterVersionIsTakenAtOnce)
     answerVersion(u"1", u"1");
     ftmIO_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, true);
     EXPECT_STREQ(info()->cVersionA, "1.1");
-    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);   // the writer's error, no question
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text).rfind("ERROR: Couldn't create table 'Table_Roads'", 0), 0u);
     EXPECT_STREQ(gSettings.dialog.ftm.selected.cShortNameA, "Roads");
 }
 
@@ -397,7 +399,7 @@ TEST_F(VersionDialog, TheSameOrASmallerVersionNeedsAYes)
     answerVersion(u"0", u"9");
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
     ftmIO_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, true);
-    ASSERT_EQ(dgnhost_messageBoxCount(), 2);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 3);   // the two questions, then the writer's error
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
               "WARNING: You have chosen to keep the Version number the same as the last saved Version. Are you sure "
               "you want to continue?");

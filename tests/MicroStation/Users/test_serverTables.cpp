@@ -1,0 +1,317 @@
+// Feature tables on the standards database: the table list with its
+// exclusions and one table's information read from its history, with the
+// older information-table name and user column, on SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../KelvraLib/tlDBWinTestEnv.h"
+#include "feature.h"
+#include "featureTable.h"
+#include "featureTableDB.h"
+#include "ftm.h"
+#include "ftmIO.h"
+#include "mainSettings.h"
+#include "mdlSystemCfg.h"
+#include "msDialog.h"
+#include "server.h"
+#include "tlDBWin.h"
+#include "tlList.h"
+#include "tlStringDynamic.h"
+
+namespace
+{
+
+using testSupport::wide;
+
+struct ServerTables : ::testing::TestWithParam<const char*>
+{
+    bool postgres = false;
+    void SetUp() override
+    {
+        std::memset(&gSettings, 0, sizeof(gSettings));
+        postgres = std::string(GetParam()) == "postgres";
+        std::u16string connect;
+        if (postgres) {
+            const dbtest::Postgres& server = dbtest::Postgres::instance();
+            if (server.connect().empty())
+                GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+            connect = server.connect();
+        } else {
+            std::string file = dbtest::folder() + "/serverTables.sqlite";
+            std::remove(file.c_str());
+            connect = dbtest::sqliteConnect(file);
+        }
+        ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
+        for (const char16_t* table : {u"Table_Roads", u"Table_Suggested_Features", u"iTable_Roads", u"Report_Inf_x",
+                                      u"Table_Water", u"_Table_Water", u"Table_Power"})
+            tlDBWin_processSQLW((u"DROP TABLE IF EXISTS " + std::u16string(table)).c_str());
+    }
+    void TearDown() override
+    {
+        tlDBWin_disconnectDatabase();
+        std::memset(&gSettings, 0, sizeof(gSettings));
+    }
+    static void sql(const char16_t* statement) { ASSERT_EQ(0, tlDBWin_processSQLW(statement)) << dbtest::utf8(statement); }
+    static void infoTable(const std::u16string& name, const char16_t* userColumn)
+    {
+        sql((u"CREATE TABLE " + name + u" (Report_Number INTEGER, " + userColumn +
+             u" VARCHAR(255), Action_Date VARCHAR(255), Action VARCHAR(255), Num_Features INTEGER, "
+             u"Table_Version VARCHAR(255), Table_Info VARCHAR(255))")
+                .c_str());
+    }
+    // The stored name of a table as the catalogue gives it back.
+    std::string stored(const std::string& name) const
+    {
+        if (!postgres)
+            return name;
+        std::string out = name;
+        for (char& c : out)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(ServerTables, ListsOnlyFeatureTablesWithReadableInformation)
+{
+    sql(u"CREATE TABLE Table_Roads (Feature VARCHAR(255))");
+    sql(u"CREATE TABLE Table_Suggested_Features (Feature VARCHAR(255))");
+    sql(u"CREATE TABLE Report_Inf_x (Id INTEGER)");
+    sql(u"CREATE TABLE Table_Power (Feature VARCHAR(255))");   // no information table: left out
+    infoTable(u"iTable_Roads", u"User_Name");
+    sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann Lee', 'Mon Jan  1 10:00:00 2024', 'Road features', 0, '1.0', "
+        u"'VORNEX=False')");
+    sql(u"INSERT INTO iTable_Roads VALUES (2, 'Bob Ray', 'Tue Jan  2 11:00:00 2024', 'Export', 12, '1.12', "
+        u"'VORNEX=True')");
+
+    TLLIB_LINKEDLISTNODE* list = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    int count = -1;
+    ASSERT_EQ(0, server_readFeatureTableList(list, &count, "Water, roads", nullptr, nullptr, nullptr));
+    ASSERT_EQ(1, count);
+    ASSERT_EQ(1, tlList_getSize(list));
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, 1));
+    EXPECT_EQ(stored("Roads"), info->cShortNameA);
+    EXPECT_STREQ("Road features", info->cDescrA);
+    EXPECT_STREQ("Mon Jan  1 10:00:00 2024 by Ann Lee.", info->cCreatedA);
+    EXPECT_STREQ("Tue Jan  2 11:00:00 2024 by Bob Ray.", info->cModifiedA);
+    EXPECT_EQ(12, info->iNumFeatures);
+    // The whole version: 1.12, not 1.1.
+    EXPECT_STREQ("1.12", info->cVersionA);
+    EXPECT_EQ(1, info->iMajorVersion);
+    EXPECT_EQ(12, info->iMinorVersion);
+    EXPECT_STREQ("VORNEX=True", info->cIsVORNEXA);
+    EXPECT_EQ(1, info->iIsVORNEX);
+    EXPECT_EQ(1, info->biLocked);
+
+    // Excluded names stay out.
+    ASSERT_EQ(0, server_readFeatureTableList(list, &count, nullptr, nullptr, nullptr, "Other;ROADS"));
+    EXPECT_EQ(0, count);
+    tlList_destroy(&list);
+}
+
+TEST_P(ServerTables, OlderInformationTableAndUserColumn)
+{
+    sql(u"CREATE TABLE Table_Water (Feature VARCHAR(255))");
+    infoTable(u"_Table_Water", u"\"User\"");
+    sql(u"INSERT INTO _Table_Water VALUES (1, 'Ann Lee', 'Mon Jan  1 10:00:00 2024', 'Pipes', 0, '2.3', "
+        u"'VORNEX=False')");
+    char description[256] = {}, version[64] = {}, created[128] = {}, modified[128] = {}, flags[256] = {};
+    char last[16] = {};
+    int features = -1;
+    ASSERT_EQ(0, server_getSingleTableInfoA(stored("Water").c_str(), nullptr, description, version, created,
+                                            modified, nullptr, last, sizeof last, &features, flags));
+    EXPECT_STREQ("Pipes", description);
+    EXPECT_STREQ("2.3", version);
+    EXPECT_STREQ("Mon Jan  1 10:00:00 2024 by Ann Lee.", created);
+    EXPECT_STREQ("Mon Jan  1 10:00:00 2024 by Ann Lee.", modified);
+    EXPECT_STREQ("Mon Jan  1 10:0", last);   // cut to its size
+    EXPECT_EQ(0, features);
+    EXPECT_STREQ("VORNEX=False", flags);
+
+    // Only the outputs asked for: the description alone.
+    char onlyDescription[256] = {};
+    ASSERT_EQ(0, server_getSingleTableInfoA(stored("Water").c_str(), nullptr, onlyDescription, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, 0, nullptr, nullptr));
+    EXPECT_STREQ("Pipes", onlyDescription);
+}
+
+TEST_P(ServerTables, MissingInformationTableAndUnprintableFlags)
+{
+    sql(u"CREATE TABLE Table_Power (Feature VARCHAR(255))");
+    FEATURE_TABLE_INFO info;
+    EXPECT_EQ(0x8000, server_readTableInfo(&info, nullptr, "Power", nullptr));
+    EXPECT_STREQ("Power", info.cShortNameA);
+    EXPECT_STREQ("[Information Table not found]", info.cDescrA);
+    EXPECT_STREQ("VORNEX=False", info.cIsVORNEXA);
+
+    infoTable(u"iTable_Roads", u"User_Name");
+    const WChar* values[] = {u"bad\x01text"};
+    ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'd', 'R', 3, '1.0', ?)",
+                                           values, nullptr, 1));
+    char flags[256] = "untouched";
+    ASSERT_EQ(0, server_getSingleTableInfoA(stored("Roads").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, 0, nullptr, flags));
+    EXPECT_STREQ("", flags);
+}
+
+TEST_P(ServerTables, ImportAndLoadThroughTheManager)
+{
+    testSupport::TempDir cache{"serverCache"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    gSettings.bGraphicsMode = 1;
+    dgnhost_clearMessageBoxes();
+    WChar message[512] = {};
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Roads", nullptr, message));
+    TLLIB_SYMBOLOGYFEATURE* source = featureTable_createList(u"Roads");
+    for (const char* name : {"Kerb", "Verge"}) {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, name);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        body.keyinOrder = -1;
+        feature_addNewUnderFeature(source, &body, source, 0);
+    }
+    featureTable_addListIds(source);
+    ftmIO_isDBWrite(1);
+    ASSERT_EQ(0, ftmIO_exportFeatureList(source, u"Table_Roads"));
+    featureTable_destroyList(&source);
+    infoTable(u"iTable_Roads", u"User_Name");
+    sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'Mon Jan  1 10:00:00 2024', 'Road features', 2, '1.0', "
+        u"'VORNEX=False')");
+
+    // A missing table: the message, box -119.
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Walls");
+    EXPECT_EQ(0x8000, server_importFeatureTable(u"Walls", u"", nullptr, StorageMode_Database, root, 0, 0));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_ERROR, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(0)->icon);
+    EXPECT_EQ("ERROR: Couldn't import Feature Table 'Walls'. The table could not be found in the database.\n\nCheck "
+              "that the table name is under 25 characters, and modify the table name to be shorter if it is over 25 "
+              "characters.",
+              dbtest::utf8(dgnhost_getMessageBox(0)->text));
+    featureTable_destroyList(&root);
+
+    // The one database table is chosen and loaded with its rows.
+    gSettings.storageMode = StorageMode_Database;
+    gSettings.biDatabaseLogin = 1;
+    ASSERT_EQ(0, ftm_checkFeatureTable(nullptr, 0, 1, 0, 0, 0, 1, 0));
+    ASSERT_NE(nullptr, gSettings.featureTableRoot);
+    EXPECT_EQ(stored("Roads"), gSettings.featureTableRoot->settings.name);
+    std::vector<std::string> children;
+    for (TLLIB_SYMBOLOGYFEATURE* f = gSettings.featureTableRoot->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge"}), children);
+    EXPECT_EQ("Roads", std::string(gSettings.cLoadedTablesP));
+
+    // With the cache copy as new as the history, no row is read: rows
+    // deleted from the database do not show.
+    std::u16string name = wide(stored("Roads"));
+    root = featureTable_createList(name.c_str());
+    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    featureTable_destroyList(&root);
+    sql(u"DELETE FROM Table_Roads WHERE Feature = 'Verge'");
+    root = featureTable_createList(name.c_str());
+    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    children.clear();
+    for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge"}), children);
+    featureTable_destroyList(&root);
+    // A newer history row makes the database rows count again.
+    sql(u"INSERT INTO iTable_Roads VALUES (2, 'Bob', 'Tue Jan  2 10:00:00 2024', 'Export', 1, '1.1', 'VORNEX=False')");
+    root = featureTable_createList(name.c_str());
+    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    children.clear();
+    for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb"}), children);
+    featureTable_destroyList(&root);
+
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+TEST_P(ServerTables, ExportRewritesTheTableAndAppendsItsHistory)
+{
+    testSupport::TempDir cache{"serverExport"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
+    for (const char* name : {"Kerb", "Verge", "Gully"}) {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, name);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        body.keyinOrder = -1;
+        feature_addNewUnderFeature(root, &body, root, 0);
+    }
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, "Roads");
+    std::strcpy(info.cVersionA, "1.12");
+    info.biModified = 1;
+    ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"ExportDB"));
+    EXPECT_EQ(3, info.iNumFeatures);
+    EXPECT_EQ(0, info.biModified);
+    EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
+              dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
+    // Without an information table: row 1 made with 0 features, row 2 the export.
+    EXPECT_EQ((std::vector<std::u16string>{u"1|Ann Lee|Export|0|1.12|VORNEX=False",
+                                           u"2|Ann Lee|Export|3|1.12|VORNEX=False"}),
+              dbtest::selectRows(u"SELECT Report_Number, User_Name, Action, Num_Features, Table_Version, Table_Info "
+                                 u"FROM iTable_Roads ORDER BY Report_Number"));
+    EXPECT_NE(std::string::npos, std::string(info.cModifiedA).find(" by Ann Lee."));
+
+    // An older information table with a User column is renamed and appended
+    // to. (The layer's table rename does not work on the PostgreSQL server
+    // yet, so that part runs on SQLite.)
+    if (postgres) {
+        featureTable_destroyList(&root);
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+        return;
+    }
+    sql(u"DROP TABLE iTable_Roads");
+    infoTable(u"_Table_Roads", u"\"User\"");
+    sql(u"INSERT INTO _Table_Roads VALUES (1, 'Bob', 'd', 'Road features', 0, '1.0', 'VORNEX=False')");
+    ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"ExportDB"));
+    EXPECT_FALSE(tlDBWin_findTableW(u"_Table_Roads"));
+    EXPECT_EQ((std::vector<std::u16string>{u"1|Road features|0", u"2|Export|3"}),
+              dbtest::selectRows(u"SELECT Report_Number, Action, Num_Features FROM iTable_Roads ORDER BY "
+                                 u"Report_Number"));
+    featureTable_destroyList(&root);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+TEST_P(ServerTables, DeletingDropsBothTablesAndReportsAFailedDrop)
+{
+    sql(u"CREATE TABLE Table_Roads (Feature VARCHAR(255))");
+    infoTable(u"iTable_Roads", u"User_Name");
+    TChar error[512] = {};
+    ASSERT_EQ(0, server_deleteFeatureTable(wide(stored("Roads")).c_str(), error));
+    EXPECT_FALSE(tlDBWin_findTableW(u"Table_Roads"));
+    EXPECT_FALSE(tlDBWin_findTableW(u"iTable_Roads"));
+    EXPECT_NE(0, server_deleteFeatureTable(u"Roads", error));
+    EXPECT_EQ(0u, testSupport::utf8(error).rfind("ERROR: Couldn't drop table 'Roads'", 0));
+    EXPECT_GT(testSupport::utf8(error).size(), std::string("ERROR: Couldn't drop table 'Roads'").size());
+}
+
+TEST(ServerTableNames, PrefixesAndCuts)
+{
+    TChar out[64] = {};
+    ASSERT_EQ(0, server_getDBTableName(out, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0));
+    EXPECT_EQ("Table_ABCDEFGHIJKLMNOPQRSTUVWX", testSupport::utf8(out));   // 30 characters
+    ASSERT_EQ(0, server_getDBInfoName(out, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0));
+    EXPECT_EQ("iTable_ABCDEFGHIJKLMNOPQRSTUVWX", testSupport::utf8(out));   // 31 characters
+    ASSERT_EQ(0, server_getShortTableName(out, u"Table_Roads"));
+    EXPECT_EQ("Roads", testSupport::utf8(out));
+    EXPECT_EQ(0x8000, server_getDBTableName(nullptr, u"Roads", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerTables, ::testing::Values("sqlite", "postgres"));
