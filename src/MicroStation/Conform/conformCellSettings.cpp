@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "comSymbMatch.h"
+#include "errorMsg.h"
 #include "mdlStringList.h"
+#include "msDialog.h"
 #include "tlStringList.h"
 #include "tlTChar.h"
 
@@ -73,4 +76,25 @@ int conformCellSettings_filterCellList(StringList* list, const TChar* library, c
 bool conformCellSettings_rgbEqual(const unsigned char* a, const unsigned char* b)
 {
     return a && b && std::memcmp(a, b, 3) == 0;
+}
+
+bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, double defaultScale,
+                                           double activeScale, const TChar* multiScales, bool applyDrawingScale,
+                                           DgnModelRef* model)
+{
+    if (!scale || !range || !range[0])
+        return true;
+    if (comSymb_matchTwoDoublesInRangeWithMultiScale(*scale, defaultScale, range, activeScale, multiScales, 0.0, 0.0,
+                                                     nullptr, false, nullptr, model))
+        return true;
+    if (activeScale != 1.0 && activeScale != 0.0 && applyDrawingScale)
+        errorMsg_logMessageV(-97, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"The cell scale '%.3lf' (entered as '%.3lf' at active scale %.3lf) is not within the "
+                             u"allowed range of '%s'.",
+                             *scale / activeScale, *scale, activeScale, range);
+    else
+        errorMsg_logMessageV(-97, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"The cell scale '%lf' is not within the allowed range of '%s'.", *scale, range);
+    *scale = defaultScale;
+    return false;
 }

@@ -6,6 +6,7 @@
 #include "tlTypes.h"
 
 struct StringList;
+struct DgnModelRef;
 
 // Match-mode bits of the filter text.
 constexpr int CONFORMCELLSETTINGS_MATCH_NAME = 1;
@@ -22,3 +23,14 @@ int conformCellSettings_filterCellList(StringList* list, const TChar* library, c
                                        const TChar* pattern, TLSTRING_WILDCARD_Level level);
 // True when both three-byte colour values are given and equal.
 bool conformCellSettings_rgbEqual(const unsigned char* a, const unsigned char* b);
+
+// A scale typed into the prompt against its range preset (empty: any
+// scale), at the active scale with its alternative scales (may be null).
+// Outside it, box -97 with the warning icon says "The cell scale '%.3lf'
+// (entered as '%.3lf' at active scale %.3lf) is not within the allowed
+// range of '%s'." when the active scale is not 1 and the drawing scale is
+// applied, else "The cell scale '%lf' is not within the allowed range of
+// '%s'.", and *scale is reset to the default. True when the scale stays.
+bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, double defaultScale,
+                                           double activeScale, const TChar* multiScales, bool applyDrawingScale,
+                                           DgnModelRef* model);

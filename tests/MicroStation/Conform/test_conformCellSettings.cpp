@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "conformCellSettings.h"
+#include "mainSettings.h"
 #include "mdlStringList.h"
+#include "msDialog.h"
 
 namespace {
 
@@ -99,4 +101,43 @@ TEST(CellSettingsColours, RgbValuesAreEqualOnlyWhenBothAreGiven)
     EXPECT_FALSE(conformCellSettings_rgbEqual(nullptr, nullptr));
 }
 
+}  // namespace
+
+namespace {
+TEST(CellSettingsScales, AScaleOutsideItsRangeIsReportedAndReset)
+{
+    struct Case
+    {
+        double entered, active;
+        bool apply;
+        bool stays;
+        const char16_t* message;
+    } cases[] = {
+        {1.5, 1, true, true, nullptr},
+        {3, 1, true, false, u"The cell scale '3.000000' is not within the allowed range of '1-2'."},
+        {6, 2, true, false,
+         u"The cell scale '3.000' (entered as '6.000' at active scale 2.000) is not within the allowed range of "
+         u"'1-2'."},
+        {6, 2, false, false, u"The cell scale '6.000000' is not within the allowed range of '1-2'."},
+    };
+    auto graphics = gSettings.bGraphicsMode;
+    gSettings.bGraphicsMode = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        dgnhost_clearMessageBoxes();
+        double scale = c.entered;
+        EXPECT_EQ(conformCellSettings_checkEnteredScale(&scale, u"1-2", 1.25, c.active, nullptr, c.apply, nullptr),
+                  c.stays);
+        if (c.stays) {
+            EXPECT_EQ(scale, c.entered);
+            EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(scale, 1.25);
+        ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+        EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -97);
+        EXPECT_EQ(std::u16string(dgnhost_getMessageBox(-1)->text), c.message);
+    }
+    gSettings.bGraphicsMode = graphics;
+}
 }  // namespace
