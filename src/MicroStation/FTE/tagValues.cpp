@@ -3,8 +3,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "mdlTag.h"
+#include "msListModel.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
 
@@ -134,4 +138,147 @@ int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setLi
             return found;
     }
     return -1;
+}
+
+// ---- the tag-value edit list ------------------------------------------------------------
+namespace
+{
+constexpr int EDIT_COLUMNS = 5;   // set, tag, type, value, display
+const TChar* const kKindNames[] = {u"Character", u"Integer", u"Real"};
+const TChar* const kDisplayNames[] = {u"Off", u"On", u"Don't Check"};
+
+// The members of a text separated by one character (empty members kept).
+std::vector<std::u16string> splitAt(const TChar* text, TChar separator)
+{
+    std::vector<std::u16string> out;
+    std::u16string member;
+    for (const TChar* p = text; p && *p; ++p)
+    {
+        if (*p == separator)
+        {
+            out.push_back(member);
+            member.clear();
+        }
+        else
+            member.push_back(*p);
+    }
+    if (text && *text)
+        out.push_back(member);
+    return out;
+}
+
+std::u16string itemOf(const std::u16string& entry, size_t index)
+{
+    std::vector<std::u16string> items = splitAt(entry.c_str(), u'`');
+    return index < items.size() ? items[index] : std::u16string();
+}
+
+int numberOf(const std::u16string& text, int fallback)
+{
+    return text.empty() ? fallback : tlTChar_atoi(text.c_str());
+}
+
+const TChar* nameOf(const TChar* const* names, int count, int index)
+{
+    return names[index >= 0 && index < count ? index : count - 1];
+}
+
+int indexOfName(const TChar* const* names, int count, const TChar* name)
+{
+    for (int i = 0; i < count; ++i)
+        if (name && tlTChar_strcmp(names[i], name) == 0)
+            return i;
+    return count - 1;
+}
+
+// A plain value has no wildcard: the feature's text can stand in for it.
+bool isPlainValue(const std::u16string& pattern)
+{
+    return pattern.find_first_of(u"*?[]|,") == std::u16string::npos;
+}
+}  // namespace
+
+int tagValues_parseDefinition(ListModel* list, const TChar* elementSets, const TChar* elementDefinitions,
+                              const TChar* elementValues, const TChar* featureSets, const TChar* featureDefinitions,
+                              const TChar* featureValues, int* toChange, int* changed, DgnModelRef* model)
+{
+    if (toChange)
+        *toChange = 0;
+    if (changed)
+        *changed = 0;
+    if (!list || !elementSets || !elementDefinitions || !elementValues || !featureSets || !featureDefinitions ||
+        !featureValues || mdlListModel_getColumnCount(list) < EDIT_COLUMNS)
+        return TLLIB_ERROR;
+    std::vector<std::u16string> pairs = splitAt(elementDefinitions, u',');
+    std::vector<std::u16string> entries = splitAt(elementValues, u';');
+    std::vector<std::u16string> required = splitAt(featureValues, u';');
+    for (size_t row = 0; row * 2 + 1 < pairs.size(); ++row)
+    {
+        const std::u16string& set = pairs[row * 2];
+        const std::u16string& tag = pairs[row * 2 + 1];
+        std::u16string entry = row < entries.size() ? entries[row] : std::u16string();
+        int kind = numberOf(itemOf(entry, 0), 0);
+        std::u16string value = itemOf(entry, 1);
+        int display = numberOf(itemOf(entry, 2), 1);
+        int at = tagValues_getTagIndex(set.c_str(), tag.c_str(), featureSets, featureDefinitions, model);
+        if (at >= 0 && size_t(at) < required.size())
+        {
+            const std::u16string& want = required[size_t(at)];
+            int wantKind = numberOf(itemOf(want, 0), kind);
+            int wantDisplay = numberOf(itemOf(want, 2), 2);
+            std::u16string pattern = itemOf(want, 1);
+            if (wantKind != kind)
+            {
+                kind = wantKind;
+                if (changed)
+                    ++*changed;
+            }
+            if (wantDisplay != 2 && wantDisplay != display)
+            {
+                display = wantDisplay;
+                if (changed)
+                    ++*changed;
+            }
+            bool allowed = pattern.empty() || pattern == value;
+            if (!allowed && !isPlainValue(pattern))
+                tlStringMatch_withWildcards(&allowed, pattern.c_str(), value.c_str(),
+                                            TLSTRING_WILDCARD_LEVEL_EXTENDED, true);
+            if (!allowed && isPlainValue(pattern))
+            {
+                value = pattern;
+                if (changed)
+                    ++*changed;
+            }
+            else if (!allowed && toChange)
+                ++*toChange;
+        }
+        ListRow* listRow = mdlListRow_create(list);
+        const TChar* texts[EDIT_COLUMNS] = {set.c_str(), tag.c_str(), nameOf(kKindNames, 3, kind), value.c_str(),
+                                           nameOf(kDisplayNames, 3, display)};
+        for (int column = 0; column < EDIT_COLUMNS; ++column)
+            mdlListCell_setStringValue(mdlListRow_getCellAtIndex(listRow, column), texts[column], true);
+        mdlListModel_addRow(list, listRow);
+    }
+    return TLLIB_SUCCESS;
+}
+
+int tagValues_formatDefinition(TChar** out, ListModel* list)
+{
+    if (!out || !list || mdlListModel_getRowCount(list) <= 0)
+        return TLLIB_ERROR;
+    std::u16string text;
+    for (int row = 0; row < mdlListModel_getRowCount(list); ++row)
+    {
+        const TChar* cells[EDIT_COLUMNS] = {};
+        for (int column = 0; column < EDIT_COLUMNS; ++column)
+            if (mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(list, row, column), &cells[column]) !=
+                SUCCESS)
+                cells[column] = u"";
+        if (row)
+            text += u";";
+        text += std::u16string(1, TChar(u'0' + indexOfName(kKindNames, 3, cells[2]))) + u"`" + cells[3] + u"`" +
+                TChar(u'0' + indexOfName(kDisplayNames, 3, cells[4]));
+    }
+    tlStringDynamic_free(out);
+    return tlStringDynamic_add(out, text.c_str());
 }

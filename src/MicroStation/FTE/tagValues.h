@@ -40,3 +40,24 @@ int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setLi
 // them dropped, and a last set without its tag is no pair. -1 when the pair
 // is absent or an argument is null.
 int tagValues_findSetTagIndex(const TChar* set, const TChar* tag, const TChar* list);
+
+struct ListModel;
+
+// seam: until the tag-value editor lands. Fills the five-column edit list
+// (set, tag, type name, value, display name) with one row per tag of the
+// element, in the order of its tag definitions (pairs) and values
+// ("<kind>`<value>`<display>" entries at ";"). Each row is held against the
+// feature's entry of the same tag (tagValues_getTagIndex over the feature's
+// set and tag lists): a kind or a display flag ("2" is either) that differs
+// takes the feature's (counted in *changed, changed automatically); a value
+// the feature's pattern does not allow takes the feature's text when the
+// pattern is a plain value (counted in *changed), else stays and is counted
+// in *toChange (the user must edit it). 0; 0x8000 for a null list or text.
+int tagValues_parseDefinition(ListModel* list, const TChar* elementSets, const TChar* elementDefinitions,
+                              const TChar* elementValues, const TChar* featureSets, const TChar* featureDefinitions,
+                              const TChar* featureValues, int* toChange, int* changed, DgnModelRef* model);
+// seam: until the tag-value editor lands. The definition text of the edit
+// list's rows: "<kind>`<value>`<display>" entries joined by ";" (the kind
+// from the type name, the display "1" for "On", "0" for "Off", "2" else).
+// 0; 0x8000 for a null argument or a list without rows.
+int tagValues_formatDefinition(TChar** out, ListModel* list);

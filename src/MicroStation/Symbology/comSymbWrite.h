@@ -24,10 +24,17 @@ constexpr int COMSYMBWRITE_STATUS_ABORT = 2;
 // the library or deleted by the feature's tag option (asked when
 // interactive; Cancel gives COMSYMBWRITE_STATUS_ABORT). *status (may be
 // null): 0 otherwise. Returns the header's position; 0 when it cannot be
-// read (*status 0x8000). Tag symbology and tag values are not written yet:
-// a feature that carries them gets a warning in message and 0x8000.
+// read (*status 0x8000). Then the tags must be able to take the symbology
+// of the feature's tag feature (by full name in the loaded tables), and,
+// with the tag-value switch, their values are compared with the feature's
+// and shown in the "Edit Tag Values" list until they match (taken without
+// the list when acceptWithoutRed is set and no field needs the user);
+// Cancel gives COMSYMBWRITE_STATUS_ABORT ("Tag modification aborted." with
+// acceptWithoutRed). Matching values are written to the tag elements in
+// their places (kind, value, display), with the tag feature's symbology
+// when the tag-symbology switch is on.
 UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                      const ELEMENT_SYMBOLOGY* symbology, int* status, bool continuing,
+                                      const ELEMENT_SYMBOLOGY* symbology, int* status, bool acceptWithoutRed,
                                       bool interactive, TChar* message);
 
 // ---- writing a feature's symbology to an element ----------------------------------------

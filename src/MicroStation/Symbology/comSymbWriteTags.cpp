@@ -10,13 +10,19 @@
 
 #include "comSymb.h"
 #include "comSymbMatch.h"
+#include "comSymbMatchTags.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlTag.h"
 #include "msDialog.h"
+#include "feature.h"
+#include "fteDialog.h"
+#include "msListModel.h"
 #include "tagValues.h"
+#include "tools.h"
+#include "toolsSet.h"
 #include "tlCell.h"
 #include "tlDialogMsgBox.h"
 #include "tlLinkage.h"
@@ -263,6 +269,267 @@ UInt32 settleCellTags(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYD
     return filePos;
 }
 
+// ---- tag symbology and tag values -------------------------------------------------------
+constexpr int EDIT_COLUMNS = 5;
+constexpr int EDIT_MATCHED = 0, EDIT_CANCELLED = 1, EDIT_FAILED = 2;
+constexpr int INTERNAL_LIST_CREATE = 655, INTERNAL_TAG_NOT_FOUND = 603;
+constexpr size_t TAG_VALUES_LIMIT = 511;
+const int kEditColumnWidths[EDIT_COLUMNS] = {102, 120, 72, 180, 84};
+
+void internalError(TChar* message, const std::u16string& cause, int code)
+{
+    setMessage(message, format(u"Internal error in Trelvamond caused by:\n%s\n\nError code: %d. Please report this "
+                               u"to Kelvra Software.",
+                               cause.c_str(), code));
+}
+
+// The feature's full name as its tags must look; null when it is not loaded.
+const TLLIB_SYMBOLOGYFEATURE* tagFeatureOf(const TLLIB_SYMBOLOGYDIALOG* f)
+{
+    std::u16string name = wide(f->symbology.tagFeature);
+    return feature_getByFullName(gSettings.featureTableRoot, name.c_str(), true, false);
+}
+
+std::u16string cannotConformTags(const TLLIB_SYMBOLOGYDIALOG* f)
+{
+    return format(u"Cannot conform tags to match symbology of feature:\n '%s'.\n\n", wide(f->symbology.tagFeature).c_str());
+}
+
+// Whether every tag element of the header could take the tag feature's
+// symbology; the tags are rewritten only in memory here.
+bool checkTagSymbology(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRef* model, TChar* message)
+{
+    if (!f->tagSymbologyToggle)
+        return true;
+    MSElement header{};
+    if (mdlElement_read(&header, model, filePos) != SUCCESS)
+        return true;
+    UInt32 positions[TAG_LIST_LIMIT] = {};
+    int count = std::min(mdlTag_getElementTags(positions, TAG_LIST_LIMIT, &header, model), TAG_LIST_LIMIT);
+    if (count <= 0)
+        return true;
+    const TLLIB_SYMBOLOGYFEATURE* tagFeature = tagFeatureOf(f);
+    if (!tagFeature) {
+        setMessage(message, cannotConformTags(f) + u"The feature could not be found in the currently loaded feature "
+                                                   u"tables.");
+        return false;
+    }
+    bool conformed = true;
+    for (int i = 0; i < count; ++i) {
+        MSElementDescr* tag = nullptr;
+        if (!mdlElmdscr_read(&tag, positions[i], model, 0, nullptr))
+            continue;
+        ELEMENT_SYMBOLOGY symbology{};
+        tlSymb_readFromElement(tag, nullptr, positions[i], model, &symbology);
+        bool same = comSymb_match(&tagFeature->settings, &symbology, comSymb_getActiveScale(),
+                                  comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr, nullptr,
+                                  gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr, model);
+        if (!same && toolsSet_setElmdscrByFeature(&tag, 0, model, &tagFeature->settings, &tagFeature->settings.symbology,
+                                                  gSettings.UseScale != 0, gSettings.ActiveScale) !=
+                         TLLIB_SUCCESS)
+            conformed = false;
+        mdlElmdscr_freeAll(&tag);
+    }
+    if (!conformed)
+        setMessage(message, cannotConformTags(f));
+    return conformed;
+}
+
+// The labels and texts of the first mismatch for the prompt; false when the
+// feature holds no entry at the mismatch's row and column.
+bool describeMismatch(const TLLIB_SYMBOLOGYDIALOG* f, int row, int column, const std::u16string& actual,
+                      std::u16string& requiredLabel, std::u16string& required, std::u16string& actualLabel,
+                      std::u16string& actualText)
+{
+    std::vector<std::u16string> rows;
+    std::u16string entry, values = wide(f->symbology.tagValues);
+    for (size_t at = 0, next; at <= values.size() && !values.empty(); at = next + 1) {
+        next = values.find(u';', at);
+        if (next == std::u16string::npos)
+            next = values.size();
+        rows.push_back(values.substr(at, next - at));
+    }
+    if (row < 0 || size_t(row) >= rows.size())
+        return false;
+    std::vector<std::u16string> items;
+    for (size_t at = 0, next;; at = next + 1) {
+        next = rows[size_t(row)].find(u'`', at);
+        items.push_back(rows[size_t(row)].substr(at, next == std::u16string::npos ? next : next - at));
+        if (next == std::u16string::npos)
+            break;
+    }
+    if (column < 0 || size_t(column) >= items.size())
+        return false;
+    TChar name[32] = {};
+    switch (column) {
+    case COMSYMBMATCH_TAG_TYPE:
+        requiredLabel = u"Required Type", actualLabel = u"Actual Type";
+        fteDialog_getTagValueFieldTypeName(name, tlTChar_atoi(items[0].c_str()));
+        required = name;
+        fteDialog_getTagValueFieldTypeName(name, tlTChar_atoi(actual.c_str()));
+        actualText = name;
+        break;
+    case COMSYMBMATCH_TAG_VALUE:
+        requiredLabel = u"Required Value", actualLabel = u"Actual Value";
+        required = items[1];
+        actualText = actual;
+        break;
+    default:
+        requiredLabel = u"Required Display", actualLabel = u"Actual Display";
+        fteDialog_getTagValueFieldDisplayName(name, tlTChar_atoi(items[2].c_str()));
+        required = name;
+        fteDialog_getTagValueFieldDisplayName(name, tlTChar_atoi(actual.c_str()));
+        actualText = name;
+        break;
+    }
+    return true;
+}
+
+// The element's item of its tag-value entry at the index.
+std::u16string elementItem(const ELEMENT_SYMBOLOGY* e, int index, int item)
+{
+    std::u16string values = wide(e->tagValues);
+    size_t at = 0;
+    for (int i = 0; i < index && at != std::u16string::npos; ++i)
+        at = values.find(u';', at) == std::u16string::npos ? std::u16string::npos : values.find(u';', at) + 1;
+    if (at == std::u16string::npos)
+        return {};
+    std::u16string entry = values.substr(at, values.find(u';', at) == std::u16string::npos
+                                                 ? std::u16string::npos
+                                                 : values.find(u';', at) - at);
+    for (int i = 0; i < item; ++i) {
+        size_t tick = entry.find(u'`');
+        if (tick == std::u16string::npos)
+            return {};
+        entry = entry.substr(tick + 1);
+    }
+    return entry.substr(0, entry.find(u'`'));
+}
+
+// Compares the element's tag values with the feature's and lets the user
+// edit them until they match; the element record's tag-value text takes
+// every accepted edit.
+int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModelRef* model, bool acceptWithoutRed,
+                  TChar* message)
+{
+    // The feature's tags in the comparison's order: its pairs, else every
+    // tag its sets define.
+    std::u16string featureDefinitions = wide(f->symbology.tagDefinitions);
+    if (!f->tagDefinitionsToggle || featureDefinitions == u"<NONE>" || featureDefinitions.empty())
+        featureDefinitions = u"<ALL>";
+    for (;;) {
+        int index = -1, kind = 0, checked = -1;
+        TChar setName[COMSYMBMATCH_TAG_NAME_SIZE] = {}, tagName[COMSYMBMATCH_TAG_NAME_SIZE] = {};
+        TChar value[COMSYMBMATCH_TAG_VALUE_SIZE] = {};
+        COMSYMBMATCH_TAG_FAILURE failure{&index, &kind, &checked, setName, tagName, value, nullptr};
+        if (comSymbMatch_tagValues(f, e, nullptr, nullptr, true, model, &failure, nullptr))
+            return EDIT_MATCHED;
+        ListModel* list = mdlListModel_create(EDIT_COLUMNS);
+        if (!list) {
+            internalError(message, u"ListModel create", INTERNAL_LIST_CREATE);
+            return EDIT_FAILED;
+        }
+        int toChange = 0, changed = 0;
+        std::u16string sets = wide(e->tagSets), definitions = wide(e->tagDefinitions), values = wide(e->tagValues);
+        std::u16string featureSets = wide(f->symbology.tagSets), featureValues = wide(f->symbology.tagValues);
+        tagValues_parseDefinition(list, sets.c_str(), definitions.c_str(), values.c_str(), featureSets.c_str(),
+                                  featureDefinitions.c_str(), featureValues.c_str(), &toChange, &changed, model);
+        std::u16string requiredLabel, required, actualLabel, actual;
+        if (!describeMismatch(f, checked, kind, elementItem(e, index, kind), requiredLabel, required, actualLabel,
+                              actual)) {
+            mdlListModel_destroy(list, true);
+            internalError(message, format(u"Mismatched Tag Not Found for row %d, col %d", checked, kind),
+                          INTERNAL_TAG_NOT_FOUND);
+            return EDIT_FAILED;
+        }
+        std::u16string prompt =
+            std::u16string(u"Enter the tag type, value and display status information below.\nRed fields represent "
+                           u"values that require changing to meet the required standard.\nGreen fields represent "
+                           u"fields that were automatically changed to the template value.") +
+            u"\n\n" + u"The first error is shown below:" +
+            format(u"\n\n%s: %s\n%s: %s\n%s: %s\n%s: %s", u"Tag Set", setName, u"Tag", tagName, requiredLabel.c_str(),
+                   required.c_str(), actualLabel.c_str(), actual.c_str());
+        std::u16string titles =
+            format(u"%s, %s, %s, %s, %s", u"Tag Set", u"Tag", u"Type", u"Match Tag Value", u"Display");
+        int answer = ACTIONBUTTON_OK;
+        if (!acceptWithoutRed || toChange > 0)
+            answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &list, nullptr, prompt.c_str(),
+                                                          u"Edit Tag Values", nullptr, titles.c_str(), nullptr, 0,
+                                                          false, kEditColumnWidths, -1, TLDIALOG_MSGBOX_ICON_WARNING);
+        if (answer != ACTIONBUTTON_OK) {
+            mdlListModel_destroy(list, true);
+            if (acceptWithoutRed)
+                setMessage(message, u"Tag modification aborted.");
+            return EDIT_CANCELLED;
+        }
+        TChar* rebuilt = nullptr;
+        if (tagValues_formatDefinition(&rebuilt, list) == TLLIB_SUCCESS) {
+            std::u16string text = rebuilt;
+            if (text.size() > TAG_VALUES_LIMIT) {
+                size_t cut = text.rfind(u';', TAG_VALUES_LIMIT);
+                text.resize(cut == std::u16string::npos ? TAG_VALUES_LIMIT : cut);
+            }
+            tlTChar_tombs(e->tagValues, text.c_str(), sizeof(e->tagValues));
+        }
+        tlStringDynamic_free(&rebuilt);
+        mdlListModel_destroy(list, true);
+    }
+}
+
+// The header's tag elements take the accepted values entry by entry (kind,
+// value, display), in file order, each rewritten in its place; the tag
+// feature's symbology is applied to them when the feature asks for it.
+void rewriteTagValues(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRef* model, const char* tagValues)
+{
+    MSElement header{};
+    if (mdlElement_read(&header, model, filePos) != SUCCESS)
+        return;
+    UInt32 positions[TAG_LIST_LIMIT] = {};
+    int count = std::min(mdlTag_getElementTags(positions, TAG_LIST_LIMIT, &header, model), TAG_LIST_LIMIT);
+    std::u16string values = wide(tagValues);
+    const TLLIB_SYMBOLOGYFEATURE* tagFeature = f->tagSymbologyToggle ? tagFeatureOf(f) : nullptr;
+    size_t at = 0;
+    for (int i = 0; i < count && at <= values.size(); ++i) {
+        size_t end = values.find(u';', at);
+        std::u16string entry = values.substr(at, end == std::u16string::npos ? end : end - at);
+        at = end == std::u16string::npos ? values.size() + 1 : end + 1;
+        MSElementDescr* tag = nullptr;
+        if (!mdlElmdscr_read(&tag, positions[i], model, 0, nullptr))
+            continue;
+        TagInfo info{};
+        if (mdlTag_extract(&info, &tag->el) == SUCCESS) {
+            std::vector<std::u16string> items;
+            for (size_t p = 0, q;; p = q + 1) {
+                q = entry.find(u'`', p);
+                items.push_back(entry.substr(p, q == std::u16string::npos ? q : q - p));
+                if (q == std::u16string::npos)
+                    break;
+            }
+            int kind = tlTChar_atoi(items[0].c_str());
+            std::u16string value = items.size() > 1 ? items[1].substr(0, TAG_VALUE_SIZE - 1) : std::u16string();
+            info.valueKind = kind == 1 ? TAGVALUE_Long : kind == 2 ? TAGVALUE_Double : TAGVALUE_String;
+            tlString_copyN(info.stringValue, value.c_str(), TAG_VALUE_SIZE - 1);
+            info.longValue = kind == 1 ? tlTChar_atoi(value.c_str()) : 0;
+            info.doubleValue = kind == 2 ? tlTChar_atof(value.c_str()) : 0.0;
+            if (items.size() > 2 && !items[2].empty())
+                info.displayed = items[2] == u"1";
+            MSElement made{};
+            if (mdlTag_create(&made, &info, tag->el.ehdr.level, model) == SUCCESS) {
+                MSElementDescr* remade = nullptr;
+                if (mdlElmdscr_new(&remade, nullptr, &made) == SUCCESS) {
+                    if (tagFeature)
+                        toolsSet_setElmdscrByFeature(&remade, 0, model, &tagFeature->settings,
+                                                     &tagFeature->settings.symbology, gSettings.UseScale != 0,
+                                                     gSettings.ActiveScale);
+                    mdlElmdscr_rewriteByModelRef(remade, positions[i], model);
+                    mdlElmdscr_freeAll(&remade);
+                }
+            }
+        }
+        mdlElmdscr_freeAll(&tag);
+    }
+}
+
 }  // namespace
 
 int comSymbWriteTags_rememberedOption() { return state().option; }
@@ -329,7 +596,7 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
 }
 
 UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                      const ELEMENT_SYMBOLOGY* symbology, int* status, bool /*continuing*/,
+                                      const ELEMENT_SYMBOLOGY* symbology, int* status, bool acceptWithoutRed,
                                       bool interactive, TChar* message)
 {
     if (message)
@@ -365,12 +632,18 @@ UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const 
             *status = TLLIB_ERROR;
         return filePos;
     }
-    // Tag symbology and tag values are not written yet: a feature that
-    // carries them leaves the tags as they are and says so.
-    if ((f->tagSymbologyToggle || f->tagValuesToggle) && (f->symbology.tagFeature[0] || f->symbology.tagValues[0])) {
-        setMessage(message, u"WARNING: The tag values of the feature could not be written to the element.");
-        if (status)
+    if (!checkTagSymbology(f, filePos, model, message) || !f->tagValuesToggle) {
+        if (message && message[0] && status)
             *status = TLLIB_ERROR;
+        return filePos;
     }
+    ELEMENT_SYMBOLOGY edited = *e;
+    int outcome = editTagValues(f, &edited, model, acceptWithoutRed, message);
+    if (outcome != EDIT_MATCHED) {
+        if (status)
+            *status = outcome == EDIT_CANCELLED ? COMSYMBWRITE_STATUS_ABORT : TLLIB_ERROR;
+        return filePos;
+    }
+    rewriteTagValues(f, filePos, model, edited.tagValues);
     return filePos;
 }

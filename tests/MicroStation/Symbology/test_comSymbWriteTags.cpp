@@ -21,6 +21,10 @@
 #include "tlCell.h"
 #include "tlDgnFile.h"
 #include "tlDialogMsgBox.h"
+#include "mdlTag.h"
+#include "msListModel.h"
+#include "tlSymb.h"
+#include <vector>
 
 namespace {
 using testSupport::utf8;
@@ -204,3 +208,159 @@ TEST_F(TagWrite, UserDataThatIsNotDefinedCannotBeAdded)
 }
 
 }  // namespace
+
+// ---- tag values -------------------------------------------------------------------------
+
+struct TagValueEdit : TagWrite
+{
+    RscFileHandle rsc = nullptr;
+    UInt32 tagPos = 0;
+
+    void SetUp() override
+    {
+        TagWrite::SetUp();
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+        // The door cell (id 102) carries Door.Width = "90", displayed.
+        TagInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.targetId = 102;
+        std::u16string(u"Door").copy(info.setName, TAG_NAME_SIZE - 1);
+        std::u16string(u"Width").copy(info.tagName, TAG_NAME_SIZE - 1);
+        info.valueKind = TAGVALUE_String;
+        std::u16string(u"90").copy(info.stringValue, TAG_VALUE_SIZE - 1);
+        info.displayed = true;
+        info.width = info.height = 1000;
+        MSElement tag;
+        ASSERT_EQ(dgnhost_makeTagElement(&tag, &info, 64, model), SUCCESS);
+        tagPos = mdlElement_addByModelRef(&tag, model);
+        ASSERT_NE(tagPos, 0u);
+        readElement();
+        feature->featureType = FEATURE_TYPE_CELL;
+        feature->tagValuesToggle = 1;
+        feature->tagDefinitionsToggle = 1;
+        std::strcpy(feature->symbology.tagSets, "Door");
+        std::strcpy(feature->symbology.tagDefinitions, "Door,Width");
+    }
+    void TearDown() override
+    {
+        mdlResource_closeFile(rsc);
+        TagWrite::TearDown();
+    }
+    void readElement()
+    {
+        MSElementDescr* d = nullptr;
+        ASSERT_TRUE(mdlElmdscr_read(&d, 2, model, 0, nullptr));
+        element = {};
+        gSettings.config.bCheckTags = 1;
+        tlSymb_readFromElement(d, nullptr, 2, model, &element);
+        gSettings.config.bCheckTags = 0;
+        mdlElmdscr_freeAll(&d);
+    }
+    TagInfo tagNow()
+    {
+        TagInfo info{};
+        MSElement tag{};
+        EXPECT_EQ(mdlElement_read(&tag, model, tagPos), SUCCESS);
+        EXPECT_EQ(mdlTag_extract(&info, &tag), SUCCESS);
+        return info;
+    }
+    UInt32 applyValues(bool acceptWithoutRed)
+    {
+        return comSymbWrite_applyTagsToHeader(2, model, feature.get(), &element, &status, acceptWithoutRed, true,
+                                              message);
+    }
+};
+
+TEST_F(TagValueEdit, ADisplayMismatchIsShownInTheEditListAndAnAcceptedEditRewritesTheTag)
+{
+    ASSERT_EQ(std::string(element.tagValues), "0`90`1");
+    feature->tagRegex = TLSTRING_WILDCARD_LEVEL_FILENAME;
+    std::strcpy(feature->symbology.tagValues, "0`9*`0");
+    std::u16string title, prompt, columns;
+    std::vector<int> widths;
+    std::vector<std::u16string> row;
+    dgnhost_scriptInspect(0, [&](MSDialog*) {
+        const auto& s = tlDialogMsgBox_state();
+        title = s.common.title;
+        prompt = s.common.message;
+        columns = s.list.columnTitles;
+        widths.assign(s.list.columnWidths, s.list.columnWidths + 5);
+        for (int c = 0; c < 5; ++c) {
+            const WChar* text = nullptr;
+            mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(s.list.model, 0, c), &text);
+            row.push_back(text ? text : u"?");
+        }
+    });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_EQ(applyValues(false), 2u);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::u16string(message), u"");
+    EXPECT_EQ(title, u"Edit Tag Values");
+    EXPECT_EQ(columns, u"Tag Set, Tag, Type, Match Tag Value, Display");
+    EXPECT_EQ(widths, (std::vector<int>{102, 120, 72, 180, 84}));
+    EXPECT_EQ(prompt, u"Enter the tag type, value and display status information below.\nRed fields represent values "
+                      u"that require changing to meet the required standard.\nGreen fields represent fields that "
+                      u"were automatically changed to the template value.\n\nThe first error is shown below:\n\n"
+                      u"Tag Set: Door\nTag: Width\nRequired Display: Off\nActual Display: On");
+    // The display was changed to the feature's automatically.
+    EXPECT_EQ(row, (std::vector<std::u16string>{u"Door", u"Width", u"Character", u"90", u"Off"}));
+    TagInfo now = tagNow();
+    EXPECT_FALSE(now.displayed);
+    EXPECT_EQ(std::u16string(now.stringValue), u"90");
+}
+
+TEST_F(TagValueEdit, APlainValueIsTakenWithoutAskingWhenEarlierAnswersAreReused)
+{
+    std::strcpy(feature->symbology.tagValues, "0`120`2");
+    size_t runs = dgnhost_getDialogRuns().size();
+    EXPECT_EQ(applyValues(true), 2u);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), runs);
+    TagInfo now = tagNow();
+    EXPECT_EQ(std::u16string(now.stringValue), u"120");
+    EXPECT_TRUE(now.displayed);
+}
+
+TEST_F(TagValueEdit, CancellingTheEditLeavesTheTagAndStopsTheChange)
+{
+    struct Case
+    {
+        bool acceptWithoutRed;
+        const char16_t* message;
+    } cases[] = {{false, u""}, {true, u"Tag modification aborted."}};
+    // A pattern value the tag does not meet must be edited by the user.
+    feature->tagRegex = TLSTRING_WILDCARD_LEVEL_FILENAME;
+    std::strcpy(feature->symbology.tagValues, "0`1*`1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.acceptWithoutRed);
+        dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
+        EXPECT_EQ(applyValues(c.acceptWithoutRed), 2u);
+        EXPECT_EQ(status, COMSYMBWRITE_STATUS_ABORT);
+        EXPECT_EQ(std::u16string(message), c.message);
+        EXPECT_EQ(std::u16string(tagNow().stringValue), u"90");
+    }
+}
+
+TEST_F(TagValueEdit, AMismatchTheFeatureHoldsNoEntryForIsAnInternalError)
+{
+    // The feature names the tag but gives no value entry for it.
+    feature->symbology.tagValues[0] = 0;
+    EXPECT_EQ(applyValues(false), 2u);
+    EXPECT_EQ(status, 0x8000);
+    EXPECT_EQ(std::u16string(message), u"Internal error in Trelvamond caused by:\nMismatched Tag Not Found for row 0, "
+                                       u"col 2\n\nError code: 603. Please report this to Kelvra Software.");
+    EXPECT_TRUE(tagNow().displayed);
+}
+
+TEST_F(TagValueEdit, TagsWhoseFeatureIsNotLoadedCannotTakeItsSymbology)
+{
+    feature->tagValuesToggle = 0;
+    feature->tagSymbologyToggle = 1;
+    std::strcpy(feature->symbology.tagFeature, "Text\\Missing");
+    EXPECT_EQ(applyValues(false), 2u);
+    EXPECT_EQ(status, 0x8000);
+    EXPECT_EQ(std::u16string(message), u"Cannot conform tags to match symbology of feature:\n 'Text\\Missing'.\n\nThe "
+                                       u"feature could not be found in the currently loaded feature tables.");
+}

@@ -1,0 +1,55 @@
+// conformPreview: the labels of the conform pictures.
+#include "conformPreview.h"
+
+#include <cstdarg>
+
+#include "tlTChar.h"
+
+namespace {
+
+constexpr int TYPE_TEXT_NODE = 7, TYPE_TEXT = 17, TYPE_TAG = 37;
+constexpr size_t SHORT_CELL_NAME = 6;
+constexpr int LABEL_SIZE = 512;
+
+std::u16string format(const TChar* pattern, ...)
+{
+    TChar out[LABEL_SIZE] = {};
+    va_list args;
+    va_start(args, pattern);
+    tlTChar_vsnprintf(out, LABEL_SIZE - 1, pattern, args);
+    va_end(args);
+    return out;
+}
+
+}  // namespace
+
+std::u16string conformPreview_tooSmallLabel(int elementType, const TChar* string)
+{
+    if (elementType != TYPE_TEXT_NODE && elementType != TYPE_TEXT && elementType != TYPE_TAG)
+        return u"Element\nToo\nSmall";
+    const TChar* kind = elementType == TYPE_TAG ? u"Tag" : u"Text";
+    if (!string || !string[0])
+        return format(u"(%s %s)", u"Empty", kind);
+    return format(u"%s\n\"%s\"\n%s\n%s", kind, string, u"Too", u"Small");
+}
+
+std::u16string conformPreview_noReplacementLabel() { return u"No Replacement\nFeature Selected"; }
+
+std::u16string conformPreview_cellNotFoundLabel(const TChar* name, bool testsNameAndLibrary)
+{
+    if (!testsNameAndLibrary)
+        return u"Click here\nto choose\npreview cell";
+    const TChar* shown = name ? name : u"";
+    if (tlTChar_strlen(shown) <= SHORT_CELL_NAME)
+        return format(u"%s '%s'%c%s", u"Cell", shown, u'\n', u"not found");
+    return format(u"%s%c'%s'%c%s", u"Cell", u'\n', shown, u'\n', u"not found");
+}
+
+std::u16string conformPreview_drawnText(const std::u16string& label)
+{
+    std::u16string out = label;
+    for (TChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = TChar(c - u'a' + u'A');
+    return out;
+}
