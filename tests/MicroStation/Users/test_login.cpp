@@ -395,7 +395,7 @@ TEST_F(BatchAutoLogin, AKeyinFileSendsItsLinesAndAReportJobIsRead)
         EXPECT_EQ(run(), "");
         ASSERT_EQ(dgnhost_inputRecordCount(), 2);
         EXPECT_EQ(dgnhost_getInputRecord(0)->keyin, u"TRELVAMOND CONFORM BATCH");
-        EXPECT_EQ(dgnhost_getInputRecord(1)->keyin, u"update view 1");
+        EXPECT_EQ(dgnhost_getInputRecord(1)->keyin, u"  update view 1  ");
         EXPECT_TRUE(dgnhost_getInputRecord(1)->synchronized);
         std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
         EXPECT_NE(batchLog.find("Reading and executing Keyin file at '" + file + "'"), std::string::npos) << batchLog;
