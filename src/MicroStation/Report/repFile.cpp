@@ -841,7 +841,6 @@ void writeHeader(TLTextFile* file)
     tlTextFile_putString(file, rule.c_str(), 0);
     tlTextFile_putString(file, u"#", 0);
     tlTextFile_putString(file, u"# Report Job File", 0);
-    tlTextFile_putString(file, rule.c_str(), 0);
     tlTextFile_putStringV(file, u"#\u00A0\u00A0 Created automatically by %s", kBanner);
     tlTextFile_putStringV(file, u"# on %s", tlMisc_getAsciiTime());
     tlTextFile_putString(file, u"#", 0);
