@@ -5,14 +5,26 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlStringList.h"
+#include "mdlSystemTask.h"
 #include "reportRun.h"
 #include "tlTypes.h"
 #include "usersTypes.h"
 
+namespace {
+// An unattended run that cannot start ends the batch session with status 1,
+// so that a scheduler sees the failure.
+int cannotStart()
+{
+    if (gSettings.iNonGraphical)
+        mdlSystem_exit(1);
+    return TLLIB_ERROR;
+}
+}  // namespace
+
 int batch_runStartupJob(const char* jobPath)
 {
     if (!jobPath)
-        return TLLIB_ERROR;
+        return cannotStart();
     // The conform run's current error does not carry over into the run.
     gSettings.errorFilePos = 0;
     gSettings.errorElementId = 0;
@@ -21,11 +33,11 @@ int batch_runStartupJob(const char* jobPath)
     StringList* list = gSettings.DesignFileList;
     if (!list || mdlStringList_size(list) == 0) {
         errorMsg_logInfo(u"ERROR: No design files to report on.");
-        return TLLIB_ERROR;
+        return cannotStart();
     }
     if (!(gSettings.userProfile.privileges & USERPRIV_REPORTING)) {
         errorMsg_noPrivilege(u"Reporting");
-        return TLLIB_ERROR;
+        return cannotStart();
     }
     if (gSettings.dialog.report.iCertify == 1) {
         errorMsg_logInfo(u"<<< Begin batch certify >>>");

@@ -9,6 +9,7 @@
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
 #include "mdlStringList.h"
+#include "mdlSystemTask.h"
 #include "msModel.h"
 #include "repFile.h"
 #include "reportFile.h"
@@ -26,6 +27,7 @@ struct RepFile : reporttest::Fixture
         gSettings.dialog.report.iAddAllModels = 2;
         gSettings.dialog.report.cDatabaseNameA[0] = '\0';
         repFile_jobState() = RepFileJobState{};
+        dgnhost_setProcessEndIntercepted(true);
     }
     void TearDown() override
     {
@@ -249,6 +251,41 @@ TEST_F(RepFile, TheStartupJobRunsNothingWithoutDesignFiles)
     EXPECT_EQ(batch_runStartupJob("x.repjob"), 0x8000);
     EXPECT_TRUE(logged("ERROR: No design files to report on.")) << batchLog();
     EXPECT_FALSE(logged("<<< Begin batch"));
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(status, 1);
+}
+
+// The batch command line takes its words as written and refuses others.
+TEST(BatchCommandLine, UnknownWordsGetTheUsageLine)
+{
+    const std::string usage = "usage: msbatch TRELVAMOND J<job> [L<log>] [CERTIFY]\n";
+    for (std::vector<std::string> args : {std::vector<std::string>{"OTHER", "Jx.repjob"},
+                                          std::vector<std::string>{"trelvamond", "Jx.repjob", "FAST"},
+                                          std::vector<std::string>{"TRELVAMOND", "Lx.log"}}) {
+        testSupport::ProgramRun run = testSupport::runProgram(MSBATCH_PATH, args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find(usage), std::string::npos) << run.output;
+    }
+}
+
+// The words reach the plug-in: dgnhost runs non-graphical and the start-up
+// reads the job named by J, logging one that does not exist.
+TEST(BatchCommandLine, TheJobWordReachesTheStartupReader)
+{
+    testSupport::TempDir dir("msbatch");
+    std::string job = (dir / "none.repjob").string();
+    setenv("TRELVAMOND_LOG_FILE_DIR", dir.str().c_str(), 1);
+    setenv("APPDATA", dir.str().c_str(), 1);
+    setenv("TRELVAMOND_CLIENT_DIR", (dir.str() + "/").c_str(), 1);
+    testSupport::ProgramRun run =
+        testSupport::runProgram(MSBATCH_PATH, {"Trelvamond", "J" + job, "L" + (dir / "run.log").string()});
+    unsetenv("TRELVAMOND_LOG_FILE_DIR");
+    unsetenv("APPDATA");
+    unsetenv("TRELVAMOND_CLIENT_DIR");
+    EXPECT_NE(run.output.find("Trelvamond 8.0.1.77"), std::string::npos) << run.output;
+    std::string log = testSupport::readFile(dir / "Error Messages.log");
+    EXPECT_NE(log.find("> ERROR: Couldn't open report job: '" + job + "'"), std::string::npos) << log;
 }
 
 TEST_F(RepFile, TheStartupJobCertifiesWhenTheJobAsksForIt)
