@@ -583,6 +583,11 @@ StatusInt mdlDialog_comboBoxSetCurrentIndex(RawItemHdr* item, int index);
 // an index outside them.
 int mdlDialog_tabPageListGetNPages(RawItemHdr* list);
 MSTabPage* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* list, int index);
+// Replaces the list's pages by those of the first tab-page list of the page
+// set, a dialog resource of that id in the file (null: the open files) that
+// only carries pages. ERROR for a list that is no tab-page list or a page
+// set that is not found.
+StatusInt mdlDialog_tabPageListLoadPages(RawItemHdr* list, struct RscFile* rscFile, int pageSetId);
 
 // ---- list boxes -------------------------------------------------------------------
 // A list box shows a list model or a string list (one member per cell, row

@@ -1337,6 +1337,35 @@ MSTabPage* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* list, int index)
     return list->tabPages[static_cast<size_t>(index)].get();
 }
 
+StatusInt mdlDialog_tabPageListLoadPages(RawItemHdr* list, RscFile* rscFile, int pageSetId)
+{
+    if (!list || list->itemType != DITEM_TabPageList || !list->ownerDialog)
+        return ERROR;
+    const DialogResource* def = rscPrivate_findDialog(rscFile, pageSetId);
+    const ItemResource* set = nullptr;
+    if (def)
+        for (const ItemResource& r : def->items)
+            if (r.type == DITEM_TabPageList && !set)
+                set = &r;
+    if (!set)
+        return ERROR;
+    // The pages belong to the dialog that holds the list (a list on a page
+    // belongs to the page's dialog).
+    MSDialog* owner = list->ownerDialog;
+    if (auto* page = dynamic_cast<MSTabPage*>(owner))
+        owner = page->dialog;
+    list->tabPages.clear();
+    for (const TabPageResource& p : set->pages) {
+        auto page = std::make_unique<MSTabPage>(p.id, owner, list);
+        page->label = p.label;
+        addItems(page.get(), owner, p.items);
+        for (DialogItem* item : page->items)
+            showValue(item->rawItemP);
+        list->tabPages.push_back(std::move(page));
+    }
+    return SUCCESS;
+}
+
 // ---- list boxes -------------------------------------------------------------------------------
 
 StatusInt mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModel* model, int nColumns)

@@ -57,22 +57,6 @@ TLLIB_SYMBOLOGYFEATURE* activeFeature()
     return feature_getById(gSettings.featureTableRoot, draft().iActiveFeatureID);
 }
 
-Text wideOf(const char* narrow)
-{
-    if (!narrow || !narrow[0])
-        return Text();
-    std::vector<TChar> out(std::strlen(narrow) + 1);
-    tlTChar_frommbs(out.data(), narrow, out.size());
-    return Text(out.data());
-}
-
-std::string narrowOf(const Text& wide)
-{
-    std::vector<char> out(wide.size() * 4 + 1);
-    tlTChar_tombs(out.data(), wide.c_str(), out.size());
-    return std::string(out.data());
-}
-
 double uorsPerMaster()
 {
     double uors = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
@@ -194,7 +178,7 @@ Text fromUors(double uors)
 Text scaledRangeText(const char* range, double e, bool workingUnits)
 {
     TChar buffer[512] = {};
-    Text list = wideOf(range);
+    Text list = draft_wide(range);
     list.copy(buffer, std::min<size_t>(list.size(), 255));
     tlStringAsList_fixedScaleDoubleRange(buffer, 255, e, workingUnits);
     Text out = buffer;
@@ -207,7 +191,7 @@ void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const
 {
     double u = uorsPerMaster();
     Text typedText = fromUors(typed * u);
-    Text name = wideOf(size.name);
+    Text name = draft_wide(size.name);
     Text message;
     int box = MSGBOX_INFO;
     if (fs.rangeOn)
@@ -215,14 +199,14 @@ void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const
         message = u"The text " + name + u" '" + typedText + u"' is not within the allowed range of:\n " +
                   scaledRangeText(fs.range, k.e, true);
         if (k.multiScales)
-            message += u"\nat allowed scales of: " + wideOf(k.multiScales);
+            message += u"\nat allowed scales of: " + draft_wide(k.multiScales);
         if (message.size() > 511)
             message.resize(511);
         box = MSGBOX_ERROR;
     }
     else if (k.multiScales)
         message = u"The entered text " + name + u" '" + typedText + u"' does not match the required " + name +
-                  u" of '" + fromUors(fs.value * u) + u"' at any of the allowed scales:\n " + wideOf(k.multiScales);
+                  u" of '" + fromUors(fs.value * u) + u"' at any of the allowed scales:\n " + draft_wide(k.multiScales);
     else
         message = u"The entered text " + name + u" '" + typedText + u"' does not match the required " + name +
                   u" of '" + fromUors(fs.value * u) + u"'.";
@@ -238,8 +222,8 @@ void enterTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
     double u = uorsPerMaster();
     BYRANGES_SETTINGS& r = ranges();
     double typed = r.*size.value / u / k.h;
-    Text range = fs.rangeOn ? wideOf(fs.range) : Text();
-    Text multi = k.multiScales ? wideOf(k.multiScales) : Text();
+    Text range = fs.rangeOn ? draft_wide(fs.range) : Text();
+    Text multi = k.multiScales ? draft_wide(k.multiScales) : Text();
     DgnModelRef* model = mdlModelRef_getActive();
     // Sizes are compared in UORs, as the range list is read.
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g,
@@ -283,8 +267,8 @@ void enterCellScale(const TLLIB_SYMBOLOGYFEATURE* f, int axis)
     BYRANGES_SETTINGS& r = ranges();
     double* scale = &r.cellScalePtS.x + axis;
     double featureScale = s.symbology.cellScale[axis];
-    Text range = rangeOn[axis] ? wideOf(rangeList[axis]) : Text();
-    Text multi = k.multiScales ? wideOf(k.multiScales) : Text();
+    Text range = rangeOn[axis] ? draft_wide(rangeList[axis]) : Text();
+    Text multi = k.multiScales ? draft_wide(k.multiScales) : Text();
     DgnModelRef* model = mdlModelRef_getActive();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(*scale, featureScale, rangeOn[axis] ? range.c_str() : nullptr,
                                                       k.e, k.multiScales ? multi.c_str() : nullptr,
@@ -328,7 +312,7 @@ bool inRange(const char* range, const Text& text, int wildcard)
 {
     if (!range || !range[0])
         return false;
-    Text list = wideOf(range);
+    Text list = draft_wide(range);
     return tlStringAsList_matchStringInAlphaNumericRange(list.c_str(), text.c_str(),
                                                          static_cast<TLSTRING_WILDCARD_Level>(wildcard), u" ", u" ",
                                                          nullptr, u",", u"\"", nullptr, nullptr, nullptr, false);
@@ -336,7 +320,7 @@ bool inRange(const char* range, const Text& text, int wildcard)
 
 bool equalNoCase(const Text& a, const char* b)
 {
-    Text w = wideOf(b);
+    Text w = draft_wide(b);
     if (a.size() != w.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -348,14 +332,14 @@ bool equalNoCase(const Text& a, const char* b)
 bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
 {
     char levelName[512] = {};
-    comSymb_setLevelNameFromDisplayName(nullptr, levelName, narrowOf(display).c_str());
-    if (equalNoCase(wideOf(levelName), s.symbology.levelName))
+    comSymb_setLevelNameFromDisplayName(nullptr, levelName, draft_narrow(display).c_str());
+    if (equalNoCase(draft_wide(levelName), s.symbology.levelName))
         return true;
-    Text list = wideOf(s.levelRange);
+    Text list = draft_wide(s.levelRange);
     if (tlStringAsList_isValidNumericRange(list.c_str(), nullptr, nullptr))
     {
         UInt32 id = 0;
-        Text name = wideOf(levelName);
+        Text name = draft_wide(levelName);
         if (tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), false, false) != TLLIB_SUCCESS)
             return false;
         UInt32 code = 0;
@@ -363,7 +347,7 @@ bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
             return false;
         return inRange(s.levelRange, format(u"%.0lf", double(code)), s.rangeRegex);
     }
-    return inRange(s.levelRange, wideOf(levelName), s.rangeRegex);
+    return inRange(s.levelRange, draft_wide(levelName), s.rangeRegex);
 }
 
 bool colourStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
@@ -385,26 +369,26 @@ bool weightStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
         return true;
     if (inRange(s.weightRange, display, s.rangeRegex))
         return true;
-    Text list = wideOf(s.weightRange);
+    Text list = draft_wide(s.weightRange);
     return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
 }
 
 bool styleStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display, const char* levelName)
 {
     UInt32 levelId = 0;
-    Text level = wideOf(levelName);
+    Text level = draft_wide(levelName);
     tlLevel_getIdFromName(&levelId, level.c_str(), mdlModelRef_getActive(), false, false);
     char shown[256] = {};
-    Text style = wideOf(s.symbology.lineStyle);
+    Text style = draft_wide(s.symbology.lineStyle);
     comSymb_getStyleAsMSString(shown, style.c_str(), int(levelId), mdlModelRef_getActive());
     if (equalNoCase(display, shown))
         return true;
-    Text shownWide = wideOf(shown);
+    Text shownWide = draft_wide(shown);
     if (comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(shownWide.c_str()))
         return true;
     if (inRange(s.lineStyleRange, display, s.rangeRegex))
         return true;
-    Text list = wideOf(s.lineStyleRange);
+    Text list = draft_wide(s.lineStyleRange);
     return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
 }
 
@@ -424,10 +408,10 @@ bool rowStays(int kind, const TLLIB_SYMBOLOGYDIALOG& s, ListRow* row, const char
     case DRAFT_PICKER_FONT:
     {
         Text font = displayText(row, 1);
-        return !font.empty() && (font == wideOf(s.symbology.fontName) || inRange(s.fontRange, font, s.rangeRegex));
+        return !font.empty() && (font == draft_wide(s.symbology.fontName) || inRange(s.fontRange, font, s.rangeRegex));
     }
     case DRAFT_PICKER_DIMSTYLE:
-        return display == wideOf(s.symbology.dimStyle) || inRange(s.dimStyleRange, display, s.rangeRegex);
+        return display == draft_wide(s.symbology.dimStyle) || inRange(s.dimStyleRange, display, s.rangeRegex);
     default: return false;
     }
 }
@@ -507,7 +491,7 @@ int draftByRanges_sendTextWidthCmd(double width, bool dimension)
 int draftByRangesHooks_resetActive(const TLLIB_SYMBOLOGYFEATURE* f)
 {
     BYRANGES_SETTINGS& r = ranges();
-    Text font = wideOf(r.cTextFontNameA);
+    Text font = draft_wide(r.cTextFontNameA);
     if (!font.empty())
         tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
     if (!f || f->settings.featureType == FEATURE_TYPE_ANY)
@@ -707,7 +691,7 @@ int draftByRangesHooks_initialiseFeature()
     draftByRanges_updateHintsByScale(f, factor);
     UInt32 levelId = 0;
     DgnModelRef* owner = nullptr;
-    Text levelName = wideOf(r.cLevelNameA);
+    Text levelName = draft_wide(r.cLevelNameA);
     tlLevel_getIdFromNameExt(&levelId, levelName.c_str(), mdlModelRef_getActive(), &owner, true, true);
     draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &levelId, r.cLevelNameA);
     draftByRangesHooks_resize(dialog, f);
@@ -783,7 +767,7 @@ RawItemHdr* comboOf(MSDialog* dialog, int itemId)
 // The level of cLevelNameA: its id and the model that holds it.
 bool findLevel(UInt32* id, DgnModelRef** owner)
 {
-    Text name = wideOf(ranges().cLevelNameA);
+    Text name = draft_wide(ranges().cLevelNameA);
     *owner = mdlModelRef_getActive();
     return tlLevel_getIdFromNameExt(id, name.c_str(), mdlModelRef_getActive(), owner, true, true) == TLLIB_SUCCESS;
 }
@@ -879,116 +863,142 @@ void showActualSize(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
     mdlDialog_itemsSynch(dialog);
 }
 
-// Applies a pick, already in its field, to the host's active settings.
-void applyPick(MSDialog* dialog, int itemId, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
+// The level: active, and the dimension level for dimensions and notes.
+void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
 {
     BYRANGES_SETTINGS& r = ranges();
     int type = f->settings.featureType;
     bool dimension = type == FEATURE_TYPE_DIMENSION;
+    char name[512] = {};
+    std::string display = draft_narrow(comboText(item));
+    comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
+    draft_copyField(r.cLevelNameA, sizeof(r.cLevelNameA), name);
+    UInt32 id = 0;
+    DgnModelRef* owner = nullptr;
+    if (!findLevel(&id, &owner))
+        return;
+    Text wide = draft_wide(name);
+    mdlLevel_setActiveByName(owner ? owner : mdlModelRef_getActive(), wide.c_str());
+    if (dimension || type == FEATURE_TYPE_NOTE)
+        tlDim_setActiveDimLevel(id, false);
+    draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &id, r.cLevelNameA);
+}
+
+// The colour: active, the text colour for texts and notes, the dimension colour.
+void pickColour(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    int type = f->settings.featureType;
+    bool dimension = type == FEATURE_TYPE_DIMENSION;
+    UInt32 colour = 0;
+    Text text = comboText(item);
+    if (tlSymb_getColourFromString(&colour, nullptr, text.c_str()) != TLLIB_SUCCESS)
+        return;
+    r.iColour = int32_t(colour);
+    tlParams_setActiveUInteger(colour, ACTIVE_PARAM_COLOUR);
+    if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE)
+        mdlDialog_cmdNumberQueue(false, CMD_TEXT_COLOUR, format(u"%.0lf", double(int32_t(colour))).c_str(), 0);
+    if (dimension)
+        tlDim_setActiveDimColour(colour, true);
+}
+
+// The line style: a custom style by name, else by number (and for dimensions).
+void pickStyle(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
+    Text text = comboText(item);
+    std::string narrow = draft_narrow(text);
+    draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), narrow.c_str());
+    if (tlSymb_isCustomLineStyle(narrow.c_str()))
+        tlParams_setActiveChar(narrow.c_str(), ACTIVE_PARAM_STYLE_NAME);
+    else
+    {
+        int number = tlLineStyle_getNumberFromName(text.c_str(), mdlModelRef_getActive(), false);
+        tlParams_setActiveInteger(number, ACTIVE_PARAM_STYLE);
+        if (dimension)
+            tlDim_setActiveDimLineStyle(number, true);
+    }
+}
+
+// The weight: active, and the dimension weight for dimensions.
+void pickWeight(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
+    UInt32 weight = 0;
+    Text text = comboText(item);
+    if (tlSymb_getWeightFromString(&weight, text.c_str()) != TLLIB_SUCCESS)
+        return;
+    r.iWeight = int32_t(weight);
+    tlParams_setActiveUInteger(weight, ACTIVE_PARAM_WEIGHT);
+    if (dimension)
+        tlDim_setActiveDimWeight(weight, true);
+}
+
+// The dimension style by name.
+void pickDimStyle()
+{
+    BYRANGES_SETTINGS& r = ranges();
+    Text name = draft_wide(r.cDimStyleNameA);
+    tlDim_setDimStyleByName(name.c_str());
+}
+
+// The text style (placing only), then the rest of the feature's key-in after its
+// "textstyle active" command.
+void pickTextStyle(const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
+    if (draft().iActiveCmdType != 0)
+        return;
+    Text name = draft_wide(r.cTextStyleNameA);
+    if (dimension)
+        tlDimStyle_setActiveTextStyle(name.c_str(), mdlModelRef_getActive(), true);
+    else
+    {
+        TextStyleOverrideFlags flags{f->settings.symbology.styleOverrides};
+        tlTextStyle_setActiveByName(name.c_str(), &flags, mdlModelRef_getActive(), true);
+        tlParams_setActiveChar(r.cTextStyleNameA, ACTIVE_PARAM_TEXTSTYLE);
+    }
+    std::string keyin = f->settings.keyin;
+    std::string lower = keyin;
+    for (char& ch : lower)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    size_t at = lower.find("textstyle active ");
+    size_t next = at == std::string::npos ? std::string::npos : keyin.find(';', at);
+    if (next != std::string::npos)
+    {
+        size_t from = next + 1;
+        if (from < keyin.size() && keyin[from] == '\n')
+            ++from;
+        Text rest = draft_wide(keyin.substr(from).c_str());
+        if (!rest.empty())
+            draft_callFeatureKeyin(rest.c_str(), f->id);
+    }
+    draftByRangesHooks_resetActive(f);
+}
+
+// The font by its number.
+void pickFont()
+{
+    BYRANGES_SETTINGS& r = ranges();
+    Text font = draft_wide(r.cTextFontNameA);
+    tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
+}
+
+// Applies a pick, already in its field, to the host's active settings.
+void applyPick(int itemId, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
+{
     switch (itemId)
     {
-    case ITEM_LEVEL:
-    {
-        char name[512] = {};
-        std::string display = narrowOf(comboText(item));
-        comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
-        draft_copyField(r.cLevelNameA, sizeof(r.cLevelNameA), name);
-        UInt32 id = 0;
-        DgnModelRef* owner = nullptr;
-        if (!findLevel(&id, &owner))
-            return;
-        Text wide = wideOf(name);
-        mdlLevel_setActiveByName(owner ? owner : mdlModelRef_getActive(), wide.c_str());
-        if (dimension || type == FEATURE_TYPE_NOTE)
-            tlDim_setActiveDimLevel(id, false);
-        draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &id, r.cLevelNameA);
-        break;
-    }
-    case ITEM_COLOUR:
-    {
-        UInt32 colour = 0;
-        Text text = comboText(item);
-        if (tlSymb_getColourFromString(&colour, nullptr, text.c_str()) != TLLIB_SUCCESS)
-            return;
-        r.iColour = int32_t(colour);
-        tlParams_setActiveUInteger(colour, ACTIVE_PARAM_COLOUR);
-        if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE)
-            mdlDialog_cmdNumberQueue(false, CMD_TEXT_COLOUR, format(u"%.0lf", double(int32_t(colour))).c_str(), 0);
-        if (dimension)
-            tlDim_setActiveDimColour(colour, true);
-        break;
-    }
-    case ITEM_STYLE:
-    {
-        Text text = comboText(item);
-        std::string narrow = narrowOf(text);
-        draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), narrow.c_str());
-        if (tlSymb_isCustomLineStyle(narrow.c_str()))
-            tlParams_setActiveChar(narrow.c_str(), ACTIVE_PARAM_STYLE_NAME);
-        else
-        {
-            int number = tlLineStyle_getNumberFromName(text.c_str(), mdlModelRef_getActive(), false);
-            tlParams_setActiveInteger(number, ACTIVE_PARAM_STYLE);
-            if (dimension)
-                tlDim_setActiveDimLineStyle(number, true);
-        }
-        break;
-    }
-    case ITEM_WEIGHT:
-    {
-        UInt32 weight = 0;
-        Text text = comboText(item);
-        if (tlSymb_getWeightFromString(&weight, text.c_str()) != TLLIB_SUCCESS)
-            return;
-        r.iWeight = int32_t(weight);
-        tlParams_setActiveUInteger(weight, ACTIVE_PARAM_WEIGHT);
-        if (dimension)
-            tlDim_setActiveDimWeight(weight, true);
-        break;
-    }
-    case ITEM_DIMSTYLE:
-    {
-        Text name = wideOf(r.cDimStyleNameA);
-        tlDim_setDimStyleByName(name.c_str());
-        break;
-    }
-    case ITEM_TEXTSTYLE:
-    {
-        if (draft().iActiveCmdType != 0)
-            return;
-        Text name = wideOf(r.cTextStyleNameA);
-        if (dimension)
-            tlDimStyle_setActiveTextStyle(name.c_str(), mdlModelRef_getActive(), true);
-        else
-        {
-            TextStyleOverrideFlags flags{f->settings.symbology.styleOverrides};
-            tlTextStyle_setActiveByName(name.c_str(), &flags, mdlModelRef_getActive(), true);
-            tlParams_setActiveChar(r.cTextStyleNameA, ACTIVE_PARAM_TEXTSTYLE);
-        }
-        std::string keyin = f->settings.keyin;
-        std::string lower = keyin;
-        for (char& ch : lower)
-            ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        size_t at = lower.find("textstyle active ");
-        size_t next = at == std::string::npos ? std::string::npos : keyin.find(';', at);
-        if (next != std::string::npos)
-        {
-            size_t from = next + 1;
-            if (from < keyin.size() && keyin[from] == '\n')
-                ++from;
-            Text rest = wideOf(keyin.substr(from).c_str());
-            if (!rest.empty())
-                draft_callFeatureKeyin(rest.c_str(), f->id);
-        }
-        draftByRangesHooks_resetActive(f);
-        break;
-    }
-    case ITEM_FONT:
-    {
-        Text font = wideOf(r.cTextFontNameA);
-        tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
-        break;
-    }
+    case ITEM_LEVEL: pickLevel(item, f); break;
+    case ITEM_COLOUR: pickColour(item, f); break;
+    case ITEM_STYLE: pickStyle(item, f); break;
+    case ITEM_WEIGHT: pickWeight(item, f); break;
+    case ITEM_DIMSTYLE: pickDimStyle(); break;
+    case ITEM_TEXTSTYLE: pickTextStyle(f); break;
+    case ITEM_FONT: pickFont(); break;
     default: break;
     }
 }
@@ -1035,7 +1045,7 @@ ListModel* draftByRanges_buildScaleList()
         {
             size_t end = members.find(", ", start);
             std::string member = members.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            Text wide = wideOf(member.c_str());
+            Text wide = draft_wide(member.c_str());
             draftByRanges_insertMultiscaleStringToListModel(model, wide.c_str(), row++, 0);
             if (end == std::string::npos)
                 break;
@@ -1068,7 +1078,7 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
     } byLevel[] = {
         {ITEM_COLOUR, DRAFT_PICKER_COLOUR, r.iColour == -1 || (s.colourRangeToggle && containsByLevel(s.colourRange))},
         {ITEM_STYLE, DRAFT_PICKER_STYLE,
-         comSymb_isByLevel(wideOf(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
+         comSymb_isByLevel(draft_wide(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
         {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
     };
     for (const ByLevel& b : byLevel)
@@ -1131,7 +1141,7 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
         else if (itemId == ITEM_ACTUAL_SIZE)
             showActualSize(dialog, f);
         else
-            applyPick(dialog, itemId, item, f);
+            applyPick(itemId, item, f);
         break;
     }
     default: m->msgUnderstood = false; break;

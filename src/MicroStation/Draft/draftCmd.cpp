@@ -50,15 +50,6 @@ using Text = std::u16string;
 
 DRAFT_SETTINGS& draft() { return gSettings.dialog.draft; }
 
-Text wideOf(const char* narrow)
-{
-    if (!narrow || !narrow[0])
-        return Text();
-    std::vector<TChar> out(std::strlen(narrow) + 1);
-    tlTChar_frommbs(out.data(), narrow, out.size());
-    return Text(out.data());
-}
-
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, command, nullptr, 0); }
 
 // The current drafting dialog and its record; false when either is missing.
@@ -67,6 +58,16 @@ bool current(MSDialog** dialog, DRAFT_DIALOG_SETTINGS** record)
     *dialog = draftDialog_get(false);
     *record = draftDialog_getSettings(*dialog);
     return *dialog && *record;
+}
+
+// Runs a key-in's step on the current drafting dialog and its record; without
+// them the key-in does nothing and answers 0.
+template <class Step>
+int onCurrent(Step step)
+{
+    MSDialog* dialog;
+    DRAFT_DIALOG_SETTINGS* r;
+    return current(&dialog, &r) ? step(dialog, r) : 0;
 }
 
 void resizeTo(MSDialog* dialog, int width, int height)
@@ -110,29 +111,25 @@ enum Follow
 
 int flip(int32_t DRAFT_DIALOG_SETTINGS::*field, int follow)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([=](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        r->*field = r->*field ? 0 : 1;
+        if (follow & FOLLOW_FIT)
+            queue(DRAFTCMD_FIT_WIDTH);
+        if (follow & FOLLOW_REFRESH)
+            refresh(dialog, r);
+        if (follow & FOLLOW_REOPEN)
+            draft_initialise();
         return 0;
-    r->*field = r->*field ? 0 : 1;
-    if (follow & FOLLOW_FIT)
-        queue(DRAFTCMD_FIT_WIDTH);
-    if (follow & FOLLOW_REFRESH)
-        refresh(dialog, r);
-    if (follow & FOLLOW_REOPEN)
-        draft_initialise();
-    return 0;
+    });
 }
 
 int filterType(int type)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([=](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        draftDialog_setFeatureTypeMask(r, type, !draftDialog_checkFeatureTypeMask(r, type));
+        refresh(dialog, r);
         return 0;
-    draftDialog_setFeatureTypeMask(r, type, !draftDialog_checkFeatureTypeMask(r, type));
-    refresh(dialog, r);
-    return 0;
+    });
 }
 
 void clearStringFilter(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r)
@@ -187,7 +184,7 @@ int activateByName(const TChar* unparsed)
         return TLLIB_ERROR;
     }
     draft_setActiveFeature(f);
-    Text fname = wideOf(f->settings.name), keyin = wideOf(f->settings.keyin);
+    Text fname = draft_wide(f->settings.name), keyin = draft_wide(f->settings.keyin);
     return draft_callByFeature(nullptr, gSettings.featureTableRoot, f, fname.c_str(), keyin.c_str(), f->id);
 }
 
@@ -228,22 +225,21 @@ int dropDownKeyin(const TChar* unparsed, int mode)
     return draftDropdown_setFlagByKeyin(unparsed, mode, true);
 }
 
-void dockAt(int edge)
+int dockAt(int edge)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
-        return;
-    int position = mdlWindow_dockPositionGet(dialog);
-    if (position == edge)
-        undockToCentre(dialog);
-    else
-    {
-        if (isDockedAtEdge(dialog))
+    return onCurrent([=](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        int position = mdlWindow_dockPositionGet(dialog);
+        if (position == edge)
             undockToCentre(dialog);
-        mdlWindow_dock(dialog, edge, DOCK_ARGUMENT);
-    }
-    resizeTo(dialog, r->iWinWidth, r->iDockHeight);
+        else
+        {
+            if (isDockedAtEdge(dialog))
+                undockToCentre(dialog);
+            mdlWindow_dock(dialog, edge, DOCK_ARGUMENT);
+        }
+        resizeTo(dialog, r->iWinWidth, r->iDockHeight);
+        return 0;
+    });
 }
 }  // namespace
 
@@ -312,104 +308,96 @@ int draftCmd_openDraftingMenu(const TChar* unparsed)
 
 int draftCmd_toggleMenuBar(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        if (!r->iMenuBar)
+        {
+            r->iMenuBar = 1;
+            r->iWinHeight += pixels(dialog, 12) + 18;
+        }
+        else if (r->iListBox || r->iToolBox)
+        {
+            r->iMenuBar = 0;
+            r->iWinHeight -= 18;
+            if (!r->iToolBox)
+                refuse(u"Note: The Menu Bar will no longer be visible, but the Tools Menu can still be accessed by "
+                       u"right-clicking on the List Box.");
+        }
+        else
+        {
+            refuse(u"You can not turn the Menu Bar OFF unless either the List Box or the Tool Bar is ON.");
+            return TLLIB_ERROR;
+        }
+        resizeTo(dialog, r->iWinWidth, r->iWinHeight);
+        queue(DRAFTCMD_FIT_WIDTH);
         return 0;
-    if (!r->iMenuBar)
-    {
-        r->iMenuBar = 1;
-        r->iWinHeight += pixels(dialog, 12) + 18;
-    }
-    else if (r->iListBox || r->iToolBox)
-    {
-        r->iMenuBar = 0;
-        r->iWinHeight -= 18;
-        if (!r->iToolBox)
-            refuse(u"Note: The Menu Bar will no longer be visible, but the Tools Menu can still be accessed by "
-                   u"right-clicking on the List Box.");
-    }
-    else
-    {
-        refuse(u"You can not turn the Menu Bar OFF unless either the List Box or the Tool Bar is ON.");
-        return TLLIB_ERROR;
-    }
-    resizeTo(dialog, r->iWinWidth, r->iWinHeight);
-    queue(DRAFTCMD_FIT_WIDTH);
-    return 0;
+    });
 }
 
 int draftCmd_toggleListBox(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
-        return 0;
-    int result = 0;
-    if (r->iListBox)
-    {
-        if (r->iMenuBar || r->iToolBox)
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        int result = 0;
+        if (r->iListBox)
         {
-            r->iListBox = 0;
-            resizeTo(dialog, r->iWinWidth, pixels(dialog, draftDialog_getDialogHeight(r)));
+            if (r->iMenuBar || r->iToolBox)
+            {
+                r->iListBox = 0;
+                resizeTo(dialog, r->iWinWidth, pixels(dialog, draftDialog_getDialogHeight(r)));
+                queue(DRAFTCMD_FIT_WIDTH);
+                return 0;
+            }
+            refuse(u"You can not turn the List Box OFF unless either the Menu Bar or the Tool Bar is ON.");
+            result = TLLIB_ERROR;
+        }
+        else if (!isDockedAtEdge(dialog))
+        {
+            r->iListBox = 1;
+            resizeTo(dialog, r->iWinWidth, pixels(dialog, draftDialog_getDialogHeight(r) - 41 + 60));
             queue(DRAFTCMD_FIT_WIDTH);
             return 0;
         }
-        refuse(u"You can not turn the List Box OFF unless either the Menu Bar or the Tool Bar is ON.");
-        result = TLLIB_ERROR;
-    }
-    else if (!isDockedAtEdge(dialog))
-    {
-        r->iListBox = 1;
-        resizeTo(dialog, r->iWinWidth, pixels(dialog, draftDialog_getDialogHeight(r) - 41 + 60));
+        resizeTo(dialog, r->iWinWidth, pixels(dialog, 90));
         queue(DRAFTCMD_FIT_WIDTH);
-        return 0;
-    }
-    resizeTo(dialog, r->iWinWidth, pixels(dialog, 90));
-    queue(DRAFTCMD_FIT_WIDTH);
-    return result;
+        return result;
+    });
 }
 
 int draftCmd_toggleToolBar(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
-        return 0;
-    if (r->iToolBox)
-    {
-        if (!r->iMenuBar && !r->iListBox)
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        if (r->iToolBox)
         {
-            refuse(u"You can not turn the Tool Bar OFF unless either the Menu Bar or the List Box is ON.");
-            return TLLIB_ERROR;
+            if (!r->iMenuBar && !r->iListBox)
+            {
+                refuse(u"You can not turn the Tool Bar OFF unless either the Menu Bar or the List Box is ON.");
+                return TLLIB_ERROR;
+            }
+            r->iToolBox = 0;
+            r->iWinHeight -= pixels(dialog, TOOLBOX_HEIGHT);
         }
-        r->iToolBox = 0;
-        r->iWinHeight -= pixels(dialog, TOOLBOX_HEIGHT);
-    }
-    else if (!isDockedAtEdge(dialog))
-    {
-        r->iToolBox = 1;
-        r->iWinHeight += pixels(dialog, TOOLBOX_HEIGHT);
-        BSIRect extent{};
-        if (DialogItem* fit = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButton, 39118, 0))
-            if (mdlDialog_itemGetExtent(&extent, dialog, fit->itemIndex) == SUCCESS)
-                r->iWinWidth = std::max(r->iWinWidth, pixels(dialog, extent.corner.x) + pixels(dialog, 18));
-    }
-    resizeTo(dialog, r->iWinWidth, r->iWinHeight);
-    queue(DRAFTCMD_FIT_WIDTH);
-    return 0;
+        else if (!isDockedAtEdge(dialog))
+        {
+            r->iToolBox = 1;
+            r->iWinHeight += pixels(dialog, TOOLBOX_HEIGHT);
+            BSIRect extent{};
+            if (DialogItem* fit = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButton, 39118, 0))
+                if (mdlDialog_itemGetExtent(&extent, dialog, fit->itemIndex) == SUCCESS)
+                    r->iWinWidth = std::max(r->iWinWidth, pixels(dialog, extent.corner.x) + pixels(dialog, 18));
+        }
+        resizeTo(dialog, r->iWinWidth, r->iWinHeight);
+        queue(DRAFTCMD_FIT_WIDTH);
+        return 0;
+    });
 }
 
 int draftCmd_toggleSymbology(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        r->iSymbology = r->iSymbology ? 0 : 1;
+        r->iWinHeight += (r->iSymbology ? 1 : -1) * pixels(dialog, NET_DOCK_SIZE);
+        resizeTo(dialog, r->iWinWidth, r->iWinHeight);
         return 0;
-    r->iSymbology = r->iSymbology ? 0 : 1;
-    r->iWinHeight += (r->iSymbology ? 1 : -1) * pixels(dialog, NET_DOCK_SIZE);
-    resizeTo(dialog, r->iWinWidth, r->iWinHeight);
-    return 0;
+    });
 }
 
 int draftCmd_noAction(const TChar*) { return 0; }
@@ -424,14 +412,14 @@ int draftCmd_saveTableSettings(const TChar*)
     feature_promptMultiDeleteFlag(0, true);
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED | FEATURE_FLAG_TEMPORARY);
     toolsHide_unusedOff();
-    Text discipline = wideOf(gSettings.Discipline);
+    Text discipline = draft_wide(gSettings.Discipline);
     for (TLLIB_LINKEDLISTNODE* node = gSettings.featureTableInfoList; node; node = node->next)
     {
         const FEATURE_TABLE_INFO* info = static_cast<const FEATURE_TABLE_INFO*>(node->member);
         if (!info || fDict_saveCacheFile(info, discipline.c_str()) == TLLIB_SUCCESS)
             continue;
         TChar text[1200] = {};
-        Text name = wideOf(info->cShortNameA);
+        Text name = draft_wide(info->cShortNameA);
         tlTChar_snprintf(text, 1199, u"WARNING: Couldn't save settings for table '%s'\n\nContinue with save settings?.",
                          name.c_str());
         if (tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, text, MSGBOX_ICON_Critical) != ACTIONBUTTON_OK)
@@ -447,64 +435,62 @@ int draftCmd_toggleMenusAcross(const TChar*)
 
 int draftCmd_fitWidth(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
-        return 0;
-    r->iWinWidth = r->iMenuBarWidth;
-    int a = pixels(dialog, draftDialog_getToolBoxWidth(r));
-    int l = 0;
-    DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, 0);
-    if (r->iListBox && !r->iUseTree && list)
-    {
-        ListModel* model = mdlDialog_listBoxGetListModelP(list->rawItemP);
-        for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        r->iWinWidth = r->iMenuBarWidth;
+        int a = pixels(dialog, draftDialog_getToolBoxWidth(r));
+        int l = 0;
+        DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, 0);
+        if (r->iListBox && !r->iUseTree && list)
         {
-            ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
-            const WChar* text = nullptr;
-            if (!cell || mdlListCell_getDisplayText(cell, &text) != SUCCESS || !text)
-                continue;
-            Int32 indent = 0;
-            mdlListCell_getInfoField(cell, 3, &indent);
-            l = std::max(l, mdlDialog_stringWidth(dialog, text) + int(indent) + 24);
+            ListModel* model = mdlDialog_listBoxGetListModelP(list->rawItemP);
+            for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
+            {
+                ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
+                const WChar* text = nullptr;
+                if (!cell || mdlListCell_getDisplayText(cell, &text) != SUCCESS || !text)
+                    continue;
+                Int32 indent = 0;
+                mdlListCell_getInfoField(cell, 3, &indent);
+                l = std::max(l, mdlDialog_stringWidth(dialog, text) + int(indent) + 24);
+            }
+            l += pixels(dialog, 30);
         }
-        l += pixels(dialog, 30);
-    }
-    int m = r->iMenuBar ? r->iMenuBarWidth : 0;
-    r->iWinWidth = std::max({l, a, m});
-    resizeTo(dialog, r->iWinWidth, r->iWinHeight);
-    return 0;
+        int m = r->iMenuBar ? r->iMenuBarWidth : 0;
+        r->iWinWidth = std::max({l, a, m});
+        resizeTo(dialog, r->iWinWidth, r->iWinHeight);
+        return 0;
+    });
 }
 
 int draftCmd_toggleHiddenInDrafting(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r) || !r->iListBox)
-        return 0;
-    int count = 0;
-    TLLIB_SYMBOLOGYFEATURE* f = draftDialog_getFirstSelectedFeature(dialog, gSettings.featureTableRoot, &count);
-    if (!f)
-        return 0;
-    bool wasOn = (f->flags & FEATURE_FLAG_HIDDEN) != 0;
-    f->flags ^= FEATURE_FLAG_HIDDEN;
-    if (f->flags & FEATURE_FLAG_GROUP)
-    {
-        struct Walk
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        if (!r->iListBox)
+            return 0;
+        int count = 0;
+        TLLIB_SYMBOLOGYFEATURE* f = draftDialog_getFirstSelectedFeature(dialog, gSettings.featureTableRoot, &count);
+        if (!f)
+            return 0;
+        bool wasOn = (f->flags & FEATURE_FLAG_HIDDEN) != 0;
+        f->flags ^= FEATURE_FLAG_HIDDEN;
+        if (f->flags & FEATURE_FLAG_GROUP)
         {
-            static void apply(TLLIB_SYMBOLOGYFEATURE* first, bool on)
+            struct Walk
             {
-                for (TLLIB_SYMBOLOGYFEATURE* m = first; m; m = m->next)
+                static void apply(TLLIB_SYMBOLOGYFEATURE* first, bool on)
                 {
-                    m->flags = on ? (m->flags | FEATURE_FLAG_HIDDEN) : (m->flags & ~FEATURE_FLAG_HIDDEN);
-                    apply(m->firstChild, on);
+                    for (TLLIB_SYMBOLOGYFEATURE* m = first; m; m = m->next)
+                    {
+                        m->flags = on ? (m->flags | FEATURE_FLAG_HIDDEN) : (m->flags & ~FEATURE_FLAG_HIDDEN);
+                        apply(m->firstChild, on);
+                    }
                 }
-            }
-        };
-        Walk::apply(f->firstChild, !wasOn);
-    }
-    dialog_refreshAllFeatureListBoxes();
-    return 0;
+            };
+            Walk::apply(f->firstChild, !wasOn);
+        }
+        dialog_refreshAllFeatureListBoxes();
+        return 0;
+    });
 }
 
 int draftCmd_toggleAllGroupsOpen(const TChar*)
@@ -517,21 +503,21 @@ int draftCmd_toggleAllGroupsOpen(const TChar*)
 
 int draftCmd_toggleGroupTearOff(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r) || !r->iListBox)
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        if (!r->iListBox)
+            return 0;
+        int count = 0;
+        TLLIB_SYMBOLOGYFEATURE* f = draftDialog_getFirstSelectedFeature(dialog, gSettings.featureTableRoot, &count);
+        if (!f || !(f->flags & FEATURE_FLAG_GROUP))
+            return 0;
+        f->flags ^= FEATURE_FLAG_EXPANDED;
+        queue(DRAFTCMD_REINITIALISE);
+        if (RawItemHdr* editor = fteDialog_getListBoxP())
+            dialog_refreshFeatureListBox(editor, gSettings.featureTableRoot, 2, nullptr, nullptr,
+                                         r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode, true,
+                                         false, false, true);
         return 0;
-    int count = 0;
-    TLLIB_SYMBOLOGYFEATURE* f = draftDialog_getFirstSelectedFeature(dialog, gSettings.featureTableRoot, &count);
-    if (!f || !(f->flags & FEATURE_FLAG_GROUP))
-        return 0;
-    f->flags ^= FEATURE_FLAG_EXPANDED;
-    queue(DRAFTCMD_REINITIALISE);
-    if (RawItemHdr* editor = fteDialog_getListBoxP())
-        dialog_refreshFeatureListBox(editor, gSettings.featureTableRoot, 2, nullptr, nullptr,
-                                     r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode, true, false,
-                                     false, true);
-    return 0;
+    });
 }
 
 int draftCmd_toggleMenuType(const TChar*)
@@ -550,86 +536,67 @@ int draftCmd_toggleDockingPrompt(const TChar*)
 
 int draftCmd_longToolBar(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        r->iShortToolBar = 0;
+        queue(DRAFTCMD_FIT_WIDTH);
         return 0;
-    r->iShortToolBar = 0;
-    queue(DRAFTCMD_FIT_WIDTH);
-    return 0;
+    });
 }
 
 int draftCmd_shortToolBar(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        r->iShortToolBar = 1;
+        queue(DRAFTCMD_FIT_WIDTH);
+        clearStringFilter(dialog, r);
+        draftDialog_refreshListBox(dialog, 0, draftDialog_getTree(r));
         return 0;
-    r->iShortToolBar = 1;
-    queue(DRAFTCMD_FIT_WIDTH);
-    clearStringFilter(dialog, r);
-    draftDialog_refreshListBox(dialog, 0, draftDialog_getTree(r));
-    return 0;
+    });
 }
 
 int draftCmd_toggleDockable(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        if (mdlWindow_dockPositionGet(dialog) != DOCKPOS_NotDocked)
+            undockToCentre(dialog);
+        r->iNETDockable = r->iNETDockable ? 0 : 1;
+        draft_initialise();
         return 0;
-    if (mdlWindow_dockPositionGet(dialog) != DOCKPOS_NotDocked)
-        undockToCentre(dialog);
-    r->iNETDockable = r->iNETDockable ? 0 : 1;
-    draft_initialise();
-    return 0;
+    });
 }
 
 int draftCmd_toggleTabs(const TChar*) { return flip(&DRAFT_DIALOG_SETTINGS::iUseTabs, FOLLOW_REOPEN); }
 int draftCmd_toggleTree(const TChar*) { return flip(&DRAFT_DIALOG_SETTINGS::iUseTree, FOLLOW_REOPEN); }
 
-int draftCmd_toggleDockTop(const TChar*)
-{
-    dockAt(DOCKPOS_Top);
-    return 0;
-}
-
-int draftCmd_toggleDockBottom(const TChar*)
-{
-    dockAt(DOCKPOS_Bottom);
-    return 0;
-}
+int draftCmd_toggleDockTop(const TChar*) { return dockAt(DOCKPOS_Top); }
+int draftCmd_toggleDockBottom(const TChar*) { return dockAt(DOCKPOS_Bottom); }
 
 int draftCmd_applyActiveDockHeight(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        r->iDockHeight = draft().iActiveDockHeight;
+        resizeTo(dialog, r->iWinWidth, r->iDockHeight);
         return 0;
-    r->iDockHeight = draft().iActiveDockHeight;
-    resizeTo(dialog, r->iWinWidth, r->iDockHeight);
-    return 0;
+    });
 }
 
 int draftCmd_toggleToolsMenu(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        bool wasOn = r->iToolsMenu != 0;
+        r->iToolsMenu = wasOn ? 0 : 1;
+        if (wasOn && (!r->iListBox || !r->iToolBox))
+            tlDialog_openMessageBox(
+                MSGBOX_ERROR,
+                u"Note: The Tools Menu will no longer be visible, but the settings menu can still be accessed by "
+                u"right-clicking on the list box, or activating the Tools Menu icon on the Tool Bar.\n\nIf the list "
+                u"box is not displayed, then it can be re-enabled automatically by resizing the undocked height of the "
+                u"draft dialog.",
+                MSGBOX_ICON_Information);
+        queue(DRAFTCMD_FIT_WIDTH);
+        draft_initialise();
         return 0;
-    bool wasOn = r->iToolsMenu != 0;
-    r->iToolsMenu = wasOn ? 0 : 1;
-    if (wasOn && (!r->iListBox || !r->iToolBox))
-        tlDialog_openMessageBox(
-            MSGBOX_ERROR,
-            u"Note: The Tools Menu will no longer be visible, but the settings menu can still be accessed by "
-            u"right-clicking on the list box, or activating the Tools Menu icon on the Tool Bar.\n\nIf the list box is "
-            u"not displayed, then it can be re-enabled automatically by resizing the undocked height of the draft "
-            u"dialog.",
-            MSGBOX_ICON_Information);
-    queue(DRAFTCMD_FIT_WIDTH);
-    draft_initialise();
-    return 0;
+    });
 }
 
 int draftCmd_toggleLocateFilterTools(const TChar*)
@@ -653,16 +620,14 @@ int draftCmd_toggleInterfaceTools(const TChar*) { return flip(&DRAFT_DIALOG_SETT
 
 int draftCmd_toggleStringFilterTools(const TChar*)
 {
-    MSDialog* dialog;
-    DRAFT_DIALOG_SETTINGS* r;
-    if (!current(&dialog, &r))
+    return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
+        r->iStringFilterTools = r->iStringFilterTools ? 0 : 1;
+        if (!r->iStringFilterTools)
+            clearStringFilter(dialog, r);
+        queue(DRAFTCMD_FIT_WIDTH);
+        draftDialog_refreshListBox(dialog, 0, draftDialog_getTree(r));
         return 0;
-    r->iStringFilterTools = r->iStringFilterTools ? 0 : 1;
-    if (!r->iStringFilterTools)
-        clearStringFilter(dialog, r);
-    queue(DRAFTCMD_FIT_WIDTH);
-    draftDialog_refreshListBox(dialog, 0, draftDialog_getTree(r));
-    return 0;
+    });
 }
 
 int draftCmd_filterCells(const TChar*) { return filterType(FEATURE_TYPE_CELL); }

@@ -25,15 +25,6 @@ constexpr UInt32 DIALOG_ATTRIBUTES = 0x18240;
 
 DRAFT_DROPDOWN_SETTINGS& choices() { return gSettings.dialog.draft.dropDown; }
 
-std::u16string wideOf(const char* narrow)
-{
-    if (!narrow || !narrow[0])
-        return std::u16string();
-    std::vector<TChar> out(std::strlen(narrow) + 1);
-    tlTChar_frommbs(out.data(), narrow, out.size());
-    return std::u16string(out.data());
-}
-
 MSDialog* dropdownDialog() { return mdlDialog_find(DRAFT_DROPDOWN_DIALOG_ID, nullptr); }
 
 RawItemHdr* button(MSDialog* dialog, int level)
@@ -94,8 +85,8 @@ int activate(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEAT
 {
     draft_clearChain();
     draft_setActiveFeature(f);
-    std::u16string name = wideOf(f->settings.name);
-    std::u16string keyin = wideOf(f->settings.keyin);
+    std::u16string name = draft_wide(f->settings.name);
+    std::u16string keyin = draft_wide(f->settings.keyin);
     return draft_callByFeature(window, tree, f, name.c_str(), keyin.c_str(), f->id);
 }
 
@@ -217,7 +208,7 @@ int draftDropdown_insertMenuItem(MSDialog* dialog, int buttonId, int /*level*/, 
     {
         if (!offered(m))
             continue;
-        std::u16string name = wideOf(m->settings.name);
+        std::u16string name = draft_wide(m->settings.name);
         if (name.size() > 255)
             name.resize(255);
         item->rawItemP->options.push_back(OptionButtonEntry{name, true, m->id});

@@ -50,22 +50,6 @@ using Text = std::u16string;
 
 DRAFT_SETTINGS& draft() { return gSettings.dialog.draft; }
 
-Text wideOf(const char* narrow)
-{
-    if (!narrow || !narrow[0])
-        return Text();
-    std::vector<TChar> out(std::strlen(narrow) + 1);
-    tlTChar_frommbs(out.data(), narrow, out.size());
-    return Text(out.data());
-}
-
-std::string narrowOf(const Text& wide)
-{
-    std::vector<char> out(wide.size() * 4 + 1);
-    tlTChar_tombs(out.data(), wide.c_str(), out.size());
-    return std::string(out.data());
-}
-
 Text cut(const Text& text, size_t limit) { return text.size() > limit ? text.substr(0, limit) : text; }
 
 int idOf(const DialogItemMessage* m) { return m->dialogItemP ? m->dialogItemP->id : 0; }
@@ -97,7 +81,7 @@ void traceMessage(const DialogMessage* m)
     if (!debugLog())
         debugLog() = generalLog_openFile(2, u"Draft Dialog.log");
     if (debugLog())
-        std::fprintf(debugLog(), "%s> %s", timeText().c_str(), narrowOf(text).c_str());
+        std::fprintf(debugLog(), "%s> %s", timeText().c_str(), draft_narrow(text).c_str());
 }
 
 void traceDone()
@@ -251,7 +235,7 @@ int activate(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEAT
 {
     draft_clearChain();
     draft_setActiveFeature(f);
-    Text name = wideOf(f->settings.name), keyin = wideOf(f->settings.keyin);
+    Text name = draft_wide(f->settings.name), keyin = draft_wide(f->settings.keyin);
     return draft_callByFeature(dialog, tree, f, name.c_str(), keyin.c_str(), f->id);
 }
 
@@ -328,7 +312,7 @@ ListModel* readHistory()
     Text file = draftHooks_historyFile();
     if (!file.empty())
     {
-        std::ifstream in(narrowOf(file));
+        std::ifstream in(draft_narrow(file));
         for (std::string line; std::getline(in, line);)
         {
             if (!line.empty() && line.back() == '\r')
@@ -336,7 +320,7 @@ ListModel* readHistory()
             if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
                 line = line.substr(1, line.size() - 2);
             if (!line.empty())
-                addRow(wideOf(line.c_str()), 0, 0);
+                addRow(draft_wide(line.c_str()), 0, 0);
         }
     }
     addRow(u"-", 0, 0);
@@ -362,10 +346,10 @@ void writeHistory(ListModel* model)
     Text file = draftHooks_historyFile();
     if (file.empty())
         return;
-    std::ofstream out(narrowOf(file), std::ios::binary | std::ios::trunc);
+    std::ofstream out(draft_narrow(file), std::ios::binary | std::ios::trunc);
     for (const Text& row : draftHooks_historyToKeep(rowsOf(model)))
     {
-        std::string line = narrowOf(row);
+        std::string line = draft_narrow(row);
         bool quote = line.find_first_of(" ,;\"") != std::string::npos;
         out << (quote ? "\"" + line + "\"" : line) << "\n";
     }
@@ -379,13 +363,13 @@ RawItemHdr* filterText(MSDialog* dialog)
 
 void setFilter(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, const Text& text)
 {
-    std::string narrow = narrowOf(text);
+    std::string narrow = draft_narrow(text);
     draft_copyField(r->cStringFilterA, sizeof(r->cStringFilterA), narrow.c_str());
     draft_copyField(draft().stringFilter.cStringFilterA, sizeof(draft().stringFilter.cStringFilterA), narrow.c_str());
     if (RawItemHdr* item = filterText(dialog))
     {
         bool changed = false;
-        mdlDialog_rItemValueSet(&changed, item, MSValueDescr(wideOf(r->cStringFilterA).c_str()));
+        mdlDialog_rItemValueSet(&changed, item, MSValueDescr(draft_wide(r->cStringFilterA).c_str()));
     }
     draftDialog_refreshListBox(dialog, 0, draftDialog_getTree(r));
     draftDialog_updateListBoxItems(dialog);
@@ -400,8 +384,8 @@ void handleDialogMessage(DialogMessage* m);
 std::u16string draftHooks_historyFile()
 {
     TChar path[512] = {};
-    fDict_getCachePath(path, wideOf(gSettings.cStandardA).c_str(), wideOf(gSettings.cDatabaseNameA).c_str(),
-                       wideOf(gSettings.Discipline).c_str(), gSettings.Type, u"Draft_StringFilter_History", u"txt",
+    fDict_getCachePath(path, draft_wide(gSettings.cStandardA).c_str(), draft_wide(gSettings.cDatabaseNameA).c_str(),
+                       draft_wide(gSettings.Discipline).c_str(), gSettings.Type, u"Draft_StringFilter_History", u"txt",
                        true);
     return path;
 }
@@ -522,8 +506,10 @@ void draftHooks_pulldownButton(DialogItemMessage* m)
     {
         draft_clearChain();
         DRAFT_SETTINGS& d = draft();
-        draft_copyField(d.cActiveFeatureNameA, sizeof(d.cActiveFeatureNameA), narrowOf(cut(item->label, LABEL_LIMIT)).c_str());
-        draft_copyField(d.cActiveKeyinA, sizeof(d.cActiveKeyinA), narrowOf(cut(item->unparsed, KEYIN_LIMIT)).c_str());
+        draft_copyField(d.cActiveFeatureNameA, sizeof(d.cActiveFeatureNameA),
+                        draft_narrow(cut(item->label, LABEL_LIMIT)).c_str());
+        draft_copyField(d.cActiveKeyinA, sizeof(d.cActiveKeyinA),
+                        draft_narrow(cut(item->unparsed, KEYIN_LIMIT)).c_str());
         d.iActiveFeatureID = item->id;
         draft_callByFeature(dialog, tree, feature_getById(tree, item->id), item->label.c_str(), item->unparsed.c_str(),
                             item->id);
@@ -617,7 +603,7 @@ void draftHooks_textHook(DialogItemMessage* m)
         else if (r && item)
         {
             bool changed = false;
-            mdlDialog_rItemValueSet(&changed, item, MSValueDescr(wideOf(r->cStringFilterA).c_str()));
+            mdlDialog_rItemValueSet(&changed, item, MSValueDescr(draft_wide(r->cStringFilterA).c_str()));
         }
         break;
     case DITEM_MESSAGE_DESTROY:
@@ -634,7 +620,7 @@ void draftHooks_textHook(DialogItemMessage* m)
             if (DialogItem* combo = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, DRAFT_FILTER_HISTORY_ID, 0))
             {
                 ListModel* model = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
-                Text text = wideOf(r->cStringFilterA);
+                Text text = draft_wide(r->cStringFilterA);
                 std::vector<Text> rows = rowsOf(model);
                 if (model && std::find(rows.begin(), rows.end(), text) == rows.end())
                 {
@@ -805,7 +791,7 @@ void draftHooks_fillTreeNode(const DRAFT_DIALOG_SETTINGS* r, TreeModel* model, T
         value.SetPointer(f);
         mdlTreeNode_setValue(child, value, false);
         ListCell* cell = mdlTreeNode_getCellAtIndex(child, 0);
-        Text label = f->settings.featureType == FEATURE_TYPE_SEPARATOR ? Text(u"-") : wideOf(f->settings.name);
+        Text label = f->settings.featureType == FEATURE_TYPE_SEPARATOR ? Text(u"-") : draft_wide(f->settings.name);
         mdlListCell_setDisplayText(cell, label.c_str());
         mdlListCell_setIcon(cell, RTYPE_Icon, treeIconOf(f), nullptr);
         mdlTreeNode_addChild(node, child);

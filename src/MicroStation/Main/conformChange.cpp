@@ -339,6 +339,51 @@ int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGY
         conform_validateWrittenElm(&header, headerPos, model);
     return context.changed;
 }
+
+// One whole element Change All found: skipped when it already matches the
+// replacement (changing it would find it again without end), else rewritten
+// and counted. False when it could not be rewritten and the user stops.
+bool changeWholeElement(const TLLIB_SYMBOLOGYDIALOG* replacement, DgnModelRef* model, UInt32 foundPos, UInt64 id,
+                        double tolerance, double errorScale, bool allowRanges, const std::u16string& candidateName,
+                        CommandLog& log, int* count)
+{
+    ELEMENT_SYMBOLOGY found{};
+    MSElementDescr* descriptor = nullptr;
+    if (mdlElmdscr_read(&descriptor, foundPos, model, 0, nullptr))
+        tlSymb_readFromElement(descriptor, nullptr, foundPos, model, &found);
+    mdlElmdscr_freeAll(&descriptor);
+    if (comSymb_match(replacement, &found, 1.0, tolerance, errorScale, nullptr, nullptr, allowRanges, nullptr, false,
+                      nullptr, model)) {
+        log.line(u"Element at filepos %d, elmID %I64u also matches the replacement feature '%s'.Change skipped "
+                 u"to avoid infinite loop.\n",
+                 static_cast<int>(foundPos), id, candidateName.c_str());
+        return true;
+    }
+    SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement, &found, foundPos, id, false);
+    params.changed = *count > 0;
+    int result = conformChange_modifySingle(foundPos, model, &params);
+    if (wasChanged(result, params)) {
+        ++*count;
+        gSettings.conformStats.changed += 1;
+        return true;
+    }
+    return tlDialog_openMessageBox(-121, u"WARNING: The element could not be rewritten. Continue with 'Change All'?",
+                                   MSGBOX_ICON_Question) == ACTIONBUTTON_YES;
+}
+
+// The dialog's text after Change All changed at least one feature.
+void showChangedCount(int count, const char* featureName)
+{
+    conform_clearDisplay();
+    std::u16string name = wideOf(featureName);
+    TChar text[1024];
+    if (count == 1)
+        tlTChar_snprintf(text, 1024, u"One feature changed to:\n '%s'\n\nPress <Next> to continue.", name.c_str());
+    else
+        tlTChar_snprintf(text, 1024, u"%d features changed to: '%s'\n\nPress <Next> to continue.", count,
+                         name.c_str());
+    conformDialog_displayMLText(text);
+}
 }  // namespace
 
 int cmd_trelvamond_conform_changeall(const TChar*)
@@ -418,30 +463,9 @@ int cmd_trelvamond_conform_changeall(const TChar*)
             }
             continue;
         }
-        ELEMENT_SYMBOLOGY found{};
-        MSElementDescr* descriptor = nullptr;
-        if (mdlElmdscr_read(&descriptor, foundPos, model, 0, nullptr))
-            tlSymb_readFromElement(descriptor, nullptr, foundPos, model, &found);
-        mdlElmdscr_freeAll(&descriptor);
-        if (comSymb_match(replacement.get(), &found, 1.0, tolerance, errorScale, nullptr, nullptr,
-                          options.allowRanges, nullptr, false, nullptr, model)) {
-            // Changing it would find it again without end.
-            log.line(u"Element at filepos %d, elmID %I64u also matches the replacement feature '%s'.Change skipped "
-                     u"to avoid infinite loop.\n",
-                     static_cast<int>(foundPos), id, candidateName.c_str());
-            continue;
-        }
-        SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement.get(), &found, foundPos, id, false);
-        params.changed = count > 0;
-        int result = conformChange_modifySingle(foundPos, model, &params);
-        if (wasChanged(result, params)) {
-            ++count;
-            gSettings.conformStats.changed += 1;
-        } else if (tlDialog_openMessageBox(-121, u"WARNING: The element could not be rewritten. Continue with "
-                                                 u"'Change All'?",
-                                           MSGBOX_ICON_Question) != ACTIONBUTTON_YES) {
+        if (!changeWholeElement(replacement.get(), model, foundPos, id, tolerance, errorScale, options.allowRanges,
+                                candidateName, log, &count))
             break;
-        }
     }
     mdlUndo_endGroup();
     mdlSystem_extendedAbortEnable(false);
@@ -449,18 +473,8 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     gSettings.errorFilePos = savedErrorPos;
     gSettings.errorElementId = savedErrorId;
     gSettings.conformStats.unmatched = unmatchedBefore + count;
-    if (count > 0) {
-        conform_clearDisplay();
-        std::u16string name = wideOf(replacement->name);
-        TChar text[1024];
-        if (count == 1)
-            tlTChar_snprintf(text, 1024, u"One feature changed to:\n '%s'\n\nPress <Next> to continue.",
-                             name.c_str());
-        else
-            tlTChar_snprintf(text, 1024, u"%d features changed to: '%s'\n\nPress <Next> to continue.", count,
-                             name.c_str());
-        conformDialog_displayMLText(text);
-    }
+    if (count > 0)
+        showChangedCount(count, replacement->name);
     finish();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "conform.h"
 #include "conformColourTable.h"
 #include "conformAdd.h"
+#include "conformChangeCriteria.h"
 #include "conformDialog.h"
 #include "conformScanArea.h"
 #include "dialog.h"
@@ -159,6 +160,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMHOOK_OPTIONS, reinterpret_cast<void*>(conformHooks_options)},
     {SCANAREAHOOK_ITEMS, reinterpret_cast<void*>(conformScanAreaHooks_items)},
     {CONFORMADD_HOOK, reinterpret_cast<void*>(conformAdd_dialogHook)},
+    {CONFORMCHANGECRITERIA_HOOK_DIALOG, reinterpret_cast<void*>(conformChangeCriteriaHooks_dialog)},
+    {CONFORMCHANGECRITERIA_HOOK_TABPAGELIST, reinterpret_cast<void*>(conformChangeCriteriaHooks_tabPageList)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},

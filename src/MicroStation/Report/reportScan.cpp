@@ -18,6 +18,9 @@
 #include "mdlBitMask.h"
 #include "mdlClip.h"
 #include "mdlModelRef.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "tlElm.h"
 #include "report.h"
 #include "reportLog.h"
 #include "scan.h"
@@ -159,6 +162,100 @@ void addError(ModelScan& scan, const ELEMENT_SYMBOLOGY& symbology, UInt32 filePo
     if (report.iErrorSummary)
         report_addFeatureToList(&scan.lists.errorSummary, &symbology, name, filePos, id, scan.model, 1,
                                 REPORTKIND_ERROR_SUMMARY, true, effectiveScale(), nullptr, nullptr);
+}
+
+const TChar* const UNKNOWN_COMPONENT = u"***UNKNOWN CELL COMPONENT***";
+
+// Judges the components of a cell into the lists: an unmatched component
+// goes into the all-errors list and the error summary as
+// "***UNKNOWN CELL COMPONENT***" (at the cell's file position). Components
+// of nested cells are judged unless the nested cell is itself checked.
+void judgeComponents(ModelScan& scan, MSElementDescr* component, UInt32 cellPos)
+{
+    const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    for (; component; component = component->h.next) {
+        if (!tlSymb_elmIsSupported(&component->el, true, cellPos, scan.model, false)) {
+            continue;
+        }
+        ELEMENT_SYMBOLOGY symbology;
+        std::memset(&symbology, 0, sizeof symbology);
+        tlSymb_readFromElement(component, nullptr, cellPos, scan.model, &symbology);
+        UInt64 id = mdlElement_getID(&component->el);
+        bool nestedCell = mdlElement_getType(&component->el) == 2;
+        if (!(nestedCell && (symbology.cellFlags & CELL_FLAG_ORPHAN))) {
+            TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
+                gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+                gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
+                tools_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
+            if (!match) {
+                if (report.iAllErrors)
+                    report_addFeatureToList(&scan.lists.allErrors, &symbology, UNKNOWN_COMPONENT, cellPos, id,
+                                            scan.model, 1, REPORTKIND_ALL_ERRORS, true, effectiveScale(), nullptr,
+                                            nullptr);
+                if (report.iErrorSummary)
+                    report_addFeatureToList(&scan.lists.errorSummary, &symbology, UNKNOWN_COMPONENT, cellPos, id,
+                                            scan.model, 1, REPORTKIND_ERROR_SUMMARY, true, effectiveScale(), nullptr,
+                                            nullptr);
+            }
+            if (nestedCell && !gSettings.config.bCheckCellComponents)
+                continue;
+        }
+        if (component->h.isHeader)
+            judgeComponents(scan, component->h.firstComponent, cellPos);
+    }
+}
+
+// Orphan-cell mode (cell components not checked, unknown conforming cells
+// allowed), feature summary off: at the first stop inside a complex
+// element its header decides. An orphan cell has its components judged
+// into the lists; it, a chain or shape of components that are not checked,
+// and a named or shared cell that is not checked, are passed behind. True
+// when the scan moves behind the element.
+bool orphanCellStop(ModelScan& scan, bool& inComplex, UInt32* behindPos)
+{
+    const CONFIG_SETTINGS& config = gSettings.config;
+    bool orphanMode = !config.bCheckCellComponents && config.bAllowUnknownConformingCells;
+    bool componentStop = gSettings.errorHeaderFilePos != 0 && gSettings.errorComponentOffset > 0;
+    if (!orphanMode || !componentStop) {
+        inComplex = false;
+        return false;
+    }
+    if (inComplex)
+        return false;
+    inComplex = true;
+    UInt32 headerPos = gSettings.errorHeaderFilePos;
+    MSElementDescr* header = nullptr;
+    if (mdlElmdscr_read(&header, headerPos, scan.model, 0, behindPos) == 0 || !header)
+        return false;
+    int type = mdlElement_getType(&header->el);
+    bool behind = false;
+    if ((type == 7 || type == 12 || type == 14) && !config.bCheckComplexComponents) {
+        behind = true;
+    } else if (type == 2 && tlElm_isOrphanCell(&header->el)) {
+        judgeComponents(scan, header->h.firstComponent, headerPos);
+        behind = true;
+    } else if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef)) {
+        std::memset(&gSettings.errorSymbology, 0, sizeof gSettings.errorSymbology);
+        tlSymb_readFromElement(header, nullptr, headerPos, scan.model, &gSettings.errorSymbology);
+        gSettings.errorFilePos = headerPos;
+        gSettings.errorElementId = mdlElement_getID(&header->el);
+        behind = true;
+    }
+    mdlElmdscr_freeAll(&header);
+    return behind;
+}
+
+// Moves the scan to the element behind the complex element that holds the
+// current error (never backwards).
+void resumeBehind(UInt32 behindPos)
+{
+    if (behindPos > gSettings.resumeFilePos)
+        gSettings.resumeFilePos = behindPos;
+    else
+        ++gSettings.resumeFilePos;
+    gSettings.lastErrorElementId = 0;
+    gSettings.errorComponentOffset = 0;
 }
 
 // With the feature summary on the scan stops at every element: matched
@@ -355,6 +452,7 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
     UInt32 previousPos = 0;
     UInt64 previousId = 0;
     bool first = true;
+    bool inComplex = false;
     gSettings.resumeFilePos = 0;
     gSettings.lastErrorElementId = 0;
     while (conform_getNextUnmatched(iterator, &gSettings.resumeFilePos, model, &context.borderClips, false) == 0) {
@@ -375,10 +473,17 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
         first = false;
         previousPos = gSettings.resumeFilePos;
         previousId = gSettings.errorElementId;
-        if (summary)
+        if (summary) {
             judgeElement(scan, gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId);
-        else
+        } else {
+            UInt32 behindPos = 0;
+            bool behind = orphanCellStop(scan, inComplex, &behindPos);
             addError(scan, gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId, nullptr);
+            if (behind) {
+                resumeBehind(behindPos);
+                inComplex = false;
+            }
+        }
         if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             report.biAbortReport = 1;
             break;

@@ -903,8 +903,10 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
         if (filePos)
         {
             int markerStatus = TLLIB_ERROR;
+            WatermarkInfo record{};
             bool watermark =
-                watermarkUserData_readLinkages(filePos, nullptr, nullptr, &markerStatus, model, model) == TLLIB_SUCCESS;
+                watermarkUserData_readLinkages(filePos, &record, nullptr, &markerStatus, model, nullptr) == TLLIB_SUCCESS;
+            watermarkUserData_free(&record);
             if (markerStatus == TLLIB_SUCCESS)
             {
                 s.cellFlags |= CELL_FLAG_MARKER;

@@ -1,5 +1,6 @@
 // loginCommands: the database key-ins of the login.
 #include "loginCommands.h"
+#include "usersFunc.h"
 
 #include <cstdio>
 #include <cctype>
@@ -34,14 +35,6 @@ void log(const TChar* format, ...)
     va_end(args);
 }
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
 bool builtInUser() { return gSettings.bJobReportUser || gSettings.bJobCertifyUser || gSettings.bJobSigningUser; }
 
 std::u16string lowered(std::u16string text)
@@ -55,7 +48,7 @@ std::u16string lowered(std::u16string text)
 bool inGroupList(const TChar* list, const char* login, bool ignoreCase)
 {
     std::u16string all = list ? list : u"";
-    std::u16string name = wide(login);
+    std::u16string name = usersFunc_wide(login);
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find(u';', start);
@@ -74,7 +67,7 @@ bool inGroupList(const TChar* list, const char* login, bool ignoreCase)
 bool chooseKind(UsersCredential& credential, bool& group)
 {
     const char* user = gSettings.User;
-    std::u16string login = wide(user);
+    std::u16string login = usersFunc_wide(user);
     credential = UsersCredential{};
     if (gSettings.LoginKey[0])
         credential = UsersCredential{UsersCredential::Key, gSettings.LoginKey};
@@ -177,7 +170,7 @@ void runStartupJob()
     if (extension == "repjob") {
         batch_runStartupJob(job);
     } else if (extension == "cmd" || extension == "keyin") {
-        errorMsg_logInfoV(u"Reading and executing Keyin file at '%s'", wide(job).c_str());
+        errorMsg_logInfoV(u"Reading and executing Keyin file at '%s'", usersFunc_wide(job).c_str());
         repFile_executeKeyinFile(job);
     }
 }

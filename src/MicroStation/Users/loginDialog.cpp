@@ -67,22 +67,6 @@ LoginDialogState& state()
     return s;
 }
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
-std::string narrow(const TChar* text)
-{
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    size_t n = tlTChar_tombs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
 void copyText(char* out, size_t size, const std::string& text)
 {
     std::strncpy(out, text.c_str(), size - 1);
@@ -159,14 +143,14 @@ std::string configText(const TChar* name)
     TChar value[256] = {};
     if (tlConfig_getString(name, value, 255) != TLLIB_SUCCESS)
         return {};
-    return narrow(value);
+    return usersFunc_narrow(value);
 }
 
 std::string rowText(ListModel* model, int row)
 {
     const TChar* text = nullptr;
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
-    return text ? narrow(text) : std::string();
+    return text ? usersFunc_narrow(text) : std::string();
 }
 
 // The row of the model whose name is the combo's value.
@@ -221,7 +205,7 @@ void enableOk(MSDialog* dialog)
 // The group combo's names: the workspace's groups, else the list's groups.
 StringList* groupNames()
 {
-    std::string names = narrow(gSettings.config.sUsersCurrentGroup);
+    std::string names = usersFunc_narrow(gSettings.config.sUsersCurrentGroup);
     if (names.empty()) {
         int count = gSettings.userList ? tlList_getSize(gSettings.userList) : 0;
         for (int i = 1; i <= count; ++i)
@@ -235,7 +219,7 @@ StringList* groupNames()
         if (!name.empty()) {
             int index = -1;
             mdlStringList_insertMember(&index, list, -1, 1);
-            mdlStringList_setMember(list, index, wide(name.c_str()).c_str(), nullptr);
+            mdlStringList_setMember(list, index, usersFunc_wide(name.c_str()).c_str(), nullptr);
         }
         if (end == std::string::npos)
             break;
@@ -272,7 +256,7 @@ void createStandardCombo(MSDialog* dialog)
         return;
     }
     if (std::strcmp(gSettings.cStandardA, "(Unnamed)") && !isNewOrEdit(gSettings.cStandardA))
-        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", wide(gSettings.cStandardA).c_str(),
+        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", usersFunc_wide(gSettings.cStandardA).c_str(),
                                CFGLEVEL_Application);
     state().previousStandard = gSettings.cStandardA;
 }
@@ -379,10 +363,10 @@ int loginDialog_buildDisciplineCombo(MSDialog* dialog, const char* lockedDiscipl
     if (!combo)
         return TLLIB_ERROR;
     if (!isNewOrEdit(gSettings.cStandardA) && gSettings.cStandardA[0])
-        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", wide(gSettings.cStandardA).c_str(),
+        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", usersFunc_wide(gSettings.cStandardA).c_str(),
                                CFGLEVEL_Application);
     discipline_rereadConfigVariables();
-    std::string folder = narrow(gSettings.config.sDisciplinesDir);
+    std::string folder = usersFunc_narrow(gSettings.config.sDisciplinesDir);
     LoginDialogState& s = state();
     int storage = gSettings.Type;
     disciplines_buildListModel(&s.disciplines, folder.empty() ? nullptr : folder.c_str(),
@@ -521,7 +505,8 @@ void loginHooks_text(DialogItemMessage* message)
         if (id == ITEM_NEW_PASSWORD || id == ITEM_CONFIRM_PASSWORD) {
             MSValueDescr value;
             mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, message->dialogItemP->itemIndex);
-            usersDialog_setPasswordText(id == ITEM_CONFIRM_PASSWORD, narrow(value.GetWString() ? value.GetWString() : u"").c_str());
+            usersDialog_setPasswordText(id == ITEM_CONFIRM_PASSWORD,
+                                        usersFunc_narrow(value.GetWString() ? value.GetWString() : u"").c_str());
             break;
         }
         setPasswordMask();

@@ -62,14 +62,6 @@ ServerState& state()
     return s;
 }
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
 // The ";" list of the workspace's groups.
 std::vector<std::u16string> allowedGroups()
 {
@@ -92,7 +84,7 @@ bool isGroupAttempt(bool ignoreCase)
 {
     if (!gSettings.config.bUsersAllowGroups)
         return false;
-    std::u16string login = wide(gSettings.User);
+    std::u16string login = usersFunc_wide(gSettings.User);
     for (const std::u16string& group : allowedGroups())
         if (ignoreCase ? tlTChar_strcmpi(group.c_str(), login.c_str()) == 0 : group == login)
             return true;

@@ -41,23 +41,7 @@ UsersState& state()
     return s;
 }
 
-std::string narrow(const TChar* text)
-{
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    size_t n = tlTChar_tombs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
-std::filesystem::path fsPath(const TChar* path) { return std::filesystem::path(narrow(path)); }
+std::filesystem::path fsPath(const TChar* path) { return std::filesystem::path(usersFunc_narrow(path)); }
 
 bool readBytes(const TChar* path, std::string& bytes)
 {
@@ -299,7 +283,7 @@ int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
         UserProfile profile{};
         LineResult result = readLine(line, profile);
         if (result != LineResult::Accepted) {
-            std::u16string login = wide(profile.login);
+            std::u16string login = usersFunc_wide(profile.login);
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                                  u"WARNING: The file:\n '%s'\nhas been tampered with or corrupted.\n\nThe user with "
                                  u"login name '%s' has not been imported.",
@@ -516,7 +500,7 @@ UserProfile* users_getProfileFromLoginName(TLLIB_LINKEDLISTNODE* list, const TCh
 {
     if (!list || !name)
         return nullptr;
-    std::string text = narrow(name);
+    std::string text = usersFunc_narrow(name);
     return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchLoginName, text.data()));
 }
 
@@ -524,7 +508,7 @@ UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TCha
 {
     if (!list || !name)
         return nullptr;
-    std::string text = narrow(name);
+    std::string text = usersFunc_narrow(name);
     return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchFullName, text.data()));
 }
 

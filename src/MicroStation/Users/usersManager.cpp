@@ -13,14 +13,6 @@ namespace
 {
 constexpr UserPrivilege FIRST_ADMINISTRATOR = 0x151F;
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
 template <typename... Args>
 std::u16string format(const TChar* pattern, Args... args)
 {
@@ -32,7 +24,7 @@ std::u16string format(const TChar* pattern, Args... args)
 // The first rule the profile breaks, shown; false when it breaks none.
 bool refuse(UserProfile& p, int row, TLLIB_LINKEDLISTNODE* list)
 {
-    std::u16string login = wide(p.login);
+    std::u16string login = usersFunc_wide(p.login);
     const TChar* name = login.c_str();
     bool user = !(p.privileges & USERPRIV_GROUP);
     bool certify = p.privileges & USERPRIV_PLACE_CERTIFY_MARKERS;

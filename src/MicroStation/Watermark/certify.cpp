@@ -9,7 +9,6 @@ struct State
 {
     std::vector<CertifyCall> calls;
     bool cellsFound = false;
-    bool markerState = false;
 };
 State& state()
 {
@@ -36,12 +35,6 @@ int certify_checkFileModified()
 
 bool marker_findLibCells(bool) { return state().cellsFound; }
 
-bool marker_testForMarkerCell(int value)
-{
-    if (value == 0 || value == 1)
-        state().markerState = value == 1;
-    return state().markerState;
-}
 
 void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void*, int nestingDepth)
 {

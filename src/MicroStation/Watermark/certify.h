@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "marker.h"
 #include "tlTypes.h"
 
 // The checksum options and scope switches of one certification.
@@ -60,8 +61,6 @@ int certify_checkFileModified();
 // Looks up the user's certify marker and watermark cells (reporting missing
 // ones when report is set): false unless a test said the cells exist.
 bool marker_findLibCells(bool report);
-// The marker-cell state: 0 clears it, 1 sets it, any other value asks.
-bool marker_testForMarkerCell(int value);
 // Fills the options from the defaults of the configuration (no watermark
 // records are read yet) with the nesting depth given.
 void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void* lastWatermark, int nestingDepth);

@@ -1,9 +1,88 @@
-// watermark: what the shell calls of watermarks and certification.
+// watermark: the update of all watermarks and the watermark key-ins (see
+// the header).
 #include "watermark.h"
 
+#include "certify.h"
+#include "generalLog.h"
 #include "mainHooks.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlFileDialog.h"
+#include "mdlModelRef.h"
+#include "msTcb.h"
+#include "watermarkRead.h"
 
-bool certify_isInProgress() { return false; }
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "dlmSystem.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "errorMsg.h"
+#include "mdlLevelAccess.h"
+#include "mdlLine.h"
+#include "mdlLinkage.h"
+#include "mdlView.h"
+#include "tlTChar.h"
+#include "tlCell.h"
+#include "watermarkInfo.h"
+#include "watermarkUserData.h"
+
+namespace {
+constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;   // the host wants its command after an update
+constexpr UInt64 CMD_HOST_AFTER_WATERMARK_UPDATE = 0x06430200;
+
+struct State
+{
+    bool inProgress = false;
+    bool updateAllQueued = false;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+
+const TChar* activeFileName(TChar (&name)[MAXFILELENGTH])
+{
+    name[0] = 0;
+    mdlModelRef_getFileName(mdlModelRef_getActive(), name, MAXFILELENGTH);
+    return name;
+}
+}  // namespace
+
+bool certify_isInProgress() { return state().inProgress; }
+void certify_setInProgress() { state().inProgress = true; }
+void certify_clearInProgress() { state().inProgress = false; }
+
+void watermark_blockWatermarkUpdateAll() { state().updateAllQueued = true; }
+void watermark_unblockWatermarkUpdateAll() { state().updateAllQueued = false; }
+bool watermark_checkWatermarkUpdateAllBlocked() { return state().updateAllQueued; }
+
+int watermark_updateAll()
+{
+    generalLog_begin(u"Watermark update", 2);
+    TChar file[MAXFILELENGTH];
+    activeFileName(file);
+    if (certify_isInProgress() || !gSettings.config.bWatermarksInstantInvalidate) {
+        generalLog_write(true, 2, u"*** Finding valid watermark in '%s'...", file);
+        watermarkRead_findValidWatermarks(mdlModelRef_getActive(), true);
+        generalLog_write(true, 2, u"*** ...Found %d valid watermarks in '%s'", watermarkRead_activeCount(), file);
+    }
+    else {
+        generalLog_write(true, 2, u"*** Starting Check file modified for '%s'...", file);
+        certify_checkFileModified();
+        generalLog_write(true, 2, u"*** ...Check file modified complete for '%s'", file);
+    }
+    watermark_unblockWatermarkUpdateAll();
+    if (watermarkRead_activeCount() > 0 && tcb && (tcb->controlFlags & TCB_CONTROL_WATERMARK_REDRAW))
+        mdlDialog_cmdNumberQueue(false, CMD_HOST_AFTER_WATERMARK_UPDATE, nullptr, CMDQUEUE_ALL_TASKS);
+    generalLog_end(u"Watermark update", 2);
+    return 0;
+}
 
 int cmd_trelvamond_watermark_unblockinvalidation(const TChar*)
 {
@@ -11,6 +90,243 @@ int cmd_trelvamond_watermark_unblockinvalidation(const TChar*)
     return 0;
 }
 
-int cmd_trelvamond_watermark_updateall(const TChar*) { return 0; }
+int cmd_trelvamond_watermark_updateall(const TChar*) { return watermark_updateAll(); }
 
-int cmd_trelvamond_tools_findvalidwatermarks(const TChar*) { return 0; }
+int cmd_trelvamond_tools_findvalidwatermarks(const TChar*)
+{
+    watermarkRead_findValidWatermarks(mdlModelRef_getActive(), true);
+    return 0;
+}
+
+// ---- writing watermark cells ---------------------------------------------------------
+
+namespace {
+using LinkageBlock = std::vector<byte>;
+
+// Sets the in-progress flag for one write unless it was set already.
+struct InProgress
+{
+    bool setHere = !certify_isInProgress();
+    InProgress()
+    {
+        if (setHere)
+            certify_setInProgress();
+    }
+    ~InProgress()
+    {
+        if (setHere)
+            certify_clearInProgress();
+    }
+};
+
+bool keep(std::vector<LinkageBlock>& out, int status, byte* block, UInt32 length)
+{
+    bool ok = status == TLLIB_SUCCESS && block;
+    if (ok)
+        out.emplace_back(block, block + length);
+    dlmSystem_mdlFree(block);
+    return ok;
+}
+
+// The record's linkages in stored order, without the cell hash.
+bool buildRecordLinkages(const WatermarkInfo* info, std::vector<LinkageBlock>& out)
+{
+    using Builder = int (*)(byte**, UInt32*, const WatermarkInfo*);
+    auto dictVersion = [](byte** block, UInt32* length, const WatermarkInfo* record) {
+        return watermarkUserData_buildDictVersion(block, length, record->dictionaryVersions);
+    };
+    const Builder builders[] = {watermarkUserData_build,
+                                dictVersion,
+                                watermarkUserData_buildEncryption,
+                                watermarkUserData_buildExtra,
+                                watermarkUserData_buildExclusionLevels,
+                                watermarkUserData_buildIgnoredLevels,
+                                watermarkUserData_buildIgnoredRefFiles,
+                                watermarkUserData_buildClearModifyAttribs};
+    for (Builder build : builders) {
+        byte* block = nullptr;
+        UInt32 length = 0;
+        int status = build(&block, &length, info);
+        if (!keep(out, status, block, length))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info, bool lock)
+{
+    if (!filePos || !info)
+        return TLLIB_ERROR;
+    InProgress inProgress;
+    DgnModelRef* model = mdlModelRef_getActive();
+    MSElementDescr* cell = nullptr;
+    if (mdlElmdscr_read(&cell, *filePos, model, 0, nullptr) == 0 || !cell)
+        return TLLIB_ERROR;
+    watermarkUserData_removeAll(cell);
+    bool locked = false;
+    mdlElement_setProperties(&cell->el, nullptr, nullptr, nullptr, &locked, nullptr, nullptr);
+
+    std::vector<LinkageBlock> blocks;
+    bool ok = buildRecordLinkages(info, blocks);
+    TLLIB_CHECKSUMOPTIONS options{};
+    watermarkInfo_hashChecksumOptions(&options, info);
+    byte* hash = nullptr;
+    UInt32 hashLength = 0;
+    int hashStatus = ok ? watermarkUserData_buildWMElmDHash(&hash, &hashLength, cell, model,
+                                                            WATERMARK_HASH_KIND_CRC32, &options)
+                        : TLLIB_ERROR;
+    keep(blocks, hashStatus, hash, hashLength);
+    // The descriptor holds its element at its own size: the linkages go onto
+    // a whole-size copy that then replaces it.
+    std::unique_ptr<MSElement> header(new MSElement{});
+    std::memcpy(header.get(), &cell->el, static_cast<size_t>(cell->el.ehdr.elementSize) * 2);
+    for (const LinkageBlock& b : blocks)
+        ok = ok && mdlLinkage_appendRaw(header.get(), reinterpret_cast<const LinkageHeader*>(b.data())) == SUCCESS;
+    locked = lock;
+    mdlElement_setProperties(header.get(), nullptr, nullptr, nullptr, &locked, nullptr, nullptr);
+    ok = ok && mdlElmdscr_replaceElement(&cell, header.get()) == SUCCESS;
+    UInt32 position = ok ? mdlElmdscr_rewrite(cell, nullptr, *filePos) : 0;
+    mdlElmdscr_freeAll(&cell);
+    if (!position)
+        return TLLIB_ERROR;
+    *filePos = position;
+    return TLLIB_SUCCESS;
+}
+
+int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar* cellName, const TChar* markerName,
+                             const DPoint3d* origin, const DPoint3d* scale, WatermarkInfo* info, bool trueScale,
+                             const RotMatrix* rotation, UInt32* filePos)
+{
+    if (!library || !cellName || !markerName || !origin || !scale || !info)
+        return TLLIB_ERROR;
+    InProgress inProgress;
+    const TChar* name = watermark_isTransient(info) ? markerName : cellName;
+    TChar path[MAXFILELENGTH] = {};
+    if (tlCell_attachLibrary(fullPath ? fullPath : path, library, nullptr, false, false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    MSElementDescr* cell = nullptr;
+    if (tlCell_getElmDscr(&cell, name, origin, scale, rotation, 0, 0, false, trueScale) != TLLIB_SUCCESS || !cell)
+        return TLLIB_ERROR;
+    UInt32 position = mdlElmdscr_add(cell);
+    mdlElmdscr_freeAll(&cell);
+    if (!position || watermark_writeLinkages(&position, info) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    if (filePos)
+        *filePos = position;
+    return TLLIB_SUCCESS;
+}
+
+// ---- invalidating --------------------------------------------------------------------
+
+namespace {
+// The cross symbology of the configuration.
+struct Cross
+{
+    LevelId level = 0;
+    UInt32 colour = 0;
+    UInt32 weight = 0;
+    std::u16string levelName;
+};
+
+Cross crossSymbology(DgnModelRef* model)
+{
+    Cross c;
+    const auto& s = gSettings.config.watermarkCross;
+    TChar name[1024] = {};
+    tlTChar_frommbs(name, s.levelName, 1024);
+    c.levelName = name;
+    mdlLevel_getIdFromName(&c.level, model, name);
+    c.colour = s.colour;
+    c.weight = s.weight;
+    return c;
+}
+
+// Appends the cross lines over the range to the cell: one line, or two for
+// conformance errors.
+bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, int validity)
+{
+    const DPoint3d diagonals[2][2] = {{{r.lowX, r.lowY, r.lowZ}, {r.highX, r.highY, r.highZ}},
+                                      {{r.lowX, r.highY, r.lowZ}, {r.highX, r.lowY, r.highZ}}};
+    int lines = validity == WATERMARK_INVALID_ERRORS ? 2 : 1;
+    for (int i = 0; i < lines; ++i) {
+        MSElement line{};
+        if (mdlLine_create(&line, nullptr, diagonals[i]) != SUCCESS)
+            return false;
+        LevelId level = cross.level;
+        mdlElement_setProperties(&line, &level, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Int32 style = 0;
+        mdlElement_setSymbology(&line, &cross.colour, &cross.weight, &style);
+        if (mdlElmdscr_appendElement(cell, &line) != SUCCESS)
+            return false;
+    }
+    return true;
+}
+
+void offerCrossLevel(DgnModelRef* model, const Cross& cross)
+{
+    if (!gSettings.bGraphicsMode || gSettings.iNonGraphical || !tcb || !cross.level)
+        return;
+    int view = tcb->currentView;
+    if (mdlView_getLevelDisplay(model, view, cross.level, 1))
+        return;
+    int answer = errorMsg_logMessageV(MSGBOX_YESNO, MSGBOX_ICON_Question, 1,
+                                      u"The watermark cross level:\n '%s'\nis not currently displayed in the active "
+                                      u"view. Do you wish to turn this level ON?",
+                                      cross.levelName.c_str());
+    if (answer == ACTIONBUTTON_YES)
+        mdlView_setLevelDisplay(model, view, cross.level, true);
+}
+}  // namespace
+
+int watermark_rejectWaterMark(UInt32* filePos, int validity)
+{
+    if (!filePos)
+        return TLLIB_ERROR;
+    DgnModelRef* model = mdlModelRef_getActive();
+    Cross cross = crossSymbology(model);
+    int result = TLLIB_SUCCESS;
+    {
+        InProgress inProgress;
+        MSElementDescr* original = nullptr;
+        if (mdlElmdscr_read(&original, *filePos, model, 0, nullptr) == 0 || !original)
+            return TLLIB_ERROR;
+        WatermarkInfo info{};
+        if (watermarkUserData_readLinkages(*filePos, &info, nullptr, nullptr, model, nullptr) != TLLIB_SUCCESS) {
+            watermarkUserData_free(&info);
+            mdlElmdscr_freeAll(&original);
+            return TLLIB_SUCCESS;
+        }
+        info.validity = static_cast<UInt16>(validity);
+
+        MSElementDescr* copy = nullptr;
+        bool ok = mdlElmdscr_duplicate(&copy, original) == SUCCESS && copy &&
+                  addCross(copy, original->el.hdr.dhdr.range, cross, validity);
+        UInt32 position = 0;
+        if (ok) {
+            watermarkUserData_removeAll(copy);
+            info.statusTime = static_cast<UInt32>(std::time(nullptr));
+            UInt32 words[5] = {};
+            watermarkUserData_encodeWatermarkInfo(words, &info, info.version);
+            if (info.digestBytes)
+                for (int i = 0; i < 5; ++i)
+                    for (int b = 0; b < 4; ++b)
+                        info.digestBytes[4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+            position = mdlElmdscr_rewrite(copy, nullptr, *filePos);
+        }
+        if (position && watermark_writeLinkages(&position, &info, false) == TLLIB_SUCCESS) {
+            *filePos = position;
+        }
+        else {
+            // Never leave an invalidated watermark as a plain cell.
+            if (position)
+                mdlElmdscr_rewrite(original, nullptr, position);
+            result = TLLIB_ERROR;
+        }
+        mdlElmdscr_freeAll(&copy);
+        mdlElmdscr_freeAll(&original);
+        watermarkUserData_free(&info);
+    }
+    offerCrossLevel(model, cross);
+    return result;
+}

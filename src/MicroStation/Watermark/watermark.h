@@ -1,19 +1,70 @@
-// watermark: what the shell calls of watermarks and certification.
-//
-// Watermarks are not built yet: the key-ins below are recorded by the host
-// when they run and do nothing else, except that the unblocking key-in lets
-// the event hooks invalidate watermarks again.
+// watermark: what the shell calls of watermarks and certification: the
+// update of all watermarks after a design file was opened, changed or
+// undone, its queued flag, and the watermark key-ins.
 #pragma once
 #include "tlTypes.h"
 
-// True while the program itself writes or checks watermark cells.
-// seam: until certification lands
+// The watermark-write-in-progress flag: set while the program itself writes
+// or checks watermark cells, so the element-written hook leaves those
+// writes alone. A plain process-wide byte.
+// seam: until certification lands (it moves these three there)
 bool certify_isInProgress();
+void certify_setInProgress();
+void certify_clearInProgress();
+
+// The update-all queued flag: set when a hook queues the update key-in,
+// cleared once the update has run.
+void watermark_blockWatermarkUpdateAll();
+void watermark_unblockWatermarkUpdateAll();
+bool watermark_checkWatermarkUpdateAllBlocked();
+
+// The update of all watermarks, in the general-log section "Watermark
+// update": while the program writes watermarks itself, or without instant
+// invalidation (_TRELVAMOND_WATERMARKS_INSTANTINVALIDATE), only the
+// active-watermark list is rebuilt; otherwise the file is checked against
+// its valid watermarks (certify_checkFileModified). Then the queued flag is
+// cleared, and with watermarks and bit 22 of the host's control word the
+// host command 0x06430200 is queued. 0.
+int watermark_updateAll();
+
 // 0x031e0d00: mainHooks_setBlockUpdateWatermarksFromHooks(0).
 int cmd_trelvamond_watermark_unblockinvalidation(const TChar* unparsed);
-// 0x031e0800: updates the validity of every watermark.
-// seam: until watermarks land
+// 0x031e0800: watermark_updateAll.
 int cmd_trelvamond_watermark_updateall(const TChar* unparsed);
-// 0x03111300: re-reads the active model's valid watermarks.
-// seam: until watermarks land
+// 0x03111300: rebuilds the active model's list of valid watermarks.
 int cmd_trelvamond_tools_findvalidwatermarks(const TChar* unparsed);
+
+struct DgnModelRef;
+struct WatermarkInfo;
+struct DPoint3d;
+struct RotMatrix;
+
+// Writes a record's linkages onto the cell at *filePos of the active model:
+// any earlier watermark linkages are removed, the cell hash is built from
+// the cell as it stands (unlocked, without linkages), the linkages are
+// appended in the order 13, 14, 15, 20, 21, 22, 23, 24 and 19, the cell is
+// locked and rewritten; *filePos becomes its new position. 0, or 0x8000
+// when the cell cannot be read, a linkage cannot be built or appended, or
+// the rewrite is refused.
+int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info, bool lock = true);
+// Invalidates the watermark at *filePos of the active model: the validity
+// word becomes the new value (2 design file changed, 4 conformance errors),
+// a cross (one line for 2, two for 4) on the level, colour and weight of
+// _TRELVAMOND_WATERMARK_CROSS is added across the cell's range, the status
+// time becomes now and the digest, the linkages and the cell hash are
+// written anew; the cell stays unlocked. A cell that is not a current
+// watermark is left alone (0). When a write after the first rewrite fails
+// the cell read first is written back and the result is 0x8000; 0x8000
+// also when the cell cannot be read. In graphics mode a cross level that
+// is off in the current view is offered to be switched on (box -121).
+// The optional text of the cross is not drawn.
+int watermark_rejectWaterMark(UInt32* filePos, int validity);
+// Places a watermark: the marker cell for a transient record (kind bit 4),
+// else the watermark cell, looked up in the cell library given (attached;
+// fullPath receives its path) and placed with the origin, scale, rotation
+// (may be null) and true-scale switch, then carrying the record's
+// linkages. 0, or 0x8000 for a missing argument, a cell not found or not
+// placed. The placeholder texts of the cell are left as they are.
+int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar* cellName, const TChar* markerName,
+                             const DPoint3d* origin, const DPoint3d* scale, WatermarkInfo* info, bool trueScale,
+                             const RotMatrix* rotation, UInt32* filePos);

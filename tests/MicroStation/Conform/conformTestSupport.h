@@ -29,6 +29,7 @@
 #include "mdlElement.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "msModel.h"
 #include "msOutput.h"
 #include "msResource.h"
@@ -161,6 +162,24 @@ struct ConformFixture : ::testing::Test
         MSDialog* dialog = mdlDialog_open(nullptr, CONFORMDIALOG_ID);
         EXPECT_NE(dialog, nullptr);
         return dialog;
+    }
+    // Selects the candidate row with that text in the conform dialog.
+    void choose(const std::u16string& text)
+    {
+        MSDialog* d = nullptr;
+        RawItemHdr* listItem = nullptr;
+        ListModel* listModel = nullptr;
+        ASSERT_EQ(conformDialog_getMatchesPtrs(&d, &listItem, &listModel), 0);
+        for (int row = 0; row < mdlListModel_getRowCount(listModel); ++row) {
+            const WChar* value = nullptr;
+            mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(listModel, row, 0), &value);
+            if (value && text == value) {
+                listItem->selectedRows.clear();
+                mdlDialog_listBoxSelectCells(listItem, row, row, 0, 0, true, false);
+                return;
+            }
+        }
+        FAIL() << "no row " << utf8(text.c_str());
     }
     static std::string info(MSDialog* dialog)
     {

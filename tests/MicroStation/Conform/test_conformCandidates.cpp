@@ -117,189 +117,193 @@ TEST_F(Candidates, AttributeScoresOfALine)
 
 // The attribute tests beyond level, colour, weight and style: each case
 // switches one test on in a feature that checks only its element type (one
-// passed test already) and gives the element a value that passes or fails.
+// passed test already) and gives the element a value that passes or fails;
+// the counts are the tests passed and failed at drawing scale 2.
+namespace {
+struct AttributeCase
+{
+    const char* what;
+    int featureType;
+    void (*setup)(TLLIB_SYMBOLOGYDIALOG&, ELEMENT_SYMBOLOGY&);
+    int passed;
+    int failed;
+};
+const AttributeCase ATTRIBUTE_CASES[] = {
+    {"custom style scale equal", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.lineStyleToggle = s.lineStyleScaleToggle = 1;
+         std::strcpy(s.symbology.lineStyle, "Dashes");
+         std::strcpy(e.lineStyle, "Dashes");
+         s.symbology.lineStyleScale = e.lineStyleScale = 2.0;
+     },
+     3, 0},
+    {"custom style scale differs", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.lineStyleToggle = s.lineStyleScaleToggle = 1;
+         std::strcpy(s.symbology.lineStyle, "Dashes");
+         std::strcpy(e.lineStyle, "Dashes");
+         s.symbology.lineStyleScale = 2.0;
+         e.lineStyleScale = 3.0;
+     },
+     2, 1},
+    {"style scale by the drawing scale", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.lineStyleToggle = s.lineStyleScaleToggle = 1;
+         std::strcpy(s.symbology.lineStyle, "Dashes");
+         std::strcpy(e.lineStyle, "Dashes");
+         s.symbology.lineStyleScaleByScale = 1;
+         s.symbology.lineStyleScale = 1.5;
+         e.lineStyleScale = 3.0;  // at drawing scale 2
+     },
+     3, 0},
+    {"no scale test for a standard style", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.lineStyleToggle = s.lineStyleScaleToggle = 1;
+         std::strcpy(s.symbology.lineStyle, "2");
+         std::strcpy(e.lineStyle, "2");
+         s.symbology.lineStyleScale = 2.0;
+         e.lineStyleScale = 3.0;
+     },
+     2, 0},
+    {"model in the list", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.modelNameToggle = 1;
+         std::strcpy(s.symbology.modelName, "Plan,Sheet*");
+         std::strcpy(e.modelName, "Sheet 2");
+     },
+     2, 0},
+    {"model not in the list", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.modelNameToggle = 1;
+         std::strcpy(s.symbology.modelName, "Plan,Sheet*");
+         std::strcpy(e.modelName, "Detail");
+     },
+     1, 1},
+    {"attribute differs", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.userDataToggle = 1;
+         s.symbology.userDataSignature = 22245;
+         e.userDataSignature = 7;
+     },
+     1, 1},
+    {"user data starts with the feature's", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.userDataContentToggle = 1;
+         s.symbology.userDataMatchMode = 2;
+         std::memcpy(s.symbology.userData, "AB", 2);
+         s.symbology.userDataLength = 2;
+         std::memcpy(e.userData, "ABC", 3);
+         e.userDataLength = 3;
+     },
+     2, 0},
+    {"user data does not", FEATURE_TYPE_LINEAR,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.userDataContentToggle = 1;
+         s.symbology.userDataMatchMode = 2;
+         std::memcpy(s.symbology.userData, "AB", 2);
+         s.symbology.userDataLength = 2;
+         std::memcpy(e.userData, "XAB", 3);
+         e.userDataLength = 3;
+     },
+     1, 1},
+    {"text colour and its override", FEATURE_TYPE_TEXT,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.textColourToggle = 1;
+         s.symbology.noteColourDiffers = 1;
+         s.symbology.textColour = e.textColour = 4;
+     },
+     2, 1},
+    {"text style by its range", FEATURE_TYPE_TEXT,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.textStyleToggle = 1;
+         std::strcpy(s.symbology.textStyle, "Notes");
+         std::strcpy(s.textStyleRange, "Notes*,Labels");
+         s.textStyleRangeToggle = 1;
+         std::strcpy(e.textStyle, "Labels");
+     },
+     2, 0},
+    // A hatch: spacing passes, the angle fails, the colour is not
+    // tested as the element's pattern does not carry it.
+    {"hatch", FEATURE_TYPE_HATCH,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.hatchSpacingToggle = s.hatchAngleToggle = s.hatchColourToggle = 1;
+         s.symbology.patternSpacing1 = 0.5;  // at drawing scale 2
+         e.patternSpacing1 = 1.0;
+         s.symbology.patternAngle1 = 45;
+         e.patternAngle1 = 30;
+         s.symbology.hatchColour = 4;
+         e.hatchColour = 9;
+         e.patternModifiers = 0x1 | 0x2;
+     },
+     2, 1},
+    {"cross-hatch colour and weight", FEATURE_TYPE_HATCH,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.hatchColourToggle = s.hatchWeightToggle = s.hatchStyleToggle = 1;
+         s.symbology.hatchColour = e.hatchColour = 4;
+         s.symbology.hatchWeight = 1;
+         e.hatchWeight = 2;
+         std::strcpy(s.symbology.hatchStyle, "ByLevel");
+         std::strcpy(e.hatchStyle, "bylevel");
+         e.patternModifiers = 0x80 | 0x100 | 0x200;
+     },
+     3, 1},
+    // A dimension: style by range, stack offset at the drawing scale,
+    // extension offset as a multiple of the text height, a symbol
+    // terminator with another character, the font without regard to
+    // case.
+    {"dimension", FEATURE_TYPE_DIMENSION,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.dimStyleToggle = s.stackOffsetToggle = s.extensionOffsetToggle = 1;
+         s.arrowSymbolToggle = s.dimFontToggle = 1;
+         std::strcpy(s.symbology.dimStyle, "Civil");
+         std::strcpy(s.dimStyleRange, "Civ*");
+         s.dimStyleRangeToggle = 1;
+         std::strcpy(e.dimStyle, "Civil 2");
+         s.symbology.dimStackOffset = 5;
+         e.dimStackOffset = 10;
+         e.dimTextHeight = 2;
+         s.symbology.dimExtLineOffset = e.dimExtLineOffset = 1;
+         s.symbology.dimArrow.symbolType = e.dimArrow.symbolType = 1;
+         s.symbology.dimArrow.symbolChar = 'A';
+         e.dimArrow.symbolChar = 'B';
+         std::strcpy(s.symbology.dimFont, "Arial");
+         std::strcpy(e.dimFont, "ARIAL");
+     },
+     // type, style, stack, extension, terminator type, its font,
+     // the record's further setting, font; the character fails
+     8, 1},
+    {"dimension style without ranges", FEATURE_TYPE_DIMENSION,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.dimStyleToggle = 1;
+         std::strcpy(s.symbology.dimStyle, "Civil");
+         std::strcpy(s.dimStyleRange, "Civ*");
+         s.dimStyleRangeToggle = 1;
+         std::strcpy(e.dimStyle, "Civil 2");
+         gSettings.dialog.conform.scanType.iAllowRanges = 0;
+     },
+     1, 1},
+    {"cell X and Y scales equal", FEATURE_TYPE_CELL,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
+         s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
+         e.cellScale[0] = e.cellScale[1] = 2.0;  // at the drawing scale 2
+     },
+     4, 0},
+    {"cell Y scale differs and the scales are not equal", FEATURE_TYPE_CELL,
+     [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
+         s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
+         s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
+         e.cellScale[0] = 2.0;
+         e.cellScale[1] = 4.0;
+     },
+     2, 2},
+};
+}  // namespace
+
 TEST_F(Candidates, AttributeScoresOfTheFurtherTests)
 {
-    using Setup = void (*)(TLLIB_SYMBOLOGYDIALOG&, ELEMENT_SYMBOLOGY&);
-    struct Case
-    {
-        const char* what;
-        int featureType;
-        Setup setup;
-        int passed;
-        int failed;
-    } cases[] = {
-        {"custom style scale equal", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.lineStyleToggle = s.lineStyleScaleToggle = 1;
-             std::strcpy(s.symbology.lineStyle, "Dashes");
-             std::strcpy(e.lineStyle, "Dashes");
-             s.symbology.lineStyleScale = e.lineStyleScale = 2.0;
-         },
-         3, 0},
-        {"custom style scale differs", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.lineStyleToggle = s.lineStyleScaleToggle = 1;
-             std::strcpy(s.symbology.lineStyle, "Dashes");
-             std::strcpy(e.lineStyle, "Dashes");
-             s.symbology.lineStyleScale = 2.0;
-             e.lineStyleScale = 3.0;
-         },
-         2, 1},
-        {"style scale by the drawing scale", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.lineStyleToggle = s.lineStyleScaleToggle = 1;
-             std::strcpy(s.symbology.lineStyle, "Dashes");
-             std::strcpy(e.lineStyle, "Dashes");
-             s.symbology.lineStyleScaleByScale = 1;
-             s.symbology.lineStyleScale = 1.5;
-             e.lineStyleScale = 3.0;  // at drawing scale 2
-         },
-         3, 0},
-        {"no scale test for a standard style", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.lineStyleToggle = s.lineStyleScaleToggle = 1;
-             std::strcpy(s.symbology.lineStyle, "2");
-             std::strcpy(e.lineStyle, "2");
-             s.symbology.lineStyleScale = 2.0;
-             e.lineStyleScale = 3.0;
-         },
-         2, 0},
-        {"model in the list", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.modelNameToggle = 1;
-             std::strcpy(s.symbology.modelName, "Plan,Sheet*");
-             std::strcpy(e.modelName, "Sheet 2");
-         },
-         2, 0},
-        {"model not in the list", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.modelNameToggle = 1;
-             std::strcpy(s.symbology.modelName, "Plan,Sheet*");
-             std::strcpy(e.modelName, "Detail");
-         },
-         1, 1},
-        {"attribute differs", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.userDataToggle = 1;
-             s.symbology.userDataSignature = 22245;
-             e.userDataSignature = 7;
-         },
-         1, 1},
-        {"user data starts with the feature's", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.userDataContentToggle = 1;
-             s.symbology.userDataMatchMode = 2;
-             std::memcpy(s.symbology.userData, "AB", 2);
-             s.symbology.userDataLength = 2;
-             std::memcpy(e.userData, "ABC", 3);
-             e.userDataLength = 3;
-         },
-         2, 0},
-        {"user data does not", FEATURE_TYPE_LINEAR,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.userDataContentToggle = 1;
-             s.symbology.userDataMatchMode = 2;
-             std::memcpy(s.symbology.userData, "AB", 2);
-             s.symbology.userDataLength = 2;
-             std::memcpy(e.userData, "XAB", 3);
-             e.userDataLength = 3;
-         },
-         1, 1},
-        {"text colour and its override", FEATURE_TYPE_TEXT,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.textColourToggle = 1;
-             s.symbology.noteColourDiffers = 1;
-             s.symbology.textColour = e.textColour = 4;
-         },
-         2, 1},
-        {"text style by its range", FEATURE_TYPE_TEXT,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.textStyleToggle = 1;
-             std::strcpy(s.symbology.textStyle, "Notes");
-             std::strcpy(s.textStyleRange, "Notes*,Labels");
-             s.textStyleRangeToggle = 1;
-             std::strcpy(e.textStyle, "Labels");
-         },
-         2, 0},
-        // A hatch: spacing passes, the angle fails, the colour is not
-        // tested as the element's pattern does not carry it.
-        {"hatch", FEATURE_TYPE_HATCH,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.hatchSpacingToggle = s.hatchAngleToggle = s.hatchColourToggle = 1;
-             s.symbology.patternSpacing1 = 0.5;  // at drawing scale 2
-             e.patternSpacing1 = 1.0;
-             s.symbology.patternAngle1 = 45;
-             e.patternAngle1 = 30;
-             s.symbology.hatchColour = 4;
-             e.hatchColour = 9;
-             e.patternModifiers = 0x1 | 0x2;
-         },
-         2, 1},
-        {"cross-hatch colour and weight", FEATURE_TYPE_HATCH,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.hatchColourToggle = s.hatchWeightToggle = s.hatchStyleToggle = 1;
-             s.symbology.hatchColour = e.hatchColour = 4;
-             s.symbology.hatchWeight = 1;
-             e.hatchWeight = 2;
-             std::strcpy(s.symbology.hatchStyle, "ByLevel");
-             std::strcpy(e.hatchStyle, "bylevel");
-             e.patternModifiers = 0x80 | 0x100 | 0x200;
-         },
-         3, 1},
-        // A dimension: style by range, stack offset at the drawing scale,
-        // extension offset as a multiple of the text height, a symbol
-        // terminator with another character, the font without regard to
-        // case.
-        {"dimension", FEATURE_TYPE_DIMENSION,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.dimStyleToggle = s.stackOffsetToggle = s.extensionOffsetToggle = 1;
-             s.arrowSymbolToggle = s.dimFontToggle = 1;
-             std::strcpy(s.symbology.dimStyle, "Civil");
-             std::strcpy(s.dimStyleRange, "Civ*");
-             s.dimStyleRangeToggle = 1;
-             std::strcpy(e.dimStyle, "Civil 2");
-             s.symbology.dimStackOffset = 5;
-             e.dimStackOffset = 10;
-             e.dimTextHeight = 2;
-             s.symbology.dimExtLineOffset = e.dimExtLineOffset = 1;
-             s.symbology.dimArrow.symbolType = e.dimArrow.symbolType = 1;
-             s.symbology.dimArrow.symbolChar = 'A';
-             e.dimArrow.symbolChar = 'B';
-             std::strcpy(s.symbology.dimFont, "Arial");
-             std::strcpy(e.dimFont, "ARIAL");
-         },
-         // type, style, stack, extension, terminator type, its font,
-         // the record's further setting, font; the character fails
-         8, 1},
-        {"dimension style without ranges", FEATURE_TYPE_DIMENSION,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.dimStyleToggle = 1;
-             std::strcpy(s.symbology.dimStyle, "Civil");
-             std::strcpy(s.dimStyleRange, "Civ*");
-             s.dimStyleRangeToggle = 1;
-             std::strcpy(e.dimStyle, "Civil 2");
-             gSettings.dialog.conform.scanType.iAllowRanges = 0;
-         },
-         1, 1},
-        {"cell X and Y scales equal", FEATURE_TYPE_CELL,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
-             s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
-             e.cellScale[0] = e.cellScale[1] = 2.0;  // at the drawing scale 2
-         },
-         4, 0},
-        {"cell Y scale differs and the scales are not equal", FEATURE_TYPE_CELL,
-         [](TLLIB_SYMBOLOGYDIALOG& s, ELEMENT_SYMBOLOGY& e) {
-             s.cellScaleXToggle = s.cellScaleYToggle = s.specialFlag16 = 1;
-             s.symbology.cellScale[0] = s.symbology.cellScale[1] = 1.0;
-             e.cellScale[0] = 2.0;
-             e.cellScale[1] = 4.0;
-         },
-         2, 2},
-    };
     gSettings.config.bCheckPatterns = 1;
-    for (const Case& c : cases) {
+    for (const AttributeCase& c : ATTRIBUTE_CASES) {
         gSettings.ActiveScale = 2.0;
         gSettings.dialog.conform.scanType.iAllowRanges = 1;
         FlatFeatureEntry entry{};

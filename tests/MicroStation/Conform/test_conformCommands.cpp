@@ -34,24 +34,6 @@ struct ConformCommands : ConformFixture
         dialog = openDialog();
         cmd_trelvamond_conform_start(u"");
     }
-    // Selects the candidate row with that text in the conform dialog.
-    void choose(const std::u16string& text)
-    {
-        MSDialog* d = nullptr;
-        RawItemHdr* listItem = nullptr;
-        ListModel* listModel = nullptr;
-        ASSERT_EQ(conformDialog_getMatchesPtrs(&d, &listItem, &listModel), 0);
-        for (int row = 0; row < mdlListModel_getRowCount(listModel); ++row) {
-            const WChar* value = nullptr;
-            mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(listModel, row, 0), &value);
-            if (value && text == value) {
-                listItem->selectedRows.clear();
-                mdlDialog_listBoxSelectCells(listItem, row, row, 0, 0, true, false);
-                return;
-            }
-        }
-        FAIL() << "no row " << utf8(text.c_str());
-    }
     static UInt32 colourAt(DgnModelRef* model, UInt32 filePos)
     {
         MSElement element;

@@ -73,25 +73,31 @@ std::vector<std::string> dumpLines(const std::string& path)
     return lines;
 }
 
-}  // namespace
+// The dialog's three items while the run stands on the centre line (element
+// 4): it is shown again, unchanged, when another candidate row is picked.
+const std::string CENTRE_LINE_SHOWN =
+        "[item 30:40400]\n"
+        "Unmatched Linear Feature:\n"
+        "Level: 'Road Centre'; Colour: 3; Style: 0; Weight: 0; No Fill\n"
+        "Element ID: 4\n"
+        "[item 30:36803]\n"
+        "Kerb\t 73%\n"
+        "Edge of Carriageway\t 75%\n"
+        "Centre Line\t 90%\n"
+        "Road Marking\t 55%\n"
+        "Surface Water Pipe\t 77%\n"
+        "Foul Water Pipe\t 59%\n"
+        "Ditch\t 62%\n"
+        "Wall\t 59%\n"
+        "Hedge\t 74%\n"
+        "Fence\t 60%\n"
+        "[item 30:40403]\n";
 
-TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
+// What the session prints: the start-up, the automatic login, the site plan
+// opening and each conform key-in with the three dialog items it shows.
+std::string expectedSession()
 {
-    testSupport::TempDir dir("conformExample");
-    std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
-    ExampleEnvironment environment(dir);
-    std::string saved = (dir / "Site.dgn.txt").string();
-    testSupport::DgnhostRun run = testSupport::runDgnhost(
-        {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--echo-commands",
-         "--show-item", "30:MLTx:40400", "--show-item", "30:LBox:36803", "--show-item", "30:MLTx:40403",
-         "--keyin", "design open " + PLAN, "--keyin", "trelvamond conform single", "--keyin",
-         "trelvamond conform start", "--pick-row", "30:36803:2", "--keyin", "trelvamond conform change", "--keyin",
-         "trelvamond conform next", "--keyin", "trelvamond conform ignore", "--keyin", "trelvamond conform ignore",
-         "--keyin", "trelvamond conform ignore", "--keyin", "trelvamond conform ignore", "--save", saved});
-    EXPECT_EQ(run.exitCode, 0);
-    // No message box is shown (dgnhost prints every box).
-    EXPECT_EQ(run.output,
-        "dgnhost 1.0.0\n"
+    return "dgnhost 1.0.0\n"
         "Trelvamond 8.0.1.77\n"
         // The automatic login the start-up queued, as the group "roads".
         "[command] 0x03140900\n"
@@ -115,42 +121,12 @@ TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
         "[key-in] trelvamond conform start\n"
         "[command] 0x03180500\n"
         "[field]  \n"
-        "[item 30:40400]\n"
-        "Unmatched Linear Feature:\n"
-        "Level: 'Road Centre'; Colour: 3; Style: 0; Weight: 0; No Fill\n"
-        "Element ID: 4\n"
-        "[item 30:36803]\n"
-        "Kerb\t 73%\n"
-        "Edge of Carriageway\t 75%\n"
-        "Centre Line\t 90%\n"
-        "Road Marking\t 55%\n"
-        "Surface Water Pipe\t 77%\n"
-        "Foul Water Pipe\t 59%\n"
-        "Ditch\t 62%\n"
-        "Wall\t 59%\n"
-        "Hedge\t 74%\n"
-        "Fence\t 60%\n"
-        "[item 30:40403]\n"
+        + CENTRE_LINE_SHOWN +
         "Difference:       Level (Kerbs), Colour (1), Weight (2)\n"
         "Parent Groups: 'Roads.Kerb'\n"
         "Description:     Level: 'Kerbs';Colour: 1;Style: 0;Weight: 2\n"
         "[pick-row] 30:36803:2\n"
-        "[item 30:40400]\n"
-        "Unmatched Linear Feature:\n"
-        "Level: 'Road Centre'; Colour: 3; Style: 0; Weight: 0; No Fill\n"
-        "Element ID: 4\n"
-        "[item 30:36803]\n"
-        "Kerb\t 73%\n"
-        "Edge of Carriageway\t 75%\n"
-        "Centre Line\t 90%\n"
-        "Road Marking\t 55%\n"
-        "Surface Water Pipe\t 77%\n"
-        "Foul Water Pipe\t 59%\n"
-        "Ditch\t 62%\n"
-        "Wall\t 59%\n"
-        "Hedge\t 74%\n"
-        "Fence\t 60%\n"
-        "[item 30:40403]\n"
+        + CENTRE_LINE_SHOWN +
         "Difference:       Style (4)\n"
         "Parent Groups: 'Roads.Centre Line'\n"
         "Description:     Level: 'Road Centre';Colour: 3;Style: 4;Weight: 0\n"
@@ -258,7 +234,27 @@ TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
         "[item 30:36803]\n"
         "[item 30:40403]\n"
         "\n"
-        "[field] <Not connected to server>\n"    );
+        "[field] <Not connected to server>\n";
+}
+
+}  // namespace
+
+TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
+{
+    testSupport::TempDir dir("conformExample");
+    std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
+    ExampleEnvironment environment(dir);
+    std::string saved = (dir / "Site.dgn.txt").string();
+    testSupport::DgnhostRun run = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--echo-commands",
+         "--show-item", "30:MLTx:40400", "--show-item", "30:LBox:36803", "--show-item", "30:MLTx:40403",
+         "--keyin", "design open " + PLAN, "--keyin", "trelvamond conform single", "--keyin",
+         "trelvamond conform start", "--pick-row", "30:36803:2", "--keyin", "trelvamond conform change", "--keyin",
+         "trelvamond conform next", "--keyin", "trelvamond conform ignore", "--keyin", "trelvamond conform ignore",
+         "--keyin", "trelvamond conform ignore", "--keyin", "trelvamond conform ignore", "--save", saved});
+    EXPECT_EQ(run.exitCode, 0);
+    // No message box is shown (dgnhost prints every box).
+    EXPECT_EQ(run.output, expectedSession());
 
     // The start-up log ends with the completed load; the shutdown frees the
     // resource file.

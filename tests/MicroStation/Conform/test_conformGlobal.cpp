@@ -71,23 +71,6 @@ struct ConformGlobal : ConformFixture
         }
         return out;
     }
-    void choose(const std::u16string& wanted)
-    {
-        MSDialog* d = nullptr;
-        RawItemHdr* listItem = nullptr;
-        ListModel* listModel = nullptr;
-        ASSERT_EQ(conformDialog_getMatchesPtrs(&d, &listItem, &listModel), 0);
-        for (int row = 0; row < mdlListModel_getRowCount(listModel); ++row) {
-            const WChar* value = nullptr;
-            mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(listModel, row, 0), &value);
-            if (value && wanted == value) {
-                listItem->selectedRows.clear();
-                mdlDialog_listBoxSelectCells(listItem, row, row, 0, 0, true, false);
-                return;
-            }
-        }
-        FAIL() << "no row " << utf8(wanted.c_str());
-    }
     std::vector<std::string> sentKeyins()
     {
         std::vector<std::string> out;

@@ -291,3 +291,45 @@ TEST_F(Activation, NarrowFieldsAreCutAtACharacterBoundary)
     EXPECT_EQ("abc", std::string(field));
 }
 }  // namespace
+
+namespace {
+using namespace draftTest;
+
+TEST_F(Draft, TheMenuWalkSkipsHiddenAndFlaggedSubtreesAndKeepsTheFifthMember)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerbs = add(nullptr, "Kerbs", FEATURE_FLAG_GROUP);
+    add(kerbs, "Kerb");
+    TLLIB_SYMBOLOGYFEATURE* hidden = add(nullptr, "Hidden", FEATURE_FLAG_GROUP | FEATURE_FLAG_HIDDEN_ALT);
+    add(hidden, "Under hidden");
+    TLLIB_SYMBOLOGYFEATURE* flagged = add(nullptr, "Flagged", FEATURE_FLAG_GROUP | FEATURE_FLAG_FLAGGED);
+    add(flagged, "Under flagged");
+    add(nullptr, "Edge");
+    struct Block
+    {
+        void* member[5];
+        std::vector<std::string> seen;
+    } block{};
+    block.member[4] = &block;
+    auto visit = [](TLLIB_SYMBOLOGYFEATURE* f, void* user) {
+        Block* b = static_cast<Block*>(user);
+        b->seen.push_back(f->settings.name);
+        b->member[4] = nullptr;   // changed inside; restored after each sibling
+        return std::string(f->settings.name) == "Edge" ? 1 : 0;
+    };
+    TLLIB_SYMBOLOGYFEATURE* found = draft_modifyFeatureList(root->firstChild, visit, &block);
+    ASSERT_NE(nullptr, found);
+    EXPECT_STREQ("Edge", found->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerbs", "Kerb", "Edge"}), block.seen);
+    // After the first sibling (and its members) the fifth member was put back.
+    block.seen.clear();
+    block.member[4] = &block;
+    auto check = [](TLLIB_SYMBOLOGYFEATURE* f, void* user) {
+        Block* b = static_cast<Block*>(user);
+        b->seen.push_back(std::string(f->settings.name) + (b->member[4] ? "+" : "-"));
+        b->member[4] = nullptr;
+        return 0;
+    };
+    EXPECT_EQ(nullptr, draft_modifyFeatureList(root->firstChild, check, &block));
+    EXPECT_EQ((std::vector<std::string>{"Kerbs+", "Kerb-", "Edge+"}), block.seen);
+}
+}  // namespace

@@ -51,14 +51,20 @@ protected:
     {
         DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Text, itemId, 0);
         ASSERT_NE(nullptr, item);
+        DialogItemMessage m = stateChanged(item);
+        m.dialogId = dialog->dialogId;
+        draftByRangesHooks_general(&m);
+    }
+    // The message an item's hook hears when the user changed the item.
+    DialogItemMessage stateChanged(DialogItem* item)
+    {
         DialogItemMessage m{};
         m.messageType = DITEM_MESSAGE_STATECHANGED;
-        m.dialogId = dialog->dialogId;
         m.db = dialog;
         m.itemIndex = item->itemIndex;
         m.dialogItemP = item;
         m.u.stateChanged.changed = true;
-        draftByRangesHooks_general(&m);
+        return m;
     }
     static double uors() { return mdlModelRef_getUorPerMaster(mdlModelRef_getActive()); }
 };
@@ -141,12 +147,7 @@ TEST_F(ByRanges, ActualSizeFollowsTheCurrentScale)
     r.iShowActualSize = 0;
     DialogItem* toggle = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ToggleButton, 35591, 0);
     ASSERT_NE(nullptr, toggle);
-    DialogItemMessage m{};
-    m.messageType = DITEM_MESSAGE_STATECHANGED;
-    m.db = dialog;
-    m.itemIndex = toggle->itemIndex;
-    m.dialogItemP = toggle;
-    m.u.stateChanged.changed = true;
+    DialogItemMessage m = stateChanged(toggle);
     draftByRangesHooks_comboBox(&m);
     EXPECT_DOUBLE_EQ(2.5 * uors(), r.dTextHeight);
     EXPECT_DOUBLE_EQ(2.0 * uors(), r.dTextWidth);
@@ -159,12 +160,7 @@ TEST_F(ByRanges, ATextStylePickDuringACommandChangesNothing)
     gSettings.dialog.draft.iActiveCmdType = DRAFT_CMD_CONFORM_TO;
     DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, 38108, 0);
     ASSERT_NE(nullptr, item);
-    DialogItemMessage m{};
-    m.messageType = DITEM_MESSAGE_STATECHANGED;
-    m.db = dialog;
-    m.itemIndex = item->itemIndex;
-    m.dialogItemP = item;
-    m.u.stateChanged.changed = true;
+    DialogItemMessage m = stateChanged(item);
     draftByRangesHooks_comboBox(&m);
     EXPECT_TRUE(keyins().empty());
     gSettings.dialog.draft.iActiveCmdType = DRAFT_CMD_PLACE;

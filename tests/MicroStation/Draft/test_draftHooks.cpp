@@ -439,3 +439,36 @@ TEST_F(OpenMenu, ConformChangeTakesThePickedFeature)
     gSettings.errorFilePos = 0;
 }
 }  // namespace
+
+namespace {
+using namespace draftTest;
+
+TEST_F(DraftHooks, TheTreeFillsItsFirstLevelAndTheRestOnExpansion)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerbs = add(nullptr, "Kerbs", FEATURE_FLAG_GROUP);
+    add(kerbs, "Kerb");
+    add(nullptr, "-", 0, FEATURE_TYPE_SEPARATOR);
+    gSettings.dialog.draft.dialog[0].iUseTree = 1;
+    MSDialog* dialog = openMenus();
+    ASSERT_NE(nullptr, dialog);
+    RawItemHdr* tree = dgnhost_findItem(dialog, DITEM_Tree, DRAFT_TREE_ID);
+    TreeModel* model = mdlDialog_treeGetTreeModelP(tree);
+    ASSERT_NE(nullptr, model);
+    TreeNode* rootNode = mdlTreeModel_getRootNode(model);
+    const WChar* text = nullptr;
+    mdlListCell_getDisplayText(mdlTreeNode_getCellAtIndex(rootNode, 0), &text);
+    EXPECT_EQ(u"Loaded Tables", std::u16string(text));
+    TreeNode* table = mdlTreeNode_getFirstChild(rootNode);
+    ASSERT_NE(nullptr, table);
+    mdlListCell_getDisplayText(mdlTreeNode_getCellAtIndex(table, 0), &text);
+    EXPECT_EQ(u"Roads", std::u16string(text));
+    EXPECT_FALSE(mdlTreeNode_areChildrenPopulated(table));
+    draftHooks_fillTreeNode(&gSettings.dialog.draft.dialog[0], model, table);
+    std::vector<std::string> members;
+    for (TreeNode* n = mdlTreeNode_getFirstChild(table); n; n = mdlTreeNode_getNextSibling(n)) {
+        mdlListCell_getDisplayText(mdlTreeNode_getCellAtIndex(n, 0), &text);
+        members.push_back(utf8(text));
+    }
+    EXPECT_EQ((std::vector<std::string>{"Kerbs", "-"}), members);
+}
+}  // namespace

@@ -41,7 +41,7 @@ struct ReportRows : reportrun::Fixture
     }
     void TearDown() override
     {
-        for (int kind : {2, 4, 8, 16, 64})
+        for (int kind : {2, 4, 8, 16, 32, 64})
             reportXMl_destroyDomRefAndRootNode(kind);
         reportrun::Fixture::TearDown();
     }
@@ -118,6 +118,28 @@ TEST_F(ReportRows, DatabaseRowsKeepApostrophesAndWholeElementIds)
               0);
     EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Symbology, FilePos, Element_ID FROM Report_All_7"),
               (Rows{u"O'Brien's.dgn, Plan|It's unmatched|12|4294967301"}));
+}
+
+TEST_F(ReportRows, CertificationRowsAreWrittenInBothStores)
+{
+    gSettings.dialog.report.iDesignFileNameOpt = 2;
+    prepare(32);
+    EXPECT_EQ(report_logCertification(u"7", u"C:\\Work\\A.dgn, Plan", u"NO WATERMARK", nullptr), 0x8000);
+    Rows rows = saved(32);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(reporttest::withoutTimes(utf8(rows[0].c_str())),
+              "Design_File=A.dgn|Model_Name=Plan|Reference_Logical_Name=|Action_Date=TIME|User_Name=Jane Smith|"
+              "Feature_Tables=Roads|WaterMark_Status=NO WATERMARK");
+    EXPECT_EQ(report_logCertification(u"7", nullptr, u"NO WATERMARK", nullptr), 0x8000);
+
+    attachSQLite("certify.db");
+    gSettings.dialog.report.iType = StorageMode_Database;
+    TChar date[64] = {};
+    ASSERT_EQ(batch_createReportTables(u"7", date, 0, 0, 0, 1, 0, 0, 0, true), 0);
+    EXPECT_EQ(report_logCertification(u"7", u"C:\\Work\\A.dgn, Plan", u"USER ABORTED", nullptr), 0);
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Model_Name, User_Name, Feature_Tables, WaterMark_Status FROM "
+                                 u"Report_Wat_7"),
+              (Rows{u"A.dgn|Plan|Jane Smith|Roads|USER ABORTED"}));
 }
 
 // ---- the design-file row and its custom commands -------------------------------------------------

@@ -11,7 +11,6 @@
 #include "mdlStringList.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
-#include <iostream>
 
 using reporttest::Rows;
 using reportrun::utf8;

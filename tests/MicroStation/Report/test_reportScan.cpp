@@ -8,6 +8,9 @@
 #include "msCfgVar.h"
 #include "reportModel.h"
 #include "reportScan.h"
+#include "tlDgnFile.h"
+
+#include <fstream>
 
 using reporttest::Rows;
 using reportrun::line;
@@ -235,6 +238,107 @@ TEST_F(ReportScan, AnAbortEndsTheRunAndKeepsWhatWasGathered)
     EXPECT_EQ(boxes.back(), "Total number of elements checked = 0\nTotal number of errors = 0\nNumber of files "
                             "conformed = 1 of 1\n\nAverage conformance to standard: 100%");
     EXPECT_TRUE(std::filesystem::exists(reportFile("Report_Dgn_7.xml")));
+}
+
+// Three lines outside the plot shape of the border sheet: 3 errors and one
+// error-summary row with the count 3; the scan, limited to the shape, sees
+// only the line inside.
+TEST_F(ReportScan, ElementsOutsideTheBorderShapeCountAsOneRow)
+{
+    TLLIB_SYMBOLOGYDIALOG plot = reportrun::body("Plot Shape", FEATURE_TYPE_SHAPE, "Default", 0);
+    plot.colourToggle = 0;
+    feature_addNewUnderFeature(table, &plot, table, 0);
+    featureTable_addListIds(table);
+    std::ofstream(temp / "border.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Sheet\" type=design 3d=0\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\n"
+           "el 1 type=shape lv=64 pts=0,0;1000,0;1000,1000;0,1000;0,0\n"
+           "end\n";
+    std::ofstream(temp / "plan.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Walls\" code=2\n"
+           "ref number=1 file=\"border.dgn.txt\" model=\"Sheet\" depth=1\n"
+        << line(1, 65, 3, 10) << line(2, 65, 3, 5000) << line(3, 65, 3, 6000) << line(4, 65, 5, 7000) << "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    std::u16string sheets = u"border.dgn.txt", shapes = u"\"Plot Shape\"";
+    gSettings.config.lists.pBorderSheets = sheets.data();
+    gSettings.config.heap.pBorderSheetsPlotShape = shapes.data();
+    gSettings.config.dBorderSheetsErrorScale = 1.001;
+    gSettings.config.bBorderSheetsDisallowOutside = 1;
+    dgn = (temp / "plan.dgn.txt").string();
+    row(u"");
+    context.plotShapeFeatures = shapes.c_str();
+    processActive();
+    gSettings.config.lists.pBorderSheets = nullptr;
+    gSettings.config.heap.pBorderSheetsPlotShape = nullptr;
+    EXPECT_EQ(summaryTexts(), std::vector<std::string>{"ELEMENTS OUTSIDE BORDER SHAPE (3)"});
+    EXPECT_EQ(rowErrors, 3);
+    EXPECT_EQ(context.passed, 1);
+    EXPECT_EQ(context.nothingOutsideBorder, 0);
+}
+
+// Orphan-cell mode: the orphan cell's first failing component is one error,
+// its components are judged into the lists, and the scan goes on behind
+// the cell (the line after it is the next error).
+TEST_F(ReportScan, AnOrphanCellIsOneErrorAndTheScanGoesOnBehindIt)
+{
+    gSettings.config.bAllowUnknownConformingCells = 1;
+    gSettings.config.bCheckCellComponents = 0;
+    gSettings.config.bCheckCells = 1;
+    open("el 1 type=cell name=\"\" lv=64\n"
+         "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+         "  el 3 type=line lv=65 co=8 start=1,0 end=1,1\n"
+         "  el 4 type=line lv=65 co=9 start=1,1 end=2,1\n" +
+         line(5, 66, 7, 30));
+    REPORT_ERROR_SUMMARY& e = gSettings.dialog.report.summary.error;
+    e = REPORT_ERROR_SUMMARY{};
+    e.iSymbologyDescription = 1;
+    gSettings.dialog.report.iAllErrors = 1;
+    gSettings.dialog.report.detail.error = REPORT_ERROR_DETAIL{};
+    gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+    row(u"");
+    processActive();
+    EXPECT_EQ(rowErrors, 2);
+    Rows errors = saved(2);
+    std::vector<std::string> texts;
+    for (const std::u16string& r : errors) {
+        std::string t = utf8(r.c_str());
+        texts.push_back(t.substr(t.find("Symbology=") + 10));
+    }
+    // The cell's components are judged at the stop, before the stop's own
+    // error is added.
+    EXPECT_EQ(texts, (std::vector<std::string>{"***UNKNOWN CELL COMPONENT***", "***UNKNOWN CELL COMPONENT***",
+                                               "Line: lv='Roads' co=8 lc='0' wt=0",
+                                               "Line: lv='Walls' co=7 lc='0' wt=0"}));
+}
+
+// A reference that is not found gets a design-file row of its own on the
+// master row (and is counted); found references pass by without a row.
+TEST_F(ReportScan, AMissingReferenceGetsItsOwnDesignFileRow)
+{
+    std::ofstream(temp / "found.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\nend\n";
+    std::ofstream(temp / "plan.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Walls\" code=2\n"
+           "ref number=1 file=\"found.dgn.txt\" model=\"Default\" depth=1\n"
+           "ref number=2 file=\"gone.dgn.txt\" model=\"Default\" depth=1\n"
+        << line(1, 65, 3, 10) << "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    dgn = (temp / "plan.dgn.txt").string();
+    row(u"");
+    gSettings.dialog.report.iDesignFileNameOpt = 2;
+    ScanStats stats{};
+    context.stats = &stats;
+    EXPECT_EQ(tlDgnFile_processRefModelsExt(report_processModelsFunc, mdlModelRef_getActive(), 2, 1, &context), 0);
+    EXPECT_EQ(context.missingReferences, 1);
+    Rows rows = saved(16);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(utf8(rows[0].c_str()), "Design_File=plan.dgn.txt|Model_Name=Plan|Reference_Logical_Name=|Ref_Scale=1.000|"
+                                     "Num_Passed=1|Num_Errors=0");
+    EXPECT_EQ(utf8(rows[1].c_str()).rfind("Design_File=gone.dgn.txt|", 0), 0u) << utf8(rows[1].c_str());
 }
 
 }  // namespace

@@ -27,6 +27,16 @@ protected:
         dgnhost_clearMessageBoxes();
     }
 
+    // Ann, an administrator locked to the discipline Roads, is the only user
+    // and logged in.
+    void loginAsAnnLockedToRoads()
+    {
+        UserProfile ann = profile("ann", ADMIN | USERPRIV_LOCK_DISCIPLINES, "pw", "Ann");
+        std::strcpy(ann.lockedDisciplines, "Roads");
+        users({ann});
+        loginAs("ann", "pw");
+    }
+
     MSDialog* open()
     {
         cmd_trelvamond_database_users(nullptr);
@@ -81,10 +91,7 @@ TEST_F(UserManager, TheFirstAdministratorOfAFreshInstallation)
 
 TEST_F(UserManager, ANewUserInheritsTheSelectedUsersPasswordAndLocks)
 {
-    UserProfile ann = profile("ann", ADMIN | USERPRIV_LOCK_DISCIPLINES, "pw", "Ann");
-    std::strcpy(ann.lockedDisciplines, "Roads");
-    users({ann});
-    loginAs("ann", "pw");
+    loginAsAnnLockedToRoads();
     MSDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     cmd_trelvamond_profile_newuser(nullptr);
@@ -289,10 +296,7 @@ namespace {
 
 TEST_F(UserManager, ACsvImportCopiesTheSelectedUsersSettings)
 {
-    UserProfile ann = profile("ann", ADMIN | USERPRIV_LOCK_DISCIPLINES, "pw", "Ann");
-    std::strcpy(ann.lockedDisciplines, "Roads");
-    users({ann});
-    loginAs("ann", "pw");
+    loginAsAnnLockedToRoads();
     MSDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     std::string csv = (dir.path() / "new.csv").string();

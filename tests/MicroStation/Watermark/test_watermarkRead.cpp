@@ -1,0 +1,207 @@
+// Finding the valid watermarks of a model, and the update of all
+// watermarks with its log lines.
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <fstream>
+#include <string>
+
+#include "certify.h"
+#include "mainSettings.h"
+#include "mdlElement.h"
+#include "msModel.h"
+#include "msOutput.h"
+#include "tlDgnFile.h"
+#include "watermark.h"
+#include "watermarkFixture.h"
+#include "watermarkRead.h"
+
+namespace {
+using namespace watermarkFixture;
+using testSupport::utf8;
+
+struct ValidWatermarks : ::testing::Test
+{
+    testSupport::TempDir temp{"watermarkRead"};
+    DgnModelRef* model = nullptr;
+    CONFIG_SETTINGS savedConfig = gSettings.config;
+
+    void TearDown() override
+    {
+        gSettings.config = savedConfig;
+        certify_reset();
+    }
+    void open(const std::vector<std::vector<Bytes>>& cells)
+    {
+        std::ofstream(temp / "wm.dgn.txt") << designWithCells(cells);
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "wm.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+    }
+    static std::vector<Bytes> withValidity(UInt16 validity)
+    {
+        WatermarkInfo info = sampleRecord();
+        info.validity = validity;
+        WatermarkBuildSwitches switches{};
+        waterMarkInfo_build2(&info, &switches);   // a fresh digest over the validity
+        std::vector<Bytes> out = linkagesOf(info);
+        watermarkUserData_free(&info);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ValidWatermarks, EightAreKeptWithOneWarning)
+{
+    open(std::vector<std::vector<Bytes>>(8, withValidity(WATERMARK_VALID)));
+    int before = dgnhost_messageCenterCount();
+    EXPECT_EQ(watermarkRead_findValidWatermarks(model, true), TLLIB_SUCCESS);
+    EXPECT_EQ(watermarkRead_activeCount(), 8);
+    EXPECT_EQ(watermarkRead_activePositions()[0], 1u);
+    EXPECT_EQ(watermarkRead_activePositions()[7], 15u);
+    EXPECT_EQ(watermarkRead_activeRecords()[7].masterElementCount, 120);
+    ASSERT_EQ(dgnhost_messageCenterCount(), before + 1);
+    const MessageCenterRecord* warning = dgnhost_getMessageCenterEntry(-1);
+    EXPECT_EQ(warning->brief, u"Warning: More than 8 watermarks in the current model.");
+    EXPECT_EQ(warning->detail.substr(0, 72),
+              u"Trelvamond instant watermark invalidation only supports 8 watermarks per");
+}
+
+TEST_F(ValidWatermarks, InvalidatedAndLegacyCellsAreNotKept)
+{
+    Bytes legacy = parseHex("00 00 03 4f a5 01 0c 00 00 00 34 12 00 00 00 00 00 00 01 00 00 00");
+    legacy[0] = static_cast<unsigned char>(legacy.size() / 2);
+    open({withValidity(WATERMARK_INVALID_CHANGED), {legacy}, withValidity(WATERMARK_VALID)});
+    int before = dgnhost_messageCenterCount();
+    EXPECT_EQ(watermarkRead_findValidWatermarks(model, true), TLLIB_SUCCESS);
+    EXPECT_EQ(watermarkRead_activeCount(), 1);
+    EXPECT_EQ(watermarkRead_activePositions()[0], 5u);
+    EXPECT_EQ(dgnhost_messageCenterCount(), before);
+
+    UInt32 found = 0, next = 0;
+    EXPECT_EQ(marker_findAnyWatermark(0, model, &found, &next), TLLIB_SUCCESS);
+    EXPECT_EQ(found, 1u);   // invalidated, still a watermark
+    EXPECT_EQ(marker_findAnyWatermark(next, model, &found, &next), TLLIB_SUCCESS);
+    EXPECT_EQ(found, 5u);   // the legacy cell is passed over
+    EXPECT_EQ(marker_findAnyWatermark(next, model, &found, &next), 0x8000);
+
+    open({withValidity(WATERMARK_INVALID_ERRORS)});
+    EXPECT_EQ(watermarkRead_findValidWatermarks(model, true), 0x8000);
+    EXPECT_EQ(watermarkRead_activeCount(), 0);
+}
+
+TEST_F(ValidWatermarks, ActiveSettingsOfTheList)
+{
+    WatermarkInfo info = sampleRecord();
+    WatermarkBuildSwitches switches{};
+    switches.checkReferences = true;
+    switches.transient = true;
+    waterMarkInfo_build2(&info, &switches);
+    open({linkagesOf(info)});
+    watermarkUserData_free(&info);
+    watermarkRead_findValidWatermarks(model, true);
+    watermarkRead_getActiveWMSettings();
+    WatermarkActiveSettings s = watermarkRead_activeSettings();
+    EXPECT_TRUE(s.checkReferences);
+    EXPECT_FALSE(s.checkMetadata);
+    EXPECT_TRUE(s.transient);
+}
+
+TEST_F(ValidWatermarks, UpdateAllWithoutInstantInvalidationOnlyRebuildsTheList)
+{
+    open({withValidity(WATERMARK_VALID)});
+    const std::u16string log = (temp / "General.log").u16string();
+    log.copy(gSettings.config.sLogFile, log.size());
+    gSettings.config.sLogFile[log.size()] = 0;
+    gSettings.config.iLogFileDebugLevel = 2;
+    gSettings.config.bWatermarksInstantInvalidate = 0;
+    watermark_blockWatermarkUpdateAll();
+    certify_reset();
+    EXPECT_EQ(cmd_trelvamond_watermark_updateall(u""), 0);
+    EXPECT_FALSE(watermark_checkWatermarkUpdateAllBlocked());
+    EXPECT_EQ(watermarkRead_activeCount(), 1);
+    EXPECT_TRUE(certify_calls().empty());
+    std::string text = testSupport::readFile(temp / "General.log");
+    std::string file = utf8((temp / "wm.dgn.txt").u16string());
+    EXPECT_NE(text.find("*** Finding valid watermark in '"), std::string::npos) << text;
+    EXPECT_NE(text.find("*** ...Found 1 valid watermarks in '"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Check file modified"), std::string::npos);
+
+    // With instant invalidation the file is checked against its watermarks.
+    gSettings.config.bWatermarksInstantInvalidate = 1;
+    EXPECT_EQ(cmd_trelvamond_watermark_updateall(u""), 0);
+    ASSERT_EQ(certify_calls().size(), 1u);
+    EXPECT_EQ(certify_calls()[0].what, u"checkFileModified");
+    text = testSupport::readFile(temp / "General.log");
+    EXPECT_NE(text.find("*** ...Check file modified complete for '"), std::string::npos);
+
+    // While the program writes watermarks itself, only the list again.
+    certify_setInProgress();
+    EXPECT_EQ(cmd_trelvamond_watermark_updateall(u""), 0);
+    certify_clearInProgress();
+    EXPECT_EQ(certify_calls().size(), 1u);
+}
+
+TEST_F(ValidWatermarks, WhatAWatermarkCounts)
+{
+    std::ofstream(temp / "scope.dgn.txt") << "dgnhost design file 1\n"
+                                             "model 0 \"Plan\" type=design 3d=1\n"
+                                             "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                             "precision=103 origin=0,0,0\n"
+                                             "level 64 \"Default\" code=0\n"
+                                             "level 65 \"Notes\" code=1\n"
+                                             "el 1 type=cell name=\"certmark\" lv=64\n"
+                                             "  el 2 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "el 3 type=cell name=\"TITLE1\" lv=64\n"
+                                             "  el 4 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "el 5 type=cell name=\"DOOR\" lv=64\n"
+                                             "  el 6 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "el 7 type=line lv=65 start=0,0,0 end=1,0,0\n"
+                                             "el 8 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                             "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "scope.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    WatermarkScope scope{};
+    scope.markerCellName = u"CERTMARK";
+    scope.watermarkCellName = u"CERTWM";
+    scope.excludedCells = u"TITLE*;BORDER";
+    scope.exclusionLevels = u"Notes";
+    auto counts = [&](UInt32 pos) {
+        MSElement element{};
+        EXPECT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
+        return watermarkRead_elmIsCertifiable(&element, pos, model, scope);
+    };
+    EXPECT_FALSE(counts(1));   // the user's marker cell in another case, without linkages
+    EXPECT_FALSE(counts(3));   // an excluded cell
+    EXPECT_TRUE(counts(5));
+    EXPECT_FALSE(counts(7));   // on an excluded level
+    EXPECT_TRUE(counts(8));
+    EXPECT_TRUE(watermarkRead_elmIsCertifiable(nullptr, 0, model, scope));
+
+    // By element type.
+    struct Case
+    {
+        int type;
+        bool references;
+        bool expected;
+    };
+    const Case cases[] = {{66, true, false}, {100, true, true}, {100, false, false}, {97, true, false},
+                          {92, true, false}, {87, true, false}, {10, true, false}};
+    for (const Case& c : cases) {
+        MSElement element{};
+        ASSERT_EQ(mdlElement_read(&element, model, 8), SUCCESS);
+        element.ehdr.type = static_cast<UInt16>(c.type);
+        element.ehdr.level = 0;
+        scope.references = c.references;
+        EXPECT_EQ(watermarkRead_elmIsCertifiable(&element, 0, model, scope), c.expected) << c.type;
+    }
+    scope.metadata = scope.rasterFrames = true;
+    MSElement element{};
+    ASSERT_EQ(mdlElement_read(&element, model, 8), SUCCESS);
+    element.ehdr.type = 92;
+    EXPECT_TRUE(watermarkRead_elmIsCertifiable(&element, 0, model, scope));
+    element.ehdr.type = 10;
+    EXPECT_TRUE(watermarkRead_elmIsCertifiable(&element, 0, model, scope));
+}
