@@ -16,6 +16,7 @@
 #include "tlConfig.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "batchJob.h"
 #include "repFile.h"
 #include "server.h"
 #include "tlTChar.h"

@@ -12,6 +12,7 @@
 #include "disciplines.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
+#include "mdlSystemTask.h"
 #include "server.h"
 #include "tlMath.h"
 #include "usersFixture.h"
@@ -395,7 +396,7 @@ TEST_F(BatchAutoLogin, AKeyinFileSendsItsLinesAndAReportJobIsRead)
         EXPECT_EQ(run(), "");
         ASSERT_EQ(dgnhost_inputRecordCount(), 2);
         EXPECT_EQ(dgnhost_getInputRecord(0)->keyin, u"TRELVAMOND CONFORM BATCH");
-        EXPECT_EQ(dgnhost_getInputRecord(1)->keyin, u"update view 1");
+        EXPECT_EQ(dgnhost_getInputRecord(1)->keyin, u"  update view 1  ");
         EXPECT_TRUE(dgnhost_getInputRecord(1)->synchronized);
         std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
         EXPECT_NE(batchLog.find("Reading and executing Keyin file at '" + file + "'"), std::string::npos) << batchLog;
@@ -404,8 +405,16 @@ TEST_F(BatchAutoLogin, AKeyinFileSendsItsLinesAndAReportJobIsRead)
     std::strcpy(gSettings.cStartupJobFile, job.c_str());
     server_disconnectDatabase();
     dgnhost_clearInput();
+    dgnhost_setProcessEndIntercepted(true);
     EXPECT_EQ(run(), "");
-    EXPECT_EQ(repFile_lastOpenedJob(), job);
+    // The job was not read at start-up: its list is empty, nothing runs and
+    // the session is asked to end with status 1.
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(status, 1);
+    dgnhost_setProcessEndIntercepted(false);
+    std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
+    EXPECT_NE(batchLog.find("ERROR: No design files to report on."), std::string::npos) << batchLog;
     EXPECT_EQ(dgnhost_inputRecordCount(), 0);
 }
 

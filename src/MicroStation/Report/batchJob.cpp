@@ -1,0 +1,65 @@
+// batchJob: the unattended run of a report job after the automatic login.
+#include "batchJob.h"
+
+#include "errorMsg.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlStringList.h"
+#include "mdlSystemTask.h"
+#include "reportRun.h"
+#include "tlTypes.h"
+#include "usersTypes.h"
+
+namespace {
+// An unattended run that cannot start ends the batch session with status 1,
+// so that a scheduler sees the failure.
+int cannotStart()
+{
+    if (gSettings.iNonGraphical)
+        mdlSystem_exit(1);
+    return TLLIB_ERROR;
+}
+}  // namespace
+
+int batch_runStartupJob(const char* jobPath)
+{
+    if (!jobPath)
+        return cannotStart();
+    // The conform run's current error does not carry over into the run.
+    gSettings.errorFilePos = 0;
+    gSettings.errorElementId = 0;
+    gSettings.lastErrorElementId = 0;
+    gSettings.resumeFilePos = 0;
+    StringList* list = gSettings.DesignFileList;
+    if (!list || mdlStringList_size(list) == 0) {
+        errorMsg_logInfo(u"ERROR: No design files to report on.");
+        return cannotStart();
+    }
+    if (!(gSettings.userProfile.privileges & USERPRIV_REPORTING)) {
+        errorMsg_noPrivilege(u"Reporting");
+        return cannotStart();
+    }
+    if (gSettings.dialog.report.iCertify == 1) {
+        errorMsg_logInfo(u"<<< Begin batch certify >>>");
+        certify_cmd(false);
+        errorMsg_logInfo(u"<<< End batch certify >>>");
+    } else {
+        errorMsg_logInfo(u"<<< Begin batch report >>>");
+        report_generate(false);
+        errorMsg_logInfo(u"<<< End batch report >>>");
+    }
+    return TLLIB_SUCCESS;
+}
+
+// seam: until the certification command lands
+int certify_cmd(bool silent)
+{
+    REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+    report.iCertify = 1;
+    report.iWaterMarks = 1;
+    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
+    conform.biClipFenceCleared = conform.iClipFence != 0;
+    conform.iClipFence = 0;
+    mdlDialog_cmdNumberQueue(false, 0x03160100, silent ? u"SILENT" : nullptr, CMDQUEUE_ALL_TASKS);
+    return TLLIB_SUCCESS;
+}
