@@ -7,12 +7,16 @@
 #include <cstring>
 #include <fstream>
 
+#include "dialog.h"
 #include "mainSettings.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
 #include "marker.h"
 #include "mdlFile.h"
 #include "mdlState.h"
 #include "msDialog.h"
 #include "msModel.h"
+#include "msResource.h"
 #include "tlDgnFile.h"
 #include "usersTypes.h"
 #include "watermarkFixture.h"
@@ -26,6 +30,20 @@ struct MarkerKeyin : ::testing::Test
     testSupport::TempDir temp{"markerPlace"};
     DICTIONARY_SETTINGS* saved = new DICTIONARY_SETTINGS(gSettings);
     std::string library;
+    static inline RscFileHandle rsc = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        // the cell selector's dialog comes from the application's resources
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
+    }
+    static void TearDownTestSuite()
+    {
+        mdlResource_closeFile(rsc);
+        rsc = nullptr;
+    }
 
     void SetUp() override
     {
@@ -113,4 +131,43 @@ TEST_F(MarkerKeyin, AnExistingMarkerAsksAndNoPlacesNothing)
               u"A Certify Marker cell 'CERTMARK' already exists in the master model.\n\nAre you sure you wish to place another "
               u"Certify Marker cell?");
     EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Default);
+}
+
+// The selector's cell and scale are taken; a data point writes the marker
+// locked with its linkage (signature bit clear for a certify marker).
+TEST_F(MarkerKeyin, ADataPointPlacesTheMarkerLockedWithItsLinkage)
+{
+    open("");
+    gSettings.UseScale = 0;
+    DPoint3d shownScale{};
+    dgnhost_scriptInspect(DIALOGID_CELL_SELECTOR, [&](MSDialog*) {
+        DIALOG_CELL_CHOOSER& cell = dialog_getChooserState()->cell;
+        shownScale = cell.scale;
+        cell.scale = {3.0, 3.0, 3.0};
+    });
+    dgnhost_scriptPressButton(DIALOGID_CELL_SELECTOR, DITEM_PushButton, 49013);
+    ASSERT_EQ(cmd_trelvamond_watermark_placecertifymarker(u""), TLLIB_SUCCESS)
+        << dgnhost_messageBoxCount();
+    EXPECT_EQ(shownScale.x, 1.0);
+    EXPECT_EQ(main_markerScale, 3.0);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Primitive);
+    ASSERT_EQ(dgnhost_dataPoint(DPoint3d{5000, 5000, 0}, 1), SUCCESS);
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Default);
+
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, 1, model, 0, nullptr), 0u);
+    bool locked = false;
+    mdlElement_getProperties(&cell->el, nullptr, nullptr, nullptr, &locked, nullptr, nullptr);
+    EXPECT_TRUE(locked);
+    mdlElmdscr_freeAll(&cell);
+    WatermarkInfo info{};
+    MarkerInfo marker{};
+    int markerResult = TLLIB_ERROR;
+    watermarkUserData_readLinkages(1, &info, &marker, &markerResult, model, nullptr);
+    watermarkUserData_free(&info);
+    EXPECT_EQ(markerResult, TLLIB_SUCCESS);
+    EXPECT_EQ(marker.flags & (MARKER_FLAG_ALWAYS | MARKER_FLAG_SIGNATURE), MARKER_FLAG_ALWAYS);
+    EXPECT_EQ(std::u16string(marker.watermarkCellName), u"CERTWM");
+    EXPECT_EQ(std::u16string(marker.userFullName), u"Ann Surveyor");
 }
