@@ -41,6 +41,7 @@
 #include "toolsHide.h"
 #include "toolsLocate.h"
 #include "toolsSet.h"
+#include "marker.h"
 #include "watermark.h"
 
 namespace
@@ -179,6 +180,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_profile_newgroup, mdlCommandNumber(0x03130f00)},
     {cmd_trelvamond_dialog_changepassword, mdlCommandNumber(0x031a0600)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
+    {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
+    {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},

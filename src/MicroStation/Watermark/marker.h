@@ -24,3 +24,26 @@ bool marker_findLibCells(const TChar* markerCell, const TChar* watermarkCell, co
 // The tri-state switches: 0 clears, 1 sets, any other value only answers.
 bool marker_testForMarkerCell(int value);
 bool marker_waitForDataPoint(int value);
+
+struct DPoint3d;
+// Starts the interactive placement of a marker cell: the marker scale (the
+// drawing scale with useDrawingScale, else 1), the cell selector (dialog
+// 49) to confirm cell, scale and true scale, then the primitive command
+// with its dynamics ("Place Marker Cell"). 0, or 0x8000 when the selector
+// was cancelled or the cell definition could not be had ("Couldn't get
+// Marker Cell definition").
+int marker_placeCell1(const TChar* markerCell, const TChar* library, bool useDrawingScale, bool signature,
+                      bool transient, bool trueScale, double drawingScale);
+// The placement command's data point: the cell at the point (the marker
+// scale, divided by an annotation model's annotation scale above 1 while
+// the annotation-scale lock is on; the inverse view rotation turned by the
+// active angle), written locked with its marker linkage; then a resume
+// (wait for data point) or the default command.
+void marker_placeAccept(const DPoint3d* point, int view);
+void marker_placeReset();
+void marker_placeCleanup();
+void marker_placeDynamics(const DPoint3d* point, int view, int drawMode);
+// 0x031E0100 and 0x031E0200: placing a certify marker or a signature
+// marker (login, privilege, cell library, the "already exists" question).
+int cmd_trelvamond_watermark_placecertifymarker(const TChar* unparsed);
+int cmd_trelvamond_watermark_placesignaturemarker(const TChar* unparsed);

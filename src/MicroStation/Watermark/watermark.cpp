@@ -30,6 +30,10 @@
 #include "tlCell.h"
 #include "watermarkInfo.h"
 #include "watermarkUserData.h"
+#include "mdlCell.h"
+#include "mdlTransient.h"
+#include "tlConfig.h"
+#include "tlTransient.h"
 
 namespace {
 constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;   // the host wants its command after an update
@@ -329,4 +333,40 @@ int watermark_rejectWaterMark(UInt32* filePos, int validity)
     }
     offerCrossLevel(model, cross);
     return result;
+}
+
+// ---- the transient display of transient watermarks -----------------------------------
+
+int watermark_createTransientElmDescr(TransDescrP* transient, const WatermarkInfo* info, const MSElementDescr* cell,
+                                      const TChar* library, const TChar* cellName)
+{
+    if (!transient || !info || !cell || !library || !cellName)
+        return TLLIB_ERROR;
+    TChar expanded[512] = {};
+    tlConfig_expandN(expanded, library, 512);
+    tlCell_attachLibrary(nullptr, expanded, nullptr, false, false);
+    DPoint3d origin{}, scale{1, 1, 1};
+    RotMatrix rotation{};
+    if (mdlCell_extract(&origin, nullptr, &rotation.form3d[0][0], &scale, nullptr, 0, &cell->el) != SUCCESS)
+        return TLLIB_ERROR;
+    MSElementDescr* placed = nullptr;
+    if (tlCell_getElmDscr(&placed, cellName, &origin, &scale, &rotation, 0, 0, false,
+                          (info->kind & WMKIND_TRUE_SCALE) != 0) != TLLIB_SUCCESS ||
+        !placed)
+        return TLLIB_ERROR;
+    TransDescrP shown = mdlTransient_addElemDescr(*transient, placed, 255);
+    mdlElmdscr_freeAll(&placed);
+    if (!shown)
+        return TLLIB_ERROR;
+    *transient = shown;
+    return TLLIB_SUCCESS;
+}
+
+void watermark_destroyTransientElmDescr(TransDescrP* transient)
+{
+    if (!transient || !*transient)
+        return;
+    tlTransient_eraseDisplay(*transient, true);
+    mdlTransient_free(transient);
+    *transient = nullptr;
 }

@@ -68,3 +68,15 @@ int watermark_rejectWaterMark(UInt32* filePos, int validity);
 int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar* cellName, const TChar* markerName,
                              const DPoint3d* origin, const DPoint3d* scale, WatermarkInfo* info, bool trueScale,
                              const RotMatrix* rotation, UInt32* filePos);
+
+struct MSElementDescr;
+struct TransientDisplay;
+// The transient display of a transient watermark: the library's cell (the
+// library expanded and attached) built at the origin, rotation and scale of
+// the cell in the file (true scale from kind bit 5) and shown in all views;
+// *transient is the display (a new one when null). 0, or 0x8000 for a
+// missing argument or a cell that cannot be built or shown.
+int watermark_createTransientElmDescr(TransientDisplay** transient, const WatermarkInfo* info,
+                                      const MSElementDescr* cell, const TChar* library, const TChar* cellName);
+// Erases and frees the display and clears the handle; nothing for null.
+void watermark_destroyTransientElmDescr(TransientDisplay** transient);

@@ -19,6 +19,23 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "watermark.h"
+#include "mainSettings.h"
+#include "certify.h"
+#include "comSymb.h"
+#include "errorMsg.h"
+#include "generalLog.h"
+#include "mdlCommandQueue.h"
+#include "mdlFileDialog.h"
+#include "mdlLocate.h"
+#include "mdlState.h"
+#include "mdlSystemRun.h"
+#include "msDialog.h"
+#include "tlElm.h"
+#include "tlView.h"
+#include "toolsDisplay.h"
+#include "mainUtility.h"
+#include "mdlModelRef.h"
+#include "tlRefFile.h"
 
 namespace {
 constexpr int CELL_ELEMENT_TYPE = 2;
@@ -94,40 +111,200 @@ bool walkedCell(const MSElement& element)
     const byte* bytes = reinterpret_cast<const byte*>(&element);
     return !(bytes[HEADER_BYTE_PASSED_OVER] & 0x80);
 }
+
+// True when the cell lies on a level of _TRELVAMOND_CHECK_IGNORED_LEVELS.
+bool onIgnoredLevel(const MSElement& element, DgnModelRef* model)
+{
+    const TChar* ignored = gSettings.config.heap.pCheckIgnoredLevels;
+    if (!ignored || !*ignored)
+        return false;
+    TChar level[512] = {};
+    if (tlLevel_getNameFromId(level, element.ehdr.level, model, false, false) != TLLIB_SUCCESS)
+        return false;
+    return comSymb_matchLevelInRangeString(ignored, level, model);
+}
+
+// Whether the cell is the one the search asks for.
+bool cellMatches(const MarkerSearch& search, const MSElement& element, UInt32 pos, DgnModelRef* model,
+                 bool* asMarker)
+{
+    TChar name[1025] = {};
+    if (tlCell_extractName(name, &element) != SUCCESS || !name[0])
+        return false;
+    if (search.pattern && *search.pattern) {
+        bool matched = false;
+        tlStringMatch_withWildcards(&matched, search.pattern, name,
+                                    static_cast<TLSTRING_WILDCARD_Level>(gSettings.WildcardMode), false);
+        if (matched) {
+            WatermarkInfo scratch{};
+            MarkerInfo marker{};
+            int markerResult = TLLIB_ERROR;
+            bool watermark = watermarkUserData_readLinkages(pos, &scratch, &marker, &markerResult, model, nullptr) ==
+                             TLLIB_SUCCESS;
+            watermarkUserData_free(&scratch);
+            if (!watermark && (markerResult == TLLIB_SUCCESS || gSettings.config.bWatermarksAllowInvalidMarkers)) {
+                *asMarker = true;
+                return true;
+            }
+        }
+        // a pattern search also finds a cell of the exact name
+    }
+    if (search.exactName && *search.exactName)
+        return tlStringMatch_cmpNoCase(name, search.exactName) == 0;
+    if (search.pattern && *search.pattern)
+        return false;
+    WatermarkInfo scratch{};
+    bool found = watermarkUserData_readLinkages(pos, &scratch, nullptr, nullptr, model, nullptr) == TLLIB_SUCCESS;
+    watermarkUserData_free(&scratch);
+    return found;
+}
+
+// True when a reference takes part in the walk.
+bool referenceWalked(DgnModelRef* model, DgnModelRef* root, const MarkerSearch& search)
+{
+    if (model == root)
+        return true;
+    if (!search.includeReferences)
+        return false;
+    bool hidden = false, displayed = false;
+    tlRefFile_getBooleanParams(&hidden, 6, model);
+    tlRefFile_getBooleanParams(&displayed, 1, model);
+    return displayed && !hidden;
+}
+
+int searchModelCallback(DgnModelRef* model, va_list args)
+{
+    MarkerSearch* search = va_arg(args, MarkerSearch*);
+    DgnModelRef* root = va_arg(args, DgnModelRef*);
+    return marker_searchModel(model, search, root);
+}
 }  // namespace
+
+int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* root)
+{
+    if (!model || !search)
+        return 0;
+    if (search->resumeModel && !search->reached) {
+        if (model != search->resumeModel)
+            return 0;
+        search->reached = true;
+    }
+    if (!referenceWalked(model, root, *search))
+        return 0;
+    UInt32 first = 0, end = 0;
+    if (tlDgnFile_getGraphicElmPos(model, &first, &end) != TLLIB_SUCCESS)
+        return 0;
+    UInt32 pos = std::max(search->start, first);
+    bool ask = gSettings.bGraphicsMode && !gSettings.iNonGraphical;
+    if (search->abortable)
+        mdlSystem_extendedAbortEnable(true);
+    while (pos < end) {
+        if (search->abortable && mainUtility_handleUserAbort(u"Abort Marker cell verification ?", ask))
+            return TLLIB_ERROR;
+        MSElementDescr* descriptor = nullptr;
+        UInt32 next = 0;
+        if (mdlElmdscr_read(&descriptor, pos, model, 0, &next) == 0 || !descriptor || next <= pos) {
+            mdlElmdscr_freeAll(&descriptor);
+            break;
+        }
+        bool asMarker = false;
+        bool found = walkedCell(descriptor->el) && !onIgnoredLevel(descriptor->el, model) &&
+                     cellMatches(*search, descriptor->el, pos, model, &asMarker);
+        mdlElmdscr_freeAll(&descriptor);
+        search->nextPos = next;
+        if (found) {
+            if (asMarker) {
+                search->markerPos = pos;
+                search->markerModel = model;
+            }
+            else {
+                search->foundPos = pos;
+                search->foundModel = model;
+            }
+            search->start = next;
+            search->resumeModel = model;
+            return 1;
+        }
+        pos = next;
+    }
+    // the next model starts from its beginning
+    search->start = 0;
+    return 0;
+}
+
+int marker_runSearch(MarkerSearch* search, DgnModelRef* root)
+{
+    int status = tlDgnFile_processRefModels(searchModelCallback, root,
+                                            search->includeReferences ? TLDGNFILE_REFWALK_All
+                                                                      : TLDGNFILE_REFWALK_RootOnly,
+                                            search, root);
+    return status;
+}
 
 int marker_findAnyWatermark(UInt32 start, DgnModelRef* model, UInt32* filePos, UInt32* nextPos)
 {
     if (!model)
         return TLLIB_ERROR;
-    UInt32 first = 0, end = 0;
-    if (tlDgnFile_getGraphicElmPos(model, &first, &end) != TLLIB_SUCCESS)
+    MarkerSearch search{};
+    search.start = start;
+    search.resumeModel = model;
+    if (marker_runSearch(&search, model) != 1 || !search.foundModel)
         return TLLIB_ERROR;
-    for (UInt32 pos = std::max(start, first); pos < end;) {
-        MSElementDescr* descriptor = nullptr;
-        UInt32 next = 0;
-        if (mdlElmdscr_read(&descriptor, pos, model, 0, &next) == 0 || !descriptor || next <= pos) {
-            mdlElmdscr_freeAll(&descriptor);
-            return TLLIB_ERROR;
-        }
-        bool cell = walkedCell(descriptor->el);
-        mdlElmdscr_freeAll(&descriptor);
-        if (cell) {
-            WatermarkInfo scratch{};
-            bool found = watermarkUserData_readLinkages(pos, &scratch, nullptr, nullptr, model, nullptr) ==
-                         TLLIB_SUCCESS;
-            watermarkUserData_free(&scratch);
-            if (found) {
-                if (filePos)
-                    *filePos = pos;
-                if (nextPos)
-                    *nextPos = next;
-                return TLLIB_SUCCESS;
-            }
-        }
-        pos = next;
-    }
-    return TLLIB_ERROR;
+    if (filePos)
+        *filePos = search.foundPos;
+    if (nextPos)
+        *nextPos = search.nextPos;
+    return TLLIB_SUCCESS;
+}
+
+int marker_findAnyWatermarkExt(UInt32 start, DgnModelRef* model, bool searchReferences, UInt32* filePos,
+                               DgnModelRef** foundModel, UInt32* nextPos)
+{
+    if (!model)
+        return TLLIB_ERROR;
+    MarkerSearch search{};
+    search.start = start;
+    search.resumeModel = model;
+    search.includeReferences = searchReferences;
+    DgnModelRef* root = mdlModelRef_getActive();
+    if (marker_runSearch(&search, root ? root : model) != 1 || !search.foundModel)
+        return TLLIB_ERROR;
+    if (filePos)
+        *filePos = search.foundPos;
+    if (foundModel)
+        *foundModel = search.foundModel;
+    if (nextPos)
+        *nextPos = search.nextPos;
+    return TLLIB_SUCCESS;
+}
+
+bool marker_checkForMarkerCell(const TChar* markerPattern, const TChar* watermarkCell, UInt32* markerPos,
+                               DgnModelRef** markerModel, UInt32* watermarkPos, DgnModelRef** watermarkModel,
+                               bool includeReferences)
+{
+    TChar pattern[1024] = {}, exact[1024] = {};
+    if (markerPattern)
+        tlConfig_expandN(pattern, markerPattern, 1024);
+    if (watermarkCell)
+        tlConfig_expandN(exact, watermarkCell, 1024);
+    MarkerSearch search{};
+    search.pattern = pattern[0] ? pattern : nullptr;
+    search.exactName = exact[0] ? exact : nullptr;
+    search.includeReferences = includeReferences;
+    search.abortable = true;
+    DgnModelRef* root = mdlModelRef_getActive();
+    if (!root || (!search.pattern && !search.exactName))
+        return false;
+    marker_runSearch(&search, root);
+    if (markerPos)
+        *markerPos = search.markerPos;
+    if (markerModel)
+        *markerModel = search.markerModel;
+    if (watermarkPos)
+        *watermarkPos = search.foundPos;
+    if (watermarkModel)
+        *watermarkModel = search.foundModel;
+    return search.markerModel || search.foundModel;
 }
 
 // seam: until the watermark cells' reader lands
@@ -314,4 +491,192 @@ bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, Dg
     }
     }
     return true;
+}
+
+// ---- showing and verifying -------------------------------------------------------------
+
+namespace {
+struct Shown
+{
+    UInt32 filePos = 0;
+    DgnModelRef* model = nullptr;
+    std::vector<std::pair<UInt32, DgnModelRef*>> calls;
+};
+Shown& shown()
+{
+    static Shown s;
+    return s;
+}
+
+constexpr UInt64 CMD_WATERMARK_FINDFIRST = 0x031E0500;
+
+// The number of cells carrying current watermark linkages in the model.
+int countWatermarks(DgnModelRef* model)
+{
+    int count = 0;
+    UInt32 pos = 0, found = 0, next = 0;
+    while (marker_findAnyWatermark(pos, model, &found, &next) == TLLIB_SUCCESS && next > pos) {
+        ++count;
+        pos = next;
+    }
+    return count;
+}
+
+// The certification request of a verification: the shown watermark's
+// switches, or the defaults (every check on) without one.
+void requestFrom(const WatermarkInfo* info, CertifyRequest& request)
+{
+    WatermarkChecksumOptions& o = request.options;
+    o = {};
+    o.nestingDepth = -1;
+    request.references = request.metadata = true;
+    o.checksumDependencies = o.checkFontNumbers = o.checkFontNames = o.checksumMarkers = true;
+    o.checksumRasterFrames = o.checksumRasterAttachments = o.checkUndisplayedRefs = true;
+    if (!info || !(info->kind & WMKIND_V40100))
+        return;
+    request.references = (info->kind & WMKIND_CHECK_REFERENCES) != 0;
+    request.metadata = (info->kind & WMKIND_CHECK_METADATA) != 0;
+    request.clipReference = (info->kind & WMKIND_REFERENCE_CLIPPING) != 0;
+    o.checksumDependencies = watermarkInfo_isChecksumDependencies(info);
+    o.excludeArchiveBit = !watermarkInfo_isChecksumArchive(info);
+    o.checkFontNumbers = watermarkInfo_isChecksumFontNum(info);
+    o.checkFontNames = watermarkInfo_isChecksumFontName(info);
+    o.clearCoordinates = watermarkInfo_isClearCoords(info);
+    o.clearCustomLineStyle = watermarkInfo_isClearCustomLineStyle(info);
+    o.clearCustomLineStyleNames = watermarkInfo_isClearCustomLineStyleName(info);
+    o.clearSolidHole = watermarkInfo_isClearSolidHole(info);
+    o.dimensionHeaderOnly = watermarkInfo_isDimHdrOnly(info);
+    o.clearModTimeOnDependents = watermarkInfo_isClearModTimeOnAllDepLinks(info);
+    o.checksumMarkers = watermarkInfo_isChecksumMarkers(info);
+    o.checksumRasterFrames = watermarkInfo_isChecksumRasterFrames(info);
+    o.checksumRasterAttachments = watermarkInfo_isChecksumRasterAttachments(info);
+    o.ignoreGeoreferences = watermarkInfo_isIgnoreGeorefs(info);
+    o.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(info);
+    o.ignoreClipped = watermarkInfo_isIgnoreClipped(info);
+    o.ignoreExtractedModels = watermarkInfo_isIgnoreExtractedModels(info);
+    o.ignoreHiddenModels = watermarkInfo_isIgnoreHiddenModels(info);
+    o.nestingDepth = info->referenceNestingDepth;
+}
+}  // namespace
+
+// seam: until the watermark dialog lands (it records what it was asked to show)
+void watermarkRead_showDialog(UInt32 filePos, DgnModelRef* model)
+{
+    shown().filePos = filePos;
+    shown().model = model;
+    shown().calls.emplace_back(filePos, model);
+}
+// seam: until the watermark dialog lands
+void watermarkRead_closeDialog()
+{
+    shown().filePos = 0;
+    shown().model = nullptr;
+}
+const std::vector<std::pair<UInt32, DgnModelRef*>>& watermarkRead_shownCalls() { return shown().calls; }
+void watermarkRead_resetShown() { shown() = Shown{}; }
+
+int watermarkRead_findAndDisplay(UInt32* filePos, DgnModelRef** model, bool includeReferences, UInt32* nextPos)
+{
+    if (!filePos || !model || !*model)
+        return TLLIB_ERROR;
+    UInt32 found = 0, next = 0;
+    DgnModelRef* foundModel = nullptr;
+    if (marker_findAnyWatermarkExt(*filePos, *model, includeReferences, &found, &foundModel, &next) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    if (nextPos)
+        *nextPos = next;
+    MSElementDescr* cell = nullptr;
+    UInt32 after = 0;
+    if (mdlElmdscr_read(&cell, found, foundModel, 0, &after) == 0 || !cell) {
+        mdlElmdscr_freeAll(&cell);
+        return TLLIB_ERROR;
+    }
+    if (nextPos)
+        *nextPos = after;
+    const CONFORM_DIALOG_SETTINGS& display = gSettings.dialog.conform;
+    tlView_windowElmDescrP(cell, toolsDisplay_getZoomFactor(display.dZoomFactor), display.dMinimumRange,
+                           display.iWindow, foundModel);
+    mdlElmdscr_freeAll(&cell);
+    watermarkRead_showDialog(found, foundModel);
+    watermarkRead_locate();
+    *filePos = found;
+    *model = foundModel;
+    return TLLIB_SUCCESS;
+}
+
+namespace {
+int locateFilter(int, MSElementCP element, UInt32, DgnModelRefP)
+{
+    if (!element || tlElm_isOrphanCell(element) || !comSymb_elmIsSelectable(element))
+        return LOCATE_FILTER_Reject;
+    return LOCATE_FILTER_Neutral;
+}
+
+void locateAccept(const DPoint3d*, int)
+{
+    UInt32 pos = 0;
+    DgnModelRefP model = nullptr;
+    if (mdlLocate_getCurrentElement(&pos, &model) == SUCCESS)
+        watermarkRead_showDialog(pos, mdlModelRef_getActive());
+    mdlState_restartCurrentCommand();
+}
+
+void locateRestart() { watermarkRead_locate(); }
+}  // namespace
+
+void watermarkRead_locate()
+{
+    mdlState_startModifyCommand(locateRestart, locateAccept, nullptr, nullptr, 0, 0, 1);
+    mdlLocate_init();
+    mdlLocate_allowLocked();
+    const int cells[] = {CELL_ELEMENT_TYPE};
+    mdlLocate_setElemSearchMask(1, cells);
+    mdlLocate_setPreLocateFunction(locateFilter);
+}
+
+int watermarkRead_verifyWatermark()
+{
+    Shown& s = shown();
+    WatermarkInfo info{};
+    bool haveRecord = false;
+    DgnModelRef* model = mdlModelRef_getActive();
+    if (s.model) {
+        haveRecord = watermarkUserData_readLinkages(s.filePos, &info, nullptr, nullptr, s.model, nullptr) ==
+                     TLLIB_SUCCESS;
+        model = s.model;
+    }
+    TChar file[MAXFILELENGTH] = {};
+    mdlModelRef_getFileName(model, file, MAXFILELENGTH);
+    CertifyRequest request{};
+    request.rowDisplayName = file;
+    request.masterDisplayName = file;
+    request.masterRow = true;
+    requestFrom(haveRecord ? &info : nullptr, request);
+    if (gSettings.config.bReportRefsLegacyNesting)
+        request.options.nestingDepth = -1;
+
+    certify_setInProgress();
+    generalLog_begin(u"Verify Watermark", 1);
+    CertifyResult result{};
+    int status = certify_certifyModel(&request, &result);
+    int answer = TLLIB_ERROR;
+    if (status == TLLIB_SUCCESS) {
+        watermarkRead_closeDialog();
+        int count = countWatermarks(model);
+        if (count == 1) {
+            mdlDialog_cmdNumberQueue(false, CMD_WATERMARK_FINDFIRST, nullptr, CMDQUEUE_ALL_TASKS);
+            answer = TLLIB_SUCCESS;
+        }
+        else if (count > 1) {
+            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
+                                 u"NOTE: There are %d Watermark cells in this design file. Each watermark has been "
+                                 u"verified, but they can only be reviewed individually.",
+                                 count);
+        }
+    }
+    generalLog_end(u"Verify Watermark", 1);
+    certify_clearInProgress();
+    watermarkUserData_free(&info);
+    watermarkRead_findValidWatermarks(mdlModelRef_getActive(), true);
+    return answer;
 }

@@ -7,6 +7,7 @@
 // watermarkRead_findValidWatermarks; its records hold no digest bytes.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tlTypes.h"
@@ -55,10 +56,48 @@ WATERMARK_INFO* watermark_readAtFilePos(UInt32 filePos, DgnModelRef* model);
 // Does nothing yet.
 // seam: until the watermark dialog lands
 void watermarkInfo_copyToDialog(const WATERMARK_INFO* record);
+// One search of the model walk: a cell-name pattern (markers), an exact
+// cell name, or neither (any cell with current watermark linkages).
+struct MarkerSearch
+{
+    const TChar* pattern = nullptr;       // matched with wildcards; found as a marker
+    const TChar* exactName = nullptr;     // equal ignoring case
+    UInt32 start = 0;                     // where the search goes on in resumeModel
+    DgnModelRef* resumeModel = nullptr;   // models before it are passed over
+    bool reached = false;
+    bool includeReferences = false;       // displayed references at every depth
+    UInt32 markerPos = 0;                 // a pattern hit
+    DgnModelRef* markerModel = nullptr;
+    UInt32 foundPos = 0;                  // an exact-name or watermark hit
+    DgnModelRef* foundModel = nullptr;
+    UInt32 nextPos = 0;                   // the position after the last element looked at
+    bool abortable = false;               // the user's abort request is asked before each element
+};
+// The per-model step of the walk (root is the walk's root model): 1 when
+// found, 0 to go on, 0x8000 when the user aborted. Cells on the levels of
+// _TRELVAMOND_CHECK_IGNORED_LEVELS and cells with header byte 40 bit 7 set
+// are passed over; references with parameter 6 set or 1 clear are skipped.
+// Only marker searches ask the user's abort request ("Abort Marker cell
+// verification ?"): the watermark walks of the hooks and report runs leave
+// it to their callers.
+int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* root);
+// The walk over the root and (includeReferences) its references.
+int marker_runSearch(MarkerSearch* search, DgnModelRef* root);
 // The next cell of the model at or after *start carrying current watermark
 // linkages: 0 with *filePos (and *nextPos, the position after it), else
 // 0x8000. Only the given model is walked.
 int marker_findAnyWatermark(UInt32 start, DgnModelRef* model, UInt32* filePos, UInt32* nextPos);
+// The same from the model on, then (searchReferences) the following models
+// of the walk over the active model and its references.
+int marker_findAnyWatermarkExt(UInt32 start, DgnModelRef* model, bool searchReferences, UInt32* filePos,
+                               DgnModelRef** foundModel, UInt32* nextPos);
+// True when a marker (a cell matching the pattern that carries a marker
+// linkage, or any such cell with _TRELVAMOND_WATERMARKS_ALLOW_INVALID_MARKERS)
+// or a cell named like the watermark cell exists in the active model or
+// (includeReferences) its references; the positions and models of the hits.
+bool marker_checkForMarkerCell(const TChar* markerPattern, const TChar* watermarkCell, UInt32* markerPos,
+                               DgnModelRef** markerModel, UInt32* watermarkPos, DgnModelRef** watermarkModel,
+                               bool includeReferences);
 
 // Rebuilds the active-watermark list from the active model (references are
 // not walked): 0 when at least one valid watermark was found, else 0x8000.
@@ -102,3 +141,28 @@ struct WatermarkScope
 // whatever their target.
 bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, DgnModelRef* model,
                                     const WatermarkScope& scope);
+
+// The watermark dialog's stand-in: showing a watermark records the position
+// and model (the dialog itself shows nothing yet); closing forgets them.
+// seam: until the watermark dialog lands
+void watermarkRead_showDialog(UInt32 filePos, DgnModelRef* model);
+void watermarkRead_closeDialog();
+const std::vector<std::pair<UInt32, DgnModelRef*>>& watermarkRead_shownCalls();
+void watermarkRead_resetShown();
+// Finds the next watermark from *filePos of *model (then, with
+// includeReferences, the following models of the walk), windows the tools'
+// view onto it with their zoom, shows it and starts watermarkRead_locate;
+// *filePos and *model become the found cell's, *nextPos the position after
+// it. 0x8000 when none is found.
+int watermarkRead_findAndDisplay(UInt32* filePos, DgnModelRef** model, bool includeReferences, UInt32* nextPos);
+// Starts the locate of watermark cells (locked cells too, orphan and
+// unselectable cells refused); an accepted cell is shown and the command
+// starts again.
+void watermarkRead_locate();
+// Verifies the design file of the shown watermark (the defaults without
+// one) through the certification check, in the general-log section
+// "Verify Watermark". With one watermark in the model the find-first key-in
+// (0x031E0500) is queued and the result is 0; with two or more the note of
+// box -119 is shown and, like with none or a failed check, the result is
+// 0x8000. The active-watermark list is rebuilt.
+int watermarkRead_verifyWatermark();

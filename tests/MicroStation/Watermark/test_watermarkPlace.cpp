@@ -15,6 +15,7 @@
 #include "mdlElmdscr.h"
 #include "mdlFile.h"
 #include "mdlFileDialog.h"
+#include "mdlTransient.h"
 #include "mdlView.h"
 #include "msDialog.h"
 #include "msTcb.h"
@@ -274,5 +275,29 @@ TEST_F(PlaceWatermark, AnInvalidatedWatermarkWhoseCrossWasDeletedIsInvalidatedAg
     ASSERT_EQ(watermarkUserData_readLinkages(found, &read, nullptr, nullptr, model, &hashResult), TLLIB_SUCCESS);
     EXPECT_EQ(hashResult, 0);
     watermarkUserData_free(&read);
+    watermarkUserData_free(&info);
+}
+
+// A transient watermark is shown from the library's watermark cell in all
+// views until the display is destroyed.
+TEST_F(PlaceWatermark, TransientDisplayShownInAllViewsAndFreed)
+{
+    WatermarkInfo info = sampleRecord();
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, 1, model, 0, nullptr), 0u);
+    const std::u16string library = (temp / "certify.cel").u16string();
+    TransientDisplay* transient = nullptr;
+    int before = dgnhost_transientCount();
+    EXPECT_EQ(watermark_createTransientElmDescr(&transient, &info, nullptr, library.c_str(), u"CERTWM"), TLLIB_ERROR);
+    EXPECT_EQ(watermark_createTransientElmDescr(&transient, &info, cell, library.c_str(), u"NOCELL"), TLLIB_ERROR);
+    EXPECT_EQ(transient, nullptr);
+    ASSERT_EQ(watermark_createTransientElmDescr(&transient, &info, cell, library.c_str(), u"CERTWM"), TLLIB_SUCCESS);
+    EXPECT_TRUE(dgnhost_transientIsShown(transient));
+    EXPECT_EQ(dgnhost_transientViewMask(transient), 255);
+    EXPECT_EQ(dgnhost_transientDescrCount(transient), 1);
+    watermark_destroyTransientElmDescr(&transient);
+    EXPECT_EQ(transient, nullptr);
+    EXPECT_EQ(dgnhost_transientCount(), before);
+    mdlElmdscr_freeAll(&cell);
     watermarkUserData_free(&info);
 }
