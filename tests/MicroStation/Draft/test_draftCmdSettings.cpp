@@ -12,6 +12,7 @@
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
 #include "tlParams.h"
+#include "tlText.h"
 #include "toolsDrawingScale.h"
 
 namespace
@@ -250,5 +251,72 @@ TEST_F(DraftSettingKeyins, ChainStartChecked)
 
     EXPECT_NE(draftCmd_chainOnPlace(nullptr), 0);  // no first feature: fails quietly
     EXPECT_EQ(gSettings.bDraftWait, 0);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(DraftSettingKeyins, DimTextStyleByNameOrClearedByANameThatMeansNone)
+{
+    const struct { const char16_t* argument; const char* keyin; } cases[] = {
+        {u"Road Text", "DIMSTYLESET TEXT TEXTSTYLE \"Road Text\""},
+        {u"<NONE>", "DIMSTYLESET TEXT TEXTSTYLE \"Style (none)\""},
+        {u"none", "DIMSTYLESET TEXT TEXTSTYLE \"Style (none)\""},
+    };
+    for (const auto& c : cases) {
+        dgnhost_clearInput();
+        EXPECT_EQ(draftCmd_setDimTextStyle(c.argument), 0);
+        EXPECT_EQ(keyins(), std::vector<std::string>{c.keyin}) << utf8(c.argument);
+    }
+}
+
+TEST_F(DraftSettingKeyins, UniformTerminatorScaleOnlyForOn)
+{
+    const struct { const char16_t* argument; bool uniform; } cases[] = {{u"ON", true}, {u"yes", false}, {u"on", true},
+                                                                        {u"off", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(draftCmd_setDimTermUniformScale(c.argument), 0);
+        bool uniform = !c.uniform;
+        tlDim_getActiveTerminatorSymbolUniformScale(&uniform);
+        EXPECT_EQ(uniform, c.uniform) << utf8(c.argument);
+    }
+}
+
+TEST_F(DraftSettingKeyins, MissingArgumentsChangeNothing)
+{
+    tlDim_setActiveExtOffset(4.0);
+    tlText_setActiveSlant(12.0);
+    dgnhost_clearInput();
+    using Handler = int (*)(const TChar*);
+    for (Handler handler : {draftCmd_setDimExtOffset, draftCmd_setTextSlant, draftCmd_setDimTextFont,
+                            draftCmd_setTextColour, draftCmd_setDimAnnotationScale})
+        for (const char16_t* argument : {static_cast<const char16_t*>(nullptr), u""})
+            EXPECT_NE(handler(argument), 0);
+    EXPECT_DOUBLE_EQ(tlDim_getActiveExtOffset(), 4.0);
+    double slant = 0;
+    tlText_getActiveSlant(&slant);
+    EXPECT_DOUBLE_EQ(slant, 12.0);
+    EXPECT_TRUE(keyins().empty());
+}
+
+TEST_F(DraftSettingKeyins, TextSlantAndNoActionRows)
+{
+    EXPECT_EQ(draftCmd_setTextSlant(u"15.5"), 0);
+    double slant = 0;
+    tlText_getActiveSlant(&slant);
+    EXPECT_DOUBLE_EQ(slant, 15.5);
+    dgnhost_clearInput();
+    EXPECT_EQ(draftCmd_noAction(u"anything"), 0);
+    EXPECT_TRUE(keyins().empty());
+}
+
+TEST(SystemCallback, TheSymbologyChangedFunctionIsCalledUntilRemoved)
+{
+    static int calls = 0;
+    SystemCallback::SetSymbologyChangedFunction([] { ++calls; });
+    SystemCallback::NotifySymbologyChanged();
+    SystemCallback::SetSymbologyChangedFunction(nullptr);
+    SystemCallback::NotifySymbologyChanged();
+    EXPECT_EQ(calls, 1);
 }
 }  // namespace
