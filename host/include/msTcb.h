@@ -61,14 +61,20 @@ struct Tcb
     double areaPatternDistance2;
     byte reserved136[6468 - 136];
     UInt32 textFlags;           // 6468: TCB_TEXT_* and other text bits
-    byte reserved6472[28];
+    // The text node number: the number the next text node is given and the
+    // counter the host advances from it (both set together by the drafting
+    // key-in that sets the number).
+    UInt32 textNodeNumber;      // 6472
+    UInt32 textNodeCounter;     // 6476
+    byte reserved6480[20];
     UInt32 patternFlags;        // 6500: TCB_PATTERN_* and other pattern bits
     // The placement flag word: bit 1 turns the placement option on, bits 14
     // to 16 hold its mode (0 to 2).
     UInt32 placementFlags;      // 6504
 };
 static_assert(offsetof(Tcb, optionFlags) == 16 && offsetof(Tcb, textFlags) == 6468 &&
-              offsetof(Tcb, patternFlags) == 6500);
+              offsetof(Tcb, patternFlags) == 6500 &&
+              offsetof(Tcb, textNodeNumber) == 6472 && offsetof(Tcb, placementFlags) == 6504);
 
 extern Tcb* tcb;
 
