@@ -29,16 +29,16 @@ bool mdlVBA_isProjectLoaded(const WChar* projectName);
 // the module before the last "." of the first word, the macro after it, the
 // arguments after the first blank (blanks around them trimmed). Project,
 // module and arguments are optional (empty when absent); each out may be
-// null. ERROR for a null or empty specification or an unclosed "[".
+// null. ERROR for a null or empty macro line or an unclosed "[".
 StatusInt mdlVBA_parseMacroSpecification(WString* project, WString* module, WString* macro, WString* arguments,
-                                         const WChar* specification);
+                                         const WChar* macroLine);
 // Runs the macro of a loaded project (without a project: the first loaded
 // project that has it; without a module: any module): the macro's result,
 // or VBA_ERROR_NoSuchMacro when no loaded project has it.
-StatusInt mdlVBA_runMacro(const WChar* specification);
+StatusInt mdlVBA_runMacro(const WChar* macroLine);
 
 // ---- driver ---------------------------------------------------------------------
-// A macro: called with the arguments of the specification; its result is
+// A macro: called with the arguments of the macro line; its result is
 // the run's.
 typedef std::function<int(const WString& arguments)> DgnhostVBAMacro;
 // Registers a project (again: nothing changes).
@@ -53,7 +53,7 @@ struct VBAProjectEvent
     StatusInt result;
 };
 const std::vector<VBAProjectEvent>& dgnhost_vbaProjectEvents();
-// Acts on "vba run <specification>" (words without case): true and the
+// Acts on "vba run <macro line>" (words without case): true and the
 // macro's result; false for any other key-in.
 bool dgnhost_vbaKeyin(const WChar* keyin, int* result);
 // Forgets every project, macro and event.

@@ -89,11 +89,11 @@ bool mdlVBA_isProjectLoaded(const WChar* projectName)
 }
 
 StatusInt mdlVBA_parseMacroSpecification(WString* project, WString* module, WString* macro, WString* arguments,
-                                         const WChar* specification)
+                                         const WChar* macroLine)
 {
-    if (!specification)
+    if (!macroLine)
         return ERROR;
-    WString text = trimmed(specification);
+    WString text = trimmed(macroLine);
     if (text.empty())
         return ERROR;
     WString projectPart;
@@ -121,10 +121,10 @@ StatusInt mdlVBA_parseMacroSpecification(WString* project, WString* module, WStr
     return SUCCESS;
 }
 
-StatusInt mdlVBA_runMacro(const WChar* specification)
+StatusInt mdlVBA_runMacro(const WChar* macroLine)
 {
     WString project, module, macro, arguments;
-    if (mdlVBA_parseMacroSpecification(&project, &module, &macro, &arguments, specification) != SUCCESS)
+    if (mdlVBA_parseMacroSpecification(&project, &module, &macro, &arguments, macroLine) != SUCCESS)
         return VBA_ERROR_NoSuchMacro;
     for (auto& [key, entry] : state().projects) {
         if (!entry.loaded || (!project.empty() && key != folded(project)))
