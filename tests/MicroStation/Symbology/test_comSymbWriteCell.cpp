@@ -3,6 +3,7 @@
 // enter-data fields kept, copied, asked for or dropped.
 #include <gtest/gtest.h>
 
+#include "symbologyWriteFixture.h"
 #include "testSupport.h"
 
 #include <cmath>
@@ -34,31 +35,12 @@
 namespace {
 using testSupport::utf8;
 
-RscFileHandle s_rsc = nullptr;
-
-struct CellWrite : ::testing::Test
+struct CellWrite : ::testing::Test, testSupport::SymbologyWriteState
 {
     testSupport::TempDir temp{"cellWrite"};
-    DgnModelRef* model = nullptr;
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    ELEMENT_SYMBOLOGY elementSymbology{};
-    MSElement element{};
-    SYMBOLOGY_WRITE_PARAMS params{};
-    MSElementDescr* descriptor = nullptr;
-    MSElementDescr* replacement = nullptr;
-    bool replaced = false;
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(s_rsc);
-        s_rsc = nullptr;
-    }
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 
     void openDesign(bool threeD)
     {

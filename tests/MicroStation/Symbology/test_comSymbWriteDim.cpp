@@ -4,6 +4,7 @@
 // and a missing text style.
 #include <gtest/gtest.h>
 
+#include "symbologyWriteFixture.h"
 #include "testSupport.h"
 
 #include <cstring>
@@ -26,31 +27,12 @@
 namespace {
 using testSupport::utf8;
 
-RscFileHandle s_rsc = nullptr;
-
-struct DimWrite : ::testing::Test
+struct DimWrite : ::testing::Test, testSupport::SymbologyWriteState
 {
     testSupport::TempDir temp{"dimWrite"};
-    DgnModelRef* model = nullptr;
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    ELEMENT_SYMBOLOGY elementSymbology{};
-    MSElement element{};
-    SYMBOLOGY_WRITE_PARAMS params{};
-    MSElementDescr* descriptor = nullptr;
-    MSElementDescr* replacement = nullptr;
-    bool replaced = false;
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(s_rsc);
-        s_rsc = nullptr;
-    }
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
     void SetUp() override
     {
         std::ofstream(temp / "dims.dgn.txt")

@@ -2,6 +2,7 @@
 // or font, a text node rebuilt line by line, and a note's text values.
 #include <gtest/gtest.h>
 
+#include "symbologyWriteFixture.h"
 #include "testSupport.h"
 
 #include <cmath>
@@ -23,17 +24,10 @@
 namespace {
 using testSupport::utf8;
 
-struct TextWrite : ::testing::Test
+struct TextWrite : ::testing::Test, testSupport::SymbologyWriteState
 {
     testSupport::TempDir temp{"textWrite"};
-    DgnModelRef* model = nullptr;
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    ELEMENT_SYMBOLOGY elementSymbology{};
-    MSElement element{};
-    SYMBOLOGY_WRITE_PARAMS params{};
-    MSElementDescr* descriptor = nullptr;
-    MSElementDescr* replacement = nullptr;
-    bool replaced = false, colourDone = false;
+    bool colourDone = false;
 
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // marker exists already.
 #include <gtest/gtest.h>
 
+#include "pluginResources.h"
 #include "testSupport.h"
 
 #include <cstring>
@@ -30,20 +31,9 @@ struct MarkerKeyin : ::testing::Test
     testSupport::TempDir temp{"markerPlace"};
     DICTIONARY_SETTINGS* saved = new DICTIONARY_SETTINGS(gSettings);
     std::string library;
-    static inline RscFileHandle rsc = nullptr;
-
-    static void SetUpTestSuite()
-    {
-        // the cell selector's dialog comes from the application's resources
-        ASSERT_EQ(
-            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
-            SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(rsc);
-        rsc = nullptr;
-    }
+    // the cell selector's dialog comes from the application's resources
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 
     void SetUp() override
     {
