@@ -15,6 +15,7 @@
 #include "msModel.h"
 #include "pluginResources.h"
 #include "symbologyTypes.h"
+#include "tlSymb.h"
 
 namespace testSupport {
 
@@ -28,6 +29,22 @@ struct SymbologyWriteState
     MSElementDescr* descriptor = nullptr;
     MSElementDescr* replacement = nullptr;
     bool replaced = false;
+
+    // The element at pos read into the descriptor, the element and its
+    // symbology, as the writers are called with it.
+    void read(UInt32 pos)
+    {
+        mdlElmdscr_freeAll(&descriptor);
+        ASSERT_NE(mdlElmdscr_read(&descriptor, pos, model, 0, nullptr), 0u);
+        ASSERT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
+        ASSERT_EQ(tlSymb_readFromElement(descriptor, nullptr, pos, model, &elementSymbology), 0);
+        params.filePos = pos;
+    }
+    void freeDescriptors()
+    {
+        mdlElmdscr_freeAll(&descriptor);
+        mdlElmdscr_freeAll(&replacement);
+    }
 };
 
 } // namespace testSupport

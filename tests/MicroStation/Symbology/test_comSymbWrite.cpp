@@ -64,8 +64,7 @@ struct SymbologyWrite : ::testing::Test, testSupport::SymbologyWriteState
     }
     void TearDown() override
     {
-        mdlElmdscr_freeAll(&descriptor);
-        mdlElmdscr_freeAll(&replacement);
+        freeDescriptors();
         dgnhost_resetActiveModel();
     }
     int write() { return tlSymb_writeToElement(&element, &params, model, descriptor, &replacement); }

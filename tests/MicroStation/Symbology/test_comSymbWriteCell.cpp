@@ -106,8 +106,7 @@ struct CellWrite : ::testing::Test, testSupport::SymbologyWriteState
     }
     void TearDown() override
     {
-        mdlElmdscr_freeAll(&descriptor);
-        mdlElmdscr_freeAll(&replacement);
+        freeDescriptors();
         tlCell_detachLibrary();
         dgnhost_resetCellLibraries();
         dgnhost_resetActiveModel();

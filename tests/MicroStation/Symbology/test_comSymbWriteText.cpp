@@ -62,17 +62,8 @@ struct TextWrite : ::testing::Test, testSupport::SymbologyWriteState
     }
     void TearDown() override
     {
-        mdlElmdscr_freeAll(&descriptor);
-        mdlElmdscr_freeAll(&replacement);
+        freeDescriptors();
         dgnhost_resetActiveModel();
-    }
-    void read(UInt32 pos)
-    {
-        mdlElmdscr_freeAll(&descriptor);
-        ASSERT_NE(mdlElmdscr_read(&descriptor, pos, model, 0, nullptr), 0u);
-        ASSERT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
-        ASSERT_EQ(tlSymb_readFromElement(descriptor, nullptr, pos, model, &elementSymbology), 0);
-        params.filePos = pos;
     }
     int write(bool width = true, bool height = true, bool colour = true)
     {
