@@ -37,16 +37,7 @@ struct MarkerKeyin : ::testing::Test
 
     void SetUp() override
     {
-        std::ofstream(temp / "certify.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
-                                                   "model 0 \"Default\" type=design 3d=1\n"
-                                                   "model 1 \"CERTMARK\" type=cell 3d=1\n"
-                                                   "el type=line start=0,0,0 end=1000,0,0\n"
-                                                   "model 2 \"CERTWM\" type=cell 3d=1\n"
-                                                   "el type=line start=0,0,0 end=1000,0,0\n"
-                                                   "end\n";
-        ASSERT_EQ(dgnhost_convertDesignFile((temp / "certify.cel.txt").u16string().c_str(),
-                                            (temp / "certify.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
-                  SUCCESS);
+        ASSERT_NO_FATAL_FAILURE(writeMarkerLibrary(temp.path()));
         library = (temp / "certify.cel").string();
         gSettings.biDatabaseLogin = 1;
         gSettings.bGraphicsMode = 1;
