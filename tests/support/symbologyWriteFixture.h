@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "comSymbWrite.h"
@@ -29,6 +30,19 @@ struct SymbologyWriteState
     MSElementDescr* descriptor = nullptr;
     MSElementDescr* replacement = nullptr;
     bool replaced = false;
+
+    // A cleared feature of the given kind for one element type, named, and
+    // the write parameters pointing at it in conforming mode (2).
+    void setFeature(int featureType, int elementType, const char* name)
+    {
+        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
+        feature->featureType = featureType;
+        feature->elmTypeMask[elementType] = 1;
+        std::strcpy(feature->name, name);
+        params.feature = feature.get();
+        params.elementSymbology = &elementSymbology;
+        params.mode = 2;
+    }
 
     // The element at pos read into the descriptor, the element and its
     // symbology, as the writers are called with it.

@@ -86,13 +86,7 @@ struct CellWrite : ::testing::Test, testSupport::SymbologyWriteState
     void SetUp() override
     {
         openDesign(false);
-        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
-        feature->featureType = FEATURE_TYPE_CELL;
-        feature->elmTypeMask[2] = 1;
-        std::strcpy(feature->name, "Door");
-        params.feature = feature.get();
-        params.elementSymbology = &elementSymbology;
-        params.mode = 2;
+        setFeature(FEATURE_TYPE_CELL, 2, "Door");
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearScript();

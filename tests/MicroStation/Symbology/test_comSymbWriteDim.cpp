@@ -52,13 +52,7 @@ struct DimWrite : ::testing::Test, testSupport::SymbologyWriteState
         ASSERT_EQ(dgnhost_openDesignFile((temp / "dims.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
-        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
-        feature->featureType = FEATURE_TYPE_DIMENSION;
-        feature->elmTypeMask[33] = 1;
-        std::strcpy(feature->name, "Dims");
-        params.feature = feature.get();
-        params.elementSymbology = &elementSymbology;
-        params.mode = 2;
+        setFeature(FEATURE_TYPE_DIMENSION, 33, "Dims");
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearScript();

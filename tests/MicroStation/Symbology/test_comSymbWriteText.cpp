@@ -49,13 +49,7 @@ struct TextWrite : ::testing::Test, testSupport::SymbologyWriteState
         ASSERT_EQ(dgnhost_openDesignFile((temp / "texts.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
-        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
-        feature->featureType = FEATURE_TYPE_TEXT;
-        feature->elmTypeMask[17] = 1;
-        std::strcpy(feature->name, "Labels");
-        params.feature = feature.get();
-        params.elementSymbology = &elementSymbology;
-        params.mode = 2;
+        setFeature(FEATURE_TYPE_TEXT, 17, "Labels");
         params.written = 1;
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
