@@ -279,25 +279,17 @@ int reportOpts_chooseXMLFolder(const TChar*)
     return chooseFolder(reportSettings().file.cXMLDirA, u"Select Output XML File Directory");
 }
 
-int reportCmd_defaultSQLInfo(const TChar*) { return report_defaultSQL(reportSettings().sqlQuery.cInfoA), 0; }
-int reportCmd_defaultSQLDesign(const TChar*) { return report_defaultSQL(reportSettings().sqlQuery.cDesignA), 0; }
-int reportCmd_defaultSQLAllErrors(const TChar*)
+// Each "default SQL" button puts its query back to the shipped text; the key-in always succeeds.
+static int restoreDefaultSQL(char* query)
 {
-    return report_defaultSQL(reportSettings().sqlQuery.cAllErrorsA), 0;
+    report_defaultSQL(query);
+    return 0;
 }
-int reportCmd_defaultSQLErrorSummary(const TChar*)
-{
-    return report_defaultSQL(reportSettings().sqlQuery.cErrorSummaryA), 0;
-}
-int reportCmd_defaultSQLFeatureSummary(const TChar*)
-{
-    return report_defaultSQL(reportSettings().sqlQuery.cFeatureSummaryA), 0;
-}
-int reportCmd_defaultSQLWatermarks(const TChar*)
-{
-    return report_defaultSQL(reportSettings().sqlQuery.cWatermarksA), 0;
-}
-int reportCmd_defaultSQLSearchReplace(const TChar*)
-{
-    return report_defaultSQL(reportSettings().sqlQuery.cSearchReplaceA), 0;
-}
+
+int reportCmd_defaultSQLInfo(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cInfoA); }
+int reportCmd_defaultSQLDesign(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cDesignA); }
+int reportCmd_defaultSQLAllErrors(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cAllErrorsA); }
+int reportCmd_defaultSQLErrorSummary(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cErrorSummaryA); }
+int reportCmd_defaultSQLFeatureSummary(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cFeatureSummaryA); }
+int reportCmd_defaultSQLWatermarks(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cWatermarksA); }
+int reportCmd_defaultSQLSearchReplace(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cSearchReplaceA); }

@@ -127,6 +127,19 @@ void copyNarrow(char* out, size_t size, const std::u16string& text)
 }
 
 // ---- data fields -----------------------------------------------------------------------
+// A text element's string (in a buffer that may run past its end) and its
+// enter-data fields; false for any other element or a text that cannot be
+// read. The caller frees ed.edField.
+bool extractTextFields(MSElement* element, std::u16string& text, TextEDParam& ed)
+{
+    if (mdlElement_getType(element) != ELEMENT_TYPE_TEXT)
+        return false;
+    int size = std::max(tlText_getStringMinBufLenFromElm(element), 2);
+    text.assign(static_cast<size_t>(size), u'\0');
+    return mdlText_extract(reinterpret_cast<WChar*>(text.data()), size, nullptr, nullptr, nullptr, nullptr, &ed,
+                           element) == SUCCESS;
+}
+
 struct CollectContext
 {
     COMSYMB_DATAFIELD_LIST* list;
@@ -134,13 +147,9 @@ struct CollectContext
 
 int collectFields(MSElement* element, void* arg, DgnModelRef*, MSElementDescr*)
 {
-    if (mdlElement_getType(element) != ELEMENT_TYPE_TEXT)
-        return 0;
-    int size = std::max(tlText_getStringMinBufLenFromElm(element), 2);
-    std::u16string text(static_cast<size_t>(size), u'\0');
+    std::u16string text;
     TextEDParam ed{};
-    if (mdlText_extract(reinterpret_cast<WChar*>(text.data()), size, nullptr, nullptr, nullptr, nullptr, &ed,
-                        element) != SUCCESS)
+    if (!extractTextFields(element, text, ed))
         return 0;
     text.resize(tlTChar_strlen(text.c_str()));
     COMSYMB_DATAFIELD_RECORD record{text, {}};
@@ -257,13 +266,9 @@ int copyFields(MSElement* element, void* arg, DgnModelRef* model, MSElementDescr
 
 int dropFields(MSElement* element, void*, DgnModelRef* model, MSElementDescr*)
 {
-    if (mdlElement_getType(element) != ELEMENT_TYPE_TEXT)
-        return 0;
-    int size = std::max(tlText_getStringMinBufLenFromElm(element), 2);
-    std::u16string text(static_cast<size_t>(size), u'\0');
+    std::u16string text;
     TextEDParam ed{};
-    if (mdlText_extract(reinterpret_cast<WChar*>(text.data()), size, nullptr, nullptr, nullptr, nullptr, &ed,
-                        element) != SUCCESS)
+    if (!extractTextFields(element, text, ed))
         return 0;
     bool blank = tlTextNode_areEDFieldsBlank(text.c_str(), ed.edField, ed.numEDFields);
     dlmSystem_mdlFree(ed.edField);

@@ -295,26 +295,44 @@ void applyLineValues(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, const ELEME
         w.integer(DIMSTYLE_PROP_Terminator_Arrowhead_INTEGER, static_cast<int>(s.dimArrowhead));
 }
 
+// The five terminator symbols: the feature's toggle, its symbol and the
+// style properties the symbol is written to.
+struct TerminatorSymbolRow
+{
+    int32_t TLLIB_SYMBOLOGYDIALOG::*toggle;
+    DIM_TERMINATOR_SYMBOL ELEMENT_SYMBOLOGY::*symbol;
+    DimStyleProp type, character, font, cell;
+};
+
+const TerminatorSymbolRow TERMINATOR_SYMBOLS[] = {
+    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::dimArrow,
+     DIMSTYLE_PROP_Terminator_ArrowType_INTEGER, DIMSTYLE_PROP_Terminator_ArrowChar_CHAR,
+     DIMSTYLE_PROP_Terminator_ArrowFont_FONT, DIMSTYLE_PROP_Terminator_ArrowCellName_MSWCHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::dimOrigin,
+     DIMSTYLE_PROP_Terminator_OriginType_INTEGER, DIMSTYLE_PROP_Terminator_OriginChar_CHAR,
+     DIMSTYLE_PROP_Terminator_OriginFont_FONT, DIMSTYLE_PROP_Terminator_OriginCellName_MSWCHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::dimStroke,
+     DIMSTYLE_PROP_Terminator_StrokeType_INTEGER, DIMSTYLE_PROP_Terminator_StrokeChar_CHAR,
+     DIMSTYLE_PROP_Terminator_StrokeFont_FONT, DIMSTYLE_PROP_Terminator_StrokeCellName_MSWCHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::dotSymbolToggle, &ELEMENT_SYMBOLOGY::dimDot, DIMSTYLE_PROP_Terminator_DotType_INTEGER,
+     DIMSTYLE_PROP_Terminator_DotChar_CHAR, DIMSTYLE_PROP_Terminator_DotFont_FONT,
+     DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::noteSymbolToggle, &ELEMENT_SYMBOLOGY::dimNote, DIMSTYLE_PROP_Terminator_NoteType_INTEGER,
+     DIMSTYLE_PROP_Terminator_NoteChar_CHAR, DIMSTYLE_PROP_Terminator_NoteFont_FONT,
+     DIMSTYLE_PROP_Terminator_NoteCellName_MSWCHAR},
+};
+
 void applyTerminatorSymbols(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f)
 {
     const ELEMENT_SYMBOLOGY& s = f->symbology;
-    if (f->arrowSymbolToggle)
-        w.symbol(s.dimArrow, DIMSTYLE_PROP_Terminator_ArrowType_INTEGER, DIMSTYLE_PROP_Terminator_ArrowChar_CHAR,
-                 DIMSTYLE_PROP_Terminator_ArrowFont_FONT, DIMSTYLE_PROP_Terminator_ArrowCellName_MSWCHAR);
-    if (f->originSymbolToggle)
-        w.symbol(s.dimOrigin, DIMSTYLE_PROP_Terminator_OriginType_INTEGER, DIMSTYLE_PROP_Terminator_OriginChar_CHAR,
-                 DIMSTYLE_PROP_Terminator_OriginFont_FONT, DIMSTYLE_PROP_Terminator_OriginCellName_MSWCHAR);
-    if (f->strokeSymbolToggle)
-        w.symbol(s.dimStroke, DIMSTYLE_PROP_Terminator_StrokeType_INTEGER, DIMSTYLE_PROP_Terminator_StrokeChar_CHAR,
-                 DIMSTYLE_PROP_Terminator_StrokeFont_FONT, DIMSTYLE_PROP_Terminator_StrokeCellName_MSWCHAR);
-    if (f->dotSymbolToggle)
-        w.symbol(s.dimDot, DIMSTYLE_PROP_Terminator_DotType_INTEGER, DIMSTYLE_PROP_Terminator_DotChar_CHAR,
-                 DIMSTYLE_PROP_Terminator_DotFont_FONT, DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR);
-    if (f->noteSymbolToggle)
-        w.symbol(s.dimNote, DIMSTYLE_PROP_Terminator_NoteType_INTEGER, DIMSTYLE_PROP_Terminator_NoteChar_CHAR,
-                 DIMSTYLE_PROP_Terminator_NoteFont_FONT, DIMSTYLE_PROP_Terminator_NoteCellName_MSWCHAR);
-    if (f->arrowSymbolToggle || f->originSymbolToggle || f->strokeSymbolToggle || f->dotSymbolToggle ||
-        f->noteSymbolToggle)
+    bool anySymbol = false;
+    for (const TerminatorSymbolRow& row : TERMINATOR_SYMBOLS) {
+        if (!(f->*row.toggle))
+            continue;
+        w.symbol(s.*row.symbol, row.type, row.character, row.font, row.cell);
+        anySymbol = true;
+    }
+    if (anySymbol)
         w.boolean(DIMSTYLE_PROP_Terminator_UniformCellScale_BOOLINT, s.dimTermCellScale != 0);
 }
 

@@ -16,6 +16,7 @@
 
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "exampleEnvironment.h"
 #include "settingsFile.h"
 #include "testSupport.h"
 
@@ -23,34 +24,6 @@ namespace {
 
 const std::string EXAMPLES = std::string(PROJECT_SOURCE_DIR) + "/examples";
 const std::string PLAN = EXAMPLES + "/designs/Site.dgn.txt";
-
-// The plug-in's environment of the example job, put back at the end.
-class ExampleEnvironment
-{
-public:
-    explicit ExampleEnvironment(const testSupport::TempDir& dir)
-    {
-        set("TRELVAMOND_SERVER_DIR", (dir / "server").string() + "/");
-        set("APPDATA", (dir / "appdata").string());
-        set("TRELVAMOND_CLIENT_DIR", (dir / "client").string() + "/");
-        set("TRELVAMOND_LOG_FILE_DIR", dir.str());
-        set("TRELVAMOND_LOG_FILE", (dir / "General.log").string());
-    }
-    ~ExampleEnvironment()
-    {
-        for (const auto& [name, value] : saved)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    }
-
-private:
-    void set(const std::string& name, const std::string& value)
-    {
-        const char* old = std::getenv(name.c_str());
-        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
 
 // The lines of a design file's text form, without the file's saved time
 // and with the modified time of elements blanked.
@@ -243,7 +216,7 @@ TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
 {
     testSupport::TempDir dir("conformExample");
     std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
-    ExampleEnvironment environment(dir);
+    testSupport::ExampleEnvironment environment(dir);
     std::string saved = (dir / "Site.dgn.txt").string();
     testSupport::DgnhostRun run = testSupport::runDgnhost(
         {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--echo-commands",

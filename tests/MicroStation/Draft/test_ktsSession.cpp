@@ -18,6 +18,7 @@
 #include "tlList.h"
 #include "users.h"
 #include "usersTypes.h"
+#include "exampleEnvironment.h"
 #include "testSupport.h"
 
 namespace {
@@ -41,39 +42,11 @@ std::string plan()
            "\nel type=line lv=64 co=2 start=0,40000 end=10000,40000\nend\n";
 }
 
-// The plug-in's environment of the session, put back at the end.
-class SessionEnvironment
-{
-public:
-    explicit SessionEnvironment(const testSupport::TempDir& dir)
-    {
-        set("TRELVAMOND_SERVER_DIR", (dir / "server").string() + "/");
-        set("APPDATA", (dir / "appdata").string());
-        set("TRELVAMOND_CLIENT_DIR", (dir / "client").string() + "/");
-        set("TRELVAMOND_LOG_FILE_DIR", dir.str());
-        set("TRELVAMOND_LOG_FILE", (dir / "General.log").string());
-    }
-    ~SessionEnvironment()
-    {
-        for (const auto& [name, value] : saved)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    }
-
-private:
-    void set(const std::string& name, const std::string& value)
-    {
-        const char* old = std::getenv(name.c_str());
-        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
-
 class KTSSession : public ::testing::Test
 {
 protected:
     testSupport::TempDir dir{"ktsSession"};
-    std::optional<SessionEnvironment> environment;
+    std::optional<testSupport::ExampleEnvironment> environment;
     std::string design;
     std::string saved;
     void SetUp() override

@@ -2,6 +2,7 @@
 // mode, the property limits and their result, and the messages.
 #include <gtest/gtest.h>
 
+#include "symbologyWriteFixture.h"
 #include "testSupport.h"
 
 #include <cmath>
@@ -24,16 +25,9 @@
 namespace {
 using testSupport::utf8;
 
-struct SymbologyWrite : ::testing::Test
+struct SymbologyWrite : ::testing::Test, testSupport::SymbologyWriteState
 {
     testSupport::TempDir temp{"symbWrite"};
-    DgnModelRef* model = nullptr;
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    ELEMENT_SYMBOLOGY elementSymbology{};
-    MSElement element{};
-    SYMBOLOGY_WRITE_PARAMS params{};
-    MSElementDescr* descriptor = nullptr;
-    MSElementDescr* replacement = nullptr;
 
     void SetUp() override
     {
@@ -70,8 +64,7 @@ struct SymbologyWrite : ::testing::Test
     }
     void TearDown() override
     {
-        mdlElmdscr_freeAll(&descriptor);
-        mdlElmdscr_freeAll(&replacement);
+        freeDescriptors();
         dgnhost_resetActiveModel();
     }
     int write() { return tlSymb_writeToElement(&element, &params, model, descriptor, &replacement); }

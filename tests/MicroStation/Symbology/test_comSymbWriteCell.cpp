@@ -3,6 +3,7 @@
 // enter-data fields kept, copied, asked for or dropped.
 #include <gtest/gtest.h>
 
+#include "symbologyWriteFixture.h"
 #include "testSupport.h"
 
 #include <cmath>
@@ -34,31 +35,12 @@
 namespace {
 using testSupport::utf8;
 
-RscFileHandle s_rsc = nullptr;
-
-struct CellWrite : ::testing::Test
+struct CellWrite : ::testing::Test, testSupport::SymbologyWriteState
 {
     testSupport::TempDir temp{"cellWrite"};
-    DgnModelRef* model = nullptr;
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    ELEMENT_SYMBOLOGY elementSymbology{};
-    MSElement element{};
-    SYMBOLOGY_WRITE_PARAMS params{};
-    MSElementDescr* descriptor = nullptr;
-    MSElementDescr* replacement = nullptr;
-    bool replaced = false;
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(s_rsc);
-        s_rsc = nullptr;
-    }
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 
     void openDesign(bool threeD)
     {
@@ -104,13 +86,7 @@ struct CellWrite : ::testing::Test
     void SetUp() override
     {
         openDesign(false);
-        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
-        feature->featureType = FEATURE_TYPE_CELL;
-        feature->elmTypeMask[2] = 1;
-        std::strcpy(feature->name, "Door");
-        params.feature = feature.get();
-        params.elementSymbology = &elementSymbology;
-        params.mode = 2;
+        setFeature(FEATURE_TYPE_CELL, 2, "Door");
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearScript();
@@ -124,8 +100,7 @@ struct CellWrite : ::testing::Test
     }
     void TearDown() override
     {
-        mdlElmdscr_freeAll(&descriptor);
-        mdlElmdscr_freeAll(&replacement);
+        freeDescriptors();
         tlCell_detachLibrary();
         dgnhost_resetCellLibraries();
         dgnhost_resetActiveModel();

@@ -4,6 +4,7 @@
 // and a missing text style.
 #include <gtest/gtest.h>
 
+#include "symbologyWriteFixture.h"
 #include "testSupport.h"
 
 #include <cstring>
@@ -26,31 +27,12 @@
 namespace {
 using testSupport::utf8;
 
-RscFileHandle s_rsc = nullptr;
-
-struct DimWrite : ::testing::Test
+struct DimWrite : ::testing::Test, testSupport::SymbologyWriteState
 {
     testSupport::TempDir temp{"dimWrite"};
-    DgnModelRef* model = nullptr;
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    ELEMENT_SYMBOLOGY elementSymbology{};
-    MSElement element{};
-    SYMBOLOGY_WRITE_PARAMS params{};
-    MSElementDescr* descriptor = nullptr;
-    MSElementDescr* replacement = nullptr;
-    bool replaced = false;
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(s_rsc);
-        s_rsc = nullptr;
-    }
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
     void SetUp() override
     {
         std::ofstream(temp / "dims.dgn.txt")
@@ -70,13 +52,7 @@ struct DimWrite : ::testing::Test
         ASSERT_EQ(dgnhost_openDesignFile((temp / "dims.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
-        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
-        feature->featureType = FEATURE_TYPE_DIMENSION;
-        feature->elmTypeMask[33] = 1;
-        std::strcpy(feature->name, "Dims");
-        params.feature = feature.get();
-        params.elementSymbology = &elementSymbology;
-        params.mode = 2;
+        setFeature(FEATURE_TYPE_DIMENSION, 33, "Dims");
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearScript();
@@ -85,17 +61,8 @@ struct DimWrite : ::testing::Test
     }
     void TearDown() override
     {
-        mdlElmdscr_freeAll(&descriptor);
-        mdlElmdscr_freeAll(&replacement);
+        freeDescriptors();
         dgnhost_resetActiveModel();
-    }
-    void read(UInt32 pos)
-    {
-        mdlElmdscr_freeAll(&descriptor);
-        ASSERT_NE(mdlElmdscr_read(&descriptor, pos, model, 0, nullptr), 0u);
-        ASSERT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
-        ASSERT_EQ(tlSymb_readFromElement(descriptor, nullptr, pos, model, &elementSymbology), 0);
-        params.filePos = pos;
     }
     int write()
     {

@@ -2,6 +2,7 @@
 // or font, a text node rebuilt line by line, and a note's text values.
 #include <gtest/gtest.h>
 
+#include "symbologyWriteFixture.h"
 #include "testSupport.h"
 
 #include <cmath>
@@ -23,17 +24,10 @@
 namespace {
 using testSupport::utf8;
 
-struct TextWrite : ::testing::Test
+struct TextWrite : ::testing::Test, testSupport::SymbologyWriteState
 {
     testSupport::TempDir temp{"textWrite"};
-    DgnModelRef* model = nullptr;
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    ELEMENT_SYMBOLOGY elementSymbology{};
-    MSElement element{};
-    SYMBOLOGY_WRITE_PARAMS params{};
-    MSElementDescr* descriptor = nullptr;
-    MSElementDescr* replacement = nullptr;
-    bool replaced = false, colourDone = false;
+    bool colourDone = false;
 
     void SetUp() override
     {
@@ -55,30 +49,15 @@ struct TextWrite : ::testing::Test
         ASSERT_EQ(dgnhost_openDesignFile((temp / "texts.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
-        std::memset(feature.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
-        feature->featureType = FEATURE_TYPE_TEXT;
-        feature->elmTypeMask[17] = 1;
-        std::strcpy(feature->name, "Labels");
-        params.feature = feature.get();
-        params.elementSymbology = &elementSymbology;
-        params.mode = 2;
+        setFeature(FEATURE_TYPE_TEXT, 17, "Labels");
         params.written = 1;
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
     }
     void TearDown() override
     {
-        mdlElmdscr_freeAll(&descriptor);
-        mdlElmdscr_freeAll(&replacement);
+        freeDescriptors();
         dgnhost_resetActiveModel();
-    }
-    void read(UInt32 pos)
-    {
-        mdlElmdscr_freeAll(&descriptor);
-        ASSERT_NE(mdlElmdscr_read(&descriptor, pos, model, 0, nullptr), 0u);
-        ASSERT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
-        ASSERT_EQ(tlSymb_readFromElement(descriptor, nullptr, pos, model, &elementSymbology), 0);
-        params.filePos = pos;
     }
     int write(bool width = true, bool height = true, bool colour = true)
     {

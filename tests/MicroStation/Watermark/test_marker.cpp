@@ -52,16 +52,7 @@ TEST(MarkerSwitches, TriState)
 TEST(MarkerLibrary, FindsTheCellsOrSaysWhichIsMissing)
 {
     testSupport::TempDir temp{"markerLibrary"};
-    std::ofstream(temp / "certify.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
-                                               "model 0 \"Default\" type=design 3d=1\n"
-                                               "model 1 \"CERTMARK\" type=cell 3d=1\n"
-                                               "el type=line start=0,0,0 end=1000,0,0\n"
-                                               "model 2 \"CERTWM\" type=cell 3d=1\n"
-                                               "el type=line start=0,0,0 end=1000,0,0\n"
-                                               "end\n";
-    ASSERT_EQ(dgnhost_convertDesignFile((temp / "certify.cel.txt").u16string().c_str(),
-                                        (temp / "certify.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
-              SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(writeMarkerLibrary(temp.path()));
     std::ofstream(temp / "main.dgn.txt") << designWithCells({});
     ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
     const std::u16string library = (temp / "certify.cel").u16string();

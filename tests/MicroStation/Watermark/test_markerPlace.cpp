@@ -2,6 +2,7 @@
 // marker exists already.
 #include <gtest/gtest.h>
 
+#include "pluginResources.h"
 #include "testSupport.h"
 
 #include <cstring>
@@ -30,33 +31,13 @@ struct MarkerKeyin : ::testing::Test
     testSupport::TempDir temp{"markerPlace"};
     DICTIONARY_SETTINGS* saved = new DICTIONARY_SETTINGS(gSettings);
     std::string library;
-    static inline RscFileHandle rsc = nullptr;
-
-    static void SetUpTestSuite()
-    {
-        // the cell selector's dialog comes from the application's resources
-        ASSERT_EQ(
-            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
-            SUCCESS);
-    }
-    static void TearDownTestSuite()
-    {
-        mdlResource_closeFile(rsc);
-        rsc = nullptr;
-    }
+    // the cell selector's dialog comes from the application's resources
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 
     void SetUp() override
     {
-        std::ofstream(temp / "certify.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
-                                                   "model 0 \"Default\" type=design 3d=1\n"
-                                                   "model 1 \"CERTMARK\" type=cell 3d=1\n"
-                                                   "el type=line start=0,0,0 end=1000,0,0\n"
-                                                   "model 2 \"CERTWM\" type=cell 3d=1\n"
-                                                   "el type=line start=0,0,0 end=1000,0,0\n"
-                                                   "end\n";
-        ASSERT_EQ(dgnhost_convertDesignFile((temp / "certify.cel.txt").u16string().c_str(),
-                                            (temp / "certify.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
-                  SUCCESS);
+        ASSERT_NO_FATAL_FAILURE(writeMarkerLibrary(temp.path()));
         library = (temp / "certify.cel").string();
         gSettings.biDatabaseLogin = 1;
         gSettings.bGraphicsMode = 1;
