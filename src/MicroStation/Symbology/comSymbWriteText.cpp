@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "comSymbMatch.h"
 #include "comSymbText.h"
 #include "comSymbWriteCell.h"
+#include "conformByRangesHooks.h"
 #include "dialog.h"
 #include "dlmSystem.h"
 #include "feature.h"
@@ -330,12 +332,25 @@ bool applySize(TextWrite& w)
     return true;
 }
 
-// seam: until conform by ranges lands, the by-ranges dialog's answer is the
-// feature's own size made square (as when the user is not asked).
-bool askSize(TextWrite&, double& width, double& height)
+// Asks for the size in the by-ranges dialog on a work copy of the feature,
+// which allows a range of both sizes when it checks neither.
+bool askSize(TextWrite& w, double& width, double& height)
 {
-    width = height;
-    return true;
+    auto* work = static_cast<TLLIB_SYMBOLOGYDIALOG*>(std::malloc(sizeof(TLLIB_SYMBOLOGYDIALOG)));
+    if (!work)
+        return false;
+    *work = w.f;
+    bool widthOn = w.note ? w.f.dimTextWidthToggle : w.f.textWidthToggle;
+    bool heightOn = w.note ? w.f.dimTextHeightToggle : w.f.textHeightToggle;
+    if (!widthOn && !heightOn)
+        work->textWidthRangeToggle = work->textHeightRangeToggle = 1;
+    bool chosen = conformDialog_getDraftByRangesSettings(work) == TLLIB_SUCCESS;
+    if (chosen) {
+        width = w.note ? work->symbology.dimTextWidth : work->symbology.textWidth;
+        height = w.note ? work->symbology.dimTextHeight : work->symbology.textHeight;
+    }
+    std::free(work);
+    return chosen;
 }
 
 // The new string; false when the prompt was cancelled.
