@@ -7,6 +7,9 @@
 #include <cstdlib>
 
 #include "conformByRangesHooks.h"
+#include "conformChange.h"
+#include "conformCommands.h"
+#include "mdlText.h"
 #include "mainHooks.h"
 #include "mdlCExpression.h"
 #include "settingsTable.h"
@@ -193,6 +196,56 @@ TEST_F(ByRanges, ACellScaleOutsideItsRangeIsToldAndTheZScaleOnlyIn3D)
         EXPECT_DOUBLE_EQ(work->symbology.cellScale[0], 1.0);
         dgnhost_resetActiveModel();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An equal-size text feature that writes both sizes asks for them in the
+// dialog when Change meets text of unequal sizes.
+struct EqualSizeChange : ByRanges
+{
+    void start()
+    {
+        TLLIB_SYMBOLOGYDIALOG label = body("Label", FEATURE_TYPE_TEXT, "Roads");
+        label.scaleLock = 1;
+        label.textWidthToggle = label.textHeightToggle = 1;
+        label.symbology.textWidth = label.symbology.textHeight = 2;
+        addFeature(table, table, label);
+        open("el 1 type=text lv=65 font=1 origin=0,0,0 lm=3000 hm=1000 text=\"MAIN ST\"\n");
+        openDialog();
+        cmd_trelvamond_conform_start(u"");
+        choose(u"Label");
+    }
+    TextSizeParam size()
+    {
+        MSElement element;
+        EXPECT_EQ(mdlElement_read(&element, model, 1), SUCCESS);
+        WChar text[64] = {};
+        TextSizeParam out{};
+        mdlText_extract(text, 63, nullptr, nullptr, &out, nullptr, nullptr, &element);
+        return out;
+    }
+};
+
+TEST_F(EqualSizeChange, OKWritesTheChosenSizesAndCancelLeavesTheText)
+{
+    start();
+    bool asked = false;
+    dgnhost_scriptInspect(CONFORMBYRANGES_DIALOG, [&](MSDialog*) { asked = true; });
+    dgnhost_scriptPressButton(CONFORMBYRANGES_DIALOG, DITEM_PushButton, CONFORMBYRANGES_CANCEL);
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(gSettings.conformStats.changed, 0);
+    EXPECT_DOUBLE_EQ(size().size.width, 3000.0);
+
+    dgnhost_scriptPressButton(CONFORMBYRANGES_DIALOG, DITEM_PushButton, CONFORMBYRANGES_OK);
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+    TextSizeParam written = size();
+    EXPECT_DOUBLE_EQ(written.size.width, written.size.height);
+    EXPECT_DOUBLE_EQ(written.size.height, 2000.0);
 }
 
 }  // namespace
