@@ -12,6 +12,8 @@
 #include "conformColourTable.h"
 #include "conformAdd.h"
 #include "conformChangeCriteria.h"
+#include "conformPreviewHooks.h"
+#include "conformCellSettingsHooks.h"
 #include "conformDialog.h"
 #include "conformScanArea.h"
 #include "dialog.h"
@@ -162,6 +164,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMADD_HOOK, reinterpret_cast<void*>(conformAdd_dialogHook)},
     {CONFORMCHANGECRITERIA_HOOK_DIALOG, reinterpret_cast<void*>(conformChangeCriteriaHooks_dialog)},
     {CONFORMCHANGECRITERIA_HOOK_TABPAGELIST, reinterpret_cast<void*>(conformChangeCriteriaHooks_tabPageList)},
+    {CONFORMPREVIEW_HOOK_DIALOG, reinterpret_cast<void*>(conformPreviewHooks_dialog)},
+    {CONFORMPREVIEW_HOOK_PICTURES, reinterpret_cast<void*>(conformPreviewHooks_preview)},
+    {CONFORMCELLSETTINGS_HOOK_ITEMS, reinterpret_cast<void*>(conformCellSettingsHooks_dialog)},
+    {CONFORMCELLSETTINGS_HOOK_PICTURE, reinterpret_cast<void*>(conformCellSettingsHooks_preview)},
+    {CONFORMCELLSETTINGS_HOOK_FRAME, reinterpret_cast<void*>(conformCellSettingsHooks_frame)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
