@@ -35,6 +35,7 @@
 #include "tlMisc.h"
 #include "tlTChar.h"
 #include "toolsHide.h"
+#include "toolsSet.h"
 
 namespace {
 
@@ -191,12 +192,42 @@ int writeFeature(MSElement* element, void* params, DgnModelRef* model, MSElement
 }
 }  // namespace
 
+namespace {
+// A complex element of more components than this shows the completion bar.
+constexpr int LARGE_COMPLEX_COMPONENTS = 100;
+constexpr const TChar* LARGE_COMPLEX_TEXT = u"Processing large complex element...";
+
+// The share of a large complex element's components done, on the
+// completion bar (opened with the first component).
+void showComponentShare(ConformComponentWrite* c)
+{
+    if (c->componentTotal <= LARGE_COMPLEX_COMPONENTS)
+        return;
+    if (c->componentIndex == 0)
+        tlDialog_statusOpenCompletionBar(LARGE_COMPLEX_TEXT);
+    ++c->componentIndex;
+    tlDialog_statusUpdateCompletionBar(nullptr, (c->componentIndex * 100) / c->componentTotal);
+}
+
+// The simple components of a complex element (those the walk offers).
+int countComponents(const MSElementDescr* descriptor)
+{
+    int count = 0;
+    for (const MSElementDescr* d = descriptor->h.firstComponent; d; d = d->h.next)
+        count += d->h.firstComponent ? countComponents(d) : 1;
+    return count;
+}
+}  // namespace
+
 int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
                             MSElementDescr** newDescriptor)
 {
     auto* c = static_cast<ConformComponentWrite*>(context);
-    if (!c || !element || !descriptor || descriptor->h.isHeader || gSettings.errorFilePos == 0)
+    if (!c || !element || !descriptor || gSettings.errorFilePos == 0)
         return MODIFY_STATUS_NOCHANGE;
+    if (descriptor->h.isHeader)
+        return MODIFY_STATUS_NOCHANGE;
+    showComponentShare(c);
     ELEMENT_SYMBOLOGY found{};
     tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
     if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
@@ -240,10 +271,57 @@ int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, D
     return result;
 }
 
-int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
+int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
+                               UInt32* newFilePos)
 {
-    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, nullptr);
+    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, newFilePos);
 }
+
+namespace {
+bool isCellType(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell; }
+
+// The steps after a whole element was written: a cell keeps the run's
+// place past it and takes the feature's annotation-scale rule; the
+// header's user data and tags follow the feature; the run follows an
+// element that moved. False when one of them failed (its message shown).
+bool settleWrittenElement(const TLLIB_SYMBOLOGYDIALOG* settings, const SYMBOLOGY_WRITE_PARAMS& params, UInt32 oldPos,
+                          UInt32 newPos, DgnModelRef* model)
+{
+    UInt32 position = newPos ? newPos : oldPos;
+    MSElementDescr* written = nullptr;
+    UInt32 next = 0;
+    if (!mdlElmdscr_read(&written, position, model, 0, &next)) {
+        tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
+        return false;
+    }
+    bool cell = isCellType(mdlElement_getType(&written->el));
+    mdlElmdscr_freeAll(&written);
+    if (cell) {
+        if (position == oldPos) {
+            // The run goes on after the rewritten cell, not into its new components.
+            gSettings.errorHeaderFilePos = position;
+            gSettings.resumeFilePos = next;
+        }
+        position = toolsSet_applyCellAnnotationScale(position, model, settings, true);
+    }
+    TChar message[1024] = {};
+    int status = TLLIB_SUCCESS, tagStatus = TLLIB_SUCCESS;
+    if (position)
+        position = comSymb_writeApplyAttribsToHeader(position, model, settings, &status, message);
+    if (position && !message[0])
+        position = comSymbWrite_applyTagsToHeader(position, model, settings, params.elementSymbology, &tagStatus,
+                                                  params.changed != 0, params.interactive != 0, message);
+    if (message[0] || !position) {
+        tlDialog_openMessageBox(-119, message[0] ? message : READ_ONLY_WARNING, MSGBOX_ICON_Warning);
+        return false;
+    }
+    if (position != oldPos) {
+        gSettings.errorHeaderFilePos = position;
+        gSettings.resumeFilePos = position;
+    }
+    return true;
+}
+}  // namespace
 
 int cmd_trelvamond_conform_change(const TChar*)
 {
@@ -277,10 +355,17 @@ int cmd_trelvamond_conform_change(const TChar*)
              gSettings.errorElementId);
     log.line(u"Fixing element at filepos: %d, Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
              gSettings.errorElementId);
-    int result = conformChange_modifySingle(gSettings.errorFilePos, model, &params);
+    const UInt32 errorPos = gSettings.errorFilePos;
+    UInt32 newPos = 0;
+    int result = conformChange_modifySingle(errorPos, model, &params, &newPos);
     if (result < 0)
         log.line(u"WARNING: Element was not written, modify failed.\n");
-    if (wasChanged(result, params)) {
+    bool written = wasChanged(result, params);
+    if (written && !(element->ehdr.flags & ELMFLAG_Component))
+        written = settleWrittenElement(settings.get(), params, errorPos, newPos, model);
+    else if (!written && !params.warned)
+        tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
+    if (written) {
         UInt32 header = gSettings.errorHeaderFilePos ? gSettings.errorHeaderFilePos : gSettings.errorFilePos;
         conform_validateWrittenElm(element.get(), header, model);
         std::u16string name = wideOf(settings->name);
@@ -289,8 +374,6 @@ int cmd_trelvamond_conform_change(const TChar*)
         conformDialog_displayMLText(text);
         gSettings.conformStats.changed += 1;
         conform_clearDisplay();
-    } else if (!params.warned) {
-        tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
     }
     finish();
     return 0;
@@ -331,8 +414,15 @@ int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGY
         return cell ? -1 : 0;
     }
     ConformComponentWrite context{search, replacement, headerPos, 0};
-    if (mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch, &context,
-                                nullptr) < 0)
+    MSElementDescr* whole = nullptr;
+    if (mdlElmdscr_read(&whole, headerPos, model, 0, nullptr))
+        context.componentTotal = countComponents(whole);
+    mdlElmdscr_freeAll(&whole);
+    int walked = mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch,
+                                         &context, nullptr);
+    if (context.componentIndex > 0)
+        tlDialog_statusCloseCompletionBar();
+    if (walked < 0)
         return 0;
     MSElement header;
     if (context.changed > 0 && mdlElement_read(&header, model, headerPos) == SUCCESS)

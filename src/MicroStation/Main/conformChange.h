@@ -36,6 +36,8 @@ struct ConformComponentWrite
     const TLLIB_SYMBOLOGYDIALOG* replacement;
     UInt32 headerFilePos;
     int changed;
+    int componentTotal = 0;  // components of the complex element
+    int componentIndex = 0;  // components offered so far
 };
 // After a write: a complex element (or the header of a component) at the
 // header position is read again, its copy validated by the host (flags,
@@ -55,5 +57,7 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
 // the element itself offered, locked elements too): in place for
 // MODIFY_STATUS_REPLACE, by the new descriptor for MODIFY_STATUS_REPLACEDSCR,
 // nothing when the result holds MODIFY_STATUS_FAIL. The writer's result, or
-// -1 when the element cannot be read or the rewrite is refused.
-int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params);
+// -1 when the element cannot be read or the rewrite is refused. newFilePos
+// (may be null) gets the element's position afterwards.
+int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
+                               UInt32* newFilePos = nullptr);

@@ -127,6 +127,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
     {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
     {cmd_trelvamond_conform_add, mdlCommandNumber(CONFORMCMD_ADD)},
+    {cmd_trelvamond_conform_match, mdlCommandNumber(CONFORMCMD_MATCH)},
     {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
     {cmd_trelvamond_conform_levels, mdlCommandNumber(SCANAREACMD_LEVELS)},
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
