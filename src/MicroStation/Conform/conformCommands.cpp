@@ -732,6 +732,16 @@ int cmd_trelvamond_conform_match(const TChar*)
     return 0;
 }
 
+int cmd_trelvamond_conform_showdiffs(const TChar*)
+{
+    // The window fills itself from the conform dialog when it opens.
+    if (MSDialog* window = tlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID))
+        mdlWindow_toFront(window);
+    else
+        mdlDialog_open(nullptr, CONFORM_DIFFERENCES_DIALOG_ID);
+    return 0;
+}
+
 int cmd_trelvamond_conform_zoom(const TChar*)
 {
     dialogSettings().bZoom = !dialogSettings().bZoom;

@@ -18,6 +18,7 @@ constexpr unsigned CONFORMCMD_DELETEALL = 0x03181200;
 constexpr unsigned CONFORMCMD_DROP = 0x03181300;
 constexpr unsigned CONFORMCMD_DROPALL = 0x03181400;
 constexpr unsigned CONFORMCMD_ZOOM = 0x03181500;
+constexpr unsigned CONFORMCMD_SHOWDIFFS = 0x03181900;
 constexpr unsigned CONFORMCMD_MLDIMREPAIR = 0x03181b00;
 constexpr unsigned CONFORMCMD_AUTOFIXTAGVALUES = 0x03181c00;
 constexpr unsigned CONFORMCMD_SELECT = 0x03181d00;
@@ -86,6 +87,12 @@ int cmd_trelvamond_conform_selectall(const TChar* unparsed);
 // (conformMatch_acceptCallback) and the command locates again. Otherwise
 // the default command starts.
 int cmd_trelvamond_conform_match(const TChar* unparsed);
+// The differences window: the pictures and descriptions of the element and
+// of the chosen candidate in a window of their own.
+constexpr int CONFORM_DIFFERENCES_DIALOG_ID = 85;
+// CONFORM SHOWDIFFS: opens the differences window, or brings it to the
+// front when it is open. 0.
+int cmd_trelvamond_conform_showdiffs(const TChar* unparsed);
 int cmd_trelvamond_conform_zoom(const TChar* unparsed);
 // The switches of the conform dialog's menus, each toggled (and the dialog
 // refreshed where it shows them).

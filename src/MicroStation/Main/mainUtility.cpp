@@ -138,6 +138,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_dropall, mdlCommandNumber(CONFORMCMD_DROPALL)},
     {cmd_trelvamond_conform_zoom, mdlCommandNumber(CONFORMCMD_ZOOM)},
     {cmd_trelvamond_conform_findborder, mdlCommandNumber(CLIPBORDERCMD_FINDBORDER)},
+    {cmd_trelvamond_conform_showdiffs, mdlCommandNumber(CONFORMCMD_SHOWDIFFS)},
     {cmd_trelvamond_conform_checkcolourtable, mdlCommandNumber(COLOURTABLECMD_CHECK)},
     {cmd_trelvamond_conform_mldimrepair, mdlCommandNumber(CONFORMCMD_MLDIMREPAIR)},
     {cmd_trelvamond_conform_autofixtagvalues, mdlCommandNumber(CONFORMCMD_AUTOFIXTAGVALUES)},

@@ -857,3 +857,25 @@ TEST_F(ConformCommands, DropTurnsASharedCellIntoANormalCellOrItsComponentsAsChos
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, ShowDiffsOpensTheDifferencesWindowOnce)
+{
+    auto windows = [] {
+        int count = 0;
+        for (MSDialog* open : mdlDialog_getOpenDialogs())
+            count += open->dialogId == CONFORM_DIFFERENCES_DIALOG_ID;
+        return count;
+    };
+    EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
+    MSDialog* window = mdlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID, nullptr);
+    ASSERT_NE(window, nullptr);
+    int fronted = window->toFrontCount;
+    // Again: the open window comes to the front.
+    EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(window->toFrontCount, fronted + 1);
+}
+
+}  // namespace
