@@ -280,30 +280,20 @@ int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRI
 namespace {
 bool isCellType(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell; }
 
-// The steps after a whole element was written: a cell keeps the run's
-// place past it and takes the feature's annotation-scale rule; the
-// header's user data and tags follow the feature; the run follows an
-// element that moved. False when one of them failed (its message shown).
-bool settleWrittenElement(const TLLIB_SYMBOLOGYDIALOG* settings, const SYMBOLOGY_WRITE_PARAMS& params, UInt32 oldPos,
-                          UInt32 newPos, DgnModelRef* model)
+// The steps after a whole element was written: a cell takes the feature's
+// annotation-scale rule, the header's user data and tags follow the
+// feature. The element's position afterwards; 0 when a step failed, with
+// its text (or the rewrite warning) in *failure.
+UInt32 settleWrittenElement(const TLLIB_SYMBOLOGYDIALOG* settings, const SYMBOLOGY_WRITE_PARAMS& params,
+                            UInt32 position, DgnModelRef* model, std::u16string* failure)
 {
-    UInt32 position = newPos ? newPos : oldPos;
-    MSElementDescr* written = nullptr;
-    UInt32 next = 0;
-    if (!mdlElmdscr_read(&written, position, model, 0, &next)) {
-        tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
-        return false;
+    MSElement written;
+    if (mdlElement_read(&written, model, position) != SUCCESS) {
+        *failure = READ_ONLY_WARNING;
+        return 0;
     }
-    bool cell = isCellType(mdlElement_getType(&written->el));
-    mdlElmdscr_freeAll(&written);
-    if (cell) {
-        if (position == oldPos) {
-            // The run goes on after the rewritten cell, not into its new components.
-            gSettings.errorHeaderFilePos = position;
-            gSettings.resumeFilePos = next;
-        }
+    if (isCellType(mdlElement_getType(&written)))
         position = toolsSet_applyCellAnnotationScale(position, model, settings, true);
-    }
     TChar message[1024] = {};
     int status = TLLIB_SUCCESS, tagStatus = TLLIB_SUCCESS;
     if (position)
@@ -312,14 +302,28 @@ bool settleWrittenElement(const TLLIB_SYMBOLOGYDIALOG* settings, const SYMBOLOGY
         position = comSymbWrite_applyTagsToHeader(position, model, settings, params.elementSymbology, &tagStatus,
                                                   params.changed != 0, params.interactive != 0, message);
     if (message[0] || !position) {
-        tlDialog_openMessageBox(-119, message[0] ? message : READ_ONLY_WARNING, MSGBOX_ICON_Warning);
-        return false;
+        *failure = message[0] ? message : READ_ONLY_WARNING;
+        return 0;
     }
-    if (position != oldPos) {
+    return position;
+}
+
+// CHANGE's place in the run after a whole element was written: past a
+// cell that kept its position (not into its new components), at an
+// element that moved.
+void followWrittenElement(UInt32 oldPos, UInt32 position, DgnModelRef* model)
+{
+    MSElementDescr* written = nullptr;
+    UInt32 next = 0;
+    if (position == oldPos && mdlElmdscr_read(&written, position, model, 0, &next) &&
+        isCellType(mdlElement_getType(&written->el))) {
+        gSettings.errorHeaderFilePos = position;
+        gSettings.resumeFilePos = next;
+    } else if (position != oldPos) {
         gSettings.errorHeaderFilePos = position;
         gSettings.resumeFilePos = position;
     }
-    return true;
+    mdlElmdscr_freeAll(&written);
 }
 }  // namespace
 
@@ -361,10 +365,17 @@ int cmd_trelvamond_conform_change(const TChar*)
     if (result < 0)
         log.line(u"WARNING: Element was not written, modify failed.\n");
     bool written = wasChanged(result, params);
-    if (written && !(element->ehdr.flags & ELMFLAG_Component))
-        written = settleWrittenElement(settings.get(), params, errorPos, newPos, model);
-    else if (!written && !params.warned)
+    if (written && !(element->ehdr.flags & ELMFLAG_Component)) {
+        std::u16string failure;
+        UInt32 settled = settleWrittenElement(settings.get(), params, newPos ? newPos : errorPos, model, &failure);
+        if (settled)
+            followWrittenElement(errorPos, settled, model);
+        else
+            tlDialog_openMessageBox(-119, failure.c_str(), MSGBOX_ICON_Warning);
+        written = settled != 0;
+    } else if (!written && !params.warned) {
         tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
+    }
     if (written) {
         UInt32 header = gSettings.errorHeaderFilePos ? gSettings.errorHeaderFilePos : gSettings.errorFilePos;
         conform_validateWrittenElm(element.get(), header, model);
@@ -451,14 +462,19 @@ bool changeWholeElement(const TLLIB_SYMBOLOGYDIALOG* replacement, DgnModelRef* m
     }
     SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement, &found, foundPos, id, false);
     params.changed = *count > 0;
-    int result = conformChange_modifySingle(foundPos, model, &params);
-    if (wasChanged(result, params)) {
-        ++*count;
-        gSettings.conformStats.changed += 1;
-        return true;
-    }
-    return tlDialog_openMessageBox(-121, u"WARNING: The element could not be rewritten. Continue with 'Change All'?",
-                                   MSGBOX_ICON_Question) == ACTIONBUTTON_YES;
+    UInt32 newPos = 0;
+    int result = conformChange_modifySingle(foundPos, model, &params, &newPos);
+    if (!wasChanged(result, params))
+        return tlDialog_openMessageBox(-121,
+                                       u"WARNING: The element could not be rewritten. Continue with 'Change All'?",
+                                       MSGBOX_ICON_Question) == ACTIONBUTTON_YES;
+    std::u16string failure;
+    if (!settleWrittenElement(replacement, params, newPos ? newPos : foundPos, model, &failure))
+        return tlDialog_openMessageBoxV(-121, MSGBOX_ICON_Question, u"%s\n\nContinue with Change All?",
+                                        failure.c_str()) == ACTIONBUTTON_YES;
+    ++*count;
+    gSettings.conformStats.changed += 1;
+    return true;
 }
 
 // The dialog's text after Change All changed at least one feature.

@@ -184,4 +184,29 @@ TEST_F(ConformChangeKinds, AChangedCellTakesTheAnnotationRuleAndTheRunGoesOnAfte
     }
 }
 
+TEST_F(ConformChangeKinds, ChangeAllGivesEveryRewrittenCellTheAnnotationRule)
+{
+    TLLIB_SYMBOLOGYDIALOG door = body("Door", FEATURE_TYPE_CELL, "Walls");
+    door.annotationScaleToggle = 1;
+    door.symbology.hasAnnotationScale = 1;
+    door.annotationCellToggle = 1;
+    door.symbology.cellFlags = CELL_FLAG_ANNOTATION;
+    addFeature(table, table, door);
+    open("el 1 type=cell name=\"DOOR\" lv=64 cf=1 xa=22274.0.0:0000000000000040\n"
+         "  el 2 type=line lv=64 start=0,0,0 end=1000,0,0\n"
+         "el 3 type=cell name=\"DOOR\" lv=64 cf=1 xa=22274.0.0:0000000000000040\n"
+         "  el 4 type=line lv=64 start=0,0,0 end=1000,0,0\n");
+    ASSERT_EQ(mdlModelRef_setModelFlag(model, MODELFLAG_AnnotationScaleOn, 1), SUCCESS);
+    ASSERT_EQ(mdlModelRef_setAnnotationScale(model, 4.0), SUCCESS);
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    choose(u"Door");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_MLText, CONFORMDIALOG_INFO_TEXT).c_str()),
+              "2 features changed to: 'Door'\n\nPress <Next> to continue.");
+    EXPECT_DOUBLE_EQ(cellAnnotationScale(model, 1), 4.0);
+    EXPECT_DOUBLE_EQ(cellAnnotationScale(model, 3), 4.0);
+}
+
 }  // namespace
