@@ -235,7 +235,6 @@ StatusInt mdlSharedCell_toNormalCell(MSElementDescrP* normalCell, UInt32 filePos
 
     std::vector<uint8_t> buf = layoutFrom(&instance, ELMTYPE_CellHeader, ELMFLAG_Graphic | ELMFLAG_Complex);
     MSElement* el = reinterpret_cast<MSElement*>(buf.data());
-    el->ehdr.uniqueId = instance.ehdr.uniqueId;
     UInt16 overrides = is3D(el) ? el->cell3d.cellFlags : el->cell2d.cellFlags;
     if (is3D(el))
         el->cell3d.cellFlags = 0;
