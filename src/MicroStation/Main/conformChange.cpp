@@ -223,9 +223,7 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
                             MSElementDescr** newDescriptor)
 {
     auto* c = static_cast<ConformComponentWrite*>(context);
-    if (!c || !element || !descriptor || gSettings.errorFilePos == 0)
-        return MODIFY_STATUS_NOCHANGE;
-    if (descriptor->h.isHeader)
+    if (!c || !element || !descriptor || descriptor->h.isHeader || gSettings.errorFilePos == 0)
         return MODIFY_STATUS_NOCHANGE;
     showComponentShare(c);
     ELEMENT_SYMBOLOGY found{};
