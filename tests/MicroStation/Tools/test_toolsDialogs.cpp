@@ -208,6 +208,25 @@ TEST_F(Selector, OkMarksTheChosenFeaturesAndGivesTheFilterBack)
     EXPECT_FALSE(kerb->flags & FEATURE_FLAG_SELECTED);
 }
 
+TEST_F(Selector, ARowsTooltipIsItsFeaturesDescription)
+{
+    std::strcpy(kerb->settings.description, "Kerb line along the carriageway");
+    std::string kerbTip = "-", centreTip = "-";
+    dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* dialog) {
+        WString shown;
+        ASSERT_EQ(dgnhost_hoverListRow(&shown, dialog, TOOLSFEATURE_LIST, rowOf(dialog, kerb)), SUCCESS);
+        kerbTip = utf8(shown.c_str());
+        ASSERT_EQ(dgnhost_hoverListRow(&shown, dialog, TOOLSFEATURE_LIST, rowOf(dialog, centre)), SUCCESS);
+        centreTip = utf8(shown.c_str());
+    });
+    const int32_t everyType = 0;
+    ToolsFeatureSelection selection;
+    selection.featureTypes = &everyType;
+    toolsFeature_selectFeature(tree, selection);
+    EXPECT_EQ(kerbTip, "Kerb line along the carriageway");
+    EXPECT_EQ(centreTip, "");  // no description: no tooltip
+}
+
 // ---- the filter history ----
 
 TEST_F(ToolsDialogs, HistoryFileNamesFollowTheOwner)
