@@ -187,6 +187,73 @@ TEST_F(ReportScan, TheFeatureSummaryJudgesEveryElement)
     EXPECT_EQ(rowErrors, 2);
 }
 
+// With the feature summary on, the header of a complex element decides what
+// its components' stops judge: a chain whose components are not checked is
+// judged once at its first component; an orphan cell has its components
+// judged into the summary and passes; a named cell that is not checked is
+// judged as one element.
+TEST_F(ReportScan, TheFeatureSummaryJudgesComplexElementsByTheirHeaders)
+{
+    const std::string chain = "el 1 type=chain lv=66 co=7\n"
+                              "  el 2 type=line lv=66 co=7 start=0,0 end=1,0\n"
+                              "  el 3 type=line lv=66 co=7 start=1,0 end=2,0\n"
+                              "  el 4 type=line lv=66 co=7 start=2,0 end=3,0\n";
+    const std::string orphan = "el 1 type=cell name=\"\" lv=64\n"
+                               "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+                               "  el 3 type=line lv=65 co=9 start=1,0 end=1,1\n";
+    const std::string named = "el 1 type=cell name=\"PIT\" lv=65\n"
+                              "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+                              "  el 3 type=line lv=65 co=9 start=1,0 end=1,1\n";
+    const struct
+    {
+        const char* name;
+        std::string elements;
+        bool complexComponents, checkCells, allowUnknown;
+        std::vector<std::string> summary;
+        int passed, errors;
+    } cases[] = {
+        {"chain, components not checked", chain, false, true, false,
+         {"Full_Name=***UNKNOWN***|Num_Found=1"}, 0, 1},
+        // The chain and its three components.
+        {"chain, components checked", chain, true, true, false,
+         {"Full_Name=***UNKNOWN***|Num_Found=4"}, 0, 4},
+        // The stop (a Road) passes; the cell's components are judged: the
+        // other Road joins its entry, the unmatched one is listed.
+        {"orphan cell", orphan, false, true, true,
+         {"Full_Name=Roads.Road|Num_Found=2", "Full_Name=***UNKNOWN CELL COMPONENT***|Num_Found=1"}, 1, 0},
+        {"named cell, components not checked", named, false, true, false,
+         {"Full_Name=***UNKNOWN***|Num_Found=1"}, 0, 1},
+    };
+    REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+    for (const auto& c : cases) {
+        gSettings.config.bCheckComplexComponents = c.complexComponents;
+        gSettings.config.bCheckCells = c.checkCells;
+        gSettings.config.bAllowUnknownConformingCells = c.allowUnknown;
+        gSettings.config.bCheckCellComponents = 0;
+        open(c.elements);
+        context = BatchModelContext{};
+        rowErrors = 0;
+        for (int kind : {2, 4, 8, 16}) {
+            TChar tableName[256] = {};
+            report_getReportName(tableName, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, tableName, true);
+        }
+        row(u"");
+        r.iFeatureSummary = 1;
+        r.iErrorSummary = 0;
+        r.summary.feature.iFullPath = 1;
+        processActive();
+        std::vector<std::string> names;
+        for (const std::u16string& text : saved(8)) {
+            std::string t = utf8(text.c_str());
+            names.push_back(t.substr(t.find("Full_Name=")));
+        }
+        EXPECT_EQ(names, c.summary) << c.name;
+        EXPECT_EQ(context.passed, c.passed) << c.name;
+        EXPECT_EQ(rowErrors, c.errors) << c.name;
+    }
+}
+
 // Two errors that differ only in colour: one summary row while the colour
 // is not shown and rows group by the shown values, two while it is shown.
 TEST_F(ReportScan, SummaryRowsGroupByTheShownColumns)
