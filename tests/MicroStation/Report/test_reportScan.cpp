@@ -434,6 +434,70 @@ TEST_F(ReportScan, SignatureAndTitleBlockCellsAreCountedOnTheMaster)
     mdlSystem_deleteCfgVar(u"MS_CELL");
 }
 
+// A clipped reference row: when the border lies inside the reference's clip
+// the border judges what the clip shows; when it does not (the clip lies
+// across the border) whatever the clip shows counts as inside.
+TEST_F(ReportScan, AClippedReferenceIsJudgedAgainstTheBorderOrItsClip)
+{
+    TLLIB_SYMBOLOGYDIALOG plot = reportrun::body("Plot Shape", FEATURE_TYPE_SHAPE, "Default", 0);
+    plot.colourToggle = 0;
+    feature_addNewUnderFeature(table, &plot, table, 0);
+    featureTable_addListIds(table);
+    const std::string header = "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
+                               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 "
+                               "origin=0,0,0\nlevel 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n";
+    std::ofstream(temp / "border.dgn.txt") << header << "el 1 type=shape lv=64 pts=0,0;1000,0;1000,1000;0,1000;0,0\n"
+                                           << "end\n";
+    // Inside the border; outside it but in both clips; outside it and the
+    // second clip.
+    std::ofstream(temp / "road.dgn.txt") << header
+                                         << "ref number=1 file=\"border.dgn.txt\" model=\"Default\" depth=1\n"
+                                            "el 1 type=line lv=65 co=3 start=100,10 end=110,10\n"
+                                            "el 2 type=line lv=65 co=3 start=5000,10 end=5010,10\n"
+                                            "el 3 type=line lv=65 co=3 start=5000,3000 end=5010,3000\nend\n";
+    std::u16string sheets = u"border.dgn.txt", shapes = u"\"Plot Shape\"";
+    gSettings.config.lists.pBorderSheets = sheets.data();
+    gSettings.config.heap.pBorderSheetsPlotShape = shapes.data();
+    gSettings.config.bBorderSheetsDisallowOutside = 1;
+    const struct
+    {
+        const char* clip;   // the reference's clip points, none when empty
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"", {"ELEMENTS OUTSIDE BORDER SHAPE (2)"}},
+        {"-100,-100;20000,-100;20000,20000;-100,20000", {"ELEMENTS OUTSIDE BORDER SHAPE (2)"}},
+        {"500,-100;20000,-100;20000,500;500,500", {}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(temp / "plan.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n"
+               "ref number=1 file=\"road.dgn.txt\" model=\"Default\" depth=2"
+            << (c.clip[0] ? std::string(" t90=\"") + c.clip + "\"" : std::string()) << "\nend\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        dgn = (temp / "plan.dgn.txt").string();
+        context = BatchModelContext{};
+        rowErrors = 0;
+        for (int kind : {2, 4, 8, 16}) {
+            TChar tableName[256] = {};
+            report_getReportName(tableName, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, tableName, true);
+        }
+        row(u"");
+        std::u16string master = testSupport::wide(dgn) + u", Plan", reference = u"road.dgn.txt, Default";
+        context.masterDisplayName = master.c_str();
+        context.rowDisplayName = reference.c_str();
+        context.plotShapeFeatures = shapes.c_str();
+        gSettings.dialog.report.iClipReference = c.clip[0] ? 1 : 0;
+        tlDgnFile_processRefModelsExt(report_processModelsFunc, mdlModelRef_getActive(), 2, 1, &context);
+        EXPECT_EQ(summaryTexts(), c.rows) << c.clip;
+        EXPECT_EQ(context.nothingOutsideBorder, c.rows.empty() ? 1 : 0) << c.clip;
+    }
+    gSettings.config.lists.pBorderSheets = nullptr;
+    gSettings.config.heap.pBorderSheetsPlotShape = nullptr;
+}
+
 // Orphan-cell mode: the orphan cell's first failing component is one error,
 // its components are judged into the lists, and the scan goes on behind
 // the cell (the line after it is the next error).
