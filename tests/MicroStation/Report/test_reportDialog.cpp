@@ -43,7 +43,8 @@ struct GeneratorDialog : reportrun::Fixture
         // Two reporting data sources and one report output folder.
         std::filesystem::create_directories(temp / "dsn");
         for (const char* name : {"Weekly Reports", "Other"})
-            std::ofstream(temp / "dsn" / (std::string(name) + ".dsn")) << "[ODBC]\nDRIVER=SQLite3\n";
+            std::ofstream(temp / "dsn" / (std::string(name) + ".dsn"))
+                << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << (temp / (std::string(name) + ".db")).string() << "\n";
         dsnPattern = (temp / "dsn" / "*.dsn").u16string();
         gSettings.config.lists.pReportFileDsnDir = dsnPattern.data();
         std::filesystem::create_directories(temp / "Reports" / "Roads");
