@@ -327,9 +327,10 @@ void readStartupJob(int* step)
     tlFile_parseName(job.c_str(), nullptr, nullptr, nullptr, extension);
     if (tlTChar_strcmp(extension, u"repjob") == 0) {
         logStep(step, u"Reading Report Job file at '%s'", job.c_str());
-        if (repFile_openReportJob(gSettings.cStartupJobFile) != TLLIB_SUCCESS && gSettings.iNonGraphical) {
-            // A batch run whose job cannot be read ends with status 1, so
-            // that a scheduler sees the failure.
+        if (repFile_openReportJob(gSettings.cStartupJobFile) != TLLIB_SUCCESS && !tlFile_exists(job.c_str()) &&
+            gSettings.iNonGraphical) {
+            // A batch run whose job is missing ends with status 1, so that a
+            // scheduler sees the failure.
             generalLog_end(STARTUP_SECTION, 0);
             mdlSystem_exit(1);
         }
