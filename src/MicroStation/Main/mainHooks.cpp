@@ -36,6 +36,7 @@
 #include "adminDialog.h"
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
+#include "reportHooksDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -216,6 +217,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
+    {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
+    {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

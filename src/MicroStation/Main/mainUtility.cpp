@@ -30,6 +30,8 @@
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "reportCmd.h"
+#include "reportFileXls.h"
 #include "reportHooks.h"
 #include "reportOpts.h"
 #include "reportRun.h"
@@ -117,6 +119,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {toolsLocate_identify, mdlCommandNumber(0x03111b02)},
     {toolsLocate_find, mdlCommandNumber(0x03111b03)},
     {cmd_trelvamond_tools_regex, mdlCommandNumber(0x03111f00)},
+    {cmd_trelvamond_tools_verifywatermark, mdlCommandNumber(0x03110e00)},
     {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
     {cmd_trelvamond_dialog_tools, mdlCommandNumber(0x031a0300)},
     {cmd_trelvamond_dialog_messages, mdlCommandNumber(0x031a0800)},
@@ -189,22 +192,41 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {cmd_trelvamond_report_generate, mdlCommandNumber(0x03160100)},
+    {cmd_trelvamond_report_certify, mdlCommandNumber(0x03160300)},
     {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
+    {cmd_trelvamond_report_file_open, mdlCommandNumber(0x03160501)},
     {cmd_trelvamond_report_file_openselecteddgn, mdlCommandNumber(0x03160502)},
+    {cmd_trelvamond_report_file_saveas, mdlCommandNumber(0x03160503)},
     {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
     {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
     {reportOpts_chooseTextFolder, mdlCommandNumber(0x03160508)},
     {reportOpts_chooseCSVFolder, mdlCommandNumber(0x03160509)},
     {reportOpts_chooseXMLFolder, mdlCommandNumber(0x0316050a)},
+    {cmd_trelvamond_report_file_exporttoxls, mdlCommandNumber(0x0316050b)},
     {cmd_trelvamond_report_file_addactivemodel, mdlCommandNumber(0x0316050c)},
     {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
     {cmd_trelvamond_report_edit_selectnone, mdlCommandNumber(0x03160602)},
     {cmd_trelvamond_report_edit_selectinvert, mdlCommandNumber(0x03160603)},
     {cmd_trelvamond_report_edit_setlevels, mdlCommandNumber(0x03160604)},
+    {cmd_trelvamond_report_edit_options, mdlCommandNumber(0x03160605)},
     {cmd_trelvamond_report_edit_remove, mdlCommandNumber(0x03160606)},
     {cmd_trelvamond_report_edit_removerefs, mdlCommandNumber(0x03160607)},
+    {cmd_trelvamond_report_prompt_continue, mdlCommandNumber(0x03160701)},
+    {cmd_trelvamond_report_prompt_overwritewms, mdlCommandNumber(0x03160702)},
+    {cmd_trelvamond_report_prompt_overwritereport, mdlCommandNumber(0x03160703)},
+    {cmd_trelvamond_report_prompt_multimarkers, mdlCommandNumber(0x03160704)},
+    {cmd_trelvamond_report_prompt_multiwms, mdlCommandNumber(0x03160705)},
+    {cmd_trelvamond_report_prompt_differingwmsettings, mdlCommandNumber(0x03160706)},
+    {cmd_trelvamond_report_prompt_differingfeaturetables, mdlCommandNumber(0x03160707)},
+    {cmd_trelvamond_report_prompt_georeferences, mdlCommandNumber(0x03160708)},
+    {cmd_trelvamond_report_prompt_differingrefnestlevel, mdlCommandNumber(0x03160709)},
+    {cmd_trelvamond_report_prompt_maxloggable, mdlCommandNumber(0x0316070a)},
+    {cmd_trelvamond_report_prompt_reflimitexceeded, mdlCommandNumber(0x0316070b)},
+    {cmd_trelvamond_report_prompt_scanperioddefined, mdlCommandNumber(0x0316070c)},
+    {reportCmd_toggleClipFlag, mdlCommandNumber(0x03160801)},
     {reportCmd_defaultSQLInfo, mdlCommandNumber(0x03171101)},
     {reportCmd_defaultSQLDesign, mdlCommandNumber(0x03171102)},
     {reportCmd_defaultSQLAllErrors, mdlCommandNumber(0x03171103)},
