@@ -7,6 +7,7 @@
 #include "serverConfig.h"
 #include "serverSetup.h"
 #include "generalLog.h"
+#include "tlDialogMsgBox.h"
 
 namespace {
 
@@ -164,6 +165,152 @@ TEST_F(ServerConfig, NoOfferWithoutANewerFolderOrWithChecksOff)
     define("TRELVAMOND_CHECK_SERVER_UPDATES", "0");
     EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
     EXPECT_TRUE(dgnhost_getDialogRuns().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A version variable locked at a level: the file that sets it gets the new
+// version, is opened for editing or shown, as the user chooses.
+class LockedVersion : public ServerConfig
+{
+protected:
+    std::filesystem::path userFile() const { return dir.path() / "user.ucf"; }
+    void SetUp() override
+    {
+        ServerConfig::SetUp();
+        std::ofstream(server() / "Config" / "Version.cfg") << "_TRELVAMOND_SERVER_VERSION = 9\n";
+        define("_USTN_USERCFG", userFile().string());
+        define("_USTN_PROJECTCFG", (dir.path() / "project.pcf").string());
+    }
+    void lockAt(ConfigurationVariableLevel level)
+    {
+        ASSERT_EQ(msCfgVar_define(u"_TRELVAMOND_SERVER_VERSION", u"9", level), SUCCESS);
+        ASSERT_EQ(msCfgVar_lock(u"_TRELVAMOND_SERVER_VERSION"), SUCCESS);
+    }
+    // The user picks the radio choice (0 to 2) of the options box, whose
+    // text is captured.
+    void choose(int choice, std::string& question)
+    {
+        dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO,
+                              [&question](MSDialog*) { question = testSupport::utf8(tlDialogMsgBox_state().common.message); });
+        dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400 + choice, u"1");
+        dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    }
+    std::string upgrade(bool showRestart = false)
+    {
+        generalLog_begin(u"upgrade", 0);
+        TChar current[64] = u"9";
+        EXPECT_EQ(serverConfig_upgradeServerVersion(current, u"10", showRestart, false), 0);
+        generalLog_end(u"upgrade", 0);
+        return generalLog();
+    }
+};
+
+TEST_F(LockedVersion, TheUserFileThatSetsItIsRewritten)
+{
+    std::ofstream(userFile()) << "_TRELVAMOND_SERVER_VERSION = 9\n";
+    lockAt(CFGLEVEL_User);
+    std::string question;
+    choose(0, question);
+    std::string log = upgrade();
+    EXPECT_EQ(question, "WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' appears to be set at the "
+                        "User level in the configuration file:\n\n '" + userFile().string() +
+                            "'\n\nThe variable will need to be set at the User level in order to work in this "
+                            "workspace. What do you wish to do?");
+    EXPECT_EQ(testSupport::readFile(userFile()), "_TRELVAMOND_SERVER_VERSION = 10\n");
+    EXPECT_NE(log.find("Server version variable detected at level 6."), std::string::npos) << log;
+    EXPECT_NE(log.find("External config file '" + userFile().string() + "' update to 10 successful"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(LockedVersion, AUserFileWithoutTheVariableIsNamedInTheLevelsQuestion)
+{
+    std::ofstream(userFile()) << "OTHER = 1\n";
+    lockAt(CFGLEVEL_User);
+    std::string question;
+    choose(0, question);
+    std::string log = upgrade();
+    EXPECT_EQ(question, "WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' is currently set at the "
+                        "User level in configuration file:\n\n '" + userFile().string() +
+                            "'\n\nThe variable will need to be set in order to work for this workspace user. What "
+                            "do you wish to do?");
+    EXPECT_EQ(testSupport::readFile(userFile()), "OTHER = 1\n_TRELVAMOND_SERVER_VERSION = 10\n");
+    EXPECT_NE(log.find("User Config file '" + userFile().string() + "' update to 10 successful"), std::string::npos)
+        << log;
+}
+
+TEST_F(LockedVersion, EditingByHandOpensTheFileAndAsksForARestart)
+{
+    lockAt(CFGLEVEL_WorkSpace);
+    std::string question;
+    choose(1, question);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    std::string log = upgrade(true);
+    std::string project = (dir.path() / "project.pcf").string();
+    EXPECT_NE(question.find("is currently set at the Project level in the project configuration file:\n\n '" +
+                            project + "'"),
+              std::string::npos)
+        << question;
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->argument, testSupport::wide("\"" + project + "\""));
+    EXPECT_NE(log.find("User chose to update Server version 10 manually"), std::string::npos) << log;
+    EXPECT_TRUE(serverConfig_restartHostRequired());
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    const MessageBoxRecord* last = dgnhost_getMessageBox(dgnhost_messageBoxCount() - 1);
+    EXPECT_EQ(last->text, u"The changes to Trelvamond will not take effect until MicroStation is restarted.");
+    EXPECT_EQ(last->boxId, -97);
+}
+
+TEST_F(LockedVersion, ExplorerOrCancelShowTheExternalFileNote)
+{
+    lockAt(CFGLEVEL_WorkSpace);
+    std::string question;
+    choose(2, question);
+    std::string log = upgrade();
+    const std::u16string note =
+        u"NOTE: To automatically update an external configuration file with the current Trelvamond version, set the "
+        u"variable:\n\n _TRELVAMOND_EXTERNAL_CONFIG_FILE = $(_USTN_PROJECTDATA)externalConfigFile.cfg\n\nWhere "
+        u"'externalConfigFile.cfg' is the name of the configuration file that you put the variable into.";
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, note);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -120);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x030f0700u);
+    EXPECT_NE(log.find("User chose to update Server version 10 through Explorer"), std::string::npos) << log;
+
+    dgnhost_clearMessageBoxes();
+    log = upgrade();   // no script: the options box is cancelled
+    EXPECT_NE(log.find("User chose to cancel update to Server version 10"), std::string::npos) << log;
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, note);
+}
+
+TEST_F(LockedVersion, AnotherLevelIsLeftToTheUser)
+{
+    lockAt(CFGLEVEL_WorkSet);
+    std::string log = upgrade();
+    EXPECT_NE(log.find("User has to upgrade Server version 10 manually"), std::string::npos) << log;
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' is currently set at the Unknown "
+              u"level. You will need to open the configuration file manually and set the version using a text "
+              u"editor.");
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+    EXPECT_TRUE(serverConfig_restartHostRequired());
+}
+
+TEST_F(LockedVersion, AChangedVersionAsksToRestartThePlugin)
+{
+    dgnhost_clearMessageBoxes();
+    upgrade(true);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"Trelvamond has been updated.\n\nThe new version will load the next time MicroStation is started.");
+    EXPECT_TRUE(serverConfig_restartPluginRequired());
 }
 
 }  // namespace
