@@ -1,6 +1,7 @@
 // The server's configuration: the administration and version files, the
 // version folders, and the offer of a newer server version to an
 // administrator.
+#include <algorithm>
 #include <fstream>
 
 #include "dialogFixture.h"
@@ -8,6 +9,7 @@
 #include "serverSetup.h"
 #include "generalLog.h"
 #include "tlDialogMsgBox.h"
+#include "tlTChar.h"
 
 namespace {
 
@@ -360,18 +362,95 @@ TEST_F(ClientCheck, AnOldApplicationFileIncludesTheNetworkTemplate)
     EXPECT_EQ(testSupport::readFile(appFile()), "# current\n");
 }
 
-TEST_F(ClientCheck, AVersionMismatchIsReportedAndNothingIsCopied)
+// The client runs version 9, the server 10: the server's files are copied
+// beside the client's and the client file names the new version.
+class ClientUpdate : public ClientCheck
 {
-    define("_TRELVAMOND_CLIENT_VERSION", "70000");
-    define("_TRELVAMOND_SERVER_VERSION", "70001");
-    std::string log = logOf(0);
-    EXPECT_NE(log.find("New version upgrade of client (70000) to server version (70001) due to mismatch."),
+protected:
+    std::filesystem::path serverBin() const { return server() / "bin" / "MicroStation" / "10"; }
+    std::filesystem::path clientFile() const { return dir.path() / "client" / "Config" / "Client.cfg"; }
+    void SetUp() override
+    {
+        ClientCheck::SetUp();
+        std::filesystem::create_directories(serverBin() / "lib");
+        std::ofstream(serverBin() / "Trelvamond.ma") << "module";
+        std::ofstream(serverBin() / "lib" / "data.bin") << "data";
+        std::ofstream(dir.path() / "client" / "bin" / "9" / "Trelvamond.ma") << "old module";
+        std::ofstream(clientFile()) << "_TRELVAMOND_CLIENT_VERSION = 9\n";
+        define("TRELVAMOND_SERVER_BIN_PATH", serverBin().string());
+        define("_TRELVAMOND_CLIENT_VERSION", "9");
+        define("_TRELVAMOND_SERVER_VERSION", "10");
+    }
+    std::string update(int expected)
+    {
+        generalLog_begin(u"check", 0);
+        int step = 1;
+        EXPECT_EQ(serverSetup_checkForUpdates(0, &step), expected);
+        generalLog_end(u"check", 0);
+        return generalLog();
+    }
+    std::vector<std::string> clientBinEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(dir.path() / "client" / "bin"))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ClientUpdate, ANewerServerVersionIsCopiedBesideTheClients)
+{
+    std::string log = update(0);
+    EXPECT_NE(log.find("New version upgrade of client (9) to server version (10) due to mismatch."),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("are not copied from"), std::string::npos) << log;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "client" / "bin" / "9"));
-    define("_TRELVAMOND_SERVER_VERSION", "70000");
-    EXPECT_NE(logOf(0).find("Server and client version match v70000."), std::string::npos);
+    EXPECT_NE(log.find("Client version 9 differs from server version 10, auto-update scheduled"), std::string::npos);
+    EXPECT_NE(log.find("Update to version '10' successful"), std::string::npos) << log;
+    std::filesystem::path copied = dir.path() / "client" / "bin" / "10";
+    EXPECT_EQ(testSupport::readFile(copied / "Trelvamond.ma"), "module");
+    EXPECT_EQ(testSupport::readFile(copied / "lib" / "data.bin"), "data");
+    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "bin" / "9" / "Trelvamond.ma"), "old module");
+    EXPECT_EQ(testSupport::readFile(clientFile()), "_TRELVAMOND_CLIENT_VERSION = 10\n");
+}
+
+TEST_F(ClientUpdate, AVersionFolderThatHoldsFilesIsNeverOverwritten)
+{
+    std::filesystem::create_directories(dir.path() / "client" / "bin" / "10");
+    std::ofstream(dir.path() / "client" / "bin" / "10" / "Trelvamond.ma") << "kept";
+    std::string log = update(0);
+    EXPECT_NE(log.find("File copy ignored due to existing files in"), std::string::npos) << log;
+    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "bin" / "10" / "Trelvamond.ma"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "client" / "bin" / "10" / "lib"));
+    EXPECT_EQ(testSupport::readFile(clientFile()), "_TRELVAMOND_CLIENT_VERSION = 10\n");
+}
+
+TEST_F(ClientUpdate, ACopyThatFailsHalfWayLeavesNoVersionFolder)
+{
+    std::filesystem::create_symlink(server() / "missing", serverBin() / "zz-broken");
+    std::string log = update(0x8000);
+    EXPECT_NE(log.find("File copy failed to copy any files from"), std::string::npos) << log;
+    EXPECT_NE(log.find("WARNING: Update unsuccessful"), std::string::npos) << log;
+    EXPECT_EQ(clientBinEntries(), (std::vector<std::string>{"9"}));
+    EXPECT_EQ(testSupport::readFile(clientFile()), "_TRELVAMOND_CLIENT_VERSION = 9\n");
+}
+
+TEST_F(ClientUpdate, AutomaticUpdatesOffSkipTheCopy)
+{
+    define("TRELVAMOND_CHECK_CLIENT_UPDATES", "0");
+    TChar serverPath[512] = {}, clientPath[512] = {};
+    tlTChar_copyN(serverPath, path(serverBin()).c_str(), 511);
+    tlTChar_copyN(clientPath, path(dir.path() / "client" / "bin" / "9").c_str(), 511);
+    generalLog_begin(u"check", 0);
+    EXPECT_EQ(serverSetup_updateAppFiles(serverPath, clientPath, path(clientFile()).c_str(), nullptr), 0x8000);
+    generalLog_end(u"check", 0);
+    std::string log = generalLog();
+    EXPECT_NE(log.find("Client version 9 differs from server version 10, but auto-updates are disabled "
+                       "(TRELVAMOND_CHECK_CLIENT_UPDATES = 0)."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Client update skipped"), std::string::npos);
+    EXPECT_EQ(clientBinEntries(), (std::vector<std::string>{"9"}));
 }
 
 }  // namespace
