@@ -34,6 +34,8 @@
 #include "loginDialog.h"
 #include "usersDialog.h"
 #include "adminDialog.h"
+#include "disciplinesUpdateThread.h"
+#include "winHttpClient.h"
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
 #include "reportHooksDialog.h"
@@ -155,6 +157,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
+    {DISCIPLINESUPDATE_HOOK, reinterpret_cast<void*>(disciplineUpdateHooks_dialog)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
     {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
     {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},
@@ -261,6 +264,9 @@ int mainHooks_unload(int reason)
     toolsDisplay_cancelShowBySelection();
     freeHeapData();
     server_disconnectDatabase();
+    // The discipline update's worker ends before the plug-in's code goes.
+    disciplines_updateShutdown();
+    winHttpClient_globalCleanup();
     comConfig_undefineVariables();
     comConfig_freeVariables(&gSettings);
 
