@@ -453,8 +453,9 @@ int draftCmd_addTextPointAtLastElement(const TChar* unparsed)
 int draftCmd_placeLines(const TChar*)
 {
     draftHooks_lineReset();
+    // The prompt is the start point's, which the command shows again on each restart.
     mdlState_startPrimitive(draftHooks_lineDataPoint, draftHooks_lineReset, DRAFTCMD_MSG_PLACE_LINES,
-                            DRAFTCMD_MSG_ENTER_TEXT_POINT);
+                            DRAFTCMD_MSG_START_POINT);
     mdlState_setFunction(STATE_DYNAMICS, draftHooks_lineDynamics);
     mdlOutput_prompt(u"Define start point");
     return TLLIB_SUCCESS;

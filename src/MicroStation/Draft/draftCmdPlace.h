@@ -21,6 +21,7 @@ constexpr int DRAFTCMD_MSG_PLACE_LINES = 17;        // command name "Place Lines
 constexpr int DRAFTCMD_MSG_PREDEFINED_TEXT = 22;    // command name "Place Predefined Text"
 constexpr int DRAFTCMD_MSG_IDENTIFY = 100;          // prompt "Identify element"
 constexpr int DRAFTCMD_MSG_ENTER_TEXT_POINT = 107;  // prompt "Enter text point"
+constexpr int DRAFTCMD_MSG_START_POINT = 108;       // prompt "Define start point"
 
 using DraftCmdReturnFunc = void (*)();
 
