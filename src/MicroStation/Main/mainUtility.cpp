@@ -14,6 +14,8 @@
 #include "draftCmd.h"
 #include "draftCmdSettings.h"
 #include "draftCmdKTS.h"
+#include "draftCmdPlace.h"
+#include "draftCmdText.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "fBarmenu.h"
@@ -298,6 +300,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_toggleDropDown, mdlCommandNumber(0x031b1c03)},
     {draftCmd_draftDropDownChoice, mdlCommandNumber(0x031b1c07)},
     {draftCmd_clearDropDownGroup, mdlCommandNumber(0x031b1c08)},
+    {draftCmd_placeFeatureText, mdlCommandNumber(0x031d0100)},
     {draftCmd_watchPlacementOn, mdlCommandNumber(0x031d0200)},
     {draftCmd_watchPlacementOff, mdlCommandNumber(0x031d0300)},
     {draftCmd_chainOnPlaceByName, mdlCommandNumber(0x031d0400)},
@@ -310,7 +313,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_noAction, mdlCommandNumber(0x031d0b02)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b03)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b04)},
+    {draftCmd_addTextPointAtLastElement, mdlCommandNumber(0x031d0b05)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b06)},
+    {draftCmd_placeCellsAtLastElement, mdlCommandNumber(0x031d0c01)},
     {draftCmd_setPlacementFlag, mdlCommandNumber(0x031d0c02)},
     {draftCmd_setTextSlant, mdlCommandNumber(0x02000000)},
     {draftCmd_setDimLineStyle, mdlCommandNumber(0x04010000)},
@@ -373,6 +378,18 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_setLineStyleScale, mdlCommandNumber(0x06010000)},
     {draftCmd_setTextColour, mdlCommandNumber(0x07010000)},
     {draftCmd_clearTextStyle, mdlCommandNumber(0x07020000)},
+    {draftCmd_placeBilingualText, mdlCommandNumber(0x08010000)},
+    {draftCmd_placeLines, mdlCommandNumber(0x08020000)},
+    {draftCmd_placeTextFromKeyin, mdlCommandNumber(0x08030000)},
+    {draftCmd_bilingualReplaceEdited, mdlCommandNumber(0x09010100)},
+    {draftCmd_bilingualPickText, mdlCommandNumber(0x09010200)},
+    {draftCmd_bilingualReset, mdlCommandNumber(0x09010300)},
+    {draftCmd_bilingualCopySecondToFirst, mdlCommandNumber(0x09010400)},
+    {draftCmd_bilingualCopyFirstToSecond, mdlCommandNumber(0x09010500)},
+    {draftCmd_bilingualSwapLanguages, mdlCommandNumber(0x09010600)},
+    {draftCmd_selectMonolingualText, mdlCommandNumber(0x09010700)},
+    {draftCmd_selectBilingualText, mdlCommandNumber(0x09010800)},
+    {draftCmd_clearSelection, mdlCommandNumber(0x09010900)},
     {draftCmd_clearDimStyle, mdlCommandNumber(0x0a010000)},
     {draftCmd_setLineSpacing, mdlCommandNumber(0x0b000000)},
     {ktsDraft_aboutKeyin, mdlCommandNumber(KTS_CMD_ABOUT)},
