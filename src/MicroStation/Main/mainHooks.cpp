@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ftmHooks.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -209,6 +210,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
+    {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
+    {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
