@@ -380,8 +380,27 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
     return status;
 }
 
-// seam: until the feature table manager's export lands
-int ftm_exportSuggestionsTable() { return TLLIB_ERROR; }
+int ftm_exportSuggestionsTable()
+{
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_SUGGEST_FEATURES))
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYFEATURE* table = featureTable_getSuggestionTable(gSettings.featureTableRoot);
+    if (!table)
+        return TLLIB_ERROR;
+    FEATURE_TABLE_INFO fresh{};
+    FEATURE_TABLE_INFO* info = ftm_findTableByName(gSettings.featureTableInfoList, u"Suggested_Features");
+    if (info) {
+        fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
+        fDict_buildDictVersion(info->cVersionA, info->iMajorVersion, ++info->iMinorVersion);
+    } else {
+        info = &fresh;
+        std::strcpy(fresh.cShortNameA, "Suggested_Features");
+        std::strcpy(fresh.cIsVORNEXA, "VORNEX=False");
+    }
+    info->root = table;
+    featureTable_addListIds(table);
+    return ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
+}
 
 // ---- names, selections and branding ------------------------------------------------------------
 

@@ -55,10 +55,10 @@ int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char*
 int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
                           int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand);
 
-// Exports the suggested-features table to the database. 0 when exported.
-//
-// The export is not built yet: nothing is exported (0x8000).
-// seam: until the feature table manager's export lands
+// Writes the loaded "Suggested_Features" table to the store of the login
+// (its loaded record's minor version raised by one, or a new record), its
+// ids renumbered. Needs a login and the suggest-features right. The store's
+// status; 0x8000 without the right or the table.
 int ftm_exportSuggestionsTable();
 
 // ---- names, selections and branding ----

@@ -171,7 +171,7 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
     int status = TLLIB_SUCCESS;
     if (description || created) {
         MS_sqlda row;
-        if (firstInfoRow(row, infoName, u"")) {
+        if (firstInfoRow(row, infoName, u" ORDER BY Report_Number")) {
             copyOut(description, textOf(row, u"Action", 255), 255);
             copyOut(created, byText(textOf(row, u"Action_Date", 255), userOf(row)), 127);
             tlDB_freeSQLDADescriptor(&row);

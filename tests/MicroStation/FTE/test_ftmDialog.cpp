@@ -32,6 +32,7 @@
 #include "tlList.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "toolsSuggestFeature.h"
 
 namespace
 {
@@ -408,4 +409,114 @@ TEST_F(Manager, OrderKeyinsKeepTheSelectedNames)
     });
     cancel();
     manage();
+}
+
+TEST_F(Manager, ImportingADictionaryTwiceNamesTheSecondTableWithANumber)
+{
+    writeDict("Kerbs", 1);
+    std::filesystem::create_directories(temp.path() / "incoming");
+    {
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
+        FEATURE_TABLE_INFO info{};
+        std::strcpy(info.cShortNameA, "Roads");
+        std::strcpy(info.cDescrA, "Imported roads");
+        std::strcpy(info.cCreatedA, "Mon Jan  1 10:00:00 2024 by ann.");
+        std::strcpy(info.cModifiedA, "Tue Jan  2 10:00:00 2024 by bob.");
+        std::strcpy(info.cIsVORNEXA, "VORNEX=False");
+        info.root = root;
+        ASSERT_EQ(0, fDict_saveDictionary(&info, wide((temp.path() / "incoming" / "Roads.dict").string()).c_str(),
+                                          "Kelvra", 4));
+        featureTable_destroyList(&root);
+    }
+    std::u16string file = wide((temp.path() / "incoming" / "Roads.dict").string());
+    for (int i = 0; i < 2; ++i) {
+        dgnhost_queueFileDialogAnswer(file.c_str());
+        inspect([](MSDialog*) { EXPECT_EQ(0, ftm_importDictionariesKeyin(nullptr)); });
+    }
+    inspect([](MSDialog* dialog) {
+        EXPECT_EQ((std::vector<std::string>{"Kerbs", "Roads", "Roads1"}), rows(dialog));
+    });
+    cancel();
+    manage();
+    EXPECT_TRUE(dictExists("Roads"));
+    EXPECT_TRUE(dictExists("Roads1"));
+    EXPECT_EQ((std::vector<std::string>{"Successfully imported 1 Dictionary Files.",
+                                        "Successfully imported 1 Dictionary Files."}),
+              boxTexts());
+    EXPECT_EQ(MSGBOX_INFO, dgnhost_getMessageBox(0)->boxId);
+}
+
+TEST_F(Manager, LoadKeyinWithNamesLoadsExactlyThose)
+{
+    writeDict("Kerbs", 1);
+    writeDict("Signs", 2);
+    writeDict("Walls", 1);
+    ASSERT_EQ(0, ftm_loadTablesKeyin(u" Signs,Walls "));
+    EXPECT_EQ((std::vector<std::string>{"Signs", "Walls"}), rootNames());
+    EXPECT_STREQ("Signs,Walls", gSettings.cLoadedTablesP);
+    EXPECT_EQ(nullptr, ftmDialog_find());
+}
+
+TEST_F(Manager, WaitingSuggestionsAreOfferedForReviewBeforeTheChoice)
+{
+    writeDict("Kerbs", 1);
+    writeDict("Suggested_Features", 2);
+    gSettings.userProfile.privileges |= USERPRIV_SUGGEST_FEATURES;
+    int before = toolsSuggestFeature_reviewCalls();
+    dgnhost_scriptInspect(RADIO_BOX, [](MSDialog* box) {
+        EXPECT_EQ("One or more users have suggested new features to be added to the feature tables. Would you like "
+                  "to review these suggested features now?",
+                  utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300).c_str()));
+    });
+    dgnhost_scriptSetValue(RADIO_BOX, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
+    cancel();
+    EXPECT_EQ(0x8000, ftm_checkFeatureTable(nullptr, 0, 0, 1, 1, 1, 1, 0));
+    EXPECT_EQ(before + 1, toolsSuggestFeature_reviewCalls());
+    EXPECT_EQ(1, gSettings.reviewSuggestionsNotAgain);
+    // Not asked again.
+    cancel();
+    EXPECT_EQ(0x8000, ftm_checkFeatureTable(nullptr, 0, 0, 1, 1, 1, 1, 0));
+    EXPECT_EQ(before + 1, toolsSuggestFeature_reviewCalls());
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+}
+
+TEST_F(Manager, OkBrandsAnUnbrandedModelAutomatically)
+{
+    writeDict("Kerbs", 1);
+    writeDict("Signs", 1);
+    gSettings.userProfile.privileges |= USERPRIV_BRAND;
+    gSettings.dialog.ftm.biAutoBrand = 1;
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_BRANDING_AUTO", u"1", CFGLEVEL_User);
+    dgnhost_scriptSelectRows(MANAGER, LIST, {1});
+    ok();
+    ASSERT_EQ(0, choose());
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_BRANDING_AUTO");
+    TChar *discipline = nullptr, *tables = nullptr;
+    ASSERT_EQ(0, dgnData_readDisciplineFromDGN(nullptr, nullptr, &discipline, nullptr, &tables, nullptr, nullptr,
+                                               nullptr, nullptr));
+    EXPECT_EQ("Roads", utf8(discipline));
+    EXPECT_EQ("Signs", utf8(tables));
+    tlStringDynamic_free(&discipline);
+    tlStringDynamic_free(&tables);
+}
+
+TEST_F(Manager, SuggestionsTableIsWrittenWithItsMinorVersionRaised)
+{
+    writeDict("Suggested_Features", 1);
+    gSettings.userProfile.privileges |= USERPRIV_SUGGEST_FEATURES;
+    ASSERT_EQ(0, ftm_loadTablesKeyin(u"Suggested_Features"));
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    ASSERT_NE(nullptr, info);
+    std::strcpy(info->cVersionA, "1.4");
+    ASSERT_EQ(0, ftm_exportSuggestionsTable());
+    char description[256] = {}, created[128] = {}, modified[128] = {}, line1[256] = {}, version[64] = {},
+         flags[64] = {}, codepage[64] = {}, decimal[8] = {};
+    int format = 0, lines = 0, count = -1, checksum = 0;
+    ASSERT_EQ(0, fDict_getFileInfo(wide((folder / "Suggested_Features.dict").string()).c_str(), description, created,
+                                   modified, line1, &format, &lines, &count, version, flags, codepage, decimal,
+                                   &checksum));
+    EXPECT_STREQ("1.5", version);
+    gSettings.userProfile.privileges &= ~USERPRIV_SUGGEST_FEATURES;
+    EXPECT_EQ(0x8000, ftm_exportSuggestionsTable());
 }
