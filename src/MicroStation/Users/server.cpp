@@ -546,9 +546,22 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
         return status;
     };
     if (tlDB_findTable(tableBuffer)) {
+        // A table another user holds may be free on a second try; after a
+        // Cancel the database's text is shown and the create below fails.
         TChar error[512] = {};
-        if (int status = tlDB_dropTable(tableBuffer, error); status != TLLIB_SUCCESS)
-            return fail(status);
+        while (tlDB_dropTable(tableBuffer, error) != TLLIB_SUCCESS) {
+            int answer = errorMsg_logMessageV(
+                MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                u"WARNING: Couldn't write to Feature Table '%s'.\n\nMake sure that you have write access to the "
+                u"database and that it isn't currently being used by any other application or user.\n\nPress 'OK' "
+                u"to retry when ready, or 'Cancel' to abort and view more specific error information.",
+                name.c_str());
+            if (answer != ACTIONBUTTON_OK) {
+                errorMsg_logMessage(error, MSGBOX_WARNING, MSGBOX_ICON_Warning, 1);
+                break;
+            }
+            error[0] = 0;
+        }
     }
     if (int status = server_createFeatureTable(tableBuffer); status != TLLIB_SUCCESS)
         return fail(status);
