@@ -944,6 +944,12 @@ struct DICTIONARY_SETTINGS
     uint8_t vornexMode;                             // the loaded tables are all VORNEX tables (or none)
     int32_t reviewSuggestionsNotAgain;              // "Do not ask me again." of the suggestion review
     int32_t confirmFeatureTables;                   // a loaded set is not taken over silently
+    int32_t ftmEditMode;                            // manager: 0 browsing, 1 creating, 2 renaming, -1 rename's create step
+    TLLIB_SYMBOLOGYFEATURE* ftmNewTableTree;        // tree read from a dictionary for a table being created
+    uint8_t ftmUpdateBlocked;                       // the manager changes its own list selection
+    uint8_t ftmForceBrandedTables;                  // branded tables stay selected for users without the modify right
+    uint8_t ftmForceLockedTables;                   // locked tables likewise
+    uint8_t ftmOpenReadOnly;                        // the editor opens read-only (copied by the manager's refresh)
 
     TChar cWorkspaceName[256];
     TChar cWorksetName[256];

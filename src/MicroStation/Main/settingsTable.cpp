@@ -952,6 +952,12 @@ const SettingsField kRows[] = {
     ROW(vornexMode, RUNTIME),
     ROW(reviewSuggestionsNotAgain, "Ftm"),
     ROW(confirmFeatureTables, "Ftm"),
+    ROW(ftmEditMode, RUNTIME),
+    ROW(ftmNewTableTree, RUNTIME),
+    ROW(ftmUpdateBlocked, RUNTIME),
+    ROW(ftmForceBrandedTables, RUNTIME),
+    ROW(ftmForceLockedTables, RUNTIME),
+    ROW(ftmOpenReadOnly, RUNTIME),
     ROW(cWorkspaceName, RUNTIME),
     ROW(cWorksetName, RUNTIME),
     // The drafting chain, cleared as a whole before a menu activates a feature.
