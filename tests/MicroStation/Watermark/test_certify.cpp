@@ -20,6 +20,8 @@
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "pluginResources.h"
+#include "tlDialogMsgBox.h"
 #include "tlDgnFile.h"
 #include "usersTypes.h"
 #include "watermark.h"
@@ -47,7 +49,11 @@ struct Certify : ::testing::Test
     CONFIG_SETTINGS savedConfig = gSettings.config;
     UserProfile savedProfile = gSettings.userProfile;
     uint8_t savedGraphics = gSettings.bGraphicsMode;
+    DICTIONARY_SETTINGS saved = gSettings;
     std::u16string display;
+
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 
     void SetUp() override
     {
@@ -72,6 +78,9 @@ struct Certify : ::testing::Test
         gSettings.bGraphicsMode = savedGraphics;
         certify_reset();
         certify_clearInProgress();
+        gSettings.dialog.prompts = saved.dialog.prompts;
+        gSettings.iNonGraphical = saved.iNonGraphical;
+        dgnhost_clearScript();
         dgnhost_clearMessageBoxes();
         dgnhost_resetActiveModel();
     }
@@ -289,4 +298,104 @@ TEST_F(Certify, TheWalkCountsOrphanCellsExclusionsAndModifiedElements)
     EXPECT_EQ(modified[0].first, 5u);
     EXPECT_EQ(modified[0].second, model);
     certifyWalk_free(&walk);
+}
+
+TEST_F(Certify, ReplacingPutsANewWatermarkAtTheOldOnesOrigin)
+{
+    open(true);
+    CertifyRequest place = request(true);
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    std::vector<UInt32> first = cellsNamed(u"CERTWM");
+    ASSERT_EQ(first.size(), 1u);
+
+    // Without replacing, the existing watermark stays as it is.
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(cellsNamed(u"CERTWM"), first);
+
+    CertifyRequest replace = request(true);
+    replace.replace = true;
+    CertifyResult result{};
+    ASSERT_EQ(certify_certifyModel(&replace, &result), TLLIB_SUCCESS);
+    EXPECT_EQ(result.watermarksSkipped, 0);
+    std::vector<UInt32> second = cellsNamed(u"CERTWM");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0], first[0]);
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, second[0], model, 0, nullptr), 0u);
+    DPoint3d origin{};
+    mdlCell_extract(&origin, nullptr, nullptr, nullptr, nullptr, 0, &cell->el);
+    mdlElmdscr_freeAll(&cell);
+    EXPECT_DOUBLE_EQ(origin.x, 5000.0);
+    EXPECT_DOUBLE_EQ(origin.y, 5000.0);
+}
+
+TEST_F(Certify, WithoutComparingCountsEveryWatermarkIsInvalidButNoneRejected)
+{
+    open(true);
+    CertifyRequest place = request(true);
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    std::u16string details;
+    CertifyRequest verify = request(false);
+    verify.compareCounts = false;
+    verify.details = &details;
+    verify.detailsFilePos = watermarks[0];
+    verify.detailsModel = model;
+    ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    EXPECT_NE(details.find(u"Watermark invalid"), std::u16string::npos) << utf8(details);
+    WatermarkInfo info{};
+    ASSERT_EQ(watermarkUserData_readLinkages(cellsNamed(u"CERTWM")[0], &info, nullptr, nullptr, model, nullptr),
+              TLLIB_SUCCESS);
+    EXPECT_EQ(info.validity, WATERMARK_VALID);
+    watermarkUserData_free(&info);
+}
+
+TEST_F(Certify, TwoMatchingMarkersAskOnceAndGetAWatermarkEach)
+{
+    open(true, "el 5 type=cell name=\"CERTMARK\" lv=64 origin=9000,9000,0" + lk(markerLinkage()) +
+                   "\n  el 6 type=line lv=64 start=9000,9000,0 end=9500,9000,0\n");
+    gSettings.bGraphicsMode = 1;
+    gSettings.iNonGraphical = 0;
+    gSettings.dialog.prompts.disabled.iMultipleMarkers = 0;
+    std::string text;
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&](MSDialog*) { text = utf8(tlDialogMsgBox_state().common.message); });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);   // OK
+    CertifyRequest place = request(true);
+    CertifyResult result{};
+    ASSERT_EQ(certify_certifyModel(&place, &result), TLLIB_SUCCESS);
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+    EXPECT_EQ(text, "There are 2 matching marker cells found in the current model and attached reference files. "
+                    "Continuing with certification will place a watermark for each of these markers.\n\nDo you wish "
+                    "to continue with certification?");
+    EXPECT_EQ(result.markerCount, 2);
+    EXPECT_EQ(cellsNamed(u"CERTWM").size(), 2u);
+    EXPECT_TRUE(cellsNamed(u"CERTMARK").empty());
+}
+
+TEST_F(Certify, AnotherDepthInAnExistingWatermarkIsAskedAboutConfiguredDepthFirst)
+{
+    WatermarkInfo stored = sampleRecord();   // nesting depth -1, cell "OTHERWM"
+    std::string cell = "el 5 type=cell name=\"OTHERWM\" lv=64 origin=0,9000,0";
+    for (const Bytes& b : linkagesOf(stored))
+        cell += lk(b);
+    watermarkUserData_free(&stored);
+    open(true, cell + "\n  el 6 type=line lv=64 start=0,9000,0 end=500,9000,0\n");
+    gSettings.bGraphicsMode = 1;
+    gSettings.iNonGraphical = 0;
+    gSettings.config.iReportRefsNestLevel = 3;
+    gSettings.dialog.prompts.disabled.iDifferingNestingLevel = 0;
+    std::string text;
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&](MSDialog*) { text = utf8(tlDialogMsgBox_state().common.message); });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60001);   // Cancel
+    CertifyRequest place = request(true);
+    EXPECT_EQ(certify_certifyModel(&place, nullptr), TLLIB_ERROR);
+    EXPECT_EQ(text.rfind("WARNING: The current reference nesting depth is set to 3, which does not match the nesting "
+                         "depth of -1 in one or more existing watermarks.",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\n\nDo you wish to continue with certification?"), std::string::npos);
+    EXPECT_TRUE(cellsNamed(u"CERTWM").empty());   // cancelled: nothing placed
+    EXPECT_EQ(cellsNamed(u"CERTMARK").size(), 1u);
 }
