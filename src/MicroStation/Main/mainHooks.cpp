@@ -1,4 +1,5 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "watermarkDialog.h"
 #include "mainHooks.h"
 
 #include <cmath>
@@ -225,6 +226,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

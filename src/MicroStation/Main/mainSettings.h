@@ -748,6 +748,7 @@ struct DICTIONARY_SETTINGS
     // ---- login ----
     char User[32];
     char cPasswordA[32];             // typed in the login dialog; never stored
+    char cWatermarkReasonA[256];     // the reason typed in the signing dialog (57); never stored
     char DummyPassword[32];          // one "*" per character of the password
     char LoginKey[64];               // the remembered login key (Base64), see usersPassword.h
     char cDatabaseNameA[256];        // the data source connected to

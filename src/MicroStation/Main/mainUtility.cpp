@@ -50,6 +50,7 @@
 #include "toolsSet.h"
 #include "marker.h"
 #include "watermark.h"
+#include "watermarkDialog.h"
 
 namespace
 {
@@ -192,8 +193,18 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},
+    {cmd_trelvamond_watermark_sign, mdlCommandNumber(0x031e0300)},
+    {cmd_trelvamond_watermark_findfirst, mdlCommandNumber(0x031e0500)},
+    {cmd_trelvamond_watermark_findnext, mdlCommandNumber(0x031e0600)},
+    {cmd_trelvamond_watermark_readwatermark, mdlCommandNumber(0x031e0700)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
+    {cmd_trelvamond_watermark_removeinvalidation, mdlCommandNumber(0x031e0900)},
+    {cmd_trelvamond_watermark_removeall, mdlCommandNumber(0x031e0a00)},
+    {cmd_trelvamond_watermark_showchanges, mdlCommandNumber(0x031e0b00)},
+    {cmd_trelvamond_watermark_blockinvalidation, mdlCommandNumber(0x031e0c00)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
+    {cmd_trelvamond_watermark_viewflags, mdlCommandNumber(0x031e0e00)},
+    {cmd_trelvamond_dialog_watermarking, mdlCommandNumber(0x031a0500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},

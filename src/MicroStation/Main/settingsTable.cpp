@@ -121,6 +121,7 @@ const SettingsField kRows[] = {
     ROW(AutoStart, "Login"),
     ROW(WatermarkToolbox, "Login"),
     ROW(cPasswordA, RUNTIME),
+    ROW(cWatermarkReasonA, RUNTIME),
     ROW(biDatabaseLogin, RUNTIME),
     ROW(biDisciplineLogin, RUNTIME),
     ROW(storageMode, RUNTIME),

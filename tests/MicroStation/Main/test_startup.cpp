@@ -113,7 +113,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41033, 41282,
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
                                        41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
-                                       41041, 41101, 41102, 41284, 41013, 41015, 41042, 41011};
+                                       41041, 41101, 41102, 41284, 41013, 41015, 41042, 41011, 41066};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -249,8 +249,18 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND SETTINGS DRAWINGSCALE", 0x03190300},
         {"TRELVAMOND WATERMARK PLACECERTIFYMARKER", 0x031e0100},
         {"TRELVAMOND WATERMARK PLACESIGNATUREMARKER", 0x031e0200},
+        {"TRELVAMOND WATERMARK SIGN", 0x031e0300},
+        {"TRELVAMOND WATERMARK FINDFIRST", 0x031e0500},
+        {"TRELVAMOND WATERMARK FINDNEXT", 0x031e0600},
+        {"TRELVAMOND WATERMARK READWATERMARK", 0x031e0700},
         {"TRELVAMOND WATERMARK UPDATEALL", 0x031e0800},
+        {"TRELVAMOND WATERMARK REMOVEINVALIDATION", 0x031e0900},
+        {"TRELVAMOND WATERMARK REMOVEALL", 0x031e0a00},
+        {"TRELVAMOND WATERMARK SHOWCHANGES", 0x031e0b00},
+        {"TRELVAMOND WATERMARK BLOCKINVALIDATION", 0x031e0c00},
         {"TRELVAMOND WATERMARK UNBLOCKINVALIDATION", 0x031e0d00},
+        {"TRELVAMOND WATERMARK VIEWFLAGS", 0x031e0e00},
+        {"TRELVAMOND DIALOG WATERMARKING", 0x031a0500},
         {"TRELVAMOND STANDARD EMPTY", 0x03250600},
         {"TRELVAMOND REPORT", 0x03160000},
         {"TRELVAMOND TABLES CREATE", 0x03120100},
