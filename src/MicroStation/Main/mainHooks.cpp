@@ -1,10 +1,12 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "watermarkDialog.h"
 #include "mainHooks.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "ftmHooks.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -35,8 +37,11 @@
 #include "loginDialog.h"
 #include "usersDialog.h"
 #include "adminDialog.h"
+#include "disciplinesUpdateThread.h"
+#include "winHttpClient.h"
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
+#include "reportHooksDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -155,6 +160,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
+    {DISCIPLINESUPDATE_HOOK, reinterpret_cast<void*>(disciplineUpdateHooks_dialog)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
     {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
     {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},
@@ -219,6 +225,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
+    {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
+    {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
+    {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
+    {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
@@ -261,6 +272,9 @@ int mainHooks_unload(int reason)
     toolsDisplay_cancelShowBySelection();
     freeHeapData();
     server_disconnectDatabase();
+    // The discipline update's worker ends before the plug-in's code goes.
+    disciplines_updateShutdown();
+    winHttpClient_globalCleanup();
     comConfig_undefineVariables();
     comConfig_freeVariables(&gSettings);
 
