@@ -13,6 +13,7 @@
 #include "comSymbText.h"
 #include "comSymbWriteCell.h"
 #include "conformByRangesHooks.h"
+#include "DgnFontNumMap.h"
 #include "dialog.h"
 #include "dlmSystem.h"
 #include "feature.h"
@@ -186,6 +187,18 @@ void chooseRotation(TextWrite& w)
     }
 }
 
+// The number of the file's default TrueType font, which stands in for a
+// style font the model lacks (taken into the file's font table unless
+// answers are reused); the text's own font when it cannot be had.
+UInt32 defaultTrueTypeFont(TextWrite& w)
+{
+    UInt32 number = 0;
+    if (DgnFontNumMap::GetFontNumber(&number, DgnSystemFonts::GetDefaultTrueTypeFontName(), DGNFONT_TYPE_TrueType,
+                                     w.model, !w.params->reuseAnswers) == SUCCESS)
+        return number;
+    return w.p().font;
+}
+
 // The text style, resolved into the model; false when it is missing.
 bool applyTextStyle(TextWrite& w)
 {
@@ -212,9 +225,8 @@ bool applyTextStyle(TextWrite& w)
     TextSizeParam styleSize{};
     bool node = w.elementType == ELEMENT_TYPE_TEXT_NODE;
     if (comSymb_getTextStyleParams(&styleParams, &styleSize, id, node, false, w.model) == TLLIB_SUCCESS) {
-        // A style font the model lacks gives way to the text's own font.
         if (!tlText_fontExists(styleParams.font, w.model))
-            styleParams.font = w.p().font;
+            styleParams.font = defaultTrueTypeFont(w);
         comSymb_applyTextStyleProperties(&w.p(), &w.size(), w.s().styleOverrides, &styleParams, &styleSize);
     }
     comSymb_setTextStyleId(&w.p(), id);
