@@ -244,6 +244,29 @@ void onStateChanged(DialogItemMessage* message, RawItemHdr* raw)
     mdlDialog_itemsSynch(dialog);
 }
 
+// The browse button picks another library, the clear button empties the
+// filter; either lists the cells again.
+void onButton(MSDialog* dialog, int itemId)
+{
+    CONFORM_CHOOSE_CELL& c = chooser();
+    if (itemId == CONFORMCELLSETTINGS_BROWSE) {
+        TChar path[TLCELL_PATH_SIZE] = {};
+        tlTChar_frommbs(path, c.cCellLibraryA, TLCELL_PATH_SIZE);
+        if (dialog_browseForCellLibrary(path, false) != TLLIB_SUCCESS)
+            return;
+        narrowInto(c.cCellLibraryA, sizeof c.cCellLibraryA, path);
+        conformCellSettings_listLibraryCells(dialog, path);
+    } else if (itemId == CONFORMCELLSETTINGS_CLEAR_FILTER) {
+        c.stringFilter.cStringFilterA[0] = 0;
+        conformCellSettings_listActiveLibraryCells(dialog);
+    } else {
+        return;
+    }
+    giveSelectorResult();
+    tlDialog_itemRedraw(dialog, CONFORMCELLSETTINGS_PICTURE, DITEM_Generic);
+    mdlDialog_itemsSynch(dialog);
+}
+
 // The cell to draw: the chosen name when a library holds it, else the first
 // cell matching it as a pattern; empty when none.
 std::u16string cellToDraw()
@@ -279,6 +302,10 @@ void conformCellSettingsHooks_dialog(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (message->u.stateChanged.changed)
             onStateChanged(message, raw);
+        break;
+    case DITEM_MESSAGE_BUTTON:
+        if (message->u.button.buttonTrans == BUTTONTRANS_UP)
+            onButton(message->db, raw->id);
         break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (raw->id == CONFORMCELLSETTINGS_CELL_LIST && message->u.button.clickCount == 2 &&
