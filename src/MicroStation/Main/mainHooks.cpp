@@ -1,4 +1,5 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "newHisto.h"
 #include "watermarkDialog.h"
 #include "mainHooks.h"
 
@@ -211,6 +212,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
+    {41079, reinterpret_cast<void*>(histoHooks_dialogHook)},
+    {41080, reinterpret_cast<void*>(histoHooks_itemHook)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
