@@ -475,3 +475,84 @@ TEST_F(Certify, TheWalkSkipsReferencesNestedTooDeepAndExtractions)
                                         "Hash_Certify_Check_Fail_walls_dgn_t.log"}));
     mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
 }
+
+TEST_F(Certify, TheWalkStopsAfter256Models)
+{
+    std::ofstream(temp / "part.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+    std::string refs;
+    for (int i = 1; i <= 300; ++i)
+        refs += "ref number=" + std::to_string(i) + " file=\"part.dgn.txt\" logical=\"R" + std::to_string(i) + "\"\n";
+    open(false);
+    std::string text = testSupport::readFile(temp / "plan.dgn.txt");
+    text.insert(text.find("el 1 "), refs);
+    std::ofstream(temp / "plan.dgn.txt") << text;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    CertifyWalkState walk;
+    walk.checkReferences = true;
+    EXPECT_EQ(certifyWalk_run(&walk), 1);   // stopped by the step
+    EXPECT_EQ(walk.position, CERTIFY_MAX_MODELS);
+    EXPECT_FALSE(walk.aborted);
+    certifyWalk_free(&walk);
+}
+
+TEST_F(Certify, DetachedReferencesFailAWatermarkThatChecksThem)
+{
+    std::ofstream(temp / "part.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+    open(true, "");
+    std::string plain = testSupport::readFile(temp / "plan.dgn.txt");
+    std::string withRefs = plain;
+    withRefs.insert(withRefs.find("el 1 "), "ref number=1 file=\"part.dgn.txt\" logical=\"A\"\n"
+                                            "ref number=2 file=\"part.dgn.txt\" logical=\"B\"\n"
+                                            "ref number=3 file=\"part.dgn.txt\" logical=\"C\"\n");
+    std::ofstream(temp / "plan.dgn.txt") << withRefs;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    CertifyRequest place = request(true);
+    place.references = true;
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    WatermarkInfo info{};
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(info.modelCount, 4);
+    EXPECT_EQ(info.referenceElementTotal, 3);
+    watermarkUserData_free(&info);
+
+    // Verified with its references: it passes.
+    CertifyRequest verify = request(false);
+    verify.references = true;
+    ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    ASSERT_EQ(watermarkRead_findValidWatermarks(model, true), TLLIB_SUCCESS);
+
+    // The three references detached (the file saved without them): it fails
+    // and is invalidated.
+    ASSERT_EQ(dgnhost_saveDesignFile((temp / "saved.dgn.txt").u16string().c_str(), 0), SUCCESS);
+    std::string saved = testSupport::readFile(temp / "saved.dgn.txt");
+    std::string detached;
+    for (size_t start = 0; start < saved.size();) {
+        size_t end = saved.find('\n', start);
+        std::string line = saved.substr(start, end - start + 1);
+        if (line.rfind("ref ", 0) != 0)
+            detached += line;
+        start = end == std::string::npos ? saved.size() : end + 1;
+    }
+    std::ofstream(temp / "detached.dgn.txt") << detached;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "detached.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+    TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
+    tlDgnFile_getDisplayName(name, model, true, false);
+    display = name;
+    verify = request(false);
+    verify.references = true;
+    ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);
+    watermarkUserData_free(&info);
+}
