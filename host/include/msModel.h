@@ -61,6 +61,7 @@ constexpr int DGNMODEL_TYPE_Extraction = 3;   // an extracted (hidden-line or re
 
 // Model flags (mdlModelRef_getModelFlag).
 constexpr int MODELFLAG_AnnotationScaleOn = 38;  // annotation scale applies in the model
+constexpr int MODELFLAG_TraversalMark = 40;     // the flag a model traversal passes with the model
 
 #include "mdlModelRef.h"
 

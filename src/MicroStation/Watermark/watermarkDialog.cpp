@@ -709,13 +709,6 @@ int cmd_trelvamond_dialog_watermarking(const TChar* unparsed)
     return 0;
 }
 
-int cmd_trelvamond_report_certify(const TChar* unparsed)
-{
-    bool silent = unparsed && tlTChar_strcmpi(unparsed, u"SILENT") == 0;
-    certify_cmd(silent);
-    return 0;
-}
-
 void watermarkToolbox_dialogHook(DialogMessage* m)
 {
     if (!m)

@@ -84,6 +84,5 @@ int cmd_trelvamond_watermark_showchanges(const TChar* unparsed);        // 0x031
 int cmd_trelvamond_watermark_blockinvalidation(const TChar* unparsed);  // 0x031E0C00
 int cmd_trelvamond_watermark_viewflags(const TChar* unparsed);          // 0x031E0E00
 int cmd_trelvamond_dialog_watermarking(const TChar* unparsed);          // 0x031A0500
-int cmd_trelvamond_report_certify(const TChar* unparsed);               // 0x03160300
 // Hook 41066 of the watermarking toolbox.
 void watermarkToolbox_dialogHook(struct DialogMessage* message);
