@@ -46,3 +46,24 @@ dialog 250 title="Watermarking" size=180,60 hook=41066
     item PBtn 25005 at=62,22,56,14 label="Update" command=0x031e0800
     item PBtn 25006 at=120,22,56,14 label="Flags" command=0x031e0e00
 end
+
+# 92: the modification-date chart (hooks 41079 the dialog, 41080 its items).
+# The generic item 40668 holds the chart; the texts show the chart's
+# settings record (gSettings.dialog.histo); the dialog hook lays the items
+# out for the dialog's size (at least 462 by 384 dialog units).
+dialog 92 title="Element Modification History" size=462,384 hook=41079 attributes=0x8
+    item Gnrc 40668 at=12,6,438,228 hook=41080
+    item PBtn 37283 at=12,240,80,14 label="Bar Chart" hook=41080
+    item PBtn 37280 at=98,240,80,14 label="Cumulative" hook=41080
+    item PBtn 37281 at=12,264,80,14 label="Redraw" hook=41080
+    item Togl 35691 at=98,264,120,12 label="Show watermarks" access="gSettings.dialog.histo.iShowWatermarks" hook=41080
+    item Togl 35690 at=224,264,120,12 label="Show scan period" access="gSettings.dialog.histo.iShowScanPeriod" hook=41080
+    item Text 36750 at=12,288,438,12 access="gSettings.dialog.histo.cCreationDateA"
+    item Text 36752 at=12,306,438,12 access="gSettings.dialog.histo.cModifyDateA"
+    item Text 36751 at=12,324,438,12 access="gSettings.dialog.histo.cFirstElmCreateDateA"
+    item Text 36753 at=12,342,300,12 access="gSettings.dialog.histo.cLastElmModifyDateA"
+    item PBtn 37284 at=318,342,60,14 label="Rebuild" hook=41080
+    item Togl 35709 at=384,342,66,12 label="All models" hook=41080
+    item Text 36754 at=12,360,300,12 access="gSettings.dialog.histo.cElmsNotWrittenA"
+    item Text 36755 at=318,360,132,12 access="gSettings.dialog.histo.iTotalElmCount"
+end

@@ -36,6 +36,11 @@ StatusInt mdlSystem_setTimerFunction(int* handle, UInt32 ticks, MdlTimerFunc fun
 StatusInt mdlSystem_cancelTimer(int handle);
 
 // ---- driver ---------------------------------------------------------------------
+// Moves the host's clock (mdlSystem_getTicks) on by the ticks, now and, with
+// perPump, at every mdlSystem_pumpMessages afterwards (0 stops that); for
+// tests of code that measures the time it takes. dgnhost_resetTimers puts
+// the clock back.
+void dgnhost_advanceTicks(UInt32 ticks, UInt32 perPump);
 // Lets ticks pass on the timers' clock: every timer fires each time its
 // period ends within them, in the order they fall due.
 void dgnhost_advanceTimers(UInt32 ticks);

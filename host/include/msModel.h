@@ -57,6 +57,7 @@ constexpr int DGNFILE_FORMAT_DXF = 5;        // recognised, never read
 constexpr int DGNMODEL_TYPE_Design = 0;
 constexpr int DGNMODEL_TYPE_Sheet = 1;
 constexpr int DGNMODEL_TYPE_Cell = 2;
+constexpr int DGNMODEL_TYPE_Extraction = 3;   // an extracted (hidden-line or rendered) model; text form "extraction"
 
 // Model flags (mdlModelRef_getModelFlag).
 constexpr int MODELFLAG_AnnotationScaleOn = 38;  // annotation scale applies in the model

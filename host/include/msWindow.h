@@ -84,6 +84,9 @@ struct WindowDrawRecord
     bool displayFlag;         // the caller's display flag
     bool extraFlag;           // the further host flag
     std::vector<UInt64> elementIds;  // the elements drawn, headers first
+    // Lines, ellipses and texts (the chart drawing of the plug-in):
+    std::vector<Point2d> points;     // lines: the points; ellipses: the centre and the radii (x, y)
+    WString text;                    // texts: the text, drawn from origin
 };
 constexpr int WINDOWDRAW_Icon = 1;
 constexpr int WINDOWDRAW_Rect = 2;        // outline (mdlWindow_rectDraw)
@@ -91,6 +94,10 @@ constexpr int WINDOWDRAW_RectFill = 3;    // filled rectangle (mdlWindow_rectFil
 constexpr int WINDOWDRAW_LineStyle = 4;   // line style set (mdlWindow_lineStyleSet)
 constexpr int WINDOWDRAW_RGBImage = 5;    // RGB image (mdlWindow_rgbDataDraw)
 constexpr int WINDOWDRAW_Elements = 6;    // element descriptor (mdlElmdscr_extendedDisplayToWindow)
+constexpr int WINDOWDRAW_RectClear = 7;   // rectangle cleared to the background (mdlWindow_rectClear)
+constexpr int WINDOWDRAW_Line = 8;        // line through points (mdlWindow_lineDraw)
+constexpr int WINDOWDRAW_Ellipse = 9;     // ellipse (mdlWindow_ellipseDraw), filled or outlined
+constexpr int WINDOWDRAW_Text = 10;       // text (mdlWindow_textDraw)
 
 class MSWindow
 {
@@ -173,6 +180,17 @@ StatusInt mdlWindow_screenSizeGet(int* width, int* height, int screenNumber);
 StatusInt mdlWindow_lineStyleSet(MSWindow* window, int lineStyle);
 StatusInt mdlWindow_rectDraw(MSWindow* window, const BSIRect* rect, int color);
 StatusInt mdlWindow_rectFill(MSWindow* window, const BSIRect* rect, int color);
+StatusInt mdlWindow_rectClear(MSWindow* window, const BSIRect* rect);
+// A line through the points (at least 2) in the colour and the line style in
+// force; ERROR also for fewer points.
+StatusInt mdlWindow_lineDraw(MSWindow* window, const Point2d* points, int numPoints, int color);
+// An ellipse around the centre with the radii, filled (fillColor 0 or more)
+// or outlined; its record's points are the centre and (xRadius, yRadius).
+StatusInt mdlWindow_ellipseDraw(MSWindow* window, const Point2d* centre, int xRadius, int yRadius, int color,
+                                int fillColor);
+// A text from origin (its baseline's left end) in the colour; ERROR also for
+// a null text.
+StatusInt mdlWindow_textDraw(MSWindow* window, const WChar* text, const Point2d* origin, int color);
 // Draws an RGB image (planar by row, mdlImage.h) of imageSize into the
 // rectangle, clipped to clipRect when one is given. ERROR also for a null
 // image or size, or a size below 1 x 1.

@@ -431,7 +431,7 @@ DgnModel* readModelHeader(const std::vector<uint8_t>& head, DgnFile* file, UInt3
     int type = h.i32();
     bool is3D = h.u8() != 0;
     bool hasInfo = h.u8() != 0;
-    if (h.bad || id < 0 || name.empty() || type < 0 || type > DGNMODEL_TYPE_Cell) {
+    if (h.bad || id < 0 || name.empty() || type < 0 || type > DGNMODEL_TYPE_Extraction) {
         err = "a model header is damaged";
         return nullptr;
     }

@@ -746,7 +746,10 @@ const char* kindName(int kind)
 
 const char* modelTypeName(int type)
 {
-    return type == DGNMODEL_TYPE_Sheet ? "sheet" : type == DGNMODEL_TYPE_Cell ? "cell" : "design";
+    return type == DGNMODEL_TYPE_Sheet        ? "sheet"
+           : type == DGNMODEL_TYPE_Cell       ? "cell"
+           : type == DGNMODEL_TYPE_Extraction ? "extraction"
+                                              : "design";
 }
 
 struct RefName
@@ -970,6 +973,7 @@ bool readModelLine(Reader& r, const std::vector<Token>& toks)
             if (t.value == "design") type = DGNMODEL_TYPE_Design;
             else if (t.value == "sheet") type = DGNMODEL_TYPE_Sheet;
             else if (t.value == "cell") type = DGNMODEL_TYPE_Cell;
+            else if (t.value == "extraction") type = DGNMODEL_TYPE_Extraction;
             else return r.fail("unknown model type '" + t.value + "'");
         } else if (t.key == "3d") {
             is3D = t.value != "0";

@@ -42,6 +42,8 @@ struct TimerState
     std::vector<Timer> timers;
     UInt64 now = 0;      // ticks let pass by the driver
     int nextHandle = 1;
+    UInt32 clockOffset = 0;   // ticks the driver moved the host's clock on
+    UInt32 ticksPerPump = 0;  // and at every message pump
 };
 
 TimerState& timers()
@@ -56,7 +58,14 @@ UInt32 mdlSystem_getTicks()
 {
     auto elapsed = std::chrono::steady_clock::now() - kStart;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    return static_cast<UInt32>(static_cast<unsigned long long>(ms) * MDLSYSTEM_TICKS_PER_SECOND / 1000);
+    return static_cast<UInt32>(static_cast<unsigned long long>(ms) * MDLSYSTEM_TICKS_PER_SECOND / 1000) +
+           timers().clockOffset;
+}
+
+void dgnhost_advanceTicks(UInt32 ticks, UInt32 perPump)
+{
+    timers().clockOffset += ticks;
+    timers().ticksPerPump = perPump;
 }
 
 void mdlSystem_pauseTicks(UInt32 ticks)
@@ -68,6 +77,7 @@ void mdlSystem_pauseTicks(UInt32 ticks)
 void mdlSystem_pumpMessages()
 {
     ++state().pumps;
+    timers().clockOffset += timers().ticksPerPump;
     msProcess_reap();
 }
 
@@ -142,4 +152,9 @@ void dgnhost_advanceTimers(UInt32 ticks)
 
 int dgnhost_timerCount() { return static_cast<int>(timers().timers.size()); }
 
-void dgnhost_resetTimers() { timers().timers.clear(); }
+void dgnhost_resetTimers()
+{
+    timers().timers.clear();
+    timers().clockOffset = 0;
+    timers().ticksPerPump = 0;
+}

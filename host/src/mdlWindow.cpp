@@ -247,6 +247,55 @@ StatusInt mdlWindow_rectFill(MSWindow* window, const BSIRect* rect, int color)
     return SUCCESS;
 }
 
+StatusInt mdlWindow_rectClear(MSWindow* window, const BSIRect* rect)
+{
+    if (!window || !rect)
+        return ERROR;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_RectClear);
+    r.rect = *rect;
+    r.foreground = window->backgroundColor;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_lineDraw(MSWindow* window, const Point2d* points, int numPoints, int color)
+{
+    if (!window || !points || numPoints < 2)
+        return ERROR;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_Line);
+    r.points.assign(points, points + numPoints);
+    r.foreground = color;
+    r.lineStyle = window->lineStyle;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_ellipseDraw(MSWindow* window, const Point2d* centre, int xRadius, int yRadius, int color,
+                                int fillColor)
+{
+    if (!window || !centre)
+        return ERROR;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_Ellipse);
+    r.points = {*centre, Point2d{xRadius, yRadius}};
+    r.foreground = color;
+    r.background = fillColor;
+    r.lineStyle = window->lineStyle;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
+StatusInt mdlWindow_textDraw(MSWindow* window, const WChar* text, const Point2d* origin, int color)
+{
+    if (!window || !text || !origin)
+        return ERROR;
+    WindowDrawRecord r = drawRecord(WINDOWDRAW_Text);
+    r.text = text;
+    r.origin = *origin;
+    r.foreground = color;
+    window->drawLog.push_back(r);
+    return SUCCESS;
+}
+
 StatusInt mdlWindow_rgbDataDraw(MSWindow* window, const BSIRect* rect, const byte* image, const Point2d* imageSize,
                                 const BSIRect* clipRect)
 {

@@ -1,4 +1,5 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "newHisto.h"
 #include "watermarkDialog.h"
 #include "mainHooks.h"
 
@@ -230,6 +231,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
+    {41079, reinterpret_cast<void*>(histoHooks_dialogHook)},
+    {41080, reinterpret_cast<void*>(histoHooks_itemHook)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -51,6 +51,7 @@
 #include "marker.h"
 #include "watermark.h"
 #include "watermarkDialog.h"
+#include "newHisto.h"
 
 namespace
 {
@@ -113,6 +114,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_tools_findfirst, mdlCommandNumber(0x03110600)},
     {cmd_trelvamond_tools_findnext, mdlCommandNumber(0x03110700)},
     {cmd_trelvamond_tools_displayclear, mdlCommandNumber(0x03111400)},
+    {cmd_trelvamond_tools_modificationchart, mdlCommandNumber(0x03111500)},
     {cmd_trelvamond_tools_elementinfo_expand, mdlCommandNumber(0x03111600)},
     {cmd_trelvamond_tools_elementinfo_shrink, mdlCommandNumber(0x03111700)},
     {cmd_trelvamond_tools_windowsfront, mdlCommandNumber(0x03111a00)},

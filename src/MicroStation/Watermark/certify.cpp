@@ -244,6 +244,7 @@ struct Certification
     bool markerRowWritten = false;
     int matchingMarkers = 0;
     WatermarkInfo newInfo{};
+    std::u16string* details = nullptr;   // the request's, while the watermark written about is the detailed one
 };
 
 // The report's row of a watermark (or of the entry without one).
@@ -263,8 +264,8 @@ void row(const Certification& c, const TChar* status, const WatermarkInfo* info 
 
 void details(Certification& c, const Text& text)
 {
-    if (c.r.details)
-        *c.r.details += text;
+    if (c.details)
+        *c.details += text;
 }
 
 // The configuration's lists as wide texts.
@@ -859,13 +860,8 @@ void countLines(Certification& c, const WatermarkInfo& w, const MasterFigures& f
 void verifyOne(Certification& c, const WatermarkInfo& found)
 {
     bool detailed = c.r.details && found.filePos == c.r.detailsFilePos && found.model == c.r.detailsModel;
-    std::u16string* savedDetails = nullptr;
-    std::u16string scratch;
-    CertifyRequest& r = const_cast<CertifyRequest&>(c.r);
-    if (!detailed) {
-        savedDetails = r.details;
-        r.details = nullptr;
-    }
+    std::u16string* overall = c.details;
+    c.details = detailed ? c.r.details : nullptr;
     int modifiedCount = 0;
     if (c.walk.modified)
         for (const auto& m : *c.walk.modified)
@@ -909,8 +905,7 @@ void verifyOne(Certification& c, const WatermarkInfo& found)
         }
     }
     watermarkUserData_free(&w);
-    if (!detailed)
-        r.details = savedDetails;
+    c.details = overall;
 }
 
 // Algorithm 4: the existing-watermark pass.
@@ -1171,6 +1166,7 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
         return TLLIB_ERROR;
     recordCall(*request);
     Certification c{*request, {}};
+    c.details = request->details;
     const CertifyRequest& r = *request;
     generalLog_write(true, 1, u"Certify on file with display name '%s'", r.rowDisplayName ? r.rowDisplayName : u"");
     c.referenceEntry = r.rowDisplayName && r.masterDisplayName &&

@@ -50,9 +50,6 @@ constexpr int REF_PARAM_DISPLAY = 1;
 constexpr int REF_PARAM_SLOT = 28;
 constexpr int REF_ATTACH_REPROJECTED = 31;
 constexpr int MODELFLAG_HIDDEN = 1;
-// Extraction models: the stand-in marks them with a model type of their own
-// (its type 2 is the cell model).
-constexpr int DGNMODEL_TYPE_Extraction = 3;
 
 using Text = std::u16string;
 
@@ -462,8 +459,8 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
     // the completion bar's text (the stand-in has no bar to open)
     Text barText =
         certifyWalk_format(checking ? u"Checking integrity of Model: '%s'" : u"Watermark Report on: '%s'", display.c_str());
-    generalLog_write(false, 2, u"%s", barText.c_str());
-    generalLog_write(false, 1, u"Scan model: '%s'", display.c_str());
+    generalLog_write(true, 2, u"%s", barText.c_str());
+    generalLog_write(true, 1, u"Scan model: '%s'", display.c_str());
     ClipVector* clip = nullptr;
     if (inReference && s.useRefClipping)
         mdlClip_getRefBoundary(&clip, model, 0);
@@ -504,7 +501,7 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
         mdlClip_release(clip);
     const CertifyModelFigures& f = s.figures[m.index];
     s.position += 1;
-    generalLog_write(false, 1, u"[%d] Elements: %d. Checksum: %08X", m.index, static_cast<int>(f.N),
+    generalLog_write(true, 1, u"[%d] Elements: %d. Checksum: %08X", m.index, static_cast<int>(f.N),
                      s.wantA ? f.A : f.B);
     generalLog_closeFile(&m.hashLog);
     if (s.aborted || s.position >= CERTIFY_MAX_MODELS)

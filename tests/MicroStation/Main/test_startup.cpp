@@ -114,7 +114,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41033, 41282,
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
                                        41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
-                                       41041, 41101, 41102, 41284, 41013, 41015, 41042, 41011, 41066};
+                                       41041, 41101, 41102, 41284, 41013, 41015, 41042, 41011, 41066, 41079,
+                                       41080};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -170,6 +171,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND TOOLS FINDFIRST", 0x03110600},
         {"TRELVAMOND TOOLS FINDNEXT", 0x03110700},
         {"TRELVAMOND TOOLS DISPLAYCLEAR", 0x03111400},
+        {"TRELVAMOND TOOLS MODIFICATIONCHART", 0x03111500},
         {"TRELVAMOND TOOLS ELEMENTINFO EXPAND", 0x03111600},
         {"TRELVAMOND TOOLS ELEMENTINFO SHRINK", 0x03111700},
         {"TRELVAMOND TOOLS WINDOWSFRONT", 0x03111a00},

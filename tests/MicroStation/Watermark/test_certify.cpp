@@ -11,7 +11,11 @@
 
 #include "certify.h"
 #include "certifyWalk.h"
+#include "generalLog.h"
 #include "mainSettings.h"
+#include "mdlSystemCfg.h"
+#include <algorithm>
+#include <filesystem>
 #include "mdlCell.h"
 #include "mdlElement.h"
 #include "msDialog.h"
@@ -398,4 +402,157 @@ TEST_F(Certify, AnotherDepthInAnExistingWatermarkIsAskedAboutConfiguredDepthFirs
     EXPECT_NE(text.find("\n\nDo you wish to continue with certification?"), std::string::npos);
     EXPECT_TRUE(cellsNamed(u"CERTWM").empty());   // cancelled: nothing placed
     EXPECT_EQ(cellsNamed(u"CERTMARK").size(), 1u);
+}
+
+TEST_F(Certify, TheWalkSkipsReferencesNestedTooDeepAndExtractions)
+{
+    std::ofstream(temp / "furniture.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+    std::ofstream(temp / "walls.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+           "ref number=1 file=\"furniture.dgn.txt\" logical=\"F\"\n"
+           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\nel 2 type=line lv=64 start=0,5,0 end=10,5,0\n"
+           "model 1 \"Hidden lines\" type=extraction 3d=1\nlevel 64 \"Default\" code=0\n"
+           "el 3 type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+    open(false, "");
+    std::string text = testSupport::readFile(temp / "plan.dgn.txt");
+    text.insert(text.find("el 1 "), "ref number=1 file=\"walls.dgn.txt\" logical=\"W\" depth=2\n"
+                                    "ref number=2 file=\"walls.dgn.txt\" model=\"Hidden lines\" logical=\"H\"\n");
+    std::ofstream(temp / "plan.dgn.txt") << text;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+    const std::u16string log = (temp / "General.log").u16string();
+    log.copy(gSettings.config.sLogFile, log.size());
+    gSettings.config.sLogFile[log.size()] = 0;
+    gSettings.config.iLogFileDebugLevel = 2;
+    mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", temp.path().u16string().c_str(), CFGLEVEL_User);
+
+    struct Case
+    {
+        int depth;
+        bool ignoreExtracted;
+        int positions;       // the master and the references walked
+        Int32 referenceN;    // elements counted in the references
+    };
+    const Case cases[] = {
+        {0, true, 2, 2},     // the furniture (nested once) and the extraction are skipped
+        {-1, true, 3, 3},    // every level is walked
+        {-1, false, 4, 4},   // the extraction too
+    };
+    for (const Case& c : cases) {
+        CertifyWalkState walk;
+        walk.checkReferences = true;
+        walk.nestingDepth = c.depth;
+        walk.ignoreExtracted = c.ignoreExtracted;
+        generalLog_begin(u"Walk", 1);
+        ASSERT_EQ(certifyWalk_run(&walk), 0);
+        generalLog_end(u"Walk", 1);
+        EXPECT_EQ(walk.position, c.positions) << c.depth;
+        EXPECT_EQ(walk.figures[0].N, 2);
+        Int32 referenceN = 0;
+        for (int i = 1; i < walk.position; ++i)
+            referenceN += walk.figures[i].N;
+        EXPECT_EQ(referenceN, c.referenceN) << c.depth;
+        EXPECT_EQ(walk.extractedModels, 1);
+        certifyWalk_free(&walk);
+    }
+    std::string written = testSupport::readFile(temp / "General.log");
+    EXPECT_NE(written.find(":Default skipped due to nesting level 1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(":Hidden lines skipped due to extractions being ignored via config setting\n"),
+              std::string::npos)
+        << written;
+    // Each model walked has its hash log (check mode, errors).
+    std::vector<std::string> hashLogs;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        if (entry.path().filename().string().rfind("Hash_Certify_", 0) == 0)
+            hashLogs.push_back(entry.path().filename().string());
+    std::sort(hashLogs.begin(), hashLogs.end());
+    // "Hash_Certify_%s_%s_%s" cut to 35 characters and made a file name
+    EXPECT_EQ(hashLogs,
+              (std::vector<std::string>{"Hash_Certify_Check_Fail_furniture_d.log", "Hash_Certify_Check_Fail_plan_dgn_tx.log",
+                                        "Hash_Certify_Check_Fail_walls_dgn_t.log"}));
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
+}
+
+TEST_F(Certify, TheWalkStopsAfter256Models)
+{
+    std::ofstream(temp / "part.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+    std::string refs;
+    for (int i = 1; i <= 300; ++i)
+        refs += "ref number=" + std::to_string(i) + " file=\"part.dgn.txt\" logical=\"R" + std::to_string(i) + "\"\n";
+    open(false);
+    std::string text = testSupport::readFile(temp / "plan.dgn.txt");
+    text.insert(text.find("el 1 "), refs);
+    std::ofstream(temp / "plan.dgn.txt") << text;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    CertifyWalkState walk;
+    walk.checkReferences = true;
+    EXPECT_EQ(certifyWalk_run(&walk), 1);   // stopped by the step
+    EXPECT_EQ(walk.position, CERTIFY_MAX_MODELS);
+    EXPECT_FALSE(walk.aborted);
+    certifyWalk_free(&walk);
+}
+
+TEST_F(Certify, DetachedReferencesFailAWatermarkThatChecksThem)
+{
+    std::ofstream(temp / "part.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+    open(true, "");
+    std::string plain = testSupport::readFile(temp / "plan.dgn.txt");
+    std::string withRefs = plain;
+    withRefs.insert(withRefs.find("el 1 "), "ref number=1 file=\"part.dgn.txt\" logical=\"A\"\n"
+                                            "ref number=2 file=\"part.dgn.txt\" logical=\"B\"\n"
+                                            "ref number=3 file=\"part.dgn.txt\" logical=\"C\"\n");
+    std::ofstream(temp / "plan.dgn.txt") << withRefs;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    CertifyRequest place = request(true);
+    place.references = true;
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    WatermarkInfo info{};
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(info.modelCount, 4);
+    EXPECT_EQ(info.referenceElementTotal, 3);
+    watermarkUserData_free(&info);
+
+    // Verified with its references: it passes.
+    CertifyRequest verify = request(false);
+    verify.references = true;
+    ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    ASSERT_EQ(watermarkRead_findValidWatermarks(model, true), TLLIB_SUCCESS);
+
+    // The three references detached (the file saved without them): it fails
+    // and is invalidated.
+    ASSERT_EQ(dgnhost_saveDesignFile((temp / "saved.dgn.txt").u16string().c_str(), 0), SUCCESS);
+    std::string saved = testSupport::readFile(temp / "saved.dgn.txt");
+    std::string detached;
+    for (size_t start = 0; start < saved.size();) {
+        size_t end = saved.find('\n', start);
+        std::string line = saved.substr(start, end - start + 1);
+        if (line.rfind("ref ", 0) != 0)
+            detached += line;
+        start = end == std::string::npos ? saved.size() : end + 1;
+    }
+    std::ofstream(temp / "detached.dgn.txt") << detached;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "detached.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+    TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
+    tlDgnFile_getDisplayName(name, model, true, false);
+    display = name;
+    verify = request(false);
+    verify.references = true;
+    ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);
+    watermarkUserData_free(&info);
 }
