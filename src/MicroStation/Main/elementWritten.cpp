@@ -22,6 +22,7 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlSystemHooks.h"
+#include "newHisto.h"
 #include "msDialog.h"
 #include "msOutput.h"
 #include "tlDgnFile.h"
@@ -458,6 +459,8 @@ int elementWritten_process(int kind, DgnModelRef* model, UInt32 filePos, MSEleme
         feature = checkDrafted(h);
     runWaitCommand(h, feature);
     invalidateWatermarks(h);
+    // The modification-date chart no longer shows the file as it stands.
+    newHisto_closeDialog();
     h.trace(u"Hook processing complete.\n");
     generalLog_closeFile(&h.log);
     if (h.result != ELMWRITE_UseOutput)

@@ -22,6 +22,8 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "msOutput.h"
+#include "msResource.h"
+#include "newHisto.h"
 #include "tlDgnFile.h"
 #include "watermarkActive.h"
 
@@ -269,6 +271,22 @@ TEST_F(ElementWritten, ATypedCellFeaturesLabelTextIsNeitherComparedNorEndsTheWai
     }
     mdlElmdscr_freeAll(&text);
     mdlElmdscr_freeAll(&other);
+}
+
+TEST_F(ElementWritten, AnyWrittenElementClosesTheModificationDateChart)
+{
+    RscFileHandle rsc = nullptr;
+    ASSERT_EQ(
+        mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+        SUCCESS);
+    MSDialog* chart = mdlDialog_open(nullptr, HISTO_DIALOG_ID);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->commandQueueClosed);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Unchanged);
+    // The chart's close goes to the host's queue.
+    EXPECT_TRUE(chart->commandQueueClosed);
+    dgnhost_resetDialogs();
+    mdlResource_closeFile(rsc);
 }
 
 TEST_F(ElementWritten, TheTracesNameTheUserAndTheirCells)
