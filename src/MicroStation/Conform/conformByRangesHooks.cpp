@@ -540,7 +540,7 @@ ListModel* buildScaleList()
     return model;
 }
 
-void pickLevel(MSDialog* dialog, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE& f)
+void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE& f)
 {
     char name[512] = {};
     std::string display = narrowOf(comboText(item));
@@ -550,7 +550,6 @@ void pickLevel(MSDialog* dialog, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE&
     DgnModelRef* owner = nullptr;
     if (findLevel(&id, &owner))
         conformByRangesHooks_rebuildV8SymbologyByLevel(owner ? owner : activeModel(), id, ranges().cLevelNameA, &f);
-    (void)dialog;
 }
 
 void pickValue(int itemId, RawItemHdr* item)
@@ -677,7 +676,6 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
     if (!dialog || !feature)
         return TLLIB_ERROR;
     const TLLIB_SYMBOLOGYDIALOG& s = feature->settings;
-    BYRANGES_SETTINGS& r = ranges();
     int status = fteHooks_buildV8SymbologyPickers(itemOf(dialog, DITEM_ComboBox, CONFORMBYRANGES_LEVEL),
                                                   DRAFT_PICKER_LEVEL, activeModel(), levelId, 1, true);
     draftByRangesHooks_filterV8SymbologyPickers(dialog, CONFORMBYRANGES_LEVEL, DRAFT_PICKER_LEVEL, feature, levelName);
@@ -692,7 +690,6 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
          comSymb_isByLevel(wideOf(s.symbology.lineStyle).c_str()) || byLevel(s.lineStyleRange)},
         {CONFORMBYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, s.symbology.weight == UInt32(-1) || byLevel(s.weightRange)},
     };
-    (void)r;
     for (const Rebuild& b : rebuilds)
         if (b.rebuild) {
             status = fteHooks_buildV8SymbologyPickers(itemOf(dialog, DITEM_ComboBox, b.itemId), b.kind, model, levelId,
@@ -795,7 +792,7 @@ void conformByRangesHooks_comboBox(DialogItemMessage* m)
         } else if (itemId == CONFORMBYRANGES_APPLY_DRAWING_SCALE) {
             rescale(dialog, *copy.f, itemId);
         } else if (itemId == CONFORMBYRANGES_LEVEL) {
-            pickLevel(dialog, item, *copy.f);
+            pickLevel(item, *copy.f);
         } else {
             pickValue(itemId, item);
         }

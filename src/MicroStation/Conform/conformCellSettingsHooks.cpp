@@ -153,7 +153,7 @@ void fillLibraries(RawItemHdr* combo)
     mdlDialog_comboBoxSetStrListP(combo, list ? list : mdlStringList_create(0, 0));
 }
 
-void onCreate(DialogItemMessage* message, RawItemHdr* raw)
+void onCreate(RawItemHdr* raw)
 {
     CONFORM_CHOOSE_CELL& c = chooser();
     switch (raw->id) {
@@ -166,7 +166,6 @@ void onCreate(DialogItemMessage* message, RawItemHdr* raw)
     case CONFORMCELLSETTINGS_SCALE_X: lockScaleAtCreate(); break;
     default: break;
     }
-    (void)message;
 }
 
 void onAllCreated(MSDialog* dialog)
@@ -294,7 +293,7 @@ void conformCellSettingsHooks_dialog(DialogItemMessage* message)
         return;
     }
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE: onCreate(message, raw); break;
+    case DITEM_MESSAGE_CREATE: onCreate(raw); break;
     case DITEM_MESSAGE_ALLCREATED:
         if (raw->id == CONFORMCELLSETTINGS_CELL_LIST)
             onAllCreated(message->db);
