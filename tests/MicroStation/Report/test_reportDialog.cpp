@@ -69,6 +69,9 @@ struct GeneratorDialog : reportrun::Fixture
         if (MSDialog* open = mdlDialog_find(REPORTDIALOG_ID, nullptr))
             mdlDialog_close(open);
         gSettings.config.lists.pReportFileDsnDir = nullptr;
+        mdlCExpression_symbolRemove(nullptr, "gSettings");
+        // The hooks go with the test: later tests run dialogs without them.
+        dgnhost_dropTaskDialogHooks(mdlSystem_getCurrTaskID());
         reportDialog_setClipFlag(false);
         dgnhost_clearCommandQueue();
         reportrun::Fixture::TearDown();
