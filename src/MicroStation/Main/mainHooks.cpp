@@ -35,6 +35,8 @@
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
 #include "reportHooksDialog.h"
+#include "batchCommand.h"
+#include "substDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -212,6 +214,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
     {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
+    {BATCHHOOK_TAB_PAGE, reinterpret_cast<void*>(batchHooks_tabPage)},
+    {BATCHHOOK_GENERIC, reinterpret_cast<void*>(batchHooks_generic)},
+    {SUBSTHOOK_LIST, reinterpret_cast<void*>(substHooks_listBox)},
+    {SUBSTHOOK_GENERIC, reinterpret_cast<void*>(substHooks_generic)},
+    {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

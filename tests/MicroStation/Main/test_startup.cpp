@@ -113,7 +113,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41033, 41282,
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
                                        41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
-                                       41041, 41101, 41102, 41284, 41013, 41015};
+                                       41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056,
+                                       41057, 41058, 41240};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -285,6 +286,15 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND REPORT PROMPT REFLIMITEXCEEDED", 0x0316070b},
         {"TRELVAMOND REPORT PROMPT SCANPERIODDEFINED", 0x0316070c},
         {"TRELVAMOND REPORT TOGGLECLIPFLAG", 0x03160801},
+        {"TRELVAMOND BATCH PROCESS", 0x031f0100},
+        {"TRELVAMOND BATCH DEFINESUBSTITUTIONS", 0x031f0200},
+        {"TRELVAMOND BATCH BROWSEFILE", 0x031f0400},
+        {"TRELVAMOND BATCH SUBSTITUTIONS EDITINSERT", 0x031f0801},
+        {"TRELVAMOND BATCH SUBSTITUTIONS EDITDELETE", 0x031f0802},
+        {"TRELVAMOND BATCH SUBSTITUTIONS FILEOPEN", 0x031f0803},
+        {"TRELVAMOND BATCH SUBSTITUTIONS FILESAVEAS", 0x031f0804},
+        {"TRELVAMOND BATCH SUBSTITUTIONS FILEEDIT", 0x031f0805},
+        {"TRELVAMOND BATCH SUBSTITUTIONS FILEINSERT", 0x031f0806},
         {"TRELVAMOND REPORTOPTIONS DEFAULTSQL INFO", 0x03171101},
         {"TRELVAMOND REPORTOPTIONS DEFAULTSQL DESIGN", 0x03171102},
         {"TRELVAMOND REPORTOPTIONS DEFAULTSQL ALLERRORS", 0x03171103},
