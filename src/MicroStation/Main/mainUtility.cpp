@@ -205,6 +205,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {reportOpts_chooseCSVFolder, mdlCommandNumber(0x03160509)},
     {reportOpts_chooseXMLFolder, mdlCommandNumber(0x0316050a)},
     {cmd_trelvamond_report_file_exporttoxls, mdlCommandNumber(0x0316050b)},
+    {cmd_trelvamond_report_file_sqlqueries, mdlCommandNumber(0x0316050e)},
     {cmd_trelvamond_report_file_addactivemodel, mdlCommandNumber(0x0316050c)},
     {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},

@@ -202,4 +202,26 @@ TEST_F(GeneratorDialog, TheToolsPageLabelsItsValueByTheCommandType)
     }
 }
 
+TEST_F(GeneratorDialog, TheSqlQueriesDialogShowsTheNineQueriesAndOpensOnce)
+{
+    std::strcpy(gSettings.dialog.report.sqlQuery.cDesignA, "SELECT Design_File FROM <TABLE>;");
+    std::strcpy(gSettings.dialog.report.sqlQuery.cMatchSummaryA, "SELECT * FROM <TABLE>;");
+    cmd_trelvamond_report_file_sqlqueries(u"");
+    MSDialog* queries = mdlDialog_find(104, nullptr);
+    ASSERT_NE(queries, nullptr);
+    EXPECT_EQ(dgnhost_itemShownText(queries, DITEM_Text, 36320), u"SELECT Design_File FROM <TABLE>;");
+    EXPECT_EQ(dgnhost_itemShownText(queries, DITEM_Text, 36329), u"SELECT * FROM <TABLE>;");
+    // Typed into the dialog, a query reaches the settings.
+    ASSERT_EQ(dgnhost_setItemValue(queries, DITEM_Text, 36322, u"SELECT MSLevel FROM <TABLE>;"), SUCCESS);
+    EXPECT_STREQ(gSettings.dialog.report.sqlQuery.cErrorSummaryA, "SELECT MSLevel FROM <TABLE>;");
+    int fronted = queries->toFrontCount;
+    cmd_trelvamond_report_file_sqlqueries(u"");
+    EXPECT_EQ(queries->toFrontCount, fronted + 1);
+    int open = 0;
+    for (MSDialog* d : mdlDialog_getOpenDialogs())
+        open += d->dialogId == 104;
+    EXPECT_EQ(open, 1);
+    mdlDialog_close(queries);
+}
+
 }  // namespace
