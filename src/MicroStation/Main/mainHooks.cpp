@@ -146,6 +146,7 @@ void freeHeapData()
     mdlResource_free(gSettings.hEditorIcon2);
     gSettings.hEditorIcon1 = nullptr;
     gSettings.hEditorIcon2 = nullptr;
+    substDialog_destroyList();
 }
 
 // The dialog-hook table: the rows of the hooks built so far (the shell's

@@ -424,6 +424,14 @@ void batchHooks_generic(DialogItemMessage* message)
     case 38075:   // another command type starts without a value
         c.cCommandFileA[0] = 0;
         break;
+    case 37092:   // the search symbology, set in the dialog
+        if (c.iSearchForMatch == 3)
+            reportDialog_setSymbology(&state().search);
+        break;
+    case 37093:   // the replacement symbology, set in the dialog
+        if (c.iReplaceWithMatch == 3)
+            reportDialog_setSymbology(&state().replace);
+        break;
     default:
         break;
     }

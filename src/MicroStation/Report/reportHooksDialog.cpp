@@ -15,6 +15,7 @@
 #include "reportFile.h"
 #include "reportHooks.h"
 #include "reportNames.h"
+#include "substDialog.h"
 #include "tlStringList.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
@@ -424,6 +425,8 @@ void reportHooks_listBox(DialogItemMessage* message)
     case DITEM_MESSAGE_ALLCREATED:
         if (raw->id == REPORTHOOKS_NAMES_COMBO)
             initialiseNames(message->db);
+        else if (raw->id == REPORTHOOKS_DATASOURCE_COMBO || raw->id == REPORTHOOKS_OUTPUT_COMBO)
+            substDialog_updateRowSummary(substDialog_list());
         break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (raw->id == REPORTHOOKS_LIST_ID)

@@ -134,6 +134,26 @@ TEST_F(BatchCommand, WithoutTheReportingRightNothingRuns)
                          "your Trelvamond Server Administrator to be granted this privilege.");
 }
 
+TEST_F(BatchCommand, ChoosingASymbologySetInTheDialogHandsTheSearchBlockToTheSetter)
+{
+    showPage(3);
+    TLLIB_SYMBOLOGYDIALOG& search = batchCommand_searchSettings();
+    std::strcpy(search.symbology.levelName, "Kerbs");
+    search.symbology.colour = 4;
+    search.levelToggle = 1;
+    search.colourToggle = 1;
+    std::memset(&symbologyDialog, 0, sizeof symbologyDialog);
+    MSDialog* page = this->page(REPORTDIALOG_PAGE_SEARCH);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37092, u"3"), SUCCESS);
+    EXPECT_EQ(c().iSearchForMatch, 3);
+    EXPECT_STREQ(symbologyDialog.symbology.levelName, "Kerbs");
+    EXPECT_EQ(symbologyDialog.symbology.colour, 4u);
+    EXPECT_EQ(symbologyDialog.levelToggle, 1);
+    EXPECT_EQ(symbologyDialog.colourToggle, 1);
+    // The setter's Cancel leaves the block as it was.
+    EXPECT_STREQ(search.symbology.levelName, "Kerbs");
+}
+
 // ---- substitutions ---------------------------------------------------------------------------
 
 struct Substitutions : BatchCommand
