@@ -224,4 +224,21 @@ TEST_F(GeneratorDialog, TheSqlQueriesDialogShowsTheNineQueriesAndOpensOnce)
     mdlDialog_close(queries);
 }
 
+TEST_F(GeneratorDialog, AJobOpenedWhileTheDialogIsOpenFillsItsList)
+{
+    ASSERT_NE(open(), nullptr);
+    std::ofstream(temp / "j.repjob") << "ReportName = Weekly\nDGN = " << dgn << " ? Roads\n";
+    std::u16string job = (temp / "j.repjob").u16string();
+    cmd_trelvamond_report_file_open(job.c_str());
+    EXPECT_STREQ(gSettings.dialog.report.cUserReportNameA, "Weekly");
+    RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID);
+    ASSERT_EQ(mdlDialog_listBoxGetNRows(list), 1);
+    const WChar* name = nullptr;
+    const WChar* levels = nullptr;
+    mdlStringList_getMember(&name, nullptr, mdlDialog_listBoxGetStrListP(list), 0);
+    mdlStringList_getMember(&levels, nullptr, mdlDialog_listBoxGetStrListP(list), 1);
+    EXPECT_EQ(utf8(levels), "Roads");
+    EXPECT_NE(utf8(name).find("plan.dgn"), std::string::npos) << utf8(name);
+}
+
 }  // namespace
