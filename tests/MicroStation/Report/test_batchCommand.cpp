@@ -154,6 +154,24 @@ TEST_F(BatchCommand, ChoosingASymbologySetInTheDialogHandsTheSearchBlockToTheSet
     EXPECT_STREQ(search.symbology.levelName, "Kerbs");
 }
 
+TEST_F(BatchCommand, AnImportOfBilingualTextNeedsNoReportName)
+{
+    showPage(3);
+    c().iSearchForAction = 6;
+    c().iReplaceWithMatch = 1;
+    std::strcpy(c().cInputFileA, "/data/names.csv");
+    gSettings.dialog.report.cUserReportNameA[0] = 0;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(batch_process_command(), 0);
+    std::vector<std::string> texts = boxTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "This will import Bilingual Text from the existing file named:\n\n'/data/names.csv'.\n\nDo "
+                        "you wish to continue?");
+    // Only the import's statistics follow (nothing imported while the
+    // input-file batch is a seam): no report name was asked for.
+    EXPECT_EQ(texts, (std::vector<std::string>{texts[0], "ERROR: Nothing was processed."}));
+}
+
 // ---- substitutions ---------------------------------------------------------------------------
 
 struct Substitutions : BatchCommand
