@@ -26,6 +26,7 @@
 #include "mdlSystemTask.h"
 #include "menu.h"
 #include "reportModel.h"
+#include "winHttpClient.h"
 #include "msModel.h"
 #include "repFile.h"
 #include "serverConfig.h"
@@ -557,6 +558,8 @@ extern "C" __attribute__((visibility("default"))) int MdlMain(int argc, char** a
     // The library's line-style combo boxes show a level's style through the
     // symbology layer, which lies above the library.
     tlComboBox_setLevelStyleTextFunction(comSymb_getStyleAsMSString);
+    // Once, before any worker of the discipline update can exist.
+    winHttpClient_globalInit();
     int step = 1;
     generalLog_begin(STARTUP_SECTION, 0);
     std::setlocale(LC_ALL, "");

@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "disciplinesUpdateThread.h"
+#include "testHttpServer.h"
 #include "disciplineFile.h"
 #include "kvDomain.h"
 #include "mdlSystemRun.h"
@@ -460,18 +462,23 @@ namespace {
 TEST_F(Login, TheDisciplineUpdateStartsAfterTheFirstLoginOnly)
 {
     dgnhost_resetTimers();
+    testSupport::HttpServer server;
     users({profile("ann", USERPRIV_CONFORM, "pw")});
-    define("_TRELVAMOND_DISCIPLINES_URL", "https://standards.example/disciplines");
-    int before = disciplines_getUpdateRequest().count;
+    define("_TRELVAMOND_DISCIPLINES_URL", server.url("/disciplines"));
+    define("TRELVAMOND_CACHE_DIR", (dir.path() / "Client" / "Cache" / "CAD").string() + "/");
     ASSERT_EQ(login("ann", typed("pw")), 0);
     EXPECT_EQ(dgnhost_timerCount(), 1);
     dgnhost_advanceTimers(59);
-    EXPECT_EQ(disciplines_getUpdateRequest().count, before);
+    EXPECT_FALSE(disciplinesUpdateHarness_hasWorker());
     dgnhost_advanceTimers(1);
+    // The one-shot timer gave way to the update's polling timer and worker.
+    EXPECT_TRUE(disciplinesUpdateHarness_hasWorker());
+    disciplinesUpdateHarness_waitForWorker();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.requests().at(0).target, "/disciplines");
+    dgnhost_advanceTimers(3);   // the 404 answer ends the check silently
     EXPECT_EQ(dgnhost_timerCount(), 0);
-    EXPECT_EQ(disciplines_getUpdateRequest().count, before + 1);
-    EXPECT_EQ(disciplines_getUpdateRequest().url, u"https://standards.example/disciplines");
-    EXPECT_EQ(disciplines_getUpdateRequest().proxy, u"");
+    EXPECT_FALSE(disciplinesUpdateHarness_hasWorker());
     // A later login starts no timer.
     server_disconnectDatabase();
     ASSERT_EQ(login("ann", typed("pw")), 0);
