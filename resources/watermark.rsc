@@ -25,12 +25,13 @@ dialog 40 title="Watermark" size=320,260
 end
 
 # 57: signing. The password item edits the login block's typed-password
-# field (never stored); the reason item 40408 the signing reason.
+# field (never stored); the login dialogs' hook copies the reason item 40408
+# into the signing reason.
 dialog 57 title="Sign Drawing" size=240,90
     item Labl 0 at=6,6,70,12 label="Password:"
     item Text 57001 at=80,6,154,12 access="gSettings.cPasswordA"
     item Labl 0 at=6,24,70,12 label="Reason:"
-    item Text 40408 at=80,24,154,12 access="gSettings.cWatermarkReasonA"
+    item Text 40408 at=80,24,154,12 hook=41014
     item PBtn 57002 at=100,68,64,14 label="OK" action=OK
     item PBtn 57003 at=170,68,64,14 label="Cancel" action=Cancel
 end

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "certify.h"
+#include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "settingsTable.h"
@@ -44,6 +45,8 @@ struct SignDrawing : ::testing::Test
         testSupport::PluginResources::open();
         ASSERT_EQ(settingsTable_register(), 0);
         ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+        // The reason item is served by the login dialogs' hook.
+        mdlDialog_hookPublish(mainHooks_hookTableCount(), mainHooks_hookTable());
     }
     static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 

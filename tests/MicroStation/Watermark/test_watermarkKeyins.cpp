@@ -20,6 +20,7 @@
 #include "watermarkDialog.h"
 #include "watermarkFixture.h"
 #include "watermarkRead.h"
+#include "reportCmd.h"
 
 namespace {
 using namespace watermarkFixture;
