@@ -8,6 +8,7 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
+#include "mdlFileDrop.h"
 #include "mdlModelRef.h"
 #include "msListModel.h"
 #include "repFile.h"
@@ -90,6 +91,8 @@ void onCreate(DialogMessage* message)
         r.iLastDialogHeight = mdlDialog_toPixels(dialog, REPORTDIALOG_FIRST_HEIGHT);
     }
     message->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
+    // Files dropped on the host while the dialog is open join its list.
+    mdlSystem_setFileDropFunction(reportHooks_fileDragAndDrop);
     fillJobFields();
     loadMenus();
 }
@@ -386,6 +389,7 @@ void reportHooks_dialog(DialogMessage* message)
         break;
     case DIALOG_MESSAGE_DESTROY:
         repFile_jobState().featureTables.clear();
+        mdlSystem_setFileDropFunction(nullptr);
         break;
     case DIALOG_MESSAGE_ACTIONBUTTON:
         // Only Cancel closes the dialog.

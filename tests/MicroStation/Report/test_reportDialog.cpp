@@ -4,6 +4,8 @@
 // batch pages.
 #include "generatorDialogEnv.h"
 
+#include "mdlFileDrop.h"
+
 using testSupport::utf8;
 using generatordialog::GeneratorDialog;
 
@@ -29,13 +31,15 @@ TEST_F(GeneratorDialog, TheFirstOpeningUsesItsFirstSizeAndAResizeIsRaisedToTheMi
     EXPECT_EQ(width(), 1000);
 }
 
-TEST_F(GeneratorDialog, OnlyCancelClosesIt)
+TEST_F(GeneratorDialog, OnlyCancelClosesItAndFilesMayBeDroppedWhileItIsOpen)
 {
     ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(dgnhost_isFileDropRegistered());
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34030), SUCCESS);   // queues the report run
     EXPECT_EQ(mdlDialog_find(REPORTDIALOG_ID, nullptr), dialog);
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34037), SUCCESS);
     EXPECT_EQ(mdlDialog_find(REPORTDIALOG_ID, nullptr), nullptr);
+    EXPECT_FALSE(dgnhost_isFileDropRegistered());
 }
 
 TEST_F(GeneratorDialog, WithoutTheReportingRightItDoesNotOpen)
