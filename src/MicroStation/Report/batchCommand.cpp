@@ -20,6 +20,7 @@
 #include "reportDialog.h"
 #include "reportLog.h"
 #include "reportRun.h"
+#include "reportXml.h"
 #include "scan.h"
 #include "substDialog.h"
 #include "tlFile.h"
@@ -266,6 +267,39 @@ int activePageOf(MSDialog* dialog)
 
 const TChar* folders(TChar* list) { return list ? list : u""; }
 
+// In native storage the run's rows go into the documents of the design-file,
+// search-and-replace and match kinds, saved at its end as a report run
+// saves its own.
+constexpr int NATIVE_KINDS[] = {REPORTKIND_DESIGN, REPORTKIND_SEARCH_REPLACE, REPORTKIND_MATCH_LIST,
+                                REPORTKIND_MATCH_SUMMARY};
+
+Text tableOf(int kind)
+{
+    TChar table[256] = {};
+    report_getReportName(table, wideOf(gSettings.dialog.report.cReportNameA).c_str(), kind);
+    return table;
+}
+
+void prepareNativeDocuments()
+{
+    reportXml_initDomRefAndRootNode(REPORTKIND_INFO, tableOf(REPORTKIND_INFO).c_str(), false);
+    for (int kind : NATIVE_KINDS)
+        reportXml_initDomRefAndRootNode(kind, tableOf(kind).c_str(), true);
+}
+
+void saveNativeDocuments()
+{
+    for (int kind : NATIVE_KINDS) {
+        CXmlDom** dom = nullptr;
+        CXmlNode** root = nullptr;
+        CXmlNode** allRows = nullptr;
+        if (reportXml_getDomRefAndRootNode(kind, &dom, &root, &allRows) == TLLIB_SUCCESS && *dom)
+            reportXml_exportFile(tableOf(kind).c_str(), *dom, false);
+        reportXMl_destroyDomRefAndRootNode(kind);
+    }
+    reportXMl_destroyDomRefAndRootNode(REPORTKIND_INFO);
+}
+
 // Steps 7.1 to 7.6 of a run other than an import.
 void runOverList(int pageId, const Text& outputFile, ScanStats& stats)
 {
@@ -278,6 +312,9 @@ void runOverList(int pageId, const Text& outputFile, ScanStats& stats)
         return;
     }
     Text number = wideOf(r.cReportNameA), userName = wideOf(r.cUserReportNameA);
+    bool native = r.iType == StorageMode_Native;
+    if (native)
+        prepareNativeDocuments();
     TChar date[64] = {};
     if ((tools || search) &&
         batch_createReportTables(number.c_str(), date, 0, 0, 0, 0, search, search, search, false) == TLLIB_SUCCESS) {
@@ -293,6 +330,8 @@ void runOverList(int pageId, const Text& outputFile, ScanStats& stats)
     Text fullName = wideOf(gSettings.userProfile.fullName);
     report_updateInfoTable(number.c_str(), userName.c_str(), date, fullName.c_str(), stats.errors,
                            stats.imported + stats.exported);
+    if (native)
+        saveNativeDocuments();
     batch_cleanup();
 }
 

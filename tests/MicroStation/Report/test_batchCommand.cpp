@@ -6,6 +6,7 @@
 
 #include "batchCommand.h"
 #include "substDialog.h"
+#include "mdlModelRef.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -120,6 +121,28 @@ TEST_F(BatchCommand, TheSearchPageRefusesWhatHasNothingToDoAndComposesItsConfirm
                   "text (Type 17) and text nodes (Type 7)", "with the same symbology.",
                   "Substitutions will also be allowed.", "Do you wish to continue?");
     EXPECT_EQ(lastBox(), expected);
+}
+
+TEST_F(BatchCommand, InNativeStorageTheRunKeepsItsDesignFileRowsInTheReportFolder)
+{
+    REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+    std::strcpy(r.cDatabaseNameA, "Roads");
+    r.iType = StorageMode_Native;
+    std::strcpy(r.cUserReportNameA, "Unbranding");
+    ASSERT_EQ(0, reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                 mdlModelRef_getActive()));
+    showPage(1);
+    c().iCommandType = 5;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(batch_process_command(), 0);
+    std::string number = r.cReportNameA;
+    ASSERT_FALSE(number.empty());
+    std::filesystem::path folder = temp / "Reports" / "Roads";
+    std::string design = testSupport::readFile(folder / ("Report_Dgn_" + number + ".xml"));
+    EXPECT_NE(design.find("<Row>"), std::string::npos) << design;
+    EXPECT_NE(design.find("plan.dgn"), std::string::npos) << design;
+    for (const char* kind : {"Sch", "MtL", "MtS"})
+        EXPECT_TRUE(std::filesystem::exists(folder / ("Report_" + std::string(kind) + "_" + number + ".xml"))) << kind;
 }
 
 TEST_F(BatchCommand, WithoutTheReportingRightNothingRuns)
