@@ -1,6 +1,7 @@
 // batchCommand: the batch commands of the report generator's command pages.
 #include "batchCommand.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,7 +25,9 @@
 #include "scan.h"
 #include "substDialog.h"
 #include "tlFile.h"
+#include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "toolsDrawingScale.h"
 #include "tlStringDynamic.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
@@ -459,7 +462,22 @@ void batchHooks_generic(DialogItemMessage* message)
         return;
     }
     BATCH_COMMAND_SETTINGS& c = commands();
+    bool tools = activePageOf(message->db->dialogId == REPORTDIALOG_ID ? message->db
+                                                                        : static_cast<MSTabPage*>(message->db)->dialog) ==
+                 REPORTDIALOG_PAGE_TOOLS;
     switch (message->dialogItemP->id) {
+    case 36390:   // the value: a scale at the design's decimals, scales as a list
+        if (tools && c.iCommandType == 0 && c.cCommandFileA[0]) {
+            std::snprintf(c.cCommandFileA, sizeof c.cCommandFileA, "%.*lf", tlDgnFile_getNumDecPlaces() + 2,
+                          std::strtod(c.cCommandFileA, nullptr));
+        } else if (tools && c.iCommandType == 2) {
+            char list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+            std::strncpy(list, c.cCommandFileA, sizeof list - 1);
+            toolsDrawingScale_formatMultiscales(list, gSettings.ActiveScale, true,
+                                                gSettings.config.heap.pDrawingScaleValues);
+            std::strncpy(c.cCommandFileA, list, sizeof c.cCommandFileA - 1);
+        }
+        break;
     case 38075:   // another command type starts without a value
         c.cCommandFileA[0] = 0;
         break;

@@ -145,6 +145,20 @@ TEST_F(BatchCommand, InNativeStorageTheRunKeepsItsDesignFileRowsInTheReportFolde
         EXPECT_TRUE(std::filesystem::exists(folder / ("Report_" + std::string(kind) + "_" + number + ".xml"))) << kind;
 }
 
+TEST_F(BatchCommand, ADrawingScaleTypedOnTheToolsPageIsWrittenAtTheDesignsDecimals)
+{
+    showPage(1);
+    c().iCommandType = 0;
+    MSDialog* tools = page(REPORTDIALOG_PAGE_TOOLS);
+    // The plan has 1000 units a metre: three decimals and two more.
+    ASSERT_EQ(dgnhost_setItemValue(tools, DITEM_Text, 36390, u"2.5"), SUCCESS);
+    EXPECT_STREQ(c().cCommandFileA, "2.50000");
+    // Another command type starts without a value.
+    ASSERT_EQ(dgnhost_setItemValue(tools, DITEM_OptionButton, 38075, u"6"), SUCCESS);
+    EXPECT_EQ(c().iCommandType, 6);
+    EXPECT_STREQ(c().cCommandFileA, "");
+}
+
 TEST_F(BatchCommand, WithoutTheReportingRightNothingRuns)
 {
     showPage(1);
