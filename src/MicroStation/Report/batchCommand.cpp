@@ -28,6 +28,8 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "toolsDrawingScale.h"
+#include "toolsFeature.h"
+#include "toolsLocate.h"
 #include "tlStringDynamic.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
@@ -441,6 +443,41 @@ int cmd_trelvamond_batch_browsefile(const TChar*)
 
 // ---- hooks ---------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int PROMPT_LOCATE_SYMBOLOGY = 26;
+
+// A located element's symbology becomes the block's.
+int takeLocatedSymbology(void* context, const ELEMENT_SYMBOLOGY* symbology, UInt32, DgnModelRef*)
+{
+    auto* block = static_cast<TLLIB_SYMBOLOGYDIALOG*>(context);
+    if (!block || !symbology)
+        return TLLIB_ERROR;
+    block->symbology = *symbology;
+    Text description = describe(*block, 0);
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+                         u"All elements will be matched with this symbology:\n\n%s", description.c_str());
+    return 0;
+}
+
+// By the page's match choice: 3 the symbology setter, 1 a located element,
+// 2 a chosen feature of the loaded tables.
+void chooseSymbology(TLLIB_SYMBOLOGYDIALOG& block, int match)
+{
+    if (match == 3) {
+        reportDialog_setSymbology(&block);
+    } else if (match == 1) {
+        toolsLocate_selectOneElm(takeLocatedSymbology, &block, PROMPT_LOCATE_SYMBOLOGY);
+    } else if (match == 2) {
+        ToolsFeatureSelection selection;
+        selection.title = u"Select a Feature";
+        if (toolsFeature_selectFeature(nullptr, selection) == TLLIB_SUCCESS)
+            toolsFeature_getNextSelected(&block, gSettings.featureTableRoot, nullptr);
+    }
+}
+
+}  // namespace
+
 void batchHooks_tabPage(DialogItemMessage* message)
 {
     message->msgUnderstood = message->messageType == DITEM_MESSAGE_STATECHANGED;
@@ -481,13 +518,11 @@ void batchHooks_generic(DialogItemMessage* message)
     case 38075:   // another command type starts without a value
         c.cCommandFileA[0] = 0;
         break;
-    case 37092:   // the search symbology, set in the dialog
-        if (c.iSearchForMatch == 3)
-            reportDialog_setSymbology(&state().search);
+    case 37092:   // the search symbology
+        chooseSymbology(state().search, c.iSearchForMatch);
         break;
-    case 37093:   // the replacement symbology, set in the dialog
-        if (c.iReplaceWithMatch == 3)
-            reportDialog_setSymbology(&state().replace);
+    case 37093:   // the replacement symbology
+        chooseSymbology(state().replace, c.iReplaceWithMatch);
         break;
     default:
         break;

@@ -6,7 +6,9 @@
 
 #include "batchCommand.h"
 #include "substDialog.h"
+#include "mdlAssoc.h"
 #include "mdlModelRef.h"
+#include "toolsLocate.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -207,6 +209,23 @@ TEST_F(BatchCommand, AnImportOfBilingualTextNeedsNoReportName)
     // Only the import's statistics follow (nothing imported while the
     // input-file batch is a seam): no report name was asked for.
     EXPECT_EQ(texts, (std::vector<std::string>{texts[0], "ERROR: Nothing was processed."}));
+}
+
+TEST_F(BatchCommand, ALocatedElementGivesTheSearchItsSymbology)
+{
+    showPage(3);
+    MSDialog* page = this->page(REPORTDIALOG_PAGE_SEARCH);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37092, u"1"), SUCCESS);
+    // The user picks the plan's second line: Roads in colour 5.
+    UInt32 filePos = 0;
+    MSElement element;
+    ASSERT_EQ(mdlAssoc_getElement(&element, &filePos, 2, mdlModelRef_getActive()), SUCCESS);
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(toolsLocate_selectOneElmAccept(filePos, mdlModelRef_getActive()), 0);
+    TLLIB_SYMBOLOGYDIALOG& search = batchCommand_searchSettings();
+    EXPECT_EQ(search.symbology.colour, 5u);
+    EXPECT_STREQ(search.symbology.levelName, "Roads");
+    EXPECT_EQ(lastBox().rfind("All elements will be matched with this symbology:\n\n", 0), 0u) << lastBox();
 }
 
 // ---- substitutions ---------------------------------------------------------------------------
