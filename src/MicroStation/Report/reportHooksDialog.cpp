@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "disciplineFile.h"
 #include "disciplines.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -171,13 +172,42 @@ void createDataSourceList(RawItemHdr* combo)
     mdlDialog_comboBoxSetStrListP(combo, list);
 }
 
-void createOutputFolderList(RawItemHdr* combo)
+// The first report output folder: named by the configuration's default
+// without asking, else asked for with the proposal "Untitled". 0 when made.
+int createFirstOutputFolder(TChar* name)
+{
+    const TChar* reports = gSettings.config.sReportDisciplinesDir;
+    if (gSettings.config.sReportOutputDefaultName[0]) {
+        reportNames_getDefaultReportOutputName(name, gSettings.config.sReportOutputDefaultName, 128);
+        return disciplineFile_createNewEmpty(name, nullptr, nullptr, reports);
+    }
+    tlTChar_strncpy(name, u"Untitled", 255);
+    return reportFile_createNewDiscipline(name, reports, true);
+}
+
+ListModel* buildOutputFolders()
 {
     ListModel* model = nullptr;
     std::string folder = narrowOf(gSettings.config.sReportDisciplinesDir);
     char active[256] = {};
     setField(active, report().cDatabaseNameA);
     disciplines_buildListModel(&model, folder.c_str(), nullptr, active, nullptr, nullptr, nullptr);
+    return model;
+}
+
+void createOutputFolderList(RawItemHdr* combo)
+{
+    ListModel* model = buildOutputFolders();
+    if (!model || mdlListModel_getRowCount(model) == 0) {
+        TChar name[256] = {};
+        if (createFirstOutputFolder(name) == TLLIB_SUCCESS) {
+            setField(report().cDatabaseNameA, narrowOf(name));
+            report().iType = StorageMode_Native;
+            if (model)
+                mdlListModel_destroy(model, true);
+            model = buildOutputFolders();
+        }
+    }
     if (!model)
         model = mdlListModel_create(2);
     if (!sourceLocked()) {

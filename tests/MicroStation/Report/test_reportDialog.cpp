@@ -245,4 +245,15 @@ TEST_F(GeneratorDialog, AJobOpenedWhileTheDialogIsOpenFillsItsList)
     EXPECT_NE(utf8(name).find("plan.dgn"), std::string::npos) << utf8(name);
 }
 
+TEST_F(GeneratorDialog, WithoutAnyOutputFolderTheConfiguredFirstOneIsMadeWithoutAsking)
+{
+    std::filesystem::remove_all(temp / "Reports" / "Roads");
+    std::u16string name = u"Site Reports";
+    tlTChar_copyN(gSettings.config.sReportOutputDefaultName, name.c_str(), 255);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "Reports" / "Site Reports"));
+    EXPECT_EQ(outputFolderRows(), (std::vector<std::string>{"[New...]|", "Site Reports|Native"}));
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
 }  // namespace
