@@ -420,6 +420,11 @@ void reportHooks_dialog(DialogMessage* message)
     case DIALOG_MESSAGE_DESTROY:
         repFile_jobState().featureTables.clear();
         mdlSystem_setFileDropFunction(nullptr);
+        if (gSettings.lastFocusedDialog == message->db)
+            gSettings.lastFocusedDialog = nullptr;
+        break;
+    case DIALOG_MESSAGE_FOCUSIN:
+        gSettings.lastFocusedDialog = message->db;
         break;
     case DIALOG_MESSAGE_ACTIONBUTTON:
         // Only Cancel closes the dialog.

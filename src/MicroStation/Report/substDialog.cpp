@@ -482,6 +482,13 @@ void substHooks_dialog(DialogMessage* message)
     case DIALOG_MESSAGE_INIT:
         substDialog_resize(message->db, r.substitutions.iLastDialogWidth, r.substitutions.iLastDialogHeight);
         break;
+    case DIALOG_MESSAGE_FOCUSIN:
+        gSettings.lastFocusedDialog = message->db;
+        break;
+    case DIALOG_MESSAGE_DESTROY:
+        if (gSettings.lastFocusedDialog == message->db)
+            gSettings.lastFocusedDialog = nullptr;
+        break;
     case DIALOG_MESSAGE_ACTIONBUTTON:
         // The dialog closes only when the list passes its check.
         message->msgUnderstood = !substDialog_checkStrings(state().list, 2);
