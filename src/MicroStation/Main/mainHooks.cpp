@@ -42,6 +42,8 @@
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
 #include "reportHooksDialog.h"
+#include "batchCommand.h"
+#include "substDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -151,6 +153,7 @@ void freeHeapData()
     mdlResource_free(gSettings.hEditorIcon2);
     gSettings.hEditorIcon1 = nullptr;
     gSettings.hEditorIcon2 = nullptr;
+    substDialog_destroyList();
 }
 
 // The dialog-hook table: the rows of the hooks built so far (the shell's
@@ -225,6 +228,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
     {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
+    {BATCHHOOK_TAB_PAGE, reinterpret_cast<void*>(batchHooks_tabPage)},
+    {BATCHHOOK_GENERIC, reinterpret_cast<void*>(batchHooks_generic)},
+    {SUBSTHOOK_LIST, reinterpret_cast<void*>(substHooks_listBox)},
+    {SUBSTHOOK_GENERIC, reinterpret_cast<void*>(substHooks_generic)},
+    {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},

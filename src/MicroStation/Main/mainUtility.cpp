@@ -33,12 +33,14 @@
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "batchCommand.h"
 #include "reportCmd.h"
 #include "reportFileXls.h"
 #include "reportHooks.h"
 #include "reportOpts.h"
 #include "reportRun.h"
 #include "reportsTable.h"
+#include "substDialog.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -248,6 +250,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {reportOpts_chooseCSVFolder, mdlCommandNumber(0x03160509)},
     {reportOpts_chooseXMLFolder, mdlCommandNumber(0x0316050a)},
     {cmd_trelvamond_report_file_exporttoxls, mdlCommandNumber(0x0316050b)},
+    {cmd_trelvamond_report_file_sqlqueries, mdlCommandNumber(0x0316050e)},
     {cmd_trelvamond_report_file_addactivemodel, mdlCommandNumber(0x0316050c)},
     {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
@@ -270,6 +273,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_report_prompt_reflimitexceeded, mdlCommandNumber(0x0316070b)},
     {cmd_trelvamond_report_prompt_scanperioddefined, mdlCommandNumber(0x0316070c)},
     {reportCmd_toggleClipFlag, mdlCommandNumber(0x03160801)},
+    {cmd_trelvamond_batch_process, mdlCommandNumber(0x031f0100)},
+    {cmd_trelvamond_batch_definesubstitutions, mdlCommandNumber(0x031f0200)},
+    {cmd_trelvamond_batch_browsefile, mdlCommandNumber(0x031f0400)},
+    {cmd_trelvamond_batch_substitutions_editinsert, mdlCommandNumber(0x031f0801)},
+    {cmd_trelvamond_batch_substitutions_editdelete, mdlCommandNumber(0x031f0802)},
+    {cmd_trelvamond_batch_substitutions_fileopen, mdlCommandNumber(0x031f0803)},
+    {cmd_trelvamond_batch_substitutions_filesaveas, mdlCommandNumber(0x031f0804)},
+    {cmd_trelvamond_batch_substitutions_fileedit, mdlCommandNumber(0x031f0805)},
+    {cmd_trelvamond_batch_substitutions_fileinsert, mdlCommandNumber(0x031f0806)},
     {reportCmd_defaultSQLInfo, mdlCommandNumber(0x03171101)},
     {reportCmd_defaultSQLDesign, mdlCommandNumber(0x03171102)},
     {reportCmd_defaultSQLAllErrors, mdlCommandNumber(0x03171103)},
