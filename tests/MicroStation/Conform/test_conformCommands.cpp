@@ -879,3 +879,32 @@ TEST_F(ConformCommands, ShowDiffsOpensTheDifferencesWindowOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, DropAllDropsEverySharedCellLikeTheCurrentOneAsChosenOnce)
+{
+    open("el 1 type=scdef name=\"GATE\" lv=64\n"
+         "  el 2 type=line lv=64 co=1 start=0,0 end=10,0\n"
+         "el 3 type=sharedcell name=\"GATE\" lv=64 origin=100,0,0 xf=1,0,0,1\n"
+         "el 4 type=line lv=66 co=7 start=0,10 end=10,10\n"
+         "el 5 type=sharedcell name=\"GATE\" lv=64 origin=200,0,0 xf=1,0,0,1\n");
+    gSettings.dialog.prompts.enabled.iDropCell = 1;
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 3u);
+    // The confirmation, then the drop question once: to normal cells.
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    cmd_trelvamond_conform_dropall(u"");
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+    EXPECT_EQ(info(dialog), "2 elements dropped:\n\nPress <Next> to continue");
+    EXPECT_EQ(gSettings.conformStats.dropped, 2);
+    for (UInt32 position : {3u, 5u}) {
+        MSElement element;
+        ASSERT_EQ(mdlElement_read(&element, model, position), SUCCESS) << position;
+        EXPECT_EQ(mdlElement_getType(&element), ELMTYPE_CellHeader) << position;
+    }
+}
+
+}  // namespace
