@@ -399,7 +399,8 @@ int listRowCount(RawItemHdr* item) { return mdlDialog_listBoxGetNRows(item); }
 
 // A list box over a string list keeps its selection with the members: rows
 // whose members were deleted leave the selection, and the selected rows
-// after an insertion or deletion move with their members.
+// after an insertion or deletion, or of a sorted list, move with their
+// members. A list box that fell behind the kept edits loses its selection.
 void followStringListEdits(RawItemHdr* item)
 {
     int columns = static_cast<int>(item->columns.size());
@@ -408,11 +409,26 @@ void followStringListEdits(RawItemHdr* item)
         item->stringListEditsSeen = edits;
         return;
     }
+    if (item->stringListEditsSeen < stringListPrivate_firstKeptEdit(item->stringList)) {
+        item->selectedRows.clear();
+        item->stringListEditsSeen = edits;
+        return;
+    }
     for (; item->stringListEditsSeen < edits; ++item->stringListEditsSeen) {
         StringListEdit edit = stringListPrivate_edit(item->stringList, item->stringListEditsSeen);
+        std::vector<int> moved;
+        if (edit.count == 0) {
+            for (int r : item->selectedRows) {
+                size_t member = static_cast<size_t>(r) * static_cast<size_t>(columns);
+                if (member < edit.newIndexOf.size())
+                    moved.push_back(edit.newIndexOf[member] / columns);
+            }
+            std::sort(moved.begin(), moved.end());
+            item->selectedRows = moved;
+            continue;
+        }
         int first = edit.position / columns;
         int rows = (std::abs(edit.count) + columns - 1) / columns;
-        std::vector<int> moved;
         for (int r : item->selectedRows) {
             if (r < first)
                 moved.push_back(r);

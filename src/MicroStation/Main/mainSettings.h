@@ -809,21 +809,7 @@ struct DICTIONARY_SETTINGS
     uint8_t DraftModified;
     int32_t Mailbox;
     uint8_t Compose;
-    int32_t LastWindowWidthInPixels;
-    int32_t LastWindowHeightInPixels;
-    int32_t GraphicGroup;
-    int32_t DimToggle;
-    int32_t LeaderToggle;
-    int32_t FrameOpt;
-    int32_t PlaceOpt;
-    double Angle;
-    char String1[1024];
-    char String2[1024];
-    DPoint3d pointsSA1;
-    DPoint3d pointsSA2;
-    DPoint3d pointsSA3;
-    int32_t NumPoints;
-    int32_t ulFilePos;
+    DraftTextSettings draftText;     // the bilingual text pair of the drafting commands
     int32_t LastDialogWidth;
     int32_t LastDialogHeight;
     uint8_t SummariseLevels;

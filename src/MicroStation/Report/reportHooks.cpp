@@ -126,6 +126,27 @@ int reportHooks_initModelStringList(MSDialog* dialog, RawItemHdr* listBox, DgnMo
     return TLLIB_SUCCESS;
 }
 
+int reportHooks_fileDragAndDrop(MSFileDrop* drop)
+{
+    Items items;
+    if (!drop || drop->count < 1 || !drop->entries || drop->entries[0].handled || !generatorItems(items) ||
+        !items.dialog)
+        return TLLIB_SUCCESS;
+    gSettings.dialog.report.biLockActiveFile = 0;
+    if (!drop->leading) {
+        for (int i = 0; i < drop->count; ++i) {
+            MSFileDropEntry& entry = drop->entries[i];
+            if (!entry.path)
+                continue;
+            reportFile_addFileOrDirToStringList(items.list, entry.path, nullptr);
+            entry.handled = true;
+        }
+        reportFile_fixStringListRows(items.list);
+    }
+    mdlDialog_listBoxNRowsChanged(items.listBox);
+    return TLLIB_SUCCESS;
+}
+
 int cmd_trelvamond_report_edit_remove(const TChar* /*unparsed*/)
 {
     Items items;

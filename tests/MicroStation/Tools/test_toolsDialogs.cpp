@@ -579,10 +579,10 @@ TEST_F(ToolsDialogs, LevelMapSelectsTheMatchingLevelsAndKeepsUnmappedNames)
 
 TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
 {
-    gSettings.LastWindowWidthInPixels = 0;
-    gSettings.LastWindowHeightInPixels = 0;
+    gSettings.draftText.LastWindowWidthInPixels = 0;
+    gSettings.draftText.LastWindowHeightInPixels = 0;
     gSettings.chooseTextMode = 0;
-    std::strcpy(gSettings.String1, "Kerb line");
+    std::strcpy(gSettings.draftText.String1, "Kerb line");
     MSDialog* dialog = mdlDialog_open(nullptr, TOOLSHOOKS_CHOOSE_TEXT_DIALOG);
     ASSERT_NE(dialog, nullptr);
     auto size = [&] {
@@ -600,8 +600,8 @@ TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
     // and is remembered.
     ASSERT_EQ(dgnhost_resizeDialog(dialog, 100, 40), SUCCESS);
     EXPECT_EQ(size(), (std::pair<int, int>{180, 42}));
-    EXPECT_EQ(gSettings.LastWindowWidthInPixels, 180);
-    EXPECT_EQ(gSettings.LastWindowHeightInPixels, 42);
+    EXPECT_EQ(gSettings.draftText.LastWindowWidthInPixels, 180);
+    EXPECT_EQ(gSettings.draftText.LastWindowHeightInPixels, 42);
 
     // Several lines: the multi-line text shows the last text, 84 units high.
     std::strcpy(gSettings.dialog.chooseText.cTextA, "First\nSecond");
@@ -616,9 +616,9 @@ TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
     EXPECT_EQ(std::string(gSettings.dialog.chooseText.cTextA), "Kerb line");
     EXPECT_EQ(size().first, mdlDialog_toPixels(dialog, 150));
     mdlDialog_close(dialog);
-    gSettings.LastWindowWidthInPixels = 0;
-    gSettings.LastWindowHeightInPixels = 0;
+    gSettings.draftText.LastWindowWidthInPixels = 0;
+    gSettings.draftText.LastWindowHeightInPixels = 0;
     gSettings.chooseTextMode = 0;
-    gSettings.String1[0] = 0;
+    gSettings.draftText.String1[0] = 0;
 }
 }  // namespace
