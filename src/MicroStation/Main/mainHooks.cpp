@@ -1,10 +1,12 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "watermarkDialog.h"
 #include "mainHooks.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "ftmHooks.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -222,6 +224,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
     {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
+    {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
+    {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

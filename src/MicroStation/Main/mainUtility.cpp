@@ -2,6 +2,7 @@
 // the long loops.
 #include "mainUtility.h"
 
+#include "ftmKeyin.h"
 #include "command.h"
 #include "conform.h"
 #include "conformAdd.h"
@@ -49,6 +50,7 @@
 #include "toolsSet.h"
 #include "marker.h"
 #include "watermark.h"
+#include "watermarkDialog.h"
 
 namespace
 {
@@ -191,10 +193,47 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},
+    {cmd_trelvamond_watermark_sign, mdlCommandNumber(0x031e0300)},
+    {cmd_trelvamond_watermark_findfirst, mdlCommandNumber(0x031e0500)},
+    {cmd_trelvamond_watermark_findnext, mdlCommandNumber(0x031e0600)},
+    {cmd_trelvamond_watermark_readwatermark, mdlCommandNumber(0x031e0700)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
+    {cmd_trelvamond_watermark_removeinvalidation, mdlCommandNumber(0x031e0900)},
+    {cmd_trelvamond_watermark_removeall, mdlCommandNumber(0x031e0a00)},
+    {cmd_trelvamond_watermark_showchanges, mdlCommandNumber(0x031e0b00)},
+    {cmd_trelvamond_watermark_blockinvalidation, mdlCommandNumber(0x031e0c00)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
+    {cmd_trelvamond_watermark_viewflags, mdlCommandNumber(0x031e0e00)},
+    {cmd_trelvamond_dialog_watermarking, mdlCommandNumber(0x031a0500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
+    {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
+    {ftm_deleteTablesKeyin, mdlCommandNumber(0x03120200)},
+    {ftm_loadTablesKeyin, mdlCommandNumber(0x03120400)},
+    {ftm_cancelEditKeyin, mdlCommandNumber(0x03120600)},
+    {ftm_renameTableKeyin, mdlCommandNumber(0x03120800)},
+    {ftm_deleteCacheKeyin, mdlCommandNumber(0x03120a00)},
+    {ftm_openFolderKeyin, mdlCommandNumber(0x03120b00)},
+    {ftm_downloadDictionariesKeyin, mdlCommandNumber(0x03120c00)},
+    {ftm_cleanMatchTypesKeyin, mdlCommandNumber(0x03120d00)},
+    {ftm_brandKeyin, mdlCommandNumber(0x03120e00)},
+    {ftm_unbrandKeyin, mdlCommandNumber(0x03120f00)},
+    {ftm_deleteAllCacheKeyin, mdlCommandNumber(0x03121000)},
+    {ftm_createFromDictKeyin, mdlCommandNumber(0x03121100)},
+    {ftm_importDictionariesKeyin, mdlCommandNumber(0x03121200)},
+    {ftm_exportSelectedDictionariesKeyin, mdlCommandNumber(0x03121300)},
+    {ftm_exportAllDictionariesKeyin, mdlCommandNumber(0x03121400)},
+    {ftm_htmlSelectedKeyin, mdlCommandNumber(0x03121500)},
+    {ftm_htmlEachKeyin, mdlCommandNumber(0x03121600)},
+    {ftm_htmlAllKeyin, mdlCommandNumber(0x03121700)},
+    {ftm_htmlSelectedFolderKeyin, mdlCommandNumber(0x03121800)},
+    {ftm_synchroniseKeyin, mdlCommandNumber(0x03121900)},
+    {ftm_toggleSuggestionsKeyin, mdlCommandNumber(0x03121a00)},
+    {ftm_toggleMergeCssKeyin, mdlCommandNumber(0x03121b00)},
+    {ftm_toggleConfirmTablesKeyin, mdlCommandNumber(0x03121c00)},
+    {ftm_toggleMultiDeleteKeyin, mdlCommandNumber(0x03121d00)},
+    {ftm_orderByNameKeyin, mdlCommandNumber(0x03121e01)},
+    {ftm_orderByDescriptionKeyin, mdlCommandNumber(0x03121e02)},
     {cmd_trelvamond_report_generate, mdlCommandNumber(0x03160100)},
     {cmd_trelvamond_report_certify, mdlCommandNumber(0x03160300)},
     {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},

@@ -1,6 +1,8 @@
 // toolsHooks: the choosers' hooks.
 #include "toolsHooks.h"
 
+#include "server.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -320,9 +322,6 @@ void toolsHooks_levelMask(DialogItemMessage* message)
 
 // ---- the feature-table selector ----
 
-// seam: until the standards server's table list lands
-int server_copyTablesToSLP(StringList*, const char*) { return TLLIB_SUCCESS; }
-
 namespace {
 std::string narrowList(const TChar* list) { return list ? narrowOf(list) : std::string(); }
 
@@ -336,7 +335,7 @@ void fillTables(RawItemHdr* list)
         tlTChar_frommbs(discipline, gSettings.Discipline, 255);
         fDict_copyFilesToSLP(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir, discipline);
     } else {
-        server_copyTablesToSLP(tables, excluded.c_str());
+        server_copyTablesToSLP(tables, nullptr, nullptr, excluded.c_str(), false);
     }
     mdlDialog_listBoxSetStrListP(list, tables, 1);
     mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, list->listVisibleRows, false);

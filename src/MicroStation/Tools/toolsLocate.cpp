@@ -187,9 +187,6 @@ void acceptPicked(const DPoint3d*, int)
 
 void relocate() { mdlState_restartCurrentCommand(); }
 
-constexpr int DIALOGID_WATERMARK = 40;
-constexpr int WATERMARK_STATUS = 40401;
-constexpr int WATERMARK_TEXT = 40406;
 
 // The watermark locate: the picked cell's watermark in dialog 40.
 void acceptWatermark(const DPoint3d*, int)
@@ -198,20 +195,7 @@ void acceptWatermark(const DPoint3d*, int)
     DgnModelRef* model = nullptr;
     if (mdlLocate_getCurrentElement(&filePos, &model) != SUCCESS)
         return;
-    MSDialog* dialog = mdlDialog_find(DIALOGID_WATERMARK, nullptr);
-    if (!dialog)
-        dialog = mdlDialog_open(nullptr, DIALOGID_WATERMARK);
-    std::u16string status = u"NOT A WATERMARK";
-    if (WATERMARK_INFO* watermark = watermark_readAtFilePos(filePos, model)) {
-        watermarkInfo_copyToDialog(watermark);
-        status = u"WATERMARK";
-        delete watermark;
-    }
-    if (dialog) {
-        tlDialog_itemSetLabel(dialog, DITEM_Label, WATERMARK_STATUS, status.c_str());
-        tlDialog_setMLText(dialog, WATERMARK_TEXT, u"");
-        mdlDialog_itemsSynch(dialog);
-    }
+    watermarkRead_showDialog(filePos, model);
     mdlState_restartCurrentCommand();
 }
 

@@ -292,7 +292,7 @@ TEST(BatchCommandLine, TheJobWordReachesTheStartupReader)
 
 TEST_F(RepFile, TheStartupJobCertifiesWhenTheJobAsksForIt)
 {
-    gSettings.userProfile.privileges = USERPRIV_REPORTING;
+    gSettings.userProfile.privileges = USERPRIV_REPORTING | USERPRIV_CERTIFY | USERPRIV_PLACE_CERTIFY_MARKERS;
     std::string site = makeDgn("Site.dgn");
     write("j.repjob", "DGN = " + site + " ? <ALL>\n");
     ASSERT_EQ(repFile_openReportJob((temp / "j.repjob").string().c_str()), 0);

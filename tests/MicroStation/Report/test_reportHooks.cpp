@@ -324,6 +324,14 @@ TEST_F(GeneratorList, OpeningAListedFileAndFollowingTheActiveModel)
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {3}), SUCCESS);
     EXPECT_EQ(0, cmd_trelvamond_report_file_openselecteddgn(u""));
     EXPECT_EQ(activeFileAndModel(), other + u", Default");
+    // A reference row names its file as it was attached ("walls.dgn.txt"):
+    // it is found in its master's folder, whichever file is active.
+    std::filesystem::create_directories(temp / "away");
+    std::filesystem::copy_file(temp / "other.dgn", temp / "away" / "away.dgn");
+    ASSERT_EQ(0, tlDgnFile_openDesignAndModel((temp / "away" / "away.dgn").u16string().c_str(), u"Default"));
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    EXPECT_EQ(0, cmd_trelvamond_report_file_openselecteddgn(u""));
+    EXPECT_EQ(activeFileAndModel(), (temp / "walls.dgn.txt").u16string() + u", Default");
     // The argument wins, and needs no dialog.
     reportDialog_setStandIn(nullptr);
     std::u16string main = (temp / "main.dgn").u16string();
@@ -380,6 +388,13 @@ TEST_F(GeneratorList, SettingLevelsOfTheSelectedRows)
     EXPECT_EQ(levelsOf(3), u"Walls,Doors");
     EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "Walls,Doors");
     EXPECT_EQ(activeFileAndModel(), before);   // the active model again afterwards
+
+    // A reference row's file is found in its master's folder.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    dgnhost_scriptInspect(DIALOGID_LEVEL_NAMES, [&](MSDialog*) { chosenInModel = activeFileAndModel(); });
+    dgnhost_scriptPressButton(DIALOGID_LEVEL_NAMES, DITEM_PushButton, 71006);
+    cmd_trelvamond_report_edit_setlevels(u"");
+    EXPECT_EQ(chosenInModel, (temp / "walls.dgn.txt").u16string() + u", Default");
 
     // A cancelled chooser leaves the row as it was.
     std::u16string kept = levelsOf(1);

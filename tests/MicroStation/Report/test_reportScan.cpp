@@ -600,7 +600,8 @@ struct BrandedReference : ReportScan
     }
     // Writes road.dgn.txt branded with the discipline and tables, and opens
     // the plan that references it.
-    void openBranded(const char16_t* discipline, const char16_t* tables)
+    // A discipline branding, or with database a database branding.
+    void openBranded(const char16_t* discipline, const char16_t* tables, const char16_t* database = nullptr)
     {
         std::ofstream(temp / "road.dgn.txt")
             << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
@@ -608,7 +609,9 @@ struct BrandedReference : ReportScan
                "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Walls\" code=2\n"
             << line(1, 65, 5, 0) << line(2, 66, 7, 10) << "end\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "road.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
-        ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Example", discipline, nullptr, tables, u"1.0", nullptr, nullptr), 0);
+        ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Example", database ? nullptr : discipline, database, tables, u"1.0",
+                                               nullptr, nullptr),
+                  0);
         ASSERT_EQ(dgnhost_saveDesignFile(nullptr, 0), SUCCESS);
         std::ofstream(temp / "plan.dgn.txt")
             << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
@@ -660,6 +663,8 @@ TEST_F(BrandedReference, RowsForTablesThatCannotBeLoaded)
         const char16_t* allowed;
         std::vector<std::string> rows;
         int errors;
+        const char16_t* database = nullptr;
+        bool databaseLogin = false;
     } cases[] = {
         // The discipline folder is gone: the failure counts, nothing loads.
         {u"Gone", u"Kerbs", nullptr,
@@ -673,6 +678,15 @@ TEST_F(BrandedReference, RowsForTablesThatCannotBeLoaded)
          2},
         {u"Surveys", u"Kerbs, Drains, Signs", nullptr,
          {"BRANDED TABLE 'Drains,Signs' COULD NOT BE LOADED (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}, 1},
+        // A database branding: passed over while the login keeps its tables
+        // in disciplines; with a database login a data source that cannot
+        // be attached counts.
+        {nullptr, u"Kerbs", nullptr,
+         {"Line: lv='Roads' co=5 lc='0' wt=0 (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}, 2, u"Gone", false},
+        {nullptr, u"Kerbs", nullptr,
+         {"BRANDED WITH MISSING DATABASE 'Gone' (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
+          "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
+         3, u"Gone", true},
     };
     for (const auto& c : cases) {
         context = BatchModelContext{};
@@ -684,10 +698,13 @@ TEST_F(BrandedReference, RowsForTablesThatCannotBeLoaded)
         }
         allowed = c.allowed ? c.allowed : u"";
         gSettings.config.heap.pAllowedTableNames = c.allowed ? allowed.data() : nullptr;
-        openBranded(c.discipline, c.tables);
+        gSettings.storageMode = c.databaseLogin ? StorageMode_Database : StorageMode_Native;
+        openBranded(c.discipline, c.tables, c.database);
         processReferences();
-        EXPECT_EQ(summaryTexts(), c.rows) << utf8(c.discipline) << utf8(c.tables);
-        EXPECT_EQ(rowErrors, c.errors) << utf8(c.discipline) << utf8(c.tables);
+        gSettings.storageMode = StorageMode_Native;
+        const char16_t* source = c.database ? c.database : c.discipline;
+        EXPECT_EQ(summaryTexts(), c.rows) << utf8(source) << utf8(c.tables);
+        EXPECT_EQ(rowErrors, c.errors) << utf8(source) << utf8(c.tables);
         EXPECT_EQ(tableNames(), std::vector<std::string>{"Roads"});
     }
 }
