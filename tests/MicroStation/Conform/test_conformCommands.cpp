@@ -17,6 +17,7 @@
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "mdlCell.h"
+#include "mainHooks.h"
 #include "mdlUndo.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
@@ -868,9 +869,20 @@ TEST_F(ConformCommands, ShowDiffsOpensTheDifferencesWindowOnce)
             count += open->dialogId == CONFORM_DIFFERENCES_DIALOG_ID;
         return count;
     };
+    mainHooks_publishHooks();
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    start();
     EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
     MSDialog* window = mdlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID, nullptr);
     ASSERT_NE(window, nullptr);
+    // Choosing a candidate: the window shows the texts of the conform
+    // dialog's preview, the differences among them.
+    ASSERT_EQ(dgnhost_selectListRows(dialog, CONFORMDIALOG_MATCH_LIST, {0}), SUCCESS);
+    for (int text : {CONFORMDIALOG_ELEMENT_TEXT, CONFORMDIALOG_REPLACEMENT_TEXT, CONFORMDIALOG_PREVIEW_DIFFERENCE})
+        EXPECT_EQ(utf8(dgnhost_itemShownText(window, DITEM_MLText, text).c_str()),
+                  utf8(dgnhost_itemShownText(dialog, DITEM_MLText, text).c_str()))
+            << text;
+    EXPECT_NE(dgnhost_itemShownText(window, DITEM_MLText, CONFORMDIALOG_PREVIEW_DIFFERENCE), u"");
     int fronted = window->toFrontCount;
     // Again: the open window comes to the front.
     EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
