@@ -6,3 +6,7 @@ icon -1304 size=32,32 name="Warning"
 # The feature-table editor's icons.
 icon -4902 size=16,16 name="EditorFeature"
 icon -4901 size=16,16 name="EditorGroup"
+# The command icons of the allowed-pattern editor's buttons (New, Modify, Delete).
+icon 39360 type=iCTn size=16,16 name="PatternNew"
+icon 39361 type=iCTn size=16,16 name="PatternModify"
+icon 38813 type=iCTn size=16,16 name="PatternDelete"
