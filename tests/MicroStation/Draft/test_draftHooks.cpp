@@ -521,3 +521,19 @@ TEST_F(DraftHooks, TreeGroupsShowTheirOpenIconWhileExpanded)
     EXPECT_EQ(closed, shown(kerb));
 }
 }  // namespace
+
+namespace {
+using namespace draftTest;
+
+TEST_F(DraftHooks, TheBalloonOfARowIsItsFeaturesDescription)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerb = add(nullptr, "Kerb");
+    std::strcpy(kerb->settings.description, "Kerb line, 150 mm");
+    MSDialog* dialog = openMenus();
+    ASSERT_NE(nullptr, dialog);
+    const int row = rowOf(dialog, kerb);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(u"Kerb line, 150 mm", dgnhost_hoverItem(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, row));
+    EXPECT_EQ(u"", dgnhost_hoverItem(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, -1));
+}
+}  // namespace

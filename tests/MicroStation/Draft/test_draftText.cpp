@@ -9,6 +9,9 @@
 #include "draftCmdText.h"
 #include "draftText.h"
 #include "featureDefine.h"
+#include "mainHooks.h"
+#include "mdlCExpression.h"
+#include "settingsTable.h"
 #include "dlmSystem.h"
 #include "mdlElement.h"
 #include "mdlLine.h"
@@ -452,6 +455,10 @@ protected:
     void SetUp() override
     {
         BilingualText::SetUp();
+        // The tool settings' hook and the record its toggles edit.
+        mainHooks_publishHooks();
+        ASSERT_EQ(0, settingsTable_register());
+        ASSERT_EQ(SUCCESS, mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings));
         ASSERT_EQ(TLLIB_SUCCESS, draftCmd_placeBilingualText(u""));
         ASSERT_NE(nullptr, tlDialog_getToolSettings());
     }
@@ -608,6 +615,57 @@ TEST_F(BilingualPlacement, PickingAPairFillsTheTextsAndOffersItAgain)
     EXPECT_NE(0, gSettings.draftText.ulFilePos);
     ASSERT_FALSE(queuedCommands().empty());
     EXPECT_EQ(DRAFTTEXT_CMD_PICK, queuedCommands().back().first);
+}
+
+// ---- the bilingual text dialog's hook ------------------------------------------------
+
+TEST_F(BilingualPlacement, TheTextsCarryTheLanguageLabels)
+{
+    tlTChar_strcpy(gSettings.config.sBilingualLanguage1, u"Fran\u00e7ais:");
+    mdlDialog_close(tlDialog_getToolSettings());
+    draftCmd_placeBilingualText(u"");
+    MSDialog* dialog = tlDialog_getToolSettings();
+    EXPECT_EQ(u"Fran\u00e7ais:", dgnhost_findItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID)->label);
+    EXPECT_EQ(u"English:", dgnhost_findItem(dialog, DITEM_MLText, DRAFTTEXT_SECOND_TEXT_ID)->label);
+}
+
+TEST_F(BilingualPlacement, TypingPreviewsThePairAtThePointer)
+{
+    MSDialog* dialog = tlDialog_getToolSettings();
+    // Without the pointer in a view nothing is drawn.
+    dgnhost_resetDisplayLog();
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID, u"Ru"));
+    EXPECT_EQ(0, dgnhost_displayRecordCount());
+    dgnhost_cursor(DPoint3d{3, 4, 0}, 1, DRAW_MODE_TempDraw);
+    dgnhost_resetDisplayLog();
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID, u"Rue"));
+    // The old preview taken away, the new one drawn: two texts each time.
+    std::vector<int> modes;
+    for (int i = 0; i < dgnhost_displayRecordCount(); ++i)
+        modes.push_back(dgnhost_getDisplayRecord(i)->drawMode);
+    EXPECT_EQ((std::vector<int>{DRAW_MODE_TempErase, DRAW_MODE_TempErase, DRAW_MODE_TempDraw, DRAW_MODE_TempDraw}),
+              modes);
+    EXPECT_STREQ("Rue", gSettings.draftText.String1);
+    EXPECT_DOUBLE_EQ(3, gSettings.draftText.pointsSA1.x);
+    EXPECT_TRUE(members().empty());
+    // While a placed pair is edited there is no preview.
+    gSettings.draftText.ulFilePos = 7;
+    dgnhost_resetDisplayLog();
+    dgnhost_typeIntoItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID, u"Rue du");
+    EXPECT_EQ(0, dgnhost_displayRecordCount());
+}
+
+TEST_F(BilingualPlacement, SwitchingTheDimensionOffStartsThePointsAgain)
+{
+    MSDialog* dialog = tlDialog_getToolSettings();
+    gSettings.draftText.DimToggle = 1;
+    gSettings.draftText.LeaderToggle = 1;
+    gSettings.draftText.NumPoints = 1;
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_ToggleButton, DRAFTTEXT_DIMENSION_TOGGLE_ID, u"0"));
+    EXPECT_EQ(0, gSettings.draftText.DimToggle);
+    EXPECT_EQ(0, gSettings.draftText.NumPoints);
+    EXPECT_EQ(0, gSettings.draftText.LeaderToggle);
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_ToggleButton, DRAFTTEXT_LEADER_TOGGLE_ID)->enabled);
 }
 
 }  // namespace
