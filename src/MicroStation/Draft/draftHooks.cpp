@@ -163,6 +163,16 @@ void adaptToSize(DialogMessage* m)
     int minimum = 0, compare = 0;
     if (r->iMenuBar)
         minimum = compare = int(font * 1.5 + 7.8);
+    // Docked where the host reports the edge's common extent: the dialog may
+    // grow to that extent before its parts come back.
+    int extent = 0;
+    const bool extentKnown =
+        docked && r->iMenuBar && mdlWindow_getCommonDockedExtent(&extent, dialog) == SUCCESS && extent > 0;
+    if (extentKnown)
+    {
+        compare = mdlDialog_toDCoord(dialog, extent) - 1;
+        minimum = draftDialog_getDialogHeight(r);
+    }
     if (r->iToolBox)
     {
         minimum += 31;
@@ -191,9 +201,9 @@ void adaptToSize(DialogMessage* m)
             r->iListBox = 0;
         h = draftDialog_getDialogHeight(r);
     }
-    else if (h > compare && r->iMenuBar && !docked)
+    else if (h > compare && r->iMenuBar && (!docked || extentKnown))
     {
-        int base = int(font * 1.5 + 7.8);
+        int base = extentKnown ? compare : int(font * 1.5 + 7.8);
         if (!r->iToolBox && h >= base + 31)
         {
             r->iToolBox = 1;
