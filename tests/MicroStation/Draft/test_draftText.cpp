@@ -7,6 +7,7 @@
 
 #include "ActiveParams.h"
 #include "draftCmdText.h"
+#include "mdlSelect.h"
 #include "draftText.h"
 #include "featureDefine.h"
 #include "mainHooks.h"
@@ -25,6 +26,7 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlParams.h"
+#include "tlDimActive.h"
 #include "tlTChar.h"
 
 namespace
@@ -445,6 +447,59 @@ TEST_F(BilingualText, ATextIsReplacedByAPairOnlyWhenItQualifies)
     EXPECT_EQ(std::vector<std::string>{"Boulevard"}, all[1].lines);
     EXPECT_EQ(std::vector<std::string>{"[  TBT  ]"}, all[2].lines);
     EXPECT_FALSE(all[1].attributes.empty());
+}
+
+// ---- settings and selection ----------------------------------------------------------
+
+TEST_F(BilingualText, TheDimensionSettingsTakeTheActiveSymbologyAndTextSize)
+{
+    ASSERT_EQ(SUCCESS, dgnhost_loadDesignText("dgnhost design file 1\n"
+                                              "file kind=design p.dimsettings=\"Standard\"\n"
+                                              "model 0 \"Default\" type=design 3d=1\n"
+                                              "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                              "precision=103 origin=0,0,0\n"
+                                              "level 64 \"Default\" code=0\nlevel 65 \"Text\" code=1\n"
+                                              "dimstyle 1 \"Standard\" Text_Height_DISTANCE=\"2.5\"\n"
+                                              "end\n",
+                                              nullptr));
+    tlParams_setActiveUInteger(5, ACTIVEPARAM_COLOR);
+    tlParams_setActiveUInteger(65, ACTIVEPARAM_LEVEL);
+    tlParams_setActiveDouble(3500.0, ACTIVEPARAM_TEXTHEIGHT);
+    EXPECT_EQ(TLLIB_SUCCESS, draftText_initialiseSettings());
+    UInt32 colour = 0, level = 0;
+    double height = 0;
+    EXPECT_TRUE(tlDim_getActiveDimColour(&colour));
+    EXPECT_EQ(5u, colour);
+    EXPECT_TRUE(tlDim_getActiveDimLevel(&level));
+    EXPECT_EQ(65u, level);
+    EXPECT_TRUE(tlDim_getActiveTextHeight(&height, true));
+    EXPECT_DOUBLE_EQ(3500.0, height);
+}
+
+TEST_F(BilingualText, SelectingTakesTheFirstTextWhenItIsOfTheKindAsked)
+{
+    // Texts and text nodes are checked, as the start-up settings have them.
+    gSettings.dialog.conform.scanType.iText = 1;
+    gSettings.locateElementTypes[0] = ELMTYPE_Text;
+    gSettings.locateElementTypes[1] = ELMTYPE_TextNode;
+    DgnModelRef* model = mdlModelRef_getActive();
+    texts("Rue", "Street");
+    const UInt32 pair = place();
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectMonolingualText(u""));
+    EXPECT_FALSE(mdlSelect_isActive());
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectBilingualText(u""));
+    EXPECT_TRUE(mdlSelect_isElementSelected(pair, model));
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_clearSelection(u""));
+    EXPECT_FALSE(mdlSelect_isActive());
+
+    // A plain text first: it is what monolingual selection takes.
+    draftText_deleteAll(nullptr, pair, nullptr, false, false);
+    const UInt32 plain = addText(u"Gate", {0, -20, 0}, 0.0);
+    place();
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectBilingualText(u""));
+    EXPECT_FALSE(mdlSelect_isActive());
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectMonolingualText(u""));
+    EXPECT_TRUE(mdlSelect_isElementSelected(plain, model));
 }
 
 // ---- the interactive placement -------------------------------------------------------
