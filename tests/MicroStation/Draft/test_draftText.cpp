@@ -285,6 +285,22 @@ TEST_F(BilingualText, EveryMemberCarriesTheLinkageAndTheGroup)
     EXPECT_EQ(ELMTYPE_Shape, all[3].type);
 }
 
+TEST_F(BilingualText, APairOfNodesAdvancesTheNodeCounterByOneAndTurnsAboutItsOrigin)
+{
+    record->Angle = 90;
+    record->pointsSA1 = DPoint3d{10, 10, 0};
+    texts("Un\nDeux", "One\nTwo");
+    const UInt32 before = tcb->textNodeCounter;
+    place();
+    EXPECT_EQ(before + 1, tcb->textNodeCounter);
+    std::vector<Member> nodes = ofType(ELMTYPE_TextNode);
+    ASSERT_EQ(2u, nodes.size());
+    // Turned a quarter about (10, 10): the first language runs up from
+    // (10, 10.5), the second lies to its right (below it before turning).
+    EXPECT_NEAR(10.5, nodes[0].low.y, 1e-9);
+    EXPECT_GT(nodes[1].low.x, nodes[0].high.x - 1e-9);
+}
+
 TEST_F(BilingualText, TheBoxStartsAtTheLeadersEnd)
 {
     record->LeaderToggle = 1;
