@@ -6,7 +6,11 @@
 #include <string>
 #include <system_error>
 
+#include <algorithm>
+
 #include "comSymbMatchCell.h"
+#include "feature.h"
+#include "tlStringMatch.h"
 #include "mainSettings.h"
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
@@ -168,4 +172,56 @@ int draftChooseCell_saveSettings(const TChar* library, const TChar* cellName, in
     mdlXMLDomNode_free(root);
     mdlXMLDom_free(dom);
     return status;
+}
+
+// ==== the grid of pictures ============================================================
+
+DraftChooseCellGrid draftChooseCell_layoutGrid(int width, int height, int cellSize, int gap, int labelHeight,
+                                               bool namesOutside, int cellCount, int scrollRow)
+{
+    DraftChooseCellGrid g{};
+    const int gridWidth = width + 6, gridHeight = height + 12;
+    const int step = std::max(1, cellSize + gap);
+    g.columns = std::max(1, gridWidth / step);
+    g.rows = std::max(1, (cellCount + g.columns - 1) / g.columns);
+    g.pitch = cellSize + gap + (namesOutside ? labelHeight : 0);
+    g.shown = std::max(1, gridHeight / std::max(1, g.pitch));
+    g.firstRow = cellCount < g.columns * g.shown ? 0 : scrollRow;
+    if (g.firstRow >= g.rows)
+        g.firstRow = cellCount > 0 ? g.rows - 1 : 0;
+    // The walk goes from the first row up to and including the row after
+    // the last row of cells; when it needs more rows than are shown, the
+    // scroll bar is needed.
+    g.scrollBar = g.rows - g.firstRow + 1 > g.shown;
+    g.largestFirst = std::max(1, g.rows - g.shown);
+    return g;
+}
+
+std::u16string draftChooseCell_balloonText(const TChar* cellName, const TChar* description, bool enabled)
+{
+    const Text name = cellName ? cellName : u"";
+    Text text = u"Cell Name: " + name + u"\nDescription: " + Text(description ? description : u"");
+    const DRAFT_CHOOSE_CELL& c = chooser();
+    if (c.presets.iAllowAnyCell)
+        return text;
+    const int id = gSettings.dialog.draft.iActiveFeatureID;
+    const TLLIB_SYMBOLOGYFEATURE* feature = id > 0 ? feature_getById(gSettings.featureTableRoot, id) : nullptr;
+    if (!feature || !(feature->settings.cellNameToggle || enabled))
+        return text;
+    TChar pattern[256] = {};
+    tlTChar_frommbs(pattern, feature->settings.symbology.cellName, 256);
+    bool matched = false;
+    if (tlStringMatch_withWildcards(&matched, pattern, name.c_str(),
+                                    TLSTRING_WILDCARD_Level(feature->settings.cellNameRegex), false) == TLLIB_SUCCESS &&
+        matched)
+        return text;
+    TChar fullName[512] = {};
+    feature_buildFullPathNameN(fullName, feature, false, false, 511);
+    TChar line[1200] = {};
+    tlTChar_snprintf(line, 1199, u"\nCell name not allowed for feature: '%s'", fullName);
+    text += line;
+    tlTChar_snprintf(line, 1199, u"\nThe cell name '%s' does not match the required pattern '%s'.", name.c_str(),
+                     pattern);
+    text += line;
+    return text;
 }

@@ -4,6 +4,8 @@
 // "Cell_Selector_Settings" whose attributes keep the chooser's state
 // (gSettings.dialog.draft.chooseCell) for that library.
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
 
 constexpr int DRAFTCHOOSECELL_DIALOG_ID = 100;    // the cell chooser
@@ -25,3 +27,25 @@ int draftChooseCell_loadSettings(const TChar* library, const TChar* cellName, in
 // "CellLibrary" and "CellName" from the arguments; UTF-8. 0x8000 when it
 // cannot be located or no DOM can be made, else the save's result.
 int draftChooseCell_saveSettings(const TChar* library, const TChar* cellName, int wildcardLevel);
+
+// ---- the grid of pictures ---------------------------------------------------------------
+// The layout of the preview grid in a rectangle (dialog units): pictures of
+// cellSize with gap between them, a label of labelHeight added to each row
+// when the names are drawn outside the pictures.
+struct DraftChooseCellGrid
+{
+    int columns;
+    int rows;          // rows of cells
+    int pitch;         // from one row to the next
+    int shown;         // rows shown
+    int firstRow;      // the first row shown
+    bool scrollBar;    // the walk of the rows does not fit: the scroll bar is needed
+    int largestFirst;  // the scroll bar's largest first row
+};
+DraftChooseCellGrid draftChooseCell_layoutGrid(int width, int height, int cellSize, int gap, int labelHeight,
+                                               bool namesOutside, int cellCount, int scrollRow);
+// The tooltip of a picture: "Cell Name: <name>\nDescription: <description>",
+// and, when only matching cells are allowed and the active drafting
+// feature checks the cell name (or the picture is enabled) and the name does
+// not match its pattern, the two lines that say so.
+std::u16string draftChooseCell_balloonText(const TChar* cellName, const TChar* description, bool enabled);

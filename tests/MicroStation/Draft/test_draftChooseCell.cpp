@@ -12,6 +12,8 @@
 #include <string>
 
 #include "draftChooseCell.h"
+#include "feature.h"
+#include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlCellLibrary.h"
 #include "msCfgVar.h"
@@ -140,6 +142,75 @@ TEST_F(ChooserFile, ThereIsNoFileForACellTheLibraryLacks)
     EXPECT_EQ(TLLIB_ERROR, draftChooseCell_loadSettings(library.c_str(), u"NOSUCH", 1));
     // The file not written yet.
     EXPECT_EQ(TLLIB_ERROR, draftChooseCell_loadSettings(library.c_str(), u"TREE1", 1));
+}
+
+// ---- the grid and the tooltips --------------------------------------------------------
+
+TEST(ChooserGrid, ColumnsRowsAndTheScrollBar)
+{
+    // Pictures of 20 with a gap of 2: a rectangle 60 wide (66 with its
+    // margin) holds 3 columns; 40 high (52) shows 2 rows.
+    const struct { int cells, scrollRow; int columns, rows, first; bool scroll; int largest; } cases[] = {
+        {5, 0, 3, 2, 0, true, 1},   // 5 < 6: the first row is 0, but the walk reaches the empty third row
+        {3, 0, 3, 1, 0, false, 1},  // one row of cells and the empty row after it
+        {9, 1, 3, 3, 1, true, 1},   // scrolled by one
+        {9, 7, 3, 3, 2, false, 1},  // a first row beyond the rows becomes the last; the rest fits
+        {0, 4, 3, 1, 0, false, 1},  // no cells
+    };
+    for (const auto& c : cases) {
+        DraftChooseCellGrid g = draftChooseCell_layoutGrid(60, 40, 20, 2, 0, false, c.cells, c.scrollRow);
+        EXPECT_EQ(c.columns, g.columns) << c.cells;
+        EXPECT_EQ(c.rows, g.rows) << c.cells;
+        EXPECT_EQ(2, g.shown) << c.cells;
+        EXPECT_EQ(c.first, g.firstRow) << c.cells;
+        EXPECT_EQ(c.scroll, g.scrollBar) << c.cells;
+        EXPECT_EQ(c.largest, g.largestFirst) << c.cells;
+    }
+    // Names drawn outside the pictures lengthen the rows: one row shown.
+    DraftChooseCellGrid named = draftChooseCell_layoutGrid(60, 40, 20, 2, 10, true, 5, 0);
+    EXPECT_EQ(32, named.pitch);
+    EXPECT_EQ(1, named.shown);
+}
+
+class ChooserBalloon : public ::testing::Test
+{
+protected:
+    TLLIB_SYMBOLOGYFEATURE* root = nullptr;
+    void SetUp() override
+    {
+        gSettings.dialog.draft.chooseCell = DRAFT_CHOOSE_CELL{};
+        root = featureTable_createList(u"Parks");
+        gSettings.featureTableRoot = root;
+        TLLIB_SYMBOLOGYDIALOG body{};
+        std::strcpy(body.name, "Trees");
+        body.featureType = FEATURE_TYPE_CELL;
+        body.cellNameToggle = 1;
+        body.cellNameRegex = 1;
+        std::strcpy(body.symbology.cellName, "TREE*");
+        TLLIB_SYMBOLOGYFEATURE* trees = feature_addNewUnderFeature(root, &body, root, 0);
+        featureTable_addListIds(root);
+        gSettings.dialog.draft.iActiveFeatureID = trees->id;
+    }
+    void TearDown() override
+    {
+        gSettings.featureTableRoot = nullptr;
+        featureTable_destroyList(&root);
+        gSettings.dialog.draft.iActiveFeatureID = 0;
+    }
+};
+
+TEST_F(ChooserBalloon, TheTooltipSaysWhyACellIsNotAllowed)
+{
+    EXPECT_EQ(u"Cell Name: TREE1\nDescription: Oak", draftChooseCell_balloonText(u"TREE1", u"Oak", true));
+    TChar fullName[512] = {};
+    feature_buildFullPathNameN(fullName, feature_getById(root, gSettings.dialog.draft.iActiveFeatureID), false, false,
+                               511);
+    EXPECT_EQ(u"Cell Name: SHRUB\nDescription: Box\nCell name not allowed for feature: '" + std::u16string(fullName) +
+                  u"'\nThe cell name 'SHRUB' does not match the required pattern 'TREE*'.",
+              draftChooseCell_balloonText(u"SHRUB", u"Box", false));
+    // Any cell allowed: no such lines.
+    gSettings.dialog.draft.chooseCell.presets.iAllowAnyCell = 1;
+    EXPECT_EQ(u"Cell Name: SHRUB\nDescription: Box", draftChooseCell_balloonText(u"SHRUB", u"Box", false));
 }
 
 }  // namespace
