@@ -12,6 +12,7 @@
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlListModel.h"
+#include "tlStringArray.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
@@ -109,4 +110,70 @@ int toolsEnterText_showTemplates(const TChar*)
     tlStringDynamic_free(&hints);
     mdlDialog_openMessageBox(TEMPLATES_BOX, message.c_str(), MSGBOX_ICON_Information);
     return TLLIB_SUCCESS;
+}
+
+// ==== the text entry's combo box and OK ===================================================
+
+namespace
+{
+// The members of a list as texts; none for a null or empty list.
+std::vector<Text> members(const TChar* list, const TChar* separator)
+{
+    std::vector<Text> out;
+    int count = 0;
+    TChar** array = list && list[0] ? tlStringArray_fromStringAsList(list, &count, nullptr, nullptr, separator, QUOTE,
+                                                                       false)
+                                    : nullptr;
+    for (int i = 0; i < count; ++i)
+        if (array[i])
+            out.emplace_back(array[i]);
+    tlStringArray_free(&array, count);
+    return out;
+}
+
+// The text against the templates: 0 and *matched, or the matcher's error.
+int matchTemplates(bool* matched, const TChar* text, const std::vector<Text>& templates, int level, bool caseSensitive)
+{
+    std::vector<const TChar*> patterns;
+    for (const Text& t : templates)
+        patterns.push_back(t.c_str());
+    int index = -1;
+    *matched = false;
+    return tlStringArray_matchWithWildcards(matched, &index, text, const_cast<TChar* const*>(patterns.data()),
+                                            int(patterns.size()), TLSTRING_WILDCARD_Level(level), caseSensitive);
+}
+}  // namespace
+
+std::vector<std::u16string> toolsEnterText_comboRows(const TChar* previousEntries, const TChar* templates,
+                                                     int wildcardLevel, bool caseSensitive)
+{
+    const std::vector<Text> patterns = members(templates, u"`");
+    const std::vector<Text> entries = members(previousEntries, u"\n");
+    std::vector<Text> rows;
+    for (const Text& entry : entries) {
+        bool matched = true;
+        if (!patterns.empty() &&
+            (matchTemplates(&matched, entry.c_str(), patterns, wildcardLevel, caseSensitive) != TLLIB_SUCCESS ||
+             !matched))
+            continue;
+        rows.push_back(entry);
+    }
+    if (patterns.empty())
+        return rows;
+    if (!entries.empty())
+        rows.push_back(u"-");
+    rows.insert(rows.end(), patterns.begin(), patterns.end());
+    return rows;
+}
+
+bool toolsEnterText_allowsOK(const TChar* text, const TChar* templates, int wildcardLevel, bool caseSensitive,
+                             bool validate)
+{
+    const std::vector<Text> patterns = members(templates, u"`");
+    if (!validate || patterns.empty())
+        return true;
+    bool matched = false;
+    if (matchTemplates(&matched, text ? text : u"", patterns, wildcardLevel, caseSensitive) != TLLIB_SUCCESS)
+        return true;  // an invalid pattern is reported when OK is pressed, never here
+    return matched;
 }

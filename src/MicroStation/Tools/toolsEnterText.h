@@ -3,6 +3,9 @@
 // the templates of the open text-entry dialog (dialog 66, run by
 // dialog_getTextModal).
 #pragma once
+#include <string>
+#include <vector>
+
 #include "tlTypes.h"
 
 // The feature-table editor's list-editing key-ins that the editor's buttons run.
@@ -28,3 +31,15 @@ int toolsEnterText_editAllowedPatterns(TChar** list, TChar separator, int option
 // to start."); without one, its templates are shown one per line with the
 // wildcard hints of its level (box -120). 0.
 int toolsEnterText_showTemplates(const TChar* unparsed);
+
+// The rows the text entry's combo box offers: the earlier entries (separated
+// by "\n") that match one of the templates (all of them without templates),
+// then, with templates, a row "-" and the templates (separated by the grave
+// accent, quoted with a double quote).
+std::vector<std::u16string> toolsEnterText_comboRows(const TChar* previousEntries, const TChar* templates,
+                                                     int wildcardLevel, bool caseSensitive);
+// Whether the text entry allows OK for the text: always without validation
+// or templates; else only when the text matches a template. A template that
+// is no valid pattern never blocks OK.
+bool toolsEnterText_allowsOK(const TChar* text, const TChar* templates, int wildcardLevel, bool caseSensitive,
+                             bool validate);

@@ -174,4 +174,30 @@ TEST_F(TemplatesKeyin, NothingHappensWithoutTheTextEntryDialog)
     EXPECT_EQ(0, dgnhost_commandQueueCount());
 }
 
+// ---- the combo box's rows and OK ---------------------------------------------------------
+
+TEST(TextEntryRules, TheComboOffersTheMatchingEntriesThenTheTemplates)
+{
+    using Rows = std::vector<std::u16string>;
+    EXPECT_EQ((Rows{u"Apple", u"BX", u"-", u"A*", u"B?"}),
+              toolsEnterText_comboRows(u"Apple\nBanana\nBX", u"A*`B?", 1, false));
+    EXPECT_EQ((Rows{u"Apple", u"Banana"}), toolsEnterText_comboRows(u"Apple\nBanana", nullptr, 1, false));
+    EXPECT_EQ((Rows{u"A*", u"B?"}), toolsEnterText_comboRows(nullptr, u"A*`B?", 1, false));
+    EXPECT_EQ((Rows{u"-", u"A*"}), toolsEnterText_comboRows(u"Pear", u"A*", 1, false));
+    EXPECT_EQ((Rows{u"-", u"A*"}), toolsEnterText_comboRows(u"apple", u"A*", 1, true));
+}
+
+TEST(TextEntryRules, OKOnlyOnAMatchAndNeverBlockedByAnInvalidPattern)
+{
+    const struct { const char16_t* text; const char16_t* templates; int level; bool validate; bool ok; } cases[] = {
+        {u"Apple", u"A*`B?", 1, true, true},
+        {u"Pear", u"A*`B?", 1, true, false},
+        {u"Pear", u"A*`B?", 1, false, true},
+        {u"Pear", nullptr, 1, true, true},
+        {u"Pear", u"R(", TLSTRING_WILDCARD_LEVEL_PERL, true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.ok, toolsEnterText_allowsOK(c.text, c.templates, c.level, false, c.validate)) << utf8(c.text);
+}
+
 }  // namespace
