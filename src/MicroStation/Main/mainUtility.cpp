@@ -17,6 +17,7 @@
 #include "draftCmdKTS.h"
 #include "draftCmdPlace.h"
 #include "draftCmdText.h"
+#include "toolsEnterText.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "fBarmenu.h"
@@ -443,6 +444,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_selectMonolingualText, mdlCommandNumber(0x09010700)},
     {draftCmd_selectBilingualText, mdlCommandNumber(0x09010800)},
     {draftCmd_clearSelection, mdlCommandNumber(0x09010900)},
+    {toolsEnterText_showTemplates, mdlCommandNumber(0x09020100)},
     {draftCmd_clearDimStyle, mdlCommandNumber(0x0a010000)},
     {draftCmd_setLineSpacing, mdlCommandNumber(0x0b000000)},
     {ktsDraft_aboutKeyin, mdlCommandNumber(KTS_CMD_ABOUT)},
