@@ -3,6 +3,7 @@
 #include "mainUtility.h"
 
 #include "ftmKeyin.h"
+#include "standardKeyin.h"
 #include "command.h"
 #include "conform.h"
 #include "conformAdd.h"
@@ -187,6 +188,11 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
+    {cmd_trelvamond_standard_new, mdlCommandNumber(0x03250100)},
+    {cmd_trelvamond_standard_delete, mdlCommandNumber(0x03250200)},
+    {cmd_trelvamond_standard_edit, mdlCommandNumber(0x03250300)},
+    {cmd_trelvamond_standard_dialog, mdlCommandNumber(0x03250400)},
+    {cmd_trelvamond_standard_rename, mdlCommandNumber(0x03250500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
     {ftm_deleteTablesKeyin, mdlCommandNumber(0x03120200)},

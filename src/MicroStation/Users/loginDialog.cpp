@@ -16,6 +16,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "standard.h"
+#include "standardKeyin.h"
 #include "tlConfig.h"
 #include "tlTChar.h"
 #include "users.h"

@@ -14,6 +14,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "standard.h"
+#include "standardKeyin.h"
 #include "tlConfig.h"
 #include "tlFileList.h"
 #include "tlTChar.h"
