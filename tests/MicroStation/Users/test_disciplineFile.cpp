@@ -8,7 +8,14 @@
 #include "dialogFixture.h"
 #include "disciplineConvert.h"
 #include "disciplineFile.h"
+#include "fDict.h"
+#include "feature.h"
+#include "featureTable.h"
+#include "featureTableDB.h"
+#include "ftmIO.h"
 #include "mdlStringList.h"
+#include "mdlSystemCfg.h"
+#include "server.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
@@ -194,4 +201,51 @@ TEST_F(DisciplineFiles, ConvertingADatabaseWithoutTablesMakesAnEmptyFolder)
     EXPECT_TRUE(std::filesystem::is_directory(disciplines() / "Converted"));
     EXPECT_TRUE(std::filesystem::is_empty(disciplines() / "Converted"));
     tlDBWin_disconnectDatabase();
+}
+
+TEST_F(DisciplineFiles, ConvertingADatabaseWritesEachTableAsADictionaryThatLoadsBack)
+{
+    std::string file = dbtest::folder() + "/convertTwo.sqlite";
+    std::remove(file.c_str());
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()));
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide(dir.str() + "/cache/").c_str(), CFGLEVEL_User);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {{"Roads", {"Kerb", "Verge"}},
+                                                                                  {"Water", {"Pipe"}}};
+    for (const auto& [table, features] : tables) {
+        WChar message[512] = {};
+        std::u16string dbName = u"Table_" + wide(table);
+        ASSERT_EQ(0, featureTableDB_createFeatureTableW(dbName.c_str(), nullptr, message));
+        TLLIB_SYMBOLOGYFEATURE* source = featureTable_createList(wide(table).c_str());
+        for (const std::string& name : features) {
+            TLLIB_SYMBOLOGYDIALOG body;
+            std::memset(&body, 0, sizeof(body));
+            std::strcpy(body.name, name.c_str());
+            body.featureType = FEATURE_TYPE_LINEAR;
+            body.keyinOrder = -1;
+            feature_addNewUnderFeature(source, &body, source, 0);
+        }
+        featureTable_addListIds(source);
+        ftmIO_isDBWrite(1);
+        ASSERT_EQ(0, ftmIO_exportFeatureList(source, dbName.c_str()));
+        featureTable_destroyList(&source);
+        ASSERT_EQ(0, server_createInfoTable((u"iTable_" + wide(table)).c_str(), u"Converted", u"1.0", u"Ann",
+                                            u"Mon Jan  1 10:00:00 2024", int(features.size()), u"VORNEX=False", true));
+    }
+    TChar active[256] = {};
+    tlDB_getActiveDatabase(active);
+    std::u16string target = wide((disciplines() / "Converted").string() + "/");
+    ASSERT_EQ(0, disciplineConvert_fromDatabase(active, nullptr, target.c_str()));
+    for (const auto& [table, features] : tables) {
+        std::filesystem::path dict = disciplines() / "Converted" / (table + ".DICT");
+        ASSERT_TRUE(std::filesystem::exists(dict)) << table;
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(wide(table).c_str());
+        ASSERT_EQ(0, fDict_loadDictionary(root, 0, wide(dict.string()).c_str(), 0, 0, 0));
+        std::vector<std::string> names;
+        for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+            names.push_back(f->settings.name);
+        EXPECT_EQ(features, names) << table;
+        featureTable_destroyList(&root);
+    }
+    tlDBWin_disconnectDatabase();
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
