@@ -9,3 +9,19 @@ dialog 137 title="Trelvamond" size=300,150
     item MLTx 1 at=6,6,288,110 lines=12 access="disciplineFile_importText"
     item PBtn 2 at=120,126,60,14 label="OK" action=OK
 end
+
+# The mailbox (dialog 81, hook 41222): the shown mailbox's messages in list
+# box 36824 (hook 41220), the mailbox selector 37176, the recipients 40415
+# and the text 40414 of the message read or written, and the buttons of
+# hook 41221.
+dialog 81 title="Trelvamond Messages" size=400,300 hook=41222 attributes=0x8
+    item Optn 37176 at=6,6,100,12 hook=41221 access="toolsMessages_mailbox" options="Inbox|Sent|Drafts"
+    item LBox 36824 at=6,22,388,120 hook=41220 rows=10 columns=4
+    item Text 40415 at=40,148,354,12 label="To:" hook=41221 access="toolsMessages_to"
+    item MLTx 40414 at=6,164,388,100 lines=10 access="toolsMessages_text"
+    item PBtn 34163 at=6,276,60,14 label="~New" hook=41221
+    item PBtn 34164 at=72,276,60,14 label="~Delete" hook=41221
+    item PBtn 34165 at=138,276,60,14 label="~Send" hook=41221
+    item PBtn 34166 at=204,276,60,14 label="D~iscard" hook=41221
+    item PBtn 34167 at=270,276,60,14 label="~To..." hook=41221
+end

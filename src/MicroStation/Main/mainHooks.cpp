@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ftmHooks.h"
+#include "toolsMessagesDialog.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -212,6 +213,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {TOOLSMESSAGESHOOKS_LISTBOX, reinterpret_cast<void*>(toolsMessagesHooks_listBox)},
+    {TOOLSMESSAGESHOOKS_ITEMS, reinterpret_cast<void*>(toolsMessagesHooks_items)},
+    {TOOLSMESSAGESHOOKS_DIALOG, reinterpret_cast<void*>(toolsMessagesHooks_dialog)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -307,6 +307,9 @@ TEST_F(Manager, DeletingTwoLoadedTablesUnloadsBothAndDeletingTheLastRowSelectsTh
     cancel();
     EXPECT_EQ(0x8000, manage());
     EXPECT_EQ((std::vector<std::string>{"Edges"}), rootNames());
+    ASSERT_EQ(1, tlList_getSize(gSettings.featureTableInfoList));
+    EXPECT_STREQ("Edges",
+                 static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1))->cShortNameA);
     EXPECT_FALSE(dictExists("Kerbs"));
     EXPECT_FALSE(dictExists("Walls"));
     std::vector<std::string> texts = boxTexts();
