@@ -25,3 +25,18 @@ dialog 81 title="Trelvamond Messages" size=400,300 hook=41222 attributes=0x8
     item PBtn 34166 at=204,276,60,14 label="D~iscard" hook=41221
     item PBtn 34167 at=270,276,60,14 label="~To..." hook=41221
 end
+
+# The review of suggested features (dialog 80): the suggestions in list box
+# 36823 (hook 41207: action, target table, feature, user), the accept,
+# reject and undecided buttons (hook 41206), the symbology text 40413 and
+# the preview 40673 (hook 41208).
+dialog 80 title="Review Suggested Features" size=420,300 attributes=0x8
+    item LBox 36823 at=6,6,408,150 hook=41207 rows=12 columns=4
+    item MLTx 40413 at=6,162,260,60 lines=6
+    item Gnrc 40673 at=274,162,140,100 hook=41208
+    item PBtn 34156 at=6,230,60,14 label="~Accept" hook=41206
+    item PBtn 34157 at=72,230,60,14 label="~Reject" hook=41206
+    item PBtn 34158 at=138,230,60,14 label="~Undecided" hook=41206
+    item PBtn 1 at=274,276,60,14 label="OK" action=OK
+    item PBtn 2 at=340,276,60,14 label="Cancel" action=Cancel
+end

@@ -7,6 +7,7 @@
 
 #include "ftmHooks.h"
 #include "toolsMessagesDialog.h"
+#include "toolsSuggestFeature.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -216,6 +217,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSMESSAGESHOOKS_LISTBOX, reinterpret_cast<void*>(toolsMessagesHooks_listBox)},
     {TOOLSMESSAGESHOOKS_ITEMS, reinterpret_cast<void*>(toolsMessagesHooks_items)},
     {TOOLSMESSAGESHOOKS_DIALOG, reinterpret_cast<void*>(toolsMessagesHooks_dialog)},
+    {TOOLSSUGGESTHOOKS_ITEMS, reinterpret_cast<void*>(toolsSuggestFeatureHooks_items)},
+    {TOOLSSUGGESTHOOKS_LISTBOX, reinterpret_cast<void*>(toolsSuggestFeatureHooks_listBox)},
+    {TOOLSSUGGESTHOOKS_PREVIEW, reinterpret_cast<void*>(toolsSuggestFeatureHooks_preview)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

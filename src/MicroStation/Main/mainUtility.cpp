@@ -4,6 +4,7 @@
 
 #include "ftmKeyin.h"
 #include "standardKeyin.h"
+#include "toolsSuggestFeature.h"
 #include "command.h"
 #include "conform.h"
 #include "conformAdd.h"
@@ -118,6 +119,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {toolsLocate_add, mdlCommandNumber(0x03111b01)},
     {toolsLocate_identify, mdlCommandNumber(0x03111b02)},
     {toolsLocate_find, mdlCommandNumber(0x03111b03)},
+    {toolsSuggestFeature_reviewKeyin, mdlCommandNumber(0x03111b04)},
     {cmd_trelvamond_tools_regex, mdlCommandNumber(0x03111f00)},
     {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
     {cmd_trelvamond_dialog_tools, mdlCommandNumber(0x031a0300)},

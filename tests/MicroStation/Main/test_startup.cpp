@@ -113,7 +113,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41033, 41282,
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
                                        41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
-                                       41041, 41101, 41102, 41284, 41042, 41011, 41220, 41221, 41222};
+                                       41041, 41101, 41102, 41284, 41042, 41011, 41220, 41221, 41222, 41206, 41207, 41208};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -178,6 +178,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND TOOLS LOCATE ADD", 0x03111b01},
         {"TRELVAMOND TOOLS LOCATE IDENTIFY", 0x03111b02},
         {"TRELVAMOND TOOLS LOCATE FIND", 0x03111b03},
+        {"TRELVAMOND TOOLS LOCATE REVIEW", 0x03111b04},
         {"TRELVAMOND TOOLS REGEX", 0x03111f00},
         {"TRELVAMOND CONFORM HIDETOGGLE", 0x03181000},
         {"TRELVAMOND DIALOG TOOLS", 0x031a0300},
