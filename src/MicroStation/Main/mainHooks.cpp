@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ftmHooks.h"
+#include "disciplineDialog.h"
 #include "toolsMessagesDialog.h"
 #include "toolsSuggestFeature.h"
 #include "aboutHooks.h"
@@ -220,6 +221,10 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSSUGGESTHOOKS_ITEMS, reinterpret_cast<void*>(toolsSuggestFeatureHooks_items)},
     {TOOLSSUGGESTHOOKS_LISTBOX, reinterpret_cast<void*>(toolsSuggestFeatureHooks_listBox)},
     {TOOLSSUGGESTHOOKS_PREVIEW, reinterpret_cast<void*>(toolsSuggestFeatureHooks_preview)},
+    {DISCIPLINEHOOKS_GENERIC, reinterpret_cast<void*>(disciplineHooks_generic)},
+    {DISCIPLINEHOOKS_LISTBOX, reinterpret_cast<void*>(disciplineHooks_listBox)},
+    {DISCIPLINEHOOKS_NEW, reinterpret_cast<void*>(disciplineHooks_newDiscipline)},
+    {DISCIPLINEHOOKS_EDIT, reinterpret_cast<void*>(disciplineHooks_editDialog)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -3,6 +3,7 @@
 #include "mainUtility.h"
 
 #include "ftmKeyin.h"
+#include "disciplineKeyin.h"
 #include "standardKeyin.h"
 #include "toolsSuggestFeature.h"
 #include "command.h"
@@ -190,6 +191,19 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
+    {cmd_trelvamond_disciplines_manager, mdlCommandNumber(0x03150100)},
+    {cmd_trelvamond_disciplines_new, mdlCommandNumber(0x03150300)},
+    {cmd_trelvamond_disciplines_delete, mdlCommandNumber(0x03150400)},
+    {cmd_trelvamond_disciplines_rename, mdlCommandNumber(0x03150500)},
+    {cmd_trelvamond_disciplines_save, mdlCommandNumber(0x03150700)},
+    {cmd_trelvamond_disciplines_close, mdlCommandNumber(0x03150800)},
+    {cmd_trelvamond_disciplines_first, mdlCommandNumber(0x03150900)},
+    {cmd_trelvamond_disciplines_edit, mdlCommandNumber(0x03150a00)},
+    {cmd_trelvamond_disciplines_edit_configtext, mdlCommandNumber(0x03150a02)},
+    {cmd_trelvamond_disciplines_edit_explore, mdlCommandNumber(0x03150a03)},
+    {cmd_trelvamond_disciplines_edit_explorefiledsn, mdlCommandNumber(0x03150a04)},
+    {cmd_trelvamond_disciplines_import_folder, mdlCommandNumber(0x03150f01)},
+    {cmd_trelvamond_disciplines_import_filedsn, mdlCommandNumber(0x03150f02)},
     {cmd_trelvamond_standard_new, mdlCommandNumber(0x03250100)},
     {cmd_trelvamond_standard_delete, mdlCommandNumber(0x03250200)},
     {cmd_trelvamond_standard_edit, mdlCommandNumber(0x03250300)},

@@ -697,3 +697,11 @@ int disciplineFile_matchName(const char* member, const char* name)
 }
 
 const TChar* disciplineFile_lastImportText() { return importState().text; }
+
+int disciplineFile_getGlobalConfigFile(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    tlTChar_copyN(out, globalConfigFile().c_str(), 511);
+    return TLLIB_SUCCESS;
+}

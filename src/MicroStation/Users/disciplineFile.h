@@ -95,3 +95,5 @@ bool disciplineFile_getUnique(const char* name, TLLIB_LINKEDLISTNODE* list);
 int disciplineFile_matchName(const char* member, const char* name);
 // The text that the message dialogs 136 and 137 show.
 const TChar* disciplineFile_lastImportText();
+// The standards server's global configuration file, expanded (512 units).
+int disciplineFile_getGlobalConfigFile(TChar* out);
