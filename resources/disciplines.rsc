@@ -73,8 +73,10 @@ dialog 59 title="Discipline Settings" size=320,200 hook=41260
     item PBtn 34456 at=170,40,140,14 label="File DSN ~Location" hook=41048 command=0x03150a04
     item PBtn 34137 at=170,58,140,14 label="Edit ~Databases" hook=41048
     item PBtn 34457 at=170,76,140,14 label="~Feature Tables" hook=41048 command=0x03150a03
-    item LBox 36812 at=6,96,150,50 hook=41049 rows=4 columns=1
-    item LBox 36813 at=164,96,150,50 hook=41049 rows=4 columns=1
+    item Text 36366 at=80,84,150,12 label="Border sheet:" hook=41048 access="disciplineDialog_borderFile"
+    item CBox 38038 at=236,84,78,12 hook=41048 access="disciplineDialog_borderModel"
+    item LBox 36812 at=6,100,150,46 hook=41049 rows=4 columns=1
+    item LBox 36813 at=164,100,150,46 hook=41049 rows=4 columns=1
     item MLTx 40400 at=6,150,308,24 lines=2 access="disciplineDialog_help"
     item PBtn 34454 at=170,180,70,14 label="~OK" hook=41048
     item PBtn 34455 at=244,180,70,14 label="~Cancel" hook=41048

@@ -17,6 +17,10 @@
 #include "msPublish.h"
 #include "msWindow.h"
 #include "tlDialog.h"
+#include "tlFile.h"
+#include "tlMisc.h"
+#include "mdlStringList.h"
+#include "tlStringList.h"
 #include "tlString.h"
 #include "tlTChar.h"
 
@@ -124,7 +128,11 @@ void publish()
                SUCCESS &&
            msPublish_variable("disciplineDialog_configFile", PUBKIND_NarrowText, s.configFile, sizeof s.configFile) ==
                SUCCESS &&
-           msPublish_variable("disciplineDialog_help", PUBKIND_WideText, s.help, 512) == SUCCESS;
+           msPublish_variable("disciplineDialog_help", PUBKIND_WideText, s.help, 512) == SUCCESS &&
+           msPublish_variable("disciplineDialog_borderFile", PUBKIND_NarrowText, s.borderFile, sizeof s.borderFile) ==
+               SUCCESS &&
+           msPublish_variable("disciplineDialog_borderModel", PUBKIND_NarrowText, s.borderModel,
+                              sizeof s.borderModel) == SUCCESS;
 }
 
 int selectedIndex(RawItemHdr* list)
@@ -278,6 +286,49 @@ void disciplineDialog_updateMgr(MSDialog* dialog)
     mdlDialog_itemsSynch(dialog);
 }
 
+int disciplineDialog_updateCells(RawItemHdr* combo)
+{
+    DisciplineDialogState& s = disciplineDialog_state();
+    if (combo) {
+        StringList* old = mdlDialog_comboBoxGetStrListP(combo);
+        mdlDialog_comboBoxSetStrListP(combo, mdlStringList_create(0, 1));
+        if (old)
+            mdlStringList_destroy(old);
+    }
+    std::u16string path(std::strlen(s.borderFile) + 1, u'\0');
+    tlTChar_frommbs(path.data(), s.borderFile, path.size());
+    path.resize(std::char_traits<char16_t>::length(path.c_str()));
+    int kind = 0, version = 0;
+    bool is3D = false;
+    bool known = tlFile_getCADFileType(path.c_str(), &kind, &version, &is3D) == TLLIB_SUCCESS && kind != 0;
+    bool reference = s.borderKind == 0;
+    if (!known || (reference && kind > 3)) {
+        std::u16string text = u"WARNING: CAD File not in a recognised format:\n'" + path + u"'.";
+        errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Warning, 1);
+        return TLLIB_ERROR;
+    }
+    if (reference && !(kind == 1 && version == 8)) {
+        std::strcpy(s.borderModel, "Default");
+        return TLLIB_ERROR;
+    }
+    if (!reference && kind != 1 && kind != 4) {
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1, u"This file is not a valid %s cell library:\n\n '%s'",
+                             tlMisc_getMSFormatString(false), path.c_str());
+        return TLLIB_ERROR;
+    }
+    StringList* cells = combo ? mdlDialog_comboBoxGetStrListP(combo) : nullptr;
+    if (!cells)
+        return TLLIB_ERROR;
+    tlStringList_getCells(cells, path.c_str(), 1, false, !reference);
+    const WChar* first = nullptr;
+    if (mdlStringList_size(cells) > 0 && mdlStringList_getMember(&first, nullptr, cells, 0) == SUCCESS && first) {
+        std::string text(4 * tlTChar_strlen(first) + 1, '\0');
+        tlTChar_tombs(text.data(), first, text.size());
+        tlString_copyNA(s.borderModel, text.c_str(), 511);
+    }
+    return TLLIB_SUCCESS;
+}
+
 int disciplineFile_saveChanges()
 {
     disciplineDialog_getDialogP();
@@ -393,11 +444,17 @@ void disciplineHooks_generic(DialogItemMessage* message)
         }
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (id == DISCIPLINEDIALOG_LIST)
+        if (id == DISCIPLINEDIALOG_LIST) {
             if (ListModel* model = mdlDialog_listBoxGetListModelP(raw)) {
                 mdlDialog_listBoxSetListModelP(raw, nullptr, 2);
                 mdlListModel_destroy(model, true);
             }
+        } else if (id == 38038) {
+            if (StringList* cells = mdlDialog_comboBoxGetStrListP(raw)) {
+                mdlDialog_comboBoxSetStrListP(raw, nullptr);
+                mdlStringList_destroy(cells);
+            }
+        }
         break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (id == DISCIPLINEDIALOG_LIST && message->u.button.clickCount == 2 &&
@@ -439,6 +496,9 @@ void disciplineHooks_generic(DialogItemMessage* message)
             s.modified = true;
             setStorageButtons(dialog);
             disciplineDialog_update(dialog);
+        } else if (id == 36366) {
+            disciplineDialog_updateCells(item(dialog, DITEM_ComboBox, 38038));
+            mdlDialog_itemsSynch(dialog);
         } else if (id == 40169 || id == 40170) {
             disciplineDialog_initManager(id == 40170 ? 1 : 0);
             disciplineDialog_rebuildListModel(item(dialog, DITEM_ListBox, DISCIPLINEDIALOG_LIST));
@@ -500,6 +560,10 @@ void disciplineHooks_editDialog(DialogMessage* message)
         if (disciplineDialog_state().title[0])
             mdlWindow_titleSet(message->db, disciplineDialog_state().title);
         setStorageButtons(message->db);
+        // The settings beyond the storage type are stored nowhere: shown only.
+        for (int id : {36366, 38038, 36812, 36813})
+            for (int type : {DITEM_Text, DITEM_ComboBox, DITEM_ListBox})
+                enable(message->db, type, id, false);
         disciplineDialog_update(message->db);
         break;
     default:

@@ -36,6 +36,9 @@ struct DisciplineDialogState
     int newStorage = 1;         // dialog 98's
     bool modified = false;
     TChar help[512] = {};       // the help area of dialogs 58 and 59
+    char borderFile[512] = {};  // the border-sheet file
+    int borderKind = 0;         // 0 placed as a reference file, 1 as a cell
+    char borderModel[512] = {}; // the chosen model or cell
 };
 DisciplineDialogState& disciplineDialog_state();
 
@@ -60,6 +63,13 @@ void disciplineDialog_update(MSDialog* dialog);
 // The manager's menu mark and buttons (34486 for administrators; 34487,
 // 34489 and 34496 for administrators while a row is selected).
 void disciplineDialog_updateMgr(MSDialog* dialog);
+// Refills the border-sheet combo with the models or cells of the
+// border-sheet file and chooses the first. A file of no known type:
+// "WARNING: CAD File not in a recognised format:\n'%s'." (box -119); a
+// reference border that is not a version-8 design file has the model
+// "Default"; a cell border needs a design file or cell library. 0 when
+// filled, else 0x8000.
+int disciplineDialog_updateCells(RawItemHdr* combo);
 // Saving dialog 59's settings is not built: always 0x8000 (nothing of the
 // dialog is written; only its storage type leads to the conversion offer).
 int disciplineFile_saveChanges();

@@ -222,3 +222,61 @@ TEST_F(Disciplines, TheWizardDoesNothingWithoutTheStandardsFolder)
     EXPECT_EQ(0, dgnhost_messageBoxCount());
     EXPECT_TRUE(dgnhost_getDialogRuns().empty());
 }
+
+TEST_F(Disciplines, BorderSheetFilesAreCheckedByType)
+{
+    std::filesystem::path v7 = dir.path() / "border.dgn";
+    {
+        std::string header(1544, '\0');
+        header[0] = 8;
+        header[1] = 9;
+        header[2] = char(767 & 0xFF);
+        header[3] = char(767 >> 8);
+        std::ofstream(v7, std::ios::binary) << header;
+    }
+    std::ofstream(dir.path() / "notes.txt") << "plain text";
+    DisciplineDialogState& s = disciplineDialog_state();
+    s.borderKind = 0;
+    std::strcpy(s.borderFile, v7.string().c_str());
+    std::strcpy(s.borderModel, "Sheet");
+    EXPECT_EQ(0x8000, disciplineDialog_updateCells(nullptr));
+    EXPECT_STREQ("Default", s.borderModel);
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+
+    std::strcpy(s.borderFile, (dir.path() / "notes.txt").string().c_str());
+    EXPECT_EQ(0x8000, disciplineDialog_updateCells(nullptr));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_ERROR, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ("WARNING: CAD File not in a recognised format:\n'" + (dir.path() / "notes.txt").string() + "'.",
+              boxTexts()[0]);
+}
+
+TEST_F(Disciplines, ANewDisciplineFromTheDefaultConfigurationAsksWhenItIsMissing)
+{
+    std::filesystem::path global = dir.path() / "Global.cfg";
+    DisciplineDialogState& s = disciplineDialog_state();
+    disciplineDialog_initManager(0);
+    auto answer = [](const char16_t* name) {
+        dgnhost_scriptSetValue(98, DITEM_Text, 36363, name);
+        dgnhost_scriptSetValue(98, DITEM_ComboBox, 38130, u"<Default Configuration>");
+        dgnhost_scriptPressButton(98, DITEM_PushButton, -3);
+    };
+    answer(u"Water");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    char name[256] = {};
+    ASSERT_EQ(0, disciplineFile_promptForNew(name, nullptr, nullptr, wide(global.string()).c_str(),
+                                             gSettings.config.sDisciplinesDir, 0));
+    EXPECT_STREQ("Water", name);
+    EXPECT_TRUE(std::filesystem::is_directory(disciplines() / "Water"));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ("WARNING: The Default Configuration which should be located in:\n'" + global.string() +
+                  "'\n\ncould not be located. Do you wish to create a new discipline with an empty configuration file?",
+              boxTexts()[0]);
+
+    std::ofstream(global) << "# global\n";
+    answer(u"Power");
+    ASSERT_EQ(0, disciplineFile_promptForNew(s.name, nullptr, nullptr, wide(global.string()).c_str(),
+                                             gSettings.config.sDisciplinesDir, 0));
+    EXPECT_EQ("# global\n", testSupport::readFile(disciplines() / "Power.cfg"));
+    EXPECT_EQ(1, dgnhost_messageBoxCount());
+}
