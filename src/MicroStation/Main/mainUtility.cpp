@@ -204,6 +204,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_disciplines_edit_explorefiledsn, mdlCommandNumber(0x03150a04)},
     {cmd_trelvamond_disciplines_import_folder, mdlCommandNumber(0x03150f01)},
     {cmd_trelvamond_disciplines_import_filedsn, mdlCommandNumber(0x03150f02)},
+    {cmd_trelvamond_disciplines_import_access, mdlCommandNumber(0x03150f03)},
     {cmd_trelvamond_standard_new, mdlCommandNumber(0x03250100)},
     {cmd_trelvamond_standard_delete, mdlCommandNumber(0x03250200)},
     {cmd_trelvamond_standard_edit, mdlCommandNumber(0x03250300)},

@@ -30,6 +30,7 @@
 #include "msDialog.h"
 #include "msPublish.h"
 #include "tlDB.h"
+#include "tlDBWin.h"
 #include "tlList.h"
 #include "tlString.h"
 
@@ -673,6 +674,31 @@ int disciplineFile_importDSNStringList(StringList* files, bool convert)
             last = disciplineConvert_fromDatabase(wideOf(stem).c_str(), wideOf(path.string()).c_str(), target.c_str());
         } else
             last = !dsnFolder.empty() && copyFile(path, dsnFolder / (stem + ".dsn")) ? TLLIB_SUCCESS : TLLIB_ERROR;
+        (last == TLLIB_SUCCESS ? done : failed).push_back(stem);
+    }
+    std::string head = "Trelvamond successfully imported: " + std::to_string(done.size()) + " of " +
+                       std::to_string(paths.size()) + " disciplines \ninto the Standard: '" + gSettings.cStandardA +
+                       "'.";
+    return reportImport(head, "Imported disciplines:", done, failed) == TLLIB_SUCCESS ? TLLIB_SUCCESS : last;
+}
+
+int disciplineFile_importMDBStringList(StringList* files, bool)
+{
+    std::vector<fs::path> paths = pathsOf(files);
+    if (paths.empty())
+        return TLLIB_ERROR;
+    discipline_rereadConfigVariables();
+    std::vector<std::string> done, failed;
+    int last = TLLIB_SUCCESS;
+    for (const fs::path& path : paths) {
+        std::u16string connect = u"Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=" + wideOf(path.string()) + u";";
+        if (tlDBWin_attachDatabaseW(connect.c_str()) != 0)
+            continue;
+        std::string stem = path.stem().string();
+        TChar active[256] = {}, target[256] = {};
+        tlDB_getActiveDatabase(active);
+        disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, wideOf(stem).c_str());
+        last = disciplineConvert_fromDatabase(active, nullptr, (std::u16string(target) + u"/").c_str());
         (last == TLLIB_SUCCESS ? done : failed).push_back(stem);
     }
     std::string head = "Trelvamond successfully imported: " + std::to_string(done.size()) + " of " +

@@ -89,6 +89,11 @@ int disciplineFile_importDICTStringList(StringList* files);
 // turns each database into the native discipline of its file name; reported
 // as the dictionaries are ("... disciplines \ninto the Standard: '%s'.").
 int disciplineFile_importDSNStringList(StringList* files, bool convert);
+// Attaches each Access database (files that do not attach are skipped)
+// and converts it into the native discipline of its file name; reported as
+// the File DSNs are. The convert flag is accepted and not read: Access
+// databases are always converted.
+int disciplineFile_importMDBStringList(StringList* files, bool convert);
 // True when the name is a member of the list of narrow names (exact).
 bool disciplineFile_getUnique(const char* name, TLLIB_LINKEDLISTNODE* list);
 // List-search callback: 1 when the member equals the name exactly.

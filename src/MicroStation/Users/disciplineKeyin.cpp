@@ -170,6 +170,126 @@ void offerConversion(const std::string& name)
                              u"Conversion of ODBC database '%s' to Trelvamond Native format complete", source.c_str());
 }
 
+std::u16string serverDir()
+{
+    TChar server[256] = {};
+    tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
+    std::u16string text = server;
+    if (!text.empty() && text.back() != u'/' && text.back() != u'\\')
+        text += u'/';
+    return text;
+}
+
+// The file-list dialog of an import; null when cancelled.
+StringList* chooseFiles(const TChar* title, const TChar* label, const std::u16string& start, int attributes)
+{
+    int action = 0;
+    StringList* files = nullptr;
+    if (mdlDialog_fileListEdit(&action, &files, title, label, start.c_str(), attributes) != SUCCESS ||
+        action != ACTIONBUTTON_OK) {
+        mdlStringList_destroy(files);
+        return nullptr;
+    }
+    return files;
+}
+
+// The demo discipline copied into the disciplines folder.
+int importDemo()
+{
+    std::u16string server = serverDir();
+    std::u16string sourceText = server + u"Samples/Standards/Kelvra Software/Disciplines/";
+    fs::path source = resolved(sourceText), target = resolved(disciplinesRoot());
+    std::error_code ec;
+    if (source.empty() || !fs::is_directory(source, ec)) {
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"Trelvamond could not locate the sample dataset in location:\n '%s'\n\nCheck that "
+                             u"Trelvamond has been correctly installed.",
+                             sourceText.c_str());
+        return TLLIB_ERROR;
+    }
+    int copied = 0;
+    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        copied += it->is_regular_file(ec) ? 1 : 0;
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec || copied == 0)
+        return TLLIB_ERROR;
+    int open = 1;
+    tlDialogMsgBox_promptOKCancel(&open, u"Trelvamond Example Dataset", u"The example dataset has been successfully imported.",
+                                  u"Open the example design file", nullptr, nullptr, TLDIALOG_MSGBOX_ICON_INFORMATION);
+    std::strcpy(gSettings.Discipline, "Trelvamond Demo");
+    fs::path demo = resolved(server + u"Samples/Trelvamond Demo.dgn");
+    TChar designs[256] = {};
+    tlConfig_getCfgVar(designs, u"MS_DEF", 255);
+    fs::path designFolder = resolved(designs);
+    if (fs::exists(demo, ec) && !designFolder.empty() && fs::is_directory(designFolder, ec))
+        fs::copy_file(demo, designFolder / demo.filename(), fs::copy_options::overwrite_existing, ec);
+    return TLLIB_SUCCESS;
+}
+
+// Discipline folders chosen from the host's folder list imported one by one.
+int importFolders(const TChar* title)
+{
+    StringList* folders = chooseFiles(title, u"Existing disciplines to import:", gSettings.sStandardsDir, 155);
+    if (!folders)
+        return TLLIB_ERROR;
+    std::u16string standards = gSettings.sStandardsDir;
+    std::u16string standardsSystem = wide(resolved(standards).string());
+    int status = TLLIB_ERROR;
+    for (int i = 0; i < mdlStringList_size(folders); ++i) {
+        const WChar* text = nullptr;
+        mdlStringList_getMember(&text, nullptr, folders, i);
+        fs::path folder = resolved(text ? text : u"");
+        if (folder.empty())
+            continue;
+        if (inside(folder, standardsSystem)) {
+            if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
+                                     u"ERROR: Cannot import Discipline from:\n '%s'\ninto destination:\n '%s'\n\nThe "
+                                     u"source discipline cannot already be inside the destination path.",
+                                     text, standards.c_str()) != ACTIONBUTTON_OK)
+                break;
+            continue;
+        }
+        if (disciplineFile_isValidName(folder.filename().string().c_str(), true))
+            status = importFolder(folder, false);
+    }
+    mdlStringList_destroy(folders);
+    disciplineDialog_refreshManager();
+    return status;
+}
+
+// The older files of choice 2: File DSNs or Access databases.
+int importOlderFiles()
+{
+    int kind = 0, upgrade = 1;
+    if (tlDialogMsgBox_radioOKCancel(&kind, &upgrade, u"Trelvamond Standards",
+                                     u"Select the type of files to import from Trelvamond v8.0 or earlier.",
+                                     u"Import existing File DSNs (*.dsn)",
+                                     u"Import existing Microsoft Access database files (*.mdb / *.accdb)", nullptr,
+                                     nullptr, u"Automatically upgrade to Native File format",
+                                     TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
+    std::u16string server = serverDir();
+    StringList* files =
+        kind == 0 ? chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:",
+                                server + u"File DSN/Feature Tables/", 287)
+                  : chooseFiles(u"Import Existing Access Database", u"Microsoft Access databases to import:",
+                                server + u"Database/Feature Tables/", 287);
+    if (!files)
+        return TLLIB_ERROR;
+    int status = kind == 0 ? disciplineFile_importDSNStringList(files, upgrade != 0)
+                           : disciplineFile_importMDBStringList(files, upgrade != 0);
+    const WChar* first = nullptr;
+    if (mdlStringList_size(files) > 0 && mdlStringList_getMember(&first, nullptr, files, 0) == SUCCESS && first) {
+        std::string name = resolved(first).stem().string();
+        tlString_copyNA(gSettings.Discipline, name.c_str(), 255);
+        gSettings.storageMode = upgrade ? StorageMode_Native : StorageMode_Database;
+        tlString_copyNA(gSettings.cDatabaseNameA, upgrade ? "" : name.c_str(), 255);
+    }
+    mdlStringList_destroy(files);
+    return status;
+}
+
 }  // namespace
 
 int cmd_trelvamond_disciplines_manager(const TChar* unparsed)
@@ -325,6 +445,16 @@ int cmd_trelvamond_disciplines_first(const TChar*)
                 tlString_copyNA(gSettings.Discipline, s.name, 255);
             }
         }
+    } else if (choice == 1)
+        status = importDemo();
+    else if (choice == 2) {
+        discipline_rereadConfigVariables();
+        status = importOlderFiles();
+    } else if (choice == 3) {
+        TChar title[512] = {};
+        tlTChar_snprintf(title, 511, u"Select existing discipline folder to import into '%s'",
+                         wide(gSettings.cStandardA).c_str());
+        status = importFolders(title);
     }
     discipline_rereadConfigVariables();
     return status;
@@ -448,6 +578,26 @@ int cmd_trelvamond_disciplines_import_folder(const TChar*)
         return TLLIB_ERROR;
     int status = importFolder(folder, true);
     disciplineDialog_refreshManager();
+    return status;
+}
+
+int cmd_trelvamond_disciplines_import_access(const TChar*)
+{
+    if (!silentAdministrator())
+        return TLLIB_ERROR;
+    StringList* files = chooseFiles(u"Import Existing Access Database", u"Access Database",
+                                    serverDir() + u"Database/Feature Tables/", 287);
+    if (!files)
+        return TLLIB_ERROR;
+    int answer = mdlDialog_openMessageBox(MSGBOX_YESNOCANCEL,
+                                          u"Convert the imported Access Databases to Native File format?",
+                                          MSGBOX_ICON_Question);
+    int status = TLLIB_ERROR;
+    if (answer != ACTIONBUTTON_CANCEL)
+        status = disciplineFile_importMDBStringList(files, answer == ACTIONBUTTON_YES);
+    mdlStringList_destroy(files);
+    if (status == TLLIB_SUCCESS)
+        disciplineDialog_refreshManager();
     return status;
 }
 

@@ -20,7 +20,9 @@ int cmd_trelvamond_disciplines_rename(const TChar* unparsed);
 int cmd_trelvamond_disciplines_save(const TChar* unparsed);
 int cmd_trelvamond_disciplines_close(const TChar* unparsed);
 // 0x03150900: the first-discipline wizard of a standard without
-// disciplines (nothing when the standard's folder is missing).
+// disciplines (nothing when the standard's folder is missing): a new
+// discipline, the demo discipline, older File DSNs or Access databases, or
+// discipline folders.
 int cmd_trelvamond_disciplines_first(const TChar* unparsed);
 // 0x03150a00: the settings dialog 59 of the selected discipline; a changed
 // storage type saved with 34454 offers the conversion into native files.
@@ -38,3 +40,6 @@ int cmd_trelvamond_disciplines_edit_explorefiledsn(const TChar* unparsed);
 // converted when asked.
 int cmd_trelvamond_disciplines_import_folder(const TChar* unparsed);
 int cmd_trelvamond_disciplines_import_filedsn(const TChar* unparsed);
+// 0x03150f03: imports Access databases (always converted into native
+// disciplines).
+int cmd_trelvamond_disciplines_import_access(const TChar* unparsed);

@@ -15,6 +15,7 @@
 #include "msListModel.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
+#include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
@@ -279,4 +280,31 @@ TEST_F(Disciplines, ANewDisciplineFromTheDefaultConfigurationAsksWhenItIsMissing
                                              gSettings.config.sDisciplinesDir, 0));
     EXPECT_EQ("# global\n", testSupport::readFile(disciplines() / "Power.cfg"));
     EXPECT_EQ(1, dgnhost_messageBoxCount());
+}
+
+TEST_F(Disciplines, TheWizardImportsTheDemoDisciplineAndRefusesFoldersOfTheStandards)
+{
+    std::filesystem::path server = dir.path() / "Server";
+    std::filesystem::path demo = server / "Samples" / "Standards" / "Kelvra Software" / "Disciplines" / "Trelvamond Demo";
+    std::filesystem::create_directories(demo);
+    std::ofstream(demo / "Roads.dict") << "demo";
+    define("TRELVAMOND_SERVER_DIR", server.string() + "/");
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    ASSERT_EQ(0, cmd_trelvamond_disciplines_first(nullptr));
+    EXPECT_EQ("demo", testSupport::readFile(disciplines() / "Trelvamond Demo" / "Roads.dict"));
+    EXPECT_STREQ("Trelvamond Demo", gSettings.Discipline);
+
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59403, u"1");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    dgnhost_queueFileDialogAnswer(wide((disciplines() / "Roadways").string()).c_str());
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(0x8000, cmd_trelvamond_disciplines_first(nullptr));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(0u, boxTexts()[0].rfind("ERROR: Cannot import Discipline from:\n '", 0));
+    EXPECT_NE(std::string::npos,
+              boxTexts()[0].find("The source discipline cannot already be inside the destination path."));
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    msCfgVar_undefine(u"TRELVAMOND_SERVER_DIR");
 }
