@@ -6,3 +6,6 @@ icon -1304 size=32,32 name="Warning"
 # The feature-table editor's icons.
 icon -4902 size=16,16 name="EditorFeature"
 icon -4901 size=16,16 name="EditorGroup"
+# The discipline update's check icons (dialog 97).
+icon 39209 size=16,16 name="Unchecked"
+icon 39210 size=16,16 name="Checked"

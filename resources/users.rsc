@@ -154,3 +154,16 @@ dialog 23 title="Trelvamond Administration" size=360,260
     item PBtn 34453 at=216,236,64,14 label="Save" action=OK hook=41104
     item PBtn 34454 at=290,236,64,14 label="Cancel" action=Cancel hook=41104
 end
+
+# 97: the discipline update's offer. Hook 41258 fills the list (a check
+# icon, name, description, version, installed version, modified) and
+# handles the buttons: OK collects the choice (one version per
+# discipline), Cancel, select all, none, invert.
+dialog 97 title="Update Disciplines" size=420,220
+    item LBox 36832 at=6,6,408,170 rows=12 columns=6 hook=41258 attributes=4
+    item PBtn 34475 at=6,184,60,14 label="All" hook=41258
+    item PBtn 34476 at=72,184,60,14 label="None" hook=41258
+    item PBtn 34477 at=138,184,60,14 label="Invert" hook=41258
+    item PBtn 34473 at=282,184,64,14 label="OK" hook=41258
+    item PBtn 34474 at=350,184,64,14 label="Cancel" hook=41258
+end

@@ -1,4 +1,5 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "watermarkDialog.h"
 #include "mainHooks.h"
 
 #include <cmath>
@@ -16,6 +17,8 @@
 #include "conformColourTable.h"
 #include "conformAdd.h"
 #include "conformChangeCriteria.h"
+#include "conformPreviewHooks.h"
+#include "conformCellSettingsHooks.h"
 #include "conformDialog.h"
 #include "conformScanArea.h"
 #include "dialog.h"
@@ -36,8 +39,11 @@
 #include "loginDialog.h"
 #include "usersDialog.h"
 #include "adminDialog.h"
+#include "disciplinesUpdateThread.h"
+#include "winHttpClient.h"
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
+#include "reportHooksDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -156,6 +162,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
+    {DISCIPLINESUPDATE_HOOK, reinterpret_cast<void*>(disciplineUpdateHooks_dialog)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
     {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
     {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},
@@ -166,6 +173,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMADD_HOOK, reinterpret_cast<void*>(conformAdd_dialogHook)},
     {CONFORMCHANGECRITERIA_HOOK_DIALOG, reinterpret_cast<void*>(conformChangeCriteriaHooks_dialog)},
     {CONFORMCHANGECRITERIA_HOOK_TABPAGELIST, reinterpret_cast<void*>(conformChangeCriteriaHooks_tabPageList)},
+    {CONFORMPREVIEW_HOOK_DIALOG, reinterpret_cast<void*>(conformPreviewHooks_dialog)},
+    {CONFORMPREVIEW_HOOK_PICTURES, reinterpret_cast<void*>(conformPreviewHooks_preview)},
+    {CONFORMCELLSETTINGS_HOOK_ITEMS, reinterpret_cast<void*>(conformCellSettingsHooks_dialog)},
+    {CONFORMCELLSETTINGS_HOOK_PICTURE, reinterpret_cast<void*>(conformCellSettingsHooks_preview)},
+    {CONFORMCELLSETTINGS_HOOK_FRAME, reinterpret_cast<void*>(conformCellSettingsHooks_frame)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
@@ -213,8 +225,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
+    {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
+    {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
     {TOOLSMESSAGESHOOKS_LISTBOX, reinterpret_cast<void*>(toolsMessagesHooks_listBox)},
     {TOOLSMESSAGESHOOKS_ITEMS, reinterpret_cast<void*>(toolsMessagesHooks_items)},
     {TOOLSMESSAGESHOOKS_DIALOG, reinterpret_cast<void*>(toolsMessagesHooks_dialog)},
@@ -267,6 +282,9 @@ int mainHooks_unload(int reason)
     toolsDisplay_cancelShowBySelection();
     freeHeapData();
     server_disconnectDatabase();
+    // The discipline update's worker ends before the plug-in's code goes.
+    disciplines_updateShutdown();
+    winHttpClient_globalCleanup();
     comConfig_undefineVariables();
     comConfig_freeVariables(&gSettings);
 

@@ -90,26 +90,6 @@ int disciplines_load(const char* disciplineName, const UserProfile* user)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
-DisciplinesUpdateRequest& updateRequest()
-{
-    static DisciplinesUpdateRequest request;
-    return request;
-}
-}  // namespace
-
-int disciplines_updateHttpStart(const TChar* url, const TChar* proxy)
-{
-    DisciplinesUpdateRequest& r = updateRequest();
-    ++r.count;
-    r.url = url ? url : u"";
-    r.proxy = proxy ? proxy : u"";
-    return TLLIB_SUCCESS;
-}
-
-const DisciplinesUpdateRequest& disciplines_getUpdateRequest() { return updateRequest(); }
-
 // ---- the discipline list --------------------------------------------------------------
 
 namespace

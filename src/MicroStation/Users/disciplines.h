@@ -20,19 +20,6 @@ bool disciplines_isAllowed(const char* disciplineName, const UserProfile* user);
 // null argument, "[No Discipline]" or a refusal.
 int disciplines_load(const char* disciplineName, const UserProfile* user);
 
-// The discipline update from the standards web server (URL and proxy). The
-// update itself is not built yet: the call is recorded and nothing else.
-// seam: until the discipline update lands
-int disciplines_updateHttpStart(const TChar* url, const TChar* proxy);
-// What the last calls asked for (count of calls, last URL and proxy).
-struct DisciplinesUpdateRequest
-{
-    int count = 0;
-    std::u16string url;
-    std::u16string proxy;
-};
-const DisciplinesUpdateRequest& disciplines_getUpdateRequest();
-
 class ListModel;
 
 // Icons of the discipline rows.

@@ -15,6 +15,7 @@
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "server.h"
 #include "standard.h"
 #include "standardKeyin.h"
 #include "tlConfig.h"
@@ -30,6 +31,7 @@ constexpr int ITEM_DISCIPLINE = 38039;
 constexpr int ITEM_USER = 36211;
 constexpr int ITEM_GROUP = 38076;
 constexpr int ITEM_DATABASE = 38016;
+constexpr int ITEM_SIGNING_COMMENT = 40408;   // the reason of the drawing-signing dialog
 constexpr int ITEM_PASSWORD = 36212;
 constexpr int ITEM_STORE_PASSWORD = 35211;
 constexpr int ITEM_CHANGE_PASSWORD = 39143;
@@ -58,6 +60,7 @@ struct LoginDialogState
     ListModel* standards = nullptr;
     ListModel* disciplines = nullptr;
     StringList* groups = nullptr;
+    StringList* databases = nullptr;
     std::string previousDiscipline;
     std::string previousStandard;
 };
@@ -239,6 +242,38 @@ void freeListOf(int id)
         mdlListModel_destroy(s.disciplines, true), s.disciplines = nullptr;
     else if (id == ITEM_GROUP && s.groups)
         mdlStringList_destroy(s.groups), s.groups = nullptr;
+    else if (id == ITEM_DATABASE && s.databases)
+        mdlStringList_destroy(s.databases), s.databases = nullptr;
+}
+
+// The data sources of the File DSN folders (blank- or tab-separated), with
+// the current database name when none is found.
+void createDatabaseCombo(RawItemHdr* combo)
+{
+    LoginDialogState& s = state();
+    freeListOf(ITEM_DATABASE);
+    std::u16string folders = usersFunc_wide(configText(u"_TRELVAMOND_FILEDSN_DIR").c_str());
+    std::u16string current = usersFunc_wide(gSettings.cDatabaseNameA);
+    for (size_t start = 0; start < folders.size();) {
+        size_t end = folders.find_first_of(u" \t", start);
+        std::u16string folder = folders.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        start = end == std::u16string::npos ? folders.size() : end + 1;
+        if (folder.empty())
+            continue;
+        if (folder.back() != u'/' && folder.back() != u'\\')
+            folder += u'/';
+        server_createDSNStringList(&s.databases, (folder + u"*.dsn").c_str(), current.c_str());
+    }
+    mdlDialog_comboBoxSetStrListP(combo, s.databases);
+}
+
+// The signing dialog's reason, kept as narrow text for the signing.
+void storeSigningComment(MSDialog* dialog, DialogItem* item)
+{
+    MSValueDescr value;
+    mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, item->itemIndex);
+    std::string text = usersFunc_narrow(value.GetWString() ? value.GetWString() : u"");
+    copyText(gSettings.cWatermarkReasonA, sizeof gSettings.cWatermarkReasonA, text);
 }
 
 bool isNewOrEdit(const char* standard) { return !std::strcmp(standard, ROW_NEW) || !std::strcmp(standard, ROW_EDIT); }
@@ -457,6 +492,8 @@ void loginHooks_items(DialogItemMessage* message)
             createStandardCombo(dialog);
         else if (id == ITEM_DISCIPLINE)
             createDisciplineCombo(dialog);
+        else if (id == ITEM_DATABASE)
+            createDatabaseCombo(item);
         else if (id == ITEM_GROUP && groupsAllowed()) {
             if (state().groups)
                 mdlStringList_destroy(state().groups);
@@ -488,6 +525,10 @@ void loginHooks_items(DialogItemMessage* message)
             disciplineChanged(dialog, item);
         else if (id == ITEM_STANDARD)
             standardChanged(dialog, item);
+        else if (id == ITEM_SIGNING_COMMENT) {
+            storeSigningComment(dialog, message->dialogItemP);
+            break;
+        }
         mdlDialog_itemsSynch(dialog);
         break;
     default:
@@ -527,3 +568,5 @@ void loginHooks_text(DialogItemMessage* message)
         break;
     }
 }
+
+const char* loginDialog_signingComment() { return gSettings.cWatermarkReasonA; }

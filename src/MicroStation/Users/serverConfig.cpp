@@ -11,7 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "dlmSystem.h"
 #include "errorMsg.h"
+#include "mdlCnv.h"
+#include "mdlFile.h"
 #include "generalLog.h"
 #include "kvProfile.h"
 #include "mdlCommandQueue.h"
@@ -61,78 +64,263 @@ bool autoPatchServer()
     return std::strcmp(value, "1") == 0;
 }
 
-// Rewrites the server version in a file, asking again while the user
-// answers OK; false when given up.
-bool rewriteVersion(const TChar* file, const TChar* version, const TChar* question)
+constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
+constexpr UInt64 CMD_EXPLORE = 0x030f0700;
+constexpr const TChar* VERSION_VARIABLE = u"_TRELVAMOND_SERVER_VERSION";
+constexpr const TChar* SERVER_FILE_QUESTION =
+    u"Warning: couldn't write to the server global configuration file:\n'%s'\n\nMake sure this file is not open in "
+    u"any other application and the user has write privileges to this directory.\n\nSelect 'OK' to try again or "
+    u"'Cancel' to abort.";
+constexpr const TChar* LOCAL_FILE_QUESTION =
+    u"Warning: couldn't write to local config file:\n'%s'\n\nMake sure this file is not open in any other "
+    u"application and the user has write privileges to this directory.\n\nSelect 'OK' to try again or 'Cancel' to "
+    u"abort.";
+constexpr const TChar* EXTERNAL_FILE_NOTE =
+    u"NOTE: To automatically update an external configuration file with the current Trelvamond version, set the "
+    u"variable:\n\n %s = $(_USTN_PROJECTDATA)externalConfigFile.cfg\n\nWhere 'externalConfigFile.cfg' is the name of "
+    u"the configuration file that you put the variable into.";
+
+// The restart switches of the set-up, set while versions change.
+struct SetupSwitches
+{
+    bool restartPlugin = false;
+    bool restartHost = false;
+};
+SetupSwitches& switches()
+{
+    static SetupSwitches s;
+    return s;
+}
+
+// Rewrites the server version in a file, asking the question again while
+// the user answers OK; false when given up. The log lines name the kind of
+// file ("Config", "Project Config", ...).
+bool rewriteVersion(const TChar* file, const TChar* version, const TChar* question, const TChar* kind)
 {
     for (;;) {
-        if (mdlSystem_rewriteCfgVarFile(file, u"_TRELVAMOND_SERVER_VERSION", version) == SUCCESS) {
-            generalLog_write(true, 1, u"Config file '%s' update to %s successful", file, version);
+        if (mdlSystem_rewriteCfgVarFile(file, VERSION_VARIABLE, version) == SUCCESS) {
+            generalLog_write(true, 1, u"%s file '%s' update to %s successful", kind, file, version);
             return true;
         }
-        generalLog_write(true, 1, u"Config file update to %s failed: could not rewrite file: '%s'.", version, file);
+        generalLog_write(true, 1, u"%s file update to %s failed: could not rewrite file: '%s'.", kind, version, file);
         if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_CANCEL, question, file) !=
             ACTIONBUTTON_OK)
             return false;
     }
 }
-constexpr const TChar* LOCAL_FILE_QUESTION =
-    u"Warning: couldn't write to local config file:\n'%s'\n\nMake sure this file is not open in any other "
-    u"application and the user has write privileges to this directory.\n\nSelect 'OK' to try again or 'Cancel' to "
-    u"abort.";
+
+std::u16string expandedText(const TChar* text)
+{
+    TChar out[512] = {};
+    if (tlConfig_expandN(out, text, 511) != TLLIB_SUCCESS)
+        tlTChar_copyN(out, text, 511);
+    return out;
+}
 
 // The external configuration file (_TRELVAMOND_EXTERNAL_CONFIG_FILE) gets
-// the version too, defined at the workspace level.
-void rewriteExternalVersion(const TChar* version)
+// the version too, defined at the workspace level. False when no such file
+// is named.
+bool rewriteExternalVersion(const TChar* version)
 {
-    TChar value[512] = {}, file[512] = {};
+    TChar value[512] = {};
     if (tlConfig_getString(u"_TRELVAMOND_EXTERNAL_CONFIG_FILE", value, 511) != TLLIB_SUCCESS || !value[0])
-        return;
-    if (tlConfig_expandN(file, value, 511) != TLLIB_SUCCESS)
-        tlTChar_copyN(file, value, 511);
+        return false;
+    std::u16string file = expandedText(value);
     for (;;) {
-        if (mdlSystem_rewriteCfgVarFile(file, u"_TRELVAMOND_SERVER_VERSION", version) == SUCCESS) {
-            generalLog_write(true, 1, u"External Config file '%s' update to %s successful.", file, version);
-            mdlSystem_defineCfgVar(u"_TRELVAMOND_SERVER_VERSION", version, CFGLEVEL_WorkSpace);
-            return;
+        if (mdlSystem_rewriteCfgVarFile(file.c_str(), VERSION_VARIABLE, version) == SUCCESS) {
+            generalLog_write(true, 1, u"External Config file '%s' update to %s successful.", file.c_str(), version);
+            mdlSystem_defineCfgVar(VERSION_VARIABLE, version, CFGLEVEL_WorkSpace);
+            return true;
         }
-        generalLog_write(true, 1, u"External Config file '%s' update to %s failed.", file, version);
+        generalLog_write(true, 1, u"External Config file '%s' update to %s failed.", file.c_str(), version);
         if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_CANCEL, LOCAL_FILE_QUESTION,
-                                 file) != ACTIONBUTTON_OK)
-            return;
+                                 file.c_str()) != ACTIONBUTTON_OK)
+            return true;
     }
+}
+
+// How a level whose file may set the locked version is handled.
+struct LockedLevel
+{
+    int level;
+    const TChar* fileSpec;      // the file searched, unexpanded
+    const TChar* levelWords;    // as the question names the level
+    const TChar* question;      // when the searched file does not set the variable
+    const TChar* rewrite;       // the first choice
+    const TChar* edit;          // the second choice
+    const TChar* kind;          // the log lines' kind of file
+};
+constexpr LockedLevel LOCKED_LEVELS[] = {
+    {CFGLEVEL_WorkSpace, u"$(_USTN_PROJECTCFG)", u"Project",
+     u"WARNING: The configuration variable '%s' is currently set at the Project level in the project configuration "
+     u"file:\n\n '%s'\n\nThe variable will need to be set in order to work in this workspace project. What do you "
+     u"wish to do?",
+     u"Automatically update the above PCF file", u"Open the PCF file above in my text editor to allow manual editing",
+     u"Project Config"},
+    {CFGLEVEL_User, u"$(_USTN_USERCFG)", u"User",
+     u"WARNING: The configuration variable '%s' is currently set at the User level in configuration file:\n\n '%s'\n\n"
+     u"The variable will need to be set in order to work for this workspace user. What do you wish to do?",
+     u"Automatically update the above UCF file", u"Open the UCF file above in my text editor to allow manual editing",
+     u"User Config"},
+    {CFGLEVEL_Organization, u"$(_USTN_SITE)standards.cfg", u"Site/Standards",
+     u"WARNING: The configuration variable '%s' is currently set at the Site/Standards level in configuration "
+     u"file:\n\n '%s'\n\nThe variable will need to be set in order to work. What do you wish to do?",
+     u"Automatically update the site configuration file above", u"Open the site file above in my text editor",
+     u"Site Config"},
+};
+
+// The file at that level that assigns the version, when the searched file
+// (or its includes) does.
+bool findSettingFile(const std::u16string& spec, int level, std::u16string& found)
+{
+    TChar* value = nullptr;
+    TChar op = 0, file[512] = {};
+    int current = level, foundLevel = level;
+    bool locked = false;
+    bool set = tlConfig_findVariable(VERSION_VARIABLE, &value, &op, file, &current, &foundLevel, &locked, true,
+                                     spec.c_str()) == TLLIB_SUCCESS;
+    dlmSystem_mdlFree(value);
+    std::string system;
+    if (set)
+        found = file;
+    if (set && mdlFile_resolveSystemPath(system, file) == SUCCESS) {
+        TChar shown[1024] = {};
+        mdlCnv_convertUtf8ToUnicode(system.c_str(), -1, shown, 1023);
+        found = shown;
+    }
+    return set;
+}
+
+// The version variable is locked at a level of a configuration file: the
+// user chooses how that file gets the new version. True when the user
+// chose to edit the file by hand. *result becomes 0x8000 when a rewrite was
+// given up.
+bool handleLockedVersion(int level, const TChar* newVersion, int* result)
+{
+    const LockedLevel* row = nullptr;
+    for (const LockedLevel& candidate : LOCKED_LEVELS)
+        if (candidate.level == level)
+            row = &candidate;
+    TChar levelName[64] = {};
+    comConfig_setWSLevelName(levelName, level);
+    if (!row) {
+        generalLog_write(true, 1, u"User has to upgrade Server version %s manually", newVersion);
+        switches().restartHost = true;
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"WARNING: The configuration variable '%s' is currently set at the %s level. You will "
+                             u"need to open the configuration file manually and set the version using a text editor.",
+                             VERSION_VARIABLE, levelName);
+        return false;
+    }
+    std::u16string file = expandedText(row->fileSpec), setting;
+    if (level == CFGLEVEL_Organization && !findSettingFile(file, level, setting))
+        file = expandedText(u"$(_USTN_SITE)*.cfg");
+    bool named = findSettingFile(file, level, setting);
+    TChar message[2048] = {};
+    if (named)
+        tlTChar_snprintf(message, 2047,
+                         u"WARNING: The configuration variable '%s' appears to be set at the %s level in the "
+                         u"configuration file:\n\n '%s'\n\nThe variable will need to be set at the %s level in order "
+                         u"to work in this workspace. What do you wish to do?",
+                         VERSION_VARIABLE, levelName, setting.c_str(), levelName);
+    else
+        tlTChar_snprintf(message, 2047, row->question, VERSION_VARIABLE, file.c_str());
+    const std::u16string target = named ? setting : file;
+    int choice = 0;
+    int answer = tlDialogMsgBox_radioOKCancel(
+        &choice, nullptr, u"Configuration File Options", message,
+        named ? u"Automatically update the configuration file above" : row->rewrite,
+        named ? u"Open the file above in my text editor" : row->edit,
+        u"Open Windows Explorer and let me find the correct file myself", nullptr, nullptr,
+        TLDIALOG_MSGBOX_ICON_QUESTION);
+    if (answer != ACTIONBUTTON_OK) {
+        generalLog_write(true, 1, u"User chose to cancel update to Server version %s", newVersion);
+        errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Information, ACTIONBUTTON_OK, EXTERNAL_FILE_NOTE,
+                             u"_TRELVAMOND_EXTERNAL_CONFIG_FILE");
+        return false;
+    }
+    if (choice == 0) {
+        if (rewriteVersion(target.c_str(), newVersion, SERVER_FILE_QUESTION, named ? u"External config" : row->kind))
+            mdlSystem_defineCfgVar(VERSION_VARIABLE, newVersion, level);
+        else
+            *result = TLLIB_ERROR;
+        return false;
+    }
+    switches().restartHost = true;
+    if (choice == 1) {
+        std::u16string quoted = u"\"" + target + u"\"";
+        mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
+        generalLog_write(true, 1, u"User chose to update Server version %s manually", newVersion);
+        return true;
+    }
+    errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Information, ACTIONBUTTON_OK, EXTERNAL_FILE_NOTE,
+                         u"_TRELVAMOND_EXTERNAL_CONFIG_FILE");
+    mdlDialog_cmdNumberQueue(false, CMD_EXPLORE, target.c_str(), CMDQUEUE_ALL_TASKS);
+    generalLog_write(true, 1, u"User chose to update Server version %s through Explorer", newVersion);
+    return false;
 }
 }  // namespace
 
-int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, bool, bool)
+bool serverConfig_restartZORRequiredMsgBox()
+{
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+                         u"Trelvamond has been updated.\n\nThe new version will load the next time MicroStation is "
+                         u"started.");
+    return false;
+}
+
+bool serverConfig_restartMSRequiredMsgBox()
+{
+    return errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Question, ACTIONBUTTON_YES,
+                                u"The changes to Trelvamond will not take effect until MicroStation is restarted.") ==
+           ACTIONBUTTON_YES;
+}
+
+bool serverConfig_restartPluginRequired() { return switches().restartPlugin; }
+bool serverConfig_restartHostRequired() { return switches().restartHost; }
+
+int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, bool showRestart, bool silent)
 {
     if (!current || !newVersion)
         return TLLIB_ERROR;
     bool changed = tlTChar_strcmp(current, newVersion) != 0;
     if (changed) {
+        switches().restartPlugin = true;
         generalLog_begin(u"Update Server Version", 0);
         generalLog_write(true, 0, u"Current Server version = '%s', new server ver = '%s'", current, newVersion);
         tlTChar_copyN(current, newVersion, 63);
     }
     int result = TLLIB_SUCCESS;
-    TChar versionFile[512] = {}, expanded[512] = {};
+    TChar versionFile[512] = {};
     serverSetup_getDefaultServerConfigFile(versionFile, u"TRELVAMOND_SERVER_DIR", nullptr, u"Version");
-    if (tlConfig_expandN(expanded, versionFile, 511) != TLLIB_SUCCESS)
-        tlTChar_copyN(expanded, versionFile, 511);
+    std::u16string expanded = expandedText(versionFile);
     generalLog_write(true, 1, u"Found config file at '%s'", administrationFile().c_str());
-    if (rewriteVersion(expanded, newVersion,
-                       u"Warning: couldn't write to the server global configuration file:\n'%s'\n\nMake sure this "
-                       u"file is not open in any other application and the user has write privileges to this "
-                       u"directory.\n\nSelect 'OK' to try again or 'Cancel' to abort."))
-        mdlSystem_defineCfgVar(u"_TRELVAMOND_SERVER_VERSION", newVersion, CFGLEVEL_User);
+    if (rewriteVersion(expanded.c_str(), newVersion, SERVER_FILE_QUESTION, u"Config"))
+        mdlSystem_defineCfgVar(VERSION_VARIABLE, newVersion, CFGLEVEL_User);
     else
         result = TLLIB_ERROR;
     TChar clientFile[256] = {};
     if (serverSetup_getClientConfigFile(clientFile) == TLLIB_SUCCESS && clientFile[0] &&
-        !rewriteVersion(clientFile, newVersion, LOCAL_FILE_QUESTION))
+        !rewriteVersion(clientFile, newVersion, LOCAL_FILE_QUESTION, u"Config"))
         result = TLLIB_ERROR;
-    rewriteExternalVersion(newVersion);
+    bool manualEdit = false;
+    if (!rewriteExternalVersion(newVersion)) {
+        WString value;
+        ConfigurationVariableLevel level = CFGLEVEL_System;
+        bool locked = false;
+        if (msCfgVar_getRaw(VERSION_VARIABLE, &value, &level, &locked) == SUCCESS && locked &&
+            level >= CFGLEVEL_Organization) {
+            generalLog_write(true, 1, u"Server version variable detected at level %d.", static_cast<int>(level));
+            manualEdit = handleLockedVersion(level, newVersion, &result);
+        }
+    }
     serverSetup_checkForUpdates(0, nullptr);
+    if (showRestart && !silent) {
+        if (manualEdit)
+            serverConfig_restartMSRequiredMsgBox();
+        else if (changed)
+            serverConfig_restartZORRequiredMsgBox();
+    }
     if (changed)
         generalLog_end(u"Update Server Version", 0);
     return result;

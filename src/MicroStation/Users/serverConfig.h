@@ -33,11 +33,24 @@ bool serverConfig_checkForNewerServerVersions();
 // in the server's version file (defined at the user level) and in the
 // client configuration file, each retried while the user answers OK to the
 // write question, and in the file _TRELVAMOND_EXTERNAL_CONFIG_FILE names
-// (defined at the workspace level); then the client check
-// (serverSetup_checkForUpdates). current (64 units) becomes the new
-// version. A version variable locked at another level and the restart
-// questions are not handled yet. 0, or 0x8000 when a rewrite was given up.
+// (defined at the workspace level). Without that file, a version variable
+// locked at the site, project or user level has the file that sets it
+// rewritten, opened for editing (0x03060000) or shown (0x030f0700), as the
+// user chooses ("Configuration File Options"); at another level the user
+// is told to edit it. Then the client check (serverSetup_checkForUpdates)
+// and, with showRestart and not silent, the restart box of what changed.
+// current (64 units) becomes the new version. 0, or 0x8000 when a rewrite
+// was given up.
 int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, bool showRestart, bool silent);
+
+// "Trelvamond has been updated..." (box -119); false.
+bool serverConfig_restartZORRequiredMsgBox();
+// "The changes to Trelvamond will not take effect until MicroStation is
+// restarted." (box -97); true when answered Yes.
+bool serverConfig_restartMSRequiredMsgBox();
+// Whether a version change asked for a restart of the plug-in or the host.
+bool serverConfig_restartPluginRequired();
+bool serverConfig_restartHostRequired();
 
 // ---- test harness ------------------------------------------------------------------
 // The answer of the next client installation checks (0 again after reset).

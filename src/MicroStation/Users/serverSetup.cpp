@@ -1,14 +1,25 @@
 // serverSetup: the server's files and the update check.
 #include "serverSetup.h"
 
+#include <stdlib.h>
+
+#include <vector>
+
+#include <cstdarg>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include <fstream>
+#include <vector>
 
+#include "errorMsg.h"
 #include "generalLog.h"
+#include "mdlFile.h"
+#include "mdlSystemCfg.h"
+#include "msDialog.h"
 #include "mainSettings.h"
 #include "tlMisc.h"
 
@@ -243,15 +254,217 @@ bool serverSetup_isClientUpdateRequired(bool automatic, bool force, int* step)
     return false;
 }
 
-int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar*, int* step)
+namespace
 {
-    // Copying program files from a share and loading them would run code
-    // that nothing here has checked: the client runs its own installation.
-    logStep(step, 0,
-            u"WARNING: Client program files are not copied from '%s' to '%s' by this host; install the server's "
-            u"version on the client.",
-            serverBinPath ? serverBinPath : u"", clientBinPath ? clientBinPath : u"");
-    return TLLIB_ERROR;
+constexpr const TChar* UPDATE_SECTION = u"Update client files";
+
+void updateLog(int level, const TChar* format, ...)
+{
+    TChar text[2048] = {};
+    va_list args;
+    va_start(args, format);
+    tlTChar_vsnprintf(text, 2047, format, args);
+    va_end(args);
+    generalLog_write(true, level, u"%s", text);
+}
+
+std::filesystem::path systemPath(const std::u16string& path)
+{
+    std::string system;
+    if (mdlFile_getSystemPath(system, path.c_str()) != SUCCESS)
+        return {};
+    return std::filesystem::path(system);
+}
+
+std::u16string lastFolderName(std::u16string path)
+{
+    while (!path.empty() && (path.back() == u'/' || path.back() == u'\\'))
+        path.pop_back();
+    size_t slash = path.find_last_of(u"/\\");
+    return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string parentFolder(std::u16string path)
+{
+    while (!path.empty() && (path.back() == u'/' || path.back() == u'\\'))
+        path.pop_back();
+    size_t slash = path.find_last_of(u"/\\");
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+}
+
+bool holdsFiles(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::end(it); it.increment(error))
+        if (it->is_regular_file(error))
+            return true;
+    return false;
+}
+
+// Every file of the server's folder copied into a fresh folder beside the
+// destination, which takes the destination's name only when all of them
+// were copied; a partial copy leaves nothing behind.
+bool copyVersion(const std::filesystem::path& source, const std::filesystem::path& destination)
+{
+    std::error_code error;
+    std::string pattern = (destination.parent_path() / ".copy_XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data()))
+        return false;
+    std::filesystem::path staging(name.data());
+    std::filesystem::copy(source, staging, std::filesystem::copy_options::recursive, error);
+    bool copied = !error && holdsFiles(staging);
+    if (copied) {
+        std::filesystem::remove(destination, error);   // an empty folder of that name
+        std::filesystem::rename(staging, destination, error);
+        copied = !error;
+    }
+    if (!copied)
+        std::filesystem::remove_all(staging, error);
+    return copied;
+}
+
+// The destination folder, asking while it cannot be made. False when the
+// user gave up.
+bool createDestination(const std::u16string& destination)
+{
+    for (;;) {
+        std::error_code error;
+        std::filesystem::create_directories(systemPath(destination), error);
+        if (std::filesystem::is_directory(systemPath(destination), error))
+            return true;
+        if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_CANCEL,
+                                 u"WARNING: Could not create local directory:\n '%s'\n\nCheck that you have correct "
+                                 u"permissions and that no other application has this directory locked.\n\nPress 'OK' "
+                                 u"to try again, or 'Cancel' to abort.",
+                                 destination.c_str()) != ACTIONBUTTON_OK) {
+            updateLog(0, u"User cancelled create dir: '%s' after i/o error.", destination.c_str());
+            return false;
+        }
+    }
+}
+
+// The version's files put in place, or false with the log lines.
+bool placeFiles(const std::u16string& serverBin, const std::u16string& destination)
+{
+    updateLog(1, u"Finding files in '%s'", serverBin.c_str());
+    if (holdsFiles(systemPath(destination))) {
+        updateLog(1, u"Destination files exist in '%s', skipping local file copy.", destination.c_str());
+        updateLog(1, u"File copy ignored due to existing files in '%s'", destination.c_str());
+        return true;
+    }
+    if (!createDestination(destination))
+        return false;
+    if (!copyVersion(systemPath(serverBin), systemPath(destination))) {
+        std::error_code error;
+        std::filesystem::remove(systemPath(destination), error);   // the empty folder made above
+        updateLog(0, u"File copy failed to copy any files from '%s' to '%s', skipping local file copy.",
+                  serverBin.c_str(), destination.c_str());
+        return false;
+    }
+    updateLog(1, u"Files successfully copied from '%s' to '%s'", serverBin.c_str(), destination.c_str());
+    return true;
+}
+
+int copyClientFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar* clientConfigFile)
+{
+    if (!serverBinPath || !serverBinPath[0] || !clientBinPath || !clientBinPath[0]) {
+        updateLog(0, u"WARNING: %s binary path was undefined",
+                  !clientBinPath || !clientBinPath[0] ? u"client" : u"server");
+        return TLLIB_ERROR;
+    }
+    std::u16string serverVersion = lastFolderName(serverBinPath);
+    if (serverVersion.empty()) {
+        updateLog(0, u"WARNING: Couldn't get version from server bin path '%s'", serverBinPath);
+        return TLLIB_ERROR;
+    }
+    updateLog(1, u"Server bin dir = '%s', server version = '%s'", serverBinPath, serverVersion.c_str());
+    std::u16string clientVersion = lastFolderName(clientBinPath);
+    updateLog(1, u"Client version = '%s'", clientVersion.c_str());
+    bool differ = tlTChar_strcmpi(serverVersion.c_str(), clientVersion.c_str()) != 0;
+    if (differ && !switchOn(u"TRELVAMOND_CHECK_CLIENT_UPDATES")) {
+        if (clientVersion.empty())
+            updateLog(0, u"ERROR: Client version not set");
+        else
+            updateLog(0,
+                      u"Client version %s differs from server version %s, but auto-updates are disabled "
+                      u"(TRELVAMOND_CHECK_CLIENT_UPDATES = 0).",
+                      clientVersion.c_str(), serverVersion.c_str());
+        updateLog(0, u"Client update skipped");
+        return TLLIB_ERROR;
+    }
+    if (differ)
+        updateLog(1, u"Client version %s differs from server version %s, auto-update scheduled", clientVersion.c_str(),
+                  serverVersion.c_str());
+    else
+        updateLog(1, u"No client update required, running latest version %s", serverVersion.c_str());
+    std::u16string parent = parentFolder(clientBinPath);
+    if (parent.empty()) {
+        updateLog(0, u"WARNING: Couldn't get parent dir of '%s'", clientBinPath);
+        return TLLIB_ERROR;
+    }
+    if (!placeFiles(serverBinPath, parent + serverVersion))
+        return TLLIB_ERROR;
+    if (!differ) {
+        updateLog(2, u"No update of local config file required");
+        return TLLIB_SUCCESS;
+    }
+    int error = mdlSystem_rewriteCfgVarFile(clientConfigFile ? clientConfigFile : u"", u"_TRELVAMOND_CLIENT_VERSION",
+                                            serverVersion.c_str());
+    if (error != SUCCESS) {
+        updateLog(0, u"Config file '%s' could not be updated with the new version '%s', error %d",
+                  clientConfigFile ? clientConfigFile : u"", serverVersion.c_str(), error);
+        return TLLIB_ERROR;
+    }
+    updateLog(1, u"Config file successfully updated to version '%s'", serverVersion.c_str());
+    return TLLIB_SUCCESS;
+}
+}  // namespace
+
+int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar* clientConfigFile,
+                               int*)
+{
+    generalLog_begin(UPDATE_SECTION, 0);
+    int result = copyClientFiles(serverBinPath, clientBinPath, clientConfigFile);
+    if (result == TLLIB_SUCCESS)
+        updateLog(0, u"Update to version '%s' successful", lastFolderName(serverBinPath).c_str());
+    else
+        updateLog(0, u"WARNING: Update unsuccessful");
+    generalLog_end(UPDATE_SECTION, 0);
+    return result;
+}
+
+int serverSetup_verifyPaths(const TChar* clientBinPath, const TChar* serverFolder, int* step)
+{
+    struct Check
+    {
+        std::u16string folder;
+        const TChar* missing;
+        const TChar* counted;
+    } checks[] = {
+        {clientBinPath ? clientBinPath : u"", u"Client bin path does not exist.",
+         u"Client bin path exists and contains %d files."},
+        {std::u16string(serverFolder ? serverFolder : u"") + u"bin", u"Server bin path does not exist.",
+         u"Server bin path exists and contains %d files."},
+    };
+    for (const Check& check : checks) {
+        std::error_code error;
+        std::filesystem::path folder = systemPath(check.folder);
+        if (!std::filesystem::is_directory(folder, error)) {
+            logStep(step, 2, check.missing);
+            return TLLIB_ERROR;
+        }
+        int count = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::end(it); it.increment(error))
+            count += it->is_regular_file(error) ? 1 : 0;
+        logStep(step, 2, check.counted, count);
+        if (count == 0)
+            return TLLIB_ERROR;
+    }
+    return TLLIB_SUCCESS;
 }
 
 int serverSetup_checkForUpdates(int force, int* step)
@@ -274,6 +487,21 @@ int serverSetup_checkForUpdates(int force, int* step)
             return TLLIB_ERROR;
         }
         logStep(step, 1, u"Update of Client binaries required.");
+        TChar clientDir[256] = {}, serverDir[256] = {};
+        tlConfig_getString(u"TRELVAMOND_CLIENT_DIR", clientDir, 255);
+        tlConfig_getString(u"TRELVAMOND_SERVER_DIR", serverDir, 255);
+        if (serverSetup_verifyPaths(clientDir, serverDir, step) != TLLIB_SUCCESS) {
+            logStep(step, 0, u"Server path '%s' and Client path '%s' could not be verified. Aborting client update.",
+                    serverDir, clientDir);
+            return TLLIB_ERROR;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(systemPath(clientBin), error);
+        if (!tlFile_pathIsDirectory(clientBin) || !tlFile_pathIsDirectory(serverBin)) {
+            logStep(step, 0, u"Server path '%s' or Client path '%s' does not exist. Aborting client update.",
+                    serverDir, clientDir);
+            return TLLIB_SUCCESS;
+        }
         return serverSetup_updateAppFiles(serverBin, clientBin, clientConfig, step);
     }
     if (!serverSetup_isClientUpdateRequired(automatic, force != 0, step)) {

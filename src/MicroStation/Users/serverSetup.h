@@ -32,10 +32,15 @@ bool serverSetup_isServerUpdateRequired(const TChar* serverBinPath);
 // _TRELVAMOND_SERVER_VERSION) that differ ignoring case while force or the
 // automatic update is on. Each decision is logged with the counter.
 bool serverSetup_isClientUpdateRequired(bool automatic, bool force, int* step);
-// Would copy the server version's program files to the client. Program
-// files are never copied from a share and then loaded by this host: the
-// refusal is logged ("...are not copied ... by this host; install the
-// server's version on the client.") and the result is 0x8000.
+// Copies the server version's program files to the client, in the log
+// section "Update client files": the version is the server path's last
+// folder; the destination, beside the client path, is the server version's
+// folder. A destination holding files is left as it is; otherwise every
+// file of the server path is copied into a fresh folder beside it that
+// takes the destination's name only when all were copied (a partial copy
+// leaves nothing). When the versions differed, _TRELVAMOND_CLIENT_VERSION
+// is rewritten in the client configuration file. 0, or 0x8000 ("WARNING:
+// Update unsuccessful").
 int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar* clientConfigFile,
                                int* step);
 // The check of the client at start-up (TRELVAMOND_SERVER_BIN_PATH defined):
@@ -47,3 +52,6 @@ int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBi
 // (serverSetup_isClientUpdateRequired) and, when an update is required,
 // serverSetup_updateAppFiles. 0 when an update ran; 0x8000 otherwise.
 int serverSetup_checkForUpdates(int force, int* step);
+// The client program-files folder and the server folder's "bin" exist
+// and hold files (numbered log lines). 0, or 0x8000.
+int serverSetup_verifyPaths(const TChar* clientBinPath, const TChar* serverFolder, int* step);

@@ -7,6 +7,7 @@
 
 #include "disciplineFile.h"
 #include "disciplines.h"
+#include "disciplinesUpdateThread.h"
 #include "errorMsg.h"
 #include "kvDomain.h"
 #include "kvWinAPI.h"

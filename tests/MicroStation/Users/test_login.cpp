@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "disciplinesUpdateThread.h"
+#include "testHttpServer.h"
 #include "disciplineFile.h"
 #include "kvDomain.h"
 #include "mdlSystemRun.h"
@@ -276,6 +278,8 @@ TEST_F(AutoLogin, WithoutAKeyTheBatchReportListsWhatIsMissing)
     std::u16string product = u"Trelvamond";
     std::memcpy(gSettings.cProductName, product.c_str(), (product.size() + 1) * 2);
     gSettings.User[0] = 0;
+    dgnhost_resetTasks();
+    dgnhost_setProcessEndIntercepted(true);
     EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
     EXPECT_FALSE(loginDialog_loggedIn());
     std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
@@ -283,6 +287,12 @@ TEST_F(AutoLogin, WithoutAKeyTheBatchReportListsWhatIsMissing)
                             "this before attempting to run Trelvamond in batch mode again."),
               std::string::npos)
         << batchLog;
+    // The batch run ends with status 1, so that a scheduler sees the failure.
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(status, 1);
+    dgnhost_setProcessEndIntercepted(false);
+    dgnhost_resetTasks();
 }
 
 }  // namespace
@@ -360,7 +370,14 @@ protected:
 
 TEST_F(BatchAutoLogin, WithoutAJobTheUsageIsPrinted)
 {
+    dgnhost_resetTasks();
+    dgnhost_setProcessEndIntercepted(true);
     std::string printed = run();
+    // The run ends with status 1.
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(status, 1);
+    dgnhost_setProcessEndIntercepted(false);
     EXPECT_TRUE(loginDialog_loggedIn());
     EXPECT_EQ(printed,
               "Trelvamond : Version 8.01.77 DerazOvuri   (English) batch mode.\n\n"
@@ -445,18 +462,23 @@ namespace {
 TEST_F(Login, TheDisciplineUpdateStartsAfterTheFirstLoginOnly)
 {
     dgnhost_resetTimers();
+    testSupport::HttpServer server;
     users({profile("ann", USERPRIV_CONFORM, "pw")});
-    define("_TRELVAMOND_DISCIPLINES_URL", "https://standards.example/disciplines");
-    int before = disciplines_getUpdateRequest().count;
+    define("_TRELVAMOND_DISCIPLINES_URL", server.url("/disciplines"));
+    define("TRELVAMOND_CACHE_DIR", (dir.path() / "Client" / "Cache" / "CAD").string() + "/");
     ASSERT_EQ(login("ann", typed("pw")), 0);
     EXPECT_EQ(dgnhost_timerCount(), 1);
     dgnhost_advanceTimers(59);
-    EXPECT_EQ(disciplines_getUpdateRequest().count, before);
+    EXPECT_FALSE(disciplinesUpdateHarness_hasWorker());
     dgnhost_advanceTimers(1);
+    // The one-shot timer gave way to the update's polling timer and worker.
+    EXPECT_TRUE(disciplinesUpdateHarness_hasWorker());
+    disciplinesUpdateHarness_waitForWorker();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.requests().at(0).target, "/disciplines");
+    dgnhost_advanceTimers(3);   // the 404 answer ends the check silently
     EXPECT_EQ(dgnhost_timerCount(), 0);
-    EXPECT_EQ(disciplines_getUpdateRequest().count, before + 1);
-    EXPECT_EQ(disciplines_getUpdateRequest().url, u"https://standards.example/disciplines");
-    EXPECT_EQ(disciplines_getUpdateRequest().proxy, u"");
+    EXPECT_FALSE(disciplinesUpdateHarness_hasWorker());
     // A later login starts no timer.
     server_disconnectDatabase();
     ASSERT_EQ(login("ann", typed("pw")), 0);

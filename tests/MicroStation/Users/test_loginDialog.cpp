@@ -435,3 +435,43 @@ TEST_F(DisciplineList, MakingAStandardActive)
 }
 
 }  // namespace
+
+namespace {
+
+// The hidden data-source combo lists the File DSNs of the configured
+// folders; the signing dialog's reason is kept for the signing.
+TEST_F(ConnectDialog, TheHiddenDataSourceComboListsTheFileDsns)
+{
+    std::filesystem::create_directories(dir.path() / "dsn");
+    for (const char* name : {"Roads.dsn", "Rails.dsn", "notes.txt"})
+        std::ofstream(dir.path() / "dsn" / name) << "[ODBC]\n";
+    define("_TRELVAMOND_FILEDSN_DIR", (dir.path() / "dsn").string());
+    std::vector<std::u16string> names;
+    dgnhost_scriptInspect(LOGINDIALOG_ID, [&](MSDialog* dialog) {
+        StringList* list =
+            mdlDialog_comboBoxGetStrListP(mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, 38016, 0)->rawItemP);
+        for (int i = 0; list && i < mdlStringList_size(list); ++i) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, list, i);
+            names.push_back(text);
+        }
+    });
+    server_openConnectDialog();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Rails", u"Roads"}));
+}
+
+TEST_F(ConnectDialog, TheSigningReasonIsKeptAsNarrowTextOfAtMost255Bytes)
+{
+    const DialogItemDefinition items[] = {{DITEM_Text, 40408, nullptr, nullptr, 6, 6, 200, 12, 41014, 0, 0}};
+    ASSERT_EQ(dgnhost_defineDialog(57, u"Sign Drawing", items, 1), SUCCESS);
+    MSDialog* dialog = mdlDialog_open(nullptr, 57);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_Text, 40408, u"Issued for tender"), SUCCESS);
+    EXPECT_STREQ(loginDialog_signingComment(), "Issued for tender");
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_Text, 40408, std::u16string(300, u'x').c_str()), SUCCESS);
+    EXPECT_EQ(std::string(loginDialog_signingComment()), std::string(255, 'x'));
+    mdlDialog_close(dialog);
+}
+
+}  // namespace

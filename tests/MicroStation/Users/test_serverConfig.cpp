@@ -1,12 +1,15 @@
 // The server's configuration: the administration and version files, the
 // version folders, and the offer of a newer server version to an
 // administrator.
+#include <algorithm>
 #include <fstream>
 
 #include "dialogFixture.h"
 #include "serverConfig.h"
 #include "serverSetup.h"
 #include "generalLog.h"
+#include "tlDialogMsgBox.h"
+#include "tlTChar.h"
 
 namespace {
 
@@ -170,6 +173,152 @@ TEST_F(ServerConfig, NoOfferWithoutANewerFolderOrWithChecksOff)
 
 namespace {
 
+// A version variable locked at a level: the file that sets it gets the new
+// version, is opened for editing or shown, as the user chooses.
+class LockedVersion : public ServerConfig
+{
+protected:
+    std::filesystem::path userFile() const { return dir.path() / "user.ucf"; }
+    void SetUp() override
+    {
+        ServerConfig::SetUp();
+        std::ofstream(server() / "Config" / "Version.cfg") << "_TRELVAMOND_SERVER_VERSION = 9\n";
+        define("_USTN_USERCFG", userFile().string());
+        define("_USTN_PROJECTCFG", (dir.path() / "project.pcf").string());
+    }
+    void lockAt(ConfigurationVariableLevel level)
+    {
+        ASSERT_EQ(msCfgVar_define(u"_TRELVAMOND_SERVER_VERSION", u"9", level), SUCCESS);
+        ASSERT_EQ(msCfgVar_lock(u"_TRELVAMOND_SERVER_VERSION"), SUCCESS);
+    }
+    // The user picks the radio choice (0 to 2) of the options box, whose
+    // text is captured.
+    void choose(int choice, std::string& question)
+    {
+        dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO,
+                              [&question](MSDialog*) { question = testSupport::utf8(tlDialogMsgBox_state().common.message); });
+        dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400 + choice, u"1");
+        dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    }
+    std::string upgrade(bool showRestart = false)
+    {
+        generalLog_begin(u"upgrade", 0);
+        TChar current[64] = u"9";
+        EXPECT_EQ(serverConfig_upgradeServerVersion(current, u"10", showRestart, false), 0);
+        generalLog_end(u"upgrade", 0);
+        return generalLog();
+    }
+};
+
+TEST_F(LockedVersion, TheUserFileThatSetsItIsRewritten)
+{
+    std::ofstream(userFile()) << "_TRELVAMOND_SERVER_VERSION = 9\n";
+    lockAt(CFGLEVEL_User);
+    std::string question;
+    choose(0, question);
+    std::string log = upgrade();
+    EXPECT_EQ(question, "WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' appears to be set at the "
+                        "User level in the configuration file:\n\n '" + userFile().string() +
+                            "'\n\nThe variable will need to be set at the User level in order to work in this "
+                            "workspace. What do you wish to do?");
+    EXPECT_EQ(testSupport::readFile(userFile()), "_TRELVAMOND_SERVER_VERSION = 10\n");
+    EXPECT_NE(log.find("Server version variable detected at level 6."), std::string::npos) << log;
+    EXPECT_NE(log.find("External config file '" + userFile().string() + "' update to 10 successful"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(LockedVersion, AUserFileWithoutTheVariableIsNamedInTheLevelsQuestion)
+{
+    std::ofstream(userFile()) << "OTHER = 1\n";
+    lockAt(CFGLEVEL_User);
+    std::string question;
+    choose(0, question);
+    std::string log = upgrade();
+    EXPECT_EQ(question, "WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' is currently set at the "
+                        "User level in configuration file:\n\n '" + userFile().string() +
+                            "'\n\nThe variable will need to be set in order to work for this workspace user. What "
+                            "do you wish to do?");
+    EXPECT_EQ(testSupport::readFile(userFile()), "OTHER = 1\n_TRELVAMOND_SERVER_VERSION = 10\n");
+    EXPECT_NE(log.find("User Config file '" + userFile().string() + "' update to 10 successful"), std::string::npos)
+        << log;
+}
+
+TEST_F(LockedVersion, EditingByHandOpensTheFileAndAsksForARestart)
+{
+    lockAt(CFGLEVEL_WorkSpace);
+    std::string question;
+    choose(1, question);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
+    std::string log = upgrade(true);
+    std::string project = (dir.path() / "project.pcf").string();
+    EXPECT_NE(question.find("is currently set at the Project level in the project configuration file:\n\n '" +
+                            project + "'"),
+              std::string::npos)
+        << question;
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->argument, testSupport::wide("\"" + project + "\""));
+    EXPECT_NE(log.find("User chose to update Server version 10 manually"), std::string::npos) << log;
+    EXPECT_TRUE(serverConfig_restartHostRequired());
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    const MessageBoxRecord* last = dgnhost_getMessageBox(dgnhost_messageBoxCount() - 1);
+    EXPECT_EQ(last->text, u"The changes to Trelvamond will not take effect until MicroStation is restarted.");
+    EXPECT_EQ(last->boxId, -97);
+}
+
+TEST_F(LockedVersion, ExplorerOrCancelShowTheExternalFileNote)
+{
+    lockAt(CFGLEVEL_WorkSpace);
+    std::string question;
+    choose(2, question);
+    std::string log = upgrade();
+    const std::u16string note =
+        u"NOTE: To automatically update an external configuration file with the current Trelvamond version, set the "
+        u"variable:\n\n _TRELVAMOND_EXTERNAL_CONFIG_FILE = $(_USTN_PROJECTDATA)externalConfigFile.cfg\n\nWhere "
+        u"'externalConfigFile.cfg' is the name of the configuration file that you put the variable into.";
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, note);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -120);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x030f0700u);
+    EXPECT_NE(log.find("User chose to update Server version 10 through Explorer"), std::string::npos) << log;
+
+    dgnhost_clearMessageBoxes();
+    log = upgrade();   // no script: the options box is cancelled
+    EXPECT_NE(log.find("User chose to cancel update to Server version 10"), std::string::npos) << log;
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, note);
+}
+
+TEST_F(LockedVersion, AnotherLevelIsLeftToTheUser)
+{
+    lockAt(CFGLEVEL_WorkSet);
+    std::string log = upgrade();
+    EXPECT_NE(log.find("User has to upgrade Server version 10 manually"), std::string::npos) << log;
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' is currently set at the Unknown "
+              u"level. You will need to open the configuration file manually and set the version using a text "
+              u"editor.");
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+    EXPECT_TRUE(serverConfig_restartHostRequired());
+}
+
+TEST_F(LockedVersion, AChangedVersionAsksToRestartThePlugin)
+{
+    dgnhost_clearMessageBoxes();
+    upgrade(true);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"Trelvamond has been updated.\n\nThe new version will load the next time MicroStation is started.");
+    EXPECT_TRUE(serverConfig_restartPluginRequired());
+}
+
+}  // namespace
+
+namespace {
+
 class ClientCheck : public ServerConfig
 {
 protected:
@@ -213,18 +362,95 @@ TEST_F(ClientCheck, AnOldApplicationFileIncludesTheNetworkTemplate)
     EXPECT_EQ(testSupport::readFile(appFile()), "# current\n");
 }
 
-TEST_F(ClientCheck, AVersionMismatchIsReportedAndNothingIsCopied)
+// The client runs version 9, the server 10: the server's files are copied
+// beside the client's and the client file names the new version.
+class ClientUpdate : public ClientCheck
 {
-    define("_TRELVAMOND_CLIENT_VERSION", "70000");
-    define("_TRELVAMOND_SERVER_VERSION", "70001");
-    std::string log = logOf(0);
-    EXPECT_NE(log.find("New version upgrade of client (70000) to server version (70001) due to mismatch."),
+protected:
+    std::filesystem::path serverBin() const { return server() / "bin" / "MicroStation" / "10"; }
+    std::filesystem::path clientFile() const { return dir.path() / "client" / "Config" / "Client.cfg"; }
+    void SetUp() override
+    {
+        ClientCheck::SetUp();
+        std::filesystem::create_directories(serverBin() / "lib");
+        std::ofstream(serverBin() / "Trelvamond.ma") << "module";
+        std::ofstream(serverBin() / "lib" / "data.bin") << "data";
+        std::ofstream(dir.path() / "client" / "bin" / "9" / "Trelvamond.ma") << "old module";
+        std::ofstream(clientFile()) << "_TRELVAMOND_CLIENT_VERSION = 9\n";
+        define("TRELVAMOND_SERVER_BIN_PATH", serverBin().string());
+        define("_TRELVAMOND_CLIENT_VERSION", "9");
+        define("_TRELVAMOND_SERVER_VERSION", "10");
+    }
+    std::string update(int expected)
+    {
+        generalLog_begin(u"check", 0);
+        int step = 1;
+        EXPECT_EQ(serverSetup_checkForUpdates(0, &step), expected);
+        generalLog_end(u"check", 0);
+        return generalLog();
+    }
+    std::vector<std::string> clientBinEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(dir.path() / "client" / "bin"))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ClientUpdate, ANewerServerVersionIsCopiedBesideTheClients)
+{
+    std::string log = update(0);
+    EXPECT_NE(log.find("New version upgrade of client (9) to server version (10) due to mismatch."),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("are not copied from"), std::string::npos) << log;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "client" / "bin" / "9"));
-    define("_TRELVAMOND_SERVER_VERSION", "70000");
-    EXPECT_NE(logOf(0).find("Server and client version match v70000."), std::string::npos);
+    EXPECT_NE(log.find("Client version 9 differs from server version 10, auto-update scheduled"), std::string::npos);
+    EXPECT_NE(log.find("Update to version '10' successful"), std::string::npos) << log;
+    std::filesystem::path copied = dir.path() / "client" / "bin" / "10";
+    EXPECT_EQ(testSupport::readFile(copied / "Trelvamond.ma"), "module");
+    EXPECT_EQ(testSupport::readFile(copied / "lib" / "data.bin"), "data");
+    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "bin" / "9" / "Trelvamond.ma"), "old module");
+    EXPECT_EQ(testSupport::readFile(clientFile()), "_TRELVAMOND_CLIENT_VERSION = 10\n");
+}
+
+TEST_F(ClientUpdate, AVersionFolderThatHoldsFilesIsNeverOverwritten)
+{
+    std::filesystem::create_directories(dir.path() / "client" / "bin" / "10");
+    std::ofstream(dir.path() / "client" / "bin" / "10" / "Trelvamond.ma") << "kept";
+    std::string log = update(0);
+    EXPECT_NE(log.find("File copy ignored due to existing files in"), std::string::npos) << log;
+    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "bin" / "10" / "Trelvamond.ma"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "client" / "bin" / "10" / "lib"));
+    EXPECT_EQ(testSupport::readFile(clientFile()), "_TRELVAMOND_CLIENT_VERSION = 10\n");
+}
+
+TEST_F(ClientUpdate, ACopyThatFailsHalfWayLeavesNoVersionFolder)
+{
+    std::filesystem::create_symlink(server() / "missing", serverBin() / "zz-broken");
+    std::string log = update(0x8000);
+    EXPECT_NE(log.find("File copy failed to copy any files from"), std::string::npos) << log;
+    EXPECT_NE(log.find("WARNING: Update unsuccessful"), std::string::npos) << log;
+    EXPECT_EQ(clientBinEntries(), (std::vector<std::string>{"9"}));
+    EXPECT_EQ(testSupport::readFile(clientFile()), "_TRELVAMOND_CLIENT_VERSION = 9\n");
+}
+
+TEST_F(ClientUpdate, AutomaticUpdatesOffSkipTheCopy)
+{
+    define("TRELVAMOND_CHECK_CLIENT_UPDATES", "0");
+    TChar serverPath[512] = {}, clientPath[512] = {};
+    tlTChar_copyN(serverPath, path(serverBin()).c_str(), 511);
+    tlTChar_copyN(clientPath, path(dir.path() / "client" / "bin" / "9").c_str(), 511);
+    generalLog_begin(u"check", 0);
+    EXPECT_EQ(serverSetup_updateAppFiles(serverPath, clientPath, path(clientFile()).c_str(), nullptr), 0x8000);
+    generalLog_end(u"check", 0);
+    std::string log = generalLog();
+    EXPECT_NE(log.find("Client version 9 differs from server version 10, but auto-updates are disabled "
+                       "(TRELVAMOND_CHECK_CLIENT_UPDATES = 0)."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Client update skipped"), std::string::npos);
+    EXPECT_EQ(clientBinEntries(), (std::vector<std::string>{"9"}));
 }
 
 }  // namespace
