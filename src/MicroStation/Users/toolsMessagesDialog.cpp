@@ -350,12 +350,18 @@ void toolsMessagesHooks_items(DialogItemMessage* message)
     switch (id) {
     case BUTTON_NEW: {
         int row = selectedRow(dialog);
-        if (!(s.mailbox == TOOLSMESSAGES_DRAFTS && row >= 0))
+        bool draft = s.mailbox == TOOLSMESSAGES_DRAFTS && row >= 0;
+        if (!draft)
             s.record.to[0] = s.record.text[0] = '\0';
         s.compose = true;
         tlString_copyNA(s.record.from, gSettings.User, 255);
+        if (!draft)
+            toolsMessages_browseForUsers(s.record.to, sizeof s.record.to);
         break;
     }
+    case BUTTON_RECIPIENTS:
+        toolsMessages_browseForUsers(s.record.to, sizeof s.record.to);
+        break;
     case BUTTON_DELETE:
         if (int row = selectedRow(dialog); row >= 0)
             removeSelected(dialog, s.mailbox, row);

@@ -15,6 +15,7 @@
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "dialogFixture.h"
 #include "msListModel.h"
+#include "tlDialogMsgBox.h"
 #include "toolsMessagesDialog.h"
 #include "mainSettings.h"
 #include "tlDBWin.h"
@@ -281,6 +282,7 @@ TEST_F(Mailbox, DeletingTheLastRowSelectsTheRowBefore)
 
 TEST_F(Mailbox, SendingNeedsABodyAndAMessageToOneselfShowsAtOnce)
 {
+    users({profile("carl", USERPRIV_CONFORM, "pw")});
     MSDialog* dialog = open();
     ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, 34163));
     ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_Text, 40415, u"carl"));
@@ -294,4 +296,20 @@ TEST_F(Mailbox, SendingNeedsABodyAndAMessageToOneselfShowsAtOnce)
     EXPECT_EQ((std::vector<std::string>{"Note to self"}), column(dialog, 2));
     mdlDialog_close(dialog);
     EXPECT_EQ(1, toolsMessages_getNumMsgsByStatus("carl", 0, TOOLSMESSAGES_NEW));
+}
+
+TEST_F(Mailbox, ANewMessageChoosesItsRecipientsAmongTheUsers)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw"), profile("bob", USERPRIV_CONFORM, "pw"),
+           profile("carl", USERPRIV_CONFORM, "pw")});
+    MSDialog* dialog = open();
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT,
+                          [](MSDialog* box) { EXPECT_EQ(u"Select Message Recipients", box->title); });
+    dgnhost_scriptSelectRows(TLDIALOG_MSGBOX_LISTSELECT, 59800, {0, 1});
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60000);
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, 34163));
+    EXPECT_EQ(u"ann,bob", dgnhost_itemShownText(dialog, DITEM_Text, 40415));
+    EXPECT_TRUE(dgnhost_findItem(dialog, DITEM_PushButton, 34165)->enabled);
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    mdlDialog_close(dialog);
 }
