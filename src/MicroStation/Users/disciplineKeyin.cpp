@@ -227,8 +227,9 @@ int importDemo()
     return TLLIB_SUCCESS;
 }
 
-// Discipline folders chosen from the host's folder list imported one by one.
-int importFolders(const TChar* title)
+}  // namespace
+
+int disciplineKeyin_importFolders(const TChar* title)
 {
     StringList* folders = chooseFiles(title, u"Existing disciplines to import:", gSettings.sStandardsDir, 155);
     if (!folders)
@@ -257,6 +258,9 @@ int importFolders(const TChar* title)
     disciplineDialog_refreshManager();
     return status;
 }
+
+namespace
+{
 
 // The older files of choice 2: File DSNs or Access databases.
 int importOlderFiles()
@@ -454,7 +458,7 @@ int cmd_trelvamond_disciplines_first(const TChar*)
         TChar title[512] = {};
         tlTChar_snprintf(title, 511, u"Select existing discipline folder to import into '%s'",
                          wide(gSettings.cStandardA).c_str());
-        status = importFolders(title);
+        status = disciplineKeyin_importFolders(title);
     }
     discipline_rereadConfigVariables();
     return status;

@@ -43,3 +43,8 @@ int cmd_trelvamond_disciplines_import_filedsn(const TChar* unparsed);
 // 0x03150f03: imports Access databases (always converted into native
 // disciplines).
 int cmd_trelvamond_disciplines_import_access(const TChar* unparsed);
+// Imports the discipline folders chosen in the host's folder list (title
+// given, label "Existing disciplines to import:"): one inside the standards
+// folder is refused (Cancel ends the list), the others copied with their
+// configuration files and reported. The last import's status.
+int disciplineKeyin_importFolders(const TChar* title);

@@ -8,7 +8,12 @@
 #include <string>
 #include <system_error>
 
+#include "disciplineDialog.h"
+#include "disciplineFile.h"
+#include "disciplineKeyin.h"
 #include "disciplines.h"
+#include "mdlFileDialog.h"
+#include "mdlStringList.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -206,6 +211,159 @@ int importExampleDataset()
         std::filesystem::copy_file(demo, target / demo.filename(), std::filesystem::copy_options::overwrite_existing,
                                    ec);
     return TLLIB_SUCCESS;
+}
+
+
+// A new standard named by the user and made active; false when refused.
+bool newActiveStandard()
+{
+    char name[256] = {};
+    if (standard_promptForName(name, nullptr) != ACTIONBUTTON_OK || standard_create(name) != TLLIB_SUCCESS)
+        return false;
+    activate(name);
+    return true;
+}
+
+StringList* chooseList(const TChar* title, const TChar* label, const std::u16string& start, int attributes)
+{
+    int action = 0;
+    StringList* files = nullptr;
+    if (mdlDialog_fileListEdit(&action, &files, title, label, start.c_str(), attributes) != SUCCESS ||
+        action != ACTIONBUTTON_OK) {
+        mdlStringList_destroy(files);
+        return nullptr;
+    }
+    return files;
+}
+
+std::u16string serverFolderText()
+{
+    TChar server[256] = {};
+    tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
+    std::u16string text = server;
+    if (!text.empty() && text.back() != u'/' && text.back() != u'\\')
+        text += u'/';
+    return text;
+}
+
+// Option 2: a new standard filled from File DSNs, Access databases or
+// dictionaries of an older installation.
+int importOlderStandard()
+{
+    if (!newActiveStandard())
+        return TLLIB_ERROR;
+    int kind = 0, upgrade = 1;
+    if (tlDialogMsgBox_radioOKCancel(&kind, &upgrade, u"Trelvamond Standards",
+                                     u"Select the type of files to import from Trelvamond v8.0 or earlier.",
+                                     u"Import existing File DSNs (*.dsn)",
+                                     u"Import existing Microsoft Access database files (*.mdb / *.accdb)",
+                                     u"Import existing Trelvamond Dictionary files (*.dict)", nullptr,
+                                     u"Automatically upgrade to Native File format",
+                                     TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
+    std::u16string server = serverFolderText();
+    if (kind == 2) {
+        char discipline[256] = {};
+        TChar global[512] = {};
+        disciplineFile_getGlobalConfigFile(global);
+        if (disciplineFile_promptForNew(discipline, nullptr, nullptr, global, gSettings.config.sDisciplinesDir, 0) !=
+            TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+        tlString_copyNA(gSettings.Discipline, discipline, 255);
+    }
+    const struct
+    {
+        const TChar* title;
+        const TChar* label;
+        const TChar* folder;
+    } lists[] = {{u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"File DSN/Feature Tables/"},
+                 {u"Import Existing Access Database", u"Microsoft Access databases to import:",
+                  u"Database/Feature Tables/"},
+                 {u"Import Existing Dictionaries", u"Existing DICT Files:", u"Dictionary Files/"}};
+    StringList* files = chooseList(lists[kind].title, lists[kind].label, server + lists[kind].folder, 287);
+    if (!files)
+        return TLLIB_ERROR;
+    int status = kind == 0   ? disciplineFile_importDSNStringList(files, upgrade != 0)
+                 : kind == 1 ? disciplineFile_importMDBStringList(files, upgrade != 0)
+                             : disciplineFile_importDICTStringList(files);
+    const WChar* first = nullptr;
+    if (kind < 2 && mdlStringList_size(files) > 0 && mdlStringList_getMember(&first, nullptr, files, 0) == SUCCESS &&
+        first) {
+        std::string stem = systemPath(first).stem().string();
+        tlString_copyNA(gSettings.Discipline, stem.c_str(), 255);
+        gSettings.storageMode = upgrade ? StorageMode_Native : StorageMode_Database;
+        tlString_copyNA(gSettings.cDatabaseNameA, upgrade ? "" : stem.c_str(), 255);
+    }
+    mdlStringList_destroy(files);
+    return status;
+}
+
+// A standard folder copied into the standards folder and reported.
+int importStandardFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::path target = standardsFolder() / folder.filename();
+    int files = 0, folders = 0, failed = 0;
+    std::error_code ec;
+    std::filesystem::create_directories(target, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::filesystem::path to = target / std::filesystem::relative(it->path(), folder, ec);
+        if (it->is_directory(ec))
+            folders += std::filesystem::create_directories(to, ec) ? 1 : 0;
+        else
+            (std::filesystem::copy_file(it->path(), to, std::filesystem::copy_options::overwrite_existing, ec)
+                 ? files
+                 : failed)++;
+    }
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+                         u"Trelvamond successfully imported standard:\n '%s'.\n\nImported files: %d\nCreated "
+                         u"directories: %d\nFailed import files: %d.",
+                         wide(folder.string()).c_str(), files, folders, failed);
+    return TLLIB_SUCCESS;
+}
+
+// Option 3: standards directories, or discipline folders into a new standard.
+int importNewerStandard()
+{
+    int kind = 0;
+    if (tlDialogMsgBox_radioOKCancel(&kind, nullptr, u"Trelvamond Standards", u"Select the type of standard to import:",
+                                     u"Import one or more disciplines into a new standard",
+                                     u"Import one or more standards directories", nullptr, nullptr, nullptr,
+                                     TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
+    int status = TLLIB_ERROR;
+    if (kind == 0) {
+        if (!newActiveStandard())
+            return TLLIB_ERROR;
+        TChar title[512] = {};
+        tlTChar_snprintf(title, 511, u"Import existing disciplines into standard '%s'",
+                         wide(gSettings.cStandardA).c_str());
+        status = disciplineKeyin_importFolders(title);
+    } else {
+        StringList* folders = chooseList(u"Import one or more standards directories", u"Existing standard to import:",
+                                         gSettings.sStandardsDir, 155);
+        for (int i = 0; folders && i < mdlStringList_size(folders); ++i) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, folders, i);
+            std::filesystem::path folder = systemPath(text ? text : u"");
+            std::string root = standardsFolder().string();
+            if (folder.empty())
+                continue;
+            if (tlStringMatch_cmpNoCaseNA(folder.string().c_str(), root.c_str(), int(root.size())) == 0) {
+                if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
+                                         u"ERROR: Cannot import Discipline from:\n '%s'\ninto destination:\n '%s'\n\n"
+                                         u"The source discipline cannot already be inside the destination path.",
+                                         text, gSettings.sStandardsDir) != ACTIONBUTTON_OK)
+                    break;
+                continue;
+            }
+            status = importStandardFolder(folder);
+        }
+        mdlStringList_destroy(folders);
+    }
+    disciplineDialog_refreshManager();
+    queue(CMD_CONNECT);
+    return status;
 }
 
 }  // namespace
@@ -470,6 +628,10 @@ int cmd_trelvamond_standard_empty(const TChar*)
         }
     } else if (choice == 1)
         status = importExampleDataset();
+    else if (choice == 2)
+        status = importOlderStandard();
+    else if (choice == 3)
+        status = importNewerStandard();
     discipline_rereadConfigVariables();
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include "dialogFixture.h"
 #include "mdlCommandQueue.h"
+#include "mdlFileDialog.h"
 #include "mdlSystemCfg.h"
 #include "standardKeyin.h"
 #include "tlDialogMsgBox.h"
@@ -161,4 +162,23 @@ TEST_F(Standards, TheExampleDatasetSetsTheNamesWithoutTheDemoDesign)
     EXPECT_EQ((std::vector<UInt64>{CONNECT}), queuedCommands());
     EXPECT_EQ(0, dgnhost_pendingScriptActions());
     msCfgVar_undefine(u"TRELVAMOND_SERVER_DIR");
+}
+
+TEST_F(Standards, TheWizardImportsAStandardsDirectory)
+{
+    std::filesystem::path old = dir.path() / "Old" / "Legacy Std";
+    std::filesystem::create_directories(old / "Disciplines" / "Roads");
+    std::ofstream(old / "Disciplines" / "Roads" / "Kerbs.dict") << "k";
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59403, u"1");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    dgnhost_queueFileDialogAnswer(testSupport::wide(old.string()).c_str());
+    ASSERT_EQ(0, cmd_trelvamond_standard_empty(nullptr));
+    EXPECT_EQ("k", testSupport::readFile(standards() / "Legacy Std" / "Disciplines" / "Roads" / "Kerbs.dict"));
+    EXPECT_EQ("Trelvamond successfully imported standard:\n '" + old.string() +
+                  "'.\n\nImported files: 1\nCreated directories: 2\nFailed import files: 0.",
+              boxTexts().back());
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
 }
