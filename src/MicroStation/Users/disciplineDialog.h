@@ -80,7 +80,7 @@ const TChar* disciplineDialog_helpText(int itemId);
 // without one.
 bool disciplineDialog_selectedRow(std::string& name, int& storage);
 // Asks for a new discipline with dialog 98 (name, copy-from) and creates it
-// (Part of the file operations). The names go to the caller's buffers (256
+// with the file operations of disciplineFile. The names go to the caller's buffers (256
 // bytes each; copyFrom may be null). 0, or 0x8000 / the creation's result.
 int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, const TChar* defaultConfig,
                                 const TChar* root, int mode);
