@@ -8,6 +8,9 @@
 #include <string>
 
 #include "ftmHooks.h"
+#include "disciplineDialog.h"
+#include "toolsMessagesDialog.h"
+#include "toolsSuggestFeature.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -238,6 +241,16 @@ const DialogHookInfo HOOK_TABLE[] = {
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
     {41079, reinterpret_cast<void*>(histoHooks_dialogHook)},
     {41080, reinterpret_cast<void*>(histoHooks_itemHook)},
+    {TOOLSMESSAGESHOOKS_LISTBOX, reinterpret_cast<void*>(toolsMessagesHooks_listBox)},
+    {TOOLSMESSAGESHOOKS_ITEMS, reinterpret_cast<void*>(toolsMessagesHooks_items)},
+    {TOOLSMESSAGESHOOKS_DIALOG, reinterpret_cast<void*>(toolsMessagesHooks_dialog)},
+    {TOOLSSUGGESTHOOKS_ITEMS, reinterpret_cast<void*>(toolsSuggestFeatureHooks_items)},
+    {TOOLSSUGGESTHOOKS_LISTBOX, reinterpret_cast<void*>(toolsSuggestFeatureHooks_listBox)},
+    {TOOLSSUGGESTHOOKS_PREVIEW, reinterpret_cast<void*>(toolsSuggestFeatureHooks_preview)},
+    {DISCIPLINEHOOKS_GENERIC, reinterpret_cast<void*>(disciplineHooks_generic)},
+    {DISCIPLINEHOOKS_LISTBOX, reinterpret_cast<void*>(disciplineHooks_listBox)},
+    {DISCIPLINEHOOKS_NEW, reinterpret_cast<void*>(disciplineHooks_newDiscipline)},
+    {DISCIPLINEHOOKS_EDIT, reinterpret_cast<void*>(disciplineHooks_editDialog)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

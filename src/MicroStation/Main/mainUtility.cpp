@@ -3,6 +3,9 @@
 #include "mainUtility.h"
 
 #include "ftmKeyin.h"
+#include "disciplineKeyin.h"
+#include "standardKeyin.h"
+#include "toolsSuggestFeature.h"
 #include "command.h"
 #include "conform.h"
 #include "conformAdd.h"
@@ -127,6 +130,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {toolsLocate_add, mdlCommandNumber(0x03111b01)},
     {toolsLocate_identify, mdlCommandNumber(0x03111b02)},
     {toolsLocate_find, mdlCommandNumber(0x03111b03)},
+    {toolsSuggestFeature_reviewKeyin, mdlCommandNumber(0x03111b04)},
     {cmd_trelvamond_tools_regex, mdlCommandNumber(0x03111f00)},
     {cmd_trelvamond_tools_verifywatermark, mdlCommandNumber(0x03110e00)},
     {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
@@ -210,6 +214,25 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_watermark_viewflags, mdlCommandNumber(0x031e0e00)},
     {cmd_trelvamond_dialog_watermarking, mdlCommandNumber(0x031a0500)},
+    {cmd_trelvamond_disciplines_manager, mdlCommandNumber(0x03150100)},
+    {cmd_trelvamond_disciplines_new, mdlCommandNumber(0x03150300)},
+    {cmd_trelvamond_disciplines_delete, mdlCommandNumber(0x03150400)},
+    {cmd_trelvamond_disciplines_rename, mdlCommandNumber(0x03150500)},
+    {cmd_trelvamond_disciplines_save, mdlCommandNumber(0x03150700)},
+    {cmd_trelvamond_disciplines_close, mdlCommandNumber(0x03150800)},
+    {cmd_trelvamond_disciplines_first, mdlCommandNumber(0x03150900)},
+    {cmd_trelvamond_disciplines_edit, mdlCommandNumber(0x03150a00)},
+    {cmd_trelvamond_disciplines_edit_configtext, mdlCommandNumber(0x03150a02)},
+    {cmd_trelvamond_disciplines_edit_explore, mdlCommandNumber(0x03150a03)},
+    {cmd_trelvamond_disciplines_edit_explorefiledsn, mdlCommandNumber(0x03150a04)},
+    {cmd_trelvamond_disciplines_import_folder, mdlCommandNumber(0x03150f01)},
+    {cmd_trelvamond_disciplines_import_filedsn, mdlCommandNumber(0x03150f02)},
+    {cmd_trelvamond_disciplines_import_access, mdlCommandNumber(0x03150f03)},
+    {cmd_trelvamond_standard_new, mdlCommandNumber(0x03250100)},
+    {cmd_trelvamond_standard_delete, mdlCommandNumber(0x03250200)},
+    {cmd_trelvamond_standard_edit, mdlCommandNumber(0x03250300)},
+    {cmd_trelvamond_standard_dialog, mdlCommandNumber(0x03250400)},
+    {cmd_trelvamond_standard_rename, mdlCommandNumber(0x03250500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},

@@ -5,6 +5,7 @@
 #include "disciplineFile.h"
 #include "disciplines.h"
 #include "loginDialog.h"
+#include "standardKeyin.h"
 #include "server.h"
 #include "standard.h"
 #include "mdlStringList.h"
@@ -59,7 +60,10 @@ TEST_F(ConnectDialog, AFailedLoginShowsTheDialogAgainAndCancelEndsIt)
     // No script left: the dialog ends as if closed, with Cancel.
     EXPECT_EQ(server_openConnectDialog(), 0x8000);
     EXPECT_FALSE(loginDialog_loggedIn());
-    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    // The logout leaves the default standards folder, which holds no
+    // standard: the empty-installation wizard asks first and is cancelled.
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes().at(0).boxId, MSGBOX_QUESTION_OKCANCEL);
 }
 
 TEST_F(ConnectDialog, OkIsEnabledOnlyOnceAPasswordIsTyped)
