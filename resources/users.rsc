@@ -167,3 +167,26 @@ dialog 97 title="Update Disciplines" size=420,220
     item PBtn 34473 at=282,184,64,14 label="OK" hook=41258
     item PBtn 34474 at=350,184,64,14 label="Cancel" hook=41258
 end
+
+# 47: the client configuration. Hook 41078 fills the items from the
+# client set-up, lists the server's and the client's version folders,
+# enables the items and takes the values back; Save closes it with OK.
+dialog 47 title="Trelvamond Client Configuration" size=340,200
+    item Labl 0 at=6,6,90,12 label="Client folder:"
+    item Text 36437 at=100,6,234,12 hook=41078
+    item Labl 0 at=6,24,90,12 label="Server folder:"
+    item Text 36439 at=100,24,234,12 hook=41078
+    item Labl 0 at=6,42,90,12 label="Server version:"
+    item CBox 38057 at=100,42,100,12 hook=41078
+    item Labl 0 at=6,60,90,12 label="Client version:"
+    item Text 36438 at=100,60,100,12 hook=41078
+    item CBox 38058 at=206,60,100,12 hook=41078
+    item PBtn 34451 at=310,60,24,12 label="..." hook=41078
+    item Togl 35586 at=6,80,200,12 label="Automatically Update Local" hook=41078
+    item Togl 35587 at=6,94,200,12 label="Check for server updates" hook=41078
+    item Togl 35588 at=6,108,200,12 label="Start automatically" hook=41078
+    item Togl 35589 at=6,122,200,12 label="Copy and launch locally" hook=41078
+    item MLTx 40425 at=6,140,328,30 lines=2
+    item PBtn 34453 at=200,178,64,14 label="Save" hook=41078
+    item PBtn -4 at=270,178,64,14 label="Cancel" hook=41078
+end

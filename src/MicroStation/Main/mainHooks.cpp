@@ -51,6 +51,7 @@
 #include "msTcb.h"
 #include "msWindow.h"
 #include "server.h"
+#include "serverConfig.h"
 #include "settingsFile.h"
 #include "tlConfig.h"
 #include "tlDebug.h"
@@ -155,6 +156,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
     {DISCIPLINESUPDATE_HOOK, reinterpret_cast<void*>(disciplineUpdateHooks_dialog)},
+    {SERVERCONFIG_HOOK, reinterpret_cast<void*>(configVersion_versionComboHook)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
     {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
     {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},

@@ -105,7 +105,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
 {
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
-    const std::vector<long> hookIds = {41021, 41200, 41230, 41258, 41029, 41012, 41100, 41252, 41255, 41027,
+    const std::vector<long> hookIds = {41021, 41200, 41230, 41258, 41078, 41029, 41012, 41100, 41252, 41255, 41027,
                                        41038, 41095, 41253, 41254, 41290, 41026, 41070, 41043, 41280, 41262,
                                        41006, 41007,
                                        41009, 41010, 41014, 41037, 41104, 41281, 41201, 41202,
