@@ -190,3 +190,103 @@ dialog 47 title="Trelvamond Client Configuration" size=340,200
     item PBtn 34453 at=200,178,64,14 label="Save" hook=41078
     item PBtn -4 at=270,178,64,14 label="Cancel" hook=41078
 end
+
+# 200 to 215, 217 to 219, 230 to 242: the tool boxes, one for each
+# combination of the four tool rights and the user-manager right (the
+# key-in 0x031a0100 picks one); hook 41241 serves them.
+dialog 200 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 201 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 202 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 203 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 204 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 205 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 206 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 207 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 208 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 209 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 210 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 211 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 212 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 213 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 214 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 215 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 217 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 218 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 219 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 230 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 231 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 232 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 233 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 234 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 235 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 236 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 237 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 238 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 239 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 240 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 241 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 242 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end

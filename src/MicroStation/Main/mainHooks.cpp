@@ -31,6 +31,7 @@
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "usersDialog.h"
+#include "adminCommands.h"
 #include "adminDialog.h"
 #include "disciplinesUpdateThread.h"
 #include "winHttpClient.h"
@@ -157,6 +158,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
     {DISCIPLINESUPDATE_HOOK, reinterpret_cast<void*>(disciplineUpdateHooks_dialog)},
     {SERVERCONFIG_HOOK, reinterpret_cast<void*>(configVersion_versionComboHook)},
+    {ADMINCOMMANDS_TOOLBOX_HOOK, reinterpret_cast<void*>(loginHooks_toolboxDialog)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
     {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
     {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},

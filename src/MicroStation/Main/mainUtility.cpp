@@ -33,6 +33,7 @@
 #include "reportHooks.h"
 #include "reportOpts.h"
 #include "reportRun.h"
+#include "adminCommands.h"
 #include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
@@ -181,6 +182,17 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_profile_exportpwl, mdlCommandNumber(0x03130e00)},
     {cmd_trelvamond_profile_newgroup, mdlCommandNumber(0x03130f00)},
     {cmd_trelvamond_dialog_changepassword, mdlCommandNumber(0x031a0600)},
+    {cmd_trelvamond_administration, mdlCommandNumber(0x03210000)},
+    {cmd_trelvamond_administration_editdefaultsettings, mdlCommandNumber(0x03210100)},
+    {cmd_trelvamond_administration_editdefaultconfig, mdlCommandNumber(0x03210200)},
+    {cmd_trelvamond_administration_viewcurrentsettings, mdlCommandNumber(0x03210300)},
+    {cmd_trelvamond_administration_viewcurrentconfig, mdlCommandNumber(0x03210400)},
+    {cmd_trelvamond_administration_help_releasenotes, mdlCommandNumber(0x03210604)},
+    {cmd_trelvamond_administration_help_website, mdlCommandNumber(0x03210606)},
+    {cmd_trelvamond_clear_settings, mdlCommandNumber(0x03220100)},
+    {cmd_trelvamond_clear_cache, mdlCommandNumber(0x03220200)},
+    {cmd_trelvamond_database_edit, mdlCommandNumber(0x03140800)},
+    {cmd_trelvamond_dialog_toolbox, mdlCommandNumber(0x031a0100)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},

@@ -366,6 +366,8 @@ bool serverConfig_checkForNewerServerVersions()
     return false;
 }
 
+std::u16string serverConfig_getAdministrationFile() { return administrationFile(); }
+
 void serverConfigHarness_setClientInstallAnswer(int answer) { clientInstallAnswer() = answer; }
 
 namespace

@@ -1,6 +1,8 @@
 // serverConfig: the client installation and the standards server's
 // configuration.
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
 
 struct MSDialog;
@@ -74,6 +76,10 @@ bool serverConfig_restartPluginRequired();
 bool serverConfig_restartHostRequired();
 void serverConfig_clearRestartPlugin();
 void serverConfig_clearRestartHost();
+
+// The server's global configuration file: _TRELVAMOND_CONFIG_FILE, else
+// the server's "Global Configuration", expanded.
+std::u16string serverConfig_getAdministrationFile();
 
 // ---- test harness ------------------------------------------------------------------
 // The check's answer given by the harness (0 by default, see the seam in

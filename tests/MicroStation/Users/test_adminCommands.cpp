@@ -1,0 +1,161 @@
+// The administration, clear and tool-box key-ins: the tool box chosen by
+// the rights and its toggle, clearing the settings file, editing data
+// sources and the configuration editor's command line.
+#include <fstream>
+
+#include "adminCommands.h"
+#include "dialogFixture.h"
+#include "mdlInput.h"
+#include "users.h"
+
+namespace {
+
+class AdminCommands : public DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        gSettings.biDisciplineLogin = 1;
+        std::strcpy(gSettings.userProfile.fullName, "Ann Example");
+        define("TRELVAMOND_SERVER_DIR", (dir.path() / "server").string() + "/");
+        gSettings.iTrelvamondToolbox = 0;
+    }
+    void TearDown() override
+    {
+        users_blockSaveSettings(false);
+        DialogFixture::TearDown();
+    }
+    static std::vector<int> openToolboxes()
+    {
+        std::vector<int> open;
+        for (int id = 200; id <= 242; ++id)
+            if (mdlDialog_find(id, nullptr))
+                open.push_back(id);
+        return open;
+    }
+};
+
+TEST_F(AdminCommands, TheToolBoxFollowsTheFourToolRightsAndTheManagerRight)
+{
+    const struct
+    {
+        UInt32 privileges;
+        int toolbox;
+    } cases[] = {
+        {USERPRIV_DRAFTING | USERPRIV_REPORTING, 214},
+        {USERPRIV_DRAFTING | USERPRIV_REPORTING | USERPRIV_USER_MANAGER, 240},
+        {USERPRIV_DRAFTING | USERPRIV_REPORTING | USERPRIV_ADMINISTRATOR, 240},
+        {0, 200},
+        {USERPRIV_ADMINISTRATOR, 242},
+        {USERPRIV_VIEW_STANDARD | USERPRIV_CONFORM | USERPRIV_REPORTING | USERPRIV_DRAFTING, 207},
+        {USERPRIV_MODIFY_STANDARD | USERPRIV_CONFORM | USERPRIV_REPORTING | USERPRIV_DRAFTING |
+             USERPRIV_USER_MANAGER,
+         233},
+        {USERPRIV_VIEW_STANDARD | USERPRIV_REPORTING, 204},
+        {USERPRIV_VIEW_STANDARD | USERPRIV_REPORTING | USERPRIV_ADMINISTRATOR, 230},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(adminCommands_toolboxId(c.privileges), c.toolbox) << std::hex << c.privileges;
+}
+
+TEST_F(AdminCommands, TheToolBoxKeyinOpensClosesAndToggles)
+{
+    gSettings.userProfile.privileges = USERPRIV_DRAFTING | USERPRIV_REPORTING;
+    cmd_trelvamond_dialog_toolbox(u"1");
+    EXPECT_EQ(openToolboxes(), std::vector<int>{214});
+    EXPECT_EQ(gSettings.iTrelvamondToolbox, 1);
+    // Without an argument: the open box closes and none opens.
+    cmd_trelvamond_dialog_toolbox(u"");
+    EXPECT_TRUE(openToolboxes().empty());
+    EXPECT_EQ(gSettings.iTrelvamondToolbox, 0);
+    cmd_trelvamond_dialog_toolbox(u"");
+    EXPECT_EQ(openToolboxes(), std::vector<int>{214});
+    // The login's argument keeps the state; a changed right changes the box.
+    gSettings.userProfile.privileges |= USERPRIV_USER_MANAGER;
+    cmd_trelvamond_dialog_toolbox(u"-1");
+    EXPECT_EQ(openToolboxes(), std::vector<int>{240});
+    cmd_trelvamond_dialog_toolbox(u"0");
+    EXPECT_TRUE(openToolboxes().empty());
+}
+
+TEST_F(AdminCommands, ClearingTheSettingsBlocksTheSaveEvenWhenTheDeleteFails)
+{
+    define("TRELVAMOND_CLIENT_DIR", (dir.path() / "client").string() + "/");
+    define("TRELVAMOND_SETTINGS_DIR", (dir.path() / "client" / "settings").string() + "/");
+    std::filesystem::path settings = dir.path() / "client" / "settings" / "Trelvamond.xml";
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << "<Settings/>";
+    cmd_trelvamond_clear_settings(u"");
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    EXPECT_TRUE(users_isSaveSettingsBlocked());
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              testSupport::wide("The following settings file was deleted:\n '" + settings.string() +
+                                "'.\n\nRestart Trelvamond now to initialise all dialog settings."));
+
+    // A settings "file" that cannot be deleted (a folder holding a file).
+    users_blockSaveSettings(false);
+    std::filesystem::create_directories(settings / "held");
+    std::ofstream(settings / "held" / "x") << "x";
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_clear_settings(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              testSupport::wide("Couldn't delete settings file:\n '" + settings.string() +
+                                "'.\n\nTry closing MicroStation before trying again."));
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+    EXPECT_TRUE(users_isSaveSettingsBlocked());
+
+    std::filesystem::remove_all(settings);
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_clear_settings(u"");
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              testSupport::wide("Couldn't delete settings file:\n '" + settings.string() +
+                                "'.\n\nThis settings file has already been deleted."));
+}
+
+TEST_F(AdminCommands, EditingDataSourcesManuallyStartsNoProgram)
+{
+    gSettings.userProfile.privileges = USERPRIV_ADMINISTRATOR;
+    define("_TRELVAMOND_FILEDSN_DIR", (dir.path() / "server" / "FileDSN").string() + "/");
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    dgnhost_clearInput();
+    cmd_trelvamond_database_edit(u"");
+    EXPECT_EQ(dgnhost_inputRecordCount(), 0);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03150a04u);
+
+    // The first choice sends the data-source administrator's command line.
+    dgnhost_clearCommandQueue();
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    cmd_trelvamond_database_edit(u"");
+    ASSERT_EQ(dgnhost_inputRecordCount(), 1);
+    std::string server = (dir.path() / "server").string();
+    EXPECT_EQ(dgnhost_getInputRecord(0)->keyin,
+              testSupport::wide("TRELVAMOND RUNPROGRAM \"" + server + "/bin/Dsnvolt.exe\" \"" + server +
+                                "/FileDSN/\" \"" + server + "/Database\""));
+
+    // Without the right only the refusal.
+    gSettings.userProfile.privileges = USERPRIV_CONFORM;
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_database_edit(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_NE(dgnhost_getMessageBox(0)->text.find(u"Administrator"), std::u16string::npos);
+}
+
+TEST_F(AdminCommands, TheDefaultSettingsEditorGetsTheGlobalFileAndTheUser)
+{
+    gSettings.userProfile.privileges = USERPRIV_ADMINISTRATOR;
+    std::string global = (dir.path() / "server" / "Config" / "Global Configuration.cfg").string();
+    define("_TRELVAMOND_CONFIG_FILE", global);
+    cmd_trelvamond_administration_editdefaultsettings(u"");
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x030d0000u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->argument,
+              testSupport::wide("\"" + (dir.path() / "server").string() + "/bin/Kestrup.exe\" \"DEFAULT:" + global +
+                                "\" \"CURRENT:" + global + "\" \"USER:Ann Example\""));
+}
+
+}  // namespace
