@@ -290,3 +290,23 @@ end
 dialog 242 title="Trelvamond" size=300,60 hook=41241
     item Labl 0 at=6,6,288,12 label="Trelvamond tools"
 end
+
+# 24: the server settings (versions); 90 and 91: the new server and client
+# versions, typed or kept (hook 41078 fills and takes the field).
+dialog 24 title="Trelvamond Server Settings" size=260,80
+    item Labl 0 at=6,6,100,12 label="Server version:"
+    item Labl 0 at=6,24,100,12 label="Client version:"
+    item PBtn 24001 at=190,58,64,14 label="Close" action=Cancel
+end
+dialog 90 title="Upgrade Server Version" size=240,60
+    item Labl 0 at=6,6,100,12 label="New server version:"
+    item Text 36440 at=110,6,124,12 hook=41078
+    item PBtn 90001 at=102,40,64,14 label="OK" action=OK
+    item PBtn 90002 at=170,40,64,14 label="Cancel" action=Cancel
+end
+dialog 91 title="Upgrade Client Version" size=240,60
+    item Labl 0 at=6,6,100,12 label="New client version:"
+    item Text 36441 at=110,6,124,12 hook=41078
+    item PBtn 91001 at=102,40,64,14 label="OK" action=OK
+    item PBtn 91002 at=170,40,64,14 label="Cancel" action=Cancel
+end

@@ -35,6 +35,7 @@
 #include "reportRun.h"
 #include "adminCommands.h"
 #include "reportsTable.h"
+#include "settingsCommands.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -193,6 +194,14 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_clear_cache, mdlCommandNumber(0x03220200)},
     {cmd_trelvamond_database_edit, mdlCommandNumber(0x03140800)},
     {cmd_trelvamond_dialog_toolbox, mdlCommandNumber(0x031a0100)},
+    {cmd_trelvamond_settings_client, mdlCommandNumber(0x03190100)},
+    {cmd_trelvamond_settings_clientcfg, mdlCommandNumber(0x03190200)},
+    {cmd_trelvamond_settings_browseclient, mdlCommandNumber(0x03190400)},
+    {cmd_trelvamond_settings_browseserver, mdlCommandNumber(0x03190500)},
+    {cmd_trelvamond_settings_upgradeclientversion, mdlCommandNumber(0x03190800)},
+    {cmd_trelvamond_settings_upgradeserverversion, mdlCommandNumber(0x03190900)},
+    {cmd_trelvamond_settings_server, mdlCommandNumber(0x03190a00)},
+    {cmd_trelvamond_settings_edit_client, mdlCommandNumber(0x03190b01)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},

@@ -343,6 +343,8 @@ bool serverConfig_checkForNewerServerVersions()
         return false;
     TChar current[64] = {}, highest[64] = {};
     serverSetup_getServerUpdateVersions(serverBin, current, highest);
+    serverConfig_setup().serverVersion = current;
+    serverConfig_setup().newVersion = highest;
     if (autoPatchServer()) {
         serverConfig_upgradeServerVersion(current, highest, false, true);
         return true;

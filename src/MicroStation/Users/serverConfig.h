@@ -7,6 +7,21 @@
 
 struct MSDialog;
 struct DialogItemMessage;
+class StringList;
+
+// The set-up of the installation that the configuration dialog (47), the
+// version dialogs (90, 91) and the settings key-ins share.
+struct ServerConfigSetup
+{
+    std::u16string clientDir, serverDir, adminFile, templateFile, versionFile, menuFile;
+    std::u16string clientBin, serverBin, clientConfigFile;
+    std::u16string serverVersion, newVersion, clientVersion, newClientVersion;
+    bool checkServerUpdates = true, autoUpdate = true, copyLocally = true, autoStart = false;
+    bool changed = false, clientVersionChanged = false, manualUpdate = false;
+    StringList* serverVersions = nullptr;
+    StringList* clientVersions = nullptr;
+};
+ServerConfigSetup& serverConfig_setup();
 
 constexpr int SERVERCONFIG_DIALOG_ID = 47;
 constexpr int SERVERCONFIG_HOOK = 41078;

@@ -30,6 +30,9 @@
 namespace
 {
 constexpr int ITEM_CLIENT_DIR = 36437, ITEM_CLIENT_VERSION = 36438, ITEM_SERVER_DIR = 36439;
+// The version dialogs' fields (90: the new server version, 91: the new
+// client version).
+constexpr int ITEM_NEW_SERVER_VERSION = 36440, ITEM_NEW_CLIENT_VERSION = 36441;
 constexpr int TOGGLE_AUTO_UPDATE = 35586, TOGGLE_SERVER_UPDATES = 35587, TOGGLE_AUTO_START = 35588,
               TOGGLE_COPY_LOCALLY = 35589;
 constexpr int COMBO_SERVER_VERSIONS = 38057, COMBO_CLIENT_VERSIONS = 38058;
@@ -37,23 +40,8 @@ constexpr int BUTTON_CLIENT_VERSION = 34451, BUTTON_SAVE = 34453;
 constexpr int ITEM_HELP = 40425;
 constexpr const TChar* NBSP2 = u"\u00a0\u00a0";
 
-// The set-up record of the client installation.
-struct ClientSetup
-{
-    std::u16string clientDir, serverDir, adminFile, templateFile, versionFile, menuFile;
-    std::u16string clientBin, serverBin, clientConfigFile;
-    std::u16string serverVersion, newVersion, clientVersion;
-    bool checkServerUpdates = true, autoUpdate = true, copyLocally = true, autoStart = false;
-    bool changed = false;
-    StringList* serverVersions = nullptr;
-    StringList* clientVersions = nullptr;
-};
-
-ClientSetup& setup()
-{
-    static ClientSetup s;
-    return s;
-}
+using ClientSetup = ServerConfigSetup;
+ClientSetup& setup() { return serverConfig_setup(); }
 
 std::u16string withSeparator(std::u16string folder)
 {
@@ -516,6 +504,12 @@ void serverConfig_updateDialog(MSDialog* dialog)
     showSetup(dialog);
 }
 
+ServerConfigSetup& serverConfig_setup()
+{
+    static ServerConfigSetup s;
+    return s;
+}
+
 void configVersion_versionComboHook(DialogItemMessage* message)
 {
     message->msgUnderstood = true;
@@ -542,7 +536,9 @@ void configVersion_versionComboHook(DialogItemMessage* message)
         }
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (id == TOGGLE_AUTO_UPDATE)
+        if (id == ITEM_NEW_SERVER_VERSION || id == ITEM_NEW_CLIENT_VERSION)
+            setItem(dialog, DITEM_Text, id, id == ITEM_NEW_SERVER_VERSION ? s.newVersion : s.newClientVersion);
+        else if (id == TOGGLE_AUTO_UPDATE)
             serverConfig_updateDialog(dialog);
         else if (id == TOGGLE_AUTO_START) {
             bool locked = false;
@@ -552,6 +548,10 @@ void configVersion_versionComboHook(DialogItemMessage* message)
         }
         break;
     case DITEM_MESSAGE_STATECHANGED:
+        if (id == ITEM_NEW_SERVER_VERSION || id == ITEM_NEW_CLIENT_VERSION) {
+            (id == ITEM_NEW_SERVER_VERSION ? s.newVersion : s.newClientVersion) = itemText(dialog, DITEM_Text, id);
+            break;
+        }
         takeSetup(dialog);
         if ((id >= TOGGLE_AUTO_UPDATE && id <= TOGGLE_COPY_LOCALLY) || id == COMBO_CLIENT_VERSIONS) {
             s.changed = true;
