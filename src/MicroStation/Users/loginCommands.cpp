@@ -19,6 +19,10 @@
 #include "batchJob.h"
 #include "repFile.h"
 #include "server.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemDgnFile.h"
+#include "tlDialogMsgBox.h"
+#include "tlFile.h"
 #include "tlTChar.h"
 #include "usersLogin.h"
 
@@ -223,4 +227,95 @@ int cmd_trelvamond_database_disconnect(const TChar*)
     return 0;
 }
 
-int cmd_trelvamond_standard_empty(const TChar*) { return 0; }
+namespace
+{
+std::u16string configured(const TChar* name)
+{
+    TChar value[512] = {}, out[512] = {};
+    if (tlConfig_getStringExt(name, value, 511, u"\"") != TLLIB_SUCCESS || !value[0])
+        return {};
+    if (tlConfig_expandN(out, value, 511) != TLLIB_SUCCESS)
+        return value;
+    return out;
+}
+
+std::u16string withSeparator(std::u16string folder)
+{
+    if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\')
+        folder += u'/';
+    return folder;
+}
+
+// The example dataset copied from the server's "Samples/Standards" folder,
+// made the active standard and logged in to; its design file copied to
+// $(MS_DEF) and opened when asked.
+void importExampleDataset()
+{
+    std::u16string server = withSeparator(configured(u"TRELVAMOND_SERVER_DIR"));
+    std::u16string samples = server + u"Samples/Standards";
+    if (!tlFile_pathIsDirectory(samples.c_str())) {
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"Trelvamond could not locate the sample dataset in location:\n '%s'\n\nCheck that "
+                             u"Trelvamond has been correctly installed.",
+                             samples.c_str());
+        return;
+    }
+    int copied = 0, folders = 0, abandoned = 0;
+    // The samples' "Standards" folder becomes the server's.
+    tlFile_copyExt((server + u"Standards").c_str(), samples.c_str(), 2, false, &copied, &folders, &abandoned);
+    if (copied == 0)
+        return;
+    int open = 1;
+    if (tlDialogMsgBox_promptOKCancel(&open, u"Trelvamond Example Dataset",
+                                      u"The example dataset has been successfully imported.",
+                                      u"Open the example design file", nullptr, nullptr,
+                                      TLDIALOG_MSGBOX_ICON_INFORMATION) != ACTIONBUTTON_OK)
+        open = 0;
+    std::strcpy(gSettings.cStandardA, "Kelvra Software");
+    std::strcpy(gSettings.Discipline, "Trelvamond Demo");
+    mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", u"Kelvra Software", CFGLEVEL_Application);
+    mdlDialog_cmdNumberQueue(false, CMD_DATABASE_CONNECT, u"", CMDQUEUE_ALL_TASKS);
+    std::u16string design = server + u"Samples/Trelvamond Demo.dgn";
+    std::u16string target = withSeparator(configured(u"MS_DEF"));
+    if (target.size() <= 1 || !tlFile_exists(design.c_str()) || !tlFile_pathIsDirectory(target.c_str()))
+        return;
+    int designs = 0;
+    tlFile_copyExt(target.c_str(), design.c_str(), 0, false, &designs, nullptr, nullptr);
+    if (designs == 1 && open)
+        mdlSystem_newDesignFile((target + u"Trelvamond Demo.dgn").c_str());
+}
+}  // namespace
+
+int cmd_trelvamond_standard_empty(const TChar*)
+{
+    std::u16string lock = configured(u"TRELVAMOND_LOCK_STANDARD_NAME");
+    if (!lock.empty()) {
+        errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
+                             u"WARNING: The current workspace has been locked into the Standard named '%s'.\n\nThis "
+                             u"Standard is not defined in the current Standards path:\n '%s'.\n\nMake sure you have "
+                             u"opened the correct workspace for Trelvamond.\n\nIf you wish to define a new standard, "
+                             u"then you will need to disable the locked Standard name in the relevant configuration "
+                             u"file before logging in to Trelvamond.",
+                             lock.c_str(), gSettings.sStandardsDir);
+        return 0;
+    }
+    if (errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
+                             u"No CAD Standards have been defined.\n\nDo you wish to create a new standard now?") !=
+        ACTIONBUTTON_OK)
+        return 0;
+    int choice = 0;
+    if (tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"Trelvamond Standards",
+                                     u"No CAD Standards have been defined.\n\nDo you wish to create a new empty "
+                                     u"standard, trial the software with the Trelvamond example Standard, or import an "
+                                     u"existing Trelvamond standard?",
+                                     u"Create a new Trelvamond Standard", u"Import the Trelvamond Demo dataset",
+                                     u"Import an existing Standard from Trelvamond v8.0 or earlier",
+                                     u"Import an existing Standard from Trelvamond v8.1 or later", nullptr,
+                                     TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+        return 0;
+    if (choice == 1)
+        importExampleDataset();
+    // Creating a standard and importing older ones come with the standards
+    // administration (standard_create and the discipline imports).
+    return 0;
+}

@@ -11,8 +11,10 @@ int cmd_trelvamond_database_autologin(const TChar* unparsed);
 int cmd_trelvamond_database_connect(const TChar* unparsed);
 // 0x03140200: ends the login (server_disconnectDatabase).
 int cmd_trelvamond_database_disconnect(const TChar* unparsed);
-// 0x03250600: the empty-standard question. The standards dialogs are not
-// built yet: the key-in is recorded by the host when queued and does
-// nothing else.
-// seam: until the standards key-ins land
+// 0x03250600: the empty-installation wizard: the locked-standard warning,
+// the question, the choice of a new standard, the example dataset or an
+// import. The example dataset is copied from the server's samples, made
+// the active standard and logged in to. Creating a new standard and the
+// two imports are not built here: they come with the standards
+// administration (its standard_create and discipline imports).
 int cmd_trelvamond_standard_empty(const TChar* unparsed);
