@@ -16,6 +16,7 @@
 #include "mdlInput.h"
 #include "mdlNativeWindow.h"
 #include "mdlSystemTask.h"
+#include "menu.h"
 #include "msDialog.h"
 #include "server.h"
 #include "serverConfig.h"
@@ -145,7 +146,7 @@ int cmd_trelvamond_administration_viewcurrentsettings(const TChar*)
 {
     if (!loggedIn())
         return 0;
-    showInKestrup(productVariablesFile(u"[_]TRELVAMOND_*"));
+    showInKestrup(productVariablesFile(u"_|TRELVAMOND_*"));
     return 0;
 }
 
@@ -153,7 +154,7 @@ int cmd_trelvamond_administration_viewcurrentconfig(const TChar*)
 {
     if (!loggedIn())
         return 0;
-    std::u16string file = productVariablesFile(u"[_]TRELVAMOND_*");
+    std::u16string file = productVariablesFile(u"_|TRELVAMOND_*");
     if (!file.empty())
         sendProgram(inQuotes(file));
     return 0;
@@ -260,6 +261,221 @@ int cmd_trelvamond_database_edit(const TChar*)
     std::u16string database = (slash == std::u16string::npos ? u"" : trimmed.substr(0, slash + 1)) + u"Database";
     TChar line[2048] = {};
     tlTChar_snprintf(line, 2047, u"\"%s\" \"%s\" \"%s\"", administrator.c_str(), folder.c_str(), database.c_str());
+    sendProgram(line);
+    return 0;
+}
+
+// ---- help, support and the menu file --------------------------------------------------------
+
+namespace
+{
+constexpr int DISCIPLINE_MANAGER_DIALOG_ID = 58;
+constexpr int LOG_HIGH = 2;
+
+void sendKeyin(const std::u16string& keyin)
+{
+    mdlInput_sendSynchronizedKeyin(keyin.c_str(), 0, 0, mdlSystem_getCurrTaskID());
+}
+
+void runFromCache(const TChar* document)
+{
+    sendKeyin(u"TRELVAMOND RUNFROMCACHE \"$(_TRELVAMOND_DOCS_DIR)" + std::u16string(document) + u"\"");
+}
+
+std::u16string logFolder()
+{
+    TChar folder[512] = {};
+    tlConfig_getExpandedWithDefault(folder, u"TRELVAMOND_LOG_FILE_DIR",
+                                    u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files", nullptr,
+                                    CFGLEVEL_User, false, false, false, 511);
+    return folder;
+}
+
+const TChar* levelWord(int level) { return level != 0 ? u"Medium" : u"Low"; }
+
+// The logging options of the running plug-in: lowered back to the
+// configured level, or raised to high until the next start.
+void loggingOptions()
+{
+    int& running = gSettings.config.iLogFileDebugLevel;
+    TChar value[32] = {};
+    int configured = tlConfig_getString(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", value, 31) == TLLIB_SUCCESS
+                         ? tlTChar_atoi(value)
+                         : 0;
+    int explore = 0, clear = 0;
+    if (running >= LOG_HIGH) {
+        TChar text[1024] = {};
+        if (configured == LOG_HIGH) {
+            tlTChar_snprintf(text, 1023,
+                             u"The logging level has been set to the highest allowed value by the global "
+                             u"configuration variable:\n%s\n\nYou will always get detailed logging, but this may "
+                             u"impact performance on all machines.\n\nTo lower the debug level, you will need to "
+                             u"edit the configuration variable in your Trelvamond Kestrup.",
+                             u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL");
+            tlDialogMsgBox_promptOKCancel(&explore, u"Logging Options", text,
+                                          u"Open Windows Explorer to the current logging directory", nullptr, nullptr,
+                                          TLDIALOG_MSGBOX_ICON_INFORMATION);
+        } else {
+            tlTChar_snprintf(text, 1023,
+                             u"The logging level is currently set to the highest allowed value.\n\nDo you wish to "
+                             u"lower the current logging level back to the current default value of %s?",
+                             levelWord(configured));
+            if (tlDialogMsgBox_promptOKCancel(&explore, u"Logging Options", text,
+                                              u"Open Windows Explorer to the current logging directory", nullptr,
+                                              nullptr, TLDIALOG_MSGBOX_ICON_QUESTION) == ACTIONBUTTON_OK)
+                running = configured;
+        }
+    } else {
+        std::u16string text =
+            std::u16string(u"In order to diagnose problems with specific datasets, Trelvamond can temporarily "
+                           u"increase the amount of logging information that is stored on the current machine. This "
+                           u"may make Trelvamond slower when running Batch Reports and Conforming, however it "
+                           u"greatly increases the amount of data that is logged.\n\nWhen Trelvamond is restarted, "
+                           u"the logging level will return to its default level of logging.") +
+            u"\n\n" + u"Current logging level:" + levelWord(running) + u"\n" + u"Proposed temporary logging level:" +
+            u"High" + u"\n" + u"\n\nDo you wish to increase the logging level temporarily now?";
+        if (tlDialogMsgBox_toggleOKCancel(&explore, &clear, nullptr, nullptr, u"Logging Options", text.c_str(),
+                                          u"Open Windows Explorer to the current logging directory",
+                                          u"Clear all current log files", nullptr, nullptr,
+                                          TLDIALOG_MSGBOX_ICON_QUESTION) == ACTIONBUTTON_OK) {
+            running = LOG_HIGH;
+            errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+                                 u"Current logging level: High\n\nThe logging level will reset to the default level "
+                                 u"when Trelvamond is restarted, or when the Advanced Logging Options tool is "
+                                 u"revisited.");
+            if (clear) {
+                int deleted = 0;
+                tlFile_remove((logFolder() + u"/*").c_str(), 0, false, &deleted, nullptr);
+                if (deleted > 0)
+                    errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+                                         u"%d log files successfully deleted", deleted);
+            }
+        }
+    }
+    if (explore)
+        mdlDialog_cmdNumberQueue(false, 0x030f0700, logFolder().c_str(), CMDQUEUE_ALL_TASKS);
+}
+
+// The four diagnostic tools of the advanced support options.
+void advancedSupport()
+{
+    int values = 0, debugLog = 0, logging = 0, recorder = 0;
+    if (tlDialogMsgBox_toggleOKCancel(&values, &debugLog, &logging, &recorder, u"Technical Support Options",
+                                      u"Choose one or more of the diagnostic tools below:",
+                                      u"Show active MicroStation configuration variable values",
+                                      u"Create a MicroStation debug log showing the read order of all configuration "
+                                      u"files",
+                                      u"View the Advanced Logging Options",
+                                      u"Start the Windows Problem Steps Recorder (Windows 7 and higher)",
+                                      TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+        return;
+    if (values) {
+        TChar filter[512] = u"*[TRELVAMOND,Trelvamond,trelvamond]*";
+        if (tlDialogMsgBox_textOKCancel(filter, nullptr, u"Trelvamond Configuration",
+                                        u"Enter a filter string to restrict results to a matching set of "
+                                        u"configuration variables (supporting wildcards '*' and '?'), or leave blank "
+                                        u"to show all current MicroStation configuration variables.\n\nAfter "
+                                        u"clicking 'OK', you will need to enter an output file name.",
+                                        u"Filter:", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        TLDIALOG_MSGBOX_ICON_QUESTION) == ACTIONBUTTON_OK)
+            sendKeyin(u"TRELVAMOND CONFIG EXPORT " + std::u16string(filter));
+    }
+    if (debugLog)
+        sendKeyin(u"TRELVAMOND CONFIG DEBUGLAUNCH");
+    if (logging)
+        loggingOptions();
+    if (recorder)
+        sendKeyin(u"TRELVAMOND STARTEXTERNALPROGRAM PSR.EXE");
+}
+}  // namespace
+
+int cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg(const TChar*)
+{
+    if (!loggedIn())
+        return 0;
+    int& disabled = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
+    disabled = !disabled;
+    if (MSDialog* manager = mdlDialog_find(DISCIPLINE_MANAGER_DIALOG_ID, nullptr))
+        mdlDialog_itemsSynch(manager);
+    return 0;
+}
+
+int cmd_trelvamond_administration_help_manual(const TChar*)
+{
+    runFromCache(u"Trelvamond for MicroStation Reference Guide.pdf");
+    return 0;
+}
+
+int cmd_trelvamond_administration_help_quick(const TChar*)
+{
+    runFromCache(u"Trelvamond for MicroStation Help.chm");
+    return 0;
+}
+
+int cmd_trelvamond_administration_help_techsupport(const TChar*)
+{
+    int choice = 0;
+    if (tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"Technical Support Options",
+                                     u"Technical support for Trelvamond can be obtained by contacting your nearest "
+                                     u"Trelvamond vendor, which is listed on the Kelvra website.\n\nAlternatively, "
+                                     u"problems may be diagnosed or recorded through the Advanced Support Options tool. "
+                                     u"This may assist us in replicating your problem.\n\nPlease choose your "
+                                     u"preferred method of obtaining support below:",
+                                     u"View the website for Trelvamond Technical Support",
+                                     u"Open the Advanced Support Options tool", nullptr, nullptr, nullptr,
+                                     TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+        return 0;
+    if (choice == 0) {
+        TChar url[512] = {};
+        tlConfig_getString(u"_TRELVAMOND_TECHSUPPORT_URL", url, 511);
+        sendKeyin(u"TRELVAMOND STARTEXTERNALPROGRAM " + std::u16string(url));
+        return 0;
+    }
+    advancedSupport();
+    return 0;
+}
+
+int cmd_trelvamond_profile_editmenufile(const TChar*)
+{
+    if (!loggedIn() || !hasRight(USERPRIV_CONFIGURE, u"Configure"))
+        return 0;
+    TChar menu[512] = {}, templ[512] = {};
+    menu_getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
+    sendProgram(inQuotes(std::u16string(menu).substr(0, 257)));
+    if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+                             u"The Trelvamond menu text should now be open in your Text Editor.\n\nOnce you have "
+                             u"finished any changes, Press 'OK' to reload the Trelvamond menu after changes to the "
+                             u"menu file have been completed.") == ACTIONBUTTON_OK) {
+        menu_getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
+        menu_loadMenu();
+    }
+    return 0;
+}
+
+int cmd_trelvamond_profile_viewconfigfile(const TChar*)
+{
+    int choice = 0;
+    if (tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"View Current Configuration",
+                                     u"This option will allow you to view the current configuration either directly, "
+                                     u"or through the Kestrup dialog box. This configuration represents the current "
+                                     u"settings after all workspace configuration files have been read. Please select "
+                                     u"your preferred method:",
+                                     u"Open the Kestrup Editor", u"View the configuration as a text file", nullptr,
+                                     nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+        return 0;
+    std::u16string file = productVariablesFile(u"[TRELVAMOND_LOG_FILE_MAXSIZE,_TRELVAMOND_*]");
+    if (file.empty())
+        return 0;
+    if (choice == 1) {
+        sendProgram(inQuotes(file));
+        return 0;
+    }
+    std::u16string editor = expanded(u"$(TRELVAMOND_SERVER_DIR)bin/Kestrup.exe");
+    if (editor.empty())
+        return 0;
+    TChar line[2048] = {};
+    tlTChar_snprintf(line, 2047, u"\"%s\" \"DEFAULT:%s\" \"USER:%s\"", editor.c_str(), file.c_str(),
+                     fullName().c_str());
     sendProgram(line);
     return 0;
 }

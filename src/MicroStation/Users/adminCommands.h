@@ -23,6 +23,20 @@ int cmd_trelvamond_administration_viewcurrentconfig(const TChar* unparsed);
 // 0x03210604, 0x03210606: the release notes and the web site.
 int cmd_trelvamond_administration_help_releasenotes(const TChar* unparsed);
 int cmd_trelvamond_administration_help_website(const TChar* unparsed);
+// 0x03210501: the offer to create a discipline's configuration file
+// switched on or off.
+int cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg(const TChar* unparsed);
+// 0x03210602, 0x03210603: the manual and the quick help from the cache.
+int cmd_trelvamond_administration_help_manual(const TChar* unparsed);
+int cmd_trelvamond_administration_help_quick(const TChar* unparsed);
+// 0x03210605: the support web site, or the advanced support tools
+// (configuration values, the debug log, the logging options, the steps
+// recorder).
+int cmd_trelvamond_administration_help_techsupport(const TChar* unparsed);
+// 0x03130800 (login, configure): the menu file edited and reloaded.
+int cmd_trelvamond_profile_editmenufile(const TChar* unparsed);
+// 0x03131100: the current configuration in Kestrup or as text.
+int cmd_trelvamond_profile_viewconfigfile(const TChar* unparsed);
 // 0x03220100: the user's settings file deleted, its save at unload blocked
 // (also when the delete failed).
 int cmd_trelvamond_clear_settings(const TChar* unparsed);

@@ -158,4 +158,55 @@ TEST_F(AdminCommands, TheDefaultSettingsEditorGetsTheGlobalFileAndTheUser)
                                 "\" \"CURRENT:" + global + "\" \"USER:Ann Example\""));
 }
 
+// The text of the last key-in sent to the host.
+std::u16string lastKeyin()
+{
+    int count = dgnhost_inputRecordCount();
+    return count > 0 ? dgnhost_getInputRecord(count - 1)->keyin : u"";
+}
+
+TEST_F(AdminCommands, TheConfigurationIsViewedWithTheProductsVariables)
+{
+    define("_TRELVAMOND_SAMPLE", "1");
+    define("TRELVAMOND_LOG_FILE_MAXSIZE", "99");
+    define("UNRELATED_VARIABLE", "2");
+    dgnhost_clearInput();
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // as a text file
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    cmd_trelvamond_profile_viewconfigfile(u"");
+    std::u16string keyin = lastKeyin();
+    ASSERT_EQ(keyin.rfind(u"TRELVAMOND RUNPROGRAM \"", 0), 0u) << testSupport::utf8(keyin);
+    std::string file = testSupport::utf8(keyin.substr(23, keyin.size() - 24));
+    std::string text = testSupport::readFile(file);
+    EXPECT_NE(text.find("_TRELVAMOND_SAMPLE"), std::string::npos) << text;
+    EXPECT_NE(text.find("TRELVAMOND_LOG_FILE_MAXSIZE"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UNRELATED_VARIABLE"), std::string::npos) << text;
+    std::filesystem::remove(file);
+}
+
+TEST_F(AdminCommands, TechnicalSupportSendsTheSupportAddressOrRaisesTheLogging)
+{
+    define("_TRELVAMOND_TECHSUPPORT_URL", "https://support.example/trelvamond");
+    dgnhost_clearInput();
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    cmd_trelvamond_administration_help_techsupport(u"");
+    EXPECT_EQ(lastKeyin(), u"TRELVAMOND STARTEXTERNALPROGRAM https://support.example/trelvamond");
+
+    // The advanced tools: only the logging options, raised to high.
+    gSettings.config.iLogFileDebugLevel = 1;
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59602, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_administration_help_techsupport(u"");
+    EXPECT_EQ(gSettings.config.iLogFileDebugLevel, 2);
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"Current logging level: High\n\nThe logging level will reset to the default level when Trelvamond "
+              u"is restarted, or when the Advanced Logging Options tool is revisited.");
+    gSettings.config.iLogFileDebugLevel = 0;
+}
+
 }  // namespace
