@@ -18,22 +18,29 @@ dialog 33 title="Level Map" size=320,240
 end
 
 # ---- 49: cell selector ----
-dialog 49 title="Select Cell" size=360,260
-    item Labl 49001 at=6,6,60,12 label="Library:"
-    item Text 49002 at=70,6,230,12
-    item PBtn 49003 at=306,6,48,14 label="Browse..."
-    item LBox 49004 at=6,24,200,150 rows=10 columns=2
-    item Gnrc 49005 at=212,24,142,150
-    item Labl 49006 at=6,180,60,12 label="Description:"
-    item Text 49007 at=70,180,284,12
-    item Togl 49008 at=6,198,100,12 label="True scale"
-    item Togl 49009 at=112,198,100,12 label="Lock scale"
-    item Text 49010 at=6,216,60,12 label="X"
-    item Text 49011 at=72,216,60,12 label="Y"
-    item Text 49012 at=138,216,60,12 label="Z"
-    item Sepr 0 at=6,234,348,2
-    item PBtn 49013 at=226,240,60,14 label="OK" action=OK
-    item PBtn 49014 at=294,240,60,14 label="Cancel" action=Cancel
+# The cell-settings prompt: the cell library (38033, browse 39105), the
+# filter text (36311, cleared by 39145), the library's cells (36809: name,
+# description) with the picture of the chosen cell (40663), its description
+# (36312), the true-scale toggle, the apply-drawing-scale toggles (35311 and
+# 59005) and the X, Y, Z scales. Hooks: 41271 the dialog, 41039 the items,
+# 41040 the picture.
+dialog 49 title="Select Cell" size=360,276 hook=41271
+    item CBox 38033 at=70,6,230,12 label="Library:" hook=41039 access="gSettings.dialog.conform.chooseCell.cCellLibraryA"
+    item PBtn 39105 at=306,6,48,14 label="Browse..." hook=41039
+    item Text 36311 at=70,24,200,12 label="Filter:" hook=41039 access="gSettings.dialog.conform.chooseCell.stringFilter.cStringFilterA"
+    item PBtn 39145 at=276,24,14,12 label="X" hook=41039
+    item LBox 36809 at=6,42,200,150 rows=10 columns=2 hook=41039
+    item Gnrc 40663 at=212,42,142,150 hook=41040
+    item Text 36312 at=70,198,284,12 label="Description:" hook=41039 access="gSettings.dialog.conform.chooseCell.cCellDescrA"
+    item Togl 49008 at=6,214,100,12 label="True scale" hook=41039 access="gSettings.dialog.conform.chooseCell.iTrueScale"
+    item Togl 35311 at=112,214,120,12 label="Apply drawing scale" hook=41039 access="gSettings.dialog.conform.chooseCell.iApplyDrawingScale"
+    item Togl 59005 at=238,214,116,12 label="Scale by drawing" hook=41039 access="gSettings.dialog.conform.chooseCell.iApplyDrawingScale" hidden
+    item Text 36600 at=20,232,60,12 label="X" hook=41039 access="gSettings.dialog.conform.chooseCell.scaleS.x"
+    item Text 36603 at=100,232,60,12 label="Y" hook=41039 access="gSettings.dialog.conform.chooseCell.scaleS.y"
+    item Text 36604 at=180,232,60,12 label="Z" hook=41039 access="gSettings.dialog.conform.chooseCell.scaleS.z"
+    item Sepr 0 at=6,250,348,2
+    item PBtn 49013 at=226,256,60,14 label="OK" action=OK
+    item PBtn 49014 at=294,256,60,14 label="Cancel" action=Cancel
 end
 
 # ---- 66: text input ----

@@ -5,7 +5,7 @@
 # candidate. Hooks: 41029 the dialog, 41012 the match list, 41100 the sash,
 # 41252 the scale and history combo boxes and option buttons 55004 (the
 # field the string filter looks in) and 55005, 41255 the
-# preview tabs, 41027 the filter text. The code lays the items out
+# preview tabs, 41094 the two pictures, 41027 the filter text. The code lays the items out
 # (the positions here are those of the initial size without the preview).
 dialog 30 title="Conform" size=342,384 hook=41029 attributes=0x8
     item MLTx 40400 at=6,6,246,60 lines=5
@@ -33,8 +33,8 @@ dialog 30 title="Conform" size=342,384 hook=41029 attributes=0x8
         page 50001 label="Pictures"
             item GBox 40350 at=0,0,160,60 label="Element"
             item GBox 40352 at=164,0,160,60 label="Replacement"
-            item Gnrc 40669 at=4,10,152,46
-            item Gnrc 40670 at=168,10,152,46
+            item Gnrc 40669 at=4,10,152,46 hook=41094
+            item Gnrc 40670 at=168,10,152,46 hook=41094
         end
         page 50002 label="Descriptions"
             item GBox 40351 at=0,0,160,60 label="Element"

@@ -164,3 +164,18 @@ dialog 101 title="Draft By Ranges" size=240,240 hook=41085 attributes=0x8
     item Togl 59002 at=130,200,100,12 label="Apply Drawing Scale" hook=41054 access="gSettings.dialog.draft.chooseCell.iApplyDrawingScale"
     item Togl -13601 at=130,216,100,12 label="Annotation Scale"
 end
+
+# The tool settings of the bilingual text pair (opened by 0x08010000): the
+# two language texts 40409 and 40410, the dimension leader 35313, the
+# horizontal leader 35314 (enabled only with the dimension), the
+# placement beside 37111, the frame, and the button 34127 that places an
+# edited pair again (enabled only while a pair is edited). Hook 41068.
+itemlist 56007 title="Place Bilingual Text"
+    item MLTx 40409 at=60,4,230,24 lines=2 label="French:" hook=41068
+    item MLTx 40410 at=60,32,230,24 lines=2 label="English:" hook=41068
+    item Togl 35313 at=8,62,90,12 label="Dimension" hook=41068 access="gSettings.draftText.DimToggle"
+    item Togl 35314 at=8,76,90,12 label="Leader" access="gSettings.draftText.LeaderToggle"
+    item Togl 37111 at=104,62,90,12 label="Beside" hook=41068 access="gSettings.draftText.PlaceOpt"
+    item Optn 37112 at=104,76,80,12 label="Frame:" options="None|Bar|Box" access="gSettings.draftText.FrameOpt"
+    item PBtn 34127 at=200,90,90,14 label="Replace" command=0x09010100
+end

@@ -7,6 +7,7 @@ messagelist 1
     message 11 "Place End Cell"
     message 14 "Edit Bilingual Text"
     message 17 "Place Lines"
+    message 18 "Place Bilingual Text"
     message 20 "Place Street Light"
     message 21 "Place Cell With Type"
     message 22 "Place Predefined Text"

@@ -1,5 +1,4 @@
-# The element tools' dialogs: the tools dialog (31), the watermark
-# information (40, a plain layout: its hooks come with the watermarks), the
+# The element tools' dialogs: the tools dialog (31), the
 # display tool (46, hook 41202 queues its close key-in when it goes), the
 # feature selector (64: hooks 41203 list, 41204 filter text, 41293 history
 # and type buttons), the choose-text dialog (83: hooks 41282, 41283), the
@@ -23,19 +22,6 @@ dialog 31 title="Trelvamond Tools" size=260,150
     item PBtn 31016 at=6,100,120,14 label="Element Information" command=0x03111e01
     item PBtn 31017 at=134,100,120,14 label="Windows to Front" command=0x03111a00
     item PBtn 31018 at=6,118,120,14 label="Set Tool" command=0x03110800
-end
-
-# ---- 40: watermark information ----
-dialog 40 title="Watermark" size=300,200
-    item Labl 40401 at=6,6,288,12 label="NOT A WATERMARK"
-    item Labl 0 at=6,24,80,12 label="Certified by:"
-    item Text 40402 at=90,24,204,12
-    item Labl 0 at=6,42,80,12 label="Certified on:"
-    item Text 40403 at=90,42,204,12
-    item Labl 0 at=6,60,80,12 label="Discipline:"
-    item Text 40404 at=90,60,204,12
-    item MLTx 40406 at=6,78,288,96 lines=10
-    item PBtn 40407 at=234,180,60,14 label="Close" action=OK
 end
 
 # ---- 46: display tool ----

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "hostStrings.h"
+#include "tlDBWorkbook.h"
 #include "mdlCnv.h"
 #include "msDialog.h"
 #include "winRegistry.h"
@@ -840,6 +841,8 @@ U16 driverFromCompleted(U16View completed)
 int attach(const U16& connect, const U16& active, UInt32 options)
 {
     Connection& c = db();
+    // Giving up the connection gives up a workbook that copies went to.
+    tlDBWorkbook_flush();
     try {
         if (c.dbc != SQL_NULL_HDBC) detach();
         if (options & (TLDBWIN_OPEN_EXCLUSIVE | TLDBWIN_OPEN_FORCEODBCDIALOG)) {
@@ -1289,6 +1292,7 @@ int tlDBWin_attachDatabaseAsW(const WChar* connect, const WChar* active)
 
 void tlDBWin_disconnectDatabase()
 {
+    tlDBWorkbook_flush();
     try {
         detach();
     } catch (const std::exception& e) {
@@ -1884,6 +1888,23 @@ int replaceTable(const U16& table, MS_sqlda* rows, int count, const WChar* longT
 }
 }  // namespace
 
+namespace {
+// The DBQ= path of a connect string that names the spreadsheet driver (a
+// DRIVER= item mentioning "Excel"); empty for any other.
+U16 workbookPath(const WChar* connect)
+{
+    if (!connect) return U16();
+    std::vector<ConnectItem> items = parseConnect(connect);
+    const ConnectItem* driver = findItem(items, u"DRIVER");
+    if (!driver) return U16();
+    U16 name = driver->value;
+    for (char16_t& ch : name) ch = static_cast<char16_t>(std::towlower(ch));
+    if (name.find(u"excel") == U16::npos) return U16();
+    const ConnectItem* dbq = findItem(items, u"DBQ");
+    return dbq ? dbq->value : U16(u"");
+}
+}  // namespace
+
 int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, const WChar* destinationConnect,
                           const WChar* destinationTable, const WChar* longTextType, WChar* errorText)
 {
@@ -1906,6 +1927,14 @@ int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, 
         writeSqlError(errorText, fmt(u"Error:  Couldn't read from database table '%s'.", {sourceTable}), nullptr,
                       ERROR);
         return ERROR;
+    }
+    U16 workbook = workbookPath(destinationConnect);
+    if (!workbook.empty()) {
+        // No spreadsheet driver: the sheet is collected and the workbook
+        // written when the connection is given up.
+        status = tlDBWorkbook_addSheet(workbook.c_str(), destinationTable, rows, count, errorText);
+        tlDBWin_freeEntireTable(&rows, count);
+        return status;
     }
     status = tlDBWin_attachDatabaseW(destinationConnect);
     if (status != 0) {

@@ -17,3 +17,6 @@ bool mdlModelItem_is3D(const ModelIndexItem* item);
 bool mdlModelItem_isCell(const ModelIndexItem* item);
 // The cell type of a cell model: 0 graphic, 7 point; -1 for any other item.
 int mdlModelItem_getCellType(const ModelIndexItem* item);
+// The flag a model traversal (mdlWorkDgn_traverseModels) passes with the
+// model: its model flag MODELFLAG_TraversalMark; false for null.
+bool mdlModelItem_getTraversalFlag(const ModelIndexItem* item);

@@ -10,9 +10,9 @@
 //   76 the pattern cell's name (UTF-16 units, no terminator).
 #pragma once
 #include "msElement.h"
+#include "msRotMatrix.h"
 
 struct DgnModelRef;
-struct RotMatrix;
 typedef DgnModelRef* DgnModelRefP;
 
 constexpr UInt16 LINKAGEID_AssociativePattern = 21102;
@@ -76,7 +76,8 @@ StatusInt mdlPattern_extractAssociative2(PatternParams* params, DwgHatchDefLine*
 StatusInt mdlPattern_deleteAssociative(MSElementDescr* descriptor);
 // Gives the descriptor's element the pattern (replacing any it had; the
 // descriptor may move, *descriptor follows). The stand-in keeps no pattern
-// geometry: the origin, rotation and option are accepted and not kept.
+// geometry: the origin, rotation and option are accepted and not kept (the
+// driver remembers the last call's rotation).
 // ERROR for null arguments or an element that would grow too large.
 StatusInt mdlPattern_addAssociative(MSElementDescr** descriptor, const PatternParams* params, const DPoint3d* origin,
                                     const RotMatrix* rotation, int option, DgnModelRefP model);
@@ -86,3 +87,6 @@ StatusInt mdlPattern_addAssociative(MSElementDescr** descriptor, const PatternPa
 // pattern linkage is replaced. ERROR for null arguments or an element that
 // would grow too large.
 StatusInt dgnhost_setAssociativePattern(MSElementP element, const PatternParams* params);
+// The rotation of the last mdlPattern_addAssociative call that gave one
+// (the identity before any).
+RotMatrix dgnhost_lastAssociativeRotation();

@@ -51,3 +51,17 @@ StatusInt mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* ro
 // Recomputes the range of a shared-cell instance (or any descriptor) from
 // its definition and components; ERROR for null.
 StatusInt mdlSharedCell_setRange(MSElementDescrP sharedCell, DgnModelRefP model);
+
+// ---- dropping an instance to a normal cell ----------------------------------------
+// A normal cell (type 2) of the instance at the position: its header has
+// the instance's name, origin, transform, level and symbology; its
+// components are the definition's elements placed by the instance's
+// transform and origin, each taking the instance's level, colour, weight
+// and style where the instance overrides them (SCOverride). *normalCell
+// gets the new descriptor (the caller frees it). ERROR for a null out, no
+// instance at the position or no definition of its name in the file.
+StatusInt mdlSharedCell_toNormalCell(MSElementDescrP* normalCell, UInt32 filePos, DgnModelRefP model);
+// Replaces the instance at the position by that normal cell (the header
+// keeps the instance's id and position; undone with the host's undo).
+// The position, 0 when there is no instance or the file refuses the write.
+UInt32 mdlSharedCell_dropToNormalCell(UInt32 filePos, DgnModelRefP model);

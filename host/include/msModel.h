@@ -60,6 +60,7 @@ constexpr int DGNMODEL_TYPE_Cell = 2;
 
 // Model flags (mdlModelRef_getModelFlag).
 constexpr int MODELFLAG_AnnotationScaleOn = 38;  // annotation scale applies in the model
+constexpr int MODELFLAG_TraversalMark = 40;     // the flag a model traversal passes with the model
 
 #include "mdlModelRef.h"
 

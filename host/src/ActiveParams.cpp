@@ -5,6 +5,7 @@
 
 #include "mdlCellLibrary.h"
 #include "mdlParamsActive.h"
+#include "SystemCallback.h"
 
 namespace {
 
@@ -43,14 +44,36 @@ StatusInt setIn(std::map<int, T>& store, const T& value, int param)
     return SUCCESS;
 }
 
+// ---- the active symbology ----------------------------------------------------------
+// A change of the active colour, weight, line style or level is the
+// active symbology changing: the symbology-changed function is called after
+// the new value is stored (not for a value set again unchanged).
+template <typename T>
+StatusInt setSymbology(std::map<int, T>& store, const T& value, int param, bool symbology)
+{
+    T before{};
+    getFrom(store, before, param);
+    StatusInt status = setIn(store, value, param);
+    if (status == SUCCESS && symbology && before != value)
+        SystemCallback::NotifySymbologyChanged();
+    return status;
+}
+
 }  // namespace
 
 StatusInt ActiveParams::GetValue(double& value, int param) { return getFrom(state().doubles, value, param); }
 StatusInt ActiveParams::SetValue(double value, int param) { return setIn(state().doubles, value, param); }
 StatusInt ActiveParams::GetValue(Int32& value, int param) { return getFrom(state().signedInts, value, param); }
-StatusInt ActiveParams::SetValue(Int32 value, int param) { return setIn(state().signedInts, value, param); }
+StatusInt ActiveParams::SetValue(Int32 value, int param)
+{
+    return setSymbology(state().signedInts, value, param, param == ACTIVEPARAM_LINESTYLE);
+}
 StatusInt ActiveParams::GetValue(UInt32& value, int param) { return getFrom(state().unsignedInts, value, param); }
-StatusInt ActiveParams::SetValue(UInt32 value, int param) { return setIn(state().unsignedInts, value, param); }
+StatusInt ActiveParams::SetValue(UInt32 value, int param)
+{
+    return setSymbology(state().unsignedInts, value, param,
+                        param == ACTIVEPARAM_COLOR || param == ACTIVEPARAM_WEIGHT || param == ACTIVEPARAM_LEVEL);
+}
 StatusInt ActiveParams::GetValue(DPoint3d& value, int param) { return getFrom(state().points, value, param); }
 StatusInt ActiveParams::SetValue(const DPoint3d& value, int param) { return setIn(state().points, value, param); }
 

@@ -399,6 +399,8 @@ std::vector<Field> bodyFields(int type, bool is3D)
     case ELMTYPE_Solid:
         return complexHeaderFields();
     case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:  // shared cells have the cell header's layout
+    case ELMTYPE_SharedCell:
         return is3D ? cellFields<ElmCell3d>(MAT9) : cellFields<ElmCell2d>(MAT4);
     case ELMTYPE_TextNode:
         if (is3D)

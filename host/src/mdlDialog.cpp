@@ -399,7 +399,8 @@ int listRowCount(RawItemHdr* item) { return mdlDialog_listBoxGetNRows(item); }
 
 // A list box over a string list keeps its selection with the members: rows
 // whose members were deleted leave the selection, and the selected rows
-// after an insertion or deletion move with their members.
+// after an insertion or deletion, or of a sorted list, move with their
+// members. A list box that fell behind the kept edits loses its selection.
 void followStringListEdits(RawItemHdr* item)
 {
     int columns = static_cast<int>(item->columns.size());
@@ -408,11 +409,26 @@ void followStringListEdits(RawItemHdr* item)
         item->stringListEditsSeen = edits;
         return;
     }
+    if (item->stringListEditsSeen < stringListPrivate_firstKeptEdit(item->stringList)) {
+        item->selectedRows.clear();
+        item->stringListEditsSeen = edits;
+        return;
+    }
     for (; item->stringListEditsSeen < edits; ++item->stringListEditsSeen) {
         StringListEdit edit = stringListPrivate_edit(item->stringList, item->stringListEditsSeen);
+        std::vector<int> moved;
+        if (edit.count == 0) {
+            for (int r : item->selectedRows) {
+                size_t member = static_cast<size_t>(r) * static_cast<size_t>(columns);
+                if (member < edit.newIndexOf.size())
+                    moved.push_back(edit.newIndexOf[member] / columns);
+            }
+            std::sort(moved.begin(), moved.end());
+            item->selectedRows = moved;
+            continue;
+        }
         int first = edit.position / columns;
         int rows = (std::abs(edit.count) + columns - 1) / columns;
-        std::vector<int> moved;
         for (int r : item->selectedRows) {
             if (r < first)
                 moved.push_back(r);
@@ -2085,6 +2101,22 @@ StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickC
     DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
     up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, clickCount, 0, row, 0};
     sendItemMessage(dialog, item, up);
+    return SUCCESS;
+}
+
+StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!shown || !item || !item->visible || row < 0 || row >= listRowCount(item))
+        return ERROR;
+    constexpr int TOOLTIP_CAPACITY = 1024;
+    std::vector<WChar> text(TOOLTIP_CAPACITY, 0);
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_ROWTOOLTIP);
+    m.u.rowTooltip = {row, 0, text.data(), TOOLTIP_CAPACITY};
+    bool understood = false;
+    sendItemMessage(dialog, item, m, &understood);
+    text.back() = 0;
+    *shown = understood ? WString(text.data()) : WString();
     return SUCCESS;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ActiveParams.h"
+#include "SystemCallback.h"
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
@@ -194,6 +195,12 @@ const SettingWord SETTING_WORDS[] = {
     {"active scale", "scale", nullptr},  {"as=", "scale", nullptr},
 };
 
+// The settings that make up the active symbology.
+bool isSymbologySetting(const std::string& name)
+{
+    return name == "level" || name == "color" || name == "weight" || name == "style";
+}
+
 // The text size key-ins set the active double parameters (in UORs of the
 // active model) from a value in master units.
 struct TextSizeWord
@@ -339,12 +346,20 @@ bool actOnSettings(const WString& line, int* result)
         if (one != SUCCESS)
             *result = one;
     }
+    bool symbologyChanged = false;
     for (const SettingChange& change : changes) {
-        if (change.param >= 0)
+        if (change.param >= 0) {
             ActiveParams::SetValue(change.uors, change.param);
-        else
-            settings()[change.name] = change.value;
+            continue;
+        }
+        auto before = settings().find(change.name);
+        symbologyChanged = symbologyChanged || (isSymbologySetting(change.name) &&
+                                                (before == settings().end() || before->second != change.value));
+        settings()[change.name] = change.value;
     }
+    // The active symbology changed: once for the whole line.
+    if (symbologyChanged)
+        SystemCallback::NotifySymbologyChanged();
     return true;
 }
 

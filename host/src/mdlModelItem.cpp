@@ -16,3 +16,11 @@ int mdlModelItem_getCellType(const ModelIndexItem* item)
     const WString* v = propertyBag_find(item->model->props, "celltype");
     return v && *v == u"point" ? 7 : 0;
 }
+
+bool mdlModelItem_getTraversalFlag(const ModelIndexItem* item)
+{
+    if (!item || !item->model)
+        return false;
+    auto flag = item->model->flags.find(MODELFLAG_TraversalMark);
+    return flag != item->model->flags.end() && flag->second != 0;
+}

@@ -102,11 +102,23 @@ StatusInt mdlPattern_deleteAssociative(MSElementDescr* descriptor)
     return SUCCESS;
 }
 
+namespace {
+RotMatrix& lastRotation()
+{
+    static RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    return rotation;
+}
+}  // namespace
+
+RotMatrix dgnhost_lastAssociativeRotation() { return lastRotation(); }
+
 StatusInt mdlPattern_addAssociative(MSElementDescr** descriptor, const PatternParams* params, const DPoint3d*,
-                                    const RotMatrix*, int, DgnModelRefP)
+                                    const RotMatrix* rotation, int, DgnModelRefP)
 {
     if (!descriptor || !*descriptor || !params)
         return ERROR;
+    if (rotation)
+        lastRotation() = *rotation;
     // A whole record: the linkage may make the element larger than the
     // descriptor holds.
     auto element = std::make_unique<MSElement>();

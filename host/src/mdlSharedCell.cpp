@@ -192,3 +192,77 @@ StatusInt mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* ro
     }
     return SUCCESS;
 }
+
+// ---- dropping an instance to a normal cell ----------------------------------------
+
+namespace {
+
+// The instance's overridden values written into each placed element.
+void applyOverrides(MSElementDescrP descriptor, const MSElement& instance, UInt16 overrides)
+{
+    for (MSElementDescrP c = descriptor->h.firstComponent; c; c = c->h.next) {
+        if (overrides & SCOVERRIDE_Level)
+            c->el.ehdr.level = instance.ehdr.level;
+        if (overrides & SCOVERRIDE_Color)
+            c->el.hdr.dhdr.color = instance.hdr.dhdr.color;
+        if (overrides & SCOVERRIDE_Weight)
+            c->el.hdr.dhdr.weight = instance.hdr.dhdr.weight;
+        if (overrides & SCOVERRIDE_Style)
+            c->el.hdr.dhdr.style = instance.hdr.dhdr.style;
+        applyOverrides(c, instance, overrides);
+    }
+}
+
+}  // namespace
+
+StatusInt mdlSharedCell_toNormalCell(MSElementDescrP* normalCell, UInt32 filePos, DgnModelRefP model)
+{
+    if (!normalCell)
+        return ERROR;
+    *normalCell = nullptr;
+    DgnModelRefP source = model ? model : mdlModelRef_getActive();
+    MSElement instance;
+    if (mdlElement_read(&instance, source, filePos) != SUCCESS || !cellRecord(&instance, ELMTYPE_SharedCell))
+        return ERROR;
+    DgnModel* definitionModel = nullptr;
+    ElementRefEntry* definition = nullptr;
+    DgnFile* file = mdlModelRef_getDgnFile(source);
+    if (!file || !cellGeom_findDefinition(file, cellGeom_getName(&instance), &definitionModel, &definition))
+        return ERROR;
+    MSElementDescrP elements = nullptr;
+    if (!mdlElmdscr_read(&elements, definition->filePos, definitionModel->root.get(), 0, nullptr))
+        return ERROR;
+
+    std::vector<uint8_t> buf = layoutFrom(&instance, ELMTYPE_CellHeader, ELMFLAG_Graphic | ELMFLAG_Complex);
+    MSElement* el = reinterpret_cast<MSElement*>(buf.data());
+    UInt16 overrides = is3D(el) ? el->cell3d.cellFlags : el->cell2d.cellFlags;
+    if (is3D(el))
+        el->cell3d.cellFlags = 0;
+    else
+        el->cell2d.cellFlags = 0;
+    MSElementDescrP cell = nullptr;
+    if (!cellGeom_setName(el, cellGeom_getName(&instance)) || mdlElmdscr_new(&cell, nullptr, el) != SUCCESS) {
+        mdlElmdscr_freeAll(&elements);
+        return ERROR;
+    }
+    cell->h.isHeader = 1;
+    cell->h.owner = cell;
+    double m[9];
+    cellGeom_getTransform(&instance, m);
+    copyComponents(cell, elements, m, cellGeom_getOrigin(&instance));
+    mdlElmdscr_freeAll(&elements);
+    applyOverrides(cell, instance, overrides);
+    mdlElmdscr_validate(cell, source);
+    *normalCell = cell;
+    return SUCCESS;
+}
+
+UInt32 mdlSharedCell_dropToNormalCell(UInt32 filePos, DgnModelRefP model)
+{
+    MSElementDescrP cell = nullptr;
+    if (mdlSharedCell_toNormalCell(&cell, filePos, model) != SUCCESS)
+        return 0;
+    UInt32 position = mdlElmdscr_rewriteByModelRef(cell, filePos, model ? model : mdlModelRef_getActive());
+    mdlElmdscr_freeAll(&cell);
+    return position;
+}

@@ -1,6 +1,7 @@
 #include "mdlStringList.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,24 @@ public:
     };
     int infoFields = 0;
     std::vector<Member> members;
-    std::vector<StringListEdit> edits;   // insertions and deletions, in order
+    std::deque<StringListEdit> edits;    // the kept insertions, deletions and sorts, in order
+    size_t editsDropped = 0;             // edits no longer kept
+
+    void record(StringListEdit edit)
+    {
+        if (edit.count > 0 && !edits.empty()) {
+            StringListEdit& last = edits.back();
+            if (last.count > 0 && edit.position == last.position + last.count) {
+                last.count += edit.count;
+                return;
+            }
+        }
+        edits.push_back(std::move(edit));
+        if (edits.size() > STRINGLIST_EDITS_KEPT) {
+            edits.pop_front();
+            ++editsDropped;
+        }
+    }
 
     Member* at(int index)
     {
@@ -115,7 +133,7 @@ StatusInt mdlStringList_insertMember(int* index, StringList* list, int position,
     if (position < 0 || position > size)
         return ERROR;
     list->members.insert(list->members.begin() + position, static_cast<size_t>(count), list->blank());
-    list->edits.push_back({position, count});
+    list->record({position, count, {}});
     if (index)
         *index = position;
     return SUCCESS;
@@ -127,7 +145,7 @@ StatusInt mdlStringList_deleteMember(StringList* list, int index, int count)
         return ERROR;
     int last = std::min(static_cast<int>(list->members.size()), index + count);
     list->members.erase(list->members.begin() + index, list->members.begin() + last);
-    list->edits.push_back({index, index - last});
+    list->record({index, index - last, {}});
     return SUCCESS;
 }
 
@@ -186,6 +204,14 @@ StatusInt mdlStringList_sortByColumn(StringList* list, int membersPerRow, int co
     for (size_t i = rows * perRow; i < list->members.size(); ++i)
         sorted.push_back(list->members[i]);
     list->members.swap(sorted);
+    // Selections follow their members to the new places.
+    std::vector<int> newIndexOf(list->members.size());
+    for (size_t i = 0; i < newIndexOf.size(); ++i)
+        newIndexOf[i] = static_cast<int>(i);
+    for (size_t to = 0; to < order.size(); ++to)
+        for (size_t c = 0; c < perRow; ++c)
+            newIndexOf[order[to] * perRow + c] = static_cast<int>(to * perRow + c);
+    list->record({0, 0, std::move(newIndexOf)});
     return SUCCESS;
 }
 
@@ -219,11 +245,16 @@ StatusInt mdlStringList_writeResource(StringList* list, RscFileHandle file, long
     return rscPrivate_writeStringList(file, id, resource);
 }
 
-size_t stringListPrivate_editCount(const StringList* list) { return list ? list->edits.size() : 0; }
+size_t stringListPrivate_editCount(const StringList* list)
+{
+    return list ? list->editsDropped + list->edits.size() : 0;
+}
+
+size_t stringListPrivate_firstKeptEdit(const StringList* list) { return list ? list->editsDropped : 0; }
 
 StringListEdit stringListPrivate_edit(const StringList* list, size_t index)
 {
-    if (!list || index >= list->edits.size())
-        return {0, 0};
-    return list->edits[index];
+    if (!list || index < list->editsDropped || index - list->editsDropped >= list->edits.size())
+        return {0, 0, {}};
+    return list->edits[index - list->editsDropped];
 }

@@ -265,6 +265,51 @@ TEST_F(HostCells, SharedCellDefinitionHoldsDefinitionCoordinates)
     EXPECT_EQ(mdlSharedCell_find(nullptr, nullptr, u"OTHER", nullptr), ERROR);
 }
 
+TEST_F(HostCells, AnInstanceDropsToANormalCellPlacedAsItWas)
+{
+    // A 2-D definition of one line (0,0)-(10,0) on level 64 in colour 1; an
+    // instance turned a quarter and scaled 2 at (100,50) on level 65 in
+    // colour 4 that overrides the level only; a line that is no instance.
+    const char text[] = "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                        "level 64 \"Default\" code=0\nlevel 65 \"Gates\" code=1\n"
+                        "el 1 type=scdef name=\"GATE\" lv=64\n"
+                        "  el 2 type=line lv=64 co=1 start=0,0 end=10,0\n"
+                        "el 3 type=sharedcell name=\"GATE\" lv=65 co=4 origin=100,50,0 xf=0,-2,2,0 cf=1\n"
+                        "el 4 type=line lv=64 start=0,0 end=1,0\n"
+                        "end\n";
+    ASSERT_EQ(dgnhost_loadDesignText(text, nullptr), SUCCESS) << utf8(dgnhost_lastFileError());
+    DgnModelRefP model = mdlModelRef_getActive();
+    UInt64 instanceId = 0;
+    {
+        MSElement instance;
+        ASSERT_EQ(mdlElement_read(&instance, model, 3), SUCCESS);
+        instanceId = mdlElement_getID(&instance);
+    }
+    MSElementDescrP cell = nullptr;
+    EXPECT_EQ(mdlSharedCell_toNormalCell(&cell, 4, model), ERROR);
+    EXPECT_EQ(mdlSharedCell_dropToNormalCell(4, model), 0u);
+
+    ASSERT_EQ(mdlSharedCell_dropToNormalCell(3, model), 3u);
+    ASSERT_NE(mdlElmdscr_read(&cell, 3, model, 0, nullptr), 0u);
+    EXPECT_EQ(mdlElement_getType(&cell->el), ELMTYPE_CellHeader);
+    EXPECT_EQ(mdlElement_getID(&cell->el), instanceId);
+    WChar name[16] = {};
+    ASSERT_EQ(mdlCell_extractName(name, 16, &cell->el), SUCCESS);
+    EXPECT_EQ(utf8(name), "GATE");
+    EXPECT_EQ(cell->el.ehdr.level, 65u);
+    ASSERT_NE(cell->h.firstComponent, nullptr);
+    const MSElement& line = cell->h.firstComponent->el;
+    // (10,0) turned a quarter and doubled is (0,20); moved to (100,50).
+    EXPECT_NEAR(line.line2d.start.x, 100, 1e-9);
+    EXPECT_NEAR(line.line2d.start.y, 50, 1e-9);
+    EXPECT_NEAR(line.line2d.end.x, 100, 1e-9);
+    EXPECT_NEAR(line.line2d.end.y, 70, 1e-9);
+    // The level is overridden, the colour is the definition's.
+    EXPECT_EQ(line.ehdr.level, 65u);
+    EXPECT_EQ(line.hdr.dhdr.color, 1u);
+    mdlElmdscr_freeAll(&cell);
+}
+
 TEST(HostBitMask, GrowsAndWritesRuns)
 {
     BitMaskP mask = nullptr;

@@ -182,6 +182,31 @@ TEST_F(ListBoxCells, SelectionOfAStringListMovesWithItsMembers)
     mdlStringList_destroy(strings);
 }
 
+// A sorted string list carries the selection with its rows; a long run of
+// appends keeps it as well, and a list box that falls behind more edits
+// than the list keeps starts again without a selection.
+TEST_F(ListBoxCells, SortedAndLongEditedStringListsKeepOrDropTheSelection)
+{
+    StringList* strings = mdlStringList_create(8, 0);
+    const char16_t* texts[] = {u"d", u"1", u"b", u"2", u"a", u"3", u"c", u"4"};
+    for (int i = 0; i < 8; ++i)
+        mdlStringList_setMember(strings, i, texts[i], nullptr);
+    ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, strings, 2), SUCCESS);
+    ASSERT_EQ(dgnhost_selectListRows(db, 1, {0, 2}), SUCCESS);   // "d" and "a"
+    ASSERT_EQ(mdlStringList_sortByColumn(strings, 2, 0, nullptr), SUCCESS);
+    EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{0, 3}));   // a b c d
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(mdlStringList_insertMember(nullptr, strings, -1, 2), SUCCESS);
+    EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{0, 3}));
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_EQ(mdlStringList_insertMember(nullptr, strings, 0, 2), SUCCESS);
+        ASSERT_EQ(mdlStringList_deleteMember(strings, 0, 2), SUCCESS);
+    }
+    EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{}));
+    mdlDialog_listBoxSetListModelP(list, nullptr, 0);
+    mdlStringList_destroy(strings);
+}
+
 TEST_F(ListBoxCells, RowsShowIconIndentAndColourOfTheirFirstMember)
 {
     StringList* strings = mdlStringList_create(4, 8);

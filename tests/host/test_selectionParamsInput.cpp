@@ -10,6 +10,7 @@
 
 #include "ActiveParams.h"
 #include "SelectionSetManager.h"
+#include "SystemCallback.h"
 #include "dlmSystem.h"
 #include "elementRef.h"
 #include "mdlElement.h"
@@ -333,3 +334,35 @@ TEST_F(ParamsAndInput, InputMessagesAreRecordedAsSent)
 }
 
 }  // namespace
+
+namespace
+{
+int g_symbologyChanges = 0;
+void countSymbologyChange() { ++g_symbologyChanges; }
+}  // namespace
+
+TEST_F(ParamsAndInput, ChangingTheActiveSymbologyCallsTheSymbologyChangedFunction)
+{
+    SystemCallback::SetSymbologyChangedFunction(countSymbologyChange);
+    g_symbologyChanges = 0;
+    // Colour, weight, line style and level each count once; the same value
+    // again and other parameters do not.
+    mdlInput_sendKeyin(u"co=3", 0, INPUTQ_EOQ, nullptr);
+    dgnhost_processInputQueue();
+    EXPECT_EQ(g_symbologyChanges, 1);
+    mdlInput_sendKeyin(u"co=3", 0, INPUTQ_EOQ, nullptr);
+    dgnhost_processInputQueue();
+    EXPECT_EQ(g_symbologyChanges, 1);
+    ActiveParams::SetValue(UInt32(2), ACTIVEPARAM_WEIGHT);
+    ActiveParams::SetValue(Int32(4), ACTIVEPARAM_LINESTYLE);
+    ActiveParams::SetValue(UInt32(65), ACTIVEPARAM_LEVEL);
+    EXPECT_EQ(g_symbologyChanges, 4);
+    ActiveParams::SetValue(UInt32(3), ACTIVEPARAM_FONT);
+    ActiveParams::SetValue(2.0, ACTIVEPARAM_TEXTHEIGHT);
+    EXPECT_EQ(g_symbologyChanges, 4);
+    // Without a function nothing is called.
+    SystemCallback::SetSymbologyChangedFunction(nullptr);
+    ActiveParams::SetValue(UInt32(5), ACTIVEPARAM_COLOR);
+    EXPECT_EQ(g_symbologyChanges, 4);
+    dgnhost_resetSystemCallbacks();
+}

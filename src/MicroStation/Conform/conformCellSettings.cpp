@@ -3,11 +3,19 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "comSymbMatch.h"
 #include "errorMsg.h"
+#include "mainSettings.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "tlCell.h"
+#include "tlConfig.h"
+#include "tlDialog.h"
+#include "tlFile.h"
+#include "tlStringAsList.h"
+#include "tlStringDynamic.h"
 #include "tlStringList.h"
 #include "tlTChar.h"
 
@@ -47,6 +55,79 @@ bool keeps(const TChar* name, const TChar* description, const std::u16string& fi
         return true;
     return (matchMode & CONFORMCELLSETTINGS_MATCH_DESCRIPTION) &&
            upper(description).find(filter) != std::u16string::npos;
+}
+
+CONFORM_CHOOSE_CELL& chooser() { return gSettings.dialog.conform.chooseCell; }
+
+std::u16string wideOf(const char* text)
+{
+    TChar out[1024] = {};
+    tlTChar_frommbs(out, text ? text : "", 1024);
+    return out;
+}
+
+RawItemHdr* cellList(MSDialog* dialog)
+{
+    DialogItem* found =
+        dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, CONFORMCELLSETTINGS_CELL_LIST, 0) : nullptr;
+    return found ? found->rawItemP : nullptr;
+}
+
+// The row whose name is the chosen name: equal without regard to case, else
+// matched as a regular expression; -1 when none.
+int rowOfName(StringList* list, const std::u16string& name)
+{
+    int rows = mdlStringList_size(list) / MEMBERS_PER_ROW;
+    for (int row = 0; row < rows; ++row)
+        if (upper(member(list, row * MEMBERS_PER_ROW)) == upper(name.c_str()))
+            return row;
+    for (int row = 0; row < rows && !name.empty(); ++row) {
+        bool matched = false;
+        if (tlStringMatch_withWildcards(&matched, name.c_str(), member(list, row * MEMBERS_PER_ROW),
+                                        TLSTRING_WILDCARD_LEVEL_POSIX, false) == TLLIB_SUCCESS &&
+            matched)
+            return row;
+    }
+    return -1;
+}
+
+// Fills the dialog's list from the library through the chooser's filter.
+int fillList(MSDialog* dialog, const TChar* library)
+{
+    RawItemHdr* item = cellList(dialog);
+    if (!item)
+        return TLLIB_ERROR;
+    StringList* list = mdlDialog_listBoxGetStrListP(item);
+    if (!list) {
+        list = mdlStringList_create(0, 0);
+        mdlDialog_listBoxSetStrListP(item, list, MEMBERS_PER_ROW);
+    }
+    const CONFORM_CHOOSE_CELL& c = chooser();
+    std::u16string filter = wideOf(c.stringFilter.cStringFilterA), pattern = wideOf(c.presets.cellPattern);
+    int status = conformCellSettings_filterCellList(list, library, filter.c_str(), c.stringFilter.iMatchMode,
+                                                    pattern.c_str(), TLSTRING_WILDCARD_Level(c.presets.iWildcardLevel));
+    mdlDialog_listBoxNRowsChanged(item);
+    item->selectedRows.clear();
+    return status;
+}
+
+void selectRow(RawItemHdr* item, int row, bool toTop)
+{
+    if (row < 0)
+        return;
+    mdlDialog_listBoxSelectCells(item, row, row, 0, MEMBERS_PER_ROW - 1, true, true);
+    if (toTop)
+        mdlDialog_listBoxSetTopRowRedraw(item, row, true);
+}
+
+// With any cell allowed, the first cell becomes the chosen one.
+void takeFirstCell(StringList* list)
+{
+    CONFORM_CHOOSE_CELL& c = chooser();
+    if (!c.presets.iAllowAnyCell || mdlStringList_size(list) < MEMBERS_PER_ROW)
+        return;
+    tlTChar_tombs(c.cCellNameA, member(list, 0), sizeof c.cCellNameA);
+    tlTChar_tombs(c.cCellDescrA, member(list, 0), sizeof c.cCellDescrA);
 }
 
 }  // namespace
@@ -97,4 +178,74 @@ bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, do
                              u"The cell scale '%lf' is not within the allowed range of '%s'.", *scale, range);
     *scale = defaultScale;
     return false;
+}
+
+int conformCellSettings_listLibraryCells(MSDialog* dialog, const TChar* library)
+{
+    RawItemHdr* item = cellList(dialog);
+    TChar path[TLCELL_PATH_SIZE] = {};
+    if (!item || tlCell_attachLibrary(path, library, nullptr, false, false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    int status = fillList(dialog, path);
+    StringList* list = mdlDialog_listBoxGetStrListP(item);
+    takeFirstCell(list);
+    selectRow(item, rowOfName(list, wideOf(chooser().cCellNameA)), false);
+    tlDialog_itemRedraw(dialog, CONFORMCELLSETTINGS_CELL_LIST, DITEM_ListBox);
+    return status;
+}
+
+int conformCellSettings_listActiveLibraryCells(MSDialog* dialog)
+{
+    RawItemHdr* item = cellList(dialog);
+    TChar path[TLCELL_PATH_SIZE] = {};
+    if (!item || tlCell_getActiveLibrary(path) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    int status = fillList(dialog, path);
+    StringList* list = mdlDialog_listBoxGetStrListP(item);
+    std::u16string name = wideOf(chooser().cCellNameA);
+    int row = rowOfName(list, name);
+    // The remembered name may be the start of one the library holds.
+    while (row < 0 && chooser().presets.iAllowAnyCell && !name.empty()) {
+        name.pop_back();
+        row = name.empty() ? 0 : rowOfName(list, name);
+    }
+    if (row < 0 && chooser().presets.iAllowAnyCell)
+        row = 0;
+    if (row >= mdlStringList_size(list) / MEMBERS_PER_ROW)
+        row = -1;
+    selectRow(item, row, true);
+    tlDialog_itemRedraw(dialog, CONFORMCELLSETTINGS_CELL_LIST, DITEM_ListBox);
+    return status;
+}
+
+MSDialog* conformCellSettings_findSelectorDialog() { return tlDialog_find(CONFORMCELLSETTINGS_DIALOG); }
+
+TChar* conformCellSettings_libraryList()
+{
+    TChar* out = nullptr;
+    TChar* files = tlConfig_getExpandedCfgVarFileList(u"MS_CELLLIST", true);
+    if (!files)
+        return nullptr;
+    std::vector<std::u16string> listed;
+    int count = static_cast<int>(tlStringAsList_getCount(files, u";", u"\"", false));
+    for (int i = 0; i < count; ++i) {
+        TChar entry[1024] = {}, found[1024] = {};
+        tlStringAsList_getEntryToken(entry, files, u";", u"\"", i);
+        if (!entry[0])
+            continue;
+        // A bare name is looked for in the cell folders.
+        std::u16string library = entry;
+        if (!tlTChar_strchr(entry, u'/') && !tlTChar_strchr(entry, u'\\') &&
+            tlFile_find(found, entry, u"MS_CELL", u".CEL") == TLLIB_SUCCESS)
+            library = found;
+        bool seen = false;
+        for (const std::u16string& other : listed)
+            seen = seen || upper(other.c_str()) == upper(library.c_str());
+        if (seen)
+            continue;
+        listed.push_back(library);
+        tlStringDynamic_addV(&out, out ? u";%s" : u"%s", library.c_str());
+    }
+    tlConfig_free(files);
+    return out;
 }

@@ -34,3 +34,29 @@ bool conformCellSettings_rgbEqual(const unsigned char* a, const unsigned char* b
 bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, double defaultScale,
                                            double activeScale, const TChar* multiScales, bool applyDrawingScale,
                                            DgnModelRef* model);
+
+class MSDialog;
+constexpr int CONFORMCELLSETTINGS_DIALOG = 49;
+// Items of dialog 49.
+constexpr int CONFORMCELLSETTINGS_CELL_LIST = 36809;
+constexpr int CONFORMCELLSETTINGS_LIBRARY = 38033;
+
+// Attaches the library and fills the cell list (36809) through the filter of
+// gSettings.dialog.conform.chooseCell; with any cell allowed the first cell
+// becomes the chosen name and description. The row whose name equals the
+// chosen name (case ignored, else read as a regular expression) is
+// selected. 0; 0x8000 without the dialog or when the library cannot be
+// attached.
+int conformCellSettings_listLibraryCells(MSDialog* dialog, const TChar* library);
+// The same for the attached library, keeping the chosen name; when no row
+// matches and any cell is
+// allowed, the name is shortened one character at a time from the right
+// until a row matches (none: row 0). The matching row is scrolled to the
+// top.
+int conformCellSettings_listActiveLibraryCells(MSDialog* dialog);
+// The open cell-settings dialog (49) or null.
+MSDialog* conformCellSettings_findSelectorDialog();
+// The libraries the library combo box offers: those of MS_CELLLIST (a name
+// without a folder found along MS_CELL), duplicates removed, in order.
+// Members separated by ";"; the caller frees the text (tlStringDynamic_free).
+TChar* conformCellSettings_libraryList();

@@ -9,6 +9,7 @@
 #include "conform.h"
 #include "conformDialog.h"
 #include "conformGlobal.h"
+#include "conformMatch.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefine.h"
@@ -20,7 +21,10 @@
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLocate.h"
+#include "mdlState.h"
 #include "mdlSelect.h"
+#include "mdlSharedCell.h"
 #include "mdlUndo.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemRun.h"
@@ -36,11 +40,13 @@
 #include "tlDgnFile.h"
 #include "elementRef.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBox.h"
 #include "tlElm.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "toolsDisplay.h"
 #include "toolsHide.h"
+#include "toolsLocate.h"
 #include "usersTypes.h"
 
 namespace {
@@ -214,6 +220,67 @@ bool dropCell(UInt32 filePos, DgnModelRef* model)
     mdlUndo_endGroup();
     mdlElmdscr_freeAll(&cell);
     return dropped;
+}
+
+// How a shared cell is dropped (dialog.conform.change.iDefaultDropCellAction).
+constexpr int DROP_TO_NORMAL_CELL = 0;
+constexpr int DROP_TO_PRIMITIVES = 1;
+
+// The way to drop shared cells: asked while the drop question is on (the
+// choice remembered; "Do not show me again." switches the question off),
+// the remembered choice otherwise. False when the user cancelled.
+bool sharedCellDropAction(int* action)
+{
+    int32_t& ask = gSettings.dialog.prompts.enabled.iDropCell;
+    int32_t& remembered = dialogSettings().change.iDefaultDropCellAction;
+    if (ask) {
+        int chosen = remembered, dontShow = 0;
+        if (tlDialogMsgBox_radioOKCancel(&chosen, &dontShow, u"Drop Shared Cell?",
+                                         u"This element is a shared cell instance (type 35). How would you like to "
+                                         u"drop it?",
+                                         u"Drop to a Normal Cell (type 2)", u"Drop to primitive element components",
+                                         nullptr, nullptr, u"Do not show me again.",
+                                         TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
+            return false;
+        remembered = chosen;
+        if (dontShow)
+            ask = 0;
+    }
+    *action = remembered;
+    return true;
+}
+
+// Drops the shared cell at the position (one undoable step): replaced by a
+// normal cell, or that cell added and dropped to its components in place
+// of the shared cell.
+bool dropSharedCell(UInt32 filePos, DgnModelRef* model, int action)
+{
+    mdlUndo_startGroup();
+    bool dropped = false;
+    if (action == DROP_TO_NORMAL_CELL) {
+        dropped = mdlSharedCell_dropToNormalCell(filePos, model) != 0;
+    } else {
+        MSElementDescr* cell = nullptr;
+        UInt32 added = 0;
+        if (mdlSharedCell_toNormalCell(&cell, filePos, model) == SUCCESS)
+            added = mdlElmdscr_addByModelRef(cell, model);
+        mdlElmdscr_freeAll(&cell);
+        MSElement instance;
+        dropped = added && mdlElmdscr_read(&cell, added, model, 0, nullptr) &&
+                  tlElm_dropComplex(&cell, added) == 0 && mdlElement_read(&instance, model, filePos) == SUCCESS &&
+                  mdlElement_undoableDelete(&instance, filePos, true) == SUCCESS;
+        mdlElmdscr_freeAll(&cell);
+    }
+    mdlUndo_endGroup();
+    return dropped;
+}
+
+// Drops the cell (2) or shared cell (35) at the position by its kind.
+bool dropByType(int type, UInt32 filePos, DgnModelRef* model, int sharedCellAction)
+{
+    if (type == ELMTYPE_SharedCell)
+        return dropSharedCell(filePos, model, sharedCellAction);
+    return type == ELMTYPE_CellHeader && dropCell(filePos, model);
 }
 
 // What a DELETE ALL or DROP ALL loop remembers of the run, put back after it.
@@ -520,9 +587,11 @@ int cmd_trelvamond_conform_drop(const TChar*)
         mdlState_startDefaultCommand();
         return 0;
     }
-    // Shared cells (35) are not dropped yet: the host has no shared-cell
-    // drop; other types than cells do nothing.
-    if (mdlElement_getType(&element) != ELMTYPE_CellHeader || !dropCell(gSettings.errorFilePos, errorModel())) {
+    // Cells and shared cells are dropped; other types do nothing.
+    int type = mdlElement_getType(&element);
+    int sharedCellAction = DROP_TO_NORMAL_CELL;
+    if ((type == ELMTYPE_SharedCell && !sharedCellDropAction(&sharedCellAction)) ||
+        !dropByType(type, gSettings.errorFilePos, errorModel(), sharedCellAction)) {
         endElementCommand();
         return 0;
     }
@@ -544,7 +613,7 @@ int cmd_trelvamond_conform_dropall(const TChar*)
         return 0;
     }
     int type = mdlElement_getType(&element);
-    if (type != ELMTYPE_CellHeader) {
+    if (type != ELMTYPE_CellHeader && type != ELMTYPE_SharedCell) {
         endElementCommand();
         return 0;
     }
@@ -553,7 +622,9 @@ int cmd_trelvamond_conform_dropall(const TChar*)
         u"WARNING: This will drop all elements in the design file that match the symbology:\n'%s'\n\nAre you sure "
         u"you wish to drop all of these elements?",
         describe(*feature, u"\n"));
-    if (tlDialog_openMessageBox(-112, question.c_str(), MSGBOX_ICON_Warning) != ACTIONBUTTON_OK) {
+    int sharedCellAction = DROP_TO_NORMAL_CELL;
+    if (tlDialog_openMessageBox(-112, question.c_str(), MSGBOX_ICON_Warning) != ACTIONBUTTON_OK ||
+        (type == ELMTYPE_SharedCell && !sharedCellDropAction(&sharedCellAction))) {
         endElementCommand();
         return 0;
     }
@@ -569,7 +640,7 @@ int cmd_trelvamond_conform_dropall(const TChar*)
             if (mdlElement_read(&found, model, gSettings.errorFilePos) != SUCCESS ||
                 mdlElement_getType(&found) != type || !errorMatchesExactly(*feature, model))
                 return 0;
-            if (!dropCell(gSettings.errorFilePos, model))
+            if (!dropByType(type, gSettings.errorFilePos, model, sharedCellAction))
                 return 0;
             gSettings.conformStats.dropped += 1;
             return 1;
@@ -631,6 +702,43 @@ int cmd_trelvamond_conform_selectall(const TChar*)
     else if (components > 1)
         messageCentre(counted(u"%d complex component elements selected", components).c_str());
     endElementCommand();
+    return 0;
+}
+
+namespace {
+// The prompt of the match pick ("Identify element").
+constexpr int PROMPT_IDENTIFY_ELEMENT = 100;
+
+void matchRestart() { mdlState_restartCurrentCommand(); }
+
+void matchAccept(const DPoint3d*, int)
+{
+    UInt32 filePos = 0;
+    DgnModelRef* model = nullptr;
+    if (mdlLocate_getCurrentElement(&filePos, &model) == SUCCESS)
+        conformMatch_acceptCallback(filePos, model);
+}
+}  // namespace
+
+int cmd_trelvamond_conform_match(const TChar*)
+{
+    if (!conformDialog_get() || !elementErrorPending()) {
+        mdlState_startDefaultCommand();
+        return 0;
+    }
+    mdlState_startModifyCommand(matchRestart, matchAccept, nullptr, nullptr, 0, PROMPT_IDENTIFY_ELEMENT, 1);
+    // Any element the scan checks may be picked, orphan cells too.
+    toolsLocate_setSearchType(gSettings.locateElementTypes, LOCATE_ELEMENT_TYPE_COUNT, true, false);
+    return 0;
+}
+
+int cmd_trelvamond_conform_showdiffs(const TChar*)
+{
+    // The window fills itself from the conform dialog when it opens.
+    if (MSDialog* window = tlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID))
+        mdlWindow_toFront(window);
+    else
+        mdlDialog_open(nullptr, CONFORM_DIFFERENCES_DIALOG_ID);
     return 0;
 }
 

@@ -10,6 +10,7 @@ constexpr unsigned CONFORMCMD_BATCH = 0x03180200;
 constexpr unsigned CONFORMCMD_IGNORE = 0x03180600;
 constexpr unsigned CONFORMCMD_CHANGE = 0x03180700;
 constexpr unsigned CONFORMCMD_CHANGEALL = 0x03180800;
+constexpr unsigned CONFORMCMD_MATCH = 0x03180b00;
 constexpr unsigned CONFORMCMD_NEXT = 0x03180c00;
 constexpr unsigned CONFORMCMD_IGNOREALL = 0x03180e00;
 constexpr unsigned CONFORMCMD_DELETE = 0x03181100;
@@ -17,6 +18,7 @@ constexpr unsigned CONFORMCMD_DELETEALL = 0x03181200;
 constexpr unsigned CONFORMCMD_DROP = 0x03181300;
 constexpr unsigned CONFORMCMD_DROPALL = 0x03181400;
 constexpr unsigned CONFORMCMD_ZOOM = 0x03181500;
+constexpr unsigned CONFORMCMD_SHOWDIFFS = 0x03181900;
 constexpr unsigned CONFORMCMD_MLDIMREPAIR = 0x03181b00;
 constexpr unsigned CONFORMCMD_AUTOFIXTAGVALUES = 0x03181c00;
 constexpr unsigned CONFORMCMD_SELECT = 0x03181d00;
@@ -59,8 +61,13 @@ int cmd_trelvamond_conform_delete(const TChar* unparsed);
 // components refused), stepping silently from error to error; the run's
 // position is put back and the count shown.
 int cmd_trelvamond_conform_deleteall(const TChar* unparsed);
-// CONFORM DROP: drops the current cell to its components. Shared cells are
-// not dropped yet (the host has no shared-cell drop); other types nothing.
+// CONFORM DROP: drops the current cell to its components, or the current
+// shared cell to a normal cell or to its components: while
+// dialog.prompts.enabled.iDropCell is on the radio box "Drop Shared Cell?"
+// asks which (Cancel stops; the choice is kept in
+// dialog.conform.change.iDefaultDropCellAction, 0 normal cell, 1
+// components; "Do not show me again." switches the question off), else the
+// kept choice is used. Other types nothing.
 int cmd_trelvamond_conform_drop(const TChar* unparsed);
 // CONFORM DROPALL: as DELETEALL for the cells like the current one, up to
 // the end the file had before (the components are appended after it).
@@ -73,6 +80,19 @@ int cmd_trelvamond_conform_select(const TChar* unparsed);
 // selected complex components are counted in the message centre.
 int cmd_trelvamond_conform_selectall(const TChar* unparsed);
 // CONFORM ZOOM: toggles zooming to each error.
+// CONFORM MATCH: with the conform dialog open and an element error
+// pending, starts a modify command ("Identify element") that locates any
+// element of the scan's supported types (orphan cells too); each accepted
+// pick chooses the feature the element matches in the candidate list
+// (conformMatch_acceptCallback) and the command locates again. Otherwise
+// the default command starts.
+int cmd_trelvamond_conform_match(const TChar* unparsed);
+// The differences window: the pictures and descriptions of the element and
+// of the chosen candidate in a window of their own.
+constexpr int CONFORM_DIFFERENCES_DIALOG_ID = 85;
+// CONFORM SHOWDIFFS: opens the differences window, or brings it to the
+// front when it is open. 0.
+int cmd_trelvamond_conform_showdiffs(const TChar* unparsed);
 int cmd_trelvamond_conform_zoom(const TChar* unparsed);
 // The switches of the conform dialog's menus, each toggled (and the dialog
 // refreshed where it shows them).

@@ -13,6 +13,7 @@
 #include "comSymb.h"
 #include "conform.h"
 #include "conformByRangesHooks.h"
+#include "conformPreviewHooks.h"
 #include "ftm.h"
 #include "toolsDrawingScale.h"
 #include "dialog.h"
@@ -898,6 +899,10 @@ void showItem(MSDialog* dialog, int type, int id, bool visible)
 
 MSDialog* conformDialog_get() { return tlDialog_find(CONFORMDIALOG_ID); }
 
+FlatFeatureEntry* conformDialog_getChosenCandidate(MSDialog* dialog) { return chosenCandidate(dialog); }
+
+const TLLIB_SYMBOLOGYDIALOG* conformDialog_getReplacementPreviewFeature() { return &state().replacementPreviewFeature; }
+
 int conformDialog_getMatchesPtrs(MSDialog** dialogOut, RawItemHdr** listItem, ListModel** listModel)
 {
     MSDialog* dialog = conformDialog_get();
@@ -1304,6 +1309,7 @@ void conformDialog_updateDialog()
     enableByState(dialog, candidate != nullptr, error);
     setMenus(candidate != nullptr, error);
     mdlDialog_itemsSynch(dialog);
+    conformPreview_updateWindow();
 }
 
 int conformDialog_setTogglesByFeature(TLLIB_SYMBOLOGYDIALOG* record, const TLLIB_SYMBOLOGYDIALOG* candidate)

@@ -56,6 +56,12 @@ constexpr long CONFORMHOOK_OPTIONS = 41027;
 
 // The open conform dialog or null.
 MSDialog* conformDialog_get();
+// The candidate of the chosen match-list row; null without one.
+struct FlatFeatureEntry;
+FlatFeatureEntry* conformDialog_getChosenCandidate(MSDialog* dialog);
+// The chosen candidate as the preview applies it to the element (see the
+// refresh); valid after a candidate was shown.
+const TLLIB_SYMBOLOGYDIALOG* conformDialog_getReplacementPreviewFeature();
 // The dialog, its match list and the list's model (each out may be null).
 // 0; 0x8000 when the dialog or its match list is missing.
 int conformDialog_getMatchesPtrs(MSDialog** dialog, RawItemHdr** listItem, ListModel** listModel);

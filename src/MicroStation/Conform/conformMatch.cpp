@@ -8,6 +8,7 @@
 #include "conformDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlState.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "msDialog.h"
@@ -50,6 +51,7 @@ int conformMatch_acceptCallback(UInt32 filePos, DgnModelRef* model)
 {
     int status = conformMatch_selectFeatureOfElement(gSettings.featureTableRoot, gSettings.matchCandidates, filePos,
                                                      model);
-    mdlState_startDefaultCommand();
+    // The pick may be repeated until the user ends the command.
+    mdlState_restartCurrentCommand();
     return status;
 }

@@ -16,5 +16,5 @@ struct DgnModelRef;
 int conformMatch_selectFeatureOfElement(TLLIB_SYMBOLOGYFEATURE* featureRoot, TLLIB_LINKEDLISTNODE* candidates,
                                         UInt32 filePos, DgnModelRef* model);
 // The accept step of the Match key-in at the located element; then the
-// host's default command starts again.
+// host's current command is restarted for the next pick.
 int conformMatch_acceptCallback(UInt32 filePos, DgnModelRef* model);

@@ -243,61 +243,6 @@ int dockAt(int edge)
 }
 }  // namespace
 
-// seam: until the drafting subsystem's placement commands land. Contract:
-// starts the predefined-text placement of the text (command-name message
-// 22, the prompt given), calling done once it has been placed; 0, or 0x8000
-// when it could not start. Until then: a primitive whose data point places
-// the text there (draftText_buildNormalTextElmDSP) and then calls done (or
-// starts the default command), whose dynamics draw it at the cursor and
-// whose reset starts the default command.
-namespace
-{
-struct PredefinedTextSeam
-{
-    std::u16string text;
-    void (*done)() = nullptr;
-};
-PredefinedTextSeam& predefinedText()
-{
-    static PredefinedTextSeam s;
-    return s;
-}
-
-constexpr int PREDEFINED_TEXT_COMMAND = 22;
-
-void predefinedTextDynamics(const DPoint3d* point, int, int drawMode)
-{
-    MSElementDescr* text = nullptr;
-    if (point && draftText_buildNormalTextElmDSP(&text, predefinedText().text.c_str(), point) == TLLIB_SUCCESS)
-        mdlElmdscr_display(text, mdlModelRef_getActive(), drawMode);
-    mdlElmdscr_freeAll(&text);
-}
-
-void predefinedTextDataPoint(const DPoint3d* point, int)
-{
-    MSElementDescr* text = nullptr;
-    if (!point || draftText_buildNormalTextElmDSP(&text, predefinedText().text.c_str(), point) != TLLIB_SUCCESS)
-        return;
-    mdlElmdscr_add(text);
-    mdlElmdscr_display(text, mdlModelRef_getActive(), DRAW_MODE_Normal);
-    mdlElmdscr_freeAll(&text);
-    if (void (*done)() = predefinedText().done)
-        done();
-    else
-        mdlState_startDefaultCommand();
-}
-}  // namespace
-
-int draftCmd_placePredefinedText(const TChar* text, int prompt, void (*done)())
-{
-    if (!text || !text[0])
-        return TLLIB_ERROR;
-    predefinedText() = PredefinedTextSeam{text, done};
-    mdlState_startPrimitive(predefinedTextDataPoint, nullptr, PREDEFINED_TEXT_COMMAND, prompt);
-    mdlState_setFunction(STATE_DYNAMICS, predefinedTextDynamics);
-    return TLLIB_SUCCESS;
-}
-
 int draftCmd_openDraftingMenu(const TChar* unparsed)
 {
     int result = unparsed && unparsed[0] ? activateByName(unparsed) : openMenu();

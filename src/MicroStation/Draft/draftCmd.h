@@ -16,11 +16,6 @@ constexpr UInt64 DRAFTCMD_CLOSE_ALL_GROUPS = 0x03190600;
 constexpr UInt64 DRAFTCMD_OPEN_ALL_GROUPS = 0x03190700;
 constexpr UInt64 DRAFTCMD_REORDER_WINDOWS = 0x03111a00;
 
-// Starts the predefined-text placement of the text (command-name message
-// 22, the prompt given), calling done once it has been placed. 0, or
-// 0x8000 when it could not start.
-int draftCmd_placePredefinedText(const TChar* text, int prompt, void (*done)());
-
 int draftCmd_openDraftingMenu(const TChar* unparsed);
 int draftCmd_toggleMenuBar(const TChar* unparsed);
 int draftCmd_reinitialise(const TChar* unparsed);

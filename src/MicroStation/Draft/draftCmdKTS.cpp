@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "ActiveParams.h"
 #include "draftCmd.h"
+#include "draftCmdPlace.h"
 #include "draftText.h"
 #include "fileKTSControl.h"
 #include "fileKTSControlSL.h"
@@ -171,8 +173,8 @@ void placeNextLabel(int index)
     const std::u16string* labels = state().labels;
     while (index > 0 && index < 3 && labels[index].empty())
         ++index;
-    if (index < 3 && draftCmd_placePredefinedText(labels[index].c_str(), LABEL_PROMPTS[index], AFTER_LABEL[index]) ==
-                         TLLIB_SUCCESS)
+    if (index < 3 && draftCmd_placePredefinedText(labels[index].c_str(), nullptr, nullptr, nullptr, nullptr,
+                                                  AFTER_LABEL[index], 0, LABEL_PROMPTS[index], false) == TLLIB_SUCCESS)
         return;
     mdlDialog_cmdNumberQueue(false, KTS_CMD_STREETLIGHT_PLACE, nullptr, CMDQUEUE_ALL_TASKS);
 }
@@ -288,7 +290,6 @@ bool draftCmd_awaitingDSLRotation() { return state().awaitingRotation; }
 int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const DPoint3d* point, int view, int type,
                                bool withDefinitions)
 {
-    (void)view;
     (void)type;
     int iType = gSettings.dialog.draft.kts.iType;
     if (!out || !cell || !point || iType < 1 || iType > 26)
@@ -310,8 +311,12 @@ int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const
         tlParams_setActiveDouble(TYPE_SIZE * uors, ACTIVEPARAM_TEXTHEIGHT);
         tlParams_setActiveDouble(TYPE_SIZE * uors, ACTIVEPARAM_TEXTWIDTH);
     }
-    const TChar text[2] = {static_cast<TChar>(u'A' + iType - 1), 0};
-    return draftText_buildNormalTextElmDSP(out, text, &corner);
+    // The letter as a single text at the corner, turned by the active angle.
+    auto record = std::make_unique<DraftTextSettings>();
+    record->String1[0] = static_cast<char>('A' + iType - 1);
+    record->pointsSA1 = corner;
+    tlParams_getActiveDouble(&record->Angle, ACTIVEPARAM_ANGLE);
+    return draftText_buildNormalTextElmDSP(out, record.get(), view, false, nullptr, nullptr);
 }
 
 // ==== the cell with type ===========================================================================
@@ -325,22 +330,9 @@ MSElementDescr* buildCellWithType(const DPoint3d* point, int view, bool report)
 {
     TChar name[512] = {0};
     mdlParams_getActiveString(name, 512, ACTIVEPARAM_CELLNAME);
-    double angle = 0.0;
-    if (tlParams_getActiveDouble(&angle, ACTIVEPARAM_ANGLE) == TLLIB_SUCCESS)
-        angle = angle * M_PI / 180.0;
-    RotMatrix rotation = fileKTSControl_placementRotation(view, angle);
     MSElementDescr* cell = nullptr;
-    if (!point || !name[0] ||
-        tlCell_getElmDscrExt(&cell, name, point, nullptr, &rotation, 0, 0, false, false, mdlModelRef_getActive(),
-                             false) != TLLIB_SUCCESS ||
-        !cell) {
-        if (report) {
-            TChar brief[600] = {0};
-            tlTChar_sprintf(brief, u"Cell '%s' could not be found.", name);
-            mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Error, brief, nullptr, OUTPUTMESSAGE_ALERT_None);
-        }
+    if (draftCmd_buildCellAtPoint(&cell, name, point, view, !report) != TLLIB_SUCCESS)
         return nullptr;
-    }
     int type = gSettings.dialog.draft.kts.iType;
     MSElementDescr* letter = nullptr;
     if (type > 0 && draftCmd_buildCellTypeText(&letter, cell, point, view, type, false) == TLLIB_SUCCESS && letter)

@@ -736,13 +736,13 @@ void draftHooks_enterTextCombo(DialogItemMessage* m)
     case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.changed)
             break;
-        if ((id == DIMENSION_TOGGLE && !gSettings.DimToggle) || (id == PLACE_TOGGLE && !gSettings.PlaceOpt))
-            gSettings.NumPoints = 0;
-        draftText_updateBilingualTextDialog(UInt32(gSettings.ulFilePos));
+        if ((id == DIMENSION_TOGGLE && !gSettings.draftText.DimToggle) || (id == PLACE_TOGGLE && !gSettings.draftText.PlaceOpt))
+            gSettings.draftText.NumPoints = 0;
+        draftText_updateBilingualTextDialog(m->db, gSettings.draftText.ulFilePos != 0);
         break;
     case DITEM_MESSAGE_ALLCREATED:
         if (id == FIRST_TEXT || id == SECOND_TEXT)
-            draftText_updateBilingualTextDialog(UInt32(gSettings.ulFilePos));
+            draftText_updateBilingualTextDialog(m->db, gSettings.draftText.ulFilePos != 0);
         break;
     case DITEM_MESSAGE_DESTROY: break;
     default: m->msgUnderstood = false; break;

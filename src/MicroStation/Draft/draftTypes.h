@@ -74,3 +74,34 @@ struct DRAFT_DIALOG_SETTINGS
     int32_t dialogId;                      // the dialog that uses the record (0: none)
     TLLIB_SYMBOLOGYFEATURE* firstFeature;  // first entry the dialog shows (null: the loaded tree)
 };
+
+// ---- the bilingual text pair ------------------------------------------------------
+// The record of one bilingual text pair: its layout choices, its two texts
+// and the points it is placed through (gSettings.draftText is the working
+// copy of the drafting commands; the batch runs fill records of their own).
+// The fields from LastWindowWidthInPixels to ulFilePos are saved in the
+// settings file ("Tools/DraftTextSettings"); the model and the two text
+// settings blocks live for the session only.
+struct DgnModelRef;
+constexpr int DRAFTTEXT_STRING_SIZE = 1024;  // bytes of String1 and String2, terminator included
+struct DraftTextSettings
+{
+    int32_t LastWindowWidthInPixels;
+    int32_t LastWindowHeightInPixels;
+    int32_t GraphicGroup;   // a graphic group to look for
+    int32_t DimToggle;      // 1: a dimension leader from point 1 to point 2; the texts start at point 2
+    int32_t LeaderToggle;   // 1: a horizontal leader of two text widths before the texts
+    int32_t FrameOpt;       // 0 none, 1 a vertical bar beside both texts, 2 a box around both
+    int32_t PlaceOpt;       // 0 the second text below the first, 1 beside it at the next point's x
+    double Angle;           // degrees about the pair's origin
+    char String1[DRAFTTEXT_STRING_SIZE];  // first language (UTF-8), lines separated by "\n"
+    char String2[DRAFTTEXT_STRING_SIZE];  // second language
+    DPoint3d pointsSA1;
+    DPoint3d pointsSA2;
+    DPoint3d pointsSA3;
+    int32_t NumPoints;
+    int32_t ulFilePos;      // position of the pair being edited; 0 for new text
+    DgnModelRef* model;     // the model of that pair
+    TLLIB_SYMBOLOGYDIALOG settings1;  // text settings of the first language
+    TLLIB_SYMBOLOGYDIALOG settings2;  // text settings of the second language
+};

@@ -85,3 +85,15 @@ void fteDialog_clearFilter()
     gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
     dialog_refreshAllFeatureListBoxes();
 }
+
+namespace
+{
+bool& openedReadOnly()
+{
+    static bool flag = false;
+    return flag;
+}
+}  // namespace
+
+void fteDialog_setOpenedReadOnly(bool readOnly) { openedReadOnly() = readOnly; }
+bool fteDialog_openedReadOnly() { return openedReadOnly(); }

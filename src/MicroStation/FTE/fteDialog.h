@@ -36,3 +36,9 @@ int fteDialog_showOptionsCalls();
 // editor's own filter items come with the editor.
 // seam: until the feature-table editor's filter lands
 void fteDialog_clearFilter();
+
+// Whether the editor is to open read-only; the manager's refresh sets it
+// from gSettings.ftmOpenReadOnly.
+// seam: until the editor's opening lands (it reads this flag)
+void fteDialog_setOpenedReadOnly(bool readOnly);
+bool fteDialog_openedReadOnly();

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fileDict.h"
@@ -39,6 +41,11 @@
 #include "usersTypes.h"
 #include "server.h"
 #include "tlDialog.h"
+#include "branding.h"
+#include "tlDialogMsgBox.h"
+#include "toolsSuggestFeature.h"
+#include "mdlFile.h"
+#include "tlMisc.h"
 
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
@@ -128,6 +135,16 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
 
 namespace
 {
+
+std::string narrowText(const TChar* text)
+{
+    if (!text)
+        return {};
+    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
+    tlTChar_tombs(out.data(), text, out.size());
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
 
 std::u16string wideName(const char* name)
 {
@@ -252,6 +269,23 @@ void freeUnlisted(TLLIB_LINKEDLISTNODE* infoList)
     ftm_resetFeaturesTablePtrs(gSettings.featureTableRoot, infoList);
 }
 
+// Offers the review of suggested features when some are waiting.
+void offerReview()
+{
+    if (!(gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) || gSettings.reviewSuggestionsNotAgain ||
+        !toolsSuggestFeature_findFeatureTable() || ftm_getNumTableRows(u"Suggested_Features") <= 0)
+        return;
+    int notAgain = gSettings.reviewSuggestionsNotAgain;
+    int answer = tlDialogMsgBox_promptOKCancel(
+        &notAgain, u"Review Suggested Features?",
+        u"One or more users have suggested new features to be added to the feature tables. Would you like to review "
+        u"these suggested features now?",
+        u"Do not ask me again.", nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING);
+    gSettings.reviewSuggestionsNotAgain = notAgain;
+    if (answer == ACTIONBUTTON_OK)
+        toolsSuggestFeature_openReview();
+}
+
 void reinitialise()
 {
     draft_initialise();
@@ -273,10 +307,16 @@ int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char*
 int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
                           int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand)
 {
-    (void)offerSuggestionReview;
     bool supportVornex = configOn(u"_TRELVAMOND_SUPPORT_VORNEX");
     if (!title)
         title = u"Feature Table Manager: Select Tables";
+    // Branding that cannot be followed turns the automatic choice off.
+    bool notAvailable = false;
+    branding_loadFromModel(nullptr, 0, true, showMessages != 0, &notAvailable);
+    if (notAvailable)
+        allowAutoChoice = 0;
+    if (offerSuggestionReview)
+        offerReview();
 
     tlList_destroy(&gSettings.ftmTableList);
     gSettings.ftmTableList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
@@ -330,14 +370,37 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
 
     if (supportVornex)
         gSettings.vornexMode = members.empty() || kind == VornexSet::All ? 1 : 0;
+    if (manageTables && !allowAutoChoice)
+        toolsSuggestFeature_unload();
+    else
+        toolsSuggestFeature_reloadIfRequired(configOn(u"_TRELVAMOND_FEATURES_SHOWSUGGESTED"));
 
     reinitialise();
     tlList_destroy(&gSettings.ftmTableList);
     return status;
 }
 
-// seam: until the feature table manager's export lands
-int ftm_exportSuggestionsTable() { return TLLIB_ERROR; }
+int ftm_exportSuggestionsTable()
+{
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_SUGGEST_FEATURES))
+        return TLLIB_ERROR;
+    TLLIB_SYMBOLOGYFEATURE* table = featureTable_getSuggestionTable(gSettings.featureTableRoot);
+    if (!table)
+        return TLLIB_ERROR;
+    FEATURE_TABLE_INFO fresh{};
+    FEATURE_TABLE_INFO* info = ftm_findTableByName(gSettings.featureTableInfoList, u"Suggested_Features");
+    if (info) {
+        fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
+        fDict_buildDictVersion(info->cVersionA, info->iMajorVersion, ++info->iMinorVersion);
+    } else {
+        info = &fresh;
+        std::strcpy(fresh.cShortNameA, "Suggested_Features");
+        std::strcpy(fresh.cIsVORNEXA, "VORNEX=False");
+    }
+    info->root = table;
+    featureTable_addListIds(table);
+    return ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
+}
 
 // ---- names, selections and branding ------------------------------------------------------------
 
@@ -460,7 +523,16 @@ int ftm_unbrandAll()
 
 int ftm_getNumTableRows(const TChar* tableName)
 {
-    if (!tableName || !gSettings.biDisciplineLogin || gSettings.storageMode != StorageMode_Native)
+    if (!tableName)
+        return 0;
+    if (gSettings.biDatabaseLogin && gSettings.storageMode == StorageMode_Database) {
+        int count = 0;
+        if (server_findFeatureTable(tableName))
+            server_getSingleTableInfoA(narrowText(tableName).c_str(), gSettings.cDatabaseNameA, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, 0, &count, nullptr);
+        return count;
+    }
+    if (!gSettings.biDisciplineLogin || gSettings.storageMode != StorageMode_Native)
         return 0;
     TChar path[512] = {};
     disciplineFile_buildFileName(path, tableName, u"dict");
@@ -516,4 +588,195 @@ int ftm_getCurrentDictVersions(TChar* out, int size)
     std::u16string wide = wideName(text);
     tlTChar_copyN(out, wide.c_str(), size - 1);
     return TLLIB_SUCCESS;
+}
+
+// ---- creating, renaming and re-reading tables -------------------------------------------------
+
+namespace
+{
+
+// The part of "<date> by <user>." before " by " and the user behind it (up
+// to a "." or tab).
+void splitByText(const char* text, char* date, char* user)
+{
+    std::string all = text ? text : "";
+    std::string lower = all;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    size_t by = lower.find(" by ");
+    std::string datePart = by == std::string::npos ? all : all.substr(0, by);
+    std::string userPart = by == std::string::npos ? "" : all.substr(by + 4);
+    size_t end = userPart.find_first_of(".\t");
+    if (end != std::string::npos)
+        userPart.resize(end);
+    if (date)
+        tlString_copyNA(date, datePart.c_str(), 127);
+    if (user)
+        tlString_copyNA(user, userPart.c_str(), 127);
+}
+
+std::u16string dbName(const char* name, bool info)
+{
+    TChar out[160] = {};
+    std::u16string wide = wideName(name);
+    if (info)
+        server_getDBInfoName(out, wide.c_str(), 31);
+    else
+        server_getDBTableName(out, wide.c_str(), 30);
+    return out;
+}
+
+const char* flagsOf(bool vornex) { return vornex ? "VORNEX=True" : "VORNEX=False"; }
+
+}  // namespace
+
+void ftm_splitCreateString(const char* text, char* date, char* user) { splitByText(text, date, user); }
+
+void ftm_splitModifyString(const char* text, char* date, char* user) { splitByText(text, date, user); }
+
+int ftm_createNewFeatureTable(const char* name, const char* description, const char* version, const char* user,
+                              const char* date, int features, const char* flags)
+{
+    if (!name || !name[0])
+        return TLLIB_ERROR;
+    if (gSettings.storageMode == StorageMode_Native) {
+        TChar path[512] = {};
+        disciplineFile_buildFileName(path, wideName(name).c_str(), u"dict");
+        FEATURE_TABLE_INFO info{};
+        tlString_copyNA(info.cShortNameA, name, 63);
+        tlString_copyNA(info.cDescrA, description ? description : "", 255);
+        std::string stamp = std::string(date ? date : "") + " by " + (user ? user : "") + ".";
+        tlString_copyNA(info.cCreatedA, stamp.c_str(), 127);
+        tlString_copyNA(info.cModifiedA, stamp.c_str(), 127);
+        tlString_copyNA(info.cVersionA, version ? version : "", 63);
+        tlString_copyNA(info.cIsVORNEXA, flags ? flags : "", 63);
+        info.root = featureTable_createList(wideName(name).c_str());
+        int status = fDict_saveDictionary(&info, path, "Kelvra", 4);
+        featureTable_destroyList(&info.root);
+        return status;
+    }
+    std::u16string table = dbName(name, false), info = dbName(name, true);
+    int status = server_createFeatureTable(table.c_str());
+    if (status != TLLIB_SUCCESS)
+        return status;
+    return server_createInfoTable(info.c_str(), wideName(description ? description : "").c_str(),
+                                  wideName(version ? version : "").c_str(), wideName(user ? user : "").c_str(),
+                                  wideName(date ? date : "").c_str(), features, wideName(flags ? flags : "").c_str(),
+                                  true);
+}
+
+int ftm_createAndExportNewFeatureTable(FEATURE_TABLE_INFO* info, const char* creator, const char* createdDate,
+                                       const char* modifier, const char* modifiedDate, const char* fullName,
+                                       const char* database, const char* discipline)
+{
+    if (!info)
+        return TLLIB_ERROR;
+    const char* flags = flagsOf(info->iIsVORNEX != 0);
+    int status = ftm_createNewFeatureTable(info->cShortNameA, info->cDescrA, info->cVersionA, creator, createdDate,
+                                           info->iNumFeatures, flags);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    if (info->root)
+        tlString_copyNA(info->root->settings.name, info->cShortNameA, sizeof info->root->settings.name - 1);
+    if (gSettings.storageMode == StorageMode_Database) {
+        std::u16string infoName = dbName(info->cShortNameA, true);
+        std::u16string version = wideName(info->cVersionA), wideFlags = wideName(flags);
+        server_updateInfoTable(infoName.c_str(), u"Last modification before DICT export", version.c_str(),
+                               wideName(modifier ? modifier : "").c_str(),
+                               wideName(modifiedDate ? modifiedDate : "").c_str(), info->iNumFeatures,
+                               wideFlags.c_str());
+        server_updateInfoTable(infoName.c_str(), u"Import from external DICT", version.c_str(),
+                               wideName(fullName ? fullName : "").c_str(), wideName(tlMisc_getAsciiTimeA()).c_str(),
+                               info->iNumFeatures, wideFlags.c_str());
+    }
+    tlString_copyNA(info->cIsVORNEXA, flags, 63);
+    info->iIsVORNEX = info->iIsVORNEX ? 1 : 0;
+    if (info->root)
+        ftm_exportTable(info, info->root, gSettings.cStandardA, database, discipline);
+    return TLLIB_SUCCESS;
+}
+
+int ftm_renameFeatureTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* tree, const char* newName,
+                           const char* oldName, const char* description)
+{
+    if (!info || !newName || !oldName)
+        return TLLIB_ERROR;
+    if (gSettings.storageMode == StorageMode_Database) {
+        TChar oldTable[160] = {};
+        server_getDBTableName(oldTable, wideName(oldName).c_str(), 127);
+        std::u16string newTable = dbName(newName, false);
+        TChar longType[64] = {};
+        tlConfig_getCfgVar(longType, u"_TRELVAMOND_SQL_LONG_STRING", 63);
+        return server_renameFeatureTable(newTable.c_str(), oldTable, longType[0] ? longType : nullptr,
+                                         wideName(description ? description : "").c_str());
+    }
+    tlString_copyNA(info->cShortNameA, newName, 63);
+    tlString_copyNA(info->cDescrA, description ? description : "", 255);
+    TChar oldPath[512] = {}, newPath[512] = {};
+    disciplineFile_buildFileName(oldPath, wideName(oldName).c_str(), u"dict");
+    disciplineFile_buildFileName(newPath, wideName(newName).c_str(), u"dict");
+    TLLIB_SYMBOLOGYFEATURE* root = tree;
+    if (!root) {
+        root = featureTable_createList(wideName(newName).c_str());
+        fDict_loadDictionary(root, 0, oldPath, 0, 0, 0);
+    } else
+        tlString_copyNA(root->settings.name, newName, sizeof root->settings.name - 1);
+    int status = fileDict_exportTable(info, root, gSettings.userProfile.fullName, gSettings.Discipline);
+    std::string oldFile;
+    if (status == TLLIB_SUCCESS && std::u16string(oldPath) != std::u16string(newPath) &&
+        mdlFile_resolveSystemPath(oldFile, oldPath) == SUCCESS) {
+        std::error_code ignored;
+        std::filesystem::remove(oldFile, ignored);
+    }
+    if (!tree)
+        featureTable_destroyList(&root);
+    return TLLIB_SUCCESS;
+}
+
+int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* joined)
+{
+    (void)joined;
+    if (!info)
+        return TLLIB_ERROR;
+    TChar dictDir[256] = {};
+    tlConfig_getCfgVar(dictDir, u"_TRELVAMOND_DICT_DIR", 255);
+    TChar path[TLDIALOG_PATH_LENGTH] = {};
+    int status = tlDialog_requestSingleFileWithDir(path, u"*.dict", u"*.dict,Feature Dictionary [*.dict]",
+                                                   u"Import Trelvamond Dictionary File", dictDir, true, 0);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    std::memset(info, 0, sizeof *info);
+    std::string file = narrowText(path);
+    size_t slash = file.find_last_of("/\\");
+    std::string base = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    size_t dot = base.rfind('.');
+    tlString_copyNA(info->cShortNameA, base.substr(0, dot).c_str(), 63);
+    char line1[256] = {};
+    int format = 0, headerLines = 0, checksum = 0;
+    if (fDict_getFileInfo(path, info->cDescrA, info->cCreatedA, info->cModifiedA, line1, &format, &headerLines,
+                          &info->iNumFeatures, info->cVersionA, info->cIsVORNEXA, info->cCodePageA, info->cDecimalA,
+                          &checksum) != TLLIB_SUCCESS) {
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"ERROR: Unable to load %s.\n\nThe file is invalid.", path);
+        return TLLIB_ERROR;
+    }
+    fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
+    featureTable_destroyList(&gSettings.ftmNewTableTree);
+    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(wideName(info->cShortNameA).c_str());
+    fDict_loadDictionary(tree, 0, path, 0, 0, 0);
+    info->root = tree;
+    gSettings.ftmNewTableTree = tree;
+    return TLLIB_SUCCESS;
+}
+
+int ftm_rereadTableList()
+{
+    if (!gSettings.ftmTableList)
+        return TLLIB_ERROR;
+    std::string disallowed = narrowText(gSettings.config.heap.pDisallowedTableNames);
+    std::string folders = narrowText(gSettings.config.lists.pFileDsnDir);
+    gSettings.dialog.ftm.iNumTables = 0;
+    return ftm_readFeatureTableList(gSettings.ftmTableList, &gSettings.dialog.ftm.iNumTables,
+                                    gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA,
+                                    folders.c_str(), gSettings.Discipline, disallowed.c_str());
 }

@@ -55,10 +55,10 @@ int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char*
 int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
                           int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand);
 
-// Exports the suggested-features table to the database. 0 when exported.
-//
-// The export is not built yet: nothing is exported (0x8000).
-// seam: until the feature table manager's export lands
+// Writes the loaded "Suggested_Features" table to the store of the login
+// (its loaded record's minor version raised by one, or a new record), its
+// ids renumbered. Needs a login and the suggest-features right. The store's
+// status; 0x8000 without the right or the table.
 int ftm_exportSuggestionsTable();
 
 // ---- names, selections and branding ----
@@ -107,3 +107,40 @@ int ftm_addTableToDictVerDescription(char* text, int size, const FEATURE_TABLE_I
 int ftm_buildSelectedDictVersString(TLLIB_LINKEDLISTNODE* list, char* out, int size);
 // The version description of the selected loaded tables, for certification.
 int ftm_getCurrentDictVersions(TChar* out, int size);
+
+// ---- creating, renaming and re-reading tables ----
+// "<date> by <user>." split at " by " (any case) into the date before it and
+// the user after it, up to a "." or tab (128 characters each; either may be
+// null).
+void ftm_splitCreateString(const char* text, char* date, char* user);
+void ftm_splitModifyString(const char* text, char* date, char* user);
+// An empty table in the active store: native storage "<name>.dict" in the
+// discipline folder (Created and Modified "<date> by <user>."), database
+// storage "Table_<name>" (30 characters) and its information table
+// "iTable_<name>" (31) with the description as its first row. The store's
+// status.
+int ftm_createNewFeatureTable(const char* name, const char* description, const char* version, const char* user,
+                              const char* date, int features, const char* flags);
+// Creates the record's table (flags from its VORNEX flag), names its tree
+// root after it, adds the two history rows of a dictionary import with
+// database storage ("Last modification before DICT export" by the modifier,
+// "Import from external DICT" by the full name now) and writes the tree to
+// the store when one is attached. 0, or the creation's status.
+int ftm_createAndExportNewFeatureTable(FEATURE_TABLE_INFO* info, const char* creator, const char* createdDate,
+                                       const char* modifier, const char* modifiedDate, const char* fullName,
+                                       const char* database, const char* discipline);
+// Renames a stored table and sets its description: database storage
+// through the server (the tables and the information row); native storage
+// writes the tree (the old dictionary read when none is given) under the
+// new name and removes the old file once written. 0 or the store's status.
+int ftm_renameFeatureTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* tree, const char* newName,
+                           const char* oldName, const char* description);
+// Asks for a dictionary file and fills the record from it (named after the
+// file, its header's texts, versions and count) with its features in a new
+// tree on the record and in ftmNewTableTree. An unreadable file: "ERROR:
+// Unable to load %s.\n\nThe file is invalid." (box -119). The picker's
+// status when cancelled.
+int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* joined);
+// Reads gSettings.ftmTableList again from the active store. 0 or the
+// reader's status; 0x8000 when there is no list.
+int ftm_rereadTableList();

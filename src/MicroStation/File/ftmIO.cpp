@@ -1503,11 +1503,18 @@ int ftmIO_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE
     bool connected = gSettings.biDatabaseLogin != 0 || gSettings.biDisciplineLogin != 0;
     if (!connected || !tools_allowFeatureEdit())
         return TLLIB_SUCCESS;
-    // The switch is read from the dictionary folder's variable as a boolean,
-    // as the stored rule has it.
+    // The versioning switch asks for versions; only where it is not defined
+    // does the dictionary folder's variable serve as the switch, as sites
+    // set up before the switch existed rely on.
     bool ask = false;
-    tlConfig_getBoolean(u"_TRELVAMOND_DICT_DIR", &ask);
+    if (tlConfig_getBoolean(u"_TRELVAMOND_USEDICTVERSIONING", &ask) != TLLIB_SUCCESS) {
+        ask = false;
+        tlConfig_getBoolean(u"_TRELVAMOND_DICT_DIR", &ask);
+    }
     int result = TLLIB_SUCCESS;
+    // A Cancel in the version dialog also skips the later tables that do
+    // not ask again.
+    int action = ACTIONBUTTON_OK;
     int count = infoList ? tlList_getSize(infoList) : 0;
     for (int i = 1; i <= count; ++i)
     {
@@ -1516,7 +1523,6 @@ int ftmIO_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE
             continue;
         Version last;
         fDict_splitDictVersion(info->cVersionA, &last.major, &last.minor);
-        int action = ACTIONBUTTON_OK;
         if (ask && askForVersion && std::strcmp(info->cShortNameA, "Suggested_Features") != 0)
             action = askVersion(info, last);
         else

@@ -35,6 +35,7 @@
 #include "tlMisc.h"
 #include "tlTChar.h"
 #include "toolsHide.h"
+#include "toolsSet.h"
 
 namespace {
 
@@ -191,12 +192,40 @@ int writeFeature(MSElement* element, void* params, DgnModelRef* model, MSElement
 }
 }  // namespace
 
+namespace {
+// A complex element of more components than this shows the completion bar.
+constexpr int LARGE_COMPLEX_COMPONENTS = 100;
+constexpr const TChar* LARGE_COMPLEX_TEXT = u"Processing large complex element...";
+
+// The share of a large complex element's components done, on the
+// completion bar (opened with the first component).
+void showComponentShare(ConformComponentWrite* c)
+{
+    if (c->componentTotal <= LARGE_COMPLEX_COMPONENTS)
+        return;
+    if (c->componentIndex == 0)
+        tlDialog_statusOpenCompletionBar(LARGE_COMPLEX_TEXT);
+    ++c->componentIndex;
+    tlDialog_statusUpdateCompletionBar(nullptr, (c->componentIndex * 100) / c->componentTotal);
+}
+
+// The simple components of a complex element (those the walk offers).
+int countComponents(const MSElementDescr* descriptor)
+{
+    int count = 0;
+    for (const MSElementDescr* d = descriptor->h.firstComponent; d; d = d->h.next)
+        count += d->h.firstComponent ? countComponents(d) : 1;
+    return count;
+}
+}  // namespace
+
 int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
                             MSElementDescr** newDescriptor)
 {
     auto* c = static_cast<ConformComponentWrite*>(context);
     if (!c || !element || !descriptor || descriptor->h.isHeader || gSettings.errorFilePos == 0)
         return MODIFY_STATUS_NOCHANGE;
+    showComponentShare(c);
     ELEMENT_SYMBOLOGY found{};
     tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
     if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
@@ -240,10 +269,61 @@ int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, D
     return result;
 }
 
-int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params)
+int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
+                               UInt32* newFilePos)
 {
-    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, nullptr);
+    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, newFilePos);
 }
+
+namespace {
+bool isCellType(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell; }
+
+// The steps after a whole element was written: a cell takes the feature's
+// annotation-scale rule, the header's user data and tags follow the
+// feature. The element's position afterwards; 0 when a step failed, with
+// its text (or the rewrite warning) in *failure.
+UInt32 settleWrittenElement(const TLLIB_SYMBOLOGYDIALOG* settings, const SYMBOLOGY_WRITE_PARAMS& params,
+                            UInt32 position, DgnModelRef* model, std::u16string* failure)
+{
+    MSElement written;
+    if (mdlElement_read(&written, model, position) != SUCCESS) {
+        *failure = READ_ONLY_WARNING;
+        return 0;
+    }
+    if (isCellType(mdlElement_getType(&written)))
+        position = toolsSet_applyCellAnnotationScale(position, model, settings, true);
+    TChar message[1024] = {};
+    int status = TLLIB_SUCCESS, tagStatus = TLLIB_SUCCESS;
+    if (position)
+        position = comSymb_writeApplyAttribsToHeader(position, model, settings, &status, message);
+    if (position && !message[0])
+        position = comSymbWrite_applyTagsToHeader(position, model, settings, params.elementSymbology, &tagStatus,
+                                                  params.changed != 0, params.interactive != 0, message);
+    if (message[0] || !position) {
+        *failure = message[0] ? message : READ_ONLY_WARNING;
+        return 0;
+    }
+    return position;
+}
+
+// CHANGE's place in the run after a whole element was written: past a
+// cell that kept its position (not into its new components), at an
+// element that moved.
+void followWrittenElement(UInt32 oldPos, UInt32 position, DgnModelRef* model)
+{
+    MSElementDescr* written = nullptr;
+    UInt32 next = 0;
+    if (position == oldPos && mdlElmdscr_read(&written, position, model, 0, &next) &&
+        isCellType(mdlElement_getType(&written->el))) {
+        gSettings.errorHeaderFilePos = position;
+        gSettings.resumeFilePos = next;
+    } else if (position != oldPos) {
+        gSettings.errorHeaderFilePos = position;
+        gSettings.resumeFilePos = position;
+    }
+    mdlElmdscr_freeAll(&written);
+}
+}  // namespace
 
 int cmd_trelvamond_conform_change(const TChar*)
 {
@@ -277,10 +357,24 @@ int cmd_trelvamond_conform_change(const TChar*)
              gSettings.errorElementId);
     log.line(u"Fixing element at filepos: %d, Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
              gSettings.errorElementId);
-    int result = conformChange_modifySingle(gSettings.errorFilePos, model, &params);
+    const UInt32 errorPos = gSettings.errorFilePos;
+    UInt32 newPos = 0;
+    int result = conformChange_modifySingle(errorPos, model, &params, &newPos);
     if (result < 0)
         log.line(u"WARNING: Element was not written, modify failed.\n");
-    if (wasChanged(result, params)) {
+    bool written = wasChanged(result, params);
+    if (written && !(element->ehdr.flags & ELMFLAG_Component)) {
+        std::u16string failure;
+        UInt32 settled = settleWrittenElement(settings.get(), params, newPos ? newPos : errorPos, model, &failure);
+        if (settled)
+            followWrittenElement(errorPos, settled, model);
+        else
+            tlDialog_openMessageBox(-119, failure.c_str(), MSGBOX_ICON_Warning);
+        written = settled != 0;
+    } else if (!written && !params.warned) {
+        tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
+    }
+    if (written) {
         UInt32 header = gSettings.errorHeaderFilePos ? gSettings.errorHeaderFilePos : gSettings.errorFilePos;
         conform_validateWrittenElm(element.get(), header, model);
         std::u16string name = wideOf(settings->name);
@@ -289,8 +383,6 @@ int cmd_trelvamond_conform_change(const TChar*)
         conformDialog_displayMLText(text);
         gSettings.conformStats.changed += 1;
         conform_clearDisplay();
-    } else if (!params.warned) {
-        tlDialog_openMessageBox(-119, READ_ONLY_WARNING, MSGBOX_ICON_Warning);
     }
     finish();
     return 0;
@@ -331,8 +423,15 @@ int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGY
         return cell ? -1 : 0;
     }
     ConformComponentWrite context{search, replacement, headerPos, 0};
-    if (mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch, &context,
-                                nullptr) < 0)
+    MSElementDescr* whole = nullptr;
+    if (mdlElmdscr_read(&whole, headerPos, model, 0, nullptr))
+        context.componentTotal = countComponents(whole);
+    mdlElmdscr_freeAll(&whole);
+    int walked = mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch,
+                                         &context, nullptr);
+    if (context.componentIndex > 0)
+        tlDialog_statusCloseCompletionBar();
+    if (walked < 0)
         return 0;
     MSElement header;
     if (context.changed > 0 && mdlElement_read(&header, model, headerPos) == SUCCESS)
@@ -361,14 +460,19 @@ bool changeWholeElement(const TLLIB_SYMBOLOGYDIALOG* replacement, DgnModelRef* m
     }
     SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement, &found, foundPos, id, false);
     params.changed = *count > 0;
-    int result = conformChange_modifySingle(foundPos, model, &params);
-    if (wasChanged(result, params)) {
-        ++*count;
-        gSettings.conformStats.changed += 1;
-        return true;
-    }
-    return tlDialog_openMessageBox(-121, u"WARNING: The element could not be rewritten. Continue with 'Change All'?",
-                                   MSGBOX_ICON_Question) == ACTIONBUTTON_YES;
+    UInt32 newPos = 0;
+    int result = conformChange_modifySingle(foundPos, model, &params, &newPos);
+    if (!wasChanged(result, params))
+        return tlDialog_openMessageBox(-121,
+                                       u"WARNING: The element could not be rewritten. Continue with 'Change All'?",
+                                       MSGBOX_ICON_Question) == ACTIONBUTTON_YES;
+    std::u16string failure;
+    if (!settleWrittenElement(replacement, params, newPos ? newPos : foundPos, model, &failure))
+        return tlDialog_openMessageBoxV(-121, MSGBOX_ICON_Question, u"%s\n\nContinue with Change All?",
+                                        failure.c_str()) == ACTIONBUTTON_YES;
+    ++*count;
+    gSettings.conformStats.changed += 1;
+    return true;
 }
 
 // The dialog's text after Change All changed at least one feature.

@@ -11,8 +11,12 @@ struct SYMBOLOGY_WRITE_PARAMS;
 // Key-in CONFORM CHANGE (0x03180700): with an element error pending and a
 // candidate selected, the element is rewritten to the candidate (after the
 // element-type question when the candidate lacks the element's type), the
-// change is counted and shown, and the run waits for NEXT. A failed write
-// shows the read-only warning and counts nothing. 0.
+// change is counted and shown, and the run waits for NEXT. A whole element
+// written then takes the cell annotation-scale rule
+// (toolsSet_applyCellAnnotationScale, annotation cells included) and the
+// feature's user data and tags on its header; a rewritten cell that kept
+// its place moves the run past it. A failed write or step shows its text
+// (or the read-only warning) and counts nothing. 0.
 int cmd_trelvamond_conform_change(const TChar* unparsed);
 // Key-in CONFORM CHANGEALL (0x03180800): every element of the active model
 // whose symbology matches the current error's exactly (from the error on)
@@ -36,6 +40,8 @@ struct ConformComponentWrite
     const TLLIB_SYMBOLOGYDIALOG* replacement;
     UInt32 headerFilePos;
     int changed;
+    int componentTotal = 0;  // components of the complex element
+    int componentIndex = 0;  // components offered so far
 };
 // After a write: a complex element (or the header of a component) at the
 // header position is read again, its copy validated by the host (flags,
@@ -47,7 +53,9 @@ int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, D
 // element: a component whose symbology matches the search feature exactly
 // is written with the replacement (tlSymb_writeToElement); each written one
 // counts in the context and in ScanStats counter 2. Headers, and any
-// component while no element error is pending, are left alone.
+// component while no element error is pending, are left alone. With more
+// than 100 components (componentTotal) the completion bar "Processing large
+// complex element..." shows the share offered; the caller closes it.
 int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
                             MSElementDescr** newDescriptor);
 // Rewrites the element at the position with the writer and the record
@@ -55,5 +63,7 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
 // the element itself offered, locked elements too): in place for
 // MODIFY_STATUS_REPLACE, by the new descriptor for MODIFY_STATUS_REPLACEDSCR,
 // nothing when the result holds MODIFY_STATUS_FAIL. The writer's result, or
-// -1 when the element cannot be read or the rewrite is refused.
-int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params);
+// -1 when the element cannot be read or the rewrite is refused. newFilePos
+// (may be null) gets the element's position afterwards.
+int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
+                               UInt32* newFilePos = nullptr);

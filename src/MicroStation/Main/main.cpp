@@ -328,7 +328,13 @@ void readStartupJob(int* step)
     tlFile_parseName(job.c_str(), nullptr, nullptr, nullptr, extension);
     if (tlTChar_strcmp(extension, u"repjob") == 0) {
         logStep(step, u"Reading Report Job file at '%s'", job.c_str());
-        repFile_openReportJob(gSettings.cStartupJobFile);
+        if (repFile_openReportJob(gSettings.cStartupJobFile) != TLLIB_SUCCESS && !tlFile_exists(job.c_str()) &&
+            gSettings.iNonGraphical) {
+            // A batch run whose job is missing ends with status 1, so that a
+            // scheduler sees the failure.
+            generalLog_end(STARTUP_SECTION, 0);
+            mdlSystem_exit(1);
+        }
     } else {
         logStep(step, u"Job file defined for startup: '%s'", job.c_str());
     }
@@ -404,9 +410,12 @@ void decideLogin(int* step, bool users, bool standards)
         logStep(step, u"Skipping login - MicroStation is not in Graphics mode");
     else if (!standards && !gSettings.AutoLogin)
         logStep(step, u"Auto-login is not enabled - waiting for manual login");
-    if (!gSettings.bGraphicsMode && !autoLogin)
+    if (!gSettings.bGraphicsMode && !autoLogin) {
         errorMsg_logInfo(u"ERROR: Auto-Login must be activated to run in batch mode. Please set this toggle 'ON' in "
                          u"the Trelvamond menu in MicroStation before attempting to run batch mode again.\n");
+        // A batch run that will not log in ends with status 1.
+        mdlSystem_exit(1);
+    }
 }
 
 // The commands that run once the host is idle.

@@ -1,10 +1,12 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "watermarkDialog.h"
 #include "mainHooks.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "ftmHooks.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -12,6 +14,8 @@
 #include "conformColourTable.h"
 #include "conformAdd.h"
 #include "conformChangeCriteria.h"
+#include "conformPreviewHooks.h"
+#include "conformCellSettingsHooks.h"
 #include "conformDialog.h"
 #include "conformScanArea.h"
 #include "dialog.h"
@@ -37,6 +41,7 @@
 #include "winHttpClient.h"
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
+#include "reportHooksDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -169,6 +174,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMADD_HOOK, reinterpret_cast<void*>(conformAdd_dialogHook)},
     {CONFORMCHANGECRITERIA_HOOK_DIALOG, reinterpret_cast<void*>(conformChangeCriteriaHooks_dialog)},
     {CONFORMCHANGECRITERIA_HOOK_TABPAGELIST, reinterpret_cast<void*>(conformChangeCriteriaHooks_tabPageList)},
+    {CONFORMPREVIEW_HOOK_DIALOG, reinterpret_cast<void*>(conformPreviewHooks_dialog)},
+    {CONFORMPREVIEW_HOOK_PICTURES, reinterpret_cast<void*>(conformPreviewHooks_preview)},
+    {CONFORMCELLSETTINGS_HOOK_ITEMS, reinterpret_cast<void*>(conformCellSettingsHooks_dialog)},
+    {CONFORMCELLSETTINGS_HOOK_PICTURE, reinterpret_cast<void*>(conformCellSettingsHooks_preview)},
+    {CONFORMCELLSETTINGS_HOOK_FRAME, reinterpret_cast<void*>(conformCellSettingsHooks_frame)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},
@@ -216,6 +226,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTOPTSHOOK_CUSTOM_COMMANDS, reinterpret_cast<void*>(reportOptsHooks_customCommands)},
     {REPORTOPTSHOOK_TAB_PAGE, reinterpret_cast<void*>(reportOptsHooks_tabPage)},
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
+    {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
+    {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
+    {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
+    {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

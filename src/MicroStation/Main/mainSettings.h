@@ -748,6 +748,7 @@ struct DICTIONARY_SETTINGS
     // ---- login ----
     char User[32];
     char cPasswordA[32];             // typed in the login dialog; never stored
+    char cWatermarkReasonA[256];     // the reason typed in the signing dialog (57); never stored
     char DummyPassword[32];          // one "*" per character of the password
     char LoginKey[64];               // the remembered login key (Base64), see usersPassword.h
     char cDatabaseNameA[256];        // the data source connected to
@@ -809,21 +810,7 @@ struct DICTIONARY_SETTINGS
     uint8_t DraftModified;
     int32_t Mailbox;
     uint8_t Compose;
-    int32_t LastWindowWidthInPixels;
-    int32_t LastWindowHeightInPixels;
-    int32_t GraphicGroup;
-    int32_t DimToggle;
-    int32_t LeaderToggle;
-    int32_t FrameOpt;
-    int32_t PlaceOpt;
-    double Angle;
-    char String1[1024];
-    char String2[1024];
-    DPoint3d pointsSA1;
-    DPoint3d pointsSA2;
-    DPoint3d pointsSA3;
-    int32_t NumPoints;
-    int32_t ulFilePos;
+    DraftTextSettings draftText;     // the bilingual text pair of the drafting commands
     int32_t LastDialogWidth;
     int32_t LastDialogHeight;
     uint8_t SummariseLevels;
@@ -958,6 +945,12 @@ struct DICTIONARY_SETTINGS
     uint8_t vornexMode;                             // the loaded tables are all VORNEX tables (or none)
     int32_t reviewSuggestionsNotAgain;              // "Do not ask me again." of the suggestion review
     int32_t confirmFeatureTables;                   // a loaded set is not taken over silently
+    int32_t ftmEditMode;                            // manager: 0 browsing, 1 creating, 2 renaming, -1 rename's create step
+    TLLIB_SYMBOLOGYFEATURE* ftmNewTableTree;        // tree read from a dictionary for a table being created
+    uint8_t ftmUpdateBlocked;                       // the manager changes its own list selection
+    uint8_t ftmForceBrandedTables;                  // branded tables stay selected for users without the modify right
+    uint8_t ftmForceLockedTables;                   // locked tables likewise
+    uint8_t ftmOpenReadOnly;                        // the editor opens read-only (copied by the manager's refresh)
 
     TChar cWorkspaceName[256];
     TChar cWorksetName[256];

@@ -2,6 +2,7 @@
 // the long loops.
 #include "mainUtility.h"
 
+#include "ftmKeyin.h"
 #include "command.h"
 #include "conform.h"
 #include "conformAdd.h"
@@ -14,6 +15,8 @@
 #include "draftCmd.h"
 #include "draftCmdSettings.h"
 #include "draftCmdKTS.h"
+#include "draftCmdPlace.h"
+#include "draftCmdText.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "fBarmenu.h"
@@ -30,6 +33,8 @@
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "reportCmd.h"
+#include "reportFileXls.h"
 #include "reportHooks.h"
 #include "reportOpts.h"
 #include "reportRun.h"
@@ -47,6 +52,7 @@
 #include "toolsSet.h"
 #include "marker.h"
 #include "watermark.h"
+#include "watermarkDialog.h"
 
 namespace
 {
@@ -119,6 +125,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {toolsLocate_identify, mdlCommandNumber(0x03111b02)},
     {toolsLocate_find, mdlCommandNumber(0x03111b03)},
     {cmd_trelvamond_tools_regex, mdlCommandNumber(0x03111f00)},
+    {cmd_trelvamond_tools_verifywatermark, mdlCommandNumber(0x03110e00)},
     {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
     {cmd_trelvamond_dialog_tools, mdlCommandNumber(0x031a0300)},
     {cmd_trelvamond_dialog_messages, mdlCommandNumber(0x031a0800)},
@@ -129,6 +136,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_change, mdlCommandNumber(CONFORMCMD_CHANGE)},
     {cmd_trelvamond_conform_changeall, mdlCommandNumber(CONFORMCMD_CHANGEALL)},
     {cmd_trelvamond_conform_add, mdlCommandNumber(CONFORMCMD_ADD)},
+    {cmd_trelvamond_conform_match, mdlCommandNumber(CONFORMCMD_MATCH)},
     {cmd_trelvamond_conform_next, mdlCommandNumber(CONFORMCMD_NEXT)},
     {cmd_trelvamond_conform_levels, mdlCommandNumber(SCANAREACMD_LEVELS)},
     {cmd_trelvamond_conform_ignoreall, mdlCommandNumber(CONFORMCMD_IGNOREALL)},
@@ -139,6 +147,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_conform_dropall, mdlCommandNumber(CONFORMCMD_DROPALL)},
     {cmd_trelvamond_conform_zoom, mdlCommandNumber(CONFORMCMD_ZOOM)},
     {cmd_trelvamond_conform_findborder, mdlCommandNumber(CLIPBORDERCMD_FINDBORDER)},
+    {cmd_trelvamond_conform_showdiffs, mdlCommandNumber(CONFORMCMD_SHOWDIFFS)},
     {cmd_trelvamond_conform_checkcolourtable, mdlCommandNumber(COLOURTABLECMD_CHECK)},
     {cmd_trelvamond_conform_mldimrepair, mdlCommandNumber(CONFORMCMD_MLDIMREPAIR)},
     {cmd_trelvamond_conform_autofixtagvalues, mdlCommandNumber(CONFORMCMD_AUTOFIXTAGVALUES)},
@@ -211,25 +220,81 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},
+    {cmd_trelvamond_watermark_sign, mdlCommandNumber(0x031e0300)},
+    {cmd_trelvamond_watermark_findfirst, mdlCommandNumber(0x031e0500)},
+    {cmd_trelvamond_watermark_findnext, mdlCommandNumber(0x031e0600)},
+    {cmd_trelvamond_watermark_readwatermark, mdlCommandNumber(0x031e0700)},
     {cmd_trelvamond_watermark_updateall, mdlCommandNumber(0x031e0800)},
+    {cmd_trelvamond_watermark_removeinvalidation, mdlCommandNumber(0x031e0900)},
+    {cmd_trelvamond_watermark_removeall, mdlCommandNumber(0x031e0a00)},
+    {cmd_trelvamond_watermark_showchanges, mdlCommandNumber(0x031e0b00)},
+    {cmd_trelvamond_watermark_blockinvalidation, mdlCommandNumber(0x031e0c00)},
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
+    {cmd_trelvamond_watermark_viewflags, mdlCommandNumber(0x031e0e00)},
+    {cmd_trelvamond_dialog_watermarking, mdlCommandNumber(0x031a0500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
+    {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
+    {ftm_deleteTablesKeyin, mdlCommandNumber(0x03120200)},
+    {ftm_loadTablesKeyin, mdlCommandNumber(0x03120400)},
+    {ftm_cancelEditKeyin, mdlCommandNumber(0x03120600)},
+    {ftm_renameTableKeyin, mdlCommandNumber(0x03120800)},
+    {ftm_deleteCacheKeyin, mdlCommandNumber(0x03120a00)},
+    {ftm_openFolderKeyin, mdlCommandNumber(0x03120b00)},
+    {ftm_downloadDictionariesKeyin, mdlCommandNumber(0x03120c00)},
+    {ftm_cleanMatchTypesKeyin, mdlCommandNumber(0x03120d00)},
+    {ftm_brandKeyin, mdlCommandNumber(0x03120e00)},
+    {ftm_unbrandKeyin, mdlCommandNumber(0x03120f00)},
+    {ftm_deleteAllCacheKeyin, mdlCommandNumber(0x03121000)},
+    {ftm_createFromDictKeyin, mdlCommandNumber(0x03121100)},
+    {ftm_importDictionariesKeyin, mdlCommandNumber(0x03121200)},
+    {ftm_exportSelectedDictionariesKeyin, mdlCommandNumber(0x03121300)},
+    {ftm_exportAllDictionariesKeyin, mdlCommandNumber(0x03121400)},
+    {ftm_htmlSelectedKeyin, mdlCommandNumber(0x03121500)},
+    {ftm_htmlEachKeyin, mdlCommandNumber(0x03121600)},
+    {ftm_htmlAllKeyin, mdlCommandNumber(0x03121700)},
+    {ftm_htmlSelectedFolderKeyin, mdlCommandNumber(0x03121800)},
+    {ftm_synchroniseKeyin, mdlCommandNumber(0x03121900)},
+    {ftm_toggleSuggestionsKeyin, mdlCommandNumber(0x03121a00)},
+    {ftm_toggleMergeCssKeyin, mdlCommandNumber(0x03121b00)},
+    {ftm_toggleConfirmTablesKeyin, mdlCommandNumber(0x03121c00)},
+    {ftm_toggleMultiDeleteKeyin, mdlCommandNumber(0x03121d00)},
+    {ftm_orderByNameKeyin, mdlCommandNumber(0x03121e01)},
+    {ftm_orderByDescriptionKeyin, mdlCommandNumber(0x03121e02)},
     {cmd_trelvamond_report_generate, mdlCommandNumber(0x03160100)},
+    {cmd_trelvamond_report_certify, mdlCommandNumber(0x03160300)},
     {cmd_trelvamond_report_delete, mdlCommandNumber(0x03160400)},
+    {cmd_trelvamond_report_file_open, mdlCommandNumber(0x03160501)},
     {cmd_trelvamond_report_file_openselecteddgn, mdlCommandNumber(0x03160502)},
+    {cmd_trelvamond_report_file_saveas, mdlCommandNumber(0x03160503)},
     {cmd_trelvamond_report_file_findrefs, mdlCommandNumber(0x03160505)},
     {cmd_trelvamond_report_file_explore, mdlCommandNumber(0x03160507)},
     {reportOpts_chooseTextFolder, mdlCommandNumber(0x03160508)},
     {reportOpts_chooseCSVFolder, mdlCommandNumber(0x03160509)},
     {reportOpts_chooseXMLFolder, mdlCommandNumber(0x0316050a)},
+    {cmd_trelvamond_report_file_exporttoxls, mdlCommandNumber(0x0316050b)},
     {cmd_trelvamond_report_file_addactivemodel, mdlCommandNumber(0x0316050c)},
     {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
     {cmd_trelvamond_report_edit_selectnone, mdlCommandNumber(0x03160602)},
     {cmd_trelvamond_report_edit_selectinvert, mdlCommandNumber(0x03160603)},
     {cmd_trelvamond_report_edit_setlevels, mdlCommandNumber(0x03160604)},
+    {cmd_trelvamond_report_edit_options, mdlCommandNumber(0x03160605)},
     {cmd_trelvamond_report_edit_remove, mdlCommandNumber(0x03160606)},
     {cmd_trelvamond_report_edit_removerefs, mdlCommandNumber(0x03160607)},
+    {cmd_trelvamond_report_prompt_continue, mdlCommandNumber(0x03160701)},
+    {cmd_trelvamond_report_prompt_overwritewms, mdlCommandNumber(0x03160702)},
+    {cmd_trelvamond_report_prompt_overwritereport, mdlCommandNumber(0x03160703)},
+    {cmd_trelvamond_report_prompt_multimarkers, mdlCommandNumber(0x03160704)},
+    {cmd_trelvamond_report_prompt_multiwms, mdlCommandNumber(0x03160705)},
+    {cmd_trelvamond_report_prompt_differingwmsettings, mdlCommandNumber(0x03160706)},
+    {cmd_trelvamond_report_prompt_differingfeaturetables, mdlCommandNumber(0x03160707)},
+    {cmd_trelvamond_report_prompt_georeferences, mdlCommandNumber(0x03160708)},
+    {cmd_trelvamond_report_prompt_differingrefnestlevel, mdlCommandNumber(0x03160709)},
+    {cmd_trelvamond_report_prompt_maxloggable, mdlCommandNumber(0x0316070a)},
+    {cmd_trelvamond_report_prompt_reflimitexceeded, mdlCommandNumber(0x0316070b)},
+    {cmd_trelvamond_report_prompt_scanperioddefined, mdlCommandNumber(0x0316070c)},
+    {reportCmd_toggleClipFlag, mdlCommandNumber(0x03160801)},
     {reportCmd_defaultSQLInfo, mdlCommandNumber(0x03171101)},
     {reportCmd_defaultSQLDesign, mdlCommandNumber(0x03171102)},
     {reportCmd_defaultSQLAllErrors, mdlCommandNumber(0x03171103)},
@@ -301,6 +366,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_toggleDropDown, mdlCommandNumber(0x031b1c03)},
     {draftCmd_draftDropDownChoice, mdlCommandNumber(0x031b1c07)},
     {draftCmd_clearDropDownGroup, mdlCommandNumber(0x031b1c08)},
+    {draftCmd_placeFeatureText, mdlCommandNumber(0x031d0100)},
     {draftCmd_watchPlacementOn, mdlCommandNumber(0x031d0200)},
     {draftCmd_watchPlacementOff, mdlCommandNumber(0x031d0300)},
     {draftCmd_chainOnPlaceByName, mdlCommandNumber(0x031d0400)},
@@ -313,7 +379,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_noAction, mdlCommandNumber(0x031d0b02)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b03)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b04)},
+    {draftCmd_addTextPointAtLastElement, mdlCommandNumber(0x031d0b05)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b06)},
+    {draftCmd_placeCellsAtLastElement, mdlCommandNumber(0x031d0c01)},
     {draftCmd_setPlacementFlag, mdlCommandNumber(0x031d0c02)},
     {draftCmd_setTextSlant, mdlCommandNumber(0x02000000)},
     {draftCmd_setDimLineStyle, mdlCommandNumber(0x04010000)},
@@ -376,6 +444,18 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_setLineStyleScale, mdlCommandNumber(0x06010000)},
     {draftCmd_setTextColour, mdlCommandNumber(0x07010000)},
     {draftCmd_clearTextStyle, mdlCommandNumber(0x07020000)},
+    {draftCmd_placeBilingualText, mdlCommandNumber(0x08010000)},
+    {draftCmd_placeLines, mdlCommandNumber(0x08020000)},
+    {draftCmd_placeTextFromKeyin, mdlCommandNumber(0x08030000)},
+    {draftCmd_bilingualReplaceEdited, mdlCommandNumber(0x09010100)},
+    {draftCmd_bilingualPickText, mdlCommandNumber(0x09010200)},
+    {draftCmd_bilingualReset, mdlCommandNumber(0x09010300)},
+    {draftCmd_bilingualCopySecondToFirst, mdlCommandNumber(0x09010400)},
+    {draftCmd_bilingualCopyFirstToSecond, mdlCommandNumber(0x09010500)},
+    {draftCmd_bilingualSwapLanguages, mdlCommandNumber(0x09010600)},
+    {draftCmd_selectMonolingualText, mdlCommandNumber(0x09010700)},
+    {draftCmd_selectBilingualText, mdlCommandNumber(0x09010800)},
+    {draftCmd_clearSelection, mdlCommandNumber(0x09010900)},
     {draftCmd_clearDimStyle, mdlCommandNumber(0x0a010000)},
     {draftCmd_setLineSpacing, mdlCommandNumber(0x0b000000)},
     {ktsDraft_aboutKeyin, mdlCommandNumber(KTS_CMD_ABOUT)},

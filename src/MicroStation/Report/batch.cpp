@@ -227,6 +227,8 @@ int certifyRow(BatchModelContext& context, bool masterRow)
     request.masterRow = masterRow;
     request.clipReference = r.iClipReference != 0;
     request.options = options;
+    request.profile = &gSettings.userProfile;
+    request.scanPeriod = &gSettings.dialog.conform.period;
     CertifyResult result{};
     int status = certify_certifyModel(&request, &result);
     if (context.stats) {

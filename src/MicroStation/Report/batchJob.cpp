@@ -50,16 +50,3 @@ int batch_runStartupJob(const char* jobPath)
     }
     return TLLIB_SUCCESS;
 }
-
-// seam: until the certification command lands
-int certify_cmd(bool silent)
-{
-    REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
-    report.iCertify = 1;
-    report.iWaterMarks = 1;
-    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
-    conform.biClipFenceCleared = conform.iClipFence != 0;
-    conform.iClipFence = 0;
-    mdlDialog_cmdNumberQueue(false, 0x03160100, silent ? u"SILENT" : nullptr, CMDQUEUE_ALL_TASKS);
-    return TLLIB_SUCCESS;
-}

@@ -7,8 +7,5 @@
 // which in non-graphical mode also asks the host to end with status 1.
 int batch_runStartupJob(const char* jobPath);
 
-// The certify command: sets the report's certify and watermark switches,
-// remembers and clears the fence switch, and queues the report key-in
-// ("SILENT" when silent). 0.
-// seam: until the certification command lands
-int certify_cmd(bool silent);
+// The certify command is certification's (certify.h).
+#include "certify.h"

@@ -100,8 +100,8 @@ void reportFile_showMissingReferences(const TChar* text);
 // supported model, 2 the named or default model, 3 the design models, 4 the
 // other supported models, 5 every supported model that attaches a border
 // sheet; 0 and 6 unattended the named or default model
-// with an error logged; 7 needs a per-model flag the host's model traversal
-// does not pass yet and adds the named or default model). An unreadable
+// with an error logged; 7 the supported models the host's model traversal
+// marks). A traversal mode that adds no model chooses as mode 0. An unreadable
 // file is reported and gives 0.
 int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* model, const TChar* levels, int mode,
                              int* counter);

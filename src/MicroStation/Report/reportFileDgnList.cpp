@@ -135,7 +135,8 @@ int chooseModel(ModelIndexItem* item, DgnFile*, void* userArg)
     int type = mdlModelItem_getType(item);
     bool supported = type >= 0 && type != REPORTLIST_UNSUPPORTED_MODEL_TYPE && type <= 3;
     bool wanted = supported && (choice.mode == 1 || choice.mode == 5 || (choice.mode == 3 && type == 0) ||
-                                (choice.mode == 4 && type != 0));
+                                (choice.mode == 4 && type != 0) ||
+                                (choice.mode == 7 && mdlModelItem_getTraversalFlag(item)));
     if (wanted && !mdlModelItem_isCell(item))
         choice.names.push_back(mdlModelItem_getName(item));
     return 0;
@@ -457,7 +458,7 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                                                        counter);
     else if (kind >= 1 && kind <= 3) {
         ModelChoice choice{mode, {}};
-        bool traversal = mode == 1 || mode == 3 || mode == 4 || mode == 5;
+        bool traversal = mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 7;
         bool findRefs = false;
         if (traversal)
             mdlWorkDgn_traverseModels(file, chooseModel, &choice);

@@ -126,6 +126,27 @@ int reportHooks_initModelStringList(MSDialog* dialog, RawItemHdr* listBox, DgnMo
     return TLLIB_SUCCESS;
 }
 
+int reportHooks_fileDragAndDrop(MSFileDrop* drop)
+{
+    Items items;
+    if (!drop || drop->count < 1 || !drop->entries || drop->entries[0].handled || !generatorItems(items) ||
+        !items.dialog)
+        return TLLIB_SUCCESS;
+    gSettings.dialog.report.biLockActiveFile = 0;
+    if (!drop->leading) {
+        for (int i = 0; i < drop->count; ++i) {
+            MSFileDropEntry& entry = drop->entries[i];
+            if (!entry.path)
+                continue;
+            reportFile_addFileOrDirToStringList(items.list, entry.path, nullptr);
+            entry.handled = true;
+        }
+        reportFile_fixStringListRows(items.list);
+    }
+    mdlDialog_listBoxNRowsChanged(items.listBox);
+    return TLLIB_SUCCESS;
+}
+
 int cmd_trelvamond_report_edit_remove(const TChar* /*unparsed*/)
 {
     Items items;
@@ -245,8 +266,65 @@ int cmd_trelvamond_report_edit_selectinvert(const TChar* /*unparsed*/)
 
 namespace {
 
-// The file of the first selected row when it can be found: as given, along
-// MS_RFDIR, or by its name in the active design file's folder.
+// The folder of a path ("" without one).
+std::u16string folderOf(const TChar* path)
+{
+    TChar device[64] = {}, folder[1024] = {};
+    tlFile_parseName(path, device, folder, nullptr, nullptr);
+    TChar out[1024] = {};
+    tlFile_buildName(out, device, folder, nullptr, nullptr);
+    return out;
+}
+
+// The file a row's display name names, when it can be found: as given,
+// along MS_RFDIR, by its name in the folder of the row's master (a
+// reference's file is written as it was attached, often without a folder),
+// or by its name in the folder given. Empty when it is not found.
+std::u16string listedFile(const TChar* file, StringList* list, int row, const TChar* activeFolder)
+{
+    if (!file || !file[0])
+        return {};
+    if (tlFile_exists(file))
+        return file;
+    TChar name[256] = {};
+    TChar extension[64] = {};
+    tlFile_parseName(file, nullptr, nullptr, name, extension);
+    TChar nameAndExtension[512] = {};
+    tlFile_buildName(nameAndExtension, nullptr, nullptr, name, extension);
+    TChar found[1024] = {};
+    if (tlFile_find(found, nameAndExtension, u"MS_RFDIR", nullptr) == TLLIB_SUCCESS && found[0])
+        return found;
+    std::vector<std::u16string> folders;
+    const WChar* display = nullptr;
+    Int64* info = nullptr;
+    if (list && row >= 0 && mdlStringList_getMember(&display, &info, list, 2 * row) == SUCCESS && info &&
+        info[4] >= 0) {
+        const WChar* masterDisplay = nullptr;
+        Int64* masterInfo = nullptr;
+        TChar masterFile[1024] = {};
+        if (mdlStringList_getMember(&masterDisplay, &masterInfo, list, static_cast<int>(2 * info[4])) == SUCCESS &&
+            masterDisplay && tlDgnFile_parseDisplayName(masterDisplay, masterFile, nullptr, nullptr) == TLLIB_SUCCESS)
+            folders.push_back(folderOf(masterFile));
+    }
+    if (activeFolder)
+        folders.push_back(activeFolder);
+    for (const std::u16string& folder : folders) {
+        TChar candidate[1024] = {};
+        tlFile_buildName(candidate, nullptr, folder.c_str(), name, extension);
+        if (!folder.empty() && tlFile_exists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::u16string activeFolder()
+{
+    TChar active[1024] = {};
+    mdlModelRef_getFileName(mdlModelRef_getActive(), active, 1024);
+    return folderOf(active);
+}
+
+// The file of the first selected row when it can be found (listedFile).
 std::u16string selectedFile(const TChar* activeFolder)
 {
     Items items;
@@ -263,19 +341,7 @@ std::u16string selectedFile(const TChar* activeFolder)
         return {};
     TChar file[1024] = {};
     tlDgnFile_parseDisplayName(display, file, nullptr, nullptr);
-    if (file[0] && tlFile_exists(file))
-        return file;
-    TChar name[256] = {};
-    TChar extension[64] = {};
-    tlFile_parseName(file, nullptr, nullptr, name, extension);
-    TChar nameAndExtension[512] = {};
-    tlFile_buildName(nameAndExtension, nullptr, nullptr, name, extension);
-    TChar found2[1024] = {};
-    if (tlFile_find(found2, nameAndExtension, u"MS_RFDIR", nullptr) == TLLIB_SUCCESS && found2[0])
-        return found2;
-    TChar inActive[1024] = {};
-    tlFile_buildName(inActive, nullptr, activeFolder, name, extension);
-    return tlFile_exists(inActive) ? std::u16string(inActive) : std::u16string();
+    return listedFile(file, items.list, row, activeFolder);
 }
 
 }  // namespace
@@ -284,16 +350,10 @@ int cmd_trelvamond_report_file_explore(const TChar* unparsed)
 {
     std::u16string path = unparsed ? unparsed : u"";
     if (path.empty()) {
-        TChar activeFile[1024] = {};
-        TChar device[256] = {};
-        TChar directory[1024] = {};
-        mdlModelRef_getFileName(mdlModelRef_getActive(), activeFile, 1024);
-        tlFile_parseName(activeFile, device, directory, nullptr, nullptr);
-        TChar activeFolder[1024] = {};
-        tlFile_buildName(activeFolder, device, directory, nullptr, nullptr);
-        path = selectedFile(activeFolder);
+        std::u16string folder = activeFolder();
+        path = selectedFile(folder.c_str());
         if (path.empty())
-            path = activeFolder;
+            path = folder;
     }
     TChar* argument = nullptr;
     tlStringDynamic_addV(&argument, u"/E,/SELECT,%s", path.c_str());
@@ -369,12 +429,13 @@ std::u16string rowMember(StringList* list, int index)
 
 // The level chooser over one row's levels, with the row's file and model
 // active. False when the row's level string could not be set.
-bool chooseRowLevels(StringList* list, int row)
+bool chooseRowLevels(StringList* list, int row, const TChar* activeFolder)
 {
     TChar file[1024] = {};
     TChar model[512] = {};
     tlDgnFile_parseDisplayName(rowMember(list, 2 * row).c_str(), file, model, nullptr);
-    tlDgnFile_openDesignAndModel(file, model);
+    std::u16string found = listedFile(file, list, row, activeFolder);
+    tlDgnFile_openDesignAndModel(found.empty() ? file : found.c_str(), model);
     TChar* levels = nullptr;
     tlStringDynamic_add(&levels, rowMember(list, 2 * row + 1).c_str());
     bool set = true;
@@ -410,11 +471,12 @@ int cmd_trelvamond_report_edit_setlevels(const TChar* /*unparsed*/)
     TChar activeModel[512] = {};
     mdlModelRef_getFileName(mdlModelRef_getActive(), activeFile, 1024);
     mdlModelRef_getModelName(mdlModelRef_getActive(), activeModel, 512);
+    std::u16string folder = activeFolder();
     std::vector<bool> selected = selectedRows(items.listBox, reportFile_rowCount(items.list));
     if (std::find(selected.begin(), selected.end(), true) == selected.end())
         noSelection();
     for (int row = 0; row < static_cast<int>(selected.size()); ++row)
-        if (selected[row] && !chooseRowLevels(items.list, row))
+        if (selected[row] && !chooseRowLevels(items.list, row, folder.c_str()))
             break;
     if (activeFile[0])
         tlDgnFile_openDesignAndModel(activeFile, activeModel);
@@ -429,19 +491,23 @@ int cmd_trelvamond_report_edit_setlevels(const TChar* /*unparsed*/)
 int cmd_trelvamond_report_file_openselecteddgn(const TChar* unparsed)
 {
     std::u16string display = unparsed ? unparsed : u"";
+    StringList* list = nullptr;
+    int row = -1;
     if (display.empty()) {
         Items items;
         if (!generatorItems(items))
             return TLLIB_ERROR;
-        int row = tlListBox_getSelection(items.dialog, REPORTHOOKS_LIST_ID, nullptr, nullptr, 0);
+        row = tlListBox_getSelection(items.dialog, REPORTHOOKS_LIST_ID, nullptr, nullptr, 0);
         if (row < 0)
             return TLLIB_SUCCESS;
+        list = items.list;
         display = rowMember(items.list, 2 * row);
     }
     TChar file[1024] = {};
     TChar model[512] = {};
     tlDgnFile_parseDisplayName(display.c_str(), file, model, nullptr);
-    return tlDgnFile_openDesignAndModel(file, model);
+    std::u16string found = listedFile(file, list, row, activeFolder().c_str());
+    return tlDgnFile_openDesignAndModel(found.empty() ? file : found.c_str(), model);
 }
 
 int cmd_trelvamond_report_file_addactivemodel(const TChar* /*unparsed*/)

@@ -2,6 +2,7 @@
 // (list box 36804, two columns: display name and level string) and the
 // key-ins that act on it.
 #pragma once
+#include "mdlFileDrop.h"
 #include "msDialog.h"
 #include "tlTypes.h"
 
@@ -17,6 +18,15 @@ constexpr UInt32 REPORTHOOKS_CMD_EXPLORER = 0x030F0700;   // the file group's Ex
 // references of each added master row are found at once) and shows it in
 // the list box when one is given. 0x8000 for a null model, else 0.
 int reportHooks_initModelStringList(MSDialog* dialog, RawItemHdr* listBox, DgnModelRef* model);
+// The host's file-drop function while the generator dialog is open (the
+// dialog registers it with mdlSystem_setFileDropFunction when it is created
+// and removes it when it is destroyed): a drop whose first path the host
+// marks as handled, or any drop without the dialog, its list box or its
+// list, is passed over; otherwise the list stops following the active
+// file and, unless the drop's leading field is set, each path is added in
+// order (a design file, or the design files of a folder and its
+// sub-folders) and marked handled; the list box is refreshed. 0.
+int reportHooks_fileDragAndDrop(MSFileDrop* drop);
 
 // Key-ins on the generator dialog's list (nothing without the dialog; the
 // result is 0, or 0x8000 without the dialog).

@@ -20,6 +20,7 @@
 #include "featureText.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlElement.h"
 #include "mdlFile.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
@@ -47,6 +48,7 @@
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
 #include "tlSymb.h"
+#include "tools.h"
 #include "tlTChar.h"
 #include "tlTime.h"
 #include "mdlElmdscr.h"
@@ -1114,4 +1116,88 @@ int reportLog_countModelTypes(ModelIndexItem* item, DgnModelRef* model, va_list 
     else if (type == 1 && sheetModels)
         ++*sheetModels;
     return 0;
+}
+
+// ---- the components of a cell -----------------------------------------------------------------
+
+int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSElementDescr*, va_list args)
+{
+    ReportFeatureList* featureSummary = va_arg(args, ReportFeatureList*);
+    ReportFeatureList* allErrors = va_arg(args, ReportFeatureList*);
+    ReportFeatureList* errorSummary = va_arg(args, ReportFeatureList*);
+    va_arg(args, const TLLIB_SYMBOLOGYFEATURE*);  // the cell's feature
+    va_arg(args, const TChar*);                   // its name
+    UInt32 cellPos = va_arg(args, UInt32);
+    va_arg(args, UInt64);                         // its element id
+    bool applyScale = va_arg(args, int) != 0;
+    double scale = va_arg(args, double);
+    va_arg(args, const TChar*);                   // its description
+    bool lookUp = va_arg(args, int) != 0;
+    double uorPerMaster = va_arg(args, double);
+    bool multiScale = va_arg(args, int) != 0;
+    int32_t* matched = va_arg(args, int32_t*);
+    int32_t* unmatched = va_arg(args, int32_t*);
+    int32_t* unmatchedToo = va_arg(args, int32_t*);
+    (void)uorPerMaster;
+
+    if (!component || !tlSymb_elmIsSupported(&component->el, true, cellPos, model, false))
+        return 0;
+    UInt64 id = mdlElement_getID(&component->el);
+    ELEMENT_SYMBOLOGY symbology;
+    std::memset(&symbology, 0, sizeof symbology);
+    tlSymb_readFromElement(component, nullptr, cellPos, model, &symbology);
+    int result = 0;
+    if (mdlElement_getType(&component->el) == 2) {
+        // A nested orphan cell is not judged itself; its components are.
+        if (symbology.cellFlags & CELL_FLAG_ORPHAN)
+            return 0;
+        result = gSettings.config.bCheckCellComponents ? 0 : 1;
+    }
+    const REPORT_DIALOG_SETTINGS& report = reportSettings();
+    Text name, description;
+    if (lookUp) {
+        Text multiScales = wideOf(gSettings.MultiScales);
+        TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
+            gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0, applyScale,
+            scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), multiScale, multiScales.c_str(), model);
+        if (match) {
+            if (matched)
+                ++*matched;
+            TChar full[1024] = {};
+            feature_buildFullPathName(full, match, true, false);
+            name = full;
+            description = wideOf(match->settings.description);
+        } else {
+            for (int32_t* count : {unmatched, unmatchedToo})
+                if (count)
+                    ++*count;
+            name = u"***UNKNOWN CELL COMPONENT***";
+            double listScale = applyScale ? scale : 1.0;
+            if (report.iAllErrors && allErrors)
+                report_addFeatureToList(allErrors, &symbology, name.c_str(), cellPos, id, model, 1,
+                                        REPORTKIND_ALL_ERRORS, true, listScale, nullptr, nullptr);
+            if (report.iErrorSummary && errorSummary)
+                report_addFeatureToList(errorSummary, &symbology, name.c_str(), cellPos, id, model, 1,
+                                        REPORTKIND_ERROR_SUMMARY, true, listScale, nullptr, nullptr);
+        }
+    }
+    if (featureSummary)
+        report_addFeatureToList(featureSummary, &symbology, name.c_str(), cellPos, id, model, 1,
+                                REPORTKIND_FEATURE_SUMMARY, true, applyScale ? scale : 1.0, description.c_str(),
+                                nullptr);
+    return result;
+}
+
+bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...)
+{
+    if (!cell || !*cell)
+        return false;
+    if (!(*cell)->h.firstComponent)
+        return true;
+    va_list args;
+    va_start(args, model);
+    MSElementDescr* components = (*cell)->h.firstComponent;
+    int result = tlElm_modifyElementDescrVAList(&components, model, 1, reportLog_componentFunc, args);
+    va_end(args);
+    return result != TLLIB_ERROR;
 }

@@ -11,6 +11,7 @@
 
 struct BatchModelContext;
 struct DgnModelRef;
+struct MSElementDescr;
 struct ModelIndexItem;
 struct ReportListEntry;
 struct WATERMARK_INFO;
@@ -61,3 +62,26 @@ int reportLog_updateMissingRefs(BatchModelContext* context);
 // A model walk's callback: counts host models of type 0 into the design
 // and of type 1 into the sheet count (the two int32_t* of the arguments). 0.
 int reportLog_countModelTypes(ModelIndexItem* item, DgnModelRef* model, va_list args);
+
+// The components of a cell judged into the run's lists. The argument block,
+// in order: 1 feature-summary list, 2 detailed-error list, 3 error-summary
+// list (ReportFeatureList*, each may be null), 4 the cell's feature, 5 its
+// name, 6 its file position (UInt32), 7 its element id (UInt64), 8 the
+// drawing-scale use switch (int), 9 the drawing scale (double), 10 its
+// description, 11 the look-up switch (int), 12 units of resolution per
+// master unit (double), 13 the multi-scale switch of the look-up (int), 14
+// matched, 15 unmatched and 16 second unmatched count (int32_t*, each may
+// be null); 4, 5, 7, 10 and 12 are not read. Components are visited depth
+// first; a nested orphan cell (symbology flag 4) is not judged itself but
+// its components are; another nested cell is judged and its components only
+// with _TRELVAMOND_CHECK_CELLCOMPONENTS. With the look-up switch an
+// unmatched component counts in both unmatched counts and goes into the
+// detailed errors and the error summary (when switched on) as
+// "***UNKNOWN CELL COMPONENT***" at the cell's file position; each judged
+// component goes into the feature summary. True when the walk ended
+// normally; false for a null cell.
+bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...);
+// The per-component step of reportLog_components (the walk's callback): 0
+// goes on, 1 skips a nested cell's components.
+int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSElementDescr* levelFirst,
+                            va_list args);

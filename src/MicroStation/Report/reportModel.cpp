@@ -4,11 +4,23 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "batch.h"
+#include "dgnData.h"
+#include "disciplineFile.h"
 #include "dlmSystem.h"
+#include "featureTable.h"
+#include "fileDict.h"
+#include "ftm.h"
+#include "server.h"
+#include "tlDB.h"
 #include "clipBorder.h"
+#include "comSymb.h"
+#include "conform.h"
 #include "conformColourTable.h"
+#include "conformFunc.h"
+#include "conformGlobal.h"
 #include "mainSettings.h"
 #include "mdlClip.h"
 #include "mdlModelRef.h"
@@ -27,6 +39,7 @@
 #include "tlDgnFile.h"
 #include "tlFile.h"
 #include "tlRefFile.h"
+#include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringToken.h"
 #include "tlStringDynamic.h"
@@ -71,6 +84,20 @@ void failure(BatchModelContext* context, DgnModelRef* model, const Text& text, b
     if (context->rowErrors)
         ++*context->rowErrors;
     ++context->fileErrors;
+}
+
+std::string narrowOf(const Text& text)
+{
+    std::string out(text.size() * 3 + 1, '\0');
+    tlTChar_tombs(out.data(), text.c_str(), out.size());
+    return out.c_str();
+}
+
+Text wideOf(const char* text)
+{
+    TChar out[512] = {};
+    tlTChar_frommbs(out, text ? text : "", 512);
+    return out;
 }
 
 Text formatted(const TChar* format, const TChar* text)
@@ -238,6 +265,81 @@ void colourTable(BatchModelContext* context, DgnModelRef* model)
     failure(context, model, u"INVALID COLOUR TABLE", true, context->rowFileName);
 }
 
+// One of the two cell checks of a report row: its configuration and the
+// texts of its rows.
+struct CellRule
+{
+    bool enabled;
+    const TChar* cells;      // ";" list, quotes
+    const TChar* libraries;  // ";" list, tried in order for each cell
+    bool allowOne;
+    bool defaultModelOnly;
+    const TChar* none;       // total 0
+    const TChar* multiple;   // total above 1
+};
+
+CellRule signatureRule()
+{
+    return {config().bCheckSignatureCell != 0, config().heap.pSignatureCellCells,
+            config().lists.pSignatureCellCellLibs, config().bSignatureCellAllowOne != 0,
+            config().bSignatureCellDefaultModel != 0, u"NO SIGNATURE CELLS", u"MULTIPLE SIGNATURE CELLS"};
+}
+
+CellRule titleBlockRule()
+{
+    return {config().bCheckTitleBlock != 0, config().heap.pTitleBlockCells, config().lists.pTitleBlockCellLibs,
+            config().bTitleBlockAllowOne != 0, config().bTitleBlockDefaultModel != 0, u"NO TITLE BLOCK CELLS",
+            u"MULTIPLE TITLEBLOCK CELLS"};
+}
+
+// The first listed library that is found along MS_CELL, can be attached and
+// holds the cell; empty when none does.
+Text libraryHolding(const CellRule& rule, const Text& cell)
+{
+    for (const Text& library : conformGlobal_listMembers(rule.libraries)) {
+        TChar found[1024] = {};
+        if (!library.empty() &&
+            comSymb_checkCellExistsInLibrary(nullptr, library.c_str(), cell.c_str(), found, 0, true) ==
+                TLLIB_SUCCESS)
+            return found[0] ? Text(found) : library;
+    }
+    return {};
+}
+
+// The instances in the model of every listed cell that a library holds (the
+// counter stops at a third instance when only one is allowed).
+int cellTotal(const CellRule& rule, DgnModelRef* model)
+{
+    int total = 0;
+    for (const Text& cell : conformGlobal_listMembers(rule.cells)) {
+        if (cell.empty() || libraryHolding(rule, cell).empty())
+            continue;
+        ConformCellCount count{};
+        conform_processCells(cell.c_str(), nullptr, rule.allowOne, nullptr, model, &count, false);
+        total += count.count;
+    }
+    return total;
+}
+
+void cellRule(BatchModelContext* context, DgnModelRef* model, const CellRule& rule)
+{
+    if (!rule.enabled || isEmpty(rule.cells) || (rule.defaultModelOnly && !tlDgnFile_isDefaultModel(model)))
+        return;
+    int total = cellTotal(rule, model);
+    if (rule.allowOne && total != 1)
+        failure(context, model, total == 0 ? rule.none : rule.multiple, true);
+}
+
+// The signature and title-block cells: the master only, never in a
+// fence-limited run.
+void cells(BatchModelContext* context, DgnModelRef* model, bool isMaster, bool fenceClip)
+{
+    if (!isMaster || fenceClip)
+        return;
+    cellRule(context, model, signatureRule());
+    cellRule(context, model, titleBlockRule());
+}
+
 void borderSheet(BatchModelContext* context, DgnModelRef* model, bool isMaster)
 {
     const TChar* sheets = config().lists.pBorderSheets;
@@ -262,7 +364,8 @@ int tallyOutside(MSElementDescr** descriptor, UInt32 filePos, UInt64 elementId, 
     const ZOR_Clip_Array_Struct* shapes = va_arg(*args, const ZOR_Clip_Array_Struct*);
     BatchModelContext* context = va_arg(*args, BatchModelContext*);
     int* count = va_arg(*args, int*);
-    if (headerFilePos || !descriptor || !*descriptor)
+    int clipDecides = va_arg(*args, int);
+    if (headerFilePos || !descriptor || !*descriptor || clipDecides)
         return 0;
     bool overlap = (tcb->fenceFlags & TCB_FENCE_Overlap) != 0;
     if (tlClip_isElmDescrInsideAnyClipArray(*descriptor, shapes, 0, filePos, model, overlap))
@@ -275,18 +378,31 @@ int tallyOutside(MSElementDescr** descriptor, UInt32 filePos, UInt64 elementId, 
     return 0;
 }
 
+// Elements outside the plot-border shapes. On a clipped reference only what
+// the clip shows is judged: when a border lies inside the clip the borders
+// judge those elements; when none does (the clip lies within the borders)
+// whatever the clip shows counts as inside.
 void outsideBorder(BatchModelContext* context, DgnModelRef* model, const ZOR_Clip_Array_Struct& shapes,
-                   bool fenceClip)
+                   bool fenceClip, ClipVector* referenceClip)
 {
     if (!(config().bBorderSheetsDisallowOutside || context->certify || !config().bBorderSheetsIgnoreOutside) ||
         isEmpty(context->plotShapeFeatures) || shapes.count == 0 || fenceClip) {
         context->nothingOutsideBorder = 1;
         return;
     }
+    bool clipDecides = false;
+    if (referenceClip) {
+        bool anyInside = clipBorder_isPlotBoundaryInsideClip(&shapes, referenceClip, model);
+        bool allInside = !anyInside && clipBorder_areBordersInsideClip(&shapes, referenceClip, model);
+        clipDecides = !anyInside && !allInside;
+        mdlClip_addRef(referenceClip);  // the scan releases the clips it is given
+    }
+    UInt32 start = 0, end = 0;
+    tlDgnFile_getGraphicElmPos(model, &start, &end);
     // The shapes' own elements lie on their border, inside them.
     int count = 0;
-    scan_processAllElements(tallyOutside, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
-                            nullptr, true, nullptr, &shapes, context, &count);
+    scan_processAllElements(tallyOutside, nullptr, start, 0, false, nullptr, model, false, false, referenceClip,
+                            nullptr, nullptr, true, nullptr, &shapes, context, &count, clipDecides ? 1 : 0);
     if (count == 0) {
         context->nothingOutsideBorder = 1;
         return;
@@ -315,6 +431,173 @@ void drawingScale(BatchModelContext* context, DgnModelRef* model)
         gSettings.ActiveScale = gSettings.dialog.feature.dDefaultScale;
         failure(context, model, u"NO SCALE DEFINED", true);
     }
+}
+
+// ---- the tables a reference is branded with ---------------------------------------------------
+
+// The names of a "," list: quotes removed, blanks and tabs trimmed.
+std::vector<Text> commaMembers(const Text& list)
+{
+    std::vector<Text> members;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(u',', start);
+        Text member = list.substr(start, end == Text::npos ? Text::npos : end - start);
+        std::erase(member, u'"');
+        size_t first = member.find_first_not_of(u" \t"), last = member.find_last_not_of(u" \t");
+        members.push_back(first == Text::npos ? Text() : member.substr(first, last - first + 1));
+        if (end == Text::npos)
+            break;
+        start = end + 1;
+    }
+    return members;
+}
+
+// A reference's branding record.
+struct Branding
+{
+    bool discipline = false;   // a discipline branding, else a database one
+    Text source;               // the discipline or database
+    Text tables;               // "," list
+};
+
+bool readBranding(DgnModelRef* model, Branding* branding)
+{
+    TChar *discipline = nullptr, *database = nullptr, *tables = nullptr;
+    int isDiscipline = 0;
+    bool found = dgnData_readDisciplineFromDGN(model, nullptr, &discipline, &database, &tables, nullptr, nullptr,
+                                               nullptr, &isDiscipline) == TLLIB_SUCCESS;
+    branding->discipline = isDiscipline == 1;
+    branding->source = branding->discipline ? (discipline ? discipline : u"") : (database ? database : u"");
+    branding->tables = tables ? tables : u"";
+    for (TChar* text : {discipline, database, tables})
+        if (text)
+            dlmSystem_mdlFree(text);
+    return found && !branding->source.empty();
+}
+
+bool reportsInDatabase() { return reportSettings().iType == StorageMode_Database; }
+bool loginInDatabase() { return gSettings.storageMode == StorageMode_Database; }
+
+Text activeDatabase()
+{
+    TChar active[256] = {};
+    tlDB_getActiveDatabase(active);
+    return active;
+}
+
+int attachDatabase(const char* name, const TChar* folders)
+{
+    std::string copy = name;
+    std::string search = narrowOf(folders ? folders : u"");
+    return tlDB_attachDatabaseA(copy.data(), search.c_str());
+}
+
+// The process has one database connection; report rows go to the reporting
+// data source.
+void attachReportingSource()
+{
+    if (reportsInDatabase())
+        attachDatabase(reportSettings().cDatabaseNameA, config().lists.pReportFileDsnDir);
+}
+
+// Whether the branded tables may be loaded: the login's own source, or a
+// source the branding names that can be reached (a failure counts).
+bool brandingUsable(BatchModelContext* context, DgnModelRef* model, const Branding& branding)
+{
+    bool sameKind = branding.discipline != loginInDatabase();
+    if (sameKind && (equalNoCase(branding.source.c_str(), wideOf(gSettings.Discipline).c_str()) ||
+                     (!branding.discipline && reportsInDatabase() &&
+                      equalNoCase(branding.source.c_str(), activeDatabase().c_str()))))
+        return true;
+    if (config().bBrandingDisableAutoload || (config().bBrandingOverride && reportSettings().biBrandingOverride))
+        return false;
+    if (branding.discipline) {
+        if (disciplineFile_dirExists(narrowOf(branding.source).c_str()))
+            return true;
+        failure(context, model, formatted(u"BRANDED WITH MISSING DISCIPLINE '%s'", branding.source.c_str()), true);
+        return false;
+    }
+    if (!loginInDatabase())
+        return false;
+    if (attachDatabase(narrowOf(branding.source).c_str(), config().lists.pFileDsnDir) == TLLIB_SUCCESS)
+        return true;
+    failure(context, model, formatted(u"BRANDED WITH MISSING DATABASE '%s'", branding.source.c_str()), true);
+    return false;
+}
+
+// A row about a branded table the configuration refuses (it does not count).
+void refusedTable(BatchModelContext* context, DgnModelRef* model, const Branding& branding, const TChar* format,
+                  const Text& name)
+{
+    attachReportingSource();
+    failure(context, model, formatted(format, name.c_str()), false);
+    if (loginInDatabase() && !branding.discipline)
+        attachDatabase(narrowOf(branding.source).c_str(), config().lists.pFileDsnDir);
+}
+
+// Reads one branded table from the branding's source into the joined tree;
+// its root, or null.
+TLLIB_SYMBOLOGYFEATURE* loadBrandedTable(const Branding& branding, const Text& name)
+{
+    FEATURE_TABLE_INFO info{};
+    std::string nameA = narrowOf(name);
+    std::string source = narrowOf(branding.source);
+    int status = TLLIB_ERROR;
+    if (branding.discipline) {
+        // The dictionary is read from the branded discipline's folder.
+        char discipline[sizeof gSettings.Discipline] = {};
+        std::memcpy(discipline, gSettings.Discipline, sizeof discipline);
+        tlString_copyNA(gSettings.Discipline, source.c_str(), sizeof gSettings.Discipline - 1);
+        tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof info.cShortNameA - 1);
+        if (fileDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline) == TLLIB_SUCCESS)
+            status = featureTable_importTable(&info, &gSettings.featureTableRoot, u"", branding.source.c_str(),
+                                              StorageMode_Native, 0, 0);
+        std::memcpy(gSettings.Discipline, discipline, sizeof discipline);
+    } else if (server_readTableInfo(&info, source.c_str(), nameA.c_str(), nullptr) == TLLIB_SUCCESS) {
+        status = featureTable_importTable(&info, &gSettings.featureTableRoot, branding.source.c_str(), u"",
+                                          StorageMode_Database, 0, 0);
+    }
+    return status == TLLIB_SUCCESS ? info.root : nullptr;
+}
+
+// A reference branded with tables that are not loaded: they are loaded for
+// its own scan (their roots into loaded, removed again after the model).
+void brandedTables(BatchModelContext* context, DgnModelRef* model, std::vector<TLLIB_SYMBOLOGYFEATURE*>* loaded)
+{
+    Branding branding;
+    if (!readBranding(model, &branding) || !brandingUsable(context, model, branding))
+        return;
+    Text failed;
+    for (const Text& name : commaMembers(branding.tables)) {
+        if (name.empty() || ftm_findTableByName(gSettings.featureTableInfoList, name.c_str()))
+            continue;
+        const TChar* allowed = config().heap.pAllowedTableNames;
+        if (!isEmpty(allowed) && !tlStringAsList_isMember(allowed, name.c_str(), u",;", u" \t", true)) {
+            refusedTable(context, model, branding, u"BRANDED TABLE '%s' NOT IN ALLOWED LIST", name);
+        } else if (!isEmpty(config().heap.pDisallowedTableNames) &&
+                   tlStringAsList_isMember(config().heap.pDisallowedTableNames, name.c_str(), u",;", u" \t", true)) {
+            refusedTable(context, model, branding, u"BRANDED TABLE '%s' IS IN DISALLOWED LIST", name);
+        } else if (TLLIB_SYMBOLOGYFEATURE* root = loadBrandedTable(branding, name)) {
+            loaded->push_back(root);
+        } else {
+            failed += (failed.empty() ? u"" : u",") + name;
+        }
+    }
+    if (!loaded->empty())
+        featureTable_addListIds(gSettings.featureTableRoot);
+    attachReportingSource();
+    if (!failed.empty())
+        failure(context, model, formatted(u"BRANDED TABLE '%s' COULD NOT BE LOADED", failed.substr(0, 255).c_str()),
+                false);
+}
+
+void removeBrandedTables(const std::vector<TLLIB_SYMBOLOGYFEATURE*>& loaded)
+{
+    for (TLLIB_SYMBOLOGYFEATURE* root : loaded)
+        featureTable_destroyChain(&gSettings.featureTableRoot, root);
+    if (!loaded.empty())
+        featureTable_addListIds(gSettings.featureTableRoot);
 }
 
 bool anyScanColumn()
@@ -364,9 +647,13 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
     folderRule(context, model);
     namingConventions(context, model);
     colourTable(context, model);
+    cells(context, model, isMaster, fenceClip != nullptr);
     borderSheet(context, model, isMaster);
-    outsideBorder(context, model, shapes, fenceClip != nullptr);
+    outsideBorder(context, model, shapes, fenceClip != nullptr, referenceClip);
     drawingScale(context, model);
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> branded;
+    if (!isMaster)
+        brandedTables(context, model, &branded);
 
     int result = 0;
     if (anyScanColumn()) {
@@ -384,6 +671,7 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
     tlTChar_frommbs(scaleText, gSettings.MultiScale ? gSettings.MultiScales : "", 256);
     report_logDesignFile(context, model, mdlModelRef_getActive(), gSettings.ActiveScale, scaleText, 0);
 
+    removeBrandedTables(branded);
     tlClip_freeClipArray(&shapes);
     if (fenceClip)
         mdlClip_release(fenceClip);

@@ -166,44 +166,20 @@ void addError(ModelScan& scan, const ELEMENT_SYMBOLOGY& symbology, UInt32 filePo
 
 const TChar* const UNKNOWN_COMPONENT = u"***UNKNOWN CELL COMPONENT***";
 
-// Judges the components of a cell into the lists: an unmatched component
-// goes into the all-errors list and the error summary as
-// "***UNKNOWN CELL COMPONENT***" (at the cell's file position). Components
-// of nested cells are judged unless the nested cell is itself checked.
-void judgeComponents(ModelScan& scan, MSElementDescr* component, UInt32 cellPos)
+// The components of a cell judged into the scan's lists (the feature
+// summary only when asked); unmatched ones are listed at the cell's file
+// position. The count of unmatched components.
+int judgeComponents(ModelScan& scan, MSElementDescr* cell, UInt32 cellPos, bool featureSummary)
 {
-    const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
-    for (; component; component = component->h.next) {
-        if (!tlSymb_elmIsSupported(&component->el, true, cellPos, scan.model, false)) {
-            continue;
-        }
-        ELEMENT_SYMBOLOGY symbology;
-        std::memset(&symbology, 0, sizeof symbology);
-        tlSymb_readFromElement(component, nullptr, cellPos, scan.model, &symbology);
-        UInt64 id = mdlElement_getID(&component->el);
-        bool nestedCell = mdlElement_getType(&component->el) == 2;
-        if (!(nestedCell && (symbology.cellFlags & CELL_FLAG_ORPHAN))) {
-            TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
-                gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-                tools_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
-            if (!match) {
-                if (report.iAllErrors)
-                    report_addFeatureToList(&scan.lists.allErrors, &symbology, UNKNOWN_COMPONENT, cellPos, id,
-                                            scan.model, 1, REPORTKIND_ALL_ERRORS, true, effectiveScale(), nullptr,
-                                            nullptr);
-                if (report.iErrorSummary)
-                    report_addFeatureToList(&scan.lists.errorSummary, &symbology, UNKNOWN_COMPONENT, cellPos, id,
-                                            scan.model, 1, REPORTKIND_ERROR_SUMMARY, true, effectiveScale(), nullptr,
-                                            nullptr);
-            }
-            if (nestedCell && !gSettings.config.bCheckCellComponents)
-                continue;
-        }
-        if (component->h.isHeader)
-            judgeComponents(scan, component->h.firstComponent, cellPos);
-    }
+    int32_t matched = 0, unmatched = 0, unmatchedToo = 0;
+    double uorPerMaster = tlDgnFile_getUorsByModelRef(scan.model);
+    reportLog_components(&cell, scan.model, featureSummary ? &scan.lists.featureSummary : nullptr,
+                         &scan.lists.allErrors, &scan.lists.errorSummary,
+                         static_cast<const TLLIB_SYMBOLOGYFEATURE*>(nullptr), static_cast<const TChar*>(nullptr),
+                         cellPos, static_cast<UInt64>(0), static_cast<int>(gSettings.UseScale != 0),
+                         gSettings.ActiveScale, static_cast<const TChar*>(nullptr), 1, uorPerMaster,
+                         static_cast<int>(gSettings.MultiScale != 0), &matched, &unmatched, &unmatchedToo);
+    return unmatched;
 }
 
 // Orphan-cell mode (cell components not checked, unknown conforming cells
@@ -233,7 +209,7 @@ bool orphanCellStop(ModelScan& scan, bool& inComplex, UInt32* behindPos)
     if ((type == 7 || type == 12 || type == 14) && !config.bCheckComplexComponents) {
         behind = true;
     } else if (type == 2 && tlElm_isOrphanCell(&header->el)) {
-        judgeComponents(scan, header->h.firstComponent, headerPos);
+        judgeComponents(scan, header, headerPos, false);
         behind = true;
     } else if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef)) {
         std::memset(&gSettings.errorSymbology, 0, sizeof gSettings.errorSymbology);
@@ -258,11 +234,123 @@ void resumeBehind(UInt32 behindPos)
     gSettings.errorComponentOffset = 0;
 }
 
-// With the feature summary on the scan stops at every element: matched
-// ones go into the summary under their feature names, shared cells pass,
-// everything else is an error under "***UNKNOWN***".
-void judgeElement(ModelScan& scan, const ELEMENT_SYMBOLOGY& symbology, UInt32 filePos, UInt64 id)
+// The element a stop of the feature summary judges: the element at the stop,
+// or the header of the complex element that holds it.
+struct SummaryStop
 {
+    ELEMENT_SYMBOLOGY symbology;
+    UInt32 filePos;
+    UInt64 id;
+    MSElementDescr* orphanCell = nullptr;  // the orphan cell the stop lies in (owned)
+    UInt32 behindPos = 0;                  // behind the complex element, when read
+    bool behind = false;                   // the scan moves behind it after the stop
+};
+
+bool skippedHeaderType(int type)
+{
+    constexpr int TYPES[] = {18, 19, 23, 24, 27, 105};
+    for (int t : TYPES)
+        if (t == type)
+            return true;
+    return false;
+}
+
+// At the first component stop of a complex element its header decides what
+// is judged: a named or shared cell that is not checked, or a cell whose
+// components are not checked while unknown conforming cells are not
+// allowed, is judged as one element in place of the component.
+void decideByHeader(ModelScan& scan, SummaryStop& stop)
+{
+    const CONFIG_SETTINGS& config = gSettings.config;
+    UInt32 headerPos = gSettings.errorHeaderFilePos;
+    MSElementDescr* header = nullptr;
+    if (mdlElmdscr_read(&header, headerPos, scan.model, 0, &stop.behindPos) == 0 || !header)
+        return;
+    int type = mdlElement_getType(&header->el);
+    bool cell = type == 2 || type == 34;
+    if (type == 2 && tlElm_isOrphanCell(&header->el)) {
+        stop.orphanCell = header;
+        stop.behind = true;
+        return;
+    }
+    if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef) ||
+        (cell && !config.bAllowUnknownConformingCells && !config.bCheckCellComponents)) {
+        std::memset(&stop.symbology, 0, sizeof stop.symbology);
+        tlSymb_readFromElement(header, nullptr, headerPos, scan.model, &stop.symbology);
+        stop.filePos = gSettings.errorFilePos = headerPos;
+        stop.id = gSettings.errorElementId = mdlElement_getID(&header->el);
+        stop.behind = true;
+    } else if (((type == 7 || type == 12 || type == 14) && !config.bCheckComplexComponents) ||
+               skippedHeaderType(type)) {
+        stop.behind = true;
+    }
+    mdlElmdscr_freeAll(&header);
+}
+
+// The position behind the element at the stop (a cell judged whole).
+UInt32 behindElement(ModelScan& scan, UInt32 filePos)
+{
+    MSElementDescr* element = nullptr;
+    UInt32 next = 0;
+    if (mdlElmdscr_read(&element, filePos, scan.model, 0, &next) != 0 && element)
+        mdlElmdscr_freeAll(&element);
+    return next;
+}
+
+Text formatted(const TChar* format, const Text& value)
+{
+    TChar text[600] = {};
+    tlTChar_snprintf(text, 599, format, value.c_str());
+    return text;
+}
+
+// The components of the cell at the position judged into the lists (the
+// feature summary included). False when the cell cannot be read.
+bool judgeCellAt(ModelScan& scan, UInt32 filePos)
+{
+    MSElementDescr* cell = nullptr;
+    if (mdlElmdscr_read(&cell, filePos, scan.model, 0, nullptr) == 0 || !cell)
+        return false;
+    judgeComponents(scan, cell, filePos, true);
+    mdlElmdscr_freeAll(&cell);
+    return true;
+}
+
+// Whether every checkable component of the named cell at the position
+// matches a feature.
+bool namedCellConforms(ModelScan& scan, UInt32 filePos)
+{
+    MSElementDescr* cell = nullptr;
+    if (mdlElmdscr_read(&cell, filePos, scan.model, 0, nullptr) == 0 || !cell)
+        return false;
+    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    ConformScaleSettings scale{gSettings.UseScale != 0, gSettings.ActiveScale, gSettings.MultiScale != 0,
+                               multiScales.c_str()};
+    bool conforms = conform_matchCellComponents(cell, scan.model, filePos, gSettings.featureTableRoot,
+                                                gSettings.dialog.conform.scanType.iAllowRanges != 0,
+                                                comSymb_getGlobalErrorUors(), tools_getErrorScale(scan.model), &scale,
+                                                nullptr, nullptr);
+    mdlElmdscr_freeAll(&cell);
+    return conforms;
+}
+
+// With the feature summary on the scan stops at every element: matched
+// ones go into the summary under their feature names, cells by the cell
+// rules, everything else is an error under "***UNKNOWN***".
+void judgeElement(ModelScan& scan, bool& inComplex)
+{
+    const CONFIG_SETTINGS& config = gSettings.config;
+    SummaryStop stop{gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId};
+    bool componentStop = gSettings.errorHeaderFilePos != 0 && gSettings.errorComponentOffset > 0;
+    if (!componentStop) {
+        inComplex = false;
+    } else if (!inComplex) {
+        inComplex = true;
+        decideByHeader(scan, stop);
+    }
+    const ELEMENT_SYMBOLOGY& symbology = stop.symbology;
+    bool isCell = symbology.elmType == 2;
+    bool orphan = isCell && (symbology.cellFlags & CELL_FLAG_ORPHAN);
     std::u16string multiScales = wideOf(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
         gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
@@ -276,19 +364,54 @@ void judgeElement(ModelScan& scan, const ELEMENT_SYMBOLOGY& symbology, UInt32 fi
         feature_buildFullPathName(full, match, true, false);
         name = full;
         description = wideOf(match->settings.description);
-    } else if (symbology.elmType == 2 && (symbology.cellFlags & CELL_FLAG_SHARED)) {
-        TChar text[600] = {};
-        Text cell = wideOf(symbology.cellName);
-        tlTChar_snprintf(text, 599, u"Shared Cell: '%s'", cell.c_str());
-        name = text;
+        bool note = symbology.cellFlags & CELL_FLAG_NOTE;
+        if (stop.orphanCell)
+            judgeComponents(scan, stop.orphanCell, gSettings.errorHeaderFilePos, true);
+        else if (orphan && !note)
+            judgeCellAt(scan, stop.filePos);
+        if (note || (isCell && !config.bCheckCellComponents)) {
+            stop.behind = true;
+            if (!componentStop)
+                stop.behindPos = behindElement(scan, stop.filePos);
+        }
+    } else if (stop.orphanCell || orphan) {
+        // An orphan cell: its components are judged; the stop passes only
+        // when it lies inside the cell.
+        name = u"Orphan Cell";
+        bool judged = true;
+        if (stop.orphanCell)
+            judgeComponents(scan, stop.orphanCell, gSettings.errorHeaderFilePos, true);
+        else
+            judged = judgeCellAt(scan, stop.filePos);
+        if (judged)
+            name = UNKNOWN_COMPONENT;
+        if (stop.orphanCell && scan.passed)
+            ++*scan.passed;
+    } else if (isCell && config.bAllowUnknownConformingCells) {
+        if (namedCellConforms(scan, stop.filePos)) {
+            name = formatted(u"Conforming Cell: '%s'", wideOf(symbology.cellName));
+            if (scan.passed)
+                ++*scan.passed;
+        } else {
+            name = UNKNOWN_NAME;
+            addError(scan, symbology, stop.filePos, stop.id, name.c_str());
+        }
+    } else if (isCell && (symbology.cellFlags & CELL_FLAG_SHARED)) {
+        name = formatted(u"Shared Cell: '%s'", wideOf(symbology.cellName));
         if (scan.passed)
             ++*scan.passed;
     } else {
         name = UNKNOWN_NAME;
-        addError(scan, symbology, filePos, id, name.c_str());
+        addError(scan, symbology, stop.filePos, stop.id, name.c_str());
     }
-    report_addFeatureToList(&scan.lists.featureSummary, &symbology, name.c_str(), filePos, id, scan.model, 1,
-                            REPORTKIND_FEATURE_SUMMARY, true, effectiveScale(), description.c_str(), nullptr);
+    report_addFeatureToList(&scan.lists.featureSummary, &symbology, name.c_str(), stop.filePos, stop.id, scan.model,
+                            1, REPORTKIND_FEATURE_SUMMARY, true, effectiveScale(), description.c_str(), nullptr);
+    if (stop.orphanCell)
+        mdlElmdscr_freeAll(&stop.orphanCell);
+    if (stop.behind) {
+        resumeBehind(stop.behindPos);
+        inComplex = false;
+    }
 }
 
 // The level filter of the row's level string: none for "<ALL>"; a numeric
@@ -474,7 +597,7 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
         previousPos = gSettings.resumeFilePos;
         previousId = gSettings.errorElementId;
         if (summary) {
-            judgeElement(scan, gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId);
+            judgeElement(scan, inComplex);
         } else {
             UInt32 behindPos = 0;
             bool behind = orphanCellStop(scan, inComplex, &behindPos);

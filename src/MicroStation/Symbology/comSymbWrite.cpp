@@ -15,6 +15,8 @@
 #include "mdlLineStyle.h"
 #include "mdlPattern.h"
 #include "msRotMatrix.h"
+#include "msTcb.h"
+#include "mdlRMatrix.h"
 #include "tlColour.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -513,9 +515,11 @@ int comSymb_writeHatch(MSElementDescr** newDescriptor, MSElementDescr* descripto
         bool single = elementType == ELEMENT_TYPE_BSPLINE_CURVE;
         StatusInt duplicated = single ? mdlElmdscr_duplicateSingle(&copy, descriptor)
                                       : mdlElmdscr_duplicate(&copy, descriptor);
-        // The pattern goes on again unrotated: the stand-in's views are not
-        // rotated.
+        // The pattern goes on again turned as the view the user works in.
         RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        RotMatrix view;
+        if (mdlRMatrix_fromView(&view, tcb->currentView) == SUCCESS)
+            rotation = view;
         DPoint3d origin{0, 0, 0};
         int option = params && params->elementSymbology ? params->elementSymbology->patternKind : 0;
         if (duplicated == SUCCESS && copy && mdlPattern_deleteAssociative(copy) == SUCCESS &&

@@ -190,6 +190,20 @@ void toolsFeature_refreshList(MSDialog* dialog)
     tlDialog_itemEnable(dialog, TOOLSFEATURE_CLEAR_FILTER, DITEM_PushButton, s.filterText[0] != 0);
 }
 
+namespace {
+// The tooltip of a selector row: the feature's description (none for a
+// row without a feature or a feature without a description).
+void featureTooltip(const TLLIB_SYMBOLOGYFEATURE* feature, TChar* text, int capacity)
+{
+    if (!text || capacity <= 0)
+        return;
+    text[0] = 0;
+    if (feature)
+        tlTChar_frommbs(text, feature->settings.description, static_cast<size_t>(capacity));
+    text[capacity - 1] = 0;
+}
+}  // namespace
+
 void toolsFeature_listHook(DialogItemMessage* message)
 {
     RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
@@ -214,6 +228,10 @@ void toolsFeature_listHook(DialogItemMessage* message)
         break;
     case DITEM_MESSAGE_STATECHANGED:
         toolsDialog_updateFeatureSelect(message->db, list);
+        break;
+    case DITEM_MESSAGE_ROWTOOLTIP:
+        featureTooltip(featureListBox_getFeatureByRow(list, message->u.rowTooltip.row), message->u.rowTooltip.text,
+                       message->u.rowTooltip.capacity);
         break;
     default:
         message->msgUnderstood = false;

@@ -1,6 +1,8 @@
 // toolsHooks: the choosers' hooks.
 #include "toolsHooks.h"
 
+#include "server.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -320,9 +322,6 @@ void toolsHooks_levelMask(DialogItemMessage* message)
 
 // ---- the feature-table selector ----
 
-// seam: until the standards server's table list lands
-int server_copyTablesToSLP(StringList*, const char*) { return TLLIB_SUCCESS; }
-
 namespace {
 std::string narrowList(const TChar* list) { return list ? narrowOf(list) : std::string(); }
 
@@ -336,7 +335,7 @@ void fillTables(RawItemHdr* list)
         tlTChar_frommbs(discipline, gSettings.Discipline, 255);
         fDict_copyFilesToSLP(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir, discipline);
     } else {
-        server_copyTablesToSLP(tables, excluded.c_str());
+        server_copyTablesToSLP(tables, nullptr, nullptr, excluded.c_str(), false);
     }
     mdlDialog_listBoxSetStrListP(list, tables, 1);
     mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, list->listVisibleRows, false);
@@ -437,8 +436,8 @@ void storeSize(MSDialog* dialog)
 {
     BSIRect extent{};
     mdlWindow_extentGet(&extent, dialog);
-    gSettings.LastWindowWidthInPixels = extent.corner.x - extent.origin.x;
-    gSettings.LastWindowHeightInPixels = extent.corner.y - extent.origin.y;
+    gSettings.draftText.LastWindowWidthInPixels = extent.corner.x - extent.origin.x;
+    gSettings.draftText.LastWindowHeightInPixels = extent.corner.y - extent.origin.y;
 }
 
 void setPixelSize(MSDialog* dialog, int width, int height)
@@ -465,9 +464,9 @@ void toolsHooks_layoutChooseText(MSDialog* dialog, bool modeChanged)
         } else {
             char* text = gSettings.dialog.chooseText.cTextA;
             size_t size = sizeof gSettings.dialog.chooseText.cTextA;
-            std::strncpy(text, gSettings.String1, size - 1);
+            std::strncpy(text, gSettings.draftText.String1, size - 1);
             text[size - 1] = 0;
-            int width = std::clamp(int(std::strlen(gSettings.String1)) * CHARACTER_WIDTH, LINE_MINIMUM_WIDTH,
+            int width = std::clamp(int(std::strlen(gSettings.draftText.String1)) * CHARACTER_WIDTH, LINE_MINIMUM_WIDTH,
                                    LINE_MAXIMUM_WIDTH);
             setPixelSize(dialog, mdlDialog_toPixels(dialog, width), mdlDialog_toPixels(dialog, LINE_HEIGHT));
         }
@@ -493,8 +492,8 @@ void toolsHooks_chooseTextDialog(DialogMessage* message)
         message->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
         break;
     case DIALOG_MESSAGE_INIT:
-        if (gSettings.LastWindowWidthInPixels > 0 && gSettings.LastWindowHeightInPixels > 0)
-            setPixelSize(message->db, gSettings.LastWindowWidthInPixels, gSettings.LastWindowHeightInPixels);
+        if (gSettings.draftText.LastWindowWidthInPixels > 0 && gSettings.draftText.LastWindowHeightInPixels > 0)
+            setPixelSize(message->db, gSettings.draftText.LastWindowWidthInPixels, gSettings.draftText.LastWindowHeightInPixels);
         else
             setPixelSize(message->db, mdlDialog_toPixels(message->db, FIRST_WIDTH),
                          mdlDialog_toPixels(message->db, FIRST_HEIGHT));

@@ -60,9 +60,6 @@ void toolsHooks_levelMask(DialogItemMessage* message);
 // On destroy the selection becomes the chooser's "," list; a double click
 // presses OK.
 void toolsHooks_tableSelector(DialogItemMessage* message);
-// The database's table names for the selector; lists none yet.
-// seam: until the standards server's table list lands
-int server_copyTablesToSLP(StringList* list, const char* excluded);
 // Hook 41282: the choose-text dialog's size (stored, first 246 x 42 dialog
 // units; a resize keeps at least 180 pixels wide and a height of a multiple
 // of 14 pixels, at least 36) and the layout of its items by chooseTextMode.

@@ -12,6 +12,7 @@
 
 #include "conform.h"
 #include "dialog.h"
+#include "draft.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefaults.h"
@@ -186,9 +187,6 @@ void acceptPicked(const DPoint3d*, int)
 
 void relocate() { mdlState_restartCurrentCommand(); }
 
-constexpr int DIALOGID_WATERMARK = 40;
-constexpr int WATERMARK_STATUS = 40401;
-constexpr int WATERMARK_TEXT = 40406;
 
 // The watermark locate: the picked cell's watermark in dialog 40.
 void acceptWatermark(const DPoint3d*, int)
@@ -197,20 +195,7 @@ void acceptWatermark(const DPoint3d*, int)
     DgnModelRef* model = nullptr;
     if (mdlLocate_getCurrentElement(&filePos, &model) != SUCCESS)
         return;
-    MSDialog* dialog = mdlDialog_find(DIALOGID_WATERMARK, nullptr);
-    if (!dialog)
-        dialog = mdlDialog_open(nullptr, DIALOGID_WATERMARK);
-    std::u16string status = u"NOT A WATERMARK";
-    if (WATERMARK_INFO* watermark = watermark_readAtFilePos(filePos, model)) {
-        watermarkInfo_copyToDialog(watermark);
-        status = u"WATERMARK";
-        delete watermark;
-    }
-    if (dialog) {
-        tlDialog_itemSetLabel(dialog, DITEM_Label, WATERMARK_STATUS, status.c_str());
-        tlDialog_setMLText(dialog, WATERMARK_TEXT, u"");
-        mdlDialog_itemsSynch(dialog);
-    }
+    watermarkRead_showDialog(filePos, model);
     mdlState_restartCurrentCommand();
 }
 
@@ -238,7 +223,18 @@ std::u16string formatted(const TChar* format, const std::u16string& value)
     return text;
 }
 
-void identify(TLLIB_SYMBOLOGYFEATURE* match)
+// Drafting on identify: the identified feature becomes the active drafting
+// feature and is activated (placing, or changing the conform error).
+int draftIdentified(TLLIB_SYMBOLOGYFEATURE* match)
+{
+    draft_setActiveFeature(match);
+    std::u16string name = draft_wide(match->settings.name), keyin = draft_wide(match->settings.keyin);
+    return draft_callByFeature(nullptr, gSettings.featureTableRoot, match, name.c_str(), keyin.c_str(), match->id);
+}
+
+// Selects the matching feature's row and says which it is; with drafting on
+// identify an interactive pick activates it for drafting (its result).
+int identify(TLLIB_SYMBOLOGYFEATURE* match, bool interactive)
 {
     std::u16string name = fullName(match);
     if (featureListBox_selectRowByFeature(gSettings.featureTableRoot, match, false, true, true, true) != TLLIB_SUCCESS) {
@@ -253,7 +249,7 @@ void identify(TLLIB_SYMBOLOGYFEATURE* match)
                           formatted(u"The matching feature:\n '%s'\ncan not be shown in the list box, because it is "
                                     u"flagged as a hidden feature by the CAD Administrator.",
                                     name));
-        return;
+        return 0;
     }
     std::u16string brief = formatted(u"Feature: '%s'", name);
     std::u16string detail = brief;
@@ -264,6 +260,7 @@ void identify(TLLIB_SYMBOLOGYFEATURE* match)
     detail += u"\n" + std::u16string(description ? description : u"");
     tlStringDynamic_free(&description);
     mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, brief.c_str(), detail.c_str(), OUTPUTMESSAGE_ALERT_None);
+    return gSettings.iDraftOnIdentify && interactive ? draftIdentified(match) : 0;
 }
 
 // Adds the element's settings as a new feature under the selected one.
@@ -469,7 +466,7 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
                 errorMsg_logMessage(formatted(u"This element already matches feature:\n'%s'", fullName(match)).c_str(),
                                     MSGBOX_INFO, MSGBOX_ICON_Information, 1);
             else if (mode == TOOLSLOCATE_IDENTIFY)
-                identify(match);
+                status = identify(match, interactive);
         } else if (mode == TOOLSLOCATE_IDENTIFY) {
             if (interactive)
                 messageCentre(u"This element does not match any of the features in the currently loaded Feature "

@@ -78,7 +78,10 @@ void toolsLocate_settingsFromElement(TLLIB_SYMBOLOGYDIALOG* settings, MSElementD
 // The locate function of modes 0 to 2 for one element (tree: the loaded
 // tables). Identify selects the matching feature's row and names it in the
 // message centre ("The matching feature is hidden by the CAD
-// administrator." when it cannot be shown); add refuses an element that
+// administrator." when it cannot be shown); with drafting on identify
+// (gSettings.iDraftOnIdentify) an interactive pick makes the feature the
+// active drafting feature and activates it (draft_callByFeature, whose
+// result is the result); add refuses an element that
 // matches ("This element already matches feature:\n'%s'") and otherwise
 // adds a feature built from the element under the selected one; update
 // gives the selected feature the element's settings. 0, or 0x8000 when the

@@ -31,6 +31,7 @@
 #include "tlDgnFile.h"
 #include "tlElm.h"
 #include "tlLevel.h"
+#include "msapiCell.h"
 #include "tlTChar.h"
 
 namespace {
@@ -223,7 +224,8 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
                                  bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
                                  bool /*continuing*/, bool /*trackChanges*/, bool* rewriteFailed, bool /*option*/,
-                                 TChar* /*message*/, bool /*lastOfChange*/, UInt32* newFilePos, bool warnReadOnly)
+                                 TChar* /*message*/, bool /*lastOfChange*/, UInt32* newFilePos, bool warnReadOnly,
+                                 bool keepAnnotationScale)
 {
     if (rewriteFailed)
         *rewriteFailed = false;
@@ -241,6 +243,11 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
             *rewriteFailed = true;
         if (!written && warnReadOnly)
             errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
+        if (written && !keepAnnotationScale && componentId == 0) {
+            UInt32 settled = toolsSet_applyCellAnnotationScale(written, model, settings, false);
+            if (settled)
+                written = settled;
+        }
         if (written) {
             countRewrite(descriptor, componentId);
             conform_validateWrittenElm(&descriptor->el, written);
@@ -252,6 +259,37 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
     if (newFilePos)
         *newFilePos = written ? written : filePos;
     return written != 0;
+}
+
+UInt32 toolsSet_applyCellAnnotationScale(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                         bool annotationCellsToo)
+{
+    MSElementDescr* cell = nullptr;
+    if (!settings || !mdlElmdscr_read(&cell, filePos, model, 0, nullptr))
+        return filePos;
+    ElementRef ref = cell->h.elementRef;
+    int type = mdlElement_getType(&cell->el);
+    bool annotationCell = type == ELMTYPE_CellHeader && (cell->el.cell3d.cellFlags & CELLFLAG_Annotation);
+    mdlElmdscr_freeAll(&cell);
+    if (type != ELMTYPE_CellHeader && type != ELMTYPE_SharedCell)
+        return filePos;
+    double current = 0.0;
+    bool hasScale = msapiCell_getAnnotationScale(&current, ref, model) == TLLIB_SUCCESS;
+    bool checked = settings->annotationScaleToggle != 0;
+    if (checked && settings->symbology.hasAnnotationScale == 0) {
+        if (!hasScale)
+            return filePos;
+        UInt32 removed = msapiCell_deleteAnnotationScale(ref, model);
+        return removed == UInt32(TLLIB_ERROR) ? 0 : removed;
+    }
+    bool set = annotationCellsToo ? checked || annotationCell : checked && hasScale;
+    if (set) {
+        double scale = tlDgnFile_getAnnotationScale(model, !gSettings.config.bDrawingScaleAnnoLock);
+        if (hasScale && scale == current)
+            return filePos;
+        return msapiCell_setAnnotationScale(ref, model, nullptr, &scale);
+    }
+    return filePos;
 }
 
 // ---- the set tool ----

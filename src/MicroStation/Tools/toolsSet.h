@@ -42,11 +42,28 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
 // when the host refused the rewrite (a read-only file), cleared otherwise;
 // *newFilePos (may be null) gets the element's position after the
 // rewrite. message (may be null, 1,024 units) gets nothing from these
-// values. Nonzero on success.
+// values. A rewritten cell takes the feature's annotation-scale rule
+// (toolsSet_applyCellAnnotationScale, annotation cells the feature does not
+// check left alone) unless keepAnnotationScale is set. Nonzero on success.
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
                                  bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
                                  bool continuing, bool trackChanges, bool* rewriteFailed, bool option, TChar* message,
-                                 bool lastOfChange, UInt32* newFilePos, bool warnReadOnly = false);
+                                 bool lastOfChange, UInt32* newFilePos, bool warnReadOnly = false,
+                                 bool keepAnnotationScale = false);
+
+// The annotation-scale rule of a rewritten cell (type 2 or 35) at the
+// position: when the feature checks the annotation scale
+// (annotationScaleToggle), a feature without one
+// (symbology.hasAnnotationScale 0) removes the cell's, and a feature with
+// one gives a cell that has one the model's annotation scale
+// (tlDgnFile_getAnnotationScale with the inverted
+// _TRELVAMOND_DRAWINGSCALE_ANNO_LOCK). With annotationCellsToo (the conform
+// change) the model's scale is set also on a cell without one, and on any
+// annotation cell whether the feature checks the scale or not. The cell's
+// position afterwards (the one given when nothing changed or it is no
+// cell); 0 when the host refused the change.
+UInt32 toolsSet_applyCellAnnotationScale(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                         bool annotationCellsToo);
 
 // ---- the set tool ----
 // dialog.feature.iSettingsMode: what the set tool moves.

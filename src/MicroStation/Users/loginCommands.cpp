@@ -16,6 +16,7 @@
 #include "tlConfig.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlSystemTask.h"
 #include "batchJob.h"
 #include "repFile.h"
 #include "server.h"
@@ -168,6 +169,7 @@ void runStartupJob()
     if (!job[0]) {
         errorMsg_logInfo(u"ERROR: No report job specified.\n");
         printBatchUsage();
+        mdlSystem_exit(1);
         return;
     }
     std::string extension = jobExtension(job);
@@ -210,6 +212,8 @@ int cmd_trelvamond_database_autologin(const TChar* unparsed)
         mdlDialog_cmdNumberQueue(false, CMD_DATABASE_CONNECT, nullptr, CMDQUEUE_ALL_TASKS);
     } else {
         reportMissingSettings();
+        // A batch run that cannot log in ends with status 1.
+        mdlSystem_exit(1);
     }
     runStartupJob();
     return 0;

@@ -60,7 +60,6 @@ struct LoginDialogState
     ListModel* disciplines = nullptr;
     StringList* groups = nullptr;
     StringList* databases = nullptr;
-    std::string signingComment;
     std::string previousDiscipline;
     std::string previousStandard;
 };
@@ -273,7 +272,7 @@ void storeSigningComment(MSDialog* dialog, DialogItem* item)
     MSValueDescr value;
     mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, item->itemIndex);
     std::string text = usersFunc_narrow(value.GetWString() ? value.GetWString() : u"");
-    state().signingComment = text.substr(0, 255);
+    copyText(gSettings.cWatermarkReasonA, sizeof gSettings.cWatermarkReasonA, text);
 }
 
 bool isNewOrEdit(const char* standard) { return !std::strcmp(standard, ROW_NEW) || !std::strcmp(standard, ROW_EDIT); }
@@ -569,4 +568,4 @@ void loginHooks_text(DialogItemMessage* message)
     }
 }
 
-const char* loginDialog_signingComment() { return state().signingComment.c_str(); }
+const char* loginDialog_signingComment() { return gSettings.cWatermarkReasonA; }

@@ -46,6 +46,6 @@ void loginHooks_items(DialogItemMessage* message);
 // password dialog 69) and their mask.
 void loginHooks_text(DialogItemMessage* message);
 // The reason typed in the drawing-signing dialog (its item 40408, served
-// by hook 41014): narrow, at most 255 bytes, empty until typed. The
+// by hook 41014, kept in the settings block): narrow, at most 255 bytes. The
 // signing reads it as the signature's feature-tables text.
 const char* loginDialog_signingComment();

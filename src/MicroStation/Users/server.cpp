@@ -1,6 +1,7 @@
 // server: feature tables in the standards server's database.
 #include "server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -31,6 +32,7 @@
 #include "tlDBWin.h"
 #include "tlMisc.h"
 #include "fDict.h"
+#include "ftm.h"
 #include "fileDict.h"
 #include "tlList.h"
 #include "tlString.h"
@@ -169,7 +171,7 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
     int status = TLLIB_SUCCESS;
     if (description || created) {
         MS_sqlda row;
-        if (firstInfoRow(row, infoName, u"")) {
+        if (firstInfoRow(row, infoName, u" ORDER BY Report_Number")) {
             copyOut(description, textOf(row, u"Action", 255), 255);
             copyOut(created, byText(textOf(row, u"Action_Date", 255), userOf(row)), 127);
             tlDB_freeSQLDADescriptor(&row);
@@ -544,9 +546,22 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
         return status;
     };
     if (tlDB_findTable(tableBuffer)) {
+        // A table another user holds may be free on a second try; after a
+        // Cancel the database's text is shown and the create below fails.
         TChar error[512] = {};
-        if (int status = tlDB_dropTable(tableBuffer, error); status != TLLIB_SUCCESS)
-            return fail(status);
+        while (tlDB_dropTable(tableBuffer, error) != TLLIB_SUCCESS) {
+            int answer = errorMsg_logMessageV(
+                MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                u"WARNING: Couldn't write to Feature Table '%s'.\n\nMake sure that you have write access to the "
+                u"database and that it isn't currently being used by any other application or user.\n\nPress 'OK' "
+                u"to retry when ready, or 'Cancel' to abort and view more specific error information.",
+                name.c_str());
+            if (answer != ACTIONBUTTON_OK) {
+                errorMsg_logMessage(error, MSGBOX_WARNING, MSGBOX_ICON_Warning, 1);
+                break;
+            }
+            error[0] = 0;
+        }
     }
     if (int status = server_createFeatureTable(tableBuffer); status != TLLIB_SUCCESS)
         return fail(status);
@@ -604,6 +619,128 @@ bool server_findFeatureTable(const TChar* tableName)
     std::u16string table = u"Table_";
     table += tableName;
     return tlDB_findTable(table.c_str());
+}
+
+// ---- the manager's name list and renaming ------------------------------------------------------
+
+namespace
+{
+// Row 1's Action of a table's information table; empty when unreadable.
+std::string tableDescription(const WChar* name)
+{
+    char description[256] = {};
+    server_getSingleTableInfoA(narrowOf(name).c_str(), nullptr, description, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, 0, nullptr, nullptr);
+    return description;
+}
+
+int byName(const WChar* a, const Int64*, const WChar* b, const Int64*, void*)
+{
+    return std::u16string(a ? a : u"").compare(b ? b : u"");
+}
+
+int byDescription(const WChar* a, const Int64*, const WChar* b, const Int64*, void*)
+{
+    std::string left = tableDescription(a), right = tableDescription(b);
+    // A table whose information cannot be read sorts as equal.
+    if (left.empty() || right.empty())
+        return 0;
+    return std::strcmp(left.c_str(), right.c_str());
+}
+}  // namespace
+
+int server_copyTablesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
+                           bool sortByDescription)
+{
+    if (!list)
+        return TLLIB_ERROR;
+    StringList* tables = nullptr;
+    if (tlDB_describeDatabase(&tables) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    int first = mdlStringList_size(list);
+    for (int i = 0; i < mdlStringList_size(tables); ++i) {
+        const WChar* table = nullptr;
+        if (mdlStringList_getMember(&table, nullptr, tables, i) != 0 || !table ||
+            tlStringMatch_cmpNoCaseN(table, u"Table_", 6) != 0 || !table[6])
+            continue;
+        std::string name = narrowOf(table + 6);
+        if (tlStringMatch_cmpNoCaseA(name.c_str(), "Suggested_Features") == 0 ||
+            (excluded && tlStringAsList_isMemberA(excluded, name.c_str(), ",;", " ", true)))
+            continue;
+        ftm_insertTableName(list, table + 6, locked, branded);
+    }
+    mdlStringList_destroy(tables);
+    // Only the rows added here are sorted.
+    std::vector<std::pair<std::u16string, std::vector<Int64>>> rows;
+    int fields = mdlStringList_infoFieldCount(list);
+    for (int i = first; i < mdlStringList_size(list); ++i) {
+        const WChar* text = nullptr;
+        Int64* info = nullptr;
+        mdlStringList_getMember(&text, &info, list, i);
+        rows.emplace_back(text ? text : u"", std::vector<Int64>(info, info + (info ? fields : 0)));
+    }
+    auto compare = sortByDescription ? byDescription : byName;
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        return compare(a.first.c_str(), nullptr, b.first.c_str(), nullptr, nullptr) < 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        mdlStringList_setMember(list, first + int(i), rows[i].first.c_str(),
+                                rows[i].second.empty() ? nullptr : rows[i].second.data());
+    return TLLIB_SUCCESS;
+}
+
+int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, const TChar* longStringType,
+                              const TChar* description)
+{
+    if (!newTable || !oldTable || std::char_traits<char16_t>::length(newTable) < 7 ||
+        std::char_traits<char16_t>::length(oldTable) < 7)
+        return TLLIB_ERROR;
+    std::u16string newName = newTable, oldName = oldTable;
+    bool renamed = false;
+    if (newName != oldName) {
+        TChar error[512] = {};
+        int status = tlDB_renameTable(newTable, oldTable, longStringType, error);
+        if (status != TLLIB_SUCCESS) {
+            errorMsg_logDBError((u"ERROR: Couldn't rename table '" + oldName + u"'").c_str(), status);
+            return status;
+        }
+        renamed = true;
+    }
+    std::u16string newInfo = u"i" + newName, oldInfo = u"i" + oldName;
+    std::u16string found = tlDB_findTable(oldInfo.c_str()) ? oldInfo
+                           : isOlderInfoTable(oldInfo)      ? u"_" + oldInfo.substr(1)
+                                                            : std::u16string();
+    if (found.empty()) {
+        const FEATURE_TABLE_INFO& selected = gSettings.dialog.ftm.selected;
+        std::string flags = selected.cIsVORNEXA;
+        for (char& c : flags)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        const TChar* vornex = flags.find("TRUE") != std::string::npos ? u"VORNEX=True" : u"VORNEX=False";
+        std::u16string version = wideOf(selected.cVersionA), user = wideOf(gSettings.userProfile.fullName);
+        std::u16string now = wideOf(tlMisc_getAsciiTimeA());
+        return server_createInfoTable(newInfo.c_str(), description ? description : u"", version.c_str(),
+                                      user.c_str(), now.c_str(), 0, vornex, true);
+    }
+    if (renamed || found != newInfo) {
+        TChar error[512] = {};
+        if (int status = tlDB_renameTable(newInfo.c_str(), found.c_str(), longStringType, error);
+            status != TLLIB_SUCCESS) {
+            errorMsg_logDBError((u"ERROR: Couldn't rename table '" + found + u"'").c_str(), status);
+            return status;
+        }
+    }
+    std::u16string text = description ? std::u16string(description).substr(0, 254) : u"";
+    std::u16string sql = u"UPDATE " + quotedName(newInfo) + u" SET Action = ? WHERE Report_Number = 1;";
+    const TChar* values[] = {text.c_str()};
+    int status = tlDB_processSQLParams(sql.c_str(), values, 1);
+    if (status != TLLIB_SUCCESS) {
+        TChar error[512] = {};
+        tlDB_getErrorText(error, nullptr, 511, status);
+        std::u16string message = u"ERROR: Couldn't insert into table '" + newInfo + u"' using SQL statement:\n'" +
+                                 sql + u"'." + error;
+        errorMsg_logMessage(message.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
+    }
+    return status;
 }
 
 namespace

@@ -73,6 +73,23 @@ int server_deleteFeatureTable(const TChar* tableName, TChar* errorText);
 bool server_findFeatureTable(const TChar* tableName);
 
 class StringList;
+// Adds a manager row (ftm_insertTableName with the locked and branded
+// tables) for every "Table_" table of the attached database but
+// Suggested_Features and the excluded names ("," or ";"), then sorts the
+// added rows by name, or by description (row 1's Action; a table whose
+// information cannot be read sorts as equal). 0; 0x8000 for a null list or
+// when the database cannot be listed.
+int server_copyTablesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
+                           bool sortByDescription);
+// Renames "Table_" oldTable to newTable (both with the prefix) and its
+// information table with it, storing the description as row 1's Action.
+// Without an information table a new one is made from the manager's
+// selected record (version, VORNEX text), the user's full name and the
+// time. 0, or the database's status (reported).
+int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, const TChar* longStringType,
+                              const TChar* description);
+
+class StringList;
 
 // The connect dialog: the login dialog (20) runs modally until a login
 // succeeds or the user leaves it (Cancel, or Disconnect, which logs out and

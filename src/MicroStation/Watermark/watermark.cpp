@@ -34,6 +34,11 @@
 #include "mdlTransient.h"
 #include "tlConfig.h"
 #include "tlTransient.h"
+#include "tlStringMatch.h"
+#include "mdlText.h"
+#include "mdlStringList.h"
+#include "errorMsg.h"
+#include <cstdlib>
 
 namespace {
 constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;   // the host wants its command after an update
@@ -41,7 +46,6 @@ constexpr UInt64 CMD_HOST_AFTER_WATERMARK_UPDATE = 0x06430200;
 
 struct State
 {
-    bool inProgress = false;
     bool updateAllQueued = false;
 };
 State& state()
@@ -58,9 +62,6 @@ const TChar* activeFileName(TChar (&name)[MAXFILELENGTH])
 }
 }  // namespace
 
-bool certify_isInProgress() { return state().inProgress; }
-void certify_setInProgress() { state().inProgress = true; }
-void certify_clearInProgress() { state().inProgress = false; }
 
 void watermark_blockWatermarkUpdateAll() { state().updateAllQueued = true; }
 void watermark_unblockWatermarkUpdateAll() { state().updateAllQueued = false; }
@@ -214,11 +215,184 @@ int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar*
         return TLLIB_ERROR;
     UInt32 position = mdlElmdscr_add(cell);
     mdlElmdscr_freeAll(&cell);
+    if (position)
+        watermarkWrite_replaceTextInCell(info, &position);
     if (!position || watermark_writeLinkages(&position, info) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     if (filePos)
         *filePos = position;
     return TLLIB_SUCCESS;
+}
+
+// ---- placeholder texts ---------------------------------------------------------------
+
+namespace {
+constexpr int TEXT_TYPE = 17;
+
+std::u16string configText(const TChar* name, int size = 1024)
+{
+    std::vector<TChar> buffer(static_cast<size_t>(size) + 1, 0);
+    if (tlConfig_getString(name, buffer.data(), size) != TLLIB_SUCCESS)
+        return std::u16string();
+    return buffer.data();
+}
+
+bool equalsPlaceholder(const TChar* text, const TChar* variable)
+{
+    std::u16string placeholder = configText(variable);
+    return !placeholder.empty() && tlStringMatch_cmpNoCase(text, placeholder.c_str()) == 0;
+}
+
+// The user-defined string: at most 255 characters, surrounding double
+// quotes removed.
+std::u16string userDefinedString()
+{
+    std::u16string text = configText(u"_TRELVAMOND_REPLACETEXT_USERDEFINED_STRING", 255);
+    if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+// The replacement of a placeholder text, empty when the text is none (or a
+// date format gave nothing).
+std::u16string replacementFor(const TChar* text, const WatermarkInfo* info)
+{
+    if (equalsPlaceholder(text, u"_TRELVAMOND_REPLACETEXT_DATE_STRING")) {
+        std::u16string format = configText(u"_TRELVAMOND_REPLACETEXT_DATE_FORMAT");
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        TChar date[1025] = {};
+        if (format.empty() || tlTChar_strftime(date, 1024, format.c_str(), &local) == 0 || !date[0]) {
+            errorMsg_logMessage(u"ERROR: Unsupported date format.", MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
+            return std::u16string();
+        }
+        return date;
+    }
+    if (equalsPlaceholder(text, u"_TRELVAMOND_REPLACETEXT_APP_VERSION_STRING"))
+        return WATERMARK_PROGRAM_VERSION;
+    if (equalsPlaceholder(text, u"_TRELVAMOND_REPLACETEXT_DICTVERSION_STRING")) {
+        std::u16string user = userDefinedString();
+        return user.empty() && info ? std::u16string(info->dictionaryVersions) : user;
+    }
+    return std::u16string();
+}
+
+// The line spacing of a multi-line replacement: the configured number (1
+// when 0 or no number) times the text height, or times the model's units
+// per master unit.
+double lineSpacing(double textHeight, DgnModelRef* model)
+{
+    std::u16string text = configText(u"_TRELVAMOND_REPLACETEXT_LINESPACING");
+    double spacing = text.empty() ? 0.0 : std::strtod(std::string(text.begin(), text.end()).c_str(), nullptr);
+    if (spacing == 0.0)
+        spacing = 1.0;
+    bool scaled = false;
+    if (tlConfig_exists(u"_TRELVAMOND_REPLACETEXT_LINESPACING_SCALED"))
+        tlConfig_getBoolean(u"_TRELVAMOND_REPLACETEXT_LINESPACING_SCALED", &scaled);
+    return spacing * (scaled ? textHeight : mdlModelRef_getUorPerMaster(model));
+}
+}  // namespace
+
+int watermarkWrite_replaceText(MSElementDescr** component, const TChar* text)
+{
+    if (!component || !*component || !text)
+        return TLLIB_ERROR;
+    DgnModelRef* model = mdlModelRef_getActive();
+    const MSElement& old = (*component)->el;
+    DPoint3d origin{};
+    RotMatrix rotation{};
+    TextSizeParam size{};
+    TextParamWide params{};
+    if (mdlText_extract(nullptr, 0, &origin, &rotation, &size, &params, nullptr, &old) != SUCCESS)
+        return TLLIB_ERROR;
+    std::vector<std::u16string> lines;
+    std::u16string rest = text;
+    for (size_t at; (at = rest.find(u'\n')) != std::u16string::npos; rest = rest.substr(at + 1))
+        lines.push_back(rest.substr(0, at));
+    lines.push_back(rest);
+    MSElementDescr* replaced = nullptr;
+    if (lines.size() == 1) {
+        MSElement element{};
+        if (mdlText_create(&element, &old, text, &origin, &rotation, &size, &params, nullptr, model) != SUCCESS ||
+            mdlElmdscr_new(&replaced, nullptr, &element) != SUCCESS)
+            return TLLIB_ERROR;
+    }
+    else {
+        params.lineSpacing = lineSpacing(size.size.height, model);
+        StringList* strings = mdlStringList_create(0, 0);
+        for (const std::u16string& line : lines) {
+            int index = 0;
+            mdlStringList_insertMember(&index, strings, -1, 1);
+            mdlStringList_setMember(strings, index, line.c_str(), nullptr);
+        }
+        StatusInt status = mdlTextNode_createWithStrings(&replaced, &old, strings, &origin, &rotation, &size,
+                                                         &params, nullptr, model);
+        mdlStringList_destroy(strings);
+        if (status != SUCCESS || !replaced)
+            return TLLIB_ERROR;
+    }
+    mdlElmdscr_freeAll(component);
+    *component = replaced;
+    return TLLIB_SUCCESS;
+}
+
+int watermarkWrite_replaceTextElmDSP(MSElementDescr** cell, const WatermarkInfo* info, std::vector<int>* replaced)
+{
+    if (!cell || !*cell)
+        return TLLIB_ERROR;
+    int result = TLLIB_ERROR;
+    bool any = false;
+    MSElementDescr* rebuilt = nullptr;
+    if (mdlElmdscr_new(&rebuilt, nullptr, &(*cell)->el) != SUCCESS || !rebuilt)
+        return TLLIB_ERROR;
+    int index = 0;
+    for (MSElementDescr* c = (*cell)->h.firstComponent; c; c = c->h.next, ++index) {
+        MSElementDescr* copy = nullptr;
+        if (mdlElmdscr_duplicate(&copy, c) != SUCCESS || !copy)
+            continue;
+        if (mdlElement_getType(&c->el) == TEXT_TYPE) {
+            TChar text[1024] = {};
+            mdlText_extractString(text, 1023, &c->el, mdlModelRef_getActive());
+            std::u16string replacement = replacementFor(text, info);
+            if (!replacement.empty()) {
+                any = true;
+                if (replaced)
+                    replaced->push_back(index);
+                result = watermarkWrite_replaceText(&copy, replacement.c_str());
+            }
+        }
+        mdlElmdscr_appendDscr(rebuilt, copy);
+    }
+    if (!any) {
+        mdlElmdscr_freeAll(&rebuilt);
+        return TLLIB_ERROR;
+    }
+    mdlElmdscr_validate(rebuilt, mdlModelRef_getActive());
+    mdlElmdscr_freeAll(cell);
+    *cell = rebuilt;
+    return result;
+}
+
+int watermarkWrite_replaceTextInCell(const WatermarkInfo* info, UInt32* filePos)
+{
+    if (!filePos)
+        return TLLIB_ERROR;
+    MSElementDescr* cell = nullptr;
+    if (mdlElmdscr_read(&cell, *filePos, mdlModelRef_getActive(), 0, nullptr) == 0 || !cell) {
+        mdlElmdscr_freeAll(&cell);
+        return TLLIB_ERROR;
+    }
+    int result = watermarkWrite_replaceTextElmDSP(&cell, info, nullptr);
+    if (result == TLLIB_SUCCESS) {
+        UInt32 position = mdlElmdscr_rewrite(cell, nullptr, *filePos);
+        if (position)
+            *filePos = position;
+        else
+            result = TLLIB_ERROR;
+    }
+    mdlElmdscr_freeAll(&cell);
+    return result;
 }
 
 // ---- invalidating --------------------------------------------------------------------

@@ -2,15 +2,13 @@
 // update of all watermarks after a design file was opened, changed or
 // undone, its queued flag, and the watermark key-ins.
 #pragma once
+#include <vector>
+
 #include "tlTypes.h"
 
-// The watermark-write-in-progress flag: set while the program itself writes
-// or checks watermark cells, so the element-written hook leaves those
-// writes alone. A plain process-wide byte.
-// seam: until certification lands (it moves these three there)
-bool certify_isInProgress();
-void certify_setInProgress();
-void certify_clearInProgress();
+// The watermark-write-in-progress flag (certify_isInProgress and its
+// setters) lives with certification.
+#include "certify.h"
 
 // The update-all queued flag: set when a hook queues the update key-in,
 // cleared once the update has run.
@@ -71,6 +69,28 @@ int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar*
 
 struct MSElementDescr;
 struct TransientDisplay;
+
+// ---- placeholder texts ------------------------------------------------------------------
+// The cell's text components equal (ignoring case) to a configured
+// placeholder are replaced: _TRELVAMOND_REPLACETEXT_DATE_STRING by the
+// local time in _TRELVAMOND_REPLACETEXT_DATE_FORMAT ("ERROR: Unsupported
+// date format." when it gives nothing, the text left),
+// _TRELVAMOND_REPLACETEXT_APP_VERSION_STRING by "8.01.77",
+// _TRELVAMOND_REPLACETEXT_DICTVERSION_STRING by
+// _TRELVAMOND_REPLACETEXT_USERDEFINED_STRING or the record's dictionary
+// versions. *cell becomes the rebuilt cell; replaced (may be null) gets the
+// component indexes. The last replacement's result, 0x8000 when none was
+// replaced.
+int watermarkWrite_replaceTextElmDSP(MSElementDescr** cell, const WatermarkInfo* info, std::vector<int>* replaced);
+// The same on the cell at *filePos of the active model, rewritten there
+// (*filePos its new position); 0x8000 when it cannot be read or nothing was
+// replaced.
+int watermarkWrite_replaceTextInCell(const WatermarkInfo* info, UInt32* filePos);
+// One text component replaced by a text (one line) or a text node (several
+// lines, _TRELVAMOND_REPLACETEXT_LINESPACING times the text height with
+// _TRELVAMOND_REPLACETEXT_LINESPACING_SCALED, else times the units per
+// master unit) with the same origin, rotation, size and parameters.
+int watermarkWrite_replaceText(MSElementDescr** component, const TChar* text);
 // The transient display of a transient watermark: the library's cell (the
 // library expanded and attached) built at the origin, rotation and scale of
 // the cell in the file (true scale from kind bit 5) and shown in all views;

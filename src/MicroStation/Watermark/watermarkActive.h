@@ -1,11 +1,7 @@
-// watermarkActive: the active watermarks of the design file and what the
-// element-written hook asks of them.
-//
-// seam: until the watermark and certification subsystem lands. The active
-// list is what a caller (a test) put into it; whether an element is
-// certifiable under a watermark and what invalidating one returns are the
-// answers set with watermarkActive_setAnswers (not certifiable, success by
-// default), and every invalidation is recorded.
+// watermarkActive: the element-written hook's view of the active
+// watermarks: one entry per valid watermark of the active model (rebuilt
+// with watermarkRead_findValidWatermarks), whether a changed element
+// counts under one of them, and its invalidation.
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -28,13 +24,20 @@ struct WATERMARK_ACTIVE
 
 // The active watermarks (the count is the list's size).
 std::vector<WATERMARK_ACTIVE>& watermark_activeList();
-// True when the element belongs to what the watermark certifies.
+// Rebuilds the list from the active-watermark records of watermarkRead.
+void watermarkActive_refresh();
+// True when the element counts in what the watermark certifies (its own
+// metadata, reference and raster switches, exclusion and ignored levels
+// and excluded cells).
 bool watermarkRead_elmIsCertifiable(const MSElement* element, const WATERMARK_ACTIVE& watermark, DgnModelRef* model);
-// Invalidates the watermark at the position (mode 2: by a change of the
-// file): 0, or 0x8000.
+// Invalidates the watermark at the position of the active model (mode 2:
+// by a change of the file): 0, or 0x8000.
 int watermark_rejectWaterMark(UInt32 filePos, DgnModelRef* model, int mode);
 
-// ---- the seam's answers and records ------------------------------------------------
+// ---- for tests of the hook ------------------------------------------------------------
+// Makes the two functions above answer as given (certifiable; the
+// invalidation's result) and record the invalidations asked for, instead
+// of reading the watermarks; watermarkActive_reset returns to the real ones.
 void watermarkActive_setAnswers(bool certifiable, int rejectStatus);
 // The positions and modes of the invalidations asked for, in order.
 const std::vector<std::pair<UInt32, int>>& watermarkActive_rejections();

@@ -19,6 +19,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "watermark.h"
+#include "watermarkDialog.h"
 #include "mainSettings.h"
 #include "certify.h"
 #include "comSymb.h"
@@ -36,6 +37,12 @@
 #include "mainUtility.h"
 #include "mdlModelRef.h"
 #include "tlRefFile.h"
+#include "mdlClip.h"
+#include "toolsFence.h"
+#include "users.h"
+#include "usersTypes.h"
+#include "watermarkActive.h"
+#include "mdlTransient.h"
 
 namespace {
 constexpr int CELL_ELEMENT_TYPE = 2;
@@ -48,6 +55,7 @@ struct State
     UInt32 positions[WATERMARK_MAX_RECORDS] = {};
     int count = 0;
     WatermarkActiveSettings settings{};
+    TransientDisplay* transient = nullptr;   // the transient watermark's display, or none
 };
 
 State& state()
@@ -198,17 +206,30 @@ int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* ro
     bool ask = gSettings.bGraphicsMode && !gSettings.iNonGraphical;
     if (search->abortable)
         mdlSystem_extendedAbortEnable(true);
+    // a reference's clip boundary in the active view, when the report uses
+    // reference clipping
+    ClipVector* clip = nullptr;
+    if (model != root && gSettings.dialog.report.iClipReference)
+        mdlClip_getRefBoundary(&clip, model, 0);
     while (pos < end) {
-        if (search->abortable && mainUtility_handleUserAbort(u"Abort Marker cell verification ?", ask))
+        if (search->abortable && mainUtility_handleUserAbort(u"Abort Marker cell verification ?", ask)) {
+            gSettings.dialog.report.biAbortReport = 1;
+            if (clip)
+                mdlClip_release(clip);
             return TLLIB_ERROR;
+        }
         MSElementDescr* descriptor = nullptr;
         UInt32 next = 0;
         if (mdlElmdscr_read(&descriptor, pos, model, 0, &next) == 0 || !descriptor || next <= pos) {
+            // a deleted element: its slot is passed over
             mdlElmdscr_freeAll(&descriptor);
-            break;
+            search->nextPos = ++pos;
+            continue;
         }
         bool asMarker = false;
+        ClipVector* clips[] = {clip};
         bool found = walkedCell(descriptor->el) && !onIgnoredLevel(descriptor->el, model) &&
+                     (!clip || tools_isElemInsideClipArray(descriptor, clips, 1, 1, model)) &&
                      cellMatches(*search, descriptor->el, pos, model, &asMarker);
         mdlElmdscr_freeAll(&descriptor);
         search->nextPos = next;
@@ -223,10 +244,14 @@ int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* ro
             }
             search->start = next;
             search->resumeModel = model;
+            if (clip)
+                mdlClip_release(clip);
             return 1;
         }
         pos = next;
     }
+    if (clip)
+        mdlClip_release(clip);
     // the next model starts from its beginning
     search->start = 0;
     return 0;
@@ -307,17 +332,44 @@ bool marker_checkForMarkerCell(const TChar* markerPattern, const TChar* watermar
     return search.markerModel || search.foundModel;
 }
 
-// seam: until the watermark cells' reader lands
-WATERMARK_INFO* watermark_readAtFilePos(UInt32, DgnModelRef*) { return nullptr; }
+namespace {
+// The transient display of a transient watermark: the library's watermark
+// cell of the certifying user (or signer) shown where the marker cell
+// stands, when the cell in the file is that user's marker cell.
+void showTransient(const WatermarkInfo& record, UInt32 filePos, DgnModelRef* model)
+{
+    MSElementDescr* cell = nullptr;
+    if (mdlElmdscr_read(&cell, filePos, model, 0, nullptr) == 0 || !cell) {
+        mdlElmdscr_freeAll(&cell);
+        return;
+    }
+    const UserProfile* user = users_getProfileFromFullName(gSettings.userList, record.userFullName);
+    TChar name[512] = {};
+    tlCell_extractName(name, &cell->el);
+    if (user) {
+        bool signature = watermark_isDigitalSignature(&record);
+        TChar marker[512] = {}, watermarkCell[512] = {}, library[256] = {};
+        tlTChar_frommbs(marker, signature ? user->signatureMarkerCell : user->certifyMarkerCell, 512);
+        tlTChar_frommbs(watermarkCell, signature ? user->signatureCell : user->certifyWatermarkCell, 512);
+        tlTChar_frommbs(library, signature ? user->signatureCellLibrary : user->certifyCellLibrary, 256);
+        TChar expanded[1024] = {};
+        tlConfig_expandN(expanded, marker, 1023);
+        if (tlStringMatch_cmpNoCase(expanded, name) == 0)
+            watermark_createTransientElmDescr(&state().transient, &record, cell, library, watermarkCell);
+    }
+    mdlElmdscr_freeAll(&cell);
+}
+}  // namespace
 
-// seam: until the watermark dialog lands
-void watermarkInfo_copyToDialog(const WATERMARK_INFO*) {}
-int watermarkRead_findValidWatermarks(DgnModelRef* model, bool)
+int watermarkRead_findValidWatermarks(DgnModelRef* model, bool dropTransient)
 {
     State& s = state();
     for (int i = 0; i < s.count; ++i)
         watermarkUserData_free(&s.active[i]);
     s.count = 0;
+    bool active = model && model == mdlModelRef_getActive();
+    if (dropTransient && active)
+        watermark_destroyTransientElmDescr(&s.transient);
     UInt32 pos = 0, next = 0, found = 0;
     while (marker_findAnyWatermark(pos, model, &found, &next) == TLLIB_SUCCESS) {
         pos = next;
@@ -328,6 +380,8 @@ int watermarkRead_findValidWatermarks(DgnModelRef* model, bool)
         watermarkUserData_free(&record);
         if (read != TLLIB_SUCCESS)
             continue;
+        if (dropTransient && active && watermark_isTransient(&record))
+            showTransient(record, found, model);
         if (!watermarkInfo_isSetValid(&record)) {
             // An invalidated cell edited afterwards (its cross deleted) is
             // invalidated again.
@@ -349,8 +403,32 @@ int watermarkRead_findValidWatermarks(DgnModelRef* model, bool)
         }
     }
     watermarkRead_getActiveWMSettings();
+    if (active)
+        watermarkActive_refresh();
     return s.count ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
+
+int watermarkRead_lastValid(DgnModelRef* model, WatermarkInfo* out)
+{
+    if (!model || !out)
+        return TLLIB_ERROR;
+    int count = 0;
+    UInt32 pos = 0, next = 0, found = 0;
+    while (count < WATERMARK_MAX_RECORDS && marker_findAnyWatermark(pos, model, &found, &next) == TLLIB_SUCCESS &&
+           next > pos) {
+        pos = next;
+        WatermarkInfo record{};
+        int read = watermarkUserData_readLinkages(found, &record, nullptr, nullptr, model, nullptr);
+        watermarkUserData_free(&record);
+        if (read == TLLIB_SUCCESS && watermarkInfo_isSetValid(&record)) {
+            *out = record;
+            ++count;
+        }
+    }
+    return count ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+void watermarkRead_freeTransientDisplay() { watermark_destroyTransientElmDescr(&state().transient); }
 
 const WatermarkInfo* watermarkRead_activeRecords() { return state().active; }
 const UInt32* watermarkRead_activePositions() { return state().positions; }
@@ -496,18 +574,6 @@ bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, Dg
 // ---- showing and verifying -------------------------------------------------------------
 
 namespace {
-struct Shown
-{
-    UInt32 filePos = 0;
-    DgnModelRef* model = nullptr;
-    std::vector<std::pair<UInt32, DgnModelRef*>> calls;
-};
-Shown& shown()
-{
-    static Shown s;
-    return s;
-}
-
 constexpr UInt64 CMD_WATERMARK_FINDFIRST = 0x031E0500;
 
 // The number of cells carrying current watermark linkages in the model.
@@ -559,21 +625,6 @@ void requestFrom(const WatermarkInfo* info, CertifyRequest& request)
 }
 }  // namespace
 
-// seam: until the watermark dialog lands (it records what it was asked to show)
-void watermarkRead_showDialog(UInt32 filePos, DgnModelRef* model)
-{
-    shown().filePos = filePos;
-    shown().model = model;
-    shown().calls.emplace_back(filePos, model);
-}
-// seam: until the watermark dialog lands
-void watermarkRead_closeDialog()
-{
-    shown().filePos = 0;
-    shown().model = nullptr;
-}
-const std::vector<std::pair<UInt32, DgnModelRef*>>& watermarkRead_shownCalls() { return shown().calls; }
-void watermarkRead_resetShown() { shown() = Shown{}; }
 
 int watermarkRead_findAndDisplay(UInt32* filePos, DgnModelRef** model, bool includeReferences, UInt32* nextPos)
 {
@@ -636,11 +687,11 @@ void watermarkRead_locate()
 
 int watermarkRead_verifyWatermark()
 {
-    Shown& s = shown();
+    const WatermarkDialogRecord& s = watermarkDialog_record();
     WatermarkInfo info{};
     bool haveRecord = false;
     DgnModelRef* model = mdlModelRef_getActive();
-    if (s.model) {
+    if (s.model && s.filePos) {
         haveRecord = watermarkUserData_readLinkages(s.filePos, &info, nullptr, nullptr, s.model, nullptr) ==
                      TLLIB_SUCCESS;
         model = s.model;

@@ -48,14 +48,6 @@ void watermarkRead_setRecords(DgnModelRef* model, const std::vector<WATERMARK_IN
 // or a marker linkage.
 bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model);
 
-// The watermark cell at the file position of the model, in a new record
-// the caller frees with delete; null when there is none. Finds none yet.
-// seam: until the watermark cells' reader lands
-WATERMARK_INFO* watermark_readAtFilePos(UInt32 filePos, DgnModelRef* model);
-// Copies a watermark's information into the watermark dialog's fields.
-// Does nothing yet.
-// seam: until the watermark dialog lands
-void watermarkInfo_copyToDialog(const WATERMARK_INFO* record);
 // One search of the model walk: a cell-name pattern (markers), an exact
 // cell name, or neither (any cell with current watermark linkages).
 struct MarkerSearch
@@ -99,11 +91,20 @@ bool marker_checkForMarkerCell(const TChar* markerPattern, const TChar* watermar
                                DgnModelRef** markerModel, UInt32* watermarkPos, DgnModelRef** watermarkModel,
                                bool includeReferences);
 
-// Rebuilds the active-watermark list from the active model (references are
-// not walked): 0 when at least one valid watermark was found, else 0x8000.
-// A model with more than 8 gets the warning of the message centre and keeps
-// the first 8.
-int watermarkRead_findValidWatermarks(DgnModelRef* model, bool references);
+// Rebuilds the active-watermark list from the model (references are not
+// walked): 0 when at least one valid watermark was found, else 0x8000. A
+// model with more than 8 gets the warning of the message centre and keeps
+// the first 8; an invalidated watermark whose cell no longer matches its
+// hash is invalidated again. For the active model the element-written
+// hook's list follows, and with dropTransient the transient display is
+// dropped and rebuilt for a transient watermark whose cell is its
+// certifying user's marker cell.
+int watermarkRead_findValidWatermarks(DgnModelRef* model, bool dropTransient);
+// The last of the model's first 8 valid watermarks (digest bytes freed),
+// without touching the active list: 0, or 0x8000 when it has none.
+int watermarkRead_lastValid(DgnModelRef* model, WatermarkInfo* out);
+// Erases and frees the transient display (unload, design file closed).
+void watermarkRead_freeTransientDisplay();
 // The active-watermark list: its records, their cell positions and count.
 const WatermarkInfo* watermarkRead_activeRecords();
 const UInt32* watermarkRead_activePositions();
@@ -142,13 +143,8 @@ struct WatermarkScope
 bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, DgnModelRef* model,
                                     const WatermarkScope& scope);
 
-// The watermark dialog's stand-in: showing a watermark records the position
-// and model (the dialog itself shows nothing yet); closing forgets them.
-// seam: until the watermark dialog lands
-void watermarkRead_showDialog(UInt32 filePos, DgnModelRef* model);
-void watermarkRead_closeDialog();
-const std::vector<std::pair<UInt32, DgnModelRef*>>& watermarkRead_shownCalls();
-void watermarkRead_resetShown();
+// Showing a watermark in the dialog: watermarkDialog.h.
+#include "watermarkDialog.h"
 // Finds the next watermark from *filePos of *model (then, with
 // includeReferences, the following models of the walk), windows the tools'
 // view onto it with their zoom, shows it and starts watermarkRead_locate;

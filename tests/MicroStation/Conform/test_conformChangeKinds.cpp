@@ -11,6 +11,8 @@
 #include "mdlDim.h"
 #include "mdlElmdscr.h"
 #include "mdlText.h"
+#include "mdlModelRef.h"
+#include "msapiCell.h"
 #include "tlCell.h"
 #include "tlElm.h"
 
@@ -115,6 +117,96 @@ TEST_F(ConformChangeKinds, ChangeReplacesACellByTheFeaturesCell)
     mdlElmdscr_freeAll(&cell);
     tlCell_detachLibrary();
     dgnhost_resetCellLibraries();
+}
+
+// The annotation scale a cell carries (0 when none).
+double cellAnnotationScale(DgnModelRef* model, UInt32 filePos)
+{
+    MSElementDescr* cell = nullptr;
+    if (!mdlElmdscr_read(&cell, filePos, model, 0, nullptr))
+        return -1;
+    double scale = 0;
+    if (msapiCell_getAnnotationScale(&scale, cell->h.elementRef, model) != 0)
+        scale = 0;
+    mdlElmdscr_freeAll(&cell);
+    return scale;
+}
+
+TEST_F(ConformChangeKinds, AChangedCellTakesTheAnnotationRuleAndTheRunGoesOnAfterIt)
+{
+    // Annotation cells scaled 2 (the XAttribute holds the double 2.0); the
+    // model's annotation scale is 4.
+    const std::string annotated = " cf=1 xa=22274.0.0:0000000000000040\n";
+    struct Case
+    {
+        const char* name;
+        int checked;       // the feature checks the annotation scale
+        int featureHas;    // the feature's annotation scale switch
+        double expected;   // the cell's scale afterwards (0: none)
+    };
+    const Case cases[] = {
+        {"scale of the model", 1, 1, 4.0},
+        {"scale removed", 1, 0, 0.0},
+        {"annotation cell not checked", 0, 0, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        table = featureTable_createList(u"Roads");
+        gSettings.featureTableRoot = table;
+        TLLIB_SYMBOLOGYDIALOG door = body("Door", FEATURE_TYPE_CELL, "Walls");
+        door.annotationScaleToggle = c.checked;
+        // The feature's cells are annotation cells: the rewritten one stays one.
+        door.annotationCellToggle = 1;
+        door.symbology.cellFlags = CELL_FLAG_ANNOTATION;
+        door.symbology.hasAnnotationScale = static_cast<uint32_t>(c.featureHas);
+        addFeature(table, table, door);
+        open("el 1 type=cell name=\"DOOR\" lv=64" + annotated +
+             "  el 2 type=line lv=64 start=0,0,0 end=1000,0,0\n"
+             "el 3 type=line lv=64 co=9 start=0,20 end=10,20\n");
+        ASSERT_EQ(mdlModelRef_setModelFlag(model, MODELFLAG_AnnotationScaleOn, 1), SUCCESS);
+        ASSERT_EQ(mdlModelRef_setAnnotationScale(model, 4.0), SUCCESS);
+        ASSERT_DOUBLE_EQ(cellAnnotationScale(model, 1), 2.0);
+        start();
+        ASSERT_EQ(gSettings.errorFilePos, 1u);
+        choose(u"Door");
+        cmd_trelvamond_conform_change(u"");
+        EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+        EXPECT_EQ(gSettings.conformStats.changed, 1);
+        EXPECT_DOUBLE_EQ(cellAnnotationScale(model, 1), c.expected);
+        // The run resumes after the cell, at the line.
+        EXPECT_EQ(gSettings.resumeFilePos, 3u);
+        cmd_trelvamond_conform_next(u"");
+        EXPECT_EQ(gSettings.errorFilePos, 3u);
+        dialog = nullptr;
+        dgnhost_resetDialogs();
+        dgnhost_resetActiveModel();
+    }
+}
+
+TEST_F(ConformChangeKinds, ChangeAllGivesEveryRewrittenCellTheAnnotationRule)
+{
+    TLLIB_SYMBOLOGYDIALOG door = body("Door", FEATURE_TYPE_CELL, "Walls");
+    door.annotationScaleToggle = 1;
+    door.symbology.hasAnnotationScale = 1;
+    door.annotationCellToggle = 1;
+    door.symbology.cellFlags = CELL_FLAG_ANNOTATION;
+    addFeature(table, table, door);
+    open("el 1 type=cell name=\"DOOR\" lv=64 cf=1 xa=22274.0.0:0000000000000040\n"
+         "  el 2 type=line lv=64 start=0,0,0 end=1000,0,0\n"
+         "el 3 type=cell name=\"DOOR\" lv=64 cf=1 xa=22274.0.0:0000000000000040\n"
+         "  el 4 type=line lv=64 start=0,0,0 end=1000,0,0\n");
+    ASSERT_EQ(mdlModelRef_setModelFlag(model, MODELFLAG_AnnotationScaleOn, 1), SUCCESS);
+    ASSERT_EQ(mdlModelRef_setAnnotationScale(model, 4.0), SUCCESS);
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    choose(u"Door");
+    cmd_trelvamond_conform_changeall(u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_MLText, CONFORMDIALOG_INFO_TEXT).c_str()),
+              "2 features changed to: 'Door'\n\nPress <Next> to continue.");
+    EXPECT_DOUBLE_EQ(cellAnnotationScale(model, 1), 4.0);
+    EXPECT_DOUBLE_EQ(cellAnnotationScale(model, 3), 4.0);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include "conformAdd.h"
 #include "conformFunc.h"
 #include "mdlElmdscr.h"
+#include "mdlModify.h"
+#include "mdlState.h"
+#include "tlDialog.h"
+#include "tlDialogMsgBox.h"
+#include "mdlCell.h"
 #include "mdlUndo.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
@@ -554,6 +559,39 @@ TEST_F(ConformCommands, ChangeAllRewritesComponentsThroughTheirHeaderButNotThose
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
+TEST_F(ConformCommands, ALargeComplexElementShowsTheShareOfItsComponentsDone)
+{
+    open("el 1 type=chain lv=65 co=9\n"
+         "  el 2 type=line lv=65 co=5 start=0,0 end=1,0\n"
+         "  el 3 type=line lv=65 co=5 start=1,0 end=2,0\n");
+    gSettings.errorFilePos = 1;
+    MSElementDescr* chain = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&chain, 1, model, 0, nullptr), 0u);
+    TLLIB_SYMBOLOGYFEATURE* wall = feature_getByFullName(table, u"Wall", false, false);
+    ASSERT_NE(wall, nullptr);
+    struct Case
+    {
+        int total;
+        const char* shown;  // the progress text while the walk runs
+        int percent;        // after the second component
+    };
+    for (const Case& c : {Case{100, "", -1}, Case{200, "Processing large complex element...", 1}}) {
+        dgnhost_resetOutput();
+        ConformComponentWrite context{wall, &wall->settings, 1, 0};
+        context.componentTotal = c.total;
+        for (MSElementDescr* component = chain->h.firstComponent; component; component = component->h.next) {
+            MSElement copy = component->el;
+            MSElementDescr* replaced = nullptr;
+            EXPECT_EQ(conform_writeSymOnMatch(&copy, &context, model, component, &replaced), MODIFY_STATUS_NOCHANGE);
+        }
+        EXPECT_EQ(utf8(dgnhost_getMessageField(MSG_FIELD_Prompt).c_str()), c.shown) << c.total;
+        MSDialog* bar = tlDialog_statusGetCompletionBarDBSP();
+        EXPECT_EQ(bar ? bar->barPercent : -1, c.percent) << c.total;
+        tlDialog_statusCloseCompletionBar();
+    }
+    mdlElmdscr_freeAll(&chain);
+}
+
 namespace {
 // The lines of a debug log that begin with a time and "> ", without the time.
 std::vector<std::string> timedLines(const std::filesystem::path& file)
@@ -678,3 +716,166 @@ TEST_F(ConformCommands, AddSuggestsTheElementAsAFeature)
     cmd_trelvamond_conform_next(u"");
     EXPECT_EQ(gSettings.errorFilePos, 0u);
 }
+
+namespace {
+
+// The text of the candidate row the conform dialog shows chosen.
+std::string chosenRow(MSDialog* dialog)
+{
+    std::vector<int> rows = dgnhost_listSelectedRows(dialog, CONFORMDIALOG_MATCH_LIST);
+    if (rows.size() != 1)
+        return "";
+    RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST);
+    const WChar* value = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(list->listModel, rows[0], 0), &value);
+    return value ? utf8(value) : "";
+}
+
+TEST_F(ConformCommands, MatchChoosesTheFeatureOfEachPickedElementUntilEnded)
+{
+    addFeature(table, table, body("Pad", FEATURE_TYPE_SHAPE, "Walls", 2));
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=3 start=0,10 end=10,10\n"
+         "el 3 type=shape lv=66 co=2 pts=20,0;30,0;30,10;20,10;20,0\n"
+         "el 4 type=line lv=64 co=9 start=0,20 end=10,20\n");
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    cmd_trelvamond_conform_match(u"");
+    StateCommandInfo command = dgnhost_currentCommand();
+    EXPECT_EQ(command.kind, STATECMD_Modify);
+    EXPECT_EQ(command.promptMessage, 100);
+
+    struct Pick
+    {
+        UInt32 filePos;
+        const char* chosen;  // the row chosen afterwards
+        const char* box;     // the box shown, or null
+    };
+    const Pick picks[] = {
+        {2, "Road", nullptr},
+        {4, "Road", "This element does not match any entries in the loaded Feature Tables."},
+        {3, "Road", "The chosen feature must be a Linear feature."},
+    };
+    for (const Pick& pick : picks) {
+        dgnhost_clearMessageBoxes();
+        ASSERT_EQ(dgnhost_pickElement(pick.filePos, 1), SUCCESS) << pick.filePos;
+        EXPECT_EQ(chosenRow(dialog), pick.chosen) << pick.filePos;
+        if (pick.box) {
+            ASSERT_EQ(dgnhost_messageBoxCount(), 1) << pick.filePos;
+            EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()), pick.box);
+        } else {
+            EXPECT_EQ(dgnhost_messageBoxCount(), 0) << pick.filePos;
+        }
+        // The command stays for the next pick.
+        EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
+        EXPECT_FALSE(dgnhost_currentCommand().located);
+    }
+    // The chosen feature is the one CHANGE writes.
+    cmd_trelvamond_conform_change(u"");
+    EXPECT_EQ(colourAt(model, 1), 3u);
+}
+
+TEST_F(ConformCommands, MatchWithoutAPendingErrorStartsNothing)
+{
+    open("el 1 type=line lv=65 co=3 start=0,0 end=10,0\n");
+    dialog = openDialog();
+    cmd_trelvamond_conform_match(u"");
+    EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Default);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, DropTurnsASharedCellIntoANormalCellOrItsComponentsAsChosen)
+{
+    open("el 1 type=scdef name=\"GATE\" lv=64\n"
+         "  el 2 type=line lv=64 co=1 start=0,0 end=10,0\n"
+         "el 3 type=sharedcell name=\"GATE\" lv=64 origin=100,0,0 xf=1,0,0,1\n"
+         "el 4 type=sharedcell name=\"GATE\" lv=64 origin=200,0,0 xf=1,0,0,1\n"
+         "el 5 type=sharedcell name=\"GATE\" lv=64 origin=300,0,0 xf=1,0,0,1\n");
+    gSettings.dialog.prompts.enabled.iDropCell = 1;
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 3u);
+
+    // Cancel in the question drops nothing.
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
+    cmd_trelvamond_conform_drop(u"");
+    MSElement element;
+    ASSERT_EQ(mdlElement_read(&element, model, 3), SUCCESS);
+    EXPECT_EQ(mdlElement_getType(&element), ELMTYPE_SharedCell);
+    EXPECT_EQ(gSettings.conformStats.dropped, 0);
+
+    // To a normal cell, the question switched off for the next time.
+    bool asked = false;
+    dgnhost_scriptInspect(0, [&](MSDialog* box) {
+        asked = true;
+        EXPECT_EQ(box->title, u"Drop Shared Cell?");
+        EXPECT_EQ(dgnhost_itemShownText(box, DITEM_MLText, 59300),
+                  u"This element is a shared cell instance (type 35). How would you like to drop it?");
+    });
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    cmd_trelvamond_conform_drop(u"");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(info(dialog), "Feature dropped:\n\nPress <Next> to continue");
+    EXPECT_EQ(gSettings.dialog.prompts.enabled.iDropCell, 0);
+    EXPECT_EQ(gSettings.dialog.conform.change.iDefaultDropCellAction, 0);
+    MSElementDescr* cell = nullptr;
+    ASSERT_EQ(mdlElmdscr_read(&cell, 3, model, 0, nullptr), 3u);
+    EXPECT_EQ(mdlElement_getType(&cell->el), ELMTYPE_CellHeader);
+    WChar name[16] = {};
+    mdlCell_extractName(name, 16, &cell->el);
+    EXPECT_EQ(std::u16string(name), u"GATE");
+    ASSERT_NE(cell->h.firstComponent, nullptr);
+    // The definition's line placed at the instance's origin.
+    EXPECT_DOUBLE_EQ(cell->h.firstComponent->el.hdr.dhdr.range.lowX, 100.0);
+    EXPECT_DOUBLE_EQ(cell->h.firstComponent->el.hdr.dhdr.range.highX, 110.0);
+    mdlElmdscr_freeAll(&cell);
+
+    // To the components, by the kept choice without asking; one undo puts
+    // the shared cell back.
+    gSettings.dialog.conform.change.iDefaultDropCellAction = 1;
+    cmd_trelvamond_conform_next(u"");
+    ASSERT_EQ(gSettings.errorFilePos, 4u);
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_conform_drop(u"");
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+    EXPECT_EQ(gSettings.conformStats.dropped, 2);
+    EXPECT_TRUE(mdlElement_read(&element, model, 4) != SUCCESS || (element.ehdr.flags & ELMFLAG_Deleted));
+    std::vector<double> lineStarts;
+    for (UInt32 position = 6; position < 12; ++position)
+        if (mdlElement_read(&element, model, position) == SUCCESS && !(element.ehdr.flags & ELMFLAG_Deleted) &&
+            !(element.ehdr.flags & ELMFLAG_Component) && mdlElement_getType(&element) == ELMTYPE_Line)
+            lineStarts.push_back(element.hdr.dhdr.range.lowX);
+    EXPECT_EQ(lineStarts, std::vector<double>{200.0});
+    ASSERT_EQ(mdlUndo_undo(), SUCCESS);
+    ASSERT_EQ(mdlElement_read(&element, model, 4), SUCCESS);
+    EXPECT_FALSE(element.ehdr.flags & ELMFLAG_Deleted);
+    EXPECT_EQ(mdlElement_getType(&element), ELMTYPE_SharedCell);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, ShowDiffsOpensTheDifferencesWindowOnce)
+{
+    auto windows = [] {
+        int count = 0;
+        for (MSDialog* open : mdlDialog_getOpenDialogs())
+            count += open->dialogId == CONFORM_DIFFERENCES_DIALOG_ID;
+        return count;
+    };
+    EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
+    MSDialog* window = mdlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID, nullptr);
+    ASSERT_NE(window, nullptr);
+    int fronted = window->toFrontCount;
+    // Again: the open window comes to the front.
+    EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(window->toFrontCount, fronted + 1);
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 
 #include "dlmSystem.h"
 #include "dialog.h"
+#include "draft.h"
+#include "mdlInput.h"
 #include "featureListBox.h"
 #include "mdlElmdscr.h"
 #include "mdlView.h"
@@ -202,6 +204,32 @@ TEST_F(DisplayModes, IdentifyNamesTheMatchingFeatureOrSaysItIsHidden)
               "The matching feature:\n 'Road'\ncan not be shown in the list box, because it is flagged as a hidden "
               "feature by the CAD Administrator.");
     EXPECT_EQ(dgnhost_listSelectedRows(editor, EDITOR_LIST), (std::vector<int>{rowOf(wall())}));
+}
+
+TEST_F(DisplayModes, IdentifyWithDraftingOnActivatesTheFeatureOnlyForAPick)
+{
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
+    gSettings.iDraftOnIdentify = 1;
+    std::strcpy(road->settings.keyin, "lv=Roads;co=3");
+    // A selection set's element (not interactive) is only identified.
+    dgnhost_clearInput();
+    EXPECT_EQ(toolsLocate_matchElement(table, 1, model, false), 0);
+    EXPECT_EQ(dgnhost_inputRecordCount(), 0);
+    EXPECT_STREQ(gSettings.dialog.draft.cActiveFeatureNameA, "");
+    // A pick makes it the drafting feature and sends its key-ins.
+    EXPECT_EQ(toolsLocate_matchElement(table, 1, model, true), 0);
+    EXPECT_STREQ(gSettings.dialog.draft.cActiveFeatureNameA, "Road");
+    EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, road->id);
+    EXPECT_EQ(gSettings.dialog.draft.iActiveCmdType, DRAFT_CMD_PLACE);
+    std::vector<std::string> sent;
+    for (int i = 0; i < dgnhost_inputRecordCount(); ++i)
+        if (const InputQueueRecord* r = dgnhost_getInputRecord(i); r && r->kind == INPUTENTRY_Keyin)
+            sent.push_back(utf8(r->keyin));
+    // The feature's key-ins in order (drafting may send its own between them).
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent.front(), "lv=Roads");
+    EXPECT_EQ(sent.back(), "co=3");
+    gSettings.iDraftOnIdentify = 0;
 }
 
 TEST_F(DisplayModes, AddRefusesAMatchingElementAndAddsOneThatMatchesNothing)

@@ -41,7 +41,11 @@ struct Load : ::testing::Test
         dgnhost_clearMessageBoxes();
         folder = temp.path() / "Disciplines" / "Roads";
         std::filesystem::create_directories(folder);
+        // Logged in to the discipline Roads of the standard Std, which the
+        // branding of the tests' models names.
         std::strcpy(gSettings.Discipline, "Roads");
+        std::strcpy(gSettings.cStandardA, "Std");
+        gSettings.biDisciplineLogin = 1;
         std::u16string root = wide((temp.path() / "Disciplines").string());
         tlTChar_copyN(gSettings.config.sDisciplinesDir, root.c_str(), 255);
         gSettings.storageMode = StorageMode_Native;

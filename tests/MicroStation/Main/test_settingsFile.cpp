@@ -238,7 +238,7 @@ TEST_F(SettingsFile, EveryStoredFieldRoundTrips)
     EXPECT_GT(checked, 500);
     // Among them, fields of every kind the issue names.
     for (const char* name : {"iDraftOnIdentify", "iTrelvamondToolbox", "dialog.importDialog.dgnlib.biImportLevels",
-                             "MultiTableDelete", "String1", "dialog.importDialog.naming.cAddPrefixA",
+                             "MultiTableDelete", "draftText.String1", "dialog.importDialog.naming.cAddPrefixA",
                              "dialog.report.cWindowTitleA", "dialog.conform.period.iOrSelector",
                              "dialog.conform.change.iDefaultDropCellAction", "dialog.conform.chooseCell.scaleS",
                              "dialog.conform.chooseCell.angleS", "dialog.conform.chooseCell.presets.defaultScaleS"}) {

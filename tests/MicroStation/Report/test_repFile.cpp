@@ -286,11 +286,13 @@ TEST(BatchCommandLine, TheJobWordReachesTheStartupReader)
     EXPECT_NE(run.output.find("Trelvamond 8.0.1.77"), std::string::npos) << run.output;
     std::string log = testSupport::readFile(dir / "Error Messages.log");
     EXPECT_NE(log.find("> ERROR: Couldn't open report job: '" + job + "'"), std::string::npos) << log;
+    // A job that cannot be read ends the run with status 1.
+    EXPECT_EQ(run.exitCode, 1) << run.output;
 }
 
 TEST_F(RepFile, TheStartupJobCertifiesWhenTheJobAsksForIt)
 {
-    gSettings.userProfile.privileges = USERPRIV_REPORTING;
+    gSettings.userProfile.privileges = USERPRIV_REPORTING | USERPRIV_CERTIFY | USERPRIV_PLACE_CERTIFY_MARKERS;
     std::string site = makeDgn("Site.dgn");
     write("j.repjob", "DGN = " + site + " ? <ALL>\n");
     ASSERT_EQ(repFile_openReportJob((temp / "j.repjob").string().c_str()), 0);

@@ -392,6 +392,29 @@ TEST_F(DesignFileList, ModeFiveKeepsTheModelsThatAttachABorderSheet)
     EXPECT_EQ(field(3, 4), 2);
 }
 
+// Mode 7 adds the supported models that the host's model traversal passes
+// with its mark; without any, the model is chosen as in mode 0 (unattended:
+// the default model).
+TEST_F(DesignFileList, ModeSevenFollowsTheTraversalMark)
+{
+    auto convert = [&](const char* name, const std::string& text) {
+        std::ofstream(temp / (std::string(name) + ".txt")) << "dgnhost design file 1\n" << text << "end\n";
+        std::u16string path = (temp / name).u16string();
+        EXPECT_EQ(dgnhost_convertDesignFile((path + u".txt").c_str(), path.c_str(), 0), SUCCESS);
+        return path;
+    };
+    std::u16string marked = convert("marked.dgn", "model 0 \"Plan\" type=design 3d=0\nflags 40=1\n"
+                                                  "model 1 \"Notes\" type=design 3d=0\n"
+                                                  "model 2 \"Layout\" type=sheet 3d=0\nflags 40=1\n"
+                                                  "model 3 \"Bolt\" type=cell 3d=0\nflags 40=1\n");
+    std::u16string plain = convert("plain.dgn", "model 0 \"Plan\" type=design 3d=0\n"
+                                                "model 1 \"Notes\" type=design 3d=0\n");
+    ASSERT_EQ(0, reportFile_insertDgnFile(list, marked.c_str(), nullptr, u"<ALL>", 7, nullptr));
+    ASSERT_EQ(0, reportFile_insertDgnFile(list, plain.c_str(), nullptr, u"<ALL>", 7, nullptr));
+    EXPECT_EQ(rows(), (Rows{u"marked.dgn, Plan|<ALL>|38806|0|-1|-1", u"marked.dgn, Layout|<ALL>|38806|0|-1|-1",
+                            u"plain.dgn, Plan|<ALL>|38806|0|-1|-1"}));
+}
+
 }  // namespace
 
 namespace {

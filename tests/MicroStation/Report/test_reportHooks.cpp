@@ -3,6 +3,8 @@
 // selected rows.
 #include "reportTestEnv.h"
 
+#include "mdlFileDrop.h"
+
 #include <fstream>
 
 #include "mdlModelRef.h"
@@ -215,6 +217,55 @@ TEST_F(GeneratorList, ExplorerKeyinQueuesTheFileBrowser)
 
 namespace {
 
+// Files dropped on the generator: added in order (a folder with its design
+// files, a text file passed over) and marked handled; the list stops
+// following the active file. A drop the host took, a drop with its leading
+// field set and a drop without the dialog add nothing.
+TEST_F(GeneratorList, DroppedFilesAndFoldersAreAdded)
+{
+    ASSERT_EQ(mdlSystem_setFileDropFunction(reportHooks_fileDragAndDrop), SUCCESS);
+    ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
+    Rows listed = rows();
+    std::u16string other = convertOther();
+    std::filesystem::create_directories(temp / "drop" / "sub");
+    std::filesystem::copy_file(temp / "other.dgn", temp / "drop" / "sub" / "deep.dgn");
+    std::ofstream(temp / "drop" / "readme.txt") << "not a design file";
+    std::u16string folder = (temp / "drop").u16string();
+    auto drop = [&](std::vector<MSFileDropEntry> entries, int leading) {
+        MSFileDrop event{leading, static_cast<int>(entries.size()), entries.data()};
+        EXPECT_EQ(dgnhost_dropFiles(&event), 0);
+        std::vector<bool> handled;
+        for (const MSFileDropEntry& e : entries)
+            handled.push_back(e.handled);
+        return handled;
+    };
+    const struct
+    {
+        const char* name;
+        bool handledBefore;
+        int leading;
+        bool dialog;
+    } ignored[] = {{"taken by the host", true, 0, true}, {"leading field", false, 1, true}, {"no dialog", false, 0, false}};
+    for (const auto& c : ignored) {
+        gSettings.dialog.report.biLockActiveFile = 1;
+        reportDialog_setStandIn(c.dialog ? db : nullptr);
+        drop({{other.c_str(), c.handledBefore}}, c.leading);
+        EXPECT_EQ(rows(), listed) << c.name;
+        EXPECT_EQ(gSettings.dialog.report.biLockActiveFile, c.leading ? 0 : 1) << c.name;
+    }
+    reportDialog_setStandIn(db);
+    gSettings.dialog.report.biLockActiveFile = 1;
+    EXPECT_EQ(drop({{other.c_str(), false}, {folder.c_str(), false}}, 0), (std::vector<bool>{true, true}));
+    Rows expected = listed;
+    for (const char16_t* added : {u"other.dgn|38806|0|-1", u"deep.dgn|38806|0|-1"})
+        expected.push_back(added);
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(gSettings.dialog.report.biLockActiveFile, 0);
+    EXPECT_EQ(mdlDialog_listBoxGetNRows(listBox), static_cast<int>(expected.size()));
+    mdlSystem_setFileDropFunction(nullptr);
+    EXPECT_FALSE(dgnhost_isFileDropRegistered());
+}
+
 TEST_F(GeneratorList, ChoosingFilesReplacesTheListAndCancelKeepsIt)
 {
     ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
@@ -273,6 +324,14 @@ TEST_F(GeneratorList, OpeningAListedFileAndFollowingTheActiveModel)
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {3}), SUCCESS);
     EXPECT_EQ(0, cmd_trelvamond_report_file_openselecteddgn(u""));
     EXPECT_EQ(activeFileAndModel(), other + u", Default");
+    // A reference row names its file as it was attached ("walls.dgn.txt"):
+    // it is found in its master's folder, whichever file is active.
+    std::filesystem::create_directories(temp / "away");
+    std::filesystem::copy_file(temp / "other.dgn", temp / "away" / "away.dgn");
+    ASSERT_EQ(0, tlDgnFile_openDesignAndModel((temp / "away" / "away.dgn").u16string().c_str(), u"Default"));
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    EXPECT_EQ(0, cmd_trelvamond_report_file_openselecteddgn(u""));
+    EXPECT_EQ(activeFileAndModel(), (temp / "walls.dgn.txt").u16string() + u", Default");
     // The argument wins, and needs no dialog.
     reportDialog_setStandIn(nullptr);
     std::u16string main = (temp / "main.dgn").u16string();
@@ -329,6 +388,13 @@ TEST_F(GeneratorList, SettingLevelsOfTheSelectedRows)
     EXPECT_EQ(levelsOf(3), u"Walls,Doors");
     EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "Walls,Doors");
     EXPECT_EQ(activeFileAndModel(), before);   // the active model again afterwards
+
+    // A reference row's file is found in its master's folder.
+    ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
+    dgnhost_scriptInspect(DIALOGID_LEVEL_NAMES, [&](MSDialog*) { chosenInModel = activeFileAndModel(); });
+    dgnhost_scriptPressButton(DIALOGID_LEVEL_NAMES, DITEM_PushButton, 71006);
+    cmd_trelvamond_report_edit_setlevels(u"");
+    EXPECT_EQ(chosenInModel, (temp / "walls.dgn.txt").u16string() + u", Default");
 
     // A cancelled chooser leaves the row as it was.
     std::u16string kept = levelsOf(1);

@@ -113,7 +113,7 @@ TEST_F(ReportOptions, ScanPeriodQuestionOfACertificationRun)
     ASSERT_GE(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(utf8(dgnhost_getMessageBox(dgnhost_messageBoxCount() - 1)->text.c_str()),
               "Total number of elements checked = 4\nTotal number of errors = 2\nNumber of files conformed = 0 of "
-              "1\n\nAverage conformance to standard: 50%");
+              "1\nNumber of missing marker cells = 1\n\nAverage conformance to standard: 50%");
     EXPECT_EQ(period.bActiveDate1, 1);   // set again at the end
     EXPECT_EQ(r.iCertify, 0);            // cleared by every run
     // The row was certified once, as a master row whose file is not clean.

@@ -4,11 +4,16 @@
 #include "reportRunEnv.h"
 
 #include "commandFunc.h"
+#include "dgnData.h"
+#include "fDict.h"
+#include "featureKeyin.h"
+#include "mdlFence.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "reportModel.h"
 #include "reportScan.h"
 #include "tlDgnFile.h"
+#include "tlTChar.h"
 
 #include <fstream>
 
@@ -182,6 +187,73 @@ TEST_F(ReportScan, TheFeatureSummaryJudgesEveryElement)
     EXPECT_EQ(rowErrors, 2);
 }
 
+// With the feature summary on, the header of a complex element decides what
+// its components' stops judge: a chain whose components are not checked is
+// judged once at its first component; an orphan cell has its components
+// judged into the summary and passes; a named cell that is not checked is
+// judged as one element.
+TEST_F(ReportScan, TheFeatureSummaryJudgesComplexElementsByTheirHeaders)
+{
+    const std::string chain = "el 1 type=chain lv=66 co=7\n"
+                              "  el 2 type=line lv=66 co=7 start=0,0 end=1,0\n"
+                              "  el 3 type=line lv=66 co=7 start=1,0 end=2,0\n"
+                              "  el 4 type=line lv=66 co=7 start=2,0 end=3,0\n";
+    const std::string orphan = "el 1 type=cell name=\"\" lv=64\n"
+                               "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+                               "  el 3 type=line lv=65 co=9 start=1,0 end=1,1\n";
+    const std::string named = "el 1 type=cell name=\"PIT\" lv=65\n"
+                              "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+                              "  el 3 type=line lv=65 co=9 start=1,0 end=1,1\n";
+    const struct
+    {
+        const char* name;
+        std::string elements;
+        bool complexComponents, checkCells, allowUnknown;
+        std::vector<std::string> summary;
+        int passed, errors;
+    } cases[] = {
+        {"chain, components not checked", chain, false, true, false,
+         {"Full_Name=***UNKNOWN***|Num_Found=1"}, 0, 1},
+        // The chain and its three components.
+        {"chain, components checked", chain, true, true, false,
+         {"Full_Name=***UNKNOWN***|Num_Found=4"}, 0, 4},
+        // The stop (a Road) passes; the cell's components are judged: the
+        // other Road joins its entry, the unmatched one is listed.
+        {"orphan cell", orphan, false, true, true,
+         {"Full_Name=Roads.Road|Num_Found=2", "Full_Name=***UNKNOWN CELL COMPONENT***|Num_Found=1"}, 1, 0},
+        {"named cell, components not checked", named, false, true, false,
+         {"Full_Name=***UNKNOWN***|Num_Found=1"}, 0, 1},
+    };
+    REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+    for (const auto& c : cases) {
+        gSettings.config.bCheckComplexComponents = c.complexComponents;
+        gSettings.config.bCheckCells = c.checkCells;
+        gSettings.config.bAllowUnknownConformingCells = c.allowUnknown;
+        gSettings.config.bCheckCellComponents = 0;
+        open(c.elements);
+        context = BatchModelContext{};
+        rowErrors = 0;
+        for (int kind : {2, 4, 8, 16}) {
+            TChar tableName[256] = {};
+            report_getReportName(tableName, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, tableName, true);
+        }
+        row(u"");
+        r.iFeatureSummary = 1;
+        r.iErrorSummary = 0;
+        r.summary.feature.iFullPath = 1;
+        processActive();
+        std::vector<std::string> names;
+        for (const std::u16string& text : saved(8)) {
+            std::string t = utf8(text.c_str());
+            names.push_back(t.substr(t.find("Full_Name=")));
+        }
+        EXPECT_EQ(names, c.summary) << c.name;
+        EXPECT_EQ(context.passed, c.passed) << c.name;
+        EXPECT_EQ(rowErrors, c.errors) << c.name;
+    }
+}
+
 // Two errors that differ only in colour: one summary row while the colour
 // is not shown and rows group by the shown values, two while it is shown.
 TEST_F(ReportScan, SummaryRowsGroupByTheShownColumns)
@@ -279,6 +351,153 @@ TEST_F(ReportScan, ElementsOutsideTheBorderShapeCountAsOneRow)
     EXPECT_EQ(context.nothingOutsideBorder, 0);
 }
 
+// The signature and title-block cells of the master: with one allowed, none
+// and two instances each write their row and count; without the switch the
+// count is not judged; a fence-limited run does not look for them.
+TEST_F(ReportScan, SignatureAndTitleBlockCellsAreCountedOnTheMaster)
+{
+    std::ofstream(temp / "sign.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
+                                            "model 0 \"Default\" type=design 3d=0\n"
+                                            "model 1 \"SIG\" type=cell 3d=0\n"
+                                            "el 1 type=line lv=64 start=0,0 end=1,0\n"
+                                            "model 2 \"TB\" type=cell 3d=0\n"
+                                            "el 1 type=line lv=64 start=0,0 end=1,0\n"
+                                            "end\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "sign.cel.txt").u16string().c_str(),
+                                        (temp / "sign.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
+              SUCCESS);
+    mdlSystem_defineCfgVar(u"MS_CELL", (temp.u16() + u"/").c_str(), CFGLEVEL_User);
+    std::u16string signatures = u"SIG", titleBlocks = u"\"TB\"; NOPE", libraries = u"missing.cel;sign";
+    CONFIG_SETTINGS& config = gSettings.config;
+    config.bCheckSignatureCell = config.bCheckTitleBlock = config.bCheckCells = 1;
+    config.heap.pSignatureCellCells = signatures.data();
+    config.heap.pTitleBlockCells = titleBlocks.data();
+    config.lists.pSignatureCellCellLibs = config.lists.pTitleBlockCellLibs = libraries.data();
+    // One title block and two signature cells (no feature of the table).
+    open("el 1 type=cell name=\"SIG\" lv=65\n  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+         "el 3 type=cell name=\"SIG\" lv=65\n  el 4 type=line lv=65 co=3 start=5,0 end=6,0\n"
+         "el 5 type=cell name=\"TB\" lv=65\n  el 6 type=line lv=65 co=3 start=8,0 end=9,0\n");
+    struct Case
+    {
+        bool signatureAllowOne, titleBlockAllowOne, fence;
+        std::vector<std::string> rows;
+        int errors;
+    } cases[] = {
+        {false, false, false, {}, 0},
+        {true, true, false, {"MULTIPLE SIGNATURE CELLS (1)"}, 1},
+        {true, true, true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        config.bSignatureCellAllowOne = c.signatureAllowOne;
+        config.bTitleBlockAllowOne = c.titleBlockAllowOne;
+        gSettings.dialog.conform.iClipFence = c.fence;
+        DPoint3d box[4] = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+        if (c.fence)
+            ASSERT_EQ(mdlFence_defineByPoints(box, 4, 0), SUCCESS);
+        else
+            mdlFence_clear(false);
+        rowErrors = 0;
+        context = BatchModelContext{};
+        for (int kind : {2, 4, 8, 16}) {
+            TChar tableName[256] = {};
+            report_getReportName(tableName, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, tableName, true);
+        }
+        row(u"");
+        processActive();
+        std::vector<std::string> texts;
+        for (const std::string& t : summaryTexts())
+            if (t.rfind("Graphic Cell:", 0) != 0)
+                texts.push_back(t);
+        EXPECT_EQ(texts, c.rows) << c.signatureAllowOne << c.fence;
+        EXPECT_EQ(rowErrors, c.errors + 3) << c.signatureAllowOne << c.fence;  // the cells match no feature
+    }
+    gSettings.dialog.conform.iClipFence = 0;
+    mdlFence_clear(false);
+    // Without any signature cell the row says so.
+    titleBlocks = u"NOPE";
+    open(line(1, 65, 3, 0));
+    context = BatchModelContext{};
+    for (int kind : {2, 4, 8, 16}) {
+        TChar tableName[256] = {};
+        report_getReportName(tableName, u"7", kind);
+        reportXml_initDomRefAndRootNode(kind, tableName, true);
+    }
+    rowErrors = 0;
+    row(u"");
+    processActive();
+    EXPECT_EQ(summaryTexts(), (std::vector<std::string>{"NO SIGNATURE CELLS (1)", "NO TITLE BLOCK CELLS (1)"}));
+    EXPECT_EQ(rowErrors, 2);
+    config.heap.pSignatureCellCells = config.heap.pTitleBlockCells = nullptr;
+    config.lists.pSignatureCellCellLibs = config.lists.pTitleBlockCellLibs = nullptr;
+    config.bCheckSignatureCell = config.bCheckTitleBlock = 0;
+    mdlSystem_deleteCfgVar(u"MS_CELL");
+}
+
+// A clipped reference row: when the border lies inside the reference's clip
+// the border judges what the clip shows; when it does not (the clip lies
+// across the border) whatever the clip shows counts as inside.
+TEST_F(ReportScan, AClippedReferenceIsJudgedAgainstTheBorderOrItsClip)
+{
+    TLLIB_SYMBOLOGYDIALOG plot = reportrun::body("Plot Shape", FEATURE_TYPE_SHAPE, "Default", 0);
+    plot.colourToggle = 0;
+    feature_addNewUnderFeature(table, &plot, table, 0);
+    featureTable_addListIds(table);
+    const std::string header = "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
+                               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 "
+                               "origin=0,0,0\nlevel 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n";
+    std::ofstream(temp / "border.dgn.txt") << header << "el 1 type=shape lv=64 pts=0,0;1000,0;1000,1000;0,1000;0,0\n"
+                                           << "end\n";
+    // Inside the border; outside it but in both clips; outside it and the
+    // second clip.
+    std::ofstream(temp / "road.dgn.txt") << header
+                                         << "ref number=1 file=\"border.dgn.txt\" model=\"Default\" depth=1\n"
+                                            "el 1 type=line lv=65 co=3 start=100,10 end=110,10\n"
+                                            "el 2 type=line lv=65 co=3 start=5000,10 end=5010,10\n"
+                                            "el 3 type=line lv=65 co=3 start=5000,3000 end=5010,3000\nend\n";
+    std::u16string sheets = u"border.dgn.txt", shapes = u"\"Plot Shape\"";
+    gSettings.config.lists.pBorderSheets = sheets.data();
+    gSettings.config.heap.pBorderSheetsPlotShape = shapes.data();
+    gSettings.config.bBorderSheetsDisallowOutside = 1;
+    const struct
+    {
+        const char* clip;   // the reference's clip points, none when empty
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"", {"ELEMENTS OUTSIDE BORDER SHAPE (2)"}},
+        {"-100,-100;20000,-100;20000,20000;-100,20000", {"ELEMENTS OUTSIDE BORDER SHAPE (2)"}},
+        {"500,-100;20000,-100;20000,500;500,500", {}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(temp / "plan.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n"
+               "ref number=1 file=\"road.dgn.txt\" model=\"Default\" depth=2"
+            << (c.clip[0] ? std::string(" t90=\"") + c.clip + "\"" : std::string()) << "\nend\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        dgn = (temp / "plan.dgn.txt").string();
+        context = BatchModelContext{};
+        rowErrors = 0;
+        for (int kind : {2, 4, 8, 16}) {
+            TChar tableName[256] = {};
+            report_getReportName(tableName, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, tableName, true);
+        }
+        row(u"");
+        std::u16string master = testSupport::wide(dgn) + u", Plan", reference = u"road.dgn.txt, Default";
+        context.masterDisplayName = master.c_str();
+        context.rowDisplayName = reference.c_str();
+        context.plotShapeFeatures = shapes.c_str();
+        gSettings.dialog.report.iClipReference = c.clip[0] ? 1 : 0;
+        tlDgnFile_processRefModelsExt(report_processModelsFunc, mdlModelRef_getActive(), 2, 1, &context);
+        EXPECT_EQ(summaryTexts(), c.rows) << c.clip;
+        EXPECT_EQ(context.nothingOutsideBorder, c.rows.empty() ? 1 : 0) << c.clip;
+    }
+    gSettings.config.lists.pBorderSheets = nullptr;
+    gSettings.config.heap.pBorderSheetsPlotShape = nullptr;
+}
+
 // Orphan-cell mode: the orphan cell's first failing component is one error,
 // its components are judged into the lists, and the scan goes on behind
 // the cell (the line after it is the next error).
@@ -339,6 +558,155 @@ TEST_F(ReportScan, AMissingReferenceGetsItsOwnDesignFileRow)
     EXPECT_EQ(utf8(rows[0].c_str()), "Design_File=plan.dgn.txt|Model_Name=Plan|Reference_Logical_Name=|Ref_Scale=1.000|"
                                      "Num_Passed=1|Num_Errors=0");
     EXPECT_EQ(utf8(rows[1].c_str()).rfind("Design_File=gone.dgn.txt|", 0), 0u) << utf8(rows[1].c_str());
+}
+
+// A reference row of the plan whose reference road.dgn.txt holds two
+// lines: one on Roads in colour 5 (a Kerb of the table "Kerbs"), one on Walls
+// in colour 7 (no feature of any table).
+struct BrandedReference : ReportScan
+{
+    std::u16string referenceDisplay, masterDisplay;
+    std::u16string allowed;
+
+    void SetUp() override
+    {
+        ReportScan::SetUp();
+        std::filesystem::path folder = temp / "Disciplines" / "Surveys";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(temp / "Disciplines" / "Roadways");
+        tlTChar_copyN(gSettings.config.sDisciplinesDir, (temp / "Disciplines").u16string().c_str(), 255);
+        std::strcpy(gSettings.Discipline, "Roadways");
+        gSettings.storageMode = StorageMode_Native;
+        TLLIB_SYMBOLOGYFEATURE* kerbs = featureTable_createList(u"Kerbs");
+        TLLIB_SYMBOLOGYDIALOG kerb = reportrun::body("Kerb", FEATURE_TYPE_LINEAR, "Roads", 5);
+        kerb.featureType = FEATURE_TYPE_LINEAR;
+        kerb.symbology.elmType = 3;
+        kerb.keyinOrder = -1;
+        featureKeyin_getKeyinFromDialog(&kerb, kerb.keyin);  // the dictionary keeps the symbology as its key-in
+        feature_addNewUnderFeature(kerbs, &kerb, kerbs, 0);
+        featureTable_addListIds(kerbs);
+        FEATURE_TABLE_INFO info{};
+        std::strcpy(info.cModifiedA, "Tue Jan  2 10:00:00 2024 by bob.");
+        std::strcpy(info.cVersionA, "1.0");
+        std::strcpy(info.cIsVORNEXA, "VORNEX=False");
+        info.root = kerbs;
+        ASSERT_EQ(fDict_saveDictionary(&info, (folder / "Kerbs.dict").u16string().c_str(), "Kelvra", 4), 0);
+        featureTable_destroyList(&kerbs);
+    }
+    void TearDown() override
+    {
+        gSettings.config.heap.pAllowedTableNames = nullptr;
+        ReportScan::TearDown();
+    }
+    // Writes road.dgn.txt branded with the discipline and tables, and opens
+    // the plan that references it.
+    // A discipline branding, or with database a database branding.
+    void openBranded(const char16_t* discipline, const char16_t* tables, const char16_t* database = nullptr)
+    {
+        std::ofstream(temp / "road.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Walls\" code=2\n"
+            << line(1, 65, 5, 0) << line(2, 66, 7, 10) << "end\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "road.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Example", database ? nullptr : discipline, database, tables, u"1.0",
+                                               nullptr, nullptr),
+                  0);
+        ASSERT_EQ(dgnhost_saveDesignFile(nullptr, 0), SUCCESS);
+        std::ofstream(temp / "plan.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\nlevel 66 \"Walls\" code=2\n"
+               "ref number=1 file=\"road.dgn.txt\" model=\"Default\" depth=1\n"
+            << line(1, 65, 3, 10) << "end\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        dgn = (temp / "plan.dgn.txt").string();
+        row(u"");
+        masterDisplay = testSupport::wide(dgn) + u", Plan";
+        referenceDisplay = u"road.dgn.txt, Default";  // the attachment's file as written
+        context.masterDisplayName = masterDisplay.c_str();
+        context.rowDisplayName = referenceDisplay.c_str();
+    }
+    int processReferences()
+    {
+        return tlDgnFile_processRefModelsExt(report_processModelsFunc, mdlModelRef_getActive(), 2, 1, &context);
+    }
+    static std::vector<std::string> tableNames()
+    {
+        std::vector<std::string> names;
+        for (TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot; root; root = root->next)
+            names.push_back(root->settings.name);
+        return names;
+    }
+};
+
+// Branded with a table of another discipline that is not loaded: the table
+// is loaded for the reference's own scan (its Kerb passes) and removed again.
+TEST_F(BrandedReference, TablesAreLoadedForTheReferenceAndRemovedAfterIt)
+{
+    openBranded(u"Surveys", u"Kerbs");
+    EXPECT_EQ(processReferences(), 0);
+    EXPECT_EQ(summaryTexts(), std::vector<std::string>{"Line: lv='Walls' co=7 lc='0' wt=0 (1)"});
+    EXPECT_EQ(context.passed, 1);
+    EXPECT_EQ(rowErrors, 1);
+    EXPECT_EQ(tableNames(), std::vector<std::string>{"Roads"});
+    EXPECT_EQ(std::string(gSettings.Discipline), "Roadways");
+}
+
+// What the reference's row says when its branded tables cannot be taken.
+TEST_F(BrandedReference, RowsForTablesThatCannotBeLoaded)
+{
+    const struct
+    {
+        const char16_t* discipline;
+        const char16_t* tables;
+        const char16_t* allowed;
+        std::vector<std::string> rows;
+        int errors;
+        const char16_t* database = nullptr;
+        bool databaseLogin = false;
+    } cases[] = {
+        // The discipline folder is gone: the failure counts, nothing loads.
+        {u"Gone", u"Kerbs", nullptr,
+         {"BRANDED WITH MISSING DISCIPLINE 'Gone' (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
+          "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
+         3},
+        // Refused by the allowed list, or missing: rows that do not count.
+        {u"Surveys", u"Kerbs", u"Roads, Drains",
+         {"BRANDED TABLE 'Kerbs' NOT IN ALLOWED LIST (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
+          "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
+         2},
+        {u"Surveys", u"Kerbs, Drains, Signs", nullptr,
+         {"BRANDED TABLE 'Drains,Signs' COULD NOT BE LOADED (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}, 1},
+        // A database branding: passed over while the login keeps its tables
+        // in disciplines; with a database login a data source that cannot
+        // be attached counts.
+        {nullptr, u"Kerbs", nullptr,
+         {"Line: lv='Roads' co=5 lc='0' wt=0 (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}, 2, u"Gone", false},
+        {nullptr, u"Kerbs", nullptr,
+         {"BRANDED WITH MISSING DATABASE 'Gone' (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
+          "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
+         3, u"Gone", true},
+    };
+    for (const auto& c : cases) {
+        context = BatchModelContext{};
+        rowErrors = 0;
+        for (int kind : {2, 4, 8, 16}) {
+            TChar tableName[256] = {};
+            report_getReportName(tableName, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, tableName, true);
+        }
+        allowed = c.allowed ? c.allowed : u"";
+        gSettings.config.heap.pAllowedTableNames = c.allowed ? allowed.data() : nullptr;
+        gSettings.storageMode = c.databaseLogin ? StorageMode_Database : StorageMode_Native;
+        openBranded(c.discipline, c.tables, c.database);
+        processReferences();
+        gSettings.storageMode = StorageMode_Native;
+        const char16_t* source = c.database ? c.database : c.discipline;
+        EXPECT_EQ(summaryTexts(), c.rows) << utf8(source) << utf8(c.tables);
+        EXPECT_EQ(rowErrors, c.errors) << utf8(source) << utf8(c.tables);
+        EXPECT_EQ(tableNames(), std::vector<std::string>{"Roads"});
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "mdlPattern.h"
 #include "msDialog.h"
 #include "msModel.h"
+#include "msTcb.h"
+#include "mdlView.h"
 #include "tlDgnFile.h"
 #include "tlSymb.h"
 
@@ -329,6 +331,27 @@ TEST_F(HatchWrite, ThePatternSwitchesChangeWhatThePatternHas)
     ASSERT_EQ(mdlPattern_extractAssociative2(before, nullptr, 0, &shape->el, model), SUCCESS);
     EXPECT_DOUBLE_EQ(before->primarySpacing, 500.0);
     before->Release();
+}
+
+TEST_F(HatchWrite, ThePatternIsTurnedAsTheCurrentView)
+{
+    feature->hatchColourToggle = 1;
+    feature->symbology.hatchColour = 5;
+    // View 3 is the current one, turned 30 degrees about z.
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    RotMatrix turned{{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
+    ASSERT_EQ(mdlView_setRotation(&turned, 2), SUCCESS);
+    const int currentView = tcb->currentView;
+    tcb->currentView = 2;
+    bool replaced = false;
+    EXPECT_EQ(comSymb_writeHatch(&replacement, shape, &replaced, 6, feature.get(), model, &params),
+              MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
+    RotMatrix used = dgnhost_lastAssociativeRotation();
+    tcb->currentView = currentView;
+    dgnhost_resetViews();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_DOUBLE_EQ(used.form3d[i][j], turned.form3d[i][j]) << i << "," << j;
 }
 
 TEST_F(HatchWrite, NothingToWriteLeavesTheElementToTheOtherSteps)

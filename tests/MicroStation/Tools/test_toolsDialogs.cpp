@@ -208,6 +208,25 @@ TEST_F(Selector, OkMarksTheChosenFeaturesAndGivesTheFilterBack)
     EXPECT_FALSE(kerb->flags & FEATURE_FLAG_SELECTED);
 }
 
+TEST_F(Selector, ARowsTooltipIsItsFeaturesDescription)
+{
+    std::strcpy(kerb->settings.description, "Kerb line along the carriageway");
+    std::string kerbTip = "-", centreTip = "-";
+    dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* dialog) {
+        WString shown;
+        ASSERT_EQ(dgnhost_hoverListRow(&shown, dialog, TOOLSFEATURE_LIST, rowOf(dialog, kerb)), SUCCESS);
+        kerbTip = utf8(shown.c_str());
+        ASSERT_EQ(dgnhost_hoverListRow(&shown, dialog, TOOLSFEATURE_LIST, rowOf(dialog, centre)), SUCCESS);
+        centreTip = utf8(shown.c_str());
+    });
+    const int32_t everyType = 0;
+    ToolsFeatureSelection selection;
+    selection.featureTypes = &everyType;
+    toolsFeature_selectFeature(tree, selection);
+    EXPECT_EQ(kerbTip, "Kerb line along the carriageway");
+    EXPECT_EQ(centreTip, "");  // no description: no tooltip
+}
+
 // ---- the filter history ----
 
 TEST_F(ToolsDialogs, HistoryFileNamesFollowTheOwner)
@@ -560,10 +579,10 @@ TEST_F(ToolsDialogs, LevelMapSelectsTheMatchingLevelsAndKeepsUnmappedNames)
 
 TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
 {
-    gSettings.LastWindowWidthInPixels = 0;
-    gSettings.LastWindowHeightInPixels = 0;
+    gSettings.draftText.LastWindowWidthInPixels = 0;
+    gSettings.draftText.LastWindowHeightInPixels = 0;
     gSettings.chooseTextMode = 0;
-    std::strcpy(gSettings.String1, "Kerb line");
+    std::strcpy(gSettings.draftText.String1, "Kerb line");
     MSDialog* dialog = mdlDialog_open(nullptr, TOOLSHOOKS_CHOOSE_TEXT_DIALOG);
     ASSERT_NE(dialog, nullptr);
     auto size = [&] {
@@ -581,8 +600,8 @@ TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
     // and is remembered.
     ASSERT_EQ(dgnhost_resizeDialog(dialog, 100, 40), SUCCESS);
     EXPECT_EQ(size(), (std::pair<int, int>{180, 42}));
-    EXPECT_EQ(gSettings.LastWindowWidthInPixels, 180);
-    EXPECT_EQ(gSettings.LastWindowHeightInPixels, 42);
+    EXPECT_EQ(gSettings.draftText.LastWindowWidthInPixels, 180);
+    EXPECT_EQ(gSettings.draftText.LastWindowHeightInPixels, 42);
 
     // Several lines: the multi-line text shows the last text, 84 units high.
     std::strcpy(gSettings.dialog.chooseText.cTextA, "First\nSecond");
@@ -597,9 +616,9 @@ TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
     EXPECT_EQ(std::string(gSettings.dialog.chooseText.cTextA), "Kerb line");
     EXPECT_EQ(size().first, mdlDialog_toPixels(dialog, 150));
     mdlDialog_close(dialog);
-    gSettings.LastWindowWidthInPixels = 0;
-    gSettings.LastWindowHeightInPixels = 0;
+    gSettings.draftText.LastWindowWidthInPixels = 0;
+    gSettings.draftText.LastWindowHeightInPixels = 0;
     gSettings.chooseTextMode = 0;
-    gSettings.String1[0] = 0;
+    gSettings.draftText.String1[0] = 0;
 }
 }  // namespace

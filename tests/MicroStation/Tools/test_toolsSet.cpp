@@ -13,6 +13,8 @@
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "msapiCell.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msListModel.h"
@@ -118,6 +120,56 @@ TEST_F(Rewrite, ReadOnlyFileWarnsOnlyWhenAskedAndCountsNothing)
     EXPECT_EQ(gSettings.conformStats.changed, 0);
     EXPECT_EQ(gSettings.conformStats.complexChanged, 0);
     EXPECT_EQ(colourAt(1), 3u);
+}
+
+TEST_F(Rewrite, ARewrittenCellTakesTheFeaturesAnnotationScaleRule)
+{
+    // An annotation cell scaled 2 (the XAttribute holds the double 2.0) in a
+    // model whose annotation scale is 4.
+    std::ofstream(temp / "cells.dgn.txt")
+        << "dgnhost design file 1\n"
+           "model 0 \"Plan\" type=design 3d=1\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\n"
+           "el 1 type=cell name=\"DOOR\" lv=64 origin=0,0,0 cf=1 xa=22274.0.0:0000000000000040\n"
+           "  el 2 type=line lv=64 co=3 start=0,0,0 end=10,0,0\n"
+           "end\n";
+    struct Case
+    {
+        const char* name;
+        int checked;        // the feature checks the annotation scale
+        int featureHas;     // the feature's annotation scale switch
+        bool keep;          // the caller leaves the annotation alone
+        double expected;    // the cell's scale afterwards (0: none)
+    };
+    const Case cases[] = {
+        {"the model's scale", 1, 1, false, 4.0},
+        {"removed", 1, 0, false, 0.0},
+        {"left alone by the caller", 1, 0, true, 2.0},
+        {"not checked", 0, 0, false, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dgnhost_resetActiveModel();
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "cells.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+        ASSERT_EQ(mdlModelRef_setModelFlag(model, MODELFLAG_AnnotationScaleOn, 1), SUCCESS);
+        ASSERT_EQ(mdlModelRef_setAnnotationScale(model, 4.0), SUCCESS);
+        settings.annotationScaleToggle = c.checked;
+        settings.symbology.hasAnnotationScale = static_cast<uint32_t>(c.featureHas);
+        UInt32 position = 0;
+        ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr,
+                                               false, nullptr, false, &position, false, c.keep),
+                  0);
+        MSElementDescr* cell = nullptr;
+        ASSERT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
+        double scale = 0;
+        if (msapiCell_getAnnotationScale(&scale, cell->h.elementRef, model) != 0)
+            scale = 0;
+        mdlElmdscr_freeAll(&cell);
+        EXPECT_DOUBLE_EQ(scale, c.expected);
+    }
 }
 
 TEST_F(Rewrite, ConformErrorPositionIsKept)

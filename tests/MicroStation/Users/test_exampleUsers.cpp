@@ -18,8 +18,9 @@ const std::string USERS_FILE = SERVER + "/Users/Trelvamond.pwl";
 constexpr UserPrivilege ANN = USERPRIV_REPORTING | USERPRIV_CONFORM | USERPRIV_VIEW_STANDARD | USERPRIV_CERTIFY |
                               USERPRIV_PLACE_CERTIFY_MARKERS | USERPRIV_RETAIN_PASSWORD;
 constexpr UserPrivilege BOB = USERPRIV_CONFORM | USERPRIV_REPORTING;
-// The group the example job logs in with automatically (examples/dgnhost.cfg).
-constexpr UserPrivilege ROADS = USERPRIV_GROUP | USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES;
+// The group the example job logs in with automatically (examples/dgnhost.cfg);
+// it reports on the plan after conforming it.
+constexpr UserPrivilege ROADS = USERPRIV_GROUP | USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES | USERPRIV_REPORTING;
 
 class ExampleUsers : public UsersFixture
 {

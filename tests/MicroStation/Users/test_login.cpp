@@ -278,6 +278,8 @@ TEST_F(AutoLogin, WithoutAKeyTheBatchReportListsWhatIsMissing)
     std::u16string product = u"Trelvamond";
     std::memcpy(gSettings.cProductName, product.c_str(), (product.size() + 1) * 2);
     gSettings.User[0] = 0;
+    dgnhost_resetTasks();
+    dgnhost_setProcessEndIntercepted(true);
     EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
     EXPECT_FALSE(loginDialog_loggedIn());
     std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
@@ -285,6 +287,12 @@ TEST_F(AutoLogin, WithoutAKeyTheBatchReportListsWhatIsMissing)
                             "this before attempting to run Trelvamond in batch mode again."),
               std::string::npos)
         << batchLog;
+    // The batch run ends with status 1, so that a scheduler sees the failure.
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(status, 1);
+    dgnhost_setProcessEndIntercepted(false);
+    dgnhost_resetTasks();
 }
 
 }  // namespace
@@ -362,7 +370,14 @@ protected:
 
 TEST_F(BatchAutoLogin, WithoutAJobTheUsageIsPrinted)
 {
+    dgnhost_resetTasks();
+    dgnhost_setProcessEndIntercepted(true);
     std::string printed = run();
+    // The run ends with status 1.
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(status, 1);
+    dgnhost_setProcessEndIntercepted(false);
     EXPECT_TRUE(loginDialog_loggedIn());
     EXPECT_EQ(printed,
               "Trelvamond : Version 8.01.77 DerazOvuri   (English) batch mode.\n\n"

@@ -18,8 +18,10 @@
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
+#include "mdlStringList.h"
 #include "msDialog.h"
 #include "server.h"
+#include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlList.h"
 #include "tlStringDynamic.h"
@@ -49,7 +51,8 @@ struct ServerTables : ::testing::TestWithParam<const char*>
         }
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
         for (const char16_t* table : {u"Table_Roads", u"Table_Suggested_Features", u"iTable_Roads", u"Report_Inf_x",
-                                      u"Table_Water", u"_Table_Water", u"Table_Power"})
+                                      u"Table_Water", u"_Table_Water", u"Table_Power", u"iTable_Water",
+                                      u"Table_Streets", u"iTable_Streets", u"Table_Grid", u"iTable_Grid"})
             tlDBWin_processSQLW((u"DROP TABLE IF EXISTS " + std::u16string(table)).c_str());
     }
     void TearDown() override
@@ -300,6 +303,70 @@ TEST_P(ServerTables, DeletingDropsBothTablesAndReportsAFailedDrop)
     EXPECT_NE(0, server_deleteFeatureTable(u"Roads", error));
     EXPECT_EQ(0u, testSupport::utf8(error).rfind("ERROR: Couldn't drop table 'Roads'", 0));
     EXPECT_GT(testSupport::utf8(error).size(), std::string("ERROR: Couldn't drop table 'Roads'").size());
+}
+
+TEST_P(ServerTables, ManagerRowsByNameOrDescriptionWithTheirIcons)
+{
+    sql(u"CREATE TABLE Table_Roads (Feature VARCHAR(255))");
+    sql(u"CREATE TABLE Table_Water (Feature VARCHAR(255))");
+    sql(u"CREATE TABLE Table_Suggested_Features (Feature VARCHAR(255))");
+    infoTable(u"iTable_Roads", u"User_Name");
+    infoTable(u"iTable_Water", u"User_Name");
+    sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'd', 'Zebra crossings', 0, '1.0', 'VORNEX=False')");
+    sql(u"INSERT INTO iTable_Water VALUES (1, 'Ann', 'd', 'Arrows', 0, '1.0', 'VORNEX=False')");
+    auto rows = [](bool byDescription) {
+        StringList* list = mdlStringList_create(0, 4);
+        EXPECT_EQ(0, server_copyTablesToSLP(list, "Roads", nullptr, nullptr, byDescription));
+        std::vector<std::pair<std::string, Int64>> out;
+        for (int i = 0; i < mdlStringList_size(list); ++i) {
+            const WChar* text = nullptr;
+            Int64 icon = 0;
+            mdlStringList_getMember(&text, nullptr, list, i);
+            mdlStringList_getInfoFieldInt64(&icon, list, i, 2);
+            out.emplace_back(testSupport::utf8(text), icon);
+        }
+        mdlStringList_destroy(list);
+        return out;
+    };
+    using Rows = std::vector<std::pair<std::string, Int64>>;
+    EXPECT_EQ((Rows{{stored("Roads"), -4901}, {stored("Water"), 0}}), rows(false));
+    EXPECT_EQ((Rows{{stored("Water"), 0}, {stored("Roads"), -4901}}), rows(true));
+}
+
+TEST_P(ServerTables, RenamingMovesBothTablesOrMakesTheInformationTable)
+{
+    sql(u"CREATE TABLE Table_Roads (Feature VARCHAR(255))");
+    infoTable(u"iTable_Roads", u"User_Name");
+    sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'd', 'Old', 0, '1.0', 'VORNEX=False')");
+    sql(u"INSERT INTO iTable_Roads VALUES (2, 'Bob', 'e', 'Export', 3, '1.1', 'VORNEX=False')");
+    ASSERT_EQ(0, server_renameFeatureTable(u"Table_Streets", u"Table_Roads", nullptr, u"Streets and lanes"));
+    EXPECT_FALSE(tlDBWin_findTableW(u"Table_Roads"));
+    EXPECT_TRUE(tlDBWin_findTableW(u"Table_Streets"));
+    char description[256] = {}, modified[128] = {};
+    int count = 0;
+    ASSERT_EQ(0, server_getSingleTableInfoA("Streets", nullptr, description, nullptr, nullptr, modified, nullptr,
+                                            nullptr, 0, &count, nullptr));
+    EXPECT_STREQ("Streets and lanes", description);
+    EXPECT_STREQ("e by Bob.", modified);
+    EXPECT_EQ(3, count);
+    // The same name only sets the description.
+    ASSERT_EQ(0, server_renameFeatureTable(u"Table_Streets", u"Table_Streets", nullptr, u"It's new"));
+    ASSERT_EQ(0, server_getSingleTableInfoA("Streets", nullptr, description, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, 0, nullptr, nullptr));
+    EXPECT_STREQ("It's new", description);
+    EXPECT_EQ(2, tlDB_getNumTableRows(u"iTable_Streets"));
+
+    sql(u"CREATE TABLE Table_Power (Feature VARCHAR(255))");
+    std::strcpy(gSettings.dialog.ftm.selected.cVersionA, "2.0");
+    std::strcpy(gSettings.userProfile.fullName, "Cy Doe");
+    ASSERT_EQ(0, server_renameFeatureTable(u"Table_Grid", u"Table_Power", nullptr, u"Grid lines"));
+    char version[64] = {}, created[128] = {}, flags[256] = {};
+    ASSERT_EQ(0, server_getSingleTableInfoA("Grid", nullptr, description, version, created, nullptr, nullptr,
+                                            nullptr, 0, nullptr, flags));
+    EXPECT_STREQ("Grid lines", description);
+    EXPECT_STREQ("2.0", version);
+    EXPECT_STREQ("VORNEX=False", flags);
+    EXPECT_NE(std::string::npos, std::string(created).find(" by Cy Doe.")) << created;
 }
 
 TEST(ServerTableNames, PrefixesAndCuts)

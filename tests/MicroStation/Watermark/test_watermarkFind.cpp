@@ -45,7 +45,7 @@ struct FindWatermarks : ::testing::Test
         gSettings.WildcardMode = savedWildcards;
         gSettings.bGraphicsMode = savedGraphics;
         certify_reset();
-        watermarkRead_resetShown();
+        watermarkRead_closeDialog();
         dgnhost_clearMessageBoxes();
         dgnhost_clearCommandQueue();
     }
@@ -145,12 +145,12 @@ TEST_F(FindWatermarks, FindAndDisplayShowsTheNextWatermarkAndStartsTheLocate)
     ASSERT_EQ(watermarkRead_findAndDisplay(&pos, &where, false, &next), TLLIB_SUCCESS);
     EXPECT_EQ(pos, 3u);
     EXPECT_EQ(where, model);
-    ASSERT_EQ(watermarkRead_shownCalls().size(), 1u);
-    EXPECT_EQ(watermarkRead_shownCalls()[0].first, 3u);
+    EXPECT_EQ(watermarkDialog_record().filePos, 3u);
+    EXPECT_EQ(watermarkDialog_record().status, u"OK");
     EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
     pos = next;
     EXPECT_EQ(watermarkRead_findAndDisplay(&pos, &where, false, &next), TLLIB_ERROR);
-    EXPECT_EQ(watermarkRead_shownCalls().size(), 1u);
+    EXPECT_EQ(watermarkDialog_record().filePos, 3u);
 }
 
 TEST_F(FindWatermarks, VerifyingOneWatermarkQueuesFindFirstAndTwoShowTheNote)

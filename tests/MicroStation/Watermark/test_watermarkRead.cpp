@@ -132,9 +132,11 @@ TEST_F(ValidWatermarks, UpdateAllWithoutInstantInvalidationOnlyRebuildsTheList)
     // With instant invalidation the file is checked against its watermarks.
     gSettings.config.bWatermarksInstantInvalidate = 1;
     EXPECT_EQ(cmd_trelvamond_watermark_updateall(u""), 0);
-    ASSERT_EQ(certify_calls().size(), 1u);
-    EXPECT_EQ(certify_calls()[0].what, u"checkFileModified");
+    ASSERT_EQ(certify_calls().size(), 1u);   // the check verified the watermark
+    EXPECT_TRUE(certify_calls()[0].request.compareCounts);
+    EXPECT_FALSE(certify_calls()[0].request.certify);
     text = testSupport::readFile(temp / "General.log");
+    EXPECT_NE(text.find("Check File Modified"), std::string::npos);
     EXPECT_NE(text.find("*** ...Check file modified complete for '"), std::string::npos);
 
     // While the program writes watermarks itself, only the list again.

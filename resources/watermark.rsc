@@ -1,0 +1,48 @@
+# The watermark dialogs.
+#
+# 40: the watermark dialog. The labels show the fields of the watermark
+# dialog record (watermarkDialog.h): status, stamp text, user, certification
+# time, feature tables, model text, expiry; the multi-line item 40406 the
+# scope text. The buttons send the watermark key-ins.
+dialog 40 title="Watermark" size=320,260
+    item Labl 40401 at=6,6,308,12 label="NOT A WATERMARK"
+    item Labl 40409 at=6,20,308,12 label=""
+    item Labl 0 at=6,36,80,12 label="Certified by:"
+    item Labl 40402 at=90,36,224,12 label=""
+    item Labl 0 at=6,50,80,12 label="Certified on:"
+    item Labl 40403 at=90,50,224,12 label=""
+    item Labl 0 at=6,64,80,12 label="Feature tables:"
+    item Labl 40404 at=90,64,224,12 label=""
+    item Labl 0 at=6,78,80,12 label="Model:"
+    item Labl 40405 at=90,78,224,12 label=""
+    item Labl 0 at=6,92,80,12 label="Expires:"
+    item Labl 40410 at=90,92,224,12 label=""
+    item MLTx 40406 at=6,108,308,110 lines=10
+    item PBtn 40411 at=6,226,56,14 label="Find Next" command=0x031e0600
+    item PBtn 40413 at=126,226,56,14 label="Flags..." command=0x031e0e00
+    item PBtn 40414 at=186,226,64,14 label="Show Changes" command=0x031e0b00
+    item PBtn 40407 at=254,226,60,14 label="Close" action=OK
+end
+
+# 57: signing. The password item edits the login block's typed-password
+# field (never stored); the login dialogs' hook copies the reason item 40408
+# into the signing reason.
+dialog 57 title="Sign Drawing" size=240,90
+    item Labl 0 at=6,6,70,12 label="Password:"
+    item Text 57001 at=80,6,154,12 access="gSettings.cPasswordA"
+    item Labl 0 at=6,24,70,12 label="Reason:"
+    item Text 40408 at=80,24,154,12 hook=41014
+    item PBtn 57002 at=100,68,64,14 label="OK" action=OK
+    item PBtn 57003 at=170,68,64,14 label="Cancel" action=Cancel
+end
+
+# 250: the watermarking toolbox (hook 41066); its buttons send the
+# watermark key-ins.
+dialog 250 title="Watermarking" size=180,60 hook=41066
+    item PBtn 25001 at=4,4,56,14 label="Marker" command=0x031e0100
+    item PBtn 25002 at=62,4,56,14 label="Sign" command=0x031e0300
+    item PBtn 25003 at=120,4,56,14 label="Find" command=0x031e0500
+    item PBtn 25004 at=4,22,56,14 label="Read" command=0x031e0700
+    item PBtn 25005 at=62,22,56,14 label="Update" command=0x031e0800
+    item PBtn 25006 at=120,22,56,14 label="Flags" command=0x031e0e00
+end

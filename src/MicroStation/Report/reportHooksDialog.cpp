@@ -1,0 +1,444 @@
+// reportHooksDialog: the hooks of the report generator dialog (32).
+#include "reportHooksDialog.h"
+
+#include <cstring>
+#include <string>
+
+#include "disciplines.h"
+#include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlDialogMenu.h"
+#include "mdlModelRef.h"
+#include "msListModel.h"
+#include "repFile.h"
+#include "reportDialog.h"
+#include "reportFile.h"
+#include "reportHooks.h"
+#include "reportNames.h"
+#include "tlStringList.h"
+#include "tlTChar.h"
+#include "usersTypes.h"
+
+namespace {
+
+using Text = std::u16string;
+
+constexpr UInt64 CMD_SET_LEVELS = 0x03160604;
+constexpr UInt64 CMD_SELECT_DGNS = 0x0316050d;
+constexpr UInt64 CMD_DISCIPLINE_MANAGER = 0x03150100;
+constexpr int ICON_EDIT_ROW = 38814;
+constexpr int ICON_NEW_ROW = 39360;
+constexpr int NAMES_COLUMNS = 3;
+
+Text wideOf(const char* text)
+{
+    Text out(std::strlen(text) + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+std::string narrowOf(const TChar* text)
+{
+    std::string out(tlTChar_strlen(text) * 4 + 1, '\0');
+    tlTChar_tombs(out.data(), text, out.size());
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+template <size_t N>
+void setField(char (&field)[N], const std::string& value)
+{
+    std::strncpy(field, value.c_str(), N - 1);
+    field[N - 1] = 0;
+}
+
+REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
+bool isAdministrator() { return (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR) != 0; }
+bool sourceLocked() { return (gSettings.userProfile.privileges & USERPRIV_LOCK_REPORT_DATABASE) != 0; }
+
+RawItemHdr* item(MSDialog* dialog, int type, int id) { return dgnhost_findItem(dialog, type, id); }
+
+// ---- the dialog ---------------------------------------------------------------------------
+
+// The job's fields describe the login the dialog was opened in.
+void fillJobFields()
+{
+    RepFileJobState& job = repFile_jobState();
+    job.standardName = wideOf(gSettings.cStandardA);
+    bool native = gSettings.storageMode == StorageMode_Native;
+    job.featureSource = wideOf(native ? gSettings.Discipline : gSettings.cDatabaseNameA);
+    job.featureSourceKind = native ? 1 : 0;
+    job.featureTables = wideOf(gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : "");
+}
+
+void loadMenus()
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(REPORTDIALOG_ID);
+    for (int menu : {REPORTDIALOG_MENU_OPTIONS, REPORTDIALOG_MENU_PROMPTS})
+        if (!mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, menu))
+            mdlDialog_menuBarLoadMenu(bar, nullptr, menu);
+}
+
+void onCreate(DialogMessage* message)
+{
+    MSDialog* dialog = message->db;
+    REPORT_DIALOG_SETTINGS& r = report();
+    if (!r.iLastDialogWidth || !r.iLastDialogHeight) {
+        r.iLastDialogWidth = mdlDialog_toPixels(dialog, REPORTDIALOG_FIRST_WIDTH);
+        r.iLastDialogHeight = mdlDialog_toPixels(dialog, REPORTDIALOG_FIRST_HEIGHT);
+    }
+    message->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
+    fillJobFields();
+    loadMenus();
+}
+
+// The smallest size, raised to in pixels.
+void onWindowMoving(DialogMessage* message)
+{
+    if (message->u.windowMoving.whichCorners == WINDOW_CORNER_All)
+        return;
+    MSDialog* dialog = message->db;
+    int minWidth = mdlDialog_toPixels(dialog, REPORTDIALOG_MIN_WIDTH);
+    int minHeight = mdlDialog_toPixels(dialog, REPORTDIALOG_MIN_HEIGHT);
+    if (message->u.windowMoving.newWidth < minWidth)
+        message->u.windowMoving.newWidth = minWidth;
+    if (message->u.windowMoving.newHeight < minHeight)
+        message->u.windowMoving.newHeight = minHeight;
+    message->u.windowMoving.handled = true;
+}
+
+void onResize(DialogMessage* message)
+{
+    if (message->u.resize.corners == WINDOW_CORNER_All)
+        return;
+    const BSIRect& content = message->u.resize.newContent;
+    int width = content.corner.x - content.origin.x;
+    int height = content.corner.y - content.origin.y;
+    reportDialog_resize(message->db, width, height);
+    report().iLastDialogWidth = width;
+    report().iLastDialogHeight = height;
+    message->u.resize.forceCompleteRedraw = true;
+}
+
+// ---- the combo boxes ----------------------------------------------------------------------
+
+// A row of the output-folder list: name and storage name, with an icon.
+void insertSourceRow(ListModel* model, const TChar* name, const TChar* storage, int icon, int position)
+{
+    ListRow* row = mdlListRow_create(model);
+    ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
+    mdlListCell_setStringValue(cell, name, true);
+    mdlListCell_setIcon(cell, RTYPE_Icon, icon, nullptr);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), storage, true);
+    mdlListModel_insertRow(model, row, nullptr, position);
+}
+
+Text cellText(ListModel* model, int row, int column)
+{
+    const WChar* text = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, column), &text);
+    return text ? Text(text) : Text();
+}
+
+// The row of the output-folder list of that name; -1 when none.
+int findSourceRow(ListModel* model, const Text& name)
+{
+    for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
+        if (cellText(model, row, 0) == name)
+            return row;
+    return -1;
+}
+
+// The data sources of the reporting File DSN folders; the current source
+// alone when there are none.
+void createDataSourceList(RawItemHdr* combo)
+{
+    StringList* list = nullptr;
+    const TChar* folders = gSettings.config.lists.pReportFileDsnDir;
+    Text current = wideOf(report().cDatabaseNameA);
+    if (folders && *folders)
+        tlStringList_createFromPath(&list, folders, current.c_str(), true);
+    if (!list) {
+        list = mdlStringList_create(0, 6);
+        mdlStringList_insertMember(nullptr, list, -1, 1);
+        mdlStringList_setMember(list, 0, current.c_str(), nullptr);
+    }
+    mdlDialog_comboBoxSetStrListP(combo, list);
+}
+
+void createOutputFolderList(RawItemHdr* combo)
+{
+    ListModel* model = nullptr;
+    std::string folder = narrowOf(gSettings.config.sReportDisciplinesDir);
+    char active[256] = {};
+    setField(active, report().cDatabaseNameA);
+    disciplines_buildListModel(&model, folder.c_str(), nullptr, active, nullptr, nullptr, nullptr);
+    if (!model)
+        model = mdlListModel_create(2);
+    if (!sourceLocked()) {
+        if (isAdministrator())
+            insertSourceRow(model, wideOf(REPORTHOOKS_EDIT_ROW).c_str(), u"", ICON_EDIT_ROW, 0);
+        insertSourceRow(model, wideOf(REPORTHOOKS_NEW_ROW).c_str(), u"", ICON_NEW_ROW, 0);
+    }
+    mdlDialog_comboBoxSetListModelP(combo, model);
+}
+
+void onItemCreate(DialogItemMessage* message)
+{
+    RawItemHdr* raw = message->dialogItemP->rawItemP;
+    switch (raw->id) {
+    case REPORTHOOKS_LIST_ID:
+        reportHooks_initModelStringList(message->db, raw, mdlModelRef_getActive());
+        break;
+    case REPORTHOOKS_NAMES_COMBO:
+        mdlDialog_comboBoxSetListModelP(raw, mdlListModel_create(NAMES_COLUMNS));
+        break;
+    case REPORTHOOKS_DATASOURCE_COMBO:
+        createDataSourceList(raw);
+        break;
+    case REPORTHOOKS_OUTPUT_COMBO:
+        createOutputFolderList(raw);
+        break;
+    default:
+        break;
+    }
+}
+
+void onItemDestroy(DialogItemMessage* message)
+{
+    RawItemHdr* raw = message->dialogItemP->rawItemP;
+    if (raw->id == REPORTHOOKS_NAMES_COMBO || raw->id == REPORTHOOKS_OUTPUT_COMBO) {
+        ListModel* model = mdlDialog_comboBoxGetListModelP(raw);
+        mdlDialog_comboBoxSetListModelP(raw, nullptr);
+        mdlListModel_destroy(model, true);
+    } else if (raw->id == REPORTHOOKS_DATASOURCE_COMBO) {
+        StringList* list = mdlDialog_comboBoxGetStrListP(raw);
+        mdlDialog_comboBoxSetStrListP(raw, nullptr);
+        mdlStringList_destroy(list);
+    }
+}
+
+// A new source: no report name until one is proposed, and its names.
+void proposeReportName(MSDialog* dialog)
+{
+    REPORT_DIALOG_SETTINGS& r = report();
+    r.cUserReportNameA[0] = 0;
+    TChar proposal[128] = {};
+    reportNames_getDefaultReportName(proposal, gSettings.config.sReportNaming, 127);
+    tlTChar_tombs(r.cUserReportNameA, proposal, sizeof r.cUserReportNameA);
+    reportNames_buildReportNames(dialog);
+}
+
+// "[New...]": a new report output folder, appended and made the source.
+void newOutputFolder(MSDialog* dialog, RawItemHdr* combo)
+{
+    TChar name[256] = u"Untitled";
+    if (reportFile_createNewDiscipline(name, gSettings.config.sReportDisciplinesDir, false) != TLLIB_SUCCESS)
+        return;
+    insertSourceRow(mdlDialog_comboBoxGetListModelP(combo), name, u"Native", DISCIPLINES_ICON_NATIVE, -1);
+    setField(report().cDatabaseNameA, narrowOf(name));
+    report().iType = StorageMode_Native;
+    proposeReportName(dialog);
+}
+
+void outputFolderChosen(MSDialog* dialog, RawItemHdr* combo)
+{
+    REPORT_DIALOG_SETTINGS& r = report();
+    std::string chosen = r.cDatabaseNameA;
+    bool edit = chosen == REPORTHOOKS_EDIT_ROW, create = chosen == REPORTHOOKS_NEW_ROW;
+    if (edit || create) {
+        setField(r.cDatabaseNameA, reportDialog_previousSource());
+        if (edit && isAdministrator())
+            mdlDialog_cmdNumberQueue(false, CMD_DISCIPLINE_MANAGER, u"REPORT", CMDQUEUE_ALL_TASKS);
+        if (create)
+            newOutputFolder(dialog, combo);
+        return;
+    }
+    ListModel* model = mdlDialog_comboBoxGetListModelP(combo);
+    int row = findSourceRow(model, wideOf(chosen.c_str()));
+    if (row < 0)
+        return;
+    r.iType = disciplines_getStorageTypeFromName(cellText(model, row, 1).c_str());
+    proposeReportName(dialog);
+}
+
+void onStateChanged(DialogItemMessage* message)
+{
+    if (!message->u.stateChanged.changed)
+        return;
+    MSDialog* dialog = message->db;
+    RawItemHdr* raw = message->dialogItemP->rawItemP;
+    switch (raw->id) {
+    case REPORTHOOKS_DATASOURCE_COMBO:
+        report().iType = StorageMode_Database;
+        proposeReportName(dialog);
+        reportDialog_previousSource() = report().cDatabaseNameA;
+        break;
+    case REPORTHOOKS_OUTPUT_COMBO:
+        outputFolderChosen(dialog, raw);
+        reportDialog_previousSource() = report().cDatabaseNameA;
+        break;
+    case REPORTHOOKS_NAMES_COMBO:
+        reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw));
+        break;
+    default:
+        break;
+    }
+    mdlDialog_itemsSynch(dialog);
+}
+
+// Whether the data-source list names the source.
+bool listsDataSource(MSDialog* dialog, const Text& source)
+{
+    StringList* list = mdlDialog_comboBoxGetStrListP(item(dialog, DITEM_ComboBox, REPORTHOOKS_DATASOURCE_COMBO));
+    for (int i = 0; list && i < mdlStringList_size(list); ++i) {
+        const WChar* member = nullptr;
+        mdlStringList_getMember(&member, nullptr, list, i);
+        if (member && source == member)
+            return true;
+    }
+    return false;
+}
+
+// Takes the source when one of the two lists holds it (with its storage
+// type); false when neither does.
+bool takeSource(MSDialog* dialog, const Text& source)
+{
+    if (listsDataSource(dialog, source)) {
+        report().iType = StorageMode_Database;
+        return true;
+    }
+    ListModel* folders = mdlDialog_comboBoxGetListModelP(item(dialog, DITEM_ComboBox, REPORTHOOKS_OUTPUT_COMBO));
+    int row = findSourceRow(folders, source);
+    if (row < 0)
+        return false;
+    report().iType = disciplines_getStorageTypeFromName(cellText(folders, row, 1).c_str());
+    return true;
+}
+
+// The first source the two lists offer: the first data source, else the
+// first output folder after "[New...]" and "[Edit...]".
+Text firstSource(MSDialog* dialog)
+{
+    StringList* list = mdlDialog_comboBoxGetStrListP(item(dialog, DITEM_ComboBox, REPORTHOOKS_DATASOURCE_COMBO));
+    const WChar* member = nullptr;
+    if (list && mdlStringList_size(list) > 0 && mdlStringList_getMember(&member, nullptr, list, 0) == SUCCESS &&
+        member && *member)
+        return member;
+    ListModel* folders = mdlDialog_comboBoxGetListModelP(item(dialog, DITEM_ComboBox, REPORTHOOKS_OUTPUT_COMBO));
+    int first = sourceLocked() ? 0 : (isAdministrator() ? 2 : 1);
+    return folders && first < mdlListModel_getRowCount(folders) ? cellText(folders, first, 0) : Text();
+}
+
+// The report-name combo box once every item exists: the source the dialog
+// starts on and its names.
+void initialiseNames(MSDialog* dialog)
+{
+    REPORT_DIALOG_SETTINGS& r = report();
+    if (sourceLocked()) {
+        Text locked = wideOf(gSettings.userProfile.lockedReportDatabase);
+        if (takeSource(dialog, locked))
+            setField(r.cDatabaseNameA, gSettings.userProfile.lockedReportDatabase);
+        proposeReportName(dialog);
+        for (int id : {REPORTHOOKS_DATASOURCE_COMBO, REPORTHOOKS_OUTPUT_COMBO})
+            mdlDialog_rItemEnabledStateSet(item(dialog, DITEM_ComboBox, id), false, false);
+        mdlDialog_itemsSynch(dialog);
+        return;
+    }
+    // With no source yet the dialog opens on the first source it offers.
+    if (!r.cDatabaseNameA[0])
+        setField(r.cDatabaseNameA, narrowOf(firstSource(dialog).c_str()));
+    if (!r.cDatabaseNameA[0])
+        return;
+    if (!takeSource(dialog, wideOf(r.cDatabaseNameA))) {
+        r.cDatabaseNameA[0] = 0;
+        return;
+    }
+    reportDialog_previousSource() = r.cDatabaseNameA;
+    reportNames_buildReportNames(dialog);
+    if (!r.cUserReportNameA[0])
+        proposeReportName(dialog);
+    reportNames_updateReportNumFromName(
+        mdlDialog_comboBoxGetListModelP(item(dialog, DITEM_ComboBox, REPORTHOOKS_NAMES_COMBO)));
+    mdlDialog_itemsSynch(dialog);
+}
+
+// A double click: the levels of the row in the second column, else the
+// file choice.
+void onRowButton(DialogItemMessage* message)
+{
+    if (message->u.button.clickCount != 2 || message->u.button.buttonTrans != BUTTONTRANS_UP)
+        return;
+    UInt64 command = message->u.button.column == 1 ? CMD_SET_LEVELS : CMD_SELECT_DGNS;
+    mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS);
+}
+
+}  // namespace
+
+void reportHooks_dialog(DialogMessage* message)
+{
+    message->msgUnderstood = true;
+    switch (message->messageType) {
+    case DIALOG_MESSAGE_CREATE:
+        onCreate(message);
+        break;
+    case DIALOG_MESSAGE_DESTROY:
+        repFile_jobState().featureTables.clear();
+        break;
+    case DIALOG_MESSAGE_ACTIONBUTTON:
+        // Only Cancel closes the dialog.
+        message->msgUnderstood = message->u.actionButton.actionType != ACTIONBUTTON_CANCEL;
+        break;
+    case DIALOG_MESSAGE_PREBUTTON:
+        if (message->u.preButton.buttonNumber == BUTTON_RESET)
+            message->u.preButton.popupMenuId = REPORTDIALOG_POPUP_MENU;
+        break;
+    case DIALOG_MESSAGE_WINDOWMOVING:
+        onWindowMoving(message);
+        break;
+    case DIALOG_MESSAGE_RESIZE:
+        onResize(message);
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}
+
+void reportHooks_listBox(DialogItemMessage* message)
+{
+    message->msgUnderstood = true;
+    RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (!raw) {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType) {
+    case DITEM_MESSAGE_CREATE:
+        onItemCreate(message);
+        break;
+    case DITEM_MESSAGE_DESTROY:
+        onItemDestroy(message);
+        break;
+    case DITEM_MESSAGE_ALLCREATED:
+        if (raw->id == REPORTHOOKS_NAMES_COMBO)
+            initialiseNames(message->db);
+        break;
+    case DITEM_MESSAGE_ROWBUTTON:
+        if (raw->id == REPORTHOOKS_LIST_ID)
+            onRowButton(message);
+        break;
+    case DITEM_MESSAGE_QUERYROW:
+        // Opening the output-folder list: remember the source it replaces.
+        if (raw->id == REPORTHOOKS_OUTPUT_COMBO && reportDialog_previousSource() != REPORTHOOKS_EDIT_ROW)
+            reportDialog_previousSource() = report().cDatabaseNameA;
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        onStateChanged(message);
+        break;
+    default:
+        message->msgUnderstood = false;
+        break;
+    }
+}

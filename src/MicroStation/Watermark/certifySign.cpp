@@ -1,0 +1,264 @@
+// certifySign: signing the active model after the password is typed again,
+// and the check of the active model against its last valid watermark
+// (certify.h).
+//
+// The typed password lives only in the login block's 32-byte field while
+// dialog 57 is open; signing saves the field's earlier content, clears it,
+// and writes the saved content back on every path. It is never logged.
+#include <cstring>
+#include <string>
+
+#include "certify.h"
+#include "certifyWalk.h"
+#include "errorMsg.h"
+#include "generalLog.h"
+#include "loginDialog.h"
+#include "mainSettings.h"
+#include "marker.h"
+#include "mdlFileDialog.h"
+#include "mdlModelRef.h"
+#include "msDialog.h"
+#include "server.h"
+#include "tlDgnFile.h"
+#include "tlMath.h"
+#include "tlTChar.h"
+#include "usersPassword.h"
+#include "usersTypes.h"
+#include "watermarkInfo.h"
+#include "watermarkRead.h"
+
+namespace {
+using Text = std::u16string;
+constexpr int SIGN_DIALOG_ID = 57;
+
+Text wide(const char* narrow)
+{
+    TChar out[1024] = {};
+    if (narrow)
+        tlTChar_frommbs(out, narrow, 1024);
+    return out;
+}
+
+Text activeDisplayName()
+{
+    TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
+    tlDgnFile_getDisplayName(name, mdlModelRef_getActive(), true, false);
+    return name;
+}
+
+// The options stored in a watermark as the report run's form.
+WatermarkChecksumOptions storedOptions(const WatermarkInfo& w)
+{
+    WatermarkChecksumOptions o{};
+    o.checksumDependencies = watermarkInfo_isChecksumDependencies(&w);
+    o.excludeArchiveBit = !watermarkInfo_isChecksumArchive(&w);
+    o.checkFontNumbers = watermarkInfo_isChecksumFontNum(&w);
+    o.checkFontNames = watermarkInfo_isChecksumFontName(&w);
+    o.clearCoordinates = watermarkInfo_isClearCoords(&w);
+    o.clearCustomLineStyle = watermarkInfo_isClearCustomLineStyle(&w);
+    o.clearCustomLineStyleNames = watermarkInfo_isClearCustomLineStyleName(&w);
+    o.clearSolidHole = watermarkInfo_isClearSolidHole(&w);
+    o.dimensionHeaderOnly = watermarkInfo_isDimHdrOnly(&w);
+    o.clearModTimeOnDependents = watermarkInfo_isClearModTimeOnAllDepLinks(&w);
+    o.checksumMarkers = watermarkInfo_isChecksumMarkers(&w);
+    o.checksumRasterFrames = watermarkInfo_isChecksumRasterFrames(&w);
+    o.checksumRasterAttachments = watermarkInfo_isChecksumRasterAttachments(&w);
+    o.ignoreGeoreferences = watermarkInfo_isIgnoreGeorefs(&w);
+    o.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&w);
+    o.ignoreClipped = watermarkInfo_isIgnoreClipped(&w);
+    o.ignoreExtractedModels = watermarkInfo_isIgnoreExtractedModels(&w);
+    o.ignoreHiddenModels = watermarkInfo_isIgnoreHiddenModels(&w);
+    o.nestingDepth = gSettings.config.bReportRefsLegacyNesting ? -1 : w.referenceNestingDepth;
+    return o;
+}
+
+// The element-checksum options a watermark was made with.
+void storedChecksumOptions(TLLIB_CHECKSUMOPTIONS* out, const WatermarkInfo& w)
+{
+    int switches[WMCS_COUNT] = {};
+    switches[WMCS_MATCH_LEVEL] = 1;
+    switches[WMCS_MATCH_DEPENDENCIES] = watermarkInfo_isChecksumDependencies(&w);
+    switches[WMCS_DONT_CHECKSUM_ARCHIVE] = !watermarkInfo_isChecksumArchive(&w);
+    switches[WMCS_FULL_TEXT_LENGTH] = 1;
+    switches[WMCS_MATCH_LOCKED] = 1;
+    switches[WMCS_MATCH_FONT_NUM] = watermarkInfo_isChecksumFontNum(&w);
+    switches[WMCS_MATCH_FONT_NAME] = watermarkInfo_isChecksumFontName(&w);
+    switches[WMCS_CLEAR_COORDS] = watermarkInfo_isClearCoords(&w);
+    switches[WMCS_CLEAR_CUSTOM_LINESTYLE] = watermarkInfo_isClearCustomLineStyle(&w);
+    switches[WMCS_CLEAR_CUSTOM_LINESTYLE_NAME] = watermarkInfo_isClearCustomLineStyleName(&w);
+    switches[WMCS_CLEAR_SOLID_HOLE] = watermarkInfo_isClearSolidHole(&w);
+    switches[WMCS_DIM_HDR_ONLY] = watermarkInfo_isDimHdrOnly(&w);
+    switches[WMCS_CLEAR_MODTIME_DEPENDENTS] = watermarkInfo_isClearModTimeOnAllDepLinks(&w);
+    watermark_setChecksumOptions(out, w.clearModifyIds, w.clearModifyCount, switches);
+}
+
+// Whether the typed password is the logged-in user's: the key check when
+// the profile has one (an empty text never reaches it), else the older
+// hash and length.
+bool passwordMatches(const UserProfile& user, const char* typed)
+{
+    if (user.passwordCheck[0]) {
+        char key[128] = {};
+        return typed[0] && usersPassword_verifyPassword(user.passwordCheck, typed, key);
+    }
+    return tlMath_encodeAString(typed) == user.passwordHash && std::strlen(typed) == user.passwordLength;
+}
+
+// The password loop of dialog 57: true when the right password was typed.
+bool confirmPassword(const UserProfile& user)
+{
+    for (;;) {
+        int action = 0;
+        if (mdlDialog_openModal(&action, nullptr, SIGN_DIALOG_ID) != SUCCESS || action != ACTIONBUTTON_OK)
+            return false;
+        if (passwordMatches(user, gSettings.cPasswordA))
+            return true;
+        std::memset(gSettings.cPasswordA, 0, sizeof gSettings.cPasswordA);
+        errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1, u"ERROR: The password for user '%s' is incorrect.",
+                             wide(user.login).c_str());
+    }
+}
+
+int sign(const UserProfile& user)
+{
+    REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    TLLIB_CHECKSUMOPTIONS options{};
+    watermark_setCurrentChecksumOptions(&options);
+    WatermarkChecksumOptions o{};
+    watermark_setChecksumOptions(&o, nullptr, config.bReportRefsLegacyNesting ? -1 : config.iReportRefsNestLevel);
+    bool undisplayed = report.iAddUndisplayedRefs != 0;
+    int count = watermarkRead_activeCount();
+    if (count > 0) {
+        const WatermarkInfo& last = watermarkRead_activeRecords()[count - 1];
+        storedChecksumOptions(&options, last);
+        undisplayed = watermarkInfo_isCheckUndisplayedRefs(&last);
+    }
+    o.checksumMarkers = true;
+    o.checksumRasterFrames = false;
+    o.checksumRasterAttachments = report.watermarkOpts.iCertifyRasterRefs != 0;
+    o.ignoreGeoreferences = true;
+    o.checkUndisplayedRefs = undisplayed;
+    o.ignoreClipped = !config.bWatermarksCheckClippedRefElms;
+    o.ignoreExtractedModels = o.ignoreHiddenModels = true;
+
+    Text name = activeDisplayName();
+    Text reason = wide(gSettings.cWatermarkReasonA);
+    CertifyRequest r{};
+    r.rowDisplayName = r.masterDisplayName = name.c_str();
+    r.profile = &user;
+    r.featureTablesText = reason.c_str();
+    r.replace = r.certify = r.clean = true;
+    r.compareCounts = false;
+    r.references = report.watermarkOpts.iCertifyRefFiles != 0;
+    r.metadata = report.watermarkOpts.iCertifyMetaData != 0;
+    r.signing = true;
+    r.masterRow = true;
+    r.clipReference = report.iClipReference != 0;
+    r.rejectFailed = true;
+    r.options = o;
+    r.checksumOptions = &options;
+    r.scanPeriod = &gSettings.dialog.conform.period;
+    generalLog_begin(u"Sign Drawing", 1);
+    CertifyResult result{};
+    int status = certify_certifyModel(&r, &result);
+    generalLog_end(u"Sign Drawing", 1);
+    return status;
+}
+}  // namespace
+
+int certify_signDrawing()
+{
+    if (!loginDialog_loggedIn()) {
+        int connected = server_openConnectDialog();
+        if (connected != 0)
+            return connected;
+    }
+    const UserProfile& user = gSettings.userProfile;
+    int status = TLLIB_SUCCESS;
+    bool allowed = (user.privileges & USERPRIV_PLACE_SIGNATURE_MARKERS) && (user.privileges & USERPRIV_SIGN);
+    // a profile without a password (a group) cannot prove who signs
+    if (!allowed || (user.passwordHash == 0 && !user.passwordCheck[0])) {
+        errorMsg_noPrivilege(u"Sign Drawing");
+    }
+    else if (marker_findLibCells(wide(user.signatureMarkerCell).c_str(), wide(user.signatureCell).c_str(),
+                                 user.signatureCellLibrary[0] ? wide(user.signatureCellLibrary).c_str() : nullptr,
+                                 true)) {
+        marker_testForMarkerCell(1);
+        char saved[sizeof gSettings.cPasswordA] = {};
+        std::memcpy(saved, gSettings.cPasswordA, sizeof saved);
+        std::memset(gSettings.cPasswordA, 0, sizeof gSettings.cPasswordA);
+        if (confirmPassword(user))
+            status = sign(user);
+        std::memcpy(gSettings.cPasswordA, saved, sizeof saved);
+        saved[0] = 0;
+    }
+    watermarkRead_findValidWatermarks(mdlModelRef_getActive(), true);
+    return status;
+}
+
+int cmd_trelvamond_watermark_sign(const TChar*)
+{
+    certify_signDrawing();
+    return 0;
+}
+
+int certify_checkFileModified(const TChar* displayName)
+{
+    if (!displayName)
+        return TLLIB_ERROR;
+    DgnModelRef* active = mdlModelRef_getActive();
+    watermarkRead_findValidWatermarks(active, true);
+    int count = watermarkRead_activeCount();
+    if (count > 0) {
+        certify_setInProgress();
+        WatermarkInfo last = watermarkRead_activeRecords()[count - 1];
+        last.digestBytes = nullptr;
+        WatermarkActiveSettings found = watermarkRead_activeSettings();
+        UserProfile profile{};
+        bool signature = watermark_isDigitalSignature(&last);
+        if (last.kind & WMKIND_TRANSIENT)
+            profile.privileges |= signature ? USERPRIV_TRANSIENT_SIGNATURE : USERPRIV_TRANSIENT_WATERMARK;
+        if (last.kind & WMKIND_TRUE_SCALE)
+            profile.privileges |= signature ? USERPRIV_SIGNATURE_CELL_TRUE_SCALE : USERPRIV_WATERMARK_CELL_TRUE_SCALE;
+        CertifyExclusions exclusions{last.excludedCells, last.exclusionLevels, last.ignoredLevels,
+                                     last.ignoredRefFiles};
+        SCAN_PERIOD_SETTINGS period{};
+        watermarkInfo_getScanPeriod(&period, &last);
+        TLLIB_CHECKSUMOPTIONS options{};
+        storedChecksumOptions(&options, last);
+        CertifyModifiedList modified;
+
+        CertifyRequest r{};
+        r.rowDisplayName = r.masterDisplayName = displayName;
+        r.profile = &profile;
+        r.exclusions = &exclusions;
+        r.storedExclusionCells = last.excludedCells;
+        r.clean = true;
+        r.compareCounts = true;
+        r.references = found.checkReferences;
+        r.metadata = found.checkMetadata;
+        r.options = storedOptions(last);
+        r.options.nestingDepth = last.referenceNestingDepth;
+        r.clipReference = (last.kind & WMKIND_REFERENCE_CLIPPING) != 0;
+        r.masterRow = true;
+        r.rejectFailed = true;
+        r.checksumOptions = &options;
+        r.sinceTime = static_cast<Int32>(last.certifiedTime);
+        r.scanPeriod = &period;
+        r.modifiedList = &modified;
+        generalLog_begin(u"Check File Modified", 1);
+        CertifyResult result{};
+        certify_certifyModel(&r, &result);
+        generalLog_end(u"Check File Modified", 1);
+        certify_clearInProgress();
+    }
+    watermarkRead_findValidWatermarks(active, true);
+    return TLLIB_SUCCESS;
+}
+
+int certify_checkFileModified()
+{
+    Text name = activeDisplayName();
+    return certify_checkFileModified(name.c_str());
+}

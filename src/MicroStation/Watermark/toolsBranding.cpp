@@ -1,0 +1,50 @@
+// toolsBranding: branding a design file from a list of table names.
+#include "toolsBranding.h"
+
+#include <string>
+
+#include "dgnData.h"
+#include "ftm.h"
+#include "mainSettings.h"
+#include "tlList.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+
+namespace
+{
+std::string narrow(const TChar* text)
+{
+    if (!text)
+        return {};
+    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
+    tlTChar_tombs(out.data(), text, out.size());
+    out.resize(std::char_traits<char>::length(out.c_str()));
+    return out;
+}
+}  // namespace
+
+int toolsBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
+                              const TChar* tables)
+{
+    if ((!discipline && !database) || !tables)
+        return TLLIB_ERROR;
+    TLLIB_LINKEDLISTNODE* list = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    if (!list)
+        return TLLIB_ERROR;
+    int count = 0;
+    std::string disallowed = narrow(gSettings.config.heap.pDisallowedTableNames);
+    std::string folders = narrow(gSettings.config.lists.pFileDsnDir);
+    std::string source = narrow(database);
+    ftm_readFeatureTableList(list, &count, gSettings.userProfile.lockedFeatureTables, source.c_str(),
+                             folders.c_str(), gSettings.Discipline, disallowed.c_str());
+    std::string allowed = narrow(gSettings.config.heap.pAllowedTableNames);
+    ftm_setSelectedTablesFromString(list, narrow(tables).c_str(), allowed.c_str());
+    TChar *names = nullptr, *versions = nullptr, *modified = nullptr, *checksums = nullptr;
+    int status = ftm_buildSelectedTablesString(list, &names, &versions, &modified, &checksums);
+    if (status == TLLIB_SUCCESS)
+        dgnData_storeDisciplineInDGN(standard, discipline, database, names, versions, modified, checksums);
+    for (TChar** text : {&names, &versions, &modified, &checksums})
+        tlStringDynamic_free(text);
+    tlList_destroy(&list);
+    return status;
+}
