@@ -199,6 +199,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_administration_viewcurrentconfig, mdlCommandNumber(0x03210400)},
     {cmd_trelvamond_administration_help_releasenotes, mdlCommandNumber(0x03210604)},
     {cmd_trelvamond_administration_help_website, mdlCommandNumber(0x03210606)},
+    {cmd_trelvamond_administration_help_about, mdlCommandNumber(0x03210601)},
     {cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg, mdlCommandNumber(0x03210501)},
     {cmd_trelvamond_administration_help_manual, mdlCommandNumber(0x03210602)},
     {cmd_trelvamond_administration_help_quick, mdlCommandNumber(0x03210603)},

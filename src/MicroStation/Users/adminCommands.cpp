@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "about.h"
 #include "adminDialog.h"
 #include "command.h"
 #include "errorMsg.h"
@@ -270,6 +271,7 @@ int cmd_trelvamond_database_edit(const TChar*)
 namespace
 {
 constexpr int DISCIPLINE_MANAGER_DIALOG_ID = 58;
+constexpr int ABOUT_DIALOG_ID = 41;
 constexpr int LOG_HIGH = 2;
 
 void sendKeyin(const std::u16string& keyin)
@@ -397,6 +399,15 @@ int cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg(const TCh
     disabled = !disabled;
     if (MSDialog* manager = mdlDialog_find(DISCIPLINE_MANAGER_DIALOG_ID, nullptr))
         mdlDialog_itemsSynch(manager);
+    return 0;
+}
+
+int cmd_trelvamond_administration_help_about(const TChar*)
+{
+    MSDialog* dialog = mdlDialog_find(ABOUT_DIALOG_ID, nullptr);
+    if (!dialog)
+        dialog = mdlDialog_open(nullptr, ABOUT_DIALOG_ID);
+    about_updateLoginText(dialog);
     return 0;
 }
 

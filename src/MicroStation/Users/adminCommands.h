@@ -26,6 +26,8 @@ int cmd_trelvamond_administration_help_website(const TChar* unparsed);
 // 0x03210501: the offer to create a discipline's configuration file
 // switched on or off.
 int cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg(const TChar* unparsed);
+// 0x03210601: the about box (41) with its login line.
+int cmd_trelvamond_administration_help_about(const TChar* unparsed);
 // 0x03210602, 0x03210603: the manual and the quick help from the cache.
 int cmd_trelvamond_administration_help_manual(const TChar* unparsed);
 int cmd_trelvamond_administration_help_quick(const TChar* unparsed);
