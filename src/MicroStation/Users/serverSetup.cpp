@@ -23,6 +23,7 @@
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "mainSettings.h"
+#include "serverConfig.h"
 #include "tlMisc.h"
 
 #include "tlConfig.h"
@@ -497,6 +498,9 @@ int serverSetup_checkForUpdates(int force, int* step)
                     serverDir, clientDir);
             return TLLIB_ERROR;
         }
+        // "Copy and launch locally" off: the client runs the server's files.
+        if (!serverConfig_setup().copyLocally)
+            return TLLIB_ERROR;
         std::error_code error;
         std::filesystem::create_directories(systemPath(clientBin), error);
         if (!tlFile_pathIsDirectory(clientBin) || !tlFile_pathIsDirectory(serverBin)) {
