@@ -39,6 +39,7 @@
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "usersDialog.h"
+#include "adminCommands.h"
 #include "adminDialog.h"
 #include "disciplinesUpdateThread.h"
 #include "winHttpClient.h"
@@ -62,6 +63,7 @@
 #include "msTcb.h"
 #include "msWindow.h"
 #include "server.h"
+#include "serverConfig.h"
 #include "settingsFile.h"
 #include "tlConfig.h"
 #include "tlDebug.h"
@@ -167,6 +169,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
     {DISCIPLINESUPDATE_HOOK, reinterpret_cast<void*>(disciplineUpdateHooks_dialog)},
+    {SERVERCONFIG_HOOK, reinterpret_cast<void*>(configVersion_versionComboHook)},
+    {ADMINCOMMANDS_TOOLBOX_HOOK, reinterpret_cast<void*>(loginHooks_toolboxDialog)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
     {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
     {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},

@@ -43,8 +43,10 @@
 #include "reportHooks.h"
 #include "reportOpts.h"
 #include "reportRun.h"
+#include "adminCommands.h"
 #include "reportsTable.h"
 #include "substDialog.h"
+#include "settingsCommands.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -199,6 +201,32 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_profile_exportpwl, mdlCommandNumber(0x03130e00)},
     {cmd_trelvamond_profile_newgroup, mdlCommandNumber(0x03130f00)},
     {cmd_trelvamond_dialog_changepassword, mdlCommandNumber(0x031a0600)},
+    {cmd_trelvamond_administration, mdlCommandNumber(0x03210000)},
+    {cmd_trelvamond_administration_editdefaultsettings, mdlCommandNumber(0x03210100)},
+    {cmd_trelvamond_administration_editdefaultconfig, mdlCommandNumber(0x03210200)},
+    {cmd_trelvamond_administration_viewcurrentsettings, mdlCommandNumber(0x03210300)},
+    {cmd_trelvamond_administration_viewcurrentconfig, mdlCommandNumber(0x03210400)},
+    {cmd_trelvamond_administration_help_releasenotes, mdlCommandNumber(0x03210604)},
+    {cmd_trelvamond_administration_help_website, mdlCommandNumber(0x03210606)},
+    {cmd_trelvamond_administration_help_about, mdlCommandNumber(0x03210601)},
+    {cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg, mdlCommandNumber(0x03210501)},
+    {cmd_trelvamond_administration_help_manual, mdlCommandNumber(0x03210602)},
+    {cmd_trelvamond_administration_help_quick, mdlCommandNumber(0x03210603)},
+    {cmd_trelvamond_administration_help_techsupport, mdlCommandNumber(0x03210605)},
+    {cmd_trelvamond_profile_editmenufile, mdlCommandNumber(0x03130800)},
+    {cmd_trelvamond_profile_viewconfigfile, mdlCommandNumber(0x03131100)},
+    {cmd_trelvamond_clear_settings, mdlCommandNumber(0x03220100)},
+    {cmd_trelvamond_clear_cache, mdlCommandNumber(0x03220200)},
+    {cmd_trelvamond_database_edit, mdlCommandNumber(0x03140800)},
+    {cmd_trelvamond_dialog_toolbox, mdlCommandNumber(0x031a0100)},
+    {cmd_trelvamond_settings_client, mdlCommandNumber(0x03190100)},
+    {cmd_trelvamond_settings_clientcfg, mdlCommandNumber(0x03190200)},
+    {cmd_trelvamond_settings_browseclient, mdlCommandNumber(0x03190400)},
+    {cmd_trelvamond_settings_browseserver, mdlCommandNumber(0x03190500)},
+    {cmd_trelvamond_settings_upgradeclientversion, mdlCommandNumber(0x03190800)},
+    {cmd_trelvamond_settings_upgradeserverversion, mdlCommandNumber(0x03190900)},
+    {cmd_trelvamond_settings_server, mdlCommandNumber(0x03190a00)},
+    {cmd_trelvamond_settings_edit_client, mdlCommandNumber(0x03190b01)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},

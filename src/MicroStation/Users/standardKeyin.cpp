@@ -21,6 +21,7 @@
 #include "mdlCommandTable.h"
 #include "mdlFile.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemDgnFile.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "standard.h"
@@ -169,14 +170,20 @@ void activate(const char* name)
     discipline_rereadConfigVariables();
 }
 
-// The example dataset of the server copied into the server folder.
+std::u16string withSeparator(std::u16string folder)
+{
+    if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\')
+        folder += u'/';
+    return folder;
+}
+
+// The example dataset of the server copied into the server folder, its
+// design copied to the user's design folder and opened when asked.
 int importExampleDataset()
 {
     TChar server[256] = {};
     tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
-    std::u16string serverText = server;
-    if (!serverText.empty() && serverText.back() != u'/' && serverText.back() != u'\\')
-        serverText += u'/';
+    std::u16string serverText = withSeparator(server);
     std::filesystem::path serverFolder = systemPath(serverText);
     std::u16string sampleText = serverText + u"Samples/Standards";
     std::filesystem::path samples = systemPath(sampleText);
@@ -207,9 +214,11 @@ int importExampleDataset()
     TChar designs[256] = {};
     tlConfig_getCfgVar(designs, u"MS_DEF", 255);
     std::filesystem::path target = systemPath(designs);
-    if (std::filesystem::exists(demo, ec) && !target.empty() && std::filesystem::is_directory(target, ec))
+    if (std::filesystem::exists(demo, ec) && !target.empty() && std::filesystem::is_directory(target, ec) &&
         std::filesystem::copy_file(demo, target / demo.filename(), std::filesystem::copy_options::overwrite_existing,
-                                   ec);
+                                   ec) &&
+        open)
+        mdlSystem_newDesignFile(withSeparator(designs).append(u"Trelvamond Demo.dgn").c_str());
     return TLLIB_SUCCESS;
 }
 

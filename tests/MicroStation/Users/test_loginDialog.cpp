@@ -57,7 +57,10 @@ TEST_F(ConnectDialog, AFailedLoginShowsTheDialogAgainAndCancelEndsIt)
 
     server_disconnectDatabase();
     dgnhost_clearMessageBoxes();
-    // No script left: the dialog ends as if closed, with Cancel.
+    // No script left: the dialog ends as if closed, with Cancel (the logout
+    // read the configuration again: the standards folder is the fixture's).
+    std::u16string standards = testSupport::wide((dir.path() / "Standards").string() + "/");
+    std::memcpy(gSettings.sStandardsDir, standards.c_str(), (standards.size() + 1) * 2);
     EXPECT_EQ(server_openConnectDialog(), 0x8000);
     EXPECT_FALSE(loginDialog_loggedIn());
     // The logout leaves the default standards folder, which holds no
