@@ -4,6 +4,8 @@
 
 #include "dialogFixture.h"
 #include "loginCommands.h"
+#include "mdlCommandTable.h"
+#include "standardKeyin.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST_F(EmptyInstallation, TheExampleDatasetIsCopiedAndLoggedInTo)
     EXPECT_STREQ(gSettings.Discipline, "Trelvamond Demo");
     EXPECT_EQ(variableOf(u"TRELVAMOND_STANDARD_NAME"), u"Kelvra Software");
     ASSERT_EQ(dgnhost_commandQueueCount(), 1);
-    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03140100u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, mdlCommandNumber(0x03140100));
     EXPECT_EQ(testSupport::readFile(dir.path() / "designs" / "Trelvamond Demo.dgn"), "design");
 }
 

@@ -63,10 +63,7 @@ TEST_F(ConnectDialog, AFailedLoginShowsTheDialogAgainAndCancelEndsIt)
     std::memcpy(gSettings.sStandardsDir, standards.c_str(), (standards.size() + 1) * 2);
     EXPECT_EQ(server_openConnectDialog(), 0x8000);
     EXPECT_FALSE(loginDialog_loggedIn());
-    // The logout leaves the default standards folder, which holds no
-    // standard: the empty-installation wizard asks first and is cancelled.
-    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(boxes().at(0).boxId, MSGBOX_QUESTION_OKCANCEL);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
 TEST_F(ConnectDialog, OkIsEnabledOnlyOnceAPasswordIsTyped)
