@@ -9,3 +9,7 @@ icon -4901 size=16,16 name="EditorGroup"
 # The discipline update's check icons (dialog 97).
 icon 39209 size=16,16 name="Unchecked"
 icon 39210 size=16,16 name="Checked"
+# The command icons of the allowed-pattern editor's buttons (New, Modify, Delete).
+icon 39360 type=iCTn size=16,16 name="PatternNew"
+icon 39361 type=iCTn size=16,16 name="PatternModify"
+icon 38813 type=iCTn size=16,16 name="PatternDelete"

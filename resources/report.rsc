@@ -106,3 +106,45 @@ itemlist 31050 title="Design Files"
     item MItm 32747 label="Remove Re~ferences" command=0x03160607
     item MItm 32748 label="~Explore" command=0x03160507
 end
+
+# The substitutions dialog (63): the search-and-replace substitutions of
+# the batch commands, a row each, and the fields that edit the selected
+# row. The code lays it out. Hooks: 41240 the dialog, 41057 the list box,
+# 41058 the fields.
+dialog 63 title="Substitutions" size=480,480 hook=41240 attributes=0x8
+    item LBox 36816 at=6,6,468,180 rows=12 columns=5 hook=41057
+    item PBtn 34114 at=12,216,90,14 label="Insert" command=0x031f0801
+    item PBtn 34115 at=378,216,90,14 label="Delete" command=0x031f0802
+    item Togl 35384 at=12,252,120,12 label="Enabled" access="gSettings.dialog.batchProcess.commands.substitutions.iEnabled" hook=41058
+    item Togl 35383 at=140,252,120,12 label="Case-sensitive" access="gSettings.dialog.batchProcess.commands.substitutions.iTextCaseSensitive" hook=41058
+    item Text 36391 at=108,276,330,12 label="Search for:" access="gSettings.dialog.batchProcess.commands.substitutions.cSearchTextA" hook=41058
+    item Text 36392 at=108,300,330,12 label="Replace with:" access="gSettings.dialog.batchProcess.commands.substitutions.cReplaceTextA" hook=41058
+    item Optn 37095 at=108,324,270,12 label="Wildcards:" access="gSettings.dialog.batchProcess.commands.substitutions.iWildcards" options="None|File Name|Sets|Extended|Perl Expression|POSIX Expression" hook=41058
+    item PBtn 34208 at=396,321,70,14 label="Test..."
+    item MLTx 40423 at=12,360,456,60 lines=4
+    item PBtn 34001 at=408,456,60,14 label="Close" action=OK
+end
+
+# The SQL queries dialog (104): the query of each report kind, "<TABLE>"
+# standing for the kind's table name.
+dialog 104 title="SQL Queries" size=420,260
+    item Labl 0 at=6,6,110,12 label="Info:"
+    item Text 36326 at=120,6,294,12 access="gSettings.dialog.report.sqlQuery.cInfoA"
+    item Labl 0 at=6,24,110,12 label="Design Files:"
+    item Text 36320 at=120,24,294,12 access="gSettings.dialog.report.sqlQuery.cDesignA"
+    item Labl 0 at=6,42,110,12 label="Error List:"
+    item Text 36321 at=120,42,294,12 access="gSettings.dialog.report.sqlQuery.cAllErrorsA"
+    item Labl 0 at=6,60,110,12 label="Error Summary:"
+    item Text 36322 at=120,60,294,12 access="gSettings.dialog.report.sqlQuery.cErrorSummaryA"
+    item Labl 0 at=6,78,110,12 label="Feature Summary:"
+    item Text 36323 at=120,78,294,12 access="gSettings.dialog.report.sqlQuery.cFeatureSummaryA"
+    item Labl 0 at=6,96,110,12 label="Watermarks:"
+    item Text 36324 at=120,96,294,12 access="gSettings.dialog.report.sqlQuery.cWatermarksA"
+    item Labl 0 at=6,114,110,12 label="Search and Replace:"
+    item Text 36327 at=120,114,294,12 access="gSettings.dialog.report.sqlQuery.cSearchReplaceA"
+    item Labl 0 at=6,132,110,12 label="Match List:"
+    item Text 36328 at=120,132,294,12 access="gSettings.dialog.report.sqlQuery.cMatchListA"
+    item Labl 0 at=6,150,110,12 label="Match Summary:"
+    item Text 36329 at=120,150,294,12 access="gSettings.dialog.report.sqlQuery.cMatchSummaryA"
+    item PBtn 34001 at=354,240,60,14 label="Close" action=OK
+end

@@ -167,3 +167,146 @@ dialog 97 title="Update Disciplines" size=420,220
     item PBtn 34473 at=282,184,64,14 label="OK" hook=41258
     item PBtn 34474 at=350,184,64,14 label="Cancel" hook=41258
 end
+
+# 47: the client configuration. Hook 41078 fills the items from the
+# client set-up, lists the server's and the client's version folders,
+# enables the items and takes the values back; Save closes it with OK.
+dialog 47 title="Trelvamond Client Configuration" size=340,200
+    item Labl 0 at=6,6,90,12 label="Client folder:"
+    item Text 36437 at=100,6,234,12 hook=41078
+    item Labl 0 at=6,24,90,12 label="Server folder:"
+    item Text 36439 at=100,24,234,12 hook=41078
+    item Labl 0 at=6,42,90,12 label="Server version:"
+    item CBox 38057 at=100,42,100,12 hook=41078
+    item Labl 0 at=6,60,90,12 label="Client version:"
+    item Text 36438 at=100,60,100,12 hook=41078
+    item CBox 38058 at=206,60,100,12 hook=41078
+    item PBtn 34451 at=310,60,24,12 label="..." hook=41078
+    item Togl 35586 at=6,80,200,12 label="Automatically Update Local" hook=41078
+    item Togl 35587 at=6,94,200,12 label="Check for server updates" hook=41078
+    item Togl 35588 at=6,108,200,12 label="Start automatically" hook=41078
+    item Togl 35589 at=6,122,200,12 label="Copy and launch locally" hook=41078
+    item MLTx 40425 at=6,140,328,30 lines=2
+    item PBtn 34453 at=200,178,64,14 label="Save" hook=41078
+    item PBtn -4 at=270,178,64,14 label="Cancel" hook=41078
+end
+
+# 200 to 215, 217 to 219, 230 to 242: the tool boxes, one for each
+# combination of the four tool rights and the user-manager right (the
+# key-in 0x031a0100 picks one); hook 41241 serves them.
+dialog 200 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 201 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 202 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 203 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 204 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 205 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 206 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 207 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 208 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 209 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 210 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 211 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 212 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 213 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 214 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 215 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 217 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 218 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 219 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 230 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 231 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 232 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 233 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 234 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 235 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 236 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 237 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 238 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 239 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 240 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 241 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+dialog 242 title="Trelvamond" size=300,60 hook=41241
+    item Labl 0 at=6,6,288,12 label="Trelvamond tools"
+end
+
+# 24: the server settings (versions); 90 and 91: the new server and client
+# versions, typed or kept (hook 41078 fills and takes the field).
+dialog 24 title="Trelvamond Server Settings" size=260,80
+    item Labl 0 at=6,6,100,12 label="Server version:"
+    item Labl 0 at=6,24,100,12 label="Client version:"
+    item PBtn 24001 at=190,58,64,14 label="Close" action=Cancel
+end
+dialog 90 title="Upgrade Server Version" size=240,60
+    item Labl 0 at=6,6,100,12 label="New server version:"
+    item Text 36440 at=110,6,124,12 hook=41078
+    item PBtn 90001 at=102,40,64,14 label="OK" action=OK
+    item PBtn 90002 at=170,40,64,14 label="Cancel" action=Cancel
+end
+dialog 91 title="Upgrade Client Version" size=240,60
+    item Labl 0 at=6,6,100,12 label="New client version:"
+    item Text 36441 at=110,6,124,12 hook=41078
+    item PBtn 91001 at=102,40,64,14 label="OK" action=OK
+    item PBtn 91002 at=170,40,64,14 label="Cancel" action=Cancel
+end

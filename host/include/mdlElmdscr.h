@@ -101,6 +101,7 @@ constexpr int DRAW_MODE_Normal = 0;
 constexpr int DRAW_MODE_Erase = 1;
 constexpr int DRAW_MODE_Hilite = 2;
 constexpr int DRAW_MODE_TempDraw = 3;   // a temporary drawing: what dynamics show at the cursor
+constexpr int DRAW_MODE_TempErase = 4;  // a temporary drawing taken away again
 // Draws the descriptor (with the rest of its chain) in the views; the
 // stand-in records it in the display log. ERROR for null.
 StatusInt mdlElmdscr_display(MSElementDescrP descriptor, DgnModelRefP model, int drawMode);

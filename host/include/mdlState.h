@@ -73,6 +73,10 @@ constexpr int STATE_COMMAND_CLEANUP = 4; // StateFunc_Reset
 StatusInt mdlState_setFunction(int kind, StateFunc_DataPoint function);
 StatusInt mdlState_setFunction(int kind, StateFunc_Dynamics function);
 StatusInt mdlState_setFunction(int kind, StateFunc_Reset function);
+// Where the pointer is in a view: the point (UORs) and view of the last
+// cursor move or data point. ERROR while it has been in no view since the
+// state was reset.
+StatusInt mdlState_getPointer(DPoint3d* point, int* view);
 // Removes one function of the active command (mdlState_setFunction with
 // null, without naming its type).
 StatusInt mdlState_clearFunction(int kind);

@@ -35,7 +35,11 @@ StatusInt mdlSystem_rewriteCfgVarFile(const WChar* cfgFile, const WChar* name, c
 // name is resolved against the including file's folder; "$(...)" in the name
 // is expanded; a file being read is not read again; includes nest 32 deep),
 // "%level n" (0 to 6) sets the level of the assignments that follow,
-// "%lock NAME" locks the variable. The whole file (its includes too) is
+// "%lock NAME" locks the variable; "%if exists (path)", "%if defined (NAME)"
+// and "%if !defined (NAME)" up to "%endif" keep their lines only when the
+// condition holds (a name assigned earlier in the files read counts as
+// defined; blocks nest; an unknown condition, a stray "%endif" or a missing
+// one is a bad line). The whole file (its includes too) is
 // checked before anything is defined: a line that is none of these (or an
 // include that cannot be read) leaves every variable as it was. 0 when the
 // file was processed; otherwise the number of the first bad line (the line

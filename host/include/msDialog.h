@@ -190,9 +190,12 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_STATECHANGED = 55,   // the user changed the item's value or selection
     DITEM_MESSAGE_FOCUSIN = 56,
     DITEM_MESSAGE_FOCUSOUT = 57,
+    DITEM_MESSAGE_KEYSTROKE = 58,      // a key typed in a text item is about to change its value
+    DITEM_MESSAGE_KEYSTROKEDONE = 59,  // a key typed in a text item changed its value
     DITEM_MESSAGE_ALLCREATED = 69,     // the dialog is initialised: resources may be loaded
     DITEM_MESSAGE_ROWBUTTON = 71,      // a mouse button on a row of a list or tree (u.button)
     DITEM_MESSAGE_INITFOCUS = 73,      // an input item may take the first focus
+    DITEM_MESSAGE_BALLOON = 76,        // the pointer rests on the item (u.balloon): its balloon text may be set
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
     DITEM_MESSAGE_ROWTOOLTIP = 82,     // a list box asks for the tooltip of the row under the cursor (u.rowTooltip)
 };
@@ -213,6 +216,7 @@ struct DialogItemMessage
         // The hook writes the tooltip (at most capacity - 1 units and the
         // terminator) into text; an empty text shows none.
         struct { int row; int column; WChar* text; int capacity; } rowTooltip;
+        struct { int row; } balloon;   // the list or tree row under the pointer; -1 none
     } u;
 };
 
@@ -794,6 +798,17 @@ StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int
 // right corner: WINDOWMOVING (the hook may change the size), the new extent,
 // then RESIZE; for hooks that asked for these messages.
 StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height);
+// Types a text into a text or multi-line text item key by key, as far as
+// the hook is concerned in one step: KEYSTROKE (58) with the value before,
+// the value written (item and access string), KEYSTROKEDONE (59) with the
+// new one. No STATECHANGED: the text is still being typed. ERROR for a
+// missing, hidden or disabled item or another item type.
+StatusInt dgnhost_typeIntoItem(MSDialog* dialog, int itemType, int itemId, const WChar* text);
+// The pointer rests on an item (on a row of a list or tree, or -1): the
+// item's hook gets BALLOON (76) and may set the balloon text
+// (mdlDialog_rItemBalloonTextSet); the text shown afterwards is returned.
+// "" for a missing item.
+WString dgnhost_hoverItem(MSDialog* dialog, int itemType, int itemId, int row);
 // The window's close box: a modal dialog ends its run with Cancel, another
 // dialog is closed.
 StatusInt dgnhost_closeDialogWindow(MSDialog* dialog);

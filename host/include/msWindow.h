@@ -170,6 +170,21 @@ StatusInt mdlWindow_dock(MSWindow* window, int dockPosition, int priority);
 StatusInt mdlWindow_undock(MSWindow* window, const Point2d* origin);
 int mdlWindow_dockPriorityGet(MSWindow* window);
 
+// ---- the application area --------------------------------------------------------------
+// The common docked extent of the window's dock position: the largest
+// height (top and bottom) or width (left and right) in pixels of the open
+// windows docked there. ERROR for a null window or one not docked at an edge.
+StatusInt mdlWindow_getCommonDockedExtent(int* extent, MSWindow* window);
+// The host organises its application area on screen 0: at each edge the
+// windows docked there stand side by side from the edge inward in order of
+// priority, each across the screen's width (top and bottom) or height (left
+// and right) and keeping its own depth; every floating window is moved
+// wholly onto the screen (as far as its size allows), keeping its size.
+void mdlWindow_organiseApplicationArea();
+// Driver: how often the application area was organised since the reset.
+int dgnhost_organiseCount();
+void dgnhost_resetOrganiseCount();
+
 // The size in pixels of a screen of the graphics configuration; each out may
 // be null. ERROR for a screen the configuration lacks. The stand-in has one
 // screen, number 0, of 1920 x 1080 pixels unless the driver says otherwise.

@@ -2014,6 +2014,38 @@ StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const
     return SUCCESS;
 }
 
+// ---- typing and pointing --------------------------------------------------------------
+
+StatusInt dgnhost_typeIntoItem(MSDialog* dialog, int itemType, int itemId, const WChar* text)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item || !text || !item->visible || !item->enabled || (itemType != DITEM_Text && itemType != DITEM_MLText))
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    DialogItemMessage before = itemMessage(dialog, item, DITEM_MESSAGE_KEYSTROKE);
+    if (!sendItemMessage(dialog, item, before) || !isOpenDialog(dialog, serial))
+        return SUCCESS;
+    if (writeValue(item, MSValueDescr(text)) != SUCCESS)
+        return ERROR;
+    DialogItemMessage after = itemMessage(dialog, item, DITEM_MESSAGE_KEYSTROKEDONE);
+    sendItemMessage(dialog, item, after);
+    return SUCCESS;
+}
+
+WString dgnhost_hoverItem(MSDialog* dialog, int itemType, int itemId, int row)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item)
+        return WString();
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_BALLOON);
+    m.u.balloon.row = row;
+    unsigned long serial = dialog->serialNumber;
+    sendItemMessage(dialog, item, m);
+    if (!isOpenDialog(dialog, serial))
+        return WString();
+    return item->balloonText;
+}
+
 StatusInt dgnhost_focusItem(MSDialog* dialog, int itemType, int itemId)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);

@@ -37,12 +37,25 @@ struct StateModule
     // the function it called started another command.
     unsigned generation = 0;
     std::vector<DynamicsRecord> dynamics;
+    // Where the pointer was last seen in a view (a cursor move or a data
+    // point); none since the reset.
+    bool pointerInView = false;
+    DPoint3d pointer{};
+    int pointerView = 0;
 };
 
 StateModule& state()
 {
     static StateModule s;
     return s;
+}
+
+void notePointer(const DPoint3d& uors, int view)
+{
+    StateModule& m = state();
+    m.pointerInView = true;
+    m.pointer = uors;
+    m.pointerView = view;
 }
 
 // The text of a command-name or prompt number in the field; nothing found
@@ -239,6 +252,7 @@ StatusInt dgnhost_dataPoint(const DPoint3d& uors, int view)
     Command& c = state().active;
     if (!validView(view))
         return ERROR;
+    notePointer(uors, view);
     if (c.kind == STATECMD_Modify)
         return modifyDataPoint(uors, 0, view);
     if (c.kind != STATECMD_Primitive || !c.dataPoint)
@@ -276,6 +290,8 @@ StatusInt dgnhost_reset()
 StatusInt dgnhost_cursor(const DPoint3d& uors, int view, int drawMode)
 {
     Command& c = state().active;
+    if (validView(view))
+        notePointer(uors, view);
     if (!c.dynamics || !validView(view) || (c.kind == STATECMD_Modify && !c.located))
         return ERROR;
     state().dynamics.push_back(DynamicsRecord{uors, view, drawMode});
@@ -302,7 +318,20 @@ void dgnhost_resetState()
     s.started = 0;
     ++s.generation;
     s.dynamics.clear();
+    s.pointerInView = false;
     locatePrivate_setCurrent(0, nullptr);
+}
+
+StatusInt mdlState_getPointer(DPoint3d* point, int* view)
+{
+    const StateModule& s = state();
+    if (!s.pointerInView)
+        return ERROR;
+    if (point)
+        *point = s.pointer;
+    if (view)
+        *view = s.pointerView;
+    return SUCCESS;
 }
 
 // ---- the key-ins of the input queue ------------------------------------------------

@@ -30,6 +30,19 @@ struct Reading
     std::set<std::string> open;   // files being read (no recursion)
 };
 
+// The open "%if" blocks of one file: whether each one's lines count.
+struct Conditions
+{
+    std::vector<bool> blocks;
+    bool active() const
+    {
+        for (bool on : blocks)
+            if (!on)
+                return false;
+        return true;
+    }
+};
+
 std::string trimmed(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t\r\n");
@@ -61,6 +74,42 @@ bool parseAssignment(const std::string& line, Statement& out)
 }
 
 int readFile(const std::string& path, Reading& reading, int depth);
+
+// "%if exists (path)", "%if defined (NAME)" and "%if !defined (NAME)": the
+// condition's value, or false in *valid when the line is none of them. A
+// name counts as defined when it is defined now or assigned earlier in the
+// files being read.
+bool condition(const std::string& rest, const Reading& reading, bool& valid)
+{
+    std::string text = trimmed(rest);
+    bool negate = !text.empty() && text[0] == '!';
+    if (negate)
+        text = trimmed(text.substr(1));
+    size_t open = text.find('('), close = text.rfind(')');
+    valid = open != std::string::npos && close != std::string::npos && close > open &&
+            trimmed(text.substr(close + 1)).empty();
+    if (!valid)
+        return false;
+    std::string word = trimmed(text.substr(0, open));
+    std::string argument = trimmed(text.substr(open + 1, close - open - 1));
+    bool value = false;
+    if (word == "exists") {
+        WString expanded;
+        if (msMacro_expandMacroExpression(expanded, WString(argument.c_str()).c_str(), true, true) != SUCCESS)
+            expanded = WString(argument.c_str());
+        std::error_code ec;
+        value = std::filesystem::exists(slashes(AString(expanded.c_str()).c_str()), ec);
+    } else if (word == "defined") {
+        WString name(argument.c_str());
+        WString current;
+        value = msCfgVar_getRaw(name.c_str(), &current, nullptr, nullptr) == SUCCESS;
+        for (const Statement& s : reading.statements)
+            value = value || (s.kind == Kind::Assign && s.name == name);
+    } else {
+        valid = false;
+    }
+    return negate ? !value : value;
+}
 
 // A "%" directive; false when it is not one of the grammar's.
 bool parseDirective(const std::string& line, const std::string& folder, Reading& reading, int depth, bool& failed)
@@ -103,10 +152,28 @@ int readFile(const std::string& path, Reading& reading, int depth)
     std::string folder = std::filesystem::path(path).parent_path().string();
     std::string raw;
     int number = 0, bad = 0;
+    Conditions conditions;
     while (!bad && std::getline(in, raw)) {
         ++number;
         std::string line = trimmed(raw.substr(0, raw.find('#')));
         if (line.empty())
+            continue;
+        if (line.rfind("%if", 0) == 0 && (line.size() == 3 || line[3] == ' ' || line[3] == '\t')) {
+            bool valid = false;
+            bool on = condition(line.substr(3), reading, valid);
+            if (!valid)
+                bad = number;
+            conditions.blocks.push_back(on);
+            continue;
+        }
+        if (line == "%endif") {
+            if (conditions.blocks.empty())
+                bad = number;
+            else
+                conditions.blocks.pop_back();
+            continue;
+        }
+        if (!conditions.active())
             continue;
         bool failed = false;
         Statement assignment;
@@ -119,6 +186,8 @@ int readFile(const std::string& path, Reading& reading, int depth)
             bad = number;
         }
     }
+    if (!bad && !conditions.blocks.empty())
+        bad = number;   // an "%if" without its "%endif"
     reading.open.erase(canonical);
     return bad;
 }

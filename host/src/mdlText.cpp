@@ -11,6 +11,7 @@
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
+#include "msTcb.h"
 
 namespace {
 
@@ -347,6 +348,11 @@ StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* t
         n.rotation = std::atan2(r.form3d[1][0], r.form3d[0][0]) * 180.0 / M_PI;
         n.origin = DPoint2d{o.x, o.y};
     }
+    // The node takes the text node counter's number and the counter advances.
+    if (three)
+        node->textNode3d.nodeNumber = static_cast<UInt16>(tcb->textNodeCounter);
+    else
+        node->textNode2d.nodeNumber = static_cast<UInt16>(tcb->textNodeCounter);
     MSElementDescrP header = nullptr;
     if (mdlElmdscr_new(&header, nullptr, node) != SUCCESS)
         return ERROR;
@@ -364,6 +370,7 @@ StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* t
         }
     }
     mdlElmdscr_validate(header, model ? model : mdlModelRef_getActive());
+    ++tcb->textNodeCounter;
     *out = header;
     return SUCCESS;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "msDialog.h"
 #include "msResource.h"
@@ -15,6 +16,7 @@ constexpr int DEFAULT_SCREEN_HEIGHT = 1080;
 struct WindowState
 {
     std::map<int, Point2d> screens{{0, Point2d{DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT}}};
+    int organised = 0;
 };
 
 WindowState& state()
@@ -192,6 +194,77 @@ StatusInt mdlWindow_undock(MSWindow* window, const Point2d* origin)
 }
 
 int mdlWindow_dockPriorityGet(MSWindow* window) { return window ? window->dockPriority : 0; }
+
+// ---- the application area --------------------------------------------------------------
+
+namespace
+{
+bool atEdge(int position)
+{
+    return position == DOCKPOS_Left || position == DOCKPOS_Right || position == DOCKPOS_Top ||
+           position == DOCKPOS_Bottom;
+}
+
+bool across(int position) { return position == DOCKPOS_Top || position == DOCKPOS_Bottom; }
+
+// The window's depth away from its edge.
+int depthOf(const MSWindow* w, int position)
+{
+    return across(position) ? w->extent.corner.y - w->extent.origin.y : w->extent.corner.x - w->extent.origin.x;
+}
+}  // namespace
+
+StatusInt mdlWindow_getCommonDockedExtent(int* extent, MSWindow* window)
+{
+    if (!extent || !window || !atEdge(window->dockPosition))
+        return ERROR;
+    int largest = 0;
+    for (MSWindow* w = mdlWindow_getFirst(); w; w = mdlWindow_getNext(w))
+        if (w->dockPosition == window->dockPosition)
+            largest = std::max(largest, depthOf(w, w->dockPosition));
+    *extent = std::max(largest, depthOf(window, window->dockPosition));
+    return SUCCESS;
+}
+
+void mdlWindow_organiseApplicationArea()
+{
+    ++state().organised;
+    int width = 0, height = 0;
+    if (mdlWindow_screenSizeGet(&width, &height, 0) != SUCCESS)
+        return;
+    std::vector<MSWindow*> windows;
+    for (MSWindow* w = mdlWindow_getFirst(); w; w = mdlWindow_getNext(w))
+        windows.push_back(w);
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const MSWindow* a, const MSWindow* b) { return a->dockPriority < b->dockPriority; });
+    int used[DOCKPOS_Bottom + 1] = {};
+    for (MSWindow* w : windows) {
+        BSIRect& e = w->extent;
+        const int position = w->dockPosition;
+        if (atEdge(position)) {
+            const int depth = depthOf(w, position);
+            int& at = used[position];
+            switch (position) {
+            case DOCKPOS_Top: e = BSIRect{{0, at}, {width, at + depth}}; break;
+            case DOCKPOS_Bottom: e = BSIRect{{0, height - at - depth}, {width, height - at}}; break;
+            case DOCKPOS_Left: e = BSIRect{{at, 0}, {at + depth, height}}; break;
+            default: e = BSIRect{{width - at - depth, 0}, {width - at, height}}; break;
+            }
+            at += depth;
+            continue;
+        }
+        if (position != DOCKPOS_NotDocked)
+            continue;
+        const int w0 = e.corner.x - e.origin.x, h0 = e.corner.y - e.origin.y;
+        const int x = std::max(0, std::min(e.origin.x, width - w0));
+        const int y = std::max(0, std::min(e.origin.y, height - h0));
+        e = BSIRect{{x, y}, {x + w0, y + h0}};
+    }
+}
+
+int dgnhost_organiseCount() { return state().organised; }
+
+void dgnhost_resetOrganiseCount() { state().organised = 0; }
 
 StatusInt mdlWindow_screenSizeGet(int* width, int* height, int screenNumber)
 {

@@ -101,3 +101,46 @@ TEST_F(CfgVarFile, ASyntaxErrorDefinesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The conditions keep their lines only when they hold; blocks nest.
+TEST_F(CfgVarFile, ConditionalBlocksKeepTheirLinesWhenTheyHold)
+{
+    std::string present = write("present.cfg", "FROM_TEMPLATE = yes\n");
+    msCfgVar_define(u"SERVER", u"s", CFGLEVEL_System);
+    std::string path = write("app.cfg",
+                             "%if !defined (CLIENT)\n"
+                             "\t%if exists (" + present + ")\n"
+                             "\t\t%include " + present + "\n"
+                             "\t%endif\n"
+                             "\t%if exists (" + temp.str() + "/absent.cfg)\n"
+                             "\t\tABSENT = 1\n"
+                             "\t%endif\n"
+                             "%endif\n"
+                             "%if !defined (SERVER)\n"
+                             "NO_SERVER = 1\n"
+                             "%endif\n"
+                             "LATER = 1\n"
+                             "%if defined (LATER)\n"
+                             "SEEN_LATER = 1\n"
+                             "%endif\n");
+    ASSERT_EQ(process(path), 0);
+    EXPECT_EQ(raw(u"FROM_TEMPLATE"), u"yes");
+    EXPECT_EQ(raw(u"ABSENT"), u"<undefined>");
+    EXPECT_EQ(raw(u"NO_SERVER"), u"<undefined>");
+    EXPECT_EQ(raw(u"SEEN_LATER"), u"1");
+
+    const std::pair<const char*, int> bad[] = {
+        {"A = 1\n%endif\n", 2},
+        {"%if sometimes (X)\nA = 1\n%endif\n", 1},
+        {"%if defined (X)\nA = 1\n", 2},
+    };
+    for (const auto& [content, line] : bad) {
+        SCOPED_TRACE(content);
+        EXPECT_EQ(process(write("bad.cfg", content)), line);
+        EXPECT_EQ(raw(u"A"), u"<undefined>");
+    }
+}
+
+}  // namespace

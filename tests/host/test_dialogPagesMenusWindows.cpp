@@ -198,6 +198,42 @@ TEST(HostMenus, CommandWindowBarIsFilledByTheDriverAndEmptiedByTheReset)
 
 // ---- windows ----------------------------------------------------------------
 
+TEST(HostWindows, TheApplicationAreaLaysOutTheDockedWindowsByPriority)
+{
+    dgnhost_resetDialogs();
+    dgnhost_resetOrganiseCount();
+    const DialogItemDefinition items[] = {{DITEM_Text, 1, nullptr, nullptr, 0, 0, 10, 10}};
+    for (int id : {38430, 38431, 38432})
+        ASSERT_EQ(dgnhost_defineDialog(id, u"W", items, 1), SUCCESS);
+    MSDialog* low = mdlDialog_open(nullptr, 38430);
+    MSDialog* high = mdlDialog_open(nullptr, 38431);
+    MSDialog* floating = mdlDialog_open(nullptr, 38432);
+    BSIRect thin{{0, 0}, {300, 40}}, thick{{0, 0}, {200, 70}}, outside{{1900, 1000}, {2100, 1100}};
+    mdlWindow_extentSet(low, &thin);
+    mdlWindow_extentSet(high, &thick);
+    mdlWindow_extentSet(floating, &outside);
+    int extent = 0;
+    EXPECT_EQ(mdlWindow_getCommonDockedExtent(&extent, low), ERROR);
+    ASSERT_EQ(mdlWindow_dock(high, DOCKPOS_Top, 20), SUCCESS);
+    ASSERT_EQ(mdlWindow_dock(low, DOCKPOS_Top, 10), SUCCESS);
+    ASSERT_EQ(mdlWindow_getCommonDockedExtent(&extent, low), SUCCESS);
+    EXPECT_EQ(extent, 70);
+
+    mdlWindow_organiseApplicationArea();
+    EXPECT_EQ(dgnhost_organiseCount(), 1);
+    // Priority 10 at the edge, 20 below it, both across the screen.
+    EXPECT_EQ(low->extent.origin.y, 0);
+    EXPECT_EQ(low->extent.corner.y, 40);
+    EXPECT_EQ(low->extent.corner.x, 1920);
+    EXPECT_EQ(high->extent.origin.y, 40);
+    EXPECT_EQ(high->extent.corner.y, 110);
+    // The floating window is moved onto the screen with its size.
+    EXPECT_EQ(floating->extent.origin.x, 1720);
+    EXPECT_EQ(floating->extent.origin.y, 980);
+    EXPECT_EQ(floating->extent.corner.x, 1920);
+    dgnhost_resetDialogs();
+}
+
 TEST(HostWindows, WalkDockScreensAndDrawLog)
 {
     dgnhost_resetDialogs();

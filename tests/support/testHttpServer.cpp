@@ -297,7 +297,7 @@ void HttpServer::handle(int socket)
     connection.socket = socket;
     timeval timeout{5, 0};
     ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    if (context_) {
+    if (context_ && tls_ != Tls::ProxyTunnel) {
         connection.ssl = SSL_new(static_cast<SSL_CTX*>(context_));
         SSL_set_fd(connection.ssl, socket);
         if (SSL_accept(connection.ssl) != 1)
@@ -306,6 +306,24 @@ void HttpServer::handle(int socket)
     HttpRequest request;
     if (!readRequest(connection, request))
         return;
+    if (request.method == "CONNECT") {
+        // A proxy's tunnel: the server itself plays the far end, over TLS
+        // when it has a certificate.
+        connection.write("HTTP/1.1 200 Connection established\r\n\r\n");
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(request);
+        }
+        if (context_) {
+            connection.ssl = SSL_new(static_cast<SSL_CTX*>(context_));
+            SSL_set_fd(connection.ssl, socket);
+            if (SSL_accept(connection.ssl) != 1)
+                return;
+        }
+        request = HttpRequest();
+        if (!readRequest(connection, request))
+            return;
+    }
     HttpResponse response;
     response.status = 404;
     response.reason = "Not Found";

@@ -54,6 +54,7 @@ public:
         TestCa,       // signed by the CA that DGNHOST_CA_BUNDLE names
         SelfSigned,   // a certificate of its own, unknown to the CA file
         OtherName,    // signed by the CA, but for the host name "other.example"
+        ProxyTunnel,  // a plain proxy ending its CONNECT tunnels with the test CA's certificate
     };
     explicit HttpServer(Tls tls = Tls::None);
     ~HttpServer();

@@ -700,6 +700,43 @@ int handleConfigurationLine(FindVariableState& state, std::u16string line, const
     return TLLIB_SUCCESS;
 }
 
+// "%if exists (path)", "%if [!]defined (NAME)" and "%endif": keeps the open
+// blocks of one file in `blocks`; true when the line was one of them.
+bool handleCondition(std::u16string line, std::vector<bool>& blocks)
+{
+    size_t cut = line.find_first_of(u"#\n");
+    if (cut != std::u16string::npos)
+        line.erase(cut);
+    line = trimBlanks(line);
+    if (line == u"%endif") {
+        if (!blocks.empty())
+            blocks.pop_back();
+        return true;
+    }
+    if (line.rfind(u"%if", 0) != 0 || (line.size() > 3 && line[3] != u' ' && line[3] != u'\t'))
+        return false;
+    std::u16string text = trimBlanks(line.substr(3));
+    bool negate = !text.empty() && text[0] == u'!';
+    if (negate)
+        text = trimBlanks(text.substr(1));
+    size_t open = text.find(u'('), close = text.rfind(u')');
+    bool value = false;
+    if (open != std::u16string::npos && close != std::u16string::npos && close > open) {
+        std::u16string word = trimBlanks(text.substr(0, open));
+        std::u16string argument = trimBlanks(text.substr(open + 1, close - open - 1));
+        if (word == u"exists") {
+            TChar expanded[512];
+            if (tlConfig_expandN(expanded, argument.c_str(), 512) != TLLIB_SUCCESS)
+                tlString_copyN(expanded, argument.c_str(), 511);
+            value = tlFile_exists(expanded);
+        } else if (word == u"defined") {
+            value = tlConfig_getString(argument.c_str(), nullptr, 0) == TLLIB_SUCCESS;
+        }
+    }
+    blocks.push_back(negate ? !value : value);
+    return true;
+}
+
 int readConfigurationFile(FindVariableState& state, const TChar* spec, const std::u16string& baseFolder)
 {
     // The file pattern with its macros expanded and "/" made "\".
@@ -743,9 +780,16 @@ int readConfigurationFile(FindVariableState& state, const TChar* spec, const std
     state.reading.insert(identity);
     ++state.depth;
     TChar line[512];
-    while (tlTextFile_getTString(line, 512, &file, 0) == TLLIB_SUCCESS)
-        if (handleConfigurationLine(state, line, path) == TLLIB_SUCCESS)
+    std::vector<bool> blocks;
+    while (tlTextFile_getTString(line, 512, &file, 0) == TLLIB_SUCCESS) {
+        if (handleCondition(line, blocks))
+            continue;
+        bool active = true;
+        for (bool on : blocks)
+            active = active && on;
+        if (active && handleConfigurationLine(state, line, path) == TLLIB_SUCCESS)
             result = TLLIB_SUCCESS;
+    }
     --state.depth;
     state.reading.erase(identity);
     tlTextFile_close(&file);

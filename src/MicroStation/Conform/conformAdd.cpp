@@ -60,7 +60,8 @@ int conformAdd_fileSuggestedFeature(const ConformAddRecord* add, TLLIB_LINKEDLIS
 {
     if (!add || !featureRoot)
         return TLLIB_ERROR;
-    TLLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_getOrCreateSuggestionTable(featureRoot, infoList);
+    TLLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_getOrCreateSuggestionTable(&featureRoot, &infoList, gSettings.cDatabaseNameA,
+                                                                                   gSettings.Discipline);
     if (!table)
         return TLLIB_ERROR;
     char user[256];

@@ -212,6 +212,7 @@ int openMenu()
         tlDialog_openMessageBox(MSGBOX_INFO, u"ERROR: Couldn't open Drafting Menu.", MSGBOX_ICON_Warning);
         return TLLIB_ERROR;
     }
+    mdlWindow_organiseApplicationArea();
     draftDialog_redockWindows(DRAFT_DIALOG_FIRST_ID, DRAFT_DIALOG_COUNT);
     double scale = 0;
     if (toolsDrawingScale_get(&scale, nullptr, nullptr, false, nullptr) != TLLIB_SUCCESS)
@@ -504,6 +505,7 @@ int draftCmd_toggleDockable(const TChar*)
     return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
         if (mdlWindow_dockPositionGet(dialog) != DOCKPOS_NotDocked)
             undockToCentre(dialog);
+        mdlWindow_organiseApplicationArea();
         r->iNETDockable = r->iNETDockable ? 0 : 1;
         draft_initialise();
         return 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draftHooks.h"
 #include "draftText.h"
 #include "featureDefine.h"
 #include "mainSettings.h"
@@ -48,6 +49,7 @@ MSDialog* openToolSettings()
         if (!dialog ||
             mdlDialog_itemLoad(dialog, nullptr, DRAFTCMD_BILINGUAL_ITEM_LIST, e.type, e.id, 0, 0) != SUCCESS)
             return nullptr;
+    draftHooks_labelLanguageTexts(dialog);
     return dialog;
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "dialog.h"
@@ -33,6 +34,9 @@
 #include "msListModel.h"
 #include "msWindow.h"
 #include "tlTChar.h"
+#include "tlDialog.h"
+#include "tlParams.h"
+#include "ActiveParams.h"
 
 namespace
 {
@@ -159,6 +163,16 @@ void adaptToSize(DialogMessage* m)
     int minimum = 0, compare = 0;
     if (r->iMenuBar)
         minimum = compare = int(font * 1.5 + 7.8);
+    // Docked where the host reports the edge's common extent: the dialog may
+    // grow to that extent before its parts come back.
+    int extent = 0;
+    const bool extentKnown =
+        docked && r->iMenuBar && mdlWindow_getCommonDockedExtent(&extent, dialog) == SUCCESS && extent > 0;
+    if (extentKnown)
+    {
+        compare = mdlDialog_toDCoord(dialog, extent) - 1;
+        minimum = draftDialog_getDialogHeight(r);
+    }
     if (r->iToolBox)
     {
         minimum += 31;
@@ -187,9 +201,9 @@ void adaptToSize(DialogMessage* m)
             r->iListBox = 0;
         h = draftDialog_getDialogHeight(r);
     }
-    else if (h > compare && r->iMenuBar && !docked)
+    else if (h > compare && r->iMenuBar && (!docked || extentKnown))
     {
-        int base = int(font * 1.5 + 7.8);
+        int base = extentKnown ? compare : int(font * 1.5 + 7.8);
         if (!r->iToolBox && h >= base + 31)
         {
             r->iToolBox = 1;
@@ -531,6 +545,21 @@ void draftHooks_pulldownButton(DialogItemMessage* m)
         draftDropdown_draft(dialog, group, draftDialog_getSettings(dialog));
 }
 
+namespace
+{
+// The balloon of a feature list or tree: the description of the feature in
+// the row under the pointer.
+void showDescription(DialogItemMessage* m)
+{
+    RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
+    if (!item)
+        return;
+    const TLLIB_SYMBOLOGYFEATURE* f =
+        m->u.balloon.row >= 0 ? featureListBox_getFeatureByRow(item, m->u.balloon.row) : nullptr;
+    mdlDialog_rItemBalloonTextSet(item, f ? draft_wide(f->settings.description).c_str() : u"");
+}
+}  // namespace
+
 void draftHooks_listBox(DialogItemMessage* m)
 {
     if (!m)
@@ -582,6 +611,7 @@ void draftHooks_listBox(DialogItemMessage* m)
         draftDialog_updateByFeature(dialog, f, draft().iActiveMenuType, count);
         break;
     }
+    case DITEM_MESSAGE_BALLOON: showDescription(m); break;
     default: m->msgUnderstood = false; break;
     }
 }
@@ -721,28 +751,79 @@ void draftHooks_lineDynamics(const DPoint3d* point, int /*view*/, int drawMode)
     showLine(points, drawMode, false);
 }
 
+namespace
+{
+// The language labels of the bilingual text dialog's two texts.
+Text languageLabel(const TChar* configured, const char16_t* fallback)
+{
+    return configured && configured[0] ? Text(configured) : Text(fallback);
+}
+
+// The preview of the pair being typed, at the pointer: taken away (before a
+// key changes a text) or drawn (after it), while no placed pair is edited.
+void previewTypedPair(MSDialog* dialog, int drawMode)
+{
+    DraftTextSettings& r = gSettings.draftText;
+    DPoint3d pointer{};
+    int view = 0;
+    if (r.ulFilePos != 0 || mdlState_getPointer(&pointer, &view) != SUCCESS)
+        return;
+    tlParams_getActiveDouble(&r.Angle, ACTIVEPARAM_ANGLE);
+    draftText_addPoint(&r, &pointer);
+    tlDialog_getMLTextA(dialog, DRAFTTEXT_FIRST_TEXT_ID, r.String1, DRAFTTEXT_STRING_SIZE);
+    tlDialog_getMLTextA(dialog, DRAFTTEXT_SECOND_TEXT_ID, r.String2, DRAFTTEXT_STRING_SIZE);
+    // The preview's markers are not typed text: the build works on a copy.
+    auto preview = std::make_unique<DraftTextSettings>(r);
+    MSElementDescr* pair = nullptr;
+    if (draftText_buildTextElmDSP(&pair, preview.get(), view, true) == TLLIB_SUCCESS && pair)
+        mdlElmdscr_display(pair, mdlModelRef_getActive(), drawMode);
+    mdlElmdscr_freeAll(&pair);
+}
+}  // namespace
+
+void draftHooks_labelLanguageTexts(MSDialog* dialog)
+{
+    const struct { int id; const TChar* configured; const char16_t* fallback; } texts[] = {
+        {DRAFTTEXT_FIRST_TEXT_ID, gSettings.config.sBilingualLanguage1, u"French:"},
+        {DRAFTTEXT_SECOND_TEXT_ID, gSettings.config.sBilingualLanguage2, u"English:"},
+    };
+    for (const auto& t : texts)
+        if (DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_MLText, t.id, 0) : nullptr)
+            item->rawItemP->label = languageLabel(t.configured, t.fallback);
+}
+
 void draftHooks_enterTextCombo(DialogItemMessage* m)
 {
     if (!m)
         return;
     m->msgUnderstood = true;
-    constexpr int DIMENSION_TOGGLE = 35313;
-    constexpr int PLACE_TOGGLE = 37111;
-    constexpr int FIRST_TEXT = 40409;
-    constexpr int SECOND_TEXT = 40410;
-    int id = idOf(m);
+    // The hook acts for its items in the host's tool settings only.
+    const bool toolSettings = m->dialogId == TOOLSETTINGS_DIALOG_ID;
+    const int id = idOf(m);
+    const bool languageText = id == DRAFTTEXT_FIRST_TEXT_ID || id == DRAFTTEXT_SECOND_TEXT_ID;
+    DraftTextSettings& r = gSettings.draftText;
     switch (m->messageType)
     {
     case DITEM_MESSAGE_STATECHANGED:
-        if (!m->u.stateChanged.changed)
+        if (!toolSettings || !m->u.stateChanged.changed)
             break;
-        if ((id == DIMENSION_TOGGLE && !gSettings.draftText.DimToggle) || (id == PLACE_TOGGLE && !gSettings.draftText.PlaceOpt))
-            gSettings.draftText.NumPoints = 0;
-        draftText_updateBilingualTextDialog(m->db, gSettings.draftText.ulFilePos != 0);
+        if ((id == DRAFTTEXT_DIMENSION_TOGGLE_ID && !r.DimToggle) || (id == DRAFTTEXT_PLACE_TOGGLE_ID && !r.PlaceOpt))
+            r.NumPoints = 0;
+        draftText_updateBilingualTextDialog(m->db, r.ulFilePos != 0);
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (id == FIRST_TEXT || id == SECOND_TEXT)
-            draftText_updateBilingualTextDialog(m->db, gSettings.draftText.ulFilePos != 0);
+        if (!toolSettings || !languageText)
+            break;
+        draftHooks_labelLanguageTexts(m->db);
+        draftText_updateBilingualTextDialog(m->db, r.ulFilePos != 0);
+        break;
+    case DITEM_MESSAGE_KEYSTROKE:
+        if (toolSettings && languageText)
+            previewTypedPair(m->db, DRAW_MODE_TempErase);
+        break;
+    case DITEM_MESSAGE_KEYSTROKEDONE:
+        if (languageText)
+            previewTypedPair(m->db, DRAW_MODE_TempDraw);
         break;
     case DITEM_MESSAGE_DESTROY: break;
     default: m->msgUnderstood = false; break;
@@ -852,6 +933,7 @@ void draftHooks_tree(DialogItemMessage* m)
                 draftHooks_fillTreeNode(r, model, mdlTreeModel_getDisplayRowAtIndex(model, m->u.queryRow.row));
         break;
     case DITEM_MESSAGE_STATECHANGED: break;
+    case DITEM_MESSAGE_BALLOON: showDescription(m); break;
     default: m->msgUnderstood = false; break;
     }
 }

@@ -15,6 +15,7 @@
 
 struct DialogMessage;
 struct DialogItemMessage;
+class MSDialog;
 class TreeModel;
 class TreeNode;
 
@@ -33,6 +34,10 @@ void draftHooks_fillTreeNode(const DRAFT_DIALOG_SETTINGS* record, TreeModel* mod
 // the bilingual text dialog: a toggle switched off restarts the points;
 // each change brings the dialog up to date.
 void draftHooks_enterTextCombo(DialogItemMessage* message);
+// The two language texts of the bilingual text dialog take their labels
+// (_TRELVAMOND_BILINGUAL_TEXT_LANGUAGE_1 and _2, "French:" and "English:"
+// when not set).
+void draftHooks_labelLanguageTexts(MSDialog* dialog);
 
 // The two-point line placement (drafting command 0x08020000): a data point
 // stores the point; after the first "Define end point" is prompted, after

@@ -186,36 +186,32 @@ bool readText(TextGeometry* g, const MSElement* element)
 // The box of the text (or the node's texts) in the frame of the rotation,
 // seen from the world origin: a text runs from its origin along the
 // rotation's x by its length and up by its height.
+// Adds a text element's box to the box in the frame.
+void addTextBox(Box* box, const MSElement* element, const RotMatrix& back)
+{
+    TextGeometry g;
+    if (mdlElement_getType(element) != ELMTYPE_Text || !readText(&g, element))
+        return;
+    const DPoint3d run = apply(g.rotation, DPoint3d{g.size.size.width * double(g.text.size()), 0, 0});
+    const DPoint3d up = apply(g.rotation, DPoint3d{0, g.size.size.height, 0});
+    for (const DPoint3d& corner : {g.origin, plus(g.origin, run), plus(g.origin, up), plus(plus(g.origin, run), up)}) {
+        const DPoint3d local = apply(back, corner);
+        box->add(local.x, local.y);
+    }
+}
+
+// The box of the descriptor's text, or of its node's texts (not the rest of
+// its chain), in the frame of the rotation.
 Box textBox(MSElementDescr* descriptor, const RotMatrix& frame)
 {
     Box box;
-    std::function<void(MSElementDescr*)> visit = [&](MSElementDescr* d) {
-        for (; d; d = d->h.next) {
-            int type = mdlElement_getType(&d->el);
-            TextGeometry g;
-            if (type == ELMTYPE_Text && readText(&g, &d->el)) {
-                DPoint3d run = apply(g.rotation, DPoint3d{g.size.size.width * double(g.text.size()), 0, 0});
-                DPoint3d up = apply(g.rotation, DPoint3d{0, g.size.size.height, 0});
-                RotMatrix back = transposed(frame);
-                for (const DPoint3d& corner : {g.origin, plus(g.origin, run), plus(g.origin, up),
-                                               plus(plus(g.origin, run), up)}) {
-                    DPoint3d local = apply(back, corner);
-                    box.add(local.x, local.y);
-                }
-            }
-            if (d->h.isHeader)
-                visit(d->h.firstComponent);
-            if (d == descriptor && d->h.owner == d)
-                break;
-        }
-    };
-    if (descriptor) {
-        // The descriptor itself (not the rest of its chain) and its components.
-        MSElementDescr* next = descriptor->h.next;
-        descriptor->h.next = nullptr;
-        visit(descriptor);
-        descriptor->h.next = next;
-    }
+    if (!descriptor)
+        return box;
+    const RotMatrix back = transposed(frame);
+    addTextBox(&box, &descriptor->el, back);
+    if (descriptor->h.isHeader)
+        for (MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next)
+            addTextBox(&box, &c->el, back);
     return box;
 }
 
@@ -794,120 +790,129 @@ bool draftText_isBilingualText(const MSElement* element)
 
 // ==== building and placing ============================================================
 
-int draftText_buildTextElmDSP(MSElementDescr** out, DraftTextSettings* r, int view, bool useViewRotation)
+namespace
 {
-    if (!out || !r)
-        return TLLIB_ERROR;
-    *out = nullptr;
-    if (r->DimToggle && r->NumPoints == 0)
-        return TLLIB_ERROR;
-    const UInt32 group = mdlSystem_getGraphicGroup() + 1;
-    double W = 0, H = 0, S = 0;
-    tlParams_getActiveDouble(&W, ACTIVEPARAM_TEXTWIDTH);
-    tlParams_getActiveDouble(&H, ACTIVEPARAM_TEXTHEIGHT);
-    tlParams_getActiveDouble(&S, ACTIVEPARAM_LINESPACING);
-
-    // The pair is built upright from its origin and turned at the end.
-    const DPoint3d start = r->DimToggle && r->NumPoints >= 1 ? r->pointsSA2 : r->pointsSA1;
-    const RotMatrix rotation = placementRotation(view, useViewRotation, r->Angle);
-    const RotMatrix back = transposed(rotation);
-    auto local = [&](const DPoint3d& p) { return plus(start, apply(back, minus(p, start))); };
-    const DPoint3d p1 = local(r->pointsSA1), p2 = local(r->pointsSA2);
-
-    int just1 = r->settings1.symbology.textJustification, just2 = r->settings2.symbology.textJustification;
-    int J = JUST_CENTRE, D = 1;
-    if ((r->DimToggle && p1.x > p2.x) || just1 == JUST_RIGHT || just2 == JUST_RIGHT) {
-        J = JUST_RIGHT;
-        D = -1;
-    } else if (r->DimToggle || (just1 != TXTJUST_CC && just1 != TXTJUST_CB && just2 != TXTJUST_CT)) {
-        J = JUST_LEFT;
-    }
-    tlParams_setActiveUInteger(UInt32(J), ACTIVEPARAM_TEXTJUST);
-    tlParams_setActiveUInteger(UInt32(J), ACTIVEPARAM_NODEJUST);
-    int N1 = lineCount(r->String1), N2 = lineCount(r->String2);
-
-    const double scale = drawingScale();
-    if (gSettings.config.sBilingualKeyin1[0])
-        featureSettings_setActive(&r->settings1, gSettings.UseScale, scale);
-
+// One build of a pair: the record, the sizes it is built with and what is
+// made so far. The pair is built upright from its origin in the frame of
+// its rotation and turned at the end.
+struct PairBuild
+{
+    DraftTextSettings* r;
+    double W = 0, H = 0, S = 0;  // active text width, height, line spacing
+    DPoint3d start{};            // the origin: point 2 with a dimension, else point 1
+    RotMatrix rotation = identity();
+    int J = JUST_CENTRE;         // justification of both texts
+    int D = 1;                   // direction: +1 right, -1 left
+    int N1 = 0, N2 = 0;          // lines of each language
+    DPoint3d origin{};           // where the next part goes
+    double leaderEndX = 0;
+    Box firstBox, boxes;
     std::vector<MSElementDescr*> members;
-    DPoint3d origin = start;
-    if (r->LeaderToggle && (N1 > 0 || N2 > 0)) {
-        DPoint3d end{origin.x + D * 2 * W, origin.y, origin.z};
-        if (MSElementDescr* leader = makeLine(origin, end))
-            members.push_back(leader);
-        origin = end;
-    }
-    const double leaderEndX = origin.x;
-    if (D == -1)
-        origin.x -= 0.75 * W;
-    if (J == JUST_LEFT)
-        origin.x += 0.5 * W;
 
-    N1 = std::max(N1, N2);
-    if (r->String2[0])
-        copyInto(r->String1, draftText_fillMissingLines(r->String1, r->String2));
-    TextSizeParam size;
-    TextParamWide params;
-    activeTextParameters(&size, &params, J);
-    const RotMatrix upright = identity();
-    Box boxes;
-    MSElementDescr* first = r->String1[0] ? makeText(r->String1, origin, upright, size, params) : nullptr;
-    Box firstBox = textBox(first, upright);
-    if (first) {
-        members.push_back(first);
-        boxes.add(firstBox);
+    DPoint3d local(const DPoint3d& p) const { return plus(start, apply(transposed(rotation), minus(p, start))); }
+
+    void justify()
+    {
+        const DPoint3d p1 = local(r->pointsSA1), p2 = local(r->pointsSA2);
+        const int just1 = r->settings1.symbology.textJustification, just2 = r->settings2.symbology.textJustification;
+        if ((r->DimToggle && p1.x > p2.x) || just1 == JUST_RIGHT || just2 == JUST_RIGHT) {
+            J = JUST_RIGHT;
+            D = -1;
+        } else if (r->DimToggle || (just1 != TXTJUST_CC && just1 != TXTJUST_CB && just2 != TXTJUST_CT)) {
+            J = JUST_LEFT;
+        }
+        tlParams_setActiveUInteger(UInt32(J), ACTIVEPARAM_TEXTJUST);
+        tlParams_setActiveUInteger(UInt32(J), ACTIVEPARAM_NODEJUST);
     }
 
-    if (gSettings.config.sBilingualKeyin2[0])
-        featureSettings_setActive(&r->settings2, gSettings.UseScale, scale);
-    DPoint3d second = origin;
-    const bool below = r->PlaceOpt == 0 || (r->NumPoints == 0 && !r->DimToggle) || (r->NumPoints == 1 && r->DimToggle);
-    if (below) {
-        second.y -= (H + S) * N1;
-    } else {
+    // The leader of two text widths, then the gap before the texts.
+    void leaderAndGap()
+    {
+        origin = start;
+        if (r->LeaderToggle && (N1 > 0 || N2 > 0)) {
+            const DPoint3d end{origin.x + D * 2 * W, origin.y, origin.z};
+            if (MSElementDescr* leader = makeLine(origin, end))
+                members.push_back(leader);
+            origin = end;
+        }
+        leaderEndX = origin.x;
+        if (D == -1)
+            origin.x -= 0.75 * W;
+        if (J == JUST_LEFT)
+            origin.x += 0.5 * W;
+    }
+
+    // A language's text at the point (its missing lines filled from the
+    // other language first); its box is kept.
+    Box addText(char* text, const char* other, const DPoint3d& at)
+    {
+        if (other[0])
+            copyInto(text, draftText_fillMissingLines(text, other));
+        TextSizeParam size;
+        TextParamWide params;
+        activeTextParameters(&size, &params, J);
+        MSElementDescr* made = text[0] ? makeText(text, at, identity(), size, params) : nullptr;
+        Box box = textBox(made, identity());
+        if (made) {
+            members.push_back(made);
+            boxes.add(box);
+        }
+        return box;
+    }
+
+    // The second language below the first, or beside it at the next point
+    // but at least two widths beyond the first.
+    DPoint3d secondOrigin() const
+    {
+        DPoint3d second = origin;
+        const bool below =
+            r->PlaceOpt == 0 || (r->NumPoints == 0 && !r->DimToggle) || (r->NumPoints == 1 && r->DimToggle);
+        if (below) {
+            second.y -= (H + S) * N1;
+            return second;
+        }
         second.x = local(r->DimToggle ? r->pointsSA3 : r->pointsSA2).x;
         if (D == -1)
             second.x = std::min(second.x, (firstBox.empty ? origin.x : firstBox.lowX) - 2 * W);
         else
             second.x = std::max(second.x, (firstBox.empty ? origin.x : firstBox.highX) + 2 * W);
-    }
-    N2 = std::max(N2, N1);
-    if (r->String1[0])
-        copyInto(r->String2, draftText_fillMissingLines(r->String2, r->String1));
-    activeTextParameters(&size, &params, J);
-    if (MSElementDescr* text = r->String2[0] ? makeText(r->String2, second, upright, size, params) : nullptr) {
-        members.push_back(text);
-        boxes.add(textBox(text, upright));
+        return second;
     }
 
-    if (r->FrameOpt && (N1 > 0 || N2 > 0) && !boxes.empty) {
+    // A bar beside both texts, or a box from the leader's end around them.
+    void frame()
+    {
+        if (!r->FrameOpt || (N1 == 0 && N2 == 0) || boxes.empty)
+            return;
         const double lowY = boxes.lowY - 0.5 * H, highY = boxes.highY + 0.5 * H;
-        MSElementDescr* frame = nullptr;
+        MSElementDescr* made = nullptr;
         if (r->FrameOpt == 1) {
-            double x = D == -1 ? boxes.highX + 0.5 * W : boxes.lowX - 0.5 * W;
-            frame = makeLine(DPoint3d{x, lowY, start.z}, DPoint3d{x, highY, start.z});
+            const double x = D == -1 ? boxes.highX + 0.5 * W : boxes.lowX - 0.5 * W;
+            made = makeLine(DPoint3d{x, lowY, start.z}, DPoint3d{x, highY, start.z});
         } else if (r->FrameOpt == 2) {
-            double far = D == -1 ? boxes.lowX - 0.5 * W : boxes.highX + 0.5 * W;
-            frame = makeBox(std::min(leaderEndX, far), lowY, std::max(leaderEndX, far), highY, start.z);
+            const double far = D == -1 ? boxes.lowX - 0.5 * W : boxes.highX + 0.5 * W;
+            made = makeBox(std::min(leaderEndX, far), lowY, std::max(leaderEndX, far), highY, start.z);
         }
-        if (frame)
-            members.push_back(frame);
+        if (made)
+            members.push_back(made);
     }
 
-    for (MSElementDescr*& member : members)
-        markMember(&member, group, *r);
-    MSElementDescr* chain = nullptr;
-    for (MSElementDescr* member : members) {
-        if (!chain)
-            chain = member;
-        else
-            mdlElmdscr_addToChain(chain, member);
-    }
-    if (chain)
-        rotateChain(chain, rotation, start);
-
-    if (r->DimToggle) {
+    // Every member marked and turned; the dimension leader added last.
+    MSElementDescr* finish()
+    {
+        const UInt32 group = mdlSystem_getGraphicGroup() + 1;
+        MSElementDescr* chain = nullptr;
+        for (MSElementDescr* member : members) {
+            markMember(&member, group, *r);
+            if (!chain)
+                chain = member;
+            else
+                mdlElmdscr_addToChain(chain, member);
+        }
+        if (chain)
+            rotateChain(chain, rotation, start);
+        if (!r->DimToggle)
+            return chain;
         const DPoint3d points[2] = {r->pointsSA1, r->pointsSA2};
         MSElementDescr* dim = nullptr;
         if (mdlDim_createFromActive(&dim, DIMTYPE_Note, points, 2, 0.0, mdlModelRef_getActive()) == SUCCESS && dim) {
@@ -918,8 +923,39 @@ int draftText_buildTextElmDSP(MSElementDescr** out, DraftTextSettings* r, int vi
             else
                 mdlElmdscr_addToChain(chain, dim);
         }
+        return chain;
     }
-    *out = chain;
+};
+}  // namespace
+
+int draftText_buildTextElmDSP(MSElementDescr** out, DraftTextSettings* r, int view, bool useViewRotation)
+{
+    if (!out || !r)
+        return TLLIB_ERROR;
+    *out = nullptr;
+    if (r->DimToggle && r->NumPoints == 0)
+        return TLLIB_ERROR;
+    PairBuild b{r};
+    tlParams_getActiveDouble(&b.W, ACTIVEPARAM_TEXTWIDTH);
+    tlParams_getActiveDouble(&b.H, ACTIVEPARAM_TEXTHEIGHT);
+    tlParams_getActiveDouble(&b.S, ACTIVEPARAM_LINESPACING);
+    b.start = r->DimToggle && r->NumPoints >= 1 ? r->pointsSA2 : r->pointsSA1;
+    b.rotation = placementRotation(view, useViewRotation, r->Angle);
+    b.justify();
+    b.N1 = lineCount(r->String1);
+    b.N2 = lineCount(r->String2);
+    const double scale = drawingScale();
+    if (gSettings.config.sBilingualKeyin1[0])
+        featureSettings_setActive(&r->settings1, gSettings.UseScale, scale);
+    b.leaderAndGap();
+    b.N1 = std::max(b.N1, b.N2);
+    b.firstBox = b.addText(r->String1, r->String2, b.origin);
+    if (gSettings.config.sBilingualKeyin2[0])
+        featureSettings_setActive(&r->settings2, gSettings.UseScale, scale);
+    b.N2 = std::max(b.N2, b.N1);
+    b.addText(r->String2, r->String1, b.secondOrigin());
+    b.frame();
+    *out = b.finish();
     return TLLIB_SUCCESS;
 }
 

@@ -13,3 +13,6 @@ int fteSet_multiSetSymbology(TLLIB_SYMBOLOGYFEATURE* first, const FTESET_SWITCHE
     (void)switches;
     return TLLIB_ERROR;
 }
+
+// seam: until the symbology setter for one settings body lands
+int fteSet_getSymbology(TLLIB_SYMBOLOGYDIALOG*, FTESET_SWITCHES*) { return TLLIB_ERROR; }

@@ -269,6 +269,13 @@ void freeUnlisted(TLLIB_LINKEDLISTNODE* infoList)
     ftm_resetFeaturesTablePtrs(gSettings.featureTableRoot, infoList);
 }
 
+// _TRELVAMOND_FEATURES_SHOWSUGGESTED, on unless set otherwise.
+bool showAllSuggestions()
+{
+    bool value = true;
+    return tlConfig_getBoolean(u"_TRELVAMOND_FEATURES_SHOWSUGGESTED", &value) != TLLIB_SUCCESS || value;
+}
+
 // Offers the review of suggested features when some are waiting.
 void offerReview()
 {
@@ -371,9 +378,10 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
     if (supportVornex)
         gSettings.vornexMode = members.empty() || kind == VornexSet::All ? 1 : 0;
     if (manageTables && !allowAutoChoice)
-        toolsSuggestFeature_unload();
+        toolsSuggestFeature_unload(&gSettings.featureTableRoot, gSettings.featureTableInfoList);
     else
-        toolsSuggestFeature_reloadIfRequired(configOn(u"_TRELVAMOND_FEATURES_SHOWSUGGESTED"));
+        toolsSuggestFeature_reloadIfRequired(&gSettings.featureTableRoot, gSettings.featureTableInfoList,
+                                             !showAllSuggestions());
 
     reinitialise();
     tlList_destroy(&gSettings.ftmTableList);

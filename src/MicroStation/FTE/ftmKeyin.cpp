@@ -162,7 +162,7 @@ void unloadTable(const std::string& name)
                 featureTable_destroyChain(&gSettings.featureTableRoot, root);
                 break;
             }
-        tlList_deleteMemberByIndex(list, i, 1);
+        tlList_deleteMemberByIndex(list, 1, i);
         return;
     }
 }

@@ -664,6 +664,8 @@ int dialog_getTextModal(TChar* out, const TChar* templates, const TChar* helpFil
     DIALOG_TEXT_CHOOSER& chooser = state().choosers.text;
     chooser = {};
     copyText(chooser.templates, displayTemplates(templates).c_str(), 1023);
+    copyText(chooser.patterns, templates, 1023);
+    chooser.check = check;
     copyText(chooser.text, initial, TEXT_LIMIT);
     copyText(chooser.helpFile, helpFile, TEXT_LIMIT);
     copyText(chooser.prompt, prompt, TEXT_LIMIT);

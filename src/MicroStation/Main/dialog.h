@@ -87,6 +87,8 @@ struct DIALOG_TEXT_CHOOSER
 {
     TChar text[256];                 // the text edited
     TChar templates[1024];           // the templates shown, alternatives joined by "; "
+    TChar patterns[1024];            // the templates as given, alternatives separated by "`"
+    bool check;                      // the text must match a template
     TChar helpFile[256];
     TChar helpText[512];
     TChar prompt[256];

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "ftmHooks.h"
+#include "disciplineDialog.h"
+#include "toolsMessagesDialog.h"
+#include "toolsSuggestFeature.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
 #include "command.h"
@@ -37,12 +40,15 @@
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "usersDialog.h"
+#include "adminCommands.h"
 #include "adminDialog.h"
 #include "disciplinesUpdateThread.h"
 #include "winHttpClient.h"
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
 #include "reportHooksDialog.h"
+#include "batchCommand.h"
+#include "substDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
@@ -58,6 +64,7 @@
 #include "msTcb.h"
 #include "msWindow.h"
 #include "server.h"
+#include "serverConfig.h"
 #include "settingsFile.h"
 #include "tlConfig.h"
 #include "tlDebug.h"
@@ -152,6 +159,7 @@ void freeHeapData()
     mdlResource_free(gSettings.hEditorIcon2);
     gSettings.hEditorIcon1 = nullptr;
     gSettings.hEditorIcon2 = nullptr;
+    substDialog_destroyList();
 }
 
 // The dialog-hook table: the rows of the hooks built so far (the shell's
@@ -162,6 +170,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
     {41230, reinterpret_cast<void*>(mainHooks_toolsFenceMode)},
     {DISCIPLINESUPDATE_HOOK, reinterpret_cast<void*>(disciplineUpdateHooks_dialog)},
+    {SERVERCONFIG_HOOK, reinterpret_cast<void*>(configVersion_versionComboHook)},
+    {ADMINCOMMANDS_TOOLBOX_HOOK, reinterpret_cast<void*>(loginHooks_toolboxDialog)},
     {CONFORMHOOK_DIALOG, reinterpret_cast<void*>(conformHooks_dialog)},
     {CONFORMHOOK_MATCH_LIST, reinterpret_cast<void*>(conformHooks_matchesListBox)},
     {CONFORMHOOK_SASH, reinterpret_cast<void*>(conformHooks_sash)},
@@ -228,11 +238,26 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DRAFT_HOOK_TREE, reinterpret_cast<void*>(draftHooks_tree)},
     {REPORTHOOK_LIST_AND_COMBOS, reinterpret_cast<void*>(reportHooks_listBox)},
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
+    {BATCHHOOK_TAB_PAGE, reinterpret_cast<void*>(batchHooks_tabPage)},
+    {BATCHHOOK_GENERIC, reinterpret_cast<void*>(batchHooks_generic)},
+    {SUBSTHOOK_LIST, reinterpret_cast<void*>(substHooks_listBox)},
+    {SUBSTHOOK_GENERIC, reinterpret_cast<void*>(substHooks_generic)},
+    {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
     {41079, reinterpret_cast<void*>(histoHooks_dialogHook)},
     {41080, reinterpret_cast<void*>(histoHooks_itemHook)},
+    {TOOLSMESSAGESHOOKS_LISTBOX, reinterpret_cast<void*>(toolsMessagesHooks_listBox)},
+    {TOOLSMESSAGESHOOKS_ITEMS, reinterpret_cast<void*>(toolsMessagesHooks_items)},
+    {TOOLSMESSAGESHOOKS_DIALOG, reinterpret_cast<void*>(toolsMessagesHooks_dialog)},
+    {TOOLSSUGGESTHOOKS_ITEMS, reinterpret_cast<void*>(toolsSuggestFeatureHooks_items)},
+    {TOOLSSUGGESTHOOKS_LISTBOX, reinterpret_cast<void*>(toolsSuggestFeatureHooks_listBox)},
+    {TOOLSSUGGESTHOOKS_PREVIEW, reinterpret_cast<void*>(toolsSuggestFeatureHooks_preview)},
+    {DISCIPLINEHOOKS_GENERIC, reinterpret_cast<void*>(disciplineHooks_generic)},
+    {DISCIPLINEHOOKS_LISTBOX, reinterpret_cast<void*>(disciplineHooks_listBox)},
+    {DISCIPLINEHOOKS_NEW, reinterpret_cast<void*>(disciplineHooks_newDiscipline)},
+    {DISCIPLINEHOOKS_EDIT, reinterpret_cast<void*>(disciplineHooks_editDialog)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -566,6 +566,8 @@ struct DRAFT_CHOOSE_CELL
     int32_t iShowCellLib;
     int32_t iCellNameLocationMode;
     int32_t iViewNum;
+    char cSelectedCellA[255];        // the cell chosen last
+    int32_t iShowCellName;           // the pictures show their cells' names
     struct
     {
         int32_t iDrawingScaleMode;

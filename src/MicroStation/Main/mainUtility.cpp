@@ -3,6 +3,9 @@
 #include "mainUtility.h"
 
 #include "ftmKeyin.h"
+#include "disciplineKeyin.h"
+#include "standardKeyin.h"
+#include "toolsSuggestFeature.h"
 #include "command.h"
 #include "conform.h"
 #include "conformAdd.h"
@@ -17,6 +20,7 @@
 #include "draftCmdKTS.h"
 #include "draftCmdPlace.h"
 #include "draftCmdText.h"
+#include "toolsEnterText.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "fBarmenu.h"
@@ -33,12 +37,16 @@
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "batchCommand.h"
 #include "reportCmd.h"
 #include "reportFileXls.h"
 #include "reportHooks.h"
 #include "reportOpts.h"
 #include "reportRun.h"
+#include "adminCommands.h"
 #include "reportsTable.h"
+#include "substDialog.h"
+#include "settingsCommands.h"
 #include "tlConfig.h"
 #include "tlMisc.h"
 #include "toolsDrawingScale.h"
@@ -124,6 +132,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {toolsLocate_add, mdlCommandNumber(0x03111b01)},
     {toolsLocate_identify, mdlCommandNumber(0x03111b02)},
     {toolsLocate_find, mdlCommandNumber(0x03111b03)},
+    {toolsSuggestFeature_reviewKeyin, mdlCommandNumber(0x03111b04)},
     {cmd_trelvamond_tools_regex, mdlCommandNumber(0x03111f00)},
     {cmd_trelvamond_tools_verifywatermark, mdlCommandNumber(0x03110e00)},
     {cmd_trelvamond_conform_hidetoggle, mdlCommandNumber(0x03181000)},
@@ -192,6 +201,32 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_profile_exportpwl, mdlCommandNumber(0x03130e00)},
     {cmd_trelvamond_profile_newgroup, mdlCommandNumber(0x03130f00)},
     {cmd_trelvamond_dialog_changepassword, mdlCommandNumber(0x031a0600)},
+    {cmd_trelvamond_administration, mdlCommandNumber(0x03210000)},
+    {cmd_trelvamond_administration_editdefaultsettings, mdlCommandNumber(0x03210100)},
+    {cmd_trelvamond_administration_editdefaultconfig, mdlCommandNumber(0x03210200)},
+    {cmd_trelvamond_administration_viewcurrentsettings, mdlCommandNumber(0x03210300)},
+    {cmd_trelvamond_administration_viewcurrentconfig, mdlCommandNumber(0x03210400)},
+    {cmd_trelvamond_administration_help_releasenotes, mdlCommandNumber(0x03210604)},
+    {cmd_trelvamond_administration_help_website, mdlCommandNumber(0x03210606)},
+    {cmd_trelvamond_administration_help_about, mdlCommandNumber(0x03210601)},
+    {cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg, mdlCommandNumber(0x03210501)},
+    {cmd_trelvamond_administration_help_manual, mdlCommandNumber(0x03210602)},
+    {cmd_trelvamond_administration_help_quick, mdlCommandNumber(0x03210603)},
+    {cmd_trelvamond_administration_help_techsupport, mdlCommandNumber(0x03210605)},
+    {cmd_trelvamond_profile_editmenufile, mdlCommandNumber(0x03130800)},
+    {cmd_trelvamond_profile_viewconfigfile, mdlCommandNumber(0x03131100)},
+    {cmd_trelvamond_clear_settings, mdlCommandNumber(0x03220100)},
+    {cmd_trelvamond_clear_cache, mdlCommandNumber(0x03220200)},
+    {cmd_trelvamond_database_edit, mdlCommandNumber(0x03140800)},
+    {cmd_trelvamond_dialog_toolbox, mdlCommandNumber(0x031a0100)},
+    {cmd_trelvamond_settings_client, mdlCommandNumber(0x03190100)},
+    {cmd_trelvamond_settings_clientcfg, mdlCommandNumber(0x03190200)},
+    {cmd_trelvamond_settings_browseclient, mdlCommandNumber(0x03190400)},
+    {cmd_trelvamond_settings_browseserver, mdlCommandNumber(0x03190500)},
+    {cmd_trelvamond_settings_upgradeclientversion, mdlCommandNumber(0x03190800)},
+    {cmd_trelvamond_settings_upgradeserverversion, mdlCommandNumber(0x03190900)},
+    {cmd_trelvamond_settings_server, mdlCommandNumber(0x03190a00)},
+    {cmd_trelvamond_settings_edit_client, mdlCommandNumber(0x03190b01)},
     {cmd_trelvamond_settings_drawingscale, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SETTINGS)},
     {cmd_trelvamond_watermark_placecertifymarker, mdlCommandNumber(0x031e0100)},
     {cmd_trelvamond_watermark_placesignaturemarker, mdlCommandNumber(0x031e0200)},
@@ -207,6 +242,25 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_watermark_unblockinvalidation, mdlCommandNumber(0x031e0d00)},
     {cmd_trelvamond_watermark_viewflags, mdlCommandNumber(0x031e0e00)},
     {cmd_trelvamond_dialog_watermarking, mdlCommandNumber(0x031a0500)},
+    {cmd_trelvamond_disciplines_manager, mdlCommandNumber(0x03150100)},
+    {cmd_trelvamond_disciplines_new, mdlCommandNumber(0x03150300)},
+    {cmd_trelvamond_disciplines_delete, mdlCommandNumber(0x03150400)},
+    {cmd_trelvamond_disciplines_rename, mdlCommandNumber(0x03150500)},
+    {cmd_trelvamond_disciplines_save, mdlCommandNumber(0x03150700)},
+    {cmd_trelvamond_disciplines_close, mdlCommandNumber(0x03150800)},
+    {cmd_trelvamond_disciplines_first, mdlCommandNumber(0x03150900)},
+    {cmd_trelvamond_disciplines_edit, mdlCommandNumber(0x03150a00)},
+    {cmd_trelvamond_disciplines_edit_configtext, mdlCommandNumber(0x03150a02)},
+    {cmd_trelvamond_disciplines_edit_explore, mdlCommandNumber(0x03150a03)},
+    {cmd_trelvamond_disciplines_edit_explorefiledsn, mdlCommandNumber(0x03150a04)},
+    {cmd_trelvamond_disciplines_import_folder, mdlCommandNumber(0x03150f01)},
+    {cmd_trelvamond_disciplines_import_filedsn, mdlCommandNumber(0x03150f02)},
+    {cmd_trelvamond_disciplines_import_access, mdlCommandNumber(0x03150f03)},
+    {cmd_trelvamond_standard_new, mdlCommandNumber(0x03250100)},
+    {cmd_trelvamond_standard_delete, mdlCommandNumber(0x03250200)},
+    {cmd_trelvamond_standard_edit, mdlCommandNumber(0x03250300)},
+    {cmd_trelvamond_standard_dialog, mdlCommandNumber(0x03250400)},
+    {cmd_trelvamond_standard_rename, mdlCommandNumber(0x03250500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
@@ -248,6 +302,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {reportOpts_chooseCSVFolder, mdlCommandNumber(0x03160509)},
     {reportOpts_chooseXMLFolder, mdlCommandNumber(0x0316050a)},
     {cmd_trelvamond_report_file_exporttoxls, mdlCommandNumber(0x0316050b)},
+    {cmd_trelvamond_report_file_sqlqueries, mdlCommandNumber(0x0316050e)},
     {cmd_trelvamond_report_file_addactivemodel, mdlCommandNumber(0x0316050c)},
     {cmd_trelvamond_report_file_selectdgns, mdlCommandNumber(0x0316050d)},
     {cmd_trelvamond_report_edit_selectall, mdlCommandNumber(0x03160601)},
@@ -270,6 +325,15 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_report_prompt_reflimitexceeded, mdlCommandNumber(0x0316070b)},
     {cmd_trelvamond_report_prompt_scanperioddefined, mdlCommandNumber(0x0316070c)},
     {reportCmd_toggleClipFlag, mdlCommandNumber(0x03160801)},
+    {cmd_trelvamond_batch_process, mdlCommandNumber(0x031f0100)},
+    {cmd_trelvamond_batch_definesubstitutions, mdlCommandNumber(0x031f0200)},
+    {cmd_trelvamond_batch_browsefile, mdlCommandNumber(0x031f0400)},
+    {cmd_trelvamond_batch_substitutions_editinsert, mdlCommandNumber(0x031f0801)},
+    {cmd_trelvamond_batch_substitutions_editdelete, mdlCommandNumber(0x031f0802)},
+    {cmd_trelvamond_batch_substitutions_fileopen, mdlCommandNumber(0x031f0803)},
+    {cmd_trelvamond_batch_substitutions_filesaveas, mdlCommandNumber(0x031f0804)},
+    {cmd_trelvamond_batch_substitutions_fileedit, mdlCommandNumber(0x031f0805)},
+    {cmd_trelvamond_batch_substitutions_fileinsert, mdlCommandNumber(0x031f0806)},
     {reportCmd_defaultSQLInfo, mdlCommandNumber(0x03171101)},
     {reportCmd_defaultSQLDesign, mdlCommandNumber(0x03171102)},
     {reportCmd_defaultSQLAllErrors, mdlCommandNumber(0x03171103)},
@@ -431,6 +495,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_selectMonolingualText, mdlCommandNumber(0x09010700)},
     {draftCmd_selectBilingualText, mdlCommandNumber(0x09010800)},
     {draftCmd_clearSelection, mdlCommandNumber(0x09010900)},
+    {toolsEnterText_showTemplates, mdlCommandNumber(0x09020100)},
     {draftCmd_clearDimStyle, mdlCommandNumber(0x0a010000)},
     {draftCmd_setLineSpacing, mdlCommandNumber(0x0b000000)},
     {ktsDraft_aboutKeyin, mdlCommandNumber(KTS_CMD_ABOUT)},

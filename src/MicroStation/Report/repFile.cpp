@@ -653,6 +653,12 @@ void switchStandard()
         return;
     setField(gSettings.cStandardA, name);
     tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", name.c_str(), CFGLEVEL_User);
+    // The standard's folders follow the name.
+    CONFIG_SETTINGS& config = gSettings.config;
+    tlConfig_getExpandedWithDefault(config.sDisciplinesDir, u"_TRELVAMOND_DISCIPLINES_DIR", config.sDisciplinesDir,
+                                    nullptr, CFGLEVEL_Application, false, false, false, 256);
+    tlStringDynamic_free(&config.lists.pFileDsnDir);
+    config.lists.pFileDsnDir = tlConfig_getExpandedCfgVarFileList(u"_TRELVAMOND_FILEDSN_DIR", true);
 }
 
 int attachFeatureSource()

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr const TChar* REPORT_TITLE = u"Design Files: Report";
+constexpr int SQL_QUERIES_DIALOG_ID = 104;
 constexpr const TChar* TABLES_TITLE = u"Feature Table Manager: Report Tables";
 
 bool silent(const TChar* unparsed) { return unparsed && tlTChar_strcmpi(unparsed, u"SILENT") == 0; }
@@ -119,6 +120,15 @@ int cmd_trelvamond_report_file_saveas(const TChar* unparsed)
 {
     std::string path = pathOf(unparsed);
     repFile_saveReportJob(path.empty() ? nullptr : path.c_str());
+    return 0;
+}
+
+int cmd_trelvamond_report_file_sqlqueries(const TChar*)
+{
+    if (MSDialog* queries = mdlDialog_find(SQL_QUERIES_DIALOG_ID, nullptr))
+        mdlWindow_toFront(queries);
+    else
+        mdlDialog_open(nullptr, SQL_QUERIES_DIALOG_ID);
     return 0;
 }
 

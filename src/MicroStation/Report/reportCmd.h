@@ -16,6 +16,9 @@ int cmd_trelvamond_report_certify(const TChar* unparsed);
 // when empty: asked for) (0x03160501, 0x03160503).
 int cmd_trelvamond_report_file_open(const TChar* unparsed);
 int cmd_trelvamond_report_file_saveas(const TChar* unparsed);
+// Brings the SQL queries dialog 104 (the nine report.sqlQuery fields) to the
+// front, or opens it (0x0316050e).
+int cmd_trelvamond_report_file_sqlqueries(const TChar* unparsed);
 // The report options dialog 34 (0x03160605).
 int cmd_trelvamond_report_edit_options(const TChar* unparsed);
 // Inverts the report menu's clip flag and refreshes the dialog (0x03160801).

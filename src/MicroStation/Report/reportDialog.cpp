@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fteSet.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
 #include "msWindow.h"
@@ -421,6 +422,25 @@ int reportDialog_resize(MSDialog* dialog, int width, int height)
     place(dialog, 34047, (w - itemWidth(dialog, 34047)) / 2, bottom);
     place(dialog, 34037, w - 12 - itemWidth(dialog, 34037), bottom);
     return TLLIB_SUCCESS;
+}
+
+int reportDialog_setSymbology(TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (!settings)
+        return TLLIB_ERROR;
+    ELEMENT_SYMBOLOGY& shown = symbologyDialog.symbology;
+    std::memcpy(shown.levelName, settings->symbology.levelName, sizeof shown.levelName);
+    shown.colour = settings->symbology.colour;
+    shown.weight = settings->symbology.weight;
+    std::memcpy(shown.lineStyle, settings->symbology.lineStyle, sizeof shown.lineStyle);
+    symbologyDialog.levelToggle = settings->levelToggle;
+    symbologyDialog.colourToggle = settings->colourToggle;
+    symbologyDialog.weightToggle = settings->weightToggle;
+    symbologyDialog.lineStyleToggle = settings->lineStyleToggle;
+    FTESET_SWITCHES switches{};
+    for (int i = 0; i < 8; ++i)
+        switches.on[i] = 1;
+    return fteSet_getSymbology(settings, &switches);
 }
 
 void reportDialog_setStandIn(MSDialog* dialog) { state().standIn = dialog; }

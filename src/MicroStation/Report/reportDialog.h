@@ -43,6 +43,11 @@ int reportDialog_initialise(bool refreshTables);
 void reportDialog_update();
 // Lays the items out for the size in pixels. 0.
 int reportDialog_resize(MSDialog* dialog, int width, int height);
+// Copies the level, colour, weight and line-style values of the settings
+// with their four switches into symbologyDialog, then opens the symbology
+// setter on the settings with its eight attribute switches on. 0x8000 for a
+// null argument; the setter's answer.
+int reportDialog_setSymbology(TLLIB_SYMBOLOGYDIALOG* settings);
 // Makes a dialog stand in for the generator dialog (null: the real one),
 // for callers that act on the open dialog.
 void reportDialog_setStandIn(MSDialog* dialog);

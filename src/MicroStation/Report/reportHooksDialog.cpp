@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "disciplineFile.h"
 #include "disciplines.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
+#include "mdlFileDrop.h"
 #include "mdlModelRef.h"
 #include "msListModel.h"
 #include "repFile.h"
@@ -15,6 +17,7 @@
 #include "reportFile.h"
 #include "reportHooks.h"
 #include "reportNames.h"
+#include "substDialog.h"
 #include "tlStringList.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
@@ -89,6 +92,8 @@ void onCreate(DialogMessage* message)
         r.iLastDialogHeight = mdlDialog_toPixels(dialog, REPORTDIALOG_FIRST_HEIGHT);
     }
     message->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
+    // Files dropped on the host while the dialog is open join its list.
+    mdlSystem_setFileDropFunction(reportHooks_fileDragAndDrop);
     fillJobFields();
     loadMenus();
 }
@@ -167,13 +172,42 @@ void createDataSourceList(RawItemHdr* combo)
     mdlDialog_comboBoxSetStrListP(combo, list);
 }
 
-void createOutputFolderList(RawItemHdr* combo)
+// The first report output folder: named by the configuration's default
+// without asking, else asked for with the proposal "Untitled". 0 when made.
+int createFirstOutputFolder(TChar* name)
+{
+    const TChar* reports = gSettings.config.sReportDisciplinesDir;
+    if (gSettings.config.sReportOutputDefaultName[0]) {
+        reportNames_getDefaultReportOutputName(name, gSettings.config.sReportOutputDefaultName, 128);
+        return disciplineFile_createNewEmpty(name, nullptr, nullptr, reports);
+    }
+    tlTChar_strncpy(name, u"Untitled", 255);
+    return reportFile_createNewDiscipline(name, reports, true);
+}
+
+ListModel* buildOutputFolders()
 {
     ListModel* model = nullptr;
     std::string folder = narrowOf(gSettings.config.sReportDisciplinesDir);
     char active[256] = {};
     setField(active, report().cDatabaseNameA);
     disciplines_buildListModel(&model, folder.c_str(), nullptr, active, nullptr, nullptr, nullptr);
+    return model;
+}
+
+void createOutputFolderList(RawItemHdr* combo)
+{
+    ListModel* model = buildOutputFolders();
+    if (!model || mdlListModel_getRowCount(model) == 0) {
+        TChar name[256] = {};
+        if (createFirstOutputFolder(name) == TLLIB_SUCCESS) {
+            setField(report().cDatabaseNameA, narrowOf(name));
+            report().iType = StorageMode_Native;
+            if (model)
+                mdlListModel_destroy(model, true);
+            model = buildOutputFolders();
+        }
+    }
     if (!model)
         model = mdlListModel_create(2);
     if (!sourceLocked()) {
@@ -385,6 +419,12 @@ void reportHooks_dialog(DialogMessage* message)
         break;
     case DIALOG_MESSAGE_DESTROY:
         repFile_jobState().featureTables.clear();
+        mdlSystem_setFileDropFunction(nullptr);
+        if (gSettings.lastFocusedDialog == message->db)
+            gSettings.lastFocusedDialog = nullptr;
+        break;
+    case DIALOG_MESSAGE_FOCUSIN:
+        gSettings.lastFocusedDialog = message->db;
         break;
     case DIALOG_MESSAGE_ACTIONBUTTON:
         // Only Cancel closes the dialog.
@@ -424,6 +464,8 @@ void reportHooks_listBox(DialogItemMessage* message)
     case DITEM_MESSAGE_ALLCREATED:
         if (raw->id == REPORTHOOKS_NAMES_COMBO)
             initialiseNames(message->db);
+        else if (raw->id == REPORTHOOKS_DATASOURCE_COMBO || raw->id == REPORTHOOKS_OUTPUT_COMBO)
+            substDialog_updateRowSummary(substDialog_list());
         break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (raw->id == REPORTHOOKS_LIST_ID)

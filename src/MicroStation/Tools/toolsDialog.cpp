@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "toolsMessagesDialog.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "conformDialog.h"
@@ -114,19 +115,6 @@ void showWildcardHints(MSDialog* dialog)
     tlStringDynamic_free(&hints);
 }
 }  // namespace
-
-namespace {
-int& mailboxCalls()
-{
-    static int calls = 0;
-    return calls;
-}
-}  // namespace
-
-// seam: until the mailbox lands
-void toolsMessagesDialog_show() { ++mailboxCalls(); }
-
-int toolsMessagesDialog_showCalls() { return mailboxCalls(); }
 
 MSDialog* toolsDialog_getDialogP() { return mdlDialog_find(TOOLSDIALOG_ID, nullptr); }
 

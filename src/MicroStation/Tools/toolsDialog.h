@@ -41,11 +41,6 @@ MSDialog* toolsDialog_getDialogP();
 int cmd_trelvamond_dialog_tools(const TChar* unparsed);
 // 0x031a0800: when logged in, opens the mailbox. 0.
 int cmd_trelvamond_dialog_messages(const TChar* unparsed);
-// Opens the mailbox dialog of the standards server's messages. Records the
-// call only (toolsMessagesDialog_showCalls counts them).
-// seam: until the mailbox lands
-void toolsMessagesDialog_show();
-int toolsMessagesDialog_showCalls();
 
 // ---- element information ----
 // The texts of one scan-border shape into the element-information fields

@@ -1,6 +1,8 @@
 // disciplineFile: files of the active discipline's folder.
 #include "disciplineFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +24,15 @@
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlStringMatch.h"
+#include "disciplineConvert.h"
+#include "disciplines.h"
+#include "mdlStringList.h"
+#include "msDialog.h"
+#include "msPublish.h"
+#include "tlDB.h"
+#include "tlDBWin.h"
+#include "tlList.h"
+#include "tlString.h"
 
 int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* extension)
 {
@@ -72,19 +83,6 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
     return TLLIB_SUCCESS;
 }
 
-// seam: until the disciplines subsystem lands with its unique-name check and
-// retry prompts, an existing folder of that name fails.
-int disciplineFile_createNewEmpty(const TChar* name, const TChar* /*sourceFile*/, const TChar* /*sourceExtension*/,
-                                  const TChar* parent)
-{
-    if (!name || !parent || !*name)
-        return TLLIB_ERROR;
-    TChar folder[512] = {};
-    tlFile_appendPaths(folder, parent, name, false, 511);
-    if (tlFile_pathIsDirectory(folder))
-        return TLLIB_ERROR;
-    return tlFile_ensurePathExists(folder, true) == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
-}
 namespace
 {
 // "<disciplines folder>/<name><suffix>" as a path text (the folder as the
@@ -242,5 +240,494 @@ int disciplineFile_processCfgFile()
     }
     comConfig_freeVariables(&gSettings);
     comConfig_getVariables(&gSettings);
+    return TLLIB_SUCCESS;
+}
+
+// ---- discipline file operations --------------------------------------------------------
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string narrowOf(const TChar* text)
+{
+    if (!text)
+        return {};
+    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
+    tlTChar_tombs(out.data(), text, out.size());
+    out.resize(std::char_traits<char>::length(out.c_str()));
+    return out;
+}
+
+fs::path resolved(const TChar* text)
+{
+    std::string system;
+    if (!text || !text[0] || mdlFile_resolveSystemPath(system, text) != SUCCESS)
+        return {};
+    return system;
+}
+
+fs::path rootOf(int mode)
+{
+    return resolved(mode == 1 ? gSettings.config.sReportDisciplinesDir : gSettings.config.sDisciplinesDir);
+}
+
+bool present(const fs::path& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+int box(int id, MessageBoxIconType icon, const std::string& text)
+{
+    return mdlDialog_openMessageBox(id, wideOf(text).c_str(), icon);
+}
+
+std::string alreadyExists(const std::string& what)
+{
+    return "WARNING: A discipline named '" + what +
+           "' already exists. Discipline names must be unique.\n\nPlease enter a new name for the discipline.";
+}
+
+std::string notFound(const std::string& what) { return "WARNING: The discipline named '" + what + "' could not be found."; }
+
+// Repeats the step while it fails and the user answers OK to the question.
+template <typename Step> int retry(Step step, int boxId, const std::string& question)
+{
+    for (;;) {
+        if (step())
+            return TLLIB_SUCCESS;
+        if (box(boxId, MSGBOX_ICON_Critical, question) != ACTIONBUTTON_OK)
+            return TLLIB_ERROR;
+    }
+}
+
+bool copyFile(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+std::string copyQuestion(const fs::path& from, const fs::path& to)
+{
+    return "ERROR: Couldn't copy discipline:\n '" + from.string() + "' as\n '" + to.string() +
+           "'.\n\nYou may not have the required file privileges.\nRetry?";
+}
+
+std::string renameQuestion(const fs::path& path, bool file)
+{
+    return std::string(file ? "WARNING: Couldn't rename the file '" : "WARNING: Couldn't rename the discipline path '") +
+           path.string() +
+           "'.\n\nPlease check that you have write-permission to this path and that the file is not locked by another "
+           "application.\n\nRetry?";
+}
+
+bool renamePath(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+// The File DSN of the discipline along the mode's File DSN list.
+fs::path fileDsn(const char* name, int mode)
+{
+    const TChar* folders = mode == 1 ? gSettings.config.lists.pReportFileDsnDir : gSettings.config.lists.pFileDsnDir;
+    TChar path[256] = {};
+    if (!folders || tlDB_findFileDSN(path, wideOf(name).c_str(), folders) != TLLIB_SUCCESS)
+        return {};
+    return resolved(path);
+}
+
+// One rename attempt; again is set when another name is to be asked for.
+int renameOnce(const std::string& oldName, const std::string& newName, int mode, int storage, bool& again)
+{
+    again = false;
+    if (storage == 0) {
+        fs::path from = fileDsn(oldName.c_str(), mode);
+        if (from.empty())
+            return TLLIB_ERROR;
+        fs::path to = from.parent_path() / (newName + ".dsn");
+        if (present(to)) {
+            box(MSGBOX_ERROR, MSGBOX_ICON_Warning,
+                "WARNING: File DSN '" + to.string() + "' already exists. Please enter a unique name for the File DSN.");
+            again = true;
+            return TLLIB_ERROR;
+        }
+        return retry([&] { return renamePath(from, to); }, MSGBOX_QUESTION_OKCANCEL, renameQuestion(from, true));
+    }
+    fs::path root = rootOf(mode), from = root / oldName, to = root / newName;
+    if (!present(from)) {
+        box(MSGBOX_INFO, MSGBOX_ICON_Warning,
+            "WARNING: Couldn't locate discipline directory for renaming:\n '" + from.string() + "'\n");
+        return TLLIB_ERROR;
+    }
+    if (present(to)) {
+        again = box(MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, alreadyExists(to.string())) == ACTIONBUTTON_OK;
+        return TLLIB_ERROR;
+    }
+    int status = retry([&] { return renamePath(from, to); }, MSGBOX_QUESTION_OKCANCEL, renameQuestion(from, false));
+    if (status != TLLIB_SUCCESS || mode != 0)
+        return status;
+    fs::path oldCfg = root / (oldName + ".cfg"), newCfg = root / (newName + ".cfg");
+    if (!present(oldCfg))
+        return TLLIB_SUCCESS;
+    if (present(newCfg)) {
+        box(MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, alreadyExists(newCfg.string()));
+        return TLLIB_SUCCESS;
+    }
+    return retry([&] { return renamePath(oldCfg, newCfg); }, MSGBOX_QUESTION_OKCANCEL, renameQuestion(oldCfg, false));
+}
+
+struct ImportState
+{
+    TChar text[4096] = {};
+    bool published = false;
+};
+
+ImportState& importState()
+{
+    static ImportState s;
+    return s;
+}
+
+// The import report: dialog 137 when all of fewer than five came, else 136.
+int reportImport(const std::string& head, const char* what, const std::vector<std::string>& done,
+                 const std::vector<std::string>& failed)
+{
+    if (done.empty()) {
+        box(MSGBOX_INFO, MSGBOX_ICON_Information, "Trelvamond did not import anything.");
+        return TLLIB_ERROR;
+    }
+    std::string text = head + "\n\n" + what + "\n";
+    for (const std::string& name : done)
+        text += "\"" + name + "\"\n";
+    if (!failed.empty()) {
+        std::string names;
+        for (const std::string& name : failed)
+            names += "\"" + name + "\"\n";
+        text += std::string("\n\n") + "Trelvamond failed to import the following " +
+                (std::string(what) == "Imported files:" ? "files" : "disciplines") + ":\n" + names + ".";
+    }
+    ImportState& s = importState();
+    tlTChar_copyN(s.text, wideOf(text).c_str(), 4095);
+    if (!s.published)
+        s.published = msPublish_variable("disciplineFile_importText", PUBKIND_WideText, s.text, 4096) == SUCCESS;
+    int action = 0;
+    mdlDialog_openModal(&action, nullptr, failed.empty() && done.size() < 5 ? 137 : 136);
+    return TLLIB_SUCCESS;
+}
+
+std::vector<fs::path> pathsOf(StringList* files)
+{
+    std::vector<fs::path> out;
+    for (int i = 0; files && i < mdlStringList_size(files); ++i) {
+        const WChar* text = nullptr;
+        if (mdlStringList_getMember(&text, nullptr, files, i) == SUCCESS && text)
+            out.push_back(resolved(text));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool disciplineFile_isValidName(const char* name, bool tell)
+{
+    std::string text = name ? name : "";
+    bool valid = !text.empty() && text != "." && text != ".." && text.find_first_of("/\\") == std::string::npos &&
+                 tlFile_containsIllegalChars(wideOf(text).c_str()) == nullptr;
+    if (!valid && tell)
+        box(MSGBOX_INFO, MSGBOX_ICON_Warning, "WARNING: '" + text + "' is not a valid discipline name.");
+    return valid;
+}
+
+int disciplineFile_createNewEmpty(const TChar* name, const TChar* sourceFile, const TChar* sourceExtension,
+                                  const TChar* parent)
+{
+    if (!name || !parent || !*name || !disciplineFile_isValidName(narrowOf(name).c_str(), true))
+        return TLLIB_ERROR;
+    fs::path root = resolved(parent), folder = root / narrowOf(name);
+    if (root.empty())
+        return TLLIB_ERROR;
+    if (present(folder)) {
+        box(MSGBOX_ERROR, MSGBOX_ICON_Warning, alreadyExists(narrowOf(name)));
+        return TLLIB_ERROR;
+    }
+    if (sourceFile && sourceFile[0]) {
+        fs::path source = root / (narrowOf(sourceFile) + "." + narrowOf(sourceExtension ? sourceExtension : u"cfg"));
+        fs::path cfg = root / (narrowOf(name) + ".cfg");
+        if (!present(source)) {
+            box(MSGBOX_ERROR, MSGBOX_ICON_Warning, notFound(source.string()));
+            return TLLIB_ERROR;
+        }
+        if (present(cfg)) {
+            box(MSGBOX_ERROR, MSGBOX_ICON_Warning, alreadyExists(cfg.string()));
+            return TLLIB_ERROR;
+        }
+        if (retry([&] { return copyFile(source, cfg); }, MSGBOX_OKCANCEL, copyQuestion(source, cfg)) != TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+    }
+    return retry(
+        [&] {
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            return fs::is_directory(folder, ec);
+        },
+        MSGBOX_OKCANCEL,
+        "ERROR: Couldn't create discipline directory:\n '" + folder.string() +
+            "'\n\nYou may not have the required file privileges.\nRetry?");
+}
+
+int disciplineFile_copyByPaths(const TChar* destinationFolder, const TChar* sourceFolder, const TChar* destinationCfg,
+                               const TChar* sourceCfg)
+{
+    fs::path to = resolved(destinationFolder), from = resolved(sourceFolder);
+    if (to.empty())
+        return TLLIB_ERROR;
+    if (sourceFolder && !present(from)) {
+        box(MSGBOX_ERROR, MSGBOX_ICON_Warning, notFound(from.empty() ? narrowOf(sourceFolder) : from.string()));
+        return TLLIB_ERROR;
+    }
+    if (present(to)) {
+        box(MSGBOX_ERROR, MSGBOX_ICON_Warning, alreadyExists(to.string()));
+        return TLLIB_ERROR;
+    }
+    if (destinationCfg && sourceCfg) {
+        fs::path cfgTo = resolved(destinationCfg), cfgFrom = resolved(sourceCfg);
+        if (!present(cfgFrom)) {
+            box(MSGBOX_INFO, MSGBOX_ICON_Warning, notFound(cfgFrom.empty() ? narrowOf(sourceCfg) : cfgFrom.string()));
+            return TLLIB_ERROR;
+        }
+        if (present(cfgTo) &&
+            box(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Warning,
+                "WARNING: The discipline configuation file '" + cfgTo.string() +
+                    "' already exists. Continuing will overwite this confioguration file.\n\nDo you wish to overwrite "
+                    "this file?") != ACTIONBUTTON_OK)
+            return TLLIB_ERROR;
+        if (retry([&] { return copyFile(cfgFrom, cfgTo); }, MSGBOX_INPUT_OKCANCEL, copyQuestion(cfgFrom, cfgTo)) !=
+            TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+    }
+    if (sourceFolder)
+        return retry(
+            [&] {
+                std::error_code ec;
+                fs::copy(from, to, fs::copy_options::recursive, ec);
+                return !ec;
+            },
+            MSGBOX_OKCANCEL, copyQuestion(from, to));
+    return retry(
+        [&] {
+            std::error_code ec;
+            fs::create_directories(to, ec);
+            return fs::is_directory(to, ec);
+        },
+        MSGBOX_OKCANCEL,
+        "WARNING: Couldn't create discipline folder '" + to.string() +
+            "'.\nCheck that this folder is writeable before continuing.\n\nRetry?");
+}
+
+int disciplineFile_copy(const char* newName, const char* sourceName)
+{
+    if (!newName || !sourceName || !disciplineFile_isValidName(newName, true))
+        return TLLIB_ERROR;
+    std::u16string root = gSettings.config.sDisciplinesDir;
+    if (!root.empty() && root.back() != u'/' && root.back() != u'\\')
+        root += u'/';
+    std::u16string to = root + wideOf(newName) + u"/", from = root + wideOf(sourceName);
+    std::u16string toCfg = root + wideOf(newName) + u".cfg", fromCfg = root + wideOf(sourceName) + u".cfg";
+    return disciplineFile_copyByPaths(to.c_str(), from.c_str(), toCfg.c_str(), fromCfg.c_str());
+}
+
+int disciplineFile_rename(char* name, const char* oldName, int mode, int storage)
+{
+    if (!name || !oldName)
+        return TLLIB_ERROR;
+    int result = TLLIB_SUCCESS;
+    TChar entry[512] = {};
+    tlTChar_frommbs(entry, name, 511);
+    for (;;) {
+        if (tlDialogMsgBox_textOKCancel(entry, nullptr, u"Trelvamond Discipline", u"Enter a New Name for the discipline:",
+                                        u"Discipline Name:", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
+            return result;
+        std::string newName = narrowOf(entry);
+        if (!disciplineFile_isValidName(newName.c_str(), true))
+            continue;
+        if (newName == oldName)
+            return TLLIB_SUCCESS;
+        bool again = false;
+        result = renameOnce(oldName, newName, mode, storage, again);
+        if (result == TLLIB_SUCCESS) {
+            tlString_copyNA(name, newName.c_str(), 255);
+            return TLLIB_SUCCESS;
+        }
+        if (!again && storage == 1)
+            return result;
+    }
+}
+
+int disciplineFile_delete(const char* standard, const char* name, int mode, int storage, bool confirm)
+{
+    if (!name || !name[0] || !disciplineFile_isValidName(name, false))
+        return TLLIB_ERROR;
+    std::string std = standard ? standard : "";
+    fs::path root = rootOf(mode);
+    fs::path cfg = root / (std::string(name) + ".cfg");
+    bool hadCfg = mode == 0 && present(cfg);
+    int status = TLLIB_ERROR;
+    if (storage == 1) {
+        fs::path folder = root / name;
+        if (!present(folder)) {
+            box(MSGBOX_INFO, MSGBOX_ICON_Warning, notFound(folder.string()));
+        } else {
+            std::string question =
+                mode == 1 ? "This will remove the Discipline: '" + std::string(name) +
+                                "' from the list of available reporting disciplines for the Standard '" + std +
+                                "'. The directory and all existing reports for this discipline will be removed.\n\nDo "
+                                "you wish to continue?"
+                          : "This will remove the Discipline: '" + std::string(name) +
+                                "' from the list of available disciplines for the Standard '" + std +
+                                "'. The directory and all existing feature tables for this discipline will be "
+                                "removed.\n\nDo you wish to continue?";
+            if (confirm && box(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, question) != ACTIONBUTTON_OK)
+                return TLLIB_ERROR;
+            int files = 0, folders = 0;
+            std::error_code ec;
+            for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+                (it->is_directory(ec) ? folders : files)++;
+            ++folders;
+            fs::remove_all(folder, ec);
+            status = ec ? TLLIB_ERROR : TLLIB_SUCCESS;
+            if (status == TLLIB_SUCCESS)
+                box(MSGBOX_INFO, MSGBOX_ICON_Information,
+                    "Removed " + std::to_string(files) + " files in " + std::to_string(folders) +
+                        " folders in discipline '" + name + "'.");
+        }
+    } else if (storage == 0) {
+        fs::path dsn = fileDsn(name, mode);
+        if (dsn.empty())
+            return TLLIB_ERROR;
+        std::string question =
+            mode == 1 ? "This will remove the Report File DSN: '" + std::string(name) +
+                            "' from the list of available reporting disciplines for the Standard '" + std +
+                            "'. The database pointed to by this File DSN and all reports it contains will be left "
+                            "intact.\n\nDo you wish to continue?"
+                      : "This will remove the File DSN: '" + std::string(name) +
+                            "' from the list of available disciplines for the Standard '" + std +
+                            "'. The database pointed to by this File DSN and all feature tables it contains will be "
+                            "left intact.\n\nDo you wish to continue?";
+        if (confirm && box(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, question) != ACTIONBUTTON_OK)
+            return TLLIB_ERROR;
+        fs::path renamed = dsn;
+        renamed.replace_extension(".renamed");
+        status = retry([&] { return renamePath(dsn, renamed); }, MSGBOX_QUESTION_OKCANCEL, renameQuestion(dsn, true));
+    } else
+        return TLLIB_ERROR;
+    if (hadCfg && present(cfg)) {
+        std::error_code ec;
+        return fs::remove(cfg, ec) ? TLLIB_SUCCESS : TLLIB_ERROR;
+    }
+    return status;
+}
+
+int disciplineFile_importDICTStringList(StringList* files)
+{
+    std::vector<fs::path> paths = pathsOf(files);
+    if (paths.empty())
+        return TLLIB_ERROR;
+    discipline_rereadConfigVariables();
+    TChar target[256] = {};
+    disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, wideOf(gSettings.Discipline).c_str());
+    fs::path folder = resolved(target);
+    std::vector<std::string> done, failed;
+    for (const fs::path& path : paths) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        (copyFile(path, folder / path.filename()) ? done : failed).push_back(path.string());
+    }
+    std::string head = "Trelvamond successfully imported: " + std::to_string(done.size()) + " of " +
+                       std::to_string(paths.size()) + " files \ninto the Discipline: '" + gSettings.Discipline + "'.";
+    return reportImport(head, "Imported files:", done, failed);
+}
+
+int disciplineFile_importDSNStringList(StringList* files, bool convert)
+{
+    std::vector<fs::path> paths = pathsOf(files);
+    if (paths.empty())
+        return TLLIB_ERROR;
+    discipline_rereadConfigVariables();
+    std::string list = narrowOf(gSettings.config.lists.pFileDsnDir);
+    std::string first = list.substr(0, list.find(';'));
+    first.erase(std::remove(first.begin(), first.end(), '"'), first.end());
+    fs::path dsnFolder = resolved(wideOf(first).c_str());
+    if (!dsnFolder.empty() && !fs::is_directory(dsnFolder))
+        dsnFolder = dsnFolder.parent_path();
+    std::vector<std::string> done, failed;
+    int last = TLLIB_SUCCESS;
+    for (const fs::path& path : paths) {
+        std::string stem = path.stem().string();
+        if (convert) {
+            std::u16string target = std::u16string(gSettings.config.sDisciplinesDir) + u"/" + wideOf(stem) + u"/";
+            last = disciplineConvert_fromDatabase(wideOf(stem).c_str(), wideOf(path.string()).c_str(), target.c_str());
+        } else
+            last = !dsnFolder.empty() && copyFile(path, dsnFolder / (stem + ".dsn")) ? TLLIB_SUCCESS : TLLIB_ERROR;
+        (last == TLLIB_SUCCESS ? done : failed).push_back(stem);
+    }
+    std::string head = "Trelvamond successfully imported: " + std::to_string(done.size()) + " of " +
+                       std::to_string(paths.size()) + " disciplines \ninto the Standard: '" + gSettings.cStandardA +
+                       "'.";
+    return reportImport(head, "Imported disciplines:", done, failed) == TLLIB_SUCCESS ? TLLIB_SUCCESS : last;
+}
+
+int disciplineFile_importMDBStringList(StringList* files, bool)
+{
+    std::vector<fs::path> paths = pathsOf(files);
+    if (paths.empty())
+        return TLLIB_ERROR;
+    discipline_rereadConfigVariables();
+    std::vector<std::string> done, failed;
+    int last = TLLIB_SUCCESS;
+    for (const fs::path& path : paths) {
+        std::u16string connect = u"Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=" + wideOf(path.string()) + u";";
+        if (tlDBWin_attachDatabaseW(connect.c_str()) != 0)
+            continue;
+        std::string stem = path.stem().string();
+        TChar active[256] = {}, target[256] = {};
+        tlDB_getActiveDatabase(active);
+        disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, wideOf(stem).c_str());
+        last = disciplineConvert_fromDatabase(active, nullptr, (std::u16string(target) + u"/").c_str());
+        (last == TLLIB_SUCCESS ? done : failed).push_back(stem);
+    }
+    std::string head = "Trelvamond successfully imported: " + std::to_string(done.size()) + " of " +
+                       std::to_string(paths.size()) + " disciplines \ninto the Standard: '" + gSettings.cStandardA +
+                       "'.";
+    return reportImport(head, "Imported disciplines:", done, failed) == TLLIB_SUCCESS ? TLLIB_SUCCESS : last;
+}
+
+bool disciplineFile_getUnique(const char* name, TLLIB_LINKEDLISTNODE* list)
+{
+    if (!name || !list)
+        return false;
+    for (int i = 1; i <= tlList_getSize(list); ++i)
+        if (disciplineFile_matchName(static_cast<const char*>(tlList_getMemberByIndex(list, i)), name))
+            return true;
+    return false;
+}
+
+int disciplineFile_matchName(const char* member, const char* name)
+{
+    return member && name && std::strcmp(member, name) == 0 ? 1 : 0;
+}
+
+const TChar* disciplineFile_lastImportText() { return importState().text; }
+
+int disciplineFile_getGlobalConfigFile(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    tlTChar_copyN(out, globalConfigFile().c_str(), 511);
     return TLLIB_SUCCESS;
 }

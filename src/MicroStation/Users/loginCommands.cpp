@@ -226,5 +226,3 @@ int cmd_trelvamond_database_disconnect(const TChar*)
     server_disconnectDatabase();
     return 0;
 }
-
-int cmd_trelvamond_standard_empty(const TChar*) { return 0; }

@@ -11,8 +11,3 @@ int cmd_trelvamond_database_autologin(const TChar* unparsed);
 int cmd_trelvamond_database_connect(const TChar* unparsed);
 // 0x03140200: ends the login (server_disconnectDatabase).
 int cmd_trelvamond_database_disconnect(const TChar* unparsed);
-// 0x03250600: the empty-standard question. The standards dialogs are not
-// built yet: the key-in is recorded by the host when queued and does
-// nothing else.
-// seam: until the standards key-ins land
-int cmd_trelvamond_standard_empty(const TChar* unparsed);

@@ -17,6 +17,7 @@
 #include "msListModel.h"
 #include "server.h"
 #include "standard.h"
+#include "standardKeyin.h"
 #include "tlConfig.h"
 #include "tlTChar.h"
 #include "users.h"

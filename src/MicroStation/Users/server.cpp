@@ -14,6 +14,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "standard.h"
+#include "standardKeyin.h"
 #include "tlConfig.h"
 #include "tlFileList.h"
 #include "tlTChar.h"
@@ -336,11 +337,30 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     int count = 0;
-    while (tlDB_fetchRowByID(&row, id) == 0)
+    // The bar advances by the rows read against the table's feature count.
+    int expected = 0;
+    server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                               &expected, nullptr);
+    bool bar = gSettings.bGraphicsMode != 0;
+    if (bar) {
+        TChar message[160] = {};
+        tlTChar_snprintf(message, 159, u"Importing Feature Table '%s'", tableName);
+        tlDialog_statusOpenCompletionBar(message);
+    }
+    int shown = 0;
+    while (tlDB_fetchRowByID(&row, id) == 0) {
+        if (bar && expected > 1) {
+            int percent = count * 100 / expected;
+            if (percent > shown && percent <= 100)
+                tlDialog_statusUpdateCompletionBar(nullptr, shown = percent);
+        }
         if (!ftmIO_importFeature(root, &row, &count))
             break;
+    }
     if (tlDB_closeCursorByID(id) == 0)
         tlDB_freeSQLDADescriptor(&row);
+    if (bar)
+        tlDialog_statusCloseCompletionBar();
 
     // The cache copy carries the history's texts, so the next import can
     // tell that it is current.
@@ -571,7 +591,15 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     root->next = nullptr;
     featureTable_addListIds(root);
     ftmIO_resetRowCount(0);
+    bool bar = gSettings.bGraphicsMode != 0;
+    if (bar) {
+        TChar message[160] = {};
+        tlTChar_snprintf(message, 159, u"Exporting Feature Table: '%s'", name.c_str());
+        tlDialog_statusOpenCompletionBar(message);
+    }
     int status = exportRows(root->firstChild, tableBuffer);
+    if (bar)
+        tlDialog_statusCloseCompletionBar();
     int written = ftmIO_getRowCount();
     root->next = next;
     if (status != TLLIB_SUCCESS)

@@ -27,6 +27,10 @@
 
 namespace
 {
+// seam: until the stand-in host's sessions configure a client installation.
+// Every dgnhost session and example runs without a client configuration
+// file, where the check would ask and, unanswered, end the session; so the
+// start-up's check answers 0 unless a test asks for the real check.
 int& clientInstallAnswer()
 {
     static int answer = TLLIB_SUCCESS;
@@ -34,7 +38,7 @@ int& clientInstallAnswer()
 }
 }  // namespace
 
-int serverConfig_checkForClientInstall(void*, int*) { return clientInstallAnswer(); }
+int serverConfigHarness_clientInstallAnswer() { return clientInstallAnswer(); }
 
 namespace
 {
@@ -278,6 +282,8 @@ bool serverConfig_restartMSRequiredMsgBox()
 
 bool serverConfig_restartPluginRequired() { return switches().restartPlugin; }
 bool serverConfig_restartHostRequired() { return switches().restartHost; }
+void serverConfig_clearRestartPlugin() { switches().restartPlugin = false; }
+void serverConfig_clearRestartHost() { switches().restartHost = false; }
 
 int serverConfig_upgradeServerVersion(TChar* current, const TChar* newVersion, bool showRestart, bool silent)
 {
@@ -337,6 +343,8 @@ bool serverConfig_checkForNewerServerVersions()
         return false;
     TChar current[64] = {}, highest[64] = {};
     serverSetup_getServerUpdateVersions(serverBin, current, highest);
+    serverConfig_setup().serverVersion = current;
+    serverConfig_setup().newVersion = highest;
     if (autoPatchServer()) {
         serverConfig_upgradeServerVersion(current, highest, false, true);
         return true;
@@ -359,6 +367,8 @@ bool serverConfig_checkForNewerServerVersions()
         mdlSystem_rewriteCfgVarFile(clientFile, u"TRELVAMOND_CHECK_SERVER_UPDATES", u"0");
     return false;
 }
+
+std::u16string serverConfig_getAdministrationFile() { return administrationFile(); }
 
 void serverConfigHarness_setClientInstallAnswer(int answer) { clientInstallAnswer() = answer; }
 

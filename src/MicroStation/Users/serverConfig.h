@@ -1,13 +1,51 @@
 // serverConfig: the client installation and the standards server's
 // configuration.
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
 
-// The client installation check: 0 to go on, 1 when it scheduled an
-// unload, 0x8000 on error. Nothing is installed from a server yet: 0, or
-// what a test harness asked for (below).
-// seam: until the standards server subsystem lands
+struct MSDialog;
+struct DialogItemMessage;
+class StringList;
+
+// The set-up of the installation that the configuration dialog (47), the
+// version dialogs (90, 91) and the settings key-ins share.
+struct ServerConfigSetup
+{
+    std::u16string clientDir, serverDir, adminFile, templateFile, versionFile, menuFile;
+    std::u16string clientBin, serverBin, clientConfigFile;
+    std::u16string serverVersion, newVersion, clientVersion, newClientVersion;
+    bool checkServerUpdates = true, autoUpdate = true, copyLocally = true, autoStart = false;
+    bool changed = false, clientVersionChanged = false, manualUpdate = false;
+    StringList* serverVersions = nullptr;
+    StringList* clientVersions = nullptr;
+};
+ServerConfigSetup& serverConfig_setup();
+
+constexpr int SERVERCONFIG_DIALOG_ID = 47;
+constexpr int SERVERCONFIG_HOOK = 41078;
+
+// The client installation check at start-up: with TRELVAMOND_CLIENT_DIR,
+// TRELVAMOND_SERVER_DIR and TRELVAMOND_CLIENT_BIN_PATH defined the five
+// numbered "*** %s = %s" lines and "*** No reconfiguration required" (0).
+// Otherwise the question "Trelvamond client has not been configured..."
+// (not asked when only the client folder is missing, unless
+// _TRELVAMOND_SERVER_SHOWMSG_NOCLIENT) and serverConfig_configure, silent
+// when the server folder is defined. 0, 1 (a restart was asked for) or
+// 0x8000 (declined or failed).
 int serverConfig_checkForClientInstall(void* unused, int* step);
+// Writes the client configuration file "<client folder>Config/
+// <TRELVAMOND_CURRENT_PLATFORM>.cfg" (after dialog 47 unless silent; the
+// server folder must hold the product module "Trelvamond.ma" in its version
+// folder "bin/<host product>/<version>/"), processes it and the server's
+// files, and checks the client's program files. 0, 1 (restart answered) or
+// 0x8000 (no configure right, cancelled or failed).
+int serverConfig_configure(bool silent);
+// Dialog 47's enabling from the set-up switches.
+void serverConfig_updateDialog(MSDialog* dialog);
+// Hook 41078 of dialog 47's items.
+void configVersion_versionComboHook(DialogItemMessage* message);
 // Processes the administration file (the global configuration, at level
 // Application; a missing one is first copied from the template when that
 // exists), then the version file (level User), logging each step with the
@@ -51,7 +89,16 @@ bool serverConfig_restartMSRequiredMsgBox();
 // Whether a version change asked for a restart of the plug-in or the host.
 bool serverConfig_restartPluginRequired();
 bool serverConfig_restartHostRequired();
+void serverConfig_clearRestartPlugin();
+void serverConfig_clearRestartHost();
+
+// The server's global configuration file: _TRELVAMOND_CONFIG_FILE, else
+// the server's "Global Configuration", expanded.
+std::u16string serverConfig_getAdministrationFile();
 
 // ---- test harness ------------------------------------------------------------------
-// The answer of the next client installation checks (0 again after reset).
+// The check's answer given by the harness (0 by default, see the seam in
+// serverConfig.cpp); SERVERCONFIG_NO_HARNESS_ANSWER runs the real check.
+constexpr int SERVERCONFIG_NO_HARNESS_ANSWER = -1;
 void serverConfigHarness_setClientInstallAnswer(int answer);
+int serverConfigHarness_clientInstallAnswer();

@@ -8,6 +8,7 @@
 #include <cstdarg>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -17,10 +18,12 @@
 
 #include "errorMsg.h"
 #include "generalLog.h"
+#include "kvWinAPI.h"
 #include "mdlFile.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "mainSettings.h"
+#include "serverConfig.h"
 #include "tlMisc.h"
 
 #include "tlConfig.h"
@@ -495,6 +498,9 @@ int serverSetup_checkForUpdates(int force, int* step)
                     serverDir, clientDir);
             return TLLIB_ERROR;
         }
+        // "Copy and launch locally" off: the client runs the server's files.
+        if (!serverConfig_setup().copyLocally)
+            return TLLIB_ERROR;
         std::error_code error;
         std::filesystem::create_directories(systemPath(clientBin), error);
         if (!tlFile_pathIsDirectory(clientBin) || !tlFile_pathIsDirectory(serverBin)) {
@@ -510,4 +516,123 @@ int serverSetup_checkForUpdates(int force, int* step)
     }
     logStep(step, 1, u"Client binaries update required. Older Client bin directory already exists");
     return serverSetup_updateAppFiles(serverBin, clientBin, clientConfig, step);
+}
+
+// ---- the default folders of an installation ------------------------------------------------
+
+namespace
+{
+std::u16string withSeparator(std::u16string folder)
+{
+    if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\')
+        folder += u'/';
+    return folder;
+}
+
+std::u16string environmentFolder(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return {};
+    TChar wide[512] = {};
+    tlTChar_frommbs(wide, value, 511);
+    return wide;
+}
+
+int copyOut(TChar* out, const std::u16string& text)
+{
+    tlTChar_copyN(out, text.c_str(), 511);
+    return TLLIB_SUCCESS;
+}
+}  // namespace
+
+int serverSetup_getDefaultTrelvamondPath(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    WChar folder[260] = {};
+    std::u16string base;
+    if (kvWinAPI_fileGetProgramFilesPath(folder) == 0 && folder[0])
+        base = folder;
+    else
+        base = environmentFolder("ProgramFiles");
+    if (base.empty())
+        return copyOut(out, u"C:\\Program Files\\Kelvra Software\\Trelvamond\\");
+    return copyOut(out, withSeparator(base) + u"Kelvra Software/Trelvamond/");
+}
+
+int serverSetup_getDefaultServerPath(TChar* out) { return serverSetup_getDefaultTrelvamondPath(out); }
+
+int serverSetup_getDefaultAllUsersAppDataPath(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    WChar folder[260] = {};
+    if (kvWinAPI_fileGetAllUsersAppDataPath(folder) == 0 && folder[0])
+        return copyOut(out, folder);
+    std::u16string all = environmentFolder("ALLUSERSPROFILE");
+    if (!all.empty())
+        return copyOut(out, withSeparator(all) + u"Application Data");
+    return copyOut(out, u"C:\\Documents and Settings\\All Users\\Application Data");
+}
+
+int serverSetup_getDefaultUserAppDataPath(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    WChar folder[260] = {};
+    if (kvWinAPI_fileGetUserAppDataPath(folder) == 0 && folder[0])
+        return copyOut(out, folder);
+    std::u16string appData = environmentFolder("APPDATA");
+    if (!appData.empty())
+        return copyOut(out, appData);
+    return serverSetup_getDefaultAllUsersAppDataPath(out);
+}
+
+int serverSetup_getDefaultClientPath(TChar* out)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    TChar appData[512] = {};
+    serverSetup_getDefaultUserAppDataPath(appData);
+    return copyOut(out, withSeparator(appData) + u"Kelvra Software/Trelvamond Client/");
+}
+
+int serverSetup_getDefaultServerMenuFile(TChar* out, const TChar* serverFolder)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    std::u16string product = tlMisc_getMSFormatString(false);
+    TChar value[8] = {};
+    if (tlConfig_getString(u"TRELVAMOND_SERVER_DIR", value, 7) == TLLIB_SUCCESS)
+        return copyOut(out, expanded(u"$(TRELVAMOND_SERVER_DIR)Menus/" + product + u".menu"));
+    if (!serverFolder)
+        return TLLIB_ERROR;
+    return copyOut(out, withSeparator(serverFolder) + u"Menus/" + product + u".menu");
+}
+
+int serverSetup_getDefaultServerBinPath(TChar* out, const TChar* serverFolder)
+{
+    if (!out || !serverFolder)
+        return TLLIB_ERROR;
+    TChar configured[256] = {};
+    if (tlConfig_getString(u"TRELVAMOND_SERVER_BIN_PATH", configured, 255) == TLLIB_SUCCESS &&
+        tlFile_pathIsDirectory(configured))
+        return copyOut(out, configured);
+    std::u16string versions = withSeparator(serverFolder) + u"bin/" + tlMisc_getMSFormatString(false) + u"/";
+    TChar version[64] = {};
+    if (tlConfig_getStringExt(u"_TRELVAMOND_SERVER_VERSION", version, 63, u"\"") != TLLIB_SUCCESS || !version[0])
+        serverSetup_getHighestVersionName(version, versions.c_str());
+    return copyOut(out, versions + version);
+}
+
+int serverSetup_getDefaultClientBinPath(TChar* out, const TChar* clientFolder)
+{
+    if (!out || !clientFolder)
+        return TLLIB_ERROR;
+    std::u16string versions = withSeparator(clientFolder) + u"bin/" + tlMisc_getMSFormatString(false) + u"/";
+    TChar version[64] = {};
+    if (tlConfig_getStringExt(u"_TRELVAMOND_CLIENT_VERSION", version, 63, u"\"") != TLLIB_SUCCESS || !version[0])
+        serverSetup_getHighestVersionName(version, versions.c_str());
+    return copyOut(out, versions + version);
 }

@@ -55,3 +55,27 @@ int serverSetup_checkForUpdates(int force, int* step);
 // The client program-files folder and the server folder's "bin" exist
 // and hold files (numbered log lines). 0, or 0x8000.
 int serverSetup_verifyPaths(const TChar* clientBinPath, const TChar* serverFolder, int* step);
+
+// ---- default folders (512 units each; 0, or 0x8000 for a null argument) -------------
+// The product folder: the program-files folder (else the environment's
+// "ProgramFiles") joined with "Kelvra Software/Trelvamond/", else
+// "C:\Program Files\Kelvra Software\Trelvamond\". The server folder's
+// default is the same.
+int serverSetup_getDefaultTrelvamondPath(TChar* out);
+int serverSetup_getDefaultServerPath(TChar* out);
+// The user's application data (else "APPDATA", else the all-users folder);
+// the all-users folder (else "ALLUSERSPROFILE" with "Application Data", else
+// the fixed folder).
+int serverSetup_getDefaultUserAppDataPath(TChar* out);
+int serverSetup_getDefaultAllUsersAppDataPath(TChar* out);
+// The user's application data with "Kelvra Software/Trelvamond Client/".
+int serverSetup_getDefaultClientPath(TChar* out);
+// "$(TRELVAMOND_SERVER_DIR)Menus/<host product>.menu" expanded, or the same
+// under the given server folder when the variable is not defined.
+int serverSetup_getDefaultServerMenuFile(TChar* out, const TChar* serverFolder);
+// TRELVAMOND_SERVER_BIN_PATH when it names a folder; otherwise the folder
+// with "bin/<host product>/" and _TRELVAMOND_SERVER_VERSION (the highest
+// version there when not defined). The client's the same with
+// _TRELVAMOND_CLIENT_VERSION.
+int serverSetup_getDefaultServerBinPath(TChar* out, const TChar* serverFolder);
+int serverSetup_getDefaultClientBinPath(TChar* out, const TChar* clientFolder);

@@ -156,19 +156,3 @@ int standard_buildListModel(ListModel** model, const TChar* folder, const char* 
         *rowCount = rows;
     return TLLIB_SUCCESS;
 }
-
-int standard_setActive(const char* standardName)
-{
-    if (!standardName || !standardName[0])
-        return TLLIB_ERROR;
-    if (standardName != gSettings.cStandardA)
-        std::strncpy(gSettings.cStandardA, standardName, sizeof gSettings.cStandardA - 1);
-    if (std::strcmp(standardName, "(Unnamed)") && std::strcmp(standardName, "[New...]") &&
-        std::strcmp(standardName, "[Edit...]")) {
-        TChar name[256] = {};
-        tlTChar_frommbs(name, standardName, 255);
-        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", name, CFGLEVEL_Application);
-    }
-    discipline_rereadConfigVariables();
-    return TLLIB_SUCCESS;
-}

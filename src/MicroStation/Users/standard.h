@@ -26,9 +26,3 @@ int standard_listSubFolders(ListModel** model, const TChar* folder, int columns)
 // the model cannot be built (null model, empty folder).
 int standard_buildListModel(ListModel** model, const TChar* folder, const char* exclusions, char* selectedName,
                             int* rowCount);
-// Makes the standard active: TRELVAMOND_STANDARD_NAME at the application
-// level (not for "(Unnamed)", "[New...]" or "[Edit...]"), the standard name
-// of the login and the disciplines folder and File DSN lists read again
-// (discipline_rereadConfigVariables). 0, or 0x8000 for a null or empty name.
-// seam: until the standards key-ins land (they take this function into their module)
-int standard_setActive(const char* standardName);

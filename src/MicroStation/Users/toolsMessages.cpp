@@ -24,6 +24,10 @@
 #include "tlString.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "msListModel.h"
+#include "tlDialogMsgBox.h"
+#include "tlStringDynamic.h"
+#include "usersDialog.h"
 
 namespace
 {
@@ -452,6 +456,26 @@ int toolsMessages_getNumMsgsByStatus(const char* login, int, int status)
                 count += message->status == status ? 1 : 0;
     tlList_destroy(&inbox);
     return count;
+}
+
+int toolsMessages_browseForUsers(char* to, int size)
+{
+    if (!to || size <= 0)
+        return TLLIB_ERROR;
+    ListModel* model = mdlListModel_create(3);
+    usersDialog_buildListModelFromUsers(model, gSettings.userList, 3);
+    TChar* selection = nullptr;
+    tlStringDynamic_listAppendExt(&selection, u",", nullptr, false, wide(to).c_str());
+    const int widths[] = {102, 150, 60};
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", nullptr, &model, nullptr, nullptr,
+                                                      u"Select Message Recipients", u"To:", u"Login,Full Name,Type",
+                                                      nullptr, LISTATTR_EXTENDEDSELECT, false, widths, 0,
+                                                      TLDIALOG_MSGBOX_ICON_INFORMATION);
+    if (answer == ACTIONBUTTON_OK)
+        tlString_copyNA(to, narrow(selection ? selection : u"").c_str(), size - 1);
+    tlStringDynamic_free(&selection);
+    mdlListModel_destroy(model, true);
+    return answer == ACTIONBUTTON_OK ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 void toolsMessagesHarness_setNewMessages(int count) { harnessCount() = count; }

@@ -71,6 +71,12 @@ int toolsMessages_sendMessageFromDialog(MailboxMessage* message, TLLIB_LINKEDLIS
 // cannot be read or without a login).
 int toolsMessages_getNumMsgsByStatus(const char* login, int unused, int status);
 
+// Lets the user pick recipients among the users and groups ("Select Message
+// Recipients", columns "Login,Full Name,Type"), the "to" text (narrow, size
+// bytes) preselected and replaced by the chosen logins joined by ",". 0 on
+// OK, 0x8000 on Cancel.
+int toolsMessages_browseForUsers(char* to, int size);
+
 // ---- test harness ------------------------------------------------------------------
 // A count above 0 stands in for the Inbox count of the next counts (0 ends
 // it), for tests of the dialogs that show the count.

@@ -18,6 +18,7 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "standard.h"
+#include "standardKeyin.h"
 #include "tlConfig.h"
 #include "tlDB.h"
 #include "tlFile.h"

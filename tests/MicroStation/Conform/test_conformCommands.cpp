@@ -17,6 +17,7 @@
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "mdlCell.h"
+#include "mainHooks.h"
 #include "mdlUndo.h"
 #include "conformGlobal.h"
 #include "featureTable.h"
@@ -868,14 +869,54 @@ TEST_F(ConformCommands, ShowDiffsOpensTheDifferencesWindowOnce)
             count += open->dialogId == CONFORM_DIFFERENCES_DIALOG_ID;
         return count;
     };
+    mainHooks_publishHooks();
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    start();
     EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
     MSDialog* window = mdlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID, nullptr);
     ASSERT_NE(window, nullptr);
+    // Choosing a candidate: the window shows the texts of the conform
+    // dialog's preview, the differences among them.
+    ASSERT_EQ(dgnhost_selectListRows(dialog, CONFORMDIALOG_MATCH_LIST, {0}), SUCCESS);
+    for (int text : {CONFORMDIALOG_ELEMENT_TEXT, CONFORMDIALOG_REPLACEMENT_TEXT, CONFORMDIALOG_PREVIEW_DIFFERENCE})
+        EXPECT_EQ(utf8(dgnhost_itemShownText(window, DITEM_MLText, text).c_str()),
+                  utf8(dgnhost_itemShownText(dialog, DITEM_MLText, text).c_str()))
+            << text;
+    EXPECT_NE(dgnhost_itemShownText(window, DITEM_MLText, CONFORMDIALOG_PREVIEW_DIFFERENCE), u"");
     int fronted = window->toFrontCount;
     // Again: the open window comes to the front.
     EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
     EXPECT_EQ(windows(), 1);
     EXPECT_EQ(window->toFrontCount, fronted + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConformCommands, DropAllDropsEverySharedCellLikeTheCurrentOneAsChosenOnce)
+{
+    open("el 1 type=scdef name=\"GATE\" lv=64\n"
+         "  el 2 type=line lv=64 co=1 start=0,0 end=10,0\n"
+         "el 3 type=sharedcell name=\"GATE\" lv=64 origin=100,0,0 xf=1,0,0,1\n"
+         "el 4 type=line lv=66 co=7 start=0,10 end=10,10\n"
+         "el 5 type=sharedcell name=\"GATE\" lv=64 origin=200,0,0 xf=1,0,0,1\n");
+    gSettings.dialog.prompts.enabled.iDropCell = 1;
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 3u);
+    // The confirmation, then the drop question once: to normal cells.
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    cmd_trelvamond_conform_dropall(u"");
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+    EXPECT_EQ(info(dialog), "2 elements dropped:\n\nPress <Next> to continue");
+    EXPECT_EQ(gSettings.conformStats.dropped, 2);
+    for (UInt32 position : {3u, 5u}) {
+        MSElement element;
+        ASSERT_EQ(mdlElement_read(&element, model, position), SUCCESS) << position;
+        EXPECT_EQ(mdlElement_getType(&element), ELMTYPE_CellHeader) << position;
+    }
 }
 
 }  // namespace

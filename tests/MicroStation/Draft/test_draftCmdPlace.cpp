@@ -10,6 +10,7 @@
 #include "draftCmdPlace.h"
 #include "draftText.h"
 #include "mdlCellLibrary.h"
+#include "mdlCommandTable.h"
 #include "mdlSystemCfg.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -280,6 +281,15 @@ TEST_F(DraftPlacement, WithoutAPromptDialog83ShowsTheText)
     ASSERT_EQ(SUCCESS, dgnhost_reset());
     EXPECT_EQ(nullptr, mdlDialog_find(DRAFTTEXT_PREDEFINED_DIALOG_ID, nullptr));
     EXPECT_EQ(STATECMD_Default, dgnhost_currentCommand().kind);
+}
+
+TEST_F(DraftPlacement, TheFeaturesTextPlacementKeyinPlacesItsPredefinedText)
+{
+    // The key-in a text feature's placement command 2 writes.
+    ASSERT_EQ(SUCCESS, mdlParse_loadCommandTable(s_rsc, "TRELVAMOND"));
+    WString argument;
+    EXPECT_EQ(0x031d0100u, dgnhost_findKeyinCommand(u"trelvamond draftcmd placetext", &argument));
+    EXPECT_EQ(u"", argument);
 }
 
 TEST_F(DraftPlacement, TheFeatureIdMinusOnePlacesNothing)

@@ -521,3 +521,57 @@ TEST_F(DraftHooks, TreeGroupsShowTheirOpenIconWhileExpanded)
     EXPECT_EQ(closed, shown(kerb));
 }
 }  // namespace
+
+namespace {
+using namespace draftTest;
+
+TEST_F(DraftHooks, TheBalloonOfARowIsItsFeaturesDescription)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerb = add(nullptr, "Kerb");
+    std::strcpy(kerb->settings.description, "Kerb line, 150 mm");
+    MSDialog* dialog = openMenus();
+    ASSERT_NE(nullptr, dialog);
+    const int row = rowOf(dialog, kerb);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(u"Kerb line, 150 mm", dgnhost_hoverItem(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, row));
+    EXPECT_EQ(u"", dgnhost_hoverItem(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, -1));
+}
+}  // namespace
+
+namespace {
+using namespace draftTest;
+
+TEST_F(DraftHooks, ADockedDialogGetsItsToolBoxBackBeyondTheEdgesCommonExtent)
+{
+    add(nullptr, "Kerb");
+    MSDialog* dialog = openMenus();
+    ASSERT_NE(nullptr, dialog);
+    const DialogItemDefinition items[] = {{DITEM_Text, 1, nullptr, nullptr, 0, 0, 10, 10}};
+    ASSERT_EQ(SUCCESS, dgnhost_defineDialog(38440, u"Neighbour", items, 1));
+    MSDialog* neighbour = mdlDialog_open(nullptr, 38440);
+    BSIRect deep{{0, 0}, {400, 600}};
+    mdlWindow_extentSet(neighbour, &deep);
+    ASSERT_EQ(SUCCESS, mdlWindow_dock(neighbour, DOCKPOS_Top, 1));
+    ASSERT_EQ(SUCCESS, mdlWindow_dock(dialog, DOCKPOS_Top, 2));
+    DRAFT_DIALOG_SETTINGS& r = gSettings.dialog.draft.dialog[0];
+    // Docked, the dialog keeps its menu bar only while it stays within the
+    // edge's extent of 600 pixels.
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(dialog, 400, 300));
+    EXPECT_EQ(1, r.iMenuBar);
+    EXPECT_EQ(0, r.iToolBox);
+    EXPECT_EQ(0, r.iListBox);
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(dialog, 400, 900));
+    EXPECT_EQ(1, r.iToolBox);
+}
+
+TEST_F(DraftHooks, MakingTheDialogDockableAgainOrganisesTheApplicationArea)
+{
+    add(nullptr, "Kerb");
+    MSDialog* dialog = openMenus();
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_EQ(SUCCESS, mdlWindow_dock(dialog, DOCKPOS_Top, 1));
+    dgnhost_resetOrganiseCount();
+    EXPECT_EQ(0, draftCmd_toggleDockable(u""));
+    EXPECT_EQ(1, dgnhost_organiseCount());
+}
+}  // namespace

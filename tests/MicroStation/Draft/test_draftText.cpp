@@ -7,8 +7,12 @@
 
 #include "ActiveParams.h"
 #include "draftCmdText.h"
+#include "mdlSelect.h"
 #include "draftText.h"
 #include "featureDefine.h"
+#include "mainHooks.h"
+#include "mdlCExpression.h"
+#include "settingsTable.h"
 #include "dlmSystem.h"
 #include "mdlElement.h"
 #include "mdlLine.h"
@@ -22,6 +26,7 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlParams.h"
+#include "tlDimActive.h"
 #include "tlTChar.h"
 
 namespace
@@ -280,6 +285,22 @@ TEST_F(BilingualText, EveryMemberCarriesTheLinkageAndTheGroup)
     EXPECT_EQ(ELMTYPE_Shape, all[3].type);
 }
 
+TEST_F(BilingualText, APairOfNodesAdvancesTheNodeCounterByOneAndTurnsAboutItsOrigin)
+{
+    record->Angle = 90;
+    record->pointsSA1 = DPoint3d{10, 10, 0};
+    texts("Un\nDeux", "One\nTwo");
+    const UInt32 before = tcb->textNodeCounter;
+    place();
+    EXPECT_EQ(before + 1, tcb->textNodeCounter);
+    std::vector<Member> nodes = ofType(ELMTYPE_TextNode);
+    ASSERT_EQ(2u, nodes.size());
+    // Turned a quarter about (10, 10): the first language runs up from
+    // (10, 10.5), the second lies to its right (below it before turning).
+    EXPECT_NEAR(10.5, nodes[0].low.y, 1e-9);
+    EXPECT_GT(nodes[1].low.x, nodes[0].high.x - 1e-9);
+}
+
 TEST_F(BilingualText, TheBoxStartsAtTheLeadersEnd)
 {
     record->LeaderToggle = 1;
@@ -444,6 +465,59 @@ TEST_F(BilingualText, ATextIsReplacedByAPairOnlyWhenItQualifies)
     EXPECT_FALSE(all[1].attributes.empty());
 }
 
+// ---- settings and selection ----------------------------------------------------------
+
+TEST_F(BilingualText, TheDimensionSettingsTakeTheActiveSymbologyAndTextSize)
+{
+    ASSERT_EQ(SUCCESS, dgnhost_loadDesignText("dgnhost design file 1\n"
+                                              "file kind=design p.dimsettings=\"Standard\"\n"
+                                              "model 0 \"Default\" type=design 3d=1\n"
+                                              "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                              "precision=103 origin=0,0,0\n"
+                                              "level 64 \"Default\" code=0\nlevel 65 \"Text\" code=1\n"
+                                              "dimstyle 1 \"Standard\" Text_Height_DISTANCE=\"2.5\"\n"
+                                              "end\n",
+                                              nullptr));
+    tlParams_setActiveUInteger(5, ACTIVEPARAM_COLOR);
+    tlParams_setActiveUInteger(65, ACTIVEPARAM_LEVEL);
+    tlParams_setActiveDouble(3500.0, ACTIVEPARAM_TEXTHEIGHT);
+    EXPECT_EQ(TLLIB_SUCCESS, draftText_initialiseSettings());
+    UInt32 colour = 0, level = 0;
+    double height = 0;
+    EXPECT_TRUE(tlDim_getActiveDimColour(&colour));
+    EXPECT_EQ(5u, colour);
+    EXPECT_TRUE(tlDim_getActiveDimLevel(&level));
+    EXPECT_EQ(65u, level);
+    EXPECT_TRUE(tlDim_getActiveTextHeight(&height, true));
+    EXPECT_DOUBLE_EQ(3500.0, height);
+}
+
+TEST_F(BilingualText, SelectingTakesTheFirstTextWhenItIsOfTheKindAsked)
+{
+    // Texts and text nodes are checked, as the start-up settings have them.
+    gSettings.dialog.conform.scanType.iText = 1;
+    gSettings.locateElementTypes[0] = ELMTYPE_Text;
+    gSettings.locateElementTypes[1] = ELMTYPE_TextNode;
+    DgnModelRef* model = mdlModelRef_getActive();
+    texts("Rue", "Street");
+    const UInt32 pair = place();
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectMonolingualText(u""));
+    EXPECT_FALSE(mdlSelect_isActive());
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectBilingualText(u""));
+    EXPECT_TRUE(mdlSelect_isElementSelected(pair, model));
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_clearSelection(u""));
+    EXPECT_FALSE(mdlSelect_isActive());
+
+    // A plain text first: it is what monolingual selection takes.
+    draftText_deleteAll(nullptr, pair, nullptr, false, false);
+    const UInt32 plain = addText(u"Gate", {0, -20, 0}, 0.0);
+    place();
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectBilingualText(u""));
+    EXPECT_FALSE(mdlSelect_isActive());
+    EXPECT_EQ(TLLIB_SUCCESS, draftCmd_selectMonolingualText(u""));
+    EXPECT_TRUE(mdlSelect_isElementSelected(plain, model));
+}
+
 // ---- the interactive placement -------------------------------------------------------
 
 class BilingualPlacement : public BilingualText
@@ -452,6 +526,10 @@ protected:
     void SetUp() override
     {
         BilingualText::SetUp();
+        // The tool settings' hook and the record its toggles edit.
+        mainHooks_publishHooks();
+        ASSERT_EQ(0, settingsTable_register());
+        ASSERT_EQ(SUCCESS, mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings));
         ASSERT_EQ(TLLIB_SUCCESS, draftCmd_placeBilingualText(u""));
         ASSERT_NE(nullptr, tlDialog_getToolSettings());
     }
@@ -608,6 +686,57 @@ TEST_F(BilingualPlacement, PickingAPairFillsTheTextsAndOffersItAgain)
     EXPECT_NE(0, gSettings.draftText.ulFilePos);
     ASSERT_FALSE(queuedCommands().empty());
     EXPECT_EQ(DRAFTTEXT_CMD_PICK, queuedCommands().back().first);
+}
+
+// ---- the bilingual text dialog's hook ------------------------------------------------
+
+TEST_F(BilingualPlacement, TheTextsCarryTheLanguageLabels)
+{
+    tlTChar_strcpy(gSettings.config.sBilingualLanguage1, u"Fran\u00e7ais:");
+    mdlDialog_close(tlDialog_getToolSettings());
+    draftCmd_placeBilingualText(u"");
+    MSDialog* dialog = tlDialog_getToolSettings();
+    EXPECT_EQ(u"Fran\u00e7ais:", dgnhost_findItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID)->label);
+    EXPECT_EQ(u"English:", dgnhost_findItem(dialog, DITEM_MLText, DRAFTTEXT_SECOND_TEXT_ID)->label);
+}
+
+TEST_F(BilingualPlacement, TypingPreviewsThePairAtThePointer)
+{
+    MSDialog* dialog = tlDialog_getToolSettings();
+    // Without the pointer in a view nothing is drawn.
+    dgnhost_resetDisplayLog();
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID, u"Ru"));
+    EXPECT_EQ(0, dgnhost_displayRecordCount());
+    dgnhost_cursor(DPoint3d{3, 4, 0}, 1, DRAW_MODE_TempDraw);
+    dgnhost_resetDisplayLog();
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID, u"Rue"));
+    // The old preview taken away, the new one drawn: two texts each time.
+    std::vector<int> modes;
+    for (int i = 0; i < dgnhost_displayRecordCount(); ++i)
+        modes.push_back(dgnhost_getDisplayRecord(i)->drawMode);
+    EXPECT_EQ((std::vector<int>{DRAW_MODE_TempErase, DRAW_MODE_TempErase, DRAW_MODE_TempDraw, DRAW_MODE_TempDraw}),
+              modes);
+    EXPECT_STREQ("Rue", gSettings.draftText.String1);
+    EXPECT_DOUBLE_EQ(3, gSettings.draftText.pointsSA1.x);
+    EXPECT_TRUE(members().empty());
+    // While a placed pair is edited there is no preview.
+    gSettings.draftText.ulFilePos = 7;
+    dgnhost_resetDisplayLog();
+    dgnhost_typeIntoItem(dialog, DITEM_MLText, DRAFTTEXT_FIRST_TEXT_ID, u"Rue du");
+    EXPECT_EQ(0, dgnhost_displayRecordCount());
+}
+
+TEST_F(BilingualPlacement, SwitchingTheDimensionOffStartsThePointsAgain)
+{
+    MSDialog* dialog = tlDialog_getToolSettings();
+    gSettings.draftText.DimToggle = 1;
+    gSettings.draftText.LeaderToggle = 1;
+    gSettings.draftText.NumPoints = 1;
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_ToggleButton, DRAFTTEXT_DIMENSION_TOGGLE_ID, u"0"));
+    EXPECT_EQ(0, gSettings.draftText.DimToggle);
+    EXPECT_EQ(0, gSettings.draftText.NumPoints);
+    EXPECT_EQ(0, gSettings.draftText.LeaderToggle);
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_ToggleButton, DRAFTTEXT_LEADER_TOGGLE_ID)->enabled);
 }
 
 }  // namespace

@@ -307,6 +307,9 @@ TEST_F(Manager, DeletingTwoLoadedTablesUnloadsBothAndDeletingTheLastRowSelectsTh
     cancel();
     EXPECT_EQ(0x8000, manage());
     EXPECT_EQ((std::vector<std::string>{"Edges"}), rootNames());
+    ASSERT_EQ(1, tlList_getSize(gSettings.featureTableInfoList));
+    EXPECT_STREQ("Edges",
+                 static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1))->cShortNameA);
     EXPECT_FALSE(dictExists("Kerbs"));
     EXPECT_FALSE(dictExists("Walls"));
     std::vector<std::string> texts = boxTexts();
@@ -462,7 +465,6 @@ TEST_F(Manager, WaitingSuggestionsAreOfferedForReviewBeforeTheChoice)
     writeDict("Kerbs", 1);
     writeDict("Suggested_Features", 2);
     gSettings.userProfile.privileges |= USERPRIV_SUGGEST_FEATURES;
-    int before = toolsSuggestFeature_reviewCalls();
     dgnhost_scriptInspect(RADIO_BOX, [](MSDialog* box) {
         EXPECT_EQ("One or more users have suggested new features to be added to the feature tables. Would you like "
                   "to review these suggested features now?",
@@ -470,14 +472,19 @@ TEST_F(Manager, WaitingSuggestionsAreOfferedForReviewBeforeTheChoice)
     });
     dgnhost_scriptSetValue(RADIO_BOX, DITEM_ToggleButton, 59600, u"1");
     dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
+    // The review (dialog 80) is left with Cancel, then the manager.
+    dgnhost_scriptPressButton(80, DITEM_PushButton, 2);
     cancel();
     EXPECT_EQ(0x8000, ftm_checkFeatureTable(nullptr, 0, 0, 1, 1, 1, 1, 0));
-    EXPECT_EQ(before + 1, toolsSuggestFeature_reviewCalls());
+    std::vector<int> dialogs;
+    for (const DialogRunRecord& run : dgnhost_getDialogRuns())
+        dialogs.push_back(run.dialogId);
+    EXPECT_EQ((std::vector<int>{RADIO_BOX, 80, MANAGER}), dialogs);
     EXPECT_EQ(1, gSettings.reviewSuggestionsNotAgain);
     // Not asked again.
     cancel();
     EXPECT_EQ(0x8000, ftm_checkFeatureTable(nullptr, 0, 0, 1, 1, 1, 1, 0));
-    EXPECT_EQ(before + 1, toolsSuggestFeature_reviewCalls());
+    EXPECT_EQ(4u, dgnhost_getDialogRuns().size());
     EXPECT_EQ(0, dgnhost_pendingScriptActions());
 }
 

@@ -13,14 +13,7 @@
 #include <regex>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
-#include "mainSettings.h"
-#include "settingsFile.h"
-#include "settingsTable.h"
 #include "testSupport.h"
-#include "tlList.h"
-#include "users.h"
-#include "usersPassword.h"
-#include "usersTypes.h"
 #include "workbookReader.h"
 
 using testSupport::utf8;
@@ -62,7 +55,6 @@ struct BatchExample : ::testing::Test
     {
         for (const std::string& name : variables)
             unsetenv(name.c_str());
-        std::memset(&gSettings, 0, sizeof gSettings);
     }
     // The site plan as a binary design file with a drawing scale of 1,
     // saved by the system's own key-in.
@@ -81,32 +73,13 @@ struct BatchExample : ::testing::Test
         std::filesystem::create_directories(dsn);
         std::ofstream(dsn / "ExampleReports.dsn") << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << dir << "/reports.db\n";
     }
-    // ann's one-time login with her password kept: her name and login key
-    // in her settings file.
+    // ann's one-time login with her password kept, by the example's tool.
     void rememberAnn()
     {
-        // The settings the preparation session saved, with its defaults.
-        std::memset(&gSettings, 0, sizeof gSettings);
-        settingsTable_applyDefaults();
-        std::u16string settings = wide(dir + "/client/Settings Files/Trelvamond.xml");
-        ASSERT_TRUE(settingsFile_read(settings.c_str()));
-        TLLIB_LINKEDLISTNODE* users = tlList_create(sizeof(UserProfile), 0, 2, 0);
-        ASSERT_EQ(users_readUserFile(users, wide(dir + "/server/Users/Trelvamond.pwl").c_str()), 0);
-        const UserProfile* ann = users_getProfileFromLoginName(users, u"ann");
-        ASSERT_NE(ann, nullptr);
-        ASSERT_TRUE(usersPassword_verifyPassword(ann->passwordCheck, "ann-example", gSettings.LoginKey));
-        tlList_destroy(&users);
-        // As her login leaves it: logged in, allowed to keep the password,
-        // and asking to.
-        std::strcpy(gSettings.User, "ann");
-        std::strcpy(gSettings.cStandardA, "Example");
-        std::strcpy(gSettings.Discipline, "Roadways");
-        gSettings.Type = StorageMode_Native;
-        gSettings.biDisciplineLogin = 1;
-        gSettings.ulLoginFlags |= LOGINFLAG_KEEP_PASSWORD;
-        gSettings.StorePassword = 1;
-        ASSERT_TRUE(settingsFile_write(settings.c_str()));
-        std::memset(&gSettings, 0, sizeof gSettings);
+        testSupport::ProgramRun login =
+            testSupport::runProgram(EXAMPLE_LOGIN_PATH, {dir + "/client/Settings Files/Trelvamond.xml",
+                                                         dir + "/server/Users/Trelvamond.pwl", "ann", "ann-example"});
+        ASSERT_EQ(login.exitCode, 0) << login.output;
     }
     void writeJob(const std::string& name, const std::string& reportSource)
     {

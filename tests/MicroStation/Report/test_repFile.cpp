@@ -2,6 +2,7 @@
 // non-graphical mode: what a job sets, what the writer writes, what is
 // logged and queued.
 #include "reportTestEnv.h"
+#include "tlStringDynamic.h"
 
 #include <fstream>
 
@@ -180,12 +181,24 @@ TEST_F(RepFile, IdentityIsNeverTakenFromTheJob)
 TEST_F(RepFile, AJobNamingAnotherStandardSwitchesToIt)
 {
     std::strcpy(gSettings.cStandardA, "Example");
+    // The standard's folders are named after it.
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_DISCIPLINES_DIR", u"/standards/$(TRELVAMOND_STANDARD_NAME)/Disciplines/",
+                           CFGLEVEL_User);
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_FILEDSN_DIR", u"/standards/$(TRELVAMOND_STANDARD_NAME)/DSN/",
+                           CFGLEVEL_User);
     std::string job = write("s.repjob", "StandardName = Rail\nFeatureDiscipline = Tracks\n");
     EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
     EXPECT_TRUE(logged("Report job is switching current standard to 'Rail'.")) << batchLog();
     EXPECT_STREQ(gSettings.cStandardA, "Rail");
     EXPECT_STREQ(gSettings.Discipline, "Tracks");
     EXPECT_EQ(gSettings.storageMode, StorageMode_Native);
+    EXPECT_EQ(std::u16string(gSettings.config.sDisciplinesDir), u"/standards/Rail/Disciplines/");
+    ASSERT_NE(gSettings.config.lists.pFileDsnDir, nullptr);
+    EXPECT_EQ(std::u16string(gSettings.config.lists.pFileDsnDir), u"/standards/Rail/DSN/");
+    tlStringDynamic_free(&gSettings.config.lists.pFileDsnDir);
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_DISCIPLINES_DIR");
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_FILEDSN_DIR");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_STANDARD_NAME");
 }
 
 TEST_F(RepFile, TheWriterWritesTheHeaderSettingsAndReadsBack)

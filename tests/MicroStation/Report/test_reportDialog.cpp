@@ -2,121 +2,14 @@
 // sizes, the reporting right, the reporting sources of its combo boxes, the
 // prompt and clip key-ins with their menu marks, and the refresh of the two
 // batch pages.
-#include "reportRunEnv.h"
+#include "generatorDialogEnv.h"
 
-#include <fstream>
-
-#include "mainHooks.h"
-#include "mdlCExpression.h"
-#include "mdlCommandQueue.h"
-#include "mdlDialogMenu.h"
-#include "msListModel.h"
-#include "msWindow.h"
-#include "reportCmd.h"
-#include "fDict.h"
-#include "tlTChar.h"
-#include "reportDialog.h"
-#include "reportHooks.h"
-#include "reportHooksDialog.h"
+#include "mdlFileDrop.h"
 
 using testSupport::utf8;
+using generatordialog::GeneratorDialog;
 
 namespace {
-
-struct GeneratorDialog : reportrun::Fixture
-{
-    std::u16string dsnPattern;
-    MSDialog* dialog = nullptr;
-
-    void SetUp() override
-    {
-        reportrun::Fixture::SetUp();
-        openResources();
-        mainHooks_publishHooks();
-        // The items reach the record's fields through its published type.
-        settingsTable_register();
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        gSettings.dialog.report.iLastDialogWidth = 0;
-        gSettings.dialog.report.iLastDialogHeight = 0;
-        gSettings.dialog.report.iType = StorageMode_Database;
-        gSettings.dialog.report.cDatabaseNameA[0] = 0;
-        // Two reporting data sources and one report output folder.
-        std::filesystem::create_directories(temp / "dsn");
-        for (const char* name : {"Weekly Reports", "Other"})
-            std::ofstream(temp / "dsn" / (std::string(name) + ".dsn"))
-                << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << (temp / (std::string(name) + ".db")).string() << "\n";
-        dsnPattern = (temp / "dsn" / "*.dsn").u16string();
-        gSettings.config.lists.pReportFileDsnDir = dsnPattern.data();
-        std::filesystem::create_directories(temp / "Reports" / "Roads");
-        gSettings.config.bDisciplinesEnabled = 1;
-        // The discipline's one feature table, which the dialog loads without
-        // asking, and an active design.
-        std::filesystem::create_directories(temp / "Disciplines" / "Roadways");
-        FEATURE_TABLE_INFO info{};
-        std::strcpy(info.cVersionA, "1.0");
-        info.root = table;
-        ASSERT_EQ(0, fDict_saveDictionary(&info, (temp / "Disciplines" / "Roadways" / "Roads.dict").u16string().c_str(),
-                                          "Kelvra", 4));
-        std::strcpy(gSettings.Discipline, "Roadways");
-        std::u16string disciplines = (temp / "Disciplines").u16string();
-        tlTChar_copyN(gSettings.config.sDisciplinesDir, disciplines.c_str(), 255);
-        gSettings.storageMode = StorageMode_Native;
-        openRoadsAndWalls();
-        dgnhost_clearCommandQueue();
-    }
-    void TearDown() override
-    {
-        if (MSDialog* open = mdlDialog_find(REPORTDIALOG_ID, nullptr))
-            mdlDialog_close(open);
-        gSettings.config.lists.pReportFileDsnDir = nullptr;
-        reportDialog_setClipFlag(false);
-        dgnhost_clearCommandQueue();
-        reportrun::Fixture::TearDown();
-    }
-    MSDialog* open()
-    {
-        cmd_trelvamond_report(u"");
-        dialog = mdlDialog_find(REPORTDIALOG_ID, nullptr);
-        return dialog;
-    }
-    int width() const { return dialog->extent.corner.x - dialog->extent.origin.x; }
-    int height() const { return dialog->extent.corner.y - dialog->extent.origin.y; }
-    // The item of that id in the dialog or the tab page.
-    static RawItemHdr* item(MSDialog* owner, int id)
-    {
-        for (DialogItem* i : owner->items)
-            if (i->id == id)
-                return i->rawItemP;
-        return nullptr;
-    }
-    MSDialog* page(int pageId)
-    {
-        RawItemHdr* tabs = item(dialog, REPORTDIALOG_TABS_ID);
-        for (int i = 0; i < mdlDialog_tabPageListGetNPages(tabs); ++i)
-            if (mdlDialog_tabPageListGetPageByIndex(tabs, i)->dialogId == pageId)
-                return mdlDialog_tabPageListGetPageByIndex(tabs, i);
-        return nullptr;
-    }
-    void showPage(int index)
-    {
-        ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID,
-                                       testSupport::wide(std::to_string(index)).c_str()),
-                  SUCCESS);
-    }
-    std::vector<std::string> outputFolderRows()
-    {
-        ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, 38006));
-        std::vector<std::string> rows;
-        for (int r = 0; model && r < mdlListModel_getRowCount(model); ++r) {
-            const WChar* name = nullptr;
-            const WChar* storage = nullptr;
-            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 0), &name);
-            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 1), &storage);
-            rows.push_back(utf8(name ? name : u"") + "|" + utf8(storage ? storage : u""));
-        }
-        return rows;
-    }
-};
 
 TEST_F(GeneratorDialog, TheFirstOpeningUsesItsFirstSizeAndAResizeIsRaisedToTheMinimum)
 {
@@ -138,13 +31,15 @@ TEST_F(GeneratorDialog, TheFirstOpeningUsesItsFirstSizeAndAResizeIsRaisedToTheMi
     EXPECT_EQ(width(), 1000);
 }
 
-TEST_F(GeneratorDialog, OnlyCancelClosesIt)
+TEST_F(GeneratorDialog, OnlyCancelClosesItAndFilesMayBeDroppedWhileItIsOpen)
 {
     ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(dgnhost_isFileDropRegistered());
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34030), SUCCESS);   // queues the report run
     EXPECT_EQ(mdlDialog_find(REPORTDIALOG_ID, nullptr), dialog);
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34037), SUCCESS);
     EXPECT_EQ(mdlDialog_find(REPORTDIALOG_ID, nullptr), nullptr);
+    EXPECT_FALSE(dgnhost_isFileDropRegistered());
 }
 
 TEST_F(GeneratorDialog, WithoutTheReportingRightItDoesNotOpen)
@@ -309,6 +204,56 @@ TEST_F(GeneratorDialog, TheToolsPageLabelsItsValueByTheCommandType)
         EXPECT_EQ(item(tools, 34116)->visible, k.browseShown);
         EXPECT_EQ(item(tools, 34118)->enabled, k.processEnabled);
     }
+}
+
+TEST_F(GeneratorDialog, TheSqlQueriesDialogShowsTheNineQueriesAndOpensOnce)
+{
+    std::strcpy(gSettings.dialog.report.sqlQuery.cDesignA, "SELECT Design_File FROM <TABLE>;");
+    std::strcpy(gSettings.dialog.report.sqlQuery.cMatchSummaryA, "SELECT * FROM <TABLE>;");
+    cmd_trelvamond_report_file_sqlqueries(u"");
+    MSDialog* queries = mdlDialog_find(104, nullptr);
+    ASSERT_NE(queries, nullptr);
+    EXPECT_EQ(dgnhost_itemShownText(queries, DITEM_Text, 36320), u"SELECT Design_File FROM <TABLE>;");
+    EXPECT_EQ(dgnhost_itemShownText(queries, DITEM_Text, 36329), u"SELECT * FROM <TABLE>;");
+    // Typed into the dialog, a query reaches the settings.
+    ASSERT_EQ(dgnhost_setItemValue(queries, DITEM_Text, 36322, u"SELECT MSLevel FROM <TABLE>;"), SUCCESS);
+    EXPECT_STREQ(gSettings.dialog.report.sqlQuery.cErrorSummaryA, "SELECT MSLevel FROM <TABLE>;");
+    int fronted = queries->toFrontCount;
+    cmd_trelvamond_report_file_sqlqueries(u"");
+    EXPECT_EQ(queries->toFrontCount, fronted + 1);
+    int open = 0;
+    for (MSDialog* d : mdlDialog_getOpenDialogs())
+        open += d->dialogId == 104;
+    EXPECT_EQ(open, 1);
+    mdlDialog_close(queries);
+}
+
+TEST_F(GeneratorDialog, AJobOpenedWhileTheDialogIsOpenFillsItsList)
+{
+    ASSERT_NE(open(), nullptr);
+    std::ofstream(temp / "j.repjob") << "ReportName = Weekly\nDGN = " << dgn << " ? Roads\n";
+    std::u16string job = (temp / "j.repjob").u16string();
+    cmd_trelvamond_report_file_open(job.c_str());
+    EXPECT_STREQ(gSettings.dialog.report.cUserReportNameA, "Weekly");
+    RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID);
+    ASSERT_EQ(mdlDialog_listBoxGetNRows(list), 1);
+    const WChar* name = nullptr;
+    const WChar* levels = nullptr;
+    mdlStringList_getMember(&name, nullptr, mdlDialog_listBoxGetStrListP(list), 0);
+    mdlStringList_getMember(&levels, nullptr, mdlDialog_listBoxGetStrListP(list), 1);
+    EXPECT_EQ(utf8(levels), "Roads");
+    EXPECT_NE(utf8(name).find("plan.dgn"), std::string::npos) << utf8(name);
+}
+
+TEST_F(GeneratorDialog, WithoutAnyOutputFolderTheConfiguredFirstOneIsMadeWithoutAsking)
+{
+    std::filesystem::remove_all(temp / "Reports" / "Roads");
+    std::u16string name = u"Site Reports";
+    tlTChar_copyN(gSettings.config.sReportOutputDefaultName, name.c_str(), 255);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "Reports" / "Site Reports"));
+    EXPECT_EQ(outputFolderRows(), (std::vector<std::string>{"[New...]|", "Site Reports|Native"}));
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
 }  // namespace

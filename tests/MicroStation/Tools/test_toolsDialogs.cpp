@@ -462,11 +462,10 @@ TEST_F(ToolsDialogs, ToolsDialogComesToTheFrontOrOpens)
 
 TEST_F(ToolsDialogs, MailboxOpensOnlyWhenLoggedIn)
 {
-    int before = toolsMessagesDialog_showCalls();
     gSettings.biDatabaseLogin = 0;
     gSettings.biDisciplineLogin = 0;
     cmd_trelvamond_dialog_messages(u"");
-    EXPECT_EQ(toolsMessagesDialog_showCalls(), before);
+    EXPECT_EQ(mdlDialog_find(81, nullptr), nullptr);
 }
 
 TEST_F(ToolsDialogs, WatermarkLocatePicksCellsAndShowsWhatItFound)

@@ -5,6 +5,7 @@
 #include "disciplineFile.h"
 #include "disciplines.h"
 #include "loginDialog.h"
+#include "standardKeyin.h"
 #include "server.h"
 #include "standard.h"
 #include "mdlStringList.h"
@@ -56,7 +57,10 @@ TEST_F(ConnectDialog, AFailedLoginShowsTheDialogAgainAndCancelEndsIt)
 
     server_disconnectDatabase();
     dgnhost_clearMessageBoxes();
-    // No script left: the dialog ends as if closed, with Cancel.
+    // No script left: the dialog ends as if closed, with Cancel (the logout
+    // read the configuration again: the standards folder is the fixture's).
+    std::u16string standards = testSupport::wide((dir.path() / "Standards").string() + "/");
+    std::memcpy(gSettings.sStandardsDir, standards.c_str(), (standards.size() + 1) * 2);
     EXPECT_EQ(server_openConnectDialog(), 0x8000);
     EXPECT_FALSE(loginDialog_loggedIn());
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);

@@ -435,6 +435,18 @@ TEST_F(ClientUpdate, ACopyThatFailsHalfWayLeavesNoVersionFolder)
     EXPECT_EQ(testSupport::readFile(clientFile()), "_TRELVAMOND_CLIENT_VERSION = 9\n");
 }
 
+TEST_F(ClientUpdate, AMissingClientFolderIsFilledUnlessCopyingLocallyIsOff)
+{
+    std::filesystem::remove_all(dir.path() / "client" / "bin" / "9");
+    serverConfig_setup().copyLocally = false;
+    update(0x8000);
+    EXPECT_TRUE(clientBinEntries().empty());
+    serverConfig_setup().copyLocally = true;
+    std::string log = update(0);
+    EXPECT_NE(log.find("Client bin path not found at"), std::string::npos) << log;
+    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "bin" / "10" / "Trelvamond.ma"), "module");
+}
+
 TEST_F(ClientUpdate, AutomaticUpdatesOffSkipTheCopy)
 {
     define("TRELVAMOND_CHECK_CLIENT_UPDATES", "0");

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
+#include "dialogFixture.h"
+#include "msListModel.h"
+#include "tlDialogMsgBox.h"
+#include "toolsMessagesDialog.h"
 #include "mainSettings.h"
 #include "tlDBWin.h"
 #include "tlList.h"
@@ -184,4 +188,128 @@ TEST(MessageFiles, RecordsAreWrittenWithTheTextModeLineEnds)
     std::string bytes = testSupport::readFile(temp.path() / "Disciplines" / "Roads" / "Msg_Inbox_ann.message");
     EXPECT_EQ(std::string("\0\0\0\0carl\r\nIt''s\\nhere\r\n\r\n\0\0\0\0\0\0\0\0\0\0\0", 36), bytes);
     std::memset(&gSettings, 0, sizeof(gSettings));
+}
+
+namespace
+{
+
+constexpr int MAILBOX = 81;
+constexpr int LIST = 36824;
+
+// The mailbox dialog on a native discipline, the user carl logged in.
+class Mailbox : public DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+        tlTChar_copyN(gSettings.config.sDisciplinesDir, wide(disciplines().string()).c_str(), 255);
+        std::strcpy(gSettings.Discipline, "Roads");
+        std::strcpy(gSettings.User, "carl");
+        gSettings.biDisciplineLogin = 1;
+        gSettings.bGraphicsMode = 1;
+        gSettings.storageMode = StorageMode_Native;
+    }
+    static void deliver(const char* from, const char* text)
+    {
+        MailboxMessage m{};
+        std::strcpy(m.from, from);
+        std::strcpy(m.to, "carl");
+        std::strcpy(m.text, text);
+        ASSERT_EQ(0, toolsMessages_sendMessage(&m, false));
+    }
+    static MSDialog* open()
+    {
+        toolsMessagesDialog_show();
+        return mdlDialog_find(MAILBOX, nullptr);
+    }
+    static std::vector<std::string> column(MSDialog* dialog, int index)
+    {
+        std::vector<std::string> out;
+        RawItemHdr* list = dgnhost_findItem(dialog, DITEM_ListBox, LIST);
+        ListModel* model = mdlDialog_listBoxGetListModelP(list);
+        for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, index), &text);
+            out.push_back(testSupport::utf8(text ? text : u""));
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Mailbox, ReadingANewMessageLowersTheCountOnceTheDialogCloses)
+{
+    deliver("ann", "First");
+    deliver("bob", "Second\nline");
+    ASSERT_EQ(2, toolsMessages_getNumMsgsByStatus("carl", 0, TOOLSMESSAGES_NEW));
+    MSDialog* dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob"}), column(dialog, 1));
+    EXPECT_EQ((std::vector<std::string>{"First", "Second; line"}), column(dialog, 2));
+    ASSERT_EQ(SUCCESS, dgnhost_selectListRows(dialog, LIST, {1}));
+    EXPECT_EQ((std::vector<std::string>{"New", "Read"}), column(dialog, 0));
+    EXPECT_EQ(u"Second\nline", dgnhost_itemShownText(dialog, DITEM_MLText, 40414));
+    // A message delivered while the dialog is open survives the write-back.
+    deliver("dee", "Third");
+    mdlDialog_close(dialog);
+    EXPECT_EQ(2, toolsMessages_getNumMsgsByStatus("carl", 0, TOOLSMESSAGES_NEW));
+    EXPECT_EQ(1, toolsMessages_getNumMsgsByStatus("carl", 0, TOOLSMESSAGES_READ));
+}
+
+TEST_F(Mailbox, DeletingTheLastRowSelectsTheRowBefore)
+{
+    deliver("ann", "one");
+    deliver("bob", "two");
+    deliver("dee", "three");
+    MSDialog* dialog = open();
+    ASSERT_EQ(SUCCESS, dgnhost_selectListRows(dialog, LIST, {2}));
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, 34164));
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob"}), column(dialog, 1));
+    EXPECT_EQ((std::vector<int>{1}), dgnhost_listSelectedRows(dialog, LIST));
+    mdlDialog_close(dialog);
+    EXPECT_EQ(2u, [] {
+        TLLIB_LINKEDLISTNODE* list = tlList_create(sizeof(MailboxMessage), 0, 2, 0);
+        toolsMessages_importAllMessages(list, "carl", TOOLSMESSAGES_INBOX);
+        size_t size = size_t(tlList_getSize(list));
+        tlList_destroy(&list);
+        return size;
+    }());
+}
+
+TEST_F(Mailbox, SendingNeedsABodyAndAMessageToOneselfShowsAtOnce)
+{
+    users({profile("carl", USERPRIV_CONFORM, "pw")});
+    MSDialog* dialog = open();
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, 34163));
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_Text, 40415, u"carl"));
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, 34165));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ("WARNING: The message body is blank. Type your message into the text field below before clicking "
+              "'Send'.",
+              testSupport::utf8(dgnhost_getMessageBox(0)->text));
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_MLText, 40414, u"Note to self"));
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, 34165));
+    EXPECT_EQ((std::vector<std::string>{"Note to self"}), column(dialog, 2));
+    mdlDialog_close(dialog);
+    EXPECT_EQ(1, toolsMessages_getNumMsgsByStatus("carl", 0, TOOLSMESSAGES_NEW));
+}
+
+TEST_F(Mailbox, ANewMessageChoosesItsRecipientsAmongTheUsers)
+{
+    users({profile("ann", USERPRIV_CONFORM, "pw"), profile("bob", USERPRIV_CONFORM, "pw"),
+           profile("carl", USERPRIV_CONFORM, "pw")});
+    MSDialog* dialog = open();
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT,
+                          [](MSDialog* box) { EXPECT_EQ(u"Select Message Recipients", box->title); });
+    dgnhost_scriptSelectRows(TLDIALOG_MSGBOX_LISTSELECT, 59800, {0, 1});
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60000);
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, 34163));
+    EXPECT_EQ(u"ann,bob", dgnhost_itemShownText(dialog, DITEM_Text, 40415));
+    EXPECT_TRUE(dgnhost_findItem(dialog, DITEM_PushButton, 34165)->enabled);
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    mdlDialog_close(dialog);
 }

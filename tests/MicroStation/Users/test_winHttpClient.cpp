@@ -180,6 +180,28 @@ TEST(WinHttpClient, ANamedProxyGetsTheRequestAndOnlyItGetsItsCredential)
     EXPECT_EQ(request.header("Proxy-Authorization"), "Basic dTpw");
 }
 
+// Through a tunnel the proxy's credential goes to the proxy only: the
+// request inside the tunnel never carries it.
+TEST(WinHttpClient, ATunnelsFarEndNeverSeesTheProxysCredential)
+{
+    HttpServer proxy(HttpServer::Tls::ProxyTunnel);
+    proxy.respond("/list", answer("through the tunnel"));
+    WinHttpClient client(wide(proxy.url("/list")));
+    client.setProxy(wide("127.0.0.1:" + std::to_string(proxy.port())));
+    client.setExtraHeaders(u"Proxy-Authorization: Basic dTpw\r\nX-Extra: 1\r\n");
+    ASSERT_TRUE(client.request(u"GET", true));
+    EXPECT_EQ(client.responseContent(), u"through the tunnel");
+    ASSERT_TRUE(proxy.waitForRequests(2));
+    std::vector<testSupport::HttpRequest> requests = proxy.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "CONNECT");
+    EXPECT_EQ(requests[0].header("Proxy-Authorization"), "Basic dTpw");
+    EXPECT_FALSE(requests[0].hasHeader("X-Extra"));
+    EXPECT_EQ(requests[1].target, "/list");
+    EXPECT_FALSE(requests[1].hasHeader("Proxy-Authorization"));
+    EXPECT_EQ(requests[1].header("X-Extra"), "1");
+}
+
 // Certificates are always checked: the test CA's certificate for
 // 127.0.0.1 passes, a self-signed one and one for another name fail.
 TEST(WinHttpClient, HttpsChecksTheCertificateAndItsName)

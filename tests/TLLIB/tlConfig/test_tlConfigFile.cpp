@@ -326,3 +326,23 @@ TEST_F(ConfigFiles, DumpClassSettingsCanBeReplaced)
     two.resize(50, ' ');
     EXPECT_EQ(read("class.txt"), "    0)  " + padded + " = \n" + two + " = 2\n");
 }
+
+TEST_F(ConfigFiles, ConditionalBlocksCountOnlyWhenTheyHold)
+{
+    write("present.cfg", "# here\n");
+    msCfgVar_define(u"SERVER", u"s", CFGLEVEL_System);
+    write("if.cfg", "VAR = 1\n"
+                    "%if !defined (SERVER)\n"
+                    "VAR = server missing\n"
+                    "%endif\n"
+                    "%if exists (" + path("present.cfg") + ")\n"
+                    "\t%if defined (SERVER)\n"
+                    "\t\tVAR + 2\n"
+                    "\t%endif\n"
+                    "%endif\n"
+                    "%if exists (" + path("absent.cfg") + ")\n"
+                    "VAR + absent\n"
+                    "%endif\n");
+    EXPECT_EQ(find("VAR", wpath("if.cfg")), 0);
+    EXPECT_EQ(valueText(), u"1 2");
+}

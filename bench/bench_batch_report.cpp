@@ -1,0 +1,240 @@
+// Design files reported per second by the unattended batch report: 240
+// moved copies of the example's site plan (drawing scale 1) are reported by
+// the batch command line as k parallel jobs (k = 1, 2, 4 and the machine's
+// cores), each an msbatch / dgnhost child process over its share of the
+// files with its own work folder, log and reporting data source (a SQLite
+// database behind a File DSN), logged in as the example's user ann. Each
+// case reports files per second on real time and its speed-up over k = 1
+// measured in the same program.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int FILES = 240;
+const std::string EXAMPLES = std::string(PROJECT_SOURCE_DIR) + "/examples";
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program with extra environment entries and waits: its exit status,
+// -1 when it did not start or end normally.
+int run(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+{
+    std::vector<std::string> env(environment);
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A share's environment: its own application data, client settings and
+// logs beside the shared server copy.
+std::vector<std::string> environmentOf(const fs::path& root, const fs::path& share)
+{
+    return {"TRELVAMOND_SERVER_DIR=" + (root / "server").string() + "/",
+            "APPDATA=" + (share / "appdata").string(),
+            "TRELVAMOND_CLIENT_DIR=" + (share / "client").string() + "/",
+            "TRELVAMOND_LOG_FILE_DIR=" + share.string(),
+            "DGNHOST_CFGFILE=" + EXAMPLES + "/dgnhost.cfg",
+            "TRELVAMOND_PLUGIN=" + std::string(PLUGIN_PATH),
+            "TRELVAMOND_OPENER=true"};
+}
+
+// The site plan's coordinates moved by (dx, dy) in its text form.
+std::string moved(const std::string& plan, long dx, long dy)
+{
+    static const std::regex point("(-?[0-9]+),(-?[0-9]+)(,-?[0-9]+)?");
+    static const std::regex placed("((?:start|end|origin|pts|rg)=)([^ \\n]+)");
+    std::string out;
+    auto begin = std::sregex_iterator(plan.begin(), plan.end(), placed);
+    size_t last = 0;
+    for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        out += plan.substr(last, static_cast<size_t>(it->position()) - last) + (*it)[1].str();
+        std::string value = (*it)[2].str(), shifted;
+        auto p = std::sregex_iterator(value.begin(), value.end(), point);
+        size_t at = 0;
+        for (; p != std::sregex_iterator(); ++p) {
+            shifted += value.substr(at, static_cast<size_t>(p->position()) - at) +
+                       std::to_string(std::stol((*p)[1].str()) + dx) + "," +
+                       std::to_string(std::stol((*p)[2].str()) + dy) + (*p)[3].str();
+            at = static_cast<size_t>(p->position() + p->length());
+        }
+        out += shifted + value.substr(at);
+        last = static_cast<size_t>(it->position() + it->length());
+    }
+    return out + plan.substr(last);
+}
+
+// The work root, made once: the server copy, ann's kept login and the
+// design files.
+struct Work
+{
+    fs::path root;
+    std::vector<std::string> designs;
+    bool ready = false;
+
+    Work()
+    {
+        root = fs::temp_directory_path() / ("trelvamond_bench_batch_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "designs");
+        fs::copy(EXAMPLES + "/server", root / "server", fs::copy_options::recursive);
+        fs::path prep = root / "prepare";
+        fs::create_directories(prep);
+        std::vector<std::string> env = environmentOf(root, prep);
+        // The plan with its drawing scale of 1, saved by the plug-in's key-in.
+        std::string site = (root / "Site.dgn").string();
+        if (run({DGNHOST_PATH, "--convert", EXAMPLES + "/designs/Site.dgn.txt", site}, env) != 0 ||
+            run({DGNHOST_PATH, "--keyin", "trelvamond tools drawingscale savescale 1", "--save", site, site}, env) != 0 ||
+            run({EXAMPLE_LOGIN_PATH, (prep / "client" / "Settings Files" / "Trelvamond.xml").string(),
+                 (root / "server" / "Users" / "Trelvamond.pwl").string(), "ann", "ann-example"},
+                env) != 0)
+            return;
+        std::string text = (root / "Site.dgn.txt").string();
+        if (run({DGNHOST_PATH, "--convert", site, text}, env) != 0)
+            return;
+        std::string plan = readAll(text);
+        for (int i = 0; i < FILES; ++i) {
+            fs::path copyText = root / "designs" / ("Site" + std::to_string(i) + ".dgn.txt");
+            std::ofstream(copyText) << moved(plan, 60000L * (i % 20), 30000L * (i / 20));
+            std::string copy = (root / "designs" / ("Site" + std::to_string(i) + ".dgn")).string();
+            if (run({DGNHOST_PATH, "--convert", copyText.string(), copy}, env) != 0)
+                return;
+            designs.push_back(copy);
+        }
+        ready = true;
+    }
+    ~Work() { fs::remove_all(root); }
+
+    // The share's folder, job and data source for job j of k.
+    fs::path prepareShare(int k, int j)
+    {
+        fs::path share = root / ("k" + std::to_string(k)) / ("job" + std::to_string(j));
+        fs::path dsn = share / "appdata" / "Kelvra Software" / "Trelvamond Client" / "DSN";
+        fs::create_directories(dsn);
+        fs::create_directories(share / "client" / "Settings Files");
+        fs::copy_file(root / "prepare" / "client" / "Settings Files" / "Trelvamond.xml",
+                      share / "client" / "Settings Files" / "Trelvamond.xml", fs::copy_options::overwrite_existing);
+        std::ofstream(dsn / "ExampleReports.dsn")
+            << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << (share / "reports.db").string() << "\n";
+        std::ofstream job(share / "job.repjob");
+        job << "ReportName = Weekly\nFeatureDiscipline = Roadways\nFeatureTables = Roads\n"
+               "ReportDatasource = ExampleReports\nReportAllErrors = 1\nReportErrorSummary = 1\n"
+               "ScanType = Linear, Shapes, Text\nAddAllModels = 2\n";
+        for (size_t f = static_cast<size_t>(j); f < designs.size(); f += static_cast<size_t>(k))
+            job << "DGN = " << designs[f] << " ? <ALL>\n";
+        return share;
+    }
+};
+
+Work& work()
+{
+    static Work w;
+    return w;
+}
+
+double& singleJobSeconds()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
+void BM_BatchReport(benchmark::State& state)
+{
+    Work& w = work();
+    if (!w.ready) {
+        state.SkipWithError("the work copy of the example could not be prepared");
+        return;
+    }
+    int k = static_cast<int>(state.range(0));
+    std::vector<fs::path> shares;
+    for (int j = 0; j < k; ++j)
+        shares.push_back(w.prepareShare(k, j));
+    int failed = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> jobs;
+        std::vector<int> status(static_cast<size_t>(k), 0);
+        for (int j = 0; j < k; ++j)
+            jobs.emplace_back([&, j] {
+                const fs::path& share = shares[static_cast<size_t>(j)];
+                status[static_cast<size_t>(j)] =
+                    run({MSBATCH_PATH, "TRELVAMOND", "J" + (share / "job.repjob").string(),
+                         "L" + (share / "batch.log").string()},
+                        environmentOf(w.root, share));
+            });
+        for (std::thread& job : jobs)
+            job.join();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (int s : status)
+            failed += s != 0;
+    }
+    if (failed)
+        state.SkipWithError("a batch job did not end with status 0");
+    double perRun = seconds / static_cast<double>(state.iterations());
+    if (k == 1)
+        singleJobSeconds() = perRun;
+    state.counters["files/s"] =
+        benchmark::Counter(static_cast<double>(FILES) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    if (singleJobSeconds() > 0)
+        state.counters["speed-up"] = singleJobSeconds() / perRun;
+}
+
+void jobCounts(benchmark::internal::Benchmark* b)
+{
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int k : {1, 2, 4})
+        b->Arg(k);
+    if (cores != 1 && cores != 2 && cores != 4)
+        b->Arg(cores);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BatchReport)->Apply(jobCounts)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();

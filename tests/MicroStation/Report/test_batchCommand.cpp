@@ -1,0 +1,355 @@
+// The batch commands of the generator's two command pages (their checks,
+// confirmations, refusals and the undo group) and the search-and-replace
+// substitutions with dialog 63 (the file, the check before closing, the
+// summary and the layout).
+#include "generatorDialogEnv.h"
+
+#include "batchCommand.h"
+#include "substDialog.h"
+#include "mdlAssoc.h"
+#include "mdlModelRef.h"
+#include "toolsLocate.h"
+
+using generatordialog::GeneratorDialog;
+using testSupport::utf8;
+
+namespace {
+
+struct BatchCommand : GeneratorDialog
+{
+    void SetUp() override
+    {
+        GeneratorDialog::SetUp();
+        ASSERT_NE(open(), nullptr);
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+    }
+    void TearDown() override
+    {
+        substDialog_destroyList();
+        GeneratorDialog::TearDown();
+    }
+    BATCH_COMMAND_SETTINGS& c() { return gSettings.dialog.batchProcess.commands; }
+    // The last box's text.
+    std::string lastBox() const
+    {
+        int n = dgnhost_messageBoxCount();
+        return n ? utf8(dgnhost_getMessageBox(n - 1)->text.c_str()) : std::string();
+    }
+};
+
+TEST_F(BatchCommand, TheToolsPageChecksItsValueByTheCommandType)
+{
+    showPage(1);
+    struct Case
+    {
+        int type;
+        const char* value;
+        const char* refusal;   // null: the confirmation below is asked
+        const char* confirmation;
+    };
+    const std::string keyinFile = (temp / "commands.txt").string();
+    std::ofstream(keyinFile) << "update view 1\n";
+    const Case cases[] = {
+        {0, "0", "You must enter a valid number greater than zero in the Drawing Scale text-field.", nullptr},
+        {0, "0.5", nullptr,
+         "This will set the active drawing scale of all design files in the list-box with the scale: '0.5'"},
+        {2, "", "You must enter one or more numbers greater than zero in the Multi-scale text-field.", nullptr},
+        {6, "", "You must enter a valid key-in in the text-field.", nullptr},
+        {7, "/no/such/file.txt", "You must enter a valid key-in file in the text-field.", nullptr},
+        {8, "[Broken", "You must enter a valid VBA macro in the text-field. The correct format for a macro is:\n\n "
+                       "[ProjectName]ModuleName.MacroName Arguments\n\nwhere 'ProjectName', 'ModuleName' and "
+                       "'Arguments' are all optional. Examples include:\n\nMyMacro\n[MyProject]MyModule.MyMacro",
+         nullptr},
+        {5, "", nullptr, "This will unbrand all design files in the list-box."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " " + k.value);
+        c().iCommandType = k.type;
+        std::strcpy(c().cCommandFileA, k.value);
+        dgnhost_clearMessageBoxes();
+        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // declines a confirmation
+        int answer = batch_process_command();
+        ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+        if (k.refusal) {
+            EXPECT_EQ(lastBox(), k.refusal);
+            EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -119);
+            EXPECT_EQ(answer, ACTIONBUTTON_OK);
+        } else {
+            EXPECT_EQ(lastBox(), k.confirmation);
+            EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -112);
+            EXPECT_EQ(answer, ACTIONBUTTON_CANCEL);
+        }
+        dgnhost_clearMessageBoxAnswers();
+    }
+}
+
+TEST_F(BatchCommand, TheSearchPageRefusesWhatHasNothingToDoAndComposesItsConfirmation)
+{
+    showPage(3);
+    c().iSearchForAction = 0;
+    c().iSearchForMatch = 0;
+    c().iReplaceWithAction = 0;
+    c().iReplaceWithMatch = 0;
+    c().iSubstitutions = 0;
+    EXPECT_EQ(batch_process_command(), ACTIONBUTTON_OK);
+    EXPECT_EQ(lastBox(), "Operation Aborted: There is nothing to do!\n\nYou need to specify either a change in "
+                         "symbology or text/cell substitutions.");
+    c().iSubstitutions = 1;
+    batch_process_command();
+    EXPECT_EQ(lastBox(), "Operation Aborted: The 'Substitutions' toggle is ON, but no substitutions have been "
+                         "defined.");
+    c().iSearchForAction = 6;
+    c().cInputFileA[0] = 0;
+    c().iReplaceWithMatch = 1;
+    c().iSubstitutions = 0;
+    batch_process_command();
+    EXPECT_EQ(lastBox(), "Operation Aborted: No input file has been defined.");
+
+    // One substitution: the confirmation, built from its pieces.
+    ListModel* list = substDialog_createList();
+    ListRow* row = mdlListRow_create(list);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), u"1", true);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), u"HIGH", true);
+    mdlListModel_addRow(list, row);
+    c().iSearchForAction = 0;
+    c().iReplaceWithMatch = 0;
+    c().iSubstitutions = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(batch_process_command(), ACTIONBUTTON_CANCEL);
+    char expected[1024];
+    std::snprintf(expected, sizeof expected, "This will search for %s %s and replace it with %s %s %s\n\n%s",
+                  "text (Type 17) and text nodes (Type 7)", "matching all elements",
+                  "text (Type 17) and text nodes (Type 7)", "with the same symbology.",
+                  "Substitutions will also be allowed.", "Do you wish to continue?");
+    EXPECT_EQ(lastBox(), expected);
+}
+
+TEST_F(BatchCommand, InNativeStorageTheRunKeepsItsDesignFileRowsInTheReportFolder)
+{
+    REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+    std::strcpy(r.cDatabaseNameA, "Roads");
+    r.iType = StorageMode_Native;
+    std::strcpy(r.cUserReportNameA, "Unbranding");
+    ASSERT_EQ(0, reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                 mdlModelRef_getActive()));
+    showPage(1);
+    c().iCommandType = 5;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(batch_process_command(), 0);
+    std::string number = r.cReportNameA;
+    ASSERT_FALSE(number.empty());
+    std::filesystem::path folder = temp / "Reports" / "Roads";
+    std::string design = testSupport::readFile(folder / ("Report_Dgn_" + number + ".xml"));
+    EXPECT_NE(design.find("<Row>"), std::string::npos) << design;
+    EXPECT_NE(design.find("plan.dgn"), std::string::npos) << design;
+    for (const char* kind : {"Sch", "MtL", "MtS"})
+        EXPECT_TRUE(std::filesystem::exists(folder / ("Report_" + std::string(kind) + "_" + number + ".xml"))) << kind;
+}
+
+TEST_F(BatchCommand, ADrawingScaleTypedOnTheToolsPageIsWrittenAtTheDesignsDecimals)
+{
+    showPage(1);
+    c().iCommandType = 0;
+    MSDialog* tools = page(REPORTDIALOG_PAGE_TOOLS);
+    // The plan has 1000 units a metre: three decimals and two more.
+    ASSERT_EQ(dgnhost_setItemValue(tools, DITEM_Text, 36390, u"2.5"), SUCCESS);
+    EXPECT_STREQ(c().cCommandFileA, "2.50000");
+    // Another command type starts without a value.
+    ASSERT_EQ(dgnhost_setItemValue(tools, DITEM_OptionButton, 38075, u"6"), SUCCESS);
+    EXPECT_EQ(c().iCommandType, 6);
+    EXPECT_STREQ(c().cCommandFileA, "");
+}
+
+TEST_F(BatchCommand, WithoutTheReportingRightNothingRuns)
+{
+    showPage(1);
+    c().iCommandType = 0;
+    std::strcpy(c().cCommandFileA, "2");
+    gSettings.userProfile.privileges = USERPRIV_CONFORM;
+    EXPECT_EQ(batch_process_command(), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(lastBox(), "WARNING: You do not currently have the required 'Create Reports' privilege.\n\nContact "
+                         "your Trelvamond Server Administrator to be granted this privilege.");
+}
+
+TEST_F(BatchCommand, ChoosingASymbologySetInTheDialogHandsTheSearchBlockToTheSetter)
+{
+    showPage(3);
+    TLLIB_SYMBOLOGYDIALOG& search = batchCommand_searchSettings();
+    std::strcpy(search.symbology.levelName, "Kerbs");
+    search.symbology.colour = 4;
+    search.levelToggle = 1;
+    search.colourToggle = 1;
+    std::memset(&symbologyDialog, 0, sizeof symbologyDialog);
+    MSDialog* page = this->page(REPORTDIALOG_PAGE_SEARCH);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37092, u"3"), SUCCESS);
+    EXPECT_EQ(c().iSearchForMatch, 3);
+    EXPECT_STREQ(symbologyDialog.symbology.levelName, "Kerbs");
+    EXPECT_EQ(symbologyDialog.symbology.colour, 4u);
+    EXPECT_EQ(symbologyDialog.levelToggle, 1);
+    EXPECT_EQ(symbologyDialog.colourToggle, 1);
+    // The setter's Cancel leaves the block as it was.
+    EXPECT_STREQ(search.symbology.levelName, "Kerbs");
+}
+
+TEST_F(BatchCommand, AnImportOfBilingualTextNeedsNoReportName)
+{
+    showPage(3);
+    c().iSearchForAction = 6;
+    c().iReplaceWithMatch = 1;
+    std::strcpy(c().cInputFileA, "/data/names.csv");
+    gSettings.dialog.report.cUserReportNameA[0] = 0;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(batch_process_command(), 0);
+    std::vector<std::string> texts = boxTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "This will import Bilingual Text from the existing file named:\n\n'/data/names.csv'.\n\nDo "
+                        "you wish to continue?");
+    // Only the import's statistics follow (nothing imported while the
+    // input-file batch is a seam): no report name was asked for.
+    EXPECT_EQ(texts, (std::vector<std::string>{texts[0], "ERROR: Nothing was processed."}));
+}
+
+TEST_F(BatchCommand, ALocatedElementGivesTheSearchItsSymbology)
+{
+    showPage(3);
+    MSDialog* page = this->page(REPORTDIALOG_PAGE_SEARCH);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37092, u"1"), SUCCESS);
+    // The user picks the plan's second line: Roads in colour 5.
+    UInt32 filePos = 0;
+    MSElement element;
+    ASSERT_EQ(mdlAssoc_getElement(&element, &filePos, 2, mdlModelRef_getActive()), SUCCESS);
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(toolsLocate_selectOneElmAccept(filePos, mdlModelRef_getActive()), 0);
+    TLLIB_SYMBOLOGYDIALOG& search = batchCommand_searchSettings();
+    EXPECT_EQ(search.symbology.colour, 5u);
+    EXPECT_STREQ(search.symbology.levelName, "Roads");
+    EXPECT_EQ(lastBox().rfind("All elements will be matched with this symbology:\n\n", 0), 0u) << lastBox();
+}
+
+// ---- substitutions ---------------------------------------------------------------------------
+
+struct Substitutions : BatchCommand
+{
+    ListModel* model = nullptr;
+    void SetUp() override
+    {
+        BatchCommand::SetUp();
+        model = substDialog_createList();
+    }
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+            std::string line;
+            for (int c = 0; c < SUBSTDIALOG_COLUMNS; ++c) {
+                const WChar* text = nullptr;
+                mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, c), &text);
+                line += (c ? "|" : "") + utf8(text ? text : u"");
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::u16string file(const char* name, const std::string& text)
+    {
+        std::ofstream(temp / name) << text;
+        return (temp / name).u16string();
+    }
+};
+
+TEST_F(Substitutions, AFileGivesOneRowPerDataLine)
+{
+    ASSERT_EQ(substDialog_readFile(model, file("a.txt", "# comment\n\n   \n1, HIGH , LOW, 2, 0\n").c_str()), 0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|HIGH|LOW|2|0"}));
+    ASSERT_EQ(substDialog_readFile(model, file("b.txt", "1,\"A, #1\",B # the rest\n,,,,\n0,X,Y,1,1,SIXTH\n").c_str()),
+              0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|HIGH|LOW|2|0", "1|A, #1|B||", "||||", "0|X|Y|1|1"}));
+}
+
+TEST_F(Substitutions, SavedAsTextOrCsvTheRowsReadBack)
+{
+    ASSERT_EQ(substDialog_readFile(model, file("in.csv", "1,HIGH,LOW,2,0\n0,\"A,B\",,1,1\n").c_str()), 0);
+    std::vector<std::string> before = rows();
+    std::u16string txt = (temp / "out.TXT").u16string(), csv = (temp / "out.csv").u16string();
+    ASSERT_EQ(substDialog_writeFile(model, txt.c_str()), 0);
+    ASSERT_EQ(substDialog_writeFile(model, csv.c_str()), 0);
+    std::string text = testSupport::readFile(temp / "out.TXT");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0], std::string(95, '#'));
+    EXPECT_EQ(lines[2], "# Search / Replace Substitutions File");
+    EXPECT_EQ(lines[3], "# Created automatically by Trelvamond : Version 8.01.77 DerazOvuri   (English)");
+    EXPECT_EQ(lines[15], std::string(95, '#'));
+    EXPECT_EQ(lines[16], "");
+    EXPECT_EQ(lines[17], "1, HIGH, LOW, 2, 0, ");
+    EXPECT_EQ(lines[18], "0, \"A,B\", \" \", 1, 1, ");
+    EXPECT_EQ(testSupport::readFile(temp / "out.csv"), "1,HIGH,LOW,2,0,\r\n0,\"A,B\", ,1,1,\r\n");
+    for (const std::u16string& path : {txt, csv}) {
+        substDialog_destroyList();
+        model = substDialog_createList();
+        ASSERT_EQ(substDialog_readFile(model, path.c_str()), 0);
+        EXPECT_EQ(rows(), before);
+    }
+    // A file that cannot be created is reported.
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(substDialog_writeFile(model, u"/no/such/folder/x.csv"), 0x8000);
+    EXPECT_EQ(lastBox(), "ERROR: Couldn't write substitutions file:\n '/no/such/folder/x.csv'");
+}
+
+TEST_F(Substitutions, TheCheckBeforeClosingAsksAboutMissingAndRepeatedTexts)
+{
+    ASSERT_EQ(substDialog_readFile(model, file("s.csv", "1,,X,0,0\n").c_str()), 0);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_FALSE(substDialog_checkStrings(model, 2));
+    EXPECT_EQ(lastBox(), "WARNING: No text defined in column 1 of row 0.\n\nDo you wish to continue?");
+
+    substDialog_destroyList();
+    model = substDialog_createList();
+    ASSERT_EQ(substDialog_readFile(model, file("d.csv", "1,HIGH,A,1,0\n0,HIGH,B,1,0\n1,high,C,2,0\n1,High,D,1,0\n")
+                                              .c_str()),
+              0);
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_TRUE(substDialog_checkStrings(model, 2));
+    // The disabled row and the row of another level do not count.
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(lastBox(), "WARNING: The text 'HIGH' is already defined on row 3.\n\nDo you wish to continue?");
+}
+
+TEST_F(Substitutions, TheDialogShowsTheSummaryKeepsItsMinimumSizeAndClosesOnlyAfterTheCheck)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    MSDialog* subst = mdlDialog_find(SUBSTDIALOG_ID, nullptr);
+    ASSERT_NE(subst, nullptr);
+    EXPECT_STREQ(gSettings.dialog.batchProcess.commands.substitutions.cSummaryA, "0 substitutions defined");
+    gSettings.dialog.batchProcess.commands.substitutions.iEnabled = 1;
+    cmd_trelvamond_batch_substitutions_editinsert(u"");
+    EXPECT_STREQ(gSettings.dialog.batchProcess.commands.substitutions.cSummaryA, "One substitution defined");
+    EXPECT_EQ(mdlListModel_getRowCount(substDialog_list()), 1);
+
+    ASSERT_EQ(dgnhost_resizeDialog(subst, 10, 10), SUCCESS);
+    EXPECT_EQ(subst->extent.corner.x - subst->extent.origin.x, mdlDialog_toPixels(subst, 300));
+    EXPECT_EQ(subst->extent.corner.y - subst->extent.origin.y, mdlDialog_toPixels(subst, 396));
+    RawItemHdr* option = dgnhost_findItem(subst, DITEM_OptionButton, 37095);
+    for (std::pair<int, int> c : {std::pair<int, int>{500, 270}, {400, 190}}) {
+        substDialog_resize(subst, mdlDialog_toPixels(subst, c.first), mdlDialog_toPixels(subst, 480));
+        EXPECT_EQ(option->extent.corner.x - option->extent.origin.x, c.second) << c.first;
+    }
+
+    // The new row has no search text: Cancel keeps the dialog open.
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    ASSERT_EQ(dgnhost_pressButton(subst, DITEM_PushButton, 34001), SUCCESS);
+    EXPECT_EQ(mdlDialog_find(SUBSTDIALOG_ID, nullptr), subst);
+    EXPECT_EQ(lastBox(), "WARNING: No text defined in column 1 of row 0.\n\nDo you wish to continue?");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    ASSERT_EQ(dgnhost_pressButton(subst, DITEM_PushButton, 34001), SUCCESS);
+    EXPECT_EQ(mdlDialog_find(SUBSTDIALOG_ID, nullptr), nullptr);
+    // The list outlives the dialog.
+    EXPECT_EQ(mdlListModel_getRowCount(substDialog_list()), 1);
+}
+
+}  // namespace
