@@ -81,3 +81,39 @@ dialog 85 title="Conform Differences" size=300,384 hook=41093 attributes=0x8
     item MLTx 40416 at=166,204,124,100 lines=8
     item MLTx 40417 at=12,324,276,54 lines=4
 end
+
+# Dialog 65, conform by ranges: the values to fix an element with, picked
+# within the ranges of a by-ranges feature. The pickers (38090 dimension
+# style to 38096 weight) offer only what the feature allows; the text sizes
+# (36632 height, 36633 width) and cell scales (36636 to 36638) are checked
+# against the feature's ranges, whose hints stand beside them; the scale list
+# 38097 and the toggles 35590 (show actual size) and 59001 (apply the
+# drawing scale to cells) choose the scale the sizes are shown at. Hooks:
+# 41061 the pickers, the scale list and 59001; 41060 the sizes and 35590.
+dialog 65 title="Conform By Ranges" size=250,290
+    item CBox 38093 at=70,6,170,12 label="Level:" hook=41061 access="gSettings.dialog.conform.byRanges.cDisplayLevelNameA"
+    item CBox 38094 at=70,22,170,12 label="Colour:" hook=41061
+    item CBox 38095 at=70,38,170,12 label="Style:" hook=41061 access="gSettings.dialog.conform.byRanges.cLineStyleNameA"
+    item CBox 38096 at=70,54,170,12 label="Weight:" hook=41061
+    item CBox 38090 at=70,70,170,12 label="Dim Style:" hook=41061 access="gSettings.dialog.conform.byRanges.cDimStyleNameA"
+    item CBox 38091 at=70,86,170,12 label="Text Style:" hook=41061 access="gSettings.dialog.conform.byRanges.cTextStyleNameA"
+    item CBox 38092 at=70,102,170,12 label="Font:" hook=41061 access="gSettings.dialog.conform.byRanges.cTextFontNameA"
+    item Text 36632 at=70,120,80,12 label="Height:" hook=41060 access="gSettings.dialog.conform.byRanges.dTextHeight"
+    item Text 36635 at=156,120,84,12 access="gSettings.dialog.conform.byRanges.cTextHeightHintA"
+    item Text 36633 at=70,136,80,12 label="Width:" hook=41060 access="gSettings.dialog.conform.byRanges.dTextWidth"
+    item Text 36634 at=156,136,84,12 access="gSettings.dialog.conform.byRanges.cTextWidthHintA"
+    item Text 36636 at=70,152,80,12 label="X Scale:" hook=41060 access="gSettings.dialog.conform.byRanges.cellScaleX"
+    item Text 36639 at=156,152,84,12 access="gSettings.dialog.conform.byRanges.cCellScaleXHintA"
+    item Text 36637 at=70,168,80,12 label="Y Scale:" hook=41060 access="gSettings.dialog.conform.byRanges.cellScaleY"
+    item Text 36640 at=156,168,84,12 access="gSettings.dialog.conform.byRanges.cCellScaleYHintA"
+    item Text 36638 at=70,184,80,12 label="Z Scale:" hook=41060 access="gSettings.dialog.conform.byRanges.cellScaleZ"
+    item Text 36641 at=156,184,84,12 access="gSettings.dialog.conform.byRanges.cCellScaleZHintA"
+    item Gnrc 40660 at=6,136,12,12 label="Lock" access="gSettings.dialog.conform.byRanges.iScaleLock"
+    item CBox 38097 at=70,202,110,12 label="Scale:" hook=41061
+    item Togl 35590 at=6,220,120,12 label="Show Actual Size" hook=41060 access="gSettings.dialog.conform.byRanges.iShowActualSize"
+    item Togl 59001 at=130,220,110,12 label="Apply Drawing Scale" hook=41061 access="gSettings.dialog.conform.chooseCell.iApplyDrawingScale"
+    item Togl -13601 at=130,236,110,12 label="Annotation Scale"
+    item Sepr 0 at=6,254,238,2
+    item PBtn 65001 at=116,264,60,14 label="OK" action=OK
+    item PBtn 65002 at=182,264,60,14 label="Cancel" action=Cancel
+end

@@ -30,6 +30,7 @@ constexpr UInt16 DIMLINKAGE_StyleDataFirst = 100;
 constexpr UInt16 DIMLINKAGE_StyleDataLast = 133;
 constexpr UInt16 DIMLINKAGE_OverrideValues = 22245;
 constexpr UInt16 DIMLINKAGE_Strings = 22246;
+constexpr UInt16 DIMLINKAGE_ExtensionLines = 22247;
 
 // The bit-mask linkage id that holds a property's override bit (bit: the
 // number within its hundred).
@@ -123,6 +124,14 @@ StatusInt mdlDim_applyDimensionStyle(MSElementDescrP* descriptor, const Dimensio
 // dimension or a bit mask that cannot be written back.
 class DimStylePropMask;
 StatusInt mdlDim_setOverrides(MSElementP element, const DimStylePropMask* mask);
+// ---- extension lines ------------------------------------------------------------------
+// Whether a point draws its extension line: a flag per point in the linkage
+// DIMLINKAGE_ExtensionLines (a 16-bit count, then one byte per point);
+// without one a point follows its style's ExtensionLine_ShowAny switch.
+// Setting point -1 sets every point. ERROR for an element that is not a
+// dimension, a null out or a point it does not have.
+StatusInt mdlDim_setExtensionLine(MSElementP element, int pointIndex, bool show);
+StatusInt mdlDim_getExtensionLine(bool* show, MSElementCP element, DgnModelRefP model, int pointIndex);
 // The C interface's dimension style and its apply: as
 // mdlDim_applyDimensionStyle without retaining overrides.
 typedef DimensionStyle DgnDimStyle;

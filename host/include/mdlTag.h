@@ -33,6 +33,13 @@ struct DgnTagDefinition
 // and no tags.
 StatusInt mdlTag_getSetDef(DgnTagDefinition** defs, int* count, const WChar* setName, DgnModelRefP model);
 void mdlTag_freeSetDef(DgnTagDefinition** defs);
+// One tag's definition in the named set (names compared exactly). ERROR
+// for null arguments, a set the file does not define or a tag it lacks.
+StatusInt mdlTag_getTagDef(DgnTagDefinition* def, const WChar* setName, const WChar* tagName, DgnModelRefP model);
+// Stores the definition's type for the tag of its name in the set (the
+// set's "tagset.<n>.tags" property is written again). The stand-in's
+// definitions hold no default value. ERROR as mdlTag_getTagDef.
+StatusInt mdlTag_setTagDef(const DgnTagDefinition* def, const WChar* setName, DgnModelRefP model);
 // ---- tag elements -------------------------------------------------------------------
 // A tag element (type 37) holds one tag of a set attached to another element
 // of its model (its target, by element id). The stand-in keeps what the tag

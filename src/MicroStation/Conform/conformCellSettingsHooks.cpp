@@ -153,7 +153,7 @@ void fillLibraries(RawItemHdr* combo)
     mdlDialog_comboBoxSetStrListP(combo, list ? list : mdlStringList_create(0, 0));
 }
 
-void onCreate(DialogItemMessage* message, RawItemHdr* raw)
+void onCreate(RawItemHdr* raw)
 {
     CONFORM_CHOOSE_CELL& c = chooser();
     switch (raw->id) {
@@ -166,7 +166,6 @@ void onCreate(DialogItemMessage* message, RawItemHdr* raw)
     case CONFORMCELLSETTINGS_SCALE_X: lockScaleAtCreate(); break;
     default: break;
     }
-    (void)message;
 }
 
 void onAllCreated(MSDialog* dialog)
@@ -244,6 +243,29 @@ void onStateChanged(DialogItemMessage* message, RawItemHdr* raw)
     mdlDialog_itemsSynch(dialog);
 }
 
+// The browse button picks another library, the clear button empties the
+// filter; either lists the cells again.
+void onButton(MSDialog* dialog, int itemId)
+{
+    CONFORM_CHOOSE_CELL& c = chooser();
+    if (itemId == CONFORMCELLSETTINGS_BROWSE) {
+        TChar path[TLCELL_PATH_SIZE] = {};
+        tlTChar_frommbs(path, c.cCellLibraryA, TLCELL_PATH_SIZE);
+        if (dialog_browseForCellLibrary(path, false) != TLLIB_SUCCESS)
+            return;
+        narrowInto(c.cCellLibraryA, sizeof c.cCellLibraryA, path);
+        conformCellSettings_listLibraryCells(dialog, path);
+    } else if (itemId == CONFORMCELLSETTINGS_CLEAR_FILTER) {
+        c.stringFilter.cStringFilterA[0] = 0;
+        conformCellSettings_listActiveLibraryCells(dialog);
+    } else {
+        return;
+    }
+    giveSelectorResult();
+    tlDialog_itemRedraw(dialog, CONFORMCELLSETTINGS_PICTURE, DITEM_Generic);
+    mdlDialog_itemsSynch(dialog);
+}
+
 // The cell to draw: the chosen name when a library holds it, else the first
 // cell matching it as a pattern; empty when none.
 std::u16string cellToDraw()
@@ -271,7 +293,7 @@ void conformCellSettingsHooks_dialog(DialogItemMessage* message)
         return;
     }
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE: onCreate(message, raw); break;
+    case DITEM_MESSAGE_CREATE: onCreate(raw); break;
     case DITEM_MESSAGE_ALLCREATED:
         if (raw->id == CONFORMCELLSETTINGS_CELL_LIST)
             onAllCreated(message->db);
@@ -279,6 +301,10 @@ void conformCellSettingsHooks_dialog(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (message->u.stateChanged.changed)
             onStateChanged(message, raw);
+        break;
+    case DITEM_MESSAGE_BUTTON:
+        if (message->u.button.buttonTrans == BUTTONTRANS_UP)
+            onButton(message->db, raw->id);
         break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (raw->id == CONFORMCELLSETTINGS_CELL_LIST && message->u.button.clickCount == 2 &&

@@ -22,9 +22,11 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlSystemHooks.h"
+#include "newHisto.h"
 #include "msDialog.h"
 #include "msOutput.h"
 #include "tlDgnFile.h"
+#include "tlCell.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlLevel.h"
@@ -46,6 +48,11 @@ constexpr int ELEMENT_TYPE_TABLE = 96;
 constexpr int ELEMENT_TYPE_REFERENCE = 100;
 constexpr UInt16 LINKAGEID_DEPENDENCY = 10000;
 constexpr int WATERMARK_REJECT_BY_CHANGE = 2;
+constexpr int ELEMENT_TYPE_TEXT_NODE = 7;
+constexpr int ELEMENT_TYPE_TEXT = 17;
+// The cell usage of the customer scheme's typed cells ("kts place
+// cellwithtype"): their labels are placed as text under the cell feature.
+constexpr int32_t CELL_USAGE_KTS_TYPED = 5;
 
 // One call of the hook.
 struct Hook
@@ -91,6 +98,19 @@ void traceEvent(Hook& h)
     else
         h.trace(u"Element %s model: '%s' at filepos: %d. Element is type: %d on level: %d\n", what, name,
                 static_cast<int>(h.filePos), type, static_cast<int>(d->el.ehdr.level));
+}
+
+bool isText(const MSElementDescr* d)
+{
+    int type = mdlElement_getType(&d->el);
+    return type == ELEMENT_TYPE_TEXT || type == ELEMENT_TYPE_TEXT_NODE;
+}
+
+// A typed-cell feature of the customer scheme places its label as text,
+// which is not held against the cell feature.
+bool ktsTypedCellText(const TLLIB_SYMBOLOGYDIALOG& f, const MSElementDescr* d)
+{
+    return f.featureType == FEATURE_TYPE_CELL && f.cellUsage == CELL_USAGE_KTS_TYPED && isText(d);
 }
 
 bool carriesAttributes(const TLLIB_SYMBOLOGYDIALOG& f) { return f.userDataToggle && f.userDataContentToggle; }
@@ -178,6 +198,8 @@ TLLIB_SYMBOLOGYFEATURE* checkDrafted(Hook& h)
     const TLLIB_SYMBOLOGYDIALOG& f = feature->settings;
     std::u16string name = wide(f.name);
     h.trace(u"Append element type %d, active drafting feature name '%s'\n", type, name.c_str());
+    if (ktsTypedCellText(f, d))
+        return feature;
     bool resymbolising = cell && (f.featureType == FEATURE_TYPE_CELL || f.featureType == FEATURE_TYPE_ANY) &&
                          setsPlacedCell(f);
     if (!gSettings.bDraftCheckNext && !resymbolising)
@@ -250,6 +272,8 @@ void runWaitCommand(Hook& h, TLLIB_SYMBOLOGYFEATURE* feature)
                     gSettings.iDraftFirstChainId);
             gSettings.bDraftWait = 0;
             featureDraft_runPostPlaceAction(feature, gSettings.featureTableRoot, gSettings.iDraftFirstChainId);
+        } else if (ktsTypedCellText(feature->settings, d)) {
+            h.trace(u"KTS Type text is ignored even though active settings are incorrect\n");
         } else {
             gSettings.dialog.draft.iActiveFeatureID = 0;
             h.trace(u"Disabling wait command, active settings are no longer active\n");
@@ -318,6 +342,29 @@ bool certifiedChange(Hook& h, int i, const WATERMARK_ACTIVE& w, const MSElement&
     return true;
 }
 
+// The logged-in user's name for the traces (empty without a login).
+std::u16string userName() { return loginDialog_loggedIn() ? wide(gSettings.userProfile.login) : u""; }
+
+// The watermark's cell and the user's cells of its kind.
+void traceUserCells(Hook& h, int i, const WATERMARK_ACTIVE& w)
+{
+    if (!loginDialog_loggedIn()) {
+        h.trace(u"%d) Active watermark found but user not logged in.\n", i);
+        return;
+    }
+    TChar cell[512] = {};
+    MSElement element;
+    if (mdlElement_read(&element, h.model, w.filePos) == SUCCESS)
+        tlCell_extractName(cell, &element);
+    const UserProfile& user = gSettings.userProfile;
+    if (watermark_isDigitalSignature(&w.info))
+        h.trace(u"%d) Digital signature cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n", i,
+                cell, wide(user.signatureMarkerCell).c_str(), wide(user.signatureCell).c_str());
+    else
+        h.trace(u"%d) Certification watermark cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n",
+                i, cell, wide(user.certifyMarkerCell).c_str(), wide(user.certifyWatermarkCell).c_str());
+}
+
 // The question asked once per call: ACTIONBUTTON_OK or _CANCEL.
 int askOnce(Hook& h, int i, bool cancellable)
 {
@@ -329,14 +376,15 @@ int askOnce(Hook& h, int i, bool cancellable)
             u"avoid invalidating watermarks in this model in future, you may wish to either open the design file as "
             u"read-only, or turn off the 'Automatically Save Design Changes' toggle in the 'Operation' category of "
             u"the Workspace Preferences dialog box.");
-        h.trace(u"%d) File modification / watermark invalidation could not be cancelled by user '%s'.\n", i, u"");
+        h.trace(u"%d) File modification / watermark invalidation could not be cancelled by user '%s'.\n", i,
+                userName().c_str());
         return ACTIONBUTTON_OK;
     }
     int answer = tlDialog_openMessageBoxV(-13, MSGBOX_ICON_Warning, u"%s",
                                           u"WARNING: This operation will invalidate the watermarks currently in this "
                                           u"design file.\n\nDo you wish to continue with this modification?");
     h.trace(u"%d) File modification / watermark invalidation was %s by user '%s'.\n", i,
-            answer == ACTIONBUTTON_OK ? u"approved" : u"blocked", u"");
+            answer == ACTIONBUTTON_OK ? u"approved" : u"blocked", userName().c_str());
     return answer == ACTIONBUTTON_OK ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL;
 }
 
@@ -367,8 +415,7 @@ void invalidateWatermarks(Hook& h)
     for (WATERMARK_ACTIVE& w : watermark_activeList()) {
         if (!w.filePos || !d)
             continue;
-        if (!loginDialog_loggedIn())
-            h.trace(u"%d) Active watermark found but user not logged in.\n", i);
+        traceUserCells(h, i, w);
         if (watermarkRead_isMarkerOrWatermark(h.filePos, h.model))
             h.trace(u"%d) Watermark at filepos: %d is being modified.\n", i, static_cast<int>(h.filePos));
         bool cancellable = true;
@@ -384,7 +431,8 @@ void invalidateWatermarks(Hook& h)
             h.trace(u"%d) Watermark rejection / file modification successfully cancelled by user.\n", i);
             break;
         }
-        h.trace(u"%d) Rejecting watermark at filepos: %d by user '%s'.\n", i, static_cast<int>(w.filePos), u"");
+        h.trace(u"%d) Rejecting watermark at filepos: %d by user '%s'.\n", i, static_cast<int>(w.filePos),
+                userName().c_str());
         if (watermark_rejectWaterMark(w.filePos, h.model, WATERMARK_REJECT_BY_CHANGE) == TLLIB_SUCCESS) {
             w.filePos = 0;
             h.trace(u"%d) Watermark rejected successfully.\n", i);
@@ -411,6 +459,8 @@ int elementWritten_process(int kind, DgnModelRef* model, UInt32 filePos, MSEleme
         feature = checkDrafted(h);
     runWaitCommand(h, feature);
     invalidateWatermarks(h);
+    // The modification-date chart no longer shows the file as it stands.
+    newHisto_closeDialog();
     h.trace(u"Hook processing complete.\n");
     generalLog_closeFile(&h.log);
     if (h.result != ELMWRITE_UseOutput)

@@ -19,6 +19,7 @@
 #include "conformAdd.h"
 #include "conformChangeCriteria.h"
 #include "conformPreviewHooks.h"
+#include "conformByRangesHooks.h"
 #include "conformCellSettingsHooks.h"
 #include "conformDialog.h"
 #include "conformScanArea.h"
@@ -186,6 +187,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {CONFORMCELLSETTINGS_HOOK_ITEMS, reinterpret_cast<void*>(conformCellSettingsHooks_dialog)},
     {CONFORMCELLSETTINGS_HOOK_PICTURE, reinterpret_cast<void*>(conformCellSettingsHooks_preview)},
     {CONFORMCELLSETTINGS_HOOK_FRAME, reinterpret_cast<void*>(conformCellSettingsHooks_frame)},
+    {CONFORMBYRANGES_HOOK_GENERAL, reinterpret_cast<void*>(conformByRangesHooks_general)},
+    {CONFORMBYRANGES_HOOK_COMBO, reinterpret_cast<void*>(conformByRangesHooks_comboBox)},
     {FILEHOOKS_IMPORT_CSV_DIALOG, reinterpret_cast<void*>(fileHooks_importCSVDialog)},
     {FILEHOOKS_IMPORT_CSV_ITEMS, reinterpret_cast<void*>(fileHooks_importCSVItems)},
     {FILEHOOKS_IMPORT_CSV_LISTBOX, reinterpret_cast<void*>(fileHooks_importCSVListBox)},

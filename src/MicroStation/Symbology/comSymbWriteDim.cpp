@@ -455,6 +455,23 @@ int comSymb_applyFeatureToDimStyle(DimensionStyle* targetStyle, const DimensionS
     return result;
 }
 
+namespace {
+// The element's own extension lines follow the feature's switch when they
+// show otherwise: the first point's and then every point's.
+void setExtensionLines(MSElementDescr** descriptor, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e)
+{
+    bool shown = f->symbology.dimExtLinesShown != 0;
+    if (!*descriptor || !f->extensionLinesToggle || (e && (e->dimExtLinesShown != 0) == shown))
+        return;
+    // The flags grow the record: they are set on a full-size copy.
+    auto element = std::make_unique<MSElement>();
+    std::memcpy(element.get(), &(*descriptor)->el, static_cast<size_t>(mdlElement_size(&(*descriptor)->el)));
+    if (mdlDim_setExtensionLine(element.get(), 0, shown) == SUCCESS &&
+        mdlDim_setExtensionLine(element.get(), -1, shown) == SUCCESS)
+        mdlElmdscr_replaceElement(descriptor, element.get());
+}
+}  // namespace
+
 int comSymb_writeDimByDimStyle(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,
                                bool* /*replaced*/, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model)
 {
@@ -495,8 +512,10 @@ int comSymb_writeDimByDimStyle(MSElement* element, MSElementDescr* descriptor, M
     // cannot be applied leaves a dimension that must not be written.
     if (result == TLLIB_SUCCESS && tlDim_applyDimensionStyle(newDescriptor, target.get(), model) != TLLIB_SUCCESS)
         result = TLLIB_ERROR;
-    if (result == TLLIB_SUCCESS)
+    if (result == TLLIB_SUCCESS) {
+        setExtensionLines(newDescriptor, f, params->elementSymbology);
         return result;
+    }
     params->written = 0;
     mdlElmdscr_freeAll(newDescriptor);
     if (params->interactive && message[0]) {

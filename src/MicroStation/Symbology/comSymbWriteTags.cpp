@@ -476,6 +476,23 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
     }
 }
 
+// A tag whose definition holds another type of value has its definition
+// take the new value's type.
+void retypeDefinition(const TagInfo& info, DgnModelRef* model)
+{
+    DgnTagDefinition definition{};
+    if (mdlTag_getTagDef(&definition, info.setName, info.tagName, model) != SUCCESS)
+        return;
+    bool differs = info.valueKind == TAGVALUE_String ? definition.type != TAGVALUE_String
+                   : info.valueKind == TAGVALUE_Long
+                       ? definition.type != TAGVALUE_Short && definition.type != TAGVALUE_Long
+                       : definition.type != TAGVALUE_Double;
+    if (!differs)
+        return;
+    definition.type = info.valueKind;
+    mdlTag_setTagDef(&definition, info.setName, model);
+}
+
 // The header's tag elements take the accepted values entry by entry (kind,
 // value, display), in file order, each rewritten in its place; the tag
 // feature's symbology is applied to them when the feature asks for it.
@@ -513,6 +530,7 @@ void rewriteTagValues(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRe
             info.doubleValue = kind == 2 ? tlTChar_atof(value.c_str()) : 0.0;
             if (items.size() > 2 && !items[2].empty())
                 info.displayed = items[2] == u"1";
+            retypeDefinition(info, model);
             MSElement made{};
             if (mdlTag_create(&made, &info, tag->el.ehdr.level, model) == SUCCESS) {
                 MSElementDescr* remade = nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "comSymbMatch.h"
 #include "comSymbText.h"
 #include "comSymbWriteCell.h"
+#include "conformByRangesHooks.h"
+#include "DgnFontNumMap.h"
 #include "dialog.h"
 #include "dlmSystem.h"
 #include "feature.h"
@@ -184,6 +187,18 @@ void chooseRotation(TextWrite& w)
     }
 }
 
+// The number of the file's default TrueType font, which stands in for a
+// style font the model lacks (taken into the file's font table unless
+// answers are reused); the text's own font when it cannot be had.
+UInt32 defaultTrueTypeFont(TextWrite& w)
+{
+    UInt32 number = 0;
+    if (DgnFontNumMap::GetFontNumber(&number, DgnSystemFonts::GetDefaultTrueTypeFontName(), DGNFONT_TYPE_TrueType,
+                                     w.model, !w.params->reuseAnswers) == SUCCESS)
+        return number;
+    return w.p().font;
+}
+
 // The text style, resolved into the model; false when it is missing.
 bool applyTextStyle(TextWrite& w)
 {
@@ -210,9 +225,8 @@ bool applyTextStyle(TextWrite& w)
     TextSizeParam styleSize{};
     bool node = w.elementType == ELEMENT_TYPE_TEXT_NODE;
     if (comSymb_getTextStyleParams(&styleParams, &styleSize, id, node, false, w.model) == TLLIB_SUCCESS) {
-        // A style font the model lacks gives way to the text's own font.
         if (!tlText_fontExists(styleParams.font, w.model))
-            styleParams.font = w.p().font;
+            styleParams.font = defaultTrueTypeFont(w);
         comSymb_applyTextStyleProperties(&w.p(), &w.size(), w.s().styleOverrides, &styleParams, &styleSize);
     }
     comSymb_setTextStyleId(&w.p(), id);
@@ -330,12 +344,25 @@ bool applySize(TextWrite& w)
     return true;
 }
 
-// seam: until conform by ranges lands, the by-ranges dialog's answer is the
-// feature's own size made square (as when the user is not asked).
-bool askSize(TextWrite&, double& width, double& height)
+// Asks for the size in the by-ranges dialog on a work copy of the feature,
+// which allows a range of both sizes when it checks neither.
+bool askSize(TextWrite& w, double& width, double& height)
 {
-    width = height;
-    return true;
+    auto* work = static_cast<TLLIB_SYMBOLOGYDIALOG*>(std::malloc(sizeof(TLLIB_SYMBOLOGYDIALOG)));
+    if (!work)
+        return false;
+    *work = w.f;
+    bool widthOn = w.note ? w.f.dimTextWidthToggle : w.f.textWidthToggle;
+    bool heightOn = w.note ? w.f.dimTextHeightToggle : w.f.textHeightToggle;
+    if (!widthOn && !heightOn)
+        work->textWidthRangeToggle = work->textHeightRangeToggle = 1;
+    bool chosen = conformDialog_getDraftByRangesSettings(work) == TLLIB_SUCCESS;
+    if (chosen) {
+        width = w.note ? work->symbology.dimTextWidth : work->symbology.textWidth;
+        height = w.note ? work->symbology.dimTextHeight : work->symbology.textHeight;
+    }
+    std::free(work);
+    return chosen;
 }
 
 // The new string; false when the prompt was cancelled.

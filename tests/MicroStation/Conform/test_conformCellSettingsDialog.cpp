@@ -16,6 +16,7 @@
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "settingsTable.h"
+#include "mdlFileDialog.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
@@ -153,6 +154,33 @@ TEST_F(CellSettingsDialog, TheFilterAndAChosenRowGiveTheCallerTheCell)
     EXPECT_EQ(shown.names, std::vector<std::u16string>{u"WIN1"});
     EXPECT_EQ(std::u16string(name), u"WIN1");
     EXPECT_STREQ(gSettings.dialog.conform.chooseCell.cCellNameA, "WIN1");
+}
+
+TEST_F(CellSettingsDialog, ClearingTheFilterListsEveryCellAndBrowsingListsAnotherLibrary)
+{
+    writeLibrary("signs", {"STOP", "YIELD"});
+    Shown filtered, cleared, browsed;
+    dgnhost_scriptSetValue(CONFORMCELLSETTINGS_DIALOG, DITEM_Text, CONFORMCELLSETTINGS_FILTER, u"pane");
+    inspect(filtered);
+    dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, CONFORMCELLSETTINGS_CLEAR_FILTER);
+    inspect(cleared);
+    dgnhost_queueFileDialogAnswer((temp / "signs.cel").u16string().c_str());
+    dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, CONFORMCELLSETTINGS_BROWSE);
+    inspect(browsed);
+    dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, CONFORMCELLSETTINGS_OK);
+    TChar name[512] = u"DOOR1";
+    DPoint3d scale{1, 1, 1};
+    TChar description[256] = {};
+    bool trueScale = false, lock = false;
+    // Any library and any cell.
+    EXPECT_EQ(dialog_getCellFromSelector(name, description, true, true, library.c_str(), nullptr, &trueScale, &lock, 2,
+                                         &scale, true, true, false, u"", u"", u"", 0, 0, nullptr, nullptr),
+              0);
+    EXPECT_EQ(filtered.names, std::vector<std::u16string>{u"WIN1"});
+    EXPECT_EQ(cleared.names, (std::vector<std::u16string>{u"DOOR1", u"DOOR2", u"WIN1"}));
+    EXPECT_EQ(browsed.names, (std::vector<std::u16string>{u"STOP", u"YIELD"}));
+    // A new library's first cell is taken when any cell is allowed.
+    EXPECT_EQ(std::u16string(name), u"STOP");
 }
 
 TEST_F(CellSettingsDialog, ATypedScaleOutsideItsRangeIsResetAndALockSpreadsAnother)

@@ -22,6 +22,8 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "msOutput.h"
+#include "msResource.h"
+#include "newHisto.h"
 #include "tlDgnFile.h"
 #include "watermarkActive.h"
 
@@ -208,6 +210,105 @@ TEST_F(ElementWritten, ADraftedCellComesBackOnTheFeaturesLevel)
     EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, door->id);
     // The element handed in is the host's and stays as it was.
     EXPECT_EQ(cell->h.firstComponent->el.ehdr.level, 64u);
+}
+
+}  // namespace
+
+namespace {
+
+// A text placed while a typed-cell feature of the customer scheme is active
+// is its label: it is not compared and keeps the feature and its wait
+// action; any other element unlike the active settings ends the wait.
+TEST_F(ElementWritten, ATypedCellFeaturesLabelTextIsNeitherComparedNorEndsTheWait)
+{
+    std::ofstream(temp / "labels.dgn.txt")
+        << "dgnhost design file 1\n"
+           "model 0 \"Plan\" type=design 3d=0\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n"
+           "font 1 \"Plain\" type=\"1\"\n"
+           "el 1 id=101 type=text lv=65 co=3 font=1 origin=0,0,0 lm=1000 hm=1000 text=\"L12\"\n"
+           "el 2 id=102 type=line lv=65 co=3 start=0,0,0 end=1000,0,0\n"
+           "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "labels.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    MSElementDescr* text = nullptr;
+    MSElementDescr* other = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&text, 1, model, 0, nullptr), 0u);
+    ASSERT_NE(mdlElmdscr_read(&other, 2, model, 0, nullptr), 0u);
+    gSettings.locateElementTypes[1] = 17;
+    mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", testSupport::wide(temp.str()).c_str(), CFGLEVEL_User);
+    gSettings.config.iLogFileDebugLevel = 2;
+
+    struct Case
+    {
+        const char* what;
+        MSElementDescr* element;
+        bool stays;
+        const char* traced;
+    } cases[] = {
+        {"the label", text, true, "KTS Type text is ignored even though active settings are incorrect\n"},
+        {"a line", other, false, "Disabling wait command, active settings are no longer active\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLLIB_SYMBOLOGYFEATURE* sign = activate("Sign", FEATURE_TYPE_CELL);
+        sign->settings.cellUsage = 5;
+        sign->settings.postPlaceToggle = 1;
+        sign->settings.colourToggle = 1;
+        sign->settings.symbology.colour = 9;   // unlike the active colour
+        gSettings.bDraftCheckNext = 1;
+        gSettings.bDraftWait = 1;
+        dgnhost_resetOutput();
+        EXPECT_EQ(elementWritten_process(ELMWRITE_Append, model, 1, c.element, nullptr, &out), ELMWRITE_Unchanged);
+        EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID != 0, c.stays);
+        std::string log = testSupport::readFile(temp / "mainHooks_elmDSPWritten.log");
+        std::string trace = log.substr(log.rfind("Open mainHooks_elmDSPWritten"));
+        EXPECT_NE(trace.find(c.traced), std::string::npos) << trace;
+        // The label is not compared, so it cannot disable the feature.
+        EXPECT_EQ(trace.find("Disabling active feature") == std::string::npos, c.stays) << trace;
+        featureTable_destroyList(&gSettings.featureTableRoot);
+    }
+    mdlElmdscr_freeAll(&text);
+    mdlElmdscr_freeAll(&other);
+}
+
+TEST_F(ElementWritten, AnyWrittenElementClosesTheModificationDateChart)
+{
+    RscFileHandle rsc = nullptr;
+    ASSERT_EQ(
+        mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+        SUCCESS);
+    MSDialog* chart = mdlDialog_open(nullptr, HISTO_DIALOG_ID);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->commandQueueClosed);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Unchanged);
+    // The chart's close goes to the host's queue.
+    EXPECT_TRUE(chart->commandQueueClosed);
+    dgnhost_resetDialogs();
+    mdlResource_closeFile(rsc);
+}
+
+TEST_F(ElementWritten, TheTracesNameTheUserAndTheirCells)
+{
+    mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE_DIR", testSupport::wide(temp.str()).c_str(), CFGLEVEL_User);
+    gSettings.config.iLogFileDebugLevel = 2;
+    gSettings.config.bWatermarksInstantInvalidate = 1;
+    gSettings.biDisciplineLogin = 1;
+    std::strcpy(gSettings.userProfile.login, "ann");
+    std::strcpy(gSettings.userProfile.certifyMarkerCell, "CMARK");
+    std::strcpy(gSettings.userProfile.certifyWatermarkCell, "CWMARK");
+    watermarkActive_setAnswers(true, 0);
+    watermark_activeList().push_back({3, {}, 0, false});   // the DOOR cell stands in for the watermark
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Unchanged);
+    gSettings.biDisciplineLogin = 0;
+    std::string trace = testSupport::readFile(temp / "mainHooks_elmDSPWritten.log");
+    for (const char* line : {"0) Certification watermark cell 'DOOR' found. User Marker cell: 'CMARK', User Watermark "
+                             "cell: 'CWMARK'.\n",
+                             "0) File modification / watermark invalidation was approved by user 'ann'.\n",
+                             "0) Rejecting watermark at filepos: 3 by user 'ann'.\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << trace;
 }
 
 }  // namespace

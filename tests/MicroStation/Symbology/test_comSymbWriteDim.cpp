@@ -18,6 +18,7 @@
 #include "mdlDim.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLinkage.h"
 #include "msDialog.h"
 #include "msModel.h"
 #include "msResource.h"
@@ -140,6 +141,26 @@ TEST_F(DimWrite, WithoutAStyleNameTheElementsOwnStyleChanges)
         ->GetDistanceProp(height, DIMSTYLE_PROP_Text_Height_DISTANCE, mdlModelRef_getDgnModel(model));
     EXPECT_DOUBLE_EQ(height, 2000.0);
     mdlElmdscr_freeAll(&again);
+}
+
+TEST_F(DimWrite, TheFeaturesExtensionLinesAreSetOnEveryPointWhereTheElementDiffers)
+{
+    std::strcpy(feature->symbology.dimStyle, "Big");
+    feature->dimStyleToggle = 1;
+    feature->extensionLinesToggle = 1;
+    bool elementShows = params.elementSymbology->dimExtLinesShown != 0;
+    feature->symbology.dimExtLinesShown = !elementShows;
+    EXPECT_EQ(write(), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
+    ASSERT_NE(replacement, nullptr);
+    for (int point : {0, 1}) {
+        bool shown = elementShows;
+        ASSERT_EQ(mdlDim_getExtensionLine(&shown, &replacement->el, model, point), SUCCESS);
+        EXPECT_EQ(shown, !elementShows) << point;
+    }
+    // The element's own lines stand as they are when the feature agrees.
+    feature->symbology.dimExtLinesShown = elementShows;
+    EXPECT_EQ(write(), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
+    EXPECT_TRUE(mdlLinkage_find(&replacement->el, DIMLINKAGE_ExtensionLines, nullptr) == nullptr);
 }
 
 TEST_F(DimWrite, ADimensionOfScaleOneNeverAsks)

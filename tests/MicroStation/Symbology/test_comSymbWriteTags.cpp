@@ -323,6 +323,21 @@ TEST_F(TagValueEdit, APlainValueIsTakenWithoutAskingWhenEarlierAnswersAreReused)
     EXPECT_TRUE(now.displayed);
 }
 
+TEST_F(TagValueEdit, AValueOfAnotherTypeRetypesTheTagsDefinition)
+{
+    std::strcpy(feature->symbology.tagValues, "1`120`1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    EXPECT_EQ(applyValues(true), 2u);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(tagNow().valueKind, TAGVALUE_Long);
+    DgnTagDefinition width{}, material{};
+    ASSERT_EQ(mdlTag_getTagDef(&width, u"Door", u"Width", model), SUCCESS);
+    EXPECT_EQ(width.type, TAGVALUE_Long);
+    // The set's other tag keeps its type.
+    ASSERT_EQ(mdlTag_getTagDef(&material, u"Door", u"Material", model), SUCCESS);
+    EXPECT_EQ(material.type, TAGVALUE_String);
+}
+
 TEST_F(TagValueEdit, CancellingTheEditLeavesTheTagAndStopsTheChange)
 {
     struct Case

@@ -39,6 +39,7 @@ struct TextWrite : ::testing::Test, testSupport::SymbologyWriteState
                "font 1 \"Plain\" type=\"1\"\n"
                "font 3 \"Arial\" type=\"3\"\n"
                "textstyle 1 \"Big\" height=\"2000\" width=\"2000\" font=\"1\"\n"
+               "textstyle 2 \"Foreign\" height=\"2000\" width=\"2000\" font=\"7\"\n"
                "el 1 id=101 type=text co=1 font=1 origin=0,0,0 lm=-1000 hm=-1000 text=\"HELLO\"\n"
                "el 2 id=102 type=text co=1 font=1 origin=0,0,0 lm=3000 hm=2000 text=\"WIDE\"\n"
                "el 3 id=103 type=textnode spacing=500 lm=1000 hm=1000 origin=0,0,0\n"
@@ -108,6 +109,17 @@ TEST_F(TextWrite, EqualSizeWritingOnlyTheWidthGivesSquareTextOfTheFeatureHeight)
     Text t = extract(&element);
     EXPECT_DOUBLE_EQ(t.size.size.width, 2000.0);
     EXPECT_DOUBLE_EQ(t.size.size.height, 2000.0);
+}
+
+TEST_F(TextWrite, AStyleFontTheModelLacksGivesWayToTheDefaultTrueTypeFont)
+{
+    read(2);
+    feature->textStyleToggle = 1;
+    std::strcpy(feature->symbology.textStyle, "Foreign");
+    feature->symbology.styleOverrides = 0x1;   // the font is the style's
+    EXPECT_EQ(write(), MODIFY_STATUS_REPLACE);
+    // Font 3 is the file's "Arial", the default TrueType font.
+    EXPECT_EQ(extract(&element).params.font, 3u);
 }
 
 TEST_F(TextWrite, AMissingStyleOrFontIsToldOnceAndFails)
