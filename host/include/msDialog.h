@@ -175,6 +175,8 @@ struct DialogMessage
         struct { int state; } dockingState;
         struct { int state; } autoHideState;
         struct { int actionType; } actionButton;
+        // refuse: the hook keeps the dialog open (mdlDialog_close then fails).
+        struct { bool refuse; } beforeDestroy;
         struct { int type; void* data; } user;
     } u;
 };
@@ -397,7 +399,8 @@ StatusInt mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId);
 MSDialog* mdlDialog_find(int dialogId, void* owner);
 // Closes an open dialog and frees it. The hooks receive dialog
 // BEFOREDESTROY, DESTROY for each item, then dialog DESTROY. ERROR for a null
-// or unknown dialog and for the host's own completion-bar dialog. Closing a
+// or unknown dialog, for the host's own completion-bar dialog and when the
+// hook refuses the close on BEFOREDESTROY (the dialog stays open). Closing a
 // modal dialog ends its run.
 StatusInt mdlDialog_close(MSDialog* dialog);
 // Sets the action that a modal run returns (also while it is not ending).

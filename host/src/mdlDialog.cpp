@@ -670,7 +670,13 @@ StatusInt mdlDialog_close(MSDialog* dialog)
     dialog->commandQueueClosed = true;
     unsigned long serial = dialog->serialNumber;
     DialogMessage before = dialogMessage(dialog, DIALOG_MESSAGE_BEFOREDESTROY);
+    before.u.beforeDestroy.refuse = false;
     sendDialogMessage(dialog, before);
+    if (before.u.beforeDestroy.refuse && isOpenDialog(dialog)) {
+        dialog->closing = false;
+        dialog->commandQueueClosed = false;
+        return ERROR;
+    }
     for (size_t i = 0; i < dialog->items.size(); ++i)
         sendSimpleItemMessage(dialog, dialog->items[i]->rawItemP, DITEM_MESSAGE_DESTROY);
     DialogMessage destroy = dialogMessage(dialog, DIALOG_MESSAGE_DESTROY);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "fteDialog.h"
+#include "fteHooks.h"
 #include "ftmHooks.h"
 #include "aboutHooks.h"
 #include "comConfig.h"
@@ -227,6 +229,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
+    {FTEDIALOG_HOOK, reinterpret_cast<void*>(fteHooks_dialog)},
+    {FTEHOOKS_LISTBOX, reinterpret_cast<void*>(fteHooks_listBox)},
+    {FTEHOOKS_TEXT, reinterpret_cast<void*>(fteHooks_text)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -48,6 +48,8 @@
 #include "toolsHide.h"
 #include "toolsLocate.h"
 #include "toolsSet.h"
+#include "fte.h"
+#include "fteDialog.h"
 #include "marker.h"
 #include "watermark.h"
 #include "watermarkDialog.h"
@@ -76,6 +78,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_runprogram, mdlCommandNumber(0x03060000)},
     {command_startExternalProgram, mdlCommandNumber(0x03070000)},
     {cmd_trelvamond_featurekeyin, mdlCommandNumber(0x030a0000)},
+    {fteHooks_processVORNEXMenu, mdlCommandNumber(0x030c0000)},
     {cmd_trelvamond_launchprogram, mdlCommandNumber(0x030d0000)},
     {cmd_trelvamond_runprogramwait, mdlCommandNumber(0x030e0000)},
     {cmd_trelvamond_settings_closefolders, mdlCommandNumber(0x03190600)},
@@ -92,6 +95,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_dialog_levellist_displayed, mdlCommandNumber(0x031a0a04)},
     {cmd_trelvamond_config_export, mdlCommandNumber(0x03240100)},
     {cmd_trelvamond_config_debuglaunch, mdlCommandNumber(0x03240300)},
+    {fteDialog_saveChangesKeyin, mdlCommandNumber(0x03100400)},
+    {fteDialog_showOptionsKeyin, mdlCommandNumber(0x03100500)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
     {cmd_trelvamond_tools_set_activefromfeature, mdlCommandNumber(0x03110900)},
@@ -209,6 +214,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
     {ftm_deleteTablesKeyin, mdlCommandNumber(0x03120200)},
+    {fte_openEditorKeyin, mdlCommandNumber(0x03120300)},
     {ftm_loadTablesKeyin, mdlCommandNumber(0x03120400)},
     {ftm_cancelEditKeyin, mdlCommandNumber(0x03120600)},
     {ftm_renameTableKeyin, mdlCommandNumber(0x03120800)},

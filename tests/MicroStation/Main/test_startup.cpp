@@ -113,7 +113,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41033, 41282,
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
                                        41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
-                                       41041, 41101, 41102, 41284, 41013, 41015, 41042, 41011, 41066};
+                                       41041, 41101, 41102, 41284, 41013, 41015, 41042, 41011, 41066,
+                                       41001, 41004, 41096};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -132,6 +133,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND RUNPROGRAM", 0x03060000},
         {"TRELVAMOND STARTEXTERNALPROGRAM", 0x03070000},
         {"TRELVAMOND FEATUREKEYIN", 0x030a0000},
+        {"TRELVAMOND VORNEX", 0x030c0000},
         {"TRELVAMOND LAUNCHPROGRAM", 0x030d0000},
         {"TRELVAMOND RUNPROGRAMWAIT", 0x030e0000},
         {"TRELVAMOND SETTINGS CLOSEFOLDERS", 0x03190600},
@@ -148,6 +150,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND DIALOG LEVELLIST DISPLAYED", 0x031a0a04},
         {"TRELVAMOND CONFIG EXPORT", 0x03240100},
         {"TRELVAMOND CONFIG DEBUGLAUNCH", 0x03240300},
+        {"TRELVAMOND FTE SAVE", 0x03100400},
+        {"TRELVAMOND FTE OPTIONS", 0x03100500},
         {"TRELVAMOND TOOLS FINDVALIDWATERMARKS", 0x03111300},
         {"TRELVAMOND TOOLS SET", 0x03110800},
         {"TRELVAMOND TOOLS SET ACTIVEFROMFEATURE", 0x03110900},
@@ -265,6 +269,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND REPORT", 0x03160000},
         {"TRELVAMOND TABLES CREATE", 0x03120100},
         {"TRELVAMOND TABLES DELETE", 0x03120200},
+        {"TRELVAMOND TABLES EDIT", 0x03120300},
         {"TRELVAMOND TABLES LOAD", 0x03120400},
         {"TRELVAMOND TABLES CANCEL", 0x03120600},
         {"TRELVAMOND TABLES RENAME", 0x03120800},

@@ -1,0 +1,608 @@
+// The feature table editor's dialog driven through the stand-in dialog
+// manager: the lock files of the loaded dictionaries and read-only mode,
+// the window size and the filter area's arrangements, the VORNEX key-in,
+// saving the edited settings, the menus, the tool row and the feature list.
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialog.h"
+#include "feature.h"
+#include "featureListBox.h"
+#include "featureTable.h"
+#include "fte.h"
+#include "fteDialog.h"
+#include "fteHooks.h"
+#include "mainHooks.h"
+#include "mainSettings.h"
+#include "mdlCExpression.h"
+#include "mdlCommandQueue.h"
+#include "mdlDialogMenu.h"
+#include "mdlSystemCfg.h"
+#include "msDialog.h"
+#include "msResource.h"
+#include "settingsTable.h"
+#include "tlDialogMsgBox.h"
+#include "tlFile.h"
+#include "tlList.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+#include "tools.h"
+
+namespace
+{
+
+using testSupport::utf8;
+using testSupport::wide;
+
+constexpr int LIST = FTEDIALOG_LISTBOX;
+const char* const LOCKED_TEXT =
+    "WARNING: Could not get an exclusive lock for table '%s'.\n\nThis probably means another user is currently "
+    "editing the table. The Feature Table Editor will now open in read-only mode.";
+
+struct Editor : ::testing::Test
+{
+    testSupport::TempDir temp{"fteDialog"};
+    std::filesystem::path folder;
+    RscFileHandle rsc = nullptr;
+    std::vector<FILE*> othersLocks;
+
+    void SetUp() override
+    {
+        std::memset(&gSettings, 0, sizeof(gSettings));
+        std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
+        dgnhost_resetDialogs();
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+        dgnhost_clearScript();
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+        ASSERT_EQ(settingsTable_register(), 0);
+        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+        mainHooks_publishHooks();
+        folder = temp.path() / "Disciplines" / "Roads";
+        std::filesystem::create_directories(folder);
+        std::strcpy(gSettings.Discipline, "Roads");
+        std::strcpy(gSettings.userProfile.fullName, "Ann Example");
+        gSettings.biDisciplineLogin = 1;
+        tlTChar_copyN(gSettings.config.sDisciplinesDir, wide((temp.path() / "Disciplines").string()).c_str(), 255);
+        gSettings.storageMode = StorageMode_Native;
+        gSettings.bGraphicsMode = 1;
+        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        fteDialog_setOpenedReadOnly(false);
+    }
+    void TearDown() override
+    {
+        if (MSDialog* editor = fteDialog_getDBP())
+            mdlDialog_close(editor);
+        for (FILE*& lock : othersLocks)
+            if (lock)
+                std::fclose(lock);
+        dgnhost_clearScript();
+        dgnhost_resetDialogs();
+        mdlResource_closeFile(rsc);
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        featureTable_destroyList(&gSettings.featureTableUndoCopy);
+        tlList_destroy(&gSettings.featureTableInfoList);
+        fteDialog_setOpenedReadOnly(false);
+        std::memset(&gSettings, 0, sizeof(gSettings));
+    }
+
+    // A loaded table of the features named, joined after the loaded ones.
+    TLLIB_SYMBOLOGYFEATURE* loadTable(const std::string& name, const std::vector<std::string>& features)
+    {
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(wide(name).c_str());
+        root->flags |= FEATURE_FLAG_FOLDER_OPEN;
+        for (const std::string& feature : features)
+        {
+            TLLIB_SYMBOLOGYDIALOG body;
+            std::memset(&body, 0, sizeof(body));
+            std::snprintf(body.name, sizeof body.name, "%s", feature.c_str());
+            body.featureType = FEATURE_TYPE_LINEAR;
+            body.keyinOrder = -1;
+            feature_addNewUnderFeature(root, &body, root, 0);
+        }
+        if (!gSettings.featureTableRoot)
+            gSettings.featureTableRoot = root;
+        else
+        {
+            TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
+            while (last->next)
+                last = last->next;
+            last->next = root;
+            root->prev = last;
+        }
+        featureTable_addListIds(gSettings.featureTableRoot);
+        if (!gSettings.featureTableInfoList)
+            gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+        FEATURE_TABLE_INFO info{};
+        std::snprintf(info.cShortNameA, sizeof info.cShortNameA, "%s", name.c_str());
+        info.root = root;
+        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+        return root;
+    }
+    std::filesystem::path lockPath(const std::string& table) const { return folder / (table + ".lock"); }
+    // Another user holds the table's lock.
+    void lockElsewhere(const std::string& table)
+    {
+        FILE* lock = tlFile_createLockFile(wide((folder / (table + ".dict")).string()).c_str(), u"bob", u"PC2", false);
+        ASSERT_NE(lock, nullptr);
+        othersLocks.push_back(lock);
+    }
+    MSDialog* open() { return mdlDialog_open(rsc, FTEDIALOG_ID); }
+    // Answers the next lock prompt (OK or Cancel), keeping its title, text
+    // and toggle label in shown.
+    std::vector<std::string> shown;
+    void answerLockPrompt(bool ok)
+    {
+        dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [this](MSDialog* box) {
+            shown.push_back(utf8(box->title));
+            shown.push_back(utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300)));
+            shown.push_back(utf8(dgnhost_findItem(box, DITEM_ToggleButton, 59600)->label));
+        });
+        dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, ok ? 60000 : 60001);
+    }
+    static std::string promptText(const char* table)
+    {
+        char text[512];
+        std::snprintf(text, sizeof text, LOCKED_TEXT, table);
+        return text;
+    }
+    static std::vector<std::string> boxTexts()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
+            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
+        return out;
+    }
+    static std::vector<std::string> listNames(MSDialog* editor)
+    {
+        std::vector<std::string> out;
+        RawItemHdr* list = dgnhost_findItem(editor, DITEM_ListBox, LIST);
+        for (int row = 0; TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row); ++row)
+            out.push_back(feature->settings.name);
+        return out;
+    }
+};
+
+// ---- locks and read-only mode ------------------------------------------------------------------
+
+TEST_F(Editor, OpeningLocksEveryLoadedTableAndClosingRemovesTheLocks)
+{
+    loadTable("Roads", {"Kerb"});
+    loadTable("Rail", {"Track"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(fteDialog_openedReadOnly());
+    EXPECT_TRUE(tools_allowFeatureEdit());
+    std::string content = testSupport::readFile(lockPath("Roads"));
+    EXPECT_EQ(0u, content.find("USER=Ann Example\r\nCOMPUTER=")) << content;
+    EXPECT_NE(std::string::npos, content.find("\r\nDATE=")) << content;
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Rail")));
+
+    EXPECT_EQ(mdlDialog_close(editor), SUCCESS);
+    EXPECT_EQ(fteDialog_getDBP(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Rail")));
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(Editor, ATableAnotherUserHoldsOpensReadOnlyAfterOnePromptPerLockedTable)
+{
+    loadTable("Roads", {"Kerb"});
+    loadTable("Rail", {"Track"});
+    loadTable("Water", {"Pipe"});
+    lockElsewhere("Roads");
+    lockElsewhere("Water");
+    answerLockPrompt(true);
+    answerLockPrompt(true);
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_getDialogRuns().size(), 2u);
+    const char* toggle = "Do not show this message in the future.";
+    EXPECT_EQ(shown, (std::vector<std::string>{"Feature Table Locked", promptText("Roads"), toggle,
+                                               "Feature Table Locked", promptText("Water"), toggle}));
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+    EXPECT_FALSE(tools_allowFeatureEdit());
+    // The table that could be locked stays locked until the editor closes.
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Rail")));
+    EXPECT_EQ(mdlDialog_close(editor), SUCCESS);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Rail")));
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Roads")));   // the other user's
+    // The flag outlives the editor; the next opening sets it again.
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+}
+
+TEST_F(Editor, CancelAtALockPromptLeavesTheEditorClosedAndNoLockOfTheAttempt)
+{
+    loadTable("Roads", {"Kerb"});
+    loadTable("Rail", {"Track"});
+    lockElsewhere("Rail");
+    answerLockPrompt(false);
+    open();
+    EXPECT_EQ(fteDialog_getDBP(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Rail")));
+}
+
+TEST_F(Editor, TheSuppressedPromptGoesReadOnlyWithoutAsking)
+{
+    loadTable("Roads", {"Kerb"});
+    lockElsewhere("Roads");
+    gSettings.LockedTables = 1;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(dgnhost_getDialogRuns().empty());
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+}
+
+TEST_F(Editor, DatabaseStorageMakesNoLockFile)
+{
+    loadTable("Roads", {"Kerb"});
+    gSettings.storageMode = StorageMode_Database;
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_EQ(mdlDialog_close(editor), SUCCESS);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(Editor, TheOpenKeyinWithReadOnlyAskedOpensAtOnceWithoutLocks)
+{
+    loadTable("Roads", {"Kerb"});
+    fte_openEditorKeyin(u"1");
+    ASSERT_NE(fteDialog_getDBP(), nullptr);
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_EQ(utf8(fteDialog_getDBP()->title), "Feature Table: 'Roads'");
+    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);
+    EXPECT_STREQ(gSettings.featureTableUndoCopy->settings.name, "Roads");
+}
+
+TEST_F(Editor, TheOpenKeyinWithoutTheRightsShowsOnlyTheNoPrivilegeMessage)
+{
+    loadTable("Roads", {"Kerb"});
+    gSettings.userProfile.privileges = 0;
+    fte_openEditorKeyin(u"");
+    EXPECT_EQ(fteDialog_getDBP(), nullptr);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "WARNING: You do not currently have the required 'View Feature Tables' privilege.\n\n"
+                              "Contact your Trelvamond Server Administrator to be granted this privilege."}));
+}
+
+// ---- window size and layout -------------------------------------------------------------------------
+
+TEST_F(Editor, ASmallerWindowIsKeptAtTheMinimumAndStored)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_resizeDialog(editor, 100, 100), SUCCESS);
+    int minWidth = mdlDialog_toPixels(editor, FTEDIALOG_MIN_WIDTH);
+    int minHeight = mdlDialog_toPixels(editor, FTEDIALOG_MIN_HEIGHT);
+    EXPECT_EQ(editor->extent.corner.x - editor->extent.origin.x, minWidth);
+    EXPECT_EQ(editor->extent.corner.y - editor->extent.origin.y, minHeight);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, minWidth);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, minHeight);
+    ASSERT_EQ(dgnhost_resizeDialog(editor, 700, 800), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, 700);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, 800);
+}
+
+TEST_F(Editor, MovingTheWholeWindowChangesNeitherTheStoredSizeNorTheLayout)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    gSettings.dialog.fte.iLastWinWidth = 640;
+    gSettings.dialog.fte.iLastWinHeight = 700;
+    BSIRect before = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
+    DialogMessage message{};
+    message.messageType = DIALOG_MESSAGE_WINDOWMOVING;
+    message.db = editor;
+    message.dialogId = FTEDIALOG_ID;
+    message.u.windowMoving = {WINDOW_CORNER_All, 100, 100, false};
+    fteHooks_dialog(&message);
+    EXPECT_FALSE(message.u.windowMoving.handled);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, 640);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, 700);
+    BSIRect after = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
+    EXPECT_EQ(before.origin.y, after.origin.y);
+    EXPECT_EQ(before.corner.x, after.corner.x);
+}
+
+TEST_F(Editor, TheFreeFilterWidthChoosesTheFilterArrangement)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    // The filter area begins after the tool row: the first icon at iw + 12,
+    // five steps of iw + 6 and two of iw + 12, then the last step iw + 12,
+    // the icons being 23 pixels.
+    int iw = mdlDialog_toDCoord(editor, 23);
+    int x0 = iw + 12 + 5 * (iw + 6) + 2 * (iw + 12) + (iw + 12);
+    struct Case
+    {
+        int free;
+        bool text, clear, combo;
+    };
+    const Case cases[] = {{17, false, false, false}, {18, true, false, false}, {71, true, false, false},
+                          {72, true, true, false},   {89, true, true, false},  {90, true, true, true}};
+    for (const Case& c : cases)
+    {
+        int W = x0 + 6 + c.free;
+        ASSERT_EQ(fteDialog_resize(editor, mdlDialog_toPixels(editor, W), mdlDialog_toPixels(editor, 600)), 1);
+        // Pixels to units round: lay out for the units the pixels give back.
+        int free = mdlDialog_toDCoord(editor, mdlDialog_toPixels(editor, W)) - (x0 + 6);
+        ASSERT_EQ(free, c.free);
+        EXPECT_EQ(dgnhost_findItem(editor, DITEM_Text, 36434)->visible, c.text) << c.free;
+        EXPECT_EQ(dgnhost_findItem(editor, DITEM_PushButtonEx, 39167)->visible, c.clear) << c.free;
+        EXPECT_EQ(dgnhost_findItem(editor, DITEM_ComboBox, 38129)->visible, c.combo) << c.free;
+    }
+    EXPECT_EQ(fteDialog_resize(nullptr, 500, 500), 0);
+}
+
+// ---- closing, filter, VORNEX, saving -------------------------------------------------------------------
+
+TEST_F(Editor, ClosingEmptiesTheFilterUnlessItIsToBeRestored)
+{
+    loadTable("Roads", {"Kerb"});
+    for (int restore : {0, 1})
+    {
+        gSettings.dialog.fte.stringFilter.iRestoreLastString = restore;
+        std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Ke");
+        MSDialog* editor = open();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(mdlDialog_close(editor), SUCCESS);
+        EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, restore ? "Ke" : "") << restore;
+    }
+}
+
+TEST_F(Editor, TheVornexKeyinTogglesTheSelectedTablesStatusOnlyWithTheEditorAndItsItem)
+{
+    loadTable("Roads", {"Kerb"});
+    // Without the editor: nothing.
+    fteHooks_processVORNEXMenu();
+    EXPECT_EQ(gSettings.dialog.ftm.selected.iIsVORNEX, 0);
+    EXPECT_EQ(gSettings.dialog.ftm.selected.biModified, 0);
+    // The editor without the item (_TRELVAMOND_SUPPORT_VORNEX off): nothing.
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    fteHooks_processVORNEXMenu();
+    EXPECT_EQ(gSettings.dialog.ftm.selected.biModified, 0);
+    mdlDialog_close(editor);
+
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_SUPPORT_VORNEX", u"1", CFGLEVEL_User);
+    editor = open();
+    ASSERT_NE(editor, nullptr);
+    DialogMenu* table = mdlDialog_menuBarFindAnyMenu(mdlDialog_menuBarGetDialogP(FTEDIALOG_ID), 30520);
+    ASSERT_NE(table, nullptr);
+    DialogMenuItem* item = mdlDialog_menuFindItem(table, 32717);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(utf8(item->label), "~VORNEX Status");
+    EXPECT_EQ(item->mark, MENUMARK_Off);
+    fteHooks_processVORNEXMenu();
+    EXPECT_EQ(gSettings.dialog.ftm.selected.iIsVORNEX, 1);
+    EXPECT_STREQ(gSettings.dialog.ftm.selected.cIsVORNEXA, "VORNEX=True");
+    EXPECT_EQ(item->mark, MENUMARK_Checked);
+    EXPECT_EQ(gSettings.dialog.ftm.selected.biModified, 1);
+    fteHooks_processVORNEXMenu();
+    EXPECT_STREQ(gSettings.dialog.ftm.selected.cIsVORNEXA, "VORNEX=False");
+    EXPECT_EQ(item->mark, MENUMARK_Off);
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_SUPPORT_VORNEX");
+}
+
+TEST_F(Editor, SavingCopiesTheEditedSettingsIntoTheSelectedFeatureUnlessReadOnly)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerb", "Lane"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {2}), SUCCESS);
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    EXPECT_STREQ(symbologyDialog.name, "Lane");
+    std::strcpy(symbologyDialog.description, "Edited");
+    EXPECT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_STREQ(lane->settings.description, "Edited");
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_EQ(info->biModified, 1);
+
+    // Read-only: nothing is copied, the items are refilled from the feature.
+    info->biModified = 0;
+    fteDialog_setOpenedReadOnly(true);
+    std::strcpy(symbologyDialog.description, "Again");
+    EXPECT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_STREQ(lane->settings.description, "Edited");
+    EXPECT_STREQ(symbologyDialog.description, "Edited");
+    EXPECT_EQ(info->biModified, 0);
+}
+
+// ---- list, tool row and menus ------------------------------------------------------------------------
+
+TEST_F(Editor, WithoutTablesTheListShowsOneSelectedRootNamedUntitled)
+{
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Untitled"}));
+    EXPECT_EQ(dgnhost_listSelectedRows(editor, LIST), (std::vector<int>{0}));
+}
+
+TEST_F(Editor, DoubleClickingAGroupOpensAndClosesItAndAFeatureQueuesItsOptions)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerbs", "Lane"});
+    TLLIB_SYMBOLOGYFEATURE* group = root->firstChild;
+    group->flags |= FEATURE_FLAG_GROUP;
+    TLLIB_SYMBOLOGYDIALOG body;
+    std::memset(&body, 0, sizeof(body));
+    std::strcpy(body.name, "Inner");
+    feature_addNewUnderFeature(root, &body, group, 0);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Roads", "Kerbs", "Lane"}));
+    ASSERT_EQ(dgnhost_clickListRow(editor, LIST, 1, 2), SUCCESS);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Roads", "Kerbs", "Inner", "Lane"}));
+    ASSERT_EQ(dgnhost_clickListRow(editor, LIST, 1, 2), SUCCESS);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Roads", "Kerbs", "Lane"}));
+
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(dgnhost_clickListRow(editor, LIST, 2, 2), SUCCESS);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100500u);
+}
+
+TEST_F(Editor, RowBalloonsFollowTheirMode)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerb"});
+    TLLIB_SYMBOLOGYFEATURE* kerb = root->firstChild;
+    struct Case
+    {
+        int mode;
+        const char* filter;
+        const char* description;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "K", "", ""},
+        {1, "", "", "Full Path: Roads.Kerb"},
+        {2, "", "", ""},
+        {2, "K", "Edge", "Full Path: Roads.Kerb"},
+        {3, "K", "Kerb", "Full Path: Roads.Kerb"},
+        {3, "K", "Edge", "Full Path: Roads.Kerb\nDescription: Edge"},
+    };
+    for (const Case& c : cases)
+    {
+        std::strcpy(kerb->settings.description, c.description);
+        EXPECT_EQ(utf8(fteHooks_listRowBalloon(kerb, c.mode, c.filter).c_str()), c.shown) << c.mode << c.filter;
+    }
+    // The host asks for it over the row.
+    gSettings.dialog.fte.balloon.sListRowMode = 1;
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    WString shown;
+    ASSERT_EQ(dgnhost_hoverListRow(&shown, editor, LIST, 1), SUCCESS);
+    EXPECT_EQ(utf8(shown), "Full Path: Roads.Kerb");
+}
+
+TEST_F(Editor, AReadOnlyEditorDisablesTheToolRowWithItsReason)
+{
+    loadTable("Roads", {"Kerb", "Lane"});
+    fteDialog_setOpenedReadOnly(true);
+    gSettings.LockedTables = 1;
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {1}), SUCCESS);
+    for (int id : {38811, 38813, 38831, 38832, 38833})
+    {
+        RawItemHdr* tool = dgnhost_findItem(editor, DITEM_PushButtonEx, id);
+        EXPECT_FALSE(tool->enabled) << id;
+        EXPECT_EQ(utf8(tool->disabledBalloonText), "The Feature Table Editor is currently set to Read-Only") << id;
+    }
+}
+
+TEST_F(Editor, PasteWithOneRowAndNothingCutSaysNothingHasBeenCut)
+{
+    loadTable("Roads", {"Kerb", "Lane"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {1}), SUCCESS);
+    RawItemHdr* paste = dgnhost_findItem(editor, DITEM_PushButtonEx, 38833);
+    EXPECT_FALSE(paste->enabled);
+    EXPECT_EQ(utf8(paste->disabledBalloonText), "Nothing has been cut or copied");
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_PushButtonEx, 38832)->enabled);
+    // The root row: no delete or cut.
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {0}), SUCCESS);
+    RawItemHdr* cut = dgnhost_findItem(editor, DITEM_PushButtonEx, 38831);
+    EXPECT_FALSE(cut->enabled);
+    EXPECT_EQ(utf8(cut->disabledBalloonText), "Operation not allowed on root feature table");
+}
+
+TEST_F(Editor, TheMenusFollowTheSelection)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerb", "Lane", "Verge"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    auto enabled = [](int dialogId, int menuId, int itemId) {
+        DialogMenu* menu = mdlDialog_menuBarFindAnyMenu(mdlDialog_menuBarGetDialogP(dialogId), menuId);
+        DialogMenuItem* item = menu ? mdlDialog_menuFindItem(menu, itemId) : nullptr;
+        return item && item->enabled;
+    };
+    struct Case
+    {
+        std::vector<int> rows;
+        bool flagged;
+        bool cut, paste, merge;
+    };
+    const Case cases[] = {
+        {{0}, false, false, false, false},       // the root
+        {{1}, false, true, false, false},        // one feature
+        {{1, 2}, false, true, false, true},      // two features
+        {{2}, true, true, true, false},          // with a cut selection
+    };
+    for (const Case& c : cases)
+    {
+        root->firstChild->flags = c.flagged ? FEATURE_FLAG_FLAGGED : 0;
+        ASSERT_EQ(dgnhost_selectListRows(editor, LIST, c.rows), SUCCESS);
+        for (int dialogId : {FTEDIALOG_ID, FTEDIALOG_POPUP})
+        {
+            int menu = dialogId == FTEDIALOG_ID ? 30511 : 30533;
+            EXPECT_EQ(enabled(dialogId, menu, 32678), c.cut) << c.rows.size() << dialogId;
+            EXPECT_EQ(enabled(dialogId, menu, 32676), c.paste) << c.rows.size() << dialogId;
+        }
+        EXPECT_EQ(enabled(FTEDIALOG_ID, 30511, 32684), c.merge) << c.rows.size();
+    }
+    EXPECT_FALSE(enabled(FTEDIALOG_ID, 30520, 32714));   // open read-only: only while not editable
+}
+
+TEST_F(Editor, SortColumnByNumberAndTagFieldNames)
+{
+    EXPECT_EQ(fteDialog_sortColumnByNumber(2, 5), -1);
+    EXPECT_EQ(fteDialog_sortColumnByNumber(5, 2), 1);
+    EXPECT_EQ(fteDialog_sortColumnByNumber(4, 4), 0);
+    TChar name[16];
+    const std::pair<int, const char*> displays[] = {{0, "Off"}, {1, "On"}, {7, "Don't Check"}};
+    for (auto [value, text] : displays)
+    {
+        ASSERT_EQ(fteDialog_getTagValueFieldDisplayName(name, value), 0);
+        EXPECT_EQ(utf8(name), text);
+        EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt(name), value == 7 ? 2 : value);
+    }
+    EXPECT_EQ(fteDialog_getTagValueFieldDisplayName(nullptr, 0), 0x8000);
+    ASSERT_EQ(fteDialog_getTagValueFieldTypeName(name, 9), 0);
+    EXPECT_EQ(utf8(name), "Real");
+    EXPECT_EQ(fteDialog_getTagValueFieldTypeInt(u"Integer"), 1);
+    EXPECT_EQ(fteDialog_getTagValueFieldTypeInt(nullptr), 0);
+    EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt(nullptr), 0);
+}
+
+TEST_F(Editor, RangesOnByFeatureType)
+{
+    TLLIB_SYMBOLOGYDIALOG s;
+    std::memset(&s, 0, sizeof(s));
+    EXPECT_FALSE(fteDialog_anyRangesOn(nullptr));
+    s.featureType = FEATURE_TYPE_LINEAR;
+    s.fontRangeToggle = 1;
+    EXPECT_FALSE(fteDialog_anyRangesOn(&s));   // a font range means nothing to a linear feature
+    s.featureType = FEATURE_TYPE_TEXT;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+    s.fontRangeToggle = 0;
+    s.dimStyleRangeToggle = 1;
+    EXPECT_FALSE(fteDialog_anyRangesOn(&s));
+    s.featureType = FEATURE_TYPE_NOTE;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+    s.dimStyleRangeToggle = 0;
+    s.featureType = FEATURE_TYPE_CELL;
+    s.cellScaleYRangeToggle = 1;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+    s.cellScaleYRangeToggle = 0;
+    s.featureType = FEATURE_TYPE_SHAPE;
+    s.weightRangeToggle = 1;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+}
+
+}  // namespace
