@@ -1,20 +1,29 @@
 // fte: the feature table editor's key-ins that open it and change its tree.
 #include "fte.h"
 
+#include <string>
+#include <vector>
+
 #include "dialog.h"
 #include "draft.h"
 #include "draftDialog.h"
 #include "errorMsg.h"
 #include "feature.h"
+#include "featureFunc.h"
+#include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "file.h"
 #include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "mdlState.h"
 #include "server.h"
+#include "tlList.h"
+#include "tlTChar.h"
 #include "tools.h"
 #include "toolsDrawingScale.h"
 
@@ -79,10 +88,11 @@ void removeEditingMenus()
 
 void takeUndoCopy()
 {
+    // The copy is a head whose children are copies of the table roots.
     featureTable_destroyList(&gSettings.featureTableUndoCopy);
-    featureTable_addListIds(gSettings.featureTableRoot);
     gSettings.featureTableUndoCopy =
         gSettings.featureTableRoot ? feature_copyChainWithSiblings(gSettings.featureTableRoot) : nullptr;
+    featureTable_addListIds(gSettings.featureTableRoot);
 }
 
 void openEditor(bool readOnly)
@@ -129,5 +139,231 @@ int fte_openEditorKeyin(const TChar* argument)
         }
     }
     takeUndoCopy();
+    return TLLIB_SUCCESS;
+}
+
+// ---- tree commands ------------------------------------------------------------------------
+namespace
+{
+constexpr int CLIPBOARD_COPY = 1;
+constexpr int CLIPBOARD_CUT = 2;
+
+// The features of the selected rows, in row order.
+std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures(RawItemHdr* list)
+{
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> out;
+    for (int row = -1; list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
+        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
+            out.push_back(feature);
+    return out;
+}
+
+// The list box when editing is allowed, else null; the filter is emptied.
+RawItemHdr* editableList()
+{
+    fteDialog_clearFilter();
+    return tools_allowFeatureEdit() ? fteDialog_getListBoxP() : nullptr;
+}
+
+void clearFlagged()
+{
+    featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_clearFlag, FEATURE_FLAG_FLAGGED);
+}
+
+void refresh()
+{
+    dialog_refreshAllFeatureListBoxes();
+    RawItemHdr* list = fteDialog_getListBoxP();
+    if (list && featureListBox_getSelectedFeature(list, 0))
+        fteDialog_updateItems(fteDialog_getDBP(), true);
+}
+
+void deselectAll(RawItemHdr* list)
+{
+    if (list)
+        mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, true);
+}
+
+// The flagged features whose parent is not flagged (the roots of the clipboard).
+void collectFlaggedTops(TLLIB_SYMBOLOGYFEATURE* first, std::vector<TLLIB_SYMBOLOGYFEATURE*>& out)
+{
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
+    {
+        if (f->flags & FEATURE_FLAG_FLAGGED)
+            out.push_back(f);
+        else
+            collectFlaggedTops(f->firstChild, out);
+    }
+}
+
+int clip(int mode)
+{
+    RawItemHdr* list = editableList();
+    if (!list)
+        return TLLIB_SUCCESS;
+    gSettings.dialog.fte.iClipboardMode = mode;
+    clearFlagged();
+    for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+    {
+        if (mode == CLIPBOARD_CUT && feature->id == 0)
+            break;
+        feature->flags |= FEATURE_FLAG_FLAGGED;
+        if (feature->flags & FEATURE_FLAG_GROUP || !feature->parent)
+            featureTable_modifyFeatureList(feature->firstChild, featureFunc_setFlag, FEATURE_FLAG_FLAGGED);
+    }
+    deselectAll(list);
+    refresh();
+    mdlState_startDefaultCommand();
+    return TLLIB_SUCCESS;
+}
+
+int move(int direction)
+{
+    RawItemHdr* list = editableList();
+    if (list)
+        feature_moveSelections(fteDialog_getDBP(), list, direction);
+    gSettings.dialog.feature.iMoveDirection = -1;
+    if (MSDialog* editor = fteDialog_getDBP())
+        mdlDialog_itemsSynch(editor);
+    return TLLIB_SUCCESS;
+}
+}  // namespace
+
+int fte_copyRowsKeyin(const TChar*)
+{
+    return clip(CLIPBOARD_COPY);
+}
+
+int fte_cutRowsKeyin(const TChar*)
+{
+    return clip(CLIPBOARD_CUT);
+}
+
+int fte_pasteRowsKeyin(const TChar*)
+{
+    RawItemHdr* list = editableList();
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> selected = selectedFeatures(list);
+    if (!list || selected.empty())
+        return TLLIB_SUCCESS;
+    TLLIB_SYMBOLOGYFEATURE* target = selected.front();
+    bool cut = gSettings.dialog.fte.iClipboardMode == CLIPBOARD_CUT;
+    if (cut && (target->flags & FEATURE_FLAG_FLAGGED))
+    {
+        mdlDialog_openMessageBox(MSGBOX_INFO, u"WARNING: You cannot cut and paste a selection into itself.",
+                                 MSGBOX_ICON_Critical);
+        clearFlagged();
+        refresh();
+        return TLLIB_SUCCESS;
+    }
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> sources;
+    collectFlaggedTops(gSettings.featureTableRoot, sources);
+    if (!sources.empty())
+    {
+        TLLIB_SYMBOLOGYFEATURE* cursor = target;
+        for (TLLIB_SYMBOLOGYFEATURE* source : sources)
+            featureFunc_pasteFeature(source, reinterpret_cast<intptr_t>(&cursor));
+        if (cut)
+        {
+            int prompt = feature_promptMultiDeleteFlag(0, false);
+            feature_promptMultiDeleteFlag(0, true);
+            for (TLLIB_SYMBOLOGYFEATURE* source : sources)
+                featureFunc_delete(source);
+            feature_promptMultiDeleteFlag(prompt, true);
+        }
+    }
+    clearFlagged();
+    featureTable_addListIds(gSettings.featureTableRoot);
+    dialog_refreshAllFeatureListBoxes();
+    featureTable_setModifiedByFeature(gSettings.featureTableInfoList, target, true);
+    TLLIB_SYMBOLOGYFEATURE* shown = target->firstChild ? target->firstChild : target;
+    featureListBox_selectRowByFeature(gSettings.featureTableRoot, shown, false, true, true, true);
+    refresh();
+    return TLLIB_SUCCESS;
+}
+
+int fte_moveUpKeyin(const TChar*)
+{
+    return move(FEATURE_MOVE_UP);
+}
+
+int fte_moveDownKeyin(const TChar*)
+{
+    return move(FEATURE_MOVE_DOWN);
+}
+
+int fte_moveTopKeyin(const TChar*)
+{
+    return move(FEATURE_MOVE_TOP);
+}
+
+int fte_moveBottomKeyin(const TChar*)
+{
+    return move(FEATURE_MOVE_BOTTOM);
+}
+
+int fte_undoAllKeyin(const TChar*)
+{
+    if (!tools_allowFeatureEdit() || !gSettings.featureTableRoot ||
+        !featureTable_areAnyModified(gSettings.featureTableInfoList))
+        return TLLIB_SUCCESS;
+    fteDialog_clearFilter();
+    TLLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(fteDialog_getListBoxP(), 0);
+    if (mdlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL,
+                                 u"WARNING: This will undo ALL changes made to the active feature tables since they "
+                                 u"were opened.\n\nAre you sure you wish to proceed?",
+                                 MSGBOX_ICON_Warning) != ACTIONBUTTON_OK)
+        return TLLIB_SUCCESS;
+    clearFlagged();
+    if (selected)
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, selected, false);
+    if (TLLIB_SYMBOLOGYFEATURE* head = gSettings.featureTableUndoCopy)
+    {
+        gSettings.featureTableUndoCopy = nullptr;
+        TLLIB_SYMBOLOGYFEATURE* restored = head->firstChild;
+        head->firstChild = nullptr;
+        feature_freeRecord(head);
+        for (TLLIB_SYMBOLOGYFEATURE* root = restored; root; root = root->next)
+            root->parent = nullptr;
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        gSettings.featureTableRoot = restored;
+        ftm_resetFeaturesTablePtrs(gSettings.featureTableRoot, gSettings.featureTableInfoList);
+        takeUndoCopy();
+    }
+    else
+        featureTable_flush(&gSettings, false);
+    featureTable_initialise();
+    draft_initialise();
+    dialog_refreshAllFeatureListBoxes();
+    return TLLIB_SUCCESS;
+}
+
+int fte_deleteAllRowsKeyin(const TChar*)
+{
+    fteDialog_clearFilter();
+    if (!tools_allowFeatureEdit())
+        return TLLIB_SUCCESS;
+    if (gSettings.featureTableInfoList && tlList_getSize(gSettings.featureTableInfoList) > 1)
+    {
+        mdlDialog_openMessageBox(MSGBOX_ERROR,
+                                 u"The 'Delete All Rows' command is disabled when multiple tables are loaded.\n\nUse "
+                                 u"'Delete Selected Rows' instead, or open each table for editing individually.",
+                                 MSGBOX_ICON_Warning);
+        return TLLIB_SUCCESS;
+    }
+    std::u16string name = u"Untitled";
+    if (gSettings.featureTableRoot && gSettings.featureTableRoot->settings.name[0])
+    {
+        TChar wide[256] = {};
+        tlTChar_frommbs(wide, gSettings.featureTableRoot->settings.name, 255);
+        name = wide;
+    }
+    if (!file_fileClose(0))
+        return TLLIB_SUCCESS;
+    featureTable_flush(&gSettings, false);
+    featureTable_initList(&gSettings, name.c_str());
+    if (fteDialog_getListBoxP())
+        featureTable_initialise();
+    if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1)))
+        info->biModified = 1;
     return TLLIB_SUCCESS;
 }

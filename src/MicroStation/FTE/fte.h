@@ -12,3 +12,34 @@
 // editing menus are removed. In every case a new undo copy of the joined
 // tree is taken. 0.
 int fte_openEditorKeyin(const TChar* argument);
+
+// The tree commands of the editor. Each needs the right to edit (and, where
+// it works on rows, the editor's list box with a selection); otherwise it
+// does nothing. They empty the filter first, refresh the lists and the
+// editor's items after and return 0.
+//
+// 0x03100800 / 0x03100700: flag the selected rows (a group with everything
+// below it) as the clipboard, in copy (1) or cut (2) mode; the walk of a cut
+// ends at the table root row, a copy takes it too. The rows are deselected.
+int fte_copyRowsKeyin(const TChar* argument);
+int fte_cutRowsKeyin(const TChar* argument);
+// 0x03100900: pastes copies of the flagged features at the first selected
+// row (into a group, else after it). A cut is refused into a row of its own
+// selection ("WARNING: You cannot cut and paste a selection into itself.",
+// box -97); otherwise its sources are deleted after the paste. The flags are
+// cleared in every case; the target (or its first child) is selected.
+int fte_pasteRowsKeyin(const TChar* argument);
+// 0x03100b00, 0x03100c00, 0x03100d00, 0x03100e00: move the selected rows up,
+// down, to the top or to the bottom of their group (table roots never
+// move); the selection stays.
+int fte_moveUpKeyin(const TChar* argument);
+int fte_moveDownKeyin(const TChar* argument);
+int fte_moveTopKeyin(const TChar* argument);
+int fte_moveBottomKeyin(const TChar* argument);
+// 0x03102a00: after the question (box -13) restores the tree taken when the
+// editor opened, relinks every table record to its root and takes a new
+// copy. Needs a modified table.
+int fte_undoAllKeyin(const TChar* argument);
+// 0x03120700: empties the single loaded table after the close question;
+// with several tables loaded only says why not (box -119).
+int fte_deleteAllRowsKeyin(const TChar* argument);

@@ -606,3 +606,158 @@ TEST_F(Editor, RangesOnByFeatureType)
 }
 
 }  // namespace
+
+namespace
+{
+// ---- tree commands ---------------------------------------------------------------------------------
+
+// The names of the joined tree in pre-order, each indented by its depth.
+std::string tree()
+{
+    std::string out;
+    struct Walk
+    {
+        static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
+        {
+            for (; f; f = f->next)
+            {
+                out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
+                run(f->firstChild, depth + 1, out);
+            }
+        }
+    };
+    Walk::run(gSettings.featureTableRoot, 0, out);
+    return out;
+}
+
+bool anyFlag(const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    for (; f; f = f->next)
+        if ((f->flags & FEATURE_FLAG_FLAGGED) || anyFlag(f->firstChild))
+            return true;
+    return false;
+}
+
+struct TreeCommands : Editor
+{
+    TLLIB_SYMBOLOGYFEATURE* root = nullptr;
+    MSDialog* editor = nullptr;
+    // Roads: Kerbs (a group holding Inner), Lane, Verge; the group open.
+    void SetUp() override
+    {
+        Editor::SetUp();
+        root = loadTable("Roads", {"Kerbs", "Lane", "Verge"});
+        TLLIB_SYMBOLOGYFEATURE* group = root->firstChild;
+        group->flags |= FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN;
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, "Inner");
+        feature_addNewUnderFeature(root, &body, group, 0);
+        featureTable_addListIds(gSettings.featureTableRoot);
+        editor = open();
+        ASSERT_NE(editor, nullptr);
+        // Rows: 0 Roads, 1 Kerbs, 2 Inner, 3 Lane, 4 Verge.
+    }
+    void select(const std::vector<int>& rows) { ASSERT_EQ(dgnhost_selectListRows(editor, LIST, rows), SUCCESS); }
+};
+
+const char* const START = "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n";
+
+TEST_F(TreeCommands, CutThenPasteMovesTheRows)
+{
+    select({4});
+    fte_cutRowsKeyin(u"");
+    EXPECT_TRUE(dgnhost_listSelectedRows(editor, LIST).empty());
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    // Pasted into a group, the rows go first in it.
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Verge\n    Inner\n  Lane\n");
+    EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
+}
+
+TEST_F(TreeCommands, PastingACutIntoItsOwnSelectionIsRefused)
+{
+    select({1});
+    fte_cutRowsKeyin(u"");
+    select({2});   // Inner lies inside the cut group
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->icon, MSGBOX_ICON_Critical);
+    EXPECT_EQ(boxTexts()[0], "WARNING: You cannot cut and paste a selection into itself.");
+}
+
+TEST_F(TreeCommands, CopyingTheRootRowAndPastingIntoAGroupCopiesTheWholeTable)
+{
+    select({0});
+    fte_copyRowsKeyin(u"");
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Roads\n      Kerbs\n        Inner\n      Lane\n      Verge\n"
+                      "    Inner\n  Lane\n  Verge\n");
+}
+
+TEST_F(TreeCommands, MovesAtTheEndsDoNothingAndAdjacentRowsKeepTheirOrder)
+{
+    select({1});
+    fte_moveUpKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    select({4});
+    fte_moveDownKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    select({1, 3});   // Kerbs and Lane are adjacent siblings
+    fte_moveDownKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n");
+    EXPECT_EQ(gSettings.dialog.feature.iMoveDirection, -1);
+}
+
+TEST_F(TreeCommands, UndoAllAskedAndAnsweredRestoresTheTreeAndRelinksTheTables)
+{
+    fte_openEditorKeyin(u"");   // the editor is open: takes the undo copy
+    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);
+    select({3});
+    fte_cutRowsKeyin(u"");
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    std::string edited = tree();
+    ASSERT_NE(edited, START);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    fte_undoAllKeyin(u"");
+    EXPECT_EQ(tree(), edited);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    fte_undoAllKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_EQ(info->root, gSettings.featureTableRoot);
+    EXPECT_EQ(boxTexts().back(),
+              "WARNING: This will undo ALL changes made to the active feature tables since they were opened.\n\n"
+              "Are you sure you wish to proceed?");
+    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);   // a fresh copy for the next undo
+    EXPECT_NE(gSettings.featureTableUndoCopy->firstChild, gSettings.featureTableRoot);
+}
+
+TEST_F(TreeCommands, DeleteAllRowsWithTwoTablesOnlySaysWhyNot)
+{
+    loadTable("Rail", {"Track"});
+    std::string before = tree();
+    fte_deleteAllRowsKeyin(u"");
+    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "The 'Delete All Rows' command is disabled when multiple tables are loaded.\n\nUse "
+                              "'Delete Selected Rows' instead, or open each table for editing individually."}));
+}
+
+TEST_F(TreeCommands, ReadOnlyCommandsChangeNothing)
+{
+    fteDialog_setOpenedReadOnly(true);
+    select({4});
+    fte_cutRowsKeyin(u"");
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    fte_moveTopKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
+}
+}  // namespace
