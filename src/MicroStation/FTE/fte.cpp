@@ -23,6 +23,7 @@
 #include "mdlState.h"
 #include "server.h"
 #include "tlList.h"
+#include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "tools.h"
 #include "toolsDrawingScale.h"
@@ -365,5 +366,84 @@ int fte_deleteAllRowsKeyin(const TChar*)
         featureTable_initialise();
     if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1)))
         info->biModified = 1;
+    return TLLIB_SUCCESS;
+}
+
+namespace
+{
+struct DeleteCounts
+{
+    int skipped = 0;
+    int removed = 0;
+    int deleted = 0;
+    bool aborted = false;
+};
+
+// Asks about the chains that name the feature; false when the user aborts.
+// *keep is set when the feature is to stay.
+bool askChains(TLLIB_SYMBOLOGYFEATURE* feature, int* forAll, int* choice, DeleteCounts& counts, bool* keep)
+{
+    TChar* name = nullptr;
+    feature_buildFullPathNameExt(&name, feature, true, true);
+    int skippedBefore = counts.skipped;
+    TLLIB_SYMBOLOGYFEATURE* stopped =
+        featureTable_modifyFeatureListV(featureFunc_checkChainReference, gSettings.featureTableRoot,
+                                        gSettings.featureTableRoot, forAll, choice, &counts.skipped, &counts.removed,
+                                        static_cast<TChar***>(nullptr), static_cast<int*>(nullptr),
+                                        static_cast<const TChar*>(name));
+    tlStringDynamic_free(&name);
+    *keep = counts.skipped > skippedBefore;
+    return stopped == nullptr;
+}
+
+void showDeleteSummary(const DeleteCounts& counts)
+{
+    if (!counts.skipped && !counts.removed && !counts.deleted && !counts.aborted)
+        return;
+    TChar* text = nullptr;
+    if (counts.skipped > 0)
+        tlStringDynamic_addV(&text, u"%s %d\n", u"Features skipped due to dependency chains:", counts.skipped);
+    if (counts.removed > 0)
+        tlStringDynamic_addV(&text, u"%s %d\n", u"Features with dependency chains removed:", counts.removed);
+    if (counts.deleted > 0 || counts.aborted)
+        tlStringDynamic_addV(&text, u"%s %d\n", u"Features deleted:", counts.deleted);
+    mdlDialog_openMessageBox(MSGBOX_INFO, text ? text : u"", MSGBOX_ICON_Information);
+    tlStringDynamic_free(&text);
+}
+}  // namespace
+
+int fte_deleteRowsKeyin(const TChar*)
+{
+    RawItemHdr* list = editableList();
+    if (!list)
+        return TLLIB_SUCCESS;
+    int prompt = feature_promptMultiDeleteFlag(0, false);
+    feature_promptMultiDeleteFlag(0, true);
+    DeleteCounts counts;
+    int forAll = 0, choice = FEATURE_CHAIN_KEEP_FEATURE;
+    for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+    {
+        if (feature->id == 0)
+            break;
+        if (!feature->parent)
+            continue;
+        bool keep = false;
+        if (!askChains(feature, &forAll, &choice, counts, &keep))
+        {
+            counts.aborted = true;
+            break;
+        }
+        if (keep)
+            continue;
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
+        featureFunc_delete(feature);
+        ++counts.deleted;
+    }
+    feature_promptMultiDeleteFlag(prompt, true);
+    deselectAll(list);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    refresh();
+    mdlState_startDefaultCommand();
+    showDeleteSummary(counts);
     return TLLIB_SUCCESS;
 }

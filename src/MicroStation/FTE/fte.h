@@ -43,3 +43,11 @@ int fte_undoAllKeyin(const TChar* argument);
 // 0x03120700: empties the single loaded table after the close question;
 // with several tables loaded only says why not (box -119).
 int fte_deleteAllRowsKeyin(const TChar* argument);
+// 0x03100300: deletes the selected rows in row order (the walk ends at the
+// table root row, which is never deleted; groups go without asking). A
+// feature that a chained post-place or reset action names asks how to go on
+// (keep it, delete it and remove the chain, abort); an abort keeps what was
+// deleted before. One summary (box -97) counts the skipped features, the
+// removed chains and the deleted features, each line only when above 0 (the
+// deleted line also after an abort).
+int fte_deleteRowsKeyin(const TChar* argument);

@@ -95,6 +95,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_dialog_levellist_displayed, mdlCommandNumber(0x031a0a04)},
     {cmd_trelvamond_config_export, mdlCommandNumber(0x03240100)},
     {cmd_trelvamond_config_debuglaunch, mdlCommandNumber(0x03240300)},
+    {fte_deleteRowsKeyin, mdlCommandNumber(0x03100300)},
     {fteDialog_saveChangesKeyin, mdlCommandNumber(0x03100400)},
     {fteDialog_showOptionsKeyin, mdlCommandNumber(0x03100500)},
     {fte_cutRowsKeyin, mdlCommandNumber(0x03100700)},

@@ -760,4 +760,35 @@ TEST_F(TreeCommands, ReadOnlyCommandsChangeNothing)
     EXPECT_EQ(tree(), START);
     EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
 }
+
+TEST_F(TreeCommands, AnAbortAtAChainKeepsTheEarlierDeletionsAndCountsThem)
+{
+    TLLIB_SYMBOLOGYFEATURE* verge = root->firstChild->next->next;
+    verge->settings.postPlaceToggle = 1;
+    verge->settings.postPlaceMode = 2;
+    std::strcpy(verge->settings.postPlaceText, "Roads.Lane");
+    std::string question;
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&question](MSDialog* box) {
+        question = utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300));
+    });
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59402, u"1");   // abort
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    select({2, 3});   // Inner, then Lane which Verge calls
+    fte_deleteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n  Lane\n  Verge\n");
+    EXPECT_EQ(question, "WARNING: The deleted feature:\n 'Roads.Lane'\nis part of a feature chain called by the "
+                        "feature:\n Verge\nHow do you wish to continue?");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Features deleted: 1\n"}));
+
+    // Without chains every selected row goes; the root row ends the walk.
+    dgnhost_clearMessageBoxes();
+    verge->settings.postPlaceToggle = 0;
+    select({1, 2});   // Kerbs, Lane
+    fte_deleteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Verge\n");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Features deleted: 2\n"}));
+    select({0, 1});
+    fte_deleteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Verge\n");
+}
 }  // namespace
