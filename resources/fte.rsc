@@ -67,3 +67,163 @@ itemlist 30533 title="Edit"
     item MItm 32675 label="~Copy" command=0x03100800
     item MItm 32676 label="~Paste" command=0x03100900
 end
+
+# The option dialogs per feature type (their title names the feature they
+# show). Each keeps its last tab page in
+# the settings through the tab-page hook 41082; the pages' items come with
+# the item hooks.
+dialog 2 title="Cell Options" size=320,240 attributes=0x8
+    item TPgL 42300 at=5,5,310,200 hook=41082
+        page 423001 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423002 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423003 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 3 title="Text Options" size=320,240 attributes=0x8
+    item TPgL 42304 at=5,5,310,200 hook=41082
+        page 423041 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423042 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423043 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 4 title="Linear Options" size=320,240 attributes=0x8
+    item TPgL 42301 at=5,5,310,200 hook=41082
+        page 423011 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423012 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423013 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 5 title="Shape Options" size=320,240 attributes=0x8
+    item TPgL 42303 at=5,5,310,200 hook=41082
+        page 423031 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423032 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423033 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 6 title="Note Options" size=320,240 attributes=0x8
+    item TPgL 42306 at=5,5,310,200 hook=41082
+        page 423061 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423062 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423063 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 7 title="3D Object Options" size=320,240 attributes=0x8
+    item TPgL 42307 at=5,5,310,200 hook=41082
+        page 423071 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423072 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423073 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
+    item TPgL 42302 at=5,5,310,200 hook=41082
+        page 423021 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423022 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423023 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 9 title="Element Options" size=320,240 attributes=0x8
+    item TPgL 42305 at=5,5,310,200 hook=41082
+        page 423051 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423052 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423053 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 10 title="Hatch Options" size=320,240 attributes=0x8
+    item TPgL 42309 at=5,5,310,200 hook=41082
+        page 423091 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423092 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423093 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 11 title="Any Element Options" size=320,240 attributes=0x8
+    item TPgL 42310 at=5,5,310,200 hook=41082
+        page 423101 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423102 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423103 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 48 title="Dimension Options" size=320,240 attributes=0x8
+    item TPgL 42308 at=5,5,310,200 hook=41082
+        page 423081 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423082 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423083 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+
+# The text style's components (window 15) and the sort dialog (52).
+dialog 15 title="Components of Text Style" size=240,120 attributes=0x8
+    item MLTx 40431 at=6,6,228,90 lines=6
+end
+dialog 52 title="Sort" size=200,90
+    item Optn 37140 at=6,6,188,12 label="Sort by" options="Name|Description|Type" access="gSettings.dialog.fte.sort.iSortMethod"
+    item Togl 35140 at=6,24,188,12 label="Selected groups only" access="gSettings.dialog.fte.sort.iSelectedOnly"
+    item PBtn 34011 at=6,66,60,14 label="OK" action=OK
+    item PBtn 34012 at=134,66,60,14 label="Cancel" action=Cancel
+end
+

@@ -9,6 +9,7 @@
 #include "conform.h"
 #include "dialog.h"
 #include "disciplineFile.h"
+#include "feature.h"
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "file.h"
@@ -16,6 +17,7 @@
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
+#include "mdlState.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "tlConfig.h"
@@ -490,6 +492,73 @@ void updateToolRow(MSDialog* dialog, const Selection& s)
 }
 }  // namespace
 
+namespace
+{
+// The settings area shows what applies to the single selected row: a
+// feature its type, options button, symbology and names; a group (not a
+// table root) its names; a separator and a table root neither.
+void updateSettingsArea(MSDialog* editor, const Selection& s)
+{
+    bool one = s.count == 1 && s.last;
+    bool group = one && (s.last->flags & FEATURE_FLAG_GROUP);
+    bool root = one && !s.last->parent;
+    bool separator = one && !group && !root && s.last->settings.featureType == FEATURE_TYPE_SEPARATOR;
+    bool feature = one && !group && !root && !separator;
+    for (int id : {ITEM_TYPE, ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE,
+                   ITEM_WEIGHT_TOGGLE})
+        showItem(editor, id, feature);
+    showItem(editor, ITEM_LEVEL, feature && symbologyDialog.levelToggle);
+    showItem(editor, ITEM_COLOUR, feature && symbologyDialog.colourToggle);
+    showItem(editor, ITEM_STYLE, feature && symbologyDialog.lineStyleToggle);
+    showItem(editor, ITEM_WEIGHT, feature && symbologyDialog.weightToggle);
+    showItem(editor, ITEM_NAME, feature || (group && !root));
+    showItem(editor, ITEM_DESCRIPTION, feature || (group && !root));
+    for (int id : {ITEM_HIDE, ITEM_HIDDEN_MODE, ITEM_SEPARATE_MENU, ITEM_DROPDOWN})
+        showItem(editor, id, one);
+    enableItem(editor, ITEM_SEPARATE_MENU, group);
+    enableItem(editor, ITEM_DROPDOWN, !separator);
+    enableItem(editor, ITEM_HIDDEN_MODE, gSettings.dialog.fte.draft.iHide != 0);
+}
+
+// The drafting values that the editor's toggles bind to, from the flags.
+void deriveDraftValues(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    auto& draft = gSettings.dialog.fte.draft;
+    uint32_t flags = feature->flags;
+    draft.iHide = (flags & (FEATURE_FLAG_HIDDEN | FEATURE_FLAG_HIDDEN_ALT | FEATURE_FLAG_HIDDEN_BY_USER)) ? 1 : 0;
+    draft.iHiddenMode = (flags & FEATURE_FLAG_HIDDEN) ? 0 : (flags & FEATURE_FLAG_HIDDEN_ALT) ? 1 : draft.iHide ? 2 : 0;
+    draft.iSeparateMenu = (flags & FEATURE_FLAG_EXPANDED) ? 1 : 0;
+}
+
+int keyinCount(const char* keyins)
+{
+    int count = 0;
+    for (const char* p = keyins; *p; ++p)
+        count += *p == ';';
+    return count;
+}
+
+// The open option dialog shows the feature: its title, key-in text, key-in
+// placement and tag summary.
+void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    TChar name[256] = {};
+    tlTChar_frommbs(name, feature->settings.name, 255);
+    TChar title[300] = {};
+    tlTChar_snprintf(title, 300, u"Options for: '%s'", name);
+    mdlWindow_titleSet(options, title);
+    std::vector<TChar> keyins(sizeof(symbologyDialog.keyin) + 1, 0);
+    tlTChar_frommbs(keyins.data(), symbologyDialog.keyin, keyins.size() - 1);
+    feature_setMLText(options, keyins.data());
+    auto& keyin = gSettings.dialog.feature.keyin;
+    int limit = 0;
+    fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
+                             &keyin.dAtLine, &limit);
+    fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
+    mdlDialog_itemsSynch(options);
+}
+}  // namespace
+
 void fteDialog_updateItems(MSDialog* dialog, bool reload)
 {
     if (!dialog)
@@ -498,8 +567,17 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
     Selection s = readSelection(fteDialog_getListBoxP());
     if (reload && s.last)
         std::memcpy(&symbologyDialog, &s.last->settings, sizeof(symbologyDialog));
+    if (s.count == 1 && reload)
+        deriveDraftValues(s.last);
+    if (editor && s.count != 1)
+        dialog_closeOptionWindows(false);
     if (editor)
+    {
+        updateSettingsArea(editor, s);
         updateToolRow(editor, s);
+    }
+    if (MSDialog* options = s.count == 1 ? fteDialog_getFeatureOptions(nullptr) : nullptr)
+        updateOptionDialog(options, s.last);
     mdlDialog_itemsSynch(dialog);
     if (editor)
         fteDialog_updateMenuBar(editor);
@@ -842,10 +920,106 @@ int fteDialog_getTagValueFieldDisplayInt(const TChar* text)
     return tlTChar_strcmp(text, kDisplayNames[1]) == 0 ? 1 : 2;
 }
 
-// seam: until the editor's option dialogs land (contract in fteDialog.h).
+// ---- option dialogs ------------------------------------------------------------------------------
+namespace
+{
+struct OptionDialog
+{
+    int featureType;
+    int dialogId;
+    int tabList;
+    int32_t FTE_DIALOG_SETTINGS::*lastPage;   // null: always the first page
+};
+
+const OptionDialog kOptionDialogs[] = {
+    {FEATURE_TYPE_CELL, 2, 42300, &FTE_DIALOG_SETTINGS::iLastCellTabPage},
+    {FEATURE_TYPE_LINEAR, 4, 42301, &FTE_DIALOG_SETTINGS::iLastLinearTabPage},
+    {FEATURE_TYPE_SHAPE, 5, 42303, &FTE_DIALOG_SETTINGS::iLastShapeTabPage},
+    {FEATURE_TYPE_TEXT, 3, 42304, &FTE_DIALOG_SETTINGS::iLastTextTabPage},
+    {FEATURE_TYPE_ELEMENT, 9, 42305, nullptr},
+    {FEATURE_TYPE_DIMENSION, 48, 42308, &FTE_DIALOG_SETTINGS::iLastDimTabPage},
+    {FEATURE_TYPE_NOTE, 6, 42306, &FTE_DIALOG_SETTINGS::iLastLeaderTabPage},
+    {FEATURE_TYPE_HATCH, 10, 42309, &FTE_DIALOG_SETTINGS::iLastHatchTabPage},
+    {FEATURE_TYPE_SOLID, 7, 42307, &FTE_DIALOG_SETTINGS::iLastSolidTabPage},
+    {FEATURE_TYPE_ANY, 11, 42310, &FTE_DIALOG_SETTINGS::iLastAllTypesTabPage},
+};
+// Linear features checked with shapes.
+const OptionDialog kShapesAsLinear = {FEATURE_TYPE_LINEAR, 8, 42302, &FTE_DIALOG_SETTINGS::iLastLinearTabPage};
+constexpr int OPTION_LOOKUP_ORDER[] = {2, 3, 4, 8, 5, 9, 48, 6, 7, 10, 11};
+constexpr int KEYIN_TOOLS_OPTIONS = 5;
+
+bool shapesAsLinear()
+{
+    bool on = false;
+    return tlConfig_getBoolean(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", &on) == TLLIB_SUCCESS && on;
+}
+
+const OptionDialog* optionDialogByType(int featureType)
+{
+    if (featureType == FEATURE_TYPE_LINEAR && shapesAsLinear())
+        return &kShapesAsLinear;
+    for (const OptionDialog& d : kOptionDialogs)
+        if (d.featureType == featureType)
+            return &d;
+    return nullptr;
+}
+
+const OptionDialog* optionDialogById(int dialogId)
+{
+    if (dialogId == kShapesAsLinear.dialogId)
+        return &kShapesAsLinear;
+    for (const OptionDialog& d : kOptionDialogs)
+        if (d.dialogId == dialogId)
+            return &d;
+    return nullptr;
+}
+
+bool& tabPagesInitialised()
+{
+    static bool initialised = false;
+    return initialised;
+}
+}  // namespace
+
+int fteDialog_optionDialogOf(int featureType)
+{
+    const OptionDialog* d = optionDialogByType(featureType);
+    return d ? d->dialogId : 0;
+}
+
+MSDialog* fteDialog_getFeatureOptions(int* tabPage)
+{
+    for (int id : OPTION_LOOKUP_ORDER)
+    {
+        MSDialog* dialog = mdlDialog_find(id, nullptr);
+        if (!dialog)
+            continue;
+        const OptionDialog* d = optionDialogById(id);
+        if (tabPage && d)
+        {
+            DialogItem* tabs = mdlDialog_itemGetByTypeAndId(dialog, DITEM_TabPageList, d->tabList, 0);
+            *tabPage = tabs ? tabs->rawItemP->value.GetLong() : 0;
+        }
+        return dialog;
+    }
+    return nullptr;
+}
+
 void fteDialog_showOptions()
 {
     ++state().showOptionsCalls;
+    RawItemHdr* item = fteDialog_getFeatureItemP();
+    TLLIB_SYMBOLOGYFEATURE* feature = item ? featureListBox_getSelectedFeature(item, 0) : nullptr;
+    if (feature && !(feature->flags & FEATURE_FLAG_GROUP))
+    {
+        dialog_closeOptionWindows(true);
+        gSettings.dialog.feature.keyin.iKeyinTools = KEYIN_TOOLS_OPTIONS;
+        int id = fteDialog_optionDialogOf(symbologyDialog.featureType);
+        if (id && !mdlDialog_find(id, nullptr))
+            mdlDialog_open(nullptr, id);
+        fteDialog_updateItems(fteDialog_getDBP(), false);
+    }
+    mdlState_startDefaultCommand();
 }
 
 int fteDialog_showOptionsKeyin(const TChar*)
@@ -857,4 +1031,63 @@ int fteDialog_showOptionsKeyin(const TChar*)
 int fteDialog_showOptionsCalls()
 {
     return state().showOptionsCalls;
+}
+
+void fteHooks_tabPageList(DialogItemMessage* message)
+{
+    RawItemHdr* tabs = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    const OptionDialog* d = optionDialogById(message->dialogId);
+    message->msgUnderstood = true;
+    switch (message->messageType)
+    {
+    case DITEM_MESSAGE_DESTROY: tabPagesInitialised() = false; break;
+    case DITEM_MESSAGE_ALLCREATED:
+        tabPagesInitialised() = true;
+        if (tabs && d && d->lastPage && gSettings.dialog.fte.*(d->lastPage) > 0)
+        {
+            mdlDialog_rItemValueSet(nullptr, tabs, MSValueDescr(Int32(gSettings.dialog.fte.*(d->lastPage))));
+            mdlDialog_rItemStateSet(nullptr, tabs);
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (tabPagesInitialised() && tabs && d && d->lastPage)
+            gSettings.dialog.fte.*(d->lastPage) = tabs->value.GetLong();
+        break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+// ---- values derived for the items -------------------------------------------------------------------
+void fteDialog_keyinPlacement(int order, int keyinCount, int* placement, double* atLine, int* spinLimit)
+{
+    int where = order == 0 ? 0 : order < 0 || order >= keyinCount - 2 ? 2 : 1;
+    if (placement)
+        *placement = where;
+    if (atLine && where == 1)
+        *atLine = order;
+    if (spinLimit)
+        *spinLimit = keyinCount - 3;
+}
+
+void fteDialog_tagValueSummary(char* out, const char* definitions)
+{
+    if (!out)
+        return;
+    int entries = 0;
+    const char* p = definitions ? definitions : "";
+    for (const char* start = p; *p; ++p)
+        if (*p == ';')
+        {
+            if (p > start)
+                ++entries;
+            start = p + 1;
+        }
+    if (definitions && *definitions && definitions[std::strlen(definitions) - 1] != ';')
+        ++entries;
+    if (entries == 1)
+        std::snprintf(out, 256, "One tag value defined");
+    else if (entries > 1)
+        std::snprintf(out, 256, "%d %s", entries, "tag values defined");
+    else
+        std::snprintf(out, 256, "<No Rows Defined>");
 }

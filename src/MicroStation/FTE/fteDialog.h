@@ -93,9 +93,34 @@ int fteDialog_getTagValueFieldDisplayName(TChar* out, int value);
 int fteDialog_getTagValueFieldTypeInt(const TChar* text);
 int fteDialog_getTagValueFieldDisplayInt(const TChar* text);
 
-// seam: until the editor's option dialogs land. Contract: opens the option
-// dialog of the selected feature's type (none for a separator or a group);
-// here the call is only counted (fteDialog_showOptionsCalls).
+// Opens the option dialog of the selected feature's type (its table in
+// fteDialog_optionDialogOf; nothing for a group or a separator), closing the
+// option dialogs of other types, then starts the host's default command
+// (also the key-in 0x03100500, queued by a double click in the list). The
+// calls are counted (fteDialog_showOptionsCalls).
 void fteDialog_showOptions();
 int fteDialog_showOptionsKeyin(const TChar* argument);
 int fteDialog_showOptionsCalls();
+// The option dialog of a feature type: 2 cell, 4 linear (8 when
+// _TRELVAMOND_CHECK_SHAPESASLINEAR is true), 5 shape, 3 text, 9 other
+// element, 48 dimension, 6 note, 10 hatch, 7 3D object, 11 any element; 0
+// for a separator or another type.
+int fteDialog_optionDialogOf(int featureType);
+// The open option dialog, looked for in the order 2, 3, 4 or 8, 5, 9, 48,
+// 6, 7, 10, 11; its active tab page goes to *tabPage (may be null). Null
+// when none is open.
+MSDialog* fteDialog_getFeatureOptions(int* tabPage);
+// The option dialogs' tab-page hook (41082): each dialog opens on the last
+// tab page the user chose for its feature type (dialog 9 always on its
+// first), and a chosen page is kept in the settings.
+constexpr int FTEHOOKS_TABPAGELIST = 41082;
+void fteHooks_tabPageList(struct DialogItemMessage* message);
+
+// Where the user's own key-ins go for a key-in order and the number of
+// key-ins: order 0 gives placement 0 (first), -1 gives 2 (last), n > 0 gives
+// 1 after line n, unless n is not below the number of key-ins less 2, which
+// gives 2. *spinLimit receives the spin box's limit (the number less 3).
+void fteDialog_keyinPlacement(int order, int keyinCount, int* placement, double* atLine, int* spinLimit);
+// The summary of a tag-value definitions text: "One tag value defined",
+// "%d tag values defined" or "<No Rows Defined>" (into 256 bytes).
+void fteDialog_tagValueSummary(char* out, const char* definitions);

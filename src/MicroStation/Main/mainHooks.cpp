@@ -232,6 +232,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTEDIALOG_HOOK, reinterpret_cast<void*>(fteHooks_dialog)},
     {FTEHOOKS_LISTBOX, reinterpret_cast<void*>(fteHooks_listBox)},
     {FTEHOOKS_TEXT, reinterpret_cast<void*>(fteHooks_text)},
+    {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

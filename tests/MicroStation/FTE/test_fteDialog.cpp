@@ -791,4 +791,91 @@ TEST_F(TreeCommands, AnAbortAtAChainKeepsTheEarlierDeletionsAndCountsThem)
     fte_deleteRowsKeyin(u"");
     EXPECT_EQ(tree(), "Roads\n  Verge\n");
 }
+
+// ---- items per feature type and option dialogs ----------------------------------------------------------
+
+TEST_F(TreeCommands, ASeparatorShowsNoNamesNorOptionsAndOpensNoOptionDialog)
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    lane->settings.featureType = FEATURE_TYPE_SEPARATOR;
+    select({3});
+    for (int id : {36207, 36653})
+        EXPECT_FALSE(dgnhost_findItem(editor, DITEM_Text, id)->visible) << id;
+    EXPECT_FALSE(dgnhost_findItem(editor, DITEM_PushButtonEx, 38814)->visible);
+    fteDialog_showOptions();
+    EXPECT_EQ(fteDialog_getFeatureOptions(nullptr), nullptr);
+    // A feature shows them.
+    select({4});
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_Text, 36207)->visible);
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_PushButtonEx, 38814)->visible);
+}
+
+TEST_F(TreeCommands, TheOptionDialogOfTheTypeOpensTitledWithTheFeatureOnItsLastPage)
+{
+    gSettings.dialog.fte.iLastLinearTabPage = 2;
+    select({3});   // Lane, a linear feature
+    fteDialog_showOptions();
+    int page = -1;
+    MSDialog* options = fteDialog_getFeatureOptions(&page);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->dialogId, 4);
+    EXPECT_EQ(utf8(options->title), "Options for: 'Lane'");
+    EXPECT_EQ(page, 2);
+    // The user's page is kept for the type.
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_TabPageList, 42301, u"1"), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.fte.iLastLinearTabPage, 1);
+    mdlDialog_close(options);
+
+    // Checked with shapes, a linear feature opens dialog 8, the page kept in the same field.
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", u"1", CFGLEVEL_User);
+    fteDialog_showOptions();
+    options = fteDialog_getFeatureOptions(&page);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->dialogId, 8);
+    EXPECT_EQ(page, 1);
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR");
+    mdlDialog_close(options);
+
+    // An other-element feature always opens on its first page.
+    root->firstChild->next->settings.featureType = FEATURE_TYPE_ELEMENT;
+    select({4});
+    select({3});
+    fteDialog_showOptions();
+    options = fteDialog_getFeatureOptions(&page);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->dialogId, 9);
+    EXPECT_EQ(page, 0);
+}
+
+TEST(EditorValues, KeyinPlacementByOrder)
+{
+    struct Case
+    {
+        int order;
+        int placement;
+        double atLine;
+    };
+    const Case cases[] = {{0, 0, -1}, {-1, 2, -1}, {2, 1, 2}, {3, 2, -1}};
+    for (const Case& c : cases)
+    {
+        int placement = -9, limit = 0;
+        double atLine = -1;
+        fteDialog_keyinPlacement(c.order, 5, &placement, &atLine, &limit);
+        EXPECT_EQ(placement, c.placement) << c.order;
+        EXPECT_EQ(atLine, c.atLine) << c.order;
+        EXPECT_EQ(limit, 2);
+    }
+}
+
+TEST(EditorValues, TagValueSummaries)
+{
+    char out[256];
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "<No Rows Defined>"}, {"0`A`1;", "One tag value defined"}, {"0`A`1;1`5-9`2;2``0;", "3 tag values defined"}};
+    for (auto [text, summary] : cases)
+    {
+        fteDialog_tagValueSummary(out, text);
+        EXPECT_STREQ(out, summary) << text;
+    }
+}
 }  // namespace
