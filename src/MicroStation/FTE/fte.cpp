@@ -447,3 +447,59 @@ int fte_deleteRowsKeyin(const TChar*)
     showDeleteSummary(counts);
     return TLLIB_SUCCESS;
 }
+
+int fte_removeDuplicatesKeyin(const TChar*)
+{
+    fteDialog_clearFilter();
+    if (!tools_allowFeatureEdit())
+        return TLLIB_SUCCESS;
+    clearFlagged();
+    bool stopped = featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_compareSymbology,
+                                                  reinterpret_cast<intptr_t>(&gSettings)) != nullptr;
+    if (stopped && mdlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, u"Proceed with changes made so far ?",
+                                            MSGBOX_ICON_Question) != ACTIONBUTTON_OK)
+    {
+        clearFlagged();
+        refresh();
+        return TLLIB_SUCCESS;
+    }
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> flagged;
+    collectFlaggedTops(gSettings.featureTableRoot, flagged);
+    int prompt = feature_promptMultiDeleteFlag(0, false);
+    feature_promptMultiDeleteFlag(0, true);
+    for (TLLIB_SYMBOLOGYFEATURE* feature : flagged)
+    {
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
+        featureFunc_delete(feature);
+    }
+    feature_promptMultiDeleteFlag(prompt, true);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    refresh();
+    return TLLIB_SUCCESS;
+}
+
+int fte_sortKeyin(const TChar*)
+{
+    RawItemHdr* list = editableList();
+    if (!list)
+        return TLLIB_SUCCESS;
+    int action = ACTIONBUTTON_CANCEL;
+    if (mdlDialog_openModal(&action, nullptr, FTEDIALOG_SORT) != SUCCESS || action != ACTIONBUTTON_OK)
+        return TLLIB_SUCCESS;
+    bool all = gSettings.dialog.fte.sort.iSelectedOnly == 0;
+    if (all)
+        featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
+    else
+    {
+        featureListBox_getSelections(gSettings.featureTableRoot, list, true, false);
+        for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+        {
+            featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
+            all = all || !feature->parent;
+        }
+    }
+    featureTable_sortListInGroups(gSettings.featureTableRoot, gSettings.dialog.fte.sort.iSortMethod, all);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    refresh();
+    return TLLIB_SUCCESS;
+}

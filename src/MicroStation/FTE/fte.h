@@ -51,3 +51,13 @@ int fte_deleteAllRowsKeyin(const TChar* argument);
 // removed chains and the deleted features, each line only when above 0 (the
 // deleted line also after an abort).
 int fte_deleteRowsKeyin(const TChar* argument);
+// 0x030f0400: compares every feature with every other one: equal names and
+// symbology are flagged silently, the other likenesses ask (Yes flags, No
+// goes on, Cancel stops the walk, after which "Proceed with changes made so
+// far ?" decides whether anything is deleted). The flagged features are
+// deleted and their tables marked modified.
+int fte_removeDuplicatesKeyin(const TChar* argument);
+// 0x03120900: the modal sort dialog 52, then on OK the whole tree (every
+// table marked modified) or only the selected groups (the whole tree when
+// the root row is selected) sorted by the chosen key.
+int fte_sortKeyin(const TChar* argument);

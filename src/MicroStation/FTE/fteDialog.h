@@ -16,6 +16,7 @@ constexpr int FTEDIALOG_TREE = 57002;
 constexpr int FTEDIALOG_MENUBAR = 30401;
 constexpr int FTEDIALOG_POPUP = 31051;
 constexpr int FTEDIALOG_HOOK = 41001;
+constexpr int FTEDIALOG_SORT = 52;
 // The editor's smallest window, in dialog units.
 constexpr int FTEDIALOG_MIN_WIDTH = 372;
 constexpr int FTEDIALOG_MIN_HEIGHT = 420;

@@ -878,4 +878,34 @@ TEST(EditorValues, TagValueSummaries)
         EXPECT_STREQ(out, summary) << text;
     }
 }
+
+TEST_F(TreeCommands, RemovingDuplicatesAsksAboutEqualNamesWithOtherSymbology)
+{
+    // A second "Lane" of another colour in the group.
+    TLLIB_SYMBOLOGYDIALOG body = root->firstChild->next->settings;
+    body.colourToggle = 1;
+    body.symbology.colour = 3;
+    ASSERT_NE(feature_addNewUnderFeature(root, &body, root, 0), nullptr);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    root->firstChild->next->settings.colourToggle = 1;
+    root->firstChild->next->settings.symbology.colour = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
+    fte_removeDuplicatesKeyin(u"");
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxTexts()[0], "There are two features named:\n'Roads.Lane'\n\nDo you wish to delete one of them?");
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_YESNOCANCEL);
+    // Yes deletes the later one.
+    EXPECT_EQ(tree(), START);
+}
+
+TEST_F(TreeCommands, SortingTheWholeTreeByName)
+{
+    root->firstChild->next->next->settings.name[0] = 'A';   // Verge becomes Aerge
+    dgnhost_scriptPressButton(FTEDIALOG_SORT, DITEM_PushButton, 34011);
+    select({1});
+    fte_sortKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Aerge\n  Kerbs\n    Inner\n  Lane\n");
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_EQ(info->biModified, 1);
+}
 }  // namespace
