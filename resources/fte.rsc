@@ -18,7 +18,7 @@ dialog 1 title="Feature Table Editor" size=372,420 hook=41001 attributes=0x8
     item GBox 40327 at=279,12,90,24 label="Filter"
     item IPop 55000 at=282,16,18,14
     item Text 36434 at=303,16,40,12 hook=41096 access="gSettings.dialog.fte.stringFilter.cStringFilterA"
-    item CBox 38129 at=345,16,15,12
+    item CBox 38129 at=345,16,15,12 hook=41005
     item PBtX 39167 at=362,16,12,12 label="Clear Filter" command=0x031a0700
     item LBox 36800 at=6,54,324,100 hook=41004 rows=10 columns=1 attributes=0x8
     item GBox 42100 at=348,54,20,80 label=""
@@ -26,7 +26,7 @@ dialog 1 title="Feature Table Editor" size=372,420 hook=41001 attributes=0x8
     item Text 36207 at=12,172,264,12 label="Name"
     item Text 36653 at=12,190,264,12 label="Description"
     item PBtX 38814 at=12,207,23,23 label="Options" command=0x03100500
-    item CBox 38000 at=40,214,120,12 label="Type"
+    item CBox 38000 at=40,214,120,12 label="Type" hook=41002
     item Togl 35013 at=12,232,60,12 label="Level"
     item CBox 38007 at=80,232,120,12
     item Togl 35010 at=12,250,60,12 label="Colour"
@@ -89,6 +89,12 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
     item TPgL 42304 at=5,5,310,200 hook=41082
         page 423041 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Text 36262 at=10,36,120,12 label="Levels" hook=41002
+            item Text 36261 at=10,52,60,12 label="Width" hook=41002
+            item Text 36205 at=80,52,60,12 label="Height" hook=41002
+            item Gnrc 40660 at=146,52,12,12 hook=41002
+            item Text 36308 at=10,68,120,12 label="Width range" hook=41002
+            item Text 36309 at=140,68,120,12 label="Height range" hook=41002
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3

@@ -2025,12 +2025,14 @@ StatusInt dgnhost_focusItem(MSDialog* dialog, int itemType, int itemId)
     RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
     if (!item || !item->visible || !item->enabled)
         return ERROR;
-    unsigned long serial = dialog->serialNumber;
+    // A tab page is not an open dialog itself: the dialog that holds it is.
+    MSDialog* holder = topDialog(dialog);
+    unsigned long serial = holder->serialNumber;
     RawItemHdr* old = rawItem(dialog, dialog->focusItemIndex);
     if (old && old != item) {
         DialogItemMessage out = itemMessage(dialog, old, DITEM_MESSAGE_FOCUSOUT);
         sendItemMessage(dialog, old, out);
-        if (!isOpenDialog(dialog, serial))
+        if (!isOpenDialog(holder, serial))
             return SUCCESS;
     }
     mdlDialog_focusItemIndexSet(dialog, item->itemIndex, true);

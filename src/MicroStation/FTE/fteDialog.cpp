@@ -496,7 +496,7 @@ namespace
 {
 // The settings area shows what applies to the single selected row: a
 // feature its type, options button, symbology and names; a group (not a
-// table root) its names; a separator and a table root neither.
+// table root) its names; a separator only its type; a table root nothing.
 void updateSettingsArea(MSDialog* editor, const Selection& s)
 {
     bool one = s.count == 1 && s.last;
@@ -504,9 +504,10 @@ void updateSettingsArea(MSDialog* editor, const Selection& s)
     bool root = one && !s.last->parent;
     bool separator = one && !group && !root && s.last->settings.featureType == FEATURE_TYPE_SEPARATOR;
     bool feature = one && !group && !root && !separator;
-    for (int id : {ITEM_TYPE, ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE,
-                   ITEM_WEIGHT_TOGGLE})
+    for (int id : {ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE, ITEM_WEIGHT_TOGGLE})
         showItem(editor, id, feature);
+    // A separator keeps its type box: it is how it becomes a feature again.
+    showItem(editor, ITEM_TYPE, feature || separator);
     showItem(editor, ITEM_LEVEL, feature && symbologyDialog.levelToggle);
     showItem(editor, ITEM_COLOUR, feature && symbologyDialog.colourToggle);
     showItem(editor, ITEM_STYLE, feature && symbologyDialog.lineStyleToggle);

@@ -52,3 +52,22 @@ std::u16string fteHooks_listRowBalloon(const struct TLLIB_SYMBOLOGYFEATURE* feat
 // values in their ByLevel entry. The option dialogs' pickers follow with
 // the option dialogs. 0; 0x8000 while the editor is closed.
 int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool rebuild);
+
+constexpr int FTEHOOKS_ITEMS = 41002;
+constexpr int FTEHOOKS_COMBOBOX = 41005;
+
+// The item hook of the editor's and option dialogs' items: the lock icons
+// (a release flips the lock unless the feature's scale lock holds it, and a
+// new lock copies the focused size to its partner), and the state-changed
+// rules by item (range lists normalised, a current text size outside its
+// range appended with a message, the feature type, the scale lock); every
+// change is then committed into the selected feature.
+void fteHooks_items(DialogItemMessage* message);
+// The filter combo box 38129: its history read from the history file with
+// the rows "-" and "Clear History" after it, written back without those
+// rows when it goes; choosing "Clear History" keeps only those two rows and
+// empties the filter, choosing another row makes it the filter.
+void fteHooks_comboBox(DialogItemMessage* message);
+// The filter history file "FTE_StringFilter_History.txt" in the user's cache
+// folder of the discipline (out holds 512 units); 0 when it exists.
+int fteHooks_filterHistoryPath(TChar* out);

@@ -233,6 +233,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTEHOOKS_LISTBOX, reinterpret_cast<void*>(fteHooks_listBox)},
     {FTEHOOKS_TEXT, reinterpret_cast<void*>(fteHooks_text)},
     {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
+    {FTEHOOKS_ITEMS, reinterpret_cast<void*>(fteHooks_items)},
+    {FTEHOOKS_COMBOBOX, reinterpret_cast<void*>(fteHooks_comboBox)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

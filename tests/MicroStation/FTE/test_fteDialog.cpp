@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "mdlCExpression.h"
 #include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
+#include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msResource.h"
@@ -907,5 +909,137 @@ TEST_F(TreeCommands, SortingTheWholeTreeByName)
     EXPECT_EQ(tree(), "Roads\n  Aerge\n  Kerbs\n    Inner\n  Lane\n");
     auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
     EXPECT_EQ(info->biModified, 1);
+}
+
+// ---- item hooks ------------------------------------------------------------------------------------------
+
+struct ItemHooks : TreeCommands
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = nullptr;
+    MSDialog* options = nullptr;
+    // Lane as a text feature, its option dialog 3 open on its first page.
+    void SetUp() override
+    {
+        TreeCommands::SetUp();
+        lane = root->firstChild->next;
+        lane->settings.featureType = FEATURE_TYPE_TEXT;
+        select({3});
+        fteDialog_showOptions();
+        MSDialog* dialog = mdlDialog_find(3, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        options = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(dialog, DITEM_TabPageList, 42304), 0);
+        ASSERT_NE(options, nullptr);
+    }
+    // The user types into an item of the option dialog (the hook's rule runs).
+    void type(int itemId, const char16_t* text)
+    {
+        ASSERT_EQ(dgnhost_setItemValue(options, DITEM_Text, itemId, text), SUCCESS);
+    }
+};
+
+TEST_F(ItemHooks, ATextSizeOutsideTheNewRangeIsAddedAndTheUserTold)
+{
+    symbologyDialog.symbology.textHeight = 5.0;
+    std::strcpy(symbologyDialog.textHeightRange, "2.0-3.0");
+    type(36309, u"x");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "The current text size (5.000) is not contained in the text size range you have "
+                              "entered. It will now be automatically added."}));
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);
+    EXPECT_NE(std::string(lane->settings.textHeightRange).find('5'), std::string::npos)
+        << lane->settings.textHeightRange;
+    // Inside the range: nothing said.
+    dgnhost_clearMessageBoxes();
+    std::strcpy(symbologyDialog.textHeightRange, "2.0-6.0");
+    type(36309, u"y");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(ItemHooks, ALevelRangeListIsNormalised)
+{
+    std::strcpy(symbologyDialog.levelRange, "1,2,3,5");
+    type(36262, u"x");
+    EXPECT_STREQ(lane->settings.levelRange, "1-3,5");
+}
+
+TEST_F(ItemHooks, TheTextLockCopiesTheFocusedSizeUnlessTheScaleLockHoldsIt)
+{
+    symbologyDialog.symbology.textWidth = 2;
+    symbologyDialog.symbology.textHeight = 3;
+    gSettings.dialog.feature.iTextSizeLock = 0;
+    symbologyDialog.scaleLock = 1;
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0);
+    EXPECT_EQ(symbologyDialog.symbology.textWidth, 2);
+
+    symbologyDialog.scaleLock = 0;
+    ASSERT_EQ(dgnhost_focusItem(options, DITEM_Text, 36205), SUCCESS);   // the height
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 1);
+    EXPECT_EQ(symbologyDialog.symbology.textWidth, 3);
+    EXPECT_EQ(lane->settings.symbology.textWidth, 3);
+
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);   // unlocked again
+    symbologyDialog.symbology.textWidth = 7;
+    ASSERT_EQ(dgnhost_focusItem(options, DITEM_Text, 36261), SUCCESS);   // the width
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(symbologyDialog.symbology.textHeight, 7);
+}
+
+TEST_F(TreeCommands, ASeparatorTurnedBackIntoAFeatureKeepsItsBlankName)
+{
+    select({3});
+    symbologyDialog.featureType = FEATURE_TYPE_SEPARATOR;
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ComboBox, 38000, u"x"), SUCCESS);
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    EXPECT_STREQ(lane->settings.name, " ");
+    symbologyDialog.featureType = FEATURE_TYPE_LINEAR;
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ComboBox, 38000, u"y"), SUCCESS);
+    EXPECT_EQ(lane->settings.featureType, FEATURE_TYPE_LINEAR);
+    EXPECT_STREQ(lane->settings.name, " ");
+}
+
+TEST_F(Editor, ClearHistoryKeepsItsRowsEmptiesTheFilterAndRewritesTheFile)
+{
+    std::strcpy(gSettings.cStandardA, "Std");
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide((temp.path() / "cache").string() + "/").c_str(),
+                           CFGLEVEL_User);
+    TChar path[512] = {};
+    fteHooks_filterHistoryPath(path);
+    ASSERT_TRUE(path[0]);
+    {
+        std::ofstream out{std::filesystem::path(std::u16string(path))};
+        out << "\"Kerb\"\n\"Lane\"\n";
+    }
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    auto rows = [editor] {
+        std::vector<std::string> out;
+        StringList* list = mdlDialog_comboBoxGetStrListP(dgnhost_findItem(editor, DITEM_ComboBox, 38129));
+        for (int i = 0; list && i < mdlStringList_size(list); ++i)
+        {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, list, i);
+            out.push_back(utf8(text));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Kerb", "Lane", "-", "Clear History"}));
+    std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Ke");
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ComboBox, 38129, u"Clear History"), SUCCESS);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"-", "Clear History"}));
+    EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
+    // A new filter string left in the text goes first in the list once.
+    std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Verge");
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(dgnhost_focusItem(editor, DITEM_Text, 36434), SUCCESS);
+        ASSERT_EQ(dgnhost_focusItem(editor, DITEM_ComboBox, 38129), SUCCESS);
+    }
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Verge", "-", "Clear History"}));
+    mdlDialog_close(editor);
+    EXPECT_EQ(testSupport::readFile(std::filesystem::path(std::u16string(path))), "\"Verge\"\n");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 }  // namespace

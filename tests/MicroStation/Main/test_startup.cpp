@@ -114,7 +114,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
                                        41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
                                        41041, 41101, 41102, 41284, 41013, 41015, 41042, 41011, 41066,
-                                       41001, 41004, 41096, 41082};
+                                       41001, 41004, 41096, 41082, 41002, 41005};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
