@@ -77,6 +77,9 @@ struct Editor : ::testing::Test
         gSettings.storageMode = StorageMode_Native;
         gSettings.bGraphicsMode = 1;
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        // The filter history file goes to the user's cache folder.
+        mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide((temp.path() / "cache").string() + "/").c_str(),
+                               CFGLEVEL_User);
         fteDialog_setOpenedReadOnly(false);
     }
     void TearDown() override
@@ -93,6 +96,7 @@ struct Editor : ::testing::Test
         featureTable_destroyList(&gSettings.featureTableUndoCopy);
         tlList_destroy(&gSettings.featureTableInfoList);
         fteDialog_setOpenedReadOnly(false);
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
 
@@ -1002,8 +1006,6 @@ TEST_F(TreeCommands, ASeparatorTurnedBackIntoAFeatureKeepsItsBlankName)
 TEST_F(Editor, ClearHistoryKeepsItsRowsEmptiesTheFilterAndRewritesTheFile)
 {
     std::strcpy(gSettings.cStandardA, "Std");
-    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide((temp.path() / "cache").string() + "/").c_str(),
-                           CFGLEVEL_User);
     TChar path[512] = {};
     fteHooks_filterHistoryPath(path);
     ASSERT_TRUE(path[0]);
@@ -1040,6 +1042,5 @@ TEST_F(Editor, ClearHistoryKeepsItsRowsEmptiesTheFilterAndRewritesTheFile)
     EXPECT_EQ(rows(), (std::vector<std::string>{"Verge", "-", "Clear History"}));
     mdlDialog_close(editor);
     EXPECT_EQ(testSupport::readFile(std::filesystem::path(std::u16string(path))), "\"Verge\"\n");
-    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 }  // namespace
