@@ -192,6 +192,7 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_STATECHANGED = 55,   // the user changed the item's value or selection
     DITEM_MESSAGE_FOCUSIN = 56,
     DITEM_MESSAGE_FOCUSOUT = 57,
+    DITEM_MESSAGE_KEYSTROKE = 58,      // a key typed while the item has the focus (u.keystroke)
     DITEM_MESSAGE_ALLCREATED = 69,     // the dialog is initialised: resources may be loaded
     DITEM_MESSAGE_ROWBUTTON = 71,      // a mouse button on a row of a list or tree (u.button)
     DITEM_MESSAGE_INITFOCUS = 73,      // an input item may take the first focus
@@ -212,6 +213,9 @@ struct DialogItemMessage
         struct { int buttonNumber; int buttonTrans; int clickCount; int qualifierMask; int row; int column; } button;
         struct { int flag; int row; int answer; } queryRow;   // flag 1: the row is being expanded
         struct { bool changed; } stateChanged;
+        // keyCode: the character typed (a control key as its control code,
+        // Ctrl+X 24); the hook leaves msgUnderstood set for a key it took.
+        struct { int keyCode; int qualifierMask; } keystroke;
         // The hook writes the tooltip (at most capacity - 1 units and the
         // terminator) into text; an empty text shows none.
         struct { int row; int column; WChar* text; int capacity; } rowTooltip;
@@ -793,6 +797,10 @@ StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickC
 // hook gives none or does not understand the message). ERROR for no such
 // visible list box or a row out of range.
 StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row);
+// A key typed into an item (which takes the focus first): KEYSTROKE with the
+// key code to its hook. SUCCESS when the hook took the key, ERROR for no
+// such visible and enabled item or a key left to the host.
+StatusInt dgnhost_typeKey(MSDialog* dialog, int itemType, int itemId, int keyCode);
 // Resizes the window to width x height pixels as the user drags its lower
 // right corner: WINDOWMOVING (the hook may change the size), the new extent,
 // then RESIZE; for hooks that asked for these messages.

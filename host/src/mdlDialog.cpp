@@ -2112,6 +2112,20 @@ StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickC
     return SUCCESS;
 }
 
+StatusInt dgnhost_typeKey(MSDialog* dialog, int itemType, int itemId, int keyCode)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    if (dialog->focusItemIndex != item->itemIndex && dgnhost_focusItem(dialog, itemType, itemId) != SUCCESS)
+        return ERROR;
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_KEYSTROKE);
+    m.u.keystroke = {keyCode, 0};
+    bool understood = false;
+    sendItemMessage(dialog, item, m, &understood);
+    return understood ? SUCCESS : ERROR;
+}
+
 StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);

@@ -229,6 +229,21 @@ void selectionChanged(DialogItemMessage* message, RawItemHdr* list)
     mdlDialog_itemsSynch(message->db);
 }
 
+// Ctrl+C, Ctrl+V and Ctrl+X queue the copy, paste and cut commands in front
+// of the host's queue; false for any other key.
+bool clipboardKey(int keyCode)
+{
+    struct Key { int code; UInt64 command; };
+    const Key keys[] = {{3, 0x03100800}, {22, 0x03100900}, {24, 0x03100700}};
+    for (const Key& key : keys)
+        if (keyCode % 32 == key.code)
+        {
+            mdlDialog_cmdNumberQueue(true, key.command, nullptr, CMDQUEUE_ALL_TASKS);
+            return true;
+        }
+    return false;
+}
+
 void rowBalloon(DialogItemMessage* message, RawItemHdr* list)
 {
     TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, message->u.rowTooltip.row);
@@ -281,6 +296,7 @@ void fteHooks_listBox(DialogItemMessage* message)
             selectionChanged(message, list);
         break;
     case DITEM_MESSAGE_ROWTOOLTIP: rowBalloon(message, list); break;
+    case DITEM_MESSAGE_KEYSTROKE: message->msgUnderstood = clipboardKey(message->u.keystroke.keyCode); break;
     default: message->msgUnderstood = false; break;
     }
 }

@@ -1043,4 +1043,27 @@ TEST_F(Editor, ClearHistoryKeepsItsRowsEmptiesTheFilterAndRewritesTheFile)
     mdlDialog_close(editor);
     EXPECT_EQ(testSupport::readFile(std::filesystem::path(std::u16string(path))), "\"Verge\"\n");
 }
+
+TEST_F(TreeCommands, CtrlXThenCtrlVInTheListMoveTheRowsThroughTheCommands)
+{
+    dgnhost_clearCommandQueue();
+    select({4});
+    ASSERT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 24), SUCCESS);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100700u);
+    fte_cutRowsKeyin(u"");
+    select({3});
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 22), SUCCESS);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100900u);
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n");   // Verge pasted after Lane
+    // Ctrl+C queues the copy; another key is left to the host.
+    dgnhost_clearCommandQueue();
+    EXPECT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 3), SUCCESS);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100800u);
+    EXPECT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 'a'), ERROR);
+    EXPECT_EQ(dgnhost_commandQueueCount(), 1);
+}
 }  // namespace
