@@ -1,7 +1,7 @@
-# A small sample dialog: a text item bound to a field of a published
+# A small sample dialog (id 9101): a text item bound to a field of a published
 # structure ("sample" of the type SAMPLE_SETTINGS), a toggle bound to
 # another field, and OK / Cancel that close the dialog with their actions.
-dialog 1 title="Sample Settings" size=200,80
+dialog 9101 title="Sample Settings" size=200,80
     item Labl 1 at=6,6,60,12 label="Scan type:"
     item Text 2 at=70,6,60,12 access="sample.dialog.conform.iScanType"
     item Labl 3 at=6,24,60,12 label="Name:"

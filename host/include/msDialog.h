@@ -175,6 +175,8 @@ struct DialogMessage
         struct { int state; } dockingState;
         struct { int state; } autoHideState;
         struct { int actionType; } actionButton;
+        // refuse: the hook keeps the dialog open (mdlDialog_close then fails).
+        struct { bool refuse; } beforeDestroy;
         struct { int type; void* data; } user;
     } u;
 };
@@ -190,7 +192,7 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_STATECHANGED = 55,   // the user changed the item's value or selection
     DITEM_MESSAGE_FOCUSIN = 56,
     DITEM_MESSAGE_FOCUSOUT = 57,
-    DITEM_MESSAGE_KEYSTROKE = 58,      // a key typed in a text item is about to change its value
+    DITEM_MESSAGE_KEYSTROKE = 58,      // a key typed while the item has the focus (u.keystroke); in a text item it is about to change its value
     DITEM_MESSAGE_KEYSTROKEDONE = 59,  // a key typed in a text item changed its value
     DITEM_MESSAGE_ALLCREATED = 69,     // the dialog is initialised: resources may be loaded
     DITEM_MESSAGE_ROWBUTTON = 71,      // a mouse button on a row of a list or tree (u.button)
@@ -213,6 +215,9 @@ struct DialogItemMessage
         struct { int buttonNumber; int buttonTrans; int clickCount; int qualifierMask; int row; int column; } button;
         struct { int flag; int row; int answer; } queryRow;   // flag 1: the row is being expanded
         struct { bool changed; } stateChanged;
+        // keyCode: the character typed (a control key as its control code,
+        // Ctrl+X 24); the hook leaves msgUnderstood set for a key it took.
+        struct { int keyCode; int qualifierMask; } keystroke;
         // The hook writes the tooltip (at most capacity - 1 units and the
         // terminator) into text; an empty text shows none.
         struct { int row; int column; WChar* text; int capacity; } rowTooltip;
@@ -401,7 +406,8 @@ StatusInt mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId);
 MSDialog* mdlDialog_find(int dialogId, void* owner);
 // Closes an open dialog and frees it. The hooks receive dialog
 // BEFOREDESTROY, DESTROY for each item, then dialog DESTROY. ERROR for a null
-// or unknown dialog and for the host's own completion-bar dialog. Closing a
+// or unknown dialog, for the host's own completion-bar dialog and when the
+// hook refuses the close on BEFOREDESTROY (the dialog stays open). Closing a
 // modal dialog ends its run.
 StatusInt mdlDialog_close(MSDialog* dialog);
 // Sets the action that a modal run returns (also while it is not ending).
@@ -794,6 +800,10 @@ StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickC
 // hook gives none or does not understand the message). ERROR for no such
 // visible list box or a row out of range.
 StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row);
+// A key typed into an item (which takes the focus first): KEYSTROKE with the
+// key code to its hook. SUCCESS when the hook took the key, ERROR for no
+// such visible and enabled item or a key left to the host.
+StatusInt dgnhost_typeKey(MSDialog* dialog, int itemType, int itemId, int keyCode);
 // Resizes the window to width x height pixels as the user drags its lower
 // right corner: WINDOWMOVING (the hook may change the size), the new extent,
 // then RESIZE; for hooks that asked for these messages.

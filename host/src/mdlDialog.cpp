@@ -670,7 +670,13 @@ StatusInt mdlDialog_close(MSDialog* dialog)
     dialog->commandQueueClosed = true;
     unsigned long serial = dialog->serialNumber;
     DialogMessage before = dialogMessage(dialog, DIALOG_MESSAGE_BEFOREDESTROY);
+    before.u.beforeDestroy.refuse = false;
     sendDialogMessage(dialog, before);
+    if (before.u.beforeDestroy.refuse && isOpenDialog(dialog)) {
+        dialog->closing = false;
+        dialog->commandQueueClosed = false;
+        return ERROR;
+    }
     for (size_t i = 0; i < dialog->items.size(); ++i)
         sendSimpleItemMessage(dialog, dialog->items[i]->rawItemP, DITEM_MESSAGE_DESTROY);
     DialogMessage destroy = dialogMessage(dialog, DIALOG_MESSAGE_DESTROY);
@@ -2051,12 +2057,14 @@ StatusInt dgnhost_focusItem(MSDialog* dialog, int itemType, int itemId)
     RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
     if (!item || !item->visible || !item->enabled)
         return ERROR;
-    unsigned long serial = dialog->serialNumber;
+    // A tab page is not an open dialog itself: the dialog that holds it is.
+    MSDialog* holder = topDialog(dialog);
+    unsigned long serial = holder->serialNumber;
     RawItemHdr* old = rawItem(dialog, dialog->focusItemIndex);
     if (old && old != item) {
         DialogItemMessage out = itemMessage(dialog, old, DITEM_MESSAGE_FOCUSOUT);
         sendItemMessage(dialog, old, out);
-        if (!isOpenDialog(dialog, serial))
+        if (!isOpenDialog(holder, serial))
             return SUCCESS;
     }
     mdlDialog_focusItemIndexSet(dialog, item->itemIndex, true);
@@ -2134,6 +2142,20 @@ StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickC
     up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, clickCount, 0, row, 0};
     sendItemMessage(dialog, item, up);
     return SUCCESS;
+}
+
+StatusInt dgnhost_typeKey(MSDialog* dialog, int itemType, int itemId, int keyCode)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    if (dialog->focusItemIndex != item->itemIndex && dgnhost_focusItem(dialog, itemType, itemId) != SUCCESS)
+        return ERROR;
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_KEYSTROKE);
+    m.u.keystroke = {keyCode, 0};
+    bool understood = false;
+    sendItemMessage(dialog, item, m, &understood);
+    return understood ? SUCCESS : ERROR;
 }
 
 StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row)

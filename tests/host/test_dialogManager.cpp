@@ -19,7 +19,8 @@
 
 namespace {
 
-// The sample dialog's structure (resources/samples.rsc).
+// The sample dialog's structure (resources/samples.rsc, dialog SAMPLE_DIALOG).
+constexpr int SAMPLE_DIALOG = 9101;
 struct ConformSettings
 {
     int iScanType;
@@ -101,7 +102,7 @@ TEST_F(DialogManager, SampleDialogBindsAFieldOfAPublishedStructure)
     SymbolSet set = mdlCExpression_initializeSet(7, 0, 1);
     ASSERT_EQ(mdlCExpression_symbolPublish(set, "sample", "SAMPLE_SETTINGS", &sample), SUCCESS);
 
-    MSDialog* db = mdlDialog_open(rsc, 1);
+    MSDialog* db = mdlDialog_open(rsc, SAMPLE_DIALOG);
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->title, u"Sample Settings");
     EXPECT_EQ(dgnhost_itemShownText(db, DITEM_Text, 2), u"2");
@@ -125,7 +126,7 @@ TEST_F(DialogManager, SampleDialogBindsAFieldOfAPublishedStructure)
 
     // OK closes the dialog (an action button without a hook).
     EXPECT_EQ(dgnhost_pressButton(db, DITEM_PushButton, 6), SUCCESS);
-    EXPECT_EQ(mdlDialog_find(1, nullptr), nullptr);
+    EXPECT_EQ(mdlDialog_find(SAMPLE_DIALOG, nullptr), nullptr);
     mdlCExpression_freeSet(set);
 }
 

@@ -1,22 +1,362 @@
 // fteDialog: the feature table editor's dialog.
 #include "fteDialog.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "conform.h"
 #include "dialog.h"
+#include "disciplineFile.h"
+#include "feature.h"
 #include "featureListBox.h"
+#include "featureTable.h"
+#include "file.h"
+#include "ftm.h"
+#include "loginDialog.h"
 #include "mainSettings.h"
+#include "mdlDialogMenu.h"
+#include "mdlState.h"
+#include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "tlConfig.h"
+#include "tlDialogItem.h"
+#include "tlDialogMsgBox.h"
+#include "tlFile.h"
+#include "tlList.h"
+#include "tlSystem.h"
 #include "tlTChar.h"
+#include "tools.h"
 
-namespace {
-constexpr int kEditorDialogId = 1;
-constexpr int kEditorListBoxId = 36800;
+namespace
+{
+// Interest bits the editor adds on create: resize, window moving, focus and
+// the pre-button message.
+constexpr UInt32 EDITOR_INTERESTS = 0x18248;
+constexpr int COMMON_ICON_PIXELS = 23;
+constexpr int FREE_FILTER_TEXT_ONLY = 18;
+constexpr int FREE_FILTER_CLEAR_ICON = 72;
+constexpr int FREE_FILTER_COMBO = 90;
+
+// Items named by the layout and the enabling rules.
+enum EditorItem : int
+{
+    ITEM_ADD = 38811,
+    ITEM_DELETE = 38813,
+    ITEM_CUT = 38831,
+    ITEM_COPY = 38832,
+    ITEM_PASTE = 38833,
+    ITEM_MOVE_UP = 38821,
+    ITEM_MOVE_DOWN = 38820,
+    ITEM_MOVE_DOWN_ALT = 38852,
+    ITEM_OPTIONS_TOOL = 38834,
+    ITEM_INSERT = 38810,
+    ITEM_BUTTON_GROUP = 42100,
+    ITEM_FILTER_TEXT = 36434,
+    ITEM_FILTER_COMBO = 38129,
+    ITEM_FILTER_CLEAR = 39167,
+    ITEM_FILTER_POPUP = 55000,
+    ITEM_FILTER_GROUP = 40327,
+    ITEM_SETTINGS_GROUP = 40325,
+    ITEM_NAME = 36207,
+    ITEM_DESCRIPTION = 36653,
+    ITEM_OPTIONS_BUTTON = 38814,
+    ITEM_TYPE = 38000,
+    ITEM_LEVEL_TOGGLE = 35013,
+    ITEM_LEVEL = 38007,
+    ITEM_COLOUR_TOGGLE = 35010,
+    ITEM_COLOUR = 38008,
+    ITEM_STYLE_TOGGLE = 35012,
+    ITEM_STYLE = 38010,
+    ITEM_WEIGHT_TOGGLE = 35011,
+    ITEM_WEIGHT = 38009,
+    ITEM_DRAFT_GROUP = 40326,
+    ITEM_SEPARATE_MENU = 35262,
+    ITEM_HIDE = 35107,
+    ITEM_DROPDOWN = 35108,
+    ITEM_HIDDEN_MODE = 37060,
+    ITEM_HELP = 40430,
+};
+
+constexpr int MENU_TABLE = 30520;
+constexpr int MENU_EDIT = 30511;
+constexpr int MENU_POPUP_EDIT = 30533;
+constexpr int MENU_VORNEX_ITEM = 32717;
+constexpr UInt64 COMMAND_VORNEX = 0x030c0000;
+
+// One lock this editor holds: the table, its dictionary and the open lock file.
+struct HeldLock
+{
+    std::string table;
+    std::u16string dictionary;
+    FILE* stream;
+};
+
+struct EditorState
+{
+    bool readOnly = false;
+    std::vector<HeldLock> locks;
+    bool abandoning = false;   // a lock prompt was cancelled: close without the close question
+    int showOptionsCalls = 0;
+};
+
+EditorState& state()
+{
+    static EditorState s;
+    return s;
+}
+
+std::u16string wideOf(const char* text)
+{
+    std::u16string out;
+    for (const char* p = text; p && *p; ++p)
+        out.push_back(TChar(static_cast<unsigned char>(*p)));
+    return out;
+}
+
+RawItemHdr* itemById(MSDialog* dialog, int id)
+{
+    if (!dialog)
+        return nullptr;
+    for (DialogItem* item : dialog->items)
+        if (item->rawItemP && item->rawItemP->id == id)
+            return item->rawItemP;
+    return nullptr;
+}
+
+void showItem(MSDialog* dialog, int id, bool shown)
+{
+    RawItemHdr* item = itemById(dialog, id);
+    if (item && shown)
+        mdlDialog_itemShow(dialog, item->itemIndex);
+    else if (item)
+        mdlDialog_itemHide(dialog, item->itemIndex, true);
+}
+
+void enableItem(MSDialog* dialog, int id, bool enabled)
+{
+    if (RawItemHdr* item = itemById(dialog, id))
+        mdlDialog_rItemEnabledStateSet(item, enabled, false);
+}
+
+// Moves the item's origin to (x, y), keeping its size; a width >= 0 replaces it.
+void placeItem(MSDialog* dialog, int id, int x, int y, int width = -1)
+{
+    RawItemHdr* item = itemById(dialog, id);
+    if (!item)
+        return;
+    BSIRect extent = item->extent;
+    int w = width >= 0 ? width : extent.corner.x - extent.origin.x;
+    int h = extent.corner.y - extent.origin.y;
+    BSIRect moved{{x, y}, {x + w, y + h}};
+    mdlDialog_rItemExtentSet(item, &moved);
+}
+
+int itemWidth(MSDialog* dialog, int id)
+{
+    RawItemHdr* item = itemById(dialog, id);
+    return item ? item->extent.corner.x - item->extent.origin.x : 0;
+}
+
+// ---- lock files -----------------------------------------------------------------------
+bool nativeStorage() { return gSettings.storageMode == StorageMode_Native; }
+
+std::u16string dictionaryPath(const FEATURE_TABLE_INFO& info)
+{
+    TChar path[512] = {};
+    disciplineFile_buildFileName(path, wideOf(info.cShortNameA).c_str(), u"dict");
+    return path;
+}
+
+// Shows the "Feature Table Locked" prompt unless it is switched off; false
+// when the user cancels.
+bool acceptReadOnly(const FEATURE_TABLE_INFO& info)
+{
+    if (gSettings.LockedTables)
+        return true;
+    TChar message[1024];
+    tlTChar_snprintf(message, 1024,
+                     u"WARNING: Could not get an exclusive lock for table '%s'.\n\nThis probably means another user "
+                     u"is currently editing the table. The Feature Table Editor will now open in read-only mode.",
+                     wideOf(info.cShortNameA).c_str());
+    int toggle = 0;
+    int answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Feature Table Locked", message,
+                                               u"Do not show this message in the future.", nullptr, nullptr,
+                                               TLDIALOG_MSGBOX_ICON_WARNING);
+    gSettings.LockedTables = toggle;
+    return answer == ACTIONBUTTON_OK;
+}
+
+// Locks every loaded table in list order. False when the user cancelled at
+// a prompt (the locks taken stay held for the caller to release).
+bool lockLoadedTables()
+{
+    char computer[256] = {};
+    tlSystem_getComputerName(computer);
+    std::u16string user = wideOf(gSettings.userProfile.fullName);
+    std::u16string host = wideOf(computer);
+    int size = gSettings.featureTableInfoList ? tlList_getSize(gSettings.featureTableInfoList) : 0;
+    for (int i = 1; i <= size; ++i)
+    {
+        auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i));
+        if (!info)
+            continue;
+        std::u16string path = dictionaryPath(*info);
+        FILE* stream = tlFile_createLockFile(path.c_str(), user.c_str(), host.c_str(), true);
+        if (stream)
+        {
+            state().locks.push_back(HeldLock{info->cShortNameA, path, stream});
+            continue;
+        }
+        if (!acceptReadOnly(*info))
+            return false;
+        state().readOnly = true;
+    }
+    return true;
+}
+
+void releaseLocks()
+{
+    for (HeldLock& lock : state().locks)
+    {
+        if (tlFile_deleteLockFile(&lock.stream, lock.dictionary.c_str()) == TLLIB_SUCCESS)
+            continue;
+        TChar message[1024];
+        tlTChar_snprintf(message, 1024,
+                         u"WARNING: Could not remove the exclusive lock on table '%s'.\n\nThis probably means "
+                         u"another user is currently editing the table.",
+                         wideOf(lock.table.c_str()).c_str());
+        mdlDialog_openMessageBox(MSGBOX_ERROR, message, MSGBOX_ICON_Critical);
+    }
+    state().locks.clear();
+}
+
+// ---- messages -------------------------------------------------------------------------
+DialogMenuItem* vornexItem()
+{
+    DialogMenu* menu = mdlDialog_menuBarFindAnyMenu(mdlDialog_menuBarGetDialogP(FTEDIALOG_ID), MENU_TABLE);
+    return menu ? mdlDialog_menuFindItem(menu, MENU_VORNEX_ITEM) : nullptr;
+}
+
+void addVornexItem()
+{
+    DialogMenu* menu = mdlDialog_menuBarFindAnyMenu(mdlDialog_menuBarGetDialogP(FTEDIALOG_ID), MENU_TABLE);
+    if (!menu || !loginDialog_loggedIn() || !tools_allowFeatureEdit() || vornexItem())
+        return;
+    DialogMenuItem separator{};
+    separator.separator = true;
+    separator.label = u"-";
+    separator.enabled = true;
+    mdlDialog_menuInsertItemBefore(menu, 0, separator);
+    DialogMenuItem item{};
+    item.id = MENU_VORNEX_ITEM;
+    item.label = u"~VORNEX Status";
+    item.enabled = true;
+    item.commandNumber = COMMAND_VORNEX;
+    item.mark = gSettings.dialog.ftm.selected.iIsVORNEX ? MENUMARK_Checked : MENUMARK_Off;
+    mdlDialog_menuInsertItemBefore(menu, 0, item);
+}
+
+void loadMenus()
+{
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(FTEDIALOG_ID);
+    mdlDialog_menuBarClear(bar);
+    mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_TABLE);
+    mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_EDIT);
+    DialogMenuBar* popup = mdlDialog_menuBarGetDialogP(FTEDIALOG_POPUP);
+    mdlDialog_menuBarClear(popup);
+    mdlDialog_menuBarLoadMenu(popup, nullptr, MENU_POPUP_EDIT);
+}
+
+void onInitialise(MSDialog* dialog)
+{
+    state().abandoning = false;
+    bool supportVornex = false;
+    if (tlConfig_getBoolean(u"_TRELVAMOND_SUPPORT_VORNEX", &supportVornex) != TLLIB_SUCCESS)
+        supportVornex = false;
+    RawItemHdr* list = fteDialog_getListBoxP();
+    int row = -1;
+    if (list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0)
+    {
+        if (featureListBox_getFeatureByRow(list, row))
+            fteDialog_updateItems(dialog, true);
+    }
+    if (gSettings.dialog.fte.iLastWinWidth > 0 && gSettings.dialog.fte.iLastWinHeight > 0)
+    {
+        BSIRect extent = dialog->extent;
+        extent.corner = {extent.origin.x + gSettings.dialog.fte.iLastWinWidth,
+                         extent.origin.y + gSettings.dialog.fte.iLastWinHeight};
+        mdlWindow_extentSet(dialog, &extent);
+    }
+    fteDialog_resize(dialog, dialog->extent.corner.x - dialog->extent.origin.x,
+                     dialog->extent.corner.y - dialog->extent.origin.y);
+    mdlDialog_itemsSynch(dialog);
+    if (supportVornex)
+        addVornexItem();
+    if (nativeStorage() && tools_allowFeatureEdit() && !lockLoadedTables())
+    {
+        // The locks of this attempt must not outlive it.
+        state().abandoning = true;
+        mdlDialog_close(dialog);
+    }
+}
+
+void onWindowMoving(DialogMessage* message)
+{
+    auto& moving = message->u.windowMoving;
+    if (moving.whichCorners == WINDOW_CORNER_All)
+        return;
+    MSDialog* dialog = message->db;
+    int minWidth = mdlDialog_toPixels(dialog, FTEDIALOG_MIN_WIDTH);
+    int minHeight = mdlDialog_toPixels(dialog, FTEDIALOG_MIN_HEIGHT);
+    if (moving.newWidth < minWidth)
+        moving.newWidth = minWidth;
+    if (moving.newHeight < minHeight)
+        moving.newHeight = minHeight;
+    fteDialog_resize(dialog, moving.newWidth, moving.newHeight);
+    gSettings.dialog.fte.iLastWinWidth = moving.newWidth;
+    gSettings.dialog.fte.iLastWinHeight = moving.newHeight;
+    moving.handled = true;
+}
+
+// False when the user keeps the editor open.
+bool onBeforeDestroy(MSDialog* dialog)
+{
+    if (!state().abandoning && !file_fileClose(0))
+        return false;
+    state().abandoning = false;
+    if (nativeStorage())
+        releaseLocks();
+    dialog_closeAllWindows(false, false);
+    if (gSettings.toolTargetDialog == dialog)
+    {
+        gSettings.toolTargetDialog = nullptr;
+        conform_stop(false);
+    }
+    if (gSettings.lastFocusedDialog == dialog)
+        gSettings.lastFocusedDialog = nullptr;
+    if (!gSettings.dialog.fte.stringFilter.iRestoreLastString)
+        gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
+    mdlDialog_itemsSynch(dialog);
+    return true;
+}
+
+void onPreButton(DialogMessage* message)
+{
+    auto& button = message->u.preButton;
+    if (!tools_allowFeatureEdit() || button.buttonNumber != 2 || button.buttonTrans != BUTTON_RESET)
+        return;
+    RawItemHdr* list = fteDialog_getListBoxP();
+    if (list && message->db->focusItemIndex == list->itemIndex)
+        button.popupMenuId = FTEDIALOG_POPUP;
+}
 }  // namespace
 
+// ---- finding the editor ---------------------------------------------------------------
 MSDialog* fteDialog_getDBP()
 {
-    return mdlDialog_find(kEditorDialogId, nullptr);
+    return mdlDialog_find(FTEDIALOG_ID, nullptr);
 }
 
 RawItemHdr* fteDialog_getListBoxP()
@@ -24,76 +364,731 @@ RawItemHdr* fteDialog_getListBoxP()
     MSDialog* editor = fteDialog_getDBP();
     if (!editor)
         return nullptr;
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(editor, DITEM_ListBox, kEditorListBoxId, 0);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(editor, DITEM_ListBox, FTEDIALOG_LISTBOX, 0);
     return item ? item->rawItemP : nullptr;
 }
+
+RawItemHdr* fteDialog_getFeatureItemP()
+{
+    MSDialog* editor = fteDialog_getDBP();
+    if (!editor)
+        return nullptr;
+    if (DialogItem* tree = mdlDialog_itemGetByTypeAndId(editor, DITEM_Tree, FTEDIALOG_TREE, 0))
+        return tree->rawItemP;
+    return fteDialog_getListBoxP();
+}
+
+bool fteDialog_isFTEDBP(MSDialog* dialog)
+{
+    return dialog && dialog == fteDialog_getDBP();
+}
+
+bool fteDialog_openedReadOnly(const char* flag)
+{
+    if (flag)
+        state().readOnly = *flag != 0;
+    return state().readOnly;
+}
+
+void fteDialog_setOpenedReadOnly(bool readOnly)
+{
+    char flag = readOnly ? 1 : 0;
+    fteDialog_openedReadOnly(&flag);
+}
+
+// ---- items ------------------------------------------------------------------------------
+namespace
+{
+struct Selection
+{
+    TLLIB_SYMBOLOGYFEATURE* last = nullptr;
+    int count = 0;
+    bool anyRoot = false;
+    bool anyGroup = false;
+    bool allGroups = false;
+};
+
+Selection readSelection(RawItemHdr* list)
+{
+    Selection s;
+    if (!list)
+        return s;
+    s.allGroups = true;
+    int row = -1;
+    while (featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0)
+    {
+        TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row);
+        if (!feature)
+            continue;
+        ++s.count;
+        s.last = feature;
+        s.anyRoot = s.anyRoot || !feature->parent;
+        bool group = (feature->flags & FEATURE_FLAG_GROUP) != 0;
+        s.anyGroup = s.anyGroup || group;
+        s.allGroups = s.allGroups && group;
+    }
+    if (!s.count)
+        s.allGroups = false;
+    return s;
+}
+
+bool anyFlagged(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    for (; feature; feature = feature->next)
+        if ((feature->flags & FEATURE_FLAG_FLAGGED) || anyFlagged(feature->firstChild))
+            return true;
+    return false;
+}
+
+// The tool row: enabled when its rule holds; the reasons set in order, so
+// the last one that applies is the text shown.
+struct ToolRule
+{
+    int item;
+    bool needOne;
+    bool noRoot;
+    bool needCut;
+    const TChar* oneText;
+};
+
+const ToolRule kToolRow[] = {
+    {ITEM_INSERT, true, false, false, u"Select only one row to insert into"},
+    {ITEM_ADD, true, false, false, u"Select only one row to insert into"},
+    {ITEM_DELETE, false, true, false, nullptr},
+    {ITEM_CUT, false, true, false, nullptr},
+    {ITEM_COPY, false, false, false, nullptr},
+    {ITEM_PASTE, true, false, true, u"Select only one row to paste into"},
+};
+
+void updateToolRow(MSDialog* dialog, const Selection& s)
+{
+    bool edit = tools_allowFeatureEdit();
+    bool cut = anyFlagged(gSettings.featureTableRoot);
+    for (const ToolRule& rule : kToolRow)
+    {
+        if (!itemById(dialog, rule.item))
+            continue;
+        bool enabled = edit && s.count > 0 && (!rule.needOne || s.count == 1) && (!rule.noRoot || !s.anyRoot) &&
+                       (!rule.needCut || cut);
+        enableItem(dialog, rule.item, enabled);
+        if (!edit)
+            tlDialogItem_setDisabledBalloonText(dialog, DITEM_PushButtonEx, rule.item,
+                                                u"The Feature Table Editor is currently set to Read-Only");
+        else if (s.count == 0)
+            tlDialogItem_setDisabledBalloonText(dialog, DITEM_PushButtonEx, rule.item, u"Nothing is selected");
+        if (edit && s.count > 0)
+        {
+            if (rule.needOne && s.count != 1)
+                tlDialogItem_setDisabledBalloonText(dialog, DITEM_PushButtonEx, rule.item, rule.oneText);
+            if (rule.noRoot && s.anyRoot)
+                tlDialogItem_setDisabledBalloonText(dialog, DITEM_PushButtonEx, rule.item,
+                                                    u"Operation not allowed on root feature table");
+            if (rule.needCut && !cut)
+                tlDialogItem_setDisabledBalloonText(dialog, DITEM_PushButtonEx, rule.item,
+                                                    u"Nothing has been cut or copied");
+        }
+    }
+    enableItem(dialog, ITEM_BUTTON_GROUP, edit && s.count > 0 && !s.anyRoot);
+}
+}  // namespace
+
+namespace
+{
+// The settings area shows what applies to the single selected row: a
+// feature its type, options button, symbology and names; a group (not a
+// table root) its names; a separator only its type; a table root nothing.
+void updateSettingsArea(MSDialog* editor, const Selection& s)
+{
+    bool one = s.count == 1 && s.last;
+    bool group = one && (s.last->flags & FEATURE_FLAG_GROUP);
+    bool root = one && !s.last->parent;
+    bool separator = one && !group && !root && s.last->settings.featureType == FEATURE_TYPE_SEPARATOR;
+    bool feature = one && !group && !root && !separator;
+    for (int id : {ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE, ITEM_WEIGHT_TOGGLE})
+        showItem(editor, id, feature);
+    // A separator keeps its type box: it is how it becomes a feature again.
+    showItem(editor, ITEM_TYPE, feature || separator);
+    showItem(editor, ITEM_LEVEL, feature && symbologyDialog.levelToggle);
+    showItem(editor, ITEM_COLOUR, feature && symbologyDialog.colourToggle);
+    showItem(editor, ITEM_STYLE, feature && symbologyDialog.lineStyleToggle);
+    showItem(editor, ITEM_WEIGHT, feature && symbologyDialog.weightToggle);
+    showItem(editor, ITEM_NAME, feature || (group && !root));
+    showItem(editor, ITEM_DESCRIPTION, feature || (group && !root));
+    for (int id : {ITEM_HIDE, ITEM_HIDDEN_MODE, ITEM_SEPARATE_MENU, ITEM_DROPDOWN})
+        showItem(editor, id, one);
+    enableItem(editor, ITEM_SEPARATE_MENU, group);
+    enableItem(editor, ITEM_DROPDOWN, !separator);
+    enableItem(editor, ITEM_HIDDEN_MODE, gSettings.dialog.fte.draft.iHide != 0);
+}
+
+// The drafting values that the editor's toggles bind to, from the flags.
+void deriveDraftValues(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    auto& draft = gSettings.dialog.fte.draft;
+    uint32_t flags = feature->flags;
+    draft.iHide = (flags & (FEATURE_FLAG_HIDDEN | FEATURE_FLAG_HIDDEN_ALT | FEATURE_FLAG_HIDDEN_BY_USER)) ? 1 : 0;
+    draft.iHiddenMode = (flags & FEATURE_FLAG_HIDDEN) ? 0 : (flags & FEATURE_FLAG_HIDDEN_ALT) ? 1 : draft.iHide ? 2 : 0;
+    draft.iSeparateMenu = (flags & FEATURE_FLAG_EXPANDED) ? 1 : 0;
+}
+
+int keyinCount(const char* keyins)
+{
+    int count = 0;
+    for (const char* p = keyins; *p; ++p)
+        count += *p == ';';
+    return count;
+}
+
+// The open option dialog shows the feature: its title, key-in text, key-in
+// placement and tag summary.
+void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    TChar name[256] = {};
+    tlTChar_frommbs(name, feature->settings.name, 255);
+    TChar title[300] = {};
+    tlTChar_snprintf(title, 300, u"Options for: '%s'", name);
+    mdlWindow_titleSet(options, title);
+    std::vector<TChar> keyins(sizeof(symbologyDialog.keyin) + 1, 0);
+    tlTChar_frommbs(keyins.data(), symbologyDialog.keyin, keyins.size() - 1);
+    feature_setMLText(options, keyins.data());
+    auto& keyin = gSettings.dialog.feature.keyin;
+    int limit = 0;
+    fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
+                             &keyin.dAtLine, &limit);
+    fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
+    mdlDialog_itemsSynch(options);
+}
+}  // namespace
 
 void fteDialog_updateItems(MSDialog* dialog, bool reload)
 {
     if (!dialog)
         return;
-    RawItemHdr* listBox = fteDialog_getListBoxP();
-    if (reload && listBox)
+    MSDialog* editor = fteDialog_getDBP();
+    Selection s = readSelection(fteDialog_getListBoxP());
+    if (reload && s.last)
+        std::memcpy(&symbologyDialog, &s.last->settings, sizeof(symbologyDialog));
+    if (s.count == 1 && reload)
+        deriveDraftValues(s.last);
+    if (editor && s.count != 1)
+        dialog_closeOptionWindows(false);
+    if (editor)
     {
-        TLLIB_SYMBOLOGYFEATURE* last = nullptr;
-        int row = -1;
-        while (featureListBox_getNextSelectedId(listBox, nullptr, nullptr, &row) >= 0)
-            if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row))
-                last = feature;
-        if (last)
-            std::memcpy(&symbologyDialog, &last->settings, sizeof(symbologyDialog));
+        updateSettingsArea(editor, s);
+        updateToolRow(editor, s);
     }
+    if (MSDialog* options = s.count == 1 ? fteDialog_getFeatureOptions(nullptr) : nullptr)
+        updateOptionDialog(options, s.last);
     mdlDialog_itemsSynch(dialog);
+    if (editor)
+        fteDialog_updateMenuBar(editor);
 }
 
-void fteDialog_saveChanges()
+int fteDialog_saveChanges()
 {
+    RawItemHdr* list = fteDialog_getListBoxP();
+    int row = -1;
+    if (!list || featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) < 0)
+        return TLLIB_SUCCESS;
+    TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row);
+    if (!feature)
+        return TLLIB_SUCCESS;
+    if (tools_allowFeatureEdit())
+    {
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
+        std::memcpy(&feature->settings, &symbologyDialog, sizeof(feature->settings));
+    }
+    dialog_refreshAllFeatureListBoxes();
+    fteDialog_updateItems(fteDialog_getDBP(), true);
+    return TLLIB_SUCCESS;
 }
 
-// seam: until the editor's tag-value pages land.
-void fteDialog_getTagValueFieldTypeName(TChar* out, int type)
+int fteDialog_saveChangesKeyin(const TChar*)
 {
-    if (out)
-        tlTChar_strcpy(out, type == 0 ? u"Character" : type == 1 ? u"Integer" : u"Real");
+    return fteDialog_saveChanges();
 }
 
-void fteDialog_getTagValueFieldDisplayName(TChar* out, int value)
-{
-    if (out)
-        tlTChar_strcpy(out, value == 0 ? u"Off" : value == 1 ? u"On" : u"Don't Check");
-}
-
-// seam: until the editor's hooks land.
+// ---- layout -------------------------------------------------------------------------------
 namespace
 {
-int showOptionsCalls = 0;
+void layFilterArea(MSDialog* dialog, int x0, int free)
+{
+    const int filterItems[] = {ITEM_FILTER_GROUP, ITEM_FILTER_POPUP, ITEM_FILTER_TEXT, ITEM_FILTER_COMBO,
+                               ITEM_FILTER_CLEAR};
+    if (free < FREE_FILTER_TEXT_ONLY)
+    {
+        for (int id : filterItems)
+            showItem(dialog, id, false);
+        return;
+    }
+    int textX = x0 + 24;
+    placeItem(dialog, ITEM_FILTER_GROUP, x0, itemById(dialog, ITEM_FILTER_GROUP)
+                                                 ? itemById(dialog, ITEM_FILTER_GROUP)->extent.origin.y
+                                                 : 0,
+              free);
+    showItem(dialog, ITEM_FILTER_GROUP, true);
+    showItem(dialog, ITEM_FILTER_POPUP, true);
+    showItem(dialog, ITEM_FILTER_TEXT, true);
+    RawItemHdr* text = itemById(dialog, ITEM_FILTER_TEXT);
+    int y = text ? text->extent.origin.y : 0;
+    if (free < FREE_FILTER_CLEAR_ICON)
+    {
+        showItem(dialog, ITEM_FILTER_CLEAR, false);
+        showItem(dialog, ITEM_FILTER_COMBO, false);
+        placeItem(dialog, ITEM_FILTER_TEXT, textX, y, free - 60);
+        return;
+    }
+    if (free < FREE_FILTER_COMBO)
+    {
+        showItem(dialog, ITEM_FILTER_COMBO, false);
+        placeItem(dialog, ITEM_FILTER_TEXT, textX, y, free - 42);
+        placeItem(dialog, ITEM_FILTER_CLEAR, textX + free - 42 + 3, y);
+        showItem(dialog, ITEM_FILTER_CLEAR, true);
+        return;
+    }
+    placeItem(dialog, ITEM_FILTER_TEXT, textX, y, free - 78);
+    placeItem(dialog, ITEM_FILTER_COMBO, textX + free - 78, y, 15);
+    placeItem(dialog, ITEM_FILTER_CLEAR, textX + free - 78 + 15, y);
+    showItem(dialog, ITEM_FILTER_COMBO, true);
+    showItem(dialog, ITEM_FILTER_CLEAR, true);
+}
+
+void laySettingsArea(MSDialog* dialog, int W, int H, int ih)
+{
+    int y = H - (2 * ih + 228);
+    placeItem(dialog, ITEM_SETTINGS_GROUP, 6, y, W - 12);
+    y += 12;
+    placeItem(dialog, ITEM_NAME, 12, y, W - 108);
+    y += 18;
+    placeItem(dialog, ITEM_DESCRIPTION, 12, y, W - 108);
+    y += 17;
+    placeItem(dialog, ITEM_OPTIONS_BUTTON, 12, y);
+    y += ih / 3;
+    placeItem(dialog, ITEM_TYPE, 40, y);
+    y += 2 * ih / 3 + 9;
+    const int pairs[][2] = {{ITEM_LEVEL_TOGGLE, ITEM_LEVEL},
+                            {ITEM_COLOUR_TOGGLE, ITEM_COLOUR},
+                            {ITEM_STYLE_TOGGLE, ITEM_STYLE},
+                            {ITEM_WEIGHT_TOGGLE, ITEM_WEIGHT}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        if (i)
+            y += 18;
+        placeItem(dialog, pairs[i][0], 12, y);
+        placeItem(dialog, pairs[i][1], 80, y);
+    }
+    y += 36;
+    placeItem(dialog, ITEM_DRAFT_GROUP, 6, y);
+    y += 12;
+    int x = 12;
+    for (int id : {ITEM_SEPARATE_MENU, ITEM_HIDE, ITEM_DROPDOWN, ITEM_HIDDEN_MODE})
+    {
+        placeItem(dialog, id, x, y);
+        x += itemWidth(dialog, id) + 4;
+    }
+    y += 39;
+    placeItem(dialog, ITEM_HELP, 6, y, W - 24);
+}
+}  // namespace
+
+int fteDialog_resize(MSDialog* dialog, int width, int height)
+{
+    RawItemHdr* list = dialog ? itemById(dialog, FTEDIALOG_LISTBOX) : nullptr;
+    if (!dialog || !list)
+        return 0;
+    int iw = mdlDialog_toDCoord(dialog, COMMON_ICON_PIXELS);
+    int ih = iw;
+    int W = mdlDialog_toDCoord(dialog, width);
+    int H = mdlDialog_toDCoord(dialog, height);
+
+    // Tool row, left to right; each step is the gap before the next icon.
+    struct Step { int item; int gap; };
+    const Step row[] = {{ITEM_ADD, 0},       {ITEM_DELETE, 6},       {ITEM_CUT, 12},         {ITEM_COPY, 6},
+                        {ITEM_PASTE, 6},     {ITEM_MOVE_UP, 12},     {ITEM_MOVE_DOWN, 6},    {ITEM_MOVE_DOWN_ALT, 0},
+                        {ITEM_OPTIONS_TOOL, 6}};
+    int x = iw + 12;
+    for (size_t i = 0; i < sizeof(row) / sizeof(row[0]); ++i)
+    {
+        if (i && row[i].gap)
+            x += iw + row[i].gap;
+        RawItemHdr* icon = itemById(dialog, row[i].item);
+        placeItem(dialog, row[i].item, x, icon ? icon->extent.origin.y : 16);
+    }
+    int x0 = x + iw + 12;
+
+    placeItem(dialog, FTEDIALOG_LISTBOX, list->extent.origin.x, ih + 36);
+    dialog_resizeListBox(dialog, list, mdlDialog_toPixels(dialog, W - 24),
+                         mdlDialog_toPixels(dialog, H - (2 * ih + 300)));
+    placeItem(dialog, ITEM_BUTTON_GROUP, W - 24, ih + 36);
+    layFilterArea(dialog, x0, W - (x0 + 6));
+    laySettingsArea(dialog, W, H, ih);
+    return 1;
+}
+
+// ---- menus ------------------------------------------------------------------------------------
+namespace
+{
+struct MenuInputs
+{
+    bool E, S, R, G, A, one, flagged, modified, hasPrev, hasNext;
+    int N;
+};
+
+void setEnabled(DialogMenuBar* bar, int menuId, int itemId, bool enabled)
+{
+    DialogMenu* menu = mdlDialog_menuBarFindAnyMenu(bar, menuId);
+    if (DialogMenuItem* item = menu ? mdlDialog_menuFindItem(menu, itemId) : nullptr)
+        mdlDialog_menuItemSetEnabled(item, enabled);
+}
+
+void setMark(DialogMenuBar* bar, int menuId, int itemId, bool on)
+{
+    DialogMenu* menu = mdlDialog_menuBarFindAnyMenu(bar, menuId);
+    if (DialogMenuItem* item = menu ? mdlDialog_menuFindItem(menu, itemId) : nullptr)
+        mdlDialog_menuItemSetMark(item, on ? MENUMARK_Checked : MENUMARK_Off);
+}
+
+// The rows of the enabling table that both menus share; menu is 30511 on
+// the bar and 30533 on the popup.
+void applySharedRows(DialogMenuBar* bar, int menu, const MenuInputs& in)
+{
+    struct Row { int menu; int item; bool enabled; };
+    const bool upAllowed = in.E && !in.R && !(in.one && !in.hasPrev);
+    const bool downAllowed = in.E && !in.R && !(in.one && !in.hasNext);
+    const Row rows[] = {
+        {menu, 32674, in.E && in.S && !in.R},
+        {menu, 32675, in.E && in.S},
+        {menu, 32676, in.E && in.S && in.flagged},
+        {menu, 32684, in.E && in.N > 1 && !in.G},
+        {menu, 32683, in.N > 1 && !in.G},
+        {menu, 32690, in.E && (in.N > 1 || in.A)},
+        {menu, 32691, in.E && in.S},
+        {menu, 32687, in.E && in.modified},
+        {menu, 32678, in.E && in.S && !in.R},
+        {30532, 32681, upAllowed},
+        {30532, 32679, upAllowed},
+        {30532, 32682, downAllowed},
+        {30532, 32680, downAllowed},
+        {menu, 32677, in.E},
+        {30554, 32685, in.E && in.S && !in.R},
+    };
+    for (const Row& row : rows)
+        setEnabled(bar, row.menu, row.item, row.enabled);
+    setMark(bar, 30570, 32719, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels);
+    setMark(bar, 30570, 32720, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries);
+}
+}  // namespace
+
+void fteDialog_updateMenuBar(MSDialog* dialog)
+{
+    if (!dialog)
+        return;
+    RawItemHdr* list = fteDialog_getListBoxP();
+    Selection s = readSelection(list);
+    MenuInputs in{};
+    in.E = tools_allowFeatureEdit();
+    in.S = s.count > 0;
+    in.N = s.count;
+    in.R = s.anyRoot;
+    in.G = s.anyGroup;
+    in.A = s.allGroups;
+    in.one = s.count == 1 || !list;
+    in.flagged = anyFlagged(gSettings.featureTableRoot);
+    in.modified = featureTable_areAnyModified(gSettings.featureTableInfoList);
+    in.hasPrev = s.last && s.last->prev;
+    in.hasNext = s.last && s.last->next;
+    DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(FTEDIALOG_ID);
+    setEnabled(bar, MENU_TABLE, 32714, !in.E);
+    setEnabled(bar, 30541, 32711, in.E);
+    setEnabled(bar, 30547, 32701, in.E && in.hasPrev);
+    setEnabled(bar, 30547, 32703, in.E && in.hasPrev);
+    applySharedRows(bar, MENU_EDIT, in);
+    applySharedRows(mdlDialog_menuBarGetDialogP(FTEDIALOG_POPUP), MENU_POPUP_EDIT, in);
+}
+
+// ---- hook ---------------------------------------------------------------------------------------
+void fteHooks_dialog(DialogMessage* message)
+{
+    message->msgUnderstood = true;
+    switch (message->messageType)
+    {
+    case DIALOG_MESSAGE_CREATE:
+        message->u.create.interests |= EDITOR_INTERESTS;
+        loadMenus();
+        break;
+    case DIALOG_MESSAGE_INIT: onInitialise(message->db); break;
+    case DIALOG_MESSAGE_RESIZE:
+        if (message->u.resize.corners != WINDOW_CORNER_All)
+            message->u.resize.forceCompleteRedraw = true;
+        break;
+    case DIALOG_MESSAGE_FOCUSIN: gSettings.lastFocusedDialog = message->db; break;
+    case DIALOG_MESSAGE_WINDOWMOVING: onWindowMoving(message); break;
+    case DIALOG_MESSAGE_BEFOREDESTROY:
+        if (!onBeforeDestroy(message->db))
+            message->u.beforeDestroy.refuse = true;
+        break;
+    case DIALOG_MESSAGE_PREBUTTON: onPreButton(message); break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+int fteHooks_processVORNEXMenu(const TChar*)
+{
+    DialogMenuItem* item = fteDialog_getDBP() ? vornexItem() : nullptr;
+    if (!item || !loginDialog_loggedIn() || !tools_allowFeatureEdit())
+        return TLLIB_SUCCESS;
+    FEATURE_TABLE_INFO& selected = gSettings.dialog.ftm.selected;
+    selected.iIsVORNEX = selected.iIsVORNEX ? 0 : 1;
+    std::strcpy(selected.cIsVORNEXA, selected.iIsVORNEX ? "VORNEX=True" : "VORNEX=False");
+    mdlDialog_menuItemSetMark(item, selected.iIsVORNEX ? MENUMARK_Checked : MENUMARK_Off);
+    selected.biModified = 1;
+    return TLLIB_SUCCESS;
+}
+
+// ---- filter ---------------------------------------------------------------------------------------
+void fteDialog_clearFilter()
+{
+    MSDialog* editor = fteDialog_getDBP();
+    char* filter = gSettings.dialog.fte.stringFilter.cStringFilterA;
+    if (!editor || !filter[0])
+        return;
+    filter[0] = 0;
+    if (RawItemHdr* combo = itemById(editor, ITEM_FILTER_COMBO))
+        mdlDialog_rItemValueSet(nullptr, combo, MSValueDescr(u""));
+    mdlDialog_itemsSynch(editor);
+    dialog_refreshAllFeatureListBoxes();
+    enableItem(editor, ITEM_FILTER_CLEAR, false);
+}
+
+int fteDialog_sortColumnByNumber(int a, int b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* s)
+{
+    if (!s)
+        return false;
+    if (s->levelRangeToggle || s->colourRangeToggle || s->weightRangeToggle || s->lineStyleRangeToggle)
+        return true;
+    switch (s->featureType)
+    {
+    case FEATURE_TYPE_CELL: return s->cellScaleXRangeToggle || s->cellScaleYRangeToggle || s->cellScaleZRangeToggle;
+    case FEATURE_TYPE_TEXT:
+        return s->fontRangeToggle || s->textWidthRangeToggle || s->textHeightRangeToggle || s->textStyleRangeToggle;
+    case FEATURE_TYPE_DIMENSION:
+    case FEATURE_TYPE_NOTE:
+        return s->textWidthRangeToggle || s->textHeightRangeToggle || s->textStyleRangeToggle ||
+               s->dimStyleRangeToggle;
+    default: return false;
+    }
+}
+
+// ---- tag-value field names ---------------------------------------------------------------------------
+namespace
+{
+const TChar* const kTypeNames[] = {u"Character", u"Integer", u"Real"};
+const TChar* const kDisplayNames[] = {u"Off", u"On", u"Don't Check"};
+}  // namespace
+
+int fteDialog_getTagValueFieldTypeName(TChar* out, int type)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    tlTChar_strcpy(out, kTypeNames[type == 0 || type == 1 ? type : 2]);
+    return TLLIB_SUCCESS;
+}
+
+int fteDialog_getTagValueFieldDisplayName(TChar* out, int value)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    tlTChar_strcpy(out, kDisplayNames[value == 0 || value == 1 ? value : 2]);
+    return TLLIB_SUCCESS;
+}
+
+int fteDialog_getTagValueFieldTypeInt(const TChar* text)
+{
+    if (!text || tlTChar_strcmp(text, kTypeNames[0]) == 0)
+        return 0;
+    return tlTChar_strcmp(text, kTypeNames[1]) == 0 ? 1 : 2;
+}
+
+int fteDialog_getTagValueFieldDisplayInt(const TChar* text)
+{
+    if (!text || tlTChar_strcmp(text, kDisplayNames[0]) == 0)
+        return 0;
+    return tlTChar_strcmp(text, kDisplayNames[1]) == 0 ? 1 : 2;
+}
+
+// ---- option dialogs ------------------------------------------------------------------------------
+namespace
+{
+struct OptionDialog
+{
+    int featureType;
+    int dialogId;
+    int tabList;
+    int32_t FTE_DIALOG_SETTINGS::*lastPage;   // null: always the first page
+};
+
+const OptionDialog kOptionDialogs[] = {
+    {FEATURE_TYPE_CELL, 2, 42300, &FTE_DIALOG_SETTINGS::iLastCellTabPage},
+    {FEATURE_TYPE_LINEAR, 4, 42301, &FTE_DIALOG_SETTINGS::iLastLinearTabPage},
+    {FEATURE_TYPE_SHAPE, 5, 42303, &FTE_DIALOG_SETTINGS::iLastShapeTabPage},
+    {FEATURE_TYPE_TEXT, 3, 42304, &FTE_DIALOG_SETTINGS::iLastTextTabPage},
+    {FEATURE_TYPE_ELEMENT, 9, 42305, nullptr},
+    {FEATURE_TYPE_DIMENSION, 48, 42308, &FTE_DIALOG_SETTINGS::iLastDimTabPage},
+    {FEATURE_TYPE_NOTE, 6, 42306, &FTE_DIALOG_SETTINGS::iLastLeaderTabPage},
+    {FEATURE_TYPE_HATCH, 10, 42309, &FTE_DIALOG_SETTINGS::iLastHatchTabPage},
+    {FEATURE_TYPE_SOLID, 7, 42307, &FTE_DIALOG_SETTINGS::iLastSolidTabPage},
+    {FEATURE_TYPE_ANY, 11, 42310, &FTE_DIALOG_SETTINGS::iLastAllTypesTabPage},
+};
+// Linear features checked with shapes.
+const OptionDialog kShapesAsLinear = {FEATURE_TYPE_LINEAR, 8, 42302, &FTE_DIALOG_SETTINGS::iLastLinearTabPage};
+constexpr int OPTION_LOOKUP_ORDER[] = {2, 3, 4, 8, 5, 9, 48, 6, 7, 10, 11};
+constexpr int KEYIN_TOOLS_OPTIONS = 5;
+
+bool shapesAsLinear()
+{
+    bool on = false;
+    return tlConfig_getBoolean(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", &on) == TLLIB_SUCCESS && on;
+}
+
+const OptionDialog* optionDialogByType(int featureType)
+{
+    if (featureType == FEATURE_TYPE_LINEAR && shapesAsLinear())
+        return &kShapesAsLinear;
+    for (const OptionDialog& d : kOptionDialogs)
+        if (d.featureType == featureType)
+            return &d;
+    return nullptr;
+}
+
+const OptionDialog* optionDialogById(int dialogId)
+{
+    if (dialogId == kShapesAsLinear.dialogId)
+        return &kShapesAsLinear;
+    for (const OptionDialog& d : kOptionDialogs)
+        if (d.dialogId == dialogId)
+            return &d;
+    return nullptr;
+}
+
+bool& tabPagesInitialised()
+{
+    static bool initialised = false;
+    return initialised;
+}
+}  // namespace
+
+int fteDialog_optionDialogOf(int featureType)
+{
+    const OptionDialog* d = optionDialogByType(featureType);
+    return d ? d->dialogId : 0;
+}
+
+MSDialog* fteDialog_getFeatureOptions(int* tabPage)
+{
+    for (int id : OPTION_LOOKUP_ORDER)
+    {
+        MSDialog* dialog = mdlDialog_find(id, nullptr);
+        if (!dialog)
+            continue;
+        const OptionDialog* d = optionDialogById(id);
+        if (tabPage && d)
+        {
+            DialogItem* tabs = mdlDialog_itemGetByTypeAndId(dialog, DITEM_TabPageList, d->tabList, 0);
+            *tabPage = tabs ? tabs->rawItemP->value.GetLong() : 0;
+        }
+        return dialog;
+    }
+    return nullptr;
 }
 
 void fteDialog_showOptions()
 {
-    ++showOptionsCalls;
+    ++state().showOptionsCalls;
+    RawItemHdr* item = fteDialog_getFeatureItemP();
+    TLLIB_SYMBOLOGYFEATURE* feature = item ? featureListBox_getSelectedFeature(item, 0) : nullptr;
+    if (feature && !(feature->flags & FEATURE_FLAG_GROUP))
+    {
+        dialog_closeOptionWindows(true);
+        gSettings.dialog.feature.keyin.iKeyinTools = KEYIN_TOOLS_OPTIONS;
+        int id = fteDialog_optionDialogOf(symbologyDialog.featureType);
+        if (id && !mdlDialog_find(id, nullptr))
+            mdlDialog_open(nullptr, id);
+        fteDialog_updateItems(fteDialog_getDBP(), false);
+    }
+    mdlState_startDefaultCommand();
+}
+
+int fteDialog_showOptionsKeyin(const TChar*)
+{
+    fteDialog_showOptions();
+    return TLLIB_SUCCESS;
 }
 
 int fteDialog_showOptionsCalls()
 {
-    return showOptionsCalls;
+    return state().showOptionsCalls;
 }
 
-// seam: until the feature-table editor's filter lands
-void fteDialog_clearFilter()
+void fteHooks_tabPageList(DialogItemMessage* message)
 {
-    gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
-    dialog_refreshAllFeatureListBoxes();
+    RawItemHdr* tabs = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    const OptionDialog* d = optionDialogById(message->dialogId);
+    message->msgUnderstood = true;
+    switch (message->messageType)
+    {
+    case DITEM_MESSAGE_DESTROY: tabPagesInitialised() = false; break;
+    case DITEM_MESSAGE_ALLCREATED:
+        tabPagesInitialised() = true;
+        if (tabs && d && d->lastPage && gSettings.dialog.fte.*(d->lastPage) > 0)
+        {
+            mdlDialog_rItemValueSet(nullptr, tabs, MSValueDescr(Int32(gSettings.dialog.fte.*(d->lastPage))));
+            mdlDialog_rItemStateSet(nullptr, tabs);
+        }
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (tabPagesInitialised() && tabs && d && d->lastPage)
+            gSettings.dialog.fte.*(d->lastPage) = tabs->value.GetLong();
+        break;
+    default: message->msgUnderstood = false; break;
+    }
 }
 
-namespace
+// ---- values derived for the items -------------------------------------------------------------------
+void fteDialog_keyinPlacement(int order, int keyinCount, int* placement, double* atLine, int* spinLimit)
 {
-bool& openedReadOnly()
-{
-    static bool flag = false;
-    return flag;
+    int where = order == 0 ? 0 : order < 0 || order >= keyinCount - 2 ? 2 : 1;
+    if (placement)
+        *placement = where;
+    if (atLine && where == 1)
+        *atLine = order;
+    if (spinLimit)
+        *spinLimit = keyinCount - 3;
 }
-}  // namespace
 
-void fteDialog_setOpenedReadOnly(bool readOnly) { openedReadOnly() = readOnly; }
-bool fteDialog_openedReadOnly() { return openedReadOnly(); }
+void fteDialog_tagValueSummary(char* out, const char* definitions)
+{
+    if (!out)
+        return;
+    int entries = 0;
+    const char* p = definitions ? definitions : "";
+    for (const char* start = p; *p; ++p)
+        if (*p == ';')
+        {
+            if (p > start)
+                ++entries;
+            start = p + 1;
+        }
+    if (definitions && *definitions && definitions[std::strlen(definitions) - 1] != ';')
+        ++entries;
+    if (entries == 1)
+        std::snprintf(out, 256, "One tag value defined");
+    else if (entries > 1)
+        std::snprintf(out, 256, "%d %s", entries, "tag values defined");
+    else
+        std::snprintf(out, 256, "<No Rows Defined>");
+}

@@ -1,44 +1,127 @@
-// fteDialog: the feature table editor's dialog.
+// fteDialog: the feature table editor's dialog (dialog 1): finding it and
+// its feature list, the read-only flag, the lock files of the loaded
+// dictionaries, the window layout, the menus, storing the edited settings
+// into the selected feature and the filter above the list.
 #pragma once
 #include "tlTypes.h"
 
 class MSDialog;
 struct RawItemHdr;
+struct DialogMessage;
+struct TLLIB_SYMBOLOGYDIALOG;
 
-// The editor dialog (host dialog 1) when it is open, else null. The
-// editor's own hooks are not built yet.
+constexpr int FTEDIALOG_ID = 1;
+constexpr int FTEDIALOG_LISTBOX = 36800;
+constexpr int FTEDIALOG_TREE = 57002;
+constexpr int FTEDIALOG_MENUBAR = 30401;
+constexpr int FTEDIALOG_POPUP = 31051;
+constexpr int FTEDIALOG_HOOK = 41001;
+constexpr int FTEDIALOG_SORT = 52;
+// The editor's smallest window, in dialog units.
+constexpr int FTEDIALOG_MIN_WIDTH = 372;
+constexpr int FTEDIALOG_MIN_HEIGHT = 420;
+
+// The editor dialog when it is open, else null.
 MSDialog* fteDialog_getDBP();
 // The editor's feature list box (list box 36800); null while the editor is
-// closed or has no such item.
+// closed or has no such item. Every caller treats null as a closed editor.
 RawItemHdr* fteDialog_getListBoxP();
+// The editor's tree 57002 or, without one, its list box 36800; null while
+// the editor is closed.
+RawItemHdr* fteDialog_getFeatureItemP();
+// True when the dialog is not null and is the open editor.
+bool fteDialog_isFTEDBP(MSDialog* dialog);
+
+// The read-only flag: with a null pointer it is returned; otherwise the
+// byte pointed to is stored and returned. It is set when the editor was
+// opened read-only or could not lock a table; tools_allowFeatureEdit is
+// false while it is set. It outlives the editor (the next opening sets it).
+bool fteDialog_openedReadOnly(const char* flag = nullptr);
+// The manager's refresh stores its "open read-only" toggle here.
+void fteDialog_setOpenedReadOnly(bool readOnly);
+
 // Refreshes the items of the editor for the rows selected in its feature
 // list box: with reload the settings body of the last selected feature is
-// first copied into symbologyDialog; then the dialog's items are
-// synchronised. Nothing for a null dialog. The showing, hiding and enabling
-// of the editor's and option dialogs' items by feature type come with the
-// editor's hooks.
+// first copied into symbologyDialog; the tool row's enabled states and
+// their disabled texts follow the selection and the read-only flag; then
+// the dialog's items are synchronised and the menus updated. Nothing for a
+// null dialog.
 void fteDialog_updateItems(MSDialog* dialog, bool reload);
-// Copies symbologyDialog into the selected feature when editing is allowed,
-// marks its table modified and refreshes. Nothing while the editor is closed.
-void fteDialog_saveChanges();
+// Copies symbologyDialog into the selected feature (its links, flags and
+// ids stay) and marks its table modified, when editing is allowed; in every
+// case refreshes the feature lists and the editor's items. Nothing without
+// a selected feature. 0 (also the key-in 0x03100400).
+int fteDialog_saveChanges();
+int fteDialog_saveChangesKeyin(const TChar* argument);
 
-// seam: until the editor's tag-value pages land. The name of a tag-value
-// kind: 0 "Character", 1 "Integer", any other "Real" (out: 16 units). And
-// of a display flag: 0 "Off", 1 "On", any other "Don't Check".
-void fteDialog_getTagValueFieldTypeName(TChar* out, int type);
-void fteDialog_getTagValueFieldDisplayName(TChar* out, int value);
-// seam: until the editor's hooks land. Shows the option windows of the
-// selected feature; here the call is only counted (fteDialog_showOptionsCalls).
-void fteDialog_showOptions();
-int fteDialog_showOptionsCalls();
+// Lays the editor's items out for a window of width x height pixels. 0 when
+// the dialog or its list box is missing, else 1.
+int fteDialog_resize(MSDialog* dialog, int width, int height);
+// Enables and marks the items of the menu bar 30401 (menu 30511) and of the
+// popup menu 31051 (menu 30533) for the current selection. Nothing for a
+// null dialog.
+void fteDialog_updateMenuBar(MSDialog* dialog);
 
-// Clears the editor's string filter and refreshes the feature lists. The
-// editor's own filter items come with the editor.
-// seam: until the feature-table editor's filter lands
+// The editor's dialog hook (41001).
+void fteHooks_dialog(DialogMessage* message);
+// Key-in 0x030c0000: toggles the VORNEX status of the manager's selected
+// table ("VORNEX=True" / "VORNEX=False", the menu item's mark, the modified
+// byte). Nothing without the editor, its menu item 32717, a login or the
+// right to edit.
+int fteHooks_processVORNEXMenu(const TChar* argument = nullptr);
+
+// Empties the editor's string filter, shows it in the filter combo box,
+// rebuilds the list without a filter and disables the clear-filter icon.
+// Nothing when the editor is closed or the filter is already empty.
 void fteDialog_clearFilter();
+// -1 when a is smaller than b, 1 when larger, 0 when equal.
+int fteDialog_sortColumnByNumber(int a, int b);
 
-// Whether the editor is to open read-only; the manager's refresh sets it
-// from gSettings.ftmOpenReadOnly.
-// seam: until the editor's opening lands (it reads this flag)
-void fteDialog_setOpenedReadOnly(bool readOnly);
-bool fteDialog_openedReadOnly();
+// Whether the settings body has a range switch on that drafting by ranges
+// can use: level, colour, weight or line style for every type; the cell
+// scales for a cell; font, text width, height or style for text; text
+// width, height, style or dimension style for dimensions and notes. False
+// for null.
+bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* settings);
+
+// The name of a tag-value kind: 0 "Character", 1 "Integer", any other
+// "Real"; and of a display flag: 0 "Off", 1 "On", any other "Don't Check".
+// 0; 0x8000 for a null buffer (16 units are enough).
+int fteDialog_getTagValueFieldTypeName(TChar* out, int type);
+int fteDialog_getTagValueFieldDisplayName(TChar* out, int value);
+// The reverse: "Character" (or null) 0, "Integer" 1, any other text 2;
+// "On" 1, "Off" 0, any other text 2, null 0.
+int fteDialog_getTagValueFieldTypeInt(const TChar* text);
+int fteDialog_getTagValueFieldDisplayInt(const TChar* text);
+
+// Opens the option dialog of the selected feature's type (its table in
+// fteDialog_optionDialogOf; nothing for a group or a separator), closing the
+// option dialogs of other types, then starts the host's default command
+// (also the key-in 0x03100500, queued by a double click in the list). The
+// calls are counted (fteDialog_showOptionsCalls).
+void fteDialog_showOptions();
+int fteDialog_showOptionsKeyin(const TChar* argument);
+int fteDialog_showOptionsCalls();
+// The option dialog of a feature type: 2 cell, 4 linear (8 when
+// _TRELVAMOND_CHECK_SHAPESASLINEAR is true), 5 shape, 3 text, 9 other
+// element, 48 dimension, 6 note, 10 hatch, 7 3D object, 11 any element; 0
+// for a separator or another type.
+int fteDialog_optionDialogOf(int featureType);
+// The open option dialog, looked for in the order 2, 3, 4 or 8, 5, 9, 48,
+// 6, 7, 10, 11; its active tab page goes to *tabPage (may be null). Null
+// when none is open.
+MSDialog* fteDialog_getFeatureOptions(int* tabPage);
+// The option dialogs' tab-page hook (41082): each dialog opens on the last
+// tab page the user chose for its feature type (dialog 9 always on its
+// first), and a chosen page is kept in the settings.
+constexpr int FTEHOOKS_TABPAGELIST = 41082;
+void fteHooks_tabPageList(struct DialogItemMessage* message);
+
+// Where the user's own key-ins go for a key-in order and the number of
+// key-ins: order 0 gives placement 0 (first), -1 gives 2 (last), n > 0 gives
+// 1 after line n, unless n is not below the number of key-ins less 2, which
+// gives 2. *spinLimit receives the spin box's limit (the number less 3).
+void fteDialog_keyinPlacement(int order, int keyinCount, int* placement, double* atLine, int* spinLimit);
+// The summary of a tag-value definitions text: "One tag value defined",
+// "%d tag values defined" or "<No Rows Defined>" (into 256 bytes).
+void fteDialog_tagValueSummary(char* out, const char* definitions);

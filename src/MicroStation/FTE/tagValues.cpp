@@ -10,6 +10,7 @@
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
+#include "fteDialog.h"
 #include "tlTChar.h"
 
 namespace
@@ -17,7 +18,7 @@ namespace
 // Indexed by TLMATH_LOGIC_Operator.
 const TChar* const kOperators[] = {u"<", u"<=", u"=", u">=", u">"};
 constexpr int OPERATOR_COUNT = 5;
-constexpr int OPERATOR_EQUAL = 2;
+constexpr int COUNT_LIMIT = 31;   // characters of the count read
 constexpr int TAG_MEMBER_LIMIT = 32;   // characters of a set or tag member read
 constexpr int HOST_SET_NAME_LIMIT = 31;
 
@@ -56,36 +57,29 @@ int tagValues_formatComparison(TChar* out, int op, double value)
 
 int tagValues_parseComparison(int* op, double* value, const TChar* text)
 {
-    if (!op || !value || !text)
-        return TLLIB_ERROR;
-    std::string narrow;
-    for (const TChar* p = text; *p; ++p)
-        narrow.push_back(*p < 128 ? char(*p) : '?');
-    size_t at = narrow.find_first_not_of(' ');
-    if (at == std::string::npos)
-        return TLLIB_ERROR;
-    int code = OPERATOR_EQUAL;
-    for (int length = 2; length >= 1; --length)   // two-character operators first
+    if (!text || !text[0])
     {
-        TChar candidate[3] = {};
-        for (int i = 0; i < length && at + i < narrow.size(); ++i)
-            candidate[i] = TChar(narrow[at + i]);
-        int found = -1;
-        tagValues_getOperatorFromString(&found, candidate);
-        if (found >= 0)
-        {
-            code = found;
-            at += size_t(length);
-            break;
-        }
+        if (op)
+            *op = 0;
+        if (value)
+            *value = 0;
+        return TLLIB_SUCCESS;
     }
-    const char* start = narrow.c_str() + at;
-    char* end = nullptr;
-    double number = std::strtod(start, &end);
-    if (end == start)
-        return TLLIB_ERROR;
-    *op = code;
-    *value = number;
+    // The first character is always (part of) the operator, the second too
+    // unless it is a digit; the rest is the count.
+    TChar operatorText[3] = {text[0], 0, 0};
+    const TChar* count = text + 1;
+    if (*count && !(*count >= u'0' && *count <= u'9'))
+        operatorText[1] = *count++;
+    int code = 0;
+    tagValues_getOperatorFromString(&code, operatorText);
+    char number[COUNT_LIMIT + 1] = {};
+    for (int i = 0; i < COUNT_LIMIT && count[i]; ++i)
+        number[i] = count[i] < 128 ? char(count[i]) : '?';
+    if (op)
+        *op = code;
+    if (value)
+        *value = std::strtod(number, nullptr);
     return TLLIB_SUCCESS;
 }
 
@@ -111,7 +105,6 @@ int tagValues_findSetTagIndex(const TChar* set, const TChar* tag, const TChar* l
     }
 }
 
-// seam: until the tag-value editor lands.
 int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setList, const TChar* tagList,
                           DgnModelRef* model)
 {
@@ -144,6 +137,7 @@ int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setLi
 namespace
 {
 constexpr int EDIT_COLUMNS = 5;   // set, tag, type, value, display
+constexpr int VALUE_LIMIT = 511;  // characters of a written value
 const TChar* const kKindNames[] = {u"Character", u"Integer", u"Real"};
 const TChar* const kDisplayNames[] = {u"Off", u"On", u"Don't Check"};
 
@@ -181,14 +175,6 @@ int numberOf(const std::u16string& text, int fallback)
 const TChar* nameOf(const TChar* const* names, int count, int index)
 {
     return names[index >= 0 && index < count ? index : count - 1];
-}
-
-int indexOfName(const TChar* const* names, int count, const TChar* name)
-{
-    for (int i = 0; i < count; ++i)
-        if (name && tlTChar_strcmp(names[i], name) == 0)
-            return i;
-    return count - 1;
 }
 
 // A plain value has no wildcard: the feature's text can stand in for it.
@@ -262,23 +248,31 @@ int tagValues_parseDefinition(ListModel* list, const TChar* elementSets, const T
     return TLLIB_SUCCESS;
 }
 
-int tagValues_formatDefinition(TChar** out, ListModel* list)
+int tagValues_formatDefinition(ListModel* list, TChar** out)
 {
-    if (!out || !list || mdlListModel_getRowCount(list) <= 0)
+    int rows = list ? mdlListModel_getRowCount(list) : 0;
+    if (!out || rows <= 0)
         return TLLIB_ERROR;
-    std::u16string text;
-    for (int row = 0; row < mdlListModel_getRowCount(list); ++row)
+    int status = TLLIB_SUCCESS;
+    for (int row = 0; row < rows; ++row)
     {
         const TChar* cells[EDIT_COLUMNS] = {};
-        for (int column = 0; column < EDIT_COLUMNS; ++column)
+        for (int column = 2; column < EDIT_COLUMNS; ++column)
             if (mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(list, row, column), &cells[column]) !=
                 SUCCESS)
-                cells[column] = u"";
-        if (row)
-            text += u";";
-        text += std::u16string(1, TChar(u'0' + indexOfName(kKindNames, 3, cells[2]))) + u"`" + cells[3] + u"`" +
-                TChar(u'0' + indexOfName(kDisplayNames, 3, cells[4]));
+                cells[column] = nullptr;
+        int type = cells[2] ? fteDialog_getTagValueFieldTypeInt(cells[2]) : 0;
+        int display = cells[4] ? fteDialog_getTagValueFieldDisplayInt(cells[4]) : 0;
+        TChar value[VALUE_LIMIT + 1] = {};
+        if (cells[3])
+            tlStringToken_formatCSV(value, cells[3], u"`", nullptr, u"\"", false, VALUE_LIMIT);
+        status = tlStringDynamic_addV(out, u"%d`%s`%d;", type, value, display);
     }
-    tlStringDynamic_free(out);
-    return tlStringDynamic_add(out, text.c_str());
+    return status;
+}
+
+void tagValues_destroyListModel(ListModel* list)
+{
+    if (list)
+        mdlListModel_destroy(list, true);
 }

@@ -18,15 +18,15 @@ void tagValues_getOperatorFromString(int* op, const TChar* text);
 // ("%s%.0lf"); a code outside 0 to 4 gives the number alone. 0; 0x8000 for a
 // null out.
 int tagValues_formatComparison(TChar* out, int op, double value);
-// Splits an operator of one or two characters and a number ("<=3"); a text
-// without operator reads as "=". 0; 0x8000 for a null argument or a text
-// without a number.
+// Reads an operator and a count ("<=3"): the first character is always
+// (part of) the operator, the second too unless it is a decimal digit; the
+// rest (up to 31 characters) is the count, read as a double. An operator
+// text that is none of the five gives code 0. Either out may be null. 0.
 int tagValues_parseComparison(int* op, double* value, const TChar* text);
 
 struct DgnModelRef;
 
-// seam: until the tag-value editor lands (its index over the host's
-// definitions). The index of the tag (set, tag) in the enumeration order of
+// The index of the tag (set, tag) in the enumeration order of
 // the lists: with a tag list of pairs, tagValues_findSetTagIndex over it;
 // with "<ALL>" or "<NONE>", the running count of the host's definitions of
 // every set named in the set list (read up to 31 characters each; a set the
@@ -56,8 +56,14 @@ struct ListModel;
 int tagValues_parseDefinition(ListModel* list, const TChar* elementSets, const TChar* elementDefinitions,
                               const TChar* elementValues, const TChar* featureSets, const TChar* featureDefinitions,
                               const TChar* featureValues, int* toChange, int* changed, DgnModelRef* model);
-// seam: until the tag-value editor lands. The definition text of the edit
-// list's rows: "<kind>`<value>`<display>" entries joined by ";" (the kind
-// from the type name, the display "1" for "On", "0" for "Off", "2" else).
-// 0; 0x8000 for a null argument or a list without rows.
-int tagValues_formatDefinition(TChar** out, ListModel* list);
+// The definition text of the edit list's rows appended to *out: per row
+// "<type>`<value>`<display>;" with the type code of column 2 ("Character"
+// or no text 0, "Integer" 1, any other 2), the value of column 3 written as
+// a CSV cell with the grave accent as separator and the double quote as
+// quote (at most 511 characters; empty without text) and the display code of
+// column 4 ("On" 1, "Off" or no text 0, any other 2). The status of the last
+// append; 0x8000 for a null argument or a list without rows (nothing
+// appended).
+int tagValues_formatDefinition(ListModel* list, TChar** out);
+// Destroys the edit list with its rows and cells; nothing for null.
+void tagValues_destroyListModel(ListModel* list);

@@ -24,6 +24,7 @@
 #include "mainSettings.h"
 #include "server.h"
 #include "msDialog.h"
+#include "fteDialog.h"
 #include "tagValues.h"
 #include "tools.h"
 #include "tlConfig.h"
@@ -220,11 +221,10 @@ bool styleIsNone(const char* name)
            strcasecmp(name, "none") == 0;
 }
 
+// The range switches that drafting by ranges can use for the feature's type.
 bool anyRangeOn(const TLLIB_SYMBOLOGYDIALOG& s)
 {
-    return s.levelRangeToggle || s.colourRangeToggle || s.weightRangeToggle || s.lineStyleRangeToggle ||
-           s.textWidthRangeToggle || s.textHeightRangeToggle || s.textStyleRangeToggle || s.fontRangeToggle ||
-           s.dimStyleRangeToggle || s.cellScaleXRangeToggle || s.cellScaleYRangeToggle || s.cellScaleZRangeToggle;
+    return fteDialog_anyRangesOn(&s);
 }
 
 // ---- Special_Flags ---------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "fteDialog.h"
+#include "fteHooks.h"
 #include "ftmHooks.h"
 #include "disciplineDialog.h"
 #include "toolsMessagesDialog.h"
@@ -258,6 +260,12 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DISCIPLINEHOOKS_LISTBOX, reinterpret_cast<void*>(disciplineHooks_listBox)},
     {DISCIPLINEHOOKS_NEW, reinterpret_cast<void*>(disciplineHooks_newDiscipline)},
     {DISCIPLINEHOOKS_EDIT, reinterpret_cast<void*>(disciplineHooks_editDialog)},
+    {FTEDIALOG_HOOK, reinterpret_cast<void*>(fteHooks_dialog)},
+    {FTEHOOKS_LISTBOX, reinterpret_cast<void*>(fteHooks_listBox)},
+    {FTEHOOKS_TEXT, reinterpret_cast<void*>(fteHooks_text)},
+    {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
+    {FTEHOOKS_ITEMS, reinterpret_cast<void*>(fteHooks_items)},
+    {FTEHOOKS_COMBOBOX, reinterpret_cast<void*>(fteHooks_comboBox)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

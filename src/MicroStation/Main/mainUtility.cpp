@@ -56,6 +56,8 @@
 #include "toolsHide.h"
 #include "toolsLocate.h"
 #include "toolsSet.h"
+#include "fte.h"
+#include "fteDialog.h"
 #include "marker.h"
 #include "watermark.h"
 #include "watermarkDialog.h"
@@ -85,6 +87,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_runprogram, mdlCommandNumber(0x03060000)},
     {command_startExternalProgram, mdlCommandNumber(0x03070000)},
     {cmd_trelvamond_featurekeyin, mdlCommandNumber(0x030a0000)},
+    {fteHooks_processVORNEXMenu, mdlCommandNumber(0x030c0000)},
     {cmd_trelvamond_launchprogram, mdlCommandNumber(0x030d0000)},
     {cmd_trelvamond_runprogramwait, mdlCommandNumber(0x030e0000)},
     {cmd_trelvamond_settings_closefolders, mdlCommandNumber(0x03190600)},
@@ -101,6 +104,17 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_dialog_levellist_displayed, mdlCommandNumber(0x031a0a04)},
     {cmd_trelvamond_config_export, mdlCommandNumber(0x03240100)},
     {cmd_trelvamond_config_debuglaunch, mdlCommandNumber(0x03240300)},
+    {fte_deleteRowsKeyin, mdlCommandNumber(0x03100300)},
+    {fteDialog_saveChangesKeyin, mdlCommandNumber(0x03100400)},
+    {fteDialog_showOptionsKeyin, mdlCommandNumber(0x03100500)},
+    {fte_cutRowsKeyin, mdlCommandNumber(0x03100700)},
+    {fte_copyRowsKeyin, mdlCommandNumber(0x03100800)},
+    {fte_pasteRowsKeyin, mdlCommandNumber(0x03100900)},
+    {fte_moveUpKeyin, mdlCommandNumber(0x03100b00)},
+    {fte_moveDownKeyin, mdlCommandNumber(0x03100c00)},
+    {fte_moveTopKeyin, mdlCommandNumber(0x03100d00)},
+    {fte_moveBottomKeyin, mdlCommandNumber(0x03100e00)},
+    {fte_undoAllKeyin, mdlCommandNumber(0x03102a00)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
     {cmd_trelvamond_tools_set_activefromfeature, mdlCommandNumber(0x03110900)},
@@ -265,8 +279,11 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
     {ftm_deleteTablesKeyin, mdlCommandNumber(0x03120200)},
+    {fte_openEditorKeyin, mdlCommandNumber(0x03120300)},
     {ftm_loadTablesKeyin, mdlCommandNumber(0x03120400)},
     {ftm_cancelEditKeyin, mdlCommandNumber(0x03120600)},
+    {fte_deleteAllRowsKeyin, mdlCommandNumber(0x03120700)},
+    {fte_sortKeyin, mdlCommandNumber(0x03120900)},
     {ftm_renameTableKeyin, mdlCommandNumber(0x03120800)},
     {ftm_deleteCacheKeyin, mdlCommandNumber(0x03120a00)},
     {ftm_openFolderKeyin, mdlCommandNumber(0x03120b00)},
@@ -342,6 +359,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {reportCmd_defaultSQLWatermarks, mdlCommandNumber(0x03171106)},
     {reportCmd_defaultSQLSearchReplace, mdlCommandNumber(0x03171107)},
     {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
+    {fte_removeDuplicatesKeyin, mdlCommandNumber(0x030f0400)},
     {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
     {fDesign_importDesignFile, mdlCommandNumber(FILE_CMD_IMPORT_DESIGN)},
     {fDesign_importCellLibraries, mdlCommandNumber(FILE_CMD_IMPORT_CELLS)},

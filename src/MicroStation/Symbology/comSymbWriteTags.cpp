@@ -463,7 +463,7 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
             return EDIT_CANCELLED;
         }
         TChar* rebuilt = nullptr;
-        if (tagValues_formatDefinition(&rebuilt, list) == TLLIB_SUCCESS) {
+        if (tagValues_formatDefinition(list, &rebuilt) == TLLIB_SUCCESS) {
             std::u16string text = rebuilt;
             if (text.size() > TAG_VALUES_LIMIT) {
                 size_t cut = text.rfind(u';', TAG_VALUES_LIMIT);

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "errorMsg.h"
+#include "fteDialog.h"
 #include "kvMAPI.h"
 #include "kvRegex.h"
 #include "tlStringMatch.h"
@@ -126,7 +127,10 @@ double tools_getErrorScale(DgnModelRef* model)
     return 0.0;
 }
 
-bool tools_allowFeatureEdit() { return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0; }
+bool tools_allowFeatureEdit()
+{
+    return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0 && !fteDialog_openedReadOnly();
+}
 
 std::string tools_maskSecrets(const std::string& text) { return maskAddressPasswords(maskPasswordItems(text)); }
 

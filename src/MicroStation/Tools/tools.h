@@ -14,8 +14,8 @@ struct DgnModelRef;
 double tools_getErrorScale(DgnModelRef* model);
 
 // True when the user may edit features: the logged-in user's profile holds
-// the modify-standard privilege. (Table locks and the editor's read-only
-// opening do not refuse.)
+// the modify-standard privilege and the feature table editor is not
+// read-only (fteDialog_openedReadOnly).
 bool tools_allowFeatureEdit();
 
 // Prepares a crash report for the product's support, for other

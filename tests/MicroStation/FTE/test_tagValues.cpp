@@ -1,9 +1,13 @@
-// Tag-definition lists: finding a (set, tag) pair.
+// Tag-definition lists: finding a (set, tag) pair; tag-count comparisons
+// as text; the tag-value edit list written as definition text.
 #include <gtest/gtest.h>
 
 #include "tagValues.h"
 
 #include <string>
+
+#include "msListModel.h"
+#include "tlStringDynamic.h"
 
 namespace {
 TEST(TagValues, PairsAreFoundByNumberComparedExactly)
@@ -46,7 +50,10 @@ TEST(TagValues, ComparisonsUseTheComparisonOperatorCodes)
         const char16_t* written;
     } cases[] = {
         {u"<2", 0, 2, u"<2"},   {u"<=2", 1, 2, u"<=2"}, {u"=2", 2, 2, u"=2"},
-        {u">=2", 3, 2, u">=2"}, {u">2", 4, 2, u">2"},   {u" 7", 2, 7, u"=7"},
+        {u">=2", 3, 2, u">=2"}, {u">2", 4, 2, u">2"},   {u">=12", 3, 12, u">=12"},
+        // An operator text that is none of the five reads as code 0; the
+        // first character is always taken as (part of) the operator.
+        {u"!=5", 0, 5, u"<5"},  {u"75", 0, 5, u"<5"},   {u">=", 3, 0, u">=0"},
     };
     for (const Case& c : cases)
     {
@@ -62,13 +69,46 @@ TEST(TagValues, ComparisonsUseTheComparisonOperatorCodes)
     TChar out[32] = {};
     ASSERT_EQ(tagValues_formatComparison(out, 7, 3), 0);
     EXPECT_EQ(std::u16string(out), u"3");
+    ASSERT_EQ(tagValues_formatComparison(out, 1, 3), 0);
+    EXPECT_EQ(std::u16string(out), u"<=3");
     int op = -1;
     double value = 0;
-    EXPECT_NE(tagValues_parseComparison(&op, &value, u">="), 0);
+    EXPECT_EQ(tagValues_parseComparison(nullptr, &value, u"<5"), 0);
+    EXPECT_EQ(value, 5);
     tagValues_getOperatorFromString(&op, u"!=");
     EXPECT_EQ(op, -1);
     TChar text[4] = u"x";
     tagValues_getOperatorString(text, 5);
     EXPECT_EQ(std::u16string(text), u"x");
+}
+
+// The rows' type, value and display become one entry each, the value
+// quoted when it holds the grave accent.
+TEST(TagValues, TheEditListIsWrittenAsDefinitionText)
+{
+    ListModel* list = mdlListModel_create(5);
+    const char16_t* rows[][5] = {{u"S1", u"A", u"Character", u"A`B", u"On"},
+                                 {u"S1", u"B", u"Integer", u"5-9", u"Don't Check"}};
+    for (auto& cells : rows)
+    {
+        ListRow* row = mdlListRow_create(list);
+        for (int c = 0; c < 5; ++c)
+            mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, c), cells[c], true);
+        mdlListModel_addRow(list, row);
+    }
+    TChar* text = nullptr;
+    ASSERT_EQ(tagValues_formatDefinition(list, &text), 0);
+    EXPECT_EQ(std::u16string(text), u"0`\"A`B\"`1;1`5-9`2;");
+    tlStringDynamic_free(&text);
+    tagValues_destroyListModel(list);
+
+    // A list without rows writes nothing and fails; the stored text stays.
+    ListModel* empty = mdlListModel_create(5);
+    tlStringDynamic_add(&text, u"1`3`0;");
+    EXPECT_EQ(tagValues_formatDefinition(empty, &text), 0x8000);
+    EXPECT_EQ(std::u16string(text), u"1`3`0;");
+    tlStringDynamic_free(&text);
+    tagValues_destroyListModel(empty);
+    tagValues_destroyListModel(nullptr);
 }
 }  // namespace

@@ -1,0 +1,235 @@
+# The feature table editor (dialog 1): the joined tree of the loaded tables
+# in list box 36800 (hook 41004) on the left, the tool row above it with the
+# filter area, the selected feature's settings below. Hook 41001 takes the
+# locks of the loaded dictionaries, lays the items out for the window's
+# size, loads the menus 30511 and 30520 into the menu bar 30401 and hands
+# the popup menu 31051 to the host for a right button over the list.
+dialog 1 title="Feature Table Editor" size=372,420 hook=41001 attributes=0x8
+    item MBar 30401 at=0,0,372,12
+    item PBtX 38811 at=29,16,23,23 label="Add Feature" command=0x03100100
+    item PBtX 38813 at=58,16,23,23 label="Delete" command=0x03100300
+    item PBtX 38831 at=93,16,23,23 label="Cut" command=0x03100700
+    item PBtX 38832 at=122,16,23,23 label="Copy" command=0x03100800
+    item PBtX 38833 at=151,16,23,23 label="Paste" command=0x03100900
+    item PBtX 38821 at=186,16,23,23 label="Move Up" command=0x03100b00
+    item PBtX 38820 at=215,16,23,23 label="Move Down" command=0x03100c00
+    item PBtX 38852 at=215,16,23,23 label="Move Down" command=0x03100c00 hidden
+    item PBtX 38834 at=244,16,23,23 label="Options" command=0x03100500
+    item GBox 40327 at=279,12,90,24 label="Filter"
+    item IPop 55000 at=282,16,18,14
+    item Text 36434 at=303,16,40,12 hook=41096 access="gSettings.dialog.fte.stringFilter.cStringFilterA"
+    item CBox 38129 at=345,16,15,12 hook=41005
+    item PBtX 39167 at=362,16,12,12 label="Clear Filter" command=0x031a0700
+    item LBox 36800 at=6,54,324,100 hook=41004 rows=10 columns=1 attributes=0x8
+    item GBox 42100 at=348,54,20,80 label=""
+    item GBox 40325 at=6,160,360,180 label="Feature"
+    item Text 36207 at=12,172,264,12 label="Name"
+    item Text 36653 at=12,190,264,12 label="Description"
+    item PBtX 38814 at=12,207,23,23 label="Options" command=0x03100500
+    item CBox 38000 at=40,214,120,12 label="Type" hook=41002
+    item Togl 35013 at=12,232,60,12 label="Level"
+    item CBox 38007 at=80,232,120,12
+    item Togl 35010 at=12,250,60,12 label="Colour"
+    item CBox 38008 at=80,250,120,12
+    item Togl 35012 at=12,268,60,12 label="Style"
+    item CBox 38010 at=80,268,120,12
+    item Togl 35011 at=12,286,60,12 label="Weight"
+    item CBox 38009 at=80,286,120,12
+    item GBox 40326 at=6,322,360,30 label="Drafting"
+    item Togl 35262 at=12,334,80,12 label="Separate menu" access="gSettings.dialog.fte.draft.iSeparateMenu"
+    item Togl 35107 at=96,334,60,12 label="Hide" access="gSettings.dialog.fte.draft.iHide"
+    item Togl 35108 at=160,334,80,12 label="Drop-down"
+    item Optn 37060 at=244,334,80,12 access="gSettings.dialog.fte.draft.iHiddenMode"
+    item MLTx 40430 at=6,373,348,36 lines=3
+end
+
+# The editor's menus: Table (30520, with the VORNEX status item added at
+# run time) and Edit (30511; the popup menu 31051 takes 30533 in its place).
+itemlist 30520 title="~Table"
+    item MItm 32714 label="~Open Read-Only" command=0x03120301
+    item MItm 32687 label="~Undo All Changes" command=0x03102a00
+end
+itemlist 30511 title="~Edit"
+    item MItm 32677 label="Add ~Feature" command=0x03100100
+    item MItm 32674 label="~Delete Selected Rows" command=0x03100300
+    item MItm 32678 label="Cu~t" command=0x03100700
+    item MItm 32675 label="~Copy" command=0x03100800
+    item MItm 32676 label="~Paste" command=0x03100900
+    item MItm 32684 label="~Merge Selected" command=0x03102600
+    item MItm 32683 label="Set ~Symbology" command=0x03101a00
+    item MItm 32690 label="~Sort" command=0x03120900
+    item MItm 32691 label="Apply ~Template" command=0x03101b00
+end
+itemlist 30533 title="Edit"
+    item MItm 32677 label="Add ~Feature" command=0x03100100
+    item MItm 32674 label="~Delete Selected Rows" command=0x03100300
+    item MItm 32678 label="Cu~t" command=0x03100700
+    item MItm 32675 label="~Copy" command=0x03100800
+    item MItm 32676 label="~Paste" command=0x03100900
+end
+
+# The option dialogs per feature type (their title names the feature they
+# show). Each keeps its last tab page in
+# the settings through the tab-page hook 41082; the pages' items come with
+# the item hooks.
+dialog 2 title="Cell Options" size=320,240 attributes=0x8
+    item TPgL 42300 at=5,5,310,200 hook=41082
+        page 423001 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423002 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423003 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 3 title="Text Options" size=320,240 attributes=0x8
+    item TPgL 42304 at=5,5,310,200 hook=41082
+        page 423041 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+            item Text 36262 at=10,36,120,12 label="Levels" hook=41002
+            item Text 36261 at=10,52,60,12 label="Width" hook=41002
+            item Text 36205 at=80,52,60,12 label="Height" hook=41002
+            item Gnrc 40660 at=146,52,12,12 hook=41002
+            item Text 36308 at=10,68,120,12 label="Width range" hook=41002
+            item Text 36309 at=140,68,120,12 label="Height range" hook=41002
+        end
+        page 423042 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423043 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 4 title="Linear Options" size=320,240 attributes=0x8
+    item TPgL 42301 at=5,5,310,200 hook=41082
+        page 423011 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423012 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423013 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 5 title="Shape Options" size=320,240 attributes=0x8
+    item TPgL 42303 at=5,5,310,200 hook=41082
+        page 423031 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423032 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423033 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 6 title="Note Options" size=320,240 attributes=0x8
+    item TPgL 42306 at=5,5,310,200 hook=41082
+        page 423061 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423062 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423063 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 7 title="3D Object Options" size=320,240 attributes=0x8
+    item TPgL 42307 at=5,5,310,200 hook=41082
+        page 423071 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423072 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423073 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
+    item TPgL 42302 at=5,5,310,200 hook=41082
+        page 423021 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423022 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423023 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 9 title="Element Options" size=320,240 attributes=0x8
+    item TPgL 42305 at=5,5,310,200 hook=41082
+        page 423051 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423052 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423053 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 10 title="Hatch Options" size=320,240 attributes=0x8
+    item TPgL 42309 at=5,5,310,200 hook=41082
+        page 423091 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423092 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423093 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 11 title="Any Element Options" size=320,240 attributes=0x8
+    item TPgL 42310 at=5,5,310,200 hook=41082
+        page 423101 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423102 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423103 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+dialog 48 title="Dimension Options" size=320,240 attributes=0x8
+    item TPgL 42308 at=5,5,310,200 hook=41082
+        page 423081 label="General"
+            item Togl 35122 at=10,20,120,12 label="Level range"
+        end
+        page 423082 label="Properties"
+            item MLTx 40429 at=10,20,280,40 lines=3
+        end
+        page 423083 label="Tags"
+            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+        end
+    item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+end
+
+# The text style's components (window 15) and the sort dialog (52).
+dialog 15 title="Components of Text Style" size=240,120 attributes=0x8
+    item MLTx 40431 at=6,6,228,90 lines=6
+end
+dialog 52 title="Sort" size=200,90
+    item Optn 37140 at=6,6,188,12 label="Sort by" options="Name|Description|Type" access="gSettings.dialog.fte.sort.iSortMethod"
+    item Togl 35140 at=6,24,188,12 label="Selected groups only" access="gSettings.dialog.fte.sort.iSelectedOnly"
+    item PBtn 34011 at=6,66,60,14 label="OK" action=OK
+    item PBtn 34012 at=134,66,60,14 label="Cancel" action=Cancel
+end
+

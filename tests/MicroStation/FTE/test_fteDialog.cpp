@@ -1,0 +1,1069 @@
+// The feature table editor's dialog driven through the stand-in dialog
+// manager: the lock files of the loaded dictionaries and read-only mode,
+// the window size and the filter area's arrangements, the VORNEX key-in,
+// saving the edited settings, the menus, the tool row and the feature list.
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialog.h"
+#include "feature.h"
+#include "featureListBox.h"
+#include "featureTable.h"
+#include "fte.h"
+#include "fteDialog.h"
+#include "fteHooks.h"
+#include "mainHooks.h"
+#include "mainSettings.h"
+#include "mdlCExpression.h"
+#include "mdlCommandQueue.h"
+#include "mdlDialogMenu.h"
+#include "mdlStringList.h"
+#include "mdlSystemCfg.h"
+#include "msDialog.h"
+#include "msResource.h"
+#include "settingsTable.h"
+#include "tlDialogMsgBox.h"
+#include "tlFile.h"
+#include "tlList.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+#include "tools.h"
+
+namespace
+{
+
+using testSupport::utf8;
+using testSupport::wide;
+
+constexpr int LIST = FTEDIALOG_LISTBOX;
+const char* const LOCKED_TEXT =
+    "WARNING: Could not get an exclusive lock for table '%s'.\n\nThis probably means another user is currently "
+    "editing the table. The Feature Table Editor will now open in read-only mode.";
+
+struct Editor : ::testing::Test
+{
+    testSupport::TempDir temp{"fteDialog"};
+    std::filesystem::path folder;
+    RscFileHandle rsc = nullptr;
+    std::vector<FILE*> othersLocks;
+
+    void SetUp() override
+    {
+        std::memset(&gSettings, 0, sizeof(gSettings));
+        std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
+        dgnhost_resetDialogs();
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+        dgnhost_clearScript();
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+        ASSERT_EQ(settingsTable_register(), 0);
+        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+        mainHooks_publishHooks();
+        folder = temp.path() / "Disciplines" / "Roads";
+        std::filesystem::create_directories(folder);
+        std::strcpy(gSettings.Discipline, "Roads");
+        std::strcpy(gSettings.userProfile.fullName, "Ann Example");
+        gSettings.biDisciplineLogin = 1;
+        tlTChar_copyN(gSettings.config.sDisciplinesDir, wide((temp.path() / "Disciplines").string()).c_str(), 255);
+        gSettings.storageMode = StorageMode_Native;
+        gSettings.bGraphicsMode = 1;
+        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        // The filter history file goes to the user's cache folder.
+        mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide((temp.path() / "cache").string() + "/").c_str(),
+                               CFGLEVEL_User);
+        fteDialog_setOpenedReadOnly(false);
+    }
+    void TearDown() override
+    {
+        if (MSDialog* editor = fteDialog_getDBP())
+            mdlDialog_close(editor);
+        for (FILE*& lock : othersLocks)
+            if (lock)
+                std::fclose(lock);
+        dgnhost_clearScript();
+        dgnhost_resetDialogs();
+        mdlResource_closeFile(rsc);
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        featureTable_destroyList(&gSettings.featureTableUndoCopy);
+        tlList_destroy(&gSettings.featureTableInfoList);
+        fteDialog_setOpenedReadOnly(false);
+        mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+        std::memset(&gSettings, 0, sizeof(gSettings));
+    }
+
+    // A loaded table of the features named, joined after the loaded ones.
+    TLLIB_SYMBOLOGYFEATURE* loadTable(const std::string& name, const std::vector<std::string>& features)
+    {
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(wide(name).c_str());
+        root->flags |= FEATURE_FLAG_FOLDER_OPEN;
+        for (const std::string& feature : features)
+        {
+            TLLIB_SYMBOLOGYDIALOG body;
+            std::memset(&body, 0, sizeof(body));
+            std::snprintf(body.name, sizeof body.name, "%s", feature.c_str());
+            body.featureType = FEATURE_TYPE_LINEAR;
+            body.keyinOrder = -1;
+            feature_addNewUnderFeature(root, &body, root, 0);
+        }
+        if (!gSettings.featureTableRoot)
+            gSettings.featureTableRoot = root;
+        else
+        {
+            TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
+            while (last->next)
+                last = last->next;
+            last->next = root;
+            root->prev = last;
+        }
+        featureTable_addListIds(gSettings.featureTableRoot);
+        if (!gSettings.featureTableInfoList)
+            gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+        FEATURE_TABLE_INFO info{};
+        std::snprintf(info.cShortNameA, sizeof info.cShortNameA, "%s", name.c_str());
+        info.root = root;
+        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+        return root;
+    }
+    std::filesystem::path lockPath(const std::string& table) const { return folder / (table + ".lock"); }
+    // Another user holds the table's lock.
+    void lockElsewhere(const std::string& table)
+    {
+        FILE* lock = tlFile_createLockFile(wide((folder / (table + ".dict")).string()).c_str(), u"bob", u"PC2", false);
+        ASSERT_NE(lock, nullptr);
+        othersLocks.push_back(lock);
+    }
+    MSDialog* open() { return mdlDialog_open(rsc, FTEDIALOG_ID); }
+    // Answers the next lock prompt (OK or Cancel), keeping its title, text
+    // and toggle label in shown.
+    std::vector<std::string> shown;
+    void answerLockPrompt(bool ok)
+    {
+        dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [this](MSDialog* box) {
+            shown.push_back(utf8(box->title));
+            shown.push_back(utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300)));
+            shown.push_back(utf8(dgnhost_findItem(box, DITEM_ToggleButton, 59600)->label));
+        });
+        dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, ok ? 60000 : 60001);
+    }
+    static std::string promptText(const char* table)
+    {
+        char text[512];
+        std::snprintf(text, sizeof text, LOCKED_TEXT, table);
+        return text;
+    }
+    static std::vector<std::string> boxTexts()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
+            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
+        return out;
+    }
+    static std::vector<std::string> listNames(MSDialog* editor)
+    {
+        std::vector<std::string> out;
+        RawItemHdr* list = dgnhost_findItem(editor, DITEM_ListBox, LIST);
+        for (int row = 0; TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row); ++row)
+            out.push_back(feature->settings.name);
+        return out;
+    }
+};
+
+// ---- locks and read-only mode ------------------------------------------------------------------
+
+TEST_F(Editor, OpeningLocksEveryLoadedTableAndClosingRemovesTheLocks)
+{
+    loadTable("Roads", {"Kerb"});
+    loadTable("Rail", {"Track"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(fteDialog_openedReadOnly());
+    EXPECT_TRUE(tools_allowFeatureEdit());
+    std::string content = testSupport::readFile(lockPath("Roads"));
+    EXPECT_EQ(0u, content.find("USER=Ann Example\r\nCOMPUTER=")) << content;
+    EXPECT_NE(std::string::npos, content.find("\r\nDATE=")) << content;
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Rail")));
+
+    EXPECT_EQ(mdlDialog_close(editor), SUCCESS);
+    EXPECT_EQ(fteDialog_getDBP(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Rail")));
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(Editor, ATableAnotherUserHoldsOpensReadOnlyAfterOnePromptPerLockedTable)
+{
+    loadTable("Roads", {"Kerb"});
+    loadTable("Rail", {"Track"});
+    loadTable("Water", {"Pipe"});
+    lockElsewhere("Roads");
+    lockElsewhere("Water");
+    answerLockPrompt(true);
+    answerLockPrompt(true);
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_getDialogRuns().size(), 2u);
+    const char* toggle = "Do not show this message in the future.";
+    EXPECT_EQ(shown, (std::vector<std::string>{"Feature Table Locked", promptText("Roads"), toggle,
+                                               "Feature Table Locked", promptText("Water"), toggle}));
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+    EXPECT_FALSE(tools_allowFeatureEdit());
+    // The table that could be locked stays locked until the editor closes.
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Rail")));
+    EXPECT_EQ(mdlDialog_close(editor), SUCCESS);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Rail")));
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Roads")));   // the other user's
+    // The flag outlives the editor; the next opening sets it again.
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+}
+
+TEST_F(Editor, CancelAtALockPromptLeavesTheEditorClosedAndNoLockOfTheAttempt)
+{
+    loadTable("Roads", {"Kerb"});
+    loadTable("Rail", {"Track"});
+    lockElsewhere("Rail");
+    answerLockPrompt(false);
+    open();
+    EXPECT_EQ(fteDialog_getDBP(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Rail")));
+}
+
+TEST_F(Editor, TheSuppressedPromptGoesReadOnlyWithoutAsking)
+{
+    loadTable("Roads", {"Kerb"});
+    lockElsewhere("Roads");
+    gSettings.LockedTables = 1;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(dgnhost_getDialogRuns().empty());
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+}
+
+TEST_F(Editor, DatabaseStorageMakesNoLockFile)
+{
+    loadTable("Roads", {"Kerb"});
+    gSettings.storageMode = StorageMode_Database;
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_EQ(mdlDialog_close(editor), SUCCESS);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(Editor, TheOpenKeyinWithReadOnlyAskedOpensAtOnceWithoutLocks)
+{
+    loadTable("Roads", {"Kerb"});
+    fte_openEditorKeyin(u"1");
+    ASSERT_NE(fteDialog_getDBP(), nullptr);
+    EXPECT_TRUE(fteDialog_openedReadOnly());
+    EXPECT_FALSE(std::filesystem::exists(lockPath("Roads")));
+    EXPECT_EQ(utf8(fteDialog_getDBP()->title), "Feature Table: 'Roads'");
+    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);
+    EXPECT_STREQ(gSettings.featureTableUndoCopy->settings.name, "Roads");
+}
+
+TEST_F(Editor, TheOpenKeyinWithoutTheRightsShowsOnlyTheNoPrivilegeMessage)
+{
+    loadTable("Roads", {"Kerb"});
+    gSettings.userProfile.privileges = 0;
+    fte_openEditorKeyin(u"");
+    EXPECT_EQ(fteDialog_getDBP(), nullptr);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "WARNING: You do not currently have the required 'View Feature Tables' privilege.\n\n"
+                              "Contact your Trelvamond Server Administrator to be granted this privilege."}));
+}
+
+// ---- window size and layout -------------------------------------------------------------------------
+
+TEST_F(Editor, ASmallerWindowIsKeptAtTheMinimumAndStored)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_resizeDialog(editor, 100, 100), SUCCESS);
+    int minWidth = mdlDialog_toPixels(editor, FTEDIALOG_MIN_WIDTH);
+    int minHeight = mdlDialog_toPixels(editor, FTEDIALOG_MIN_HEIGHT);
+    EXPECT_EQ(editor->extent.corner.x - editor->extent.origin.x, minWidth);
+    EXPECT_EQ(editor->extent.corner.y - editor->extent.origin.y, minHeight);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, minWidth);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, minHeight);
+    ASSERT_EQ(dgnhost_resizeDialog(editor, 700, 800), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, 700);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, 800);
+}
+
+TEST_F(Editor, MovingTheWholeWindowChangesNeitherTheStoredSizeNorTheLayout)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    gSettings.dialog.fte.iLastWinWidth = 640;
+    gSettings.dialog.fte.iLastWinHeight = 700;
+    BSIRect before = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
+    DialogMessage message{};
+    message.messageType = DIALOG_MESSAGE_WINDOWMOVING;
+    message.db = editor;
+    message.dialogId = FTEDIALOG_ID;
+    message.u.windowMoving = {WINDOW_CORNER_All, 100, 100, false};
+    fteHooks_dialog(&message);
+    EXPECT_FALSE(message.u.windowMoving.handled);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, 640);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, 700);
+    BSIRect after = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
+    EXPECT_EQ(before.origin.y, after.origin.y);
+    EXPECT_EQ(before.corner.x, after.corner.x);
+}
+
+TEST_F(Editor, TheFreeFilterWidthChoosesTheFilterArrangement)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    // The filter area begins after the tool row: the first icon at iw + 12,
+    // five steps of iw + 6 and two of iw + 12, then the last step iw + 12,
+    // the icons being 23 pixels.
+    int iw = mdlDialog_toDCoord(editor, 23);
+    int x0 = iw + 12 + 5 * (iw + 6) + 2 * (iw + 12) + (iw + 12);
+    struct Case
+    {
+        int free;
+        bool text, clear, combo;
+    };
+    const Case cases[] = {{17, false, false, false}, {18, true, false, false}, {71, true, false, false},
+                          {72, true, true, false},   {89, true, true, false},  {90, true, true, true}};
+    for (const Case& c : cases)
+    {
+        int W = x0 + 6 + c.free;
+        ASSERT_EQ(fteDialog_resize(editor, mdlDialog_toPixels(editor, W), mdlDialog_toPixels(editor, 600)), 1);
+        // Pixels to units round: lay out for the units the pixels give back.
+        int free = mdlDialog_toDCoord(editor, mdlDialog_toPixels(editor, W)) - (x0 + 6);
+        ASSERT_EQ(free, c.free);
+        EXPECT_EQ(dgnhost_findItem(editor, DITEM_Text, 36434)->visible, c.text) << c.free;
+        EXPECT_EQ(dgnhost_findItem(editor, DITEM_PushButtonEx, 39167)->visible, c.clear) << c.free;
+        EXPECT_EQ(dgnhost_findItem(editor, DITEM_ComboBox, 38129)->visible, c.combo) << c.free;
+    }
+    EXPECT_EQ(fteDialog_resize(nullptr, 500, 500), 0);
+}
+
+// ---- closing, filter, VORNEX, saving -------------------------------------------------------------------
+
+TEST_F(Editor, ClosingEmptiesTheFilterUnlessItIsToBeRestored)
+{
+    loadTable("Roads", {"Kerb"});
+    for (int restore : {0, 1})
+    {
+        gSettings.dialog.fte.stringFilter.iRestoreLastString = restore;
+        std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Ke");
+        MSDialog* editor = open();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(mdlDialog_close(editor), SUCCESS);
+        EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, restore ? "Ke" : "") << restore;
+    }
+}
+
+TEST_F(Editor, TheVornexKeyinTogglesTheSelectedTablesStatusOnlyWithTheEditorAndItsItem)
+{
+    loadTable("Roads", {"Kerb"});
+    // Without the editor: nothing.
+    fteHooks_processVORNEXMenu();
+    EXPECT_EQ(gSettings.dialog.ftm.selected.iIsVORNEX, 0);
+    EXPECT_EQ(gSettings.dialog.ftm.selected.biModified, 0);
+    // The editor without the item (_TRELVAMOND_SUPPORT_VORNEX off): nothing.
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    fteHooks_processVORNEXMenu();
+    EXPECT_EQ(gSettings.dialog.ftm.selected.biModified, 0);
+    mdlDialog_close(editor);
+
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_SUPPORT_VORNEX", u"1", CFGLEVEL_User);
+    editor = open();
+    ASSERT_NE(editor, nullptr);
+    DialogMenu* table = mdlDialog_menuBarFindAnyMenu(mdlDialog_menuBarGetDialogP(FTEDIALOG_ID), 30520);
+    ASSERT_NE(table, nullptr);
+    DialogMenuItem* item = mdlDialog_menuFindItem(table, 32717);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(utf8(item->label), "~VORNEX Status");
+    EXPECT_EQ(item->mark, MENUMARK_Off);
+    fteHooks_processVORNEXMenu();
+    EXPECT_EQ(gSettings.dialog.ftm.selected.iIsVORNEX, 1);
+    EXPECT_STREQ(gSettings.dialog.ftm.selected.cIsVORNEXA, "VORNEX=True");
+    EXPECT_EQ(item->mark, MENUMARK_Checked);
+    EXPECT_EQ(gSettings.dialog.ftm.selected.biModified, 1);
+    fteHooks_processVORNEXMenu();
+    EXPECT_STREQ(gSettings.dialog.ftm.selected.cIsVORNEXA, "VORNEX=False");
+    EXPECT_EQ(item->mark, MENUMARK_Off);
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_SUPPORT_VORNEX");
+}
+
+TEST_F(Editor, SavingCopiesTheEditedSettingsIntoTheSelectedFeatureUnlessReadOnly)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerb", "Lane"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {2}), SUCCESS);
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    EXPECT_STREQ(symbologyDialog.name, "Lane");
+    std::strcpy(symbologyDialog.description, "Edited");
+    EXPECT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_STREQ(lane->settings.description, "Edited");
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_EQ(info->biModified, 1);
+
+    // Read-only: nothing is copied, the items are refilled from the feature.
+    info->biModified = 0;
+    fteDialog_setOpenedReadOnly(true);
+    std::strcpy(symbologyDialog.description, "Again");
+    EXPECT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_STREQ(lane->settings.description, "Edited");
+    EXPECT_STREQ(symbologyDialog.description, "Edited");
+    EXPECT_EQ(info->biModified, 0);
+}
+
+// ---- list, tool row and menus ------------------------------------------------------------------------
+
+TEST_F(Editor, WithoutTablesTheListShowsOneSelectedRootNamedUntitled)
+{
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Untitled"}));
+    EXPECT_EQ(dgnhost_listSelectedRows(editor, LIST), (std::vector<int>{0}));
+}
+
+TEST_F(Editor, DoubleClickingAGroupOpensAndClosesItAndAFeatureQueuesItsOptions)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerbs", "Lane"});
+    TLLIB_SYMBOLOGYFEATURE* group = root->firstChild;
+    group->flags |= FEATURE_FLAG_GROUP;
+    TLLIB_SYMBOLOGYDIALOG body;
+    std::memset(&body, 0, sizeof(body));
+    std::strcpy(body.name, "Inner");
+    feature_addNewUnderFeature(root, &body, group, 0);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Roads", "Kerbs", "Lane"}));
+    ASSERT_EQ(dgnhost_clickListRow(editor, LIST, 1, 2), SUCCESS);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Roads", "Kerbs", "Inner", "Lane"}));
+    ASSERT_EQ(dgnhost_clickListRow(editor, LIST, 1, 2), SUCCESS);
+    EXPECT_EQ(listNames(editor), (std::vector<std::string>{"Roads", "Kerbs", "Lane"}));
+
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(dgnhost_clickListRow(editor, LIST, 2, 2), SUCCESS);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100500u);
+}
+
+TEST_F(Editor, RowBalloonsFollowTheirMode)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerb"});
+    TLLIB_SYMBOLOGYFEATURE* kerb = root->firstChild;
+    struct Case
+    {
+        int mode;
+        const char* filter;
+        const char* description;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "K", "", ""},
+        {1, "", "", "Full Path: Roads.Kerb"},
+        {2, "", "", ""},
+        {2, "K", "Edge", "Full Path: Roads.Kerb"},
+        {3, "K", "Kerb", "Full Path: Roads.Kerb"},
+        {3, "K", "Edge", "Full Path: Roads.Kerb\nDescription: Edge"},
+    };
+    for (const Case& c : cases)
+    {
+        std::strcpy(kerb->settings.description, c.description);
+        EXPECT_EQ(utf8(fteHooks_listRowBalloon(kerb, c.mode, c.filter).c_str()), c.shown) << c.mode << c.filter;
+    }
+    // The host asks for it over the row.
+    gSettings.dialog.fte.balloon.sListRowMode = 1;
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    WString shown;
+    ASSERT_EQ(dgnhost_hoverListRow(&shown, editor, LIST, 1), SUCCESS);
+    EXPECT_EQ(utf8(shown), "Full Path: Roads.Kerb");
+}
+
+TEST_F(Editor, AReadOnlyEditorDisablesTheToolRowWithItsReason)
+{
+    loadTable("Roads", {"Kerb", "Lane"});
+    fteDialog_setOpenedReadOnly(true);
+    gSettings.LockedTables = 1;
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {1}), SUCCESS);
+    for (int id : {38811, 38813, 38831, 38832, 38833})
+    {
+        RawItemHdr* tool = dgnhost_findItem(editor, DITEM_PushButtonEx, id);
+        EXPECT_FALSE(tool->enabled) << id;
+        EXPECT_EQ(utf8(tool->disabledBalloonText), "The Feature Table Editor is currently set to Read-Only") << id;
+    }
+}
+
+TEST_F(Editor, PasteWithOneRowAndNothingCutSaysNothingHasBeenCut)
+{
+    loadTable("Roads", {"Kerb", "Lane"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {1}), SUCCESS);
+    RawItemHdr* paste = dgnhost_findItem(editor, DITEM_PushButtonEx, 38833);
+    EXPECT_FALSE(paste->enabled);
+    EXPECT_EQ(utf8(paste->disabledBalloonText), "Nothing has been cut or copied");
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_PushButtonEx, 38832)->enabled);
+    // The root row: no delete or cut.
+    ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {0}), SUCCESS);
+    RawItemHdr* cut = dgnhost_findItem(editor, DITEM_PushButtonEx, 38831);
+    EXPECT_FALSE(cut->enabled);
+    EXPECT_EQ(utf8(cut->disabledBalloonText), "Operation not allowed on root feature table");
+}
+
+TEST_F(Editor, TheMenusFollowTheSelection)
+{
+    TLLIB_SYMBOLOGYFEATURE* root = loadTable("Roads", {"Kerb", "Lane", "Verge"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    auto enabled = [](int dialogId, int menuId, int itemId) {
+        DialogMenu* menu = mdlDialog_menuBarFindAnyMenu(mdlDialog_menuBarGetDialogP(dialogId), menuId);
+        DialogMenuItem* item = menu ? mdlDialog_menuFindItem(menu, itemId) : nullptr;
+        return item && item->enabled;
+    };
+    struct Case
+    {
+        std::vector<int> rows;
+        bool flagged;
+        bool cut, paste, merge;
+    };
+    const Case cases[] = {
+        {{0}, false, false, false, false},       // the root
+        {{1}, false, true, false, false},        // one feature
+        {{1, 2}, false, true, false, true},      // two features
+        {{2}, true, true, true, false},          // with a cut selection
+    };
+    for (const Case& c : cases)
+    {
+        root->firstChild->flags = c.flagged ? FEATURE_FLAG_FLAGGED : 0;
+        ASSERT_EQ(dgnhost_selectListRows(editor, LIST, c.rows), SUCCESS);
+        for (int dialogId : {FTEDIALOG_ID, FTEDIALOG_POPUP})
+        {
+            int menu = dialogId == FTEDIALOG_ID ? 30511 : 30533;
+            EXPECT_EQ(enabled(dialogId, menu, 32678), c.cut) << c.rows.size() << dialogId;
+            EXPECT_EQ(enabled(dialogId, menu, 32676), c.paste) << c.rows.size() << dialogId;
+        }
+        EXPECT_EQ(enabled(FTEDIALOG_ID, 30511, 32684), c.merge) << c.rows.size();
+    }
+    EXPECT_FALSE(enabled(FTEDIALOG_ID, 30520, 32714));   // open read-only: only while not editable
+}
+
+TEST_F(Editor, SortColumnByNumberAndTagFieldNames)
+{
+    EXPECT_EQ(fteDialog_sortColumnByNumber(2, 5), -1);
+    EXPECT_EQ(fteDialog_sortColumnByNumber(5, 2), 1);
+    EXPECT_EQ(fteDialog_sortColumnByNumber(4, 4), 0);
+    TChar name[16];
+    const std::pair<int, const char*> displays[] = {{0, "Off"}, {1, "On"}, {7, "Don't Check"}};
+    for (auto [value, text] : displays)
+    {
+        ASSERT_EQ(fteDialog_getTagValueFieldDisplayName(name, value), 0);
+        EXPECT_EQ(utf8(name), text);
+        EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt(name), value == 7 ? 2 : value);
+    }
+    EXPECT_EQ(fteDialog_getTagValueFieldDisplayName(nullptr, 0), 0x8000);
+    ASSERT_EQ(fteDialog_getTagValueFieldTypeName(name, 9), 0);
+    EXPECT_EQ(utf8(name), "Real");
+    EXPECT_EQ(fteDialog_getTagValueFieldTypeInt(u"Integer"), 1);
+    EXPECT_EQ(fteDialog_getTagValueFieldTypeInt(nullptr), 0);
+    EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt(nullptr), 0);
+}
+
+TEST_F(Editor, RangesOnByFeatureType)
+{
+    TLLIB_SYMBOLOGYDIALOG s;
+    std::memset(&s, 0, sizeof(s));
+    EXPECT_FALSE(fteDialog_anyRangesOn(nullptr));
+    s.featureType = FEATURE_TYPE_LINEAR;
+    s.fontRangeToggle = 1;
+    EXPECT_FALSE(fteDialog_anyRangesOn(&s));   // a font range means nothing to a linear feature
+    s.featureType = FEATURE_TYPE_TEXT;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+    s.fontRangeToggle = 0;
+    s.dimStyleRangeToggle = 1;
+    EXPECT_FALSE(fteDialog_anyRangesOn(&s));
+    s.featureType = FEATURE_TYPE_NOTE;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+    s.dimStyleRangeToggle = 0;
+    s.featureType = FEATURE_TYPE_CELL;
+    s.cellScaleYRangeToggle = 1;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+    s.cellScaleYRangeToggle = 0;
+    s.featureType = FEATURE_TYPE_SHAPE;
+    s.weightRangeToggle = 1;
+    EXPECT_TRUE(fteDialog_anyRangesOn(&s));
+}
+
+}  // namespace
+
+namespace
+{
+// ---- tree commands ---------------------------------------------------------------------------------
+
+// The names of the joined tree in pre-order, each indented by its depth.
+std::string tree()
+{
+    std::string out;
+    struct Walk
+    {
+        static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
+        {
+            for (; f; f = f->next)
+            {
+                out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
+                run(f->firstChild, depth + 1, out);
+            }
+        }
+    };
+    Walk::run(gSettings.featureTableRoot, 0, out);
+    return out;
+}
+
+bool anyFlag(const TLLIB_SYMBOLOGYFEATURE* f)
+{
+    for (; f; f = f->next)
+        if ((f->flags & FEATURE_FLAG_FLAGGED) || anyFlag(f->firstChild))
+            return true;
+    return false;
+}
+
+struct TreeCommands : Editor
+{
+    TLLIB_SYMBOLOGYFEATURE* root = nullptr;
+    MSDialog* editor = nullptr;
+    // Roads: Kerbs (a group holding Inner), Lane, Verge; the group open.
+    void SetUp() override
+    {
+        Editor::SetUp();
+        root = loadTable("Roads", {"Kerbs", "Lane", "Verge"});
+        TLLIB_SYMBOLOGYFEATURE* group = root->firstChild;
+        group->flags |= FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN;
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, "Inner");
+        feature_addNewUnderFeature(root, &body, group, 0);
+        featureTable_addListIds(gSettings.featureTableRoot);
+        editor = open();
+        ASSERT_NE(editor, nullptr);
+        // Rows: 0 Roads, 1 Kerbs, 2 Inner, 3 Lane, 4 Verge.
+    }
+    void select(const std::vector<int>& rows) { ASSERT_EQ(dgnhost_selectListRows(editor, LIST, rows), SUCCESS); }
+};
+
+const char* const START = "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n";
+
+TEST_F(TreeCommands, CutThenPasteMovesTheRows)
+{
+    select({4});
+    fte_cutRowsKeyin(u"");
+    EXPECT_TRUE(dgnhost_listSelectedRows(editor, LIST).empty());
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    // Pasted into a group, the rows go first in it.
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Verge\n    Inner\n  Lane\n");
+    EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
+}
+
+TEST_F(TreeCommands, PastingACutIntoItsOwnSelectionIsRefused)
+{
+    select({1});
+    fte_cutRowsKeyin(u"");
+    select({2});   // Inner lies inside the cut group
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->icon, MSGBOX_ICON_Critical);
+    EXPECT_EQ(boxTexts()[0], "WARNING: You cannot cut and paste a selection into itself.");
+}
+
+TEST_F(TreeCommands, CopyingTheRootRowAndPastingIntoAGroupCopiesTheWholeTable)
+{
+    select({0});
+    fte_copyRowsKeyin(u"");
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Roads\n      Kerbs\n        Inner\n      Lane\n      Verge\n"
+                      "    Inner\n  Lane\n  Verge\n");
+}
+
+TEST_F(TreeCommands, MovesAtTheEndsDoNothingAndAdjacentRowsKeepTheirOrder)
+{
+    select({1});
+    fte_moveUpKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    select({4});
+    fte_moveDownKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    select({1, 3});   // Kerbs and Lane are adjacent siblings
+    fte_moveDownKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n");
+    EXPECT_EQ(gSettings.dialog.feature.iMoveDirection, -1);
+}
+
+TEST_F(TreeCommands, UndoAllAskedAndAnsweredRestoresTheTreeAndRelinksTheTables)
+{
+    fte_openEditorKeyin(u"");   // the editor is open: takes the undo copy
+    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);
+    select({3});
+    fte_cutRowsKeyin(u"");
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    std::string edited = tree();
+    ASSERT_NE(edited, START);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    fte_undoAllKeyin(u"");
+    EXPECT_EQ(tree(), edited);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    fte_undoAllKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_EQ(info->root, gSettings.featureTableRoot);
+    EXPECT_EQ(boxTexts().back(),
+              "WARNING: This will undo ALL changes made to the active feature tables since they were opened.\n\n"
+              "Are you sure you wish to proceed?");
+    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);   // a fresh copy for the next undo
+    EXPECT_NE(gSettings.featureTableUndoCopy->firstChild, gSettings.featureTableRoot);
+}
+
+TEST_F(TreeCommands, DeleteAllRowsWithTwoTablesOnlySaysWhyNot)
+{
+    loadTable("Rail", {"Track"});
+    std::string before = tree();
+    fte_deleteAllRowsKeyin(u"");
+    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "The 'Delete All Rows' command is disabled when multiple tables are loaded.\n\nUse "
+                              "'Delete Selected Rows' instead, or open each table for editing individually."}));
+}
+
+TEST_F(TreeCommands, ReadOnlyCommandsChangeNothing)
+{
+    fteDialog_setOpenedReadOnly(true);
+    select({4});
+    fte_cutRowsKeyin(u"");
+    select({1});
+    fte_pasteRowsKeyin(u"");
+    fte_moveTopKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
+}
+
+TEST_F(TreeCommands, AnAbortAtAChainKeepsTheEarlierDeletionsAndCountsThem)
+{
+    TLLIB_SYMBOLOGYFEATURE* verge = root->firstChild->next->next;
+    verge->settings.postPlaceToggle = 1;
+    verge->settings.postPlaceMode = 2;
+    std::strcpy(verge->settings.postPlaceText, "Roads.Lane");
+    std::string question;
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&question](MSDialog* box) {
+        question = utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300));
+    });
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59402, u"1");   // abort
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    select({2, 3});   // Inner, then Lane which Verge calls
+    fte_deleteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n  Lane\n  Verge\n");
+    EXPECT_EQ(question, "WARNING: The deleted feature:\n 'Roads.Lane'\nis part of a feature chain called by the "
+                        "feature:\n Verge\nHow do you wish to continue?");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Features deleted: 1\n"}));
+
+    // Without chains every selected row goes; the root row ends the walk.
+    dgnhost_clearMessageBoxes();
+    verge->settings.postPlaceToggle = 0;
+    select({1, 2});   // Kerbs, Lane
+    fte_deleteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Verge\n");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Features deleted: 2\n"}));
+    select({0, 1});
+    fte_deleteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Verge\n");
+}
+
+// ---- items per feature type and option dialogs ----------------------------------------------------------
+
+TEST_F(TreeCommands, ASeparatorShowsNoNamesNorOptionsAndOpensNoOptionDialog)
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    lane->settings.featureType = FEATURE_TYPE_SEPARATOR;
+    select({3});
+    for (int id : {36207, 36653})
+        EXPECT_FALSE(dgnhost_findItem(editor, DITEM_Text, id)->visible) << id;
+    EXPECT_FALSE(dgnhost_findItem(editor, DITEM_PushButtonEx, 38814)->visible);
+    fteDialog_showOptions();
+    EXPECT_EQ(fteDialog_getFeatureOptions(nullptr), nullptr);
+    // A feature shows them.
+    select({4});
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_Text, 36207)->visible);
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_PushButtonEx, 38814)->visible);
+}
+
+TEST_F(TreeCommands, TheOptionDialogOfTheTypeOpensTitledWithTheFeatureOnItsLastPage)
+{
+    gSettings.dialog.fte.iLastLinearTabPage = 2;
+    select({3});   // Lane, a linear feature
+    fteDialog_showOptions();
+    int page = -1;
+    MSDialog* options = fteDialog_getFeatureOptions(&page);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->dialogId, 4);
+    EXPECT_EQ(utf8(options->title), "Options for: 'Lane'");
+    EXPECT_EQ(page, 2);
+    // The user's page is kept for the type.
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_TabPageList, 42301, u"1"), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.fte.iLastLinearTabPage, 1);
+    mdlDialog_close(options);
+
+    // Checked with shapes, a linear feature opens dialog 8, the page kept in the same field.
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", u"1", CFGLEVEL_User);
+    fteDialog_showOptions();
+    options = fteDialog_getFeatureOptions(&page);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->dialogId, 8);
+    EXPECT_EQ(page, 1);
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR");
+    mdlDialog_close(options);
+
+    // An other-element feature always opens on its first page.
+    root->firstChild->next->settings.featureType = FEATURE_TYPE_ELEMENT;
+    select({4});
+    select({3});
+    fteDialog_showOptions();
+    options = fteDialog_getFeatureOptions(&page);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->dialogId, 9);
+    EXPECT_EQ(page, 0);
+}
+
+TEST(EditorValues, KeyinPlacementByOrder)
+{
+    struct Case
+    {
+        int order;
+        int placement;
+        double atLine;
+    };
+    const Case cases[] = {{0, 0, -1}, {-1, 2, -1}, {2, 1, 2}, {3, 2, -1}};
+    for (const Case& c : cases)
+    {
+        int placement = -9, limit = 0;
+        double atLine = -1;
+        fteDialog_keyinPlacement(c.order, 5, &placement, &atLine, &limit);
+        EXPECT_EQ(placement, c.placement) << c.order;
+        EXPECT_EQ(atLine, c.atLine) << c.order;
+        EXPECT_EQ(limit, 2);
+    }
+}
+
+TEST(EditorValues, TagValueSummaries)
+{
+    char out[256];
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "<No Rows Defined>"}, {"0`A`1;", "One tag value defined"}, {"0`A`1;1`5-9`2;2``0;", "3 tag values defined"}};
+    for (auto [text, summary] : cases)
+    {
+        fteDialog_tagValueSummary(out, text);
+        EXPECT_STREQ(out, summary) << text;
+    }
+}
+
+TEST_F(TreeCommands, RemovingDuplicatesAsksAboutEqualNamesWithOtherSymbology)
+{
+    // A second "Lane" of another colour in the group.
+    TLLIB_SYMBOLOGYDIALOG body = root->firstChild->next->settings;
+    body.colourToggle = 1;
+    body.symbology.colour = 3;
+    ASSERT_NE(feature_addNewUnderFeature(root, &body, root, 0), nullptr);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    root->firstChild->next->settings.colourToggle = 1;
+    root->firstChild->next->settings.symbology.colour = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
+    fte_removeDuplicatesKeyin(u"");
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxTexts()[0], "There are two features named:\n'Roads.Lane'\n\nDo you wish to delete one of them?");
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_YESNOCANCEL);
+    // Yes deletes the later one.
+    EXPECT_EQ(tree(), START);
+}
+
+TEST_F(TreeCommands, SortingTheWholeTreeByName)
+{
+    root->firstChild->next->next->settings.name[0] = 'A';   // Verge becomes Aerge
+    dgnhost_scriptPressButton(FTEDIALOG_SORT, DITEM_PushButton, 34011);
+    select({1});
+    fte_sortKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Aerge\n  Kerbs\n    Inner\n  Lane\n");
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_EQ(info->biModified, 1);
+}
+
+// ---- item hooks ------------------------------------------------------------------------------------------
+
+struct ItemHooks : TreeCommands
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = nullptr;
+    MSDialog* options = nullptr;
+    // Lane as a text feature, its option dialog 3 open on its first page.
+    void SetUp() override
+    {
+        TreeCommands::SetUp();
+        lane = root->firstChild->next;
+        lane->settings.featureType = FEATURE_TYPE_TEXT;
+        select({3});
+        fteDialog_showOptions();
+        MSDialog* dialog = mdlDialog_find(3, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        options = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(dialog, DITEM_TabPageList, 42304), 0);
+        ASSERT_NE(options, nullptr);
+    }
+    // The user types into an item of the option dialog (the hook's rule runs).
+    void type(int itemId, const char16_t* text)
+    {
+        ASSERT_EQ(dgnhost_setItemValue(options, DITEM_Text, itemId, text), SUCCESS);
+    }
+};
+
+TEST_F(ItemHooks, ATextSizeOutsideTheNewRangeIsAddedAndTheUserTold)
+{
+    symbologyDialog.symbology.textHeight = 5.0;
+    std::strcpy(symbologyDialog.textHeightRange, "2.0-3.0");
+    type(36309, u"x");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "The current text size (5.000) is not contained in the text size range you have "
+                              "entered. It will now be automatically added."}));
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);
+    EXPECT_NE(std::string(lane->settings.textHeightRange).find('5'), std::string::npos)
+        << lane->settings.textHeightRange;
+    // Inside the range: nothing said.
+    dgnhost_clearMessageBoxes();
+    std::strcpy(symbologyDialog.textHeightRange, "2.0-6.0");
+    type(36309, u"y");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(ItemHooks, ALevelRangeListIsNormalised)
+{
+    std::strcpy(symbologyDialog.levelRange, "1,2,3,5");
+    type(36262, u"x");
+    EXPECT_STREQ(lane->settings.levelRange, "1-3,5");
+}
+
+TEST_F(ItemHooks, TheTextLockCopiesTheFocusedSizeUnlessTheScaleLockHoldsIt)
+{
+    symbologyDialog.symbology.textWidth = 2;
+    symbologyDialog.symbology.textHeight = 3;
+    gSettings.dialog.feature.iTextSizeLock = 0;
+    symbologyDialog.scaleLock = 1;
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0);
+    EXPECT_EQ(symbologyDialog.symbology.textWidth, 2);
+
+    symbologyDialog.scaleLock = 0;
+    ASSERT_EQ(dgnhost_focusItem(options, DITEM_Text, 36205), SUCCESS);   // the height
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 1);
+    EXPECT_EQ(symbologyDialog.symbology.textWidth, 3);
+    EXPECT_EQ(lane->settings.symbology.textWidth, 3);
+
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);   // unlocked again
+    symbologyDialog.symbology.textWidth = 7;
+    ASSERT_EQ(dgnhost_focusItem(options, DITEM_Text, 36261), SUCCESS);   // the width
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(symbologyDialog.symbology.textHeight, 7);
+}
+
+TEST_F(TreeCommands, ASeparatorTurnedBackIntoAFeatureKeepsItsBlankName)
+{
+    select({3});
+    symbologyDialog.featureType = FEATURE_TYPE_SEPARATOR;
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ComboBox, 38000, u"x"), SUCCESS);
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    EXPECT_STREQ(lane->settings.name, " ");
+    symbologyDialog.featureType = FEATURE_TYPE_LINEAR;
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ComboBox, 38000, u"y"), SUCCESS);
+    EXPECT_EQ(lane->settings.featureType, FEATURE_TYPE_LINEAR);
+    EXPECT_STREQ(lane->settings.name, " ");
+}
+
+TEST_F(Editor, ClearHistoryKeepsItsRowsEmptiesTheFilterAndRewritesTheFile)
+{
+    std::strcpy(gSettings.cStandardA, "Std");
+    TChar path[512] = {};
+    fteHooks_filterHistoryPath(path);
+    ASSERT_TRUE(path[0]);
+    {
+        std::ofstream out{std::filesystem::path(std::u16string(path))};
+        out << "\"Kerb\"\n\"Lane\"\n";
+    }
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    auto rows = [editor] {
+        std::vector<std::string> out;
+        StringList* list = mdlDialog_comboBoxGetStrListP(dgnhost_findItem(editor, DITEM_ComboBox, 38129));
+        for (int i = 0; list && i < mdlStringList_size(list); ++i)
+        {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, list, i);
+            out.push_back(utf8(text));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Kerb", "Lane", "-", "Clear History"}));
+    std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Ke");
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ComboBox, 38129, u"Clear History"), SUCCESS);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"-", "Clear History"}));
+    EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
+    // A new filter string left in the text goes first in the list once.
+    std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Verge");
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(dgnhost_focusItem(editor, DITEM_Text, 36434), SUCCESS);
+        ASSERT_EQ(dgnhost_focusItem(editor, DITEM_ComboBox, 38129), SUCCESS);
+    }
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Verge", "-", "Clear History"}));
+    mdlDialog_close(editor);
+    EXPECT_EQ(testSupport::readFile(std::filesystem::path(std::u16string(path))), "\"Verge\"\n");
+}
+
+TEST_F(TreeCommands, CtrlXThenCtrlVInTheListMoveTheRowsThroughTheCommands)
+{
+    dgnhost_clearCommandQueue();
+    select({4});
+    ASSERT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 24), SUCCESS);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100700u);
+    fte_cutRowsKeyin(u"");
+    select({3});
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 22), SUCCESS);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100900u);
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n");   // Verge pasted after Lane
+    // Ctrl+C queues the copy; another key is left to the host.
+    dgnhost_clearCommandQueue();
+    EXPECT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 3), SUCCESS);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100800u);
+    EXPECT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 'a'), ERROR);
+    EXPECT_EQ(dgnhost_commandQueueCount(), 1);
+}
+}  // namespace
