@@ -2,9 +2,11 @@
 // on a copy of the example server, the certification design converted to
 // the container form and a session script. Bob logs in (a wrong password
 // first) and is refused what only a certifier may do; ann logs in and
-// places the certify marker with the example cell library. The record of
-// the session holds the boxes in the order they came and the design after
-// the marker.
+// places the certify marker with the example cell library, certifies the
+// design through the report run and changes a certified line, which
+// invalidates the watermark. The record of the session holds the boxes and
+// the certification row in the order they came and the design after each
+// stage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +44,7 @@ std::string refused(const std::string& privilege)
 
 }  // namespace
 
-TEST(CertificationSession, BobIsRefusedAndAnnPlacesTheCertifyMarker)
+TEST(CertificationSession, BobIsRefusedAnnCertifiesAndAChangeInvalidatesTheWatermark)
 {
     testSupport::TempDir dir("certificationSession");
     std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
@@ -76,6 +78,14 @@ TEST(CertificationSession, BobIsRefusedAndAnnPlacesTheCertifyMarker)
                              "press 49 PBtn 49013\n"
                              "keyin trelvamond watermark placecertifymarker\n"
                              "point 60,20\n"
+                             "design\n"
+                             "# the report job names the report and its storage; certify silently\n"
+                             "keyin trelvamond report file open " + EXAMPLES + "/jobs/SiteReport.repjob\n"
+                             "keyin trelvamond report certify SILENT\n"
+                             "keyin trelvamond tools findvalidwatermarks\n"
+                             "# the first kerb line gets another colour: the hook asks, OK\n"
+                             "box OK\n"
+                             "colour 1 4\n"
                              "design\n";
     std::string record = (dir / "session.record").string();
     testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", cfg, "--echo-commands",
@@ -89,11 +99,21 @@ TEST(CertificationSession, BobIsRefusedAndAnnPlacesTheCertifyMarker)
     ASSERT_NE(bob, std::string::npos) << run.output;
     ASSERT_NE(ann, std::string::npos) << run.output;
     EXPECT_LT(bob, ann);
-    // Bob's certify key-in queued no report run.
-    EXPECT_EQ(run.output.find("[command] 0x03160100"), std::string::npos) << run.output;
+    // Bob's certify key-in queued no report run: its refusal comes next;
+    // ann's queued it.
+    size_t bobCertify = run.output.find("[key-in] trelvamond report certify SILENT\n");
+    ASSERT_NE(bobCertify, std::string::npos);
+    EXPECT_EQ(run.output.substr(bobCertify, run.output.find("[key-in]", bobCertify + 1) - bobCertify),
+              "[key-in] trelvamond report certify SILENT\n[command] 0x03160300 SILENT\n\n[Error -119]\n"
+              "WARNING: You do not currently have the required 'Certify' privilege.\n\nContact your Trelvamond "
+              "Server Administrator to be granted this privilege.\n[OK]\n");
+    size_t annCertify = run.output.find("[key-in] trelvamond report certify SILENT\n", bobCertify + 1);
+    ASSERT_NE(annCertify, std::string::npos);
+    EXPECT_EQ(run.output.find("[command] 0x03160100 SILENT\n"),
+              annCertify + std::string("[key-in] trelvamond report certify SILENT\n[command] 0x03160300 SILENT\n").size());
 
     std::vector<std::string> lines = linesOf(testSupport::readFile(record));
-    ASSERT_EQ(lines.size(), 7u) << testSupport::readFile(record);
+    ASSERT_EQ(lines.size(), 12u) << testSupport::readFile(record);
     EXPECT_EQ(lines[0], "box\t-97\t1\t3\tThe Trelvamond Server could not log you on.\\n\\nPlease check your login name "
                         "and password, or contact your System Administrator if this message recurs.");
     EXPECT_EQ(lines[1], refused("Certify"));
@@ -113,4 +133,25 @@ TEST(CertificationSession, BobIsRefusedAndAnnPlacesTheCertifyMarker)
               std::string::npos)
         << lines[6];
     EXPECT_NE(lines[6].find(" text=\"CERTIFY HERE\""), std::string::npos) << lines[6];
+
+    // The job opened, its table question left at its default; the
+    // certification row of the clean master model with ann's watermark.
+    EXPECT_EQ(lines[7], "box\t-119\t1\t3\tOpening report job: '" + EXAMPLES + "/jobs/SiteReport.repjob'");
+    EXPECT_EQ(lines[8], "box\t-121\t2\t7\tThis job uses feature table:\\n'Roads'\\n\\nLoad it now?");
+    EXPECT_EQ(lines[9].rfind("certification\t1\t" + design + ", Default\t", 0), 0u) << lines[9];
+    EXPECT_NE(lines[9].find("\tAnn Example\tRoads\tCERTIFIED"), std::string::npos) << lines[9];
+    EXPECT_EQ(lines[9].size() - lines[9].find("\tAnn Example"), std::string("\tAnn Example\tRoads\tCERTIFIED").size());
+    // The change asks before it invalidates the watermarks.
+    EXPECT_EQ(lines[10], "box\t-13\t3\t3\tWARNING: This operation will invalidate the watermarks currently in "
+                         "this design file.\\n\\nDo you wish to continue with this modification?");
+    // At the end: the marker deleted, the locked watermark cell at its
+    // origin with its texts replaced, the changed line yellow.
+    const std::string& end = lines[11];
+    ASSERT_EQ(end.rfind("design\t", 0), 0u);
+    EXPECT_NE(end.find("\\nel 6 type=cell id=6 fl=0xb800 "), std::string::npos) << end;
+    size_t watermark = end.find(" origin=60000,20000 xf=1,0,0,1 name=\"CERTWM\" lk=20223:");
+    ASSERT_NE(watermark, std::string::npos) << end;
+    EXPECT_NE(end.find(" text=\"CERTIFIED\"", watermark), std::string::npos);
+    EXPECT_NE(end.find(" text=\"8.01.77\"", watermark), std::string::npos);
+    EXPECT_NE(end.find(" st=0 wt=2 co=4 rg=0,0,0,50000,0,0 start=0,0 end=50000,0 "), std::string::npos) << end;
 }
