@@ -2,7 +2,8 @@
 // through MdlMain(argc, argv).
 //
 //   dgnhost [--plugin PATH] [--cfg FILE] [--save OUT] [--keyin TEXT]... [--pick-row D:ITEM:ROW]...
-//           [--show-item D:TYPE:ITEM]... [--echo-commands] [MS_INITAPPS ...] [design file]
+//           [--show-item D:TYPE:ITEM]... [--script FILE] [--record FILE] [--echo-commands]
+//           [MS_INITAPPS ...] [design file]
 //   dgnhost [--plugin PATH] --version
 //   dgnhost --dump FILE | --list FILE | --convert IN OUT
 //
@@ -24,6 +25,45 @@
 // e.g. MLTx or LBox) prints after each key-in and pick what the item of the
 // open dialog D shows: "[item D:ITEM]" and its text, for a list box one
 // line a row with its columns separated by tabs.
+// --script FILE adds the steps of a session script after the --keyin and
+// --pick-row steps, one a line (blank lines and lines starting with '#'
+// are skipped; words are separated by blanks, the last argument takes the
+// rest of the line):
+//   keyin TEXT                 a key-in, as --keyin
+//   point X,Y[,Z[,VIEW]]       a data point (the key-in "XY=...")
+//   reset                      a reset
+//   box ANSWER                 the answer of the next message box that asks
+//                              (OK, CANCEL, YES, NO, RETRY or an action code)
+//   file PATH                  the answer of the next file dialog
+//   pick D:ITEM:ROW            as --pick-row
+//   set D TYPE ITEM TEXT       dialog actions: an item's value, a button
+//   press D TYPE ITEM          pressed, a window closed; D 0 is the modal
+//   close D                    dialog that runs. An action for an open
+//                              dialog is done at once; one for a dialog not
+//                              open waits until that dialog runs modally
+//                              (give it before the key-in that opens it)
+//   open FILE [MODEL]          opens a design file as the user does (the
+//                              applications' new-design-file hooks run)
+//   colour POS COLOUR          the user changes the colour of the element
+//                              at POS of the active model through the
+//                              host's modify path (element-written hook
+//                              asked first)
+//   show D:TYPE:ITEM           the item's shown text, into the record
+//   design                     the active design's text form, into the
+//                              record
+// The queues run after every step. A step that cannot be done is reported
+// on standard error ("dgnhost: script line N: ...") and the script goes on.
+// --record FILE writes the session's record when the session ends, one
+// entry a line, fields separated by tabs (a tab, a line end and a backslash
+// inside a field are written "\t", "\n" and "\\"), in the order they
+// happened:
+//   box ID ICON ANSWER TEXT    every message box: its number, icon, the
+//                              action code it returned and its text
+//   KIND FIELDS...             every event the plug-in records (e.g.
+//                              "certification" rows)
+//   item D:ITEM TEXT           what a "show" step read (list rows joined
+//                              by line ends); nothing when not open
+//   design TEXT                what a "design" step read
 // --echo-commands reports each key-in given ("[key-in] TEXT") and each
 // command the loop runs ("[command] 0x03010000 ARGUMENT") on standard output.
 // Message boxes not asked on the terminal are printed with the answer they
@@ -44,14 +84,25 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <algorithm>
 #include <string>
+#include <strings.h>
 #include <vector>
 
+#include "hostSessionRecord.h"
 #include "hostStrings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlFile.h"
+#include "mdlElmdscr.h"
+#include "mdlElement.h"
+#include "mdlFileDialog.h"
 #include "mdlInput.h"
+#include "mdlModelRef.h"
+#include "mdlModify.h"
+#include "mdlSystemDgnFile.h"
 #include "mdlSystem.h"
 #include "mdlSystemTask.h"
 #include "msModel.h"
@@ -109,12 +160,14 @@ int designCommand(int argc, char** argv)
     return -1;
 }
 
-// A step of the command loop after the start-up: a key-in, or a row of a
-// list box clicked.
+// A step of the command loop after the start-up: a key-in, a row of a list
+// box clicked, or a line of a session script (its word and the rest).
 struct Step
 {
-    enum Kind { Keyin, PickRow } kind;
-    const char* text;
+    enum Kind { Keyin, PickRow, Script } kind;
+    std::string text;
+    std::string word;     // Script: the action
+    int line = 0;         // Script: its line in the file
 };
 
 // An item whose shown text is printed after each step.
@@ -131,6 +184,8 @@ struct Options
     const char* designFile = nullptr;
     const char* saveAs = nullptr;
     const char* cfgFile = nullptr;
+    const char* recordFile = nullptr;
+    bool scriptUnreadable = false;
     bool versionOnly = false;
     bool nonGraphical = false;       // "MS_INITAPPS" among the plug-in's arguments
     bool echoCommands = false;
@@ -148,6 +203,27 @@ ShownItem parseShownItem(const char* text)
         return ShownItem();
     item.itemType = dialogItemTypeCode(type[0], type[1], type[2], type[3]);
     return item;
+}
+
+// The steps of a session script; false when the file cannot be read.
+bool readScript(const char* path, std::vector<Step>* steps)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        size_t end = line.find_first_of(" \t", start);
+        std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t rest = end == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", end);
+        steps->push_back({Step::Script, rest == std::string::npos ? std::string() : line.substr(rest), word, number});
+    }
+    return true;
 }
 
 Options parseOptions(int argc, char** argv)
@@ -168,6 +244,13 @@ Options parseOptions(int argc, char** argv)
             o.steps.push_back({Step::PickRow, argv[++i]});
         else if (std::strcmp(argv[i], "--show-item") == 0 && i + 1 < argc)
             o.shown.push_back(parseShownItem(argv[++i]));
+        else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            if (!readScript(argv[++i], &o.steps)) {
+                std::fprintf(stderr, "dgnhost: cannot read script '%s'\n", argv[i]);
+                o.scriptUnreadable = true;
+            }
+        } else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc)
+            o.recordFile = argv[++i];
         else if (std::strcmp(argv[i], "--echo-commands") == 0)
             o.echoCommands = true;
         else if (argv[i][0] != '-' && dgnhost_isDesignFile(mdlFile_fromSystemPath(argv[i]).c_str()))
@@ -233,6 +316,7 @@ void prepareSession(const Options& o)
     dgnhost_setCommandEcho(o.echoCommands);
     dgnhost_setOutputEcho(true);
     dgnhost_setMessageBoxEcho(true);
+    dgnhost_setRecording(o.recordFile != nullptr);
 }
 
 // The host's unload command releases the plug-in's code.
@@ -249,12 +333,12 @@ void releasePlugin(const WChar*, void* userData)
 bool goingOn() { return !dgnhost_processEndRequested(nullptr); }
 
 // One --keyin: queued as the user's key-in, then the queues run.
-void runKeyin(const char* text, bool echo)
+void runKeyin(const std::string& text, bool echo)
 {
     if (echo)
-        std::printf("[key-in] %s\n", text);
+        std::printf("[key-in] %s\n", text.c_str());
     WString keyin;
-    BeStringUtilities::Utf8ToWChar(keyin, text);
+    BeStringUtilities::Utf8ToWChar(keyin, text.c_str());
     mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_EOQ, nullptr);
     dgnhost_runQueues();
 }
@@ -319,10 +403,199 @@ void showItems(const std::vector<ShownItem>& items)
     }
 }
 
+// What a --record file gets: the record's lines as the steps add them.
+struct Record
+{
+    std::vector<std::string> items;   // "show" and "design" entries, with the boxes shown before each
+    std::vector<int> itemBoxesBefore;
+};
+
+// A field of a record line: tabs, line ends and backslashes written as
+// two-character escapes so an entry stays on one line.
+std::string recordField(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void addRecordItem(Record* record, const std::string& line)
+{
+    record->items.push_back(line);
+    record->itemBoxesBefore.push_back(dgnhost_messageBoxCount());
+}
+
+// The action code of a box answer: its button's name or the number.
+int boxAnswer(const std::string& text)
+{
+    static const struct
+    {
+        const char* name;
+        int code;
+    } names[] = {{"OK", ACTIONBUTTON_OK},   {"CANCEL", ACTIONBUTTON_CANCEL}, {"YES", ACTIONBUTTON_YES},
+                 {"NO", ACTIONBUTTON_NO},   {"RETRY", ACTIONBUTTON_RETRY}};
+    for (const auto& n : names)
+        if (strcasecmp(text.c_str(), n.name) == 0)
+            return n.code;
+    char* end = nullptr;
+    long code = std::strtol(text.c_str(), &end, 10);
+    return end && end != text.c_str() && *end == 0 ? static_cast<int>(code) : -1;
+}
+
+// "D TYPE ITEM[ TEXT]": the dialog, the item type's code and the item; the
+// text after them into *rest. False when malformed.
+bool dialogItem(const std::string& text, int* dialogId, int* itemType, int* itemId, std::string* rest)
+{
+    char type[5] = {};
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%d %4s %d%n", dialogId, type, itemId, &used) != 3 || std::strlen(type) != 4)
+        return false;
+    *itemType = dialogItemTypeCode(type[0], type[1], type[2], type[3]);
+    if (rest) {
+        size_t start = text.find_first_not_of(" \t", static_cast<size_t>(used));
+        *rest = start == std::string::npos ? std::string() : text.substr(start);
+    }
+    return true;
+}
+
+WString wideText(const std::string& text)
+{
+    WString out;
+    BeStringUtilities::Utf8ToWChar(out, text.c_str());
+    return out;
+}
+
+// The colour change of a "colour" step.
+void setColour(MSElementDescr* descriptor, void* colour)
+{
+    mdlElement_setSymbology(&descriptor->el, static_cast<UInt32*>(colour), nullptr, nullptr);
+}
+
+// The "show" step: the item's text into the record, when the dialog is open.
+void recordShownItem(const std::string& text, Record* record)
+{
+    ShownItem item = parseShownItem(text.c_str());
+    MSDialog* dialog = item.dialogId ? mdlDialog_find(item.dialogId, nullptr) : nullptr;
+    if (!dialog || !dgnhost_findItem(dialog, item.itemType, item.itemId))
+        return;
+    std::string shown;
+    if (item.itemType != DITEM_ListBox)
+        shown = utf8(dgnhost_itemShownText(dialog, item.itemType, item.itemId));
+    else
+        for (const std::string& line : listLines(dialog, item.itemId))
+            shown += (shown.empty() ? "" : "\n") + line;
+    addRecordItem(record, "item\t" + std::to_string(item.dialogId) + ":" + std::to_string(item.itemId) + "\t" +
+                              recordField(shown));
+}
+
+// One script step; false (and the reason on standard error) when it
+// cannot be done.
+bool runScriptStep(const Step& step, bool echo, Record* record)
+{
+    const std::string& w = step.word;
+    int dialogId = 0, itemType = 0, itemId = 0;
+    std::string rest;
+    if (w == "keyin")
+        runKeyin(step.text, echo);
+    else if (w == "point")
+        runKeyin("XY=" + step.text, echo);
+    else if (w == "reset")
+        runKeyin("RESET", echo);
+    else if (w == "pick")
+        pickRow(step.text.c_str(), echo);
+    else if (w == "box") {
+        int code = boxAnswer(step.text);
+        if (code < 0)
+            return false;
+        dgnhost_queueMessageBoxAnswer(code);
+    } else if (w == "file")
+        dgnhost_queueFileDialogAnswer(wideText(step.text).c_str());
+    else if (w == "set" && dialogItem(step.text, &dialogId, &itemType, &itemId, &rest))
+        dgnhost_scriptSetValue(dialogId, itemType, itemId, wideText(rest).c_str());
+    else if (w == "press" && dialogItem(step.text, &dialogId, &itemType, &itemId, nullptr))
+        dgnhost_scriptPressButton(dialogId, itemType, itemId);
+    else if (w == "close" && std::sscanf(step.text.c_str(), "%d", &dialogId) == 1)
+        dgnhost_scriptCloseWindow(dialogId);
+    else if (w == "open") {
+        size_t blank = step.text.find(' ');
+        WString file = mdlFile_fromSystemPath(step.text.substr(0, blank).c_str());
+        WString model = blank == std::string::npos ? WString() : wideText(step.text.substr(blank + 1));
+        if (mdlSystem_newDesignFileAndModel(file.c_str(), model.empty() ? nullptr : model.c_str()) != SUCCESS)
+            return false;
+    } else if (w == "colour") {
+        unsigned long pos = 0;
+        UInt32 colour = 0;
+        if (std::sscanf(step.text.c_str(), "%lu %u", &pos, &colour) != 2 ||
+            dgnhost_userChangeElement(mdlModelRef_getActive(), static_cast<UInt32>(pos), setColour, &colour) == 0)
+            return false;
+    } else if (w == "show")
+        recordShownItem(step.text, record);
+    else if (w == "design")
+        addRecordItem(record, "design\t" + recordField(utf8(dgnhost_dumpMasterFile())));
+    else
+        return false;
+    // Dialog actions for open non-modal dialogs are done now; the rest wait
+    // for the modal run they name.
+    dgnhost_runScript();
+    dgnhost_runQueues();
+    return true;
+}
+
+// Writes the record: boxes and the plug-in's events and the steps' items,
+// in the order they came.
+void writeRecord(const char* path, const Record& record)
+{
+    struct Entry
+    {
+        int boxesBefore;
+        int order;
+        std::string line;
+    };
+    std::vector<Entry> entries;
+    for (const SessionEvent& e : dgnhost_sessionEvents()) {
+        std::string line = utf8(e.kind);
+        for (const WString& field : e.fields)
+            line += "\t" + recordField(utf8(field));
+        entries.push_back({e.boxesBefore, static_cast<int>(entries.size()), line});
+    }
+    for (size_t i = 0; i < record.items.size(); ++i)
+        entries.push_back({record.itemBoxesBefore[i], static_cast<int>(entries.size()), record.items[i]});
+    for (int b = 0; b < dgnhost_messageBoxCount(); ++b) {
+        const MessageBoxRecord* box = dgnhost_getMessageBox(b);
+        std::ostringstream line;
+        line << "box\t" << box->boxId << "\t" << box->icon << "\t" << box->answer << "\t"
+             << recordField(utf8(box->text));
+        // a box comes after the entries made before it was shown
+        entries.push_back({b, -1, line.str()});
+    }
+    // Order: by the number of boxes shown before; at the same number the box
+    // itself (shown at that moment) follows the entries made before it.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.boxesBefore != b.boxesBefore)
+            return a.boxesBefore < b.boxesBefore;
+        return (a.order < 0 ? 1 : 0) < (b.order < 0 ? 1 : 0);
+    });
+    std::ofstream out(path, std::ios::binary);
+    for (const Entry& e : entries)
+        out << e.line << "\n";
+    if (!out)
+        std::fprintf(stderr, "dgnhost: cannot write record '%s'\n", path);
+}
+
 // After MdlMain: the queued commands, then the key-ins given, then the
 // unload. The exit status: 0, or that of the process end asked for.
 int commandLoop(const Options& o)
 {
+    Record record;
     if (goingOn())
         dgnhost_runQueues();
     for (const Step& step : o.steps) {
@@ -330,8 +603,11 @@ int commandLoop(const Options& o)
             break;
         if (step.kind == Step::Keyin)
             runKeyin(step.text, o.echoCommands);
-        else
-            pickRow(step.text, o.echoCommands);
+        else if (step.kind == Step::PickRow)
+            pickRow(step.text.c_str(), o.echoCommands);
+        else if (!runScriptStep(step, o.echoCommands, &record))
+            std::fprintf(stderr, "dgnhost: script line %d: cannot do '%s %s'\n", step.line, step.word.c_str(),
+                         step.text.c_str());
         showItems(o.shown);
     }
     // An unload the plug-in scheduled itself (its unload sequence has run)
@@ -339,6 +615,8 @@ int commandLoop(const Options& o)
     const WChar* task = mdlSystem_getCurrTaskID();
     if (!dgnhost_finishScheduledUnload() && mdlSystem_isTaskLoaded(task))
         dgnhost_unloadTask(task, UNLOAD_REASON_Shutdown);
+    if (o.recordFile)
+        writeRecord(o.recordFile, record);
     int status = 0;
     dgnhost_processEndRequested(&status);
     return status;
@@ -350,6 +628,8 @@ int runSession(Options& o)
 {
     std::printf("%s\n", dgnhost_versionString());
     prepareSession(o);
+    if (o.scriptUnreadable)
+        return 1;
     if (o.designFile && dgnhost_openDesignFile(mdlFile_fromSystemPath(o.designFile).c_str(), nullptr, false) != SUCCESS)
         return refused("cannot open", o.designFile) + 1;
 

@@ -7,6 +7,7 @@
 
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlSystemHooks.h"
 
 namespace {
 
@@ -161,4 +162,30 @@ int mdlModify_elementSingle(DgnModelRef* model, UInt32 filePos, int modifyType, 
     mdlElmdscr_freeAll(&original);
     mdlElmdscr_freeAll(&descriptor);
     return result;
+}
+
+// ---- the user's change of an element --------------------------------------------------
+
+UInt32 dgnhost_userChangeElement(DgnModelRef* model, UInt32 filePos, void (*change)(MSElementDescr*, void*),
+                                 void* changeArg)
+{
+    MSElementDescr* old = nullptr;
+    if (!change || !mdlElmdscr_read(&old, filePos, model, 0, nullptr) || !old)
+        return 0;
+    MSElementDescr* changed = nullptr;
+    if ((old->el.ehdr.flags & ELMFLAG_Locked) || mdlElmdscr_duplicate(&changed, old) != SUCCESS) {
+        mdlElmdscr_freeAll(&old);
+        return 0;
+    }
+    change(changed, changeArg);
+    MSElementDescr* hookCopy = nullptr;
+    int answer = dgnhost_fireElmDscrWritten(ELMWRITE_Replace, model, filePos, changed, old, &hookCopy);
+    UInt32 written = 0;
+    if (answer != ELMWRITE_Cancelled)
+        written = mdlElmdscr_rewriteByModelRef(answer == ELMWRITE_UseOutput && hookCopy ? hookCopy : changed, filePos,
+                                               model);
+    mdlElmdscr_freeAll(&hookCopy);
+    mdlElmdscr_freeAll(&changed);
+    mdlElmdscr_freeAll(&old);
+    return written;
 }

@@ -2,8 +2,10 @@
 // mode and the unload at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "testSupport.h"
 
@@ -90,3 +92,84 @@ TEST_F(DgnhostSession, BatchModeRunsWithoutQuestionsAndLogsItsMode)
 }
 
 }  // namespace
+
+// A session script and its record: a comment skipped, the user's colour
+// change through the modify path, the design's text form and a shown item
+// recorded, boxes recorded with their answers in the order they came, and a
+// line the host cannot do reported with its number while the script goes on.
+class DgnhostScript : public DgnhostSession
+{
+protected:
+    std::string script(const std::string& text)
+    {
+        std::string path = (dir / "session.script").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    // The record's lines.
+    std::vector<std::string> record() const
+    {
+        std::vector<std::string> lines;
+        std::string text = testSupport::readFile(dir / "session.record"), line;
+        for (char c : text) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        return lines;
+    }
+};
+
+TEST_F(DgnhostScript, StepsRunInOrderAndTheRecordKeepsWhatTheyShowed)
+{
+    std::string design = (dir / "Certify.dgn.txt").string();
+    std::filesystem::copy_file(std::string(PROJECT_SOURCE_DIR) + "/examples/designs/Certify.dgn.txt", design);
+    testSupport::DgnhostRun run = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", config(), "--record", (dir / "session.record").string(), "--script",
+         script("# the first kerb line turns yellow\n"
+                "colour 1 4\n"
+                "\n"
+                "design\n"
+                "no such action\n"
+                "keyin trelvamond tools findvalidwatermarks\n"
+                "show 40 Labl 40401\n"
+                "colour 999999 4\n"),
+         design});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("dgnhost: script line 5: cannot do 'no such action'\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("dgnhost: script line 8: cannot do 'colour 999999 4'\n"), std::string::npos)
+        << run.output;
+
+    std::vector<std::string> lines = record();
+    ASSERT_EQ(lines.size(), 3u) << testSupport::readFile(dir / "session.record");
+    // The two start-up boxes (no global configuration, no users file), each
+    // with its number, icon, the action code it took and its text escaped
+    // onto one line.
+    EXPECT_EQ(lines[0].rfind("box\t-119\t", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("\t3\tWARNING: Could not locate administration file:\\n '$(TRELVAMOND_SERVER_DIR)"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("box\t-120\t", 0), 0u) << lines[1];
+    // The design as it stands after the change: the first line now yellow,
+    // the second as it was; dialog 40 was not open, so no item entry.
+    ASSERT_EQ(lines[2].rfind("design\t", 0), 0u) << lines[2];
+    // (the changed line carries its modification time).
+    EXPECT_NE(lines[2].find(" st=0 wt=2 co=4 rg=0,0,0,50000,0,0 start=0,0 end=50000,0 "), std::string::npos)
+        << lines[2];
+    EXPECT_EQ(lines[2].find("\\nel 1 type=line id=1 fl=0x1000 lv=65 mt=0 "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("\\nel 2 type=line id=2 fl=0x1000 lv=65 mt=0 gg=0 pri=0 pr=0x0000 st=0 wt=2 co=1 "),
+              std::string::npos)
+        << lines[2];
+}
+
+TEST_F(DgnhostScript, AnUnreadableScriptEndsTheSessionBeforeThePluginStarts)
+{
+    testSupport::DgnhostRun run = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", config(), "--script", (dir / "missing.script").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "dgnhost: cannot read script '" + (dir / "missing.script").string() + "'\ndgnhost 1.0.0\n");
+}

@@ -15,6 +15,7 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
+#include "hostSessionRecord.h"
 #include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureText.h"
@@ -54,7 +55,7 @@
 #include "mdlElmdscr.h"
 #include "tlElm.h"
 #include "tlXMLDomElement.h"
-#include "watermarkRead.h"
+#include "watermarkUserData.h"
 
 namespace {
 
@@ -963,18 +964,22 @@ int report_checkMaxLoggable(const TChar* name)
 }
 
 int report_logCertification(const TChar* number, const TChar* designFile, const TChar* status,
-                            const WATERMARK_INFO* info)
+                            const WatermarkInfo* info)
 {
     if (!number || !designFile || !status)
         return TLLIB_ERROR;
     Text date, user, tables;
     if (info) {
-        date = textOf(tlTime_getTimeAsString(static_cast<Int64>(info->certifiedTime / 1000)));
+        date = textOf(tlTime_getTimeAsString(static_cast<Int64>(info->certifiedTime)));
+        user = info->userFullName;
+        tables = info->featureTables;
     } else {
         date = textOf(tlMisc_getAsciiTime());
+        user = wideOf(gSettings.userProfile.fullName);
+        tables = wideOf(gSettings.cLoadedTablesP);
     }
-    user = wideOf(gSettings.userProfile.fullName);
-    tables = wideOf(gSettings.cLoadedTablesP);
+    // A recorded session (dgnhost --record) keeps the row as it was handed in.
+    dgnhost_recordEvent(u"certification", {number, designFile, date, user, tables, status});
     ReportRow row(REPORTKIND_WATERMARKS, tableOf(number, REPORTKIND_WATERMARKS));
     addHead(row, designFile);
     row.text("Action_Date", date);

@@ -14,7 +14,7 @@ struct DgnModelRef;
 struct MSElementDescr;
 struct ModelIndexItem;
 struct ReportListEntry;
-struct WATERMARK_INFO;
+struct WatermarkInfo;
 
 // One row of kind 2, 4, 8, 64, 128 or 256: the element's symbology (null
 // for a text row), the replacement symbology (rows of kind 64 are written
@@ -42,10 +42,13 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
 // Before a list of report.iNumEntries entries is written: 0 to write it,
 // 0x8000 when the user declined the maximum-loggable question.
 int report_checkMaxLoggable(const TChar* name);
-// The watermark row of a certified, verified or failed design file. In
-// native storage 0x8000 (only the XML row); else the INSERT's status.
+// The watermark row of a certified, verified or failed design file: with a
+// watermark its certification time, user and feature tables (a signature's
+// reason stands in its feature-table text), else the current time, user
+// and loaded tables. In native storage 0x8000 (only the XML row); else the
+// INSERT's status.
 int report_logCertification(const TChar* number, const TChar* designFile, const TChar* status,
-                            const WATERMARK_INFO* info);
+                            const WatermarkInfo* info);
 // The Design_File text of the display name by the naming option (0 to 9);
 // the model name and reference logical name into the two outs when given
 // (256 units each). 0, or 0x8000 for an unknown option or no display name.

@@ -252,14 +252,7 @@ void row(const Certification& c, const TChar* status, const WatermarkInfo* info 
 {
     if (!c.r.reportName)
         return;
-    WATERMARK_INFO shown{};
-    if (info) {
-        shown.certifiedTime = static_cast<double>(info->certifiedTime) * 1000.0;
-        shown.invalidatedTime = static_cast<double>(info->statusTime) * 1000.0;
-        shown.kind = (info->kind & WMKIND_DIGITAL_SIGNATURE) ? WATERMARK_KIND_DIGITAL_SIGNATURE : 0;
-        shown.bValid = info->validity == WATERMARK_VALID;
-    }
-    report_logCertification(c.r.reportName, c.r.rowDisplayName, status, info ? &shown : nullptr);
+    report_logCertification(c.r.reportName, c.r.rowDisplayName, status, info);
 }
 
 void details(Certification& c, const Text& text)

@@ -65,6 +65,37 @@ State& state()
 }
 }  // namespace
 
+namespace {
+// The scan period's form of a watermark record: times in milliseconds, the
+// invalidation time only once the watermark is no longer valid.
+WATERMARK_INFO periodRecord(const WatermarkInfo& info)
+{
+    WATERMARK_INFO record{};
+    record.certifiedTime = static_cast<double>(info.certifiedTime) * 1000.0;
+    record.bValid = info.validity == WATERMARK_VALID ? 1 : 0;
+    record.invalidatedTime = record.bValid ? 0.0 : static_cast<double>(info.statusTime) * 1000.0;
+    record.kind = (info.kind & WMKIND_DIGITAL_SIGNATURE) ? WATERMARK_KIND_DIGITAL_SIGNATURE : 0;
+    return record;
+}
+
+// The watermark cells of the model (not its references), valid or not, in
+// file order, at most 8.
+std::vector<WATERMARK_INFO> modelRecords(DgnModelRef* model)
+{
+    std::vector<WATERMARK_INFO> out;
+    UInt32 start = 0, filePos = 0, nextPos = 0;
+    while (out.size() < static_cast<size_t>(WATERMARK_MAX_RECORDS) &&
+           marker_findAnyWatermark(start, model, &filePos, &nextPos) == TLLIB_SUCCESS && nextPos > start) {
+        WatermarkInfo info{};
+        if (watermarkUserData_readLinkages(filePos, &info, nullptr, nullptr, model, nullptr) == TLLIB_SUCCESS)
+            out.push_back(periodRecord(info));
+        watermarkUserData_free(&info);
+        start = nextPos;
+    }
+    return out;
+}
+}  // namespace
+
 int watermarkRead_array(WATERMARK_INFO** records, int* count, DgnModelRef* model)
 {
     if (records)
@@ -73,14 +104,15 @@ int watermarkRead_array(WATERMARK_INFO** records, int* count, DgnModelRef* model
         *count = 0;
     if (!records || !count || !model)
         return TLLIB_ERROR;
-    auto found = state().records.find(model);
-    if (found == state().records.end() || found->second.empty())
+    auto handed = state().records.find(model);
+    std::vector<WATERMARK_INFO> found = handed != state().records.end() ? handed->second : modelRecords(model);
+    if (found.empty())
         return TLLIB_ERROR;
-    size_t n = std::min<size_t>(found->second.size(), WATERMARK_MAX_RECORDS);
+    size_t n = std::min<size_t>(found.size(), WATERMARK_MAX_RECORDS);
     *records = static_cast<WATERMARK_INFO*>(dlmSystem_mdlCalloc(n, sizeof(WATERMARK_INFO)));
     if (!*records)
         return TLLIB_ERROR;
-    std::memcpy(*records, found->second.data(), n * sizeof(WATERMARK_INFO));
+    std::memcpy(*records, found.data(), n * sizeof(WATERMARK_INFO));
     *count = static_cast<int>(n);
     return TLLIB_SUCCESS;
 }

@@ -28,11 +28,11 @@ struct WATERMARK_INFO
     uint8_t bValid;          // the watermark still certifies its model
 };
 
-// seam: until the scan period reads watermark records (the WATERMARK_INFO
-// form below is the scan period's own; a model's records are those a test
-// harness handed in through watermarkRead_setRecords).
-// The model's records (at most 8) in a heap array of the host's allocator,
-// which the caller frees with dlmSystem_mdlFree; *count their number. 0, or
+// The model's watermark records (at most 8, valid or not, in file order;
+// its references are not read) in the scan period's form, in a heap array
+// of the host's allocator, which the caller frees with dlmSystem_mdlFree;
+// *count their number. Records a harness handed in for the model
+// (watermarkRead_setRecords) are given instead of the model's cells. 0, or
 // 0x8000 (null array, 0 records) for null arguments or a model without
 // watermarks.
 int watermarkRead_array(WATERMARK_INFO** records, int* count, DgnModelRef* model);
@@ -41,7 +41,7 @@ bool watermarkInfo_isSetValid(const WATERMARK_INFO* record);
 // True when the record is a digital signature rather than a watermark.
 bool watermark_isDigitalSignature(const WATERMARK_INFO* record);
 
-// The harness's records of a model (an empty list forgets them).
+// Records a harness hands in for a model (an empty list forgets them).
 void watermarkRead_setRecords(DgnModelRef* model, const std::vector<WATERMARK_INFO>& records);
 
 // True when the element at the position carries current watermark linkages

@@ -11,6 +11,8 @@
 #include "reportOpts.h"
 #include "reportLog.h"
 #include "tlDB.h"
+#include "tlTChar.h"
+#include "watermarkUserData.h"
 
 using reporttest::Rows;
 using reportrun::utf8;
@@ -140,6 +142,27 @@ TEST_F(ReportRows, CertificationRowsAreWrittenInBothStores)
     EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Model_Name, User_Name, Feature_Tables, WaterMark_Status FROM "
                                  u"Report_Wat_7"),
               (Rows{u"A.dgn|Plan|Jane Smith|Roads|USER ABORTED"}));
+}
+
+TEST_F(ReportRows, CertificationRowsOfAWatermarkCarryItsDateUserAndTables)
+{
+    // The watermark was certified by another user with other tables than
+    // the session's (Jane Smith, Roads): the row tells what it certifies.
+    gSettings.dialog.report.iDesignFileNameOpt = 2;
+    prepare(32);
+    WatermarkInfo info{};
+    info.certifiedTime = 1721044800;  // noon UTC on Monday 15 July 2024: the same day in every zone of -11 to +11
+    tlTChar_strcpy(info.userFullName, u"Ann Example");
+    tlTChar_strcpy(info.featureTables, u"Kerbs, Roads");
+    EXPECT_EQ(report_logCertification(u"7", u"C:\\Work\\A.dgn, Plan", u"CERTIFIED", &info), 0x8000);
+    Rows rows = saved(32);
+    ASSERT_EQ(rows.size(), 1u);
+    std::string row = utf8(rows[0].c_str());
+    EXPECT_EQ(reporttest::withoutTimes(row),
+              "Design_File=A.dgn|Model_Name=Plan|Reference_Logical_Name=|Action_Date=TIME|User_Name=Ann Example|"
+              "Feature_Tables=Kerbs, Roads|WaterMark_Status=CERTIFIED");
+    EXPECT_NE(row.find("Action_Date=Mon Jul 15 "), std::string::npos) << row;
+    EXPECT_NE(row.find(" 2024|User_Name"), std::string::npos) << row;
 }
 
 // ---- the design-file row and its custom commands -------------------------------------------------

@@ -18,6 +18,10 @@ const std::string USERS_FILE = SERVER + "/Users/Trelvamond.pwl";
 constexpr UserPrivilege ANN = USERPRIV_REPORTING | USERPRIV_CONFORM | USERPRIV_VIEW_STANDARD | USERPRIV_CERTIFY |
                               USERPRIV_PLACE_CERTIFY_MARKERS | USERPRIV_RETAIN_PASSWORD;
 constexpr UserPrivilege BOB = USERPRIV_CONFORM | USERPRIV_REPORTING;
+// Ann certifies with the example standard's cells (its cell library).
+constexpr const char* CERTIFY_MARKER = "CERTMARK";
+constexpr const char* CERTIFY_WATERMARK = "CERTWM";
+constexpr const char* CERTIFY_LIBRARY = "$(TRELVAMOND_SERVER_DIR)Standards/Example/Cells/Certify.cel";
 // The group the example job logs in with automatically (examples/dgnhost.cfg);
 // it reports on the plan after conforming it.
 constexpr UserPrivilege ROADS = USERPRIV_GROUP | USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES | USERPRIV_REPORTING;
@@ -36,6 +40,9 @@ TEST_F(ExampleUsers, Write)
     std::strcpy(ann.login, "ann");
     std::strcpy(ann.fullName, "Ann Example");
     ann.privileges = users_applyPrivilegeRules(ANN);
+    std::strcpy(ann.certifyMarkerCell, CERTIFY_MARKER);
+    std::strcpy(ann.certifyWatermarkCell, CERTIFY_WATERMARK);
+    std::strcpy(ann.certifyCellLibrary, CERTIFY_LIBRARY);
     ASSERT_EQ(users_setPassword(&ann, "ann-example"), 0);
     std::strcpy(bob.login, "bob");
     std::strcpy(bob.fullName, "Bob Example");
@@ -70,6 +77,13 @@ TEST_F(ExampleUsers, TheBundledUsersLogIn)
         EXPECT_TRUE(usersPassword_verifyPassword(p->passwordCheck, c.password, nullptr)) << c.login;
         EXPECT_EQ(p->passwordHash, tlMath_encodeAString(c.password));
     }
+    // Ann's certification cells; bob has none.
+    const UserProfile* ann = users_getProfileFromLoginName(gSettings.userList, u"ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_STREQ(ann->certifyMarkerCell, CERTIFY_MARKER);
+    EXPECT_STREQ(ann->certifyWatermarkCell, CERTIFY_WATERMARK);
+    EXPECT_STREQ(ann->certifyCellLibrary, CERTIFY_LIBRARY);
+    EXPECT_STREQ(users_getProfileFromLoginName(gSettings.userList, u"bob")->certifyMarkerCell, "");
     // The group logs in with no password, and only as a group.
     UserProfile group{};
     EXPECT_EQ(users_getUserProfile(gSettings.userList, &group, u"roads", UsersCredential{}, false, false, false, true,

@@ -15,6 +15,7 @@
 
 #include "certify.h"
 #include "comConfig.h"
+#include "dlmSystem.h"
 #include "elementWritten.h"
 #include "mainSettings.h"
 #include "mdlCell.h"
@@ -179,6 +180,22 @@ TEST_F(ExampleCertification, PlaceMarkerCertifyChangeAndSeeTheWatermarkInvalidat
     EXPECT_EQ(texts[1], u"8.01.77");
     EXPECT_NE(texts[2], u"CERT_DATE");
 
+    // The scan period's reading of the model's watermarks: the one valid
+    // watermark, certified when its record says.
+    WatermarkInfo certified{};
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &certified, nullptr, nullptr, model, nullptr),
+              TLLIB_SUCCESS);
+    watermarkUserData_free(&certified);
+    WATERMARK_INFO* records = nullptr;
+    int recordCount = 0;
+    ASSERT_EQ(watermarkRead_array(&records, &recordCount, model), TLLIB_SUCCESS);
+    ASSERT_EQ(recordCount, 1);
+    EXPECT_EQ(records[0].certifiedTime, certified.certifiedTime * 1000.0);
+    EXPECT_EQ(records[0].invalidatedTime, 0.0);
+    EXPECT_EQ(records[0].bValid, 1);
+    EXPECT_EQ(records[0].kind, 0u);
+    dlmSystem_mdlFree(records);
+
     cmd_trelvamond_tools_findvalidwatermarks(u"");
     cmd_trelvamond_watermark_findfirst(u"");
     EXPECT_EQ(watermarkDialog_record().status, u"OK");
@@ -207,6 +224,13 @@ TEST_F(ExampleCertification, PlaceMarkerCertifyChangeAndSeeTheWatermarkInvalidat
     ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
     EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);
     watermarkUserData_free(&info);
+    // Invalidated now: still read, no longer valid, with its invalidation time.
+    ASSERT_EQ(watermarkRead_array(&records, &recordCount, model), TLLIB_SUCCESS);
+    ASSERT_EQ(recordCount, 1);
+    EXPECT_EQ(records[0].bValid, 0);
+    EXPECT_EQ(records[0].invalidatedTime, info.statusTime * 1000.0);
+    EXPECT_GE(records[0].invalidatedTime, records[0].certifiedTime);
+    dlmSystem_mdlFree(records);
     ASSERT_NE(mdlElmdscr_read(&cell, watermarks[0], model, 0, nullptr), 0u);
     MSElementDescr* last = cell->h.firstComponent;
     int crossLines = 0;

@@ -1,0 +1,36 @@
+// The session record's events (hostSessionRecord.h).
+#include "hostSessionRecord.h"
+
+#include "msDialog.h"
+
+namespace {
+
+struct State
+{
+    bool recording = false;
+    std::vector<SessionEvent> events;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void dgnhost_recordEvent(const WChar* kind, const std::vector<WString>& fields)
+{
+    State& s = state();
+    if (!s.recording)
+        return;
+    s.events.push_back(SessionEvent{WString(kind ? kind : u""), fields, dgnhost_messageBoxCount()});
+}
+
+void dgnhost_setRecording(bool on) { state().recording = on; }
+
+bool dgnhost_isRecording() { return state().recording; }
+
+const std::vector<SessionEvent>& dgnhost_sessionEvents() { return state().events; }
+
+void dgnhost_clearSessionEvents() { state().events.clear(); }
