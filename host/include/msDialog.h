@@ -197,7 +197,6 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_INITFOCUS = 73,      // an input item may take the first focus
     DITEM_MESSAGE_BALLOON = 76,        // the pointer rests on the item (u.balloon): its balloon text may be set
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
-    DITEM_MESSAGE_ROWTOOLTIP = 82,     // a list box asks for the tooltip of the row under the cursor (u.rowTooltip)
 };
 
 struct DialogItemMessage
@@ -215,7 +214,6 @@ struct DialogItemMessage
         struct { bool changed; } stateChanged;
         // The hook writes the tooltip (at most capacity - 1 units and the
         // terminator) into text; an empty text shows none.
-        struct { int row; int column; WChar* text; int capacity; } rowTooltip;
         struct { int row; } balloon;   // the list or tree row under the pointer; -1 none
     } u;
 };
@@ -789,11 +787,6 @@ StatusInt dgnhost_selectListRows(MSDialog* dialog, int itemId, const std::vector
 // (added to it in a list with LISTATTR_MULTISELECT), then ROWBUTTON (down,
 // up) with the click count goes to its hook.
 StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickCount);
-// The cursor rests on a row of a list box: its hook is asked for the row's
-// tooltip (DITEM_MESSAGE_ROWTOOLTIP), which goes to *shown (empty when the
-// hook gives none or does not understand the message). ERROR for no such
-// visible list box or a row out of range.
-StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row);
 // Resizes the window to width x height pixels as the user drags its lower
 // right corner: WINDOWMOVING (the hook may change the size), the new extent,
 // then RESIZE; for hooks that asked for these messages.
