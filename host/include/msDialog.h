@@ -199,7 +199,6 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_INITFOCUS = 73,      // an input item may take the first focus
     DITEM_MESSAGE_BALLOON = 76,        // the pointer rests on the item (u.balloon): its balloon text may be set
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
-    DITEM_MESSAGE_ROWTOOLTIP = 82,     // a list box asks for the tooltip of the row under the cursor (u.rowTooltip)
 };
 
 struct DialogItemMessage
@@ -218,9 +217,6 @@ struct DialogItemMessage
         // keyCode: the character typed (a control key as its control code,
         // Ctrl+X 24); the hook leaves msgUnderstood set for a key it took.
         struct { int keyCode; int qualifierMask; } keystroke;
-        // The hook writes the tooltip (at most capacity - 1 units and the
-        // terminator) into text; an empty text shows none.
-        struct { int row; int column; WChar* text; int capacity; } rowTooltip;
         struct { int row; } balloon;   // the list or tree row under the pointer; -1 none
     } u;
 };
@@ -795,11 +791,6 @@ StatusInt dgnhost_selectListRows(MSDialog* dialog, int itemId, const std::vector
 // (added to it in a list with LISTATTR_MULTISELECT), then ROWBUTTON (down,
 // up) with the click count goes to its hook.
 StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickCount);
-// The cursor rests on a row of a list box: its hook is asked for the row's
-// tooltip (DITEM_MESSAGE_ROWTOOLTIP), which goes to *shown (empty when the
-// hook gives none or does not understand the message). ERROR for no such
-// visible list box or a row out of range.
-StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row);
 // A key typed into an item (which takes the focus first): KEYSTROKE with the
 // key code to its hook. SUCCESS when the hook took the key, ERROR for no
 // such visible and enabled item or a key left to the host.

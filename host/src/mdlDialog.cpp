@@ -2158,22 +2158,6 @@ StatusInt dgnhost_typeKey(MSDialog* dialog, int itemType, int itemId, int keyCod
     return understood ? SUCCESS : ERROR;
 }
 
-StatusInt dgnhost_hoverListRow(WString* shown, MSDialog* dialog, int itemId, int row)
-{
-    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
-    if (!shown || !item || !item->visible || row < 0 || row >= listRowCount(item))
-        return ERROR;
-    constexpr int TOOLTIP_CAPACITY = 1024;
-    std::vector<WChar> text(TOOLTIP_CAPACITY, 0);
-    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_ROWTOOLTIP);
-    m.u.rowTooltip = {row, 0, text.data(), TOOLTIP_CAPACITY};
-    bool understood = false;
-    sendItemMessage(dialog, item, m, &understood);
-    text.back() = 0;
-    *shown = understood ? WString(text.data()) : WString();
-    return SUCCESS;
-}
-
 StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height)
 {
     if (!isOpenDialog(dialog) || !(dialog->attributes & DIALOGATTR_GROWABLE) || width < 1 || height < 1)

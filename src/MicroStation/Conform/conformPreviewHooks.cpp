@@ -286,8 +286,8 @@ void drawRewrittenElement(DialogItemMessage* message, const FlatFeatureEntry& ca
         return;
     TLLIB_SYMBOLOGYDIALOG replacement = *conformDialog_getReplacementPreviewFeature();
     conformDialog_setTogglesByFeature(&replacement, &candidate.settings);
-    toolsSet_setElmdscrByFeature(&copy.d, 0, errorModel(), &replacement, &gSettings.errorSymbology,
-                                 gSettings.UseScale != 0, comSymb_getActiveScale());
+    toolsSet_applyFeatureValues(&copy.d, 0, errorModel(), &replacement, gSettings.UseScale != 0,
+                                comSymb_getActiveScale());
     drawElementOrLabel(message, copy.d, errorModel());
 }
 

@@ -1136,7 +1136,9 @@ constexpr double PREVIEW_TEXT_SIZE = 2.5;       // master units
 constexpr double PREVIEW_DIMENSION_UNIT = 3.5;  // master units, without the feature's text height
 constexpr int PREVIEW_SHORT_NAME = 7;           // names below this length take one line of the not-found text
 
-// Gives the built element the feature's values.
+// Gives the built element the feature's settings through the symbology
+// writer. A preview lives in memory only: the writer neither asks nor adds
+// a level, a text style or anything else to the design file.
 MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings,
                                   DgnModelRef* model)
 {
@@ -1145,9 +1147,22 @@ MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOL
     ELEMENT_SYMBOLOGY symbology;
     std::memset(&symbology, 0, sizeof(symbology));
     tlSymb_readFromElement(descriptor, &descriptor->el, 0, model, &symbology);
-    toolsSet_setElmdscrByFeature(&descriptor, 0, model, settings, &symbology, gSettings.UseScale != 0,
-                                 comSymb_getActiveScale());
+    ToolsSetDescrOptions options;
+    options.symbology = &symbology;
+    options.reuseAnswers = true;
+    toolsSet_setElmdscrByFeature(&descriptor, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale(),
+                                 false, nullptr, options);
     return descriptor;
+}
+
+// A found cell is already the feature's cell: it takes the feature's values
+// without the writer's cell replacement, which would put a shared-cell
+// definition into the design file for a picture.
+MSElementDescr* takeCellFeatureValues(MSElementDescr* cell, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                      DgnModelRef* model)
+{
+    toolsSet_applyFeatureValues(&cell, 0, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale());
+    return cell;
 }
 
 MSElementDescr* textNodeOf(const TChar* text, DgnModelRef* model)
@@ -1232,7 +1247,7 @@ MSElementDescr* cellPreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* 
     {
         if (tags)
             tlElm_addElmDescrToElmDescr(&cell, tags);
-        return takeFeatureValues(cell, settings, model);
+        return takeCellFeatureValues(cell, settings, model);
     }
     mdlElmdscr_freeAll(&cell);
     mdlElmdscr_freeAll(&tags);

@@ -297,6 +297,9 @@ std::u16string cannotConformTags(const TLLIB_SYMBOLOGYDIALOG* f)
 
 // Whether every tag element of the header could take the tag feature's
 // symbology; the tags are rewritten only in memory here.
+// A tag rewrite in memory failed when the writer refused a property.
+bool tagRewriteSucceeded(int status) { return status >= 0 && !(status & MODIFY_STATUS_FAIL); }
+
 bool checkTagSymbology(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRef* model, TChar* message)
 {
     if (!f->tagSymbologyToggle)
@@ -324,9 +327,13 @@ bool checkTagSymbology(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelR
         bool same = comSymb_match(&tagFeature->settings, &symbology, comSymb_getActiveScale(),
                                   comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr, nullptr,
                                   gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr, model);
-        if (!same && toolsSet_setElmdscrByFeature(&tag, 0, model, &tagFeature->settings, &tagFeature->settings.symbology,
-                                                  gSettings.UseScale != 0, gSettings.ActiveScale) !=
-                         TLLIB_SUCCESS)
+        // Rewritten in memory only, to learn whether the tag can conform.
+        ToolsSetDescrOptions options;
+        options.symbology = &symbology;
+        if (!same && !tagRewriteSucceeded(toolsSet_setElmdscrByFeature(&tag, model, &tagFeature->settings,
+                                                                       gSettings.UseScale != 0,
+                                                                       gSettings.ActiveScale, false, nullptr,
+                                                                       options)))
             conformed = false;
         mdlElmdscr_freeAll(&tag);
     }
@@ -536,9 +543,8 @@ void rewriteTagValues(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRe
                 MSElementDescr* remade = nullptr;
                 if (mdlElmdscr_new(&remade, nullptr, &made) == SUCCESS) {
                     if (tagFeature)
-                        toolsSet_setElmdscrByFeature(&remade, 0, model, &tagFeature->settings,
-                                                     &tagFeature->settings.symbology, gSettings.UseScale != 0,
-                                                     gSettings.ActiveScale);
+                        toolsSet_setElmdscrByFeature(&remade, model, &tagFeature->settings,
+                                                     gSettings.UseScale != 0, gSettings.ActiveScale, false);
                     mdlElmdscr_rewriteByModelRef(remade, positions[i], model);
                     mdlElmdscr_freeAll(&remade);
                 }

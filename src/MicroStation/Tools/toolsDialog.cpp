@@ -21,6 +21,8 @@
 #include "tlClip.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBox.h"
+#include "msListModel.h"
 #include "tlElm.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -113,6 +115,40 @@ void showWildcardHints(MSDialog* dialog)
         &hints, static_cast<TLSTRING_WILDCARD_Level>(std::max(0, gSettings.WildcardMode)));
     tlDialog_setMLText(dialog, TOOLSDIALOG_REGEX_HINTS, hints ? hints : u"");
     tlStringDynamic_free(&hints);
+}
+
+// The list of the utility library's list-edit box (dialog 59007).
+constexpr int LISTEDIT_LIST = 59800;
+
+// The cell the user is editing in the list-edit box, when that box is open.
+ListCell* listEditCell()
+{
+    MSDialog* box = mdlDialog_find(TLDIALOG_MSGBOX_LISTEDIT, nullptr);
+    DialogItem* list = box ? mdlDialog_itemGetByTypeAndId(box, DITEM_ListBox, LISTEDIT_LIST, 0) : nullptr;
+    return list ? mdlDialog_listBoxGetEditCell(list->rawItemP) : nullptr;
+}
+
+// The mode item opens on the level the edited cell holds (a level 0 to 5).
+void takeModeFromEditCell()
+{
+    ListCell* cell = listEditCell();
+    const WChar* text = nullptr;
+    if (!cell || mdlListCell_getDisplayText(cell, &text) != SUCCESS || !text || !text[0])
+        return;
+    int level = tlTChar_atoi(text);
+    if (level >= TLSTRING_WILDCARD_LEVEL_NONE && level <= TLSTRING_WILDCARD_LEVEL_POSIX)
+        gSettings.WildcardMode = level;
+}
+
+// A level chosen in the mode item goes into the edited cell.
+void giveModeToEditCell()
+{
+    ListCell* cell = listEditCell();
+    if (!cell)
+        return;
+    TChar text[16] = {};
+    tlTChar_snprintf(text, 15, u"%d", gSettings.WildcardMode);
+    mdlListCell_setStringValue(cell, text, true);
 }
 }  // namespace
 
@@ -261,13 +297,17 @@ void toolsDialog_regexHook(DialogItemMessage* message)
     int itemId = message->dialogItemP ? message->dialogItemP->id : 0;
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
-        if (itemId == TOOLSDIALOG_REGEX_MODE)
+        if (itemId == TOOLSDIALOG_REGEX_MODE) {
+            takeModeFromEditCell();
             showWildcardHints(message->db);
+        }
         break;
     case DITEM_MESSAGE_STATECHANGED:
         gSettings.Result[0] = 0;
-        if (itemId == TOOLSDIALOG_REGEX_MODE)
+        if (itemId == TOOLSDIALOG_REGEX_MODE) {
+            giveModeToEditCell();
             showWildcardHints(message->db);
+        }
         mdlDialog_itemsSynch(message->db);
         break;
     case DITEM_MESSAGE_BUTTON:

@@ -77,5 +77,8 @@ int cmd_trelvamond_tools_regex(const TChar* unparsed);
 int cmd_trelvamond_tools_regex_test(const TChar* unparsed);
 // Hook 41201: the mode item 37177 shows the wildcard hints of its level in
 // 40423 when created or changed; a change clears Result; 34173 runs the
-// test.
+// test. While the list-edit box (dialog 59007) is open with its cell
+// editor on a cell of list 59800, WildcardMode follows that cell: the mode
+// item starts from the level the cell holds (0 to 5; other texts leave it),
+// and a level chosen in it is written into the cell.
 void toolsDialog_regexHook(DialogItemMessage* message);

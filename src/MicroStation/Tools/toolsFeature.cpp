@@ -193,14 +193,17 @@ void toolsFeature_refreshList(MSDialog* dialog)
 namespace {
 // The tooltip of a selector row: the feature's description (none for a
 // row without a feature or a feature without a description).
-void featureTooltip(const TLLIB_SYMBOLOGYFEATURE* feature, TChar* text, int capacity)
+// The balloon of the row under the pointer: its feature's description
+// (none for a group row or no row).
+void setRowBalloon(RawItemHdr* list, int row)
 {
-    if (!text || capacity <= 0)
-        return;
-    text[0] = 0;
+    constexpr size_t BALLOON_CAPACITY = 1024;
+    TChar text[BALLOON_CAPACITY] = {};
+    const TLLIB_SYMBOLOGYFEATURE* feature = row >= 0 ? featureListBox_getFeatureByRow(list, row) : nullptr;
     if (feature)
-        tlTChar_frommbs(text, feature->settings.description, static_cast<size_t>(capacity));
-    text[capacity - 1] = 0;
+        tlTChar_frommbs(text, feature->settings.description, BALLOON_CAPACITY);
+    text[BALLOON_CAPACITY - 1] = 0;
+    mdlDialog_rItemBalloonTextSet(list, text);
 }
 }  // namespace
 
@@ -229,9 +232,8 @@ void toolsFeature_listHook(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         toolsDialog_updateFeatureSelect(message->db, list);
         break;
-    case DITEM_MESSAGE_ROWTOOLTIP:
-        featureTooltip(featureListBox_getFeatureByRow(list, message->u.rowTooltip.row), message->u.rowTooltip.text,
-                       message->u.rowTooltip.capacity);
+    case DITEM_MESSAGE_BALLOON:
+        setRowBalloon(list, message->u.balloon.row);
         break;
     default:
         message->msgUnderstood = false;

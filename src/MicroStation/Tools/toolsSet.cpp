@@ -33,6 +33,8 @@
 #include "tlLevel.h"
 #include "msapiCell.h"
 #include "tlTChar.h"
+#include "comSymbWrite.h"
+#include "mdlModify.h"
 
 namespace {
 // The values one rewrite writes; an empty value is left as the element has it.
@@ -205,11 +207,10 @@ void countRewrite(const MSElementDescr* descriptor, UInt64 componentId)
 }
 }  // namespace
 
-int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, DgnModelRef* model,
-                                 const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
-                                 bool useScale, double scale)
+int toolsSet_applyFeatureValues(MSElementDescr** descriptor, UInt64 elementId, DgnModelRef* model,
+                                const TLLIB_SYMBOLOGYDIALOG* settings, bool useScale, double scale)
 {
-    if (!descriptor || !*descriptor || !settings || !symbology)
+    if (!descriptor || !*descriptor || !settings)
         return TLLIB_ERROR;
     MSElementDescr* target = elementId ? tlElm_findByIDInElmDescr(*descriptor, elementId) : *descriptor;
     FeatureValues values;
@@ -219,6 +220,69 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, 
     if (target == *descriptor)
         applyFill(descriptor, settings);
     return TLLIB_SUCCESS;
+}
+
+namespace {
+// The symbology writer as the host's modify function.
+int writeFeature(MSElement* element, void* params, DgnModelRef* model, MSElementDescr* descriptor,
+                 MSElementDescr** newDescriptor)
+{
+    return tlSymb_writeToElement(element, static_cast<SYMBOLOGY_WRITE_PARAMS*>(params), model, descriptor,
+                                 newDescriptor);
+}
+
+// The writer refused or stopped without handing back a new descriptor: the
+// answer 20 (a new descriptor, and the walk ends with it) is a success.
+bool rewriteRefused(int status)
+{
+    if (status < 0 || (status & MODIFY_STATUS_FAIL))
+        return true;
+    return (status & MODIFY_STATUS_ABORT) && !(status & MODIFY_STATUS_REPLACEDSCR);
+}
+}  // namespace
+
+int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model,
+                                 const TLLIB_SYMBOLOGYDIALOG* settings, bool applyScale, double scale, bool warn,
+                                 bool* changed, const ToolsSetDescrOptions& options)
+{
+    if (!descriptor || !*descriptor || !settings)
+        return -1;
+    MSElementDescr* target = options.elementId ? tlElm_findByIDInElmDescr(*descriptor, options.elementId)
+                                               : *descriptor;
+    if (!target)
+        return MODIFY_STATUS_NOCHANGE;
+    // The writer works on a scaled copy: the caller's settings stay as they are.
+    TLLIB_SYMBOLOGYDIALOG feature = *settings;
+    if (applyScale)
+        tlSymb_applyDrawingScale(&feature.symbology, scale, true, true, false);
+    ELEMENT_SYMBOLOGY read{};
+    const ELEMENT_SYMBOLOGY* symbology = options.symbology;
+    if (!symbology) {
+        tlSymb_readFromElement(target, nullptr, 0, model, &read);
+        symbology = &read;
+    }
+    SYMBOLOGY_WRITE_PARAMS params{};
+    params.feature = &feature;
+    params.elementSymbology = symbology;
+    params.interactive = warn;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+    params.reuseAnswers = options.reuseAnswers;
+    params.elementId = options.elementId ? options.elementId : mdlElement_getID(&target->el);
+    params.matchElementId = options.elementId != 0;
+    int request = options.elementId ? MODIFY_REQUEST_HEADERS | MODIFY_REQUEST_COMPONENTS : MODIFY_REQUEST_HEADERS;
+    int status = mdlModify_elementDescr(descriptor, model, request, writeFeature, &params);
+    if (warn && rewriteRefused(status)) {
+        errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
+        return status;
+    }
+    bool written = status > 0 && (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written;
+    if (written) {
+        showFeatureLevel(settings, model);
+        if (changed)
+            *changed = true;
+    }
+    return status;
 }
 
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
@@ -235,7 +299,7 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
     const ErrorPosition saved = saveErrorPosition();
     gSettings.errorFilePos = filePos;
     gSettings.errorElementId = mdlElement_getID(&descriptor->el);
-    int status = toolsSet_setElmdscrByFeature(&descriptor, componentId, model, settings, symbology, useScale, scale);
+    int status = toolsSet_applyFeatureValues(&descriptor, componentId, model, settings, useScale, scale);
     UInt32 written = 0;
     if (status == TLLIB_SUCCESS) {
         written = mdlElmdscr_rewriteByModelRef(descriptor, filePos, model);

@@ -18,16 +18,41 @@
 
 struct DgnModelRef;
 
-// Rewrites the descriptor in memory: the element with the id (0: the
-// descriptor's own element) and its components. useScale and scale are the
-// drawing-scale state. 0; 0x8000 for a null argument, an id the descriptor
-// does not hold, or a level the model does not know (nothing changed).
-int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, UInt64 elementId, DgnModelRef* model,
-                                 const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
-                                 bool useScale, double scale);
+// The value writer of the set tools' own rewrites and of pictures that only
+// show a feature: the descriptor in memory takes the values above (the
+// element with the id, 0: the descriptor's own element, and its
+// components). useScale and scale are the drawing-scale state. 0; 0x8000
+// for a null argument, an id the descriptor does not hold, or a level the
+// model does not know (nothing changed).
+int toolsSet_applyFeatureValues(MSElementDescr** descriptor, UInt64 elementId, DgnModelRef* model,
+                                const TLLIB_SYMBOLOGYDIALOG* settings, bool useScale, double scale);
+
+// What else toolsSet_setElmdscrByFeature is told.
+struct ToolsSetDescrOptions
+{
+    UInt64 elementId = 0;                         // only this element of the descriptor (0: the descriptor's own)
+    const ELEMENT_SYMBOLOGY* symbology = nullptr; // the element's symbology as read (null: read it here)
+    bool reuseAnswers = false;                    // neither ask nor add anything to the file (pictures)
+};
+
+// Rewrites the descriptor in memory to the feature with the symbology
+// writer (tlSymb_writeToElement through the host's descriptor walk, in the
+// write mode of the conform ranges switches). With applyScale the feature's
+// symbology is taken at the drawing scale for this call only; the caller's
+// settings are not changed. warn: prompts may be shown, and a rewrite the
+// writer refuses or stops (status bit 0x8, or 0x4 without a new
+// descriptor) shows box -97 "WARNING: The element could not be rewritten.
+// Please ensure that the active design file is not opened as read-only.".
+// Otherwise, when the element changed, a feature that checks its level has
+// that level switched on in view dialog.conform.iWindow and *changed (may
+// be null) is set. Result: the host's modify status bits (-1 for a null
+// argument; 0 when the id is not in the descriptor).
+int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model,
+                                 const TLLIB_SYMBOLOGYDIALOG* settings, bool applyScale, double scale, bool warn,
+                                 bool* changed = nullptr, const ToolsSetDescrOptions& options = {});
 
 // Reads the element at the position of the model, rewrites it (or its
-// component of that id) as toolsSet_setElmdscrByFeature does and writes it
+// component of that id) as toolsSet_applyFeatureValues does and writes it
 // back in its place. The conform run's error position (gSettings.error*)
 // is the same after the call as before it, so that a run paused at an
 // error keeps its place. Counts in gSettings.conformStats: a complex

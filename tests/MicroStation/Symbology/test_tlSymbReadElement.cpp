@@ -106,10 +106,9 @@ TEST_F(SymbologyRead, DescriptorTakesTheFeaturesValues)
 
     MSElementDescr* cell = nullptr;
     ASSERT_NE(mdlElmdscr_read(&cell, 2, model, 0, nullptr), 0u);
-    ELEMENT_SYMBOLOGY symbology = read(2);
     // Only the component with that id.
     UInt64 secondId = mdlElement_getID(&cell->h.firstComponent->h.next->el);
-    ASSERT_EQ(toolsSet_setElmdscrByFeature(&cell, secondId, model, &settings, &symbology, false, 1.0), 0);
+    ASSERT_EQ(toolsSet_applyFeatureValues(&cell, secondId, model, &settings, false, 1.0), 0);
     UInt32 colour = 0, weight = 0;
     Int32 style = 0;
     mdlElement_getSymbology(&colour, &weight, &style, &cell->h.firstComponent->el);
@@ -121,13 +120,13 @@ TEST_F(SymbologyRead, DescriptorTakesTheFeaturesValues)
     EXPECT_EQ(cell->h.firstComponent->h.next->el.ehdr.level, 65u);
 
     // The whole cell; an id it does not hold and an unknown level change nothing.
-    ASSERT_EQ(toolsSet_setElmdscrByFeature(&cell, 0, model, &settings, &symbology, false, 1.0), 0);
+    ASSERT_EQ(toolsSet_applyFeatureValues(&cell, 0, model, &settings, false, 1.0), 0);
     mdlElement_getSymbology(&colour, nullptr, nullptr, &cell->h.firstComponent->el);
     EXPECT_EQ(colour, 9u);
     settings.symbology.colour = 11;
-    EXPECT_EQ(toolsSet_setElmdscrByFeature(&cell, 999999, model, &settings, &symbology, false, 1.0), 0x8000);
+    EXPECT_EQ(toolsSet_applyFeatureValues(&cell, 999999, model, &settings, false, 1.0), 0x8000);
     std::strcpy(settings.symbology.levelName, "Nowhere");
-    EXPECT_EQ(toolsSet_setElmdscrByFeature(&cell, 0, model, &settings, &symbology, false, 1.0), 0x8000);
+    EXPECT_EQ(toolsSet_applyFeatureValues(&cell, 0, model, &settings, false, 1.0), 0x8000);
     mdlElement_getSymbology(&colour, nullptr, nullptr, &cell->el);
     EXPECT_EQ(colour, 9u);
     mdlElmdscr_freeAll(&cell);

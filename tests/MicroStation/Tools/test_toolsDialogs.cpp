@@ -31,6 +31,7 @@
 #include "testSupport.h"
 #include "tlConfig.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 #include "toolsDialog.h"
 #include "toolsDisplay.h"
 #include "toolsFeature.h"
@@ -211,13 +212,14 @@ TEST_F(Selector, OkMarksTheChosenFeaturesAndGivesTheFilterBack)
 TEST_F(Selector, ARowsTooltipIsItsFeaturesDescription)
 {
     std::strcpy(kerb->settings.description, "Kerb line along the carriageway");
-    std::string kerbTip = "-", centreTip = "-";
+    // The balloon message of the list box, with the row under the pointer;
+    // each hover replaces the text the one before left.
+    std::string kerbTip = "-", centreTip = "-", noRowTip = "-";
     dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* dialog) {
-        WString shown;
-        ASSERT_EQ(dgnhost_hoverListRow(&shown, dialog, TOOLSFEATURE_LIST, rowOf(dialog, kerb)), SUCCESS);
-        kerbTip = utf8(shown.c_str());
-        ASSERT_EQ(dgnhost_hoverListRow(&shown, dialog, TOOLSFEATURE_LIST, rowOf(dialog, centre)), SUCCESS);
-        centreTip = utf8(shown.c_str());
+        kerbTip = utf8(dgnhost_hoverItem(dialog, DITEM_ListBox, TOOLSFEATURE_LIST, rowOf(dialog, kerb)).c_str());
+        centreTip = utf8(dgnhost_hoverItem(dialog, DITEM_ListBox, TOOLSFEATURE_LIST, rowOf(dialog, centre)).c_str());
+        dgnhost_hoverItem(dialog, DITEM_ListBox, TOOLSFEATURE_LIST, rowOf(dialog, kerb));
+        noRowTip = utf8(dgnhost_hoverItem(dialog, DITEM_ListBox, TOOLSFEATURE_LIST, -1).c_str());
     });
     const int32_t everyType = 0;
     ToolsFeatureSelection selection;
@@ -225,6 +227,7 @@ TEST_F(Selector, ARowsTooltipIsItsFeaturesDescription)
     toolsFeature_selectFeature(tree, selection);
     EXPECT_EQ(kerbTip, "Kerb line along the carriageway");
     EXPECT_EQ(centreTip, "");  // no description: no tooltip
+    EXPECT_EQ(noRowTip, "");
 }
 
 // ---- the filter history ----
@@ -416,6 +419,54 @@ TEST_F(ToolsDialogs, ExpressionTestDialogShowsHintsAndTests)
     ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_MLText, TOOLSDIALOG_REGEX_TEXT, u"Wall"), SUCCESS);
     cmd_trelvamond_tools_regex_test(u"");
     EXPECT_EQ(std::string(gSettings.Result), "Fail");
+}
+
+// The list-edit box's cell editor and the expression test's mode item keep
+// one wildcard level: the test opens on the edited cell's level and a level
+// chosen in it goes into that cell (only while the editor is open).
+TEST_F(ToolsDialogs, ExpressionTestModeFollowsTheListEditBoxsEditedCell)
+{
+    ListModel* model = mdlListModel_create(2);
+    for (const char16_t* level : {u"3", u"1"}) {
+        ListRow* row = mdlListRow_create(model);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), u"Kerb*", true);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), level, true);
+        mdlListModel_addRow(model, row);
+    }
+    auto cellText = [](MSDialog* box, int row) {
+        ListModel* shown = mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, 59800));
+        const WChar* text = nullptr;
+        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(shown, row, 1), &text);
+        return utf8(text ? text : u"");
+    };
+    gSettings.WildcardMode = 0;
+    int modeAtOpen = -1, modeWithoutEditor = -1;
+    std::string edited, other, afterEditorClosed;
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) {
+        ASSERT_EQ(dgnhost_editListCell(box, 59800, 0, 1), SUCCESS);
+        MSDialog* test = mdlDialog_open(nullptr, TOOLSDIALOG_REGEX_ID);
+        ASSERT_NE(test, nullptr);
+        modeAtOpen = gSettings.WildcardMode;
+        ASSERT_EQ(dgnhost_setItemValue(test, DITEM_OptionButton, TOOLSDIALOG_REGEX_MODE, u"4"), SUCCESS);
+        edited = cellText(box, 0);
+        other = cellText(box, 1);
+        ASSERT_EQ(dgnhost_editListCell(box, 59800, -1, 0), SUCCESS);
+        ASSERT_EQ(dgnhost_setItemValue(test, DITEM_OptionButton, TOOLSDIALOG_REGEX_MODE, u"2"), SUCCESS);
+        modeWithoutEditor = gSettings.WildcardMode;
+        afterEditorClosed = cellText(box, 0);
+        mdlDialog_close(test);
+    });
+    TChar* selection = nullptr;
+    tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"Levels", u"Patterns",
+                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, 0, false, nullptr, 0, 0);
+    tlStringDynamic_free(&selection);
+    mdlListModel_destroy(model, true);
+    EXPECT_EQ(modeAtOpen, 3);
+    EXPECT_EQ(edited, "4");
+    EXPECT_EQ(other, "1");
+    EXPECT_EQ(modeWithoutEditor, 2);
+    EXPECT_EQ(afterEditorClosed, "4");
 }
 
 // ---- the display tool's window and the tools dialog ----

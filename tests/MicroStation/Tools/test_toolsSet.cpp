@@ -23,6 +23,8 @@
 #include "testSupport.h"
 #include "tlDgnFile.h"
 #include "toolsSet.h"
+#include "mdlModify.h"
+#include "mdlView.h"
 
 namespace {
 using testSupport::utf8;
@@ -120,6 +122,49 @@ TEST_F(Rewrite, ReadOnlyFileWarnsOnlyWhenAskedAndCountsNothing)
     EXPECT_EQ(gSettings.conformStats.changed, 0);
     EXPECT_EQ(gSettings.conformStats.complexChanged, 0);
     EXPECT_EQ(colourAt(1), 3u);
+}
+
+// The descriptor rewrite in memory through the symbology writer: a written
+// element sets the caller's flag and switches the feature's level on in the
+// conform view, and the file keeps its element; a property the writer
+// refuses (a design/model the feature does not allow) warns only when asked
+// and leaves the flag alone.
+TEST_F(Rewrite, DescriptorRewriteInMemoryWarnsOnRefusal)
+{
+    settings.featureType = FEATURE_TYPE_LINEAR;
+    settings.levelToggle = 1;
+    std::strcpy(settings.symbology.levelName, "Default");
+    gSettings.dialog.conform.iWindow = 2;
+    dgnhost_resetLevelDisplay();
+    ASSERT_EQ(mdlView_setLevelDisplay(model, 2, 64, false), SUCCESS);
+    MSElementDescr* line = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&line, 1, model, 0, nullptr), 0u);
+
+    bool changed = false;
+    EXPECT_EQ(toolsSet_setElmdscrByFeature(&line, model, &settings, false, 1.0, true, &changed), MODIFY_STATUS_REPLACE);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(line->el.hdr.dhdr.color, 5u);
+    EXPECT_EQ(colourAt(1), 3u);
+    EXPECT_TRUE(mdlView_getLevelDisplay(model, 2, 64, 0));
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+
+    settings.modelNameToggle = 1;
+    std::strcpy(settings.symbology.modelName, "Elevation*");
+    settings.symbology.colour = 7;
+    changed = false;
+    EXPECT_EQ(toolsSet_setElmdscrByFeature(&line, model, &settings, false, 1.0, false, &changed),
+              MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(toolsSet_setElmdscrByFeature(&line, model, &settings, false, 1.0, true, &changed),
+              MODIFY_STATUS_FAIL | MODIFY_STATUS_ABORT);
+    EXPECT_FALSE(changed);
+    ASSERT_GE(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(dgnhost_messageBoxCount() - 1)->text),
+              "WARNING: The element could not be rewritten. Please ensure that the active design file is not "
+              "opened as read-only.");
+    EXPECT_EQ(line->el.hdr.dhdr.color, 5u);
+    mdlElmdscr_freeAll(&line);
 }
 
 TEST_F(Rewrite, ARewrittenCellTakesTheFeaturesAnnotationScaleRule)
