@@ -7,7 +7,10 @@
 #include "batchCommand.h"
 #include "substDialog.h"
 #include "mdlAssoc.h"
+#include "mdlFileDialog.h"
 #include "mdlModelRef.h"
+#include "featureListBox.h"
+#include "toolsFeature.h"
 #include "toolsLocate.h"
 
 using generatordialog::GeneratorDialog;
@@ -228,6 +231,30 @@ TEST_F(BatchCommand, ALocatedElementGivesTheSearchItsSymbology)
     EXPECT_EQ(lastBox().rfind("All elements will be matched with this symbology:\n\n", 0), 0u) << lastBox();
 }
 
+TEST_F(BatchCommand, AFeatureChosenFromTheLoadedTablesGivesTheSearchItsSettings)
+{
+    showPage(3);
+    std::string title;
+    dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* selector) {
+        WChar text[256] = {};
+        mdlWindow_titleGet(text, 255, selector);
+        title = utf8(text);
+        RawItemHdr* list = dgnhost_findItem(selector, DITEM_ListBox, TOOLSFEATURE_LIST);
+        ListModel* model = mdlDialog_listBoxGetListModelP(list);
+        for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
+            if (TLLIB_SYMBOLOGYFEATURE* f = featureListBox_getFeatureByRow(list, row);
+                f && std::string(f->settings.name) == "Wall")
+                dgnhost_selectListRows(selector, TOOLSFEATURE_LIST, {row});
+    });
+    dgnhost_scriptPressButton(TOOLSFEATURE_DIALOG_ID, DITEM_PushButton, TOOLSFEATURE_OK);
+    TLLIB_SYMBOLOGYDIALOG& replace = batchCommand_searchSettings();
+    replace = TLLIB_SYMBOLOGYDIALOG{};
+    MSDialog* page = this->page(REPORTDIALOG_PAGE_SEARCH);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37092, u"2"), SUCCESS);
+    EXPECT_EQ(title, "Select a Feature");
+    EXPECT_STREQ(replace.name, "Wall");
+}
+
 // ---- substitutions ---------------------------------------------------------------------------
 
 struct Substitutions : BatchCommand
@@ -350,6 +377,54 @@ TEST_F(Substitutions, TheDialogShowsTheSummaryKeepsItsMinimumSizeAndClosesOnlyAf
     EXPECT_EQ(mdlDialog_find(SUBSTDIALOG_ID, nullptr), nullptr);
     // The list outlives the dialog.
     EXPECT_EQ(mdlListModel_getRowCount(substDialog_list()), 1);
+}
+
+TEST_F(Substitutions, DeletingSeveralRowsAsksFirstAndOneRowDoesNot)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    MSDialog* subst = mdlDialog_find(SUBSTDIALOG_ID, nullptr);
+    ASSERT_NE(subst, nullptr);
+    model = substDialog_list();
+    ASSERT_EQ(substDialog_readFile(model, file("r.csv", "1,A,a,0,0\n1,B,b,0,0\n1,C,c,0,0\n1,D,d,0,0\n").c_str()), 0);
+    mdlDialog_listBoxNRowsChanged(dgnhost_findItem(subst, DITEM_ListBox, SUBSTDIALOG_LIST_ID));
+    dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {0, 2});
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    cmd_trelvamond_batch_substitutions_editdelete(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(lastBox(), "Are you sure you wish to delete the 2 selected rows?");
+    EXPECT_EQ(rows().size(), 4u);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    cmd_trelvamond_batch_substitutions_editdelete(u"");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|B|b|0|0", "1|D|d|0|0"}));
+    dgnhost_clearMessageBoxes();
+    dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {1});
+    cmd_trelvamond_batch_substitutions_editdelete(u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|B|b|0|0"}));
+}
+
+TEST_F(Substitutions, EditingTheFileHandsItsWholePathToTheRunProgramCommand)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    ASSERT_NE(mdlDialog_find(SUBSTDIALOG_ID, nullptr), nullptr);
+    // A path with blanks: handed whole, quoted once.
+    std::filesystem::path folder = temp / "with blanks";
+    std::filesystem::create_directories(folder);
+    std::u16string path = (folder / "subst list.csv").u16string();
+    std::ofstream(folder / "subst list.csv") << "1,A,a,0,0\n";
+    dgnhost_clearCommandQueue();
+    dgnhost_clearFileDialogs();
+    dgnhost_queueFileDialogAnswer(path.c_str());
+    cmd_trelvamond_batch_substitutions_fileedit(u"");
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
+    EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument), "\"" + utf8(path) + "\"");
+    // A cancelled choice queues nothing.
+    dgnhost_clearCommandQueue();
+    dgnhost_clearFileDialogs();
+    cmd_trelvamond_batch_substitutions_fileedit(u"");
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }
 
 }  // namespace
