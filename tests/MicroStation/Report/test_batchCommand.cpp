@@ -11,7 +11,9 @@
 #include "mdlModelRef.h"
 #include "featureListBox.h"
 #include "toolsFeature.h"
+#include "toolsDrawingScale.h"
 #include "toolsLocate.h"
+#include "mdlInput.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -425,6 +427,95 @@ TEST_F(Substitutions, EditingTheFileHandsItsWholePathToTheRunProgramCommand)
     dgnhost_clearFileDialogs();
     cmd_trelvamond_batch_substitutions_fileedit(u"");
     EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+}
+
+}  // namespace
+
+// ---- the per-model worker --------------------------------------------------------------------
+
+namespace {
+
+// A batch command run over the generator's list (the active plan), stored
+// natively, its confirmation answered OK.
+struct Worker : BatchCommand
+{
+    std::string number;
+    void SetUp() override
+    {
+        BatchCommand::SetUp();
+        REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+        std::strcpy(r.cDatabaseNameA, "Roads");
+        r.iType = StorageMode_Native;
+        std::strcpy(r.cUserReportNameA, "Batch");
+        gSettings.dialog.batchProcess.biPreview = 0;
+        dgnhost_clearInput();
+    }
+    void TearDown() override
+    {
+        gSettings.dialog.batchProcess.biPreview = 0;
+        c() = BATCH_COMMAND_SETTINGS{};
+        BatchCommand::TearDown();
+    }
+    void run(int page)
+    {
+        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
+                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                     mdlModelRef_getActive()));
+        showPage(page);
+        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+        EXPECT_EQ(batch_process_command(), 0);
+        number = gSettings.dialog.report.cReportNameA;
+    }
+    std::vector<std::string> keyins()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dgnhost_inputRecordCount(); ++i) {
+            const InputQueueRecord* record = dgnhost_getInputRecord(i);
+            if (record->kind == INPUTENTRY_Keyin)
+                out.push_back(utf8(record->keyin.c_str()) + (record->literal ? " (literal)" : ""));
+        }
+        return out;
+    }
+};
+
+TEST_F(Worker, KeyinActionsSendTheirKeyinsOnTheDesign)
+{
+    std::ofstream(temp / "cmds.txt") << "active level Roads\n";
+    std::string file = (temp / "cmds.txt").string();
+    struct Case
+    {
+        int type;
+        std::string value;
+        std::vector<std::string> sent;
+    };
+    for (const Case& k : {Case{6, " active color 3 ;; active weight 2", {"active color 3", "active weight 2"}},
+                          Case{6, "active level \"a;b\"", {"active level \"a;b\""}},
+                          Case{7, "\"" + file + "\"", {"@\"" + file + "\" (literal)"}},
+                          Case{8, "[Proj]Mod.Go", {"vba run [Proj]Mod.Go (literal)"}}}) {
+        dgnhost_clearInput();
+        c().iCommandType = k.type;
+        std::strcpy(c().cCommandFileA, k.value.c_str());
+        run(1);
+        EXPECT_EQ(keyins(), k.sent) << k.value;
+    }
+}
+
+TEST_F(Worker, ADrawingScaleIsStoredInTheDesignAndDeletedAgain)
+{
+    c().iCommandType = 0;
+    std::strcpy(c().cCommandFileA, "50");
+    run(1);
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+    double scale = 1;
+    EXPECT_EQ(toolsDrawingScale_get(&scale, nullptr, nullptr, false, mdlModelRef_getActive()), 0);
+    EXPECT_EQ(scale, 50.0);
+    c().iCommandType = 1;
+    c().cCommandFileA[0] = 0;
+    run(1);
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+    scale = 1;
+    toolsDrawingScale_get(&scale, nullptr, nullptr, false, mdlModelRef_getActive());
+    EXPECT_NE(scale, 50.0);
 }
 
 }  // namespace
