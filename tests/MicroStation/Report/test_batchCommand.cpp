@@ -235,6 +235,8 @@ TEST_F(BatchCommand, ALocatedElementGivesTheSearchItsSymbology)
 
 TEST_F(BatchCommand, AFeatureChosenFromTheLoadedTablesGivesTheSearchItsSettings)
 {
+    // The selector keeps its filter history in the cache folder.
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (temp / "cache").u16string().c_str(), CFGLEVEL_User);
     showPage(3);
     std::string title;
     dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* selector) {
@@ -253,6 +255,7 @@ TEST_F(BatchCommand, AFeatureChosenFromTheLoadedTablesGivesTheSearchItsSettings)
     replace = TLLIB_SYMBOLOGYDIALOG{};
     MSDialog* page = this->page(REPORTDIALOG_PAGE_SEARCH);
     ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37092, u"2"), SUCCESS);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
     EXPECT_EQ(title, "Select a Feature");
     EXPECT_STREQ(replace.name, "Wall");
 }
