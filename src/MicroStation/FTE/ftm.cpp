@@ -28,6 +28,7 @@
 #include "feature.h"
 #include "featureList.h"
 #include "ftmDialog.h"
+#include "reportDialog.h"
 #include "errorMsg.h"
 #include "msDialog.h"
 #include "tlConfig.h"
@@ -297,6 +298,7 @@ void reinitialise()
 {
     draft_initialise();
     featureTable_initialise();
+    reportDialog_initialise(false);
     conform_initialise(gSettings.cLoadedTablesP);
 }
 

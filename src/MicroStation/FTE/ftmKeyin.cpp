@@ -20,6 +20,7 @@
 #include "fileDict.h"
 #include "ftm.h"
 #include "ftmDialog.h"
+#include "reportDialog.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -556,6 +557,7 @@ int ftm_loadTablesKeyin(const TChar* argument)
     featureTable_initialise();
     conform_initialise(gSettings.cLoadedTablesP);
     draft_initialise();
+    reportDialog_initialise(true);
     return status;
 }
 

@@ -1,5 +1,6 @@
 // batchCommand: the batch commands of the report generator's command pages.
 #include "batchCommand.h"
+#include "commandFunc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,6 @@ struct State
 {
     TLLIB_SYMBOLOGYDIALOG search{};
     TLLIB_SYMBOLOGYDIALOG replace{};
-    int openXLSCalls = 0;
 };
 State& state()
 {
@@ -469,9 +469,11 @@ void chooseSymbology(TLLIB_SYMBOLOGYDIALOG& block, int match)
     } else if (match == 1) {
         toolsLocate_selectOneElm(takeLocatedSymbology, &block, PROMPT_LOCATE_SYMBOLOGY);
     } else if (match == 2) {
+        // One feature of the loaded tables.
         ToolsFeatureSelection selection;
         selection.title = u"Select a Feature";
-        if (toolsFeature_selectFeature(nullptr, selection) == TLLIB_SUCCESS)
+        selection.onlyOne = true;
+        if (toolsFeature_selectFeature(gSettings.featureTableRoot, selection) == TLLIB_SUCCESS)
             toolsFeature_getNextSelected(&block, gSettings.featureTableRoot, nullptr);
     }
 }
@@ -530,25 +532,6 @@ void batchHooks_generic(DialogItemMessage* message)
     reportDialog_update();
 }
 
-// ---- seams of the worker issue ---------------------------------------------------------------
-
-int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    auto* context = va_arg(copy, BatchModelContext*);
-    va_end(copy);
-    if (context)
-        report_logDesignFile(context, model, model, gSettings.ActiveScale, nullptr, 0);
-    return 0;
-}
+// ---- seam of the input-file batch --------------------------------------------------------------
 
 int batch_processBsiFile(const TChar*, const TChar*, const TChar*, ScanStats*) { return TLLIB_ERROR; }
-
-int commandFunc_openXLSFileFromSeed(const TChar*, const TChar*)
-{
-    ++state().openXLSCalls;
-    return 0;
-}
-
-int batchCommand_openXLSCallCount() { return state().openXLSCalls; }

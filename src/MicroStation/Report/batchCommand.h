@@ -36,14 +36,7 @@ TLLIB_SYMBOLOGYDIALOG& batchCommand_replaceSettings();
 void batchHooks_tabPage(DialogItemMessage* message);
 void batchHooks_generic(DialogItemMessage* message);
 
-// The per-model worker of a batch command run (the worker issue's module).
-// seam: until the per-model batch worker lands: writes the row's design-file
-// row and changes nothing else.
-int commandFunc_processModelsFunc(DgnModelRef* model, va_list args);
 // seam: until the input-file batch of bilingual text lands: imports nothing,
 // 0x8000.
 int batch_processBsiFile(const TChar* inputFile, const TChar* dataSource, const TChar* reportFileDsnDir,
                          ScanStats* stats);
-// seam: until the worker issue's spreadsheet seed lands: records the call.
-int commandFunc_openXLSFileFromSeed(const TChar* outputFile, const TChar* seedFile);
-int batchCommand_openXLSCallCount();

@@ -122,6 +122,7 @@ struct ReadContext
     int refCount = 0;
     int lineNumber = 0;
     Text jobErrors;
+    TChar* missingRefs = nullptr;   // heap text of tlStringDynamic, shown once after reading
 };
 
 // ---- typed options ------------------------------------------------------------------
@@ -443,7 +444,8 @@ void addDesignLine(const Text& value, ReadContext& context)
     Text levels = mark == Text::npos ? Text() : trim(value.substr(mark + 1), u" \t");
     int before = context.list ? reportFile_rowCount(context.list) : 0;
     int status = context.list ? reportFile_addFileOrDirToStringList(context.list, path.c_str(),
-                                                                     levels.empty() ? nullptr : levels.c_str())
+                                                                     levels.empty() ? nullptr : levels.c_str(),
+                                                                     &context.missingRefs)
                               : TLLIB_ERROR;
     if (status != TLLIB_SUCCESS || !context.list || reportFile_rowCount(context.list) == before) {
         errorMsg_logInfoV(u"WARNING: Couldn't locate design file: '%s' defined in Report Job file. This design "
@@ -821,6 +823,8 @@ int repFile_openReportJob(const char* jobPath)
 
     reportDialog_update();
     showJobErrors(context.jobErrors);
+    reportFile_showMissingReferences(context.missingRefs);
+    tlStringDynamic_free(&context.missingRefs);
     switchStandard();
     int status = attachFeatureSource();
     status = loadFeatureTables(status);

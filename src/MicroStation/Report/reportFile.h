@@ -102,13 +102,17 @@ void reportFile_showMissingReferences(const TChar* text);
 // sheet; 0 and 6 unattended the named or default model
 // with an error logged; 7 the supported models the host's model traversal
 // marks). A traversal mode that adds no model chooses as mode 0. An unreadable
-// file is reported and gives 0.
+// file is reported and gives 0. References found while adding (border-sheet
+// mode, the models box's toggle) whose file is missing go into *missing for
+// the caller's one warning; without that text they are shown at once.
 int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* model, const TChar* levels, int mode,
-                             int* counter);
+                             int* counter, TChar** missing = nullptr);
 // Adds a dropped or listed path: a folder with the design files of it and
 // its sub-folders (each folder visited once), a pattern, or one file; files
-// that are not CAD files are passed over. 0 or 0x8000.
-int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels);
+// that are not CAD files are passed over. Missing references as above.
+// 0 or 0x8000.
+int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels,
+                                        TChar** missing = nullptr);
 // Opens the master row's file and model and adds a reference row for each
 // attachment of it and of its nested references: passed over are models
 // of REPORTLIST_UNSUPPORTED_MODEL_TYPE and those whose host model flag

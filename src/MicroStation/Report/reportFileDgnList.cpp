@@ -248,24 +248,24 @@ std::vector<Text> chooseInModelsBox(const TChar* file, bool* findRefs)
 }
 
 int addFolder(StringList* list, const std::filesystem::path& folder, const TChar* levels,
-              std::set<std::pair<dev_t, ino_t>>& visited);
+              std::set<std::pair<dev_t, ino_t>>& visited, TChar** missing);
 
 int addOne(StringList* list, const std::filesystem::path& path, const TChar* levels,
-           std::set<std::pair<dev_t, ino_t>>& visited)
+           std::set<std::pair<dev_t, ino_t>>& visited, TChar** missing)
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
-        return addFolder(list, path, levels, visited);
+        return addFolder(list, path, levels, visited, missing);
     Text file = path.u16string();
     int kind = 0, version = 0;
     if (!isCadFile(file.c_str(), &kind, &version))
         return TLLIB_SUCCESS;   // not a CAD file: passed over silently
     return reportFile_insertDgnFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels,
-                                    nullptr);
+                                    nullptr, missing);
 }
 
 int addFolder(StringList* list, const std::filesystem::path& folder, const TChar* levels,
-              std::set<std::pair<dev_t, ino_t>>& visited)
+              std::set<std::pair<dev_t, ino_t>>& visited, TChar** missing)
 {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second)
@@ -277,9 +277,9 @@ int addFolder(StringList* list, const std::filesystem::path& folder, const TChar
     std::sort(folders.begin(), folders.end());
     std::sort(files.begin(), files.end());
     for (const auto& sub : folders)
-        addFolder(list, sub, levels, visited);
+        addFolder(list, sub, levels, visited, missing);
     for (const auto& file : files)
-        addOne(list, file, levels, visited);
+        addOne(list, file, levels, visited, missing);
     return TLLIB_SUCCESS;
 }
 
@@ -437,7 +437,7 @@ void reportFile_showMissingReferences(const TChar* text)
 }
 
 int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* model, const TChar* levels, int mode,
-                             int* counter)
+                             int* counter, TChar** missingOut)
 {
     if (!list || !file)
         return TLLIB_ERROR;
@@ -479,7 +479,10 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                                      mode);
             choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
         }
-        TChar* missing = nullptr;
+        // Without a caller's text the references missing from this file
+        // are shown at once; with one they are collected for one warning.
+        TChar* ownMissing = nullptr;
+        TChar** missing = missingOut ? missingOut : &ownMissing;
         for (const Text& name : choice.names) {
             int row = -1;
             int before = reportFile_rowCount(list);
@@ -489,7 +492,7 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
             if (borderSheetsOnly && reportFile_rowCount(list) > before) {
                 // The model stays only when one of its references is a
                 // border sheet: its references are found at once.
-                if (reportFile_keepBorderSheetMaster(list, row, gSettings.config.iReportRefsNestLevel, &missing) !=
+                if (reportFile_keepBorderSheetMaster(list, row, gSettings.config.iReportRefsNestLevel, missing) !=
                         TLLIB_SUCCESS &&
                     counter)
                     --*counter;
@@ -497,11 +500,11 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                 TChar display[1024] = {};
                 tlDgnFile_buildDisplayName(display, file, name.c_str(), nullptr, nullptr, true);
                 reportFile_getRefsByDisplayName(list, display, row, gSettings.config.iReportRefsNestLevel, nullptr,
-                                                &missing);
+                                                missing);
             }
         }
-        reportFile_showMissingReferences(missing);
-        tlStringDynamic_free(&missing);
+        reportFile_showMissingReferences(ownMissing);
+        tlStringDynamic_free(&ownMissing);
     } else
         logFileWarning(u"WARNING: Unknown file format. This file will be skipped:\n\n '%s'", file);
     if (blocked)
@@ -510,7 +513,7 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
     return status;
 }
 
-int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels)
+int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels, TChar** missing)
 {
     if (!list || !path)
         return TLLIB_ERROR;
@@ -522,12 +525,13 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
     std::filesystem::path target(Text(file).c_str());
     std::error_code error;
     if (Text(file).find_first_of(u"*?") == Text::npos && std::filesystem::is_directory(target, error))
-        return addFolder(list, target, levels, visited);
+        return addFolder(list, target, levels, visited, missing);
     if (Text(file).find_first_of(u"*?") == Text::npos) {
         int kind = 0, version = 0;
         if (!isCadFile(file, &kind, &version))
             return TLLIB_SUCCESS;
-        return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr);
+        return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr,
+                                        missing);
     }
     findfileinfo* records = nullptr;
     int count = 0;
@@ -535,7 +539,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
         return TLLIB_ERROR;
     std::filesystem::path folder = target.parent_path();
     for (int i = count - 1; i >= 0; --i)   // from the last found to the first
-        addOne(list, folder / std::u16string(records[i].name), levels, visited);
+        addOne(list, folder / std::u16string(records[i].name), levels, visited, missing);
     dlmSystem_mdlFree(records);
     return TLLIB_SUCCESS;
 }

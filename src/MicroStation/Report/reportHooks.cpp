@@ -133,17 +133,20 @@ int reportHooks_fileDragAndDrop(MSFileDrop* drop)
         !items.dialog)
         return TLLIB_SUCCESS;
     gSettings.dialog.report.biLockActiveFile = 0;
+    TChar* missing = nullptr;
     if (!drop->leading) {
         for (int i = 0; i < drop->count; ++i) {
             MSFileDropEntry& entry = drop->entries[i];
             if (!entry.path)
                 continue;
-            reportFile_addFileOrDirToStringList(items.list, entry.path, nullptr);
+            reportFile_addFileOrDirToStringList(items.list, entry.path, nullptr, &missing);
             entry.handled = true;
         }
         reportFile_fixStringListRows(items.list);
     }
     mdlDialog_listBoxNRowsChanged(items.listBox);
+    reportFile_showMissingReferences(missing);
+    tlStringDynamic_free(&missing);
     return TLLIB_SUCCESS;
 }
 

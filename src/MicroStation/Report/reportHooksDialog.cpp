@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "conform.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
 #include "mainSettings.h"
@@ -191,7 +192,8 @@ ListModel* buildOutputFolders()
     std::string folder = narrowOf(gSettings.config.sReportDisciplinesDir);
     char active[256] = {};
     setField(active, report().cDatabaseNameA);
-    disciplines_buildListModel(&model, folder.c_str(), nullptr, active, nullptr, nullptr, nullptr);
+    static char noDiscipline[] = "[No Discipline]";
+    disciplines_buildListModel(&model, folder.c_str(), nullptr, active, nullptr, noDiscipline, nullptr);
     return model;
 }
 
@@ -419,6 +421,11 @@ void reportHooks_dialog(DialogMessage* message)
         break;
     case DIALOG_MESSAGE_DESTROY:
         repFile_jobState().featureTables.clear();
+        // A conform presentation kept alive by this dialog ends with it.
+        if (gSettings.flashDialogId == REPORTDIALOG_ID) {
+            gSettings.flashDialogId = 0;
+            conform_stop(true);
+        }
         mdlSystem_setFileDropFunction(nullptr);
         if (gSettings.lastFocusedDialog == message->db)
             gSettings.lastFocusedDialog = nullptr;

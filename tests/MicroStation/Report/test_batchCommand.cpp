@@ -7,8 +7,13 @@
 #include "batchCommand.h"
 #include "substDialog.h"
 #include "mdlAssoc.h"
+#include "mdlFileDialog.h"
 #include "mdlModelRef.h"
+#include "featureListBox.h"
+#include "toolsFeature.h"
+#include "toolsDrawingScale.h"
 #include "toolsLocate.h"
+#include "mdlInput.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -228,6 +233,33 @@ TEST_F(BatchCommand, ALocatedElementGivesTheSearchItsSymbology)
     EXPECT_EQ(lastBox().rfind("All elements will be matched with this symbology:\n\n", 0), 0u) << lastBox();
 }
 
+TEST_F(BatchCommand, AFeatureChosenFromTheLoadedTablesGivesTheSearchItsSettings)
+{
+    // The selector keeps its filter history in the cache folder.
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (temp / "cache").u16string().c_str(), CFGLEVEL_User);
+    showPage(3);
+    std::string title;
+    dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* selector) {
+        WChar text[256] = {};
+        mdlWindow_titleGet(text, 255, selector);
+        title = utf8(text);
+        RawItemHdr* list = dgnhost_findItem(selector, DITEM_ListBox, TOOLSFEATURE_LIST);
+        ListModel* model = mdlDialog_listBoxGetListModelP(list);
+        for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
+            if (TLLIB_SYMBOLOGYFEATURE* f = featureListBox_getFeatureByRow(list, row);
+                f && std::string(f->settings.name) == "Wall")
+                dgnhost_selectListRows(selector, TOOLSFEATURE_LIST, {row});
+    });
+    dgnhost_scriptPressButton(TOOLSFEATURE_DIALOG_ID, DITEM_PushButton, TOOLSFEATURE_OK);
+    TLLIB_SYMBOLOGYDIALOG& replace = batchCommand_searchSettings();
+    replace = TLLIB_SYMBOLOGYDIALOG{};
+    MSDialog* page = this->page(REPORTDIALOG_PAGE_SEARCH);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37092, u"2"), SUCCESS);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+    EXPECT_EQ(title, "Select a Feature");
+    EXPECT_STREQ(replace.name, "Wall");
+}
+
 // ---- substitutions ---------------------------------------------------------------------------
 
 struct Substitutions : BatchCommand
@@ -350,6 +382,143 @@ TEST_F(Substitutions, TheDialogShowsTheSummaryKeepsItsMinimumSizeAndClosesOnlyAf
     EXPECT_EQ(mdlDialog_find(SUBSTDIALOG_ID, nullptr), nullptr);
     // The list outlives the dialog.
     EXPECT_EQ(mdlListModel_getRowCount(substDialog_list()), 1);
+}
+
+TEST_F(Substitutions, DeletingSeveralRowsAsksFirstAndOneRowDoesNot)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    MSDialog* subst = mdlDialog_find(SUBSTDIALOG_ID, nullptr);
+    ASSERT_NE(subst, nullptr);
+    model = substDialog_list();
+    ASSERT_EQ(substDialog_readFile(model, file("r.csv", "1,A,a,0,0\n1,B,b,0,0\n1,C,c,0,0\n1,D,d,0,0\n").c_str()), 0);
+    mdlDialog_listBoxNRowsChanged(dgnhost_findItem(subst, DITEM_ListBox, SUBSTDIALOG_LIST_ID));
+    dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {0, 2});
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    cmd_trelvamond_batch_substitutions_editdelete(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(lastBox(), "Are you sure you wish to delete the 2 selected rows?");
+    EXPECT_EQ(rows().size(), 4u);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    cmd_trelvamond_batch_substitutions_editdelete(u"");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|B|b|0|0", "1|D|d|0|0"}));
+    dgnhost_clearMessageBoxes();
+    dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {1});
+    cmd_trelvamond_batch_substitutions_editdelete(u"");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|B|b|0|0"}));
+}
+
+TEST_F(Substitutions, EditingTheFileHandsItsWholePathToTheRunProgramCommand)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    ASSERT_NE(mdlDialog_find(SUBSTDIALOG_ID, nullptr), nullptr);
+    // A path with blanks: handed whole, quoted once.
+    std::filesystem::path folder = temp / "with blanks";
+    std::filesystem::create_directories(folder);
+    std::u16string path = (folder / "subst list.csv").u16string();
+    std::ofstream(folder / "subst list.csv") << "1,A,a,0,0\n";
+    dgnhost_clearCommandQueue();
+    dgnhost_clearFileDialogs();
+    dgnhost_queueFileDialogAnswer(path.c_str());
+    cmd_trelvamond_batch_substitutions_fileedit(u"");
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
+    EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument), "\"" + utf8(path) + "\"");
+    // A cancelled choice queues nothing.
+    dgnhost_clearCommandQueue();
+    dgnhost_clearFileDialogs();
+    cmd_trelvamond_batch_substitutions_fileedit(u"");
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+}
+
+}  // namespace
+
+// ---- the per-model worker --------------------------------------------------------------------
+
+namespace {
+
+// A batch command run over the generator's list (the active plan), stored
+// natively, its confirmation answered OK.
+struct Worker : BatchCommand
+{
+    std::string number;
+    void SetUp() override
+    {
+        BatchCommand::SetUp();
+        REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+        std::strcpy(r.cDatabaseNameA, "Roads");
+        r.iType = StorageMode_Native;
+        std::strcpy(r.cUserReportNameA, "Batch");
+        gSettings.dialog.batchProcess.biPreview = 0;
+        dgnhost_clearInput();
+    }
+    void TearDown() override
+    {
+        gSettings.dialog.batchProcess.biPreview = 0;
+        c() = BATCH_COMMAND_SETTINGS{};
+        BatchCommand::TearDown();
+    }
+    void run(int page)
+    {
+        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
+                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                     mdlModelRef_getActive()));
+        showPage(page);
+        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+        EXPECT_EQ(batch_process_command(), 0);
+        number = gSettings.dialog.report.cReportNameA;
+    }
+    std::vector<std::string> keyins()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < dgnhost_inputRecordCount(); ++i) {
+            const InputQueueRecord* record = dgnhost_getInputRecord(i);
+            if (record->kind == INPUTENTRY_Keyin)
+                out.push_back(utf8(record->keyin.c_str()) + (record->literal ? " (literal)" : ""));
+        }
+        return out;
+    }
+};
+
+TEST_F(Worker, KeyinActionsSendTheirKeyinsOnTheDesign)
+{
+    std::ofstream(temp / "cmds.txt") << "active level Roads\n";
+    std::string file = (temp / "cmds.txt").string();
+    struct Case
+    {
+        int type;
+        std::string value;
+        std::vector<std::string> sent;
+    };
+    for (const Case& k : {Case{6, " active color 3 ;; active weight 2", {"active color 3", "active weight 2"}},
+                          Case{6, "active level \"a;b\"", {"active level \"a;b\""}},
+                          Case{7, "\"" + file + "\"", {"@\"" + file + "\" (literal)"}},
+                          Case{8, "[Proj]Mod.Go", {"vba run [Proj]Mod.Go (literal)"}}}) {
+        dgnhost_clearInput();
+        c().iCommandType = k.type;
+        std::strcpy(c().cCommandFileA, k.value.c_str());
+        run(1);
+        EXPECT_EQ(keyins(), k.sent) << k.value;
+    }
+}
+
+TEST_F(Worker, ADrawingScaleIsStoredInTheDesignAndDeletedAgain)
+{
+    c().iCommandType = 0;
+    std::strcpy(c().cCommandFileA, "50");
+    run(1);
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+    double scale = 1;
+    EXPECT_EQ(toolsDrawingScale_get(&scale, nullptr, nullptr, false, mdlModelRef_getActive()), 0);
+    EXPECT_EQ(scale, 50.0);
+    c().iCommandType = 1;
+    c().cCommandFileA[0] = 0;
+    run(1);
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+    scale = 1;
+    toolsDrawingScale_get(&scale, nullptr, nullptr, false, mdlModelRef_getActive());
+    EXPECT_NE(scale, 50.0);
 }
 
 }  // namespace

@@ -131,6 +131,40 @@ TEST_F(RepFile, DesignLinesFillTheListAndMissingFilesAreSkipped)
         << batchLog();
 }
 
+// References that cannot be found while the job's files are added are
+// collected over all its DGN lines and shown in one warning after reading.
+TEST_F(RepFile, MissingReferencesOfAllDesignLinesGiveOneWarning)
+{
+    for (const char* name : {"east", "west"}) {
+        std::string text = write(std::string(name) + ".dgn.txt",
+                                 "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                 "ref number=1 file=\"border.dgn.txt\" logical=\"A1\"\n"
+                                 "ref number=2 file=\"" + std::string(name) + "-gone.dgn\" logical=\"G\"\nend\n");
+        ASSERT_EQ(dgnhost_convertDesignFile(testSupport::wide(text).c_str(),
+                                            (temp / (std::string(name) + ".dgn")).u16string().c_str(), 0),
+                  SUCCESS);
+    }
+    write("border.dgn.txt", "dgnhost design file 1\nmodel 0 \"Default\"\nend\n");
+    std::u16string borders = u"border.dgn.txt";
+    gSettings.config.lists.pBorderSheets = borders.data();
+    gSettings.config.iReportRefsNestLevel = -1;
+    std::string job = write("refs.repjob", "AddAllModels = 5\n"
+                                           "DGN = " + (temp / "east.dgn").string() + "\n"
+                                           "DGN = " + (temp / "west.dgn").string() + "\n");
+    EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
+    gSettings.config.lists.pBorderSheets = nullptr;
+    std::string log = batchLog();
+    const std::string warning = "WARNING: The following reference files could not be found:";
+    size_t first = log.find(warning);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << log;
+    std::string after = log.substr(first);
+    size_t east = after.find("east.dgn':"), eastGone = after.find(" * east-gone.dgn");
+    size_t west = after.find("west.dgn:"), westGone = after.find(" * west-gone.dgn");
+    EXPECT_TRUE(east < eastGone && eastGone < west && west < westGone) << after;
+    EXPECT_EQ(rows().size(), 4u);   // both masters with their border sheets
+}
+
 TEST_F(RepFile, AMissingJobIsLoggedAndChangesNothing)
 {
     std::strcpy(gSettings.dialog.report.cUserReportNameA, "Kept");

@@ -4,7 +4,9 @@
 // batch pages.
 #include "generatorDialogEnv.h"
 
+#include "ftmKeyin.h"
 #include "mdlFileDrop.h"
+#include "repFile.h"
 
 using testSupport::utf8;
 using generatordialog::GeneratorDialog;
@@ -243,6 +245,38 @@ TEST_F(GeneratorDialog, AJobOpenedWhileTheDialogIsOpenFillsItsList)
     mdlStringList_getMember(&levels, nullptr, mdlDialog_listBoxGetStrListP(list), 1);
     EXPECT_EQ(utf8(levels), "Roads");
     EXPECT_NE(utf8(name).find("plan.dgn"), std::string::npos) << utf8(name);
+}
+
+// Tables loaded by key-in while the dialog is open become the job's tables
+// (what a job saved from the dialog names).
+TEST_F(GeneratorDialog, TablesLoadedByKeyinBecomeTheJobsTables)
+{
+    ASSERT_NE(open(), nullptr);
+    repFile_jobState().featureTables = u"Older";
+    ASSERT_EQ(0, ftm_loadTablesKeyin(u"Roads"));
+    EXPECT_EQ(utf8(repFile_jobState().featureTables), "Roads");
+}
+
+// Closing the dialog ends a conform presentation it keeps alive, and only
+// that one.
+TEST_F(GeneratorDialog, ClosingItStopsTheConformPresentationItKeepsAlive)
+{
+    struct Case
+    {
+        int keptAliveBy;
+        int flashDialogAfter;
+        uint32_t errorAfter;
+    };
+    for (Case c : {Case{REPORTDIALOG_ID, 0, 0u}, Case{36, 36, 77u}}) {
+        ASSERT_NE(open(), nullptr);
+        gSettings.flashDialogId = c.keptAliveBy;
+        gSettings.errorHeaderFilePos = 77;
+        mdlDialog_close(dialog);
+        EXPECT_EQ(gSettings.flashDialogId, c.flashDialogAfter) << c.keptAliveBy;
+        EXPECT_EQ(gSettings.errorHeaderFilePos, c.errorAfter) << c.keptAliveBy;
+    }
+    gSettings.flashDialogId = 0;
+    gSettings.errorHeaderFilePos = 0;
 }
 
 TEST_F(GeneratorDialog, WithoutAnyOutputFolderTheConfiguredFirstOneIsMadeWithoutAsking)
