@@ -244,15 +244,14 @@ bool clipboardKey(int keyCode)
     return false;
 }
 
+// The balloon of the row under the pointer (none off a row).
 void rowBalloon(DialogItemMessage* message, RawItemHdr* list)
 {
-    TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, message->u.rowTooltip.row);
+    int row = message->u.balloon.row;
+    TLLIB_SYMBOLOGYFEATURE* feature = row >= 0 ? featureListBox_getFeatureByRow(list, row) : nullptr;
     std::u16string text = fteHooks_listRowBalloon(feature, gSettings.dialog.fte.balloon.sListRowMode,
                                                   gSettings.dialog.fte.stringFilter.cStringFilterA);
-    auto& tip = message->u.rowTooltip;
-    size_t n = std::min(text.size(), size_t(tip.capacity > 0 ? tip.capacity - 1 : 0));
-    std::copy(text.begin(), text.begin() + std::ptrdiff_t(n), tip.text);
-    tip.text[n] = 0;
+    mdlDialog_rItemBalloonTextSet(list, text.c_str());
 }
 }  // namespace
 
@@ -295,7 +294,7 @@ void fteHooks_listBox(DialogItemMessage* message)
         if (message->u.stateChanged.changed)
             selectionChanged(message, list);
         break;
-    case DITEM_MESSAGE_ROWTOOLTIP: rowBalloon(message, list); break;
+    case DITEM_MESSAGE_BALLOON: rowBalloon(message, list); break;
     case DITEM_MESSAGE_KEYSTROKE: message->msgUnderstood = clipboardKey(message->u.keystroke.keyCode); break;
     default: message->msgUnderstood = false; break;
     }

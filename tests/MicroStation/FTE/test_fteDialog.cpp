@@ -490,9 +490,7 @@ TEST_F(Editor, RowBalloonsFollowTheirMode)
     gSettings.dialog.fte.balloon.sListRowMode = 1;
     MSDialog* editor = open();
     ASSERT_NE(editor, nullptr);
-    WString shown;
-    ASSERT_EQ(dgnhost_hoverListRow(&shown, editor, LIST, 1), SUCCESS);
-    EXPECT_EQ(utf8(shown), "Full Path: Roads.Kerb");
+    EXPECT_EQ(utf8(dgnhost_hoverItem(editor, DITEM_ListBox, LIST, 1).c_str()), "Full Path: Roads.Kerb");
 }
 
 TEST_F(Editor, AReadOnlyEditorDisablesTheToolRowWithItsReason)
