@@ -16,11 +16,17 @@ typedef DgnModelRef* DgnModelRefP;
 // file without tag sets.
 StatusInt mdlTag_getSetNames(StringList** names, DgnModelRefP model);
 
+constexpr int TAG_NAME_SIZE = 64;     // units with the terminator
+constexpr int TAG_VALUE_SIZE = 512;
+
 // One tag of a set's definition.
 struct DgnTagDefinition
 {
     WChar name[32];   // the tag's name, at most 31 units
     int type;         // TAGVALUE_*
+    // The default value as text (an integer or real one in decimal), at
+    // most TAG_VALUE_SIZE - 1 units; empty when the definition has none.
+    WChar defaultValue[TAG_VALUE_SIZE];
 };
 
 // The tags that the set defines, in definition order, as a new array
@@ -28,7 +34,8 @@ struct DgnTagDefinition
 // its tags are the file property "tagset.<n>.tags" of the set's number n:
 // the names separated by ",", each optionally followed by ":" and its
 // TAGVALUE_* (text when none is given), e.g. `p.tagset.1.tags="Width:4,
-// Material"`. ERROR (null and 0) for a null argument or a set that the
+// Material"`; a tag's default value is the property
+// "tagset.<n>.default.<tag name>" (`p.tagset.1.default.Width="90"`). ERROR (null and 0) for a null argument or a set that the
 // model's file does not define; a defined set without tags gives SUCCESS
 // and no tags.
 StatusInt mdlTag_getSetDef(DgnTagDefinition** defs, int* count, const WChar* setName, DgnModelRefP model);
@@ -36,9 +43,9 @@ void mdlTag_freeSetDef(DgnTagDefinition** defs);
 // One tag's definition in the named set (names compared exactly). ERROR
 // for null arguments, a set the file does not define or a tag it lacks.
 StatusInt mdlTag_getTagDef(DgnTagDefinition* def, const WChar* setName, const WChar* tagName, DgnModelRefP model);
-// Stores the definition's type for the tag of its name in the set (the
-// set's "tagset.<n>.tags" property is written again). The stand-in's
-// definitions hold no default value. ERROR as mdlTag_getTagDef.
+// Stores the definition's type and default value for the tag of its name in
+// the set (the set's "tagset.<n>.tags" and the tag's default property are
+// written again). ERROR as mdlTag_getTagDef.
 StatusInt mdlTag_setTagDef(const DgnTagDefinition* def, const WChar* setName, DgnModelRefP model);
 // ---- tag elements -------------------------------------------------------------------
 // A tag element (type 37) holds one tag of a set attached to another element
@@ -51,8 +58,6 @@ StatusInt mdlTag_setTagDef(const DgnTagDefinition* def, const WChar* setName, Dg
 //   in units (16 each) | 86 spare (16) | 88 the three texts (UTF-16 units,
 //   no terminators).
 constexpr UInt16 LINKAGEID_TagData = 21104;
-constexpr int TAG_NAME_SIZE = 64;     // units with the terminator
-constexpr int TAG_VALUE_SIZE = 512;
 
 // Value kinds of a tag.
 constexpr int TAGVALUE_String = 1;

@@ -1,6 +1,8 @@
-// One tag's definition in its set: read, and stored with another type.
-#include "mdlTag.h"
+// One tag's definition in its set: read, and stored with another type and
+// default value.
+#include "mdlTagDef.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,16 +14,16 @@ namespace {
 
 const std::string SET_PREFIX = "tagset.";
 
-// The property key of the named set's tag list; empty when the file does
-// not define the set.
-std::string tagsKeyOf(DgnFile* file, const WChar* setName)
+// The property key of the named set ("tagset.<n>"); empty when the file
+// does not define the set.
+std::string setKeyOf(DgnFile* file, const WChar* setName)
 {
     for (const auto& property : file->props) {
         const std::string& key = property.first;
         if (key.compare(0, SET_PREFIX.size(), SET_PREFIX) != 0 || key.find('.', SET_PREFIX.size()) != std::string::npos)
             continue;
         if (property.second == setName)
-            return key + ".tags";
+            return key;
     }
     return {};
 }
@@ -55,6 +57,11 @@ bool sameName(const WChar* a, const WChar* b) { return WString(a) == WString(b);
 
 }  // namespace
 
+std::string mdlTag_defaultKey(const std::string& setKey, const WChar* tagName)
+{
+    return setKey + ".default." + dgnStore_toUtf8(WString(tagName));
+}
+
 StatusInt mdlTag_getTagDef(DgnTagDefinition* def, const WChar* setName, const WChar* tagName, DgnModelRefP model)
 {
     if (!def || !setName || !tagName)
@@ -72,7 +79,7 @@ StatusInt mdlTag_setTagDef(const DgnTagDefinition* def, const WChar* setName, Dg
     DgnFile* file = mdlModelRef_getDgnFile(model);
     if (!def || !setName || !file)
         return ERROR;
-    std::string key = tagsKeyOf(file, setName);
+    std::string key = setKeyOf(file, setName);
     std::vector<DgnTagDefinition> tags = setTags(setName, model);
     bool found = false;
     for (DgnTagDefinition& tag : tags)
@@ -82,6 +89,8 @@ StatusInt mdlTag_setTagDef(const DgnTagDefinition* def, const WChar* setName, Dg
         }
     if (key.empty() || !found)
         return ERROR;
-    propertyBag_set(file->props, key, tagsText(tags));
+    propertyBag_set(file->props, key + ".tags", tagsText(tags));
+    WString value(def->defaultValue, std::find(def->defaultValue, def->defaultValue + TAG_VALUE_SIZE - 1, u'\0'));
+    propertyBag_set(file->props, mdlTag_defaultKey(key, def->name), value);
     return SUCCESS;
 }

@@ -9,6 +9,7 @@
 
 #include "comSymbWrite.h"
 #include "conform.h"
+#include "conformByRangesHooks.h"
 #include "conformDialog.h"
 #include "comSymb.h"
 #include "conformFind.h"
@@ -144,6 +145,16 @@ SYMBOLOGY_WRITE_PARAMS writeParams(const TLLIB_SYMBOLOGYDIALOG* feature, const E
 bool wasChanged(int result, const SYMBOLOGY_WRITE_PARAMS& params)
 {
     return result >= 0 && (result & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written;
+}
+
+// A candidate that allows ranges, while the run allows them: the user picks
+// the values to write within its ranges first. False when the question is
+// cancelled (nothing is written then).
+bool chooseRangedValues(TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (!gSettings.dialog.conform.scanType.iAllowRanges || !conformByRangesHooks_isFeatureConformByRanges(settings))
+        return true;
+    return conformDialog_getDraftByRangesSettings(settings) == TLLIB_SUCCESS;
 }
 
 void scaleToDrawing(TLLIB_SYMBOLOGYDIALOG* settings)
@@ -350,6 +361,11 @@ int cmd_trelvamond_conform_change(const TChar*)
     conform_trackEvent(u"Change", description.c_str(), featureText.c_str());
 
     auto settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(candidate->settings);
+    if (!chooseRangedValues(settings.get())) {
+        log.line(u"Change cancelled at the choice of values within the feature's ranges.\n");
+        finish();
+        return 0;
+    }
     scaleToDrawing(settings.get());
     SYMBOLOGY_WRITE_PARAMS params =
         writeParams(settings.get(), &gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId, true);
@@ -504,6 +520,11 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     if (!typeAccepted(candidate->settings, *element))
         return 0;
     auto replacement = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(candidate->settings);
+    if (!chooseRangedValues(replacement.get())) {
+        log.line(u"Change All cancelled at the choice of values within the feature's ranges.\n");
+        finish();
+        return 0;
+    }
     scaleToDrawing(replacement.get());
     auto search = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
     std::memset(search.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));

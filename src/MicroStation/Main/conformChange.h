@@ -10,7 +10,9 @@ struct SYMBOLOGY_WRITE_PARAMS;
 
 // Key-in CONFORM CHANGE (0x03180700): with an element error pending and a
 // candidate selected, the element is rewritten to the candidate (after the
-// element-type question when the candidate lacks the element's type), the
+// element-type question when the candidate lacks the element's type, and,
+// for a by-ranges candidate while the run allows ranges, after the values
+// are chosen in the by-ranges dialog: Cancel writes nothing), the
 // change is counted and shown, and the run waits for NEXT. A whole element
 // written then takes the cell annotation-scale rule
 // (toolsSet_applyCellAnnotationScale, annotation cells included) and the
@@ -20,7 +22,8 @@ struct SYMBOLOGY_WRITE_PARAMS;
 int cmd_trelvamond_conform_change(const TChar* unparsed);
 // Key-in CONFORM CHANGEALL (0x03180800): every element of the active model
 // whose symbology matches the current error's exactly (from the error on)
-// is rewritten to the selected candidate; an element that also matches the
+// is rewritten to the selected candidate (a by-ranges candidate's values
+// chosen once first, as CHANGE does); an element that also matches the
 // candidate is passed over, one found again more than 10 times in a row is
 // asked about ("Yes" passes over it), a failed write asks whether to go on.
 // Shows "%d features changed to: '%s'" (or the one-feature text) with

@@ -345,8 +345,24 @@ bool certifiedChange(Hook& h, int i, const WATERMARK_ACTIVE& w, const MSElement&
 // The logged-in user's name for the traces (empty without a login).
 std::u16string userName() { return loginDialog_loggedIn() ? wide(gSettings.userProfile.login) : u""; }
 
+// The logged-in user's marker and watermark cells of the watermark's kind
+// (signing or certifying); both empty without a login.
+struct UserCells
+{
+    std::u16string marker, watermark;
+};
+UserCells userCellsFor(const WATERMARK_ACTIVE& w)
+{
+    if (!loginDialog_loggedIn())
+        return {};
+    const UserProfile& user = gSettings.userProfile;
+    if (watermark_isDigitalSignature(&w.info))
+        return {wide(user.signatureMarkerCell), wide(user.signatureCell)};
+    return {wide(user.certifyMarkerCell), wide(user.certifyWatermarkCell)};
+}
+
 // The watermark's cell and the user's cells of its kind.
-void traceUserCells(Hook& h, int i, const WATERMARK_ACTIVE& w)
+void traceUserCells(Hook& h, int i, const WATERMARK_ACTIVE& w, const UserCells& user)
 {
     if (!loginDialog_loggedIn()) {
         h.trace(u"%d) Active watermark found but user not logged in.\n", i);
@@ -356,13 +372,12 @@ void traceUserCells(Hook& h, int i, const WATERMARK_ACTIVE& w)
     MSElement element;
     if (mdlElement_read(&element, h.model, w.filePos) == SUCCESS)
         tlCell_extractName(cell, &element);
-    const UserProfile& user = gSettings.userProfile;
     if (watermark_isDigitalSignature(&w.info))
         h.trace(u"%d) Digital signature cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n", i,
-                cell, wide(user.signatureMarkerCell).c_str(), wide(user.signatureCell).c_str());
+                cell, user.marker.c_str(), user.watermark.c_str());
     else
         h.trace(u"%d) Certification watermark cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n",
-                i, cell, wide(user.certifyMarkerCell).c_str(), wide(user.certifyWatermarkCell).c_str());
+                i, cell, user.marker.c_str(), user.watermark.c_str());
 }
 
 // The question asked once per call: ACTIONBUTTON_OK or _CANCEL.
@@ -415,11 +430,14 @@ void invalidateWatermarks(Hook& h)
     for (WATERMARK_ACTIVE& w : watermark_activeList()) {
         if (!w.filePos || !d)
             continue;
-        traceUserCells(h, i, w);
+        UserCells user = userCellsFor(w);
+        traceUserCells(h, i, w, user);
         if (watermarkRead_isMarkerOrWatermark(h.filePos, h.model))
             h.trace(u"%d) Watermark at filepos: %d is being modified.\n", i, static_cast<int>(h.filePos));
         bool cancellable = true;
-        if (!watermarkRead_elmIsCertifiable(&d->el, w, h.model) || !certifiedChange(h, i, w, d->el, cancellable)) {
+        bool certifiable = watermarkRead_elmIsCertifiable(&d->el, w, h.model, user.marker.c_str(),
+                                                          user.watermark.c_str());
+        if (!certifiable || !certifiedChange(h, i, w, d->el, cancellable)) {
             ++i;
             continue;
         }

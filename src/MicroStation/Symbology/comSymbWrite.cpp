@@ -58,6 +58,9 @@ struct WriteFlags
     bool textWidth = true, textHeight = true, dimension = true, cellScale = true, cellName = true;
     bool replaced = false, colourDone = false, cellDiffers = false, isNote = false, isNoteText = false,
          rereadAfterDimension = false;
+    // The comparison's record when one was made (the text writer's guide).
+    bool compared = false;
+    SYMBOLOGY_DIFFERENCES differences{};
 };
 
 struct Comparison
@@ -109,6 +112,8 @@ void decideFlags(WriteFlags& w, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SY
     if (!compared)
         return;
     Comparison c = compare(f, symbology, model, errorScale);
+    w.compared = true;
+    w.differences = c.differences;
     if (c.matched)
         return;
     bool modeOne = params->mode == 1;
@@ -185,7 +190,8 @@ int dispatch(int type, MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, DgnMo
         return comSymb_writeLinear(newDescriptor, descriptor, &w.replaced, elementType);
     case FEATURE_TYPE_TEXT:
         return comSymb_writeText(element, descriptor, newDescriptor, &w.replaced, params, model, w.textWidth,
-                                 w.textHeight, w.colour, &w.colourDone, elementType);
+                                 w.textHeight, w.colour, &w.colourDone, elementType,
+                                 w.compared ? &w.differences : nullptr);
     case FEATURE_TYPE_DIMENSION: {
         int result = comSymb_writeDimension(element, descriptor, newDescriptor, &w.replaced, params, model,
                                             w.dimension);
@@ -559,7 +565,7 @@ int comSymb_writeNote(MSElement* element, MSElementDescr* descriptor, MSElementD
     case ELEMENT_TYPE_TEXT_NODE:
     case ELEMENT_TYPE_TEXT:
         return comSymb_writeText(element, descriptor, newDescriptor, replaced, params, model, writeTextWidth,
-                                 writeTextHeight, writeColour, colourDone, elementType);
+                                 writeTextHeight, writeColour, colourDone, elementType, nullptr);
     case ELEMENT_TYPE_DIMENSION:
         if (comSymb_writeDimByDimStyle(element, descriptor, newDescriptor, replaced, params, model) != TLLIB_SUCCESS)
             return 0;

@@ -107,10 +107,15 @@ int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementD
                       bool writeName, bool differsFromLibrary);
 // The text writer (comSymbWriteText.cpp): a text (17) or tag (37) rewritten
 // in place (1), a text node rebuilt into *newDescriptor (20), 12 after a
-// refusal or a missing style or font, 0 when nothing applied.
+// refusal or a missing style or font, 0 when nothing applied. differences
+// (may be null) is the comparison's record: with it the rotation, the size
+// and the font, spacing and colour are written only when a value they
+// follow differs, and a style font the model lacks (the file's default
+// TrueType font standing in) sets its font flag when the feature checks
+// the font.
 int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeWidth, bool writeHeight,
-                      bool writeColour, bool* colourDone, int elementType);
+                      bool writeColour, bool* colourDone, int elementType, SYMBOLOGY_DIFFERENCES* differences);
 // The dimension writer (comSymbWriteDim.cpp): 20 and *replaced when the
 // dimension was rebuilt through its style; 0 when it failed.
 int comSymb_writeDimension(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor,

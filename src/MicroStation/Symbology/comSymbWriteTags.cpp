@@ -483,8 +483,19 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
     }
 }
 
+// The tag's value as a definition's default (integers and reals in decimal).
+void defaultValueOf(WChar* out, const TagInfo& info)
+{
+    if (info.valueKind == TAGVALUE_String)
+        tlTChar_snprintf(out, TAG_VALUE_SIZE, u"%s", info.stringValue);
+    else if (info.valueKind == TAGVALUE_Double)
+        tlTChar_snprintf(out, TAG_VALUE_SIZE, u"%.15g", info.doubleValue);
+    else
+        tlTChar_snprintf(out, TAG_VALUE_SIZE, u"%ld", static_cast<long>(info.longValue));
+}
+
 // A tag whose definition holds another type of value has its definition
-// take the new value's type.
+// take the new value's type, with the value as its default.
 void retypeDefinition(const TagInfo& info, DgnModelRef* model)
 {
     DgnTagDefinition definition{};
@@ -497,6 +508,7 @@ void retypeDefinition(const TagInfo& info, DgnModelRef* model)
     if (!differs)
         return;
     definition.type = info.valueKind;
+    defaultValueOf(definition.defaultValue, info);
     mdlTag_setTagDef(&definition, info.setName, model);
 }
 

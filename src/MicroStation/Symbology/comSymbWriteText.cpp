@@ -100,6 +100,9 @@ struct TextWrite
     bool writeWidth, writeHeight, writeColour;
     bool* colourDone;
     int elementType;
+    // The comparison's differences (may be null): with it only what differs
+    // is written, and a font that had to give way is recorded in it.
+    SYMBOLOGY_DIFFERENCES* differences;
     bool note = false, upsideDown = false, colourDiffers = false, applied = false, hasRotation = false,
          hasText = false;
     UInt32 colour = 0;
@@ -112,6 +115,12 @@ struct TextWrite
     TextParamWide& p() { return f.symbology.textParams; }
     TextSizeParam& size() { return f.symbology.textSize; }
     bool interactive() const { return params->interactive != 0; }
+    bool differs(size_t flag) const { return differences && differences->flags[flag] != 0; }
+    // Without a differences record everything the switches name is written.
+    template <typename... Flags> bool anyDiffers(Flags... flags) const
+    {
+        return !differences || (differs(flags) || ...);
+    }
     bool styled() const { return f.textStyleToggle && !comSymb_textStyleIsNoneA(f.symbology.textStyle); }
     bool styleSupplies(UInt32 group) const { return styled() && (f.symbology.styleOverrides & group); }
     void markOverride()
@@ -169,7 +178,9 @@ RotMatrix ownRotation(const TextWrite& w)
 void chooseRotation(TextWrite& w)
 {
     const TLLIB_SYMBOLOGYDIALOG& f = w.f;
-    if (f.rotationXToggle || f.rotationYToggle || f.angleToggle || f.normalisedAngleToggle) {
+    bool angleDiffers = w.anyDiffers(COMSYMBMATCH_FLAG(rotationXToggle), COMSYMBMATCH_FLAG(rotationYToggle),
+                                     COMSYMBMATCH_FLAG(angleToggle), COMSYMBMATCH_FLAG(normalisedAngleToggle));
+    if ((f.rotationXToggle || f.rotationYToggle || f.angleToggle || f.normalisedAngleToggle) && angleDiffers) {
         double x = f.rotationXToggle ? f.symbology.angleX : 0.0;
         double y = f.rotationYToggle ? f.symbology.angleY : 0.0;
         double z = f.angleToggle ? f.symbology.angleZ : 0.0;
@@ -225,8 +236,12 @@ bool applyTextStyle(TextWrite& w)
     TextSizeParam styleSize{};
     bool node = w.elementType == ELEMENT_TYPE_TEXT_NODE;
     if (comSymb_getTextStyleParams(&styleParams, &styleSize, id, node, false, w.model) == TLLIB_SUCCESS) {
-        if (!tlText_fontExists(styleParams.font, w.model))
+        if (!tlText_fontExists(styleParams.font, w.model)) {
             styleParams.font = defaultTrueTypeFont(w);
+            // The feature's font is then written after all.
+            if (w.f.fontToggle && w.differences)
+                w.differences->flags[COMSYMBMATCH_FLAG(fontToggle)] = 1;
+        }
         comSymb_applyTextStyleProperties(&w.p(), &w.size(), w.s().styleOverrides, &styleParams, &styleSize);
     }
     comSymb_setTextStyleId(&w.p(), id);
@@ -255,7 +270,7 @@ bool applyFont(TextWrite& w)
     return true;
 }
 
-void applySpacingColourSlant(TextWrite& w)
+void applySpacingAndColour(TextWrite& w)
 {
     ELEMENT_SYMBOLOGY& s = w.s();
     if (w.f.lineSpacingToggle && !w.styleSupplies(STYLE_SPACING)) {
@@ -282,8 +297,12 @@ void applySpacingColourSlant(TextWrite& w)
             w.applied = true;
         }
     }
+}
+
+void applySlant(TextWrite& w)
+{
     if (w.f.slantToggle) {
-        w.p().slant = s.textSlant;
+        w.p().slant = w.s().textSlant;
         w.p().flags |= TEXTFLAG_Italics;
         if (!w.styleSupplies(STYLE_SLANT))
             w.markOverride();
@@ -301,6 +320,12 @@ bool applySize(TextWrite& w)
     bool widthOn = w.note ? f.dimTextWidthToggle : f.textWidthToggle;
     bool heightOn = w.note ? f.dimTextHeightToggle : f.textHeightToggle;
     if (!(widthOn || heightOn || (!w.note && f.scaleLock)) || (!w.note && w.styleSupplies(STYLE_SIZE)))
+        return true;
+    bool sizeDiffers =
+        w.note ? w.anyDiffers(COMSYMBMATCH_FLAG(dimTextWidthToggle), COMSYMBMATCH_FLAG(dimTextHeightToggle))
+               : w.anyDiffers(COMSYMBMATCH_FLAG(textWidthToggle), COMSYMBMATCH_FLAG(textHeightToggle),
+                              COMSYMBMATCH_FLAG(scaleLock));
+    if (!sizeDiffers && !w.writeWidth)
         return true;
     double featureWidth = w.note ? f.symbology.dimTextWidth : f.symbology.textWidth;
     double featureHeight = w.note ? f.symbology.dimTextHeight : f.symbology.textHeight;
@@ -481,22 +506,35 @@ int rewriteTag(TextWrite& w)
 
 int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementDescr** newDescriptor, bool* replaced,
                       SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* model, bool writeWidth, bool writeHeight,
-                      bool writeColour, bool* colourDone, int elementType)
+                      bool writeColour, bool* colourDone, int elementType, SYMBOLOGY_DIFFERENCES* differences)
 {
     if (!element || !descriptor || !newDescriptor || !replaced || !params || !params->feature ||
         !params->elementSymbology)
         return 0;
     auto w = std::make_unique<TextWrite>(TextWrite{element, descriptor, newDescriptor, replaced, params, model,
                                                    *params->feature, params->elementSymbology, writeWidth,
-                                                   writeHeight, writeColour, colourDone, elementType});
+                                                   writeHeight, writeColour, colourDone, elementType,
+                                                   differences});
     w->note = w->f.featureType == FEATURE_TYPE_NOTE;
     w->uors = tlDgnFile_getUorsByModelRef(model);
     chooseColourValue(*w);
     takeStartValues(*w);
     chooseRotation(*w);
-    if (!applyTextStyle(*w) || !applyFont(*w))
+    if (!applyTextStyle(*w))
         return w->result;
-    applySpacingColourSlant(*w);
+    // Font, spacing and colour only when one of the values they follow
+    // differs (the slant whatever the record says).
+    if (w->anyDiffers(COMSYMBMATCH_FLAG(dimFontToggle), COMSYMBMATCH_FLAG(fontToggle),
+                      COMSYMBMATCH_FLAG(lineSpacingToggle), COMSYMBMATCH_FLAG(colourToggle),
+                      COMSYMBMATCH_FLAG(textColourToggle), COMSYMBMATCH_FLAG(textStringToggle),
+                      COMSYMBMATCH_FLAG(textStringCaseToggle), COMSYMBMATCH_FLAG(slantToggle),
+                      COMSYMBMATCH_FLAG(rotationXToggle), COMSYMBMATCH_FLAG(rotationYToggle),
+                      COMSYMBMATCH_FLAG(angleToggle), COMSYMBMATCH_FLAG(normalisedAngleToggle))) {
+        if (!applyFont(*w))
+            return w->result;
+        applySpacingAndColour(*w);
+    }
+    applySlant(*w);
     if (!applySize(*w) || !applyString(*w))
         return w->result;
     if (!w->applied)

@@ -59,7 +59,8 @@ void watermarkActive_refresh()
     }
 }
 
-bool watermarkRead_elmIsCertifiable(const MSElement* element, const WATERMARK_ACTIVE& watermark, DgnModelRef* model)
+bool watermarkRead_elmIsCertifiable(const MSElement* element, const WATERMARK_ACTIVE& watermark, DgnModelRef* model,
+                                    const TChar* markerCellName, const TChar* watermarkCellName)
 {
     if (state().answering)
         return element && state().certifiable;
@@ -71,6 +72,8 @@ bool watermarkRead_elmIsCertifiable(const MSElement* element, const WATERMARK_AC
     scope.references = (r->kind & WMKIND_CHECK_REFERENCES) != 0;
     scope.rasterFrames = watermarkInfo_isChecksumRasterFrames(r);
     scope.rasterAttachments = watermarkInfo_isChecksumRasterAttachments(r);
+    scope.markerCellName = markerCellName;
+    scope.watermarkCellName = watermarkCellName;
     scope.excludedCells = r->excludedCells;
     scope.exclusionLevels = r->exclusionLevels;
     scope.ignoredLevels = r->ignoredLevels;

@@ -28,8 +28,10 @@ std::vector<WATERMARK_ACTIVE>& watermark_activeList();
 void watermarkActive_refresh();
 // True when the element counts in what the watermark certifies (its own
 // metadata, reference and raster switches, exclusion and ignored levels
-// and excluded cells).
-bool watermarkRead_elmIsCertifiable(const MSElement* element, const WATERMARK_ACTIVE& watermark, DgnModelRef* model);
+// and excluded cells); a cell named as the user's marker or watermark cell
+// of the watermark's kind (either may be null: none) does not.
+bool watermarkRead_elmIsCertifiable(const MSElement* element, const WATERMARK_ACTIVE& watermark, DgnModelRef* model,
+                                    const TChar* markerCellName, const TChar* watermarkCellName);
 // Invalidates the watermark at the position of the active model (mode 2:
 // by a change of the file): 0, or 0x8000.
 int watermark_rejectWaterMark(UInt32 filePos, DgnModelRef* model, int mode);

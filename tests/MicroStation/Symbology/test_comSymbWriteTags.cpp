@@ -333,9 +333,11 @@ TEST_F(TagValueEdit, AValueOfAnotherTypeRetypesTheTagsDefinition)
     DgnTagDefinition width{}, material{};
     ASSERT_EQ(mdlTag_getTagDef(&width, u"Door", u"Width", model), SUCCESS);
     EXPECT_EQ(width.type, TAGVALUE_Long);
+    EXPECT_EQ(std::u16string(width.defaultValue), u"120");
     // The set's other tag keeps its type.
     ASSERT_EQ(mdlTag_getTagDef(&material, u"Door", u"Material", model), SUCCESS);
     EXPECT_EQ(material.type, TAGVALUE_String);
+    EXPECT_EQ(std::u16string(material.defaultValue), u"");
 }
 
 TEST_F(TagValueEdit, CancellingTheEditLeavesTheTagAndStopsTheChange)

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <vector>
 
+#include "comSymbMatch.h"
 #include "comSymbWriteText.h"
 #include "featureTypes.h"
 #include "mainSettings.h"
@@ -60,11 +62,11 @@ struct TextWrite : ::testing::Test, testSupport::SymbologyWriteState
         freeDescriptors();
         dgnhost_resetActiveModel();
     }
-    int write(bool width = true, bool height = true, bool colour = true)
+    int write(bool width = true, bool height = true, bool colour = true, SYMBOLOGY_DIFFERENCES* differences = nullptr)
     {
         mdlElmdscr_freeAll(&replacement);
         return comSymb_writeText(&element, descriptor, &replacement, &replaced, &params, model, width, height, colour,
-                                 &colourDone, mdlElement_getType(&element));
+                                 &colourDone, mdlElement_getType(&element), differences);
     }
     struct Text
     {
@@ -120,6 +122,81 @@ TEST_F(TextWrite, AStyleFontTheModelLacksGivesWayToTheDefaultTrueTypeFont)
     EXPECT_EQ(write(), MODIFY_STATUS_REPLACE);
     // Font 3 is the file's "Arial", the default TrueType font.
     EXPECT_EQ(extract(&element).params.font, 3u);
+}
+
+TEST_F(TextWrite, AStandInFontIsRecordedSoThatTheFeaturesFontIsWritten)
+{
+    struct Case
+    {
+        const char* what;
+        const char* style;   // "Foreign"'s font is not in the file, "Big"'s is
+        int fontToggle;
+        bool flagged;
+        UInt32 font;         // the text's font afterwards
+    };
+    const Case cases[] = {
+        {"a stand-in font with the font checked", "Foreign", 1, true, 3},
+        {"a stand-in font, the font not checked", "Foreign", 0, false, 1},
+        {"the style's font is in the file", "Big", 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read(2);   // font 1
+        feature->textStyleToggle = 1;
+        std::strcpy(feature->symbology.textStyle, c.style);
+        feature->symbology.styleOverrides = 0;   // the feature's own font rules
+        feature->fontToggle = c.fontToggle;
+        std::strcpy(feature->symbology.fontName, "Arial");
+        feature->symbology.fontType = 3;
+        SYMBOLOGY_DIFFERENCES differences{};   // the comparison found nothing else
+        write(true, true, true, &differences);
+        EXPECT_EQ(differences.flags[COMSYMBMATCH_FLAG(fontToggle)] != 0, c.flagged);
+        EXPECT_EQ(extract(&element).params.font, c.font);
+    }
+}
+
+TEST_F(TextWrite, WithADifferencesRecordOnlyWhatDiffersIsWritten)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<size_t> differing;
+        UInt32 colour;
+        double height;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"nothing differs", {}, 1, 2000.0, false},
+        {"the colour", {COMSYMBMATCH_FLAG(colourToggle)}, 5, 2000.0, false},
+        {"the height", {COMSYMBMATCH_FLAG(textHeightToggle)}, 1, 4000.0, false},
+        // A differing angle also lets font, spacing and colour be written.
+        {"the angle", {COMSYMBMATCH_FLAG(angleToggle)}, 5, 2000.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read(2);   // colour 1, 3000 wide and 2000 high, not turned
+        feature->colourToggle = 1;
+        feature->symbology.colour = 5;
+        feature->textHeightToggle = 1;
+        feature->symbology.textHeight = 4;
+        feature->angleToggle = 1;
+        feature->symbology.angleZ = 90;
+        feature->slantToggle = 1;
+        feature->symbology.textSlant = 0.25;
+        SYMBOLOGY_DIFFERENCES differences{};
+        for (size_t flag : c.differing)
+            differences.flags[flag] = 1;
+        EXPECT_EQ(write(false, true, true, &differences), MODIFY_STATUS_REPLACE);
+        Text t = extract(&element);
+        UInt32 colour = 0;
+        mdlElement_getSymbology(&colour, nullptr, nullptr, &element);
+        EXPECT_EQ(colour, c.colour);
+        EXPECT_DOUBLE_EQ(t.size.size.height, c.height);
+        EXPECT_DOUBLE_EQ(t.size.size.width, 3000.0);
+        EXPECT_NEAR(t.rotation.form3d[0][0], c.turned ? 0.0 : 1.0, 1e-9);
+        // The slant is written whatever the record says.
+        EXPECT_DOUBLE_EQ(t.params.slant, 0.25);
+    }
 }
 
 TEST_F(TextWrite, AMissingStyleOrFontIsToldOnceAndFails)
