@@ -81,6 +81,7 @@
 #include "toolsFeature.h"
 #include "toolsFence.h"
 #include "toolsFilterHooks.h"
+#include "toolsEnterTextHooks.h"
 #include "toolsHooks.h"
 
 namespace
@@ -255,6 +256,10 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DISCIPLINEHOOKS_LISTBOX, reinterpret_cast<void*>(disciplineHooks_listBox)},
     {DISCIPLINEHOOKS_NEW, reinterpret_cast<void*>(disciplineHooks_newDiscipline)},
     {DISCIPLINEHOOKS_EDIT, reinterpret_cast<void*>(disciplineHooks_editDialog)},
+    {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
+    {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
+    {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},
+    {TOOLSENTERTEXTHOOK_MLTEXT, reinterpret_cast<void*>(toolsEnterTextHooks_mlineText)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
