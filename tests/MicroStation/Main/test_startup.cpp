@@ -115,7 +115,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
                                        41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056,
                                        41057, 41058, 41240, 41042, 41011, 41066, 41079, 41080, 41220,
-                                       41221, 41222, 41206, 41207, 41208, 41048, 41049, 41259, 41260};
+                                       41221, 41222, 41206, 41207, 41208, 41048, 41049, 41259, 41260,
+                                       41062, 41069, 41103, 41256};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
