@@ -18,6 +18,8 @@
 #include "tlStringDynamic.h"
 #include "toolsEnterText.h"
 #include "toolsEnterTextHooks.h"
+#include "toolsEnterTextRows.h"
+#include "usersTypes.h"
 
 namespace
 {
@@ -276,4 +278,65 @@ TEST_F(TextEntryDialog, LevelZeroHidesTheExplanationAndAMessageWidensTheDialog)
     dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, TOOLSENTERTEXT_ITEM_CANCEL);
     TChar out[256] = {};
     EXPECT_EQ(TLLIB_ERROR, run(u"MAIN", u"Type the street's name.", TLSTRING_WILDCARD_LEVEL_NONE, out));
+}
+
+// ---- the row key-ins of the editor's buttons ---------------------------------------------
+
+class RowKeyins : public EnterText
+{
+protected:
+    void SetUp() override
+    {
+        EnterText::SetUp();
+        gSettings.biDatabaseLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_ADMINISTRATOR;
+    }
+    void TearDown() override
+    {
+        gSettings.biDatabaseLogin = 0;
+        gSettings.userProfile.privileges = 0;
+        EnterText::TearDown();
+    }
+    // Selects the row, runs the key-in while the editor is open and
+    // answers its text box with the text (none: no text box expected).
+    static void runOnRow(int row, int (*keyin)(const TChar*), const char16_t* answer)
+    {
+        dgnhost_scriptInspect(0, [row, keyin](MSDialog* db) {
+            RawItemHdr* list = dgnhost_findItem(db, DITEM_ListBox, LIST);
+            mdlDialog_listBoxSelectCells(list, 0, -1, 0, 0, false, false);
+            mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
+            keyin(u"");
+        });
+        if (answer) {
+            dgnhost_scriptSetValue(TLDIALOG_MSGBOX_TEXTBOX, DITEM_Text, 59700, answer);
+            dgnhost_scriptPressButton(TLDIALOG_MSGBOX_TEXTBOX, DITEM_PushButton, OK_BUTTON);
+        }
+    }
+};
+
+TEST_F(RowKeyins, NewModifyAndDeleteEditTheOpenList)
+{
+    tlStringDynamic_add(&list, u"A*`B?`C?");
+    runOnRow(1, toolsEnterTextRows_delete, nullptr);
+    runOnRow(0, toolsEnterTextRows_modify, u"Z*");
+    runOnRow(0, toolsEnterTextRows_new, u"N*");
+    std::vector<int> selected;
+    dgnhost_scriptInspect(0, [&selected](MSDialog* db) { selected = dgnhost_listSelectedRows(db, LIST); });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, OK_BUTTON);
+    EXPECT_EQ(TLLIB_SUCCESS, toolsEnterText_editAllowedPatterns(&list, u'`', 0));
+    EXPECT_EQ(u"Z*`C?`N*", std::u16string(list));
+    EXPECT_EQ(selected, std::vector<int>{2});  // the new row
+}
+
+TEST_F(RowKeyins, WithoutTheRightOrTheOpenBoxNothingChanges)
+{
+    EXPECT_EQ(0, toolsEnterTextRows_delete(u""));  // no box open
+    gSettings.userProfile.privileges = 0;
+    tlStringDynamic_add(&list, u"A*`B?");
+    runOnRow(0, toolsEnterTextRows_delete, nullptr);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, OK_BUTTON);
+    EXPECT_EQ(TLLIB_SUCCESS, toolsEnterText_editAllowedPatterns(&list, u'`', 0));
+    EXPECT_EQ(u"A*`B?", std::u16string(list));
+    EXPECT_EQ(1, dgnhost_messageBoxCount());  // the missing right is told
 }
