@@ -44,14 +44,23 @@ dialog 49 title="Select Cell" size=360,276 hook=41271
 end
 
 # ---- 66: text input ----
-dialog 66 title="Enter Text" size=328,120
-    item MLTx 66001 at=6,6,316,12 lines=1
-    item Text 66002 at=6,24,316,12
-    item Labl 66003 at=6,42,316,12
-    item MLTx 40405 at=6,60,316,30 lines=3
-    item PBtn 66004 at=6,100,60,14 label="Help"
-    item PBtn 66005 at=194,100,60,14 label="OK" action=OK
-    item PBtn 66006 at=262,100,60,14 label="Cancel" action=Cancel
+# The text (combo box 38053: the earlier entries that match, "-" and the
+# templates), the templates it must match (36406, 36652) with the button that
+# explains them (34140, key-in 0x09020100) and the wildcard note (36420), the
+# element (40671 in 40354) and the caller's message (40427). Hooks: 41069 the
+# dialog, 41062 the text (OK only while it matches), 41103 the element,
+# 41256 the message.
+dialog 66 title="Enter Text" size=328,176 hook=41069
+    item CBox 38053 at=6,6,316,12 hook=41062
+    item Labl 36406 at=6,24,70,12 label="Must match:"
+    item Labl 36652 at=80,24,242,12
+    item Labl 36420 at=6,40,250,12 label="Wildcards are allowed in the templates."
+    item PBtn 34140 at=262,38,60,14 label="Templates" command=0x09020100
+    item GBox 40354 at=6,56,120,80 label="Element"
+    item Gnrc 40671 at=12,68,108,62 hook=41103
+    item MLTx 40427 at=132,56,190,80 lines=6 hook=41256
+    item PBtn -3 at=194,156,60,14 label="OK" action=OK
+    item PBtn -4 at=262,156,60,14 label="Cancel" action=Cancel
 end
 
 # ---- 71: level names ----

@@ -799,7 +799,7 @@ StatusInt dgnhost_typeKey(MSDialog* dialog, int itemType, int itemId, int keyCod
 // right corner: WINDOWMOVING (the hook may change the size), the new extent,
 // then RESIZE; for hooks that asked for these messages.
 StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height);
-// Types a text into a text or multi-line text item key by key, as far as
+// Types a text into a text, multi-line text or combo box item key by key, as far as
 // the hook is concerned in one step: KEYSTROKE (58) with the value before,
 // the value written (item and access string), KEYSTROKEDONE (59) with the
 // new one. No STATECHANGED: the text is still being typed. ERROR for a

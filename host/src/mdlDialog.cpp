@@ -2025,7 +2025,7 @@ StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const
 StatusInt dgnhost_typeIntoItem(MSDialog* dialog, int itemType, int itemId, const WChar* text)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
-    if (!item || !text || !item->visible || !item->enabled || (itemType != DITEM_Text && itemType != DITEM_MLText))
+    if (!item || !text || !item->visible || !item->enabled || (itemType != DITEM_Text && itemType != DITEM_MLText && itemType != DITEM_ComboBox))
         return ERROR;
     unsigned long serial = dialog->serialNumber;
     DialogItemMessage before = itemMessage(dialog, item, DITEM_MESSAGE_KEYSTROKE);

@@ -84,6 +84,7 @@
 #include "toolsFeature.h"
 #include "toolsFence.h"
 #include "toolsFilterHooks.h"
+#include "toolsEnterTextHooks.h"
 #include "toolsHooks.h"
 
 namespace
@@ -266,6 +267,10 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
     {FTEHOOKS_ITEMS, reinterpret_cast<void*>(fteHooks_items)},
     {FTEHOOKS_COMBOBOX, reinterpret_cast<void*>(fteHooks_comboBox)},
+    {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
+    {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
+    {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},
+    {TOOLSENTERTEXTHOOK_MLTEXT, reinterpret_cast<void*>(toolsEnterTextHooks_mlineText)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 

@@ -21,6 +21,7 @@
 #include "draftCmdPlace.h"
 #include "draftCmdText.h"
 #include "toolsEnterText.h"
+#include "toolsEnterTextRows.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "fBarmenu.h"
@@ -276,6 +277,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_standard_dialog, mdlCommandNumber(0x03250400)},
     {cmd_trelvamond_standard_rename, mdlCommandNumber(0x03250500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
+    {toolsEnterTextRows_new, mdlCommandNumber(0x03260101)},
+    {toolsEnterTextRows_delete, mdlCommandNumber(0x03260102)},
+    {toolsEnterTextRows_modify, mdlCommandNumber(0x03260103)},
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
     {ftm_deleteTablesKeyin, mdlCommandNumber(0x03120200)},

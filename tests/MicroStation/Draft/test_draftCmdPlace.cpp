@@ -259,7 +259,7 @@ TEST_F(DraftPlacement, TheCaseModeAppliesToWhateverWasTyped)
     dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [](MSDialog*) {
         tlString_copyN(dialog_getChooserState()->text.text, u"Main Street", 255);
     });
-    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66005);
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -3);
     ASSERT_EQ(TLLIB_SUCCESS, draftCmd_placeFeatureText(u""));
     ASSERT_EQ(SUCCESS, dgnhost_dataPoint(DPoint3d{2, 3, 0}, 1));
     EXPECT_EQ(std::vector<std::string>{"MAIN STREET"}, placedTexts());

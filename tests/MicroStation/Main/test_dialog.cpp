@@ -22,6 +22,7 @@
 #include "msModel.h"
 #include "msResource.h"
 #include "testSupport.h"
+#include "toolsEnterTextHooks.h"
 #include "tlLevel.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
@@ -168,6 +169,12 @@ struct Choosers : ::testing::Test
         ASSERT_EQ(
             mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
             SUCCESS);
+        // The text input with the hooks the plug-in gives it.
+        const DialogHookInfo hooks[] = {
+            {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
+            {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
+        };
+        ASSERT_EQ(mdlDialog_hookPublish(2, hooks), SUCCESS);
     }
     static void TearDownTestSuite()
     {
@@ -177,15 +184,17 @@ struct Choosers : ::testing::Test
     void SetUp() override { resetAll(); }
     void TearDown() override { resetAll(); }
 
-    // What the text input's hook would do: the user's entry, then OK.
+    // The user's entry in the text box, then OK.
     static void enter(const char16_t* text)
     {
-        std::u16string entry = text;
-        dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [entry](MSDialog*) {
-            tlString_copyN(dialog_getChooserState()->text.text, entry.c_str(), 255);
-        });
-        dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66005);
+        type(text);
+        dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -3);
     }
+    static void type(const char16_t* text)
+    {
+        dgnhost_scriptSetValue(DIALOGID_TEXT_INPUT, DITEM_ComboBox, 38053, text);
+    }
+    static bool okEnabled(MSDialog* db) { return dgnhost_findItem(db, DITEM_PushButton, -3)->enabled; }
     static int textInput(TChar* out, const char16_t* templates, bool check)
     {
         return dialog_getTextModal(out, templates, u"help.txt", u"start", u"Help text", u"Name:",
@@ -200,31 +209,31 @@ struct Choosers : ::testing::Test
 };
 RscFileHandle Choosers::rsc = nullptr;
 
-TEST_F(Choosers, TextThatMatchesNoTemplateIsAskedAgain)
+TEST_F(Choosers, OKIsEnabledOnlyWhileTheTextMatchesATemplate)
 {
     gSettings.bGraphicsMode = 1;
     TChar out[256] = {};
-    enter(u"X-12");
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    std::vector<bool> enabled;
+    auto look = [&enabled](MSDialog* db) { enabled.push_back(okEnabled(db)); };
+    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, look);  // "start" as it opens: S* without regard to case
+    type(u"X-12");
+    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, look);
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -3);  // refused: OK is disabled
+    type(u"R12");
+    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, look);
     enter(u"R12");
     EXPECT_EQ(textInput(out, u"R*`S*", true), 0);
     EXPECT_EQ(std::u16string(out), u"R12");
-    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
-              u"Input Error: The string:\n 'X-12'\ndoes not match any of the required formats:\n 'R*; S*'.\n\nPlease "
-              u"enter the string again.");
-    EXPECT_EQ(dgnhost_getDialogRuns().size(), 2u);
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    ASSERT_EQ(dgnhost_getDialogRuns().size(), 1u);
+    EXPECT_EQ(dgnhost_getDialogRuns()[0].failedActions, 1);
 
-    // One template: "the required format".
-    dgnhost_clearMessageBoxes();
-    enter(u"X");
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
-    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66006);
+    // Cancel while the text matches nothing.
+    type(u"X");
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -4);
     EXPECT_EQ(textInput(out, u"R*", true), 0x8000);
-    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
-              u"Input Error: The string:\n 'X'\ndoes not match the required format:\n 'R*'.\n\nPlease enter the "
-              u"string again.");
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     // The prompt and templates reached the dialog's state.
     EXPECT_EQ(std::u16string(dialog_getChooserState()->text.prompt), u"Name:");
     EXPECT_EQ(std::u16string(dialog_getChooserState()->text.templates), u"R*");
@@ -236,7 +245,7 @@ TEST_F(Choosers, AnInvalidTemplateNeverAccepts)
     TChar out[256] = {};
     enter(u"S1");
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
-    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66006);
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -4);
     EXPECT_EQ(dialog_getTextModal(out, u"R(`^S\\d+$", nullptr, nullptr, nullptr, nullptr, TLSTRING_WILDCARD_LEVEL_PERL,
                                   true, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr),
               0x8000);
@@ -261,7 +270,7 @@ TEST_F(Choosers, WithoutTheCheckAnythingIsAcceptedAndKeptOnceInTheHistory)
     EXPECT_EQ(history(), "second\nanything\n");
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     // Cancel: nothing accepted.
-    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66006);
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -4);
     EXPECT_EQ(textInput(out, nullptr, false), 0x8000);
     EXPECT_EQ(history(), "second\nanything\n");
 }

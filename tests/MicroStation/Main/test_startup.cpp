@@ -117,7 +117,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056,
                                        41057, 41058, 41240, 41042, 41011, 41066, 41079, 41080, 41220,
                                        41221, 41222, 41206, 41207, 41208, 41048, 41049, 41259, 41260,
-                                       41001, 41004, 41096, 41082, 41002, 41005};
+                                       41001, 41004, 41096, 41082, 41002, 41005, 41062, 41069, 41103, 41256};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -325,6 +325,9 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND STANDARD DIALOG", 0x03250400},
         {"TRELVAMOND STANDARD RENAME", 0x03250500},
         {"TRELVAMOND STANDARD EMPTY", 0x03250600},
+        {"TRELVAMOND LISTROW NEW", 0x03260101},
+        {"TRELVAMOND LISTROW DELETE", 0x03260102},
+        {"TRELVAMOND LISTROW MODIFY", 0x03260103},
         {"TRELVAMOND REPORT", 0x03160000},
         {"TRELVAMOND TABLES CREATE", 0x03120100},
         {"TRELVAMOND TABLES DELETE", 0x03120200},

@@ -378,7 +378,7 @@ TEST_F(CellWrite, EqualFieldCountsAreCopiedAndOnlyTextsOutsideTheAllowedValuesAr
     dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [](MSDialog*) {
         tlString_copyN(dialog_getChooserState()->text.text, u"AAA", 255);
     });
-    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66005);
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -3);
     EXPECT_EQ(write(true), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
     ASSERT_EQ(dgnhost_getDialogRuns().size(), runsBefore + 1);
     EXPECT_EQ(std::u16string(dialog_getChooserState()->text.prompt), u"Enter String for Data Field: 1");

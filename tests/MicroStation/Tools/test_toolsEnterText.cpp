@@ -17,6 +17,9 @@
 #include "tlStringMatch.h"
 #include "tlStringDynamic.h"
 #include "toolsEnterText.h"
+#include "toolsEnterTextHooks.h"
+#include "toolsEnterTextRows.h"
+#include "usersTypes.h"
 
 namespace
 {
@@ -135,7 +138,7 @@ protected:
     static void runKeyinInTextEntry(const TChar* templates, const TChar* help, TLSTRING_WILDCARD_Level level)
     {
         dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [](MSDialog*) { toolsEnterText_showTemplates(u""); });
-        dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, 66006);
+        dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -4);
         TChar out[256] = {};
         dialog_getTextModal(out, templates, help, nullptr, nullptr, nullptr, level, true, u" ", u" ", nullptr, u";",
                             u"\"", false, nullptr, nullptr);
@@ -201,3 +204,139 @@ TEST(TextEntryRules, OKOnlyOnAMatchAndNeverBlockedByAnInvalidPattern)
 }
 
 }  // namespace
+
+// ---- the text-entry dialog with its hooks ------------------------------------------------
+
+class TextEntryDialog : public EnterText
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        EnterText::SetUpTestSuite();
+        const DialogHookInfo hooks[] = {
+            {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
+            {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
+            {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},
+            {TOOLSENTERTEXTHOOK_MLTEXT, reinterpret_cast<void*>(toolsEnterTextHooks_mlineText)},
+        };
+        ASSERT_EQ(SUCCESS, mdlDialog_hookPublish(4, hooks));
+    }
+    void TearDown() override
+    {
+        tlStringDynamic_freeA(&gSettings.dialog.chooseText.cPreviousUserEntriesP);
+        EnterText::TearDown();
+    }
+    static bool shown(MSDialog* db, int type, int id) { return dgnhost_findItem(db, type, id)->visible; }
+    static int run(const TChar* templates, const TChar* message, TLSTRING_WILDCARD_Level level, TChar* out)
+    {
+        return dialog_getTextModal(out, templates, nullptr, u"", message, u"Street Name", level, true, u" ", u" ",
+                                   nullptr, u";", u"\"", false, nullptr, nullptr);
+    }
+};
+
+TEST_F(TextEntryDialog, OffersTheMatchingEntriesAndTheTemplatesAndFollowsEveryKey)
+{
+    tlStringDynamic_addA(&gSettings.dialog.chooseText.cPreviousUserEntriesP, "Apple\nBanana\nBX");
+    std::vector<bool> okAfterKeys;
+    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [&okAfterKeys](MSDialog* db) {
+        EXPECT_EQ(db->title, u"Street Name");
+        RawItemHdr* combo = dgnhost_findItem(db, DITEM_ComboBox, TOOLSENTERTEXT_ITEM_TEXT);
+        ListModel* model = mdlDialog_comboBoxGetListModelP(combo);
+        std::vector<std::string> rows;
+        for (int i = 0; model && i < mdlListModel_getRowCount(model); ++i) {
+            const WChar* text = nullptr;
+            mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, i, 0), &text);
+            rows.push_back(text ? utf8(reinterpret_cast<const char16_t*>(text)) : "");
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"Apple", "BX", "-", "A*", "B?"}));
+        for (const char16_t* typed : {u"B", u"BX", u"BXY", u"Ax"}) {
+            dgnhost_typeIntoItem(db, DITEM_ComboBox, TOOLSENTERTEXT_ITEM_TEXT, typed);
+            okAfterKeys.push_back(dgnhost_findItem(db, DITEM_PushButton, TOOLSENTERTEXT_ITEM_OK)->enabled);
+        }
+        EXPECT_TRUE(shown(db, DITEM_Label, TOOLSENTERTEXT_ITEM_TEMPLATES));
+        EXPECT_EQ(dgnhost_findItem(db, DITEM_Label, TOOLSENTERTEXT_ITEM_TEMPLATES)->label, u"A*; B?");
+        EXPECT_TRUE(shown(db, DITEM_PushButton, TOOLSENTERTEXT_ITEM_EXPLAIN));
+        EXPECT_FALSE(shown(db, DITEM_Generic, TOOLSENTERTEXT_ITEM_PICTURE));  // no element given
+    });
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, TOOLSENTERTEXT_ITEM_OK);
+    TChar out[256] = {};
+    EXPECT_EQ(TLLIB_SUCCESS, run(u"A*`B?", nullptr, TLSTRING_WILDCARD_LEVEL_FILENAME, out));
+    EXPECT_EQ(okAfterKeys, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(u"Ax", std::u16string(out));
+}
+
+TEST_F(TextEntryDialog, LevelZeroHidesTheExplanationAndAMessageWidensTheDialog)
+{
+    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [](MSDialog* db) {
+        EXPECT_FALSE(shown(db, DITEM_PushButton, TOOLSENTERTEXT_ITEM_EXPLAIN));
+        EXPECT_FALSE(shown(db, DITEM_Label, TOOLSENTERTEXT_ITEM_WILDCARDS));
+        EXPECT_TRUE(shown(db, DITEM_Label, TOOLSENTERTEXT_ITEM_MUSTMATCH));
+        EXPECT_EQ(600, db->extent.corner.x - db->extent.origin.x);
+        EXPECT_EQ(207, db->extent.corner.y - db->extent.origin.y);
+        EXPECT_EQ(dgnhost_itemShownText(db, DITEM_MLText, TOOLSENTERTEXT_ITEM_MESSAGE), u"Type the street's name.");
+    });
+    dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, TOOLSENTERTEXT_ITEM_CANCEL);
+    TChar out[256] = {};
+    EXPECT_EQ(TLLIB_ERROR, run(u"MAIN", u"Type the street's name.", TLSTRING_WILDCARD_LEVEL_NONE, out));
+}
+
+// ---- the row key-ins of the editor's buttons ---------------------------------------------
+
+class RowKeyins : public EnterText
+{
+protected:
+    void SetUp() override
+    {
+        EnterText::SetUp();
+        gSettings.biDatabaseLogin = 1;
+        gSettings.userProfile.privileges = USERPRIV_ADMINISTRATOR;
+    }
+    void TearDown() override
+    {
+        gSettings.biDatabaseLogin = 0;
+        gSettings.userProfile.privileges = 0;
+        EnterText::TearDown();
+    }
+    // Selects the row, runs the key-in while the editor is open and
+    // answers its text box with the text (none: no text box expected).
+    static void runOnRow(int row, int (*keyin)(const TChar*), const char16_t* answer)
+    {
+        dgnhost_scriptInspect(0, [row, keyin](MSDialog* db) {
+            RawItemHdr* list = dgnhost_findItem(db, DITEM_ListBox, LIST);
+            mdlDialog_listBoxSelectCells(list, 0, -1, 0, 0, false, false);
+            mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
+            keyin(u"");
+        });
+        if (answer) {
+            dgnhost_scriptSetValue(TLDIALOG_MSGBOX_TEXTBOX, DITEM_Text, 59700, answer);
+            dgnhost_scriptPressButton(TLDIALOG_MSGBOX_TEXTBOX, DITEM_PushButton, OK_BUTTON);
+        }
+    }
+};
+
+TEST_F(RowKeyins, NewModifyAndDeleteEditTheOpenList)
+{
+    tlStringDynamic_add(&list, u"A*`B?`C?");
+    runOnRow(1, toolsEnterTextRows_delete, nullptr);
+    runOnRow(0, toolsEnterTextRows_modify, u"Z*");
+    runOnRow(0, toolsEnterTextRows_new, u"N*");
+    std::vector<int> selected;
+    dgnhost_scriptInspect(0, [&selected](MSDialog* db) { selected = dgnhost_listSelectedRows(db, LIST); });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, OK_BUTTON);
+    EXPECT_EQ(TLLIB_SUCCESS, toolsEnterText_editAllowedPatterns(&list, u'`', 0));
+    EXPECT_EQ(u"Z*`C?`N*", std::u16string(list));
+    EXPECT_EQ(selected, std::vector<int>{2});  // the new row
+}
+
+TEST_F(RowKeyins, WithoutTheRightOrTheOpenBoxNothingChanges)
+{
+    EXPECT_EQ(0, toolsEnterTextRows_delete(u""));  // no box open
+    gSettings.userProfile.privileges = 0;
+    tlStringDynamic_add(&list, u"A*`B?");
+    runOnRow(0, toolsEnterTextRows_delete, nullptr);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, OK_BUTTON);
+    EXPECT_EQ(TLLIB_SUCCESS, toolsEnterText_editAllowedPatterns(&list, u'`', 0));
+    EXPECT_EQ(u"A*`B?", std::u16string(list));
+    EXPECT_EQ(1, dgnhost_messageBoxCount());  // the missing right is told
+}
