@@ -75,7 +75,9 @@
 // models, --convert writes IN in the form of OUT; these three do not load
 // the plug-in.
 // --cfg names the file of initial configuration variables (else
-// DGNHOST_CFGFILE); the process environment is read in as well.
+// DGNHOST_CFGFILE); the process environment is read in as well. Then the
+// workspace's variables are defined and its configuration files read
+// (hostWorkspace.h).
 // The plug-in path comes from --plugin, else TRELVAMOND_PLUGIN, else the
 // build's own plug-in.
 #include <clocale>
@@ -93,6 +95,7 @@
 
 #include "hostSessionRecord.h"
 #include "hostStrings.h"
+#include "hostWorkspace.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlFile.h"
@@ -304,6 +307,10 @@ void prepareSession(const Options& o)
 {
     if (msCfgVar_initialize(o.cfgFile) != SUCCESS && o.cfgFile)
         std::fprintf(stderr, "dgnhost: cannot read configuration file '%s'\n", o.cfgFile);
+    // The workspace's places, then the configuration files found there (an
+    // installed application's among them).
+    dgnhost_defineWorkspaceVariables();
+    dgnhost_processWorkspaceFiles();
     // Resource files (dialogs, icons, the command table) are found along
     // DGNHOST_RSCPATH; by default the installation's own resources folder.
     WString rscPath;

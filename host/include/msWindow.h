@@ -190,6 +190,13 @@ void dgnhost_resetOrganiseCount();
 // screen, number 0, of 1920 x 1080 pixels unless the driver says otherwise.
 StatusInt mdlWindow_screenSizeGet(int* width, int* height, int screenNumber);
 
+// The user-interface area of a screen: the screen less the depths of the
+// windows docked at its edges (on screen 0), in character cells of the
+// dialog font (columns of DIALOG_FONT_HEIGHT / 2 pixels, rows of
+// DIALOG_FONT_HEIGHT pixels, whole cells). Each out may be null. ERROR for
+// a screen the configuration lacks.
+StatusInt mdlWindow_userInterfaceAreaGet(int* columns, int* rows, int screenNumber);
+
 // Drawing (recorded in drawLog). Each returns ERROR for a null window or
 // rectangle. The line style (0 to 7) applies to the outlines drawn after it.
 StatusInt mdlWindow_lineStyleSet(MSWindow* window, int lineStyle);

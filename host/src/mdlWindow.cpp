@@ -278,6 +278,29 @@ StatusInt mdlWindow_screenSizeGet(int* width, int* height, int screenNumber)
     return SUCCESS;
 }
 
+// ---- the user-interface area ------------------------------------------------------------
+
+StatusInt mdlWindow_userInterfaceAreaGet(int* columns, int* rows, int screenNumber)
+{
+    int width = 0, height = 0;
+    if (mdlWindow_screenSizeGet(&width, &height, screenNumber) != SUCCESS)
+        return ERROR;
+    // The docked windows stand side by side from each edge inward (see
+    // mdlWindow_organiseApplicationArea); they are on screen 0.
+    int used[DOCKPOS_Bottom + 1] = {};
+    if (screenNumber == 0)
+        for (MSWindow* w = mdlWindow_getFirst(); w; w = mdlWindow_getNext(w))
+            if (atEdge(w->dockPosition))
+                used[w->dockPosition] += depthOf(w, w->dockPosition);
+    const int freeWidth = std::max(0, width - used[DOCKPOS_Left] - used[DOCKPOS_Right]);
+    const int freeHeight = std::max(0, height - used[DOCKPOS_Top] - used[DOCKPOS_Bottom]);
+    if (columns)
+        *columns = freeWidth / (DIALOG_FONT_HEIGHT / 2);
+    if (rows)
+        *rows = freeHeight / DIALOG_FONT_HEIGHT;
+    return SUCCESS;
+}
+
 void dgnhost_setScreenSize(int screenNumber, int width, int height)
 {
     if (width < 1 || height < 1)

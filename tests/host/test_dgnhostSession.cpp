@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientInstallation.h"
 #include "testSupport.h"
 
 namespace {
@@ -14,13 +15,20 @@ namespace {
 class DgnhostSession : public ::testing::Test
 {
 protected:
-    // The session's configuration: the general log in the temporary folder.
-    std::string config()
+    // The session's configuration: the general log in the temporary folder
+    // and, unless left out, the workspace of an installed client.
+    std::string config(bool installedClient = true)
     {
         std::string cfg = (dir / "session.cfg").string();
-        std::ofstream(cfg) << "TRELVAMOND_LOG_FILE_DIR = " << dir.str() << "\n";
+        std::ofstream out(cfg);
+        out << "TRELVAMOND_LOG_FILE_DIR = " << dir.str() << "\n";
+        if (installedClient)
+            out << "MSDIR = "
+                << testSupport::writeClientInstallation(dir / "workspace", serverDir(), (dir / "client").string() + "/")
+                << "\n";
         return cfg;
     }
+    std::string serverDir() const { return (dir / "server").string() + "/"; }
     std::string log() const { return testSupport::readFile(dir / "General.log"); }
     testSupport::TempDir dir{"session"};
 };
@@ -32,12 +40,12 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
          "--keyin", "trelvamond no such words", "--keyin", "Trelvamond Unload"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
-                          // No global configuration file here, nor its template.
+                          // No global configuration file in the server folder, nor its template.
                           "\n[Warning -119]\n"
                           "WARNING: Could not locate administration file:\n"
-                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Global Configuration.cfg'\n"
+                          " '" + serverDir() + "Config/Global Configuration.cfg'\n"
                           "or template file:\n"
-                          " '$(TRELVAMOND_SERVER_DIR)\\Config\\Bentley_Platforms_Template.cfg'\n\n"
+                          " '" + serverDir() + "Config/Bentley_Platforms_Template.cfg'\n\n"
                           "Using default settings.\n[OK]\n"
                           // Shown before the plug-in reports its version: no users file.
                           "\n[Information -120]\n"
@@ -89,6 +97,20 @@ TEST_F(DgnhostSession, BatchModeRunsWithoutQuestionsAndLogsItsMode)
     EXPECT_NE(text.find(") Starting Trelvamond in non-graphical mode\n"), std::string::npos) << text;
     EXPECT_NE(text.find(") Job file defined for startup: 'job.txt'\n"), std::string::npos);
     EXPECT_NE(text.find("***** End log 'Trelvamond Shutdown Log' *****"), std::string::npos);
+}
+
+TEST_F(DgnhostSession, WithoutAnInstalledClientStartUpAsksAndUnloadsWhenNotConfigured)
+{
+    testSupport::DgnhostRun run =
+        testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", config(false), "--keyin", "trelvamond unload"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("[Question -13]\nTrelvamond client has not been configured for this installation of "
+                              "MicroStation.\nDo it now?\n[Cancel]\n"),
+              std::string::npos)
+        << run.output;
+    std::string text = log();
+    EXPECT_NE(text.find(") Update check complete, returned 32768\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(") Error checking for client install, unloading....\n"), std::string::npos) << text;
 }
 
 }  // namespace

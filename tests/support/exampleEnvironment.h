@@ -1,6 +1,7 @@
 // The plug-in's environment for a session on a copy of the example server
-// in a temporary folder (server, client, application data and logs), set
-// for the object's life and put back as it was at the end.
+// in a temporary folder (server, client, application data, logs and the
+// host's workspace with the installed client), set for the object's life
+// and put back as it was at the end.
 #pragma once
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientInstallation.h"
 #include "testSupport.h"
 
 namespace testSupport {
@@ -23,6 +25,8 @@ public:
         set("TRELVAMOND_CLIENT_DIR", (dir / "client").string() + "/");
         set("TRELVAMOND_LOG_FILE_DIR", dir.str());
         set("TRELVAMOND_LOG_FILE", (dir / "General.log").string());
+        set("MSDIR", writeClientInstallation(dir / "workspace", (dir / "server").string() + "/",
+                                             (dir / "client").string() + "/"));
     }
     ~ExampleEnvironment()
     {

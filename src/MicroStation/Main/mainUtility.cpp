@@ -265,6 +265,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_disciplines_close, mdlCommandNumber(0x03150800)},
     {cmd_trelvamond_disciplines_first, mdlCommandNumber(0x03150900)},
     {cmd_trelvamond_disciplines_edit, mdlCommandNumber(0x03150a00)},
+    {cmd_trelvamond_disciplines_edit_config, mdlCommandNumber(0x03150a01)},
     {cmd_trelvamond_disciplines_edit_configtext, mdlCommandNumber(0x03150a02)},
     {cmd_trelvamond_disciplines_edit_explore, mdlCommandNumber(0x03150a03)},
     {cmd_trelvamond_disciplines_edit_explorefiledsn, mdlCommandNumber(0x03150a04)},

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "about.h"
+#include "disciplineDialog.h"
+#include "disciplineFile.h"
 #include "adminDialog.h"
 #include "command.h"
 #include "errorMsg.h"
@@ -19,6 +21,7 @@
 #include "mdlSystemTask.h"
 #include "menu.h"
 #include "msDialog.h"
+#include "msWindow.h"
 #include "server.h"
 #include "serverConfig.h"
 #include "settingsFile.h"
@@ -491,7 +494,63 @@ int cmd_trelvamond_profile_viewconfigfile(const TChar*)
     return 0;
 }
 
+// ---- a discipline's configuration ------------------------------------------------------------
+
+int cmd_trelvamond_disciplines_edit_config(const TChar*)
+{
+    if (!loggedIn() || !hasRight(USERPRIV_ADMINISTRATOR, u"Administrator"))
+        return 0;
+    std::string name;
+    int storage = 0;
+    if (!disciplineDialog_selectedRow(name, storage))
+        return 0;
+    const std::u16string discipline = usersFunc_wide(name.c_str());
+    TChar folder[512] = {}, file[1024] = {};
+    tlTChar_copyN(folder, gSettings.config.sDisciplinesDir, 510);
+    tlFile_ensureLastDirSeparator(folder);
+    tlFile_buildName(file, nullptr, folder, discipline.c_str(), u"cfg");
+    if (!tlFile_exists(file) &&
+        errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
+                             u"No existing configuration file has been found for discipline: '%s'\n\nDo you wish to "
+                             u"create one now?",
+                             discipline.c_str()) == ACTIONBUTTON_OK)
+        disciplineFile_promptForNewConfig(folder, discipline.c_str(), file, false);
+    if (!tlFile_exists(file)) {
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                             u"WARNING: The config file:\n '%s'\ndoes not exist.", file);
+        return 0;
+    }
+    showInKestrup(file);
+    return 0;
+}
+
 // ---- the tool box ----------------------------------------------------------------------------
+
+namespace
+{
+// The smallest user-interface area (character cells) in which a tool box
+// keeps its own size, and the size it takes on a smaller one (pixels).
+constexpr int SMALL_AREA_COLUMNS = 18, SMALL_AREA_ROWS = 12;
+constexpr int SMALL_TOOLBOX_WIDTH = 300, SMALL_TOOLBOX_HEIGHT = 60;
+
+bool reorderAllWindows()
+{
+    bool reorder = false;
+    return tlConfig_getBoolean(u"_TRELVAMOND_TOOLS_REORDERALLWINDOWS", &reorder) == TLLIB_SUCCESS && reorder;
+}
+
+void fitToSmallScreen(MSDialog* toolboxDialog)
+{
+    int columns = 0, rows = 0;
+    if (mdlWindow_userInterfaceAreaGet(&columns, &rows, 0) != SUCCESS ||
+        (columns >= SMALL_AREA_COLUMNS && rows >= SMALL_AREA_ROWS))
+        return;
+    BSIRect extent{};
+    mdlWindow_extentGet(&extent, toolboxDialog);
+    extent.corner = Point2d{extent.origin.x + SMALL_TOOLBOX_WIDTH, extent.origin.y + SMALL_TOOLBOX_HEIGHT};
+    mdlWindow_extentSet(toolboxDialog, &extent);
+}
+}  // namespace
 
 int adminCommands_toolboxId(UInt32 privileges)
 {
@@ -505,6 +564,7 @@ int adminCommands_toolboxId(UInt32 privileges)
 int cmd_trelvamond_dialog_toolbox(const TChar* unparsed)
 {
     std::u16string argument = unparsed ? unparsed : u"";
+    MSDialog* opened = nullptr;
     if (loggedIn()) {
         int chosen = adminCommands_toolboxId(gSettings.userProfile.privileges);
         if (argument == u"0")
@@ -519,27 +579,28 @@ int cmd_trelvamond_dialog_toolbox(const TChar* unparsed)
                     mdlDialog_close(open);
                     i = 16;
                 }
-        if (gSettings.iTrelvamondToolbox && mdlDialog_open(nullptr, chosen))
+        if (gSettings.iTrelvamondToolbox && (opened = mdlDialog_open(nullptr, chosen)))
             toolbox().openId = chosen;
     }
     mdlWindow_reorganizeApplicationArea();
-    bool reorder = false;
-    if (tlConfig_getBoolean(u"_TRELVAMOND_TOOLS_REORDERALLWINDOWS", &reorder) == TLLIB_SUCCESS && reorder)
+    if (reorderAllWindows())
         mdlDialog_cmdNumberQueue(false, CMD_REORDER_WINDOWS, u"", CMDQUEUE_ALL_TASKS);
+    if (opened)
+        fitToSmallScreen(opened);
     return 0;
 }
 
 void loginHooks_toolboxDialog(DialogMessage* message)
 {
     message->msgUnderstood = true;
-    bool reorder = false;
     switch (message->messageType) {
     case DIALOG_MESSAGE_CREATE:
         message->u.create.interests |= TOOLBOX_CREATE_ATTRIBUTE;
         break;
     case DIALOG_MESSAGE_DOCKEDEXTENT:
-        if ((message->u.dockedExtent.dockPosition == 3 || message->u.dockedExtent.dockPosition == 4) &&
-            tlConfig_getBoolean(u"_TRELVAMOND_TOOLS_REORDERALLWINDOWS", &reorder) == TLLIB_SUCCESS && reorder) {
+        if ((message->u.dockedExtent.dockPosition == DOCKPOS_Top ||
+             message->u.dockedExtent.dockPosition == DOCKPOS_Bottom) &&
+            message->db && message->db->dockPosition != DOCKPOS_NotDocked && reorderAllWindows()) {
             message->u.dockedExtent.extentFlag = 0;
             mdlDialog_cmdNumberQueue(false, CMD_REORDER_WINDOWS, u"", CMDQUEUE_ALL_TASKS);
         }

@@ -47,6 +47,12 @@ int cmd_trelvamond_clear_cache(const TChar* unparsed);
 // 0x03140800 (administrator): the data-source administrator Dsnvolt, or
 // the discipline manager's File DSN key-in.
 int cmd_trelvamond_database_edit(const TChar* unparsed);
+// 0x03150a01 (login, administrator): the configuration file of the
+// discipline selected in the discipline manager (created through
+// disciplineFile_promptForNewConfig when missing and wanted) shown in
+// Kestrup (DEFAULT: the file, USER: the full name), queued as 0x03060000.
+// Nothing without a selected discipline.
+int cmd_trelvamond_disciplines_edit_config(const TChar* unparsed);
 // 0x031a0100: the tool box of the user's rights: "0" off, "1" on, no
 // argument toggles, any other argument keeps the state (the login's "-1").
 int cmd_trelvamond_dialog_toolbox(const TChar* unparsed);

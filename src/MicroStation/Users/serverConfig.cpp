@@ -27,13 +27,11 @@
 
 namespace
 {
-// seam: until the stand-in host's sessions configure a client installation.
-// Every dgnhost session and example runs without a client configuration
-// file, where the check would ask and, unanswered, end the session; so the
-// start-up's check answers 0 unless a test asks for the real check.
+// The answer an in-process test gives in place of the check (the real check
+// unless a test sets one).
 int& clientInstallAnswer()
 {
-    static int answer = TLLIB_SUCCESS;
+    static int answer = SERVERCONFIG_NO_HARNESS_ANSWER;
     return answer;
 }
 }  // namespace

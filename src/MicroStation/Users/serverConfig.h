@@ -97,8 +97,9 @@ void serverConfig_clearRestartHost();
 std::u16string serverConfig_getAdministrationFile();
 
 // ---- test harness ------------------------------------------------------------------
-// The check's answer given by the harness (0 by default, see the seam in
-// serverConfig.cpp); SERVERCONFIG_NO_HARNESS_ANSWER runs the real check.
+// An answer an in-process test gives start-up in place of the client
+// installation check; SERVERCONFIG_NO_HARNESS_ANSWER (the default) runs the
+// real check.
 constexpr int SERVERCONFIG_NO_HARNESS_ANSWER = -1;
 void serverConfigHarness_setClientInstallAnswer(int answer);
 int serverConfigHarness_clientInstallAnswer();

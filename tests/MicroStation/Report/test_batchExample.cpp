@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
+#include "clientInstallation.h"
 #include "testSupport.h"
 #include "workbookReader.h"
 
@@ -43,6 +44,7 @@ struct BatchExample : ::testing::Test
         define("TRELVAMOND_CLIENT_DIR", dir + "/client/");
         define("TRELVAMOND_LOG_FILE_DIR", dir);
         define("DGNHOST_CFGFILE", EXAMPLES + "/dgnhost.cfg");
+        define("MSDIR", testSupport::writeClientInstallation(work / "workspace", dir + "/server/", dir + "/client/"));
         // The opener records the documents it is asked to open.
         std::ofstream(work / "opener") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << dir << "/opened.txt'\n";
         std::filesystem::permissions(work / "opener", std::filesystem::perms::owner_all);

@@ -1,6 +1,7 @@
 // Report job files, key-in files and the unattended start-up job, in
 // non-graphical mode: what a job sets, what the writer writes, what is
 // logged and queued.
+#include "clientInstallation.h"
 #include "reportTestEnv.h"
 #include "tlStringDynamic.h"
 
@@ -322,6 +323,7 @@ TEST(BatchCommandLine, TheJobWordReachesTheStartupReader)
 {
     testSupport::TempDir dir("msbatch");
     std::string job = (dir / "none.repjob").string();
+    testSupport::InstalledClient client(dir.path());
     setenv("TRELVAMOND_LOG_FILE_DIR", dir.str().c_str(), 1);
     setenv("APPDATA", dir.str().c_str(), 1);
     setenv("TRELVAMOND_CLIENT_DIR", (dir.str() + "/").c_str(), 1);

@@ -5,6 +5,10 @@
 
 #include "adminCommands.h"
 #include "dialogFixture.h"
+#include "disciplineDialog.h"
+#include "disciplineKeyin.h"
+#include "msWindow.h"
+#include "tlTChar.h"
 #include "mdlInput.h"
 #include "users.h"
 
@@ -77,6 +81,95 @@ TEST_F(AdminCommands, TheToolBoxKeyinOpensClosesAndToggles)
     EXPECT_EQ(openToolboxes(), std::vector<int>{240});
     cmd_trelvamond_dialog_toolbox(u"0");
     EXPECT_TRUE(openToolboxes().empty());
+}
+
+TEST_F(AdminCommands, OnASmallScreenTheToolBoxTakes300By60AndOnlyADockedBoxReordersTheWindows)
+{
+    gSettings.userProfile.privileges = USERPRIV_DRAFTING | USERPRIV_REPORTING;
+    const struct
+    {
+        int width, height;   // screen pixels
+        bool small;
+    } screens[] = {
+        // The user-interface area in the dialog font's cells of 6 by 12
+        // pixels: 18 columns are 108 pixels, 12 rows 144.
+        {1920, 1080, false}, {108, 1080, false}, {102, 1080, true}, {1920, 144, false}, {1920, 132, true},
+    };
+    for (const auto& screen : screens) {
+        dgnhost_setScreenSize(0, screen.width, screen.height);
+        cmd_trelvamond_dialog_toolbox(u"1");
+        MSDialog* box = mdlDialog_find(214, nullptr);
+        ASSERT_NE(box, nullptr);
+        BSIRect extent{};
+        mdlWindow_extentGet(&extent, box);
+        const bool resized = extent.corner.x - extent.origin.x == 300 && extent.corner.y - extent.origin.y == 60;
+        EXPECT_EQ(resized, screen.small) << screen.width << " x " << screen.height;
+        cmd_trelvamond_dialog_toolbox(u"0");
+    }
+    dgnhost_setScreenSize(0, 1920, 1080);
+
+    define("_TRELVAMOND_TOOLS_REORDERALLWINDOWS", "1");
+    cmd_trelvamond_dialog_toolbox(u"1");
+    dgnhost_clearCommandQueue();
+    MSDialog* box = mdlDialog_find(214, nullptr);
+    ASSERT_NE(box, nullptr);
+    DialogMessage message{};
+    message.messageType = DIALOG_MESSAGE_DOCKEDEXTENT;
+    message.db = box;
+    message.u.dockedExtent.dockPosition = DOCKPOS_Top;
+    message.u.dockedExtent.extentFlag = 1;
+    loginHooks_toolboxDialog(&message);   // floating: nothing
+    EXPECT_EQ(message.u.dockedExtent.extentFlag, 1);
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+    dgnhost_setWindowDocking(box, DOCKPOS_Top, 0, nullptr);
+    loginHooks_toolboxDialog(&message);
+    EXPECT_EQ(message.u.dockedExtent.extentFlag, 0);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03111a00u);
+    dgnhost_setWindowDocking(box, DOCKPOS_NotDocked, 0, nullptr);
+    cmd_trelvamond_dialog_toolbox(u"0");
+}
+
+TEST_F(AdminCommands, ADisciplinesConfigurationIsEditedInKestrupAndOfferedWhenMissing)
+{
+    gSettings.userProfile.privileges = USERPRIV_ADMINISTRATOR;
+    tlTChar_copyN(gSettings.config.sDisciplinesDir, testSupport::wide(disciplines().string()).c_str(), 255);
+    ASSERT_EQ(0, cmd_trelvamond_disciplines_manager(nullptr));
+    MSDialog* manager = disciplineDialog_getManagerDialogP();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(SUCCESS, dgnhost_selectListRows(manager, 36811, {1}));   // "Roadways"
+    const std::string file = disciplines().string() + "/Roadways.cfg";
+    dgnhost_clearCommandQueue();
+    cmd_trelvamond_disciplines_edit_config(u"");
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->argument,
+              testSupport::wide("\"" + (dir.path() / "server").string() + "/bin/Kestrup.exe\" \"DEFAULT:" + file +
+                                "\" \"USER:Ann Example\""));
+
+    // Missing and not wanted: the question, then the warning.
+    std::filesystem::remove(file);
+    dgnhost_clearCommandQueue();
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    cmd_trelvamond_disciplines_edit_config(u"");
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 2);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_OKCANCEL);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+              u"No existing configuration file has been found for discipline: 'Roadways'\n\nDo you wish to create one "
+              u"now?");
+    EXPECT_EQ(dgnhost_getMessageBox(1)->boxId, MSGBOX_ERROR);
+    EXPECT_EQ(dgnhost_getMessageBox(1)->text,
+              testSupport::wide("WARNING: The config file:\n '" + file + "'\ndoes not exist."));
+
+    // A user without the right gets the refusal only.
+    gSettings.userProfile.privileges = USERPRIV_CONFORM;
+    dgnhost_clearMessageBoxes();
+    cmd_trelvamond_disciplines_edit_config(u"");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_NE(dgnhost_getMessageBox(0)->text.find(u"Administrator"), std::u16string::npos);
+    cmd_trelvamond_disciplines_close(nullptr);
 }
 
 TEST_F(AdminCommands, ClearingTheSettingsBlocksTheSaveEvenWhenTheDeleteFails)
