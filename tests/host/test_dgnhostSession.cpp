@@ -172,7 +172,7 @@ TEST_F(DgnhostScript, StepsRunInOrderAndTheRecordKeepsWhatTheyShowed)
     // with its number, icon, the action code it took and its text escaped
     // onto one line.
     EXPECT_EQ(lines[0].rfind("box\t-119\t", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("\t3\tWARNING: Could not locate administration file:\\n '$(TRELVAMOND_SERVER_DIR)"),
+    EXPECT_NE(lines[0].find("\t3\tWARNING: Could not locate administration file:\\n '" + (dir / "server" / "Config").string() + "/"),
               std::string::npos)
         << lines[0];
     EXPECT_EQ(lines[1].rfind("box\t-120\t", 0), 0u) << lines[1];

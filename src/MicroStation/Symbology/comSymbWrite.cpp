@@ -1,6 +1,7 @@
 // comSymbWrite: writing a feature's symbology and tags to an element.
 #include "comSymbWrite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -112,7 +113,11 @@ void decideFlags(WriteFlags& w, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SY
     if (!compared)
         return;
     Comparison c = compare(f, symbology, model, errorScale);
-    w.compared = true;
+    // A mismatch that names no value (the element is not of the feature's
+    // kind, say) is no guide to what differs: the text writer then writes
+    // everything the feature's switches name.
+    w.compared = c.matched || std::any_of(std::begin(c.differences.flags), std::end(c.differences.flags),
+                                          [](auto flag) { return flag != 0; });
     w.differences = c.differences;
     if (c.matched)
         return;
