@@ -45,6 +45,7 @@
 #include "tlDialogMsgBox.h"
 #include "toolsSuggestFeature.h"
 #include "mdlFile.h"
+#include "reportDialog.h"
 #include "tlMisc.h"
 
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
@@ -297,6 +298,7 @@ void reinitialise()
 {
     draft_initialise();
     featureTable_initialise();
+    reportDialog_initialise(false);
     conform_initialise(gSettings.cLoadedTablesP);
 }
 

@@ -27,6 +27,7 @@
 #include "mdlFile.h"
 #include "mdlFileDialog.h"
 #include "mdlStringList.h"
+#include "reportDialog.h"
 #include "msDialog.h"
 #include "server.h"
 #include "tlConfig.h"
@@ -556,6 +557,8 @@ int ftm_loadTablesKeyin(const TChar* argument)
     featureTable_initialise();
     conform_initialise(gSettings.cLoadedTablesP);
     draft_initialise();
+    // The open report generator takes the loaded tables as its job's.
+    reportDialog_initialise(true);
     return status;
 }
 
