@@ -375,34 +375,32 @@ TEST_P(ServerTables, ExportAndImportShowTheirCompletionBars)
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 
-// A table in use cannot be dropped: SQLite refuses to drop a table that a
-// cursor of the same connection is still reading.
+// A table that another table's rows still refer to cannot be dropped:
+// with foreign keys enforced, SQLite refuses the drop.
 TEST_P(ServerTables, ExportAsksToRetryADropThatFails)
 {
     if (postgres)
-        GTEST_SKIP() << "the table is held by an open cursor, which only SQLite refuses to drop under";
+        GTEST_SKIP() << "the refused drop is made with SQLite's foreign keys";
     testSupport::TempDir cache{"serverRetry"};
     mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
     gSettings.storageMode = StorageMode_Database;
-    sql(u"CREATE TABLE Table_Roads (Id INTEGER, Feature VARCHAR(255))");
+    tlDBWin_processSQLW(u"DROP TABLE IF EXISTS Holder");
+    sql(u"PRAGMA foreign_keys = ON");
+    sql(u"CREATE TABLE Table_Roads (Id INTEGER PRIMARY KEY, Feature VARCHAR(255))");
     sql(u"INSERT INTO Table_Roads VALUES (1, 'Kerb')");
     sql(u"INSERT INTO Table_Roads VALUES (2, 'Verge')");
     sql(u"INSERT INTO Table_Roads VALUES (3, 'Gully')");
-    UInt16 cursor = 0;
-    ASSERT_EQ(0, tlDB_openCursorWithParams(&cursor, u"SELECT * FROM Table_Roads ORDER BY Id", nullptr, 0));
-    MS_sqlda row;
-    std::memset(&row, 0, sizeof row);
-    ASSERT_EQ(0, tlDB_fetchRowByID(&row, cursor));
+    sql(u"CREATE TABLE Holder (Road INTEGER REFERENCES Table_Roads(Id))");
+    sql(u"INSERT INTO Holder VALUES (2)");
 
     TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
     FEATURE_TABLE_INFO info{};
     std::strcpy(info.cShortNameA, "Roads");
+    gSettings.bGraphicsMode = 1;
     dgnhost_clearMessageBoxes();
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // retry: still held
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // give up
     EXPECT_NE(0, server_exportTable(&info, root, u"Ann Lee", u"RetryDB"));
-    if (tlDB_closeCursorByID(cursor) == 0)
-        tlDB_freeSQLDADescriptor(&row);
 
     const std::string question =
         "WARNING: Couldn't write to Feature Table 'Roads'.\n\nMake sure that you have write access to the database "
@@ -422,6 +420,8 @@ TEST_P(ServerTables, ExportAsksToRetryADropThatFails)
     // The table is as it was.
     EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
               dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
+    sql(u"DROP TABLE Holder");
+    sql(u"PRAGMA foreign_keys = OFF");
     featureTable_destroyList(&root);
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
