@@ -51,18 +51,23 @@ dialog 38 title="Scan Criteria" size=300,330
 end
 
 # Dialog 79, the suggestion of a feature (CONFORM ADD), shown modally: the
-# new feature's name and description, the table it is suggested for, the
+# new feature's name, description and location (the group it is suggested
+# for, chosen with 34155), its symbology text (confirmed with 34159), the
 # design file and the user; OK files it among the suggested features.
-# Hook: 41095 the dialog (fills the items, keeps what was typed).
-dialog 79 title="Suggest New Feature" size=300,190 hook=41095
-    item Text 37901 at=70,6,224,12 label="Feature Name:"
-    item MLTx 37902 at=6,24,288,60 lines=5
-    item Text 37903 at=70,90,224,12 label="Feature Table:"
-    item Text 37904 at=70,106,224,12 label="Design File:"
-    item Text 37905 at=70,122,224,12 label="Login:"
-    item Text 37906 at=70,138,224,12 label="User Name:"
-    item PBtn 37907 at=160,166,60,14 label="OK" action=OK
-    item PBtn 37908 at=228,166,60,14 label="Cancel" action=Cancel
+# Hooks: 41095 the dialog (fills the items), 41206 the suggestion items
+# shared with the review.
+dialog 79 title="Suggest New Feature" size=300,206 hook=41095
+    item Text 36659 at=70,6,224,12 label="Feature Name:" hook=41206 access="toolsSuggestFeature_name"
+    item Text 36660 at=70,22,224,12 label="Description:" hook=41206 access="toolsSuggestFeature_description"
+    item Text 36661 at=70,38,150,12 label="Location:" hook=41206 access="toolsSuggestFeature_location"
+    item PBtn 34155 at=224,38,70,12 label="Select ~Group..." hook=41206
+    item MLTx 40413 at=6,56,214,60 lines=5
+    item PBtn 34159 at=224,56,70,14 label="~Symbology..." hook=41206
+    item Text 37904 at=70,122,224,12 label="Design File:"
+    item Text 37905 at=70,138,224,12 label="Login:"
+    item Text 37906 at=70,154,224,12 label="User Name:"
+    item PBtn 37907 at=160,182,60,14 label="OK" action=OK
+    item PBtn 37908 at=228,182,60,14 label="Cancel" action=Cancel
 end
 
 # Dialog 85, the differences window: the pictures and descriptions of the

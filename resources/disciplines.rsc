@@ -27,18 +27,22 @@ dialog 81 title="Trelvamond Messages" size=400,300 hook=41222 attributes=0x8
 end
 
 # The review of suggested features (dialog 80): the suggestions in list box
-# 36823 (hook 41207: action, target table, feature, user), the accept,
-# reject and undecided buttons (hook 41206), the symbology text 40413 and
-# the preview 40673 (hook 41208).
-dialog 80 title="Review Suggested Features" size=420,300 attributes=0x8
-    item LBox 36823 at=6,6,408,150 hook=41207 rows=12 columns=4
-    item MLTx 40413 at=6,162,260,60 lines=6
-    item Gnrc 40673 at=274,162,140,100 hook=41208
-    item PBtn 34156 at=6,230,60,14 label="~Accept" hook=41206
-    item PBtn 34157 at=72,230,60,14 label="~Reject" hook=41206
-    item PBtn 34158 at=138,230,60,14 label="~Undecided" hook=41206
-    item PBtn 1 at=274,276,60,14 label="OK" action=OK
-    item PBtn 2 at=340,276,60,14 label="Cancel" action=Cancel
+# 36823 (hook 41207: action, target table, feature, user), the selected
+# one's name, description and location (36659 to 36661, edited in place),
+# the accept, reject and undecided buttons (hook 41206), the symbology text
+# 40413 and the preview 40673 (hook 41208).
+dialog 80 title="Review Suggested Features" size=420,340 attributes=0x8
+    item LBox 36823 at=6,6,408,130 hook=41207 rows=10 columns=4
+    item Text 36659 at=70,142,196,12 label="Name:" hook=41206 access="toolsSuggestFeature_name"
+    item Text 36660 at=70,158,196,12 label="Description:" hook=41206 access="toolsSuggestFeature_description"
+    item Text 36661 at=70,174,196,12 label="Location:" hook=41206 access="toolsSuggestFeature_location"
+    item MLTx 40413 at=6,192,260,60 lines=6
+    item Gnrc 40673 at=274,142,140,110 hook=41208
+    item PBtn 34156 at=6,260,60,14 label="~Accept" hook=41206
+    item PBtn 34157 at=72,260,60,14 label="~Reject" hook=41206
+    item PBtn 34158 at=138,260,60,14 label="~Undecided" hook=41206
+    item PBtn 1 at=274,316,60,14 label="OK" action=OK
+    item PBtn 2 at=340,316,60,14 label="Cancel" action=Cancel
 end
 
 # The discipline manager (dialog 58): the disciplines of the standard, or
@@ -63,7 +67,9 @@ end
 
 # The discipline settings (dialog 59, hook 41260): the storage type (40155
 # database, 40156 native, 40157 read-only native), the discipline's name and
-# configuration file; the other settings are shown only (not stored).
+# configuration file; the other settings (border sheet, working units with
+# the standard units' combos 38041/38042 and their labels) are shown only
+# (not stored).
 dialog 59 title="Discipline Settings" size=320,200 hook=41260
     item Text 36363 at=80,6,230,12 label="Discipline:" access="disciplineDialog_name"
     item Text 36756 at=80,22,230,12 label="Configuration:" access="disciplineDialog_configFile"
@@ -75,7 +81,11 @@ dialog 59 title="Discipline Settings" size=320,200 hook=41260
     item PBtn 34457 at=170,76,140,14 label="~Feature Tables" hook=41048 command=0x03150a03
     item Text 36366 at=80,84,150,12 label="Border sheet:" hook=41048 access="disciplineDialog_borderFile"
     item CBox 38038 at=236,84,78,12 hook=41048 access="disciplineDialog_borderModel"
-    item LBox 36812 at=6,100,150,46 hook=41049 rows=4 columns=1
+    item CBox 38041 at=6,84,44,12 label="MU:" hook=41048 access="disciplineDialog_masterUnit"
+    item Text 36369 at=52,84,24,12 hook=41048 access="disciplineDialog_masterLabel"
+    item CBox 38042 at=6,100,44,12 label="SU:" hook=41048 access="disciplineDialog_subUnit"
+    item Text 36371 at=52,100,24,12 hook=41048 access="disciplineDialog_subLabel"
+    item LBox 36812 at=6,116,150,30 hook=41049 rows=2 columns=1
     item LBox 36813 at=164,100,150,46 hook=41049 rows=4 columns=1
     item MLTx 40400 at=6,150,308,24 lines=2 access="disciplineDialog_help"
     item PBtn 34454 at=170,180,70,14 label="~OK" hook=41048

@@ -68,6 +68,18 @@ constexpr int FILELISTATTR_DIRECTORY = 128;   // the dialog lists and picks fold
 StatusInt mdlDialog_fileListEdit(int* lastAction, StringList** fileList, const WChar* title, const WChar* label,
                                  const WChar* startDir, int attributes);
 
+// The file-list dialog as the plug-in's administration calls it: as
+// mdlDialog_fileListEdit, with a filter of file patterns (";" between them;
+// may be null) shown for files, and with FILELISTATTR_MULTIPLE several
+// files or folders chosen. Scripted, one queued answer holds the paths
+// separated by "|" (each without a folder taken in the start folder); the
+// record keeps the filter, the attributes and the paths joined the same
+// way. The bits of the attributes other than these two are accepted and
+// not read.
+constexpr int FILELISTATTR_MULTIPLE = 1;   // several files or folders may be chosen
+StatusInt mdlFileList_edit(int* lastAction, StringList** fileList, const WChar* title, const WChar* label,
+                           const WChar* filter, const WChar* startDir, int attributes);
+
 // Shows the multiple-file dialog: the record's title, filters and start
 // folder, and the title of its list of chosen files. On OK (*lastAction 3)
 // *files (created when null, else emptied) holds the chosen paths in the
@@ -132,6 +144,7 @@ struct FileDialogRecord
     WString dirCfgVar;
     WString label;           // the file-list dialog's label, the multiple-file dialog's list title
     int fileListId;
+    int attributes;          // the file-list dialog's attributes (mdlFileList_edit)
     bool cancelled;
     WString answer;          // the path returned (empty when cancelled)
 };

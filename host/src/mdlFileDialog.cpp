@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "mdlFileList.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "winFolders.h"
@@ -84,6 +85,40 @@ WString inFolder(const WString& answer, const WString& folder)
     if (!isSeparator(out.back()) && out.back() != u':')
         out.push_back(u'/');
     return out + answer;
+}
+
+// The members of a picker's answer that may hold several paths ("|"
+// between them), each taken in the folder; empty members are dropped.
+std::vector<WString> chosenPaths(const std::optional<WString>& answer, const WString& folder)
+{
+    std::vector<WString> chosen;
+    if (!answer)
+        return chosen;
+    size_t start = 0;
+    for (;;) {
+        size_t bar = answer->find(u'|', start);
+        WString member = answer->substr(start, bar == WString::npos ? WString::npos : bar - start);
+        if (!member.empty())
+            chosen.push_back(inFolder(member, folder));
+        if (bar == WString::npos)
+            break;
+        start = bar + 1;
+    }
+    return chosen;
+}
+
+// Replaces the members of *list (created when null) with the paths.
+void fillList(StringList** list, const std::vector<WString>& paths, int infoFields)
+{
+    if (!*list)
+        *list = mdlStringList_create(0, infoFields);
+    else
+        mdlStringList_deleteMember(*list, 0, mdlStringList_size(*list));
+    for (const WString& path : paths) {
+        int index = 0;
+        mdlStringList_insertMember(&index, *list, -1, 1);
+        mdlStringList_setMember(*list, index, path.c_str(), nullptr);
+    }
 }
 
 // The answer of the picker: the script's, the terminal's, or a cancel.
@@ -413,20 +448,7 @@ StatusInt mdlDialog_fileOpenMultiple(int* lastAction, StringList** files, const 
     record.filterList = field(params->filterList, FILEOPEN_FILTERLIST_LENGTH);
     record.defaultDir = field(params->defaultDir, MAXFILELENGTH);
     record.dirCfgVar = field(params->dirCfgVar, FILEOPEN_CFGVAR_LENGTH);
-    std::optional<WString> answer = answerFor(record, record.defaultDir);
-    std::vector<WString> chosen;
-    if (answer) {
-        size_t start = 0;
-        for (;;) {
-            size_t bar = answer->find(u'|', start);
-            WString member = answer->substr(start, bar == WString::npos ? WString::npos : bar - start);
-            if (!member.empty())
-                chosen.push_back(inFolder(member, record.defaultDir));
-            if (bar == WString::npos)
-                break;
-            start = bar + 1;
-        }
-    }
+    std::vector<WString> chosen = chosenPaths(answerFor(record, record.defaultDir), record.defaultDir);
     for (const WString& path : chosen)
         record.answer += (record.answer.empty() ? u"" : u"|") + path;
     record.cancelled = chosen.empty();
@@ -435,15 +457,40 @@ StatusInt mdlDialog_fileOpenMultiple(int* lastAction, StringList** files, const 
         *lastAction = ACTIONBUTTON_CANCEL;
         return SUCCESS;
     }
-    if (!*files)
-        *files = mdlStringList_create(0, 1);
-    else
-        mdlStringList_deleteMember(*files, 0, mdlStringList_size(*files));
-    for (const WString& path : chosen) {
-        int index = 0;
-        mdlStringList_insertMember(&index, *files, -1, 1);
-        mdlStringList_setMember(*files, index, path.c_str(), nullptr);
+    fillList(files, chosen, 1);
+    *lastAction = ACTIONBUTTON_OK;
+    return SUCCESS;
+}
+
+// ---- the file-list dialog with filter and several choices ---------------------------
+
+StatusInt mdlFileList_edit(int* lastAction, StringList** fileList, const WChar* title, const WChar* label,
+                           const WChar* filter, const WChar* startDir, int attributes)
+{
+    if (!lastAction || !fileList)
+        return ERROR;
+    FileDialogRecord record{};
+    record.kind = (attributes & FILELISTATTR_DIRECTORY) ? FILEDIALOG_KIND_DIRECTORY : FILEDIALOG_KIND_FILELIST;
+    record.title = WString(title);
+    record.label = WString(label);
+    record.defaultFilter = WString(filter);
+    record.defaultDir = WString(startDir);
+    record.attributes = attributes;
+    std::optional<WString> answer = answerFor(record, record.defaultDir);
+    std::vector<WString> chosen;
+    if (attributes & FILELISTATTR_MULTIPLE)
+        chosen = chosenPaths(answer, record.defaultDir);
+    else if (answer && !answer->empty())
+        chosen.push_back(inFolder(*answer, record.defaultDir));
+    for (const WString& path : chosen)
+        record.answer += (record.answer.empty() ? u"" : u"|") + path;
+    record.cancelled = chosen.empty();
+    state().records.push_back(record);
+    if (record.cancelled) {
+        *lastAction = ACTIONBUTTON_CANCEL;
+        return SUCCESS;
     }
+    fillList(fileList, chosen, FILELIST_INFO_FIELDS);
     *lastAction = ACTIONBUTTON_OK;
     return SUCCESS;
 }

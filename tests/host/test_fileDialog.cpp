@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "mdlFileDialog.h"
 #include "mdlStringList.h"
@@ -151,6 +152,51 @@ TEST_F(FileDialogTest, TheDirectoryDialogFillsTheListOnOkOnly)
     EXPECT_EQ(u"Directory", r->label);
     EXPECT_EQ(u"/base", r->defaultDir);
     EXPECT_EQ(ERROR, mdlDialog_fileListEdit(nullptr, &list, nullptr, nullptr, nullptr, 0));
+}
+
+TEST_F(FileDialogTest, TheFileListDialogTakesSeveralFilesOrFoldersWhenAsked)
+{
+    StringList* list = nullptr;
+    int action = 0;
+    auto members = [&] {
+        std::vector<std::u16string> out;
+        for (int i = 0; i < mdlStringList_size(list); ++i) {
+            const WChar* member = nullptr;
+            mdlStringList_getMember(&member, nullptr, list, i);
+            out.emplace_back(member);
+        }
+        return out;
+    };
+    // Several files (attributes 287): each without a folder is in the start folder.
+    dgnhost_queueFileDialogAnswer(u"a.dsn|/other/b.dsn");
+    ASSERT_EQ(SUCCESS, mdlFileList_edit(&action, &list, u"Import", u"Files:", u"*.dsn", u"/base", 287));
+    EXPECT_EQ(ACTIONBUTTON_OK, action);
+    EXPECT_EQ((std::vector<std::u16string>{u"/base/a.dsn", u"/other/b.dsn"}), members());
+    // Several folders (155).
+    dgnhost_queueFileDialogAnswer(u"Roads|Water");
+    ASSERT_EQ(SUCCESS, mdlFileList_edit(&action, &list, u"Folders", u"Disciplines:", nullptr, u"/std", 155));
+    EXPECT_EQ((std::vector<std::u16string>{u"/std/Roads", u"/std/Water"}), members());
+    // Without the several-choice bit the answer is one path.
+    dgnhost_queueFileDialogAnswer(u"a|b");
+    ASSERT_EQ(SUCCESS, mdlFileList_edit(&action, &list, u"One", u"File:", nullptr, u"/base", 0));
+    EXPECT_EQ((std::vector<std::u16string>{u"/base/a|b"}), members());
+    // Cancel leaves the list alone.
+    dgnhost_queueFileDialogCancel();
+    ASSERT_EQ(SUCCESS, mdlFileList_edit(&action, &list, u"One", u"File:", nullptr, u"/base", 287));
+    EXPECT_EQ(ACTIONBUTTON_CANCEL, action);
+    EXPECT_EQ(1, mdlStringList_size(list));
+    mdlStringList_destroy(list);
+
+    const FileDialogRecord* files = dgnhost_getFileDialog(0);
+    EXPECT_EQ(FILEDIALOG_KIND_FILELIST, files->kind);
+    EXPECT_EQ(u"*.dsn", files->defaultFilter);
+    EXPECT_EQ(287, files->attributes);
+    EXPECT_EQ(u"/base/a.dsn|/other/b.dsn", files->answer);
+    const FileDialogRecord* folders = dgnhost_getFileDialog(1);
+    EXPECT_EQ(FILEDIALOG_KIND_DIRECTORY, folders->kind);
+    EXPECT_EQ(u"Disciplines:", folders->label);
+    EXPECT_TRUE(dgnhost_getFileDialog(3)->cancelled);
+    EXPECT_EQ(ERROR, mdlFileList_edit(&action, nullptr, nullptr, nullptr, nullptr, nullptr, 0));
 }
 
 } // namespace

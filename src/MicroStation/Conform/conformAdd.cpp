@@ -17,6 +17,7 @@
 #include "msDialog.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
@@ -89,22 +90,12 @@ int conformAdd_fileSuggestedFeature(const ConformAddRecord* add, TLLIB_LINKEDLIS
 // ---- CONFORM ADD ----------------------------------------------------------------------------------
 namespace {
 
-constexpr int ITEM_NAME = 37901, ITEM_DESCRIPTION = 37902, ITEM_TABLE = 37903, ITEM_DESIGN = 37904,
-              ITEM_LOGIN = 37905, ITEM_USER = 37906;
+// The name, description and location fields (36659 to 36661), the
+// symbology text and the two buttons are the suggestion items shared with
+// the review (toolsSuggestFeature_currentRow holds what they edit); the
+// design file, login and user are this dialog's own.
+constexpr int ITEM_SYMBOLOGY = 40413, ITEM_DESIGN = 37904, ITEM_LOGIN = 37905, ITEM_USER = 37906;
 constexpr int DESCRIPTION_LIMIT = 511;
-
-// The suggestion the dialog shows and what the user typed into it.
-struct Suggestion
-{
-    ConformAddRecord record{};
-    std::u16string description;
-};
-
-Suggestion& suggestion()
-{
-    static Suggestion s;
-    return s;
-}
 
 std::u16string wide(const char* text)
 {
@@ -114,70 +105,72 @@ std::u16string wide(const char* text)
     return out;
 }
 
-void narrowInto(char* out, size_t size, const TChar* text)
-{
-    std::memset(out, 0, size);
-    tlTChar_tombs(out, text, size);
-    out[size - 1] = 0;
-}
-
 // The feature's full description, ";"-separated, cut at a separator to
 // the limit.
-std::u16string describe(const TLLIB_SYMBOLOGYDIALOG& feature)
+std::string describe(const TLLIB_SYMBOLOGYDIALOG& feature)
 {
     TChar* text = nullptr;
     featureText_getFullDescription(&text, &feature, u";", 0, false, false, 0, false, false, false);
-    std::u16string out = text ? text : u"";
+    std::u16string wideText = text ? text : u"";
     tlStringDynamic_free(&text);
+    std::string out(wideText.size() * 3 + 1, '\0');
+    tlTChar_tombs(out.data(), wideText.c_str(), out.size());
+    out.resize(std::strlen(out.c_str()));
     if (out.size() > DESCRIPTION_LIMIT) {
-        size_t cut = out.rfind(u';', DESCRIPTION_LIMIT);
-        out.resize(cut == std::u16string::npos ? DESCRIPTION_LIMIT : cut);
+        size_t cut = out.rfind(';', DESCRIPTION_LIMIT);
+        out.resize(cut == std::string::npos ? DESCRIPTION_LIMIT : cut);
     }
     return out;
 }
 
-const struct
-{
-    int id;
-    int type;
-} SUGGESTION_ITEMS[] = {{ITEM_NAME, DITEM_Text},  {ITEM_DESCRIPTION, DITEM_MLText}, {ITEM_TABLE, DITEM_Text},
-                        {ITEM_DESIGN, DITEM_Text}, {ITEM_LOGIN, DITEM_Text},         {ITEM_USER, DITEM_Text}};
-
 void fillItems(MSDialog* dialog)
 {
-    const ConformAddRecord& r = suggestion().record;
-    std::u16string texts[] = {wide(r.featureName), suggestion().description, wide(r.tableName),
-                              wide(r.modelName),   wide(r.loginName),        wide(r.fullName)};
-    for (size_t i = 0; i < 6; ++i)
-        tlDialog_itemSetValueChar(texts[i].c_str(), dialog, SUGGESTION_ITEMS[i].id, SUGGESTION_ITEMS[i].type);
+    const SuggestionReviewRow& row = toolsSuggestFeature_currentRow();
+    const struct
+    {
+        int id;
+        int type;
+        const char* text;
+    } items[] = {{ITEM_SYMBOLOGY, DITEM_MLText, row.symbology},
+                 {ITEM_DESIGN, DITEM_Text, row.designFile},
+                 {ITEM_LOGIN, DITEM_Text, row.login},
+                 {ITEM_USER, DITEM_Text, row.fullName}};
+    for (const auto& item : items)
+        tlDialog_itemSetValueChar(wide(item.text).c_str(), dialog, item.id, item.type);
+    mdlDialog_itemsSynch(dialog);
 }
 
-void keepItems(MSDialog* dialog)
+// The suggestion form prefilled from the element's feature: its name and
+// symbology text, the design file, the user and the first loaded table as
+// the location.
+void prefill(TLLIB_SYMBOLOGYFEATURE* feature)
 {
-    ConformAddRecord& r = suggestion().record;
-    TChar text[1024] = {};
-    tlDialog_itemGetValueChar(text, 1024, dialog, ITEM_NAME, DITEM_Text);
-    narrowInto(r.featureName, sizeof r.featureName, text);
-    tlDialog_itemGetValueChar(text, 1024, dialog, ITEM_DESCRIPTION, DITEM_MLText);
-    suggestion().description = text;
-    narrowInto(r.description, sizeof r.description, text);
-    tlDialog_itemGetValueChar(text, 1024, dialog, ITEM_TABLE, DITEM_Text);
-    narrowInto(r.tableName, sizeof r.tableName, text);
-}
-
-void prefill(const TLLIB_SYMBOLOGYDIALOG& feature)
-{
-    Suggestion& s = suggestion();
-    s.record = ConformAddRecord{};
-    s.description = describe(feature);
-    std::strncpy(s.record.featureName, feature.name, sizeof s.record.featureName - 1);
+    SuggestionReviewRow row{};
+    tlString_copyNA(row.name, feature->settings.name, sizeof row.name - 1);
+    tlString_copyNA(row.symbology, describe(feature->settings).c_str(), sizeof row.symbology - 1);
     TChar design[512] = {};
     tlDgnFile_getDisplayName(design, tlDgnFile_getActiveModel(), false, false);
-    narrowInto(s.record.modelName, sizeof s.record.modelName, design);
-    std::strncpy(s.record.loginName, gSettings.userProfile.login, sizeof s.record.loginName - 1);
-    std::strncpy(s.record.fullName, gSettings.userProfile.fullName, sizeof s.record.fullName - 1);
+    tlTChar_tombs(row.designFile, design, sizeof row.designFile);
+    tlString_copyNA(row.login, gSettings.userProfile.login, sizeof row.login - 1);
+    tlString_copyNA(row.fullName, gSettings.userProfile.fullName, sizeof row.fullName - 1);
     if (gSettings.featureTableRoot)
-        std::strncpy(s.record.tableName, gSettings.featureTableRoot->settings.name, sizeof s.record.tableName - 1);
+        tlString_copyNA(row.location, gSettings.featureTableRoot->settings.name, sizeof row.location - 1);
+    row.feature = feature;
+    toolsSuggestFeature_setCurrentRow(row);
+}
+
+// What the form holds when it closes, as the record to file.
+ConformAddRecord recordOfForm()
+{
+    const SuggestionReviewRow& row = toolsSuggestFeature_currentRow();
+    ConformAddRecord record{};
+    tlString_copyNA(record.featureName, row.name, sizeof record.featureName - 1);
+    tlString_copyNA(record.description, row.description, sizeof record.description - 1);
+    tlString_copyNA(record.tableName, row.location, sizeof record.tableName - 1);
+    tlString_copyNA(record.modelName, row.designFile, sizeof record.modelName - 1);
+    tlString_copyNA(record.loginName, row.login, sizeof record.loginName - 1);
+    tlString_copyNA(record.fullName, row.fullName, sizeof record.fullName - 1);
+    return record;
 }
 
 // The candidates of the whole tree again, with the new feature among them.
@@ -194,7 +187,6 @@ void conformAdd_dialogHook(DialogMessage* message)
 {
     switch (message->messageType) {
     case DIALOG_MESSAGE_INIT: fillItems(message->db); break;
-    case DIALOG_MESSAGE_DESTROY: keepItems(message->db); break;
     default: message->msgUnderstood = false; break;
     }
 }
@@ -217,14 +209,16 @@ int cmd_trelvamond_conform_add(const TChar*)
     if (gSettings.UseScale)
         tlSymb_applyDrawingScale(&symbology, gSettings.ActiveScale, true, true, false);
     featureDefine_featureFromSymbology(feature.get(), &symbology);
-    prefill(feature->settings);
+    prefill(feature.get());
     int action = 0;
     if (mdlDialog_openModal(&action, nullptr, CONFORMADD_DIALOG_ID) != SUCCESS || action != ACTIONBUTTON_OK) {
+        toolsSuggestFeature_setCurrentRow(SuggestionReviewRow{});
         mdlState_startDefaultCommand();
         return 0;
     }
-    ConformAddRecord record = suggestion().record;
+    ConformAddRecord record = recordOfForm();
     record.feature = &feature->settings;
+    toolsSuggestFeature_setCurrentRow(SuggestionReviewRow{});
     if (conformAdd_fileSuggestedFeature(&record, gSettings.featureTableInfoList, gSettings.Discipline,
                                         gSettings.featureTableRoot, &gSettings) != TLLIB_SUCCESS) {
         mdlState_startDefaultCommand();

@@ -29,8 +29,10 @@ void conformAdd_dialogHook(DialogMessage* message);
 
 // CONFORM ADD: the current error's symbology (scaled to the drawing scale)
 // suggested as a new feature: needs the suggest-features privilege; the
-// suggestion dialog (79) shows the feature's description, the first loaded
-// table, the design file and the user; on OK the feature is filed among the
+// suggestion dialog (79) shows the feature's name and symbology text, the
+// first loaded table as its location, the design file and the user (the
+// name, description and location editable, the symbology confirmed and the
+// group chosen with the suggestion items); on OK the feature is filed among the
 // suggested features, the candidates are built again, the run counts it as
 // added and the dialog says "Feature added to table:\n '%s'\n\nPress <Next> to
 // continue". 0.

@@ -557,6 +557,7 @@ int ftm_loadTablesKeyin(const TChar* argument)
     featureTable_initialise();
     conform_initialise(gSettings.cLoadedTablesP);
     draft_initialise();
+    // The open report generator takes the loaded tables as its job's.
     reportDialog_initialise(true);
     return status;
 }

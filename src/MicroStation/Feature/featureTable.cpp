@@ -593,7 +593,13 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
         }
     }
     else
-        status = server_importFeatureTable(name.c_str(), source, userKey, storage, root, readOption1, readOption2);
+    {
+        // The database store reads the login's discipline, its cache copy
+        // allowed.
+        std::u16string discipline = wide(gSettings.Discipline);
+        status = server_importFeatureTable(info, source, discipline.c_str(), true, root, readOption1 != 0,
+                                           readOption2 != 0);
+    }
 
     if (status != TLLIB_SUCCESS)
     {

@@ -12,6 +12,7 @@
 #include "ftmHooks.h"
 #include "disciplineDialog.h"
 #include "toolsMessagesDialog.h"
+#include "toolsMessagesHooks.h"
 #include "toolsSuggestFeature.h"
 #include "aboutHooks.h"
 #include "comConfig.h"

@@ -230,6 +230,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_administration_help_techsupport, mdlCommandNumber(0x03210605)},
     {cmd_trelvamond_profile_editmenufile, mdlCommandNumber(0x03130800)},
     {cmd_trelvamond_profile_viewconfigfile, mdlCommandNumber(0x03131100)},
+    {cmd_trelvamond_profile_editdisciplineconfig, mdlCommandNumber(0x03131400)},
     {cmd_trelvamond_clear_settings, mdlCommandNumber(0x03220100)},
     {cmd_trelvamond_clear_cache, mdlCommandNumber(0x03220200)},
     {cmd_trelvamond_database_edit, mdlCommandNumber(0x03140800)},

@@ -13,6 +13,7 @@
 #include "mdlCommandTable.h"
 #include "mdlDialogMenu.h"
 #include "mdlFile.h"
+#include "mdlUnits.h"
 #include "msListModel.h"
 #include "msPublish.h"
 #include "msWindow.h"
@@ -132,7 +133,47 @@ void publish()
            msPublish_variable("disciplineDialog_borderFile", PUBKIND_NarrowText, s.borderFile, sizeof s.borderFile) ==
                SUCCESS &&
            msPublish_variable("disciplineDialog_borderModel", PUBKIND_NarrowText, s.borderModel,
-                              sizeof s.borderModel) == SUCCESS;
+                              sizeof s.borderModel) == SUCCESS &&
+           msPublish_variable("disciplineDialog_masterUnit", PUBKIND_NarrowText, s.masterUnit, sizeof s.masterUnit) ==
+               SUCCESS &&
+           msPublish_variable("disciplineDialog_subUnit", PUBKIND_NarrowText, s.subUnit, sizeof s.subUnit) ==
+               SUCCESS &&
+           msPublish_variable("disciplineDialog_masterLabel", PUBKIND_NarrowText, s.masterLabel,
+                              sizeof s.masterLabel) == SUCCESS &&
+           msPublish_variable("disciplineDialog_subLabel", PUBKIND_NarrowText, s.subLabel, sizeof s.subLabel) ==
+               SUCCESS;
+}
+
+// The host's standard units as the rows of a unit combo box.
+void fillUnits(RawItemHdr* combo)
+{
+    ListModel* model = mdlListModel_create(1);
+    for (int i = 0; i < mdlUnits_standardCount(); ++i) {
+        StandardUnitDef unit{};
+        if (mdlUnits_getStandard(&unit, i) != SUCCESS)
+            continue;
+        ListRow* row = mdlListRow_create(model);
+        mdlListModel_insertRow(model, row, nullptr, -1);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), unit.name, true);
+    }
+    mdlDialog_comboBoxSetListModelP(combo, model);
+}
+
+// The label of the standard unit the combo names goes into the unit's
+// label (63 characters); an unknown name leaves it alone.
+void copyUnitLabel(MSDialog* dialog, int comboId)
+{
+    DisciplineDialogState& s = disciplineDialog_state();
+    std::string name = comboId == 38041 ? s.masterUnit : s.subUnit;
+    std::u16string wideName(name.size() + 1, u'\0');
+    tlTChar_frommbs(wideName.data(), name.c_str(), wideName.size());
+    StandardUnitDef unit{};
+    if (mdlUnits_getStandard(&unit, mdlUnits_findStandardByName(wideName.c_str())) != SUCCESS)
+        return;
+    char label[64] = {};
+    tlTChar_tombs(label, unit.label, sizeof label);
+    tlString_copyNA(comboId == 38041 ? s.masterLabel : s.subLabel, label, 63);
+    mdlDialog_itemsSynch(dialog);
 }
 
 int selectedIndex(RawItemHdr* list)
@@ -441,7 +482,8 @@ void disciplineHooks_generic(DialogItemMessage* message)
         if (id == DISCIPLINEDIALOG_LIST) {
             fillList(raw);
             disciplineDialog_updateMgr(dialog);
-        }
+        } else if (id == 38041 || id == 38042)
+            fillUnits(raw);
         break;
     case DITEM_MESSAGE_DESTROY:
         if (id == DISCIPLINEDIALOG_LIST) {
@@ -453,6 +495,11 @@ void disciplineHooks_generic(DialogItemMessage* message)
             if (StringList* cells = mdlDialog_comboBoxGetStrListP(raw)) {
                 mdlDialog_comboBoxSetStrListP(raw, nullptr);
                 mdlStringList_destroy(cells);
+            }
+        } else if (id == 38041 || id == 38042) {
+            if (ListModel* model = mdlDialog_comboBoxGetListModelP(raw)) {
+                mdlDialog_comboBoxSetListModelP(raw, nullptr);
+                mdlListModel_destroy(model, true);
             }
         }
         break;
@@ -499,7 +546,9 @@ void disciplineHooks_generic(DialogItemMessage* message)
         } else if (id == 36366) {
             disciplineDialog_updateCells(item(dialog, DITEM_ComboBox, 38038));
             mdlDialog_itemsSynch(dialog);
-        } else if (id == 40169 || id == 40170) {
+        } else if (id == 38041 || id == 38042)
+            copyUnitLabel(dialog, id);
+        else if (id == 40169 || id == 40170) {
             disciplineDialog_initManager(id == 40170 ? 1 : 0);
             disciplineDialog_rebuildListModel(item(dialog, DITEM_ListBox, DISCIPLINEDIALOG_LIST));
             disciplineDialog_updateMgr(dialog);
@@ -561,7 +610,7 @@ void disciplineHooks_editDialog(DialogMessage* message)
             mdlWindow_titleSet(message->db, disciplineDialog_state().title);
         setStorageButtons(message->db);
         // The settings beyond the storage type are stored nowhere: shown only.
-        for (int id : {36366, 38038, 36812, 36813})
+        for (int id : {36366, 38038, 36812, 36813, 38041, 38042, 36369, 36371})
             for (int type : {DITEM_Text, DITEM_ComboBox, DITEM_ListBox})
                 enable(message->db, type, id, false);
         disciplineDialog_update(message->db);

@@ -39,6 +39,10 @@ struct DisciplineDialogState
     char borderFile[512] = {};  // the border-sheet file
     int borderKind = 0;         // 0 placed as a reference file, 1 as a cell
     char borderModel[512] = {}; // the chosen model or cell
+    char masterUnit[64] = {};   // the working units' master and sub-unit: standard unit names
+    char subUnit[64] = {};
+    char masterLabel[64] = {};  // their labels, the host's label of the unit chosen
+    char subLabel[64] = {};
 };
 DisciplineDialogState& disciplineDialog_state();
 

@@ -181,11 +181,14 @@ std::u16string serverDir()
 }
 
 // The file-list dialog of an import; null when cancelled.
-StringList* chooseFiles(const TChar* title, const TChar* label, const std::u16string& start, int attributes)
+// The host's file-list dialog; attributes 287 choose several files, 155
+// several folders. Null unless it ended with OK.
+StringList* chooseFiles(const TChar* title, const TChar* label, const TChar* filter, const std::u16string& start,
+                        int attributes)
 {
     int action = 0;
     StringList* files = nullptr;
-    if (mdlDialog_fileListEdit(&action, &files, title, label, start.c_str(), attributes) != SUCCESS ||
+    if (mdlFileList_edit(&action, &files, title, label, filter, start.c_str(), attributes) != SUCCESS ||
         action != ACTIONBUTTON_OK) {
         mdlStringList_destroy(files);
         return nullptr;
@@ -231,7 +234,7 @@ int importDemo()
 
 int disciplineKeyin_importFolders(const TChar* title)
 {
-    StringList* folders = chooseFiles(title, u"Existing disciplines to import:", gSettings.sStandardsDir, 155);
+    StringList* folders = chooseFiles(title, u"Existing disciplines to import:", nullptr, gSettings.sStandardsDir, 155);
     if (!folders)
         return TLLIB_ERROR;
     std::u16string standards = gSettings.sStandardsDir;
@@ -275,10 +278,10 @@ int importOlderFiles()
         return TLLIB_ERROR;
     std::u16string server = serverDir();
     StringList* files =
-        kind == 0 ? chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:",
+        kind == 0 ? chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
                                 server + u"File DSN/Feature Tables/", 287)
                   : chooseFiles(u"Import Existing Access Database", u"Microsoft Access databases to import:",
-                                server + u"Database/Feature Tables/", 287);
+                                u"*.mdb;*.accdb", server + u"Database/Feature Tables/", 287);
     if (!files)
         return TLLIB_ERROR;
     int status = kind == 0 ? disciplineFile_importDSNStringList(files, upgrade != 0)
@@ -516,6 +519,35 @@ int cmd_trelvamond_disciplines_edit_configtext(const TChar*)
     return TLLIB_SUCCESS;
 }
 
+int cmd_trelvamond_profile_editdisciplineconfig(const TChar*)
+{
+    if (!administrator())
+        return TLLIB_ERROR;
+    TChar editor[768] = {};
+    if (tlConfig_expandN(editor, u"$(TRELVAMOND_SERVER_DIR)bin/Kestrup.exe", 767) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    DisciplineDialogState& s = disciplineDialog_state();
+    std::u16string name = wide(s.name);
+    std::u16string path = disciplinesRoot() + name + u".cfg";
+    std::error_code ec;
+    if (!fs::exists(resolved(path), ec)) {
+        if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
+                                 u"No existing configuration file has been found for discipline: '%s'\n\nDo you "
+                                 u"wish to create one now?",
+                                 name.c_str()) != ACTIONBUTTON_OK)
+            return TLLIB_ERROR;
+        return disciplineFile_promptForNewConfig(disciplinesRoot().c_str(), name.c_str(), path.c_str(), true);
+    }
+    TChar global[512] = {};
+    disciplineFile_getGlobalConfigFile(global);
+    std::u16string user = wide(gSettings.userProfile.fullName);
+    TChar line[2048] = {};
+    tlTChar_snprintf(line, 2047, u"\"%s\" \"DEFAULT:%s\" \"CURRENT:%s\" \"USER:%s\"", editor, global, path.c_str(),
+                     user.c_str());
+    queue(CMD_RUN, line);
+    return TLLIB_SUCCESS;
+}
+
 int cmd_trelvamond_disciplines_edit_explore(const TChar*)
 {
     if (!disciplineDialog_getDialogP())
@@ -589,7 +621,7 @@ int cmd_trelvamond_disciplines_import_access(const TChar*)
 {
     if (!silentAdministrator())
         return TLLIB_ERROR;
-    StringList* files = chooseFiles(u"Import Existing Access Database", u"Access Database",
+    StringList* files = chooseFiles(u"Import Existing Access Database", u"Access Database", u"*.accdb;*.mdb",
                                     serverDir() + u"Database/Feature Tables/", 287);
     if (!files)
         return TLLIB_ERROR;
@@ -612,14 +644,10 @@ int cmd_trelvamond_disciplines_import_filedsn(const TChar*)
     TChar server[256] = {};
     tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
     std::u16string start = std::u16string(server) + u"File DSN/Feature Tables/";
-    int action = 0;
-    StringList* files = nullptr;
-    if (mdlDialog_fileListEdit(&action, &files, u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:",
-                               start.c_str(), 287) != SUCCESS ||
-        action != ACTIONBUTTON_OK) {
-        mdlStringList_destroy(files);
+    StringList* files = chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
+                                    start, 287);
+    if (!files)
         return TLLIB_ERROR;
-    }
     int answer = mdlDialog_openMessageBox(MSGBOX_YESNOCANCEL, u"Convert the imported File DSNs to Native File format?",
                                           MSGBOX_ICON_Question);
     int status = TLLIB_ERROR;

@@ -30,6 +30,10 @@ int cmd_trelvamond_disciplines_edit(const TChar* unparsed);
 // 0x03150a02: the configuration file opened with its program (created from
 // the global one after asking when missing).
 int cmd_trelvamond_disciplines_edit_configtext(const TChar* unparsed);
+// 0x03131400: the discipline of dialog 59 in the server's configuration
+// editor, with the global file as its default and the user named; a
+// missing file is offered for creation first (then the creation's result).
+int cmd_trelvamond_profile_editdisciplineconfig(const TChar* unparsed);
 // 0x03150a03 / 0x03150a04: the discipline's folder / File DSN in the
 // explorer (the File DSN's fallback tells the variable and opens the
 // server's bin folder).

@@ -282,43 +282,44 @@ int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const ch
     return TLLIB_SUCCESS;
 }
 
-int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
-                              TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2)
+int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* database, const TChar* discipline,
+                              bool useCache, TLLIB_SYMBOLOGYFEATURE* root, bool checkMapping, bool showMapping)
 {
-    (void)userKey;
-    if (!tableName || !tableName[0])
+    if (!info || !info->cShortNameA[0])
         return TLLIB_ERROR;
     const TChar* source = database ? database : u"";
     ftmIO_resetRowCount(0);
+    std::string shortName = info->cShortNameA;
+    std::u16string tableName = wideOf(info->cShortNameA);
     TChar table[64] = {};
-    server_getDBTableName(table, tableName, 0);
-    std::string shortName = narrowOf(tableName);
+    server_getDBTableName(table, tableName.c_str(), 0);
     auto mappingCheck = [&] {
-        featureTable_checkFeatureTableMapping(root, readOption1 != 0, false, readOption1 != 0, readOption1 != 0,
-                                              false, false, readOption2 != 0, readOption2 != 0);
+        featureTable_checkFeatureTableMapping(root, checkMapping, false, checkMapping, checkMapping, false, false,
+                                              showMapping, showMapping);
     };
 
     // An unchanged table is read from the local cache copy.
     TChar cachePath[512] = {};
     std::u16string standard = wideOf(gSettings.cStandardA);
-    std::u16string discipline = wideOf(gSettings.Discipline);
-    if (root && fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, tableName,
-                                   u"DICT", false) == TLLIB_SUCCESS) {
+    const TChar* disciplineName = discipline ? discipline : u"";
+    if (useCache && root &&
+        fDict_getCachePath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database,
+                           tableName.c_str(), u"DICT", false) == TLLIB_SUCCESS) {
         char modified[128] = {};
         server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr,
                                    0, nullptr, nullptr);
         char cacheCreated[128] = {}, cacheModified[128] = {};
-        fileDict_getCacheDates(cacheCreated, cacheModified, narrowOf(source).c_str(), gSettings.Discipline,
-                               shortName.c_str());
+        fileDict_getCacheDates(cacheCreated, cacheModified, narrowOf(source).c_str(),
+                               narrowOf(disciplineName).c_str(), shortName.c_str());
         if (modified[0] && std::strcmp(modified, cacheModified) == 0 &&
-            fDict_loadCacheFile(root, source, tableName) == TLLIB_SUCCESS) {
+            fDict_loadCacheFile(root, source, tableName.c_str()) == TLLIB_SUCCESS) {
             mappingCheck();
             return TLLIB_SUCCESS;
         }
     }
 
     if (!tlDB_findTable(table)) {
-        std::u16string text = u"ERROR: Couldn't import Feature Table '" + std::u16string(tableName) +
+        std::u16string text = u"ERROR: Couldn't import Feature Table '" + tableName +
                               u"'. The table could not be found in the database.\n\nCheck that the table name is "
                               u"under 25 characters, and modify the table name to be shorter if it is over 25 "
                               u"characters.";
@@ -330,21 +331,19 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
     std::u16string sql = u"SELECT * FROM " + std::u16string(quoted) + u" ORDER BY Id ASC;";
     UInt16 id = 0;
     if (!root || tlDB_openCursorWithParams(&id, sql.c_str(), nullptr, 0) != 0) {
-        std::u16string text = u"ERROR: Couldn't import Feature Table '" + std::u16string(tableName) + u"'";
+        std::u16string text = u"ERROR: Couldn't import Feature Table '" + tableName + u"'";
         errorMsg_logDBError(text.c_str(), TLLIB_ERROR);
         return TLLIB_ERROR;
     }
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     int count = 0;
-    // The bar advances by the rows read against the table's feature count.
-    int expected = 0;
-    server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                               &expected, nullptr);
+    // The bar advances by the rows read against the record's feature count.
+    int expected = info->iNumFeatures;
     bool bar = gSettings.bGraphicsMode != 0;
     if (bar) {
         TChar message[160] = {};
-        tlTChar_snprintf(message, 159, u"Importing Feature Table '%s'", tableName);
+        tlTChar_snprintf(message, 159, u"Importing Feature Table '%s'", tableName.c_str());
         tlDialog_statusOpenCompletionBar(message);
     }
     int shown = 0;
@@ -364,12 +363,12 @@ int server_importFeatureTable(const TChar* tableName, const TChar* database, con
 
     // The cache copy carries the history's texts, so the next import can
     // tell that it is current.
-    FEATURE_TABLE_INFO info{};
-    tlString_copyNA(info.cShortNameA, shortName.c_str(), 63);
-    server_getSingleTableInfoA(shortName.c_str(), nullptr, info.cDescrA, info.cVersionA, info.cCreatedA,
-                               info.cModifiedA, nullptr, nullptr, 0, &info.iNumFeatures, info.cIsVORNEXA);
-    info.root = root;
-    fDict_saveCacheFile(&info, source);
+    FEATURE_TABLE_INFO cached{};
+    tlString_copyNA(cached.cShortNameA, shortName.c_str(), 63);
+    server_getSingleTableInfoA(shortName.c_str(), nullptr, cached.cDescrA, cached.cVersionA, cached.cCreatedA,
+                               cached.cModifiedA, nullptr, nullptr, 0, &cached.iNumFeatures, cached.cIsVORNEXA);
+    cached.root = root;
+    fDict_saveCacheFile(&cached, source);
     mappingCheck();
     return TLLIB_SUCCESS;
 }
@@ -567,7 +566,8 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     };
     if (tlDB_findTable(tableBuffer)) {
         // A table another user holds may be free on a second try; after a
-        // Cancel the database's text is shown and the create below fails.
+        // Cancel (or unattended) the database's text is shown and the create
+        // below fails.
         TChar error[512] = {};
         while (tlDB_dropTable(tableBuffer, error) != TLLIB_SUCCESS) {
             int answer = errorMsg_logMessageV(
@@ -576,7 +576,8 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
                 u"database and that it isn't currently being used by any other application or user.\n\nPress 'OK' "
                 u"to retry when ready, or 'Cancel' to abort and view more specific error information.",
                 name.c_str());
-            if (answer != ACTIONBUTTON_OK) {
+            // Unattended nobody can free the table: the first refusal ends it.
+            if (answer != ACTIONBUTTON_OK || !gSettings.bGraphicsMode) {
                 errorMsg_logMessage(error, MSGBOX_WARNING, MSGBOX_ICON_Warning, 1);
                 break;
             }

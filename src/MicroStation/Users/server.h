@@ -35,14 +35,16 @@ int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const c
 // 0, or the attach's failure.
 int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
                                 const char* database, const char* fileDsnFolders, const char* excluded);
-// Reads Table_<name> into the tree below the root: from the local cache
-// copy when its modified text equals the newest history row's, otherwise
-// the rows in Id order (then saved as the cache copy); the mapping check
-// runs with the two options. A missing table reports "ERROR: Couldn't
-// import Feature Table '%s'. The table could not be found in the
-// database. ..." (box -119). 0 or 0x8000.
-int server_importFeatureTable(const TChar* tableName, const TChar* database, const TChar* userKey, int storage,
-                              TLLIB_SYMBOLOGYFEATURE* root, int readOption1, int readOption2);
+// Reads the table of the record's name (Table_<name>) into the tree below
+// the root. With the cache switch, from the discipline's local cache copy
+// when its modified text equals the newest history row's; otherwise the
+// rows in Id order, the completion bar advancing against the record's
+// number of features, then saved as the cache copy. The mapping check runs
+// with the two switches. A missing table reports "ERROR: Couldn't import
+// Feature Table '%s'. The table could not be found in the database. ..."
+// (box -119). 0 or 0x8000 (also for a record without a name).
+int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* database, const TChar* discipline,
+                              bool useCache, TLLIB_SYMBOLOGYFEATURE* root, bool checkMapping, bool showMapping);
 // Creates the feature table (the feature-table library's schema, else the
 // fourteen columns with the long texts as VARCHAR(2000)); on failure shows
 // "ERROR: Couldn't create table '%s' using SQL:\n'%s'" with the database's

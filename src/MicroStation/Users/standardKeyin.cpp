@@ -233,11 +233,14 @@ bool newActiveStandard()
     return true;
 }
 
-StringList* chooseList(const TChar* title, const TChar* label, const std::u16string& start, int attributes)
+// The host's file-list dialog; attributes 287 choose several files, 155
+// several folders. Null unless it ended with OK.
+StringList* chooseList(const TChar* title, const TChar* label, const TChar* filter, const std::u16string& start,
+                       int attributes)
 {
     int action = 0;
     StringList* files = nullptr;
-    if (mdlDialog_fileListEdit(&action, &files, title, label, start.c_str(), attributes) != SUCCESS ||
+    if (mdlFileList_edit(&action, &files, title, label, filter, start.c_str(), attributes) != SUCCESS ||
         action != ACTIONBUTTON_OK) {
         mdlStringList_destroy(files);
         return nullptr;
@@ -284,12 +287,15 @@ int importOlderStandard()
     {
         const TChar* title;
         const TChar* label;
+        const TChar* filter;
         const TChar* folder;
-    } lists[] = {{u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"File DSN/Feature Tables/"},
-                 {u"Import Existing Access Database", u"Microsoft Access databases to import:",
+    } lists[] = {{u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
+                  u"File DSN/Feature Tables/"},
+                 {u"Import Existing Access Database", u"Microsoft Access databases to import:", u"*.mdb;*.accdb",
                   u"Database/Feature Tables/"},
-                 {u"Import Existing Dictionaries", u"Existing DICT Files:", u"Dictionary Files/"}};
-    StringList* files = chooseList(lists[kind].title, lists[kind].label, server + lists[kind].folder, 287);
+                 {u"Import Existing Dictionaries", u"Existing DICT Files:", u"*.dict", u"Dictionary Files/"}};
+    StringList* files =
+        chooseList(lists[kind].title, lists[kind].label, lists[kind].filter, server + lists[kind].folder, 287);
     if (!files)
         return TLLIB_ERROR;
     int status = kind == 0   ? disciplineFile_importDSNStringList(files, upgrade != 0)
@@ -350,7 +356,7 @@ int importNewerStandard()
         status = disciplineKeyin_importFolders(title);
     } else {
         StringList* folders = chooseList(u"Import one or more standards directories", u"Existing standard to import:",
-                                         gSettings.sStandardsDir, 155);
+                                         nullptr, gSettings.sStandardsDir, 155);
         for (int i = 0; folders && i < mdlStringList_size(folders); ++i) {
             const WChar* text = nullptr;
             mdlStringList_getMember(&text, nullptr, folders, i);

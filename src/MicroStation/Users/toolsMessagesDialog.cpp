@@ -16,15 +16,6 @@
 namespace
 {
 
-constexpr int ITEM_SELECTOR = 37176;
-constexpr int ITEM_TEXT = 40414;
-constexpr int ITEM_TO = 40415;
-constexpr int BUTTON_NEW = 34163;
-constexpr int BUTTON_DELETE = 34164;
-constexpr int BUTTON_SEND = 34165;
-constexpr int BUTTON_DISCARD = 34166;
-constexpr int BUTTON_RECIPIENTS = 34167;
-
 std::u16string wide(const std::string& text)
 {
     std::u16string out(text.size() + 1, u'\0');
@@ -259,14 +250,14 @@ void toolsMessagesDialog_update(MSDialog* dialog)
     MailboxDialogState& s = toolsMessagesDialog_state();
     bool reading = !s.compose;
     enable(dialog, DITEM_ListBox, TOOLSMESSAGESDIALOG_LIST, reading);
-    enable(dialog, DITEM_OptionButton, ITEM_SELECTOR, reading);
-    enable(dialog, DITEM_PushButton, BUTTON_NEW, reading);
-    enable(dialog, DITEM_PushButton, BUTTON_DELETE, reading);
-    enable(dialog, DITEM_PushButton, BUTTON_SEND, s.compose && s.record.to[0]);
-    enable(dialog, DITEM_PushButton, BUTTON_DISCARD, s.compose);
-    enable(dialog, DITEM_PushButton, BUTTON_RECIPIENTS, s.compose);
-    enable(dialog, DITEM_MLText, ITEM_TEXT, s.compose);
-    enable(dialog, DITEM_Text, ITEM_TO, s.compose);
+    enable(dialog, DITEM_OptionButton, TOOLSMESSAGESDIALOG_SELECTOR, reading);
+    enable(dialog, DITEM_PushButton, TOOLSMESSAGESDIALOG_NEW, reading);
+    enable(dialog, DITEM_PushButton, TOOLSMESSAGESDIALOG_DELETE, reading);
+    enable(dialog, DITEM_PushButton, TOOLSMESSAGESDIALOG_SEND, s.compose && s.record.to[0]);
+    enable(dialog, DITEM_PushButton, TOOLSMESSAGESDIALOG_DISCARD, s.compose);
+    enable(dialog, DITEM_PushButton, TOOLSMESSAGESDIALOG_RECIPIENTS, s.compose);
+    enable(dialog, DITEM_MLText, TOOLSMESSAGESDIALOG_TEXT, s.compose);
+    enable(dialog, DITEM_Text, TOOLSMESSAGESDIALOG_TO, s.compose);
     mdlDialog_itemsSynch(dialog);
 }
 
@@ -299,103 +290,16 @@ void toolsMessagesDialog_clear(MSDialog* dialog)
         mdlDialog_itemsSynch(dialog);
 }
 
-// ---- hooks --------------------------------------------------------------------------------
+// ---- steps the hooks take ---------------------------------------------------------------
 
-void toolsMessagesHooks_listBox(DialogItemMessage* message)
-{
-    RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
-    switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE:
-        toolsMessagesDialog_rebuildListModel(list);
-        toolsMessagesDialog_rebuiltListBox(list);
-        if (list && mdlDialog_listBoxGetNRows(list) > 0) {
-            mdlDialog_listBoxSelectCells(list, 0, 0, 0, 0, true, false);
-            mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
-        }
-        break;
-    case DITEM_MESSAGE_DESTROY:
-        if (ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr) {
-            mdlDialog_listBoxSetListModelP(list, nullptr, 4);
-            mdlListModel_destroy(model, true);
-        }
-        break;
-    case DITEM_MESSAGE_STATECHANGED:
-        toolsMessagesDialog_updateBySelection(message->db);
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
-    }
-}
+int toolsMessagesDialog_selectedRow(MSDialog* dialog) { return selectedRow(dialog); }
 
-void toolsMessagesHooks_items(DialogItemMessage* message)
-{
-    MSDialog* dialog = message->db;
-    MailboxDialogState& s = toolsMessagesDialog_state();
-    int id = message->dialogItemP ? message->dialogItemP->id : 0;
-    if (message->messageType == DITEM_MESSAGE_STATECHANGED && id == ITEM_SELECTOR) {
-        toolsMessagesDialog_clear(dialog);
-        rebuild(dialog, 0);
-        toolsMessagesDialog_update(dialog);
-        return;
-    }
-    if (message->messageType == DITEM_MESSAGE_STATECHANGED && id == ITEM_TO) {
-        toolsMessagesDialog_update(dialog);
-        return;
-    }
-    if (message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != BUTTONTRANS_UP) {
-        message->msgUnderstood = false;
-        return;
-    }
-    switch (id) {
-    case BUTTON_NEW: {
-        int row = selectedRow(dialog);
-        bool draft = s.mailbox == TOOLSMESSAGES_DRAFTS && row >= 0;
-        if (!draft)
-            s.record.to[0] = s.record.text[0] = '\0';
-        s.compose = true;
-        tlString_copyNA(s.record.from, gSettings.User, 255);
-        if (!draft)
-            toolsMessages_browseForUsers(s.record.to, sizeof s.record.to);
-        break;
-    }
-    case BUTTON_RECIPIENTS:
-        toolsMessages_browseForUsers(s.record.to, sizeof s.record.to);
-        break;
-    case BUTTON_DELETE:
-        if (int row = selectedRow(dialog); row >= 0)
-            removeSelected(dialog, s.mailbox, row);
-        break;
-    case BUTTON_SEND:
-        send(dialog);
-        break;
-    case BUTTON_DISCARD:
-        if (s.compose && mdlDialog_openMessageBox(MSGBOX_YESNO, u"Save unsent message to Drafts mailbox?",
-                                                  MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
-            keepDraft();
-        toolsMessagesDialog_clear(dialog);
-        rebuild(dialog, 0);
-        break;
-    default:
-        message->msgUnderstood = false;
-        return;
-    }
-    toolsMessagesDialog_update(dialog);
-}
+void toolsMessagesDialog_rebuild(MSDialog* dialog, int row) { rebuild(dialog, row); }
 
-void toolsMessagesHooks_dialog(DialogMessage* message)
-{
-    if (message->messageType != DIALOG_MESSAGE_DESTROY) {
-        message->msgUnderstood = false;
-        return;
-    }
-    MailboxDialogState& s = toolsMessagesDialog_state();
-    if (s.compose)
-        keepDraft();
-    for (int kind = 0; kind < 3; ++kind)
-        if (s.modified[kind])
-            writeBack(kind);
-    for (TLLIB_LINKEDLISTNODE*& list : s.lists)
-        tlList_destroy(&list);
-    s.compose = false;
-}
+void toolsMessagesDialog_removeSelected(MSDialog* dialog, int kind, int row) { removeSelected(dialog, kind, row); }
+
+void toolsMessagesDialog_send(MSDialog* dialog) { send(dialog); }
+
+void toolsMessagesDialog_keepDraft() { keepDraft(); }
+
+void toolsMessagesDialog_writeBack(int kind) { writeBack(kind); }

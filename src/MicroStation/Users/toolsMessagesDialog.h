@@ -10,9 +10,15 @@ class ListModel;
 
 constexpr int TOOLSMESSAGESDIALOG_ID = 81;
 constexpr int TOOLSMESSAGESDIALOG_LIST = 36824;
-constexpr int TOOLSMESSAGESHOOKS_LISTBOX = 41220;
-constexpr int TOOLSMESSAGESHOOKS_ITEMS = 41221;
-constexpr int TOOLSMESSAGESHOOKS_DIALOG = 41222;
+// The mailbox selector, the recipients and the text, and the buttons.
+constexpr int TOOLSMESSAGESDIALOG_SELECTOR = 37176;
+constexpr int TOOLSMESSAGESDIALOG_TEXT = 40414;
+constexpr int TOOLSMESSAGESDIALOG_TO = 40415;
+constexpr int TOOLSMESSAGESDIALOG_NEW = 34163;
+constexpr int TOOLSMESSAGESDIALOG_DELETE = 34164;
+constexpr int TOOLSMESSAGESDIALOG_SEND = 34165;
+constexpr int TOOLSMESSAGESDIALOG_DISCARD = 34166;
+constexpr int TOOLSMESSAGESDIALOG_RECIPIENTS = 34167;
 
 // The dialog's state while it is open: the shown mailbox, composing, the
 // message being read or written (its "to" and text bound to the dialog's
@@ -50,10 +56,15 @@ void toolsMessagesDialog_updateBySelection(MSDialog* dialog);
 void toolsMessagesDialog_clear(MSDialog* dialog);
 // Marks the mailbox's list changed.
 void toolsMessages_setModifiedMailBox(int kind, bool value);
-// Hooks 41220 (list box 36824), 41221 (the buttons 34163 to 34167 and the
-// mailbox selector 37176) and 41222 (the dialog: on destroy a message being
-// written is kept as a draft and the changed mailboxes written back, with
-// the messages delivered to them meanwhile kept).
-void toolsMessagesHooks_listBox(DialogItemMessage* message);
-void toolsMessagesHooks_items(DialogItemMessage* message);
-void toolsMessagesHooks_dialog(DialogMessage* message);
+// The steps the hooks take (toolsMessagesHooks): the selected row (-1:
+// none); the list shown again with that row selected; the selected message
+// deleted from the mailbox of that kind with the row before it selected;
+// the message written sent (a blank body refused); the message written
+// kept as a draft; the mailbox of that kind written back, the messages
+// delivered to it meanwhile kept.
+int toolsMessagesDialog_selectedRow(MSDialog* dialog);
+void toolsMessagesDialog_rebuild(MSDialog* dialog, int row);
+void toolsMessagesDialog_removeSelected(MSDialog* dialog, int kind, int row);
+void toolsMessagesDialog_send(MSDialog* dialog);
+void toolsMessagesDialog_keepDraft();
+void toolsMessagesDialog_writeBack(int kind);

@@ -7,27 +7,37 @@
 #include <vector>
 
 #include "conform.h"
+#include "conformChangeCriteria.h"
 #include "disciplineFile.h"
 #include "draft.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
+#include "featureDefaults.h"
 #include "featureFunc.h"
 #include "featureList.h"
 #include "featureTable.h"
+#include "featureText.h"
 #include "fileDict.h"
 #include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlFile.h"
+#include "mdlElmdscr.h"
 #include "msListModel.h"
+#include "msPublish.h"
+#include "msWindow.h"
 #include "server.h"
 #include "tlConfig.h"
+#include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlElm.h"
 #include "tlMisc.h"
 #include "tlString.h"
+#include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "toolsFeature.h"
 #include "toolsMessages.h"
 #include "users.h"
 
@@ -40,11 +50,21 @@ constexpr int ICON_UNDECIDED = 39173;
 constexpr int BUTTON_ACCEPT = 34156;
 constexpr int BUTTON_REJECT = 34157;
 constexpr int BUTTON_UNDECIDED = 34158;
+constexpr int BUTTON_SELECT_GROUP = 34155;
+constexpr int BUTTON_SYMBOLOGY = 34159;
+constexpr int FIELD_NAME = 36659;
+constexpr int FIELD_DESCRIPTION = 36660;
+constexpr int FIELD_LOCATION = 36661;
+constexpr int TEXT_SYMBOLOGY = 40413;
+constexpr int SYMBOLOGY_LIMIT = 511;
 
 struct ReviewState
 {
     TLLIB_LINKEDLISTNODE* rows = nullptr;
-    int previewDraws = 0;
+    // The selected row as the dialog's fields edit it (their access
+    // strings point here).
+    SuggestionReviewRow current{};
+    bool nameTyped = false;   // the user typed the name (a refresh clears it)
 };
 
 ReviewState& state()
@@ -173,11 +193,30 @@ std::string tableOf(const char* location)
     return text.substr(0, text.find('.'));
 }
 
+// The feature's symbology, one value a line joined by ";", cut at the last
+// ";" within the limit.
+std::string symbologyText(const TLLIB_SYMBOLOGYDIALOG& settings)
+{
+    TChar* text = nullptr;
+    featureText_getFullDescription(&text, &settings, u";", 0, false, false, 0, false, false, false);
+    std::u16string wideText = text ? text : u"";
+    tlStringDynamic_free(&text);
+    std::string out(wideText.size() * 3 + 1, '\0');
+    tlTChar_tombs(out.data(), wideText.c_str(), out.size());
+    out.resize(std::strlen(out.c_str()));
+    if (out.size() > SYMBOLOGY_LIMIT) {
+        size_t cut = out.rfind(';', SYMBOLOGY_LIMIT);
+        out.resize(cut == std::string::npos ? SYMBOLOGY_LIMIT : cut);
+    }
+    return out;
+}
+
 void fillRow(SuggestionReviewRow& row, TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYMBOLOGYFEATURE* table)
 {
     std::memset(&row, 0, sizeof row);
     tlString_copyNA(row.name, feature->settings.name, 255);
     tlString_copyNA(row.description, feature->settings.description, 255);
+    tlString_copyNA(row.symbology, symbologyText(feature->settings).c_str(), sizeof row.symbology - 1);
     row.feature = feature;
     // The levels below the root: user, design file, target group.
     std::vector<TLLIB_SYMBOLOGYFEATURE*> levels;
@@ -314,6 +353,7 @@ void rebuildModel(RawItemHdr* list)
 {
     if (!list)
         return;
+    int top = list->listTopRow;
     ListModel* model = mdlListModel_create(4);
     std::vector<SuggestionReviewRow*> rows = rowsOf(state().rows);
     for (size_t i = 0; i < rows.size(); ++i)
@@ -323,6 +363,121 @@ void rebuildModel(RawItemHdr* list)
     mdlDialog_listBoxSetListModelP(list, model, 4);
     if (old)
         mdlListModel_destroy(old, true);
+    if (top >= 0 && top < mdlListModel_getRowCount(model))
+        mdlDialog_listBoxSetTopRowRedraw(list, top, false);
+}
+
+RawItemHdr* reviewList(MSDialog* dialog)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, TOOLSSUGGEST_LIST, 0) : nullptr;
+    return item ? item->rawItemP : nullptr;
+}
+
+int selectedRow(RawItemHdr* list)
+{
+    bool found = false;
+    int row = -1, column = -1;
+    if (!list || mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) != SUCCESS || !found)
+        return -1;
+    return row;
+}
+
+// The current-row record goes back into the review list at the selected
+// row; the list is rebuilt with its top row and selection kept.
+void store(MSDialog* dialog)
+{
+    RawItemHdr* list = reviewList(dialog);
+    int row = selectedRow(list);
+    auto* record = static_cast<SuggestionReviewRow*>(tlList_getMemberByIndex(state().rows, row + 1));
+    if (!record)
+        return;
+    *record = state().current;
+    rebuildModel(list);
+    mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
+}
+
+// The selected row becomes the current-row record: the fields, the
+// symbology text and the preview show it.
+void showSelected(MSDialog* dialog)
+{
+    ReviewState& s = state();
+    int row = selectedRow(reviewList(dialog));
+    auto* record = static_cast<SuggestionReviewRow*>(tlList_getMemberByIndex(s.rows, row + 1));
+    if (!record)
+        return;
+    s.current = *record;
+    s.nameTyped = false;
+    tlDialog_itemSetValueChar(wide(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
+    mdlDialog_itemsSynch(dialog);
+    if (DialogItem* preview = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Generic, 40673, 0))
+        mdlDialog_itemDraw(dialog, preview->itemIndex);
+}
+
+// The group's full name: the names from the table's root down, joined by ".".
+std::string fullNameOf(const TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    std::string out;
+    for (; feature; feature = feature->parent)
+        out = out.empty() ? std::string(feature->settings.name) : std::string(feature->settings.name) + "." + out;
+    return out;
+}
+
+bool inReview(MSDialog* dialog) { return dialog && dialog->dialogId == TOOLSSUGGEST_DIALOG; }
+
+// Select group: the chosen group's full name becomes the location.
+void selectGroup(MSDialog* dialog)
+{
+    ToolsFeatureSelection selection;
+    selection.title = u"Select Group to Insert Into";
+    selection.allowFeatures = false;
+    selection.allowGroups = true;
+    selection.onlyOne = true;
+    if (toolsFeature_selectFeature(gSettings.featureTableRoot, selection) != TLLIB_SUCCESS)
+        return;
+    TLLIB_SYMBOLOGYFEATURE* group = toolsFeature_getNextSelected(nullptr, gSettings.featureTableRoot, nullptr);
+    if (!group)
+        return;
+    tlString_copyNA(state().current.location, fullNameOf(group).c_str(), sizeof state().current.location - 1);
+    mdlDialog_itemsSynch(dialog);
+    if (inReview(dialog))
+        store(dialog);
+}
+
+// Symbology: the user confirms the new feature's symbology; its text is
+// shown and, unless the user typed one, the name follows it.
+void confirmSymbology(MSDialog* dialog)
+{
+    ReviewState& s = state();
+    if (!s.current.feature ||
+        conformChangeCriteria_getSymbology(&s.current.feature->settings,
+                                           u"Confirm the symbology of the new feature to be suggested as an "
+                                           u"addition to the CAD standard.",
+                                           u"Confirm the new feature symbology") != TLLIB_SUCCESS)
+        return;
+    tlString_copyNA(s.current.symbology, symbologyText(s.current.feature->settings).c_str(),
+                    sizeof s.current.symbology - 1);
+    tlDialog_itemSetValueChar(wide(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
+    if (!s.nameTyped) {
+        char name[256] = {};
+        if (featureDefaults_getNameA(s.current.feature, name, true) == TLLIB_SUCCESS)
+            tlString_copyNA(s.current.name, name, sizeof s.current.name - 1);
+    }
+    mdlDialog_itemsSynch(dialog);
+    if (inReview(dialog))
+        store(dialog);
+}
+
+void publish()
+{
+    static bool done = false;
+    if (done)
+        return;
+    SuggestionReviewRow& r = state().current;
+    done = msPublish_variable("toolsSuggestFeature_name", PUBKIND_NarrowText, r.name, sizeof r.name) == SUCCESS &&
+           msPublish_variable("toolsSuggestFeature_description", PUBKIND_NarrowText, r.description,
+                              sizeof r.description) == SUCCESS &&
+           msPublish_variable("toolsSuggestFeature_location", PUBKIND_NarrowText, r.location, sizeof r.location) ==
+               SUCCESS;
 }
 
 }  // namespace
@@ -447,6 +602,8 @@ int toolsSuggestFeature_showDialog()
     tlList_destroy(&s.rows);
     s.rows = tlList_create(sizeof(SuggestionReviewRow), 0, 2, 0);
     toolsSuggestFeature_importTableToLinkedList(s.rows, table);
+    publish();
+    s.current = SuggestionReviewRow{};
     int action = 0, result = TLLIB_ERROR;
     if (mdlDialog_openModal(&action, nullptr, TOOLSSUGGEST_DIALOG) == SUCCESS && action == ACTIONBUTTON_OK) {
         result = TLLIB_SUCCESS;
@@ -477,19 +634,50 @@ int toolsSuggestFeature_reviewKeyin(const TChar*) { return toolsSuggestFeature_o
 
 TLLIB_LINKEDLISTNODE* toolsSuggestFeature_reviewRows() { return state().rows; }
 
+SuggestionReviewRow& toolsSuggestFeature_currentRow()
+{
+    publish();
+    return state().current;
+}
+
+void toolsSuggestFeature_setCurrentRow(const SuggestionReviewRow& row)
+{
+    publish();
+    state().current = row;
+    state().nameTyped = false;
+}
+
 void toolsSuggestFeatureHooks_items(DialogItemMessage* message)
 {
     int id = message->dialogItemP ? message->dialogItemP->id : 0;
+    if (message->messageType == DITEM_MESSAGE_CREATE) {
+        publish();
+        return;
+    }
+    if (message->messageType == DITEM_MESSAGE_STATECHANGED &&
+        (id == FIELD_NAME || id == FIELD_DESCRIPTION || id == FIELD_LOCATION)) {
+        if (id == FIELD_NAME)
+            state().nameTyped = true;
+        if (inReview(message->db))
+            store(message->db);
+        return;
+    }
+    if (message->messageType == DITEM_MESSAGE_BUTTON && message->u.button.buttonTrans == BUTTONTRANS_UP &&
+        (id == BUTTON_SELECT_GROUP || id == BUTTON_SYMBOLOGY)) {
+        if (id == BUTTON_SELECT_GROUP)
+            selectGroup(message->db);
+        else
+            confirmSymbology(message->db);
+        return;
+    }
     if (message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != BUTTONTRANS_UP ||
         (id != BUTTON_ACCEPT && id != BUTTON_REJECT && id != BUTTON_UNDECIDED)) {
         message->msgUnderstood = false;
         return;
     }
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(message->db, DITEM_ListBox, TOOLSSUGGEST_LIST, 0);
-    RawItemHdr* list = item ? item->rawItemP : nullptr;
-    bool found = false;
-    int row = -1, column = -1;
-    if (!list || mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) != SUCCESS || !found)
+    RawItemHdr* list = reviewList(message->db);
+    int row = selectedRow(list);
+    if (row < 0)
         return;
     auto* record = static_cast<SuggestionReviewRow*>(tlList_getMemberByIndex(state().rows, row + 1));
     if (!record)
@@ -520,6 +708,7 @@ void toolsSuggestFeatureHooks_items(DialogItemMessage* message)
     int rows = tlList_getSize(state().rows);
     int next = row + 1 < rows ? row + 1 : row;
     mdlDialog_listBoxSelectCells(list, next, next, 0, 0, true, false);
+    showSelected(message->db);
 }
 
 void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message)
@@ -536,6 +725,10 @@ void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message)
             mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
         }
         break;
+    case DITEM_MESSAGE_ALLCREATED:
+    case DITEM_MESSAGE_STATECHANGED:
+        showSelected(message->db);
+        break;
     case DITEM_MESSAGE_DESTROY:
         if (ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr) {
             mdlDialog_listBoxSetListModelP(list, nullptr, 4);
@@ -548,12 +741,24 @@ void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message)
     }
 }
 
-// The preview element is not drawn by the stand-in host; the draw requests
-// are counted.
+// The selected suggestion's feature drawn into the preview over the view's
+// background colour, with the active model.
 void toolsSuggestFeatureHooks_preview(DialogItemMessage* message)
 {
-    if (message->messageType == DITEM_MESSAGE_DRAW)
-        ++state().previewDraws;
-    else
+    if (message->messageType != DITEM_MESSAGE_DRAW) {
         message->msgUnderstood = false;
+        return;
+    }
+    BSIRect rect{};
+    if (message->dialogItemP)
+        mdlDialog_rItemRectGet(&rect, message->dialogItemP->rawItemP);
+    mdlWindow_rectFill(message->db, &rect, WINDOW_COLOR_Background);
+    const SuggestionReviewRow& row = state().current;
+    if (!row.feature)
+        return;
+    MSElementDescr* element = feature_getPreviewElmDSP(row.feature, nullptr, nullptr);
+    if (!element)
+        return;
+    tlElm_drawToWindow(element, tlDgnFile_getActiveModel(), message->db, &rect, true, false, 0);
+    mdlElmdscr_freeAll(&element);
 }

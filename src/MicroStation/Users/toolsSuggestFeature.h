@@ -77,6 +77,13 @@ int toolsSuggestFeature_showDialog();
 int toolsSuggestFeature_reviewKeyin(const TChar* unparsed);
 // The rows of the open review.
 TLLIB_LINKEDLISTNODE* toolsSuggestFeature_reviewRows();
+// The suggestion that the open dialog (the review 80, or the conform add
+// path's 79) shows and edits: the name, description and location fields
+// (36659 to 36661) edit it, the symbology button (34159) confirms its
+// feature's symbology and the select-group button (34155) sets its
+// location. Setting it clears the typed-name mark.
+SuggestionReviewRow& toolsSuggestFeature_currentRow();
+void toolsSuggestFeature_setCurrentRow(const SuggestionReviewRow& row);
 // Hooks 41206 (the accept, reject and undecided buttons), 41207 (the review
 // list 36823) and 41208 (the preview, recorded only).
 void toolsSuggestFeatureHooks_items(DialogItemMessage* message);

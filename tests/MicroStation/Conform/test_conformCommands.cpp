@@ -702,7 +702,7 @@ TEST_F(ConformCommands, AddSuggestsTheElementAsAFeature)
     gSettings.userProfile.privileges = USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES;
     std::strcpy(gSettings.userProfile.login, "roads");
     std::strcpy(gSettings.userProfile.fullName, "Roads Team");
-    dgnhost_scriptSetValue(79, DITEM_Text, 37901, u"Orange Kerb");
+    dgnhost_scriptSetValue(79, DITEM_Text, 36659, u"Orange Kerb");
     dgnhost_scriptPressButton(79, DITEM_PushButton, 37907);
     cmd_trelvamond_conform_add(u"");
     EXPECT_EQ(info(dialog), "Feature added to table:\n 'Orange Kerb'\n\nPress <Next> to continue");
@@ -716,6 +716,39 @@ TEST_F(ConformCommands, AddSuggestsTheElementAsAFeature)
     EXPECT_STREQ(suggestions->firstChild->settings.name, "Roads Team");
     cmd_trelvamond_conform_next(u"");
     EXPECT_EQ(gSettings.errorFilePos, 0u);
+}
+
+TEST_F(ConformCommands, TheSuggestionFormShowsTheSymbologyAndFilesTheTypedDescription)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    start();
+    gSettings.userProfile.privileges = USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES;
+    std::strcpy(gSettings.userProfile.login, "roads");
+    std::strcpy(gSettings.userProfile.fullName, "Roads Team");
+    std::string tableName = table->settings.name;
+    dgnhost_scriptInspect(79, [tableName](MSDialog* form) {
+        // The location starts as the first loaded table; the symbology
+        // text is the feature's description, one value a part.
+        EXPECT_EQ(tableName, utf8(dgnhost_itemShownText(form, DITEM_Text, 36661).c_str()));
+        std::string symbology = utf8(dgnhost_itemShownText(form, DITEM_MLText, 40413).c_str());
+        EXPECT_FALSE(symbology.empty());
+        EXPECT_EQ(u"Roads Team", dgnhost_itemShownText(form, DITEM_Text, 37906));
+    });
+    dgnhost_scriptSetValue(79, DITEM_Text, 36659, u"Orange Kerb");
+    dgnhost_scriptSetValue(79, DITEM_Text, 36660, u"Kerb painted orange");
+    dgnhost_scriptPressButton(79, DITEM_PushButton, 37907);
+    cmd_trelvamond_conform_add(u"");
+    EXPECT_EQ(gSettings.conformStats.added, 1);
+    TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_getSuggestionTable(table);
+    ASSERT_NE(suggestions, nullptr);
+    // User, design file, location, then the feature.
+    TLLIB_SYMBOLOGYFEATURE* node = suggestions->firstChild;
+    for (int level = 0; level < 3 && node; ++level)
+        node = node->firstChild;
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(node->parent->settings.name, tableName.c_str());
+    EXPECT_STREQ(node->settings.name, "Orange Kerb");
+    EXPECT_STREQ(node->settings.description, "Kerb painted orange");
 }
 
 namespace {

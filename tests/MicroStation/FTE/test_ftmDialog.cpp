@@ -28,6 +28,8 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "msResource.h"
+#include "repFile.h"
+#include "reportDialog.h"
 #include "settingsTable.h"
 #include "tlList.h"
 #include "tlStringDynamic.h"
@@ -454,10 +456,19 @@ TEST_F(Manager, LoadKeyinWithNamesLoadsExactlyThose)
     writeDict("Kerbs", 1);
     writeDict("Signs", 2);
     writeDict("Walls", 1);
+    // An open report generator takes the loaded tables as its job's.
+    const DialogItemDefinition items[] = {{DITEM_Text, 1, nullptr, nullptr, 0, 0, 100, 12, 0, 0}};
+    ASSERT_EQ(SUCCESS, dgnhost_defineDialog(32, u"Report Generator", items, 1));
+    MSDialog* generator = mdlDialog_open(nullptr, 32);
+    reportDialog_setStandIn(generator);
+    repFile_jobState().featureTables = u"Kerbs";
     ASSERT_EQ(0, ftm_loadTablesKeyin(u" Signs,Walls "));
+    reportDialog_setStandIn(nullptr);
     EXPECT_EQ((std::vector<std::string>{"Signs", "Walls"}), rootNames());
     EXPECT_STREQ("Signs,Walls", gSettings.cLoadedTablesP);
+    EXPECT_EQ(u"Signs,Walls", repFile_jobState().featureTables);
     EXPECT_EQ(nullptr, ftmDialog_find());
+    repFile_jobState().featureTables.clear();
 }
 
 TEST_F(Manager, WaitingSuggestionsAreOfferedForReviewBeforeTheChoice)

@@ -11,7 +11,9 @@
 #include "disciplineDialog.h"
 #include "disciplineKeyin.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandTable.h"
 #include "mdlFileDialog.h"
+#include "mdlUnits.h"
 #include "msListModel.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
@@ -307,4 +309,112 @@ TEST_F(Disciplines, TheWizardImportsTheDemoDisciplineAndRefusesFoldersOfTheStand
               boxTexts()[0].find("The source discipline cannot already be inside the destination path."));
     EXPECT_EQ(0, dgnhost_pendingScriptActions());
     msCfgVar_undefine(u"TRELVAMOND_SERVER_DIR");
+}
+
+TEST_F(Disciplines, TheConfigurationEditorGetsTheDisciplinesFileOrOffersToCreateIt)
+{
+    std::filesystem::path server = dir.path() / "Server";
+    std::filesystem::path global = dir.path() / "Global.cfg";
+    std::ofstream(global) << "# global\n";
+    std::strcpy(gSettings.userProfile.fullName, "Ann Lee");
+    DisciplineDialogState& s = disciplineDialog_state();
+
+    // Without the server folder there is no editor to run.
+    std::strcpy(s.name, "Roads");
+    EXPECT_EQ(0x8000, cmd_trelvamond_profile_editdisciplineconfig(nullptr));
+    EXPECT_EQ(0, dgnhost_commandQueueCount());
+
+    define("TRELVAMOND_SERVER_DIR", server.string() + "/");
+    define("_TRELVAMOND_CONFIG_FILE", global.string());
+    ASSERT_EQ(0, cmd_trelvamond_profile_editdisciplineconfig(nullptr));
+    ASSERT_EQ(1, dgnhost_commandQueueCount());
+    EXPECT_EQ(mdlCommandNumber(0x03060000), dgnhost_getQueuedCommand(0)->commandNumber);
+    EXPECT_EQ("\"" + server.string() + "/bin/Kestrup.exe\" \"DEFAULT:" + global.string() + "\" \"CURRENT:" +
+                  (disciplines() / "Roads.cfg").string() + "\" \"USER:Ann Lee\"",
+              utf8(dgnhost_getQueuedCommand(0)->argument.c_str()));
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+
+    // A discipline without its file: the offer, declined, changes nothing.
+    dgnhost_clearCommandQueue();
+    std::filesystem::create_directories(disciplines() / "Water");
+    std::strcpy(s.name, "Water");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(0x8000, cmd_trelvamond_profile_editdisciplineconfig(nullptr));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
+    EXPECT_EQ(MSGBOX_ICON_Question, dgnhost_getMessageBox(0)->icon);
+    EXPECT_EQ("No existing configuration file has been found for discipline: 'Water'\n\nDo you wish to create one now?",
+              boxTexts()[0]);
+    EXPECT_EQ(0, dgnhost_commandQueueCount());
+    EXPECT_FALSE(std::filesystem::exists(disciplines() / "Water.cfg"));
+
+    // Without the administrator's right the key-in refuses.
+    dgnhost_clearMessageBoxes();
+    std::strcpy(s.name, "Roads");
+    gSettings.userProfile.privileges = 0;
+    EXPECT_EQ(0x8000, cmd_trelvamond_profile_editdisciplineconfig(nullptr));
+    EXPECT_EQ(0, dgnhost_commandQueueCount());
+    msCfgVar_undefine(u"_TRELVAMOND_CONFIG_FILE");
+    msCfgVar_undefine(u"TRELVAMOND_SERVER_DIR");
+}
+
+TEST_F(Disciplines, SeveralDisciplineFoldersChosenAtOnceAreEachImported)
+{
+    std::filesystem::path old = dir.path() / "Older";
+    std::filesystem::create_directories(old / "Kerbs");
+    std::filesystem::create_directories(old / "Signs");
+    std::ofstream(old / "Kerbs" / "Kerbs.dict") << "kerbs";
+    std::ofstream(old / "Signs" / "Signs.dict") << "signs";
+    std::ofstream(old / "Signs.cfg") << "# signs\n";
+    dgnhost_queueFileDialogAnswer(wide((old / "Kerbs").string() + "|" + (old / "Signs").string()).c_str());
+    ASSERT_EQ(0, disciplineKeyin_importFolders(u"Select existing discipline folder to import into 'Kelvra'"));
+    EXPECT_EQ("kerbs", testSupport::readFile(disciplines() / "Kerbs" / "Kerbs.dict"));
+    EXPECT_EQ("signs", testSupport::readFile(disciplines() / "Signs" / "Signs.dict"));
+    EXPECT_EQ("# signs\n", testSupport::readFile(disciplines() / "Signs.cfg"));
+    ASSERT_EQ(2, dgnhost_messageBoxCount());
+    EXPECT_EQ(0u, boxTexts()[1].rfind("Trelvamond successfully imported discipline:\n '" + (old / "Signs").string() +
+                                          "'.\n\nImported dictionary files: 1\nImported configuration files: 1\n",
+                                      0))
+        << boxTexts()[1];
+    const FileDialogRecord* record = dgnhost_getFileDialog(-1);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(FILEDIALOG_KIND_DIRECTORY, record->kind);
+    EXPECT_EQ(u"Existing disciplines to import:", record->label);
+}
+
+TEST_F(Disciplines, TheUnitCombosListTheStandardUnitsAndShowTheChosenUnitsLabel)
+{
+    ASSERT_EQ(0, cmd_trelvamond_disciplines_manager(nullptr));
+    ASSERT_EQ(SUCCESS, dgnhost_selectListRows(manager(), 36811, {1}));
+    dgnhost_scriptInspect(59, [](MSDialog* dialog) {
+        RawItemHdr* master = dgnhost_findItem(dialog, DITEM_ComboBox, 38041);
+        ASSERT_NE(nullptr, master);
+        // Stored nowhere, so shown only.
+        EXPECT_FALSE(master->enabled);
+        EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_ComboBox, 38042)->enabled);
+        ListModel* units = mdlDialog_comboBoxGetListModelP(master);
+        ASSERT_NE(nullptr, units);
+        EXPECT_EQ(mdlUnits_standardCount(), mdlListModel_getRowCount(units));
+        std::vector<std::u16string> names = rowNames(units);
+        ASSERT_GE(names.size(), 2u);
+        EXPECT_EQ(u"Metres", names[0]);
+        EXPECT_EQ(u"Millimetres", names[1]);
+        // Were they enabled, a chosen unit would bring its label.
+        for (int id : {38041, 38042}) {
+            RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, id);
+            mdlDialog_itemSetEnabledState(dialog, combo->itemIndex, true, false);
+        }
+        ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_ComboBox, 38041, u"Feet"));
+        ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_ComboBox, 38042, u"Inches"));
+        EXPECT_STREQ("'", disciplineDialog_state().masterLabel);
+        EXPECT_STREQ("\"", disciplineDialog_state().subLabel);
+        EXPECT_EQ(u"'", dgnhost_itemShownText(dialog, DITEM_Text, 36369));
+        // An unknown name leaves the label as it was.
+        ASSERT_EQ(SUCCESS, dgnhost_setItemValue(dialog, DITEM_ComboBox, 38041, u"Cubits"));
+        EXPECT_STREQ("'", disciplineDialog_state().masterLabel);
+    });
+    dgnhost_scriptPressButton(59, DITEM_PushButton, 34455);
+    ASSERT_EQ(0, cmd_trelvamond_disciplines_edit(nullptr));
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    cmd_trelvamond_disciplines_close(nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "mdlSystemCfg.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msOutput.h"
 #include "server.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
@@ -191,7 +193,9 @@ TEST_P(ServerTables, ImportAndLoadThroughTheManager)
 
     // A missing table: the message, box -119.
     TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Walls");
-    EXPECT_EQ(0x8000, server_importFeatureTable(u"Walls", u"", nullptr, StorageMode_Database, root, 0, 0));
+    FEATURE_TABLE_INFO walls{};
+    std::strcpy(walls.cShortNameA, "Walls");
+    EXPECT_EQ(0x8000, server_importFeatureTable(&walls, u"", u"", true, root, false, false));
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_ERROR, dgnhost_getMessageBox(0)->boxId);
     EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(0)->icon);
@@ -216,21 +220,31 @@ TEST_P(ServerTables, ImportAndLoadThroughTheManager)
     // With the cache copy as new as the history, no row is read: rows
     // deleted from the database do not show.
     std::u16string name = wide(stored("Roads"));
+    FEATURE_TABLE_INFO roads{};
+    std::strcpy(roads.cShortNameA, stored("Roads").c_str());
     root = featureTable_createList(name.c_str());
-    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    ASSERT_EQ(0, server_importFeatureTable(&roads, u"CacheDB", u"", true, root, false, false));
     featureTable_destroyList(&root);
     sql(u"DELETE FROM Table_Roads WHERE Feature = 'Verge'");
     root = featureTable_createList(name.c_str());
-    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    ASSERT_EQ(0, server_importFeatureTable(&roads, u"CacheDB", u"", true, root, false, false));
     children.clear();
     for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
         children.push_back(f->settings.name);
     EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge"}), children);
     featureTable_destroyList(&root);
+    // Without the cache switch the rows are read all the same.
+    root = featureTable_createList(name.c_str());
+    ASSERT_EQ(0, server_importFeatureTable(&roads, u"CacheDB", u"", false, root, false, false));
+    children.clear();
+    for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb"}), children);
+    featureTable_destroyList(&root);
     // A newer history row makes the database rows count again.
     sql(u"INSERT INTO iTable_Roads VALUES (2, 'Bob', 'Tue Jan  2 10:00:00 2024', 'Export', 1, '1.1', 'VORNEX=False')");
     root = featureTable_createList(name.c_str());
-    ASSERT_EQ(0, server_importFeatureTable(name.c_str(), u"CacheDB", nullptr, StorageMode_Database, root, 0, 0));
+    ASSERT_EQ(0, server_importFeatureTable(&roads, u"CacheDB", u"", true, root, false, false));
     children.clear();
     for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
         children.push_back(f->settings.name);
@@ -288,6 +302,134 @@ TEST_P(ServerTables, ExportRewritesTheTableAndAppendsItsHistory)
     EXPECT_EQ((std::vector<std::u16string>{u"1|Road features|0", u"2|Export|3"}),
               dbtest::selectRows(u"SELECT Report_Number, Action, Num_Features FROM iTable_Roads ORDER BY "
                                  u"Report_Number"));
+    featureTable_destroyList(&root);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+TEST_P(ServerTables, ExportAndImportShowTheirCompletionBars)
+{
+    testSupport::TempDir cache{"serverBars"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    gSettings.storageMode = StorageMode_Database;
+    MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
+    ASSERT_NE(nullptr, bar);
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
+    for (const char* name : {"Kerb", "Verge", "Gully"}) {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, name);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        body.keyinOrder = -1;
+        feature_addNewUnderFeature(root, &body, root, 0);
+    }
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, stored("Roads").c_str());
+    std::u16string name = wide(stored("Roads"));
+    // Each run, in or out of graphics mode: the bar's messages and the
+    // prompt field's texts as they were shown.
+    auto run = [&](bool graphics, const std::function<void()>& action) {
+        gSettings.bGraphicsMode = graphics ? 1 : 0;
+        bar->userMessages.clear();
+        dgnhost_resetOutput();
+        dgnhost_setOutputEcho(true);
+        testing::internal::CaptureStdout();
+        action();
+        std::string shown = testing::internal::GetCapturedStdout();
+        dgnhost_setOutputEcho(false);
+        EXPECT_FALSE(bar->barActive);
+        return std::make_pair(bar->userMessages, shown);
+    };
+    const std::vector<int> opened{COMPLETIONBAR_MSG_SETMESSAGE, COMPLETIONBAR_MSG_ACTIVATE,
+                                  COMPLETIONBAR_MSG_DEACTIVATE};
+
+    auto exported = run(true, [&] { ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"BarDB")); });
+    EXPECT_EQ(opened, exported.first);
+    EXPECT_NE(std::string::npos, exported.second.find("[field] Exporting Feature Table: '" + stored("Roads") + "'"))
+        << exported.second;
+    EXPECT_EQ(3, info.iNumFeatures);
+
+    TLLIB_SYMBOLOGYFEATURE* target = featureTable_createList(name.c_str());
+    auto imported = run(true, [&] {
+        ASSERT_EQ(0, server_importFeatureTable(&info, u"BarDB", u"", false, target, false, false));
+    });
+    EXPECT_EQ(opened, imported.first);
+    EXPECT_NE(std::string::npos, imported.second.find("[field] Importing Feature Table '" + stored("Roads") + "'"))
+        << imported.second;
+    featureTable_destroyList(&target);
+
+    // Outside graphics mode neither shows a bar.
+    auto quietExport = run(false, [&] { ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"BarDB")); });
+    target = featureTable_createList(name.c_str());
+    auto quietImport = run(false, [&] {
+        ASSERT_EQ(0, server_importFeatureTable(&info, u"BarDB", u"", false, target, false, false));
+    });
+    EXPECT_TRUE(quietExport.first.empty());
+    EXPECT_TRUE(quietImport.first.empty());
+    EXPECT_EQ(std::string::npos, quietImport.second.find("Importing Feature Table"));
+    std::vector<std::string> children;
+    for (TLLIB_SYMBOLOGYFEATURE* f = target->firstChild; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge", "Gully"}), children);
+    featureTable_destroyList(&target);
+    featureTable_destroyList(&root);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+// A table that another table's rows still refer to cannot be dropped:
+// with foreign keys enforced, SQLite refuses the drop.
+TEST_P(ServerTables, ExportAsksToRetryADropThatFails)
+{
+    if (postgres)
+        GTEST_SKIP() << "the refused drop is made with SQLite's foreign keys";
+    testSupport::TempDir cache{"serverRetry"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    gSettings.storageMode = StorageMode_Database;
+    tlDBWin_processSQLW(u"DROP TABLE IF EXISTS Holder");
+    sql(u"PRAGMA foreign_keys = ON");
+    sql(u"CREATE TABLE Table_Roads (Id INTEGER PRIMARY KEY, Feature VARCHAR(255))");
+    sql(u"INSERT INTO Table_Roads VALUES (1, 'Kerb')");
+    sql(u"INSERT INTO Table_Roads VALUES (2, 'Verge')");
+    sql(u"INSERT INTO Table_Roads VALUES (3, 'Gully')");
+    sql(u"CREATE TABLE Holder (Road INTEGER REFERENCES Table_Roads(Id))");
+    sql(u"INSERT INTO Holder VALUES (2)");
+
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, "Roads");
+    gSettings.bGraphicsMode = 1;
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // retry: still held
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // give up
+    EXPECT_NE(0, server_exportTable(&info, root, u"Ann Lee", u"RetryDB"));
+
+    const std::string question =
+        "WARNING: Couldn't write to Feature Table 'Roads'.\n\nMake sure that you have write access to the database "
+        "and that it isn't currently being used by any other application or user.\n\nPress 'OK' to retry when "
+        "ready, or 'Cancel' to abort and view more specific error information.";
+    ASSERT_GE(dgnhost_messageBoxCount(), 4);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(MSGBOX_INPUT_OKCANCEL, dgnhost_getMessageBox(i)->boxId);
+        EXPECT_EQ(MSGBOX_ICON_Warning, dgnhost_getMessageBox(i)->icon);
+        EXPECT_EQ(question, testSupport::utf8(dgnhost_getMessageBox(i)->text));
+    }
+    // After Cancel: the database's own text (box -120), then the create
+    // fails on the table still there and the tree is kept as a backup.
+    EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(2)->boxId);
+    EXPECT_FALSE(dgnhost_getMessageBox(2)->text.empty());
+    EXPECT_EQ(0u, testSupport::utf8(dgnhost_getMessageBox(-1)->text).rfind("A backup dictionary file has been created", 0));
+    // The table is as it was.
+    EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
+              dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
+
+    // Unattended the question cannot be answered: the first refusal ends the
+    // export instead of retrying for ever.
+    gSettings.bGraphicsMode = 0;
+    dgnhost_clearMessageBoxes();
+    EXPECT_NE(0, server_exportTable(&info, root, u"Ann Lee", u"RetryDB"));
+    EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
+              dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
+    sql(u"DROP TABLE Holder");
+    sql(u"PRAGMA foreign_keys = OFF");
     featureTable_destroyList(&root);
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }

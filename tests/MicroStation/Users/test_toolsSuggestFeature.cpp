@@ -1,6 +1,7 @@
 // Suggested features: the four-level suggestions table of a native
 // discipline, keeping only the user's own, and the review that accepts and
 // rejects suggestions with its messages and removals.
+#include <cstring>
 #include <filesystem>
 
 #include "dialogFixture.h"
@@ -11,6 +12,8 @@
 #include "ftmKeyin.h"
 #include "mdlSystemCfg.h"
 #include "msListModel.h"
+#include "msModel.h"
+#include "msWindow.h"
 #include "tlList.h"
 #include "tlTChar.h"
 #include "toolsMessages.h"
@@ -213,4 +216,52 @@ TEST_F(Suggestions, NothingToReviewIsReported)
     dgnhost_clearMessageBoxes();
     EXPECT_EQ(0, toolsSuggestFeature_openReview());
     EXPECT_EQ(1, dgnhost_messageBoxCount());
+}
+
+TEST_F(Suggestions, TheReviewEditsTheSelectedSuggestionAndPreviewsItsFeature)
+{
+    // Accepting writes the target table, which needs an active design.
+    dgnhost_resetActiveModel();
+    standardTables();
+    ASSERT_EQ(0, ftm_loadTablesKeyin(u"Roads"));
+    // The first row is shown in the fields, and the preview is drawn over
+    // the background.
+    static size_t fills = 0;
+    auto countFills = [](MSDialog* dialog) {
+        size_t n = 0;
+        for (const WindowDrawRecord& drawn : dialog->drawLog)
+            n += drawn.kind == WINDOWDRAW_RectFill && drawn.foreground == WINDOW_COLOR_Background ? 1 : 0;
+        return n;
+    };
+    dgnhost_scriptInspect(REVIEW, [countFills](MSDialog* dialog) {
+        EXPECT_EQ(u"Dropped kerb", dgnhost_itemShownText(dialog, DITEM_Text, 36659));
+        EXPECT_EQ(u"Roads.Kerbs", dgnhost_itemShownText(dialog, DITEM_Text, 36661));
+        fills = countFills(dialog);
+        EXPECT_GT(fills, 0u);
+    });
+    // A new name for the first; the second given an existing group.
+    dgnhost_scriptSetValue(REVIEW, DITEM_Text, 36659, u"Kerb drop");
+    dgnhost_scriptPressButton(REVIEW, DITEM_PushButton, 34156);
+    dgnhost_scriptInspect(REVIEW, [countFills](MSDialog* dialog) {
+        EXPECT_EQ(u"Bollard", dgnhost_itemShownText(dialog, DITEM_Text, 36659));
+        // The next row's preview was drawn.
+        EXPECT_GT(countFills(dialog), fills);
+        ListModel* model = mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, TOOLSSUGGEST_LIST));
+        const WChar* text = nullptr;
+        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, 0, 2), &text);
+        EXPECT_EQ(u"Kerb drop", std::u16string(text));
+    });
+    dgnhost_scriptSetValue(REVIEW, DITEM_Text, 36661, u"Roads.Kerbs");
+    dgnhost_scriptPressButton(REVIEW, DITEM_PushButton, 34156);
+    dgnhost_scriptPressButton(REVIEW, DITEM_PushButton, 1);
+    ASSERT_EQ(0, toolsSuggestFeature_openReview());
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
+    // No question about a missing group: both went under Kerbs.
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+    TLLIB_SYMBOLOGYFEATURE* roads = ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"Roads");
+    ASSERT_NE(nullptr, roads);
+    EXPECT_EQ((std::vector<std::string>{"Kerb line", "Kerb drop", "Bollard"}), children(roads->firstChild));
+    std::vector<MailboxMessage> ann = inbox("ann");
+    ASSERT_EQ(1u, ann.size());
+    EXPECT_NE(nullptr, std::strstr(ann[0].text, "The suggested feature named 'Kerb drop'"));
 }
