@@ -31,6 +31,7 @@
 #include "tlString.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "usersFunc.h"
 
 namespace
 {
@@ -45,23 +46,9 @@ constexpr int LOGIN_DIALOG = 20;
 constexpr int LIST_BOX_DIALOG = TLDIALOG_MSGBOX_LISTNONMODAL;
 constexpr int LIST_ITEM = 59800;
 
-std::string narrow(const TChar* text)
-{
-    if (!text)
-        return {};
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
+std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
 
-std::u16string wide(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
+std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
 
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(command), nullptr, CMDQUEUE_ALL_TASKS); }
 

@@ -28,6 +28,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
 #include "usersDialog.h"
+#include "usersFunc.h"
 
 namespace
 {
@@ -40,23 +41,9 @@ int& harnessCount()
     return count;
 }
 
-std::string narrow(const TChar* text)
-{
-    if (!text)
-        return {};
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
+std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
 
-std::u16string wide(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
+std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
 
 bool native() { return gSettings.storageMode == StorageMode_Native; }
 
