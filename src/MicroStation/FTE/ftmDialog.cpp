@@ -310,15 +310,6 @@ Int64 rowIcon(RawItemHdr* list, int row)
     return icon;
 }
 
-std::vector<int> selectedRows(RawItemHdr* list)
-{
-    std::vector<int> rows;
-    bool found = true;
-    int row = -1, column = -1;
-    while (list && mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found)
-        rows.push_back(row);
-    return rows;
-}
 
 void selectRow(RawItemHdr* list, int row, bool selected)
 {
@@ -497,7 +488,7 @@ void selectionPass(RawItemHdr* list, const Branding& branding)
 {
     ftmDialog_blockUpdate(true);
     gSettings.dialog.ftm.iNumSelected = 0;
-    std::vector<int> selected = selectedRows(list);
+    std::vector<int> selected = ftmDialog_selectedRows(list);
     bool restricted = !modifyRight() && !manageMode();
     for (int row = 0; row < mdlDialog_listBoxGetNRows(list); ++row) {
         FEATURE_TABLE_INFO* info = memberNamed(rowName(list, row));
@@ -519,7 +510,7 @@ void selectionPass(RawItemHdr* list, const Branding& branding)
 void selectionItems(MSDialog* dialog, RawItemHdr* list)
 {
     FEATURE_TABLE_INFO& selected = gSettings.dialog.ftm.selected;
-    std::vector<int> rows = selectedRows(list);
+    std::vector<int> rows = ftmDialog_selectedRows(list);
     bool editable = modifyRight() && manageMode();
     if (rows.size() > 1) {
         button(dialog, ITEM_DELETE, editable, true);
@@ -694,7 +685,7 @@ int ftmDialog_recreateListBox(RawItemHdr* list, const char* locked, const char* 
     if (!list)
         return TLLIB_ERROR;
     std::vector<std::string> names;
-    for (int row : selectedRows(list))
+    for (int row : ftmDialog_selectedRows(list))
         names.push_back(narrow(rowName(list, row).c_str()));
     replaceRows(list, storeRows(locked, branded));
     mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
@@ -767,3 +758,13 @@ int ftmDialog_updateDialog(MSDialog* dialog, bool rebuildList)
 }
 
 void ftmDialog_refresh(bool rebuildList) { ftmDialog_updateDialog(ftmDialog_find(), rebuildList); }
+
+std::vector<int> ftmDialog_selectedRows(RawItemHdr* list)
+{
+    std::vector<int> rows;
+    bool found = true;
+    int row = -1, column = -1;
+    while (list && mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found)
+        rows.push_back(row);
+    return rows;
+}

@@ -1,6 +1,9 @@
 // ftmDialog: the feature table manager's choice of tables, automatic or
 // through the modal manager dialog.
 #pragma once
+
+#include <vector>
+
 #include "tlTypes.h"
 
 // The manager dialog's resource id.
@@ -46,6 +49,8 @@ int ftmDialog_getSelectionsString(TChar** out, int* count, TLLIB_LINKEDLISTNODE*
 // user without the modify right and selects the names selected before, the
 // first as top row. 0; 0x8000 without a list box.
 int ftmDialog_recreateListBox(RawItemHdr* list, const char* locked, const char* branded);
+// The rows of the manager's list box that are selected, ascending.
+std::vector<int> ftmDialog_selectedRows(RawItemHdr* list);
 // The list box's first filling: the store's rows, the allowed-tables rule,
 // the names of the last load selected and, for a user with the locked
 // tables right, every row with an icon.

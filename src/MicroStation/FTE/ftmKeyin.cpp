@@ -92,16 +92,6 @@ std::vector<FEATURE_TABLE_INFO*> members(bool selectedOnly)
     return out;
 }
 
-// The rows of the manager's list box that are selected, ascending.
-std::vector<int> selectedRows(RawItemHdr* list)
-{
-    std::vector<int> rows;
-    bool found = true;
-    int row = -1, column = -1;
-    while (list && mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found)
-        rows.push_back(row);
-    return rows;
-}
 
 std::string rowName(RawItemHdr* list, int row)
 {
@@ -289,7 +279,7 @@ int createSecondStep()
         return TLLIB_ERROR;
     }
     RawItemHdr* list = ftmDialog_getListBox();
-    std::vector<int> rows = selectedRows(list);
+    std::vector<int> rows = ftmDialog_selectedRows(list);
     std::string oldName = rename && !rows.empty() ? rowName(list, rows.front()) : std::string();
     bool sameTable = rename && tlStringMatch_cmpNoCaseA(oldName.c_str(), name.c_str()) == 0;
     if (!sameTable && ftm_findTableByName(gSettings.ftmTableList, wide(name).c_str()) && !makeWayForName(name))
@@ -600,7 +590,7 @@ int ftm_deleteTablesKeyin(const TChar*)
     std::vector<FEATURE_TABLE_INFO*> chosen = members(true);
     if (chosen.empty() || !confirmDelete(chosen))
         return TLLIB_ERROR;
-    std::vector<int> rowsBefore = selectedRows(list);
+    std::vector<int> rowsBefore = ftmDialog_selectedRows(list);
     int firstRow = rowsBefore.empty() ? 0 : rowsBefore.front();
     bool wasLast = firstRow == mdlDialog_listBoxGetNRows(list) - 1;
     int deleted = 0, status = TLLIB_SUCCESS;
