@@ -157,36 +157,11 @@ void offerConversion(const std::string& name)
                              u"Conversion of ODBC database '%s' to Trelvamond Native format complete", source.c_str());
 }
 
-std::u16string serverDir()
-{
-    TChar server[256] = {};
-    tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
-    std::u16string text = server;
-    if (!text.empty() && text.back() != u'/' && text.back() != u'\\')
-        text += u'/';
-    return text;
-}
-
-// The file-list dialog of an import; null when cancelled.
-// The host's file-list dialog; attributes 287 choose several files, 155
-// several folders. Null unless it ended with OK.
-StringList* chooseFiles(const TChar* title, const TChar* label, const TChar* filter, const std::u16string& start,
-                        int attributes)
-{
-    int action = 0;
-    StringList* files = nullptr;
-    if (mdlFileList_edit(&action, &files, title, label, filter, start.c_str(), attributes) != SUCCESS ||
-        action != ACTIONBUTTON_OK) {
-        mdlStringList_destroy(files);
-        return nullptr;
-    }
-    return files;
-}
 
 // The demo discipline copied into the disciplines folder.
 int importDemo()
 {
-    std::u16string server = serverDir();
+    std::u16string server = disciplineKeyin_serverDir();
     std::u16string sourceText = server + u"Samples/Standards/Kelvra Software/Disciplines/";
     fs::path source = resolved(sourceText), target = resolved(disciplinesRoot());
     std::error_code ec;
@@ -221,7 +196,7 @@ int importDemo()
 
 int disciplineKeyin_importFolders(const TChar* title)
 {
-    StringList* folders = chooseFiles(title, u"Existing disciplines to import:", nullptr, gSettings.sStandardsDir, 155);
+    StringList* folders = disciplineKeyin_chooseFiles(title, u"Existing disciplines to import:", nullptr, gSettings.sStandardsDir, 155);
     if (!folders)
         return TLLIB_ERROR;
     std::u16string standards = gSettings.sStandardsDir;
@@ -263,11 +238,11 @@ int importOlderFiles()
                                      nullptr, u"Automatically upgrade to Native File format",
                                      TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
-    std::u16string server = serverDir();
+    std::u16string server = disciplineKeyin_serverDir();
     StringList* files =
-        kind == 0 ? chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
+        kind == 0 ? disciplineKeyin_chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
                                 server + u"File DSN/Feature Tables/", 287)
-                  : chooseFiles(u"Import Existing Access Database", u"Microsoft Access databases to import:",
+                  : disciplineKeyin_chooseFiles(u"Import Existing Access Database", u"Microsoft Access databases to import:",
                                 u"*.mdb;*.accdb", server + u"Database/Feature Tables/", 287);
     if (!files)
         return TLLIB_ERROR;
@@ -608,8 +583,8 @@ int cmd_trelvamond_disciplines_import_access(const TChar*)
 {
     if (!silentAdministrator())
         return TLLIB_ERROR;
-    StringList* files = chooseFiles(u"Import Existing Access Database", u"Access Database", u"*.accdb;*.mdb",
-                                    serverDir() + u"Database/Feature Tables/", 287);
+    StringList* files = disciplineKeyin_chooseFiles(u"Import Existing Access Database", u"Access Database", u"*.accdb;*.mdb",
+                                    disciplineKeyin_serverDir() + u"Database/Feature Tables/", 287);
     if (!files)
         return TLLIB_ERROR;
     int answer = mdlDialog_openMessageBox(MSGBOX_YESNOCANCEL,
@@ -631,7 +606,7 @@ int cmd_trelvamond_disciplines_import_filedsn(const TChar*)
     TChar server[256] = {};
     tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
     std::u16string start = std::u16string(server) + u"File DSN/Feature Tables/";
-    StringList* files = chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
+    StringList* files = disciplineKeyin_chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
                                     start, 287);
     if (!files)
         return TLLIB_ERROR;
@@ -644,4 +619,27 @@ int cmd_trelvamond_disciplines_import_filedsn(const TChar*)
     if (status == TLLIB_SUCCESS)
         disciplineDialog_refreshManager();
     return status;
+}
+
+std::u16string disciplineKeyin_serverDir()
+{
+    TChar server[256] = {};
+    tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
+    std::u16string text = server;
+    if (!text.empty() && text.back() != u'/' && text.back() != u'\\')
+        text += u'/';
+    return text;
+}
+
+StringList* disciplineKeyin_chooseFiles(const TChar* title, const TChar* label, const TChar* filter,
+                                        const std::u16string& start, int attributes)
+{
+    int action = 0;
+    StringList* files = nullptr;
+    if (mdlFileList_edit(&action, &files, title, label, filter, start.c_str(), attributes) != SUCCESS ||
+        action != ACTIONBUTTON_OK) {
+        mdlStringList_destroy(files);
+        return nullptr;
+    }
+    return files;
 }

@@ -2,7 +2,11 @@
 // delete, rename, settings with the conversion offer, the configuration
 // file, exploring, the imports and the first-discipline wizard.
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
+
+class StringList;
 
 // 0x03150100: the manager for feature disciplines, or with the argument
 // exactly "REPORT" for reporting ones (an open manager of the other mode is
@@ -52,3 +56,12 @@ int cmd_trelvamond_disciplines_import_access(const TChar* unparsed);
 // folder is refused (Cancel ends the list), the others copied with their
 // configuration files and reported. The last import's status.
 int disciplineKeyin_importFolders(const TChar* title);
+
+// The server folder (TRELVAMOND_SERVER_DIR) ending in a separator; empty
+// when it is not defined.
+std::u16string disciplineKeyin_serverDir();
+// The host's file-list dialog of an import; attributes 287 choose several
+// files, 155 several folders. Null unless it ended with OK (the caller
+// destroys the list).
+StringList* disciplineKeyin_chooseFiles(const TChar* title, const TChar* label, const TChar* filter,
+                                        const std::u16string& start, int attributes);

@@ -220,31 +220,6 @@ bool newActiveStandard()
     return true;
 }
 
-// The host's file-list dialog; attributes 287 choose several files, 155
-// several folders. Null unless it ended with OK.
-StringList* chooseList(const TChar* title, const TChar* label, const TChar* filter, const std::u16string& start,
-                       int attributes)
-{
-    int action = 0;
-    StringList* files = nullptr;
-    if (mdlFileList_edit(&action, &files, title, label, filter, start.c_str(), attributes) != SUCCESS ||
-        action != ACTIONBUTTON_OK) {
-        mdlStringList_destroy(files);
-        return nullptr;
-    }
-    return files;
-}
-
-std::u16string serverFolderText()
-{
-    TChar server[256] = {};
-    tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
-    std::u16string text = server;
-    if (!text.empty() && text.back() != u'/' && text.back() != u'\\')
-        text += u'/';
-    return text;
-}
-
 // Option 2: a new standard filled from File DSNs, Access databases or
 // dictionaries of an older installation.
 int importOlderStandard()
@@ -260,7 +235,7 @@ int importOlderStandard()
                                      u"Automatically upgrade to Native File format",
                                      TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
-    std::u16string server = serverFolderText();
+    std::u16string server = disciplineKeyin_serverDir();
     if (kind == 2) {
         char discipline[256] = {};
         TChar global[512] = {};
@@ -282,7 +257,7 @@ int importOlderStandard()
                   u"Database/Feature Tables/"},
                  {u"Import Existing Dictionaries", u"Existing DICT Files:", u"*.dict", u"Dictionary Files/"}};
     StringList* files =
-        chooseList(lists[kind].title, lists[kind].label, lists[kind].filter, server + lists[kind].folder, 287);
+        disciplineKeyin_chooseFiles(lists[kind].title, lists[kind].label, lists[kind].filter, server + lists[kind].folder, 287);
     if (!files)
         return TLLIB_ERROR;
     int status = kind == 0   ? disciplineFile_importDSNStringList(files, upgrade != 0)
@@ -342,7 +317,7 @@ int importNewerStandard()
                          wide(gSettings.cStandardA).c_str());
         status = disciplineKeyin_importFolders(title);
     } else {
-        StringList* folders = chooseList(u"Import one or more standards directories", u"Existing standard to import:",
+        StringList* folders = disciplineKeyin_chooseFiles(u"Import one or more standards directories", u"Existing standard to import:",
                                          nullptr, gSettings.sStandardsDir, 155);
         for (int i = 0; folders && i < mdlStringList_size(folders); ++i) {
             const WChar* text = nullptr;
