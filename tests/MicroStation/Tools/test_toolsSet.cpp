@@ -21,11 +21,13 @@
 #include "msListModel.h"
 #include "msModel.h"
 #include "msOutput.h"
+#include "pluginResources.h"
 #include "testSupport.h"
 #include "tlDgnFile.h"
 #include "tlElm.h"
 #include "tlSymb.h"
 #include "toolsSet.h"
+#include "mdlLevelAccess.h"
 #include "mdlModify.h"
 #include "mdlView.h"
 
@@ -40,6 +42,10 @@ struct Rewrite : ::testing::Test
     DgnModelRef* model = nullptr;
     TLLIB_SYMBOLOGYDIALOG settings{};
     ELEMENT_SYMBOLOGY symbology{};
+
+    // The level question is one of the plug-in's dialogs.
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 
     void SetUp() override
     {
@@ -142,6 +148,57 @@ TEST_F(Rewrite, ComplexElementCountsOnceAndEachComponent)
     EXPECT_EQ(gSettings.conformStats.complexChanged, 0);
     EXPECT_EQ(colourAt(1), 5u);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+// The element expected at a position that now holds another (an earlier
+// rewrite moved it) is found by its id and rewritten.
+TEST_F(Rewrite, TheElementOfTheGivenIdIsRewrittenWhereverItIs)
+{
+    settings.featureType = FEATURE_TYPE_TEXT;
+    symbology = symbologyOf(2, 0);
+    UInt32 position = 0;
+    ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr,
+                                           false, nullptr, false, &position, false, false, 113),
+              0);
+    EXPECT_EQ(position, 2u);
+    EXPECT_EQ(componentColours(2), (std::vector<UInt32>{5, 5}));
+    EXPECT_EQ(colourAt(1), 3u);
+}
+
+// A level the model does not know: a single pick asks ("Create New
+// Level?" with its "Do not show me again." switch) before the writer creates
+// it; Cancel writes nothing and shows the rewrite warning.
+TEST_F(Rewrite, AnUnknownLevelIsCreatedAfterTheQuestionOfASinglePick)
+{
+    settings.levelToggle = 1;
+    std::strcpy(settings.symbology.levelName, "Kerbs");
+    std::u16string asked;
+    auto question = [&](MSDialog* box) {
+        asked = dgnhost_itemShownText(box, DITEM_MLText, 59300);
+    };
+    dgnhost_scriptInspect(0, question);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);  // Cancel
+    EXPECT_EQ(rewrite(1, 0, true, nullptr, FEATURE_TYPE_LINEAR), 0);
+    EXPECT_EQ(utf8(asked), "The level 'Kerbs' does not exist in this model and is not defined in your active DGNLIB "
+                           "files for the current workspace.\n\nDo you wish to create it now?");
+    EXPECT_EQ(colourAt(1), 3u);
+    UInt32 level = 0;
+    EXPECT_NE(mdlLevel_getIdFromName(&level, model, u"Kerbs"), SUCCESS);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
+              "WARNING: The element could not be rewritten. Please ensure that the active design file is not "
+              "opened as read-only.");
+
+    asked.clear();
+    dgnhost_scriptInspect(0, question);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);  // OK
+    EXPECT_NE(rewrite(1, 0, true, nullptr, FEATURE_TYPE_LINEAR), 0);
+    EXPECT_FALSE(asked.empty());
+    ASSERT_EQ(mdlLevel_getIdFromName(&level, model, u"Kerbs"), SUCCESS);
+    MSElement line;
+    ASSERT_EQ(mdlElement_read(&line, model, 1), SUCCESS);
+    EXPECT_EQ(line.ehdr.level, level);
+    EXPECT_EQ(colourAt(1), 5u);
 }
 
 TEST_F(Rewrite, ReadOnlyFileWarnsOnlyWhenAskedAndCountsNothing)
