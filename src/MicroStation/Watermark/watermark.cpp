@@ -36,11 +36,14 @@
 #include "tlTransient.h"
 #include "tlStringMatch.h"
 #include "mdlText.h"
+#include "ActiveParams.h"
+#include "tlText.h"
 #include "mdlStringList.h"
 #include "errorMsg.h"
 #include <cstdlib>
 
 namespace {
+constexpr int CROSS_TEXT_JUSTIFICATION = 7;
 constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;   // the host wants its command after an update
 constexpr UInt64 CMD_HOST_AFTER_WATERMARK_UPDATE = 0x06430200;
 
@@ -421,8 +424,9 @@ Cross crossSymbology(DgnModelRef* model)
 }
 
 // Appends the cross lines over the range to the cell: one line, or two for
-// conformance errors.
-bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, int validity)
+// conformance errors. The last line is handed back as the template of the
+// optional text.
+bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, int validity, MSElement& last)
 {
     const DPoint3d diagonals[2][2] = {{{r.lowX, r.lowY, r.lowZ}, {r.highX, r.highY, r.highZ}},
                                       {{r.lowX, r.highY, r.lowZ}, {r.highX, r.lowY, r.highZ}}};
@@ -437,8 +441,45 @@ bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, in
         mdlElement_setSymbology(&line, &cross.colour, &cross.weight, &style);
         if (mdlElmdscr_appendElement(cell, &line) != SUCCESS)
             return false;
+        last = line;
     }
     return true;
+}
+
+// The optional text under the cross: the cross symbology's text size (master
+// units) at the given scale and, with drawing scale in use, the drawing scale;
+// placed at the origin's x and z, one text height below the top of the range,
+// in the cross font, on the last cross line's level and symbology.
+bool addCrossText(MSElementDescr* cell, const DRange3dRec& r, const MSElement& lastLine, const DPoint3d& origin,
+                  double scale, const TChar* text, DgnModelRef* model)
+{
+    const auto& s = gSettings.config.watermarkCross;
+    double size = s.textHeight * scale * mdlModelRef_getUorPerMaster(model);
+    if (gSettings.UseScale)
+        size *= gSettings.ActiveScale;
+    TChar fontName[256] = {};
+    tlTChar_frommbs(fontName, s.fontName, 256);
+    int font = 0;
+    if (fontName[0] &&
+        tlText_getFontNumFromNameAndModel(&font, fontName, s.fontType, model, false, false) != TLLIB_SUCCESS)
+        font = 0;
+    TextSizeParam textSize{};
+    textSize.mode = 1;
+    textSize.size.width = textSize.size.height = size;
+    textSize.aspectRatio = 1.0;
+    TextParamWide params{};
+    double spacing = 0, slant = 0;
+    ActiveParams::GetValue(spacing, ACTIVEPARAM_LINESPACING);
+    ActiveParams::GetValue(slant, ACTIVEPARAM_TEXTSLANT);
+    params.lineSpacing = spacing;
+    params.slant = slant;
+    params.font = static_cast<UInt32>(font);
+    params.just = CROSS_TEXT_JUSTIFICATION;
+    DPoint3d at{origin.x, r.highY - size, origin.z};
+    MSElement element{};
+    if (mdlText_create(&element, &lastLine, text, &at, nullptr, &textSize, &params, nullptr, model) != SUCCESS)
+        return false;
+    return mdlElmdscr_appendElement(cell, &element) == SUCCESS;
 }
 
 void offerCrossLevel(DgnModelRef* model, const Cross& cross)
@@ -459,6 +500,12 @@ void offerCrossLevel(DgnModelRef* model, const Cross& cross)
 
 int watermark_rejectWaterMark(UInt32* filePos, int validity)
 {
+    return watermark_rejectWaterMark(filePos, nullptr, nullptr, nullptr, validity);
+}
+
+int watermark_rejectWaterMark(UInt32* filePos, const DPoint3d* textOrigin, const double* scale, const TChar* text,
+                              int validity)
+{
     if (!filePos)
         return TLLIB_ERROR;
     DgnModelRef* model = mdlModelRef_getActive();
@@ -478,8 +525,12 @@ int watermark_rejectWaterMark(UInt32* filePos, int validity)
         info.validity = static_cast<UInt16>(validity);
 
         MSElementDescr* copy = nullptr;
+        MSElement lastLine{};
+        const DRange3dRec& range = original->el.hdr.dhdr.range;
         bool ok = mdlElmdscr_duplicate(&copy, original) == SUCCESS && copy &&
-                  addCross(copy, original->el.hdr.dhdr.range, cross, validity);
+                  addCross(copy, range, cross, validity, lastLine);
+        if (ok && text && *text && scale && textOrigin)
+            ok = addCrossText(copy, range, lastLine, *textOrigin, *scale, text, model);
         UInt32 position = 0;
         if (ok) {
             watermarkUserData_removeAll(copy);

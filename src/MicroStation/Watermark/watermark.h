@@ -55,8 +55,13 @@ int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info, bool lock = tr
 // the cell read first is written back and the result is 0x8000; 0x8000
 // also when the cell cannot be read. In graphics mode a cross level that
 // is off in the current view is offered to be switched on (box -121).
-// The optional text of the cross is not drawn.
 int watermark_rejectWaterMark(UInt32* filePos, int validity);
+// The same with the optional text under the cross: drawn when the text is not
+// empty and the origin and scale are given (its size the cross symbology's
+// text size times the scale, in the cross font and symbology, justification
+// 7, one text height below the top of the cell's range at the origin's x).
+int watermark_rejectWaterMark(UInt32* filePos, const DPoint3d* textOrigin, const double* scale, const TChar* text,
+                              int validity);
 // Places a watermark: the marker cell for a transient record (kind bit 4),
 // else the watermark cell, looked up in the cell library given (attached;
 // fullPath receives its path) and placed with the origin, scale, rotation
