@@ -879,7 +879,8 @@ TEST_F(Certify, AnExistingWatermarkWithOtherSettingsStopsOrWarnsTheCertification
                     "continue with certification?",
          0, true},
         {"cells newly excluded: refused", false, u"TITLE;DOOR", true,
-         exclusions, -120, false},
+         exclusions + "TITLE;DOOR\n\nCertification cannot continue as it will invalidate the existing watermarks.",
+         -120, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -910,10 +911,7 @@ TEST_F(Certify, AnExistingWatermarkWithOtherSettingsStopsOrWarnsTheCertification
             EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, c.boxId);
             asked = utf8(dgnhost_getMessageBox(0)->text);
         }
-        if (c.exclusions)
-            EXPECT_EQ(asked.rfind(c.text, 0), 0u) << asked;
-        else
-            EXPECT_EQ(asked, c.text);
+        EXPECT_EQ(asked, c.text);
         EXPECT_EQ(result, c.placed ? TLLIB_SUCCESS : TLLIB_ERROR);
         std::vector<std::u16string> got = statuses();
         ASSERT_FALSE(got.empty());
