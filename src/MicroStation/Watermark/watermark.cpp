@@ -423,17 +423,64 @@ Cross crossSymbology(DgnModelRef* model)
     return c;
 }
 
-// Appends the cross lines over the range to the cell: one line, or two for
-// conformance errors. The last line is handed back as the template of the
-// optional text.
-bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, int validity, MSElement& last)
+// The cell's own frame: its origin and rotation. The cross is drawn over
+// the cell's range in that frame (the cell turned back by its rotation) and
+// turned with the cell.
+struct CellFrame
 {
+    DPoint3d origin{};
+    RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    DRange3dRec range{};   // in the cell's own frame
+
+    // A point of the cell's frame in the model.
+    DPoint3d turned(const DPoint3d& p) const
+    {
+        const double d[3] = {p.x - origin.x, p.y - origin.y, p.z - origin.z};
+        double out[3];
+        for (int i = 0; i < 3; ++i)
+            out[i] = rotation.form3d[i][0] * d[0] + rotation.form3d[i][1] * d[1] + rotation.form3d[i][2] * d[2];
+        return {origin.x + out[0], origin.y + out[1], origin.z + out[2]};
+    }
+};
+
+bool frameOf(MSElementDescr* cell, CellFrame& frame)
+{
+    if (mdlCell_extract(&frame.origin, nullptr, &frame.rotation.form3d[0][0], nullptr, nullptr, 0, &cell->el) !=
+        SUCCESS)
+        return false;
+    // The range of a copy turned back about the origin (the transposed
+    // rotation).
+    MSElementDescr* unturned = nullptr;
+    if (mdlElmdscr_duplicate(&unturned, cell) != SUCCESS || !unturned)
+        return false;
+    Transform back{};
+    const DPoint3d& o = frame.origin;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            back.form3d[i][j] = frame.rotation.form3d[j][i];
+        back.form3d[i][3] = (i == 0 ? o.x : i == 1 ? o.y : o.z) -
+                            (back.form3d[i][0] * o.x + back.form3d[i][1] * o.y + back.form3d[i][2] * o.z);
+    }
+    bool ok = mdlElmdscr_transform(&unturned, &back) == SUCCESS && unturned;
+    if (ok)
+        frame.range = unturned->el.hdr.dhdr.range;
+    mdlElmdscr_freeAll(&unturned);
+    return ok;
+}
+
+// Appends the cross lines over the cell's range to the cell: one line, or
+// two for conformance errors. The last line is handed back as the template
+// of the optional text.
+bool addCross(MSElementDescr* cell, const CellFrame& frame, const Cross& cross, int validity, MSElement& last)
+{
+    const DRange3dRec& r = frame.range;
     const DPoint3d diagonals[2][2] = {{{r.lowX, r.lowY, r.lowZ}, {r.highX, r.highY, r.highZ}},
                                       {{r.lowX, r.highY, r.lowZ}, {r.highX, r.lowY, r.highZ}}};
     int lines = validity == WATERMARK_INVALID_ERRORS ? 2 : 1;
     for (int i = 0; i < lines; ++i) {
+        const DPoint3d ends[2] = {frame.turned(diagonals[i][0]), frame.turned(diagonals[i][1])};
         MSElement line{};
-        if (mdlLine_create(&line, nullptr, diagonals[i]) != SUCCESS)
+        if (mdlLine_create(&line, nullptr, ends) != SUCCESS)
             return false;
         LevelId level = cross.level;
         mdlElement_setProperties(&line, &level, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -448,9 +495,10 @@ bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, in
 
 // The optional text under the cross: the cross symbology's text size (master
 // units) at the given scale and, with drawing scale in use, the drawing scale;
-// placed at the origin's x and z, one text height below the top of the range,
-// in the cross font, on the last cross line's level and symbology.
-bool addCrossText(MSElementDescr* cell, const DRange3dRec& r, const MSElement& lastLine, const DPoint3d& origin,
+// placed at the origin's x and z, one text height below the top of the
+// cell's range in its own frame, in the cross font, on the last cross line's
+// level and symbology, turned with the cell.
+bool addCrossText(MSElementDescr* cell, const CellFrame& frame, const MSElement& lastLine, const DPoint3d& origin,
                   double scale, const TChar* text, DgnModelRef* model)
 {
     const auto& s = gSettings.config.watermarkCross;
@@ -475,9 +523,10 @@ bool addCrossText(MSElementDescr* cell, const DRange3dRec& r, const MSElement& l
     params.slant = slant;
     params.font = static_cast<UInt32>(font);
     params.just = CROSS_TEXT_JUSTIFICATION;
-    DPoint3d at{origin.x, r.highY - size, origin.z};
+    DPoint3d at = frame.turned({origin.x, frame.range.highY - size, origin.z});
     MSElement element{};
-    if (mdlText_create(&element, &lastLine, text, &at, nullptr, &textSize, &params, nullptr, model) != SUCCESS)
+    if (mdlText_create(&element, &lastLine, text, &at, &frame.rotation, &textSize, &params, nullptr, model) !=
+        SUCCESS)
         return false;
     return mdlElmdscr_appendElement(cell, &element) == SUCCESS;
 }
@@ -526,11 +575,11 @@ int watermark_rejectWaterMark(UInt32* filePos, const DPoint3d* textOrigin, const
 
         MSElementDescr* copy = nullptr;
         MSElement lastLine{};
-        const DRange3dRec& range = original->el.hdr.dhdr.range;
-        bool ok = mdlElmdscr_duplicate(&copy, original) == SUCCESS && copy &&
-                  addCross(copy, range, cross, validity, lastLine);
+        CellFrame frame;
+        bool ok = frameOf(original, frame) && mdlElmdscr_duplicate(&copy, original) == SUCCESS && copy &&
+                  addCross(copy, frame, cross, validity, lastLine);
         if (ok && text && *text && scale && textOrigin)
-            ok = addCrossText(copy, range, lastLine, *textOrigin, *scale, text, model);
+            ok = addCrossText(copy, frame, lastLine, *textOrigin, *scale, text, model);
         UInt32 position = 0;
         if (ok) {
             watermarkUserData_removeAll(copy);

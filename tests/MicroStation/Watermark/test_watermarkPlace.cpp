@@ -333,6 +333,41 @@ TEST_F(PlaceWatermark, RejectingWithATextWritesItUnderTheCrossInTheCrossSymbolog
     watermarkUserData_free(&info);
 }
 
+TEST_F(PlaceWatermark, TheCrossOfARotatedWatermarkRunsAcrossTheCellInItsOwnFrame)
+{
+    // A 1000 by 500 box turned a quarter turn about the cell's origin.
+    std::ofstream(temp / "turned.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=1\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\nlevel 66 \"Cross\" code=2\n"
+           "el 1 type=cell name=\"TURNED\" lv=64 origin=0,0,0 xf=0,-1,0,1,0,0,0,0,1\n"
+           "  el 2 type=shape lv=64 pts=0,0,0;0,1000,0;-500,1000,0;-500,0,0;0,0,0\n"
+           "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "turned.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+    std::strcpy(gSettings.config.watermarkCross.levelName, "Cross");
+    gSettings.bGraphicsMode = 0;
+    WatermarkInfo info = sampleRecord();
+    UInt32 position = 1;
+    ASSERT_EQ(watermark_writeLinkages(&position, &info), TLLIB_SUCCESS);
+    ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
+    MSElementDescr* last = cell->h.firstComponent;
+    while (last->h.next)
+        last = last->h.next;
+    ASSERT_EQ(last->el.ehdr.type, 3);
+    // From the box's own low corner to its high one (1000, 500 in the cell's
+    // frame), turned with the cell; not the diagonal of the range it covers.
+    EXPECT_NEAR(last->el.line3d.start.x, 0, 1e-6);
+    EXPECT_NEAR(last->el.line3d.start.y, 0, 1e-6);
+    EXPECT_NEAR(last->el.line3d.end.x, -500, 1e-6);
+    EXPECT_NEAR(last->el.line3d.end.y, 1000, 1e-6);
+    mdlElmdscr_freeAll(&cell);
+    watermarkUserData_free(&info);
+}
+
 TEST_F(PlaceWatermark, AnInvalidatedWatermarkWhoseCrossWasDeletedIsInvalidatedAgain)
 {
     useCrossLevel();
