@@ -597,6 +597,8 @@ void mainHooks_undoCommand()
         mainHooks_setBlockUpdateWatermarksFromHooks(1);
         queue(CMD_WATERMARK_UPDATEALL);
     }
+    // The modification-date chart no longer shows the file as it stands.
+    newHisto_closeDialog();
 }
 
 void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, const ChangeTrackInfo* info)
