@@ -5,6 +5,7 @@
 // open (references off, the default scale, branding, the workbook).
 #include "generatorDialogEnv.h"
 
+#include <cctype>
 #include <memory>
 
 #include "ActiveParams.h"
@@ -270,6 +271,22 @@ struct BilingualBatch : GeneratorDialog
         return out;
     }
     void save() { ASSERT_EQ(mdlSystem_fileDesign(), SUCCESS); }
+    // Another design file of one empty model "Plan" (and "Sheet" with
+    // sheet), not opened: its path.
+    std::string otherDesign(const std::string& name, bool sheet)
+    {
+        const std::filesystem::path text = temp / (name + ".txt");
+        std::ofstream(text) << "dgnhost design file 1\n"
+                               "model 0 \"Plan\" type=design 3d=0\n"
+                            << (sheet ? "model 1 \"Sheet\" type=sheet 3d=0\n" : "")
+                            << "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 "
+                               "origin=0,0,0\n"
+                               "level 64 \"Default\" code=0\n"
+                               "end\n";
+        const std::string file = (temp / name).string();
+        EXPECT_EQ(dgnhost_convertDesignFile(text.u16string().c_str(), wide(file).c_str(), 0), SUCCESS);
+        return file;
+    }
     void reopen(const std::string& file)
     {
         ASSERT_EQ(dgnhost_openDesignFile(wide(file).c_str(), nullptr, false), SUCCESS);
@@ -344,5 +361,132 @@ TEST_F(BilingualBatch, AnEditedLineReplacesItsPairAndKeepsItsPlace)
     std::vector<std::string> boxes = boxTexts();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "\nTotal number of deleted elements = 2\nTotal number of elements imported = 1");
+}
+
+// The design files the host opens while a test watches, and lock 509 at
+// each opening.
+struct Openings
+{
+    static inline std::vector<std::string> files;
+    static inline std::vector<int> locks;
+    static void opened(const WChar* path, int state)
+    {
+        if (state != NEWFILE_STATE_Opened)
+            return;
+        files.push_back(utf8(reinterpret_cast<const char16_t*>(path)));
+        locks.push_back(mdlParams_getLock(509));
+    }
+    Openings()
+    {
+        files.clear();
+        locks.clear();
+        mdlSystem_setFunction(SYSTEMHOOK_NewDesignFile, reinterpret_cast<void*>(&Openings::opened));
+    }
+    ~Openings() { mdlSystem_setFunction(SYSTEMHOOK_NewDesignFile, nullptr); }
+};
+
+TEST_F(BilingualBatch, ARecordOverTwoLinesIsImportedOnceAndTwoRecordsOfOneFileOpenItOnce)
+{
+    const int first = placePair("Rue", "Street", {0, 0, 0});
+    const int second = placePair("Pont", "Bridge", {0, 20, 0});
+    save();
+    // The second record names the same file in other letter case.
+    std::string upper = dgn;
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string split = line(dgn, "Rue du Nord", "North Street", first);
+    const size_t fourth = split.find("\"Text\"");
+    const std::string input = writeInput(split.substr(0, fourth) + "\n" + split.substr(fourth) +
+                                         line(upper, "Pont Neuf", "New Bridge", second));
+    const std::string start = otherDesign("start.dgn", false);
+    reopen(start);
+    dgnhost_clearMessageBoxes();
+    {
+        Openings watch;
+        import(input);
+        // The plan once, then the design that was active before.
+        EXPECT_EQ(Openings::files, (std::vector<std::string>{dgn, start}));
+        EXPECT_EQ(Openings::locks, (std::vector<int>{1, 1}));
+    }
+    EXPECT_EQ(mdlParams_getLock(509), 0);   // switched off again
+    reopen(dgn);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].first, "Rue du Nord");
+    EXPECT_EQ(after[0].second, "North Street");
+    EXPECT_EQ(after[1].first, "Pont Neuf");
+    EXPECT_EQ(after[1].second, "New Bridge");
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 4\nTotal number of elements imported = 2");
+}
+
+TEST_F(BilingualBatch, ACommentLineIsSkippedAndALineBeginningWithABlankIsData)
+{
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    const std::string input = writeInput("# \"" + dgn + "\",\"x\",\"y\",\"\",\"Text\"," + std::to_string(group) +
+                                         ", 0, 0, 0\n #not a file,\"x\",\"y\",\"\",\"Text\",1, 0, 0, 0\n");
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // do not go on
+    showPage(3);
+    c().iSearchForAction = 6;
+    std::strcpy(c().cInputFileA, input.c_str());
+    EXPECT_EQ(batch_process_command(), 0);
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1], "BSIERROR: Couldn't open design file:\n\n '#not a file'\n\nContinue batch operation?");
+    EXPECT_EQ(dgnhost_getMessageBox(1)->boxId, MSGBOX_OKCANCEL);
+    EXPECT_EQ(boxes[2], "ERROR: Nothing was processed.");
+    reopen(dgn);
+    EXPECT_EQ(pairs(), (std::vector<Pair>{{group, "Rue", "Street"}}));
+}
+
+TEST_F(BilingualBatch, AModelAfterTheQuestionMarkIsOpenedAndTheStartDesignIsActiveAgain)
+{
+    // A second design of two models; its sheet holds the pair.
+    const std::string two = otherDesign("two.dgn", true);
+    ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    reopen(dgn);
+    const std::string input = writeInput(line(two + " ? Sheet", "Avenue", "Avenue", group) +
+                                         line(two + "?Nowhere", "x", "y", 1));
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // go on after the missing model
+    showPage(3);
+    c().iSearchForAction = 6;
+    std::strcpy(c().cInputFileA, input.c_str());
+    EXPECT_EQ(batch_process_command(), 0);
+    EXPECT_EQ(activeFile(), dgn);
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1], "BSIERROR: Couldn't open design file:\n '" + two + "'\nand model:\n 'Nowhere'\n for "
+                        "input.\n\nContinue batch operation?");
+    ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].first, "Avenue");
+}
+
+TEST_F(BilingualBatch, RecordsThatFindNoPairOrNoFeatureOrDoNotFit)
+{
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    const std::string tooLong(1100, 'x');
+    const std::string input = writeInput(line(dgn, "Nothing", "here", group + 50) +
+                                         line(dgn, tooLong, "y", group) +
+                                         line(dgn, "Rue Haute", "High Street", group, "Roads.No such feature",
+                                              "Text lv=Roads"));
+    dgnhost_clearMessageBoxes();
+    import(input);
+    reopen(dgn);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].first, "Rue Haute");
+    EXPECT_EQ(after[0].second, "High Street");
+    // The text that does not fit and the missing feature are errors.
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 2\nTotal number of errors = 2\n"
+                                 "Total number of elements imported = 1");
 }
 }  // namespace
