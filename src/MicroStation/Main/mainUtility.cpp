@@ -59,7 +59,10 @@
 #include "toolsLocate.h"
 #include "toolsSet.h"
 #include "fte.h"
+#include "fteAdd.h"
 #include "fteDialog.h"
+#include "fteExport.h"
+#include "fteTags.h"
 #include "marker.h"
 #include "watermark.h"
 #include "watermarkDialog.h"
@@ -106,6 +109,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_dialog_levellist_displayed, mdlCommandNumber(0x031a0a04)},
     {cmd_trelvamond_config_export, mdlCommandNumber(0x03240100)},
     {cmd_trelvamond_config_debuglaunch, mdlCommandNumber(0x03240300)},
+    {fte_addFeatureKeyin, mdlCommandNumber(0x03100100)},
+    {fte_addGroupKeyin, mdlCommandNumber(0x03100200)},
     {fte_deleteRowsKeyin, mdlCommandNumber(0x03100300)},
     {fteDialog_saveChangesKeyin, mdlCommandNumber(0x03100400)},
     {fteDialog_showOptionsKeyin, mdlCommandNumber(0x03100500)},
@@ -116,6 +121,10 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_moveDownKeyin, mdlCommandNumber(0x03100c00)},
     {fte_moveTopKeyin, mdlCommandNumber(0x03100d00)},
     {fte_moveBottomKeyin, mdlCommandNumber(0x03100e00)},
+    {fte_applyTemplateKeyin, mdlCommandNumber(0x03101b00)},
+    {fte_selectAllowedTagsKeyin, mdlCommandNumber(0x03102000)},
+    {fte_selectTagSetsKeyin, mdlCommandNumber(0x03102100)},
+    {fte_editTagValuesKeyin, mdlCommandNumber(0x03102500)},
     {fte_undoAllKeyin, mdlCommandNumber(0x03102a00)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
@@ -200,6 +209,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_tools_drawingscale_shrinkup, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SHRINKUP)},
     {cmd_trelvamond_database_connect, mdlCommandNumber(0x03140100)},
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
+    {fte_exportAllToDatabaseKeyin, mdlCommandNumber(0x03140400)},
     {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
     {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
     {cmd_trelvamond_profile_newuser, mdlCommandNumber(0x03130100)},
