@@ -50,6 +50,8 @@
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
 #include "reportHooksDialog.h"
+#include "viewRep.h"
+#include "viewRepHooks.h"
 #include "batchCommand.h"
 #include "substDialog.h"
 #include "mainUtility.h"
@@ -244,6 +246,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
     {BATCHHOOK_TAB_PAGE, reinterpret_cast<void*>(batchHooks_tabPage)},
     {BATCHHOOK_GENERIC, reinterpret_cast<void*>(batchHooks_generic)},
+    {VIEWREP_DIALOG_HOOK, reinterpret_cast<void*>(viewRepHooks_dialog)},
+    {VIEWREP_LIST_HOOK, reinterpret_cast<void*>(viewRepHooks_listBox)},
     {SUBSTHOOK_LIST, reinterpret_cast<void*>(substHooks_listBox)},
     {SUBSTHOOK_GENERIC, reinterpret_cast<void*>(substHooks_generic)},
     {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
