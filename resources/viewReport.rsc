@@ -20,7 +20,7 @@ dialog 36 title="Viewing Report" size=540,300 hook=41018 attributes=0x8
     item GBox 40303 at=6,48,528,60 label="SQL Query"
     item Text 36241 at=12,64,384,12 access="gSettings.dialog.report.cSqlQueryA"
     item PBtn 34040 at=462,62,60,14 label="Submit" command=0x03170300
-    item LBox 36806 at=6,114,528,180 rows=12 columns=1 hook=41020
+    item LBox 36806 at=6,114,528,180 rows=12 columns=1 hook=41020 attributes=0x8
 end
 
 # The viewer's pull-down menu: saving and opening the list as a file, the

@@ -15,6 +15,7 @@
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "toolsFeature.h"
+#include "toolsFind.h"
 #include "usersTypes.h"
 #include "viewRepRows.h"
 
@@ -77,6 +78,29 @@ struct ViewerRows : viewrep::Viewer
             }
         });
         dgnhost_scriptPressButton(TOOLSFEATURE_DIALOG_ID, DITEM_PushButton, TOOLSFEATURE_OK);
+    }
+    // Replaces the viewer's list by rows of these columns (as a report of
+    // those columns lists them).
+    void showRows(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& values)
+    {
+        RawItemHdr* box = list();
+        int count = static_cast<int>(columns.size());
+        ListModel* old = mdlDialog_listBoxGetListModelP(box);
+        ListModel* model = mdlListModel_create(count);
+        mdlDialog_listBoxSetListModelP(box, model, count);
+        mdlListModel_destroy(old, true);
+        while (mdlDialog_listBoxGetNColumns(box) < count)
+            mdlDialog_listBoxInsertColumn(box, mdlDialog_listBoxGetNColumns(box), 48, u"");
+        for (int c = 0; c < count; ++c)
+            mdlDialog_listBoxSetColInfo(box, c, 48, columns[static_cast<size_t>(c)].c_str(), false);
+        for (const auto& texts : values) {
+            ListRow* row = mdlListRow_create(model);
+            for (int c = 0; c < count; ++c)
+                mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, c), texts[static_cast<size_t>(c)].c_str(),
+                                           true);
+            mdlListModel_addRow(model, row);
+        }
+        mdlDialog_listBoxNRowsChanged(box);
     }
     std::vector<std::string> centreLines()
     {
@@ -180,23 +204,14 @@ TEST_F(ViewerRows, DroppingALineCountsItAsSkipped)
     EXPECT_EQ(centreLines(), std::vector<std::string>{"1 elements skipped."});
 }
 
-// Nothing selected and no click: the user is told; without the conform
-// right the key-ins name it.
-TEST_F(ViewerRows, WithoutARowOrTheRightNothingIsDone)
+// Nothing selected and no click: the user is told.
+TEST_F(ViewerRows, WithoutARowNothingIsDone)
 {
     openRoadsAndWalls();
     showErrorList();
     gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
     viewRepCmd_deleteSelected(u"");
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"No report entry selected."});
-    EXPECT_EQ(colourOf(2), 5);
-    dgnhost_clearMessageBoxes();
-
-    gSettings.userProfile.privileges &= ~USERPRIV_CONFORM;
-    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
-    viewRepCmd_deleteSelected(u"");
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_NE(boxTexts()[0].find("Conform"), std::string::npos) << boxTexts()[0];
     EXPECT_EQ(colourOf(2), 5);
 }
 
@@ -221,24 +236,8 @@ TEST_F(ViewerRows, ReadingARowTakesItsColumns)
     openRoadsAndWalls();
     runReport();
     openViewer();
-    RawItemHdr* box = list();
-    ListModel* old = mdlDialog_listBoxGetListModelP(box);
-    ListModel* model = mdlListModel_create(4);
-    mdlDialog_listBoxSetListModelP(box, model, 4);
-    mdlListModel_destroy(old, true);
-    const char16_t* columnTitles[] = {u"Full_Name", u"Element_ID", u"MSLevel", u"Line_Colour"};
-    while (mdlDialog_listBoxGetNColumns(box) < 4)
-        mdlDialog_listBoxInsertColumn(box, mdlDialog_listBoxGetNColumns(box), 48, u"");
-    for (int c = 0; c < 4; ++c)
-        mdlDialog_listBoxSetColInfo(box, c, 48, columnTitles[c], false);
-    for (const char16_t* name : {u"***UNKNOWN***", u"Roads.Road"}) {
-        ListRow* row = mdlListRow_create(model);
-        const char16_t* values[] = {name, u"5000000000", u"Roads", u"5"};
-        for (int c = 0; c < 4; ++c)
-            mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, c), values[c], true);
-        mdlListModel_addRow(model, row);
-    }
-    mdlDialog_listBoxNRowsChanged(box);
+    showRows({u"Full_Name", u"Element_ID", u"MSLevel", u"Line_Colour"},
+             {{u"***UNKNOWN***", u"5000000000", u"Roads", u"5"}, {u"Roads.Road", u"5000000000", u"Roads", u"5"}});
 
     auto read = std::make_unique<ViewRepRow>();
     int index = -1;
@@ -279,6 +278,139 @@ TEST_F(ViewerRows, SizesOfAFeatureBecomeRanges)
     EXPECT_EQ(s.textWidthRangeToggle, 1);
     EXPECT_STREQ(s.textHeightRange, "1-2");
     EXPECT_EQ(viewRep_addFeatureScaleRange(nullptr, 10), 0x8000);
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on a row shows its element: the find tools' key-ins are
+// queued, and find-first makes the row's element the current error.
+TEST_F(ViewerRows, ADoubleClickFindsTheElementBehindTheRow)
+{
+    openRoadsAndWalls();
+    showErrorList();
+    ASSERT_EQ(dgnhost_clickListRow(dialog, VIEWREP_LIST_ID, 1, 2), SUCCESS);
+    EXPECT_EQ(takeQueued(), (std::vector<UInt32>{0x03110500, 0x03110600}));
+    EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.y, 2);
+    EXPECT_EQ(gSettings.dialog.feature.iLocateMode, 3);
+    EXPECT_EQ(cmd_trelvamond_tools_findfirst(u""), 0);
+    EXPECT_EQ(gSettings.errorElementId, 4u);
+}
+
+// Rows acted on leave the list, or stay in the palette colour of the
+// setting.
+TEST_F(ViewerRows, RowsActedOnLeaveTheListOrAreColoured)
+{
+    const struct
+    {
+        int modifiedRows;
+        size_t rowsLeft;
+        int colour;   // palette entry of the row acted on; -1 none
+    } cases[] = {{0, 1, -1}, {2, 2, 4}, {3, 2, 10}, {1, 2, -1}};
+    for (const auto& c : cases) {
+        openRoadsAndWalls();
+        showErrorList();
+        gSettings.dialog.viewReport.iModifiedRows = c.modifiedRows;
+        gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+        ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+        viewRepCmd_deleteSelected(u"");
+        EXPECT_EQ(colourOf(2), -1) << c.modifiedRows;
+        EXPECT_EQ(rows().size(), c.rowsLeft) << c.modifiedRows;
+        ListCell* cell = mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(list()), 0, 0);
+        EXPECT_EQ(mdlListCell_getTextColor(cell), c.colour < 0 ? LISTCELL_COLOR_Default : dialog_getColourPalette()[c.colour])
+            << c.modifiedRows;
+        mdlDialog_close(dialog);
+        dgnhost_resetOutput();
+    }
+}
+
+// Element ids above 2^32 are read whole.
+TEST_F(ViewerRows, AnElementIdAbove2To32FindsItsElement)
+{
+    open("el 1 type=line id=5000000001 lv=65 co=5 start=0,0 end=10,0\n" + reportrun::line(2, 66, 1, 10));
+    showErrorList();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_NE(row(0).find("5000000001"), std::string::npos) << row(0);
+    gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+    viewRepCmd_deleteSelected(u"");
+    EXPECT_EQ(colourOf(5000000001ull), -1);
+    EXPECT_EQ(centreLines(), std::vector<std::string>{"One element deleted."});
+}
+
+// Rows of three design files open each in turn; the last stays open.
+TEST_F(ViewerRows, RowsOfThreeDesignFilesOpenEachInTurn)
+{
+    for (const char* name : {"a", "b", "c"}) {
+        std::filesystem::path text = temp / (std::string(name) + ".dgn.txt");
+        std::ofstream(text) << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+                               "level 64 \"Default\" code=0\nlevel 65 \"Roads\" code=1\n"
+                            << reportrun::line(1, 65, 5, 0) << reportrun::line(2, 65, 3, 10) << "end\n";
+        ASSERT_EQ(dgnhost_convertDesignFile(text.u16string().c_str(),
+                                            (temp / (std::string(name) + ".dgn")).u16string().c_str(), 0),
+                  SUCCESS);
+    }
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "a.dgn").u16string().c_str(), nullptr, false), SUCCESS);
+    runReport();
+    openViewer();
+    // Error-summary rows of the three files, as a run over them lists them.
+    showRows({u"Design_File", u"MSLevel", u"Line_Colour"}, {{u"a.dgn, Plan", u"Roads", u"5"},
+                                                             {u"b.dgn, Plan", u"Roads", u"5"},
+                                                             {u"c.dgn, Plan", u"Roads", u"5"}});
+    gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0, 1, 2}), SUCCESS);
+    viewRepCmd_deleteSelected(u"");
+    WChar active[512] = {};
+    mdlModelRef_getFileName(mdlModelRef_getActive(), active, 511);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(std::filesystem::path(std::u16string(active)).filename().string(), "c.dgn");
+    EXPECT_EQ(colourOf(1), -1);
+    EXPECT_EQ(colourOf(2), ROAD_COLOUR);
+    EXPECT_EQ(centreLines(), std::vector<std::string>{"3 elements deleted."});
+    EXPECT_EQ(rows(), std::vector<std::string>{});
+}
+
+// The three actions need the conform right.
+TEST_F(ViewerRows, EachActionNeedsTheConformRight)
+{
+    openRoadsAndWalls();
+    showErrorList();
+    gSettings.userProfile.privileges &= ~USERPRIV_CONFORM;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+    for (auto keyin : {viewRepCmd_conformSelected, viewRepCmd_dropSelected, viewRepCmd_deleteSelected}) {
+        keyin(u"");
+        ASSERT_EQ(boxTexts().size(), 1u);
+        EXPECT_NE(boxTexts()[0].find("'Conform'"), std::string::npos) << boxTexts()[0];
+        dgnhost_clearMessageBoxes();
+    }
+    EXPECT_EQ(colourOf(2), 5);
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+// Delete passes over a component of a complex element and counts it apart.
+TEST_F(ViewerRows, DeleteSkipsComponentsOfComplexElements)
+{
+    gSettings.config.bCheckComplexComponents = 1;
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 3 type=chain lv=65\n"
+         "  el 4 type=line lv=66 co=1 start=0,0 end=1,0\n"
+         "  el 5 type=line lv=65 co=5 start=1,0 end=2,0\n"
+         "el 6 type=line lv=66 co=7 start=0,9 end=10,9\n");
+    runReport();
+    openViewer();
+    showRows({u"MSLevel", u"Line_Colour"}, {{u"Roads", u"5"}});
+    gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+    viewRepCmd_deleteSelected(u"");
+    EXPECT_EQ(colourOf(1), -1);
+    MSElementDescr* chain = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&chain, 3, mdlModelRef_getActive(), 0, nullptr), 0u);   // kept whole
+    EXPECT_EQ(mdlElement_getType(&chain->el), 12);
+    mdlElmdscr_freeAll(&chain);
+    EXPECT_EQ(centreLines(),
+              std::vector<std::string>{"One element deleted.\nOne complex element was skipped.\n1 elements skipped."});
 }
 
 }  // namespace
