@@ -255,6 +255,15 @@ TEST_F(ReportViewer, EditTextFileQueuesTheQuotedPath)
     ASSERT_EQ(dgnhost_commandQueueCount(), 1);
     EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
     EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument.c_str()), "\"" + saved.string() + "\"");
+
+    // A path holding a double quote cannot be handed whole.
+    dgnhost_clearCommandQueue();
+    std::filesystem::path quoted = temp / "my \"best\" report.csv";
+    std::ofstream(quoted) << "a,b\n";
+    dgnhost_queueFileDialogAnswer(quoted.u16string().c_str());
+    viewRepCmd_editTextFile(u"");
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"WARNING: Command:\n '" + quoted.string() + "'\nfailed to start."});
 }
 
 // The viewer keeps its smallest size; its stored height is whole steps of
@@ -293,6 +302,22 @@ TEST_F(ReportViewer, MenuMarksFollowTheirSettings)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(mdlDialog_menuFindItem(menu, 32802)->mark, MENUMARK_Checked);
     EXPECT_EQ(mdlDialog_menuFindItem(menu, 32805)->mark, MENUMARK_Off);
+}
+
+// A changed colour table draws the symbology icons again (with icons on).
+TEST_F(ReportViewer, AColourTableChangeDrawsTheIconsAgain)
+{
+    openRoadsAndWalls();
+    runReport();
+    openViewer();
+    choose(40114);
+    ListCell* colour = mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(list()), 0, 4);
+    for (bool icons : {false, true}) {
+        gSettings.dialog.report.options.biDisplayIcons = icons;
+        mdlListCell_setIcon(colour, 0, 0, nullptr);
+        mainHooks_colourTableChanged();
+        EXPECT_EQ(icon(0, 4), icons ? -76 : 0);
+    }
 }
 
 }  // namespace

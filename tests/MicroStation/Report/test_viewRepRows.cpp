@@ -413,4 +413,45 @@ TEST_F(ViewerRows, DeleteSkipsComponentsOfComplexElements)
               std::vector<std::string>{"One element deleted.\nOne complex element was skipped.\n1 elements skipped."});
 }
 
+// Drop: a cell pinpointed by its row is dropped into its components, which
+// take the next ids.
+TEST_F(ViewerRows, DroppingACellLeavesItsComponents)
+{
+    open("el 1 type=cell name=\"DOOR\" lv=65\n"
+         "  el 2 type=line lv=65 co=3 start=0,0 end=1,0\n"
+         "  el 3 type=line lv=65 co=4 start=1,0 end=2,0\n"
+         "el 4 type=line lv=66 co=7 start=0,9 end=10,9\n");
+    runReport();
+    openViewer();
+    showRows({u"FilePos", u"MSLevel"}, {{u"1", u"Roads"}});
+    gSettings.dialog.prompts.disabled.iViewReportDrop = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+    viewRepCmd_dropSelected(u"");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(centreLines(), std::vector<std::string>{"One cell dropped."});
+    MSElementDescr* cell = nullptr;
+    EXPECT_EQ(mdlElmdscr_read(&cell, 1, mdlModelRef_getActive(), 0, nullptr), 0u);   // the cell is gone
+    // Its two lines are elements of their own now.
+    EXPECT_EQ(colourOf(5), 3);
+    EXPECT_EQ(colourOf(6), 4);
+}
+
+// A row whose elements are not in the design is reported and passed over.
+TEST_F(ViewerRows, ARowWithoutElementsIsReportedAndPassedOver)
+{
+    openRoadsAndWalls();
+    runReport();
+    openViewer();
+    showRows({u"MSLevel", u"Line_Colour"}, {{u"Bridges", u"9"}, {u"Walls", u"7"}});
+    gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0, 1}), SUCCESS);
+    viewRepCmd_deleteSelected(u"");
+    ASSERT_EQ(dgnhost_messageCenterCount(), 2);
+    EXPECT_EQ(utf8(dgnhost_getMessageCenterEntry(0)->brief.c_str()), "Matching feature not found");
+    EXPECT_EQ(utf8(dgnhost_getMessageCenterEntry(0)->detail.c_str()).rfind("A non-conforming feature of type:\n '", 0),
+              0u);
+    EXPECT_EQ(utf8(dgnhost_getMessageCenterEntry(1)->brief.c_str()), "One element deleted.");
+    EXPECT_EQ(colourOf(4), -1);
+}
+
 }  // namespace
