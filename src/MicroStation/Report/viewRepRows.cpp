@@ -108,8 +108,8 @@ void setTextSize(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
     if (x == Text::npos)
         return;
     double width = 0, height = 0;
-    tlString_toUors(&width, value.substr(0, x).c_str(), false);
-    tlString_toUors(&height, value.substr(x + 1).c_str(), false);
+    tlString_toUors(&width, value.substr(0, x).c_str(), true);
+    tlString_toUors(&height, value.substr(x + 1).c_str(), true);
     s.textWidthToggle = s.textHeightToggle = 1;
     s.symbology.textWidth = s.symbology.dimTextWidth = width;
     s.symbology.textHeight = s.symbology.dimTextHeight = height;
@@ -119,7 +119,7 @@ void setTextHeight(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
 {
     Text first = value.substr(0, value.find_first_of(u";,x\r\n"));
     double height = 0;
-    tlString_toUors(&height, first.c_str(), false);
+    tlString_toUors(&height, first.c_str(), true);
     s.textHeightToggle = 1;
     s.symbology.textHeight = s.symbology.dimTextHeight = height;
 }
@@ -366,10 +366,13 @@ ConformFindOptions findOptions()
     return options;
 }
 
-// The next element after `last` that matches, from the position.
-Found findNext(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, UInt32 from, const Found& last)
+// The next element after `last` that matches, from the position; with
+// ranges the feature's range texts count whatever the conform dialog says.
+Found findNext(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, UInt32 from, const Found& last,
+               bool ranges = false)
 {
     ConformFindOptions options = findOptions();
+    options.allowRanges = options.allowRanges || ranges;
     UInt32 position = from;
     UInt64 lastId = last.id;
     UInt32 lastOffset = last.offset;
@@ -435,7 +438,7 @@ enum class RowResult
 
 // Acts on every element a summary row matches after the first.
 RowResult actOnSummaryRow(ViewRepActionFunc action, ViewRepWalk* walk, const TLLIB_SYMBOLOGYFEATURE* feature,
-                          DgnModelRef* model, Found current)
+                          DgnModelRef* model, Found current, bool ranges)
 {
     bool openedBar = false;
     if (!tlDialog_statusGetCompletionBarDBSP()) {
@@ -444,7 +447,7 @@ RowResult actOnSummaryRow(ViewRepActionFunc action, ViewRepWalk* walk, const TLL
     }
     RowResult result = RowResult::Next;
     for (;;) {
-        Found next = findNext(feature, model, current.position, current);
+        Found next = findNext(feature, model, current.position, current, ranges);
         if (!next.id)
             break;
         if (action(walk, next.position, next.id, next.offset, model) != TLLIB_SUCCESS) {
@@ -470,11 +473,20 @@ RowResult walkRow(ViewRepConfirmFunc confirm, ViewRepActionFunc action, ViewRepW
     DgnModelRef* model = tlDgnFile_getActiveModel();
     const TLLIB_SYMBOLOGYFEATURE* feature = featureToMatch(row);
     bool single = row.filePos != 0 || row.elementId != 0;
+    // An error-summary row grouped sizes within the summary's percentage:
+    // its sizes match as ranges of that percentage.
+    bool summary = !single && row.builtFromRow;
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> grouped;
+    if (summary) {
+        grouped = std::make_unique<TLLIB_SYMBOLOGYFEATURE>(*feature);
+        viewRep_addFeatureScaleRange(grouped.get(), gSettings.dialog.report.summary.error.groupBy.dErrorPerc);
+        feature = grouped.get();
+    }
     Found found = single ? pinpointed(row, model) : Found{};
     if (!single) {
         UInt32 graphicStart = 0;
         tlDgnFile_getGraphicElmPos(model, &graphicStart, nullptr);
-        found = findNext(feature, model, graphicStart, Found{});
+        found = findNext(feature, model, graphicStart, Found{}, summary);
     }
     if (!found.id) {
         reportNotFound(row);
@@ -491,7 +503,7 @@ RowResult walkRow(ViewRepConfirmFunc confirm, ViewRepActionFunc action, ViewRepW
         return RowResult::Stop;
     if (single)
         return RowResult::Next;
-    return actOnSummaryRow(action, walk, feature, model, found);
+    return actOnSummaryRow(action, walk, feature, model, found, summary);
 }
 
 // The row's settings as text, one item per line.

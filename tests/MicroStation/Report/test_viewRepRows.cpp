@@ -454,4 +454,27 @@ TEST_F(ViewerRows, ARowWithoutElementsIsReportedAndPassedOver)
     EXPECT_EQ(colourOf(4), -1);
 }
 
+// An error-summary row matches sizes within the summary's grouping
+// percentage, as the run grouped them: 2.6 goes with 2.5, 3.0 does not.
+TEST_F(ViewerRows, ASummaryRowMatchesSizesWithinTheGroupingPercentage)
+{
+    open("el 1 type=text lv=65 font=1 origin=0,0,0 lm=2500 hm=1000 text=\"A\"\n"
+         "el 2 type=text lv=65 font=1 origin=0,5,0 lm=2600 hm=1000 text=\"B\"\n"
+         "el 3 type=text lv=65 font=1 origin=0,9,0 lm=3000 hm=1000 text=\"C\"\n");
+    REPORT_ERROR_SUMMARY& summary = gSettings.dialog.report.summary.error;
+    summary.groupBy.dErrorPerc = 10;
+    summary.iFeatureType = summary.iTextSize = 1;
+    summary.iLineColour = 0;
+    runReport();
+    openViewer();
+    choose(40114);
+    ASSERT_EQ(rows(), (std::vector<std::string>{"plan.dgn|Plan||Text|Roads|2.5 x 1.0|2",
+                                                "plan.dgn|Plan||Text|Roads|3.0 x 1.0|1"}));
+    gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+    viewRepCmd_deleteSelected(u"");
+    EXPECT_EQ(centreLines(), std::vector<std::string>{"2 elements deleted."});
+    EXPECT_EQ(colourOf(3), 0);   // the wider text stays
+}
+
 }  // namespace
