@@ -10,6 +10,7 @@
 
 #include "comSymb.h"
 #include "conform.h"
+#include "conformByRangesHooks.h"
 #include "conformFind.h"
 #include "dialog.h"
 #include "elementRef.h"
@@ -860,8 +861,15 @@ int viewRep_processSelectedRows(ViewRepConfirmFunc confirm, ViewRepActionFunc ac
 int viewRep_confirmConform(ViewRepWalk* walk, const ViewRepRow& row, MSElementDescr* element, UInt32 filePos,
                            UInt64 elementId, UInt32 componentOffset, DgnModelRef* model)
 {
-    if ((walk->firstCall || !walk->chosen) && !chooseFeature(walk, element, elementId, model))
-        return TLLIB_ERROR;
+    if (walk->firstCall || !walk->chosen) {
+        if (!chooseFeature(walk, element, elementId, model))
+            return TLLIB_ERROR;
+        // A feature drafted by ranges: the user picks the values within them.
+        TLLIB_SYMBOLOGYDIALOG& chosen = walk->chosenFeature.settings;
+        if (conformByRangesHooks_isFeatureConformByRanges(&chosen) &&
+            conformDialog_getDraftByRangesSettings(&chosen) != TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+    }
     if (walk->summaryRow && !confirmSummaryConform(walk, row))
         return TLLIB_ERROR;
     return rewrite(walk, filePos, elementId, componentOffset, model, true);
