@@ -37,6 +37,7 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "tlText.h"
 #include "tools.h"
 #include "toolsFeature.h"
 #include "viewRep.h"
@@ -125,6 +126,18 @@ void setTextHeight(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
     s.symbology.textHeight = s.symbology.dimTextHeight = height;
 }
 
+// The font by its name, with the type of the active model's font of that
+// name.
+void setTextFont(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
+{
+    s.fontToggle = 1;
+    copyNarrow(s.symbology.fontName, value, sizeof s.symbology.fontName);
+    int number = 0;
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    if (tlText_getFontNumFromNameAndModel(&number, value.c_str(), -1, model, false, false) == TLLIB_SUCCESS)
+        s.symbology.fontType = tlText_getFontTypeFromNum(static_cast<UInt32>(number), model);
+}
+
 struct AttributeColumn
 {
     const TChar* title;
@@ -160,11 +173,7 @@ const AttributeColumn ATTRIBUTE_COLUMNS[] = {
      }},
     {u"Text_Size", setTextSize},
     {u"Text_Height", setTextHeight},
-    {u"Text_Font",
-     [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
-         s.fontToggle = 1;
-         copyNarrow(s.symbology.fontName, v, sizeof s.symbology.fontName);
-     }},
+    {u"Text_Font", setTextFont},
     {u"Text_Style",
      [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
          s.textStyleToggle = 1;

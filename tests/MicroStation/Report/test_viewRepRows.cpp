@@ -236,8 +236,9 @@ TEST_F(ViewerRows, ReadingARowTakesItsColumns)
     openRoadsAndWalls();
     runReport();
     openViewer();
-    showRows({u"Full_Name", u"Element_ID", u"MSLevel", u"Line_Colour"},
-             {{u"***UNKNOWN***", u"5000000000", u"Roads", u"5"}, {u"Roads.Road", u"5000000000", u"Roads", u"5"}});
+    showRows({u"Full_Name", u"Element_ID", u"MSLevel", u"Line_Colour", u"Text_Font"},
+             {{u"***UNKNOWN***", u"5000000000", u"Roads", u"5", u"Arial"},
+              {u"Roads.Road", u"5000000000", u"Roads", u"5", u""}});
 
     auto read = std::make_unique<ViewRepRow>();
     int index = -1;
@@ -250,6 +251,9 @@ TEST_F(ViewerRows, ReadingARowTakesItsColumns)
     EXPECT_TRUE(read->builtFromRow);
     EXPECT_EQ(read->settings.settings.symbology.colour, 5u);
     EXPECT_STREQ(read->settings.settings.symbology.levelName, "Roads");
+    EXPECT_EQ(read->settings.settings.fontToggle, 1);
+    EXPECT_STREQ(read->settings.settings.symbology.fontName, "Arial");
+    EXPECT_EQ(read->attributeTitles, (std::vector<std::u16string>{u"MSLevel", u"Line_Colour", u"Text_Font"}));
 
     ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {1}), SUCCESS);
     index = -1;
