@@ -331,6 +331,9 @@ struct RawItemHdr
     int scrollMaximum = 0;
     int scrollIncrement = 1;
     int scrollPage = 1;
+    // The background colour: an index of the dialog palette, 0 the window's
+    // own (mdlDialogColour.h).
+    int backgroundColour = 0;
 };
 
 // The dialog's handle of an item.

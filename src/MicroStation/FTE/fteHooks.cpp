@@ -17,6 +17,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteSet.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlDimStyle.h"
@@ -517,6 +518,8 @@ void textLockReleased(DialogItemMessage* message)
 
 void fteHooks_items(DialogItemMessage* message)
 {
+    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+        return;
     RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
     switch (message->messageType)
@@ -627,6 +630,8 @@ int fteHooks_filterHistoryPath(TChar* out)
 
 void fteHooks_comboBox(DialogItemMessage* message)
 {
+    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+        return;
     RawItemHdr* combo = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
     if (!combo || combo->id != FILTER_COMBO)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fteDialog.h"
+#include "fteSet.h"
 #include "fteHooks.h"
 #include "ftmHooks.h"
 #include "disciplineDialog.h"
@@ -273,6 +274,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
     {FTEHOOKS_ITEMS, reinterpret_cast<void*>(fteHooks_items)},
     {FTEHOOKS_COMBOBOX, reinterpret_cast<void*>(fteHooks_comboBox)},
+    {FTESET_HOOK, reinterpret_cast<void*>(fteSet_dialogHook)},
     {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
     {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
     {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},
