@@ -13,6 +13,8 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "file.h"
+#include "fteDim.h"
+#include "fteEDF.h"
 #include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -556,6 +558,10 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
                              &keyin.dAtLine, &limit);
     fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
+    if (feature->settings.featureType == FEATURE_TYPE_DIMENSION || feature->settings.featureType == FEATURE_TYPE_NOTE)
+        fteDim_updateDialog(options);
+    if (feature->settings.featureType == FEATURE_TYPE_CELL)
+        fteEDF_updateLabel();
     mdlDialog_itemsSynch(options);
 }
 }  // namespace
