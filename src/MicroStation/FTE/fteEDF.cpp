@@ -6,6 +6,10 @@
 #include "comSymbWriteCell.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msListModel.h"
+#include "tlDialogMsgBox.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 #include "tlStringAsList.h"
 #include "tlTChar.h"
 
@@ -152,6 +156,60 @@ std::string fteEDF_listFromRows(const std::vector<FTEEDF_ROW>& rows, int limit, 
         kept += (kept.empty() ? "" : ",") + e;
     }
     return kept;
+}
+
+ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const std::vector<int>& lengths)
+{
+    ListModel* model = mdlListModel_create(2);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        ListRow* row = mdlListRow_create(model);
+        TChar text[FTEEDF_LIMIT + 1] = {};
+        tlTChar_frommbs(text, rows[i].label.c_str(), FTEEDF_LIMIT + 1);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, true);
+        tlTChar_frommbs(text, rows[i].required.c_str(), FTEEDF_LIMIT + 1);
+        ListCell* required = mdlListRow_getCellAtIndex(row, 1);
+        mdlListCell_setStringValue(required, text, true);
+        mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
+        mdlListModel_addRow(model, row);
+    }
+    return model;
+}
+
+int fteEDF_showDataFieldsDialog(ListModel* model, char* out, int limit)
+{
+    if (!model || !out)
+        return TLLIB_ERROR;
+    TChar* hints = nullptr;
+    tlStringMatch_buildWildcardHints(&hints, TLSTRING_WILDCARD_Level(symbologyDialog.dataFieldRegex));
+    TChar* prompt = nullptr;
+    tlStringDynamic_addV(&prompt,
+                         u"Enter the required characters for each Enter Data Field by selecting the row number and "
+                         u"clicking the left button in the 'Match String' column to edit the text. Supported "
+                         u"wildcard characters are described below:\n\n%s",
+                         hints ? hints : u"");
+    tlStringDynamic_free(&hints);
+    const int widths[] = {150, 210};
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, u",", u"\"", &model, nullptr, prompt,
+                                                      u"Enter-Data-Field Requirements", nullptr,
+                                                      u"Data Field #,Match String", nullptr, 471638800u, false,
+                                                      widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
+    tlStringDynamic_free(&prompt);
+    if (answer != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
+    std::vector<FTEEDF_ROW> rows;
+    for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
+    {
+        const WChar* text = nullptr;
+        mdlListCell_getStringValue(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(model, i), 1), &text);
+        char narrow[FTEEDF_LIMIT + 1] = {};
+        if (text)
+            tlTChar_tombs(narrow, text, sizeof narrow);
+        rows.push_back({"", narrow});
+    }
+    std::string list = fteEDF_listFromRows(rows, limit);
+    std::memcpy(out, list.c_str(), list.size() + 1);
+    return TLLIB_SUCCESS;
 }
 
 int fteEDF_countRequirements(const char* list)

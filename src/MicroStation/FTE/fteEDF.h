@@ -11,6 +11,7 @@
 #include "tlTypes.h"
 
 struct COMSYMB_DATAFIELD_LIST;
+struct ListModel;
 
 constexpr int FTEEDF_LIMIT = 1023;                 // characters of a stored list
 constexpr int FTEEDF_CELL_DIALOG_ID = 2;           // the cell option dialog
@@ -41,6 +42,19 @@ std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fiel
 // fit whole are kept. The text is returned; *fullLength (may be null) gets
 // the length before any cut.
 std::string fteEDF_listFromRows(const std::vector<FTEEDF_ROW>& rows, int limit, int* fullLength = nullptr);
+
+// The requirements list model of the rows: column 0 the label, column 1 the
+// required text with the field's length in its information field 0. A new
+// model of the caller's (mdlListModel_destroy).
+ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const std::vector<int>& lengths);
+
+// The requirements box over the model (selection box 59003 titled
+// "Enter-Data-Field Requirements", columns "Data Field #" and "Match
+// String", with the wildcard hints of symbologyDialog's data-field level in
+// its prompt). OK: the list of the rows (fteEDF_listFromRows with the
+// limit) goes into out (limit + 1 bytes), 0. Cancel or a null argument:
+// 0x8000, out unchanged.
+int fteEDF_showDataFieldsDialog(ListModel* model, char* out, int limit);
 
 // The number of entries of a requirement list ("," separated, double
 // quotes, blanks trimmed, empty entries not counted).

@@ -7,6 +7,7 @@
 #include "testSupport.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "msDialog.h"
+#include "msListModel.h"
+#include "tlDialogMsgBox.h"
 #include "msResource.h"
 #include "settingsTable.h"
 #include "tlList.h"
@@ -237,5 +240,95 @@ TEST(RequirementRows, AListWithOneEntryForTheSecondOfThreeFieldsShowsStarsAround
     rows = fteEDF_rowsFromFields(fields, "\"1=a,b\",3=C?");
     EXPECT_EQ(required(rows), (std::vector<std::string>{"a,b", "*", "C?"}));
     EXPECT_EQ(fteEDF_listFromRows(rows, FTEEDF_LIMIT), "\"1=a,b\",3=C?");
+}
+}  // namespace
+
+namespace
+{
+constexpr int BOX_LIST = 59800;
+
+struct RequirementBox : ::testing::Test
+{
+    std::string title, columns;
+    std::vector<std::string> shown;
+    RscFileHandle rsc = nullptr;
+    void SetUp() override
+    {
+        dgnhost_resetDialogs();
+        dgnhost_clearScript();
+        std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+    }
+    void TearDown() override
+    {
+        dgnhost_clearScript();
+        dgnhost_resetDialogs();
+        mdlResource_closeFile(rsc);
+    }
+    static ListModel* threeFields(const char* requirements)
+    {
+        COMSYMB_DATAFIELD_LIST fields;
+        fields.records.push_back(text(u"AAA BBB CCC", {{1, 3}, {5, 3}, {9, 3}}));
+        std::vector<int> lengths;
+        std::vector<FTEEDF_ROW> rows = fteEDF_rowsFromFields(fields, requirements, &lengths);
+        return fteEDF_listModelFromRows(rows, lengths);
+    }
+    // Reads what the box shows; edit acts as the user's in-place edits.
+    void inspect(const std::function<void(ListModel*)>& edit = nullptr)
+    {
+        dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT, [this, edit](MSDialog* box) {
+            title = utf8(tlDialogMsgBox_state().common.title);
+            columns = utf8(tlDialogMsgBox_state().list.columnTitles);
+            ListModel* model = mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST));
+            for (int r = 0; r < mdlListModel_getRowCount(model); ++r)
+            {
+                const WChar* a = nullptr;
+                const WChar* b = nullptr;
+                mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 0), &a);
+                mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 1), &b);
+                shown.push_back(utf8(a ? a : u"") + "|" + utf8(b ? b : u""));
+            }
+            if (edit)
+                edit(model);
+        });
+    }
+};
+
+TEST_F(RequirementBox, OkWithoutChangesStoresTheSameListAgain)
+{
+    ListModel* model = threeFields("2=Main");
+    inspect();
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60000);
+    char out[FTEEDF_LIMIT + 1] = "old";
+    EXPECT_EQ(fteEDF_showDataFieldsDialog(model, out, FTEEDF_LIMIT), TLLIB_SUCCESS);
+    mdlListModel_destroy(model, true);
+    EXPECT_EQ(title, "Enter-Data-Field Requirements");
+    EXPECT_EQ(columns, "Data Field #,Match String");
+    // Between the fields one blank, then the field as underscores.
+    EXPECT_EQ(shown, (std::vector<std::string>{"1-1) |*", "1-2)  ___|Main", "1-3)  ___|*"}));
+    EXPECT_STREQ(out, "2=Main");
+}
+
+TEST_F(RequirementBox, EditedRowsMakeTheNewListAndCancelKeepsTheOld)
+{
+    ListModel* model = threeFields("2=Main");
+    inspect([](ListModel* shownModel) {
+        mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(shownModel, 0, 1), u" X1 ", true);
+        mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(shownModel, 1, 1), u"*", true);
+    });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60000);
+    char out[FTEEDF_LIMIT + 1] = "2=Main";
+    EXPECT_EQ(fteEDF_showDataFieldsDialog(model, out, FTEEDF_LIMIT), TLLIB_SUCCESS);
+    EXPECT_STREQ(out, "1=X1");
+    mdlListModel_destroy(model, true);
+
+    model = threeFields("2=Main");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60001);
+    EXPECT_EQ(fteEDF_showDataFieldsDialog(model, out, FTEEDF_LIMIT), TLLIB_ERROR);
+    EXPECT_STREQ(out, "1=X1");
+    EXPECT_EQ(fteEDF_showDataFieldsDialog(nullptr, out, FTEEDF_LIMIT), TLLIB_ERROR);
+    mdlListModel_destroy(model, true);
 }
 }  // namespace
