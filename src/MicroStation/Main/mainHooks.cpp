@@ -549,12 +549,14 @@ void mainHooks_modelChanged(DgnModelRefP, int changeType)
     }
 }
 
-void mainHooks_levelChange(DgnModelRefP, UInt32, int changeType)
+void mainHooks_levelChange(DgnModelRefP model, UInt32 levelId, int changeType)
 {
     if (changeType != LEVELCHANGE_Settings)
         return;
-    // The editor's symbology pickers and the report viewer's icons come
-    // with those dialogs.
+    // The editor's pickers show the level's own symbology in their ByLevel
+    // entries. The report viewer's icons come with that dialog.
+    if (fteDialog_getDBP())
+        fteHooks_syncV8SymbologyByLevel(model, levelId, false);
 }
 
 void mainHooks_workspaceChanged()
