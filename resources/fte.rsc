@@ -197,6 +197,8 @@ dialog 9 title="Element Options" size=320,240 attributes=0x8
     item TPgL 42305 at=5,5,310,200 hook=41082
         page 423051 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item CBox 38111 at=10,36,200,12 label="Design, model" hook=41005 access="symbologyDialog.symbology.modelName"
+            item CBox 38087 at=10,52,200,12 label="Text favourite" hook=41005 access="symbologyDialog.textFavourite"
         end
         page 423052 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3

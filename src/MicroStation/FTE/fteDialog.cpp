@@ -35,7 +35,9 @@ namespace
 {
 // Interest bits the editor adds on create: resize, window moving, focus and
 // the pre-button message.
-constexpr UInt32 EDITOR_INTERESTS = 0x18248;
+constexpr UInt32 EDITOR_INTERESTS = DIALOG_INTEREST_FOCUS | DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_ITEMFOCUS |
+                                    DIALOG_INTEREST_PREBUTTON | DIALOG_INTEREST_WINDOWMOVING;
+static_assert(EDITOR_INTERESTS == 0x18248, "the editor's interest bits");
 constexpr int COMMON_ICON_PIXELS = 23;
 constexpr int FREE_FILTER_TEXT_ONLY = 18;
 constexpr int FREE_FILTER_CLEAR_ICON = 72;

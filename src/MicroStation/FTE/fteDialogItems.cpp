@@ -11,6 +11,7 @@
 #include "fteHooks.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlTChar.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ constexpr int NOTE_OPTIONS = 6;
 constexpr int HATCH_OPTIONS = 10;
 constexpr int ANY_OPTIONS = 11;
 constexpr int HATCH_SPACING_TOGGLE = 35652;
+constexpr int TEXT_STYLE_COMPONENTS = 15;
 
 TLLIB_SYMBOLOGYDIALOG& s() { return symbologyDialog; }
 
@@ -189,6 +191,24 @@ void commonItems(MSDialog* dialog)
     show(dialog, 40328, s().featureType == FEATURE_TYPE_CELL);
     show(dialog, 35025, s().featureType == FEATURE_TYPE_CELL);
 }
+// The text style's components window names the checked style; without a
+// checked style it has nothing to show and closes.
+void textStyleComponents()
+{
+    MSDialog* window = mdlDialog_find(TEXT_STYLE_COMPONENTS, nullptr);
+    if (!window)
+        return;
+    if (!s().textStyleToggle)
+    {
+        mdlDialog_close(window);
+        return;
+    }
+    TChar style[512] = {};
+    tlTChar_frommbs(style, s().symbology.textStyle, 511);
+    TChar title[600] = {};
+    tlTChar_snprintf(title, 600, u"Components of Text Style: '%s'", style);
+    mdlWindow_titleSet(window, title);
+}
 }  // namespace
 
 void fteDialog_updateOptionItems(MSDialog* options)
@@ -198,7 +218,10 @@ void fteDialog_updateOptionItems(MSDialog* options)
     switch (options->dialogId)
     {
     case TEXT_OPTIONS:
-    case NOTE_OPTIONS: textItems(options); break;
+    case NOTE_OPTIONS:
+        textItems(options);
+        textStyleComponents();
+        break;
     case ANY_OPTIONS:
         textItems(options);
         cellItems(options);

@@ -646,6 +646,10 @@ void fteHooks_comboBox(DialogItemMessage* message)
         // The items of a tab page may be shown before their list was made.
         if (picker && !mdlDialog_comboBoxGetListModelP(combo))
             createPicker(message, combo, *picker);
+        else if (combo->id == TEXT_FAVOURITE_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
+            createTextFavourites(combo);
+        else if (combo->id == MODEL_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
+            createModels(combo);
         if (picker)
             synchronisePicker(message, combo, *picker);
         break;

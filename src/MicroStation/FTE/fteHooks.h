@@ -33,6 +33,20 @@ void fteHooks_text(DialogItemMessage* message);
 std::u16string fteHooks_listRowBalloon(const struct TLLIB_SYMBOLOGYFEATURE* feature, int mode, const char* filter);
 
 constexpr int FTEHOOKS_ITEMS = 41002;
+constexpr int FTEHOOKS_TEXTSTYLEADVANCED = 41028;
+constexpr int FTEHOOKS_STATECHANGED = 41032;
+constexpr int FTEHOOKS_SELECTBUTTON = 41034;
+
+// The advanced text style items: a real change is committed into the
+// selected feature.
+void fteHooks_textStyleAdvanced(DialogItemMessage* message);
+// The option items' generic hook: on a real change the pickers follow the
+// feature's level (when the active model has it) and the dialog's items are
+// refilled from the selected feature.
+void fteHooks_stateChanged(DialogItemMessage* message);
+// The push buttons 34065 (select every element of the active model) and
+// 34066 (empty the selection set), on their release.
+void fteHooks_selectButton(DialogItemMessage* message);
 constexpr int FTEHOOKS_COMBOBOX = 41005;
 
 // The item hook of the editor's and option dialogs' items: the lock icons

@@ -18,6 +18,8 @@
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlLevel.h"
+#include "mdlLevelAccess.h"
+#include "mdlSelect.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "tlLevel.h"
@@ -667,4 +669,50 @@ void fteHooks_items(DialogItemMessage* message)
         break;
     default: message->msgUnderstood = false; break;
     }
+}
+
+void fteHooks_textStyleAdvanced(DialogItemMessage* message)
+{
+    message->msgUnderstood = message->messageType == DITEM_MESSAGE_STATECHANGED;
+    if (message->msgUnderstood && message->u.stateChanged.changed)
+        featureTable_commitChange(gSettings.featureTableRoot);
+}
+
+void fteHooks_stateChanged(DialogItemMessage* message)
+{
+    message->msgUnderstood = true;
+    switch (message->messageType)
+    {
+    case DITEM_MESSAGE_CREATE:
+    case DITEM_MESSAGE_FOCUSIN: break;   // the focused item's help comes with the field help texts
+    case DITEM_MESSAGE_STATECHANGED:
+    {
+        if (!message->u.stateChanged.changed)
+            break;
+        DgnModelRef* model = mdlModelRef_getActive();
+        TChar name[512] = {};
+        tlTChar_frommbs(name, y().levelName, 511);
+        LevelId level = 0;
+        if (model && mdlLevel_getIdFromName(&level, model, name) == SUCCESS)
+            fteHooks_syncV8SymbologyByLevel(model, level, false);
+        fteDialog_updateItems(message->db, true);
+        break;
+    }
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void fteHooks_selectButton(DialogItemMessage* message)
+{
+    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    message->msgUnderstood = true;
+    if (!item || message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != BUTTONTRANS_UP)
+    {
+        message->msgUnderstood = false;
+        return;
+    }
+    if (item->id == 34065)
+        mdlSelect_allElements();
+    else if (item->id == 34066)
+        mdlSelect_freeAll();
 }

@@ -32,6 +32,10 @@
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "dlmSystem.h"
+#include "mdlElement.h"
+#include "mdlLine.h"
+#include "mdlSelect.h"
 #include "msListModel.h"
 #include "msModel.h"
 #include "mdlSystemHooks.h"
@@ -334,6 +338,32 @@ TEST_F(Editor, MovingTheWholeWindowChangesNeitherTheStoredSizeNorTheLayout)
     BSIRect after = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
     EXPECT_EQ(before.origin.y, after.origin.y);
     EXPECT_EQ(before.corner.x, after.corner.x);
+    // The user drags the window elsewhere: it moves, nothing else changes.
+    BSIRect window = editor->extent;
+    ASSERT_EQ(dgnhost_moveDialog(editor, window.origin.x + 50, window.origin.y + 60), SUCCESS);
+    EXPECT_EQ(editor->extent.origin.x, window.origin.x + 50);
+    EXPECT_EQ(editor->extent.corner.x - editor->extent.origin.x, window.corner.x - window.origin.x);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, 640);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, 700);
+    after = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
+    EXPECT_EQ(before.origin.y, after.origin.y);
+    EXPECT_EQ(before.corner.x, after.corner.x);
+}
+
+TEST_F(Editor, TheEditorTakesTheFocusAndHandsItsContextMenuToTheHost)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_focusDialog(editor), SUCCESS);
+    EXPECT_EQ(gSettings.lastFocusedDialog, editor);
+    // The reset button over the list opens the popup menu; elsewhere nothing.
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_ListBox, LIST, 2, BUTTON_RESET), FTEDIALOG_POPUP);
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_ListBox, LIST, 1, BUTTON_DATA), 0);
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_Text, 36434, 2, BUTTON_RESET), 0);
+    // Read-only, the list has no context menu.
+    fteDialog_setOpenedReadOnly(true);
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_ListBox, LIST, 2, BUTTON_RESET), 0);
 }
 
 TEST_F(Editor, TheFreeFilterWidthChoosesTheFilterArrangement)
@@ -1397,5 +1427,65 @@ TEST_F(TreeCommands, TheEditorsSwitchesSetTheFeaturesFlags)
     EXPECT_EQ(dgnhost_listSelectedRows(editor, LIST), std::vector<int>{3});
     auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
     EXPECT_EQ(info->biModified, 1);
+}
+
+TEST_F(OptionItems, TheModelPickerListsTheActiveFilesModelsAndFillsAnEmptyValue)
+{
+    dgnhost_resetActiveModel();
+    openAs(FEATURE_TYPE_ELEMENT, 42305);
+    ListModel* models = mdlDialog_comboBoxGetListModelP(fteHooks_findItem(page, DITEM_ComboBox, 38111));
+    ASSERT_NE(models, nullptr);
+    ASSERT_EQ(mdlListModel_getRowCount(models), 1);
+    const WChar* name = nullptr;
+    ASSERT_EQ(mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(models, 0, 0), &name), SUCCESS);
+    EXPECT_EQ(utf8(name), "Default");
+    std::string shown = utf8(dgnhost_itemShownText(page, DITEM_ComboBox, 38111));
+    EXPECT_EQ(shown, symbologyDialog.symbology.modelName);
+    EXPECT_NE(shown.find("Default"), std::string::npos) << shown;
+    dgnhost_resetActiveModel();
+}
+
+TEST(SelectButtons, SelectAllAndClearTheSelectionSet)
+{
+    dgnhost_resetDialogs();
+    dgnhost_resetActiveModel();
+    mainHooks_publishHooks();
+    DPoint3d line[2] = {{0, 0, 0}, {10, 0, 0}};
+    for (int i = 0; i < 2; ++i)
+    {
+        MSElement element;
+        ASSERT_EQ(mdlLine_create(&element, nullptr, line), SUCCESS);
+        ASSERT_NE(mdlElement_add(&element), 0u);
+    }
+    DialogItemDefinition items[] = {{DITEM_PushButton, 34065, u"Select all", nullptr, 10, 10, 60, 14, 41034, 0, 0},
+                                    {DITEM_PushButton, 34066, u"Clear", nullptr, 80, 10, 60, 14, 41034, 0, 0}};
+    ASSERT_EQ(dgnhost_defineDialog(9201, u"Select", items, 2), SUCCESS);
+    MSDialog* dialog = mdlDialog_open(nullptr, 9201);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34065), SUCCESS);
+    UInt32* positions = nullptr;
+    DgnModelRefP* models = nullptr;
+    int count = 0;
+    ASSERT_EQ(mdlSelect_returnPositions(&positions, &models, &count), SUCCESS);
+    EXPECT_EQ(count, 2);
+    dlmSystem_mdlFree(positions);
+    dlmSystem_mdlFree(models);
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34066), SUCCESS);
+    EXPECT_FALSE(mdlSelect_isActive());
+    dgnhost_resetDialogs();
+    dgnhost_resetActiveModel();
+}
+
+TEST_F(ItemHooks, TheTextStyleComponentsWindowNamesTheCheckedStyleAndClosesWithoutOne)
+{
+    MSDialog* components = mdlDialog_open(rsc, 15);
+    ASSERT_NE(components, nullptr);
+    symbologyDialog.textStyleToggle = 1;
+    std::strcpy(symbologyDialog.symbology.textStyle, "Road Names");
+    ASSERT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_EQ(utf8(components->title), "Components of Text Style: 'Road Names'");
+    symbologyDialog.textStyleToggle = 0;
+    ASSERT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
 }
 }  // namespace

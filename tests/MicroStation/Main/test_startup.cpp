@@ -117,7 +117,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056,
                                        41057, 41058, 41240, 41042, 41011, 41066, 41079, 41080, 41220,
                                        41221, 41222, 41206, 41207, 41208, 41048, 41049, 41259, 41260,
-                                       41001, 41004, 41096, 41082, 41002, 41005, 41062, 41069, 41103, 41256,
+                                       41001, 41004, 41096, 41082, 41002, 41005, 41028, 41032, 41034,
+                                       41062, 41069, 41103, 41256,
                                        41050, 41051, 41071, 41072, 41250};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
