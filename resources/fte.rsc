@@ -105,6 +105,8 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Gnrc 40660 at=146,52,12,12 hook=41002
             item Text 36308 at=10,68,120,12 label="Width range" hook=41002
             item Text 36309 at=140,68,120,12 label="Height range" hook=41002
+            item Togl 35016 at=10,84,60,12 label="Width" hook=41002 access="symbologyDialog.textWidthToggle"
+            item Togl 35015 at=80,84,60,12 label="Height" hook=41002 access="symbologyDialog.textHeightToggle"
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3
@@ -139,6 +141,7 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
         page 423013 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 5 title="Shape Options" size=320,240 attributes=0x8

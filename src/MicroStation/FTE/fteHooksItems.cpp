@@ -13,6 +13,7 @@
 #include "dialog.h"
 #include "feature.h"
 #include "featureDefaults.h"
+#include "featureKeyin.h"
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
@@ -22,6 +23,7 @@
 #include "mdlSelect.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "tlConfig.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlStringFixed.h"
@@ -604,6 +606,25 @@ void featureTypeChanged(DialogItemMessage*)
     std::memcpy(&symbologyDialog, &feature->settings, sizeof(symbologyDialog));
 }
 
+// The key-in text typed: its key-ins are read into the settings and, when
+// it differs from the feature's, it becomes the feature's key-in text.
+void keyinTextChanged(DialogItemMessage* m)
+{
+    RawItemHdr* item = m->dialogItemP->rawItemP;
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) != SUCCESS)
+        return;
+    WString text = value.GetWString();
+    bool closedAsLinear = false;
+    if (tlConfig_getBoolean(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", &closedAsLinear) != TLLIB_SUCCESS)
+        closedAsLinear = false;
+    featureKeyin_getDialogFromKeyin(&symbologyDialog, text.c_str(), closedAsLinear, false, false, nullptr, nullptr);
+    char narrow[FEATURE_KEYIN_SIZE] = {};
+    tlTChar_tombs(narrow, text.c_str(), sizeof narrow);
+    if (std::strcmp(narrow, symbologyDialog.keyin) != 0)
+        std::memcpy(symbologyDialog.keyin, narrow, sizeof narrow);
+}
+
 struct ItemRule
 {
     int first;
@@ -622,7 +643,7 @@ const ItemRule kStateRules[] = {
     {36710, 36711, spacingChanged},       {36712, 36713, hatchAngleChanged}, {36421, 36421, userDataIdChanged},
     {37015, 37015, relativePlacement},    {37055, 37055, placementChanged},  {37113, 37113, userDataTypeChanged},
     {38000, 38000, featureTypeChanged},   {38122, 38122, hatchModeChanged},  {42103, 42103, patternCodeChanged},
-    {38659, 38659, atLineChanged},
+    {38659, 38659, atLineChanged},        {40401, 40401, keyinTextChanged},
 };
 
 void stateChanged(DialogItemMessage* message, RawItemHdr* item)

@@ -32,6 +32,8 @@
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "mdlLevel.h"
+#include "tlParams.h"
 #include "dlmSystem.h"
 #include "mdlElement.h"
 #include "mdlLine.h"
@@ -1487,5 +1489,52 @@ TEST_F(ItemHooks, TheTextStyleComponentsWindowNamesTheCheckedStyleAndClosesWitho
     symbologyDialog.textStyleToggle = 0;
     ASSERT_EQ(fteDialog_saveChanges(), 0);
     EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
+}
+
+TEST_F(ItemHooks, ATextSizeCheckedWithoutAValueTakesTheActiveSize)
+{
+    double uors = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+    ASSERT_GT(uors, 0);
+    ASSERT_EQ(tlParams_setActiveDouble(2.5 * uors, 10), 0);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"0"), SUCCESS);
+    symbologyDialog.symbology.textHeight = 0;
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"1"), SUCCESS);
+    EXPECT_DOUBLE_EQ(lane->settings.symbology.textHeight, 2.5);
+    EXPECT_DOUBLE_EQ(gSettings.dialog.fte.text.dHeightUORs, 2.5 * uors);
+    // A size it has is kept.
+    ASSERT_EQ(tlParams_setActiveDouble(9 * uors, 10), 0);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"0"), SUCCESS);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"1"), SUCCESS);
+    EXPECT_DOUBLE_EQ(lane->settings.symbology.textHeight, 2.5);
+}
+
+TEST_F(Pickers, PickingAColourStoresItAndTheLevelCheckTakesTheActiveLevel)
+{
+    select({4});   // Verge, colour 4
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 0), SUCCESS);   // "ByLevel"
+    EXPECT_EQ(verge->settings.symbology.colour, UInt32(-1));
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 2 + 7), SUCCESS);   // after ByLevel and ByCell: 7
+    EXPECT_EQ(verge->settings.symbology.colour, 7u);
+    // The level check switched on with no level takes the active one.
+    verge->settings.levelToggle = 0;
+    verge->settings.symbology.levelName[0] = 0;
+    select({3});
+    select({4});
+    ASSERT_EQ(mdlLevel_setActive(kerb), SUCCESS);
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35013, u"1"), SUCCESS);
+    EXPECT_STREQ(verge->settings.symbology.levelName, "Kerb");
+    EXPECT_EQ(verge->settings.levelToggle, 1);
+}
+
+TEST_F(OptionItems, TheKeyinTextTypedIsReadIntoTheFeature)
+{
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_MLText, 40401, u"lv=Kerb;\nco=3;\n"), SUCCESS);
+    // The typed key-ins lead; the feature's placement key-in follows them.
+    EXPECT_EQ(std::string(lane->settings.keyin).rfind("lv=Kerb;\nco=3;\n", 0), 0u) << lane->settings.keyin;
+    EXPECT_STREQ(lane->settings.symbology.levelName, "Kerb");
+    EXPECT_EQ(lane->settings.symbology.colour, 3u);
+    EXPECT_EQ(lane->settings.colourToggle, 1);
 }
 }  // namespace
