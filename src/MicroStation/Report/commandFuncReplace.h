@@ -60,8 +60,9 @@ struct CommandFuncChange
 // matches and replaces gives the text (feature type 3) or cell name (0) it
 // is rewritten with; without one the element is rewritten only when the
 // page's iSearchForMatch is on. Outside preview the rewrite goes through
-// toolsSet_setElementByFeature at scale 1 (a failed rewrite counts in
-// counter 9 of conformStats); a changed element (in preview: one that would
+// toolsSet_setElementByFeature at scale 1, a component of a complex element
+// alone through toolsSet_setElmdscrByFeature (its siblings may hold other
+// texts); a failed rewrite counts in counter 9 of conformStats; a changed element (in preview: one that would
 // be rewritten) counts in counter 1 and enters the three lists with the
 // row's search text and replacement. 0 when a substitution replaced, else
 // 0x8000.
