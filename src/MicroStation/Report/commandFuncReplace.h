@@ -22,6 +22,9 @@
 //   as the user set them for the next element.
 // - In preview nothing in the file changes; the elements that would be
 //   rewritten are still entered in the lists.
+// - The page's replacement actions 0 (text), 1 (cells) and 2 (bilingual
+//   text) change what is found; the conversion of plain text to bilingual
+//   text and the export of bilingual text (action 7) are not made here.
 #pragma once
 #include <vector>
 
