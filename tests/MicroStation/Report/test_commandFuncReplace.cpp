@@ -235,6 +235,24 @@ TEST_F(SearchReplace, TextsInsideACellAreChangedEachByItsOwnRow)
     EXPECT_EQ(column("MtL", "Search_For"), (std::vector<std::string>{"HIGH ST", "HIGH RD"}));
 }
 
+// A rewrite the writer refuses (the replacement may only be written to
+// another design/model) changes nothing, enters nothing and counts as an
+// error of the file in its design-file row.
+TEST_F(SearchReplace, ARefusedRewriteIsAnErrorOfTheFileAndEntersNothing)
+{
+    openStreets();
+    c().iSearchForAction = 0;
+    c().iReplaceWithAction = 0;
+    substitutions({{u"1", u"HIGH*", u"MAIN*", u"1", u"1"}});
+    TLLIB_SYMBOLOGYDIALOG& replace = batchCommand_replaceSettings();
+    replace.modelNameToggle = 1;
+    std::strcpy(replace.symbology.modelName, "Elevation*");
+    run();
+    EXPECT_EQ(savedNames(), (std::vector<std::string>{"HIGH ST", "LOW RD", "HIGH ST", "HIGH ST"}));
+    EXPECT_EQ(column("MtL", "FilePos"), (std::vector<std::string>{}));
+    EXPECT_EQ(column("Dgn", "Num_Errors"), (std::vector<std::string>{"3"}));
+}
+
 // A cell-name substitution gives the cell the rewrite places: the library's
 // cell of the new name takes the old one's place.
 TEST_F(SearchReplace, ACellNameSubstitutionReplacesTheCellByTheLibrarysCell)
