@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batchBilingual.h"
 #include "batchCommand.h"
 #include "comSymbWrite.h"
 #include "commandFuncReplace.h"
@@ -198,6 +199,9 @@ int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
         int fileErrors = 0;
         result = commandFunc_runToolsAction(model, context->reportName, context->userReportName, &fileErrors);
     }
+    // The search-and-replace page's bilingual conversion and export.
+    if (context->symbologyMode && batchBilingual_passOf() != BATCHBILINGUAL_NONE)
+        result = batchBilingual_processModel(model, context, &aborted);
     // The host keeps changes in memory: the worker's are written to the
     // file before the walk makes another file active.
     if (master && !gSettings.dialog.batchProcess.biPreview)
