@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conformDialog.h"
 #include "dialog.h"
 #include "draft.h"
 #include "draftDialog.h"
@@ -411,6 +412,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
         featureTable_initialise();
     if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1)))
         info->biModified = 1;
+    conformDialog_updateDialog();
     return TLLIB_SUCCESS;
 }
 

@@ -276,6 +276,31 @@ TEST_F(Commands, AddingNeedsTheRightToEditAndASelectedRow)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// ---- delete all rows -----------------------------------------------------------------------------
+
+TEST_F(Commands, DeletingAllRowsOfTheOneTableLeavesItsEmptyRootMarkedModified)
+{
+    openEditor();
+    // The close question of the changed table: Cancel keeps everything.
+    info()->biModified = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    fte_deleteAllRowsKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Export changes to the Feature Tables:\n Roads"}));
+
+    info()->biModified = 0;
+    fte_deleteAllRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n");
+    ASSERT_EQ(tlList_getSize(gSettings.featureTableInfoList), 1);
+    EXPECT_EQ(info()->biModified, 1);
+    EXPECT_EQ(info()->root, gSettings.featureTableRoot);
+    std::vector<std::string> shown;
+    RawItemHdr* list = fteDialog_getListBoxP();
+    for (int row = 0; TLLIB_SYMBOLOGYFEATURE* f = featureListBox_getFeatureByRow(list, row); ++row)
+        shown.push_back(f->settings.name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Roads"}));
+}
+
 // ---- templates -------------------------------------------------------------------------------
 
 TEST_F(Commands, ATemplatesOptionsGoToTheSelectedFeaturesOfACompatibleType)
