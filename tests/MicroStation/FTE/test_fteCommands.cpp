@@ -35,6 +35,7 @@
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemRun.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msModel.h"
@@ -140,6 +141,7 @@ struct Commands : ::testing::Test
         fteDialog_setOpenedReadOnly(false);
         mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
         mdlSelect_freeAll();
+        dgnhost_resetAbort();
         dgnhost_resetActiveModel();
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
@@ -644,6 +646,13 @@ TEST_F(Commands, TheChosenFeaturesSelectAndDeselectTheirElements)
     EXPECT_EQ(selectedIds(), (std::set<UInt64>{1, 2, 4}));
     select({3});
     EXPECT_EQ(fte_findAndSelectByListBox(fteDialog_getListBoxP(), false), 0);
+    EXPECT_EQ(selectedIds(), (std::set<UInt64>{2}));
+    // An abort the user confirms stops the walk; what was selected stays.
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
+    dgnhost_requestAbort();
+    select({1, 3});
+    EXPECT_EQ(fte_findAndSelectByListBox(fteDialog_getListBoxP(), true), 0x8000);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Abort Scanning Design file ?"}));
     EXPECT_EQ(selectedIds(), (std::set<UInt64>{2}));
     EXPECT_EQ(fte_findAndSelectByListBox(nullptr, true), 0x8000);
     EXPECT_EQ(fte_findAndSelectOneFeature(lane, nullptr, model, true), 0x8000);
