@@ -28,6 +28,7 @@
 #include "fteExport.h"
 #include "fteFind.h"
 #include "fteTags.h"
+#include "ftm.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
@@ -604,6 +605,54 @@ TEST_F(Commands, ExportingWritesTheModifiedTablesToTheDatabase)
     EXPECT_FALSE(tlDBWin_findTableW(u"Table_Rail"));
     EXPECT_EQ(info(1)->biModified, 0);
     tlDBWin_disconnectDatabase();
+}
+
+// ---- the HTML report ---------------------------------------------------------------------------
+
+TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenNamesTheLoadedTables)
+{
+    loadTable("Rail", {"Track"});
+    openEditor();
+    size_t before = ftm_recordedHTMLReports().size();
+    // The options dialog cancelled: no report.
+    dgnhost_scriptPressButton(114, DITEM_PushButton, 38683);
+    fte_htmlReportKeyin(u"");
+    EXPECT_EQ(ftm_recordedHTMLReports().size(), before);
+    EXPECT_TRUE(boxTexts().empty());   // nothing modified, no export offer
+
+    // OK, then the style sheet merged, and no more asking.
+    std::string title, question;
+    dgnhost_scriptPressButton(114, DITEM_PushButton, 38682);
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&](MSDialog* box) {
+        title = utf8(box->title);
+        question = utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300));
+    });
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    fte_htmlReportKeyin(u"");
+    EXPECT_EQ(title, "Merge CSS?");
+    EXPECT_EQ(question.find("Do you wish to merge the Cascading Style Sheet (CSS) into the HTML File?\n\n"), 0u);
+    ASSERT_EQ(ftm_recordedHTMLReports().size(), before + 1);
+    const FtmHtmlReportCall& call = ftm_recordedHTMLReports().back();
+    EXPECT_EQ(call.names, u"Roads,Rail");
+    EXPECT_TRUE(call.mergeCss);
+    EXPECT_EQ(gSettings.dialog.exportDialog.iHTMLMergeCSS, 1);
+    EXPECT_EQ(gSettings.HTMLMergeCSS, 1);
+
+    // A modified table is offered for export first (declined here); the
+    // question is not asked again.
+    info()->biModified = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    dgnhost_scriptPressButton(114, DITEM_PushButton, 38682);
+    size_t runs = dgnhost_getDialogRuns().size();
+    fte_htmlReportKeyin(u"");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"One of the active Feature Tables has been modified. Do you wish "
+                                                    "to export the changes to the database prior to generating the "
+                                                    "report?"}));
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), runs + 1);   // only the options dialog
+    EXPECT_EQ(ftm_recordedHTMLReports().size(), before + 2);
+    EXPECT_EQ(info()->biModified, 1);
 }
 
 // ---- find and select ----------------------------------------------------------------------------
