@@ -27,6 +27,7 @@
 #include "conformDialog.h"
 #include "conformScanArea.h"
 #include "dialog.h"
+#include "draftChooseCellHooks.h"
 #include "draftByRangesHooks.h"
 #include "draftDropdown.h"
 #include "draftHooks.h"
@@ -272,6 +273,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
     {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},
     {TOOLSENTERTEXTHOOK_MLTEXT, reinterpret_cast<void*>(toolsEnterTextHooks_mlineText)},
+    {DRAFTCHOOSECELLHOOKS_COMBOBOX, reinterpret_cast<void*>(draftChooseCellHooks_comboBox)},
+    {DRAFTCHOOSECELLHOOKS_GENERIC, reinterpret_cast<void*>(draftChooseCellHooks_generic)},
+    {DRAFTCHOOSECELLHOOKS_DIALOG, reinterpret_cast<void*>(draftChooseCellHooks_dialog)},
+    {DRAFTCHOOSECELLHOOKS_ICON, reinterpret_cast<void*>(draftChooseCellHooks_icon)},
+    {DRAFTCHOOSECELLHOOKS_SASH, reinterpret_cast<void*>(draftChooseCellHooks_sash)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
@@ -591,6 +597,8 @@ void mainHooks_undoCommand()
         mainHooks_setBlockUpdateWatermarksFromHooks(1);
         queue(CMD_WATERMARK_UPDATEALL);
     }
+    // The modification-date chart no longer shows the file as it stands.
+    newHisto_closeDialog();
 }
 
 void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, const ChangeTrackInfo* info)

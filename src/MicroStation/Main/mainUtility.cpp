@@ -14,6 +14,7 @@
 #include "conformColourTable.h"
 #include "conformCommands.h"
 #include "conformScanArea.h"
+#include "draftChooseCellHooks.h"
 #include "draftChain.h"
 #include "draftCmd.h"
 #include "draftCmdSettings.h"
@@ -449,6 +450,16 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_chainOnPlace, mdlCommandNumber(0x031d0700)},
     {draftCmd_chainOnResetByName, mdlCommandNumber(0x031d0800)},
     {draftCmd_chainOnReset, mdlCommandNumber(0x031d0900)},
+    {draftChooseCell_relayout, mdlCommandNumber(0x031d0a01)},
+    {draftChooseCell_openForFeature, mdlCommandNumber(0x031d0a02)},
+    {draftChooseCell_focusList, mdlCommandNumber(0x031d0a03)},
+    {draftChooseCell_browseLibrary, mdlCommandNumber(0x031d0a04)},
+    {draftChooseCell_clearStringFilter, mdlCommandNumber(0x031d0a05)},
+    {draftChooseCell_relayoutShowLibrary, mdlCommandNumber(0x031d0a06)},
+    {draftChooseCell_relayoutHideLibrary, mdlCommandNumber(0x031d0a07)},
+    {draftChooseCell_relayoutHideFilter, mdlCommandNumber(0x031d0a08)},
+    {draftChooseCell_relayoutShowFilter, mdlCommandNumber(0x031d0a09)},
+    {draftChooseCell_clearPreviewCacheKeyin, mdlCommandNumber(0x031d0a0a)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b01)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b02)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b03)},

@@ -117,7 +117,8 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056,
                                        41057, 41058, 41240, 41042, 41011, 41066, 41079, 41080, 41220,
                                        41221, 41222, 41206, 41207, 41208, 41048, 41049, 41259, 41260,
-                                       41001, 41004, 41096, 41082, 41002, 41005, 41062, 41069, 41103, 41256};
+                                       41001, 41004, 41096, 41082, 41002, 41005, 41062, 41069, 41103, 41256,
+                                       41050, 41051, 41071, 41072, 41250};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -494,6 +495,16 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND DRAFTING CHAIN PLACE", 0x031d0700},
         {"TRELVAMOND DRAFTING CHAIN RESETBYNAME", 0x031d0800},
         {"TRELVAMOND DRAFTING CHAIN RESET", 0x031d0900},
+        {"TRELVAMOND DRAFTCMD SELECTCELL RELAYOUT", 0x031d0a01},
+        {"TRELVAMOND DRAFTCMD SELECTCELL DIALOG", 0x031d0a02},
+        {"TRELVAMOND DRAFTCMD SELECTCELL FOCUS", 0x031d0a03},
+        {"TRELVAMOND DRAFTCMD SELECTCELL BROWSE", 0x031d0a04},
+        {"TRELVAMOND DRAFTCMD SELECTCELL CLEARFILTER", 0x031d0a05},
+        {"TRELVAMOND DRAFTCMD SELECTCELL SHOWLIBRARY", 0x031d0a06},
+        {"TRELVAMOND DRAFTCMD SELECTCELL HIDELIBRARY", 0x031d0a07},
+        {"TRELVAMOND DRAFTCMD SELECTCELL HIDEFILTER", 0x031d0a08},
+        {"TRELVAMOND DRAFTCMD SELECTCELL SHOWFILTER", 0x031d0a09},
+        {"TRELVAMOND DRAFTCMD SELECTCELL CLEARCACHE", 0x031d0a0a},
         {"TRELVAMOND DRAFTING PLACE NOACTION1", 0x031d0b01},
         {"TRELVAMOND DRAFTING PLACE NOACTION2", 0x031d0b02},
         {"TRELVAMOND DRAFTING PLACE NOACTION3", 0x031d0b03},
