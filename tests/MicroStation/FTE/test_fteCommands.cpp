@@ -421,6 +421,8 @@ struct TagCommands : Commands
     // What the list selection box showed: its title, column titles and rows.
     std::string title, columns;
     std::vector<std::string> rows;
+    UInt32 attributes = 0;
+    std::vector<int> widths;
     // edit changes the rows the box's list shows, as the user's in-place
     // edits do.
     void inspectBox(const std::function<void(ListModel*)>& edit = nullptr)
@@ -429,6 +431,8 @@ struct TagCommands : Commands
             const auto& s = tlDialogMsgBox_state();
             title = utf8(s.common.title);
             columns = utf8(s.list.columnTitles);
+            attributes = s.list.attributes;
+            widths.assign(s.list.columnWidths, s.list.columnWidths + s.list.columnCount);
             ListModel* shown = mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST));
             rows.clear();
             for (int r = 0; r < mdlListModel_getRowCount(shown); ++r)
@@ -460,6 +464,8 @@ TEST_F(TagCommands, TheChosenTagSetsAreStoredInTheFeature)
     fte_selectTagSetsKeyin(u"");
     EXPECT_EQ(title, "Select Tag Sets");
     EXPECT_EQ(columns, "Tag Sets");
+    EXPECT_EQ(attributes, 1876748u);
+    EXPECT_EQ(widths, (std::vector<int>{210}));
     EXPECT_EQ(rows, (std::vector<std::string>{"S1", "S2", "S3"}));
     EXPECT_EQ(preselected, (std::vector<int>{1}));
     EXPECT_STREQ(lane->settings.symbology.tagSets, "S1,S3");
@@ -518,6 +524,8 @@ TEST_F(TagCommands, TheAllowedTagsAreChosenAmongTheTagsOfTheAllowedSets)
     fte_selectAllowedTagsKeyin(u"");
     EXPECT_EQ(title, "Select Allowed Tags");
     EXPECT_EQ(columns, "Tag Set, Tag");
+    EXPECT_EQ(attributes, 1876748u);
+    EXPECT_EQ(widths, (std::vector<int>{120, 120}));
     EXPECT_EQ(rows, (std::vector<std::string>{"S2|Kind", "S1|Name", "S1|Count", "S1|Size"}));
     EXPECT_EQ(preselected, (std::vector<int>{3}));
     EXPECT_STREQ(lane->settings.symbology.tagDefinitions, "S2,Kind,S1,Count");
@@ -540,6 +548,8 @@ TEST_F(TagCommands, EditedTagValuesAreWrittenAsDefinitionText)
     fte_editTagValuesKeyin(u"");
     EXPECT_EQ(title, "Edit Tag Values");
     EXPECT_EQ(columns, "Tag Set, Tag, Type, Match Tag Value, Display");
+    EXPECT_EQ(attributes, 471638800u);
+    EXPECT_EQ(widths, (std::vector<int>{102, 120, 72, 180, 84}));
     EXPECT_EQ(rows, (std::vector<std::string>{"S1|Name|Character|Oak*|On", "S1|Count|Integer||On",
                                               "S1|Size|Real||Off"}));
     EXPECT_EQ(prompt.find("Enter the required tag type, value and display status. Leave the 'Match Tag Value' blank "
