@@ -386,6 +386,23 @@ TEST_F(Commands, ACutAndPasteRepointsTheChainsToTheMovedFeatureAndListsTheLostOn
                              "longer exist.\n\nThe features with missing chains are listed below:\n\nRoads.Lane\n");
 }
 
+TEST_F(Commands, PastedIntoAGroupTheChainTakesTheGroupsPath)
+{
+    TLLIB_SYMBOLOGYFEATURE* verge = byName("Roads.Verge");
+    verge->settings.postPlaceToggle = 1;
+    verge->settings.postPlaceMode = 2;
+    std::strcpy(verge->settings.postPlaceText, "Roads.Lane");
+    openEditor();
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    select({3});   // Lane
+    fte_cutRowsKeyin(u"");
+    select({1});   // into Kerbs
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Lane\n    Inner\n  Verge\n");
+    EXPECT_STREQ(verge->settings.postPlaceText, "Roads.Kerbs.Lane");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 TEST_F(Commands, ACopyAndPasteLeavesTheChainsAlone)
 {
     TLLIB_SYMBOLOGYFEATURE* verge = byName("Roads.Verge");
