@@ -5,10 +5,10 @@
 
 #include "dialog.h"
 #include "feature.h"
-#include "fte.h"
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
+#include "fte.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlState.h"
