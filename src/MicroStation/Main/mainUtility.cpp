@@ -212,6 +212,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
     {fte_exportAllToDatabaseKeyin, mdlCommandNumber(0x03140400)},
     {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
+    {fte_htmlReportKeyin, mdlCommandNumber(0x03140700)},
     {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
     {cmd_trelvamond_profile_newuser, mdlCommandNumber(0x03130100)},
     {cmd_trelvamond_profile_delete, mdlCommandNumber(0x03130200)},
