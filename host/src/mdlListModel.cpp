@@ -231,7 +231,9 @@ StatusInt mdlListModel_addRow(ListModel* model, ListRow* row) { return mdlListMo
 
 StatusInt mdlListModel_insertRow(ListModel* model, ListRow* row, int* index, int position)
 {
-    if (!model || !row || mdlListModel_getRowIndex(model, row) >= 0)
+    // A row belongs to the model it was inserted in until it is removed
+    // (and destroyed) with it: an owned row cannot be inserted again.
+    if (!model || !row || row->owner)
         return ERROR;
     int size = static_cast<int>(model->rows.size());
     if (position == -1)

@@ -528,11 +528,27 @@ TEST_F(Certify, DetachedReferencesFailAWatermarkThatChecksThem)
     EXPECT_EQ(info.referenceElementTotal, 3);
     watermarkUserData_free(&info);
 
-    // Verified with its references: it passes.
+    // Verified with its references: it passes; the details give the
+    // reference figures against the stored ones.
     CertifyRequest verify = request(false);
     verify.references = true;
+    std::u16string details;
+    verify.details = &details;
+    verify.detailsFilePos = watermarks[0];
+    verify.detailsModel = model;
+    verify.options.checkUndisplayedRefs = false;
     ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
     ASSERT_EQ(watermarkRead_findValidWatermarks(model, true), TLLIB_SUCCESS);
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    std::u16string stored = u"'" + certifyWalk_format(u"%08X", info.referenceChecksumTotal) + u"'\n";
+    watermarkUserData_free(&info);
+    EXPECT_NE(details.find(u"Number of reference elements scanned: 3 (3 certified)\n"
+                           u"Number of reference elements excluded from certification: 0\n"
+                           u"Watermark Reference files checksum: " + stored +
+                           u"Calculated Reference files checksum: " + stored +
+                           u"Reference files not displayed are ignored"),
+              std::u16string::npos)
+        << utf8(details);
 
     // The three references detached (the file saved without them): it fails
     // and is invalidated.
@@ -553,9 +569,17 @@ TEST_F(Certify, DetachedReferencesFailAWatermarkThatChecksThem)
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
     tlDgnFile_getDisplayName(name, model, true, false);
     display = name;
+    watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
     verify = request(false);
     verify.references = true;
+    details.clear();
+    verify.details = &details;
+    verify.detailsFilePos = watermarks[0];
+    verify.detailsModel = model;
     ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    EXPECT_NE(details.find(u"No reference files are attached\n"), std::u16string::npos) << utf8(details);
+    EXPECT_NE(details.find(u"3 reference files were detached"), std::u16string::npos) << utf8(details);
     watermarks = cellsNamed(u"CERTWM");
     ASSERT_EQ(watermarks.size(), 1u);
     ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
@@ -919,4 +943,56 @@ TEST_F(Certify, AnExistingWatermarkWithOtherSettingsStopsOrWarnsTheCertification
         EXPECT_EQ(cellsNamed(u"CERTWM").size(), c.placed ? 1u : 0u);
         EXPECT_EQ(cellsNamed(u"WMOLD").size(), 1u);   // the other cell's watermark stays
     }
+}
+
+TEST_F(Certify, AReferenceChangedSinceCertificationFailsWithTheNumberOfItsChanges)
+{
+    auto writePart = [&](int colour, long long modified) {
+        std::ofstream(temp / "part.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+               "el 1 type=line lv=64 co="
+            << colour << " mt=" << modified << " start=0,0,0 end=10,0,0\nend\n";
+    };
+    writePart(1, 0);
+    open(true, "");
+    std::string text = testSupport::readFile(temp / "plan.dgn.txt");
+    text.insert(text.find("el 1 "), "ref number=1 file=\"part.dgn.txt\" logical=\"A\"\n"
+                                    "ref number=2 file=\"part.dgn.txt\" logical=\"B\"\n");
+    std::ofstream(temp / "plan.dgn.txt") << text;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    CertifyRequest place = request(true);
+    place.references = true;
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    ASSERT_EQ(dgnhost_saveDesignFile((temp / "plan.dgn.txt").u16string().c_str(), 0), SUCCESS);
+
+    // The referenced line recoloured later: each of its two attachments
+    // shows one modified element.
+    std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    WatermarkInfo info{};
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    UInt32 certified = info.certifiedTime;
+    watermarkUserData_free(&info);
+    writePart(5, (static_cast<long long>(certified) + 60) * 1000);
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+    model = tlDgnFile_getActiveModel();
+    watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    Rows rows;
+    std::u16string details;
+    CertifyModifiedList modified;
+    CertifyRequest verify = request(false);
+    verify.references = true;
+    verify.reportName = u"1";
+    verify.details = &details;
+    verify.detailsFilePos = watermarks[0];
+    verify.detailsModel = model;
+    verify.sinceTime = static_cast<Int32>(certified);
+    verify.modifiedList = &modified;
+    ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(statuses(), (std::vector<std::u16string>{u"FAILED: ONE OR MORE REFS MODIFIED"}));
+    EXPECT_NE(details.find(u"Watermark invalidated by 2 element modifications to reference files\n"),
+              std::u16string::npos)
+        << utf8(details);
 }
