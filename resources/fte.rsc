@@ -107,6 +107,7 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Text 36309 at=140,68,120,12 label="Height range" hook=41002
             item Togl 35016 at=10,84,60,12 label="Width" hook=41002 access="symbologyDialog.textWidthToggle"
             item Togl 35015 at=80,84,60,12 label="Height" hook=41002 access="symbologyDialog.textHeightToggle"
+            item Togl 35109 at=150,84,60,12 label="Text style" hook=41002 access="symbologyDialog.textStyleToggle"
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3

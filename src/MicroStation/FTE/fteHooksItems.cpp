@@ -23,7 +23,9 @@
 #include "mdlSelect.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "mdlTextStyleActive.h"
 #include "tlConfig.h"
+#include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlStringFixed.h"
@@ -462,6 +464,24 @@ void textSizeChecked(DialogItemMessage* m)
     refreshUors();
 }
 
+void textStyleChecked(DialogItemMessage*)
+{
+    if (!symbologyDialog.textStyleToggle || y().textStyle[0])
+        return;
+    const WChar* active = mdlTextStyle_getActiveId() ? mdlTextStyle_getActiveName() : nullptr;
+    if (active && active[0])
+        tlTChar_tombs(y().textStyle, active, sizeof y().textStyle);
+    else
+        std::strcpy(y().textStyle, "Style (none)");
+}
+
+void designModelChecked(DialogItemMessage*)
+{
+    TChar name[512] = {};
+    if (!y().modelName[0] && tlDgnFile_getDisplayName(name, mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
+        tlTChar_tombs(y().modelName, name, sizeof y().modelName);
+}
+
 // The feature's scale lock keeps its sizes in proportion.
 void scaleLockChanged(DialogItemMessage*)
 {
@@ -633,7 +653,8 @@ struct ItemRule
 };
 
 const ItemRule kStateRules[] = {
-    {35013, 35013, levelChecked},         {35015, 35016, textSizeChecked},   {35107, 35107, hiddenChanged},
+    {35013, 35013, levelChecked},         {35015, 35016, textSizeChecked},   {35109, 35109, textStyleChecked},
+    {35261, 35261, designModelChecked},   {35107, 35107, hiddenChanged},
     {37060, 37060, hiddenChanged},        {35108, 35108, dropdownChanged},   {35262, 35262, separateMenuChanged},
     {35663, 35663, waitSwitches},         {35671, 35671, waitSwitches},      {35670, 35670, scaleLockChanged},
     {36205, 36205, textSizeInUors},       {36261, 36261, textSizeInUors},    {36296, 36297, textSizeInUors},

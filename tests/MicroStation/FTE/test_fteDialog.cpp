@@ -1537,4 +1537,11 @@ TEST_F(OptionItems, TheKeyinTextTypedIsReadIntoTheFeature)
     EXPECT_EQ(lane->settings.symbology.colour, 3u);
     EXPECT_EQ(lane->settings.colourToggle, 1);
 }
+
+TEST_F(ItemHooks, ATextStyleCheckedWithoutAStyleTakesTheActiveOneOrNone)
+{
+    symbologyDialog.symbology.textStyle[0] = 0;
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35109, u"1"), SUCCESS);
+    EXPECT_STREQ(lane->settings.symbology.textStyle, "Style (none)");
+}
 }  // namespace
