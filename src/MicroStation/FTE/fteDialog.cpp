@@ -14,6 +14,8 @@
 #include "featureTable.h"
 #include "file.h"
 #include "ftm.h"
+#include "fteHooks.h"
+#include "mdlModelRef.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
@@ -33,7 +35,9 @@ namespace
 {
 // Interest bits the editor adds on create: resize, window moving, focus and
 // the pre-button message.
-constexpr UInt32 EDITOR_INTERESTS = 0x18248;
+constexpr UInt32 EDITOR_INTERESTS = DIALOG_INTEREST_FOCUS | DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_ITEMFOCUS |
+                                    DIALOG_INTEREST_PREBUTTON | DIALOG_INTEREST_WINDOWMOVING;
+static_assert(EDITOR_INTERESTS == 0x18248, "the editor's interest bits");
 constexpr int COMMON_ICON_PIXELS = 23;
 constexpr int FREE_FILTER_TEXT_ONLY = 18;
 constexpr int FREE_FILTER_CLEAR_ICON = 72;
@@ -531,6 +535,40 @@ void deriveDraftValues(const TLLIB_SYMBOLOGYFEATURE* feature)
     draft.iSeparateMenu = (flags & FEATURE_FLAG_EXPANDED) ? 1 : 0;
 }
 
+// The text sizes as the items show them: in units of resolution.
+void deriveSizesInUors()
+{
+    DgnModelRef* model = mdlModelRef_getActive();
+    double u = model ? mdlModelRef_getUorPerMaster(model) : 0.0;
+    if (u <= 0)
+        u = 1.0;
+    const ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    switch (symbologyDialog.featureType)
+    {
+    case FEATURE_TYPE_TEXT:
+    case FEATURE_TYPE_NOTE:
+        gSettings.dialog.fte.text.dWidthUORs = u * y.textWidth;
+        gSettings.dialog.fte.text.dHeightUORs = u * y.textHeight;
+        break;
+    case FEATURE_TYPE_DIMENSION:
+        gSettings.dialog.fte.dim.text.dWidthUORs = u * y.dimTextWidth;
+        gSettings.dialog.fte.dim.text.dHeightUORs = u * y.dimTextHeight;
+        break;
+    default: break;
+    }
+}
+
+// The checks and range switches the items cleared go back into the
+// feature, so that the feature and the dialog agree.
+void keepSwitchesInFeature(TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    if (!feature || feature->settings.featureType == FEATURE_TYPE_SEPARATOR || !tools_allowFeatureEdit())
+        return;
+    std::memcpy(reinterpret_cast<char*>(&feature->settings) + FEATURE_TOGGLE_BLOCK_OFFSET,
+                reinterpret_cast<const char*>(&symbologyDialog) + FEATURE_TOGGLE_BLOCK_OFFSET,
+                FEATURE_TOGGLE_BLOCK_SIZE);
+}
+
 int keyinCount(const char* keyins)
 {
     int count = 0;
@@ -568,8 +606,13 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
     Selection s = readSelection(fteDialog_getListBoxP());
     if (reload && s.last)
         std::memcpy(&symbologyDialog, &s.last->settings, sizeof(symbologyDialog));
+    if (reload)
+        deriveSizesInUors();
     if (s.count == 1 && reload)
+    {
+        fteHooks_loadColourPickers(editor, fteDialog_getFeatureOptions(nullptr), mdlModelRef_getActive());
         deriveDraftValues(s.last);
+    }
     if (editor && s.count != 1)
         dialog_closeOptionWindows(false);
     if (editor)
@@ -578,7 +621,11 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
         updateToolRow(editor, s);
     }
     if (MSDialog* options = s.count == 1 ? fteDialog_getFeatureOptions(nullptr) : nullptr)
+    {
         updateOptionDialog(options, s.last);
+        fteDialog_updateOptionItems(options);
+        keepSwitchesInFeature(s.last);
+    }
     mdlDialog_itemsSynch(dialog);
     if (editor)
         fteDialog_updateMenuBar(editor);
@@ -1041,7 +1088,11 @@ void fteHooks_tabPageList(DialogItemMessage* message)
     message->msgUnderstood = true;
     switch (message->messageType)
     {
-    case DITEM_MESSAGE_DESTROY: tabPagesInitialised() = false; break;
+    case DITEM_MESSAGE_DESTROY:
+        tabPagesInitialised() = false;
+        for (int i = 0; tabs && i < mdlDialog_tabPageListGetNPages(tabs); ++i)
+            fteHooks_releaseComboLists(mdlDialog_tabPageListGetPageByIndex(tabs, i));
+        break;
     case DITEM_MESSAGE_ALLCREATED:
         tabPagesInitialised() = true;
         if (tabs && d && d->lastPage && gSettings.dialog.fte.*(d->lastPage) > 0)

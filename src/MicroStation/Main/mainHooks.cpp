@@ -273,6 +273,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
     {FTEHOOKS_ITEMS, reinterpret_cast<void*>(fteHooks_items)},
     {FTEHOOKS_COMBOBOX, reinterpret_cast<void*>(fteHooks_comboBox)},
+    {FTEHOOKS_TEXTSTYLEADVANCED, reinterpret_cast<void*>(fteHooks_textStyleAdvanced)},
+    {FTEHOOKS_STATECHANGED, reinterpret_cast<void*>(fteHooks_stateChanged)},
+    {FTEHOOKS_SELECTBUTTON, reinterpret_cast<void*>(fteHooks_selectButton)},
     {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
     {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
     {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},
@@ -561,11 +564,14 @@ void mainHooks_modelChanged(DgnModelRefP, int changeType)
     }
 }
 
-void mainHooks_levelChange(DgnModelRefP, UInt32, int changeType)
+void mainHooks_levelChange(DgnModelRefP model, UInt32 levelId, int changeType)
 {
     if (changeType != LEVELCHANGE_Settings)
         return;
-    // The editor's symbology pickers come with that dialog.
+    // The editor's pickers show the level's own symbology in their ByLevel
+    // entries; the report viewer's icons follow the level too.
+    if (fteDialog_getDBP())
+        fteHooks_syncV8SymbologyByLevel(model, levelId, false);
     viewRep_updateAllIcons();
 }
 
