@@ -295,6 +295,8 @@ protected:
         db = openWithActiveLibrary();
         ASSERT_NE(nullptr, db);
         gSettings.dialog.draft.chooseCell.iCellSelectorMode = 1;
+        // The grid takes the list box's place.
+        mdlDialog_rItemExtentSet(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST), &grid);
         db->drawLog.clear();
     }
     void TearDown() override
@@ -466,5 +468,159 @@ TEST_F(Chooser, TheLayoutKeyInsDoNothingWhileTheChooserIsClosed)
         EXPECT_EQ(TLLIB_SUCCESS, keyin(u""));
     EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
     EXPECT_EQ(0, dgnhost_commandQueueCount());
+}
+}  // namespace
+
+namespace
+{
+TEST_F(Pictures, TheScrollBarAndTheWheelShowLaterRows)
+{
+    // Seven cells fill more than the 3 x 2 shown: the scroll bar moves them.
+    library = writeLibrary("seven.cel", {{"C1", "1"}, {"C2", "2"}, {"C3", "3"}, {"C4", "4"}, {"C5", "5"},
+                                         {"C6", "6"}, {"C7", "7"}});
+    std::strcpy(gSettings.dialog.draft.chooseCell.cCellLibraryA, (dir / "seven.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    mdlDialog_rItemExtentSet(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST), &grid);
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(6u, pictures(db).size());
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(db, DITEM_ScrollBar, DRAFTCHOOSECELL_ITEM_SCROLLBAR, u"1"));
+    EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.iScrollBarYPos);
+    ASSERT_EQ(4u, pictures(db).size());  // C4 to C7
+    EXPECT_EQ(u"Cell Name: C4\nDescription: 4",
+              dgnhost_hoverItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, -1));
+    // The wheel turned towards the user goes back up, never above row 0.
+    DialogMessage wheel{};
+    wheel.messageType = DIALOG_MESSAGE_MOUSEWHEEL;
+    wheel.db = db;
+    wheel.msgUnderstood = true;
+    wheel.u.mouseWheel = {360, 1};
+    draftChooseCellHooks_dialog(&wheel);
+    EXPECT_EQ(0, gSettings.dialog.draft.chooseCell.iScrollBarYPos);
+    EXPECT_EQ(6u, pictures(db).size());
+    wheel.u.mouseWheel = {-240, 1};
+    draftChooseCellHooks_dialog(&wheel);
+    EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.iScrollBarYPos);  // the scroll limit
+}
+
+TEST_F(Pictures, ACellWhoseNameIsNoFileNameIsDrawnButNotWritten)
+{
+    library = writeLibrary("odd.cel", {{"A/B", "Slash"}, {"PLAIN", "Plain"}});
+    std::strcpy(gSettings.dialog.draft.chooseCell.cCellLibraryA, (dir / "odd.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    db->drawLog.clear();
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(2, imagesDrawn(db));
+    std::vector<std::string> names;
+    for (const fs::path& f : pngFiles())
+        names.push_back(f.filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"PLAIN.png"});
+}
+
+TEST_F(Chooser, TheChooserFileFollowsTheLibraryWhenKeptPerLibrary)
+{
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.iSaveSettingsUnique = 1;
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    c.iUserCellSize = 96;
+    const std::u16string other = writeLibrary("rocks.cel", {{"BOULDER", "Big"}});
+    std::strcpy(c.cCellLibraryA, (dir / "rocks.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    // The first library's file was written as the list left it.
+    TChar path[DRAFTCHOOSECELL_PATH_SIZE] = {};
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_getSettingsPath(path, library.c_str(), u"ROCK", 0));
+    const std::string xml = testSupport::readFile(utf8(path));
+    EXPECT_NE(std::string::npos, xml.find("CellPixelSize=\"96\"")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("CellName=\"ROCK\"")) << xml;
+    // Back to it: its file is read again.
+    c.iUserCellSize = 50;
+    std::strcpy(c.cCellLibraryA, (dir / "trees.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    EXPECT_EQ(96, c.iUserCellSize);
+}
+
+TEST_F(Chooser, TheItemsShownFollowTheSwitchesAndTheWidth)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    struct Case
+    {
+        int widthPixels;  // 300 px = 225 units, 240 px = 180, 200 px = 150
+        int showLibrary, showFilter, mode;
+        bool browse, libraryPopup, filterPopup, filterOptions, filterText, list;
+    } cases[] = {
+        {300, 1, 1, 0, true, true, true, true, true, true},
+        {240, 1, 1, 0, true, true, false, true, true, true},
+        {200, 1, 1, 0, false, true, false, false, true, true},
+        {300, 0, 0, 0, false, false, false, false, false, true},
+        {300, 1, 1, 1, true, true, true, true, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.widthPixels);
+        c.iLastWinWidth = k.widthPixels;
+        c.iShowCellLib = k.showLibrary;
+        c.iShowFilter = k.showFilter;
+        c.iCellSelectorMode = k.mode;
+        draftChooseCell_setDisplayedItems(db);
+        EXPECT_EQ(k.browse, dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_BROWSE)->visible);
+        EXPECT_EQ(k.libraryPopup, dgnhost_findItem(db, DITEM_IconPopup, DRAFTCHOOSECELL_ITEM_LIBRARYPOPUP)->visible);
+        EXPECT_EQ(k.filterPopup, dgnhost_findItem(db, DITEM_IconPopup, DRAFTCHOOSECELL_ITEM_FILTERPOPUP)->visible);
+        EXPECT_EQ(k.filterOptions, dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_FILTEROPTIONS)->visible);
+        EXPECT_EQ(k.filterText, dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER)->visible);
+        EXPECT_EQ(k.list, dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->visible);
+        EXPECT_EQ(!k.list, dgnhost_findItem(db, DITEM_OptionButton, DRAFTCHOOSECELL_ITEM_SCALE)->enabled);
+    }
+}
+
+TEST_F(Chooser, TypingAFilterNarrowsTheListAtEachKeyAndTheKeyinClearsIt)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.stringFilter.iFilterMode = 1;
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER, u"tree"));
+    EXPECT_EQ(rows(db), (std::vector<std::string>{"TREE1|Oak", "TREE2|Birch", "TREE3|Pine"}));
+    c.iLastFilterDialogId = DRAFTCHOOSECELL_DIALOG_ID;
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_clearStringFilter(u""));
+    EXPECT_STREQ("", c.stringFilter.cStringFilterA);
+    EXPECT_EQ(5u, rows(db).size());
+}
+
+TEST_F(Chooser, TheClearCacheButtonQueuesItsKeyinWhichRemovesThePictures)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    gSettings.dialog.draft.chooseCell.iCellSelectorMode = 1;
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_relayout(u""));  // draws the pictures
+    ASSERT_EQ(5u, pngFiles().size());
+    dgnhost_clearCommandQueue();
+    mdlDialog_rItemEnabledStateSet(dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_CLEARCACHE), true, false);
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_CLEARCACHE));
+    EXPECT_EQ(queuedCommands(), (std::vector<std::pair<UInt64, std::string>>{
+                                    {mdlCommandNumber(DRAFTCHOOSECELL_CMD_CLEARCACHE), ""}}));
+    fs::remove_all(cache);
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_clearPreviewCacheKeyin(u""));
+    // The library change that follows draws every picture again.
+    EXPECT_EQ(5u, pngFiles().size());
+}
+
+TEST_F(Chooser, TheFeaturesKeyinOpensTheChooserForIt)
+{
+    TLLIB_SYMBOLOGYFEATURE* f = cellFeature("TREE3", 0);
+    ASSERT_EQ(SUCCESS, mdlParse_loadCommandTable(s_rsc, "TRELVAMOND"));
+    WString argument;
+    ASSERT_EQ(DRAFTCHOOSECELL_CMD_OPEN,
+              dgnhost_findKeyinCommand(wide("Trelvamond draftcmd selectcell dialog " + std::to_string(f->id)).c_str(),
+                                       &argument));
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_openForFeature(argument.c_str()));
+    MSDialog* db = draftChooseCellHooks_getDialog(nullptr);
+    ASSERT_NE(nullptr, db);
+    EXPECT_STREQ("TREE3", gSettings.dialog.draft.chooseCell.cSelectedCellA);
+    EXPECT_EQ(std::vector<int>{4}, dgnhost_listSelectedRows(db, DRAFTCHOOSECELL_ITEM_LIST));
+    // An id that is not in the tree opens it for any cell.
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_openForFeature(u"9999"));
+    EXPECT_EQ(9999, gSettings.dialog.draft.iActiveFeatureID);
+    EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.presets.iAllowAnyCell);
 }
 }  // namespace
