@@ -371,6 +371,7 @@ public:
     unsigned long serialNumber;        // tells dialogs at the same address apart
     ModalRun* modalRun;                // the running modal run, null when not modal
     bool closing;                      // the closing messages are being sent
+    WString cacheName;                 // a dockable dialog's name for the host's window cache (empty: none)
 };
 
 // A page of a tab-page list. Its dialogId is the page's id; it is not among
@@ -417,6 +418,10 @@ StatusInt mdlDialog_lastActionTypeSet(MSDialog* dialog, int actionType);
 StatusInt mdlDialog_closeCommandQueue(MSDialog* dialog);
 // Every open dialog, in opening order (the completion bar not included).
 std::vector<MSDialog*> mdlDialog_getOpenDialogs();
+// The name under which the host keeps a dockable dialog's place and size
+// (its window cache); the stand-in keeps the name with the dialog. ERROR for
+// a null dialog or name.
+StatusInt mdlDialog_setCacheName(MSDialog* dialog, const WChar* name);
 
 // Lengths: pixels and dialog coordinates; string widths in pixels in the
 // dialog's font. The dialog may be null (the default font).

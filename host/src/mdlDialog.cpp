@@ -755,6 +755,14 @@ StatusInt mdlDialog_itemLoad(MSDialog* dialog, void* rscFile, int listId, int it
     return ERROR;
 }
 
+StatusInt mdlDialog_setCacheName(MSDialog* dialog, const WChar* name)
+{
+    if (!dialog || !name)
+        return ERROR;
+    dialog->cacheName = name;
+    return SUCCESS;
+}
+
 // ---- items made and removed at run time ----------------------------------------------
 
 StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex)

@@ -53,6 +53,7 @@ constexpr int TOO_SMALL = 72;                               // dialog units
 constexpr int ROW_HEIGHT = 14;
 constexpr int TINY = 30;                                    // a window moved to 30 x 30 keeps its layout
 constexpr int DOCKED_NOTE_PRIORITY = OUTPUTMESSAGE_PRIORITY_Info;
+constexpr WChar CACHE_NAME[] = u"TrelvamondDraftCellSelector";
 
 // The library last shown (wide path, empty at start).
 struct ChooserState
@@ -541,6 +542,7 @@ int draftChooseCell_openDialog(const TLLIB_SYMBOLOGYFEATURE* feature)
             draftChooseCell_freeAllImages();
         if (!(db = mdlDialog_open(nullptr, DRAFTCHOOSECELL_DIALOG_ID)))
             return TLLIB_ERROR;
+        mdlDialog_setCacheName(db, CACHE_NAME);
         mdlWindow_setNETDockable(db, true);
         state().lastLibrary = wide(c.cCellLibraryA);
         draftChooseCell_libraryChanged(db);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "draftChooseCell.h"
+#include "dialog.h"
 #include "dlmSystem.h"
 #include "draftChooseCellHooks.h"
 #include "mainHooks.h"
@@ -622,5 +623,60 @@ TEST_F(Chooser, TheFeaturesKeyinOpensTheChooserForIt)
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_openForFeature(u"9999"));
     EXPECT_EQ(9999, gSettings.dialog.draft.iActiveFeatureID);
     EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.presets.iAllowAnyCell);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(Pictures, NamesAreDrawnBelowThePicturesAndThenNoTooltipShows)
+{
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.iShowCellName = 1;
+    c.iCellNameLocationMode = 2;
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    std::vector<std::string> texts;
+    for (const WindowDrawRecord& r : db->drawLog)
+        if (r.kind == WINDOWDRAW_Text)
+            texts.push_back(utf8(r.text));
+    EXPECT_EQ(texts, (std::vector<std::string>{"ROCK", "SHRUB", "TREE1"}));  // the names take room: one row shows
+    RawItemHdr* first = pictures(db).at(0);
+    BSIRect rect{};
+    mdlDialog_rItemRectGet(&rect, first);
+    for (const WindowDrawRecord& r : db->drawLog) {
+        if (r.kind == WINDOWDRAW_Text && r.text == u"ROCK") {
+            EXPECT_GT(r.origin.y, rect.origin.y + 40);  // below the 40-pixel picture
+        }
+    }
+    EXPECT_EQ(u"", dgnhost_hoverItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, -1));
+}
+
+TEST_F(Chooser, TheDialogAnswersDockingRightButtonsAndClosing)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    EXPECT_EQ(u"TrelvamondDraftCellSelector", db->cacheName);
+    EXPECT_TRUE(mdlWindow_isNETDockable(db));
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.iLastWinWidth = 333;
+    c.iLastWinHeight = 222;
+    DialogMessage m{};
+    m.db = db;
+    m.msgUnderstood = true;
+    m.messageType = DIALOG_MESSAGE_DOCKEDEXTENT;
+    for (int position : {DOCKPOS_Left, DOCKPOS_Bottom, DOCKPOS_Centre}) {
+        m.u.dockedExtent = {position, 0, 0, 0};
+        draftChooseCellHooks_dialog(&m);
+        const bool edge = position != DOCKPOS_Centre;
+        EXPECT_EQ(edge ? 2 : 3, m.u.dockedExtent.extentFlag);
+        EXPECT_EQ(edge ? 333 : 0, m.u.dockedExtent.width);
+        EXPECT_EQ(edge ? 222 : 0, m.u.dockedExtent.height);
+    }
+    m.messageType = DIALOG_MESSAGE_PREBUTTON;
+    m.u.preButton = {BUTTON_RESET, BUTTONTRANS_DOWN, 0, 1, 0, 0, 0};
+    draftChooseCellHooks_dialog(&m);
+    EXPECT_EQ(DRAFTCHOOSECELL_POPUP_MENU, m.u.preButton.popupMenuId);
+    // Closing all the plug-in's windows closes the chooser too.
+    dialog_closeAllWindows(false, true);
+    EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
 }
 }  // namespace
