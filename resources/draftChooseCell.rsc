@@ -19,7 +19,7 @@ dialog 100 title="Select Cell" size=420,240 hook=41071 attributes=0x8
     item Labl 36384 at=290,174,130,12 hook=41050 access="gSettings.dialog.draft.chooseCell.cSelectedCellA"
     item Labl 36385 at=290,192,130,12 hook=41050 access="gSettings.dialog.draft.chooseCell.cCellDescrA"
     item PBtn 34403 at=6,220,80,12 label="Clear Cache" hook=41050
-    item Optn 40552 at=92,220,80,12 label="Size" hook=41050 options="Small|Medium|Large"
+    item Text 40552 at=92,220,40,12 label="Size:" hook=41050 access="gSettings.dialog.draft.chooseCell.iUserCellSize"
     item Togl 35801 at=180,220,100,12 label="Show string filter" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowFilter"
     item Togl 35802 at=290,220,100,12 label="Show cell library" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowCellLib"
 end

@@ -570,7 +570,7 @@ TEST_F(Chooser, TheItemsShownFollowTheSwitchesAndTheWidth)
         EXPECT_EQ(k.filterOptions, dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_FILTEROPTIONS)->visible);
         EXPECT_EQ(k.filterText, dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER)->visible);
         EXPECT_EQ(k.list, dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->visible);
-        EXPECT_EQ(!k.list, dgnhost_findItem(db, DITEM_OptionButton, DRAFTCHOOSECELL_ITEM_SCALE)->enabled);
+        EXPECT_EQ(!k.list, dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_SCALE)->enabled);
     }
 }
 
@@ -678,5 +678,27 @@ TEST_F(Chooser, TheDialogAnswersDockingRightButtonsAndClosing)
     // Closing all the plug-in's windows closes the chooser too.
     dialog_closeAllWindows(false, true);
     EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(Pictures, ANewPictureSizeDrawsThePicturesAgainAtThatSize)
+{
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    RawItemHdr* size = dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_SCALE);
+    mdlDialog_rItemEnabledStateSet(size, true, false);
+    db->drawLog.clear();
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_SCALE, u"48"));
+    const DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    EXPECT_EQ(48, c.iUserCellSize);
+    EXPECT_EQ(48, c.cellPixSizeS.x);
+    int drawn = 0;
+    for (const WindowDrawRecord& r : db->drawLog)
+        if (r.kind == WINDOWDRAW_RGBImage) {
+            ++drawn;
+            EXPECT_EQ(48, r.imageSize.x);
+        }
+    EXPECT_GT(drawn, 0);
 }
 }  // namespace
