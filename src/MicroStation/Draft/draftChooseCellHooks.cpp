@@ -1025,11 +1025,9 @@ void draftChooseCellHooks_sash(DialogItemMessage* m)
     if (m->u.button.buttonTrans == BUTTONTRANS_DOWN) {
         c.iSashMinX = 60;
         c.iSashMaxX = mdlDialog_toDCoord(m->db, c.iLastWinWidth) - 95;
-        // The pointer's column comes with the press (as the drag function
-        // follows it).
-        if (m->u.button.column >= 0)
-            dragSash(m->db, m->u.button.column);
+        mdlDialog_sashSetDragFunction(i, [](MSDialog* db, RawItemHdr*, int x) { dragSash(db, x); });
     } else if (m->u.button.buttonTrans == BUTTONTRANS_UP) {
+        mdlDialog_sashSetDragFunction(i, nullptr);
         relayoutBySize(m->db);
     }
 }

@@ -702,3 +702,28 @@ TEST_F(Pictures, ANewPictureSizeDrawsThePicturesAgainAtThatSize)
     EXPECT_GT(drawn, 0);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(Chooser, DraggingTheSashWidensTheListWithinItsLimits)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(db, 600, 420));  // 450 dialog units wide
+    auto listWidth = [db] {
+        const BSIRect e = dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->extent;
+        return e.corner.x - e.origin.x;
+    };
+    ASSERT_EQ(SUCCESS, dgnhost_dragSash(db, DRAFTCHOOSECELL_ITEM_SASH, 200));
+    EXPECT_EQ(200, gSettings.dialog.draft.chooseCell.iSashLastX);
+    EXPECT_EQ(170, listWidth());  // the split less 30
+    EXPECT_EQ(200, dgnhost_findItem(db, DITEM_Sash, DRAFTCHOOSECELL_ITEM_SASH)->extent.origin.x);
+    ASSERT_EQ(SUCCESS, dgnhost_dragSash(db, DRAFTCHOOSECELL_ITEM_SASH, 1000));
+    EXPECT_EQ(355, gSettings.dialog.draft.chooseCell.iSashLastX);  // the width less 95
+    // The release lays out at the size plus one pixel (451 units): the sash
+    // stays 96 units from the edge.
+    EXPECT_EQ(355 - 30, listWidth());
+    ASSERT_EQ(SUCCESS, dgnhost_dragSash(db, DRAFTCHOOSECELL_ITEM_SASH, 10));
+    EXPECT_EQ(60, gSettings.dialog.draft.chooseCell.iSashLastX);
+}
+}  // namespace
