@@ -373,9 +373,10 @@ UInt32 mdlElmdscr_readToMaster(MSElementDescrP* out, UInt32 filePos, DgnModelRef
                                UInt32* nextFilePos)
 {
     UInt32 read = mdlElmdscr_read(out, filePos, model, options, nextFilePos);
+    // Every reference is read through its transform, also one of scale 1
+    // whose attachment is displaced.
     Transform toMaster;
-    if (read && model->kind == DgnModelRef::Reference && mdlRefFile_getTransformToMaster(&toMaster, model) == SUCCESS &&
-        toMaster.form3d[0][0] != 1.0)
+    if (read && model->kind == DgnModelRef::Reference && mdlRefFile_getTransformToMaster(&toMaster, model) == SUCCESS)
         mdlElmdscr_transform(out, &toMaster);
     return read;
 }

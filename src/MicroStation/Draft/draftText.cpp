@@ -1043,18 +1043,22 @@ int draftText_deleteAll(DgnModelRef* model, UInt32 filePos, int* counter, bool b
     return TLLIB_SUCCESS;
 }
 
+bool draftText_qualifiesForBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model,
+                                         bool longWord, int wordLength)
+{
+    if (!record)
+        return false;
+    draftText_readAllElms(record, filePos, model);
+    if (longWord)
+        return hasLongWord(record->String1[0] ? record->String1 : record->String2, wordLength);
+    return record->String1[0] || record->String2[0];
+}
+
 int draftText_replaceWithBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model,
                                        const TLLIB_SYMBOLOGYDIALOG* feature, bool longWord, int wordLength)
 {
-    if (!record)
+    if (!draftText_qualifiesForBilingualText(record, filePos, model, longWord, wordLength))
         return TLLIB_ERROR;
-    draftText_readAllElms(record, filePos, model);
-    if (longWord) {
-        if (!hasLongWord(record->String1[0] ? record->String1 : record->String2, wordLength))
-            return TLLIB_ERROR;
-    } else if (!record->String1[0] && !record->String2[0]) {
-        return TLLIB_ERROR;
-    }
     if (feature)
         featureSettings_setActive(feature, gSettings.UseScale, drawingScale());
     const bool switch1 = record->settings1.textJustificationToggle, switch2 = record->settings2.textJustificationToggle;

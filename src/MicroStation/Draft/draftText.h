@@ -83,6 +83,10 @@ int draftText_deleteAll(DgnModelRef* model, UInt32 filePos, int* counter, bool b
 // pair cannot be placed.
 int draftText_replaceWithBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model,
                                        const TLLIB_SYMBOLOGYDIALOG* feature, bool longWord, int wordLength);
+// Whether draftText_replaceWithBilingualText would replace the text at the
+// position (the same test, nothing changed): the record gets its texts.
+bool draftText_qualifiesForBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model,
+                                         bool longWord, int wordLength);
 
 // ---- the linkage and the markers ----------------------------------------------------
 // The element carries the bilingual linkage (false for null).

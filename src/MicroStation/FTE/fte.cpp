@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conformDialog.h"
 #include "dialog.h"
 #include "draft.h"
 #include "draftDialog.h"
@@ -23,6 +24,7 @@
 #include "mdlState.h"
 #include "server.h"
 #include "tlList.h"
+#include "tlStringArray.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "tools.h"
@@ -149,16 +151,6 @@ namespace
 constexpr int CLIPBOARD_COPY = 1;
 constexpr int CLIPBOARD_CUT = 2;
 
-// The features of the selected rows, in row order.
-std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures(RawItemHdr* list)
-{
-    std::vector<TLLIB_SYMBOLOGYFEATURE*> out;
-    for (int row = -1; list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
-        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
-            out.push_back(feature);
-    return out;
-}
-
 // The list box when editing is allowed, else null; the filter is emptied.
 RawItemHdr* editableList()
 {
@@ -204,7 +196,7 @@ int clip(int mode)
         return TLLIB_SUCCESS;
     gSettings.dialog.fte.iClipboardMode = mode;
     clearFlagged();
-    for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
     {
         if (mode == CLIPBOARD_CUT && feature->id == 0)
             break;
@@ -230,6 +222,15 @@ int move(int direction)
 }
 }  // namespace
 
+std::vector<TLLIB_SYMBOLOGYFEATURE*> fte_selectedFeatures(RawItemHdr* list)
+{
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> out;
+    for (int row = -1; list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
+        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
+            out.push_back(feature);
+    return out;
+}
+
 int fte_copyRowsKeyin(const TChar*)
 {
     return clip(CLIPBOARD_COPY);
@@ -240,10 +241,60 @@ int fte_cutRowsKeyin(const TChar*)
     return clip(CLIPBOARD_CUT);
 }
 
+namespace
+{
+void showMissingChains(TChar** names, int count)
+{
+    TChar* text = nullptr;
+    tlStringDynamic_addV(&text,
+                         u"WARNING: %d chained features cannot be located.\nEither you do not have all of the required "
+                         u"feature tables loaded or these features reference other features that no longer exist."
+                         u"\n\nThe features with missing chains are listed below:\n\n",
+                         count);
+    for (int i = 0; i < count; ++i)
+        tlStringDynamic_addV(&text, u"%s\n", names[i]);
+    mdlDialog_openMessageBox(MSGBOX_WARNING, text, MSGBOX_ICON_Warning);
+    tlStringDynamic_free(&text);
+}
+
+// After the copies of a cut are pasted under newParent: the cut sources
+// go (without the group question) and every chained action that named a
+// moved feature is pointed at its new place, the user agreeing per calling
+// feature; the chains that lead nowhere are listed.
+void moveCutSources(const std::vector<TLLIB_SYMBOLOGYFEATURE*>& sources, TLLIB_SYMBOLOGYFEATURE* newParent)
+{
+    TChar** oldNames = nullptr;
+    TChar** newNames = nullptr;
+    int oldCount = 0, newCount = 0;
+    if (newParent)
+        featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_collectMovedPaths, false,
+                                           FEATURE_FLAG_FLAGGED, &oldNames, &newNames, newParent, &oldCount,
+                                           &newCount);
+    int prompt = feature_promptMultiDeleteFlag(0, false);
+    feature_promptMultiDeleteFlag(0, true);
+    for (TLLIB_SYMBOLOGYFEATURE* source : sources)
+        featureFunc_delete(source);
+    feature_promptMultiDeleteFlag(prompt, true);
+    featureTable_addListIds(gSettings.featureTableRoot);
+
+    int forAll = 0;
+    TChar** unresolved = nullptr;
+    int unresolvedCount = 0;
+    if (oldCount > 0)
+        featureTable_modifyFeatureListV(featureFunc_remapChain, gSettings.featureTableRoot, oldNames, newNames,
+                                        oldCount, newCount, &forAll, &unresolved, &unresolvedCount);
+    if (unresolvedCount > 0)
+        showMissingChains(unresolved, unresolvedCount);
+    tlStringArray_free(&unresolved, unresolvedCount);
+    tlStringArray_free(&oldNames, oldCount);
+    tlStringArray_free(&newNames, newCount);
+}
+}  // namespace
+
 int fte_pasteRowsKeyin(const TChar*)
 {
     RawItemHdr* list = editableList();
-    std::vector<TLLIB_SYMBOLOGYFEATURE*> selected = selectedFeatures(list);
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> selected = fte_selectedFeatures(list);
     if (!list || selected.empty())
         return TLLIB_SUCCESS;
     TLLIB_SYMBOLOGYFEATURE* target = selected.front();
@@ -264,13 +315,7 @@ int fte_pasteRowsKeyin(const TChar*)
         for (TLLIB_SYMBOLOGYFEATURE* source : sources)
             featureFunc_pasteFeature(source, reinterpret_cast<intptr_t>(&cursor));
         if (cut)
-        {
-            int prompt = feature_promptMultiDeleteFlag(0, false);
-            feature_promptMultiDeleteFlag(0, true);
-            for (TLLIB_SYMBOLOGYFEATURE* source : sources)
-                featureFunc_delete(source);
-            feature_promptMultiDeleteFlag(prompt, true);
-        }
+            moveCutSources(sources, feature_isGroup(target) ? target : target->parent);
     }
     clearFlagged();
     featureTable_addListIds(gSettings.featureTableRoot);
@@ -366,6 +411,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
         featureTable_initialise();
     if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1)))
         info->biModified = 1;
+    conformDialog_updateDialog();
     return TLLIB_SUCCESS;
 }
 
@@ -421,7 +467,7 @@ int fte_deleteRowsKeyin(const TChar*)
     feature_promptMultiDeleteFlag(0, true);
     DeleteCounts counts;
     int forAll = 0, choice = FEATURE_CHAIN_KEEP_FEATURE;
-    for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
     {
         if (feature->id == 0)
             break;
@@ -492,7 +538,7 @@ int fte_sortKeyin(const TChar*)
     else
     {
         featureListBox_getSelections(gSettings.featureTableRoot, list, true, false);
-        for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+        for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
         {
             featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
             all = all || !feature->parent;

@@ -1,6 +1,11 @@
 // fte: the feature table editor's key-ins that open it and change its tree.
 #pragma once
+#include <vector>
+
+#include "featureTypes.h"
 #include "tlTypes.h"
+
+struct RawItemHdr;
 
 // Key-in 0x03120300: opens the editor over the loaded tables (argument
 // beginning with "1": read-only). Logs in first when nobody is; without the
@@ -12,6 +17,10 @@
 // editing menus are removed. In every case a new undo copy of the joined
 // tree is taken. 0.
 int fte_openEditorKeyin(const TChar* argument);
+
+// The features of the selected rows of a feature list box, in row order;
+// none for a null list box.
+std::vector<TLLIB_SYMBOLOGYFEATURE*> fte_selectedFeatures(RawItemHdr* list);
 
 // The tree commands of the editor. Each needs the right to edit (and, where
 // it works on rows, the editor's list box with a selection); otherwise it
@@ -26,8 +35,12 @@ int fte_cutRowsKeyin(const TChar* argument);
 // 0x03100900: pastes copies of the flagged features at the first selected
 // row (into a group, else after it). A cut is refused into a row of its own
 // selection ("WARNING: You cannot cut and paste a selection into itself.",
-// box -97); otherwise its sources are deleted after the paste. The flags are
-// cleared in every case; the target (or its first child) is selected.
+// box -97); otherwise its sources are deleted after the paste and every
+// chained post-place or reset action that named a moved feature is pointed
+// at its new place (asked per calling feature, "Do this for all currently
+// loaded features"); the chains that lead nowhere are listed (box -120).
+// The flags are cleared in every case; the target (or its first child) is
+// selected.
 int fte_pasteRowsKeyin(const TChar* argument);
 // 0x03100b00, 0x03100c00, 0x03100d00, 0x03100e00: move the selected rows up,
 // down, to the top or to the bottom of their group (table roots never

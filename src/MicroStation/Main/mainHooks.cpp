@@ -51,6 +51,8 @@
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
 #include "reportHooksDialog.h"
+#include "viewRep.h"
+#include "viewRepHooks.h"
 #include "batchCommand.h"
 #include "substDialog.h"
 #include "mainUtility.h"
@@ -245,6 +247,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
     {BATCHHOOK_TAB_PAGE, reinterpret_cast<void*>(batchHooks_tabPage)},
     {BATCHHOOK_GENERIC, reinterpret_cast<void*>(batchHooks_generic)},
+    {VIEWREP_DIALOG_HOOK, reinterpret_cast<void*>(viewRepHooks_dialog)},
+    {VIEWREP_LIST_HOOK, reinterpret_cast<void*>(viewRepHooks_listBox)},
     {SUBSTHOOK_LIST, reinterpret_cast<void*>(substHooks_listBox)},
     {SUBSTHOOK_GENERIC, reinterpret_cast<void*>(substHooks_generic)},
     {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
@@ -434,12 +438,14 @@ int mainHooks_elmDSPWritten(int kind, DgnModelRefP model, UInt32 filePos, MSElem
 }
 
 // The watermark part (queueing the update of all watermarks, the cross
-// symbology) and the report viewer's icons come with those subsystems.
+// symbology) comes with that subsystem. The report viewer's icons are
+// drawn again.
 void mainHooks_colourTableChanged()
 {
     byte table[768] = {};
     if (mdlColor_getColorTable(table, nullptr) == SUCCESS)
         std::memcpy(gSettings.colourTable, table, sizeof gSettings.colourTable);
+    viewRep_updateAllIcons();
 }
 
 int mainHooks_preprocessKeyin(const WChar*) { return 0; }
@@ -559,8 +565,8 @@ void mainHooks_levelChange(DgnModelRefP, UInt32, int changeType)
 {
     if (changeType != LEVELCHANGE_Settings)
         return;
-    // The editor's symbology pickers and the report viewer's icons come
-    // with those dialogs.
+    // The editor's symbology pickers come with that dialog.
+    viewRep_updateAllIcons();
 }
 
 void mainHooks_workspaceChanged()
@@ -597,6 +603,8 @@ void mainHooks_undoCommand()
         mainHooks_setBlockUpdateWatermarksFromHooks(1);
         queue(CMD_WATERMARK_UPDATEALL);
     }
+    // The modification-date chart no longer shows the file as it stands.
+    newHisto_closeDialog();
 }
 
 void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, const ChangeTrackInfo* info)
@@ -629,7 +637,13 @@ void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, cons
     gSettings.lastChangedModel = model;
 }
 
-int main_onCompressDesign(void*, int) { return 0; }
+// Compressing moves the elements: the report viewer's icons are drawn again.
+int main_onCompressDesign(void*, int state)
+{
+    if (state == 2)
+        viewRep_updateAllIcons();
+    return 0;
+}
 
 int mainHooks_activeParamChanged(int) { return 0; }
 

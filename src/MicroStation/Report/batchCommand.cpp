@@ -1,6 +1,7 @@
 // batchCommand: the batch commands of the report generator's command pages.
 #include "batchCommand.h"
 #include "commandFunc.h"
+#include "bsiImport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -532,6 +533,10 @@ void batchHooks_generic(DialogItemMessage* message)
     reportDialog_update();
 }
 
-// ---- seam of the input-file batch --------------------------------------------------------------
+// ---- the input-file batch ---------------------------------------------------------------------
 
-int batch_processBsiFile(const TChar*, const TChar*, const TChar*, ScanStats*) { return TLLIB_ERROR; }
+int batch_processBsiFile(const TChar* inputFile, const TChar* dataSource, const TChar* reportFileDsnDir,
+                         ScanStats* stats)
+{
+    return bsiImport_processFile(inputFile, dataSource, reportFileDsnDir, stats);
+}

@@ -36,7 +36,7 @@ TLLIB_SYMBOLOGYDIALOG& batchCommand_replaceSettings();
 void batchHooks_tabPage(DialogItemMessage* message);
 void batchHooks_generic(DialogItemMessage* message);
 
-// seam: until the input-file batch of bilingual text lands: imports nothing,
-// 0x8000.
+// The import of edited bilingual text (bsiImport_processFile): the
+// statistics get counters 8 (deleted), 9 (errors) and 13 (imported).
 int batch_processBsiFile(const TChar* inputFile, const TChar* dataSource, const TChar* reportFileDsnDir,
                          ScanStats* stats);

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "batchBilingual.h"
 #include "batchCommand.h"
 #include "comSymbWrite.h"
+#include "commandFuncReplace.h"
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "mdlInput.h"
@@ -185,10 +187,19 @@ int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
         return 0;
     if (context->drawingScaleStatus != 0 || gSettings.ActiveScale == 0)
         gSettings.ActiveScale = gSettings.dialog.feature.dDefaultScale;
-    // The search-and-replace page's pass over the model is not built yet:
-    // such a row only gets its design-file row.
     int result = 0;
-    if (context->toolsMode) {
+    bool aborted = false;
+    // The search-and-replace page: the bilingual conversion or export, or
+    // else the search-and-replace pass.
+    if (context->symbologyMode && batchBilingual_passOf() != BATCHBILINGUAL_NONE) {
+        result = batchBilingual_processModel(model, context, &aborted);
+    } else if (context->symbologyMode) {
+        int fileErrors = 0, passed = 0;
+        result = commandFunc_searchAndReplace(model, context->reportName, context->userReportName, &fileErrors,
+                                              &passed, &aborted, context->rowFileName, context->stats);
+        context->fileErrors = fileErrors;
+        context->passed = passed;
+    } else if (context->toolsMode) {
         int fileErrors = 0;
         result = commandFunc_runToolsAction(model, context->reportName, context->userReportName, &fileErrors);
     }
@@ -204,7 +215,7 @@ int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
     }
     if (result != TLLIB_ERROR)
         report_logDesignFile(context, model, model, gSettings.ActiveScale, nullptr, 0);
-    return result;
+    return aborted ? TLLIB_ERROR : result;
 }
 
 int commandFunc_openXLSFileFromSeed(const TChar* outputFile, const TChar* templateFile)

@@ -446,14 +446,16 @@ LevelFilter levelFilterOf(const TChar* levels, DgnModelRef* model)
     return filter;
 }
 
-void writeList(ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
-               const TChar* rowDisplayName, DgnModelRef* model, const TChar* barText)
+}  // namespace
+
+int report_writeFeatureList(ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
+                            const TChar* rowDisplayName, DgnModelRef* model, const TChar* barText)
 {
     REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
     report.iNumEntries = static_cast<int32_t>(list.entries.size());
     report.bResetCounter = 1;
     if (report_checkMaxLoggable(userReportName) != TLLIB_SUCCESS)
-        return;
+        return TLLIB_ERROR;
     bool bar = gSettings.bGraphicsMode != 0;
     if (bar) {
         TChar text[128] = {};
@@ -466,9 +468,8 @@ void writeList(ReportFeatureList& list, const TChar* reportName, const TChar* us
             break;
     if (bar)
         tlDialog_statusCloseCompletionBar();
+    return TLLIB_SUCCESS;
 }
-
-}  // namespace
 
 int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* symbology, const TChar* name,
                             UInt32 filePos, UInt64 elementId, DgnModelRef* model, uint8_t flag, int kind,
@@ -624,13 +625,13 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
         tlDialog_statusCloseCompletionBar();
 
     if (report.iFeatureSummary)
-        writeList(scan.lists.featureSummary, reportName, userReportName, rowDisplayName, model,
+        report_writeFeatureList(scan.lists.featureSummary, reportName, userReportName, rowDisplayName, model,
                   u"Writing %d entries to Feature Summary");
     if (report.iAllErrors)
-        writeList(scan.lists.allErrors, reportName, userReportName, rowDisplayName, model,
+        report_writeFeatureList(scan.lists.allErrors, reportName, userReportName, rowDisplayName, model,
                   u"Writing %d entries to Detailed Error Report");
     if (report.iErrorSummary)
-        writeList(scan.lists.errorSummary, reportName, userReportName, rowDisplayName, model,
+        report_writeFeatureList(scan.lists.errorSummary, reportName, userReportName, rowDisplayName, model,
                   u"Writing %d entries to Error Summary");
 
     tlScan_destroyScanItem(&iterator);

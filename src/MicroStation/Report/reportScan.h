@@ -44,6 +44,13 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
                             UInt32 filePos, UInt64 elementId, DgnModelRef* model, uint8_t flag, int kind,
                             bool applyScale, double scale, const TChar* text1, const TChar* text2);
 
+// Writes the list into the report (report.iNumEntries its size, the row
+// writer's progress restarted), after the size question; in graphics mode
+// a completion bar titled by the format (its %d the count). 0; 0x8000
+// when the user declined the size question.
+int report_writeFeatureList(ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
+                            const TChar* rowDisplayName, DgnModelRef* model, const TChar* barText);
+
 // Scans the model and writes its lists. 0 when the scan ended or found
 // nothing to scan; 0x8000 after an abort (and *aborted set).
 int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* userReportName, int32_t* rowErrors,

@@ -713,6 +713,66 @@ ReferenceTotals referenceTotals(const CertifyWalkState& w)
     return t;
 }
 
+// The elements of the modified list that lie in references (not in the
+// watermark's own model).
+int referenceModifications(const CertifyWalkState& s, DgnModelRef* own)
+{
+    int count = 0;
+    if (s.modified)
+        for (const auto& m : *s.modified)
+            count += m.second != own ? 1 : 0;
+    return count;
+}
+
+// The reference part of a watermark's details (a watermark that checks
+// references): the reference counts and checksums against the stored totals
+// in the form of the master's lines, the undisplayed references and the
+// reprojected ones; the totals to the general log.
+void referenceLines(Certification& c, const WatermarkInfo& w)
+{
+    const CertifyWalkState& s = c.walk;
+    ReferenceTotals t = referenceTotals(s);
+    for (int i = 1; i < s.position; ++i)
+        generalLog_write(true, 1, u"[%d] Ref elements: %d, Checksum: %08X", i, static_cast<int>(s.figures[i].N),
+                         s.wantA ? s.figures[i].A : s.figures[i].B);
+    generalLog_write(true, 1, u"Final Ref Config Checksum: %08X. Final Watermark Ref Checksum: %08X",
+                     s.wantA ? t.sums[0] : t.sums[1], w.referenceChecksumTotal);
+    if (s.position < 2) {
+        details(c, u"No reference files are attached\n");
+        return;
+    }
+    const TChar* kind = watermark_isDigitalSignature(&w) ? u"signed" : u"certified";
+    const TChar* noun = watermark_isDigitalSignature(&w) ? u"signing" : u"certification";
+    Int32 counted = t.counts[1], countedCells = t.counts[3], stored = w.referenceElementTotal;
+    bool orphanComps = watermarkInfo_isCountOrphanCellComps(&w);
+    bool first = orphanComps || (stored != counted && stored != countedCells) || stored == counted;
+    bool second = !orphanComps && stored == countedCells;
+    if (counted != countedCells && stored != counted && stored != countedCells)
+        first = second = true;
+    if (first)
+        details(c, certifyWalk_format(u"Number of reference elements scanned: %d (%d %s)\n", counted, stored, kind));
+    if (second)
+        details(c, certifyWalk_format(u"Number of reference elements scanned excl. orphan cells: %d (%d %s)\n",
+                                      countedCells, stored, kind));
+    details(c, certifyWalk_format(u"Number of reference elements excluded from %s: %d\n", noun, t.h));
+    if (t.g > 0)
+        details(c, certifyWalk_format(u"Number of reference elements matching current exclusion cell list: %d\n", t.g));
+    details(c, certifyWalk_format(u"Watermark Reference files checksum: '%s'\n",
+                                  certifyWalk_format(u"%08X", w.referenceChecksumTotal).c_str()));
+    UInt32 calculated = s.wantLegacy && t.sums[2] == w.referenceChecksumTotal ? t.sums[2] : t.sums[1];
+    details(c, certifyWalk_format(u"Calculated Reference files checksum: '%s'\n",
+                                  certifyWalk_format(u"%08X", calculated).c_str()));
+    if (!c.r.options.checkUndisplayedRefs)
+        details(c, u"Reference files not displayed are ignored");
+    if (!s.reprojected.empty())
+        details(c, certifyWalk_format(s.ignoreGeoreferenced
+                                          ? u"\nThe following reprojected reference files have been excluded from "
+                                            u"certification:\n'%s'\n\n"
+                                          : u"\nThe following reference files have been reprojected from their "
+                                            u"original location:\n'%s'\n\n",
+                                      s.reprojected.c_str()));
+}
+
 // Algorithm 5 step 5 with compareCounts: the verdict of one watermark.
 Verdict decide(Certification& c, WatermarkInfo& w, const MasterFigures& f, bool accepted, int modifiedCount,
                bool valid, int storedCross)
@@ -768,20 +828,37 @@ Verdict decide(Certification& c, WatermarkInfo& w, const MasterFigures& f, bool 
         int walked = s.position;
         if (w.modelCount != walked) {
             int difference = std::abs(static_cast<int>(w.modelCount) - walked);
-            const TChar* how = walked < w.modelCount ? u"DETACHED" : u"ATTACHED";
-            v.status = certifyWalk_format(u"FAILED: %d REF(s) %s", difference, how);
+            bool detached = walked < w.modelCount;
+            v.status = certifyWalk_format(u"FAILED: %d REF(s) %s", difference, detached ? u"DETACHED" : u"ATTACHED");
+            const TChar* how = detached ? u"detached" : u"attached";
+            details(c, difference == 1 ? certifyWalk_format(u"1 reference file was %s", how)
+                                       : certifyWalk_format(u"%d reference files were %s", difference, how));
             v.failed = true;
             return v;
         }
         if (std::find(std::begin(t.counts), std::end(t.counts), w.referenceElementTotal) == std::end(t.counts)) {
             int difference = std::abs(w.referenceElementTotal - t.counts[1]);
+            bool deleted = t.counts[1] < w.referenceElementTotal;
             v.status = certifyWalk_format(u"FAILED: %d ELEMENT(s) %s REF FILES", difference,
-                                          t.counts[1] < w.referenceElementTotal ? u"DELETED FROM" : u"ADDED TO");
+                                          deleted ? u"DELETED FROM" : u"ADDED TO");
+            const TChar* how = deleted ? u"deleted from" : u"added to";
+            details(c, difference == 1
+                           ? certifyWalk_format(u"1 element was %s the reference files\n", how)
+                           : certifyWalk_format(u"%d elements were %s the reference files\n", difference, how));
             v.failed = true;
             return v;
         }
         if (std::find(std::begin(t.sums), std::end(t.sums), w.referenceChecksumTotal) == std::end(t.sums)) {
             v.status = u"FAILED: ONE OR MORE REFS MODIFIED";
+            int inReferences = referenceModifications(s, w.model);
+            if (inReferences == 1)
+                details(c, u"Watermark invalidated by one modified element in a reference file\n");
+            else if (inReferences == 0)
+                details(c, u"Watermark invalidated by modifications to reference files\n");
+            else
+                details(c, certifyWalk_format(u"Watermark invalidated by %d element modifications to reference "
+                                              u"files\n",
+                                              inReferences));
             v.failed = true;
             return v;
         }
@@ -796,9 +873,12 @@ Verdict decide(Certification& c, WatermarkInfo& w, const MasterFigures& f, bool 
         v.status = ((w.modelStateFlags & 0x3) == 0x3) ? u"UNDETERMINED" : u"CERTIFIED";
         return v;
     }
-    if (storedCross == WATERMARK_INVALID_CHANGED) {
-        v.status = s.checkReferences && (w.kind & WMKIND_CHECK_REFERENCES) ? u"FAILED: ONE OR MORE REFS MODIFIED"
-                                                                           : u"FAILED: MASTER FILE MODIFIED";
+    if (storedCross == WATERMARK_INVALID_CHANGED && s.checkReferences && (w.kind & WMKIND_CHECK_REFERENCES)) {
+        v.status = u"FAILED: ONE OR MORE REFS MODIFIED";
+        details(c, u"Watermark invalidated by modifications to reference files\n");
+    }
+    else if (storedCross == WATERMARK_INVALID_CHANGED) {
+        v.status = u"FAILED: MASTER FILE MODIFIED";
         if (modifiedCount == 0)
             details(c, u"Watermark invalidated by non-graphical changes or deletions from the master file");
         else
@@ -876,6 +956,8 @@ void verifyOne(Certification& c, const WatermarkInfo& found)
         int storedCross = watermark_getCrossType(&w);
         MasterFigures f = masterFigures(c.walk);
         countLines(c, w, f);
+        if (c.walk.checkReferences && (w.kind & WMKIND_CHECK_REFERENCES))
+            referenceLines(c, w);
         if (!c.r.compareCounts) {
             v.status = u"FAILED: WATERMARK INVALID";
             details(c, u"Watermark invalid");
@@ -1173,6 +1255,11 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
     prepareWalk(c);
     Text restoreFile, restoreModel;
     bool opened = !openEntry(c, restoreFile, restoreModel);
+    // A master entry certifies its undisplayed references too when asked:
+    // they are loaded with their models (after the entry's file is open, so
+    // that they are the references the walk meets).
+    if (!c.referenceEntry && r.options.checkUndisplayedRefs)
+        mdlModelRef_loadReferenceModels(mdlModelRef_getActive(), true, false, true);
 
     if (r.profile && !c.markerCell.empty() && !c.watermarkCell.empty() && r.masterRow)
         marker_testForMarkerCell(-1);

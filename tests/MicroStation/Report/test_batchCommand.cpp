@@ -211,9 +211,12 @@ TEST_F(BatchCommand, AnImportOfBilingualTextNeedsNoReportName)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0], "This will import Bilingual Text from the existing file named:\n\n'/data/names.csv'.\n\nDo "
                         "you wish to continue?");
-    // Only the import's statistics follow (nothing imported while the
-    // input-file batch is a seam): no report name was asked for.
-    EXPECT_EQ(texts, (std::vector<std::string>{texts[0], "ERROR: Nothing was processed."}));
+    // Only the import's refusal of the missing file and its statistics
+    // follow: no report name was asked for.
+    EXPECT_EQ(texts, (std::vector<std::string>{texts[0],
+                                               "BSIERROR: Couldn't open file for input:\n\n '/data/names.csv'\n\n"
+                                               "Batch operation aborted.",
+                                               "ERROR: Nothing was processed."}));
 }
 
 TEST_F(BatchCommand, ALocatedElementGivesTheSearchItsSymbology)

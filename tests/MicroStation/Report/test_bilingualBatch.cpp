@@ -1,0 +1,492 @@
+// Bilingual text in batch commands: the line format of the batch output
+// file, the worker's export and conversion on the search-and-replace page,
+// and the input-file batch that imports edited lines back into their design
+// files; with them the worker's tools-page cases the earlier tests left
+// open (references off, the default scale, branding, the workbook).
+#include "generatorDialogEnv.h"
+
+#include <cctype>
+#include <memory>
+
+#include "ActiveParams.h"
+#include "batchCommand.h"
+#include "draftText.h"
+#include "featureDefine.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlModelRef.h"
+#include "mdlParams.h"
+#include "mdlScanCriteria.h"
+#include "mdlSystemDgnFile.h"
+#include "mdlSystemHooks.h"
+#include "mdlText.h"
+#include "outputFile.h"
+#include "tlParams.h"
+#include "tlTextFile.h"
+
+using generatordialog::GeneratorDialog;
+using testSupport::utf8;
+using testSupport::wide;
+
+namespace {
+
+// ---- the line format ---------------------------------------------------------------------------
+
+std::vector<std::u16string> fieldsOf(const std::u16string& line)
+{
+    std::vector<std::u16string> fields;
+    outputFile_readFields(line.c_str(), &fields, OUTPUTFILE_FIELDS);
+    return fields;
+}
+
+TEST(BilingualLine, IsWrittenInTheColumnsFormatWithLineBreaksAsTwoCharacters)
+{
+    const DPoint3d point{1.5, -2, 0.123456};
+    EXPECT_EQ(utf8(outputFile_formatLine(u"/d/plan.dgn", u"Rue\nPont", u"Street", u"Roads.Text", u"Text lv=Roads", 7,
+                                         point)
+                       .c_str()),
+              "\"/d/plan.dgn\",\"Rue\\nPont\",\"Street\",\"Roads.Text\",\"Text lv=Roads\",7, 1.50000, -2.00000, "
+              "0.12346");
+}
+
+TEST(BilingualLine, ReadsBackIntoTheSameNineFieldsAndTheSameTexts)
+{
+    struct Case
+    {
+        std::u16string first, second;
+    };
+    const Case cases[] = {
+        {u"Rue\nPont", u"Street\nBridge"},
+        {u"Say \"Hi\", please", u"a,b"},        // quotes and commas inside
+        {u"C:\\new\\table", u"\\n is not a break"},  // a backslash before n stays a backslash
+        {u"", u"Only the second"},
+    };
+    for (const Case& k : cases) {
+        const std::u16string line =
+            outputFile_formatLine(u"/d/plan \"A\".dgn?Sheet", k.first.c_str(), k.second.c_str(), u"", u"Text", 12,
+                                  DPoint3d{3, 4, 5});
+        std::vector<std::u16string> f = fieldsOf(line);
+        ASSERT_EQ(f.size(), 9u) << utf8(line.c_str());
+        EXPECT_EQ(f[OUTPUTFILE_DESIGN], u"/d/plan \"A\".dgn?Sheet");
+        EXPECT_EQ(outputFile_decodeText(f[OUTPUTFILE_TEXT1]), k.first);
+        EXPECT_EQ(outputFile_decodeText(f[OUTPUTFILE_TEXT2]), k.second);
+        EXPECT_EQ(f[OUTPUTFILE_FEATURE_PATH], u"");
+        EXPECT_EQ(f[OUTPUTFILE_FEATURE_NAME], u"Text");
+        EXPECT_EQ(f[OUTPUTFILE_GROUP], u"12");
+        EXPECT_EQ(f[OUTPUTFILE_X], u"3.00000");
+        EXPECT_EQ(f[OUTPUTFILE_Z], u"5.00000");
+    }
+}
+
+TEST(BilingualLine, AFieldMissingAtTheLineEndIsTakenFromTheNextLine)
+{
+    std::vector<std::u16string> f;
+    EXPECT_EQ(outputFile_readFields(u"  \"a.dgn\" , \"x\",\t\"y\",\"\",", &f, 9), 4);
+    EXPECT_EQ(outputFile_readFields(u"\"Text\",3, 1.0, 2.0, 3.0\r\n", &f, 9), 5);
+    EXPECT_EQ(f, (std::vector<std::u16string>{u"a.dgn", u"x", u"y", u"", u"Text", u"3", u"1.0", u"2.0", u"3.0"}));
+    // An empty field between two commas counts; blanks alone at the end do not.
+    f.clear();
+    EXPECT_EQ(outputFile_readFields(u"\"a\",,\"b\",   ", &f, 9), 3);
+    EXPECT_EQ(f, (std::vector<std::u16string>{u"a", u"", u"b"}));
+}
+
+TEST(BilingualLine, TheExportWritesTheLineAndLeavesTheRecordsTextsEscaped)
+{
+    testSupport::TempDir temp{"bilingual-line"};
+    auto record = std::make_unique<DraftTextSettings>();
+    std::strcpy(record->String1, "Rue\nPont");
+    std::strcpy(record->String2, "Street");
+    TLTextFile file{};
+    const std::u16string path = (temp / "out.csv").u16string();
+    ASSERT_EQ(tlTextFile_open(&file, path.c_str(), TLTEXTFILE_OPEN_WRITE), 0);
+    const DPoint3d point{10, 20, 0};
+    EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"Text", 4, &point, &file, u"p.dgn", 0, nullptr, record.get()), 0);
+    EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"Text", 4, nullptr, &file, u"p.dgn", 0, nullptr, record.get()),
+              TLLIB_ERROR);
+    EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"Text", 4, &point, &file, nullptr, 0, nullptr, record.get()),
+              TLLIB_ERROR);
+    tlTextFile_close(&file);
+    EXPECT_EQ(testSupport::readFile(temp / "out.csv"),
+              "\"p.dgn\",\"Rue\\nPont\",\"Street\",\"\",\"Text\",4, 10.00000, 20.00000, 0.00000\r\n");
+    EXPECT_STREQ(record->String1, "Rue\\nPont");
+    EXPECT_STREQ(record->String2, "Street");
+}
+
+// ---- the batch commands over a design with bilingual text ----------------------------------------
+
+// One pair of the active model as the user sees it.
+struct Pair
+{
+    int group;
+    std::string first, second;
+    bool operator==(const Pair&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Pair& p)
+{
+    return out << "{" << p.group << ", \"" << p.first << "\", \"" << p.second << "\"}";
+}
+
+// The generator dialog over the plan, with texts at one unit a character
+// and a batch command run as the user starts it.
+struct BilingualBatch : GeneratorDialog
+{
+    std::string number;
+
+    void SetUp() override
+    {
+        GeneratorDialog::SetUp();
+        ASSERT_NE(open(), nullptr);
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+        REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
+        std::strcpy(r.cDatabaseNameA, "Roads");
+        r.iType = StorageMode_Native;
+        std::strcpy(r.cUserReportNameA, "Batch");
+        gSettings.dialog.batchProcess.biPreview = 0;
+        dgnhost_resetActiveParams();
+        tlParams_setActiveDouble(1.0, ACTIVEPARAM_TEXTWIDTH);
+        tlParams_setActiveDouble(1.0, ACTIVEPARAM_TEXTHEIGHT);
+        tlParams_setActiveDouble(0.5, ACTIVEPARAM_LINESPACING);
+        // The second language slanted, as the two are told apart when read.
+        tlTChar_strcpy(gSettings.config.sBilingualKeyin1, u"slant=0;");
+        tlTChar_strcpy(gSettings.config.sBilingualKeyin2, u"slant=15;");
+    }
+    void TearDown() override
+    {
+        gSettings.dialog.batchProcess.biPreview = 0;
+        c() = BATCH_COMMAND_SETTINGS{};
+        dgnhost_resetLocks();
+        GeneratorDialog::TearDown();
+    }
+    BATCH_COMMAND_SETTINGS& c() { return gSettings.dialog.batchProcess.commands; }
+
+    // Places a pair in the active model: its graphic group.
+    int placePair(const char* first, const char* second, DPoint3d at)
+    {
+        auto record = std::make_unique<DraftTextSettings>();
+        std::strcpy(record->String1, first);
+        std::strcpy(record->String2, second);
+        record->pointsSA1 = at;
+        featureDefine_dialogFromKeyin(&record->settings1, gSettings.config.sBilingualKeyin1, FEATURE_TYPE_TEXT, false);
+        featureDefine_dialogFromKeyin(&record->settings2, gSettings.config.sBilingualKeyin2, FEATURE_TYPE_TEXT, false);
+        UInt32 pos = 0;
+        EXPECT_EQ(draftText_placeBilingualText(record.get(), 0, false, &pos), 0);
+        return groupAt(pos);
+    }
+    static int groupAt(UInt32 pos)
+    {
+        MSElementDescr* d = nullptr;
+        UInt32 group = 0;
+        if (mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), 0, nullptr) && d)
+            mdlElement_getProperties(&d->el, nullptr, &group, nullptr, nullptr, nullptr, nullptr);
+        mdlElmdscr_freeAll(&d);
+        return static_cast<int>(group);
+    }
+    static UInt32 addText(const char16_t* text, DPoint3d at)
+    {
+        std::vector<uint8_t> buffer(MAX_ELEMENT_SIZE, 0);
+        MSElement* element = reinterpret_cast<MSElement*>(buffer.data());
+        TextSizeParam size{1, {1.0, 1.0}, 1.0};
+        TextParamWide params{0, TXTJUST_LC, 0.0, 0, 0, 0.0, 0};
+        mdlText_create(element, nullptr, reinterpret_cast<const WChar*>(text), &at, nullptr, &size, &params, nullptr,
+                       nullptr);
+        MSElementDescr* d = nullptr;
+        mdlElmdscr_new(&d, nullptr, element);
+        UInt32 pos = mdlElmdscr_add(d);
+        mdlElmdscr_freeAll(&d);
+        return pos;
+    }
+    // The top-level elements of the active model: position, type, group and
+    // whether they carry the bilingual linkage.
+    struct Element
+    {
+        UInt32 pos;
+        int type;
+        int group;
+        bool bilingual;
+    };
+    static std::vector<Element> elements()
+    {
+        std::vector<Element> out;
+        DgnModelRef* model = mdlModelRef_getActive();
+        ScanCriteriaP scan = mdlScanCriteria_create();
+        mdlScanCriteria_setModel(scan, model);
+        mdlScanCriteria_setDrawnElements(scan);
+        mdlScanCriteria_setReturnType(scan, MSSCANCRIT_RETURN_FILEPOS, false, false);
+        std::vector<UInt32> positions;
+        UInt32 buffer[64];
+        int count = 0;
+        while (mdlScanCriteria_scan(scan, buffer, 64, &count, nullptr) == ELEMENTS_RETURNED && count > 0)
+            positions.insert(positions.end(), buffer, buffer + count);
+        mdlScanCriteria_free(scan);
+        for (UInt32 pos : positions) {
+            MSElementDescr* d = nullptr;
+            UInt32 read = mdlElmdscr_read(&d, pos, model, 0, nullptr);
+            if (read == pos && d && !(d->el.ehdr.flags & ELMFLAG_Component)) {
+                UInt32 group = 0;
+                mdlElement_getProperties(&d->el, nullptr, &group, nullptr, nullptr, nullptr, nullptr);
+                out.push_back({pos, mdlElement_getType(&d->el), int(group), draftText_isBilingualText(&d->el)});
+            }
+            mdlElmdscr_freeAll(&d);
+        }
+        return out;
+    }
+    // The pairs of the active model, by their first member.
+    static std::vector<Pair> pairs()
+    {
+        std::vector<Pair> out;
+        std::vector<int> seen;
+        for (const Element& e : elements()) {
+            if (!e.bilingual || std::find(seen.begin(), seen.end(), e.group) != seen.end())
+                continue;
+            seen.push_back(e.group);
+            auto record = std::make_unique<DraftTextSettings>();
+            draftText_readAllElms(record.get(), e.pos, mdlModelRef_getActive());
+            out.push_back({e.group, record->String1, record->String2});
+        }
+        return out;
+    }
+    // The point a pair reads back with (where it was placed).
+    static DPoint3d pointOf(int group)
+    {
+        for (const Element& e : elements()) {
+            if (e.group != group)
+                continue;
+            auto record = std::make_unique<DraftTextSettings>();
+            draftText_readAllElms(record.get(), e.pos, mdlModelRef_getActive());
+            return record->pointsSA1;
+        }
+        return DPoint3d{-1, -1, -1};
+    }
+    static std::vector<std::string> plainTexts()
+    {
+        std::vector<std::string> out;
+        for (const Element& e : elements()) {
+            if (e.bilingual || (e.type != ELMTYPE_Text && e.type != ELMTYPE_TextNode))
+                continue;
+            auto record = std::make_unique<DraftTextSettings>();
+            draftText_readAllElms(record.get(), e.pos, mdlModelRef_getActive());
+            out.push_back(record->String1);
+        }
+        return out;
+    }
+    void save() { ASSERT_EQ(mdlSystem_fileDesign(), SUCCESS); }
+    // Another design file of one empty model "Plan" (and "Sheet" with
+    // sheet), not opened: its path.
+    std::string otherDesign(const std::string& name, bool sheet)
+    {
+        const std::filesystem::path text = temp / (name + ".txt");
+        std::ofstream(text) << "dgnhost design file 1\n"
+                               "model 0 \"Plan\" type=design 3d=0\n"
+                            << (sheet ? "model 1 \"Sheet\" type=sheet 3d=0\n" : "")
+                            << "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 "
+                               "origin=0,0,0\n"
+                               "level 64 \"Default\" code=0\n"
+                               "end\n";
+        const std::string file = (temp / name).string();
+        EXPECT_EQ(dgnhost_convertDesignFile(text.u16string().c_str(), wide(file).c_str(), 0), SUCCESS);
+        return file;
+    }
+    void reopen(const std::string& file)
+    {
+        ASSERT_EQ(dgnhost_openDesignFile(wide(file).c_str(), nullptr, false), SUCCESS);
+    }
+    // A batch command of the page (1 tools, 3 search and replace) over the
+    // generator's list of the active design, confirmed with OK.
+    void run(int page)
+    {
+        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
+                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                     mdlModelRef_getActive()));
+        showPage(page);
+        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+        EXPECT_EQ(batch_process_command(), 0);
+        number = gSettings.dialog.report.cReportNameA;
+    }
+    // An import of the file as the search page starts it.
+    void import(const std::string& file)
+    {
+        showPage(3);
+        c().iSearchForAction = 6;
+        std::strcpy(c().cInputFileA, file.c_str());
+        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+        EXPECT_EQ(batch_process_command(), 0);
+    }
+    std::string activeFile() const
+    {
+        TChar name[1024] = {};
+        tlDgnFile_getActiveDgnName(name, true);
+        return utf8(name);
+    }
+    std::string line(const std::string& design, const std::string& first, const std::string& second, int group,
+                     const std::string& path = "", const std::string& name = "Text")
+    {
+        return "\"" + design + "\",\"" + first + "\",\"" + second + "\",\"" + path + "\",\"" + name + "\"," +
+               std::to_string(group) + ", 0.00000, 0.00000, 0.00000\n";
+    }
+    std::string writeInput(const std::string& text)
+    {
+        const std::string file = (temp / "edited.csv").string();
+        std::ofstream(file) << text;
+        return file;
+    }
+};
+
+// ---- the import ----------------------------------------------------------------------------------
+
+TEST_F(BilingualBatch, AnEditedLineReplacesItsPairAndKeepsItsPlace)
+{
+    const int kept = placePair("Rue", "Street", {0, 0, 0});
+    const int edited = placePair("Pont", "Brige", {0, 20, 0});
+    const DPoint3d place = pointOf(edited);
+    save();
+    const size_t before = elements().size();
+    const std::string input = writeInput("# a comment line\n" + line(dgn, "Pont\\nNeuf", "New\\nBridge", edited));
+    dgnhost_clearMessageBoxes();
+    import(input);
+    reopen(dgn);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], (Pair{kept, "Rue", "Street"}));
+    EXPECT_EQ(after[1].first, "Pont\nNeuf");
+    EXPECT_EQ(after[1].second, "New\nBridge");
+    EXPECT_NE(after[1].group, edited);   // the new pair has a group of its own
+    // Placed from the old pair's point (the point read back is the middle
+    // of the first text's left edge, which moves with the number of lines).
+    const DPoint3d now = pointOf(after[1].group);
+    EXPECT_DOUBLE_EQ(now.x, place.x);
+    EXPECT_NEAR(now.y, place.y, 0.5);
+    EXPECT_EQ(elements().size(), before);   // the old pair's two texts went
+    // Counter 13 one pair imported, counter 8 the old pair's members.
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "\nTotal number of deleted elements = 2\nTotal number of elements imported = 1");
+}
+
+// The design files the host opens while a test watches, and lock 509 at
+// each opening.
+struct Openings
+{
+    static inline std::vector<std::string> files;
+    static inline std::vector<int> locks;
+    static void opened(const WChar* path, int state)
+    {
+        if (state != NEWFILE_STATE_Opened)
+            return;
+        files.push_back(utf8(reinterpret_cast<const char16_t*>(path)));
+        locks.push_back(mdlParams_getLock(509));
+    }
+    Openings()
+    {
+        files.clear();
+        locks.clear();
+        mdlSystem_setFunction(SYSTEMHOOK_NewDesignFile, reinterpret_cast<void*>(&Openings::opened));
+    }
+    ~Openings() { mdlSystem_setFunction(SYSTEMHOOK_NewDesignFile, nullptr); }
+};
+
+TEST_F(BilingualBatch, ARecordOverTwoLinesIsImportedOnceAndTwoRecordsOfOneFileOpenItOnce)
+{
+    const int first = placePair("Rue", "Street", {0, 0, 0});
+    const int second = placePair("Pont", "Bridge", {0, 20, 0});
+    save();
+    // The second record names the same file in other letter case.
+    std::string upper = dgn;
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string split = line(dgn, "Rue du Nord", "North Street", first);
+    const size_t fourth = split.find("\"Text\"");
+    const std::string input = writeInput(split.substr(0, fourth) + "\n" + split.substr(fourth) +
+                                         line(upper, "Pont Neuf", "New Bridge", second));
+    const std::string start = otherDesign("start.dgn", false);
+    reopen(start);
+    dgnhost_clearMessageBoxes();
+    {
+        Openings watch;
+        import(input);
+        // The plan once, then the design that was active before.
+        EXPECT_EQ(Openings::files, (std::vector<std::string>{dgn, start}));
+        EXPECT_EQ(Openings::locks, (std::vector<int>{1, 1}));
+    }
+    EXPECT_EQ(mdlParams_getLock(509), 0);   // switched off again
+    reopen(dgn);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].first, "Rue du Nord");
+    EXPECT_EQ(after[0].second, "North Street");
+    EXPECT_EQ(after[1].first, "Pont Neuf");
+    EXPECT_EQ(after[1].second, "New Bridge");
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 4\nTotal number of elements imported = 2");
+}
+
+TEST_F(BilingualBatch, ACommentLineIsSkippedAndALineBeginningWithABlankIsData)
+{
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    const std::string input = writeInput("# \"" + dgn + "\",\"x\",\"y\",\"\",\"Text\"," + std::to_string(group) +
+                                         ", 0, 0, 0\n #not a file,\"x\",\"y\",\"\",\"Text\",1, 0, 0, 0\n");
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // do not go on
+    showPage(3);
+    c().iSearchForAction = 6;
+    std::strcpy(c().cInputFileA, input.c_str());
+    EXPECT_EQ(batch_process_command(), 0);
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1], "BSIERROR: Couldn't open design file:\n\n '#not a file'\n\nContinue batch operation?");
+    EXPECT_EQ(dgnhost_getMessageBox(1)->boxId, MSGBOX_OKCANCEL);
+    EXPECT_EQ(boxes[2], "ERROR: Nothing was processed.");
+    reopen(dgn);
+    EXPECT_EQ(pairs(), (std::vector<Pair>{{group, "Rue", "Street"}}));
+}
+
+TEST_F(BilingualBatch, AModelAfterTheQuestionMarkIsOpenedAndTheStartDesignIsActiveAgain)
+{
+    // A second design of two models; its sheet holds the pair.
+    const std::string two = otherDesign("two.dgn", true);
+    ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    reopen(dgn);
+    const std::string input = writeInput(line(two + " ? Sheet", "Avenue", "Avenue", group) +
+                                         line(two + "?Nowhere", "x", "y", 1));
+    dgnhost_clearMessageBoxes();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // go on after the missing model
+    showPage(3);
+    c().iSearchForAction = 6;
+    std::strcpy(c().cInputFileA, input.c_str());
+    EXPECT_EQ(batch_process_command(), 0);
+    EXPECT_EQ(activeFile(), dgn);
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1], "BSIERROR: Couldn't open design file:\n '" + two + "'\nand model:\n 'Nowhere'\n for "
+                        "input.\n\nContinue batch operation?");
+    ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].first, "Avenue");
+}
+
+TEST_F(BilingualBatch, RecordsThatFindNoPairOrNoFeatureOrDoNotFit)
+{
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    const std::string tooLong(1100, 'x');
+    const std::string input = writeInput(line(dgn, "Nothing", "here", group + 50) +
+                                         line(dgn, tooLong, "y", group) +
+                                         line(dgn, "Rue Haute", "High Street", group, "Roads.No such feature",
+                                              "Text lv=Roads"));
+    dgnhost_clearMessageBoxes();
+    import(input);
+    reopen(dgn);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].first, "Rue Haute");
+    EXPECT_EQ(after[0].second, "High Street");
+    // The text that does not fit and the missing feature are errors.
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 2\nTotal number of errors = 2\n"
+                                 "Total number of elements imported = 1");
+}
+}  // namespace
