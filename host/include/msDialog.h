@@ -80,6 +80,7 @@ constexpr int DITEM_Separator = dialogItemTypeCode('S', 'e', 'p', 'r');
 constexpr int DITEM_ScrollBar = dialogItemTypeCode('S', 'B', 'a', 'r');
 constexpr int DITEM_SpinBox = dialogItemTypeCode('S', 'p', 'i', 'n');
 constexpr int DITEM_GroupBox = dialogItemTypeCode('G', 'B', 'o', 'x');
+constexpr int DITEM_Sash = dialogItemTypeCode('S', 'a', 's', 'h');    // a bar the user drags (mdlDialog_sashSetDragFunction)
 constexpr int DITEM_TabPageList = dialogItemTypeCode('T', 'P', 'g', 'L');
 constexpr int DITEM_PulldownMenu = dialogItemTypeCode('P', 'D', 'M', 'n');   // text pull-down menu (mdlDialogMenu.h)
 
@@ -355,6 +356,8 @@ struct RawItemHdr
     int scrollMaximum = 0;
     int scrollIncrement = 1;
     int scrollPage = 1;
+    // Sashes: the function that follows the pointer while it is dragged.
+    void (*sashDrag)(MSDialog* dialog, RawItemHdr* sash, int x) = nullptr;
 };
 
 // The dialog's handle of an item.
@@ -395,6 +398,7 @@ public:
     unsigned long serialNumber;        // tells dialogs at the same address apart
     ModalRun* modalRun;                // the running modal run, null when not modal
     bool closing;                      // the closing messages are being sent
+    WString cacheName;                 // a dockable dialog's name for the host's window cache (empty: none)
 };
 
 // A page of a tab-page list. Its dialogId is the page's id; it is not among
@@ -441,6 +445,10 @@ StatusInt mdlDialog_lastActionTypeSet(MSDialog* dialog, int actionType);
 StatusInt mdlDialog_closeCommandQueue(MSDialog* dialog);
 // Every open dialog, in opening order (the completion bar not included).
 std::vector<MSDialog*> mdlDialog_getOpenDialogs();
+// The name under which the host keeps a dockable dialog's place and size
+// (its window cache); the stand-in keeps the name with the dialog. ERROR for
+// a null dialog or name.
+StatusInt mdlDialog_setCacheName(MSDialog* dialog, const WChar* name);
 
 // Lengths: pixels and dialog coordinates; string widths in pixels in the
 // dialog's font. The dialog may be null (the default font).
@@ -486,6 +494,14 @@ StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex);
 StatusInt mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int increment, int page,
                                      bool redraw);
 StatusInt mdlDialog_scrollBarGetInfo(int* minimum, int* maximum, int* increment, int* page, RawItemHdr* item);
+// Sashes: the drag function (null: none) is called with the pointer's x
+// (dialog coordinates) at each move of a drag that the sash's hook started
+// on the button press. ERROR for a null item or another item type.
+typedef void (*SashDragFunc)(MSDialog* dialog, RawItemHdr* sash, int x);
+StatusInt mdlDialog_sashSetDragFunction(RawItemHdr* item, SashDragFunc drag);
+// Driver: the user drags the sash to x: BUTTON (down) to its hook, its drag
+// function at x, BUTTON (up). ERROR for a missing, hidden or disabled sash.
+StatusInt dgnhost_dragSash(MSDialog* dialog, int itemId, int x);
 
 // ---- items -----------------------------------------------------------------------
 // The item of that type and id, searched from item index startIndex; null

@@ -757,6 +757,14 @@ StatusInt mdlDialog_itemLoad(MSDialog* dialog, void* rscFile, int listId, int it
     return ERROR;
 }
 
+StatusInt mdlDialog_setCacheName(MSDialog* dialog, const WChar* name)
+{
+    if (!dialog || !name)
+        return ERROR;
+    dialog->cacheName = name;
+    return SUCCESS;
+}
+
 // ---- items made and removed at run time ----------------------------------------------
 
 StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex)
@@ -810,6 +818,14 @@ StatusInt mdlDialog_scrollBarGetInfo(int* minimum, int* maximum, int* increment,
         *increment = item->scrollIncrement;
     if (page)
         *page = item->scrollPage;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_sashSetDragFunction(RawItemHdr* item, SashDragFunc drag)
+{
+    if (!item || item->itemType != DITEM_Sash)
+        return ERROR;
+    item->sashDrag = drag;
     return SUCCESS;
 }
 
@@ -2270,6 +2286,26 @@ StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height)
         m.u.resize.forceCompleteRedraw = false;
         sendDialogMessage(dialog, m);
     }
+    return SUCCESS;
+}
+
+StatusInt dgnhost_dragSash(MSDialog* dialog, int itemId, int x)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_Sash, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, 1, 0, -1, -1};
+    if (!sendItemMessage(dialog, item, down) || !isOpenDialog(dialog, serial))
+        return SUCCESS;
+    if (item->sashDrag)
+        item->sashDrag(dialog, item, x);
+    if (!isOpenDialog(dialog, serial))
+        return SUCCESS;
+    DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, 1, 0, -1, -1};
+    sendItemMessage(dialog, item, up);
     return SUCCESS;
 }
 
