@@ -13,6 +13,8 @@
 #include "batchCommand.h"
 #include "draftText.h"
 #include "featureDefine.h"
+#include "feature.h"
+#include "featureTable.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
@@ -600,6 +602,56 @@ TEST_F(BilingualExport, AMissingTemplateIsReportedAndNoWorkbookIsOpened)
                   "'\n\nCheck the Administrator's configuration file and make sure the correct path has been "
                   "entered for the variable: '_TRELVAMOND_BILINGUAL_TEXT_TEMPLATE_FILE'.");
     EXPECT_FALSE(std::filesystem::exists(workbook));
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+}
+
+TEST_F(BilingualExport, APairOfALoadedFeatureIsWrittenWithItsPathAndImportedWithIt)
+{
+    // A text feature of colour 0, the colour the pairs are placed in.
+    TLLIB_SYMBOLOGYDIALOG label = reportrun::body("Label", FEATURE_TYPE_TEXT, "Default", 0);
+    label.levelToggle = 0;
+    TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;   // the discipline's table, as loaded
+    ASSERT_NE(root, nullptr);
+    feature_addNewUnderFeature(root, &label, root, 0);
+    featureTable_addListIds(root);
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    run(3);
+    std::vector<std::string> lines = dataLines(output);
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::u16string> f = fieldsOf(wide(lines[0]));
+    ASSERT_EQ(f.size(), 9u);
+    EXPECT_EQ(utf8(f[OUTPUTFILE_FEATURE_PATH].c_str()), "Roads.Label") << lines[0];
+    // Imported again, the path names a loaded feature: no error.
+    dgnhost_clearMessageBoxes();
+    import(output.string());
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 2\nTotal number of elements imported = 1");
+    reopen(dgn);
+    ASSERT_EQ(pairs().size(), 1u);
+    EXPECT_NE(pairs()[0].group, group);
+}
+
+TEST_F(BilingualExport, AWorkbookThatCannotBeCopiedIsAskedAboutAgain)
+{
+    placePair("Rue", "Street", {0, 0, 0});
+    save();
+    std::filesystem::create_directories(workbook);   // nothing can be copied over it
+    dgnhost_clearCommandQueue();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // the statistics
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // try again
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // give up
+    ASSERT_EQ(0, reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                 mdlModelRef_getActive()));
+    showPage(3);
+    EXPECT_EQ(batch_process_command(), 0);
+    const std::string retry = "ERROR: Couldn't copy the template Excel file:\n\n '" + seed.string() +
+                              "'\n\nto the new location:\n\n '" + workbook.string() +
+                              "'\n\nCheck that the destination file is not already currently open in Excel.\n\n"
+                              "Click 'OK' to try again.";
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(boxes.end() - 2, boxes.end()), (std::vector<std::string>{retry, retry}));
     EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }
 
