@@ -48,9 +48,11 @@ end
 itemlist 30520 title="~Table"
     item MItm 32714 label="~Open Read-Only" command=0x03120301
     item MItm 32687 label="~Undo All Changes" command=0x03102a00
+    item MItm 32689 label="~Export to Database" command=0x03140400
 end
 itemlist 30511 title="~Edit"
     item MItm 32677 label="Add ~Feature" command=0x03100100
+    item MItm 32688 label="Add ~Group" command=0x03100200
     item MItm 32674 label="~Delete Selected Rows" command=0x03100300
     item MItm 32678 label="Cu~t" command=0x03100700
     item MItm 32675 label="~Copy" command=0x03100800

@@ -24,7 +24,7 @@
 // queues run. --show-item D:TYPE:ITEM (TYPE the item type's four letters,
 // e.g. MLTx or LBox) prints after each key-in and pick what the item of the
 // open dialog D shows: "[item D:ITEM]" and its text, for a list box one
-// line a row with its columns separated by tabs.
+// line a row with its columns separated by tabs, for a label its label.
 // --script FILE adds the steps of a session script after the --keyin and
 // --pick-row steps, one a line (blank lines and lines starting with '#'
 // are skipped; words are separated by blanks, the last argument takes the
@@ -393,6 +393,17 @@ std::vector<std::string> listLines(MSDialog* dialog, int itemId)
     return lines;
 }
 
+// The text an item shows: a label item shows its label, any other item the
+// text of its value.
+std::string itemText(MSDialog* dialog, int itemType, int itemId)
+{
+    if (itemType == DITEM_Label) {
+        RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+        return item ? utf8(item->label) : std::string();
+    }
+    return utf8(dgnhost_itemShownText(dialog, itemType, itemId));
+}
+
 // What the --show-item items of open dialogs show.
 void showItems(const std::vector<ShownItem>& items)
 {
@@ -402,7 +413,7 @@ void showItems(const std::vector<ShownItem>& items)
             continue;
         std::printf("[item %d:%d]\n", item.dialogId, item.itemId);
         if (item.itemType != DITEM_ListBox) {
-            std::printf("%s\n", utf8(dgnhost_itemShownText(dialog, item.itemType, item.itemId)).c_str());
+            std::printf("%s\n", itemText(dialog, item.itemType, item.itemId).c_str());
             continue;
         }
         for (const std::string& line : listLines(dialog, item.itemId))
@@ -496,7 +507,7 @@ void recordShownItem(const std::string& text, Record* record)
         return;
     std::string shown;
     if (item.itemType != DITEM_ListBox)
-        shown = utf8(dgnhost_itemShownText(dialog, item.itemType, item.itemId));
+        shown = itemText(dialog, item.itemType, item.itemId);
     else
         for (const std::string& line : listLines(dialog, item.itemId))
             shown += (shown.empty() ? "" : "\n") + line;

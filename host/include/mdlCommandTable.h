@@ -61,6 +61,22 @@ UInt32 dgnhost_findKeyinCommand(const WChar* keyin, WString* argument);
 bool dgnhost_findCommandWords(const WChar* taskId, UInt64 commandNumber, WString* words);
 // The command loop; returns how many commands it ran.
 int dgnhost_runQueues();
+
+// ---- the queues while a modal dialog runs ----------------------------------------
+// A modal dialog's run (mdlDialog_openModal) keeps the host's loop turning:
+// after each action of the user the key-ins queued since the run began are
+// carried out, and so are the commands queued since then that a loaded task
+// published a handler for (each followed by the key-ins it queued), in
+// queue order. What was queued before the run, and commands no task
+// handles, stay queued for the command loop.
+struct DgnhostQueueMark
+{
+    size_t keyinRecords;   // input records sent before the run
+    UInt64 lastCommand;    // sequence number of the last command queued before it
+};
+DgnhostQueueMark dgnhost_queueMark();
+// Returns how many commands it ran.
+int dgnhost_runQueuesSince(const DgnhostQueueMark& mark);
 // With echo on, every command run is reported on standard output as
 // "[command] 0x%08x" and, when it has one, a blank and its argument.
 void dgnhost_setCommandEcho(bool echo);

@@ -5,9 +5,11 @@
 // row's red bytes (width of them), then its green bytes, then its blue bytes;
 // byte (row r, column c) of channel k is at (3 x r + k) x width + c.
 //
-// The stand-in reads three file types: binary PPM ("P6", maximum value 255
+// The stand-in reads four file types: binary PPM ("P6", maximum value 255
 // or less, scaled to 255), uncompressed BMP (24 or 32 bits a pixel,
-// bottom-up or top-down rows) and JPEG (through libjpeg, as RGB).
+// bottom-up or top-down rows), JPEG (through libjpeg, as RGB) and PNG
+// (through libpng, any colour type, as RGB on black where it is
+// transparent); it writes PNG.
 #pragma once
 #include <cstddef>
 
@@ -19,6 +21,7 @@ constexpr int IMAGEFILE_Unknown = 0;  // the type is taken from the file's conte
 constexpr int IMAGEFILE_BMP = 1;
 constexpr int IMAGEFILE_PPM = 2;
 constexpr int IMAGEFILE_JPEG = 3;
+constexpr int IMAGEFILE_PNG = 28;
 
 // Read statuses besides SUCCESS.
 constexpr int IMAGE_ERROR_NotFound = 0x8001;     // the file cannot be opened
@@ -37,7 +40,7 @@ StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const W
 // is none of the readable types or cannot be opened).
 int mdlImage_typeFromFile(const WChar* fileName);
 // The type that the file name's extension stands for (".bmp", ".ppm",
-// ".jpg", ".jpeg", any case); IMAGEFILE_Unknown for another or no extension.
+// ".jpg", ".jpeg", ".png", any case); IMAGEFILE_Unknown for another or no extension.
 int mdlImage_typeFromExtension(const WChar* fileName);
 
 // Memory formats of images in buffers.
@@ -59,3 +62,14 @@ StatusInt mdlImage_applyGammaToPalette(byte* red, byte* green, byte* blue, int c
 // below 1.
 StatusInt mdlImage_mapToRGB(byte* rgb, const byte* image, const Point2d* size, const byte* red, const byte* green,
                             const byte* blue);
+
+// ---- writing and scaling ------------------------------------------------------------------
+// Writes an RGB image (planar by row) of that size as an image file of the
+// type: IMAGEFILE_PNG only (8-bit RGB, no alpha), replacing the file. ERROR
+// for a null argument, a side below 1, another type or a file that cannot be
+// written.
+StatusInt mdlImage_writeFileFromRGB(const WChar* fileName, int fileType, const byte* image, const Point2d* size);
+// A new RGB image (planar by row, from dlmSystem_mdlMalloc) of outSize
+// scaled from the image of inSize (each destination pixel takes the source
+// pixel under its centre). ERROR for a null argument or a side below 1.
+StatusInt mdlImage_scaleRGB(byte** out, const Point2d* outSize, const byte* image, const Point2d* inSize);

@@ -131,6 +131,10 @@ void dgnhost_setKeyinHandler(DgnhostKeyinHandler handler, void* userData);
 // Carries out the queued key-ins in order (key-ins queued meanwhile are run
 // too); returns how many were processed.
 int dgnhost_processInputQueue();
+// Carries out the queued key-ins recorded at index firstRecord or later
+// (dgnhost_inputRecordCount before they were sent), in queue order; the
+// others stay queued. Returns how many were processed.
+int dgnhost_processInputQueueFrom(int firstRecord);
 // Key-ins waiting in the queue.
 int dgnhost_pendingKeyins();
 // Entries in the order sent; -1 is the last one. Null when none.

@@ -115,5 +115,13 @@ StatusInt mdlModelRef_freeWorking(DgnModelRefP model);
 // active model; ERROR when it is no model of the master file.
 StatusInt mdlModelRef_activateAndDisplay(DgnModelRefP model);
 // Loads (or with load false unloads) the references of the model
-// reference, nested to each attachment's nest depth.
+// reference, nested to each attachment's nest depth. A reference that is
+// not displayed (REFPARAM_Display off) is attached without its model (the
+// iterators list it; it has no elements and no references of its own) until
+// it is displayed or loaded with its undisplayed references.
 StatusInt mdlModelRef_loadReferenceModels(DgnModelRefP model, bool load);
+// Loads the references again (with loadCache), the undisplayed ones with
+// their models when loadUndisplayed; the stand-in has no raster references.
+// ERROR for a null model.
+StatusInt mdlModelRef_loadReferenceModels(DgnModelRefP model, bool loadCache, bool loadRasterRefs,
+                                          bool loadUndisplayed);

@@ -34,6 +34,10 @@ constexpr int REFPARAM_FoundFileName = 40;  // text: the path the file was found
 constexpr int REFPARAM_PortableName = 41;   // text: the file name relative to the parent's folder
 constexpr int REFPARAM_AttachMethod = 73;   // integer: how it was attached (0 coincident, 31 reprojected, ...)
 constexpr int REFPARAM_ClipPoints = 90;     // text: the clip boundary, "x,y;x,y;..." in the parent's UORs
+// ---- where the attachment sits ----
+constexpr int REFPARAM_OffsetX = 91;        // double: the attachment's displacement in the parent's UORs (default 0)
+constexpr int REFPARAM_OffsetY = 92;
+constexpr int REFPARAM_OffsetZ = 93;
 
 // Reads a parameter of a reference attachment. ERROR when the model is no
 // reference, the parameter is not set or is of another kind (for a text:
@@ -54,7 +58,8 @@ StatusInt mdlRefFile_setBooleanParameters(bool value, int param, DgnModelRefP mo
 // The transform that takes a reference's coordinates (UORs of its model)
 // into the master's: at each attachment up the chain, the reference's master
 // units become its parent's master units divided by the scale (REFPARAM_Scale
-// reference master units make one master unit of the parent); a model
+// reference master units make one master unit of the parent), then the
+// attachment's displacement (REFPARAM_OffsetX, _Y, _Z) is added; a model
 // without model information counts as the same units. The identity for a
 // model that is no reference. ERROR for a null out.
 struct Transform;

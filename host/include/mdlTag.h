@@ -27,7 +27,11 @@ struct DgnTagDefinition
     // The default value as text (an integer or real one in decimal), at
     // most TAG_VALUE_SIZE - 1 units; empty when the definition has none.
     WChar defaultValue[TAG_VALUE_SIZE];
+    // Property bits: TAGPROP_Hidden is the file property
+    // "tagset.<n>.hidden.<tag name>" = "1" (`p.tagset.1.hidden.Width="1"`).
+    UInt32 props;
 };
+constexpr UInt32 TAGPROP_Hidden = 0x1;   // the tag is not displayed by default
 
 // The tags that the set defines, in definition order, as a new array
 // (*defs, *count; freed with mdlTag_freeSetDef). The set is named exactly;

@@ -326,6 +326,11 @@ struct RawItemHdr
     std::vector<int> treeColumnFlags;
     // Tab-page lists: the pages in order (the value is the active one's index).
     std::vector<std::unique_ptr<MSTabPage>> tabPages;
+    // Scroll bars (mdlDialog_scrollBarSetInfo); the value is the position.
+    int scrollMinimum = 0;
+    int scrollMaximum = 0;
+    int scrollIncrement = 1;
+    int scrollPage = 1;
 };
 
 // The dialog's handle of an item.
@@ -446,6 +451,17 @@ MSDialog* mdlDialog_create(int dialogId, UInt32 dialogType, const WChar* title, 
 // null dialog or an item the list does not hold.
 StatusInt mdlDialog_itemLoad(MSDialog* dialog, void* rscFile, int listId, int itemType, int itemId, int originX,
                              int originY);
+
+// ---- items made and removed at run time ----------------------------------------------
+// Removes an item of an open dialog: its hook gets DESTROY, the items after
+// it move up one index. ERROR for a bad dialog or index.
+StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex);
+// Scroll bars: the range of positions, the step of the arrows and of a
+// page; the position (the item's value) is kept within the range. ERROR for
+// a null item, another item type or a maximum below the minimum.
+StatusInt mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int increment, int page,
+                                     bool redraw);
+StatusInt mdlDialog_scrollBarGetInfo(int* minimum, int* maximum, int* increment, int* page, RawItemHdr* item);
 
 // ---- items -----------------------------------------------------------------------
 // The item of that type and id, searched from item index startIndex; null

@@ -84,6 +84,17 @@ ListCell* mdlListRow_getCellAtIndex(ListRow* row, int column);
 UInt32 mdlListRow_getStatus(const ListRow* row);
 StatusInt mdlListRow_setStatus(ListRow* row, UInt32 status);
 
+// ---- row application data and the row-destroy function ------------------------------
+// A row may carry one pointer of the application's (null until set). The
+// host never frees it itself: the model's row-destroy function, when one is
+// installed, is called with each of its rows just before the row is freed
+// (the model destroyed or emptied, the row removed). A copied model or row
+// starts without application data; a copied model keeps the function.
+typedef void (*ListRowDestroyFunc)(ListRow* row);
+StatusInt mdlListModel_setRowDestroyFunction(ListModel* model, ListRowDestroyFunc destroy);
+void* mdlListRow_getAppData(const ListRow* row);
+StatusInt mdlListRow_setAppData(ListRow* row, void* data);
+
 // ---- cells --------------------------------------------------------------------------
 // The display text; points into the cell. ERROR (and null) for a null cell.
 StatusInt mdlListCell_getDisplayText(ListCell* cell, const WChar** text);
@@ -123,6 +134,10 @@ StatusInt mdlListCell_setTextColor(ListCell* cell, int color);
 // The cell's background colour, kept and reported like the text colour.
 int mdlListCell_getBackgroundColor(const ListCell* cell);
 StatusInt mdlListCell_setBackgroundColor(ListCell* cell, int color);
+// The background colour of the cell while its row is selected, kept and
+// reported like the text colour.
+int mdlListCell_getSelectedBackgroundColor(const ListCell* cell);
+StatusInt mdlListCell_setSelectedBackgroundColor(ListCell* cell, int color);
 // The dialog item that edits the cell: a combo box or text item of the list
 // box's dialog (type 0: none, the host's own text editor). When the user
 // opens the cell editor on such a cell (dgnhost_editListCell) the editor

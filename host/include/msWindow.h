@@ -84,6 +84,10 @@ struct WindowDrawRecord
     bool displayFlag;         // the caller's display flag
     bool extraFlag;           // the further host flag
     std::vector<UInt64> elementIds;  // the elements drawn, headers first
+    // Elements: each stroked element as pixel points in rect, with its
+    // colour (0xRRGGBB); what a capture of the window draws of them.
+    std::vector<std::vector<Point2d>> strokes;
+    std::vector<UInt32> strokeColours;
     // Lines, ellipses and texts (the chart drawing of the plug-in):
     std::vector<Point2d> points;     // lines: the points; ellipses: the centre and the radii (x, y)
     WString text;                    // texts: the text, drawn from origin
@@ -218,6 +222,18 @@ StatusInt mdlWindow_textDraw(MSWindow* window, const WChar* text, const Point2d*
 // image or size, or a size below 1 x 1.
 StatusInt mdlWindow_rgbDataDraw(MSWindow* window, const BSIRect* rect, const byte* image, const Point2d* imageSize,
                                 const BSIRect* clipRect);
+
+// ---- capturing what was drawn ---------------------------------------------------------------
+// The stand-in keeps no pixels: a capture draws the window's draw log again
+// into an RGB image (planar by row, mdlImage.h) of the rectangle's size,
+// from the window's background (white) up, one record after the other:
+// filled and cleared rectangles, outlines, lines, RGB images (scaled to
+// their rectangle) and the strokes of elements drawn, each clipped to the
+// rectangle. Window palette colours: 0 black, 255 (the background) white,
+// any other the active model's colour of that index. The image comes from
+// dlmSystem_mdlMalloc (freed with dlmSystem_mdlFree). ERROR for a null
+// argument or an empty rectangle.
+StatusInt mdlWindow_captureRGB(byte** image, Point2d* size, MSWindow* window, const BSIRect* rect);
 
 // Driver: puts a window into a docking state (tests, scripted sessions).
 void dgnhost_setWindowDocking(MSWindow* window, int dockPosition, int autoHideState, MSWindow* dockingParent);

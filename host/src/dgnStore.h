@@ -170,6 +170,10 @@ struct DgnModelRef
     bool holdsFile = false;            // the reference holds its file open
     WString foundPath;                 // reference: where its file was found (not stored)
     bool refsLoaded = false;
+    // An undisplayed reference loaded without asking for undisplayed ones:
+    // its model is held here (model stays null) until it is displayed or
+    // loaded with the undisplayed references.
+    DgnModel* heldModel = nullptr;
     std::vector<std::unique_ptr<DgnModelRef>> refs;
     ~DgnModelRef();
 };
@@ -270,7 +274,11 @@ double dgnStore_nowMs();
 
 // References: the model references below a model reference (loads them,
 // nested to each attachment's depth, when not loaded yet).
-void dgnStore_loadRefs(DgnModelRef* model, bool reload);
+// Loads the references below the model (again, with reload); undisplayed
+// references are attached without their models unless includeUndisplayed.
+void dgnStore_loadRefs(DgnModelRef* model, bool reload, bool includeUndisplayed = false);
+// Gives a held undisplayed reference its model and loads its references.
+void dgnStore_loadHeldReference(DgnModelRef* reference);
 void dgnStore_unloadRefs(DgnModelRef* model);
 // Working model references.
 DgnModelRef* dgnStore_newWorking(DgnModel* model);

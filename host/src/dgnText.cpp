@@ -766,6 +766,8 @@ const RefName REF_NAMES[] = {
     {REFPARAM_NestDepth, REFPARAMTYPE_Integer, "depth"},     {REFPARAM_Scale, REFPARAMTYPE_Double, "scale"},
     {REFPARAM_Display, REFPARAMTYPE_Boolean, "display"},     {REFPARAM_Snap, REFPARAMTYPE_Boolean, "snap"},
     {REFPARAM_Locate, REFPARAMTYPE_Boolean, "locate"},
+    {REFPARAM_OffsetX, REFPARAMTYPE_Double, "dx"},           {REFPARAM_OffsetY, REFPARAMTYPE_Double, "dy"},
+    {REFPARAM_OffsetZ, REFPARAMTYPE_Double, "dz"},
 };
 
 void writeControl(std::ostringstream& out, const char* word, const std::vector<ControlEntry>& table)

@@ -13,6 +13,7 @@ struct CommandQueueState
 {
     std::deque<CommandQueueRecord> commands;
     int defaultCommands = 0;
+    UInt64 lastSequence = 0;
 };
 
 CommandQueueState& state()
@@ -31,6 +32,7 @@ StatusInt mdlDialog_cmdNumberQueue(bool atFront, UInt64 commandNumber, const WCh
     record.hasArgument = argument != nullptr;
     record.argument = WString(argument);
     record.taskId = taskId;
+    record.sequence = ++state().lastSequence;
     if (atFront)
         state().commands.push_front(record);
     else
@@ -44,6 +46,7 @@ void cmdQueuePrivate_queueButtonCommand(UInt64 commandNumber, int commandValue)
     record.commandNumber = commandNumber;
     record.taskId = CMDQUEUE_ALL_TASKS;
     record.commandValue = commandValue;
+    record.sequence = ++state().lastSequence;
     state().commands.push_back(record);
 }
 
@@ -56,6 +59,20 @@ bool cmdQueuePrivate_popFront(CommandQueueRecord* record)
     *record = state().commands.front();
     state().commands.pop_front();
     return true;
+}
+
+UInt64 cmdQueuePrivate_lastSequence() { return state().lastSequence; }
+
+bool cmdQueuePrivate_popFirst(CommandQueueRecord* record, const std::function<bool(const CommandQueueRecord&)>& test)
+{
+    auto& commands = state().commands;
+    for (auto it = commands.begin(); it != commands.end(); ++it)
+        if (test(*it)) {
+            *record = *it;
+            commands.erase(it);
+            return true;
+        }
+    return false;
 }
 
 void cmdQueuePrivate_removeIf(const std::function<bool(const CommandQueueRecord&)>& test)

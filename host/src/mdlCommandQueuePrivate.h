@@ -12,6 +12,11 @@ void cmdQueuePrivate_queueButtonCommand(UInt64 commandNumber, int commandValue);
 void cmdQueuePrivate_clearCommands();
 // Takes the front command off the queue; false when the queue is empty.
 bool cmdQueuePrivate_popFront(CommandQueueRecord* record);
+// The sequence number of the command queued last (0: none yet).
+UInt64 cmdQueuePrivate_lastSequence();
+// Takes the first queued command the test selects off the queue; false when
+// none is selected.
+bool cmdQueuePrivate_popFirst(CommandQueueRecord* record, const std::function<bool(const CommandQueueRecord&)>& test);
 // Counts a start of the default command (mdlState.h).
 void cmdQueuePrivate_countDefaultCommand();
 // Removes the queued commands the test selects.

@@ -115,6 +115,13 @@ WString trimmed(const WString& text)
     return text.substr(a, b - a);
 }
 
+// A queued command's number: a push button queues it in the published form
+// (the number in the upper half), the application plain.
+UInt32 queuedNumber(UInt64 commandNumber)
+{
+    return static_cast<UInt32>(commandNumber >> 32 ? commandNumber >> 32 : commandNumber);
+}
+
 int dgnhostKeyinHandler(const WChar* keyin, void*) { return dgnhost_runKeyinCommand(keyin); }
 }  // namespace
 
@@ -237,6 +244,27 @@ int dgnhost_runQueues()
         ++ran;
         dgnhost_processInputQueue();
         dgnhost_finishScheduledUnload();
+    }
+    return ran;
+}
+
+DgnhostQueueMark dgnhost_queueMark()
+{
+    return DgnhostQueueMark{size_t(dgnhost_inputRecordCount()), cmdQueuePrivate_lastSequence()};
+}
+
+int dgnhost_runQueuesSince(const DgnhostQueueMark& mark)
+{
+    const int firstKeyin = int(mark.keyinRecords);
+    int ran = 0;
+    dgnhost_processInputQueueFrom(firstKeyin);
+    CommandQueueRecord command;
+    while (cmdQueuePrivate_popFirst(&command, [&mark](const CommandQueueRecord& r) {
+        return r.sequence > mark.lastCommand && findHandler(queuedNumber(r.commandNumber));
+    })) {
+        dgnhost_runCommand(queuedNumber(command.commandNumber), command.hasArgument ? command.argument.c_str() : nullptr);
+        ++ran;
+        dgnhost_processInputQueueFrom(firstKeyin);
     }
     return ran;
 }

@@ -17,6 +17,7 @@
 #include "mdlCommandQueuePrivate.h"
 #include "mdlDialogMenu.h"
 #include "mdlStringList.h"
+#include "mdlCommandTable.h"
 #include "mdlStringListPrivate.h"
 #include "msListModel.h"
 #include "msPublish.h"
@@ -624,6 +625,7 @@ StatusInt mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId)
     }
     unsigned long serial = db->serialNumber;
     DialogRunRecord record{dialogId, 0, false, 0};
+    const DgnhostQueueMark mark = dgnhost_queueMark();
     while (isOpenDialog(db, serial) && !db->commandQueueClosed) {
         DialogState& s = state();
         MSDialog* target = nullptr;
@@ -641,6 +643,9 @@ StatusInt mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId)
             ++record.failedActions;
             reportFailedAction(a, dialogId);
         }
+        // The host's loop keeps turning while the dialog is open: what the
+        // action queued is carried out now, on the open dialog.
+        dgnhost_runQueuesSince(mark);
     }
     if (isOpenDialog(db, serial))
         mdlDialog_close(db);
@@ -748,6 +753,62 @@ StatusInt mdlDialog_itemLoad(MSDialog* dialog, void* rscFile, int listId, int it
         return SUCCESS;
     }
     return ERROR;
+}
+
+// ---- items made and removed at run time ----------------------------------------------
+
+StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex)
+{
+    if (!isOpenDialog(dialog) || itemIndex < 0 || itemIndex >= static_cast<int>(dialog->items.size()))
+        return ERROR;
+    DialogItem* item = dialog->items[static_cast<size_t>(itemIndex)];
+    sendSimpleItemMessage(dialog, item->rawItemP, DITEM_MESSAGE_DESTROY);
+    if (!isOpenDialog(dialog))
+        return SUCCESS;
+    dialog->items.erase(dialog->items.begin() + itemIndex);
+    for (size_t i = static_cast<size_t>(itemIndex); i < dialog->items.size(); ++i) {
+        dialog->items[i]->itemIndex = static_cast<int>(i);
+        dialog->items[i]->rawItemP->itemIndex = static_cast<int>(i);
+    }
+    if (dialog->focusItemIndex == itemIndex)
+        dialog->focusItemIndex = -1;
+    else if (dialog->focusItemIndex > itemIndex)
+        --dialog->focusItemIndex;
+    delete item->rawItemP;
+    delete item;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int increment, int page, bool)
+{
+    if (!item || item->itemType != DITEM_ScrollBar || maximum < minimum)
+        return ERROR;
+    item->scrollMinimum = minimum;
+    item->scrollMaximum = maximum;
+    item->scrollIncrement = increment;
+    item->scrollPage = page;
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_Int32, item->ownerDialog, item->itemIndex) == SUCCESS) {
+        const int position = std::clamp(int(value.GetLong()), minimum, maximum);
+        if (position != value.GetLong())
+            mdlDialog_rItemValueSet(nullptr, item, MSValueDescr(Int32(position)));
+    }
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_scrollBarGetInfo(int* minimum, int* maximum, int* increment, int* page, RawItemHdr* item)
+{
+    if (!item || item->itemType != DITEM_ScrollBar)
+        return ERROR;
+    if (minimum)
+        *minimum = item->scrollMinimum;
+    if (maximum)
+        *maximum = item->scrollMaximum;
+    if (increment)
+        *increment = item->scrollIncrement;
+    if (page)
+        *page = item->scrollPage;
+    return SUCCESS;
 }
 
 StatusInt mdlDialog_lastActionTypeSet(MSDialog* dialog, int actionType)

@@ -13,6 +13,7 @@
 #include "dgnStore.h"
 #include "dlmSystem.h"
 #include "mdlCellPrivate.h"
+#include "mdlColor.h"
 #include "mdlElement.h"
 #include "mdlLinkage.h"
 #include "mdlRefFile.h"
@@ -372,9 +373,10 @@ UInt32 mdlElmdscr_readToMaster(MSElementDescrP* out, UInt32 filePos, DgnModelRef
                                UInt32* nextFilePos)
 {
     UInt32 read = mdlElmdscr_read(out, filePos, model, options, nextFilePos);
+    // Every reference is read through its transform, also one of scale 1
+    // whose attachment is displaced.
     Transform toMaster;
-    if (read && model->kind == DgnModelRef::Reference && mdlRefFile_getTransformToMaster(&toMaster, model) == SUCCESS &&
-        toMaster.form3d[0][0] != 1.0)
+    if (read && model->kind == DgnModelRef::Reference && mdlRefFile_getTransformToMaster(&toMaster, model) == SUCCESS)
         mdlElmdscr_transform(out, &toMaster);
     return read;
 }
@@ -725,6 +727,37 @@ StatusInt mdlElmdscr_display(MSElementDescrP descriptor, DgnModelRefP, int drawM
     return SUCCESS;
 }
 
+namespace {
+// The element's strokes as pixels of the record's rectangle: the view's
+// rotation applied to the point less the view's origin, the view's extent
+// across the rectangle, y upward. Elements without strokable geometry
+// (headers, texts) draw nothing.
+void strokeIntoRect(WindowDrawRecord& r, MSElementDescrP element)
+{
+    if (element->h.firstComponent)
+        return;
+    std::vector<DPoint3d> points;
+    if (!strokeInto(points, element, 0.0) || points.empty())
+        return;
+    const double width = r.rect.corner.x - r.rect.origin.x, height = r.rect.corner.y - r.rect.origin.y;
+    const double ex = r.viewExtent.x > 0 ? r.viewExtent.x : 1, ey = r.viewExtent.y > 0 ? r.viewExtent.y : 1;
+    std::vector<Point2d> pixels;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double d[3] = {points[i].x - r.viewOrigin.x, points[i].y - r.viewOrigin.y, points[i].z - r.viewOrigin.z};
+        const double vx = r.viewRotation[0] * d[0] + r.viewRotation[1] * d[1] + r.viewRotation[2] * d[2];
+        const double vy = r.viewRotation[3] * d[0] + r.viewRotation[4] * d[1] + r.viewRotation[5] * d[2];
+        pixels.push_back(Point2d{r.rect.origin.x + int(std::lround(vx / ex * width)),
+                                 r.rect.corner.y - int(std::lround(vy / ey * height))});
+    }
+    RgbColorDef rgb{};
+    const bool graphic = element->el.ehdr.flags & ELMFLAG_Graphic;
+    if (!graphic || mdlColor_rgbColorFromRawColor(&rgb, element->el.hdr.dhdr.color, nullptr) != SUCCESS)
+        rgb = RgbColorDef{0, 0, 0};
+    r.strokes.push_back(std::move(pixels));
+    r.strokeColours.push_back(UInt32(rgb.red) << 16 | UInt32(rgb.green) << 8 | rgb.blue);
+}
+}  // namespace
+
 StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* rect, const ViewFlags* flags,
                                              const DPoint3d* origin, const DPoint3d* extent,
                                              const RotMatrix* rotation, bool displayFlag, bool extraFlag,
@@ -742,7 +775,10 @@ StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* re
     std::memcpy(r.viewRotation, (rotation ? rotation : &identity)->form3d, sizeof r.viewRotation);
     r.displayFlag = displayFlag;
     r.extraFlag = extraFlag;
-    forEachInTree(descriptor, [&](MSElementDescrP x) { r.elementIds.push_back(x->el.ehdr.uniqueId); });
+    forEachInTree(descriptor, [&](MSElementDescrP x) {
+        r.elementIds.push_back(x->el.ehdr.uniqueId);
+        strokeIntoRect(r, x);
+    });
     window->drawLog.push_back(r);
     return SUCCESS;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,8 @@ int typeOf(const std::vector<byte>& d)
         return IMAGEFILE_PPM;
     if (d.size() >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
         return IMAGEFILE_JPEG;
+    if (d.size() >= 8 && png_sig_cmp(d.data(), 0, 8) == 0)
+        return IMAGEFILE_PNG;
     return IMAGEFILE_Unknown;
 }
 
@@ -94,6 +97,30 @@ int readJpeg(const std::vector<byte>& d, Pixels& px)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    return SUCCESS;
+}
+
+// Through libpng's simplified interface: any PNG as 8-bit RGB, transparent
+// pixels composed on black.
+int readPng(const std::vector<byte>& d, Pixels& px)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, d.data(), d.size()))
+        return IMAGE_ERROR_BadFormat;
+    if (image.width > unsigned(MAX_SIDE) || image.height > unsigned(MAX_SIDE)) {
+        png_image_free(&image);
+        return IMAGE_ERROR_TooLarge;
+    }
+    image.format = PNG_FORMAT_RGB;
+    px.width = static_cast<int>(image.width);
+    px.height = static_cast<int>(image.height);
+    px.rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    const png_color black{0, 0, 0};
+    if (!png_image_finish_read(&image, &black, px.rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return IMAGE_ERROR_BadFormat;
+    }
     return SUCCESS;
 }
 
@@ -206,6 +233,7 @@ StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const W
     int status = type == IMAGEFILE_BMP    ? readBmp(d, px)
                  : type == IMAGEFILE_PPM  ? readPpm(d, px)
                  : type == IMAGEFILE_JPEG ? readJpeg(d, px)
+                 : type == IMAGEFILE_PNG  ? readPng(d, px)
                                           : IMAGE_ERROR_BadFormat;
     if (status != SUCCESS)
         return status;
@@ -252,6 +280,8 @@ int mdlImage_typeFromExtension(const WChar* fileName)
         return IMAGEFILE_PPM;
     if (extension == u"jpg" || extension == u"jpeg")
         return IMAGEFILE_JPEG;
+    if (extension == u"png")
+        return IMAGEFILE_PNG;
     return IMAGEFILE_Unknown;
 }
 
@@ -312,5 +342,63 @@ StatusInt mdlImage_mapToRGB(byte* rgb, const byte* image, const Point2d* size, c
             row[2 * width + c] = blue[v];
         }
     }
+    return SUCCESS;
+}
+
+// ---- writing and scaling ------------------------------------------------------------------
+
+StatusInt mdlImage_writeFileFromRGB(const WChar* fileName, int fileType, const byte* image, const Point2d* size)
+{
+    if (!fileName || !fileName[0] || !image || !size || size->x < 1 || size->y < 1 || size->x > MAX_SIDE ||
+        size->y > MAX_SIDE || fileType != IMAGEFILE_PNG)
+        return ERROR;
+    const size_t width = static_cast<size_t>(size->x), height = static_cast<size_t>(size->y);
+    // libpng takes interleaved rows.
+    std::vector<byte> rgb(width * height * 3);
+    for (size_t r = 0; r < height; ++r)
+        for (size_t c = 0; c < width; ++c)
+            for (size_t k = 0; k < 3; ++k)
+                rgb[(r * width + c) * 3 + k] = image[(3 * r + k) * width + c];
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGB;
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &bytes, 0, rgb.data(), 0, nullptr))
+        return ERROR;
+    std::vector<byte> encoded(bytes);
+    if (!png_image_write_to_memory(&png, encoded.data(), &bytes, 0, rgb.data(), 0, nullptr))
+        return ERROR;
+    std::string sys;
+    if (mdlFile_resolveSystemPath(sys, fileName) != SUCCESS)
+        return ERROR;
+    FILE* f = std::fopen(sys.c_str(), "wb");
+    if (!f)
+        return ERROR;
+    bool ok = std::fwrite(encoded.data(), 1, bytes, f) == bytes;
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? SUCCESS : ERROR;
+}
+
+StatusInt mdlImage_scaleRGB(byte** out, const Point2d* outSize, const byte* image, const Point2d* inSize)
+{
+    if (!out || !outSize || !image || !inSize || outSize->x < 1 || outSize->y < 1 || inSize->x < 1 ||
+        inSize->y < 1 || outSize->x > MAX_SIDE || outSize->y > MAX_SIDE)
+        return ERROR;
+    const int W = outSize->x, H = outSize->y;
+    byte* scaled = static_cast<byte*>(dlmSystem_mdlMalloc(static_cast<size_t>(W) * static_cast<size_t>(H) * 3));
+    if (!scaled)
+        return ERROR;
+    for (int r = 0; r < H; ++r) {
+        const size_t sr = static_cast<size_t>((static_cast<long long>(2 * r + 1) * inSize->y) / (2LL * H));
+        for (int c = 0; c < W; ++c) {
+            const size_t sc = static_cast<size_t>((static_cast<long long>(2 * c + 1) * inSize->x) / (2LL * W));
+            for (size_t k = 0; k < 3; ++k)
+                scaled[(3 * static_cast<size_t>(r) + k) * static_cast<size_t>(W) + static_cast<size_t>(c)] =
+                    image[(3 * sr + k) * static_cast<size_t>(inSize->x) + sc];
+        }
+    }
+    *out = scaled;
     return SUCCESS;
 }

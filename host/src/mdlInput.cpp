@@ -1,5 +1,6 @@
 #include "mdlInput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -475,6 +476,25 @@ int dgnhost_processInputQueue()
         ++processed;
     }
     return processed;
+}
+
+int dgnhost_processInputQueueFrom(int firstRecord)
+{
+    InputState& s = state();
+    int processed = 0;
+    for (;;) {
+        auto it = std::find_if(s.queue.begin(), s.queue.end(),
+                               [firstRecord](size_t index) { return index >= size_t(std::max(0, firstRecord)); });
+        if (it == s.queue.end())
+            return processed;
+        size_t index = *it;
+        s.queue.erase(it);
+        if (s.record[index].kind == INPUTENTRY_Message)
+            s.record[index].processed = true;
+        else
+            carryOut(index);
+        ++processed;
+    }
 }
 
 int dgnhost_pendingKeyins() { return static_cast<int>(state().queue.size()); }

@@ -27,6 +27,7 @@ public:
     int fontIndex = 0;
     int textColor = LISTCELL_COLOR_Default;
     int backgroundColor = LISTCELL_COLOR_Default;
+    int selectedBackgroundColor = LISTCELL_COLOR_Default;
     int editorType = 0;   // the dialog item that edits the cell (0: none)
     int editorId = 0;
 };
@@ -34,17 +35,31 @@ public:
 class ListRow
 {
 public:
+    ListRow() = default;
+    // A copy starts without the application's data, which stays the source's.
+    ListRow(const ListRow& other) : cells(other.cells), status(other.status) {}
+    ListRow& operator=(const ListRow&) = delete;
+    ~ListRow();
     std::vector<ListCell> cells;
     UInt32 status = 0;
     ListModel* owner = nullptr;
+    void* appData = nullptr;
 };
 
 class ListModel
 {
 public:
     int columns = 1;
+    ListRowDestroyFunc rowDestroy = nullptr;   // declared before rows: outlives them
     std::vector<std::unique_ptr<ListRow>> rows;
 };
+
+// The model's row-destroy function sees every row of it that is freed.
+ListRow::~ListRow()
+{
+    if (owner && owner->rowDestroy)
+        owner->rowDestroy(this);
+}
 
 class TreeNode
 {
@@ -169,6 +184,7 @@ ListModel* mdlListModel_copy(const ListModel* model)
         return nullptr;
     auto* copy = new ListModel;
     copy->columns = model->columns;
+    copy->rowDestroy = model->rowDestroy;
     for (const auto& r : model->rows) {
         auto row = std::make_unique<ListRow>(*r);
         row->owner = copy;
@@ -215,7 +231,9 @@ StatusInt mdlListModel_addRow(ListModel* model, ListRow* row) { return mdlListMo
 
 StatusInt mdlListModel_insertRow(ListModel* model, ListRow* row, int* index, int position)
 {
-    if (!model || !row || mdlListModel_getRowIndex(model, row) >= 0)
+    // A row belongs to the model it was inserted in until it is removed
+    // (and destroyed) with it: an owned row cannot be inserted again.
+    if (!model || !row || row->owner)
         return ERROR;
     int size = static_cast<int>(model->rows.size());
     if (position == -1)
@@ -304,6 +322,24 @@ StatusInt mdlListModel_sortByColumn(ListModel* model, int column, ListModelSortF
 }
 
 // ---- rows -----------------------------------------------------------------------------
+
+StatusInt mdlListModel_setRowDestroyFunction(ListModel* model, ListRowDestroyFunc destroy)
+{
+    if (!model)
+        return ERROR;
+    model->rowDestroy = destroy;
+    return SUCCESS;
+}
+
+void* mdlListRow_getAppData(const ListRow* row) { return row ? row->appData : nullptr; }
+
+StatusInt mdlListRow_setAppData(ListRow* row, void* data)
+{
+    if (!row)
+        return ERROR;
+    row->appData = data;
+    return SUCCESS;
+}
 
 ListRow* mdlListRow_create(ListModel* model)
 {
@@ -518,6 +554,19 @@ StatusInt mdlListCell_setBackgroundColor(ListCell* cell, int color)
     if (!cell)
         return ERROR;
     cell->backgroundColor = color;
+    return SUCCESS;
+}
+
+int mdlListCell_getSelectedBackgroundColor(const ListCell* cell)
+{
+    return cell ? cell->selectedBackgroundColor : LISTCELL_COLOR_Default;
+}
+
+StatusInt mdlListCell_setSelectedBackgroundColor(ListCell* cell, int color)
+{
+    if (!cell)
+        return ERROR;
+    cell->selectedBackgroundColor = color;
     return SUCCESS;
 }
 

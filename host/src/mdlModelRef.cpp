@@ -340,6 +340,18 @@ StatusInt mdlModelRef_activateAndDisplay(DgnModelRefP model)
     return SUCCESS;
 }
 
+StatusInt mdlModelRef_loadReferenceModels(DgnModelRefP model, bool loadCache, bool loadRasterRefs,
+                                          bool loadUndisplayed)
+{
+    (void)loadRasterRefs;   // the stand-in has no raster references to load
+    if (!model)
+        return ERROR;
+    if (!loadCache)
+        return SUCCESS;
+    dgnStore_loadRefs(model, true, loadUndisplayed);
+    return SUCCESS;
+}
+
 StatusInt mdlModelRef_loadReferenceModels(DgnModelRefP model, bool load)
 {
     if (!model)

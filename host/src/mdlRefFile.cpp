@@ -148,22 +148,35 @@ StatusInt mdlRefFile_setBooleanParameters(bool value, int param, DgnModelRefP mo
     RefParamValue v;
     v.kind = REFPARAMTYPE_Boolean;
     v.integer = value ? 1 : 0;
-    return setParam(model, param, v);
+    StatusInt status = setParam(model, param, v);
+    // A reference displayed again is loaded.
+    if (status == SUCCESS && param == REFPARAM_Display && value)
+        dgnStore_loadHeldReference(model);
+    return status;
 }
 
 StatusInt mdlRefFile_getTransformToMaster(Transform* out, DgnModelRefP model)
 {
     if (!out)
         return ERROR;
+    // Each attachment up the chain scales and then displaces what lies below.
     double factor = 1.0;
+    DPoint3d shift{0, 0, 0};
     for (DgnModelRefP ref = model; isReference(ref) && ref->parent; ref = ref->parent) {
         double scale = 1.0;
         if (mdlRefFile_getDoubleParameters(&scale, REFPARAM_Scale, ref) != SUCCESS || scale == 0.0)
             scale = 1.0;
         double own = mdlCnv_masterUnitsToUors(1.0, ref), parent = mdlCnv_masterUnitsToUors(1.0, ref->parent);
-        factor *= (own > 0.0 && parent > 0.0 ? parent / own : 1.0) / scale;
+        double f = (own > 0.0 && parent > 0.0 ? parent / own : 1.0) / scale;
+        double offset[3] = {0, 0, 0};
+        const int numbers[3] = {REFPARAM_OffsetX, REFPARAM_OffsetY, REFPARAM_OffsetZ};
+        for (int i = 0; i < 3; ++i)
+            if (mdlRefFile_getDoubleParameters(&offset[i], numbers[i], ref) != SUCCESS)
+                offset[i] = 0.0;
+        factor *= f;
+        shift = {shift.x * f + offset[0], shift.y * f + offset[1], shift.z * f + offset[2]};
     }
-    *out = Transform{{{factor, 0, 0, 0}, {0, factor, 0, 0}, {0, 0, factor, 0}}};
+    *out = Transform{{{factor, 0, 0, shift.x}, {0, factor, 0, shift.y}, {0, 0, factor, shift.z}}};
     return SUCCESS;
 }
 
@@ -176,7 +189,7 @@ StatusInt mdlRefFile_getInfo(RefFileInfo* info, DgnModelRefP model)
         info->attachNumber = n ? static_cast<int>(n->integer) : 0;
         info->nestLevel = model->nestLevel;
         info->fileFound = model->file != nullptr;
-        info->modelFound = model->model != nullptr;
+        info->modelFound = model->model != nullptr || model->heldModel != nullptr;
     }
     return SUCCESS;
 }

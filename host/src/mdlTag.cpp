@@ -228,11 +228,15 @@ StatusInt mdlTag_getSetDef(DgnTagDefinition** defs, int* count, const WChar* set
             continue;
         const WString* text = propertyBag_find(file->props, property.first + ".tags");
         std::vector<DgnTagDefinition> tags = text ? parseTags(*text) : std::vector<DgnTagDefinition>();
-        for (DgnTagDefinition& tag : tags)
+        for (DgnTagDefinition& tag : tags) {
             if (const WString* value = propertyBag_find(file->props, mdlTag_defaultKey(property.first, tag.name))) {
                 size_t units = std::min<size_t>(value->size(), TAG_VALUE_SIZE - 1);
                 std::memcpy(tag.defaultValue, value->data(), units * sizeof(WChar));
             }
+            if (const WString* hidden = propertyBag_find(file->props, mdlTag_hiddenKey(property.first, tag.name)))
+                if (*hidden == u"1")
+                    tag.props |= TAGPROP_Hidden;
+        }
         if (!tags.empty()) {
             *defs = new DgnTagDefinition[tags.size()];
             std::copy(tags.begin(), tags.end(), *defs);

@@ -62,6 +62,11 @@ std::string mdlTag_defaultKey(const std::string& setKey, const WChar* tagName)
     return setKey + ".default." + dgnStore_toUtf8(WString(tagName));
 }
 
+std::string mdlTag_hiddenKey(const std::string& setKey, const WChar* tagName)
+{
+    return setKey + ".hidden." + dgnStore_toUtf8(WString(tagName));
+}
+
 StatusInt mdlTag_getTagDef(DgnTagDefinition* def, const WChar* setName, const WChar* tagName, DgnModelRefP model)
 {
     if (!def || !setName || !tagName)

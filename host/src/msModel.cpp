@@ -118,10 +118,17 @@ const RefParamValue* refParam(const RefAttachment* att, int number)
     return it == att->params.end() ? nullptr : &it->second;
 }
 
-void loadRefsRec(DgnModelRef* ref, int remaining);
+void loadRefsRec(DgnModelRef* ref, int remaining, bool includeUndisplayed);
+
+bool attachmentDisplayed(RefAttachment* att)
+{
+    const RefParamValue* v = refParam(att, REFPARAM_Display);
+    return !v || v->integer != 0;
+}
 
 // Opens and attaches the file and model of one attachment below ref.
-std::unique_ptr<DgnModelRef> loadAttachment(DgnModelRef* ref, RefAttachment* att, int remaining)
+std::unique_ptr<DgnModelRef> loadAttachment(DgnModelRef* ref, RefAttachment* att, int remaining,
+                                            bool includeUndisplayed)
 {
     auto child = std::make_unique<DgnModelRef>();
     child->kind = DgnModelRef::Reference;
@@ -175,12 +182,18 @@ std::unique_ptr<DgnModelRef> loadAttachment(DgnModelRef* ref, RefAttachment* att
         if (child->model && up->model == child->model)
             cycle = true;
     child->refsLoaded = true;
+    if (child->model && !includeUndisplayed && !attachmentDisplayed(att)) {
+        // not displayed: attached, but its model is not loaded
+        child->heldModel = child->model;
+        child->model = nullptr;
+        return child;
+    }
     if (child->model && !cycle && (remaining < 0 || remaining > 0))
-        loadRefsRec(child.get(), remaining < 0 ? -1 : remaining - 1);
+        loadRefsRec(child.get(), remaining < 0 ? -1 : remaining - 1, includeUndisplayed);
     return child;
 }
 
-void loadRefsRec(DgnModelRef* ref, int remaining)
+void loadRefsRec(DgnModelRef* ref, int remaining, bool includeUndisplayed)
 {
     ref->refs.clear();
     ref->refsLoaded = true;
@@ -194,7 +207,7 @@ void loadRefsRec(DgnModelRef* ref, int remaining)
             if (const RefParamValue* v = refParam(att.get(), REFPARAM_NestDepth))
                 childRemaining = static_cast<int>(v->integer) < 0 ? 0 : static_cast<int>(v->integer);
         }
-        ref->refs.push_back(loadAttachment(ref, att.get(), childRemaining));
+        ref->refs.push_back(loadAttachment(ref, att.get(), childRemaining, includeUndisplayed));
     }
 }
 
@@ -779,11 +792,27 @@ DgnModelRef::~DgnModelRef()
     }
 }
 
-void dgnStore_loadRefs(DgnModelRef* model, bool reload)
+void dgnStore_loadRefs(DgnModelRef* model, bool reload, bool includeUndisplayed)
 {
     if (!model || (model->refsLoaded && !reload))
         return;
-    loadRefsRec(model, model->kind == DgnModelRef::Reference ? model->remainingDepth : -1);
+    loadRefsRec(model, model->kind == DgnModelRef::Reference ? model->remainingDepth : -1, includeUndisplayed);
+}
+
+void dgnStore_loadHeldReference(DgnModelRef* reference)
+{
+    if (!reference || !reference->heldModel)
+        return;
+    reference->model = reference->heldModel;
+    reference->heldModel = nullptr;
+    bool cycle = false;
+    for (DgnModelRef* up = reference->parent; up; up = up->parent)
+        if (up->model == reference->model)
+            cycle = true;
+    reference->refsLoaded = true;
+    int remaining = reference->remainingDepth;
+    if (!cycle && (remaining < 0 || remaining > 0))
+        loadRefsRec(reference, remaining < 0 ? -1 : remaining - 1, false);
 }
 
 void dgnStore_unloadRefs(DgnModelRef* model)

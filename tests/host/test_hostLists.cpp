@@ -77,6 +77,39 @@ int mixedNumbersAndTexts(ListModel*, ListRow* a, ListRow* b, int direction, int 
     return direction ? c : -c;
 }
 
+// The row-destroy function sees each row's data as the row goes: removed,
+// emptied or destroyed with its model; copies start without data.
+std::vector<std::string> destroyedRows;
+void recordRowData(ListRow* row)
+{
+    if (auto* data = static_cast<std::string*>(mdlListRow_getAppData(row))) {
+        destroyedRows.push_back(*data);
+        delete data;
+    }
+}
+
+TEST(ListRowData, TheModelsRowDestroyFunctionSeesEveryFreedRow)
+{
+    destroyedRows.clear();
+    ListModel* model = mdlListModel_create(1);
+    ASSERT_EQ(mdlListModel_setRowDestroyFunction(model, recordRowData), SUCCESS);
+    for (const char* name : {"a", "b", "c", "d"}) {
+        ListRow* row = mdlListRow_create(model);
+        ASSERT_EQ(mdlListRow_setAppData(row, new std::string(name)), SUCCESS);
+        mdlListModel_addRow(model, row);
+    }
+    ListModel* copy = mdlListModel_copy(model);
+    EXPECT_EQ(mdlListRow_getAppData(mdlListModel_getRowAtIndex(copy, 0)), nullptr);
+    mdlListModel_destroy(copy, true);
+    EXPECT_TRUE(destroyedRows.empty());
+    mdlListModel_removeRowAtIndex(model, 1, true);
+    EXPECT_EQ(destroyedRows, (std::vector<std::string>{"b"}));
+    mdlListModel_destroy(model, true);
+    EXPECT_EQ(destroyedRows, (std::vector<std::string>{"b", "a", "c", "d"}));
+    EXPECT_EQ(mdlListRow_getAppData(nullptr), nullptr);
+    EXPECT_EQ(mdlListModel_setRowDestroyFunction(nullptr, recordRowData), ERROR);
+}
+
 TEST(HostSort, StableAndKeepsEveryRowUnderOrdersThatAreNoOrders)
 {
     // The host's own order: case ignored, equal texts in their order.

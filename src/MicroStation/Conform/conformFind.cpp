@@ -54,6 +54,7 @@
 #include "tlTChar.h"
 #include "tools.h"
 #include "toolsFence.h"
+#include "viewRep.h"
 
 namespace {
 
@@ -715,6 +716,10 @@ Conforming askShowConforming(UInt32 position, const TLLIB_SYMBOLOGYFEATURE* othe
     gSettings.dialog.viewReport.biDontShowConformingElms = chosen == 1 ? 1 : 0;
     if (toggle)
         gSettings.dialog.prompts.disabled.iDisplayConformingElms = 1;
+    // The viewer's menu shows both switches.
+    MSDialog* viewer = nullptr;
+    if (viewRep_getDialogItems(&viewer, nullptr, nullptr) == TLLIB_SUCCESS)
+        viewrep_updateDialog(viewer);
     return chosen == 1 ? Conforming::Skip : Conforming::Show;
 }
 
@@ -876,8 +881,8 @@ int conformFind_bySelection(const ConformFindSelection* selection)
 {
     if (!selection)
         return TLLIB_ERROR;
-    // seam: until the report viewer lands, its selected row reaches the
-    // driver only through selection->reportRow (no row: nothing to find).
+    // The viewer's selected row reaches the driver through
+    // selection->reportRow (no row: nothing to find).
     if (selection->fromReport && !selection->reportRow)
         return TLLIB_ERROR;
     const ConformFindReportRow* row = selection->fromReport ? selection->reportRow : nullptr;

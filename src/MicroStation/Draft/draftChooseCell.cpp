@@ -1,15 +1,26 @@
 // draftChooseCell: the cell chooser's file of settings per cell library.
 #include "draftChooseCell.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 #include <system_error>
 
 #include <algorithm>
 
 #include "comSymbMatchCell.h"
+#include "dlmSystem.h"
+#include "draftChooseCellHooks.h"
+#include "fDict.h"
 #include "feature.h"
+#include "mdlImage.h"
+#include "mdlStringList.h"
+#include "tlElm.h"
+#include "tlStringList.h"
+#include "tlWindow.h"
 #include "tlStringMatch.h"
 #include "mainSettings.h"
 #include "mdlXMLDom.h"
@@ -224,4 +235,473 @@ std::u16string draftChooseCell_balloonText(const TChar* cellName, const TChar* d
                      pattern);
     text += line;
     return text;
+}
+
+// ==== the pictures ================================================================================
+
+namespace
+{
+constexpr int NAME_FONT_HEIGHT = DIALOG_FONT_HEIGHT;   // dialog font 2
+constexpr int COLOUR_BACKGROUND = 0;                   // of the plug-in's palette, under a drawn cell
+constexpr double GREY_GAMMA = 8.0;
+
+// The pictures in memory, one slot a row of the list they were made for
+// (planar RGB of `size`, empty while not cached), and the drawing's state.
+struct PictureState
+{
+    std::vector<std::vector<byte>> images;
+    Point2d size{0, 0};
+    bool allocated = false;
+    bool busy = false;
+    RawItemHdr* clicked = nullptr;
+    int scrollLimit = 0;
+    int page = 1;
+};
+
+PictureState& pictures()
+{
+    static PictureState s;
+    return s;
+}
+
+std::u16string wideOf(const char* text)
+{
+    TChar buffer[1024] = {};
+    tlTChar_frommbs(buffer, text ? text : "", 1023);
+    return buffer;
+}
+
+const TChar* member(StringList* list, int index)
+{
+    const TChar* text = nullptr;
+    Int64* info = nullptr;
+    if (!list || tlStringList_getMember(&text, &info, list, index) != TLLIB_SUCCESS)
+        return u"";
+    return text ? text : u"";
+}
+
+StringList* chooserList(MSDialog* dialog)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST, 0)
+                              : nullptr;
+    return item ? mdlDialog_listBoxGetStrListP(item->rawItemP) : nullptr;
+}
+
+// Whether the cell may be picked: any cell, or its name matches the pattern
+// (a match error counts as none).
+bool cellAllowed(const TChar* name)
+{
+    const DRAFT_CHOOSE_CELL& c = chooser();
+    if (c.presets.iAllowAnyCell)
+        return true;
+    bool matched = false;
+    return tlStringMatch_withWildcards(&matched, wideOf(c.cCellNameA).c_str(), name,
+                                       TLSTRING_WILDCARD_Level(c.presets.iWildcardLevel), false) == TLLIB_SUCCESS &&
+           matched;
+}
+
+int labelHeight()
+{
+    const DRAFT_CHOOSE_CELL& c = chooser();
+    return c.iShowCellName ? std::max(NAME_FONT_HEIGHT, c.iUserCellSize / 6) : 0;
+}
+
+bool namesOutside()
+{
+    const DRAFT_CHOOSE_CELL& c = chooser();
+    return c.iShowCellName && !c.biCellNameOverPreview && c.iCellNameLocationMode != 1;
+}
+
+// The picture folder of the library's cell cache (the cache file without
+// its extension); empty when the cell is not found through the cache.
+std::filesystem::path pictureFolder(const TChar* library, const TChar* cellName)
+{
+    TChar cache[DRAFTCHOOSECELL_PATH_SIZE] = {};
+    int found = 0;
+    COMSYMBMATCH_CELL_INFO info{};
+    info.cachePath = cache;
+    info.found = &found;
+    if (comSymbMatch_findCellInLibraryCached(library, cellName, TLSTRING_WILDCARD_Level(chooser().presets.iWildcardLevel),
+                                             &info, false, false, true, false) != TLLIB_SUCCESS ||
+        !found || !cache[0])
+        return {};
+    std::filesystem::path folder(Text{cache});
+    folder.replace_extension();
+    return folder;
+}
+
+std::filesystem::path pictureFile(const std::filesystem::path& folder, const TChar* cellName)
+{
+    return folder / (Text(cellName) + u".png");
+}
+
+// The cell's PNG when it is newer than the library.
+bool readPictureFile(std::vector<byte>& image, const TChar* library, const TChar* cellName)
+{
+    if (!gSettings.config.bCellCaching || !draftChooseCell_isPlainFileName(cellName))
+        return false;
+    const std::filesystem::path folder = pictureFolder(library, cellName);
+    std::error_code ec;
+    if (folder.empty())
+        return false;
+    const std::filesystem::path png = pictureFile(folder, cellName);
+    const auto libraryTime = std::filesystem::last_write_time(std::filesystem::path(Text{library}), ec);
+    if (ec)
+        return false;
+    const auto pictureTime = std::filesystem::last_write_time(png, ec);
+    if (ec || pictureTime <= libraryTime)
+        return false;
+    byte* buffer = nullptr;
+    Point2d size{};
+    const Point2d wanted = pictures().size;
+    if (mdlImage_readFileToRGB(&buffer, &size, png.u16string().c_str(), IMAGEFILE_PNG, &wanted) != SUCCESS)
+        return false;
+    image.assign(buffer, buffer + mdlImage_memorySize(&size, IMAGEFORMAT_RGB));
+    dlmSystem_mdlFree(buffer);
+    return true;
+}
+
+// The completion bar and the scratch dialog of one drawing of the grid,
+// opened when the first picture must be drawn and closed at the end.
+struct DrawingAids
+{
+    MSDialog* bar = nullptr;
+    MSDialog* scratch = nullptr;
+    bool scratchOpened = false;
+
+    void open()
+    {
+        if (!bar && (bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr)) != nullptr) {
+            mdlDialog_hookDialogSendUserMsg(bar, COMPLETIONBAR_MSG_ACTIVATE, nullptr);
+            mdlDialog_completionBarUpdate(bar, u"Creating Initial Image Cache...", 0);
+        }
+        if (!scratch) {
+            scratch = mdlDialog_find(DRAFTCHOOSECELL_SCRATCH_DIALOG, nullptr);
+            if (!scratch && (scratch = mdlDialog_open(nullptr, DRAFTCHOOSECELL_SCRATCH_DIALOG)) != nullptr)
+                scratchOpened = true;
+        }
+    }
+    void progress(int percent)
+    {
+        if (bar)
+            mdlDialog_completionBarUpdate(bar, nullptr, percent);
+    }
+    ~DrawingAids()
+    {
+        if (scratch && scratchOpened)
+            mdlDialog_close(scratch);
+        if (bar)
+            mdlDialog_completionBarClose(bar);
+    }
+};
+
+// Draws the cell into the scratch window, captures it, writes its PNG (with
+// caching, a plain name) and scales it to the picture size.
+bool drawPicture(std::vector<byte>& image, DrawingAids& aids, const TChar* library, const TChar* cellName)
+{
+    aids.open();
+    if (!aids.scratch)
+        return false;
+    const Point2d size = pictures().size;
+    const BSIRect rect{{0, 0}, {size.x - 1, size.y - 1}};
+    mdlWindow_rectFill(aids.scratch, &rect, COLOUR_BACKGROUND);
+    if (tlElm_drawCellToWindow(nullptr, aids.scratch, &rect, cellName, nullptr, nullptr, nullptr, false, false,
+                               chooser().iViewNum) != TLLIB_SUCCESS)
+        return false;
+    byte* captured = nullptr;
+    Point2d capturedSize{};
+    if (mdlWindow_captureRGB(&captured, &capturedSize, aids.scratch, &rect) != SUCCESS)
+        return false;
+    if (gSettings.config.bCellCaching && draftChooseCell_isPlainFileName(cellName)) {
+        const std::filesystem::path folder = pictureFolder(library, cellName);
+        std::error_code ec;
+        if (!folder.empty() && (std::filesystem::create_directories(folder, ec), !ec))
+            mdlImage_writeFileFromRGB(pictureFile(folder, cellName).u16string().c_str(), IMAGEFILE_PNG, captured,
+                                      &capturedSize);
+    }
+    byte* scaled = nullptr;
+    const bool ok = mdlImage_scaleRGB(&scaled, &size, captured, &capturedSize) == SUCCESS;
+    dlmSystem_mdlFree(captured);
+    if (!ok)
+        return false;
+    image.assign(scaled, scaled + mdlImage_memorySize(&size, IMAGEFORMAT_RGB));
+    dlmSystem_mdlFree(scaled);
+    return true;
+}
+
+int pictureIndex(const RawItemHdr* item) { return int(reinterpret_cast<intptr_t>(item->userDataP)); }
+
+std::vector<int> pictureItemIndexes(MSDialog* dialog)
+{
+    std::vector<int> out;
+    for (DialogItem* item : dialog->items)
+        if (item->type == DITEM_Generic && item->id == DRAFTCHOOSECELL_ITEM_PICTURE)
+            out.push_back(item->itemIndex);
+    return out;
+}
+
+void deletePicturesFrom(MSDialog* dialog, size_t first)
+{
+    std::vector<int> indexes = pictureItemIndexes(dialog);
+    for (size_t i = indexes.size(); i > first; --i) {
+        if (pictures().clicked == mdlDialog_itemGetByIndex(dialog, indexes[i - 1])->rawItemP)
+            pictures().clicked = nullptr;
+        mdlDialog_itemDelete(dialog, indexes[i - 1]);
+    }
+}
+
+void frame(MSDialog* dialog, RawItemHdr* item, bool sunk)
+{
+    BSIRect rect{};
+    mdlDialog_rItemRectGet(&rect, item);
+    if (namesOutside() && chooser().iCellNameLocationMode == 0) {
+        rect.origin.y += NAME_FONT_HEIGHT + chooser().iUserGapSize;
+        rect.corner.y += NAME_FONT_HEIGHT + chooser().iUserGapSize;
+    }
+    mdlWindow_rectDraw(dialog, &rect, sunk ? WINDOW_COLOR_Foreground : WINDOW_COLOR_Background);
+}
+
+// The scroll bar of the grid: made from its item list when needed, set to
+// the grid's rows.
+void showScrollBar(MSDialog* dialog, const DraftChooseCellGrid& grid, int gridHeight, int top)
+{
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ScrollBar, DRAFTCHOOSECELL_ITEM_SCROLLBAR, 0);
+    if (!bar) {
+        std::vector<DialogItemListEntry> entries;
+        if (mdlDialog_itemListGet(&entries, nullptr, DRAFTCHOOSECELL_SCROLLBAR_LIST) != SUCCESS ||
+            mdlDialog_itemLoad(dialog, nullptr, DRAFTCHOOSECELL_SCROLLBAR_LIST, DITEM_ScrollBar,
+                               DRAFTCHOOSECELL_ITEM_SCROLLBAR, 0, 0) != SUCCESS)
+            return;
+        bar = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ScrollBar, DRAFTCHOOSECELL_ITEM_SCROLLBAR, 0);
+        if (!bar)
+            return;
+        BSIRect extent = bar->rawItemP->extent;
+        const int width = extent.corner.x - extent.origin.x;
+        const int x = mdlDialog_toDCoord(dialog, chooser().iLastWinWidth) - width - 6;
+        extent = BSIRect{{x, top}, {x + width, top + std::max(1, gridHeight - 24)}};
+        mdlDialog_rItemExtentSet(bar->rawItemP, &extent);
+    }
+    mdlDialog_scrollBarSetInfo(bar->rawItemP, 0, grid.largestFirst, 1, grid.shown, false);
+    mdlDialog_rItemValueSet(nullptr, bar->rawItemP, MSValueDescr(Int32(grid.firstRow)));
+    mdlDialog_itemDraw(dialog, bar->itemIndex);
+}
+
+void removeScrollBar(MSDialog* dialog)
+{
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ScrollBar, DRAFTCHOOSECELL_ITEM_SCROLLBAR, 0);
+    if (bar)
+        mdlDialog_itemDelete(dialog, bar->itemIndex);
+}
+
+// One picture item at the slot: the existing one at that place reused, else
+// it and those after it replaced by one from the template.
+RawItemHdr* pictureAt(MSDialog* dialog, size_t used, const BSIRect& slot)
+{
+    std::vector<int> indexes = pictureItemIndexes(dialog);
+    if (used < indexes.size()) {
+        RawItemHdr* item = mdlDialog_itemGetByIndex(dialog, indexes[used])->rawItemP;
+        if (std::memcmp(&item->extent, &slot, sizeof slot) == 0)
+            return item;
+        deletePicturesFrom(dialog, used);
+    }
+    if (mdlDialog_itemLoad(dialog, nullptr, DRAFTCHOOSECELL_PICTURE_LIST, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE,
+                           0, 0) != SUCCESS)
+        return nullptr;
+    RawItemHdr* item = dialog->items.back()->rawItemP;
+    mdlDialog_rItemExtentSet(item, &slot);
+    return item;
+}
+}  // namespace
+
+bool draftChooseCell_isPlainFileName(const TChar* cellName)
+{
+    if (!cellName || !cellName[0])
+        return false;
+    const Text name(cellName);
+    if (name == u"." || name == u"..")
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c == u'/' || c == u'\\' || c < 0x20; });
+}
+
+void draftChooseCell_freeAllImages()
+{
+    PictureState& s = pictures();
+    s.images.clear();
+    s.allocated = false;
+    s.clicked = nullptr;
+}
+
+int draftChooseCell_scrollLimit() { return pictures().scrollLimit; }
+int draftChooseCell_scrollPage() { return pictures().page; }
+
+int draftChooseCell_drawMultipleCells(MSDialog* dialog, const BSIRect* rect)
+{
+    PictureState& s = pictures();
+    if (!dialog || !rect || s.busy)
+        return TLLIB_SUCCESS;
+    s.busy = true;
+    s.clicked = nullptr;
+    DRAFT_CHOOSE_CELL& c = chooser();
+    StringList* list = chooserList(dialog);
+    c.iNumCells = list ? mdlStringList_size(list) / 2 : 0;
+    c.iUserCellSize = std::max(32, int(c.iUserCellSize));
+    if (!s.allocated && c.iNumCells > 0) {
+        if (c.cellPixSizeS.x < 1 || c.cellPixSizeS.y < 1)
+            c.cellPixSizeS = Point2d{c.iUserCellSize, c.iUserCellSize};
+        s.images.assign(size_t(c.iNumCells), {});
+        s.size = c.cellPixSizeS;
+        s.allocated = true;
+    }
+    const int cell = mdlDialog_toDCoord(dialog, c.iUserCellSize), gap = mdlDialog_toDCoord(dialog, c.iUserGapSize);
+    const int width = rect->corner.x - rect->origin.x, height = rect->corner.y - rect->origin.y;
+    const DraftChooseCellGrid grid = draftChooseCell_layoutGrid(width, height, cell, gap, labelHeight(), namesOutside(),
+                                                                c.iNumCells, c.iScrollBarYPos);
+    const Text library = wideOf(c.cCellLibraryA);
+    DrawingAids aids;
+    size_t used = 0;
+    int index = grid.columns * grid.firstRow, slotsDone = 0;
+    for (int row = 0; row < grid.shown && grid.firstRow + row <= grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column, ++index) {
+            const int x = rect->origin.x + column * (cell + gap), y = rect->origin.y + row * grid.pitch;
+            const BSIRect slot{{x, y}, {x + cell, y + cell}};
+            if (index >= c.iNumCells)
+                break;
+            RawItemHdr* item = pictureAt(dialog, used, slot);
+            if (!item)
+                break;
+            ++used;
+            item->userDataP = reinterpret_cast<void*>(intptr_t(index));
+            const TChar* name = member(list, 2 * index);
+            mdlDialog_rItemBalloonTextSet(item, draftChooseCell_balloonText(name, member(list, 2 * index + 1),
+                                                                            cellAllowed(name)).c_str());
+            std::vector<byte>& image = s.images[size_t(index)];
+            if (image.empty() && !readPictureFile(image, library.c_str(), name))
+                drawPicture(image, aids, library.c_str(), name);
+            mdlDialog_rItemEnabledStateSet(item, cellAllowed(name), false);
+            draftChooseCell_redrawSingleCellIcon(dialog, item);
+            aids.progress(++slotsDone * 100 / std::max(1, grid.shown * grid.columns));
+        }
+    }
+    deletePicturesFrom(dialog, used);
+    s.scrollLimit = grid.largestFirst;
+    s.page = grid.shown;
+    if (grid.scrollBar)
+        showScrollBar(dialog, grid, height + 12, rect->origin.y);
+    else
+        removeScrollBar(dialog);
+    s.busy = false;
+    return TLLIB_SUCCESS;
+}
+
+int draftChooseCell_redrawSingleCellIcon(MSDialog* dialog, RawItemHdr* item)
+{
+    PictureState& s = pictures();
+    const DRAFT_CHOOSE_CELL& c = chooser();
+    StringList* list = chooserList(dialog);
+    const int index = item ? pictureIndex(item) : -1;
+    if (!dialog || !item || !list || index < 0 || index >= c.iNumCells)
+        return TLLIB_ERROR;
+    const TChar* name = member(list, 2 * index);
+    const bool allowed = cellAllowed(name);
+    BSIRect rect{};
+    mdlDialog_rItemRectGet(&rect, item);
+    if (index < int(s.images.size()) && !s.images[size_t(index)].empty()) {
+        BSIRect image{rect.origin, {rect.origin.x + s.size.x - 1, rect.origin.y + s.size.y - 1}};
+        const int label = labelHeight();
+        if (c.iShowCellName && c.iCellNameLocationMode == 0 && !c.biCellNameOverPreview) {
+            image.origin.y += label;
+            image.corner.y += label;
+        }
+        if (c.iShowCellName && c.iCellNameLocationMode != 1) {
+            BSIRect clear = image;
+            if (namesOutside())
+                (c.iCellNameLocationMode == 0 ? clear.origin.y : clear.corner.y) +=
+                    c.iCellNameLocationMode == 0 ? -label : label;
+            mdlWindow_rectClear(dialog, &clear);
+        }
+        const std::vector<byte>& pixels = s.images[size_t(index)];
+        if (allowed)
+            mdlWindow_rgbDataDraw(dialog, &image, pixels.data(), &s.size, nullptr);
+        else
+            tlWindow_drawRGBSeparateAsGreyScale(dialog, &image, pixels.data(), &s.size, 0, 0, nullptr, GREY_GAMMA);
+        if (c.iShowCellName) {
+            const int textWidth = mdlDialog_stringWidth(dialog, name);
+            const int middle = (rect.origin.x + rect.corner.x) / 2;
+            Point2d at{std::max(rect.origin.x, middle - textWidth / 2), rect.origin.y + NAME_FONT_HEIGHT};
+            if (c.iCellNameLocationMode == 1)
+                at.y = (rect.origin.y + rect.corner.y) / 2 - label / 4;
+            else if (c.iCellNameLocationMode == 2)
+                at.y = (namesOutside() ? image.corner.y + label : rect.corner.y);
+            mdlWindow_textDraw(dialog, name, &at, WINDOW_COLOR_Foreground);
+        }
+        frame(dialog, item, s.clicked == item);
+        return TLLIB_ERROR;
+    }
+    if (allowed) {
+        int status = tlElm_drawCellToWindow(nullptr, dialog, &rect, name, nullptr, nullptr, nullptr, false, false,
+                                            c.iViewNum);
+        frame(dialog, item, false);
+        return status;
+    }
+    mdlWindow_rectClear(dialog, &rect);
+    frame(dialog, item, false);
+    return TLLIB_ERROR;
+}
+
+void draftChooseCell_pictureClicked(MSDialog* dialog, RawItemHdr* item)
+{
+    PictureState& s = pictures();
+    DRAFT_CHOOSE_CELL& c = chooser();
+    StringList* list = chooserList(dialog);
+    const int index = item ? pictureIndex(item) : -1;
+    if (!list || index < 0 || index >= c.iNumCells)
+        return;
+    tlTChar_tombs(c.cSelectedCellA, member(list, 2 * index), sizeof c.cSelectedCellA);
+    if (c.presets.iAllowAnyCell) {
+        if (s.clicked && s.clicked != item)
+            frame(dialog, s.clicked, false);
+        frame(dialog, item, true);
+        s.clicked = item;
+    }
+    draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
+    if (c.presets.iAllowAnyCell)
+        tlTChar_tombs(c.cCellDescrA, member(list, 2 * index + 1), sizeof c.cCellDescrA);
+}
+
+int draftChooseCell_clearPreviewCache(const TChar* library)
+{
+    if (!library || !library[0])
+        return TLLIB_ERROR;
+    TChar cacheFolder[DRAFTCHOOSECELL_PATH_SIZE] = {};
+    fDict_getCachePath(cacheFolder, wideOf(gSettings.cStandardA).c_str(), wideOf(gSettings.cDatabaseNameA).c_str(),
+                       wideOf(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
+    if (!cacheFolder[0])
+        return TLLIB_ERROR;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder(Text{cacheFolder});
+    const fs::path target = fs::weakly_canonical(fs::path(Text{library}), ec);
+    std::vector<fs::path> caches;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".CELCache")
+            caches.push_back(entry.path());
+    for (const fs::path& cache : caches) {
+        std::ifstream in(cache);
+        std::string header;
+        std::getline(in, header);
+        const size_t at = header.find("LibPath=\"");
+        if (at == std::string::npos)
+            continue;
+        const size_t end = header.find('"', at + 9);
+        const std::string text = header.substr(at + 9, end == std::string::npos ? std::string::npos : end - at - 9);
+        const fs::path recorded = fs::weakly_canonical(fs::path(std::u8string(text.begin(), text.end())), ec);
+        if (recorded != target)
+            continue;
+        in.close();
+        fs::path pictureFolder = cache;
+        pictureFolder.replace_extension();
+        fs::remove_all(pictureFolder, ec);
+        fs::remove(cache, ec);
+    }
+    return TLLIB_SUCCESS;
 }

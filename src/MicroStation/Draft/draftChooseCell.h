@@ -49,3 +49,38 @@ DraftChooseCellGrid draftChooseCell_layoutGrid(int width, int height, int cellSi
 // feature checks the cell name (or the picture is enabled) and the name does
 // not match its pattern, the two lines that say so.
 std::u16string draftChooseCell_balloonText(const TChar* cellName, const TChar* description, bool enabled);
+
+// ---- the pictures -------------------------------------------------------------------------
+struct BSIRect;
+class MSDialog;
+struct RawItemHdr;
+// Draws the grid of pictures into the rectangle (dialog units; the list
+// box's): picture items (40672, from item list 56001) made or reused, each
+// cell's picture taken from the cache in memory, else from its PNG file
+// while that is newer than the library, else drawn once (behind the
+// completion bar "Creating Initial Image Cache...") and written as PNG;
+// the scroll bar (58000, from item list 56002) made or removed. 0; nothing
+// for a null dialog or rectangle or while a drawing is under way.
+int draftChooseCell_drawMultipleCells(MSDialog* dialog, const BSIRect* rect);
+// Draws one picture item: its cached picture (in colour when allowed, grey
+// when not) with the name when names are shown, framed raised; 0x8000.
+// Without a cached picture the cell is drawn straight into the item (its
+// status) or, when not allowed, the item cleared (0x8000).
+int draftChooseCell_redrawSingleCellIcon(MSDialog* dialog, RawItemHdr* item);
+// Frees the pictures in memory (every change of the list does so first).
+void draftChooseCell_freeAllImages();
+// A picture released under the pointer: the cell becomes the chosen one, the
+// picture is framed sunk and placement starts.
+void draftChooseCell_pictureClicked(MSDialog* dialog, RawItemHdr* item);
+// The grid's scroll limit (largest first row) and page (rows shown) of the
+// last drawing.
+int draftChooseCell_scrollLimit();
+int draftChooseCell_scrollPage();
+// Deletes the preview cache of the library: the cell-cache files in the
+// cache folder of the current standard that were made for this library
+// (their recorded library path), their picture folders with the chooser
+// files. 0; 0x8000 for an empty library or no cache folder.
+int draftChooseCell_clearPreviewCache(const TChar* library);
+// Whether a cell name can be a picture file's name ("/", "\", control
+// characters, "." and ".." cannot: such pictures stay in memory).
+bool draftChooseCell_isPlainFileName(const TChar* cellName);

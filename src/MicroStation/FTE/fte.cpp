@@ -23,6 +23,7 @@
 #include "mdlState.h"
 #include "server.h"
 #include "tlList.h"
+#include "tlStringArray.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "tools.h"
@@ -240,6 +241,56 @@ int fte_cutRowsKeyin(const TChar*)
     return clip(CLIPBOARD_CUT);
 }
 
+namespace
+{
+void showMissingChains(TChar** names, int count)
+{
+    TChar* text = nullptr;
+    tlStringDynamic_addV(&text,
+                         u"WARNING: %d chained features cannot be located.\nEither you do not have all of the required "
+                         u"feature tables loaded or these features reference other features that no longer exist."
+                         u"\n\nThe features with missing chains are listed below:\n\n",
+                         count);
+    for (int i = 0; i < count; ++i)
+        tlStringDynamic_addV(&text, u"%s\n", names[i]);
+    mdlDialog_openMessageBox(MSGBOX_WARNING, text, MSGBOX_ICON_Warning);
+    tlStringDynamic_free(&text);
+}
+
+// After the copies of a cut are pasted under newParent: the cut sources
+// go (without the group question) and every chained action that named a
+// moved feature is pointed at its new place, the user agreeing per calling
+// feature; the chains that lead nowhere are listed.
+void moveCutSources(const std::vector<TLLIB_SYMBOLOGYFEATURE*>& sources, TLLIB_SYMBOLOGYFEATURE* newParent)
+{
+    TChar** oldNames = nullptr;
+    TChar** newNames = nullptr;
+    int oldCount = 0, newCount = 0;
+    if (newParent)
+        featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_collectMovedPaths, false,
+                                           FEATURE_FLAG_FLAGGED, &oldNames, &newNames, newParent, &oldCount,
+                                           &newCount);
+    int prompt = feature_promptMultiDeleteFlag(0, false);
+    feature_promptMultiDeleteFlag(0, true);
+    for (TLLIB_SYMBOLOGYFEATURE* source : sources)
+        featureFunc_delete(source);
+    feature_promptMultiDeleteFlag(prompt, true);
+    featureTable_addListIds(gSettings.featureTableRoot);
+
+    int forAll = 0;
+    TChar** unresolved = nullptr;
+    int unresolvedCount = 0;
+    if (oldCount > 0)
+        featureTable_modifyFeatureListV(featureFunc_remapChain, gSettings.featureTableRoot, oldNames, newNames,
+                                        oldCount, newCount, &forAll, &unresolved, &unresolvedCount);
+    if (unresolvedCount > 0)
+        showMissingChains(unresolved, unresolvedCount);
+    tlStringArray_free(&unresolved, unresolvedCount);
+    tlStringArray_free(&oldNames, oldCount);
+    tlStringArray_free(&newNames, newCount);
+}
+}  // namespace
+
 int fte_pasteRowsKeyin(const TChar*)
 {
     RawItemHdr* list = editableList();
@@ -264,13 +315,7 @@ int fte_pasteRowsKeyin(const TChar*)
         for (TLLIB_SYMBOLOGYFEATURE* source : sources)
             featureFunc_pasteFeature(source, reinterpret_cast<intptr_t>(&cursor));
         if (cut)
-        {
-            int prompt = feature_promptMultiDeleteFlag(0, false);
-            feature_promptMultiDeleteFlag(0, true);
-            for (TLLIB_SYMBOLOGYFEATURE* source : sources)
-                featureFunc_delete(source);
-            feature_promptMultiDeleteFlag(prompt, true);
-        }
+            moveCutSources(sources, feature_isGroup(target) ? target : target->parent);
     }
     clearFlagged();
     featureTable_addListIds(gSettings.featureTableRoot);

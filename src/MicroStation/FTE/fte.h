@@ -26,8 +26,12 @@ int fte_cutRowsKeyin(const TChar* argument);
 // 0x03100900: pastes copies of the flagged features at the first selected
 // row (into a group, else after it). A cut is refused into a row of its own
 // selection ("WARNING: You cannot cut and paste a selection into itself.",
-// box -97); otherwise its sources are deleted after the paste. The flags are
-// cleared in every case; the target (or its first child) is selected.
+// box -97); otherwise its sources are deleted after the paste and every
+// chained post-place or reset action that named a moved feature is pointed
+// at its new place (asked per calling feature, "Do this for all currently
+// loaded features"); the chains that lead nowhere are listed (box -120).
+// The flags are cleared in every case; the target (or its first child) is
+// selected.
 int fte_pasteRowsKeyin(const TChar* argument);
 // 0x03100b00, 0x03100c00, 0x03100d00, 0x03100e00: move the selected rows up,
 // down, to the top or to the bottom of their group (table roots never

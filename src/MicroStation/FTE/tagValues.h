@@ -2,6 +2,7 @@
 // definitions, which name each tag by its set and its name in pairs
 // ("Set1,Tag1,Set2,Tag2", double quotes around a member that holds a ",").
 #pragma once
+#include "tlStringMatch.h"
 #include "tlTypes.h"
 
 // Operator codes are those of TLMATH_LOGIC_Operator, the codes that the
@@ -42,20 +43,37 @@ int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setLi
 int tagValues_findSetTagIndex(const TChar* set, const TChar* tag, const TChar* list);
 
 struct ListModel;
+class ListRow;
 
-// seam: until the tag-value editor lands. Fills the five-column edit list
-// (set, tag, type name, value, display name) with one row per tag of the
-// element, in the order of its tag definitions (pairs) and values
-// ("<kind>`<value>`<display>" entries at ";"). Each row is held against the
-// feature's entry of the same tag (tagValues_getTagIndex over the feature's
-// set and tag lists): a kind or a display flag ("2" is either) that differs
-// takes the feature's (counted in *changed, changed automatically); a value
-// the feature's pattern does not allow takes the feature's text when the
-// pattern is a plain value (counted in *changed), else stays and is counted
-// in *toChange (the user must edit it). 0; 0x8000 for a null list or text.
-int tagValues_parseDefinition(ListModel* list, const TChar* elementSets, const TChar* elementDefinitions,
-                              const TChar* elementValues, const TChar* featureSets, const TChar* featureDefinitions,
-                              const TChar* featureValues, int* toChange, int* changed, DgnModelRef* model);
+// Fills the five-column edit list (set, tag, type name, value, display name)
+// with one row per tag, in the enumeration order of the lists: with a list
+// of (set, tag) pairs (neither "<ALL>" nor "<NONE>"), the definitions in the
+// model of each pair's set named like its tag; otherwise every definition of
+// every set of setList. Sets are read up to 31 characters; a set the model
+// does not define gives nothing. The N-th row takes the N-th entry of the
+// definitions ("<type>`<value>`<display>" entries ended by ";"); a missing
+// entry or field takes the definition's type (text 0, double 2, other 1),
+// default value and display (hidden "Off", else "On").
+//
+// With all three reference texts, each row is held against the reference's
+// entry of the same tag (tagValues_getTagIndex over the reference lists):
+// the row is judged by the required type; a type, a value the required one
+// does not allow (a pattern of the level for Character, a list of values
+// and ranges for Integer, ranges or values for Real, exactly) or a display
+// ("2" passes) that differs is fixed when the conform dialog's auto-fix
+// switch is on (a value only when the required one is a single plain value
+// of the type) and counted in *fixed, else counted in *mismatched; the
+// cells are coloured from the plug-in palette (fixed 2, mismatch 4 and 5
+// when selected). Such a row holds a copy of the required value as its
+// application data, freed by tagValues_freeRowData, which the model's
+// creator installs as its row-destroy function. The counters may be null.
+// 0; 0x8000 for a null list or one of fewer than five columns.
+int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar* tagList, const TChar* definitions,
+                              const TChar* referenceSets, const TChar* referenceTags,
+                              const TChar* referenceDefinitions, int* fixed, int* mismatched, DgnModelRef* model,
+                              TLSTRING_WILDCARD_Level level);
+// Row-destroy function of the edit list: frees the row's application data.
+void tagValues_freeRowData(ListRow* row);
 // The definition text of the edit list's rows appended to *out: per row
 // "<type>`<value>`<display>;" with the type code of column 2 ("Character"
 // or no text 0, "Integer" 1, any other 2), the value of column 3 written as

@@ -27,6 +27,7 @@
 #include "conformDialog.h"
 #include "conformScanArea.h"
 #include "dialog.h"
+#include "draftChooseCellHooks.h"
 #include "draftByRangesHooks.h"
 #include "draftDropdown.h"
 #include "draftHooks.h"
@@ -50,6 +51,8 @@
 #include "mainSettings.h"
 #include "reportOptsHooks.h"
 #include "reportHooksDialog.h"
+#include "viewRep.h"
+#include "viewRepHooks.h"
 #include "batchCommand.h"
 #include "substDialog.h"
 #include "mainUtility.h"
@@ -244,6 +247,8 @@ const DialogHookInfo HOOK_TABLE[] = {
     {REPORTHOOK_DIALOG, reinterpret_cast<void*>(reportHooks_dialog)},
     {BATCHHOOK_TAB_PAGE, reinterpret_cast<void*>(batchHooks_tabPage)},
     {BATCHHOOK_GENERIC, reinterpret_cast<void*>(batchHooks_generic)},
+    {VIEWREP_DIALOG_HOOK, reinterpret_cast<void*>(viewRepHooks_dialog)},
+    {VIEWREP_LIST_HOOK, reinterpret_cast<void*>(viewRepHooks_listBox)},
     {SUBSTHOOK_LIST, reinterpret_cast<void*>(substHooks_listBox)},
     {SUBSTHOOK_GENERIC, reinterpret_cast<void*>(substHooks_generic)},
     {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
@@ -272,6 +277,11 @@ const DialogHookInfo HOOK_TABLE[] = {
     {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
     {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},
     {TOOLSENTERTEXTHOOK_MLTEXT, reinterpret_cast<void*>(toolsEnterTextHooks_mlineText)},
+    {DRAFTCHOOSECELLHOOKS_COMBOBOX, reinterpret_cast<void*>(draftChooseCellHooks_comboBox)},
+    {DRAFTCHOOSECELLHOOKS_GENERIC, reinterpret_cast<void*>(draftChooseCellHooks_generic)},
+    {DRAFTCHOOSECELLHOOKS_DIALOG, reinterpret_cast<void*>(draftChooseCellHooks_dialog)},
+    {DRAFTCHOOSECELLHOOKS_ICON, reinterpret_cast<void*>(draftChooseCellHooks_icon)},
+    {DRAFTCHOOSECELLHOOKS_SASH, reinterpret_cast<void*>(draftChooseCellHooks_sash)},
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
@@ -428,12 +438,14 @@ int mainHooks_elmDSPWritten(int kind, DgnModelRefP model, UInt32 filePos, MSElem
 }
 
 // The watermark part (queueing the update of all watermarks, the cross
-// symbology) and the report viewer's icons come with those subsystems.
+// symbology) comes with that subsystem. The report viewer's icons are
+// drawn again.
 void mainHooks_colourTableChanged()
 {
     byte table[768] = {};
     if (mdlColor_getColorTable(table, nullptr) == SUCCESS)
         std::memcpy(gSettings.colourTable, table, sizeof gSettings.colourTable);
+    viewRep_updateAllIcons();
 }
 
 int mainHooks_preprocessKeyin(const WChar*) { return 0; }
@@ -553,8 +565,8 @@ void mainHooks_levelChange(DgnModelRefP, UInt32, int changeType)
 {
     if (changeType != LEVELCHANGE_Settings)
         return;
-    // The editor's symbology pickers and the report viewer's icons come
-    // with those dialogs.
+    // The editor's symbology pickers come with that dialog.
+    viewRep_updateAllIcons();
 }
 
 void mainHooks_workspaceChanged()
@@ -591,6 +603,8 @@ void mainHooks_undoCommand()
         mainHooks_setBlockUpdateWatermarksFromHooks(1);
         queue(CMD_WATERMARK_UPDATEALL);
     }
+    // The modification-date chart no longer shows the file as it stands.
+    newHisto_closeDialog();
 }
 
 void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, const ChangeTrackInfo* info)
@@ -623,7 +637,13 @@ void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, cons
     gSettings.lastChangedModel = model;
 }
 
-int main_onCompressDesign(void*, int) { return 0; }
+// Compressing moves the elements: the report viewer's icons are drawn again.
+int main_onCompressDesign(void*, int state)
+{
+    if (state == 2)
+        viewRep_updateAllIcons();
+    return 0;
+}
 
 int mainHooks_activeParamChanged(int) { return 0; }
 

@@ -568,6 +568,7 @@ struct DRAFT_CHOOSE_CELL
     int32_t iViewNum;
     char cSelectedCellA[255];        // the cell chosen last
     int32_t iShowCellName;           // the pictures show their cells' names
+    uint8_t biCellNameOverPreview;   // the names are drawn inside the pictures' room
     struct
     {
         int32_t iDrawingScaleMode;

@@ -14,6 +14,7 @@
 #include "conformColourTable.h"
 #include "conformCommands.h"
 #include "conformScanArea.h"
+#include "draftChooseCellHooks.h"
 #include "draftChain.h"
 #include "draftCmd.h"
 #include "draftCmdSettings.h"
@@ -40,6 +41,7 @@
 #include "menu.h"
 #include "batchCommand.h"
 #include "reportCmd.h"
+#include "viewRepCmd.h"
 #include "reportFileXls.h"
 #include "reportHooks.h"
 #include "reportOpts.h"
@@ -58,7 +60,10 @@
 #include "toolsLocate.h"
 #include "toolsSet.h"
 #include "fte.h"
+#include "fteAdd.h"
 #include "fteDialog.h"
+#include "fteExport.h"
+#include "fteTags.h"
 #include "marker.h"
 #include "watermark.h"
 #include "watermarkDialog.h"
@@ -105,6 +110,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_dialog_levellist_displayed, mdlCommandNumber(0x031a0a04)},
     {cmd_trelvamond_config_export, mdlCommandNumber(0x03240100)},
     {cmd_trelvamond_config_debuglaunch, mdlCommandNumber(0x03240300)},
+    {fte_addFeatureKeyin, mdlCommandNumber(0x03100100)},
+    {fte_addGroupKeyin, mdlCommandNumber(0x03100200)},
     {fte_deleteRowsKeyin, mdlCommandNumber(0x03100300)},
     {fteDialog_saveChangesKeyin, mdlCommandNumber(0x03100400)},
     {fteDialog_showOptionsKeyin, mdlCommandNumber(0x03100500)},
@@ -115,6 +122,10 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_moveDownKeyin, mdlCommandNumber(0x03100c00)},
     {fte_moveTopKeyin, mdlCommandNumber(0x03100d00)},
     {fte_moveBottomKeyin, mdlCommandNumber(0x03100e00)},
+    {fte_applyTemplateKeyin, mdlCommandNumber(0x03101b00)},
+    {fte_selectAllowedTagsKeyin, mdlCommandNumber(0x03102000)},
+    {fte_selectTagSetsKeyin, mdlCommandNumber(0x03102100)},
+    {fte_editTagValuesKeyin, mdlCommandNumber(0x03102500)},
     {fte_undoAllKeyin, mdlCommandNumber(0x03102a00)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
@@ -199,6 +210,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_tools_drawingscale_shrinkup, mdlCommandNumber(TOOLSDRAWINGSCALE_CMD_SHRINKUP)},
     {cmd_trelvamond_database_connect, mdlCommandNumber(0x03140100)},
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
+    {fte_exportAllToDatabaseKeyin, mdlCommandNumber(0x03140400)},
     {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
     {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
     {cmd_trelvamond_profile_newuser, mdlCommandNumber(0x03130100)},
@@ -357,6 +369,18 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_batch_substitutions_filesaveas, mdlCommandNumber(0x031f0804)},
     {cmd_trelvamond_batch_substitutions_fileedit, mdlCommandNumber(0x031f0805)},
     {cmd_trelvamond_batch_substitutions_fileinsert, mdlCommandNumber(0x031f0806)},
+    {viewRepCmd_open, mdlCommandNumber(0x03170100)},
+    {viewRepCmd_submit, mdlCommandNumber(0x03170300)},
+    {viewRepCmd_selectReportType, mdlCommandNumber(0x03170400)},
+    {viewRepCmd_editTextFile, mdlCommandNumber(0x03170500)},
+    {viewRepCmd_exportTextFile, mdlCommandNumber(0x03170600)},
+    {viewRepCmd_hideSqlQuery, mdlCommandNumber(0x03170700)},
+    {viewRepCmd_showSqlQuery, mdlCommandNumber(0x03170800)},
+    {viewRepCmd_conformSelected, mdlCommandNumber(0x03170900)},
+    {viewRepCmd_dropSelected, mdlCommandNumber(0x03170a00)},
+    {viewRepCmd_deleteSelected, mdlCommandNumber(0x03170d00)},
+    {viewRepCmd_toggleConformingElms, mdlCommandNumber(0x03170e00)},
+    {viewRepCmd_toggleIcons, mdlCommandNumber(0x03170f00)},
     {reportCmd_defaultSQLInfo, mdlCommandNumber(0x03171101)},
     {reportCmd_defaultSQLDesign, mdlCommandNumber(0x03171102)},
     {reportCmd_defaultSQLAllErrors, mdlCommandNumber(0x03171103)},
@@ -364,6 +388,10 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {reportCmd_defaultSQLFeatureSummary, mdlCommandNumber(0x03171105)},
     {reportCmd_defaultSQLWatermarks, mdlCommandNumber(0x03171106)},
     {reportCmd_defaultSQLSearchReplace, mdlCommandNumber(0x03171107)},
+    {viewRepCmd_togglePromptConformTo, mdlCommandNumber(0x03171201)},
+    {viewRepCmd_togglePromptDrop, mdlCommandNumber(0x03171202)},
+    {viewRepCmd_togglePromptDelete, mdlCommandNumber(0x03171203)},
+    {viewRepCmd_togglePromptConformingElms, mdlCommandNumber(0x03171204)},
     {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
     {fte_removeDuplicatesKeyin, mdlCommandNumber(0x030f0400)},
     {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
@@ -438,6 +466,16 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftCmd_chainOnPlace, mdlCommandNumber(0x031d0700)},
     {draftCmd_chainOnResetByName, mdlCommandNumber(0x031d0800)},
     {draftCmd_chainOnReset, mdlCommandNumber(0x031d0900)},
+    {draftChooseCell_relayout, mdlCommandNumber(0x031d0a01)},
+    {draftChooseCell_openForFeature, mdlCommandNumber(0x031d0a02)},
+    {draftChooseCell_focusList, mdlCommandNumber(0x031d0a03)},
+    {draftChooseCell_browseLibrary, mdlCommandNumber(0x031d0a04)},
+    {draftChooseCell_clearStringFilter, mdlCommandNumber(0x031d0a05)},
+    {draftChooseCell_relayoutShowLibrary, mdlCommandNumber(0x031d0a06)},
+    {draftChooseCell_relayoutHideLibrary, mdlCommandNumber(0x031d0a07)},
+    {draftChooseCell_relayoutHideFilter, mdlCommandNumber(0x031d0a08)},
+    {draftChooseCell_relayoutShowFilter, mdlCommandNumber(0x031d0a09)},
+    {draftChooseCell_clearPreviewCacheKeyin, mdlCommandNumber(0x031d0a0a)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b01)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b02)},
     {draftCmd_noAction, mdlCommandNumber(0x031d0b03)},

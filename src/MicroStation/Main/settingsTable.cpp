@@ -607,6 +607,7 @@ const SettingsField kRows[] = {
     ROW(dialog.draft.chooseCell.iViewNum, "Draft/ChooseCell"),
     ROW(dialog.draft.chooseCell.cSelectedCellA, "Draft/ChooseCell"),
     ROW(dialog.draft.chooseCell.iShowCellName, "Draft/ChooseCell", N(1)),
+    ROW(dialog.draft.chooseCell.biCellNameOverPreview, "Draft/ChooseCell"),
     ROW(dialog.draft.chooseCell.presets.iDrawingScaleMode, "Draft/ChooseCell/Presets"),
     ROW(dialog.draft.chooseCell.presets.iAllowAnyLib, "Draft/ChooseCell/Presets"),
     ROW(dialog.draft.chooseCell.presets.iAllowAnyCell, "Draft/ChooseCell/Presets"),

@@ -11,6 +11,7 @@
 #include "batchBilingual.h"
 #include "batchCommand.h"
 #include "comSymbWrite.h"
+#include "commandFuncReplace.h"
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "mdlInput.h"
@@ -187,12 +188,18 @@ int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
     if (context->drawingScaleStatus != 0 || gSettings.ActiveScale == 0)
         gSettings.ActiveScale = gSettings.dialog.feature.dDefaultScale;
     int result = 0;
-    if (context->toolsMode) {
+    bool aborted = false;
+    if (context->symbologyMode) {
+        int fileErrors = 0, passed = 0;
+        result = commandFunc_searchAndReplace(model, context->reportName, context->userReportName, &fileErrors,
+                                              &passed, &aborted, context->rowFileName, context->stats);
+        context->fileErrors = fileErrors;
+        context->passed = passed;
+    } else if (context->toolsMode) {
         int fileErrors = 0;
         result = commandFunc_runToolsAction(model, context->reportName, context->userReportName, &fileErrors);
     }
     // The search-and-replace page's bilingual conversion and export.
-    bool aborted = false;
     if (context->symbologyMode && batchBilingual_passOf() != BATCHBILINGUAL_NONE)
         result = batchBilingual_processModel(model, context, &aborted);
     // The host keeps changes in memory: the worker's are written to the

@@ -1,6 +1,7 @@
 // commandFunc: the per-model batch worker of batch command runs. Started
 // from the tools page it applies one tools action to each model of the
-// list and writes the row's design-file row.
+// list, from the search-and-replace page it runs the search-and-replace
+// pass (commandFuncReplace.h); then it writes the row's design-file row.
 #pragma once
 #include "batch.h"
 
@@ -14,9 +15,10 @@ int commandFunc_callProcessFunctionV(BatchModelFunc function, DgnModelRef* model
 // the default scale. The model's file is saved after a master row's work
 // (outside a preview); then, in database storage, the reporting source is
 // attached (counter 16 and 0x8000 when it cannot be) and the design-file row
-// written. On the search-and-replace page the bilingual conversion or
-// export (batchBilingual.h) runs over the model first; 0x8000 when the user
-// aborted it.
+// written with the pass's file errors and passed counts. On the
+// search-and-replace page the bilingual conversion or export
+// (batchBilingual.h) runs over the model first. 0x8000 when the user
+// stopped the search or aborted the bilingual pass.
 int commandFunc_processModelsFunc(DgnModelRef* model, va_list args);
 // The tools page's action on the active design: 0 and 1 set (and save) or
 // delete the drawing scale, 2 and 3 the multi-scale list, 4 brands with the

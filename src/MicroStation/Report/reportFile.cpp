@@ -32,12 +32,7 @@ using Text = std::u16string;
 
 constexpr size_t kValueLimit = 1023;
 
-// The rows of one kind: column names and texts.
-struct Rows
-{
-    std::vector<Text> columns;
-    std::vector<std::vector<Text>> rows;
-};
+using Rows = ReportFileRows;
 
 Text narrowToWide(const char* text, size_t capacity)
 {
@@ -55,28 +50,40 @@ std::string wideToNarrow(const Text& text)
 
 // ---- where the rows come from ----------------------------------------------------------
 
-int readQueryRows(const Text& query, Rows& out)
+}  // namespace
+
+int reportFile_readQueryRows(const TChar* query, ReportFileRows* out)
 {
+    if (!query || !out)
+        return TLLIB_ERROR;
     UInt16 id = 0;
-    int status = reportQuery_isSingleSelect(query.c_str()) ? tlDB_openCursorWithID(&id, query.c_str())
-                                                            : TLLIB_ERROR;
+    int status = reportQuery_isSingleSelect(query) ? tlDB_openCursorWithID(&id, query) : TLLIB_ERROR;
     if (status != 0)
         return status;
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     while (tlDB_fetchRowByID(&row, id) == 0) {
-        if (out.columns.empty())
-            for (int i = 0; i < row.numColumns; ++i)
-                out.columns.push_back(row.name[i] ? row.name[i] : u"");
+        if (out->columns.empty())
+            for (int i = 0; i < row.numColumns; ++i) {
+                out->columns.push_back(row.name[i] ? row.name[i] : u"");
+                out->types.push_back(row.type ? row.type[i] : 0);
+                out->lengths.push_back(row.precision ? row.precision[i] : 0);
+            }
         std::vector<Text> values;
-        for (int i = 0; i < row.numColumns; ++i)
+        std::vector<bool> nulls;
+        for (int i = 0; i < row.numColumns; ++i) {
             values.push_back(row.value[i] ? row.value[i] : u"");
-        out.rows.push_back(std::move(values));
+            nulls.push_back(row.value[i] == nullptr);
+        }
+        out->rows.push_back(std::move(values));
+        out->nulls.push_back(std::move(nulls));
     }
     tlDB_freeSQLDADescriptor(&row);
     tlDB_closeCursorByID(id);
     return 0;
 }
+
+namespace {
 
 std::vector<std::pair<Text, Text>> elementValues(CXmlNode* row)
 {
@@ -108,17 +115,31 @@ void readReportFileRows(const TChar* path, Rows& out)
                              path);
         return;
     }
+    reportFile_readDocumentRows(path, &out);
+}
+
+}  // namespace
+
+int reportFile_readDocumentRows(const TChar* path, ReportFileRows* out)
+{
+    if (!path || !out)
+        return TLLIB_ERROR;
     MS_sqlda columns;
-    if (reportXml_buildTemplateSqlDataFromColumnNames(&columns, path) != 0)
-        return;
-    for (int i = 0; i < columns.numColumns; ++i)
-        out.columns.push_back(columns.name[i] ? columns.name[i] : u"");
+    int status = reportXml_buildTemplateSqlDataFromColumnNames(&columns, path);
+    if (status != 0)
+        return status;
+    for (int i = 0; i < columns.numColumns; ++i) {
+        out->columns.push_back(columns.name[i] ? columns.name[i] : u"");
+        out->types.push_back(columns.type ? columns.type[i] : 0);
+        out->lengths.push_back(columns.precision ? columns.precision[i] : 0);
+    }
     tlDBWin_freeSQLDADescriptorW(&columns);
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS)
-        return;
+        return TLLIB_ERROR;
     CXmlNode* root = nullptr;
-    if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) == SUCCESS && mdlXMLDom_getRootElement(&root, dom) == SUCCESS) {
+    status = mdlXMLDom_load(dom, XMLFILETYPE_Path, path);
+    if (status == SUCCESS && mdlXMLDom_getRootElement(&root, dom) == SUCCESS) {
         CXmlNode* allRows = reportXml_findChild(root, u"AllRows");
         CXmlNodeList* list = nullptr;
         if (allRows && mdlXMLDomNode_getChildNodes(&list, allRows) == SUCCESS) {
@@ -128,12 +149,15 @@ void readReportFileRows(const TChar* path, Rows& out)
                 if (mdlXMLDomNode_getNodeType(row) == XMLNODE_Element) {
                     auto values = elementValues(row);
                     std::vector<Text> texts;
-                    for (const Text& column : out.columns) {
+                    std::vector<bool> nulls;
+                    for (const Text& column : out->columns) {
                         auto it = std::find_if(values.begin(), values.end(),
                                                [&](const auto& v) { return v.first == column; });
                         texts.push_back(it == values.end() ? Text() : it->second);
+                        nulls.push_back(it == values.end());
                     }
-                    out.rows.push_back(std::move(texts));
+                    out->rows.push_back(std::move(texts));
+                    out->nulls.push_back(std::move(nulls));
                 }
                 mdlXMLDomNode_free(row);
             }
@@ -144,7 +168,10 @@ void readReportFileRows(const TChar* path, Rows& out)
         mdlXMLDomNode_free(root);
     }
     mdlXMLDom_free(dom);
+    return status == SUCCESS ? 0 : status;
 }
+
+namespace {
 
 // ---- CSV and text layout ----------------------------------------------------------------
 
@@ -302,7 +329,7 @@ int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const
         Rows rows;
         if (databaseStorage) {
             Text text = query ? query : u"";
-            int queryStatus = readQueryRows(text, rows);
+            int queryStatus = reportFile_readQueryRows(text.c_str(), &rows);
             if (queryStatus != 0) {
                 TChar* message = nullptr;
                 tlStringDynamic_addV(&message, u"ERROR: Sql query failed creating output report file:\n\n '%s'",

@@ -15,11 +15,33 @@
 // numbers right-aligned. The text file is written first, then the XML
 // file, then the CSV file (renamed from the temporary "<name>.tmp").
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tlTypes.h"
 
 struct DICTIONARY_SETTINGS;
+
+// The rows of one report kind as the report files and the viewer read them:
+// the column names with their ODBC type codes and sizes (0 when the store
+// gives none), each row's texts in column order, and which of them were
+// null (a missing child of a document row, a database NULL).
+struct ReportFileRows
+{
+    std::vector<std::u16string> columns;
+    std::vector<int> types;
+    std::vector<int> lengths;
+    std::vector<std::vector<std::u16string>> rows;
+    std::vector<std::vector<bool>> nulls;
+};
+// Appends the rows of the query (run only when it is one SELECT statement;
+// the columns come with the first row): 0, or the cursor's status (0x8000
+// for another query or a null argument).
+int reportFile_readQueryRows(const TChar* query, ReportFileRows* out);
+// Appends the columns of the report document's "ColumnNames" and its rows:
+// 0; 0x8000 for a null argument or a missing file; the load status when it
+// does not load (the columns may then be filled, no row is).
+int reportFile_readDocumentRows(const TChar* path, ReportFileRows* out);
 
 // Writes every kind's files in the order Inf, Dgn, All, Sum, Fea, Wat, Sch,
 // MtL, MtS (All, Sum, Fea and Wat only when switched on). 0x8000 for a null

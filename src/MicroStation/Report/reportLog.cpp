@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "batchCommand.h"
 #include "comSymb.h"
 #include "dgnData.h"
 #include "dlmSystem.h"
@@ -934,10 +935,16 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
     Text name = wideOf(entry->settings.name);
+    // A batch command's rows name the replacement symbology they were given.
+    const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
+    const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
+    Text replacementName =
+        page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? wideOf(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
-        context->number, context->designFile, &entry->settings.symbology, nullptr, entry->filePos, entry->elementId,
-        entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(), nullptr,
-        static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(), context->kind);
+        context->number, context->designFile, &entry->settings.symbology, &replacement.symbology, entry->filePos,
+        entry->elementId, entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(),
+        replacementName.c_str(), static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(),
+        context->kind);
     TChar prompt[128] = {};
     tlTChar_snprintf(prompt, 127, u"Abort writing the %s report ?", kindDisplayName(context->kind));
     if (mainUtility_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))

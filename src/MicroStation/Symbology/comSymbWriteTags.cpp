@@ -439,8 +439,10 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
         int toChange = 0, changed = 0;
         std::u16string sets = wide(e->tagSets), definitions = wide(e->tagDefinitions), values = wide(e->tagValues);
         std::u16string featureSets = wide(f->symbology.tagSets), featureValues = wide(f->symbology.tagValues);
+        mdlListModel_setRowDestroyFunction(list, tagValues_freeRowData);
         tagValues_parseDefinition(list, sets.c_str(), definitions.c_str(), values.c_str(), featureSets.c_str(),
-                                  featureDefinitions.c_str(), featureValues.c_str(), &toChange, &changed, model);
+                                  featureDefinitions.c_str(), featureValues.c_str(), &changed, &toChange, model,
+                                  TLSTRING_WILDCARD_Level(f->tagRegex));
         std::u16string requiredLabel, required, actualLabel, actual;
         if (!describeMismatch(f, checked, kind, elementItem(e, index, kind), requiredLabel, required, actualLabel,
                               actual)) {

@@ -10,6 +10,10 @@
 #include "dialog.h"
 #include "mdlState.h"
 #include "toolsDisplay.h"
+#include "viewRep.h"
+#include "viewRepRows.h"
+
+#include <memory>
 
 namespace {
 struct FindState
@@ -34,19 +38,29 @@ bool isOpen(const MSDialog* dialog)
 
 int findFrom(UInt32 startPos)
 {
-    toolsFind_rememberDialog(gSettings.lastFocusedDialog);
+    MSDialog* dialog = toolsFind_rememberDialog(gSettings.lastFocusedDialog);
     ConformFindSelection selection{};
     selection.interactive = true;
     selection.testOtherFeatures = true;
     selection.startPos = startPos;
+    // From the report viewer the find shows the element behind its row.
+    ConformFindReportRow reportRow{};
+    auto row = std::make_unique<ViewRepRow>();
+    if (dialog && dialog->dialogId == VIEWREP_DIALOG_ID) {
+        selection.fromReport = true;
+        if (viewRep_getFindRow(&reportRow, row.get()) == TLLIB_SUCCESS)
+            selection.reportRow = &reportRow;
+    }
     return conformFind_bySelection(&selection);
 }
 }  // namespace
 
 namespace {
-// The report viewer is not open while the reports' viewer is not built.
-// seam: until the report viewer lands
-bool reportViewerOpen() { return false; }
+bool reportViewerOpen()
+{
+    MSDialog* viewer = nullptr;
+    return viewRep_getDialogItems(&viewer, nullptr, nullptr) == TLLIB_SUCCESS;
+}
 
 void endFind()
 {

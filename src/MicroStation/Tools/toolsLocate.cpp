@@ -37,6 +37,7 @@
 #include "toolsFind.h"
 #include "tlDialog.h"
 #include "watermarkRead.h"
+#include "viewRep.h"
 
 namespace {
 struct LocateState
@@ -153,9 +154,11 @@ TLLIB_SYMBOLOGYFEATURE* selectedFeature(RawItemHdr* list)
     return featureListBox_getFeatureByRow(list, row);
 }
 
-// The report viewer is not open while the reports' viewer is not built.
-// seam: until the report viewer lands
-bool reportViewerOpen() { return false; }
+bool reportViewerOpen()
+{
+    MSDialog* viewer = nullptr;
+    return viewRep_getDialogItems(&viewer, nullptr, nullptr) == TLLIB_SUCCESS;
+}
 
 // Without a feature list the tools fall back to finding.
 void fallBackToFind()

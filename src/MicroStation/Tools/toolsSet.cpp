@@ -35,6 +35,11 @@
 #include "tlTChar.h"
 #include "comSymbWrite.h"
 #include "mdlModify.h"
+#include "conformChange.h"
+#include "featureDefine.h"
+#include "mdlAssoc.h"
+#include "tlDialog.h"
+#include <memory>
 
 namespace {
 // The values one rewrite writes; an empty value is left as the element has it.
@@ -285,43 +290,139 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model
     return status;
 }
 
+namespace {
+// The element at the position, or the element of the given id when the
+// position now holds another (an earlier rewrite moved it). The position
+// of what was read; 0 when neither can be read.
+UInt32 readElementOrId(MSElementDescr** descriptor, UInt32 filePos, UInt64 elementId, DgnModelRef* model)
+{
+    if (mdlElmdscr_read(descriptor, filePos, model, 0, nullptr)) {
+        if (!elementId || mdlElement_getID(&(*descriptor)->el) == elementId)
+            return filePos;
+        mdlElmdscr_freeAll(descriptor);
+    }
+    if (!elementId)
+        return 0;
+    MSElement element;
+    UInt32 found = 0;
+    if (mdlAssoc_getElement(&element, &found, elementId, model) != SUCCESS || !found ||
+        !mdlElmdscr_read(descriptor, found, model, 0, nullptr))
+        return 0;
+    return found;
+}
+
+// The components of the complex element at the header's position whose
+// symbology is the given one, rewritten through the header as CHANGE ALL
+// rewrites them. The number written; counted in conformStats.
+int rewriteComponents(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology, DgnModelRef* model,
+                      UInt32 headerPos, bool* refused)
+{
+    auto search = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    std::memset(search.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
+    featureDefine_featureFromSymbology(search.get(), symbology);
+    ConformComponentWrite context{search.get(), feature, headerPos, 0};
+    int status = mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch,
+                                         &context, nullptr);
+    if (context.componentIndex > 0)
+        tlDialog_statusCloseCompletionBar();
+    *refused = status < 0 || (status & MODIFY_STATUS_FAIL);
+    if (*refused || context.changed == 0)
+        return 0;
+    ++gSettings.conformStats.complexChanged;
+    gSettings.conformStats.changed += context.changed;  // conform_writeSymOnMatch counts componentsChanged
+    return context.changed;
+}
+
+// A whole element written counts: a complex one once and each of its
+// components, a simple one as changed.
+void countWholeRewrite(UInt32 position, DgnModelRef* model)
+{
+    MSElementDescr* written = nullptr;
+    if (!mdlElmdscr_read(&written, position, model, 0, nullptr)) {
+        ++gSettings.conformStats.changed;
+        return;
+    }
+    countRewrite(written, 0);
+    mdlElmdscr_freeAll(&written);
+}
+}  // namespace
+
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
                                  bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
-                                 bool /*continuing*/, bool /*trackChanges*/, bool* rewriteFailed, bool /*option*/,
+                                 bool continuing, bool /*trackChanges*/, bool* rewriteFailed, bool /*option*/,
                                  TChar* /*message*/, bool /*lastOfChange*/, UInt32* newFilePos, bool warnReadOnly,
-                                 bool keepAnnotationScale)
+                                 bool keepAnnotationScale, UInt64 elementId)
 {
     if (rewriteFailed)
         *rewriteFailed = false;
+    if (newFilePos)
+        *newFilePos = filePos;
     MSElementDescr* descriptor = nullptr;
-    if (!settings || !symbology || !mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
+    if (!settings || !symbology)
         return 0;
     const ErrorPosition saved = saveErrorPosition();
+    filePos = readElementOrId(&descriptor, filePos, elementId, model);
+    if (!filePos) {
+        restoreErrorPosition(saved);
+        return 0;
+    }
+    // The writer and the component walk look at the conform run's place.
     gSettings.errorFilePos = filePos;
     gSettings.errorElementId = mdlElement_getID(&descriptor->el);
-    int status = toolsSet_applyFeatureValues(&descriptor, componentId, model, settings, useScale, scale);
+    gSettings.errorModelRef = model;
+    // The writer works on a scaled copy: the caller's settings stay as they are.
+    auto feature = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(*settings);
+    if (useScale)
+        tlSymb_applyDrawingScale(&feature->symbology, scale, true,
+                                 gSettings.dialog.conform.chooseCell.iApplyDrawingScale != 0, false);
+    const bool component = componentId != 0 && componentId != mdlElement_getID(&descriptor->el);
+    mdlElmdscr_freeAll(&descriptor);
+
     UInt32 written = 0;
-    if (status == TLLIB_SUCCESS) {
-        written = mdlElmdscr_rewriteByModelRef(descriptor, filePos, model);
-        if (!written && rewriteFailed)
-            *rewriteFailed = true;
-        if (!written && warnReadOnly)
-            errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
-        if (written && !keepAnnotationScale && componentId == 0) {
+    bool refused = false;
+    SYMBOLOGY_WRITE_PARAMS params{};
+    if (component) {
+        if (rewriteComponents(feature.get(), symbology, model, filePos, &refused) > 0) {
+            written = filePos;
+            MSElement header;
+            if (mdlElement_read(&header, model, filePos) == SUCCESS)
+                conform_validateWrittenElm(&header, filePos, model);
+        }
+    } else {
+        params.feature = feature.get();
+        params.elementSymbology = symbology;
+        params.filePos = filePos;
+        params.interactive = warnReadOnly;
+        params.changed = continuing;
+        const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+        params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+        params.elementId = gSettings.errorElementId;
+        UInt32 position = 0;
+        int status = conformChange_modifySingle(filePos, model, &params, &position);
+        refused = status < 0 || (status & MODIFY_STATUS_FAIL);
+        if (status > 0 && (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written)
+            written = position ? position : filePos;
+    }
+    if (refused && rewriteFailed)
+        *rewriteFailed = true;
+    if (!written && refused && warnReadOnly && !params.warned)
+        errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
+    if (written && !component) {
+        if (!keepAnnotationScale) {
             UInt32 settled = toolsSet_applyCellAnnotationScale(written, model, settings, false);
             if (settled)
                 written = settled;
         }
-        if (written) {
-            countRewrite(descriptor, componentId);
-            conform_validateWrittenElm(&descriptor->el, written);
-            showFeatureLevel(settings, model);
-        }
+        countWholeRewrite(written, model);
+        MSElement element;
+        if (mdlElement_read(&element, model, written) == SUCCESS)
+            conform_validateWrittenElm(&element, written, model);
     }
-    mdlElmdscr_freeAll(&descriptor);
+    if (written)
+        showFeatureLevel(settings, model);
     restoreErrorPosition(saved);
-    if (newFilePos)
-        *newFilePos = written ? written : filePos;
+    if (newFilePos && written)
+        *newFilePos = written;
     return written != 0;
 }
 

@@ -1,6 +1,8 @@
 // toolsSet: rewriting elements so that they take a feature's settings.
 //
-// The values written are those whose switches are on in the feature: the
+// Elements in the file are rewritten by the symbology writer. The simple
+// value writer below (toolsSet_applyFeatureValues) is for pictures: the
+// values it writes are those whose switches are on in the feature: the
 // level (the first name of the feature's level text, found in the model,
 // its libraries and its references), the colour, the weight, a line style
 // 0 to 7 (or by level, by cell), and on texts and text nodes the text
@@ -9,8 +11,8 @@
 // use); a header passes them to each of its components, by the rules of
 // tlElm_setSymbology (cell headers keep their level). A whole element also
 // takes the fill (added or stripped, with the fill colour when its switch
-// is on). The font, justification, dimension and cell values are not
-// written yet.
+// is on). The font, justification, dimension and cell values are left as
+// the element has them.
 #pragma once
 #include "featureTypes.h"
 #include "msElement.h"
@@ -18,8 +20,9 @@
 
 struct DgnModelRef;
 
-// The value writer of the set tools' own rewrites and of pictures that only
-// show a feature: the descriptor in memory takes the values above (the
+// The value writer of pictures that only show a feature (the conform
+// replacement picture, the found-cell preview), where the symbology writer
+// would put a shared-cell definition or a new level into the file: the descriptor in memory takes the values above (the
 // element with the id, 0: the descriptor's own element, and its
 // components). useScale and scale are the drawing-scale state. 0; 0x8000
 // for a null argument, an id the descriptor does not hold, or a level the
@@ -51,30 +54,42 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model
                                  const TLLIB_SYMBOLOGYDIALOG* settings, bool applyScale, double scale, bool warn,
                                  bool* changed = nullptr, const ToolsSetDescrOptions& options = {});
 
-// Reads the element at the position of the model, rewrites it (or its
-// component of that id) as toolsSet_applyFeatureValues does and writes it
-// back in its place. The conform run's error position (gSettings.error*)
+// Rewrites the element at the position of the model to the feature with the
+// symbology writer (tlSymb_writeToElement through the host's single-element
+// modify walk, as CONFORM CHANGE writes): a text's string, a cell's name
+// and library, every property the feature switches on. elementId (0: any)
+// is the element expected there: when the position now holds another, the
+// element of that id is found in the model and rewritten. With useScale the
+// feature is taken at the drawing scale (a copy; the caller's settings
+// stay). componentId names a component of the complex element at the
+// position: the components whose symbology is `symbology` are rewritten
+// through their header (conform_writeSymOnMatch), so a component's like
+// siblings change with it. A level the model and its libraries do not
+// know is created in the active model as the writer does: asked first
+// with warnReadOnly ("Do you wish to create it now?"; No writes nothing),
+// without a question otherwise; where the host forbids level creation
+// nothing is written. The conform run's error position (gSettings.error*)
 // is the same after the call as before it, so that a run paused at an
 // error keeps its place. Counts in gSettings.conformStats: a complex
-// element (one with components) counts complexChanged once and
-// componentsChanged and changed for each component written; a simple
-// element counts changed. With warnReadOnly, a rewrite the host refuses
-// shows box -97 "WARNING: The element could not be rewritten. Please
-// ensure that the active design file is not opened as read-only." and
-// counts nothing. continuing: this element follows others of one
-// change; trackChanges: the host's change-tracking setting; option and
-// lastOfChange are handed on with it. *rewriteFailed (may be null) is set
-// when the host refused the rewrite (a read-only file), cleared otherwise;
-// *newFilePos (may be null) gets the element's position after the
-// rewrite. message (may be null, 1,024 units) gets nothing from these
-// values. A rewritten cell takes the feature's annotation-scale rule
+// element counts complexChanged once and componentsChanged and changed for
+// each component written; a simple element counts changed. With
+// warnReadOnly, a rewrite the host or the writer refuses shows box -97
+// "WARNING: The element could not be rewritten. Please ensure that the
+// active design file is not opened as read-only." (unless the writer showed
+// its own reason) and counts nothing. continuing: this element follows
+// others of one change (the writer's answers are kept); trackChanges,
+// option, message and lastOfChange are the callers' and not used here.
+// *rewriteFailed (may be null) is set when the rewrite was refused, cleared
+// otherwise; *newFilePos (may be null) gets the element's position after
+// the rewrite. A rewritten cell takes the feature's annotation-scale rule
 // (toolsSet_applyCellAnnotationScale, annotation cells the feature does not
-// check left alone) unless keepAnnotationScale is set. Nonzero on success.
+// check left alone) unless keepAnnotationScale is set. Nonzero when the
+// element was written.
 int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
                                  bool useScale, double scale, DgnModelRef* model, UInt32 filePos, UInt64 componentId,
                                  bool continuing, bool trackChanges, bool* rewriteFailed, bool option, TChar* message,
                                  bool lastOfChange, UInt32* newFilePos, bool warnReadOnly = false,
-                                 bool keepAnnotationScale = false);
+                                 bool keepAnnotationScale = false, UInt64 elementId = 0);
 
 // The annotation-scale rule of a rewritten cell (type 2 or 35) at the
 // position: when the feature checks the annotation scale

@@ -1173,6 +1173,11 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
     prepareWalk(c);
     Text restoreFile, restoreModel;
     bool opened = !openEntry(c, restoreFile, restoreModel);
+    // A master entry certifies its undisplayed references too when asked:
+    // they are loaded with their models (after the entry's file is open, so
+    // that they are the references the walk meets).
+    if (!c.referenceEntry && r.options.checkUndisplayedRefs)
+        mdlModelRef_loadReferenceModels(mdlModelRef_getActive(), true, false, true);
 
     if (r.profile && !c.markerCell.empty() && !c.watermarkCell.empty() && r.masterRow)
         marker_testForMarkerCell(-1);

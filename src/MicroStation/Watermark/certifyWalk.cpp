@@ -25,6 +25,7 @@
 #include "tlElm.h"
 #include "tlFile.h"
 #include "tlLevel.h"
+#include "tlModelRef.h"
 #include "tlRefFile.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
@@ -158,6 +159,37 @@ struct ModelScan
     bool hasValid = false;
 };
 
+// The element in the master model's coordinates, for the legacy checksums:
+// a reference's element is read again through its transform; the active
+// model's is the element itself. Null when the read fails.
+struct MasterForm
+{
+    MSElementDescr* read = nullptr;
+    const MSElement* element = nullptr;
+    MasterForm(const ModelScan& m, MSElementDescr* d, UInt32 pos)
+    {
+        if (m.active) {
+            element = &d->el;
+            return;
+        }
+        if (mdlElmdscr_readToMaster(&read, pos, m.model, 0, nullptr) && read)
+            element = &read->el;
+    }
+    ~MasterForm() { mdlElmdscr_freeAll(&read); }
+    MasterForm(const MasterForm&) = delete;
+    MasterForm& operator=(const MasterForm&) = delete;
+};
+
+void addLegacy(ModelScan& m, MSElementDescr* d, UInt32 pos, UInt32* a, UInt32* b)
+{
+    MasterForm master(m, d, pos);
+    if (!master.element)
+        return;
+    if (a)
+        tlMath_addCheckSumForElement(master.element, a, true, &m.options, TLMATH_CHECKSUM_CRC32, m.model, nullptr);
+    tlMath_addCheckSumForElement(master.element, b, true, &m.options, TLMATH_CHECKSUM_CRC32, m.model, nullptr);
+}
+
 // Counting (rule 3): the modified list, N and M, the checksums.
 void countElement(ModelScan& m, MSElementDescr* d, UInt32 pos)
 {
@@ -183,10 +215,8 @@ void countElement(ModelScan& m, MSElementDescr* d, UInt32 pos)
     generalLog_write(false, 2, u"Checksum at filepos %d\n", static_cast<int>(pos));
     tlMath_addCheckSumForElement(&d->el, &f.A, true, &m.options, TLMATH_CHECKSUM_CRC32, m.model, m.hashLog);
     tlMath_addCheckSumForElement(&d->el, &f.B, true, &m.options, TLMATH_CHECKSUM_CRC32, m.model, m.hashLog);
-    if (s.wantLegacy) {
-        tlMath_addCheckSumForElement(&d->el, &f.A2, false, &m.options, TLMATH_CHECKSUM_CRC32, m.model, nullptr);
-        tlMath_addCheckSumForElement(&d->el, &f.B2, false, &m.options, TLMATH_CHECKSUM_CRC32, m.model, nullptr);
-    }
+    if (s.wantLegacy)
+        addLegacy(m, d, pos, &f.A2, &f.B2);
 }
 
 // Setting aside (rule 4).
@@ -200,7 +230,7 @@ void setAside(ModelScan& m, MSElementDescr* d, UInt32 pos, bool onStored)
         return;
     tlMath_addCheckSumForElement(&d->el, &f.B, true, &m.options, TLMATH_CHECKSUM_CRC32, m.model, m.hashLog);
     if (s.wantLegacy)
-        tlMath_addCheckSumForElement(&d->el, &f.B2, false, &m.options, TLMATH_CHECKSUM_CRC32, m.model, nullptr);
+        addLegacy(m, d, pos, nullptr, &f.B2);
     keepPosition(s.keptInBPositions, pos);
 }
 
@@ -444,6 +474,11 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
         tlRefFile_getBooleanParams(&on, REF_PARAM_DISPLAY, model);
         displayed = on;
     }
+    // A reference whose model is not loaded (its file not found, or not
+    // displayed and loaded without the undisplayed ones) has nothing to scan
+    // and takes no walk position.
+    if (!tlModelRef_getModelP(model))
+        return 0;
     if (mdlDgnFileObj_getVersion(mdlModelRef_getDgnFile(model)) != DGNFILE_FORMAT_Container)
         m.options.flags.biMatchModifyDate = 0;
     openHashLog(m);

@@ -34,6 +34,8 @@ constexpr UInt32 YEAR_SECONDS = 31557600;
 constexpr UInt32 MONTH_SECONDS = 2629800;
 constexpr int COLOUR_AXES = 0, COLOUR_CURVE = 1, COLOUR_BARS = 3, COLOUR_BEFORE_2000 = 4, COLOUR_WATERMARK = 14;
 constexpr UInt32 ASK_AFTER_SECONDS = 22;
+constexpr int SCAN_PERIOD_LINE_STYLE = 2;   // dashed
+constexpr int HISTO_ITEM_SHOW_PERIOD = 35690;
 
 struct State
 {
@@ -369,6 +371,96 @@ void drawCurve(MSDialog* dialog, const Plot& p, const HistoTimeScale& ts, double
     }
 }
 
+// One bound of the scan period: its moment (seconds) and its label.
+struct PeriodBound
+{
+    UInt32 time;
+    Text label;
+};
+
+// The scan period's bounds (with the period on), in seconds; elements
+// within the period are counted into iTotalElmsInScanRange. A bound "after"
+// a moment starts the period, one "before" it ends it.
+std::vector<PeriodBound> scanPeriodBounds()
+{
+    std::vector<PeriodBound> bounds;
+    const SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
+    HISTO_SETTINGS& h = settings();
+    h.iTotalElmsInScanRange = 0;
+    if (!period.bActiveDate1)
+        return bounds;
+    double start1 = 0, end1 = 0, start2 = 0, end2 = 0;
+    bool until = false;
+    PERIOD_DATE date1 = period.date1, date2 = period.date2;
+    comConfig_getScanPeriodRange(&start1, &end1, &start2, &end2, mdlModelRef_getActive(), period.iSegment1,
+                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator,
+                                 period.iOrSelector, &date1, &date2, period.bActiveDate2 != 0, &until);
+    for (const HistoElementTime& e : state().times)
+        if (tlDgnFile_isWithinScanPeriod(static_cast<double>(e.time) * 1000.0, start1, end1, start2, end2,
+                                         period.bActiveDate2 != 0, false, period.iOperator, period.iOrSelector))
+            ++h.iTotalElmsInScanRange;
+    // The line at the bound's moment, the label with its date.
+    auto add = [&](int segment, double start, double end, const PERIOD_DATE& date) {
+        bool starts = segment == 1;
+        std::tm day{};
+        day.tm_mday = date.iDay;
+        day.tm_mon = date.iMonth - 1;
+        day.tm_year = date.iYear - 1900;
+        day.tm_hour = 12;
+        day.tm_isdst = -1;
+        bounds.push_back({static_cast<UInt32>((starts ? start : end) / 1000.0),
+                          format(u"%s: %s", starts ? u"Scan Start" : u"Scan End",
+                                 strftimeText(u"%d %b %Y", std::mktime(&day)).c_str())});
+    };
+    add(period.iSegment1, start1, end1, date1);
+    if (period.bActiveDate2)
+        add(period.iSegment2, start2, end2, date2);
+    return bounds;
+}
+
+// Each bound inside the time range: a dashed line across the plot, its
+// label centred above it and kept inside the plot.
+void drawScanPeriod(MSDialog* dialog, const Plot& p, const HistoTimeScale& ts, const std::vector<PeriodBound>& bounds)
+{
+    UInt64 last = static_cast<UInt64>(ts.start) + static_cast<UInt64>(ts.majorCount) * ts.majorSeconds;
+    for (const PeriodBound& b : bounds) {
+        if (b.time < ts.start || b.time > last)
+            continue;
+        int x = p.x(b.time, ts);
+        mdlWindow_lineStyleSet(dialog, SCAN_PERIOD_LINE_STYLE);
+        drawLine(dialog, x, p.top, x, p.bottom, COLOUR_AXES);
+        mdlWindow_lineStyleSet(dialog, 0);
+        int width = mdlDialog_stringWidth(dialog, b.label.c_str());
+        int left = std::clamp(x - width / 2, p.left, std::max(p.left, p.right - width));
+        drawText(dialog, b.label, left, p.top - mdlDialog_toPixels(dialog, 12));
+    }
+}
+
+// The "Show scan period" toggle is there only while a scan period is on.
+void showPeriodToggle(MSDialog* dialog)
+{
+    DialogItem* toggle = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ToggleButton, HISTO_ITEM_SHOW_PERIOD, 0);
+    if (!toggle)
+        return;
+    if (gSettings.dialog.conform.period.bActiveDate1)
+        mdlDialog_itemShow(dialog, toggle->itemIndex);
+    else
+        mdlDialog_itemHide(dialog, toggle->itemIndex, false);
+}
+
+// Where a watermark's label goes: right of its mark, or flipped to the left
+// of it where it would run past the plot's right edge; successive labels
+// one row lower each.
+Point2d labelPlace(MSDialog* dialog, const Plot& p, const Point2d& mark, const Text& label, int row)
+{
+    int gap = mdlDialog_toPixels(dialog, 3);
+    int width = mdlDialog_stringWidth(dialog, label.c_str());
+    int x = mark.x + gap;
+    if (x + width > p.right)
+        x = mark.x - gap - width;
+    return {x, p.top + mdlDialog_toPixels(dialog, 12) * (1 + row)};
+}
+
 void drawWatermarks(MSDialog* dialog, const Plot& p, const HistoTimeScale& ts, int chartType, double top)
 {
     const State& s = state();
@@ -385,16 +477,18 @@ void drawWatermarks(MSDialog* dialog, const Plot& p, const HistoTimeScale& ts, i
         UInt32 at = s.times.empty() || info.certifiedTime > s.times.front().time ? info.certifiedTime : ts.start;
         Point2d centre{p.x(at, ts), p.y(rank, top)};
         mdlWindow_ellipseDraw(dialog, &centre, 5, 5, COLOUR_WATERMARK, COLOUR_WATERMARK);
-        int labelY = p.top + 12 * (1 + row++);
-        drawLine(dialog, centre.x, centre.y, centre.x, labelY, COLOUR_WATERMARK);
-        drawText(dialog, several ? format(u"Watermark '%s' placed", info.cellName) : Text(u"Watermark placed"),
-                 centre.x, labelY, COLOUR_WATERMARK);
+        Text placed = several ? format(u"Watermark '%s' placed", info.cellName) : Text(u"Watermark placed");
+        Point2d label = labelPlace(dialog, p, centre, placed, row++);
+        drawLine(dialog, centre.x, centre.y, centre.x, label.y, COLOUR_WATERMARK);
+        drawText(dialog, placed, label.x, label.y, COLOUR_WATERMARK);
         if (info.validity != WATERMARK_VALID) {
             Point2d invalid{p.x(info.statusTime, ts), p.y(rank, top)};
             mdlWindow_ellipseDraw(dialog, &invalid, 5, 5, COLOUR_BEFORE_2000, COLOUR_BEFORE_2000);
-            drawText(dialog,
-                     several ? format(u"Watermark '%s' invalidated", info.cellName) : Text(u"Watermark invalidated"),
-                     invalid.x, p.top + 12 * (1 + row++), COLOUR_BEFORE_2000);
+            Text invalidated =
+                several ? format(u"Watermark '%s' invalidated", info.cellName) : Text(u"Watermark invalidated");
+            Point2d where = labelPlace(dialog, p, invalid, invalidated, row++);
+            drawLine(dialog, invalid.x, invalid.y, invalid.x, where.y, COLOUR_BEFORE_2000);
+            drawText(dialog, invalidated, where.x, where.y, COLOUR_BEFORE_2000);
         }
         watermarkUserData_free(&info);
     }
@@ -418,7 +512,18 @@ int newHisto_draw(MSDialog* dialog, int chartType, int* timeLevel, int* labelFor
     mdlWindow_rectClear(dialog, &item);
     if (times.empty())
         return TLLIB_SUCCESS;
-    HistoTimeScale ts = newHisto_timeScale(times.front().time, times.back().time, timeLevel ? *timeLevel : 1);
+    // The scan period's bounds up to now widen the time range.
+    std::vector<PeriodBound> bounds;
+    if (h.iShowScanPeriod)
+        bounds = scanPeriodBounds();
+    UInt32 first = times.front().time, last = times.back().time;
+    UInt32 now = static_cast<UInt32>(std::time(nullptr));
+    for (const PeriodBound& b : bounds)
+        if (b.time <= now) {
+            first = std::min(first, b.time);
+            last = std::max(last, b.time);
+        }
+    HistoTimeScale ts = newHisto_timeScale(first, last, timeLevel ? *timeLevel : 1);
     if (timeLevel)
         *timeLevel = ts.level;
     if (labelFormat)
@@ -431,12 +536,14 @@ int newHisto_draw(MSDialog* dialog, int chartType, int* timeLevel, int* labelFor
     h.iYInterval = cs.level;
     double top = static_cast<double>(cs.ticks) * cs.step;
     drawAxes(dialog, p, ts, cs);
+    drawScanPeriod(dialog, p, ts, bounds);
     if (chartType == 0)
         drawBars(dialog, p, ts, counts, recent, top);
     else
         drawCurve(dialog, p, ts, top);
     if (h.iShowWatermarks)
         drawWatermarks(dialog, p, ts, chartType, top);
+    showPeriodToggle(dialog);
     return TLLIB_SUCCESS;
 }
 
@@ -610,8 +717,9 @@ bool newHisto_allowDraw(int value)
 
 void newHisto_closeDialog()
 {
+    // The chart is not modal: it is closed, not its run ended.
     if (MSDialog* dialog = mdlDialog_find(HISTO_DIALOG_ID, nullptr))
-        mdlDialog_closeCommandQueue(dialog);
+        mdlDialog_close(dialog);
 }
 
 void newHisto_releaseAll()

@@ -36,11 +36,14 @@
 #include "tlTransient.h"
 #include "tlStringMatch.h"
 #include "mdlText.h"
+#include "ActiveParams.h"
+#include "tlText.h"
 #include "mdlStringList.h"
 #include "errorMsg.h"
 #include <cstdlib>
 
 namespace {
+constexpr int CROSS_TEXT_JUSTIFICATION = 7;
 constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;   // the host wants its command after an update
 constexpr UInt64 CMD_HOST_AFTER_WATERMARK_UPDATE = 0x06430200;
 
@@ -420,16 +423,64 @@ Cross crossSymbology(DgnModelRef* model)
     return c;
 }
 
-// Appends the cross lines over the range to the cell: one line, or two for
-// conformance errors.
-bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, int validity)
+// The cell's own frame: its origin and rotation. The cross is drawn over
+// the cell's range in that frame (the cell turned back by its rotation) and
+// turned with the cell.
+struct CellFrame
 {
+    DPoint3d origin{};
+    RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    DRange3dRec range{};   // in the cell's own frame
+
+    // A point of the cell's frame in the model.
+    DPoint3d turned(const DPoint3d& p) const
+    {
+        const double d[3] = {p.x - origin.x, p.y - origin.y, p.z - origin.z};
+        double out[3];
+        for (int i = 0; i < 3; ++i)
+            out[i] = rotation.form3d[i][0] * d[0] + rotation.form3d[i][1] * d[1] + rotation.form3d[i][2] * d[2];
+        return {origin.x + out[0], origin.y + out[1], origin.z + out[2]};
+    }
+};
+
+bool frameOf(MSElementDescr* cell, CellFrame& frame)
+{
+    if (mdlCell_extract(&frame.origin, nullptr, &frame.rotation.form3d[0][0], nullptr, nullptr, 0, &cell->el) !=
+        SUCCESS)
+        return false;
+    // The range of a copy turned back about the origin (the transposed
+    // rotation).
+    MSElementDescr* unturned = nullptr;
+    if (mdlElmdscr_duplicate(&unturned, cell) != SUCCESS || !unturned)
+        return false;
+    Transform back{};
+    const DPoint3d& o = frame.origin;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            back.form3d[i][j] = frame.rotation.form3d[j][i];
+        back.form3d[i][3] = (i == 0 ? o.x : i == 1 ? o.y : o.z) -
+                            (back.form3d[i][0] * o.x + back.form3d[i][1] * o.y + back.form3d[i][2] * o.z);
+    }
+    bool ok = mdlElmdscr_transform(&unturned, &back) == SUCCESS && unturned;
+    if (ok)
+        frame.range = unturned->el.hdr.dhdr.range;
+    mdlElmdscr_freeAll(&unturned);
+    return ok;
+}
+
+// Appends the cross lines over the cell's range to the cell: one line, or
+// two for conformance errors. The last line is handed back as the template
+// of the optional text.
+bool addCross(MSElementDescr* cell, const CellFrame& frame, const Cross& cross, int validity, MSElement& last)
+{
+    const DRange3dRec& r = frame.range;
     const DPoint3d diagonals[2][2] = {{{r.lowX, r.lowY, r.lowZ}, {r.highX, r.highY, r.highZ}},
                                       {{r.lowX, r.highY, r.lowZ}, {r.highX, r.lowY, r.highZ}}};
     int lines = validity == WATERMARK_INVALID_ERRORS ? 2 : 1;
     for (int i = 0; i < lines; ++i) {
+        const DPoint3d ends[2] = {frame.turned(diagonals[i][0]), frame.turned(diagonals[i][1])};
         MSElement line{};
-        if (mdlLine_create(&line, nullptr, diagonals[i]) != SUCCESS)
+        if (mdlLine_create(&line, nullptr, ends) != SUCCESS)
             return false;
         LevelId level = cross.level;
         mdlElement_setProperties(&line, &level, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -437,8 +488,47 @@ bool addCross(MSElementDescr* cell, const DRange3dRec& r, const Cross& cross, in
         mdlElement_setSymbology(&line, &cross.colour, &cross.weight, &style);
         if (mdlElmdscr_appendElement(cell, &line) != SUCCESS)
             return false;
+        last = line;
     }
     return true;
+}
+
+// The optional text under the cross: the cross symbology's text size (master
+// units) at the given scale and, with drawing scale in use, the drawing scale;
+// placed at the origin's x and z, one text height below the top of the
+// cell's range in its own frame, in the cross font, on the last cross line's
+// level and symbology, turned with the cell.
+bool addCrossText(MSElementDescr* cell, const CellFrame& frame, const MSElement& lastLine, const DPoint3d& origin,
+                  double scale, const TChar* text, DgnModelRef* model)
+{
+    const auto& s = gSettings.config.watermarkCross;
+    double size = s.textHeight * scale * mdlModelRef_getUorPerMaster(model);
+    if (gSettings.UseScale)
+        size *= gSettings.ActiveScale;
+    TChar fontName[256] = {};
+    tlTChar_frommbs(fontName, s.fontName, 256);
+    int font = 0;
+    if (fontName[0] &&
+        tlText_getFontNumFromNameAndModel(&font, fontName, s.fontType, model, false, false) != TLLIB_SUCCESS)
+        font = 0;
+    TextSizeParam textSize{};
+    textSize.mode = 1;
+    textSize.size.width = textSize.size.height = size;
+    textSize.aspectRatio = 1.0;
+    TextParamWide params{};
+    double spacing = 0, slant = 0;
+    ActiveParams::GetValue(spacing, ACTIVEPARAM_LINESPACING);
+    ActiveParams::GetValue(slant, ACTIVEPARAM_TEXTSLANT);
+    params.lineSpacing = spacing;
+    params.slant = slant;
+    params.font = static_cast<UInt32>(font);
+    params.just = CROSS_TEXT_JUSTIFICATION;
+    DPoint3d at = frame.turned({origin.x, frame.range.highY - size, origin.z});
+    MSElement element{};
+    if (mdlText_create(&element, &lastLine, text, &at, &frame.rotation, &textSize, &params, nullptr, model) !=
+        SUCCESS)
+        return false;
+    return mdlElmdscr_appendElement(cell, &element) == SUCCESS;
 }
 
 void offerCrossLevel(DgnModelRef* model, const Cross& cross)
@@ -459,6 +549,12 @@ void offerCrossLevel(DgnModelRef* model, const Cross& cross)
 
 int watermark_rejectWaterMark(UInt32* filePos, int validity)
 {
+    return watermark_rejectWaterMark(filePos, nullptr, nullptr, nullptr, validity);
+}
+
+int watermark_rejectWaterMark(UInt32* filePos, const DPoint3d* textOrigin, const double* scale, const TChar* text,
+                              int validity)
+{
     if (!filePos)
         return TLLIB_ERROR;
     DgnModelRef* model = mdlModelRef_getActive();
@@ -478,8 +574,12 @@ int watermark_rejectWaterMark(UInt32* filePos, int validity)
         info.validity = static_cast<UInt16>(validity);
 
         MSElementDescr* copy = nullptr;
-        bool ok = mdlElmdscr_duplicate(&copy, original) == SUCCESS && copy &&
-                  addCross(copy, original->el.hdr.dhdr.range, cross, validity);
+        MSElement lastLine{};
+        CellFrame frame;
+        bool ok = frameOf(original, frame) && mdlElmdscr_duplicate(&copy, original) == SUCCESS && copy &&
+                  addCross(copy, frame, cross, validity, lastLine);
+        if (ok && text && *text && scale && textOrigin)
+            ok = addCrossText(copy, frame, lastLine, *textOrigin, *scale, text, model);
         UInt32 position = 0;
         if (ok) {
             watermarkUserData_removeAll(copy);

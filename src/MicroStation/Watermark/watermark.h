@@ -48,15 +48,23 @@ int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info, bool lock = tr
 // Invalidates the watermark at *filePos of the active model: the validity
 // word becomes the new value (2 design file changed, 4 conformance errors),
 // a cross (one line for 2, two for 4) on the level, colour and weight of
-// _TRELVAMOND_WATERMARK_CROSS is added across the cell's range, the status
+// _TRELVAMOND_WATERMARK_CROSS is added across the cell's range in the
+// cell's own frame (turned back by its rotation, the lines turned with it),
+// the status
 // time becomes now and the digest, the linkages and the cell hash are
 // written anew; the cell stays unlocked. A cell that is not a current
 // watermark is left alone (0). When a write after the first rewrite fails
 // the cell read first is written back and the result is 0x8000; 0x8000
 // also when the cell cannot be read. In graphics mode a cross level that
 // is off in the current view is offered to be switched on (box -121).
-// The optional text of the cross is not drawn.
 int watermark_rejectWaterMark(UInt32* filePos, int validity);
+// The same with the optional text under the cross: drawn when the text is not
+// empty and the origin and scale are given (its size the cross symbology's
+// text size times the scale, in the cross font and symbology, justification
+// 7, one text height below the top of the cell's range at the origin's x,
+// turned with the cell).
+int watermark_rejectWaterMark(UInt32* filePos, const DPoint3d* textOrigin, const double* scale, const TChar* text,
+                              int validity);
 // Places a watermark: the marker cell for a transient record (kind bit 4),
 // else the watermark cell, looked up in the cell library given (attached;
 // fullPath receives its path) and placed with the origin, scale, rotation

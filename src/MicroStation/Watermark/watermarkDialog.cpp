@@ -488,8 +488,11 @@ int watermark_showChanges()
     mdlModelRef_getFileName(shown.model, file, MAXFILELENGTH);
     Text text = certifyWalk_format(u"Watermark information for design file:\n '%s'\n\n", file);
     CertifyModifiedList changed;
-    TChar master[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    tlDgnFile_getDisplayName(master, mdlModelRef_getActive(), true, false);
+    // The entry is the watermark's file, the master the active design file:
+    // the same file for a watermark of the active model, so it is verified
+    // as the master entry.
+    TChar master[MAXFILELENGTH] = {};
+    mdlModelRef_getFileName(mdlModelRef_getActive(), master, MAXFILELENGTH);
     CertifyRequest r{};
     r.rowDisplayName = file;
     r.masterDisplayName = master;
@@ -499,24 +502,15 @@ int watermark_showChanges()
     r.profile = &gSettings.userProfile;
     r.storedExclusionCells = w.excludedCells;
     r.clean = true;
+    // The element checksums as the verification of the watermark makes
+    // them, so that an unchanged model reads unchanged.
+    watermarkRead_requestOf(&w, r);
     bool v4 = (w.kind & WMKIND_V40100) != 0;
     r.references = v4 && (w.kind & WMKIND_CHECK_REFERENCES);
     r.metadata = v4 && (w.kind & WMKIND_CHECK_METADATA);
     r.signing = v4 && (w.kind & WMKIND_DIGITAL_SIGNATURE);
     r.clipReference = v4 && (w.kind & WMKIND_REFERENCE_CLIPPING);
-    r.options.checksumMarkers = watermarkInfo_isChecksumMarkers(&w);
-    r.options.checksumRasterFrames = watermarkInfo_isChecksumRasterFrames(&w);
-    r.options.checksumRasterAttachments = watermarkInfo_isChecksumRasterAttachments(&w);
-    r.options.ignoreGeoreferences = watermarkInfo_isIgnoreGeorefs(&w);
-    r.options.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&w);
-    r.options.ignoreClipped = watermarkInfo_isIgnoreClipped(&w);
-    r.options.ignoreExtractedModels = watermarkInfo_isIgnoreExtractedModels(&w);
-    r.options.ignoreHiddenModels = watermarkInfo_isIgnoreHiddenModels(&w);
     r.options.nestingDepth = gSettings.config.bReportRefsLegacyNesting ? -1 : w.referenceNestingDepth;
-    TLLIB_CHECKSUMOPTIONS options{};
-    watermarkInfo_hashChecksumOptions(&options, &w);
-    options.flags.biMatchUnique = options.flags.biMatchModifyDate = 1;
-    r.checksumOptions = &options;
     r.sinceTime = static_cast<Int32>(w.certifiedTime);
     SCAN_PERIOD_SETTINGS period{};
     watermarkInfo_getScanPeriod(&period, &w);
@@ -718,9 +712,11 @@ void watermarkToolbox_dialogHook(DialogMessage* m)
     case DIALOG_MESSAGE_CREATE: m->u.create.interests |= TOOLBOX_INTERESTS; break;
     case DIALOG_MESSAGE_DESTROY: dialogMenu_updateZORMainMenu(); break;
     case DIALOG_MESSAGE_DOCKEDEXTENT:
+        // Docked at the top or the bottom, the toolbox may hide floating
+        // dialogs: they are brought to the front when the site asks for it.
         m->u.dockedExtent.extentFlag = 0;
-        if ((m->u.dockedExtent.dockPosition == 3 || m->u.dockedExtent.dockPosition == 4) &&
-            gSettings.config.bToolsReorderAllWindows)
+        if ((m->u.dockedExtent.dockPosition == DOCKPOS_Top || m->u.dockedExtent.dockPosition == DOCKPOS_Bottom) &&
+            m->db && m->db->dockPosition != DOCKPOS_NotDocked && gSettings.config.bToolsReorderAllWindows)
             mdlDialog_cmdNumberQueue(false, CMD_TOOLS_WINDOWS_TO_FRONT, nullptr, CMDQUEUE_ALL_TASKS);
         break;
     default: m->msgUnderstood = false; break;

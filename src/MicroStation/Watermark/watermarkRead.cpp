@@ -38,6 +38,8 @@
 #include "mdlModelRef.h"
 #include "tlRefFile.h"
 #include "mdlClip.h"
+#include "mdlAssoc.h"
+#include "mdlTag.h"
 #include "toolsFence.h"
 #include "users.h"
 #include "usersTypes.h"
@@ -496,6 +498,7 @@ enum class Counts
     Cell,
     Group,          // type 5: references at level value 9, else metadata
     Metadata96,     // type 96: metadata unless level value 2, 5 or 6
+    Tag,            // type 37: as its target's level and cell name allow
 };
 struct TypeRule
 {
@@ -505,7 +508,8 @@ struct TypeRule
 constexpr TypeRule TYPE_RULES[] = {
     {2, Counts::Cell},          {5, Counts::Group},
     {8, Counts::Never},         {9, Counts::Never},
-    {10, Counts::Metadata},     {38, Counts::Never},
+    {10, Counts::Metadata},     {37, Counts::Tag},
+    {38, Counts::Never},
     {39, Counts::Never},        {44, Counts::Never},
     {66, Counts::Never},        {87, Counts::RasterAttachments},
     {88, Counts::RasterAttachments}, {90, Counts::RasterAttachments},
@@ -565,17 +569,55 @@ bool cellCounts(const MSElement* element, UInt32 filePos, DgnModelRef* model, co
     return true;
 }
 
-bool onLeftOutLevel(const MSElement* element, DgnModelRef* model, const WatermarkScope& scope)
+bool levelLeftOut(UInt32 levelId, DgnModelRef* model, const WatermarkScope& scope)
 {
     bool exclusion = scope.exclusionLevels && *scope.exclusionLevels;
     bool ignored = scope.ignoredLevels && *scope.ignoredLevels;
     if (!exclusion && !ignored)
         return false;
     TChar level[512] = {};
-    if (tlLevel_getNameFromId(level, element->ehdr.level, model, false, false) != TLLIB_SUCCESS)
+    if (tlLevel_getNameFromId(level, levelId, model, false, false) != TLLIB_SUCCESS)
         return false;
     return (exclusion && comSymb_matchLevelInRangeString(scope.exclusionLevels, level, model)) ||
            (ignored && comSymb_matchLevelInRangeString(scope.ignoredLevels, level, model));
+}
+
+bool onLeftOutLevel(const MSElement* element, DgnModelRef* model, const WatermarkScope& scope)
+{
+    return levelLeftOut(element->ehdr.level, model, scope);
+}
+
+// A tag goes with the element it is attached to: it is left out when its
+// target's lowest level is left out or its target is an excluded cell. A tag
+// or target that cannot be read counts.
+bool tagCounts(const MSElement* element, DgnModelRef* model, const WatermarkScope& scope)
+{
+    TagInfo tag{};
+    if (mdlTag_extract(&tag, element) != SUCCESS)
+        return true;
+    UInt32 targetPos = 0;
+    std::vector<unsigned char> buffer(MAX_ELEMENT_SIZE);
+    auto* target = reinterpret_cast<MSElement*>(buffer.data());
+    if (mdlAssoc_getElement(target, &targetPos, tag.targetId, model) != SUCCESS)
+        return true;
+    MSElementDescr* descriptor = nullptr;
+    if (mdlElmdscr_read(&descriptor, targetPos, model, 0, nullptr) == 0 || !descriptor) {
+        mdlElmdscr_freeAll(&descriptor);
+        return true;
+    }
+    int lowest = tlElm_getLowestLevel(descriptor, model);
+    mdlElmdscr_freeAll(&descriptor);
+    if (lowest >= 0 && levelLeftOut(static_cast<UInt32>(lowest), model, scope))
+        return false;
+    if (target->ehdr.type != 2 || !scope.excludedCells || !*scope.excludedCells)
+        return true;
+    TChar name[512] = {};
+    if (tlCell_extractName(name, target) != SUCCESS || !name[0])
+        return true;
+    bool matched = false;
+    tlStringAsList_matchWithWildcards(&matched, nullptr, scope.excludedCells, name, TLSTRING_WILDCARD_LEVEL_EXTENDED,
+                                      nullptr, nullptr, nullptr, u",;", u"\"", false);
+    return !matched;
 }
 }  // namespace
 
@@ -594,6 +636,7 @@ bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, Dg
     case Counts::RasterFrames: return scope.rasterFrames;
     case Counts::RasterAttachments: return scope.rasterAttachments;
     case Counts::Cell: return cellCounts(element, filePos, model, scope);
+    case Counts::Tag: return tagCounts(element, model, scope);
     case Counts::Group: return element->ehdr.level == 9 ? scope.references : scope.metadata;
     case Counts::Metadata96: {
         UInt32 level = element->ehdr.level;
@@ -620,41 +663,6 @@ int countWatermarks(DgnModelRef* model)
     return count;
 }
 
-// The certification request of a verification: the shown watermark's
-// switches, or the defaults (every check on) without one.
-void requestFrom(const WatermarkInfo* info, CertifyRequest& request)
-{
-    WatermarkChecksumOptions& o = request.options;
-    o = {};
-    o.nestingDepth = -1;
-    request.references = request.metadata = true;
-    o.checksumDependencies = o.checkFontNumbers = o.checkFontNames = o.checksumMarkers = true;
-    o.checksumRasterFrames = o.checksumRasterAttachments = o.checkUndisplayedRefs = true;
-    if (!info || !(info->kind & WMKIND_V40100))
-        return;
-    request.references = (info->kind & WMKIND_CHECK_REFERENCES) != 0;
-    request.metadata = (info->kind & WMKIND_CHECK_METADATA) != 0;
-    request.clipReference = (info->kind & WMKIND_REFERENCE_CLIPPING) != 0;
-    o.checksumDependencies = watermarkInfo_isChecksumDependencies(info);
-    o.excludeArchiveBit = !watermarkInfo_isChecksumArchive(info);
-    o.checkFontNumbers = watermarkInfo_isChecksumFontNum(info);
-    o.checkFontNames = watermarkInfo_isChecksumFontName(info);
-    o.clearCoordinates = watermarkInfo_isClearCoords(info);
-    o.clearCustomLineStyle = watermarkInfo_isClearCustomLineStyle(info);
-    o.clearCustomLineStyleNames = watermarkInfo_isClearCustomLineStyleName(info);
-    o.clearSolidHole = watermarkInfo_isClearSolidHole(info);
-    o.dimensionHeaderOnly = watermarkInfo_isDimHdrOnly(info);
-    o.clearModTimeOnDependents = watermarkInfo_isClearModTimeOnAllDepLinks(info);
-    o.checksumMarkers = watermarkInfo_isChecksumMarkers(info);
-    o.checksumRasterFrames = watermarkInfo_isChecksumRasterFrames(info);
-    o.checksumRasterAttachments = watermarkInfo_isChecksumRasterAttachments(info);
-    o.ignoreGeoreferences = watermarkInfo_isIgnoreGeorefs(info);
-    o.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(info);
-    o.ignoreClipped = watermarkInfo_isIgnoreClipped(info);
-    o.ignoreExtractedModels = watermarkInfo_isIgnoreExtractedModels(info);
-    o.ignoreHiddenModels = watermarkInfo_isIgnoreHiddenModels(info);
-    o.nestingDepth = info->referenceNestingDepth;
-}
 }  // namespace
 
 
@@ -717,6 +725,42 @@ void watermarkRead_locate()
     mdlLocate_setPreLocateFunction(locateFilter);
 }
 
+// The certification request of a verification: the shown watermark's
+// switches, or the defaults (every check on) without one.
+void watermarkRead_requestOf(const WatermarkInfo* info, CertifyRequest& request)
+{
+    WatermarkChecksumOptions& o = request.options;
+    o = {};
+    o.nestingDepth = -1;
+    request.references = request.metadata = true;
+    o.checksumDependencies = o.checkFontNumbers = o.checkFontNames = o.checksumMarkers = true;
+    o.checksumRasterFrames = o.checksumRasterAttachments = o.checkUndisplayedRefs = true;
+    if (!info || !(info->kind & WMKIND_V40100))
+        return;
+    request.references = (info->kind & WMKIND_CHECK_REFERENCES) != 0;
+    request.metadata = (info->kind & WMKIND_CHECK_METADATA) != 0;
+    request.clipReference = (info->kind & WMKIND_REFERENCE_CLIPPING) != 0;
+    o.checksumDependencies = watermarkInfo_isChecksumDependencies(info);
+    o.excludeArchiveBit = !watermarkInfo_isChecksumArchive(info);
+    o.checkFontNumbers = watermarkInfo_isChecksumFontNum(info);
+    o.checkFontNames = watermarkInfo_isChecksumFontName(info);
+    o.clearCoordinates = watermarkInfo_isClearCoords(info);
+    o.clearCustomLineStyle = watermarkInfo_isClearCustomLineStyle(info);
+    o.clearCustomLineStyleNames = watermarkInfo_isClearCustomLineStyleName(info);
+    o.clearSolidHole = watermarkInfo_isClearSolidHole(info);
+    o.dimensionHeaderOnly = watermarkInfo_isDimHdrOnly(info);
+    o.clearModTimeOnDependents = watermarkInfo_isClearModTimeOnAllDepLinks(info);
+    o.checksumMarkers = watermarkInfo_isChecksumMarkers(info);
+    o.checksumRasterFrames = watermarkInfo_isChecksumRasterFrames(info);
+    o.checksumRasterAttachments = watermarkInfo_isChecksumRasterAttachments(info);
+    o.ignoreGeoreferences = watermarkInfo_isIgnoreGeorefs(info);
+    o.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(info);
+    o.ignoreClipped = watermarkInfo_isIgnoreClipped(info);
+    o.ignoreExtractedModels = watermarkInfo_isIgnoreExtractedModels(info);
+    o.ignoreHiddenModels = watermarkInfo_isIgnoreHiddenModels(info);
+    o.nestingDepth = info->referenceNestingDepth;
+}
+
 int watermarkRead_verifyWatermark()
 {
     const WatermarkDialogRecord& s = watermarkDialog_record();
@@ -734,7 +778,7 @@ int watermarkRead_verifyWatermark()
     request.rowDisplayName = file;
     request.masterDisplayName = file;
     request.masterRow = true;
-    requestFrom(haveRecord ? &info : nullptr, request);
+    watermarkRead_requestOf(haveRecord ? &info : nullptr, request);
     if (gSettings.config.bReportRefsLegacyNesting)
         request.options.nestingDepth = -1;
 

@@ -15,6 +15,7 @@
 #include "watermarkUserData.h"
 
 struct DgnModelRef;
+struct CertifyRequest;
 
 constexpr int WATERMARK_MAX_RECORDS = 8;
 constexpr uint32_t WATERMARK_KIND_DIGITAL_SIGNATURE = 0x1;
@@ -162,3 +163,7 @@ void watermarkRead_locate();
 // box -119 is shown and, like with none or a failed check, the result is
 // 0x8000. The active-watermark list is rebuilt.
 int watermarkRead_verifyWatermark();
+// The scope and checksum switches of a check of the watermark (its record's
+// switches, or every check on without one): the references, metadata and
+// clipping switches and the options of the request.
+void watermarkRead_requestOf(const WatermarkInfo* info, CertifyRequest& request);

@@ -6,6 +6,9 @@
 
 #include "conformFind.h"
 #include "scan.h"
+#include "mainHooks.h"
+#include "mdlDialogMenu.h"
+#include "viewRep.h"
 
 using namespace conformTest;
 
@@ -344,6 +347,25 @@ TEST_F(FindConforming, ASearchFromTheStartThatFindsNothingExplainsWhy)
     selection.startPos = 1;
     EXPECT_EQ(conformFind_bySelection(&selection), 0x8000);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+// The answer shows in the report viewer's menu at once.
+TEST_F(FindConforming, TheReportViewerShowsTheAnswer)
+{
+    mainHooks_publishHooks();
+    MSDialog* viewer = mdlDialog_open(nullptr, VIEWREP_DIALOG_ID);
+    ASSERT_NE(viewer, nullptr);
+    gSettings.dialog.viewReport.biDontShowConformingElms = 1;
+    viewrep_updateDialog(viewer);
+    DialogMenu* menu =
+        mdlDialog_menuBarFindMenu(mdlDialog_menuBarGetDialogP(VIEWREP_DIALOG_ID), DITEM_PulldownMenu, VIEWREP_MENU_ID);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(mdlDialog_menuFindItem(menu, 32804)->mark, MENUMARK_Checked);
+    answer(0, false, true);   // show them
+    EXPECT_EQ(conformFind_bySelection(&selection), 0);
+    EXPECT_EQ(mdlDialog_menuFindItem(menu, 32804)->mark, MENUMARK_Off);
+    mdlDialog_close(viewer);
+    dgnhost_dropTaskDialogHooks(mdlSystem_getCurrTaskID());
 }
 
 TEST_F(FindConforming, TheQuestionAndItsAnswers)

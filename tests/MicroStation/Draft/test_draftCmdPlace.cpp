@@ -292,6 +292,19 @@ TEST_F(DraftPlacement, TheFeaturesTextPlacementKeyinPlacesItsPredefinedText)
     EXPECT_EQ(u"", argument);
 }
 
+TEST_F(DraftPlacement, TheBilingualWordsOfAFeaturesKeyinReachThePairsPlacement)
+{
+    // A text feature's placement command 4 writes "place bilingualtext".
+    ASSERT_EQ(SUCCESS, mdlParse_loadCommandTable(s_rsc, "TRELVAMOND"));
+    WString argument = u"?";
+    EXPECT_EQ(0x08010000u, dgnhost_findKeyinCommand(u"place bilingualtext", &argument));
+    EXPECT_EQ(u"", argument);
+    EXPECT_EQ(0x08010000u, dgnhost_findKeyinCommand(u"PLACE BilingualText", nullptr));
+    EXPECT_EQ(0x08010000u, dgnhost_findKeyinCommand(u"trelvamond place bilingualtext", nullptr));
+    // Other "place" key-ins stay the host's.
+    EXPECT_EQ(0u, dgnhost_findKeyinCommand(u"place cell icon", nullptr));
+}
+
 TEST_F(DraftPlacement, TheFeatureIdMinusOnePlacesNothing)
 {
     activeFeature(FEATURE_TYPE_TEXT);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "DimensionStyle.h"
+#include "mdlCapability.h"
 #include "mdlCellLibrary.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLevelAccess.h"
 #include "mdlLinkage.h"
 #include "mdlSelect.h"
 #include "mdlSystemRun.h"
@@ -159,11 +161,23 @@ TEST_F(FeatureElements, WriteToElementResultCodes)
     EXPECT_EQ(colourAt(1, model), 5u);
     EXPECT_EQ(feature_writeToElement(&linear, 3, 0, model, false, false, false, nullptr), 0x8000);   // a text
     EXPECT_EQ(feature_writeToElement(&linear, 77, 0, model, false, false, false, nullptr), 0x8000);  // nothing there
+    // A level the model does not know is created as the symbology writer
+    // creates it (without a question outside an interactive pick); where the
+    // host forbids level creation the rewrite is refused: 1.
     TLLIB_SYMBOLOGYDIALOG unknownLevel = linear;
     unknownLevel.levelToggle = 1;
     std::strcpy(unknownLevel.symbology.levelName, "NoSuchLevel");
-    EXPECT_EQ(feature_writeToElement(&unknownLevel, 2, 0, model, false, false, false, nullptr), 0x8000);
+    dgnhost_setCapability(CAPABILITY_LEVELS_CREATE, false);
+    EXPECT_EQ(feature_writeToElement(&unknownLevel, 2, 0, model, false, false, false, nullptr), 1);
     EXPECT_EQ(colourAt(2, model), 1u);
+    dgnhost_setCapability(CAPABILITY_LEVELS_CREATE, true);
+    EXPECT_EQ(feature_writeToElement(&unknownLevel, 2, 0, model, false, false, false, nullptr), 0);
+    UInt32 created = 0;
+    ASSERT_EQ(mdlLevel_getIdFromName(&created, model, u"NoSuchLevel"), SUCCESS);
+    MSElement onCreated;
+    ASSERT_EQ(mdlElement_read(&onCreated, model, 2), SUCCESS);
+    EXPECT_EQ(onCreated.ehdr.level, created);
+    EXPECT_EQ(colourAt(2, model), 5u);
     TLLIB_SYMBOLOGYDIALOG roads = linear;
     roads.levelToggle = 1;
     std::strcpy(roads.symbology.levelName, "Roads");
@@ -449,9 +463,11 @@ TEST_F(FeatureElements, WriteToAComponent)
     UInt64 secondId = mdlElement_getID(&cell->h.firstComponent->h.next->el);
     mdlElmdscr_freeAll(&cell);
 
+    // A component is rewritten through its header with the components like
+    // it (here both lines of the cell).
     TLLIB_SYMBOLOGYDIALOG linear = colourFeature("Kerb");
     EXPECT_EQ(feature_writeToElement(&linear, 4, secondId, model, false, false, false, nullptr), 0);
-    EXPECT_EQ(colourAt(5, model), 1u);
+    EXPECT_EQ(colourAt(5, model), 5u);
     EXPECT_EQ(colourAt(6, model), 5u);
     // A cell is no linear element; a component id the cell does not hold
     // means the cell itself.

@@ -219,6 +219,8 @@ struct TagValueEdit : TagWrite
     void SetUp() override
     {
         TagWrite::SetUp();
+        // The conform dialog's auto-fix switch as the settings default it.
+        gSettings.dialog.conform.iAutoFixTagValues = 1;
         ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
                                        RSC_READONLY),
                   SUCCESS);
@@ -246,6 +248,7 @@ struct TagValueEdit : TagWrite
     void TearDown() override
     {
         mdlResource_closeFile(rsc);
+        gSettings.dialog.conform.iAutoFixTagValues = 0;
         TagWrite::TearDown();
     }
     void readElement()

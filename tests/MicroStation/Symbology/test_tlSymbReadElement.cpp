@@ -216,24 +216,30 @@ TEST_F(SymbologyRead, ElementTakesTheFeaturesFill)
     EXPECT_EQ(position, 6u);
     EXPECT_EQ(read(6).fillColour, 6u);
 
+    // Stripped by a feature without fill (the symbology writer writes a
+    // switched-on fill colour as a fill of that colour, so that switch is off).
     settings.symbology.isFilled = 0;
+    settings.fillColourToggle = 0;
+    symbology = read(6);
     EXPECT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 6, 0, false, false, &failed, false,
                                            nullptr, false, &position),
               0);
     EXPECT_EQ(read(6).isFilled, 0);
 
-    // A cell header keeps its level; its components take the feature's.
+    // A cell is rebuilt on the feature's level, its components with it
+    // (absolute level placement), as CONFORM CHANGE writes a cell.
     settings.featureType = FEATURE_TYPE_CELL;
     settings.fillToggle = 0;
     settings.levelToggle = 1;
     std::strcpy(settings.symbology.levelName, "Roads");
+    symbology = read(2);
     EXPECT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 2, 0, false, false, &failed, false,
                                            nullptr, false, &position),
               0);
     MSElement element;
-    ASSERT_EQ(mdlElement_read(&element, model, 2), SUCCESS);
-    EXPECT_EQ(element.ehdr.level, 64u);
-    ASSERT_EQ(mdlElement_read(&element, model, 3), SUCCESS);
+    ASSERT_EQ(mdlElement_read(&element, model, position), SUCCESS);
+    EXPECT_EQ(element.ehdr.level, 65u);
+    ASSERT_EQ(mdlElement_read(&element, model, position + 1), SUCCESS);
     EXPECT_EQ(element.ehdr.level, 65u);
 }
 }  // namespace

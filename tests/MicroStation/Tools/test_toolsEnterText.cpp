@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialog.h"
+#include "mainUtility.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
@@ -326,6 +327,34 @@ TEST_F(RowKeyins, NewModifyAndDeleteEditTheOpenList)
     EXPECT_EQ(TLLIB_SUCCESS, toolsEnterText_editAllowedPatterns(&list, u'`', 0));
     EXPECT_EQ(u"Z*`C?`N*", std::u16string(list));
     EXPECT_EQ(selected, std::vector<int>{2});  // the new row
+}
+
+TEST_F(RowKeyins, TheEditorsButtonsActWhileItIsOpen)
+{
+    // The buttons queue the row key-ins; the host runs them while the
+    // editor is still open.
+    ASSERT_EQ(SUCCESS, mdlSystem_registerCommandNumbers(mainUtility_commandTable()));
+    tlStringDynamic_add(&list, u"A*`B?`C?");
+    dgnhost_scriptInspect(0, [](MSDialog* db) {
+        RawItemHdr* rowList = dgnhost_findItem(db, DITEM_ListBox, LIST);
+        mdlDialog_listBoxSelectCells(rowList, 1, 1, 0, 0, true, false);
+    });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60007);  // Delete
+    std::vector<std::string> afterDelete;
+    dgnhost_scriptInspect(0, [&afterDelete](MSDialog* db) { afterDelete = rows(db); });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60005);  // New asks for the text at once
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_TEXTBOX, DITEM_Text, 59700, u"N*");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_TEXTBOX, DITEM_PushButton, OK_BUTTON);
+    std::vector<std::string> afterNew;
+    dgnhost_scriptInspect(0, [&afterNew](MSDialog* db) { afterNew = rows(db); });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, OK_BUTTON);
+    EXPECT_EQ(TLLIB_SUCCESS, toolsEnterText_editAllowedPatterns(&list, u'`', 0));
+    dgnhost_dropTaskCommands(mdlSystem_getCurrTaskID());
+    EXPECT_EQ(afterDelete, (std::vector<std::string>{"A*", "C?"}));
+    EXPECT_EQ(afterNew, (std::vector<std::string>{"A*", "C?", "N*"}));
+    EXPECT_EQ(u"A*`C?`N*", std::u16string(list));
+    EXPECT_EQ(0, dgnhost_commandQueueCount());
+    EXPECT_EQ(0, dgnhost_pendingScriptActions());
 }
 
 TEST_F(RowKeyins, WithoutTheRightOrTheOpenBoxNothingChanges)

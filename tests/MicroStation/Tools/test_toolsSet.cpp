@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "feature.h"
 #include "dialog.h"
@@ -20,9 +21,13 @@
 #include "msListModel.h"
 #include "msModel.h"
 #include "msOutput.h"
+#include "pluginResources.h"
 #include "testSupport.h"
 #include "tlDgnFile.h"
+#include "tlElm.h"
+#include "tlSymb.h"
 #include "toolsSet.h"
+#include "mdlLevelAccess.h"
 #include "mdlModify.h"
 #include "mdlView.h"
 
@@ -38,6 +43,10 @@ struct Rewrite : ::testing::Test
     TLLIB_SYMBOLOGYDIALOG settings{};
     ELEMENT_SYMBOLOGY symbology{};
 
+    // The level question is one of the plug-in's dialogs.
+    static void SetUpTestSuite() { testSupport::PluginResources::open(); }
+    static void TearDownTestSuite() { testSupport::PluginResources::close(); }
+
     void SetUp() override
     {
         std::ofstream(temp / "main.dgn.txt")
@@ -48,7 +57,7 @@ struct Rewrite : ::testing::Test
                "el 1 type=line lv=64 co=3 start=0,0,0 end=10,0,0\n"
                "el 2 id=113 type=textnode lv=64 spacing=0 lm=1000 hm=1000 origin=0,0,0\n"
                "  el 3 id=114 type=text lv=64 origin=0,0,0 lm=1000 hm=1000 text=\"ONE\"\n"
-               "  el 4 id=115 type=text lv=64 origin=0,0,0 lm=1000 hm=1000 text=\"TWO\"\n"
+               "  el 4 id=115 type=text lv=64 co=2 origin=0,0,0 lm=1000 hm=1000 text=\"TWO\"\n"
                "end\n";
         open(false);
         std::memset(&gSettings.conformStats, 0, sizeof(gSettings.conformStats));
@@ -69,10 +78,41 @@ struct Rewrite : ::testing::Test
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
     }
-    int rewrite(UInt32 filePos, UInt64 componentId, bool warn, bool* failed = nullptr)
+    // The element's (or its component's) symbology as read, as the callers
+    // hand it over.
+    ELEMENT_SYMBOLOGY symbologyOf(UInt32 filePos, UInt64 componentId)
     {
+        ELEMENT_SYMBOLOGY read{};
+        MSElementDescr* descriptor = nullptr;
+        EXPECT_NE(mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr), 0u);
+        MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(descriptor, componentId) : descriptor;
+        EXPECT_NE(target, nullptr);
+        if (target)
+            tlSymb_readFromElement(target, &target->el, filePos, model, &read);
+        mdlElmdscr_freeAll(&descriptor);
+        return read;
+    }
+    // Rewrites to the feature of the type (a text feature for the node, a
+    // linear one for the line).
+    int rewrite(UInt32 filePos, UInt64 componentId, bool warn, bool* failed = nullptr,
+                int featureType = FEATURE_TYPE_TEXT)
+    {
+        settings.featureType = featureType;
+        symbology = symbologyOf(filePos, componentId);
         return toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, filePos, componentId, false,
                                             false, failed, false, nullptr, false, nullptr, warn);
+    }
+    // The colours of the components of the complex element at the position
+    // (a rebuilt text node's components take new places).
+    std::vector<UInt32> componentColours(UInt32 filePos)
+    {
+        std::vector<UInt32> colours;
+        MSElementDescr* descriptor = nullptr;
+        EXPECT_NE(mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr), 0u);
+        for (MSElementDescr* c = descriptor ? descriptor->h.firstComponent : nullptr; c; c = c->h.next)
+            colours.push_back(c->el.hdr.dhdr.color);
+        mdlElmdscr_freeAll(&descriptor);
+        return colours;
     }
     UInt32 colourAt(UInt32 filePos)
     {
@@ -84,35 +124,91 @@ struct Rewrite : ::testing::Test
 
 TEST_F(Rewrite, ComplexElementCountsOnceAndEachComponent)
 {
+    // One component of the node, through its header: the components like
+    // it are written with it, the other (colour 2) is not.
+    ASSERT_NE(rewrite(2, 114, true), 0);
+    EXPECT_EQ(gSettings.conformStats.complexChanged, 1);
+    EXPECT_EQ(gSettings.conformStats.componentsChanged, 1);
+    EXPECT_EQ(gSettings.conformStats.changed, 1);
+    EXPECT_EQ(componentColours(2), (std::vector<UInt32>{5, 2}));
+
+    // The whole node, in the file as it was.
+    open(false);
+    std::memset(&gSettings.conformStats, 0, sizeof(gSettings.conformStats));
     ASSERT_NE(rewrite(2, 0, true), 0);
     EXPECT_EQ(gSettings.conformStats.complexChanged, 1);
     EXPECT_EQ(gSettings.conformStats.componentsChanged, 2);
     EXPECT_EQ(gSettings.conformStats.changed, 2);
-    EXPECT_EQ(colourAt(3), 5u);
-    EXPECT_EQ(colourAt(4), 5u);
-
-    // One component of the node, through its header.
-    std::memset(&gSettings.conformStats, 0, sizeof(gSettings.conformStats));
-    ASSERT_NE(rewrite(2, 114, true), 0);
-    EXPECT_EQ(gSettings.conformStats.complexChanged, 1);
-    EXPECT_EQ(gSettings.conformStats.componentsChanged, 1);
+    EXPECT_EQ(componentColours(2), (std::vector<UInt32>{5, 5}));
 
     // A simple element counts as changed only.
     std::memset(&gSettings.conformStats, 0, sizeof(gSettings.conformStats));
-    ASSERT_NE(rewrite(1, 0, true), 0);
+    ASSERT_NE(rewrite(1, 0, true, nullptr, FEATURE_TYPE_LINEAR), 0);
     EXPECT_EQ(gSettings.conformStats.changed, 1);
     EXPECT_EQ(gSettings.conformStats.complexChanged, 0);
+    EXPECT_EQ(colourAt(1), 5u);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+}
+
+// The element expected at a position that now holds another (an earlier
+// rewrite moved it) is found by its id and rewritten.
+TEST_F(Rewrite, TheElementOfTheGivenIdIsRewrittenWhereverItIs)
+{
+    settings.featureType = FEATURE_TYPE_TEXT;
+    symbology = symbologyOf(2, 0);
+    UInt32 position = 0;
+    ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr,
+                                           false, nullptr, false, &position, false, false, 113),
+              0);
+    EXPECT_EQ(position, 2u);
+    EXPECT_EQ(componentColours(2), (std::vector<UInt32>{5, 5}));
+    EXPECT_EQ(colourAt(1), 3u);
+}
+
+// A level the model does not know: a single pick asks ("Create New
+// Level?" with its "Do not show me again." switch) before the writer creates
+// it; Cancel writes nothing and shows the rewrite warning.
+TEST_F(Rewrite, AnUnknownLevelIsCreatedAfterTheQuestionOfASinglePick)
+{
+    settings.levelToggle = 1;
+    std::strcpy(settings.symbology.levelName, "Kerbs");
+    std::u16string asked;
+    auto question = [&](MSDialog* box) {
+        asked = dgnhost_itemShownText(box, DITEM_MLText, 59300);
+    };
+    dgnhost_scriptInspect(0, question);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);  // Cancel
+    EXPECT_EQ(rewrite(1, 0, true, nullptr, FEATURE_TYPE_LINEAR), 0);
+    EXPECT_EQ(utf8(asked), "The level 'Kerbs' does not exist in this model and is not defined in your active DGNLIB "
+                           "files for the current workspace.\n\nDo you wish to create it now?");
+    EXPECT_EQ(colourAt(1), 3u);
+    UInt32 level = 0;
+    EXPECT_NE(mdlLevel_getIdFromName(&level, model, u"Kerbs"), SUCCESS);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
+              "WARNING: The element could not be rewritten. Please ensure that the active design file is not "
+              "opened as read-only.");
+
+    asked.clear();
+    dgnhost_scriptInspect(0, question);
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);  // OK
+    EXPECT_NE(rewrite(1, 0, true, nullptr, FEATURE_TYPE_LINEAR), 0);
+    EXPECT_FALSE(asked.empty());
+    ASSERT_EQ(mdlLevel_getIdFromName(&level, model, u"Kerbs"), SUCCESS);
+    MSElement line;
+    ASSERT_EQ(mdlElement_read(&line, model, 1), SUCCESS);
+    EXPECT_EQ(line.ehdr.level, level);
+    EXPECT_EQ(colourAt(1), 5u);
 }
 
 TEST_F(Rewrite, ReadOnlyFileWarnsOnlyWhenAskedAndCountsNothing)
 {
     open(true);
     bool failed = false;
-    EXPECT_EQ(rewrite(1, 0, false, &failed), 0);
+    EXPECT_EQ(rewrite(1, 0, false, &failed, FEATURE_TYPE_LINEAR), 0);
     EXPECT_TRUE(failed);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
-    EXPECT_EQ(rewrite(1, 0, true, &failed), 0);
+    EXPECT_EQ(rewrite(1, 0, true, &failed, FEATURE_TYPE_LINEAR), 0);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);
     EXPECT_EQ(dgnhost_getMessageBox(0)->icon, MSGBOX_ICON_Warning);
@@ -167,6 +263,9 @@ TEST_F(Rewrite, DescriptorRewriteInMemoryWarnsOnRefusal)
     mdlElmdscr_freeAll(&line);
 }
 
+// The annotation-scale rule a rewritten cell takes (the caller's switch
+// leaves it out). The symbology writer rebuilds a cell without the old
+// one's annotation scale, so the rule is shown on a cell that carries one.
 TEST_F(Rewrite, ARewrittenCellTakesTheFeaturesAnnotationScaleRule)
 {
     // An annotation cell scaled 2 (the XAttribute holds the double 2.0) in a
@@ -184,14 +283,12 @@ TEST_F(Rewrite, ARewrittenCellTakesTheFeaturesAnnotationScaleRule)
         const char* name;
         int checked;        // the feature checks the annotation scale
         int featureHas;     // the feature's annotation scale switch
-        bool keep;          // the caller leaves the annotation alone
         double expected;    // the cell's scale afterwards (0: none)
     };
     const Case cases[] = {
-        {"the model's scale", 1, 1, false, 4.0},
-        {"removed", 1, 0, false, 0.0},
-        {"left alone by the caller", 1, 0, true, 2.0},
-        {"not checked", 0, 0, false, 2.0},
+        {"the model's scale", 1, 1, 4.0},
+        {"removed", 1, 0, 0.0},
+        {"not checked", 0, 0, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,10 +300,8 @@ TEST_F(Rewrite, ARewrittenCellTakesTheFeaturesAnnotationScaleRule)
         ASSERT_EQ(mdlModelRef_setAnnotationScale(model, 4.0), SUCCESS);
         settings.annotationScaleToggle = c.checked;
         settings.symbology.hasAnnotationScale = static_cast<uint32_t>(c.featureHas);
-        UInt32 position = 0;
-        ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr,
-                                               false, nullptr, false, &position, false, c.keep),
-                  0);
+        UInt32 position = toolsSet_applyCellAnnotationScale(1, model, &settings, false);
+        ASSERT_NE(position, 0u);
         MSElementDescr* cell = nullptr;
         ASSERT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
         double scale = 0;

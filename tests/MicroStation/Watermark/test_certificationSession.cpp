@@ -4,9 +4,9 @@
 // first) and is refused what only a certifier may do; ann logs in and
 // places the certify marker with the example cell library, certifies the
 // design through the report run and changes a certified line, which
-// invalidates the watermark. The record of the session holds the boxes and
-// the certification row in the order they came and the design after each
-// stage.
+// invalidates the watermark. The record of the session holds the boxes,
+// the certification row and the watermark dialog's texts in the order they
+// came and the design after each stage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,9 +83,16 @@ TEST(CertificationSession, BobIsRefusedAnnCertifiesAndAChangeInvalidatesTheWater
                              "keyin trelvamond report file open " + EXAMPLES + "/jobs/SiteReport.repjob\n"
                              "keyin trelvamond report certify SILENT\n"
                              "keyin trelvamond tools findvalidwatermarks\n"
+                             "# the watermark dialog on the new watermark: its status and stamp\n"
+                             "keyin trelvamond watermark findfirst\n"
+                             "show 40:Labl:40401\n"
+                             "show 40:Labl:40409\n"
                              "# the first kerb line gets another colour: the hook asks, OK\n"
                              "box OK\n"
                              "colour 1 4\n"
+                             "keyin trelvamond watermark findfirst\n"
+                             "show 40:Labl:40401\n"
+                             "show 40:MLTx:40406\n"
                              "design\n";
     std::string record = (dir / "session.record").string();
     testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", cfg, "--echo-commands",
@@ -113,7 +120,7 @@ TEST(CertificationSession, BobIsRefusedAnnCertifiesAndAChangeInvalidatesTheWater
               annCertify + std::string("[key-in] trelvamond report certify SILENT\n[command] 0x03160300 SILENT\n").size());
 
     std::vector<std::string> lines = linesOf(testSupport::readFile(record));
-    ASSERT_EQ(lines.size(), 12u) << testSupport::readFile(record);
+    ASSERT_EQ(lines.size(), 16u) << testSupport::readFile(record);
     EXPECT_EQ(lines[0], "box\t-97\t1\t3\tThe Trelvamond Server could not log you on.\\n\\nPlease check your login name "
                         "and password, or contact your System Administrator if this message recurs.");
     EXPECT_EQ(lines[1], refused("Certify"));
@@ -141,17 +148,47 @@ TEST(CertificationSession, BobIsRefusedAnnCertifiesAndAChangeInvalidatesTheWater
     EXPECT_EQ(lines[9].rfind("certification\t1\t" + design + ", Default\t", 0), 0u) << lines[9];
     EXPECT_NE(lines[9].find("\tAnn Example\tRoads\tCERTIFIED"), std::string::npos) << lines[9];
     EXPECT_EQ(lines[9].size() - lines[9].find("\tAnn Example"), std::string("\tAnn Example\tRoads\tCERTIFIED").size());
+    // The watermark dialog on the new watermark: valid, stamped by this
+    // program.
+    EXPECT_EQ(lines[10], "item\t40:40401\tOK");
+    EXPECT_EQ(lines[11], "item\t40:40409\tCertification Stamp from Trelvamond v8.01.77");
     // The change asks before it invalidates the watermarks.
-    EXPECT_EQ(lines[10], "box\t-13\t3\t3\tWARNING: This operation will invalidate the watermarks currently in "
+    EXPECT_EQ(lines[12], "box\t-13\t3\t3\tWARNING: This operation will invalidate the watermarks currently in "
                          "this design file.\\n\\nDo you wish to continue with this modification?");
-    // At the end: the marker deleted, the locked watermark cell at its
-    // origin with its texts replaced, the changed line yellow.
-    const std::string& end = lines[11];
+    // The dialog again: the watermark is invalidated by the change, with the
+    // time it happened.
+    EXPECT_EQ(lines[13], "item\t40:40401\tFILE MODIFIED");
+    ASSERT_EQ(lines[14].rfind("item\t40:40406\t", 0), 0u) << lines[14];
+    const std::string invalidated = "\\nThis watermark was invalidated by design file changes on: ";
+    size_t on = lines[14].find(invalidated);
+    ASSERT_NE(on, std::string::npos) << lines[14];
+    std::string when = lines[14].substr(on + invalidated.size());
+    EXPECT_EQ(when.size(), std::string("Thu Dec 17 14:18:05 2026\\n").size()) << when;
+    EXPECT_EQ(when.substr(when.size() - 2), "\\n");
+    // At the end: the marker deleted, the watermark cell at its origin with
+    // its texts replaced, no longer locked, its validity word 2 (after the
+    // user's name and the tables in its main record) and a cross line on the
+    // cross level (Kerbs) in the cross colour and weight; the changed line
+    // yellow.
+    const std::string& end = lines[15];
     ASSERT_EQ(end.rfind("design\t", 0), 0u);
     EXPECT_NE(end.find("\\nel 6 type=cell id=6 fl=0xb800 "), std::string::npos) << end;
-    size_t watermark = end.find(" origin=60000,20000 xf=1,0,0,1 name=\"CERTWM\" lk=20223:");
+    size_t watermark = end.find(" origin=60000,20000 xf=1,0,0,1 name=\"CERTWM\" lk=20223:0d00");
     ASSERT_NE(watermark, std::string::npos) << end;
-    EXPECT_NE(end.find(" text=\"CERTIFIED\"", watermark), std::string::npos);
-    EXPECT_NE(end.find(" text=\"8.01.77\"", watermark), std::string::npos);
+    size_t header = end.rfind("\\nel ", watermark);
+    EXPECT_NE(end.substr(header, watermark - header).find(" type=cell ") , std::string::npos);
+    EXPECT_NE(end.substr(header, watermark - header).find(" fl=0x3000 "), std::string::npos)
+        << end.substr(header, watermark - header);
+    EXPECT_EQ(end.find("416e6e204578616d706c6500526f616473000200", watermark), end.find(" lk=", watermark) + 42)
+        << end.substr(watermark, 200);
+    size_t cellEnd = end.find("\\nel ", watermark);
+    std::string components = end.substr(watermark, cellEnd - watermark);
+    EXPECT_NE(components.find(" text=\"CERTIFIED\""), std::string::npos);
+    EXPECT_NE(components.find(" text=\"8.01.77\""), std::string::npos);
+    EXPECT_NE(components.find(" type=line "), std::string::npos) << components;
+    EXPECT_NE(components.find(" lv=65 "), std::string::npos) << components;
+    EXPECT_NE(components.find(" st=0 wt=2 co=1 rg=60000,20000,0,80000,28000,0 start=60000,20000 end=80000,28000 "),
+              std::string::npos)
+        << components;
     EXPECT_NE(end.find(" st=0 wt=2 co=4 rg=0,0,0,50000,0,0 start=0,0 end=50000,0 "), std::string::npos) << end;
 }

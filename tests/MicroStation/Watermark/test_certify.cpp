@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "certify.h"
@@ -18,7 +19,12 @@
 #include <filesystem>
 #include "mdlCell.h"
 #include "mdlElement.h"
+#include "hostSessionRecord.h"
+#include "mdlFileDialog.h"
+#include "mdlSelect.h"
+#include "tlStringDynamic.h"
 #include "msDialog.h"
+#include "watermarkDialog.h"
 #include "tlCell.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
@@ -555,4 +561,362 @@ TEST_F(Certify, DetachedReferencesFailAWatermarkThatChecksThem)
     ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
     EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);
     watermarkUserData_free(&info);
+}
+
+TEST_F(Certify, TheLegacyChecksumsReadReferencesInTheMastersCoordinates)
+{
+    // The same line once in a reference displaced by 5000 UORs (scale 1),
+    // once in the master where the reference shows it.
+    std::ofstream(temp / "part.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\n"
+           "el 1 type=line lv=64 co=3 start=0,0,0 end=1000,0,0\nend\n";
+    auto walkOf = [&](const std::string& body) {
+        std::ofstream(temp / "legacy.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=1\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\n"
+            << body << "end\n";
+        EXPECT_EQ(dgnhost_openDesignFile((temp / "legacy.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        auto walk = std::make_unique<CertifyWalkState>();
+        walk->checkReferences = true;
+        walk->wantA = walk->wantLegacy = true;
+        EXPECT_EQ(certifyWalk_run(walk.get()), 0);
+        return walk;
+    };
+    auto displaced = walkOf("ref number=1 file=\"part.dgn.txt\" logical=\"P\" dx=5000\n");
+    auto inPlace = walkOf("el 1 type=line lv=64 co=3 start=5000,0,0 end=6000,0,0\n");
+    ASSERT_EQ(displaced->position, 2);
+    ASSERT_EQ(inPlace->position, 1);
+    const CertifyModelFigures& reference = displaced->figures[1];
+    const CertifyModelFigures& master = inPlace->figures[0];
+    // A and B are the reference's own coordinates; A' and B' those the
+    // master sees, the checksums of the line placed there.
+    EXPECT_EQ(reference.A2, master.A);
+    EXPECT_EQ(reference.B2, master.B);
+    EXPECT_NE(reference.A, master.A);
+    // In the master model itself the two forms agree.
+    EXPECT_EQ(master.A2, master.A);
+    certifyWalk_free(displaced.get());
+    certifyWalk_free(inPlace.get());
+}
+
+TEST_F(Certify, UndisplayedReferencesAreCertifiedOnlyWhenAsked)
+{
+    std::ofstream(temp / "part.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\nlevel 64 \"Default\" code=0\n"
+           "el 1 type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+    struct Case
+    {
+        const char* what;
+        bool checkUndisplayed;
+        int models;              // the watermark's model count
+        Int32 referenceElements;
+    };
+    const Case cases[] = {
+        {"undisplayed references left out", false, 2, 1},
+        {"undisplayed references loaded and walked", true, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(true, "");
+        std::string text = testSupport::readFile(temp / "plan.dgn.txt");
+        text.insert(text.find("el 1 "), "ref number=1 file=\"part.dgn.txt\" logical=\"On\"\n"
+                                        "ref number=2 file=\"part.dgn.txt\" logical=\"Off\" display=0\n");
+        std::ofstream(temp / "plan.dgn.txt") << text;
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        model = tlDgnFile_getActiveModel();
+        CertifyRequest place = request(true);
+        place.references = true;
+        place.options.checkUndisplayedRefs = c.checkUndisplayed;
+        ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+        std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+        ASSERT_EQ(watermarks.size(), 1u);
+        WatermarkInfo info{};
+        ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr),
+                  TLLIB_SUCCESS);
+        EXPECT_EQ(info.modelCount, c.models);
+        // an undisplayed reference is walked but its elements do not take part
+        EXPECT_EQ(info.referenceElementTotal, c.referenceElements);
+        watermarkUserData_free(&info);
+    }
+}
+
+TEST_F(Certify, ShowChangesTellsWhatChangedSinceCertificationAndSelectsIt)
+{
+    open(true);
+    CertifyRequest place = request(true);
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    TChar file[MAXFILELENGTH] = {};
+    mdlModelRef_getFileName(model, file, MAXFILELENGTH);
+    std::u16string heading = u"Watermark information for design file:\n '" + std::u16string(file) + u"'\n\n";
+    gSettings.bGraphicsMode = 1;
+
+    // The dialog closed: nothing.
+    EXPECT_EQ(watermark_showChanges(), TLLIB_ERROR);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+
+    // Unchanged: the details in an information box.
+    ASSERT_EQ(watermarkRead_showDialog(watermarks[0], model), TLLIB_SUCCESS);
+    dgnhost_clearMessageBoxes();
+    ASSERT_EQ(watermark_showChanges(), TLLIB_SUCCESS);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -120);
+    std::u16string text = dgnhost_getMessageBox(0)->text;
+    EXPECT_EQ(text.rfind(heading, 0), 0u) << utf8(text);
+    EXPECT_NE(text.find(u"Master elements scanned: 2 (2 certified)\n"), std::u16string::npos) << utf8(text);
+    EXPECT_NE(text.find(u"This file is unmodified since certification on:\n "), std::u16string::npos) << utf8(text);
+
+    // A line changed after certification: the radio box names the change;
+    // its toggle selects the changed line, and the watermark is invalidated.
+    MSElementDescr* line = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&line, 1, model, 0, nullptr), 0u);
+    UInt32 colour = 5;
+    mdlElement_setSymbology(&line->el, &colour, nullptr, nullptr);
+    ASSERT_NE(mdlElmdscr_rewrite(line, nullptr, 1), 0u);
+    mdlElmdscr_freeAll(&line);
+    ASSERT_EQ(watermarkRead_showDialog(watermarks[0], model), TLLIB_SUCCESS);
+    std::u16string shown;
+    dgnhost_scriptInspect(0, [&](MSDialog* db) {
+        EXPECT_EQ(db->title, u"Watermark Information");
+        shown = dgnhost_itemShownText(db, DITEM_MLText, 59300);
+        RawItemHdr* toggle = dgnhost_findItem(db, DITEM_ToggleButton, 59600);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->label, u"Select added or modified elements");
+    });
+    dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    mdlSelect_freeAll();
+    watermark_showChanges();
+    EXPECT_EQ(shown.rfind(heading, 0), 0u) << utf8(shown);
+    EXPECT_NE(shown.find(u"1 element was modified in the master model\n"), std::u16string::npos) << utf8(shown);
+    EXPECT_TRUE(mdlSelect_isElementSelected(1, model));
+    EXPECT_FALSE(mdlSelect_isElementSelected(2, model));
+    watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    WatermarkInfo info{};
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);
+    watermarkUserData_free(&info);
+    mdlSelect_freeAll();
+    mdlDialog_closeCommandQueue(mdlDialog_find(40, nullptr));
+}
+
+namespace {
+// The statuses of the certification rows recorded since recording began.
+std::vector<std::u16string> statuses()
+{
+    std::vector<std::u16string> out;
+    for (const SessionEvent& e : dgnhost_sessionEvents())
+        if (e.kind == u"certification" && e.fields.size() == 6)
+            out.push_back(e.fields[5]);
+    return out;
+}
+
+// Records the rows of the test's certifications; stops at the end.
+struct Rows
+{
+    Rows()
+    {
+        dgnhost_clearSessionEvents();
+        dgnhost_setRecording(true);
+    }
+    ~Rows()
+    {
+        dgnhost_setRecording(false);
+        dgnhost_clearSessionEvents();
+    }
+};
+}  // namespace
+
+TEST_F(Certify, AWatermarkAcceptedOnlyByTheLegacyRuleIsUndetermined)
+{
+    open(true);
+    CertifyRequest place = request(true);
+    ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+    std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+    ASSERT_EQ(watermarks.size(), 1u);
+    // The watermark as an older version placed it: the count matches, the
+    // checksum does not.
+    WatermarkInfo info{};
+    ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    std::u16string(u"8.00.80").copy(info.programVersion, 7);
+    info.programVersion[7] = 0;
+    info.masterChecksum ^= 0x5A5A;
+    UInt32 digest[5] = {};
+    ASSERT_EQ(watermarkUserData_encodeWatermarkInfo(digest, &info, info.version), TLLIB_SUCCESS);
+    ASSERT_NE(info.digestBytes, nullptr);
+    for (int i = 0; i < 5; ++i)
+        for (int b = 0; b < 4; ++b)
+            info.digestBytes[4 * i + b] = static_cast<uint8_t>(digest[i] >> (8 * b));
+    UInt32 pos = watermarks[0];
+    ASSERT_EQ(watermark_writeLinkages(&pos, &info), TLLIB_SUCCESS);
+    watermarkUserData_free(&info);
+
+    Rows rows;
+    std::u16string details;
+    CertifyRequest verify = request(false);
+    verify.reportName = u"1";
+    verify.details = &details;
+    verify.detailsFilePos = pos;
+    verify.detailsModel = model;
+    ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(statuses(), (std::vector<std::u16string>{u"UNDETERMINED"}));
+    EXPECT_NE(details.find(u"\r\nThis watermark was placed with MicroStation V8i or earlier.\r\n"), std::u16string::npos)
+        << utf8(details);
+    EXPECT_NE(details.find(u"The checksum for this model does not match the watermark, indicating the file may have "
+                           u"been modified.\r\nThis watermark will need to be checked in MicroStation V8i or earlier "
+                           u"to determine whether the file has been modified.\r\n"),
+              std::u16string::npos)
+        << utf8(details);
+    EXPECT_EQ(details.find(u"This file is unmodified since certification on:"), std::u16string::npos);
+    // Undetermined is no failure: the watermark stays valid.
+    ASSERT_EQ(watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(info.validity, WATERMARK_VALID);
+    watermarkUserData_free(&info);
+}
+
+TEST_F(Certify, ReportingWithOtherFeatureTablesWarnsBeforeFailingAWatermark)
+{
+    struct Case
+    {
+        const char* what;
+        int button;   // of the question
+        std::vector<std::u16string> rows;
+        UInt16 validity;
+    };
+    // The entry's row comes first; then the watermark's.
+    const Case cases[] = {
+        {"OK: the watermark fails, crossed twice in place mode", 60000,
+         {u"FAILED: ERRORS FOUND", u"DIFFERING FEATURE TABLES", u"FAILED: ERRORS FOUND"}, WATERMARK_INVALID_ERRORS},
+        {"Cancel: it is left", 60001, {u"FAILED: ERRORS FOUND", u"DIFFERING FEATURE TABLES"}, WATERMARK_VALID},
+    };
+    char* savedTables = gSettings.cLoadedTablesP;
+    gSettings.cLoadedTablesP = nullptr;
+    tlStringDynamic_addA(&gSettings.cLoadedTablesP, "Rail");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(true);
+        CertifyRequest place = request(true);
+        place.featureTablesText = u"Roads";
+        ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+        gSettings.bGraphicsMode = 1;
+        gSettings.iNonGraphical = 0;
+        gSettings.dialog.prompts.disabled.iDifferingFeatureTables = 0;
+        std::string title, text;
+        dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&](MSDialog* db) {
+            title = utf8(db->title);
+            text = utf8(tlDialogMsgBox_state().common.message);
+        });
+        dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, c.button);
+        Rows rows;
+        CertifyRequest failed = request(true);
+        failed.clean = false;
+        failed.reportName = u"1";
+        certify_certifyModel(&failed, nullptr);
+        gSettings.bGraphicsMode = 0;
+        EXPECT_EQ(title, "Certification Alert");
+        EXPECT_EQ(text, "WARNING: This design file was certified with Feature Tables:\n'Roads'.\n\nYou are currently "
+                        "reporting with Feature Tables:\n'Rail'.\n\nDo you wish to continue?");
+        EXPECT_EQ(statuses(), c.rows);
+        std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+        ASSERT_EQ(watermarks.size(), 1u);
+        WatermarkInfo info{};
+        ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr),
+                  TLLIB_SUCCESS);
+        EXPECT_EQ(info.validity, c.validity);
+        watermarkUserData_free(&info);
+    }
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    gSettings.cLoadedTablesP = savedTables;
+}
+
+TEST_F(Certify, AnExistingWatermarkWithOtherSettingsStopsOrWarnsTheCertification)
+{
+    // First certification: no exclusions, no metadata. Its watermark cell is
+    // then another cell (renamed), with a new marker and a TITLE cell.
+    open(true, "el 5 type=cell name=\"TITLE\" lv=64\n  el 6 type=line lv=64 start=0,0,0 end=1,0,0\n");
+    CertifyRequest first = request(true);
+    ASSERT_EQ(certify_certifyModel(&first, nullptr), TLLIB_SUCCESS);
+    ASSERT_EQ(dgnhost_saveDesignFile((temp / "certified.dgn.txt").u16string().c_str(), 0), SUCCESS);
+    std::string certified = testSupport::readFile(temp / "certified.dgn.txt");
+    size_t name = certified.find("name=\"CERTWM\"");
+    ASSERT_NE(name, std::string::npos);
+    certified.replace(name, 13, "name=\"WMOLD\"");
+    certified.insert(certified.rfind("end\n"), "el type=cell name=\"CERTMARK\" lv=64 origin=20000,5000,0" +
+                                                   lk(markerLinkage()) +
+                                                   "\n  el type=line lv=64 start=20000,5000,0 end=21000,5000,0\n");
+    gSettings.config.iReportRefsNestLevel = -1;   // the stored depth
+    gSettings.bGraphicsMode = 1;
+    gSettings.iNonGraphical = 0;
+
+    struct Case
+    {
+        const char* what;
+        bool metadata;
+        const TChar* exclusions;
+        bool noDifferingSettings;   // _TRELVAMOND_CERTIFY_NO_DIFFERING_STGS
+        std::string text;           // of the box or question
+        int boxId;                  // 0: the OK/Cancel question
+        bool placed;
+    };
+    const std::string metadata = "WARNING: The current certify settings for checking of Meta-Data (colour table, "
+                                 "working units, etc) does not match the corresponding settings in one or more "
+                                 "existing watermarks.";
+    const std::string exclusions =
+        "WARNING: The current exclusion cell list has 2 excluded cells that are not currently excluded in one or "
+        "more existing valid watermarks. Any changes made to instances of these cells in the model will cause "
+        "previous watermarks to invalidate. The list of cells affected is below:\n\n";
+    const Case cases[] = {
+        {"other metadata checking: refused", true, nullptr, true,
+         metadata + "\n\nCertification cannot continue as it will invalidate the existing watermarks.", -120, false},
+        {"other metadata checking, allowed: asked, OK", true, nullptr, false,
+         metadata + "\nContinuing with certification may invalidate existing watermarks.\n\nDo you wish to "
+                    "continue with certification?",
+         0, true},
+        {"cells newly excluded: refused", false, u"TITLE;DOOR", true,
+         exclusions + "TITLE;DOOR\n\nCertification cannot continue as it will invalidate the existing watermarks.",
+         -120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(temp / "plan.dgn.txt") << certified;
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+        gSettings.config.bCertifyNoDifferingStgs = c.noDifferingSettings ? 1 : 0;
+        gSettings.dialog.prompts.disabled.iDifferingWMSettings = 0;
+        gSettings.dialog.prompts.disabled.iDifferingNestingLevel = 0;
+        dgnhost_clearMessageBoxes();
+        std::string asked;
+        if (c.boxId == 0) {
+            dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO,
+                                  [&](MSDialog*) { asked = utf8(tlDialogMsgBox_state().common.message); });
+            dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+        }
+        Rows rows;
+        CertifyRequest second = request(true);
+        second.reportName = u"1";
+        second.metadata = c.metadata;
+        CertifyExclusions lists{c.exclusions, nullptr, nullptr, nullptr};
+        second.exclusions = &lists;
+        int result = certify_certifyModel(&second, nullptr);
+        if (c.boxId) {
+            // (the rows that follow find no report table here and say so)
+            ASSERT_GE(dgnhost_messageBoxCount(), 1);
+            EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, c.boxId);
+            asked = utf8(dgnhost_getMessageBox(0)->text);
+        }
+        EXPECT_EQ(asked, c.text);
+        EXPECT_EQ(result, c.placed ? TLLIB_SUCCESS : TLLIB_ERROR);
+        std::vector<std::u16string> got = statuses();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.front(), u"DIFFERING WATERMARK SETTINGS");
+        EXPECT_EQ(cellsNamed(u"CERTWM").size(), c.placed ? 1u : 0u);
+        EXPECT_EQ(cellsNamed(u"WMOLD").size(), 1u);   // the other cell's watermark stays
+    }
 }

@@ -12,7 +12,10 @@
 
 #include "mainHooks.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlElmdscr.h"
 #include "mdlSelect.h"
+#include "mdlSystemHooks.h"
 #include "mdlSystemRun.h"
 #include "msDialog.h"
 #include "msModel.h"
@@ -247,4 +250,168 @@ TEST_F(ModificationChart, TheSelectionAsksToGoOnOnlyAfterTwentyTwoSeconds)
     EXPECT_EQ(text.rfind(" seconds have elapsed and the selection process is "), text.find(" seconds")) << text;
     EXPECT_NE(text.find("% complete.\n\nDo you wish to continue?"), std::string::npos) << text;
     EXPECT_GT(std::stol(text), 22);
+}
+
+namespace {
+// The texts drawn into the dialog, with where they start.
+std::vector<const WindowDrawRecord*> textsDrawn(MSDialog* dialog, const std::u16string& prefix)
+{
+    std::vector<const WindowDrawRecord*> out;
+    for (const WindowDrawRecord& r : dialog->drawLog)
+        if (r.kind == WINDOWDRAW_Text && std::u16string(r.text).rfind(prefix, 0) == 0)
+            out.push_back(&r);
+    return out;
+}
+}  // namespace
+
+TEST_F(ModificationChart, TheScanPeriodsBoundsAreDashedLinesWithTheirLabels)
+{
+    std::vector<long long> times;
+    for (int day = 1; day <= 10; ++day)
+        times.push_back(millis(2024, 3, day));
+    open(times);
+    SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
+    period = SCAN_PERIOD_SETTINGS{};
+    period.bActiveDate1 = period.bActiveDate2 = 1;
+    period.iSegment1 = 1;   // after 5 March
+    period.date1 = PERIOD_DATE{0, 0, 0, 5, 3, 2024};
+    period.iSegment2 = 0;   // and before 8 March
+    period.date2 = PERIOD_DATE{0, 0, 0, 8, 3, 2024};
+    period.iOperator = 1;
+    HISTO_SETTINGS& h = gSettings.dialog.histo;
+    h.iShowScanPeriod = 1;
+    h.iShowWatermarks = 0;
+    h.iXMajorInterval = 1;
+    ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
+    MSDialog* dialog = mdlDialog_find(HISTO_DIALOG_ID, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->drawLog.clear();
+    ASSERT_EQ(newHisto_draw(dialog, 1, &h.iXMajorInterval, &h.iXMinorInterval, false), TLLIB_SUCCESS);
+
+    // Each bound: line style 2, a vertical line, the style back to solid,
+    // the label above the plot.
+    std::vector<std::u16string> labels;
+    const std::vector<WindowDrawRecord>& log = dialog->drawLog;
+    for (size_t i = 0; i + 3 < log.size(); ++i) {
+        if (log[i].kind != WINDOWDRAW_LineStyle || log[i].lineStyle != 2)
+            continue;
+        ASSERT_EQ(log[i + 1].kind, WINDOWDRAW_Line);
+        ASSERT_EQ(log[i + 1].points.size(), 2u);
+        EXPECT_EQ(log[i + 1].points[0].x, log[i + 1].points[1].x);   // vertical
+        EXPECT_EQ(log[i + 2].kind, WINDOWDRAW_LineStyle);
+        EXPECT_EQ(log[i + 2].lineStyle, 0);
+        ASSERT_EQ(log[i + 3].kind, WINDOWDRAW_Text);
+        labels.push_back(log[i + 3].text);
+        // centred on its line
+        int width = mdlDialog_stringWidth(dialog, log[i + 3].text.c_str());
+        EXPECT_NEAR(log[i + 3].origin.x + width / 2, log[i + 1].points[0].x, 1);
+        EXPECT_LT(log[i + 3].origin.y, log[i + 1].points[0].y < log[i + 1].points[1].y ? log[i + 1].points[0].y
+                                                                                        : log[i + 1].points[1].y);
+    }
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"Scan Start: 05 Mar 2024", u"Scan End: 08 Mar 2024"}));
+    // The elements of 6 and 7 March lie within the period.
+    EXPECT_EQ(h.iTotalElmsInScanRange, 2);
+
+    // Without the period: no bound drawn, and the period's toggle hidden.
+    period.bActiveDate1 = 0;
+    dialog->drawLog.clear();
+    ASSERT_EQ(newHisto_draw(dialog, 1, &h.iXMajorInterval, &h.iXMinorInterval, false), TLLIB_SUCCESS);
+    for (const WindowDrawRecord& r : dialog->drawLog)
+        EXPECT_FALSE(r.kind == WINDOWDRAW_LineStyle && r.lineStyle == 2);
+    EXPECT_TRUE(textsDrawn(dialog, u"Scan ").empty());
+    DialogItem* toggle = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ToggleButton, 35690, 0);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->rawItemP->visible);
+}
+
+TEST_F(ModificationChart, AScanBoundBeforeTheFirstElementWidensTheTimeScale)
+{
+    open({millis(2024, 3, 4), millis(2024, 3, 5)});
+    SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
+    period = SCAN_PERIOD_SETTINGS{};
+    period.bActiveDate1 = 1;
+    period.iSegment1 = 1;
+    period.date1 = PERIOD_DATE{0, 0, 0, 1, 1, 2024};
+    HISTO_SETTINGS& h = gSettings.dialog.histo;
+    h.iShowScanPeriod = 1;
+    h.iXMajorInterval = 1;
+    ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
+    MSDialog* dialog = mdlDialog_find(HISTO_DIALOG_ID, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->drawLog.clear();
+    ASSERT_EQ(newHisto_draw(dialog, 1, &h.iXMajorInterval, &h.iXMinorInterval, false), TLLIB_SUCCESS);
+    // A day of elements alone takes level 5 (hours); from the end of 1
+    // January the range is 63 days: level 7 (weeks).
+    EXPECT_EQ(h.iXMajorInterval, 7);
+    EXPECT_EQ(textsDrawn(dialog, u"Scan Start: 01 Jan 2024").size(), 1u);
+}
+
+TEST_F(ModificationChart, WatermarkLabelsAreStaggeredAndFlippedNearTheRightEdge)
+{
+    // Elements from T to T + 50 seconds (the axis runs to T + 60); the
+    // watermarks certified 5 and 58 seconds after T.
+    long long t = millis(2024, 3, 4);
+    std::string cells;
+    const struct
+    {
+        const char* name;
+        long long certified;
+    } watermarks[] = {{"WM1", t / 1000 + 5}, {"WM2", t / 1000 + 58}};
+    for (const auto& w : watermarks) {
+        WatermarkInfo info = sampleRecord();
+        info.certifiedTime = static_cast<UInt32>(w.certified);
+        WatermarkBuildSwitches switches{};
+        waterMarkInfo_build2(&info, &switches);
+        cells += std::string("el type=cell name=\"") + w.name + "\" lv=64 mt=" + std::to_string(t + 30000);
+        for (const Bytes& b : linkagesOf(info))
+            cells += lk(b);
+        cells += "\n  el type=line lv=64 start=0,0 end=10,0\n";
+        watermarkUserData_free(&info);
+    }
+    open({t, t + 50000}, cells);
+    HISTO_SETTINGS& h = gSettings.dialog.histo;
+    h.iShowWatermarks = 1;
+    h.iShowScanPeriod = 0;
+    h.iXMajorInterval = 1;
+    ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
+    MSDialog* dialog = mdlDialog_find(HISTO_DIALOG_ID, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->drawLog.clear();
+    ASSERT_EQ(newHisto_draw(dialog, 1, &h.iXMajorInterval, &h.iXMinorInterval, false), TLLIB_SUCCESS);
+    std::vector<Point2d> marks;
+    for (const WindowDrawRecord& r : dialog->drawLog)
+        if (r.kind == WINDOWDRAW_Ellipse && r.foreground == 14)
+            marks.push_back(r.points[0]);
+    ASSERT_EQ(marks.size(), 2u);
+    std::vector<const WindowDrawRecord*> first = textsDrawn(dialog, u"Watermark 'WM1' placed");
+    std::vector<const WindowDrawRecord*> second = textsDrawn(dialog, u"Watermark 'WM2' placed");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    // The first label to the right of its mark, the second (near the right
+    // edge) flipped to its left; one row lower.
+    EXPECT_GT(first[0]->origin.x, marks[0].x);
+    int width = mdlDialog_stringWidth(dialog, second[0]->text.c_str());
+    EXPECT_LT(second[0]->origin.x + width, marks[1].x);
+    EXPECT_EQ(second[0]->origin.y - first[0]->origin.y, mdlDialog_toPixels(dialog, 12));
+}
+
+TEST_F(ModificationChart, WritingAnElementOrUndoingClosesTheChart)
+{
+    open({millis(2024, 3, 4), millis(2024, 3, 5)});
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
+    ASSERT_NE(mdlDialog_find(HISTO_DIALOG_ID, nullptr), nullptr);
+    MSElementDescr* line = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&line, 1, model, 0, nullptr), 0u);
+    MSElementDescr* out = nullptr;
+    mainHooks_elmDSPWritten(ELMWRITE_Replace, model, 1, line, line, &out);
+    mdlElmdscr_freeAll(&line);
+    EXPECT_EQ(mdlDialog_find(HISTO_DIALOG_ID, nullptr), nullptr);
+
+    ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
+    ASSERT_NE(mdlDialog_find(HISTO_DIALOG_ID, nullptr), nullptr);
+    mainHooks_undoCommand();
+    EXPECT_EQ(mdlDialog_find(HISTO_DIALOG_ID, nullptr), nullptr);
+    mainHooks_setBlockUpdateWatermarksFromHooks(0);
+    dgnhost_clearCommandQueue();
 }

@@ -173,3 +173,38 @@ TEST_F(WatermarkKeyins, TheCertifyKeyinQueuesTheReportRun)
     // Silent: the report run is told so.
     ASSERT_EQ(dgnhost_commandQueueCount(), 1);
 }
+
+TEST_F(WatermarkKeyins, TheDockedToolboxAtTopOrBottomBringsFloatingDialogsToTheFront)
+{
+    struct Case
+    {
+        int edge;           // of the docked-extent message
+        bool docked;        // the toolbox is docked
+        bool reorder;       // _TRELVAMOND_TOOLS_REORDERALLWINDOWS
+        bool queued;        // 0x03111A00
+    };
+    const Case cases[] = {
+        {DOCKPOS_Top, true, true, true},     {DOCKPOS_Bottom, true, true, true},
+        {DOCKPOS_Left, true, true, false},   {DOCKPOS_Right, true, true, false},
+        {DOCKPOS_Top, false, true, false},   {DOCKPOS_Bottom, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edge " << c.edge << " docked " << c.docked << " reorder " << c.reorder);
+        dgnhost_clearCommandQueue();
+        gSettings.config.bToolsReorderAllWindows = c.reorder ? 1 : 0;
+        MSDialog toolbox(WATERMARKTOOLBOX_ID);
+        dgnhost_setWindowDocking(&toolbox, c.docked ? c.edge : DOCKPOS_NotDocked, AUTOHIDE_Off, nullptr);
+        DialogMessage m{};
+        m.messageType = DIALOG_MESSAGE_DOCKEDEXTENT;
+        m.db = &toolbox;
+        m.u.dockedExtent.dockPosition = c.edge;
+        m.u.dockedExtent.extentFlag = 1;
+        watermarkToolbox_dialogHook(&m);
+        EXPECT_TRUE(m.msgUnderstood);
+        EXPECT_EQ(m.u.dockedExtent.extentFlag, 0);
+        ASSERT_EQ(dgnhost_commandQueueCount(), c.queued ? 1 : 0);
+        if (c.queued) {
+            EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03111A00u);
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "mdlElmdscr.h"
 #include "mdlFile.h"
 #include "mdlFileDialog.h"
+#include "mdlText.h"
 #include "mdlTransient.h"
 #include "mdlView.h"
 #include "msDialog.h"
@@ -240,6 +241,130 @@ TEST_F(PlaceWatermark, RejectingDrawsCrossesAndKeepsTheCellAWatermark)
     UInt32 plain = 3;
     EXPECT_EQ(watermark_rejectWaterMark(&plain, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
     EXPECT_EQ(plain, 3u);
+    watermarkUserData_free(&info);
+}
+
+TEST_F(PlaceWatermark, RejectingWithATextWritesItUnderTheCrossInTheCrossSymbology)
+{
+    useCrossLevel();
+    gSettings.config.watermarkCross.textHeight = 2.5;   // master units
+    uint8_t savedUseScale = gSettings.UseScale;
+    double savedScale = gSettings.ActiveScale;
+    gSettings.UseScale = 0;
+
+    WatermarkInfo info = sampleRecord();
+    UInt32 position = 1;
+    ASSERT_EQ(watermark_writeLinkages(&position, &info), TLLIB_SUCCESS);
+    // The last component of the cell: its type, level, colour, weight, text,
+    // origin, height and justification.
+    struct Text
+    {
+        int type;
+        UInt32 level, colour, weight;
+        std::u16string text;
+        DPoint3d origin;
+        double height;
+        int just;
+    };
+    auto lastComponent = [&] {
+        Text t{};
+        MSElementDescr* cell = nullptr;
+        EXPECT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
+        MSElementDescr* last = cell ? cell->h.firstComponent : nullptr;
+        while (last && last->h.next)
+            last = last->h.next;
+        if (last) {
+            t.type = last->el.ehdr.type;
+            t.level = last->el.ehdr.level;
+            mdlElement_getSymbology(&t.colour, &t.weight, nullptr, &last->el);
+            TChar text[64] = {};
+            TextSizeParam size{};
+            TextParamWide params{};
+            if (mdlText_extract(text, 63, &t.origin, nullptr, &size, &params, nullptr, &last->el) == SUCCESS) {
+                t.text = text;
+                t.height = size.size.height;
+                t.just = params.just;
+            }
+        }
+        mdlElmdscr_freeAll(&cell);
+        return t;
+    };
+
+    // 2.5 master units at scale 2, 1000 UORs a master unit: 5000 UORs, one
+    // text height below the top of the cell's range (y 0), at the origin's x.
+    const DPoint3d origin{100, 50, 0};
+    double scale = 2;
+    ASSERT_EQ(watermark_rejectWaterMark(&position, &origin, &scale, u"VOID", WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    EXPECT_EQ(crossLines(model, position), 1);
+    Text t = lastComponent();
+    EXPECT_EQ(t.type, 17);
+    EXPECT_EQ(t.level, 66u);
+    EXPECT_EQ(t.colour, 3u);
+    EXPECT_EQ(t.weight, 2u);
+    EXPECT_EQ(t.text, u"VOID");
+    EXPECT_DOUBLE_EQ(t.origin.x, 100);
+    EXPECT_DOUBLE_EQ(t.origin.y, -5000);
+    EXPECT_DOUBLE_EQ(t.height, 5000);
+    EXPECT_EQ(t.just, 7);
+    WatermarkInfo read{};
+    ASSERT_EQ(watermarkUserData_readLinkages(position, &read, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(read.validity, 2);
+    watermarkUserData_free(&read);
+
+    // With drawing scale in use the size is multiplied by the drawing scale.
+    gSettings.UseScale = 1;
+    gSettings.ActiveScale = 10;
+    ASSERT_EQ(watermark_rejectWaterMark(&position, &origin, &scale, u"AGAIN", WATERMARK_INVALID_CHANGED),
+              TLLIB_SUCCESS);
+    t = lastComponent();
+    EXPECT_EQ(t.text, u"AGAIN");
+    EXPECT_DOUBLE_EQ(t.height, 50000);
+
+    // An empty text, or no scale, draws the cross alone.
+    int before = crossLines(model, position);
+    ASSERT_EQ(watermark_rejectWaterMark(&position, &origin, &scale, u"", WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    EXPECT_EQ(lastComponent().type, 3);
+    ASSERT_EQ(watermark_rejectWaterMark(&position, &origin, nullptr, u"VOID", WATERMARK_INVALID_CHANGED),
+              TLLIB_SUCCESS);
+    EXPECT_EQ(lastComponent().type, 3);
+    EXPECT_EQ(crossLines(model, position), before + 2);
+    gSettings.UseScale = savedUseScale;
+    gSettings.ActiveScale = savedScale;
+    watermarkUserData_free(&info);
+}
+
+TEST_F(PlaceWatermark, TheCrossOfARotatedWatermarkRunsAcrossTheCellInItsOwnFrame)
+{
+    // A 1000 by 500 box turned a quarter turn about the cell's origin.
+    std::ofstream(temp / "turned.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=1\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\nlevel 66 \"Cross\" code=2\n"
+           "el 1 type=cell name=\"TURNED\" lv=64 origin=0,0,0 xf=0,-1,0,1,0,0,0,0,1\n"
+           "  el 2 type=shape lv=64 pts=0,0,0;0,1000,0;-500,1000,0;-500,0,0;0,0,0\n"
+           "end\n";
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "turned.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+    std::strcpy(gSettings.config.watermarkCross.levelName, "Cross");
+    gSettings.bGraphicsMode = 0;
+    WatermarkInfo info = sampleRecord();
+    UInt32 position = 1;
+    ASSERT_EQ(watermark_writeLinkages(&position, &info), TLLIB_SUCCESS);
+    ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
+    MSElementDescr* last = cell->h.firstComponent;
+    while (last->h.next)
+        last = last->h.next;
+    ASSERT_EQ(last->el.ehdr.type, 3);
+    // From the box's own low corner to its high one (1000, 500 in the cell's
+    // frame), turned with the cell; not the diagonal of the range it covers.
+    EXPECT_NEAR(last->el.line3d.start.x, 0, 1e-6);
+    EXPECT_NEAR(last->el.line3d.start.y, 0, 1e-6);
+    EXPECT_NEAR(last->el.line3d.end.x, -500, 1e-6);
+    EXPECT_NEAR(last->el.line3d.end.y, 1000, 1e-6);
+    mdlElmdscr_freeAll(&cell);
     watermarkUserData_free(&info);
 }
 

@@ -10,6 +10,7 @@
 #include "certify.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
+#include "mdlTag.h"
 #include "msModel.h"
 #include "msOutput.h"
 #include "tlDgnFile.h"
@@ -37,6 +38,28 @@ struct ValidWatermarks : ::testing::Test
         std::ofstream(temp / "wm.dgn.txt") << designWithCells(cells);
         ASSERT_EQ(dgnhost_openDesignFile((temp / "wm.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+    }
+    // Cells (a marker, an excluded TITLE1, a DOOR) and lines on the
+    // "Notes" level (position 7) and on "Default" (position 8).
+    void openScopeDesign()
+    {
+        std::ofstream(temp / "scope.dgn.txt") << "dgnhost design file 1\n"
+                                                 "model 0 \"Plan\" type=design 3d=1\n"
+                                                 "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                                 "precision=103 origin=0,0,0\n"
+                                                 "level 64 \"Default\" code=0\n"
+                                                 "level 65 \"Notes\" code=1\n"
+                                                 "el 1 type=cell name=\"certmark\" lv=64\n"
+                                                 "  el 2 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                                 "el 3 type=cell name=\"TITLE1\" lv=64\n"
+                                                 "  el 4 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                                 "el 5 type=cell name=\"DOOR\" lv=64\n"
+                                                 "  el 6 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                                 "el 7 type=line lv=65 start=0,0,0 end=1,0,0\n"
+                                                 "el 8 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                                 "end\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "scope.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
         model = tlDgnFile_getActiveModel();
     }
     static std::vector<Bytes> withValidity(UInt16 validity)
@@ -148,23 +171,7 @@ TEST_F(ValidWatermarks, UpdateAllWithoutInstantInvalidationOnlyRebuildsTheList)
 
 TEST_F(ValidWatermarks, WhatAWatermarkCounts)
 {
-    std::ofstream(temp / "scope.dgn.txt") << "dgnhost design file 1\n"
-                                             "model 0 \"Plan\" type=design 3d=1\n"
-                                             "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
-                                             "precision=103 origin=0,0,0\n"
-                                             "level 64 \"Default\" code=0\n"
-                                             "level 65 \"Notes\" code=1\n"
-                                             "el 1 type=cell name=\"certmark\" lv=64\n"
-                                             "  el 2 type=line lv=64 start=0,0,0 end=1,0,0\n"
-                                             "el 3 type=cell name=\"TITLE1\" lv=64\n"
-                                             "  el 4 type=line lv=64 start=0,0,0 end=1,0,0\n"
-                                             "el 5 type=cell name=\"DOOR\" lv=64\n"
-                                             "  el 6 type=line lv=64 start=0,0,0 end=1,0,0\n"
-                                             "el 7 type=line lv=65 start=0,0,0 end=1,0,0\n"
-                                             "el 8 type=line lv=64 start=0,0,0 end=1,0,0\n"
-                                             "end\n";
-    ASSERT_EQ(dgnhost_openDesignFile((temp / "scope.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
-    model = tlDgnFile_getActiveModel();
+    openScopeDesign();
     WatermarkScope scope{};
     scope.markerCellName = u"CERTMARK";
     scope.watermarkCellName = u"CERTWM";
@@ -206,4 +213,55 @@ TEST_F(ValidWatermarks, WhatAWatermarkCounts)
     EXPECT_TRUE(watermarkRead_elmIsCertifiable(&element, 0, model, scope));
     element.ehdr.type = 10;
     EXPECT_TRUE(watermarkRead_elmIsCertifiable(&element, 0, model, scope));
+}
+
+TEST_F(ValidWatermarks, ATagCountsAsTheElementItIsAttachedTo)
+{
+    openScopeDesign();
+    WatermarkScope scope{};
+    scope.excludedCells = u"TITLE*;BORDER";
+    scope.exclusionLevels = u"Notes";
+    auto idAt = [&](UInt32 pos) {
+        MSElement element{};
+        EXPECT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
+        return element.ehdr.uniqueId;
+    };
+    // A tag on "Default" attached to the element of the case's id.
+    auto tagCounts = [&](UInt64 targetId) {
+        TagInfo info{};
+        info.targetId = targetId;
+        std::u16string(u"Part").copy(info.setName, TAG_NAME_SIZE - 1);
+        std::u16string(u"Number").copy(info.tagName, TAG_NAME_SIZE - 1);
+        info.valueKind = TAGVALUE_String;
+        std::u16string(u"7").copy(info.stringValue, TAG_VALUE_SIZE - 1);
+        MSElement tag{};
+        EXPECT_EQ(dgnhost_makeTagElement(&tag, &info, 64, model), SUCCESS);
+        UInt32 pos = mdlElement_addByModelRef(&tag, model);
+        EXPECT_NE(pos, 0u);
+        MSElement read{};
+        EXPECT_EQ(mdlElement_read(&read, model, pos), SUCCESS);
+        return watermarkRead_elmIsCertifiable(&read, pos, model, scope);
+    };
+    struct Case
+    {
+        const char* target;
+        UInt64 id;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"the excluded cell TITLE1", idAt(3), false},
+        {"the DOOR cell", idAt(5), true},
+        {"a line on the excluded level", idAt(7), false},
+        {"a line on Default", idAt(8), true},
+        {"an id the model does not hold", 987654321, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tagCounts(c.id), c.counts) << c.target;
+
+    // Without the lists every tag counts; an ignored level leaves it out too.
+    scope.excludedCells = nullptr;
+    scope.exclusionLevels = nullptr;
+    EXPECT_TRUE(tagCounts(idAt(3)));
+    scope.ignoredLevels = u"Notes";
+    EXPECT_FALSE(tagCounts(idAt(7)));
 }

@@ -1,0 +1,39 @@
+# The cell chooser (dialog 100, hooks 41071 dialog, 41050 items, 41051
+# pictures and preview pane, 41072 filter options, 41250 sash): the library
+# row, the string-filter row, the list of cells beside the preview pane
+# (list mode) or the grid of pictures made at run time from item list 56001
+# with the scroll bar of item list 56002 (preview mode). The hooks lay the
+# items out by the window's size.
+dialog 100 title="Select Cell" size=420,240 hook=41071 attributes=0x8
+    item CBox 38043 at=78,6,180,12 label="Cell Library:" hook=41050 access="gSettings.dialog.draft.chooseCell.cCellLibraryA"
+    item PBtn 34402 at=262,6,24,12 label="..." hook=41050 command=0x031d0a04
+    item IPop 55002 at=292,6,24,12 hook=41050
+    item IPop 55001 at=36,34,24,12 hook=41050
+    item PBtn 39145 at=262,33,24,12 label="Filter" hook=41072
+    item Text 36383 at=78,35,180,12 hook=41050 access="gSettings.dialog.draft.chooseCell.stringFilter.cStringFilterA"
+    item Togl 59000 at=292,33,24,12 label="Apply drawing scale" hook=41050 access="gSettings.dialog.draft.chooseCell.iApplyDrawingScale"
+    item LBox 36815 at=6,69,200,140 rows=10 columns=2 hook=41050
+    item Gnrc 54101 at=210,69,4,140 hook=41250
+    item GBox 40340 at=222,6,190,156 label="Preview"
+    item Gnrc 40664 at=223,7,188,154 hook=41051
+    item Labl 36384 at=290,174,130,12 hook=41050 access="gSettings.dialog.draft.chooseCell.cSelectedCellA"
+    item Labl 36385 at=290,192,130,12 hook=41050 access="gSettings.dialog.draft.chooseCell.cCellDescrA"
+    item PBtn 34403 at=6,220,80,12 label="Clear Cache" hook=41050
+    item Optn 40552 at=92,220,80,12 label="Size" hook=41050 options="Small|Medium|Large"
+    item Togl 35801 at=180,220,100,12 label="Show string filter" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowFilter"
+    item Togl 35802 at=290,220,100,12 label="Show cell library" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowCellLib"
+end
+
+# One picture of the grid: its place and size are set when it is loaded.
+itemlist 56001 title="Cell Picture"
+    item Gnrc 40672 at=0,0,60,60 hook=41051
+end
+
+# The grid's scroll bar: placed at the right of the window when loaded.
+itemlist 56002 title="Cell Pictures Scroll Bar"
+    item SBar 58000 at=0,0,12,100 hook=41051
+end
+
+# The scratch window the pictures are drawn in before they are captured.
+dialog 95 title="Cell Picture" size=400,400
+end

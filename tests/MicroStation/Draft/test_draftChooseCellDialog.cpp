@@ -1,0 +1,470 @@
+// The cell chooser dialog: opening with and without a feature, the list and
+// its filter, picks and the placement key-ins, docking and sizes, the grid
+// of pictures with its cache in memory and in PNG files, the tooltips and
+// clicks, the browse and clear-cache key-ins.
+#include "draftTestSupport.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "draftChooseCell.h"
+#include "dlmSystem.h"
+#include "draftChooseCellHooks.h"
+#include "mainHooks.h"
+#include "mdlCExpression.h"
+#include "mdlCellLibrary.h"
+#include "mdlCommandTable.h"
+#include "mdlFileDialog.h"
+#include "mdlImage.h"
+#include "mdlStringList.h"
+#include "msCfgVar.h"
+#include "msOutput.h"
+#include "msWindow.h"
+#include "settingsTable.h"
+#include "symbologyTypes.h"
+#include "tlConfig.h"
+
+namespace
+{
+using namespace draftTest;
+namespace fs = std::filesystem;
+
+// Five cells of a library, by name (the list sorts them): each a line in
+// colour 3 so that its picture is not empty.
+std::string libraryText(const std::vector<std::pair<std::string, std::string>>& cells)
+{
+    std::string text = "dgnhost design file 1\nfile kind=cell\nmodel 0 \"Default\" type=design 3d=0\n";
+    int id = 0;
+    for (const auto& [name, description] : cells) {
+        ++id;
+        text += "model " + std::to_string(id) + " \"" + name + "\" type=cell 3d=0 desc=\"" + description +
+                "\"\nel type=line lv=64 co=3 start=0,0,0 end=" + std::to_string(500 * id) + ",800,0\n";
+    }
+    return text + "end\n";
+}
+
+class Chooser : public DraftSession
+{
+protected:
+    fs::path dir = temp.path();
+    fs::path cache = dir / "cache";
+    std::u16string library;
+
+    void SetUp() override
+    {
+        DraftSession::SetUp();
+        // The dialog's hooks and the record its items show.
+        mainHooks_publishHooks();
+        ASSERT_EQ(0, settingsTable_register());
+        ASSERT_EQ(SUCCESS, mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings));
+        gSettings.config.bCellCaching = 1;
+        gSettings.storageMode = StorageMode_Native;
+        std::strcpy(gSettings.Discipline, "Roads");
+        std::strcpy(gSettings.cStandardA, "Std");
+        msCfgVar_define(u"MS_CELL", wide(dir.string() + "/").c_str(), CFGLEVEL_User);
+        tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide(cache.string() + "/").c_str(), 0);
+        library = writeLibrary("trees.cel", {{"TREE2", "Birch"}, {"ROCK", "Stone"}, {"TREE1", "Oak"},
+                                             {"SHRUB", "Box"}, {"TREE3", "Pine"}});
+        DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+        c.iShowCellLib = c.iShowFilter = 1;
+        c.iUserCellSize = 40;
+        c.iUserGapSize = 4;
+        c.iViewNum = 1;
+        gSettings.dialog.draft.iActiveFeatureID = -1;
+        dgnhost_resetOutput();
+        dgnhost_clearFileDialogs();
+    }
+    void TearDown() override
+    {
+        draftChooseCell_freeAllImages();
+        DraftSession::TearDown();
+        dgnhost_resetCellLibraries();
+        msCfgVar_reset();
+    }
+    std::u16string writeLibrary(const char* name, const std::vector<std::pair<std::string, std::string>>& cells)
+    {
+        // A cell library file as the host keeps them (attachable).
+        const fs::path text = dir / (std::string(name) + ".txt");
+        std::ofstream(text, std::ios::binary) << libraryText(cells);
+        EXPECT_EQ(SUCCESS, dgnhost_convertDesignFile(wide(text.string()).c_str(), wide((dir / name).string()).c_str(),
+                                                     DGNFILE_FORMAT_Container));
+        // Older than any picture made from it.
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return wide((dir / name).string());
+    }
+    MSDialog* openWithActiveLibrary()
+    {
+        EXPECT_EQ(SUCCESS, mdlCell_attachLibrary(nullptr, library.c_str(), nullptr, false));
+        EXPECT_EQ(TLLIB_SUCCESS, draftChooseCell_openForFeature(u""));
+        return draftChooseCellHooks_getDialog(nullptr);
+    }
+    static std::vector<std::string> rows(MSDialog* db)
+    {
+        std::vector<std::string> out;
+        for (int row = 0;; ++row) {
+            ListRowShown shown;
+            if (dgnhost_listRowShown(&shown, db, DRAFTCHOOSECELL_ITEM_LIST, row) != SUCCESS)
+                return out;
+            out.push_back(utf8(shown.texts.at(0)) + "|" + utf8(shown.texts.at(1)));
+        }
+    }
+    static std::vector<RawItemHdr*> pictures(MSDialog* db)
+    {
+        std::vector<RawItemHdr*> out;
+        for (DialogItem* i : db->items)
+            if (i->type == DITEM_Generic && i->id == DRAFTCHOOSECELL_ITEM_PICTURE)
+                out.push_back(i->rawItemP);
+        return out;
+    }
+    static int imagesDrawn(MSDialog* db)
+    {
+        int n = 0;
+        for (const WindowDrawRecord& r : db->drawLog)
+            n += r.kind == WINDOWDRAW_RGBImage;
+        return n;
+    }
+    std::vector<fs::path> pngFiles()
+    {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(cache, ec))
+            if (e.path().extension() == ".png")
+                out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // A feature of type cell that allows the cells of the pattern.
+    TLLIB_SYMBOLOGYFEATURE* cellFeature(const char* pattern, int level)
+    {
+        TLLIB_SYMBOLOGYFEATURE* f = add(nullptr, "Trees", 0, FEATURE_TYPE_CELL);
+        f->settings.cellNameToggle = 1;
+        f->settings.cellNameRegex = level;
+        std::strcpy(f->settings.symbology.cellName, pattern);
+        f->settings.cellLibraryToggle = 1;
+        std::strcpy(f->settings.symbology.cellLibrary, (dir / "trees.cel").string().c_str());
+        f->settings.symbology.cellDraftScaleMode = 2;
+        return f;
+    }
+};
+
+TEST_F(Chooser, WithoutAFeatureEveryCellOfTheActiveLibraryIsListed)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    EXPECT_EQ(u"Select Cell from 'trees'", db->title);
+    EXPECT_EQ(rows(db), (std::vector<std::string>{"ROCK|Stone", "SHRUB|Box", "TREE1|Oak", "TREE2|Birch",
+                                                  "TREE3|Pine"}));
+    const DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    EXPECT_EQ(1, c.presets.iAllowAnyCell);
+    EXPECT_EQ(1, c.presets.iAllowAnyLib);
+    EXPECT_EQ(2, c.presets.iDrawingScaleMode);
+    EXPECT_TRUE(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->enabled);
+    EXPECT_FALSE(dgnhost_listSelectedRows(db, DRAFTCHOOSECELL_ITEM_LIST).empty());
+}
+
+TEST_F(Chooser, AFeatureThatRequiresAPatternDisablesTheListAndSelectsTheFirstMatch)
+{
+    TLLIB_SYMBOLOGYFEATURE* f = cellFeature("TREE*", 1);
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_openForFeature(wide(std::to_string(f->id)).c_str()));
+    MSDialog* db = draftChooseCellHooks_getDialog(nullptr);
+    ASSERT_NE(nullptr, db);
+    const DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    EXPECT_EQ(f->id, gSettings.dialog.draft.iActiveFeatureID);
+
+    EXPECT_FALSE(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->enabled);
+    EXPECT_FALSE(dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_LIBRARY)->enabled);
+    EXPECT_EQ(std::vector<int>{2}, dgnhost_listSelectedRows(db, DRAFTCHOOSECELL_ITEM_LIST));  // TREE1
+    // The chosen cell is the first match in the library (TREE2 comes first
+    // there), the selected row the first match of the sorted list.
+    EXPECT_STREQ("TREE2", c.cSelectedCellA);
+    EXPECT_STREQ("TREE*", c.cCellNameA);
+    EXPECT_EQ(0, c.presets.iAllowAnyCell);
+    EXPECT_EQ(0, c.presets.iAllowAnyLib);
+    // Placement started with the chosen cell.
+    const std::vector<std::string> sent = keyins();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "ac=TREE2");
+    EXPECT_EQ(sent.back(), "place cell icon");
+}
+
+TEST_F(Chooser, TheFilterKeepsRowsByNameOrDescriptionAndNoBitKeepsThemAll)
+{
+    struct Case
+    {
+        const char16_t* filter;
+        int mode;
+        std::vector<std::u16string> kept;
+    } cases[] = {
+        {u"", 3, {u"ROCK", u"SHRUB", u"TREE1", u"TREE2", u"TREE3"}},
+        {u"tree", 0, {u"ROCK", u"SHRUB", u"TREE1", u"TREE2", u"TREE3"}},
+        {u"tree", 1, {u"TREE1", u"TREE2", u"TREE3"}},
+        {u"O", 2, {u"ROCK", u"SHRUB", u"TREE1"}},        // Stone, Box, Oak
+        {u"ro", 3, {u"ROCK"}},
+    };
+    StringList* list = mdlStringList_create(0, 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(utf8(k.filter) + " " + std::to_string(k.mode));
+        ASSERT_EQ(TLLIB_SUCCESS, draftChooseCellHooks_buildCells(list, library.c_str(), k.filter, k.mode));
+        std::vector<std::u16string> names;
+        for (int i = 0; i < mdlStringList_size(list); i += 2) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, list, i);
+            names.push_back(text);
+        }
+        EXPECT_EQ(k.kept, names);
+    }
+    EXPECT_EQ(TLLIB_ERROR, draftChooseCellHooks_buildCells(list, u"", u"", 0));
+    EXPECT_EQ(TLLIB_ERROR, draftChooseCellHooks_buildCells(list, wide((dir / "none.cel").string()).c_str(), u"", 0));
+    EXPECT_EQ(TLLIB_ERROR, draftChooseCellHooks_buildCells(nullptr, library.c_str(), u"", 0));
+    mdlStringList_destroy(list);
+}
+
+TEST_F(Chooser, APickSendsTheActiveCellAndThePlacementAndFocusesTheList)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    dgnhost_clearInput();
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(SUCCESS, dgnhost_selectListRows(db, DRAFTCHOOSECELL_ITEM_LIST, {3}));
+    EXPECT_EQ(keyins(), (std::vector<std::string>{"ac=TREE2", "place cell icon"}));
+    for (int i = 0; i < dgnhost_inputRecordCount(); ++i)
+        EXPECT_EQ(416, dgnhost_getInputRecord(i)->source);
+    EXPECT_TRUE(isQueued(mdlCommandNumber(DRAFTCHOOSECELL_CMD_FOCUSLIST)));
+    EXPECT_STREQ("TREE2", gSettings.dialog.draft.chooseCell.cSelectedCellA);
+    EXPECT_STREQ("Birch", gSettings.dialog.draft.chooseCell.cCellDescrA);
+}
+
+TEST_F(Chooser, DockingInListModeTurnsToPicturesWithANoteOnce)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    ASSERT_EQ(0, c.iCellSelectorMode);
+    dgnhost_setWindowDocking(db, DOCKPOS_Left, AUTOHIDE_Off, nullptr);
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(db, 300, 500));
+    EXPECT_EQ(1, c.iCellSelectorMode);
+    ASSERT_EQ(1, dgnhost_messageCenterCount());
+    EXPECT_EQ(std::u16string(DRAFTCHOOSECELL_DOCKED_NOTE), dgnhost_getMessageCenterEntry(0)->brief);
+    EXPECT_EQ(utf8(DRAFTCHOOSECELL_DOCKED_NOTE),
+              "The cell library, string filter and display settings are hidden when the Trelvamond Cell Selector "
+              "window is docked. To access these settings again, right-click on the cell preview button and use the "
+              "pop-up menu.");
+    EXPECT_FALSE(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->visible);
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(db, 320, 500));
+    EXPECT_EQ(1, dgnhost_messageCenterCount());
+}
+
+TEST_F(Chooser, AWindowMovedTo30By30KeepsItsLayout)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(db, 600, 420));
+    const DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    EXPECT_EQ(600, c.iLastWinWidth);
+    EXPECT_EQ(420, c.iLastWinHeight);
+    const BSIRect list = dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->extent;
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(db, 30, 30));
+    EXPECT_EQ(600, c.iLastWinWidth);
+    EXPECT_EQ(420, c.iLastWinHeight);
+    EXPECT_EQ(1, c.iShowCellLib);
+    const BSIRect after = dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->extent;
+    EXPECT_EQ(0, std::memcmp(&list, &after, sizeof list));
+    // A list-mode window is never smaller than 500 x 300, its height in rows.
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(db, 200, 311));
+    EXPECT_EQ(500, c.iLastWinWidth);
+    EXPECT_EQ(308, c.iLastWinHeight);
+}
+
+// ---- the grid of pictures ------------------------------------------------------------------
+
+class Pictures : public Chooser
+{
+protected:
+    MSDialog* db = nullptr;
+    // 40-pixel pictures with 4-pixel gaps are 30 + 3 dialog units: 100 x 70
+    // units hold 3 columns and 2 rows.
+    const BSIRect grid{{6, 40}, {106, 110}};
+
+    void SetUp() override
+    {
+        Chooser::SetUp();
+        dgnhost_setCompletionBarAvailable(true);
+        // Opened in list mode (no pictures yet), then turned to pictures.
+        db = openWithActiveLibrary();
+        ASSERT_NE(nullptr, db);
+        gSettings.dialog.draft.chooseCell.iCellSelectorMode = 1;
+        db->drawLog.clear();
+    }
+    void TearDown() override
+    {
+        dgnhost_setCompletionBarAvailable(false);
+        Chooser::TearDown();
+    }
+    int barActivations()
+    {
+        MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
+        return bar ? int(std::count(bar->userMessages.begin(), bar->userMessages.end(), COMPLETIONBAR_MSG_ACTIVATE))
+                   : -1;
+    }
+};
+
+TEST_F(Pictures, FiveCellsInThreeColumnsAndTwoRowsGetAScrollBarToRowOne)
+{
+    const int before = barActivations();
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(5, gSettings.dialog.draft.chooseCell.iNumCells);
+    EXPECT_EQ(5u, pictures(db).size());
+    EXPECT_EQ(5, imagesDrawn(db));
+    RawItemHdr* bar = dgnhost_findItem(db, DITEM_ScrollBar, DRAFTCHOOSECELL_ITEM_SCROLLBAR);
+    ASSERT_NE(nullptr, bar);
+    int minimum = -1, maximum = -1, increment = -1, page = -1;
+    ASSERT_EQ(SUCCESS, mdlDialog_scrollBarGetInfo(&minimum, &maximum, &increment, &page, bar));
+    EXPECT_EQ(0, minimum);
+    EXPECT_EQ(1, maximum);
+    EXPECT_EQ(1, increment);
+    EXPECT_EQ(2, page);
+    // The pictures were drawn behind the completion bar, and written.
+    EXPECT_EQ(before + 1, barActivations());
+    EXPECT_EQ(5u, pngFiles().size());
+    EXPECT_EQ("ROCK.png", pngFiles().at(0).filename().string());
+    // A picture is the cell's red line on the black ground, PNG of the
+    // picture's size.
+    byte* image = nullptr;
+    Point2d size{};
+    ASSERT_EQ(SUCCESS, mdlImage_readFileToRGB(&image, &size, wide(pngFiles().at(0).string()).c_str(),
+                                              IMAGEFILE_Unknown, nullptr));
+    EXPECT_EQ(40, size.x);
+    EXPECT_EQ(40, size.y);
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            colours.insert({image[(3 * y) * size.x + x], image[(3 * y + 1) * size.x + x],
+                            image[(3 * y + 2) * size.x + x]});
+    dlmSystem_mdlFree(image);
+    EXPECT_EQ(2u, colours.size());
+    EXPECT_TRUE(colours.count({0, 0, 0}));
+}
+
+TEST_F(Pictures, PicturesComeFromMemoryThenFromFilesUntilTheLibraryIsNewer)
+{
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    const std::vector<fs::path> files = pngFiles();
+    ASSERT_EQ(5u, files.size());
+    const auto written = fs::last_write_time(files[0]);
+    const int activations = barActivations();
+    // Again from memory, then (the memory freed) from the files: nothing drawn.
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    draftChooseCell_freeAllImages();
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(activations, barActivations());
+    EXPECT_EQ(15, imagesDrawn(db));
+    EXPECT_EQ(written, fs::last_write_time(files[0]));
+    // A library changed after its pictures: every picture drawn and written again.
+    fs::last_write_time(dir / "trees.cel", fs::file_time_type::clock::now() + std::chrono::hours(1));
+    for (const fs::path& f : files)
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    draftChooseCell_freeAllImages();
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(activations + 1, barActivations());
+    for (const fs::path& f : files)
+        EXPECT_GT(fs::last_write_time(f), fs::file_time_type::clock::now() - std::chrono::hours(1)) << f;
+}
+
+TEST_F(Pictures, APictureShowsItsTooltipAndAClickPlacesItsCell)
+{
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(u"Cell Name: ROCK\nDescription: Stone",
+              dgnhost_hoverItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, -1));
+    dgnhost_clearInput();
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE));
+    EXPECT_STREQ("ROCK", gSettings.dialog.draft.chooseCell.cSelectedCellA);
+    EXPECT_STREQ("Stone", gSettings.dialog.draft.chooseCell.cCellDescrA);
+    EXPECT_EQ(keyins(), (std::vector<std::string>{"ac=ROCK", "place cell icon"}));
+}
+
+TEST_F(Pictures, CellsThePatternRefusesAreDrawnGrey)
+{
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.presets.iAllowAnyCell = 0;
+    std::strcpy(c.cCellNameA, "TREE*");
+    c.presets.iWildcardLevel = 1;
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    std::vector<bool> enabled;
+    for (RawItemHdr* p : pictures(db))
+        enabled.push_back(p->enabled);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, true, true}));
+    // A grey picture has equal red, green and blue everywhere.
+    const WindowDrawRecord* first = nullptr;
+    for (const WindowDrawRecord& r : db->drawLog)
+        if (r.kind == WINDOWDRAW_RGBImage && !first)
+            first = &r;
+    ASSERT_NE(nullptr, first);
+    const int w = first->imageSize.x, h = first->imageSize.y;
+    bool grey = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            grey = grey && first->image[(3 * y) * w + x] == first->image[(3 * y + 1) * w + x];
+    EXPECT_TRUE(grey);
+}
+
+TEST_F(Pictures, ClearingTheCacheTakesOnlyThisLibrarysPictures)
+{
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    // A second library whose name begins with the first's.
+    const std::u16string other = writeLibrary("trees2.cel", {{"PALM", "Palm"}});
+    std::strcpy(gSettings.dialog.draft.chooseCell.cCellLibraryA, (dir / "trees2.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    ASSERT_EQ(6u, pngFiles().size());
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_clearPreviewCache(library.c_str()));
+    ASSERT_EQ(1u, pngFiles().size());
+    EXPECT_EQ("PALM.png", pngFiles().at(0).filename().string());
+    std::vector<std::string> caches;
+    for (const auto& e : fs::recursive_directory_iterator(cache))
+        if (e.path().extension() == ".CELCache")
+            caches.push_back(e.path().filename().string());
+    EXPECT_EQ(caches, std::vector<std::string>{"trees2.CELCache"});
+    EXPECT_EQ(TLLIB_ERROR, draftChooseCell_clearPreviewCache(u""));
+}
+
+TEST_F(Pictures, NamesThatAreNoPlainFileNamesStayInMemory)
+{
+    for (const char16_t* name : {u"A/B", u"..", u".", u"A\\B", u"A\tB", u""})
+        EXPECT_FALSE(draftChooseCell_isPlainFileName(name)) << utf8(name);
+    EXPECT_TRUE(draftChooseCell_isPlainFileName(u"TREE 1.v2"));
+}
+
+// ---- the key-ins ---------------------------------------------------------------------------
+
+TEST_F(Chooser, BrowseAsksForALibraryInItsFolderAndShowsIt)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    const std::u16string other = writeLibrary("rocks.cel", {{"BOULDER", "Big"}});
+    dgnhost_clearFileDialogs();
+    dgnhost_queueFileDialogAnswer(other.c_str());
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_browseLibrary(u""));
+
+    const FileDialogRecord* picker = dgnhost_getFileDialog(0);
+    ASSERT_NE(nullptr, picker);
+    EXPECT_EQ(u"Find Cell Library", picker->title);
+    EXPECT_EQ(u"*.cel,MicroStation Cell Libraries [*.cel]", picker->filterList);
+    EXPECT_EQ(u"*.cel", picker->defaultFilter);
+    EXPECT_EQ(fs::path(dir).lexically_normal(), fs::path(utf8(picker->defaultDir)).lexically_normal());
+    EXPECT_STREQ((dir / "rocks.cel").string().c_str(), gSettings.dialog.draft.chooseCell.cCellLibraryA);
+    EXPECT_EQ(u"Select Cell from 'rocks'", db->title);
+    EXPECT_EQ(rows(db), std::vector<std::string>{"BOULDER|Big"});
+}
+
+TEST_F(Chooser, TheLayoutKeyInsDoNothingWhileTheChooserIsClosed)
+{
+    for (auto keyin : {draftChooseCell_relayout, draftChooseCell_focusList, draftChooseCell_relayoutShowLibrary,
+                       draftChooseCell_relayoutHideLibrary, draftChooseCell_relayoutHideFilter,
+                       draftChooseCell_relayoutShowFilter})
+        EXPECT_EQ(TLLIB_SUCCESS, keyin(u""));
+    EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
+    EXPECT_EQ(0, dgnhost_commandQueueCount());
+}
+}  // namespace
