@@ -14,6 +14,8 @@
 #include "toolsDrawingScale.h"
 #include "toolsLocate.h"
 #include "mdlInput.h"
+#include "dgnData.h"
+#include "tlStringDynamic.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -522,6 +524,40 @@ TEST_F(Worker, ADrawingScaleIsStoredInTheDesignAndDeletedAgain)
     scale = 1;
     toolsDrawingScale_get(&scale, nullptr, nullptr, false, mdlModelRef_getActive());
     EXPECT_NE(scale, 50.0);
+}
+
+
+TEST_F(Worker, ADesignWithoutADrawingScaleIsWorkedAtTheDefaultScale)
+{
+    // The walk reads no drawing scale of its own; none is active.
+    gSettings.config.bReportRefsScaleIndependent = 1;
+    gSettings.dialog.feature.dDefaultScale = 250;
+    gSettings.ActiveScale = 0;
+    gSettings.dialog.report.design.iDgnScale = 1;
+    c().iCommandType = 6;
+    std::strcpy(c().cCommandFileA, "active color 3");
+    run(1);
+    reporttest::Rows rows = nativeRows("Report_Dgn_" + number + ".xml");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(utf8(rows[0].c_str()).find("|Drawing_Scale=250.000|"), std::string::npos) << utf8(rows[0].c_str());
+    EXPECT_EQ(gSettings.ActiveScale, 250.0);
+}
+
+TEST_F(Worker, BrandingStoresTheDisciplineAndTablesInTheDesign)
+{
+    c().iCommandType = 4;
+    std::strcpy(c().cCommandFileA, "Roads");
+    run(1);
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+    TChar *standard = nullptr, *discipline = nullptr, *database = nullptr, *tables = nullptr;
+    ASSERT_EQ(dgnData_readDisciplineFromDGN(nullptr, &standard, &discipline, &database, &tables, nullptr, nullptr,
+                                            nullptr, nullptr),
+              0);
+    EXPECT_EQ(utf8(discipline ? discipline : u""), "Roadways");
+    EXPECT_EQ(utf8(database ? database : u""), "");
+    EXPECT_EQ(utf8(tables ? tables : u""), "Roads");
+    for (TChar** text : {&standard, &discipline, &database, &tables})
+        tlStringDynamic_free(text);
 }
 
 }  // namespace
