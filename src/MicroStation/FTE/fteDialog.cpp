@@ -508,8 +508,15 @@ void updateSettingsArea(MSDialog* editor, const Selection& s)
     bool root = one && !s.last->parent;
     bool separator = one && !group && !root && s.last->settings.featureType == FEATURE_TYPE_SEPARATOR;
     bool feature = one && !group && !root && !separator;
+    // A graphic cell keeps the colours, weights and styles of its components.
+    bool graphicCell = feature && symbologyDialog.featureType == FEATURE_TYPE_CELL && symbologyDialog.cellTypeToggle &&
+                       symbologyDialog.symbology.isGraphicCell == 1;
+    if (graphicCell)
+        symbologyDialog.colourToggle = symbologyDialog.weightToggle = symbologyDialog.lineStyleToggle = 0;
     for (int id : {ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE, ITEM_WEIGHT_TOGGLE})
         showItem(editor, id, feature);
+    for (int id : {ITEM_COLOUR_TOGGLE, ITEM_WEIGHT_TOGGLE, ITEM_STYLE_TOGGLE})
+        enableItem(editor, id, !graphicCell);
     // A separator keeps its type box: it is how it becomes a feature again.
     showItem(editor, ITEM_TYPE, feature || separator);
     showItem(editor, ITEM_LEVEL, feature && symbologyDialog.levelToggle);
@@ -624,8 +631,9 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
     {
         updateOptionDialog(options, s.last);
         fteDialog_updateOptionItems(options);
-        keepSwitchesInFeature(s.last);
     }
+    if (editor && s.count == 1)
+        keepSwitchesInFeature(s.last);
     mdlDialog_itemsSynch(dialog);
     if (editor)
         fteDialog_updateMenuBar(editor);

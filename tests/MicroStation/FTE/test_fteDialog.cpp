@@ -1544,4 +1544,30 @@ TEST_F(ItemHooks, ATextStyleCheckedWithoutAStyleTakesTheActiveOneOrNone)
     ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35109, u"1"), SUCCESS);
     EXPECT_STREQ(lane->settings.symbology.textStyle, "Style (none)");
 }
+
+TEST_F(TreeCommands, AGraphicCellLeavesColourWeightAndStyleToItsComponents)
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    lane->settings.featureType = FEATURE_TYPE_CELL;
+    lane->settings.cellTypeToggle = 1;
+    lane->settings.symbology.isGraphicCell = 1;
+    lane->settings.colourToggle = lane->settings.weightToggle = lane->settings.lineStyleToggle = 1;
+    lane->settings.levelChecksumToggle = 1;   // a relative cell keeps no library checksum
+    select({3});
+    EXPECT_EQ(lane->settings.colourToggle, 0);
+    EXPECT_EQ(lane->settings.weightToggle, 0);
+    EXPECT_EQ(lane->settings.lineStyleToggle, 0);
+    for (int id : {35010, 35011, 35012})
+        EXPECT_FALSE(dgnhost_findItem(editor, DITEM_ToggleButton, id)->enabled) << id;
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_ToggleButton, 35013)->enabled);
+    fteDialog_showOptions();
+    EXPECT_EQ(lane->settings.levelChecksumToggle, 0);
+    // A point cell's symbology is its own.
+    lane->settings.symbology.isGraphicCell = 0;
+    lane->settings.colourToggle = 1;
+    select({4});
+    select({3});
+    EXPECT_EQ(lane->settings.colourToggle, 1);
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_ToggleButton, 35010)->enabled);
+}
 }  // namespace
