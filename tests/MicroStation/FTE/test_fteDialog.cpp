@@ -1570,4 +1570,27 @@ TEST_F(TreeCommands, AGraphicCellLeavesColourWeightAndStyleToItsComponents)
     EXPECT_EQ(lane->settings.colourToggle, 1);
     EXPECT_TRUE(dgnhost_findItem(editor, DITEM_ToggleButton, 35010)->enabled);
 }
+
+TEST_F(OptionItems, UserDataShowsAsTextAndHexadecimalAndTypedTextBecomesTheData)
+{
+    TLLIB_SYMBOLOGYFEATURE* feature = root->firstChild->next;
+    feature->settings.userDataToggle = 1;
+    std::memcpy(feature->settings.symbology.userData, "AB\x01", 3);
+    feature->settings.symbology.userDataLength = 3;
+    gSettings.dialog.fte.props.iUserDataEntryType = 0;
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "414201");
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataAsciiA, "AB.");
+    MSDialog* properties =
+        mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList,
+                                                             42301),
+                                            1);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(properties, DITEM_MLText, 40429)), "AB.");
+    ASSERT_EQ(dgnhost_setItemValue(properties, DITEM_MLText, 40429, u"xyz"), SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(lane->settings.symbology.userData), 4),
+              std::string("xyz\0", 4));
+    EXPECT_EQ(lane->settings.symbology.userDataLength, 3u);
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "78797A");
+}
 }  // namespace
