@@ -13,13 +13,13 @@ dialog 100 title="Select Cell" size=420,240 hook=41071 attributes=0x8
     item Text 36383 at=78,35,180,12 hook=41050 access="gSettings.dialog.draft.chooseCell.stringFilter.cStringFilterA"
     item Togl 59000 at=292,33,24,12 label="Apply drawing scale" hook=41050 access="gSettings.dialog.draft.chooseCell.iApplyDrawingScale"
     item LBox 36815 at=6,69,200,140 rows=10 columns=2 hook=41050
-    item Gnrc 54101 at=210,69,4,140 hook=41250
+    item Sash 54101 at=210,69,4,140 hook=41250
     item GBox 40340 at=222,6,190,156 label="Preview"
     item Gnrc 40664 at=223,7,188,154 hook=41051
     item Labl 36384 at=290,174,130,12 hook=41050 access="gSettings.dialog.draft.chooseCell.cSelectedCellA"
     item Labl 36385 at=290,192,130,12 hook=41050 access="gSettings.dialog.draft.chooseCell.cCellDescrA"
     item PBtn 34403 at=6,220,80,12 label="Clear Cache" hook=41050
-    item Optn 40552 at=92,220,80,12 label="Size" hook=41050 options="Small|Medium|Large"
+    item Text 40552 at=92,220,40,12 label="Size:" hook=41050 access="gSettings.dialog.draft.chooseCell.iUserCellSize"
     item Togl 35801 at=180,220,100,12 label="Show string filter" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowFilter"
     item Togl 35802 at=290,220,100,12 label="Show cell library" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowCellLib"
 end

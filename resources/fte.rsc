@@ -23,23 +23,23 @@ dialog 1 title="Feature Table Editor" size=372,420 hook=41001 attributes=0x8
     item LBox 36800 at=6,54,324,100 hook=41004 rows=10 columns=1 attributes=0x8
     item GBox 42100 at=348,54,20,80 label=""
     item GBox 40325 at=6,160,360,180 label="Feature"
-    item Text 36207 at=12,172,264,12 label="Name"
-    item Text 36653 at=12,190,264,12 label="Description"
+    item Text 36207 at=12,172,264,12 label="Name" hook=41002 access="symbologyDialog.name"
+    item Text 36653 at=12,190,264,12 label="Description" hook=41002 access="symbologyDialog.description"
     item PBtX 38814 at=12,207,23,23 label="Options" command=0x03100500
     item CBox 38000 at=40,214,120,12 label="Type" hook=41002
-    item Togl 35013 at=12,232,60,12 label="Level"
-    item CBox 38007 at=80,232,120,12
-    item Togl 35010 at=12,250,60,12 label="Colour"
-    item CBox 38008 at=80,250,120,12
-    item Togl 35012 at=12,268,60,12 label="Style"
-    item CBox 38010 at=80,268,120,12
-    item Togl 35011 at=12,286,60,12 label="Weight"
-    item CBox 38009 at=80,286,120,12
+    item Togl 35013 at=12,232,60,12 label="Level" hook=41002 access="symbologyDialog.levelToggle"
+    item CBox 38007 at=80,232,120,12 hook=41005
+    item Togl 35010 at=12,250,60,12 label="Colour" hook=41002 access="symbologyDialog.colourToggle"
+    item CBox 38008 at=80,250,120,12 hook=41005
+    item Togl 35012 at=12,268,60,12 label="Style" hook=41002 access="symbologyDialog.lineStyleToggle"
+    item CBox 38010 at=80,268,120,12 hook=41005
+    item Togl 35011 at=12,286,60,12 label="Weight" hook=41002 access="symbologyDialog.weightToggle"
+    item CBox 38009 at=80,286,120,12 hook=41005
     item GBox 40326 at=6,322,360,30 label="Drafting"
-    item Togl 35262 at=12,334,80,12 label="Separate menu" access="gSettings.dialog.fte.draft.iSeparateMenu"
-    item Togl 35107 at=96,334,60,12 label="Hide" access="gSettings.dialog.fte.draft.iHide"
-    item Togl 35108 at=160,334,80,12 label="Drop-down"
-    item Optn 37060 at=244,334,80,12 access="gSettings.dialog.fte.draft.iHiddenMode"
+    item Togl 35262 at=12,334,80,12 label="Separate menu" hook=41002 access="gSettings.dialog.fte.draft.iSeparateMenu"
+    item Togl 35107 at=96,334,60,12 label="Hide" hook=41002 access="gSettings.dialog.fte.draft.iHide"
+    item Togl 35108 at=160,334,80,12 label="Drop-down" hook=41002
+    item Optn 37060 at=244,334,80,12 hook=41002 access="gSettings.dialog.fte.draft.iHiddenMode"
     item MLTx 40430 at=6,373,348,36 lines=3
 end
 
@@ -78,10 +78,18 @@ dialog 2 title="Cell Options" size=320,240 attributes=0x8
     item TPgL 42300 at=5,5,310,200 hook=41082
         page 423001 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
-            item Labl 51006 at=10,36,200,12 label="<No Data Fields Defined>"
+            item Text 36267 at=10,36,60,12 label="X scale" hook=41002 access="symbologyDialog.symbology.cellScale[0]"
+            item Text 36268 at=80,36,60,12 label="Y scale" hook=41002 access="symbologyDialog.symbology.cellScale[1]"
+            item Text 36269 at=150,36,60,12 label="Z scale" hook=41002 access="symbologyDialog.symbology.cellScale[2]"
+            item Gnrc 40661 at=216,36,12,12 hook=41002
+            item Text 36609 at=10,52,60,12 label="X range" hook=41002 access="symbologyDialog.cellScaleXRange"
+            item Text 36610 at=80,52,60,12 label="Y range" hook=41002 access="symbologyDialog.cellScaleYRange"
+            item Text 36611 at=150,52,60,12 label="Z range" hook=41002 access="symbologyDialog.cellScaleZRange"
+            item Text 36700 at=10,68,60,12 label="X angle" hook=41002 access="symbologyDialog.symbology.angleX"
+            item Labl 51006 at=10,84,200,12 label="<No Data Fields Defined>"
         end
         page 423002 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423003 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -93,14 +101,17 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
         page 423041 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
             item Text 36262 at=10,36,120,12 label="Levels" hook=41002
-            item Text 36261 at=10,52,60,12 label="Width" hook=41002
-            item Text 36205 at=80,52,60,12 label="Height" hook=41002
+            item Text 36261 at=10,52,60,12 label="Width" hook=41002 access="gSettings.dialog.fte.text.dWidthUORs"
+            item Text 36205 at=80,52,60,12 label="Height" hook=41002 access="gSettings.dialog.fte.text.dHeightUORs"
             item Gnrc 40660 at=146,52,12,12 hook=41002
             item Text 36308 at=10,68,120,12 label="Width range" hook=41002
             item Text 36309 at=140,68,120,12 label="Height range" hook=41002
+            item Togl 35016 at=10,84,60,12 label="Width" hook=41002 access="symbologyDialog.textWidthToggle"
+            item Togl 35015 at=80,84,60,12 label="Height" hook=41002 access="symbologyDialog.textHeightToggle"
+            item Togl 35109 at=150,84,60,12 label="Text style" hook=41002 access="symbologyDialog.textStyleToggle"
         end
         page 423042 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423043 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -110,14 +121,29 @@ end
 dialog 4 title="Linear Options" size=320,240 attributes=0x8
     item TPgL 42301 at=5,5,310,200 hook=41082
         page 423011 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..."
+            item PBtn 34061 at=264,36,12,12 label="..."
+            item PBtn 34062 at=264,52,12,12 label="..."
+            item PBtn 34063 at=264,68,12,12 label="..."
+            item CBox 38008 at=10,84,120,12 label="Colour" hook=41005
+            item CBox 38010 at=10,100,120,12 label="Style" hook=41005
+            item CBox 38009 at=10,116,120,12 label="Weight" hook=41005
         end
         page 423012 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423013 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 5 title="Shape Options" size=320,240 attributes=0x8
@@ -126,7 +152,7 @@ dialog 5 title="Shape Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423032 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423033 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -154,7 +180,7 @@ dialog 6 title="Note Options" size=320,240 attributes=0x8
             item Optn 37024 at=84,52,90,12 options="None|Box|Capsule" hook=41002
         end
         page 423062 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423063 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -167,7 +193,7 @@ dialog 7 title="3D Object Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423072 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423073 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -180,7 +206,7 @@ dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423022 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423023 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -191,9 +217,11 @@ dialog 9 title="Element Options" size=320,240 attributes=0x8
     item TPgL 42305 at=5,5,310,200 hook=41082
         page 423051 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item CBox 38111 at=10,36,200,12 label="Design, model" hook=41005 access="symbologyDialog.symbology.modelName"
+            item CBox 38087 at=10,52,200,12 label="Text favourite" hook=41005 access="symbologyDialog.textFavourite"
         end
         page 423052 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423053 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -204,9 +232,25 @@ dialog 10 title="Hatch Options" size=320,240 attributes=0x8
     item TPgL 42309 at=5,5,310,200 hook=41082
         page 423091 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Optn 38122 at=10,36,120,12 label="Mode" options="Hatch|Cross Hatch|Area Pattern|Linear Pattern" hook=41002 access="symbologyDialog.symbology.patternKind"
+            item Text 42103 at=140,36,40,12 label="Pattern" hook=41002 access="symbologyDialog.hatchPlaceTool"
+            item Togl 35652 at=10,52,120,12 label="Hatch Spacing" hook=41002 access="symbologyDialog.hatchSpacingToggle"
+            item Togl 35654 at=10,68,120,12 label="Angle" hook=41002 access="symbologyDialog.hatchAngleToggle"
+            item Togl 35656 at=10,84,60,12 label="Cell"
+            item Togl 35657 at=80,84,60,12 label="Scale"
+            item Togl 35661 at=150,84,60,12 label="Multiline"
+            item Togl 35750 at=220,84,60,12 label="Linear"
+            item Optn 37215 at=10,100,120,12 label="Tolerance" options="Line|Segment"
+            item Text 36710 at=140,52,50,12 hook=41002 access="symbologyDialog.symbology.patternSpacing1"
+            item Text 36711 at=196,52,50,12 hook=41002 access="symbologyDialog.symbology.patternSpacing2"
+            item Gnrc 40675 at=252,52,12,12 hook=41002
+            item Text 36712 at=140,68,50,12 hook=41002 access="symbologyDialog.symbology.patternAngle1"
+            item Text 36713 at=196,68,50,12 hook=41002 access="symbologyDialog.symbology.patternAngle2"
+            item Gnrc 40676 at=252,68,12,12 hook=41002
+            item CBox 38123 at=10,116,120,12 label="Hatch colour" hook=41005
         end
         page 423092 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423093 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -219,7 +263,7 @@ dialog 11 title="Any Element Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423102 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423103 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -335,7 +379,7 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
             item Text 36685 at=140,180,60,12 hook=41002
         end
         page 423082 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423083 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"

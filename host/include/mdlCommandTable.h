@@ -41,6 +41,13 @@ StatusInt mdlSystem_registerCommandNumbers(const MdlCommandNumber* table);
 // (recorded; the stand-in runs no other task).
 StatusInt mdlInput_sendCommand(UInt32 commandNumber, const WChar* unparsed, int position, const WChar* taskId,
                                int literal);
+// Sends a command number with its key-in text synchronously: the command
+// runs before the call returns (as the command loop runs it, recorded with
+// the runs), not behind the queued ones. The position, task id and literal
+// flag are accepted for the host's interface. 0 when it ran, ERROR for
+// number 0 or a number no handler has.
+StatusInt mdlInput_sendSynchronizedCommand(UInt32 commandNumber, const WChar* unparsed, int position,
+                                           const WChar* taskId, int literal);
 
 // ---- driver ---------------------------------------------------------------------
 // Runs one command number with its argument: a host command, or the

@@ -22,3 +22,6 @@ bool mdlSelect_isActive();
 StatusInt mdlSelect_returnPositions(UInt32** filePositions, DgnModelRefP** models, int* count);
 // Empties the set.
 StatusInt mdlSelect_freeAll();
+// Adds every top-level element of the active model that is not deleted
+// (the "select all" of the host's frame). ERROR without an active model.
+StatusInt mdlSelect_allElements();

@@ -80,6 +80,7 @@ constexpr int DITEM_Separator = dialogItemTypeCode('S', 'e', 'p', 'r');
 constexpr int DITEM_ScrollBar = dialogItemTypeCode('S', 'B', 'a', 'r');
 constexpr int DITEM_SpinBox = dialogItemTypeCode('S', 'p', 'i', 'n');
 constexpr int DITEM_GroupBox = dialogItemTypeCode('G', 'B', 'o', 'x');
+constexpr int DITEM_Sash = dialogItemTypeCode('S', 'a', 's', 'h');    // a bar the user drags (mdlDialog_sashSetDragFunction)
 constexpr int DITEM_TabPageList = dialogItemTypeCode('T', 'P', 'g', 'L');
 constexpr int DITEM_PulldownMenu = dialogItemTypeCode('P', 'D', 'M', 'n');   // text pull-down menu (mdlDialogMenu.h)
 
@@ -142,8 +143,13 @@ enum DialogMessageType : int
 };
 
 // Bits of the hook-interest word that the dialog hook sets on CREATE: the
-// host sends RESIZE and WINDOWMOVING only to hooks that ask for them.
+// host sends RESIZE, WINDOWMOVING, the dialog's FOCUSIN and FOCUSOUT, its
+// ITEMFOCUSIN and ITEMFOCUSOUT, and PREBUTTON only to hooks that ask for
+// them.
+constexpr UInt32 DIALOG_INTEREST_FOCUS = 0x8;
 constexpr UInt32 DIALOG_INTEREST_RESIZE = 0x40;
+constexpr UInt32 DIALOG_INTEREST_ITEMFOCUS = 0x200;
+constexpr UInt32 DIALOG_INTEREST_PREBUTTON = 0x8000;
 constexpr UInt32 DIALOG_INTEREST_WINDOWMOVING = 0x10000;
 
 // Corner codes of RESIZE and WINDOWMOVING: the corner being dragged, or the
@@ -199,7 +205,20 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_INITFOCUS = 73,      // an input item may take the first focus
     DITEM_MESSAGE_BALLOON = 76,        // the pointer rests on the item (u.balloon): its balloon text may be set
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
+    DITEM_MESSAGE_DRAGSOURCE = 86,     // a drag from the item starts or ends (u.drag, DRAG_CODE_*)
+    DITEM_MESSAGE_DROPTARGET = 87,     // a drag enters the item or is dropped on it (u.drag, DRAG_CODE_*)
 };
+
+// Codes of the drag messages (u.drag.code).
+constexpr int DRAG_CODE_Start = 1;    // DRAGSOURCE: the hook offers a data object (or none: no drag)
+constexpr int DRAG_CODE_Enter = 2;    // DROPTARGET: the hook accepts the data object or refuses it
+constexpr int DRAG_CODE_Drop = 4;     // DROPTARGET: the data is dropped on u.drag.row
+constexpr int DRAG_CODE_End = 5;      // DRAGSOURCE: the drag is over, dropped or not
+// Drop effects a drag source allows (u.drag.allowedEffects).
+constexpr UInt32 DROPEFFECT_Copy = 0x1;
+constexpr UInt32 DROPEFFECT_Move = 0x2;
+constexpr UInt32 DROPEFFECT_Scroll = 0x80000000;
+struct DataObject;
 
 struct DialogItemMessage
 {
@@ -218,6 +237,12 @@ struct DialogItemMessage
         // Ctrl+X 24); the hook leaves msgUnderstood set for a key it took.
         struct { int keyCode; int qualifierMask; } keystroke;
         struct { int row; } balloon;   // the list or tree row under the pointer; -1 none
+        // Drag and drop: the source's hook sets dataObject and
+        // allowedEffects on DRAG_CODE_Start (cancelling: the user gave the
+        // drag up before it began); the target's hook sets accepted on
+        // DRAG_CODE_Enter and DRAG_CODE_Drop. row: the row under the
+        // pointer, -1 below the last row.
+        struct { int code; DataObject* dataObject; UInt32 allowedEffects; bool cancelling; bool accepted; int row; } drag;
     } u;
 };
 
@@ -331,6 +356,8 @@ struct RawItemHdr
     int scrollMaximum = 0;
     int scrollIncrement = 1;
     int scrollPage = 1;
+    // Sashes: the function that follows the pointer while it is dragged.
+    void (*sashDrag)(MSDialog* dialog, RawItemHdr* sash, int x) = nullptr;
     // The background colour: an index of the dialog palette, 0 the window's
     // own (mdlDialogColour.h).
     int backgroundColour = 0;
@@ -374,6 +401,7 @@ public:
     unsigned long serialNumber;        // tells dialogs at the same address apart
     ModalRun* modalRun;                // the running modal run, null when not modal
     bool closing;                      // the closing messages are being sent
+    WString cacheName;                 // a dockable dialog's name for the host's window cache (empty: none)
 };
 
 // A page of a tab-page list. Its dialogId is the page's id; it is not among
@@ -420,6 +448,10 @@ StatusInt mdlDialog_lastActionTypeSet(MSDialog* dialog, int actionType);
 StatusInt mdlDialog_closeCommandQueue(MSDialog* dialog);
 // Every open dialog, in opening order (the completion bar not included).
 std::vector<MSDialog*> mdlDialog_getOpenDialogs();
+// The name under which the host keeps a dockable dialog's place and size
+// (its window cache); the stand-in keeps the name with the dialog. ERROR for
+// a null dialog or name.
+StatusInt mdlDialog_setCacheName(MSDialog* dialog, const WChar* name);
 
 // Lengths: pixels and dialog coordinates; string widths in pixels in the
 // dialog's font. The dialog may be null (the default font).
@@ -465,6 +497,14 @@ StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex);
 StatusInt mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int increment, int page,
                                      bool redraw);
 StatusInt mdlDialog_scrollBarGetInfo(int* minimum, int* maximum, int* increment, int* page, RawItemHdr* item);
+// Sashes: the drag function (null: none) is called with the pointer's x
+// (dialog coordinates) at each move of a drag that the sash's hook started
+// on the button press. ERROR for a null item or another item type.
+typedef void (*SashDragFunc)(MSDialog* dialog, RawItemHdr* sash, int x);
+StatusInt mdlDialog_sashSetDragFunction(RawItemHdr* item, SashDragFunc drag);
+// Driver: the user drags the sash to x: BUTTON (down) to its hook, its drag
+// function at x, BUTTON (up). ERROR for a missing, hidden or disabled sash.
+StatusInt dgnhost_dragSash(MSDialog* dialog, int itemId, int x);
 
 // ---- items -----------------------------------------------------------------------
 // The item of that type and id, searched from item index startIndex; null
@@ -650,6 +690,17 @@ StatusInt mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRo
 // column 0. ERROR for a null item.
 StatusInt mdlDialog_listBoxGetNextSelection(bool* found, int* row, int* col, RawItemHdr* item);
 StatusInt mdlDialog_listBoxGetSelections(int* count, RawItemHdr* item);
+// The selected rows as ranges of consecutive rows, ascending (every column):
+// a new array from the host's allocator (dlmSystem_mdlFree frees it; null
+// when no row is selected) and its length. ERROR for a null argument.
+struct ListSelectRange
+{
+    int startRow;
+    int endRow;
+    int startCol;
+    int endCol;
+};
+StatusInt mdlDialog_listBoxGetSelectRanges(ListSelectRange** ranges, int* count, RawItemHdr* item);
 StatusInt mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item);
 StatusInt mdlDialog_listBoxSetTopRowRedraw(RawItemHdr* item, int row, bool redraw);
 // Tells the list box that its rows changed: selections beyond the rows go.
@@ -818,6 +869,38 @@ StatusInt dgnhost_typeKey(MSDialog* dialog, int itemType, int itemId, int keyCod
 // right corner: WINDOWMOVING (the hook may change the size), the new extent,
 // then RESIZE; for hooks that asked for these messages.
 StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height);
+// ---- driver: focus, pointer and moving the window (hooks that asked for them) ----
+// The dialog takes the input focus: the open dialog that had it gets
+// FOCUSOUT, this one FOCUSIN, each only when its hook asked for
+// DIALOG_INTEREST_FOCUS. ERROR for a dialog that is not open.
+StatusInt dgnhost_focusDialog(MSDialog* dialog);
+// The user presses a mouse button over an item, which takes the focus
+// first: PREBUTTON with the button number and transition goes to a dialog
+// hook that asked for DIALOG_INTEREST_PREBUTTON. Returns the pop-up menu the
+// hook handed back (u.preButton.popupMenuId), the one the host then opens:
+// 0 when none; -1 for a missing, hidden or disabled item.
+int dgnhost_preButtonOnItem(MSDialog* dialog, int itemType, int itemId, int buttonNumber, int buttonTrans);
+// The user moves the whole window to (x, y) pixels without resizing it:
+// WINDOWMOVING with corner code WINDOW_CORNER_All and the size it has, the
+// new extent, then RESIZE with the same corner code; for hooks that asked
+// for these messages. ERROR for a dialog that is not open.
+StatusInt dgnhost_moveDialog(MSDialog* dialog, int x, int y);
+
+// ---- driver: drag and drop (mdlDataObject.h) ----------------------------------------
+// The user drags the selected rows of a list box and drops them on a row of
+// a list box (row -1: below its last row): DRAGSOURCE DRAG_CODE_Start to the
+// source's hook, which offers a data object; DROPTARGET DRAG_CODE_Enter to
+// the target's hook and, when it accepts the data, DRAG_CODE_Drop with the
+// row; then DRAGSOURCE DRAG_CODE_End to the source with the data object.
+// SUCCESS when the target took the drop; ERROR for a missing, hidden or
+// disabled list box, when no drag started or when the target refused it.
+StatusInt dgnhost_dragListRows(MSDialog* source, int sourceItemId, MSDialog* target, int targetItemId, int row);
+// A data object that another program drags over an item and drops on its
+// row: DROPTARGET DRAG_CODE_Enter, then DRAG_CODE_Drop when it accepted the
+// data. SUCCESS when the item took the drop; the data object stays the
+// caller's.
+StatusInt dgnhost_dropDataObject(MSDialog* dialog, int itemType, int itemId, int row, DataObject* data);
+
 // Types a text into a text, multi-line text or combo box item key by key, as far as
 // the hook is concerned in one step: KEYSTROKE (58) with the value before,
 // the value written (item and access string), KEYSTROKEDONE (59) with the

@@ -159,6 +159,13 @@ StatusInt mdlInput_sendCommand(UInt32 commandNumber, const WChar* unparsed, int,
     return SUCCESS;
 }
 
+StatusInt mdlInput_sendSynchronizedCommand(UInt32 commandNumber, const WChar* unparsed, int, const WChar*, int)
+{
+    if (commandNumber == 0)
+        return ERROR;
+    return dgnhost_runCommand(commandNumber, unparsed) == 0 ? SUCCESS : ERROR;
+}
+
 int dgnhost_runCommand(UInt32 commandNumber, const WChar* argument)
 {
     WString arg(argument);

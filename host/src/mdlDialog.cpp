@@ -14,7 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "dlmSystem.h"
 #include "mdlCommandQueuePrivate.h"
+#include "mdlDataObject.h"
 #include "mdlDialogMenu.h"
 #include "mdlStringList.h"
 #include "mdlCommandTable.h"
@@ -755,6 +757,14 @@ StatusInt mdlDialog_itemLoad(MSDialog* dialog, void* rscFile, int listId, int it
     return ERROR;
 }
 
+StatusInt mdlDialog_setCacheName(MSDialog* dialog, const WChar* name)
+{
+    if (!dialog || !name)
+        return ERROR;
+    dialog->cacheName = name;
+    return SUCCESS;
+}
+
 // ---- items made and removed at run time ----------------------------------------------
 
 StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex)
@@ -808,6 +818,14 @@ StatusInt mdlDialog_scrollBarGetInfo(int* minimum, int* maximum, int* increment,
         *increment = item->scrollIncrement;
     if (page)
         *page = item->scrollPage;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_sashSetDragFunction(RawItemHdr* item, SashDragFunc drag)
+{
+    if (!item || item->itemType != DITEM_Sash)
+        return ERROR;
+    item->sashDrag = drag;
     return SUCCESS;
 }
 
@@ -1611,6 +1629,28 @@ StatusInt mdlDialog_listBoxGetSelections(int* count, RawItemHdr* item)
     return SUCCESS;
 }
 
+StatusInt mdlDialog_listBoxGetSelectRanges(ListSelectRange** ranges, int* count, RawItemHdr* item)
+{
+    if (!ranges || !count || !item)
+        return ERROR;
+    std::vector<ListSelectRange> out;
+    for (int row : item->selectedRows) {
+        if (!out.empty() && out.back().endRow == row - 1)
+            out.back().endRow = row;
+        else
+            out.push_back(ListSelectRange{row, row, 0, -1});
+    }
+    *count = static_cast<int>(out.size());
+    *ranges = nullptr;
+    if (out.empty())
+        return SUCCESS;
+    *ranges = static_cast<ListSelectRange*>(dlmSystem_mdlMalloc(out.size() * sizeof(ListSelectRange)));
+    if (!*ranges)
+        return ERROR;
+    std::copy(out.begin(), out.end(), *ranges);
+    return SUCCESS;
+}
+
 StatusInt mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item)
 {
     if (!item)
@@ -2249,6 +2289,26 @@ StatusInt dgnhost_resizeDialog(MSDialog* dialog, int width, int height)
     return SUCCESS;
 }
 
+StatusInt dgnhost_dragSash(MSDialog* dialog, int itemId, int x)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_Sash, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, 1, 0, -1, -1};
+    if (!sendItemMessage(dialog, item, down) || !isOpenDialog(dialog, serial))
+        return SUCCESS;
+    if (item->sashDrag)
+        item->sashDrag(dialog, item, x);
+    if (!isOpenDialog(dialog, serial))
+        return SUCCESS;
+    DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, 1, 0, -1, -1};
+    sendItemMessage(dialog, item, up);
+    return SUCCESS;
+}
+
 StatusInt dgnhost_closeDialogWindow(MSDialog* dialog)
 {
     if (!isOpenDialog(dialog))
@@ -2415,4 +2475,139 @@ void dgnhost_setCompletionBarAvailable(bool available)
 {
     state().completionBarAvailable = available;
     completionBar();
+}
+
+// ---- driver: focus, pointer and moving the window ---------------------------------------
+
+namespace {
+// The dialog that has the input focus (dgnhost_focusDialog).
+struct FocusedDialog
+{
+    MSDialog* dialog = nullptr;
+    unsigned long serial = 0;
+};
+
+FocusedDialog& focusedDialog()
+{
+    static FocusedDialog focused;
+    return focused;
+}
+
+// Sends a dialog message only to a hook that asked for it; false when the
+// dialog was closed meanwhile.
+bool sendIfInterested(MSDialog* dialog, DialogMessage& m, UInt32 interest)
+{
+    return !(dialog->interests & interest) || sendDialogMessage(dialog, m);
+}
+}  // namespace
+
+StatusInt dgnhost_focusDialog(MSDialog* dialog)
+{
+    if (!isOpenDialog(dialog))
+        return ERROR;
+    FocusedDialog& focused = focusedDialog();
+    if (focused.dialog && focused.dialog != dialog && isOpenDialog(focused.dialog, focused.serial)) {
+        DialogMessage out = dialogMessage(focused.dialog, DIALOG_MESSAGE_FOCUSOUT);
+        sendIfInterested(focused.dialog, out, DIALOG_INTEREST_FOCUS);
+    }
+    if (!isOpenDialog(dialog))
+        return SUCCESS;
+    focused = FocusedDialog{dialog, dialog->serialNumber};
+    DialogMessage in = dialogMessage(dialog, DIALOG_MESSAGE_FOCUSIN);
+    sendIfInterested(dialog, in, DIALOG_INTEREST_FOCUS);
+    return SUCCESS;
+}
+
+int dgnhost_preButtonOnItem(MSDialog* dialog, int itemType, int itemId, int buttonNumber, int buttonTrans)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return -1;
+    if (dialog->focusItemIndex != item->itemIndex && dgnhost_focusItem(dialog, itemType, itemId) != SUCCESS)
+        return -1;
+    MSDialog* top = topDialog(dialog);
+    if (!isOpenDialog(top) || !(top->interests & DIALOG_INTEREST_PREBUTTON))
+        return 0;
+    DialogMessage m = dialogMessage(top, DIALOG_MESSAGE_PREBUTTON);
+    m.u.preButton.buttonNumber = buttonNumber;
+    m.u.preButton.buttonTrans = buttonTrans;
+    m.u.preButton.clickCount = 1;
+    sendDialogMessage(top, m);
+    return m.u.preButton.popupMenuId;
+}
+
+StatusInt dgnhost_moveDialog(MSDialog* dialog, int x, int y)
+{
+    if (!isOpenDialog(dialog))
+        return ERROR;
+    BSIRect old = dialog->extent;
+    int width = old.corner.x - old.origin.x;
+    int height = old.corner.y - old.origin.y;
+    DialogMessage moving = dialogMessage(dialog, DIALOG_MESSAGE_WINDOWMOVING);
+    moving.u.windowMoving = {WINDOW_CORNER_All, width, height, false};
+    if (!sendIfInterested(dialog, moving, DIALOG_INTEREST_WINDOWMOVING))
+        return SUCCESS;
+    BSIRect extent{{x, y}, {x + width, y + height}};
+    mdlWindow_extentSet(dialog, &extent);
+    DialogMessage resized = dialogMessage(dialog, DIALOG_MESSAGE_RESIZE);
+    resized.u.resize.corners = WINDOW_CORNER_All;
+    resized.u.resize.oldContent = BSIRect{{0, 0}, {width, height}};
+    resized.u.resize.newContent = BSIRect{{0, 0}, {width, height}};
+    sendIfInterested(dialog, resized, DIALOG_INTEREST_RESIZE);
+    return SUCCESS;
+}
+
+// ---- driver: drag and drop --------------------------------------------------------------
+
+namespace {
+DialogItemMessage dragMessage(MSDialog* dialog, RawItemHdr* item, int type, int code, DataObject* data, int row)
+{
+    DialogItemMessage m = itemMessage(dialog, item, type);
+    m.u.drag = {code, data, 0, false, false, row};
+    return m;
+}
+
+// Enter, then the drop when the target accepts the data: whether it took it.
+bool offerDrop(MSDialog* dialog, RawItemHdr* item, DataObject* data, int row)
+{
+    DialogItemMessage enter = dragMessage(dialog, item, DITEM_MESSAGE_DROPTARGET, DRAG_CODE_Enter, data, row);
+    if (!sendItemMessage(dialog, item, enter) || !enter.u.drag.accepted)
+        return false;
+    DialogItemMessage drop = dragMessage(dialog, item, DITEM_MESSAGE_DROPTARGET, DRAG_CODE_Drop, data, row);
+    sendItemMessage(dialog, item, drop);
+    return drop.u.drag.accepted;
+}
+
+RawItemHdr* usableItem(MSDialog* dialog, int itemType, int itemId)
+{
+    RawItemHdr* item = isOpenDialog(topDialog(dialog)) ? dgnhost_findItem(dialog, itemType, itemId) : nullptr;
+    return item && item->visible && item->enabled ? item : nullptr;
+}
+}  // namespace
+
+StatusInt dgnhost_dragListRows(MSDialog* source, int sourceItemId, MSDialog* target, int targetItemId, int row)
+{
+    RawItemHdr* from = usableItem(source, DITEM_ListBox, sourceItemId);
+    RawItemHdr* to = usableItem(target, DITEM_ListBox, targetItemId);
+    if (!from || !to)
+        return ERROR;
+    DialogItemMessage start = dragMessage(source, from, DITEM_MESSAGE_DRAGSOURCE, DRAG_CODE_Start, nullptr, -1);
+    sendItemMessage(source, from, start);
+    DataObject* data = start.u.drag.dataObject;
+    if (!data)
+        return ERROR;
+    bool dropped = isOpenDialog(topDialog(target)) && offerDrop(target, to, data, row);
+    if (isOpenDialog(topDialog(source))) {
+        DialogItemMessage end = dragMessage(source, from, DITEM_MESSAGE_DRAGSOURCE, DRAG_CODE_End, data, -1);
+        sendItemMessage(source, from, end);
+    }
+    return dropped ? SUCCESS : ERROR;
+}
+
+StatusInt dgnhost_dropDataObject(MSDialog* dialog, int itemType, int itemId, int row, DataObject* data)
+{
+    RawItemHdr* item = usableItem(dialog, itemType, itemId);
+    if (!item || !data)
+        return ERROR;
+    return offerDrop(dialog, item, data, row) ? SUCCESS : ERROR;
 }

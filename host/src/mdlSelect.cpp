@@ -4,6 +4,7 @@
 #include "dgnStore.h"
 #include "dlmSystem.h"
 #include "SelectionSetManager.h"
+#include "mdlModelRef.h"
 
 namespace {
 
@@ -56,5 +57,17 @@ StatusInt mdlSelect_returnPositions(UInt32** filePositions, DgnModelRefP** model
 StatusInt mdlSelect_freeAll()
 {
     SelectionSetManager::GetManager().EmptyAll();
+    return SUCCESS;
+}
+
+StatusInt mdlSelect_allElements()
+{
+    DgnModelRefP active = mdlModelRef_getActive();
+    if (!active || !active->model)
+        return ERROR;
+    SelectionSetManager& set = SelectionSetManager::GetManager();
+    for (const std::unique_ptr<ElementRefEntry>& e : active->model->elements)
+        if (!e->parent && !(e->el()->ehdr.flags & ELMFLAG_Deleted) && !set.IsSelected(e.get(), active))
+            set.AddElement(e.get(), active);
     return SUCCESS;
 }

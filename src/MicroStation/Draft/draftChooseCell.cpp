@@ -546,8 +546,8 @@ int draftChooseCell_drawMultipleCells(MSDialog* dialog, const BSIRect* rect)
     c.iNumCells = list ? mdlStringList_size(list) / 2 : 0;
     c.iUserCellSize = std::max(32, int(c.iUserCellSize));
     if (!s.allocated && c.iNumCells > 0) {
-        if (c.cellPixSizeS.x < 1 || c.cellPixSizeS.y < 1)
-            c.cellPixSizeS = Point2d{c.iUserCellSize, c.iUserCellSize};
+        // The pictures are made at the picture size of this list.
+        c.cellPixSizeS = Point2d{c.iUserCellSize, c.iUserCellSize};
         s.images.assign(size_t(c.iNumCells), {});
         s.size = c.cellPixSizeS;
         s.allocated = true;

@@ -53,6 +53,7 @@ constexpr int TOO_SMALL = 72;                               // dialog units
 constexpr int ROW_HEIGHT = 14;
 constexpr int TINY = 30;                                    // a window moved to 30 x 30 keeps its layout
 constexpr int DOCKED_NOTE_PRIORITY = OUTPUTMESSAGE_PRIORITY_Info;
+constexpr WChar CACHE_NAME[] = u"TrelvamondDraftCellSelector";
 
 // The library last shown (wide path, empty at start).
 struct ChooserState
@@ -541,6 +542,7 @@ int draftChooseCell_openDialog(const TLLIB_SYMBOLOGYFEATURE* feature)
             draftChooseCell_freeAllImages();
         if (!(db = mdlDialog_open(nullptr, DRAFTCHOOSECELL_DIALOG_ID)))
             return TLLIB_ERROR;
+        mdlDialog_setCacheName(db, CACHE_NAME);
         mdlWindow_setNETDockable(db, true);
         state().lastLibrary = wide(c.cCellLibraryA);
         draftChooseCell_libraryChanged(db);
@@ -1023,11 +1025,9 @@ void draftChooseCellHooks_sash(DialogItemMessage* m)
     if (m->u.button.buttonTrans == BUTTONTRANS_DOWN) {
         c.iSashMinX = 60;
         c.iSashMaxX = mdlDialog_toDCoord(m->db, c.iLastWinWidth) - 95;
-        // The pointer's column comes with the press (as the drag function
-        // follows it).
-        if (m->u.button.column >= 0)
-            dragSash(m->db, m->u.button.column);
+        mdlDialog_sashSetDragFunction(i, [](MSDialog* db, RawItemHdr*, int x) { dragSash(db, x); });
     } else if (m->u.button.buttonTrans == BUTTONTRANS_UP) {
+        mdlDialog_sashSetDragFunction(i, nullptr);
         relayoutBySize(m->db);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conformDialog.h"
 #include "dialog.h"
 #include "draft.h"
 #include "draftDialog.h"
@@ -150,16 +151,6 @@ namespace
 constexpr int CLIPBOARD_COPY = 1;
 constexpr int CLIPBOARD_CUT = 2;
 
-// The features of the selected rows, in row order.
-std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures(RawItemHdr* list)
-{
-    std::vector<TLLIB_SYMBOLOGYFEATURE*> out;
-    for (int row = -1; list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
-        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
-            out.push_back(feature);
-    return out;
-}
-
 // The list box when editing is allowed, else null; the filter is emptied.
 RawItemHdr* editableList()
 {
@@ -205,7 +196,7 @@ int clip(int mode)
         return TLLIB_SUCCESS;
     gSettings.dialog.fte.iClipboardMode = mode;
     clearFlagged();
-    for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
     {
         if (mode == CLIPBOARD_CUT && feature->id == 0)
             break;
@@ -230,6 +221,15 @@ int move(int direction)
     return TLLIB_SUCCESS;
 }
 }  // namespace
+
+std::vector<TLLIB_SYMBOLOGYFEATURE*> fte_selectedFeatures(RawItemHdr* list)
+{
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> out;
+    for (int row = -1; list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
+        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
+            out.push_back(feature);
+    return out;
+}
 
 int fte_copyRowsKeyin(const TChar*)
 {
@@ -294,7 +294,7 @@ void moveCutSources(const std::vector<TLLIB_SYMBOLOGYFEATURE*>& sources, TLLIB_S
 int fte_pasteRowsKeyin(const TChar*)
 {
     RawItemHdr* list = editableList();
-    std::vector<TLLIB_SYMBOLOGYFEATURE*> selected = selectedFeatures(list);
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> selected = fte_selectedFeatures(list);
     if (!list || selected.empty())
         return TLLIB_SUCCESS;
     TLLIB_SYMBOLOGYFEATURE* target = selected.front();
@@ -411,6 +411,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
         featureTable_initialise();
     if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1)))
         info->biModified = 1;
+    conformDialog_updateDialog();
     return TLLIB_SUCCESS;
 }
 
@@ -466,7 +467,7 @@ int fte_deleteRowsKeyin(const TChar*)
     feature_promptMultiDeleteFlag(0, true);
     DeleteCounts counts;
     int forAll = 0, choice = FEATURE_CHAIN_KEEP_FEATURE;
-    for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
     {
         if (feature->id == 0)
             break;
@@ -537,7 +538,7 @@ int fte_sortKeyin(const TChar*)
     else
     {
         featureListBox_getSelections(gSettings.featureTableRoot, list, true, false);
-        for (TLLIB_SYMBOLOGYFEATURE* feature : selectedFeatures(list))
+        for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
         {
             featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
             all = all || !feature->parent;

@@ -1,6 +1,11 @@
 // fte: the feature table editor's key-ins that open it and change its tree.
 #pragma once
+#include <vector>
+
+#include "featureTypes.h"
 #include "tlTypes.h"
+
+struct RawItemHdr;
 
 // Key-in 0x03120300: opens the editor over the loaded tables (argument
 // beginning with "1": read-only). Logs in first when nobody is; without the
@@ -12,6 +17,10 @@
 // editing menus are removed. In every case a new undo copy of the joined
 // tree is taken. 0.
 int fte_openEditorKeyin(const TChar* argument);
+
+// The features of the selected rows of a feature list box, in row order;
+// none for a null list box.
+std::vector<TLLIB_SYMBOLOGYFEATURE*> fte_selectedFeatures(RawItemHdr* list);
 
 // The tree commands of the editor. Each needs the right to edit (and, where
 // it works on rows, the editor's list box with a selection); otherwise it

@@ -8,6 +8,7 @@
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
+#include "fte.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlState.h"
@@ -88,16 +89,6 @@ int fte_addGroupKeyin(const TChar*)
 
 namespace
 {
-// The features of the selected rows, in row order.
-std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedRows(RawItemHdr* list)
-{
-    std::vector<TLLIB_SYMBOLOGYFEATURE*> out;
-    for (int row = -1; featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
-        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
-            out.push_back(feature);
-    return out;
-}
-
 bool confirmTemplate(size_t count)
 {
     TChar* text = nullptr;
@@ -126,7 +117,7 @@ int fte_applyTemplateKeyin(const TChar*)
     RawItemHdr* list = fteDialog_getListBoxP();
     if (!list || !tools_allowFeatureEdit())
         return TLLIB_SUCCESS;
-    std::vector<TLLIB_SYMBOLOGYFEATURE*> targets = selectedRows(list);
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> targets = fte_selectedFeatures(list);
     if (targets.size() < 2 || !confirmTemplate(targets.size()))
         return TLLIB_SUCCESS;
     TLLIB_SYMBOLOGYFEATURE* chosen = pickTemplate();

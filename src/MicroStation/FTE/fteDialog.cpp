@@ -1,11 +1,14 @@
 // fteDialog: the feature table editor's dialog.
 #include "fteDialog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "comSymb.h"
 #include "conform.h"
 #include "dialog.h"
 #include "disciplineFile.h"
@@ -16,6 +19,8 @@
 #include "fteDim.h"
 #include "fteEDF.h"
 #include "ftm.h"
+#include "fteHooks.h"
+#include "mdlModelRef.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
@@ -35,7 +40,9 @@ namespace
 {
 // Interest bits the editor adds on create: resize, window moving, focus and
 // the pre-button message.
-constexpr UInt32 EDITOR_INTERESTS = 0x18248;
+constexpr UInt32 EDITOR_INTERESTS = DIALOG_INTEREST_FOCUS | DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_ITEMFOCUS |
+                                    DIALOG_INTEREST_PREBUTTON | DIALOG_INTEREST_WINDOWMOVING;
+static_assert(EDITOR_INTERESTS == 0x18248, "the editor's interest bits");
 constexpr int COMMON_ICON_PIXELS = 23;
 constexpr int FREE_FILTER_TEXT_ONLY = 18;
 constexpr int FREE_FILTER_CLEAR_ICON = 72;
@@ -81,6 +88,7 @@ enum EditorItem : int
     ITEM_HELP = 40430,
 };
 
+constexpr int USER_DATA_TEXT = 40429;
 constexpr int MENU_TABLE = 30520;
 constexpr int MENU_EDIT = 30511;
 constexpr int MENU_POPUP_EDIT = 30533;
@@ -506,8 +514,15 @@ void updateSettingsArea(MSDialog* editor, const Selection& s)
     bool root = one && !s.last->parent;
     bool separator = one && !group && !root && s.last->settings.featureType == FEATURE_TYPE_SEPARATOR;
     bool feature = one && !group && !root && !separator;
+    // A graphic cell keeps the colours, weights and styles of its components.
+    bool graphicCell = feature && symbologyDialog.featureType == FEATURE_TYPE_CELL && symbologyDialog.cellTypeToggle &&
+                       symbologyDialog.symbology.isGraphicCell == 1;
+    if (graphicCell)
+        symbologyDialog.colourToggle = symbologyDialog.weightToggle = symbologyDialog.lineStyleToggle = 0;
     for (int id : {ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE, ITEM_WEIGHT_TOGGLE})
         showItem(editor, id, feature);
+    for (int id : {ITEM_COLOUR_TOGGLE, ITEM_WEIGHT_TOGGLE, ITEM_STYLE_TOGGLE})
+        enableItem(editor, id, !graphicCell);
     // A separator keeps its type box: it is how it becomes a feature again.
     showItem(editor, ITEM_TYPE, feature || separator);
     showItem(editor, ITEM_LEVEL, feature && symbologyDialog.levelToggle);
@@ -533,6 +548,40 @@ void deriveDraftValues(const TLLIB_SYMBOLOGYFEATURE* feature)
     draft.iSeparateMenu = (flags & FEATURE_FLAG_EXPANDED) ? 1 : 0;
 }
 
+// The text sizes as the items show them: in units of resolution.
+void deriveSizesInUors()
+{
+    DgnModelRef* model = mdlModelRef_getActive();
+    double u = model ? mdlModelRef_getUorPerMaster(model) : 0.0;
+    if (u <= 0)
+        u = 1.0;
+    const ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    switch (symbologyDialog.featureType)
+    {
+    case FEATURE_TYPE_TEXT:
+    case FEATURE_TYPE_NOTE:
+        gSettings.dialog.fte.text.dWidthUORs = u * y.textWidth;
+        gSettings.dialog.fte.text.dHeightUORs = u * y.textHeight;
+        break;
+    case FEATURE_TYPE_DIMENSION:
+        gSettings.dialog.fte.dim.text.dWidthUORs = u * y.dimTextWidth;
+        gSettings.dialog.fte.dim.text.dHeightUORs = u * y.dimTextHeight;
+        break;
+    default: break;
+    }
+}
+
+// The checks and range switches the items cleared go back into the
+// feature, so that the feature and the dialog agree.
+void keepSwitchesInFeature(TLLIB_SYMBOLOGYFEATURE* feature)
+{
+    if (!feature || feature->settings.featureType == FEATURE_TYPE_SEPARATOR || !tools_allowFeatureEdit())
+        return;
+    std::memcpy(reinterpret_cast<char*>(&feature->settings) + FEATURE_TOGGLE_BLOCK_OFFSET,
+                reinterpret_cast<const char*>(&symbologyDialog) + FEATURE_TOGGLE_BLOCK_OFFSET,
+                FEATURE_TOGGLE_BLOCK_SIZE);
+}
+
 int keyinCount(const char* keyins)
 {
     int count = 0;
@@ -541,8 +590,36 @@ int keyinCount(const char* keyins)
     return count;
 }
 
+// The user data as the items show it: its type from its signature, its
+// bytes as upper-case hexadecimal and as printable text (others as "."),
+// the text item showing the printable text or the hexadecimal one by the
+// entry type.
+void deriveUserData(MSDialog* options)
+{
+    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    symbologyDialog.userDataType = comSymb_getUserDataTypeFromSig(y.userDataSignature);
+    if (!symbologyDialog.userDataToggle)
+        return;
+    auto& props = gSettings.dialog.fte.props;
+    size_t length = std::min<size_t>(y.userDataLength, sizeof y.userData);
+    length = std::min(length, (sizeof props.cUserDataHexA - 1) / 2);
+    props.cUserDataHexA[0] = 0;
+    for (size_t i = 0; i < length; ++i)
+        std::snprintf(props.cUserDataHexA + 2 * i, 3, "%02X", y.userData[i]);
+    size_t shown = std::min(length, sizeof props.cUserDataAsciiA - 1);
+    for (size_t i = 0; i < shown; ++i)
+        props.cUserDataAsciiA[i] = std::isprint(y.userData[i]) ? char(y.userData[i]) : '.';
+    props.cUserDataAsciiA[shown] = 0;
+    const char* text = props.iUserDataEntryType == 0   ? props.cUserDataAsciiA
+                       : props.iUserDataEntryType == 1 ? props.cUserDataHexA
+                                                       : nullptr;
+    RawItemHdr* item = text ? fteHooks_findItem(options, DITEM_MLText, USER_DATA_TEXT) : nullptr;
+    if (item && mdlDialog_rItemValueSet(nullptr, item, MSValueDescr(wideOf(text).c_str())) == SUCCESS)
+        mdlDialog_rItemStateSet(nullptr, item);
+}
+
 // The open option dialog shows the feature: its title, key-in text, key-in
-// placement and tag summary.
+// placement, tag summary and user data.
 void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature)
 {
     TChar name[256] = {};
@@ -558,6 +635,7 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
                              &keyin.dAtLine, &limit);
     fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
+    deriveUserData(options);
     if (feature->settings.featureType == FEATURE_TYPE_DIMENSION || feature->settings.featureType == FEATURE_TYPE_NOTE)
         fteDim_updateDialog(options);
     if (feature->settings.featureType == FEATURE_TYPE_CELL)
@@ -574,8 +652,13 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
     Selection s = readSelection(fteDialog_getListBoxP());
     if (reload && s.last)
         std::memcpy(&symbologyDialog, &s.last->settings, sizeof(symbologyDialog));
+    if (reload)
+        deriveSizesInUors();
     if (s.count == 1 && reload)
+    {
+        fteHooks_loadColourPickers(editor, fteDialog_getFeatureOptions(nullptr), mdlModelRef_getActive());
         deriveDraftValues(s.last);
+    }
     if (editor && s.count != 1)
         dialog_closeOptionWindows(false);
     if (editor)
@@ -584,7 +667,12 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
         updateToolRow(editor, s);
     }
     if (MSDialog* options = s.count == 1 ? fteDialog_getFeatureOptions(nullptr) : nullptr)
+    {
         updateOptionDialog(options, s.last);
+        fteDialog_updateOptionItems(options);
+    }
+    if (editor && s.count == 1)
+        keepSwitchesInFeature(s.last);
     mdlDialog_itemsSynch(dialog);
     if (editor)
         fteDialog_updateMenuBar(editor);
@@ -1047,7 +1135,11 @@ void fteHooks_tabPageList(DialogItemMessage* message)
     message->msgUnderstood = true;
     switch (message->messageType)
     {
-    case DITEM_MESSAGE_DESTROY: tabPagesInitialised() = false; break;
+    case DITEM_MESSAGE_DESTROY:
+        tabPagesInitialised() = false;
+        for (int i = 0; tabs && i < mdlDialog_tabPageListGetNPages(tabs); ++i)
+            fteHooks_releaseComboLists(mdlDialog_tabPageListGetPageByIndex(tabs, i));
+        break;
     case DITEM_MESSAGE_ALLCREATED:
         tabPagesInitialised() = true;
         if (tabs && d && d->lastPage && gSettings.dialog.fte.*(d->lastPage) > 0)

@@ -52,6 +52,13 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload);
 // case refreshes the feature lists and the editor's items. Nothing without
 // a selected feature. 0 (also the key-in 0x03100400).
 int fteDialog_saveChanges();
+// The step of fteDialog_updateItems for the open option dialog: the items
+// that apply to the feature's type and checks are shown and enabled (text
+// items as the text style allows them, cell scales, fill, the hatch items
+// by the hatch mode, the range lists and the wait and reset commands); a
+// range switch whose check is off is cleared; the size and scale locks are
+// set when the locked values are equal.
+void fteDialog_updateOptionItems(MSDialog* options);
 int fteDialog_saveChangesKeyin(const TChar* argument);
 
 // Lays the editor's items out for a window of width x height pixels. 0 when

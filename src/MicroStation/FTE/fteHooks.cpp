@@ -18,7 +18,11 @@
 #include "featureTable.h"
 #include "fteDialog.h"
 #include "fteSet.h"
+#include "dlmSystem.h"
 #include "mainSettings.h"
+#include "mdlCommandTable.h"
+#include "mdlDataObject.h"
+#include "mdlInput.h"
 #include "mdlCommandQueue.h"
 #include "mdlDimStyle.h"
 #include "mdlLevelAccess.h"
@@ -30,142 +34,13 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlComboBox.h"
+#include "tlDgnFile.h"
+#include "tlListModel.h"
 #include "tlStringFixed.h"
 #include "tools.h"
 #include "tlLevel.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
-
-namespace
-{
-void addRow(ListModel* model, const std::u16string& text, const std::u16string& second = std::u16string())
-{
-    ListRow* row = mdlListRow_create(model);
-    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text.c_str(), true);
-    if (!second.empty() && mdlListModel_getColumnCount(model) > 1)
-        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), second.c_str(), true);
-    mdlListModel_addRow(model, row);
-}
-
-std::u16string number(int value)
-{
-    TChar text[16] = {};
-    tlTChar_snprintf(text, 15, u"%d", value);
-    return text;
-}
-
-// The ByLevel and ByCell rows of a colour, weight or style picker.
-void addByLevelRows(ListModel* model, int kind, DgnModelRef* dgnModel, UInt32 levelId)
-{
-    TChar text[256] = {};
-    if (kind == 2)
-        tlSymb_getColourAsStringExt(text, UInt32(-1), nullptr, true, dgnModel, levelId);
-    else if (kind == 4)
-        tlSymb_getWeightAsStringExt(text, UInt32(-1), true, dgnModel, levelId);
-    else
-        tlSymb_getStyleAsStringExt(text, u"ByLevel", true, dgnModel, levelId);
-    addRow(model, text);
-    addRow(model, u"ByCell");
-}
-
-void fillLevels(ListModel* model, DgnModelRef* dgnModel)
-{
-    LevelIterator* it = nullptr;
-    if (mdlLevelIterator_create(&it, dgnModel) != SUCCESS)
-        return;
-    for (LevelId id = mdlLevelIterator_getFirst(it); id != LEVEL_NULL_ID; id = mdlLevelIterator_getNext(it))
-    {
-        TChar name[512] = {};
-        if (tlLevel_getNameFromId(name, id, dgnModel, false, false) == TLLIB_SUCCESS)
-            addRow(model, name);
-    }
-    mdlLevelIterator_free(&it);
-}
-
-void copyRows(ListModel* model, ListModel* from)
-{
-    for (int i = 0; from && i < mdlListModel_getRowCount(from); ++i)
-    {
-        ListCell* cell = mdlListModel_getCellAtIndexes(from, i, 0);
-        const WChar* text = nullptr;
-        if (cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text)
-            addRow(model, text);
-    }
-}
-}  // namespace
-
-// seam: until the feature table editor's hooks land. Contract: as the
-// header says; the model's custom line-style names are not listed yet.
-int fteHooks_buildV8SymbologyPickers(RawItemHdr* combo, int kind, DgnModelRef* dgnModel, UInt32 levelId, int /*option*/,
-                                     bool fill)
-{
-    if (!combo)
-        return TLLIB_ERROR;
-    if (ListModel* old = mdlDialog_comboBoxGetListModelP(combo))
-    {
-        mdlDialog_comboBoxSetListModelP(combo, nullptr);
-        mdlListModel_destroy(old, true);
-    }
-    if (!fill)
-        return TLLIB_SUCCESS;
-    ListModel* model = mdlListModel_create(kind == 64 ? 2 : 1);
-    switch (kind)
-    {
-    case 1: fillLevels(model, dgnModel); break;
-    case 2:
-        addByLevelRows(model, kind, dgnModel, levelId);
-        for (int c = 0; c < 256; ++c)
-            addRow(model, number(c));
-        break;
-    case 4:
-        addByLevelRows(model, kind, dgnModel, levelId);
-        for (int w = 0; w < 32; ++w)
-            addRow(model, number(w));
-        break;
-    case 8:
-        addByLevelRows(model, kind, dgnModel, levelId);
-        for (int s = 0; s < 8; ++s)
-            addRow(model, number(s));
-        break;
-    case 32:
-        if (StringList* names = mdlTextStyle_getNameList(dgnModel, 0))
-        {
-            for (int i = 0; i < mdlStringList_size(names); ++i)
-            {
-                const WChar* text = nullptr;
-                if (mdlStringList_getMember(&text, nullptr, names, i) == SUCCESS && text)
-                    addRow(model, text);
-            }
-            mdlStringList_destroy(names);
-        }
-        break;
-    case 64:
-    {
-        ListModel* fonts = mdlListModel_create(1);
-        mdlText_getFontNameListModel(fonts, 0, nullptr, 1);
-        for (int i = 0; i < mdlListModel_getRowCount(fonts); ++i)
-        {
-            ListCell* cell = mdlListModel_getCellAtIndexes(fonts, i, 0);
-            const WChar* text = nullptr;
-            MSValueDescr value;
-            if (cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text)
-                addRow(model, number(int(mdlListCell_getValue(cell, value) == SUCCESS ? value.GetLong() : 0)), text);
-        }
-        mdlListModel_destroy(fonts, true);
-        break;
-    }
-    case 128:
-    {
-        ListModel* styles = mdlDimStyle_createListModel(dgnModel, 0, 0);
-        copyRows(model, styles);
-        if (styles)
-            mdlListModel_destroy(styles, true);
-        break;
-    }
-    default: mdlListModel_destroy(model, true); return TLLIB_ERROR;
-    }
-    return mdlDialog_comboBoxSetListModelP(combo, model) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
-}
 
 // ---- the editor's feature list -----------------------------------------------------------------
 namespace
@@ -254,6 +129,99 @@ void rowBalloon(DialogItemMessage* message, RawItemHdr* list)
                                                   gSettings.dialog.fte.stringFilter.cStringFilterA);
     mdlDialog_rItemBalloonTextSet(list, text.c_str());
 }
+// ---- dragging rows inside the list ---------------------------------------------------------
+constexpr UInt32 DRAG_EFFECTS = DROPEFFECT_Copy | DROPEFFECT_Move | DROPEFFECT_Scroll;
+constexpr UInt32 COMMAND_CUT = 0x03100700;
+constexpr UInt32 COMMAND_PASTE = 0x03100900;
+
+// What a drag of the list's rows carries: it only tells that the drag began
+// in this list of this process; a drop reads nothing from it but its format.
+struct DragRecord
+{
+    ListSelectRange* ranges;   // the list box's selection ranges
+    int32_t rangeCount;
+    int32_t dialogId;
+    int32_t itemId;
+};
+static_assert(sizeof(DragRecord) == 24, "the drag record is 24 bytes");
+
+UInt32 dragFormat()
+{
+    return static_cast<UInt32>(gSettings.iFteClipboardFormat);
+}
+
+void freeDragRecord(DragRecord* record)
+{
+    if (!record)
+        return;
+    dlmSystem_mdlFree(record->ranges);
+    dlmSystem_mdlFree(record);
+}
+
+// The record itself travels in the data object: its bytes are the pointer.
+void dragStart(DialogItemMessage* message, RawItemHdr* list)
+{
+    auto& drag = message->u.drag;
+    if (drag.cancelling)
+        return;
+    auto* record = static_cast<DragRecord*>(dlmSystem_mdlCalloc(1, sizeof(DragRecord)));
+    if (!record)
+        return;
+    int count = 0;
+    mdlDialog_listBoxGetSelectRanges(&record->ranges, &count, list);
+    record->rangeCount = count;
+    record->dialogId = message->dialogId;
+    record->itemId = list->id;
+    DataObject* data = mdlDataObject_create();
+    if (mdlDataObject_setData(data, dragFormat(), &record, sizeof(record)) != SUCCESS)
+    {
+        mdlDataObject_destroy(&data);
+        freeDragRecord(record);
+        return;
+    }
+    drag.dataObject = data;
+    drag.allowedEffects = DRAG_EFFECTS;
+}
+
+void dragEnd(DialogItemMessage* message)
+{
+    DataObject* data = message->u.drag.dataObject;
+    if (auto** held = static_cast<DragRecord**>(mdlDataObject_getDataCopy(data, dragFormat(), nullptr)))
+    {
+        freeDragRecord(*held);
+        dlmSystem_mdlFree(held);
+    }
+    mdlDataObject_destroy(&data);
+    message->u.drag.dataObject = nullptr;
+}
+
+// The rows after which a drop pastes: the row above the one dropped on,
+// the last row below the list, else the first row.
+int dropTargetRow(int reported, RawItemHdr* list)
+{
+    if (reported > 0)
+        return reported - 1;
+    if (reported == -1)
+        return std::max(0, mdlDialog_listBoxGetNRows(list) - 1);
+    return 0;
+}
+
+void dropRows(DialogItemMessage* message, RawItemHdr* list)
+{
+    auto& drag = message->u.drag;
+    drag.accepted = mdlDataObject_hasFormat(drag.dataObject, dragFormat());
+    if (!drag.accepted || drag.code != DRAG_CODE_Drop)
+        return;
+    int target = dropTargetRow(drag.row, list);
+    void* copy = mdlDataObject_getDataCopy(drag.dataObject, dragFormat(), nullptr);
+    mdlInput_sendSynchronizedCommand(COMMAND_CUT, nullptr, INPUTQ_HEAD, nullptr, 0);
+    mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, true);
+    mdlDialog_listBoxSelectCells(list, target, target, -1, -1, true, true);
+    mdlInput_sendSynchronizedCommand(COMMAND_PASTE, nullptr, INPUTQ_HEAD, nullptr, 0);
+    mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, true);
+    mdlDialog_listBoxSelectCells(list, target, target, -1, -1, true, true);
+    dlmSystem_mdlFree(copy);
+}
 }  // namespace
 
 std::u16string fteHooks_listRowBalloon(const TLLIB_SYMBOLOGYFEATURE* feature, int mode, const char* filter)
@@ -297,6 +265,13 @@ void fteHooks_listBox(DialogItemMessage* message)
         break;
     case DITEM_MESSAGE_BALLOON: rowBalloon(message, list); break;
     case DITEM_MESSAGE_KEYSTROKE: message->msgUnderstood = clipboardKey(message->u.keystroke.keyCode); break;
+    case DITEM_MESSAGE_DRAGSOURCE:
+        if (message->u.drag.code == DRAG_CODE_End)
+            dragEnd(message);
+        else
+            dragStart(message, list);
+        break;
+    case DITEM_MESSAGE_DROPTARGET: dropRows(message, list); break;
     default: message->msgUnderstood = false; break;
     }
 }
@@ -342,53 +317,8 @@ void fteHooks_text(DialogItemMessage* message)
     }
 }
 
-// ---- pickers by level ---------------------------------------------------------------------------
-int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool rebuild)
-{
-    MSDialog* editor = fteDialog_getDBP();
-    if (!editor)
-        return TLLIB_ERROR;
-    struct Picker { int item; int kind; bool byLevel; };
-    TChar style[68] = {};
-    tlTChar_frommbs(style, symbologyDialog.symbology.lineStyle, 67);
-    const Picker pickers[] = {
-        {38008, TLCOMBOBOX_KIND_Colours, symbologyDialog.symbology.colour == UInt32(-1)},
-        {38010, TLCOMBOBOX_KIND_LineStyles, comSymb_isByLevel(style)},
-        {38009, TLCOMBOBOX_KIND_Weights, symbologyDialog.symbology.weight == UInt32(-1)},
-    };
-    if (rebuild)
-    {
-        if (DialogItem* level = mdlDialog_itemGetByTypeAndId(editor, DITEM_ComboBox, 38007, 0))
-            fteHooks_buildV8SymbologyPickers(level->rawItemP, TLCOMBOBOX_KIND_LevelNames, mdlModelRef_getActive(),
-                                             levelId, 1, true);
-    }
-    for (const Picker& picker : pickers)
-    {
-        DialogItem* combo = mdlDialog_itemGetByTypeAndId(editor, DITEM_ComboBox, picker.item, 0);
-        if (!combo)
-            continue;
-        if (rebuild)
-            fteHooks_buildV8SymbologyPickers(combo->rawItemP, picker.kind, model, levelId, 1, true);
-        else if (picker.byLevel)
-            tlComboBox_synchroniseByLevel(editor, combo->rawItemP, model, picker.kind, &levelId);
-    }
-    return TLLIB_SUCCESS;
-}
-
-// ---- item hooks ---------------------------------------------------------------------------------------
 namespace
 {
-constexpr int ITEM_TEXT_LOCK = 40660;
-constexpr int ITEM_TEXT_WIDTH = 36261;
-constexpr int ITEM_TEXT_HEIGHT = 36205;
-constexpr int DIMENSION_OPTIONS = 48;
-const char* const TEXT_RANGE_MESSAGE =
-    "The current text size (%.3lf) is not contained in the text size range you have entered. It will now be "
-    "automatically added.";
-const char* const DIMENSION_RANGE_MESSAGE =
-    "The current dimension text size (%.3lf) is not contained in the text size range you have entered. It will "
-    "now be automatically added.";
-
 std::u16string wideText(const char* text)
 {
     std::u16string out;
@@ -396,154 +326,7 @@ std::u16string wideText(const char* text)
         out.push_back(TChar(static_cast<unsigned char>(*p)));
     return out;
 }
-
-// Whether the value lies in a member of the range list (numbers and
-// "low-high" ranges).
-bool inDoubleRange(double value, const std::u16string& range)
-{
-    const TChar* p = range.c_str();
-    double low = 0, high = 0;
-    while (int used = tlStringFixed_listReadDoubleRange(p, &low, &high, false, nullptr))
-    {
-        if (value >= low && value <= high)
-            return true;
-        p += used;
-    }
-    return false;
-}
-
-// A size range list normalised; a current size outside it is appended
-// (after the user is told) and the list normalised again.
-void sizeRangeChanged(DialogItemMessage* message, char* range, double current)
-{
-    tlStringFixed_listFormatDoubleRangeA(range, false);
-    if (!range[0] || inDoubleRange(current, wideText(range)))
-        return;
-    TChar text[512];
-    std::u16string format = wideText(message->dialogId == DIMENSION_OPTIONS ? DIMENSION_RANGE_MESSAGE
-                                                                           : TEXT_RANGE_MESSAGE);
-    tlTChar_snprintf(text, 512, format.c_str(), current);
-    mdlDialog_openMessageBox(MSGBOX_INFO, text, MSGBOX_ICON_Warning);
-    size_t used = std::strlen(range);
-    std::snprintf(range + used, 256 - used, ",%g", current);
-    tlStringFixed_listFormatDoubleRangeA(range, false);
-}
-
-void textWidthRangeChanged(DialogItemMessage* m)
-{
-    sizeRangeChanged(m, symbologyDialog.textWidthRange, symbologyDialog.symbology.textWidth);
-}
-
-void textHeightRangeChanged(DialogItemMessage* m)
-{
-    sizeRangeChanged(m, symbologyDialog.textHeightRange, symbologyDialog.symbology.textHeight);
-}
-
-void levelRangeChanged(DialogItemMessage*)
-{
-    char copy[256];
-    std::memcpy(copy, symbologyDialog.levelRange, sizeof copy);
-    // Only a valid numeric list is rewritten.
-    if (tlStringFixed_listFormatNumericRangeA(copy, 0, 0) == TLLIB_SUCCESS && copy[0])
-        std::memcpy(symbologyDialog.levelRange, copy, sizeof copy);
-}
-
-// The feature type changed: the selected feature takes it (a separator's
-// name becomes one blank) with the type's default options.
-void featureTypeChanged(DialogItemMessage*)
-{
-    TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getSelectedFeature(fteDialog_getListBoxP(), 0);
-    if (!feature || !tools_allowFeatureEdit())
-        return;
-    feature->settings.featureType = symbologyDialog.featureType;
-    if (symbologyDialog.featureType == FEATURE_TYPE_SEPARATOR)
-        std::strcpy(feature->settings.name, " ");
-    feature->settings.placeKeyin[0] = 0;
-    featureDefaults_setElmTypeMask(&feature->settings, symbologyDialog.featureType, false);
-    feature->settings.symbology.elmType = featureDefaults_getElmTypeFromFeatureType(symbologyDialog.featureType);
-    feature_setDefaultOptions(feature, true, false, true, false, false, false);
-    std::memcpy(&symbologyDialog, &feature->settings, sizeof(symbologyDialog));
-}
-
-// The feature's scale lock: the sizes keep their proportion.
-void scaleLockChanged(DialogItemMessage*)
-{
-    if (!symbologyDialog.scaleLock)
-        return;
-    if (symbologyDialog.featureType == FEATURE_TYPE_TEXT)
-    {
-        symbologyDialog.symbology.textWidth = symbologyDialog.symbology.textHeight;
-        gSettings.dialog.feature.iTextSizeLock = 1;
-    }
-}
-
-struct ItemRule
-{
-    int item;
-    void (*changed)(DialogItemMessage*);
-};
-
-const ItemRule kStateRules[] = {
-    {36262, levelRangeChanged},      {36308, textWidthRangeChanged}, {36309, textHeightRangeChanged},
-    {38000, featureTypeChanged},     {35670, scaleLockChanged},
-};
-
-// The size field the user was in last: pressing the lock takes the focus
-// from it.
-int& lastSizeField()
-{
-    static int item = ITEM_TEXT_HEIGHT;
-    return item;
-}
-
-// A release on the text-size lock.
-void textLockReleased(DialogItemMessage* message)
-{
-    if (symbologyDialog.scaleLock)
-        return;   // the feature's proportions hold the lock
-    int& lock = gSettings.dialog.feature.iTextSizeLock;
-    lock = lock ? 0 : 1;
-    if (!lock)
-        return;
-    MSDialog* dialog = message->db;
-    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
-    if (lastSizeField() == ITEM_TEXT_WIDTH)
-        y.textHeight = y.textWidth;
-    else
-        y.textWidth = y.textHeight;
-    mdlDialog_itemsSynch(dialog);
-    featureTable_commitChange(gSettings.featureTableRoot);
-}
 }  // namespace
-
-void fteHooks_items(DialogItemMessage* message)
-{
-    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
-        return;
-    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
-    message->msgUnderstood = true;
-    switch (message->messageType)
-    {
-    case DITEM_MESSAGE_FOCUSIN:
-        if (item && (item->id == ITEM_TEXT_WIDTH || item->id == ITEM_TEXT_HEIGHT))
-            lastSizeField() = item->id;
-        break;
-    case DITEM_MESSAGE_BUTTON:
-        if (item && item->id == ITEM_TEXT_LOCK && message->u.button.buttonTrans == BUTTONTRANS_UP)
-            textLockReleased(message);
-        break;
-    case DITEM_MESSAGE_STATECHANGED:
-        if (!item || !message->u.stateChanged.changed)
-            break;
-        for (const ItemRule& rule : kStateRules)
-            if (rule.item == item->id)
-                rule.changed(message);
-        mdlDialog_itemsSynch(message->db);
-        featureTable_commitChange(gSettings.featureTableRoot);
-        break;
-    default: message->msgUnderstood = false; break;
-    }
-}
 
 // ---- the filter history -----------------------------------------------------------------------------
 namespace
@@ -628,17 +411,10 @@ int fteHooks_filterHistoryPath(TChar* out)
                               u"FTE_StringFilter_History", u"txt", true);
 }
 
-void fteHooks_comboBox(DialogItemMessage* message)
+namespace
 {
-    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
-        return;
-    RawItemHdr* combo = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
-    message->msgUnderstood = true;
-    if (!combo || combo->id != FILTER_COMBO)
-    {
-        message->msgUnderstood = false;
-        return;
-    }
+void filterCombo(DialogItemMessage* message, RawItemHdr* combo)
+{
     StringList* rows = mdlDialog_comboBoxGetStrListP(combo);
     switch (message->messageType)
     {
@@ -658,6 +434,233 @@ void fteHooks_comboBox(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (rows && message->u.stateChanged.changed)
             historyChosen(message, combo, rows);
+        break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+// ---- the symbology pickers, text favourites and models ----------------------------------------
+constexpr int TEXT_FAVOURITE_COMBO = 38087;
+constexpr int MODEL_COMBO = 38111;
+constexpr int LEVEL_COMBO = 38007;
+constexpr int DRAFT_OPTIONS = 96;
+constexpr int SYMBOLOGY_SETTER = 55;
+
+struct ComboPicker
+{
+    int item;
+    int kind;
+    int columns;
+};
+
+const ComboPicker kComboPickers[] = {
+    {38007, TLCOMBOBOX_KIND_LevelNames, 1}, {38008, TLCOMBOBOX_KIND_Colours, 1},
+    {38014, TLCOMBOBOX_KIND_Colours, 1},    {38019, TLCOMBOBOX_KIND_Colours, 1},
+    {38022, TLCOMBOBOX_KIND_Colours, 1},    {38025, TLCOMBOBOX_KIND_Colours, 1},
+    {38123, TLCOMBOBOX_KIND_Colours, 1},    {38009, TLCOMBOBOX_KIND_Weights, 1},
+    {38020, TLCOMBOBOX_KIND_Weights, 1},    {38023, TLCOMBOBOX_KIND_Weights, 1},
+    {38026, TLCOMBOBOX_KIND_Weights, 1},    {38010, TLCOMBOBOX_KIND_LineStyles, 1},
+    {38021, TLCOMBOBOX_KIND_LineStyles, 1}, {38024, TLCOMBOBOX_KIND_LineStyles, 1},
+    {38011, TLCOMBOBOX_KIND_Fills, 1},      {38012, TLCOMBOBOX_KIND_TextStyles, 1},
+    {38001, TLCOMBOBOX_KIND_FontNames, 2},  {38017, TLCOMBOBOX_KIND_FontNames, 2},
+    {38013, TLCOMBOBOX_KIND_DimStyles, 1},
+};
+
+const ComboPicker* pickerOf(int item)
+{
+    for (const ComboPicker& p : kComboPickers)
+        if (p.item == item)
+            return &p;
+    return nullptr;
+}
+
+// The colour value each colour picker sets.
+struct ColourField
+{
+    int item;
+    uint32_t ELEMENT_SYMBOLOGY::*colour;
+};
+const ColourField kColourFields[] = {
+    {38008, &ELEMENT_SYMBOLOGY::colour},        {38011, &ELEMENT_SYMBOLOGY::fillColour},
+    {38014, &ELEMENT_SYMBOLOGY::textColour},    {38019, &ELEMENT_SYMBOLOGY::dimExtLineColour},
+    {38022, &ELEMENT_SYMBOLOGY::dimTermColour}, {38025, &ELEMENT_SYMBOLOGY::dimTextColour},
+    {38123, &ELEMENT_SYMBOLOGY::hatchColour},
+};
+
+// The line-style pickers and the style text each follows.
+struct StyleField
+{
+    int item;
+    char* style;
+};
+
+// The level named by the feature in the active model; false when it has none.
+bool featureLevel(LevelId* id)
+{
+    DgnModelRef* model = mdlModelRef_getActive();
+    TChar name[512] = {};
+    tlTChar_frommbs(name, symbologyDialog.symbology.levelName, 511);
+    return model && mdlLevel_getIdFromName(id, model, name) == SUCCESS;
+}
+
+void createPicker(DialogItemMessage* message, RawItemHdr* combo, const ComboPicker& p)
+{
+    LevelId level = 0;
+    bool found = featureLevel(&level);
+    fteHooks_buildV8SymbologyPickers(message->db, p.item, combo, mdlModelRef_getActive(), p.kind, true, p.columns,
+                                     found ? &level : nullptr);
+}
+
+void createTextFavourites(RawItemHdr* combo)
+{
+    ListModel* model = mdlListModel_create(3);
+    tlListModel_getTextFavourites(model, false);
+    mdlDialog_comboBoxSetListModelP(combo, model);
+    if (symbologyDialog.textFavourite[0])
+        return;
+    const TChar* first = nullptr;
+    if (tlListModel_getFirstDisplayText(model, &first, 0) == TLLIB_SUCCESS && first)
+        tlTChar_tombs(symbologyDialog.textFavourite, first, 255);
+}
+
+void createModels(RawItemHdr* combo)
+{
+    DgnModelRef* active = mdlModelRef_getActive();
+    ListModel* model = mdlListModel_create(2);
+    tlDgnFile_processModels(tlListModel_getModelNamesFunc, active, model);
+    mdlDialog_comboBoxSetListModelP(combo, model);
+    if (symbologyDialog.symbology.modelName[0])
+        return;
+    TChar name[512] = {};
+    if (tlDgnFile_getDisplayName(name, active, false, false) == TLLIB_SUCCESS)
+        tlTChar_tombs(symbologyDialog.symbology.modelName, name, sizeof symbologyDialog.symbology.modelName);
+}
+
+void freeListModel(RawItemHdr* combo)
+{
+    if (ListModel* model = mdlDialog_comboBoxGetListModelP(combo))
+    {
+        mdlDialog_comboBoxSetListModelP(combo, nullptr);
+        mdlListModel_destroy(model, true);
+    }
+}
+
+// The pickers show the ByLevel values of the feature's level while the
+// level is checked.
+void synchronisePicker(DialogItemMessage* message, RawItemHdr* combo, const ComboPicker& p)
+{
+    LevelId level = 0;
+    if (!symbologyDialog.levelToggle || !featureLevel(&level))
+        return;
+    DgnModelRef* model = mdlModelRef_getActive();
+    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    const StyleField styles[] = {{38010, y.lineStyle}, {38021, y.dimExtLineStyle}, {38024, y.dimTermStyle}};
+    for (const StyleField& style : styles)
+        if (style.item == p.item)
+        {
+            fteHooks_synchLineStyleByLevel(combo, style.style, y.levelName, model);
+            return;
+        }
+    if (p.kind == TLCOMBOBOX_KIND_Colours || p.kind == TLCOMBOBOX_KIND_Fills || p.item == 38009)
+        tlComboBox_synchroniseByLevel(message->db, combo, model, p.kind, &level);
+}
+
+void pickerChanged(RawItemHdr* combo)
+{
+    for (const ColourField& field : kColourFields)
+        if (field.item == combo->id)
+        {
+            LevelId level = 0;
+            UInt32 colour = 0;
+            bool found = featureLevel(&level);
+            if (tlComboBox_getSelectedColour(&colour, nullptr, combo, found ? level : 0, mdlModelRef_getActive()) ==
+                TLLIB_SUCCESS)
+                symbologyDialog.symbology.*(field.colour) = colour;
+            return;
+        }
+    if (combo->id == LEVEL_COMBO)
+    {
+        char display[1024] = {};
+        tlTChar_tombs(display, combo->shownText.c_str(), sizeof display);
+        comSymb_setLevelNameFromDisplayName(combo, symbologyDialog.symbology.levelName, display);
+    }
+}
+}  // namespace
+
+void fteHooks_storeChange(MSDialog* dialog)
+{
+    if (dialog && dialog->dialogId == SYMBOLOGY_SETTER)
+        return;   // the symbology setter refreshes its own items
+    if (MSDialog* draftOptions = mdlDialog_find(DRAFT_OPTIONS, nullptr))
+    {
+        fteDialog_updateItems(draftOptions, false);
+        return;
+    }
+    featureTable_commitChange(gSettings.featureTableRoot);
+}
+
+void fteHooks_releaseComboLists(MSDialog* container)
+{
+    if (!container)
+        return;
+    for (DialogItem* item : container->items)
+    {
+        RawItemHdr* combo = item ? item->rawItemP : nullptr;
+        if (!combo || combo->itemType != DITEM_ComboBox || combo->hookId != FTEHOOKS_COMBOBOX)
+            continue;
+        if (const ComboPicker* picker = pickerOf(combo->id))
+            tlComboBox_setListModel(container, combo, nullptr, picker->kind, false, picker->columns, nullptr);
+        else if (combo->id == TEXT_FAVOURITE_COMBO || combo->id == MODEL_COMBO)
+            freeListModel(combo);
+    }
+}
+
+void fteHooks_comboBox(DialogItemMessage* message)
+{
+    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+        return;
+    RawItemHdr* combo = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    message->msgUnderstood = true;
+    if (!combo)
+    {
+        message->msgUnderstood = false;
+        return;
+    }
+    if (combo->id == FILTER_COMBO)
+        return filterCombo(message, combo);
+    const ComboPicker* picker = pickerOf(combo->id);
+    switch (message->messageType)
+    {
+    case DITEM_MESSAGE_CREATE:
+        if (picker)
+            createPicker(message, combo, *picker);
+        else if (combo->id == TEXT_FAVOURITE_COMBO)
+            createTextFavourites(combo);
+        else if (combo->id == MODEL_COMBO)
+            createModels(combo);
+        break;
+    case DITEM_MESSAGE_DESTROY:
+        if (picker)
+            tlComboBox_setListModel(message->db, combo, nullptr, picker->kind, false, picker->columns, nullptr);
+        else
+            freeListModel(combo);
+        break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+        // The items of a tab page may be shown before their list was made.
+        if (picker && !mdlDialog_comboBoxGetListModelP(combo))
+            createPicker(message, combo, *picker);
+        else if (combo->id == TEXT_FAVOURITE_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
+            createTextFavourites(combo);
+        else if (combo->id == MODEL_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
+            createModels(combo);
+        if (picker)
+            synchronisePicker(message, combo, *picker);
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (!message->u.stateChanged.changed)
+            break;
+        pickerChanged(combo);
+        fteHooks_storeChange(message->db);
         break;
     default: message->msgUnderstood = false; break;
     }

@@ -6,22 +6,10 @@
 #include "msTypes.h"
 #include "tlTypes.h"
 
-struct RawItemHdr;
-struct DgnModelRef;
-
-// Fills the combo box's list (a new list model, one column, display text
-// per row; the font picker two columns: the number and the name) with the
-// entries of a picker kind for the model: 1 the model's levels, 2 ByLevel,
-// ByCell and the colours 0 to 255, 4 ByLevel, ByCell and the weights 0 to
-// 31, 8 ByLevel, ByCell and the styles 0 to 7, 32 the text styles, 64 the
-// fonts, 128 the dimension styles. The ByLevel rows show the level's value
-// ("(%d) ByLevel"). With fill off the combo box's list is released. The
-// option is the caller's (1, or 2 for the font picker). TLLIB_ERROR for a
-// null combo box or an unknown kind.
-int fteHooks_buildV8SymbologyPickers(RawItemHdr* combo, int kind, DgnModelRef* model, UInt32 levelId, int option,
-                                     bool fill);
+#include "fteHooksPickers.h"
 
 struct DialogItemMessage;
+class MSDialog;
 
 constexpr int FTEHOOKS_LISTBOX = 41004;
 constexpr int FTEHOOKS_TEXT = 41096;
@@ -44,16 +32,21 @@ void fteHooks_text(DialogItemMessage* message);
 // and differs from the name. Empty when nothing is shown.
 std::u16string fteHooks_listRowBalloon(const struct TLLIB_SYMBOLOGYFEATURE* feature, int mode, const char* filter);
 
-// Brings the editor's pickers in step with a level of the model: with
-// rebuild the level picker 38007 is refilled from the active model and the
-// colour 38008, line-style 38010 and weight 38009 pickers from the model
-// for the level; without, only the pickers whose value in symbologyDialog
-// is by level (colour -1, a "ByLevel" style, weight -1) show the level's
-// values in their ByLevel entry. The option dialogs' pickers follow with
-// the option dialogs. 0; 0x8000 while the editor is closed.
-int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool rebuild);
-
 constexpr int FTEHOOKS_ITEMS = 41002;
+constexpr int FTEHOOKS_TEXTSTYLEADVANCED = 41028;
+constexpr int FTEHOOKS_STATECHANGED = 41032;
+constexpr int FTEHOOKS_SELECTBUTTON = 41034;
+
+// The advanced text style items: a real change is committed into the
+// selected feature.
+void fteHooks_textStyleAdvanced(DialogItemMessage* message);
+// The option items' generic hook: on a real change the pickers follow the
+// feature's level (when the active model has it) and the dialog's items are
+// refilled from the selected feature.
+void fteHooks_stateChanged(DialogItemMessage* message);
+// The push buttons 34065 (select every element of the active model) and
+// 34066 (empty the selection set), on their release.
+void fteHooks_selectButton(DialogItemMessage* message);
 constexpr int FTEHOOKS_COMBOBOX = 41005;
 
 // The item hook of the editor's and option dialogs' items: the lock icons
@@ -68,6 +61,15 @@ void fteHooks_items(DialogItemMessage* message);
 // rows when it goes; choosing "Clear History" keeps only those two rows and
 // empties the filter, choosing another row makes it the filter.
 void fteHooks_comboBox(DialogItemMessage* message);
+// Releases the lists of the pickers, text favourites and models among the
+// combo boxes of a dialog or tab page (the option dialogs' pages go with
+// their tab-page list).
+void fteHooks_releaseComboLists(MSDialog* container);
+// Stores a change an item hook took: nothing more in the symbology setter
+// (dialog 55), which refreshes its own items; while the drafting options
+// (dialog 96) are open their items are refreshed; otherwise the settings
+// are committed into the selected feature (featureTable_commitChange).
+void fteHooks_storeChange(MSDialog* dialog);
 // The filter history file "FTE_StringFilter_History.txt" in the user's cache
 // folder of the discipline (out holds 512 units); 0 when it exists.
 int fteHooks_filterHistoryPath(TChar* out);

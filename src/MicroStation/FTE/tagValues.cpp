@@ -270,6 +270,7 @@ struct Comparison
     int* mismatched;
     bool autoFix;
     const int* palette;
+    bool referencePassed;   // any reference text was given: the display edits through its own item
 
     void markFixed(ListCell* cell) const
     {
@@ -369,7 +370,8 @@ void addRow(ListModel* list, const std::u16string& set, const DgnTagDefinition& 
     setText(valueCell, value);
 
     TChar display = displayCodeOf(entry ? entry->display : std::u16string(), definition);
-    mdlListCell_setEditor(displayCell, DITEM_OptionButton, reference ? EDITOR_DISPLAY_COMPARED : EDITOR_DISPLAY);
+    mdlListCell_setEditor(displayCell, DITEM_OptionButton,
+                          compare.referencePassed ? EDITOR_DISPLAY_COMPARED : EDITOR_DISPLAY);
     if (reference && !reference->display.empty() && reference->display[0] != u'2' &&
         reference->display[0] != display)
     {
@@ -408,8 +410,8 @@ int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar
 {
     if (!list || mdlListModel_getColumnCount(list) < EDIT_COLUMNS)
         return TLLIB_ERROR;
-    Comparison compare{fixed, mismatched, gSettings.dialog.conform.iAutoFixTagValues != 0,
-                       dialog_getColourPalette()};
+    Comparison compare{fixed, mismatched, gSettings.dialog.conform.iAutoFixTagValues != 0, dialog_getColourPalette(),
+                       referenceSets || referenceTags || referenceDefinitions};
     bool compared = referenceSets && referenceTags && referenceDefinitions;
     TagLists reference{referenceSets, referenceTags};
     bool pairs = explicitPairs(tagList);

@@ -1,6 +1,8 @@
-// tagValues: tag-count comparisons as text ("<=3") and the lists of tag
+// tagValues: tag-count comparisons as text ("<=3"), the lists of tag
 // definitions, which name each tag by its set and its name in pairs
-// ("Set1,Tag1,Set2,Tag2", double quotes around a member that holds a ",").
+// ("Set1,Tag1,Set2,Tag2", double quotes around a member that holds a ","),
+// and the five-column edit list of the values a feature's tags must hold
+// ("<type>`<value>`<display>;" per tag).
 #pragma once
 #include "tlStringMatch.h"
 #include "tlTypes.h"

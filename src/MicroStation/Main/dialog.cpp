@@ -31,6 +31,7 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
+#include "draftChooseCellHooks.h"
 #include "draft.h"
 #include "featureListBox.h"
 #include "fteDialog.h"
@@ -442,9 +443,12 @@ void dialog_closeAllWindows(bool mainDialogs, bool drafting)
         for (int id : {DIALOGID_FEATURE_TABLE_EDITOR, DIALOGID_CONFORM, DIALOGID_REPORT, 34, 21, 23,
                        DIALOGID_HISTORY_CHART})
             closeIfOpen(id);
-    if (drafting)
+    if (drafting) {
         for (int index = 0; index < DRAFT_DIALOG_COUNT; ++index)
             closeIfOpen(DRAFT_DIALOG_FIRST_ID + index);
+        if (MSDialog* chooser = draftChooseCellHooks_getDialog(nullptr))
+            mdlDialog_close(chooser);
+    }
 }
 
 void dialog_closeOptionWindows(bool keep)

@@ -12,6 +12,7 @@
 #include "disciplineFile.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
+#include "fteItems.h"
 #include "generalLog.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
@@ -180,6 +181,7 @@ void publishToHost(int* step)
     }
     // Dialog items reach the record's fields through its described type.
     settingsTable_register();
+    fteItems_describeSettingsBody();
     mdlCExpression_symbolPublish(set, "symbologyDialog", "TLLIB_SYMBOLOGYDIALOG", &symbologyDialog);
     mdlCExpression_symbolPublish(set, "gSettings", "DICTIONARY_SETTINGS", &gSettings);
     mdlCExpression_symbolPublishBasic(set, "main_markerScale", PUBKIND_Double, &main_markerScale, 0);

@@ -11,6 +11,7 @@
 #include "fteSet.h"
 #include "fteHooks.h"
 #include "ftmHooks.h"
+#include "ftmSync.h"
 #include "disciplineDialog.h"
 #include "toolsMessagesDialog.h"
 #include "toolsMessagesHooks.h"
@@ -255,6 +256,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {FTMSYNC_HOOK, reinterpret_cast<void*>(ftmHooks_syncComboBox)},
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
     {41079, reinterpret_cast<void*>(histoHooks_dialogHook)},
     {41080, reinterpret_cast<void*>(histoHooks_itemHook)},
@@ -274,6 +276,9 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
     {FTEHOOKS_ITEMS, reinterpret_cast<void*>(fteHooks_items)},
     {FTEHOOKS_COMBOBOX, reinterpret_cast<void*>(fteHooks_comboBox)},
+    {FTEHOOKS_TEXTSTYLEADVANCED, reinterpret_cast<void*>(fteHooks_textStyleAdvanced)},
+    {FTEHOOKS_STATECHANGED, reinterpret_cast<void*>(fteHooks_stateChanged)},
+    {FTEHOOKS_SELECTBUTTON, reinterpret_cast<void*>(fteHooks_selectButton)},
     {FTESET_HOOK, reinterpret_cast<void*>(fteSet_dialogHook)},
     {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
     {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
@@ -563,11 +568,14 @@ void mainHooks_modelChanged(DgnModelRefP, int changeType)
     }
 }
 
-void mainHooks_levelChange(DgnModelRefP, UInt32, int changeType)
+void mainHooks_levelChange(DgnModelRefP model, UInt32 levelId, int changeType)
 {
     if (changeType != LEVELCHANGE_Settings)
         return;
-    // The editor's symbology pickers come with that dialog.
+    // The editor's pickers show the level's own symbology in their ByLevel
+    // entries; the report viewer's icons follow the level too.
+    if (fteDialog_getDBP())
+        fteHooks_syncV8SymbologyByLevel(model, levelId, false);
     viewRep_updateAllIcons();
 }
 

@@ -3,6 +3,11 @@
 #include "mainUtility.h"
 
 #include "ftmKeyin.h"
+#include "ftmHtml.h"
+#include "ftmClean.h"
+#include "ftmSync.h"
+#include "fteMerge.h"
+#include "fteSave.h"
 #include "disciplineKeyin.h"
 #include "standardKeyin.h"
 #include "toolsSuggestFeature.h"
@@ -128,6 +133,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_selectAllowedTagsKeyin, mdlCommandNumber(0x03102000)},
     {fte_selectTagSetsKeyin, mdlCommandNumber(0x03102100)},
     {fte_editTagValuesKeyin, mdlCommandNumber(0x03102500)},
+    {fte_mergeSelectedKeyin, mdlCommandNumber(0x03102600)},
     {fte_undoAllKeyin, mdlCommandNumber(0x03102a00)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
@@ -214,6 +220,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_database_disconnect, mdlCommandNumber(0x03140200)},
     {fte_exportAllToDatabaseKeyin, mdlCommandNumber(0x03140400)},
     {cmd_trelvamond_database_users, mdlCommandNumber(0x03140500)},
+    {fte_htmlReportKeyin, mdlCommandNumber(0x03140700)},
     {cmd_trelvamond_database_autologin, mdlCommandNumber(0x03140900)},
     {cmd_trelvamond_profile_newuser, mdlCommandNumber(0x03130100)},
     {cmd_trelvamond_profile_delete, mdlCommandNumber(0x03130200)},
@@ -395,6 +402,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {viewRepCmd_togglePromptDelete, mdlCommandNumber(0x03171203)},
     {viewRepCmd_togglePromptConformingElms, mdlCommandNumber(0x03171204)},
     {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
+    {fte_exportSelectionKeyin, mdlCommandNumber(0x030f0300)},
     {fte_removeDuplicatesKeyin, mdlCommandNumber(0x030f0400)},
     {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
     {fDesign_importDesignFile, mdlCommandNumber(FILE_CMD_IMPORT_DESIGN)},
@@ -410,7 +418,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fDesign_importDgnLibraries, mdlCommandNumber(FILE_CMD_IMPORT_DGNLIBS)},
     {fileImport_elementTemplates, mdlCommandNumber(FILE_CMD_IMPORT_TEMPLATES)},
     {file_importOtherKeyin, mdlCommandNumber(static_cast<UInt32>(FILE_CMD_IMPORT_OTHER))},
+    {fte_exportDictionariesKeyin, mdlCommandNumber(0x030f0901)},
     {fileCSV_exportFeatureTables, mdlCommandNumber(FILECSV_CMD_EXPORT)},
+    {fte_toggleExportMergeKeyin, mdlCommandNumber(0x030f0903)},
     {fileCSV_loadSettings, mdlCommandNumber(FILECSV_CMD_LOAD_SETTINGS)},
     {fileCSV_saveSettings, mdlCommandNumber(FILECSV_CMD_SAVE_SETTINGS)},
     {draftCmd_openDraftingMenu, mdlCommandNumber(0x03040000)},

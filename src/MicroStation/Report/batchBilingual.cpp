@@ -66,6 +66,7 @@ struct Lists
 struct Found
 {
     UInt32 filePos = 0;
+    UInt32 nextPos = 0;   // where the element after it begins
     UInt64 id = 0;
     MSElementDescr* descriptor = nullptr;
     MSElementDescr* element = nullptr;
@@ -116,7 +117,7 @@ ConformFindOptions searchOptions()
 // one checking handles.
 bool readFound(Pass& pass, Found& found)
 {
-    if (!mdlElmdscr_read(&found.descriptor, found.filePos, pass.model, 0, nullptr) || !found.descriptor)
+    if (!mdlElmdscr_read(&found.descriptor, found.filePos, pass.model, 0, &found.nextPos) || !found.descriptor)
         return false;
     found.element = tlElm_findByIDInElmDescr(found.descriptor, found.id);
     if (!found.element)
@@ -259,7 +260,10 @@ bool searchModel(Pass& pass)
         }
         if (mainUtility_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0))
             return true;
-        position = found.filePos + 1;
+        // On behind the element as it was read before it was handled.
+        if (found.nextPos <= found.filePos)
+            return false;
+        position = found.nextPos;
     }
 }
 

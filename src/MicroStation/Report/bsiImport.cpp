@@ -142,7 +142,7 @@ void featureOf(TLLIB_SYMBOLOGYFEATURE* parsed, const Text& path, const Text& nam
     *settings = &parsed->settings;
     if (path.empty())
         return;
-    if (TLLIB_SYMBOLOGYFEATURE* loaded = feature_getByFullName(gSettings.featureTableRoot, path.c_str(), false, false))
+    if (TLLIB_SYMBOLOGYFEATURE* loaded = feature_getByFullName(gSettings.featureTableRoot, path.c_str(), true, true))
         *settings = &loaded->settings;
     else
         counters().errors += 1;

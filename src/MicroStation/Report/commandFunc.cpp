@@ -189,7 +189,11 @@ int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
         gSettings.ActiveScale = gSettings.dialog.feature.dDefaultScale;
     int result = 0;
     bool aborted = false;
-    if (context->symbologyMode) {
+    // The search-and-replace page: the bilingual conversion or export, or
+    // else the search-and-replace pass.
+    if (context->symbologyMode && batchBilingual_passOf() != BATCHBILINGUAL_NONE) {
+        result = batchBilingual_processModel(model, context, &aborted);
+    } else if (context->symbologyMode) {
         int fileErrors = 0, passed = 0;
         result = commandFunc_searchAndReplace(model, context->reportName, context->userReportName, &fileErrors,
                                               &passed, &aborted, context->rowFileName, context->stats);
@@ -199,9 +203,6 @@ int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
         int fileErrors = 0;
         result = commandFunc_runToolsAction(model, context->reportName, context->userReportName, &fileErrors);
     }
-    // The search-and-replace page's bilingual conversion and export.
-    if (context->symbologyMode && batchBilingual_passOf() != BATCHBILINGUAL_NONE)
-        result = batchBilingual_processModel(model, context, &aborted);
     // The host keeps changes in memory: the worker's are written to the
     // file before the walk makes another file active.
     if (master && !gSettings.dialog.batchProcess.biPreview)

@@ -16,9 +16,10 @@ int commandFunc_callProcessFunctionV(BatchModelFunc function, DgnModelRef* model
 // (outside a preview); then, in database storage, the reporting source is
 // attached (counter 16 and 0x8000 when it cannot be) and the design-file row
 // written with the pass's file errors and passed counts. On the
-// search-and-replace page the bilingual conversion or export
-// (batchBilingual.h) runs over the model first. 0x8000 when the user
-// stopped the search or aborted the bilingual pass.
+// search-and-replace page either the bilingual conversion or export
+// (batchBilingual.h) or else the search-and-replace pass
+// (commandFuncReplace.h) runs over the model. 0x8000 when the user stopped
+// the search or aborted the bilingual pass.
 int commandFunc_processModelsFunc(DgnModelRef* model, va_list args);
 // The tools page's action on the active design: 0 and 1 set (and save) or
 // delete the drawing scale, 2 and 3 the multi-scale list, 4 brands with the

@@ -148,6 +148,23 @@ bool substitute(ListModel* list, const ELEMENT_SYMBOLOGY* symbology, TLLIB_SYMBO
     return false;
 }
 
+// A component found inside a complex element is rewritten alone (its
+// siblings may hold other texts): the descriptor in memory, written back.
+bool rewriteComponent(const CommandFuncChange& c, const TLLIB_SYMBOLOGYDIALOG* settings, UInt64 componentId)
+{
+    MSElementDescr* descriptor = nullptr;
+    if (!mdlElmdscr_read(&descriptor, c.filePos, c.model, 0, nullptr))
+        return false;
+    ToolsSetDescrOptions options;
+    options.elementId = componentId;
+    options.symbology = c.symbology;
+    bool changed = false;
+    toolsSet_setElmdscrByFeature(&descriptor, c.model, settings, false, 1.0, false, &changed, options);
+    UInt32 written = changed ? mdlElmdscr_rewriteByModelRef(descriptor, c.filePos, c.model) : 0;
+    mdlElmdscr_freeAll(&descriptor);
+    return written != 0;
+}
+
 void enterChanged(const CommandFuncChange& c, UInt64 elementId, const Substitution& used)
 {
     const bool scale = gSettings.UseScale != 0;
@@ -180,13 +197,15 @@ int commandFunc_changeElement(CommandFuncChange* c)
     if (!gSettings.dialog.batchProcess.biPreview) {
         bool failed = false;
         UInt32 written = 0;
-        changed = toolsSet_setElementByFeature(settings.get(), c->symbology, false, 1.0, c->model, c->filePos,
-                                               elementId == outermostId ? 0 : elementId, false,
-                                               gSettings.bTrackChanges != 0, &failed, false, nullptr, true,
-                                               &written, false, false, outermostId) != 0;
-        if (changed)
-            c->newFilePos = written;
+        if (elementId == outermostId)
+            changed = toolsSet_setElementByFeature(settings.get(), c->symbology, false, 1.0, c->model, c->filePos, 0,
+                                                   false, gSettings.bTrackChanges != 0, &failed, false, nullptr, true,
+                                                   &written, false, false, outermostId) != 0;
         else
+            changed = rewriteComponent(*c, settings.get(), elementId);
+        if (changed && written)
+            c->newFilePos = written;
+        if (!changed)
             gSettings.conformStats.errors += 1;
     }
     if (!changed)
@@ -271,9 +290,10 @@ struct SearchPlace
 
 // The element found at the position: changed as the page asks when its
 // type is supported. The place the search resumes from: the finder's own
-// (passing over what it found) when nothing was written; behind the element
-// when it was written in its place; behind its old place when the rewrite
-// moved it (to the model's end, beyond the search).
+// (passing over what it found) when nothing was written or a component was
+// written in its place; behind the element when it was written in its
+// place; behind its old place when the rewrite moved it (to the model's
+// end, beyond the search).
 void handleFound(SearchPlace* place, UInt64 id, UInt32 foundPos, DgnModelRef* model, ListModel* substitutions,
                  const TChar* searchName, CommandFuncLists* lists)
 {
@@ -294,7 +314,10 @@ void handleFound(SearchPlace* place, UInt64 id, UInt32 foundPos, DgnModelRef* mo
         const int32_t changedBefore = gSettings.conformStats.changed;
         commandFunc_changeElement(&change);
         bool written = gSettings.conformStats.changed != changedBefore && !gSettings.dialog.batchProcess.biPreview;
-        if (written) {
+        // A component rewritten in its place: the finder goes on past it
+        // to the other components of its element.
+        const bool component = element != descriptor;
+        if (written && !(component && change.newFilePos == foundPos)) {
             UInt32 after = next;
             MSElementDescr* now = nullptr;
             if (change.newFilePos == foundPos && mdlElmdscr_read(&now, foundPos, model, 0, &after))

@@ -22,6 +22,9 @@
 //   as the user set them for the next element.
 // - In preview nothing in the file changes; the elements that would be
 //   rewritten are still entered in the lists.
+// - The page's replacement actions 0 (text), 1 (cells) and 2 (bilingual
+//   text) change what is found; the conversion of plain text to bilingual
+//   text and the export of bilingual text (action 7) are not made here.
 #pragma once
 #include <vector>
 
@@ -60,8 +63,9 @@ struct CommandFuncChange
 // matches and replaces gives the text (feature type 3) or cell name (0) it
 // is rewritten with; without one the element is rewritten only when the
 // page's iSearchForMatch is on. Outside preview the rewrite goes through
-// toolsSet_setElementByFeature at scale 1 (a failed rewrite counts in
-// counter 9 of conformStats); a changed element (in preview: one that would
+// toolsSet_setElementByFeature at scale 1, a component of a complex element
+// alone through toolsSet_setElmdscrByFeature (its siblings may hold other
+// texts); a failed rewrite counts in counter 9 of conformStats; a changed element (in preview: one that would
 // be rewritten) counts in counter 1 and enters the three lists with the
 // row's search text and replacement. 0 when a substitution replaced, else
 // 0x8000.

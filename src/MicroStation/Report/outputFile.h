@@ -14,6 +14,9 @@
 //   A field counts as read when at least one character was consumed for it
 //   (an empty field between two commas counts); blanks alone at the end of
 //   a line are no field.
+// - The feature path is the full name with the table first and the dots
+//   inside names doubled (feature_buildFullPathName with root, escaped);
+//   the import looks it up the same way.
 // - Texts are wide; the pair's texts in its DraftTextSettings record are
 //   narrow (the locale's code page), as drafting keeps them.
 #pragma once

@@ -333,6 +333,31 @@ int rewriteComponents(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOL
     return context.changed;
 }
 
+// The whole element at the position rewritten by the writer through the
+// host's single-element modify, as CONFORM CHANGE writes it. Its position
+// afterwards; 0 when nothing was written (*refused: the host or the writer
+// refused; *warned: the writer showed its own reason).
+UInt32 rewriteWhole(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology, DgnModelRef* model,
+                    UInt32 filePos, UInt64 elementId, bool interactive, bool continuing, bool* refused, bool* warned)
+{
+    SYMBOLOGY_WRITE_PARAMS params{};
+    params.feature = feature;
+    params.elementSymbology = symbology;
+    params.filePos = filePos;
+    params.interactive = interactive;
+    params.changed = continuing;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+    params.elementId = elementId;
+    UInt32 position = 0;
+    int status = conformChange_modifySingle(filePos, model, &params, &position);
+    *refused = status < 0 || (status & MODIFY_STATUS_FAIL);
+    *warned = params.warned != 0;
+    if (status > 0 && (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written)
+        return position ? position : filePos;
+    return 0;
+}
+
 // A whole element written counts: a complex one once and each of its
 // components, a simple one as changed.
 void countWholeRewrite(UInt32 position, DgnModelRef* model)
@@ -379,8 +404,7 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
     mdlElmdscr_freeAll(&descriptor);
 
     UInt32 written = 0;
-    bool refused = false;
-    SYMBOLOGY_WRITE_PARAMS params{};
+    bool refused = false, warned = false;
     if (component) {
         if (rewriteComponents(feature.get(), symbology, model, filePos, &refused) > 0) {
             written = filePos;
@@ -389,23 +413,12 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
                 conform_validateWrittenElm(&header, filePos, model);
         }
     } else {
-        params.feature = feature.get();
-        params.elementSymbology = symbology;
-        params.filePos = filePos;
-        params.interactive = warnReadOnly;
-        params.changed = continuing;
-        const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
-        params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
-        params.elementId = gSettings.errorElementId;
-        UInt32 position = 0;
-        int status = conformChange_modifySingle(filePos, model, &params, &position);
-        refused = status < 0 || (status & MODIFY_STATUS_FAIL);
-        if (status > 0 && (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written)
-            written = position ? position : filePos;
+        written = rewriteWhole(feature.get(), symbology, model, filePos, gSettings.errorElementId, warnReadOnly,
+                               continuing, &refused, &warned);
     }
     if (refused && rewriteFailed)
         *rewriteFailed = true;
-    if (!written && refused && warnReadOnly && !params.warned)
+    if (!written && refused && warnReadOnly && !warned)
         errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
     if (written && !component) {
         if (!keepAnnotationScale) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "draftChooseCell.h"
+#include "dialog.h"
 #include "dlmSystem.h"
 #include "draftChooseCellHooks.h"
 #include "mainHooks.h"
@@ -295,6 +296,8 @@ protected:
         db = openWithActiveLibrary();
         ASSERT_NE(nullptr, db);
         gSettings.dialog.draft.chooseCell.iCellSelectorMode = 1;
+        // The grid takes the list box's place.
+        mdlDialog_rItemExtentSet(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST), &grid);
         db->drawLog.clear();
     }
     void TearDown() override
@@ -466,5 +469,261 @@ TEST_F(Chooser, TheLayoutKeyInsDoNothingWhileTheChooserIsClosed)
         EXPECT_EQ(TLLIB_SUCCESS, keyin(u""));
     EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
     EXPECT_EQ(0, dgnhost_commandQueueCount());
+}
+}  // namespace
+
+namespace
+{
+TEST_F(Pictures, TheScrollBarAndTheWheelShowLaterRows)
+{
+    // Seven cells fill more than the 3 x 2 shown: the scroll bar moves them.
+    library = writeLibrary("seven.cel", {{"C1", "1"}, {"C2", "2"}, {"C3", "3"}, {"C4", "4"}, {"C5", "5"},
+                                         {"C6", "6"}, {"C7", "7"}});
+    std::strcpy(gSettings.dialog.draft.chooseCell.cCellLibraryA, (dir / "seven.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    mdlDialog_rItemExtentSet(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST), &grid);
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(6u, pictures(db).size());
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(db, DITEM_ScrollBar, DRAFTCHOOSECELL_ITEM_SCROLLBAR, u"1"));
+    EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.iScrollBarYPos);
+    ASSERT_EQ(4u, pictures(db).size());  // C4 to C7
+    EXPECT_EQ(u"Cell Name: C4\nDescription: 4",
+              dgnhost_hoverItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, -1));
+    // The wheel turned towards the user goes back up, never above row 0.
+    DialogMessage wheel{};
+    wheel.messageType = DIALOG_MESSAGE_MOUSEWHEEL;
+    wheel.db = db;
+    wheel.msgUnderstood = true;
+    wheel.u.mouseWheel = {360, 1};
+    draftChooseCellHooks_dialog(&wheel);
+    EXPECT_EQ(0, gSettings.dialog.draft.chooseCell.iScrollBarYPos);
+    EXPECT_EQ(6u, pictures(db).size());
+    wheel.u.mouseWheel = {-240, 1};
+    draftChooseCellHooks_dialog(&wheel);
+    EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.iScrollBarYPos);  // the scroll limit
+}
+
+TEST_F(Pictures, ACellWhoseNameIsNoFileNameIsDrawnButNotWritten)
+{
+    library = writeLibrary("odd.cel", {{"A/B", "Slash"}, {"PLAIN", "Plain"}});
+    std::strcpy(gSettings.dialog.draft.chooseCell.cCellLibraryA, (dir / "odd.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    db->drawLog.clear();
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    EXPECT_EQ(2, imagesDrawn(db));
+    std::vector<std::string> names;
+    for (const fs::path& f : pngFiles())
+        names.push_back(f.filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"PLAIN.png"});
+}
+
+TEST_F(Chooser, TheChooserFileFollowsTheLibraryWhenKeptPerLibrary)
+{
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.iSaveSettingsUnique = 1;
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    c.iUserCellSize = 96;
+    const std::u16string other = writeLibrary("rocks.cel", {{"BOULDER", "Big"}});
+    std::strcpy(c.cCellLibraryA, (dir / "rocks.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    // The first library's file was written as the list left it.
+    TChar path[DRAFTCHOOSECELL_PATH_SIZE] = {};
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_getSettingsPath(path, library.c_str(), u"ROCK", 0));
+    const std::string xml = testSupport::readFile(utf8(path));
+    EXPECT_NE(std::string::npos, xml.find("CellPixelSize=\"96\"")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("CellName=\"ROCK\"")) << xml;
+    // Back to it: its file is read again.
+    c.iUserCellSize = 50;
+    std::strcpy(c.cCellLibraryA, (dir / "trees.cel").string().c_str());
+    draftChooseCell_libraryChanged(db);
+    EXPECT_EQ(96, c.iUserCellSize);
+}
+
+TEST_F(Chooser, TheItemsShownFollowTheSwitchesAndTheWidth)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    struct Case
+    {
+        int widthPixels;  // 300 px = 225 units, 240 px = 180, 200 px = 150
+        int showLibrary, showFilter, mode;
+        bool browse, libraryPopup, filterPopup, filterOptions, filterText, list;
+    } cases[] = {
+        {300, 1, 1, 0, true, true, true, true, true, true},
+        {240, 1, 1, 0, true, true, false, true, true, true},
+        {200, 1, 1, 0, false, true, false, false, true, true},
+        {300, 0, 0, 0, false, false, false, false, false, true},
+        {300, 1, 1, 1, true, true, true, true, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.widthPixels);
+        c.iLastWinWidth = k.widthPixels;
+        c.iShowCellLib = k.showLibrary;
+        c.iShowFilter = k.showFilter;
+        c.iCellSelectorMode = k.mode;
+        draftChooseCell_setDisplayedItems(db);
+        EXPECT_EQ(k.browse, dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_BROWSE)->visible);
+        EXPECT_EQ(k.libraryPopup, dgnhost_findItem(db, DITEM_IconPopup, DRAFTCHOOSECELL_ITEM_LIBRARYPOPUP)->visible);
+        EXPECT_EQ(k.filterPopup, dgnhost_findItem(db, DITEM_IconPopup, DRAFTCHOOSECELL_ITEM_FILTERPOPUP)->visible);
+        EXPECT_EQ(k.filterOptions, dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_FILTEROPTIONS)->visible);
+        EXPECT_EQ(k.filterText, dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER)->visible);
+        EXPECT_EQ(k.list, dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->visible);
+        EXPECT_EQ(!k.list, dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_SCALE)->enabled);
+    }
+}
+
+TEST_F(Chooser, TypingAFilterNarrowsTheListAtEachKeyAndTheKeyinClearsIt)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.stringFilter.iFilterMode = 1;
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER, u"tree"));
+    EXPECT_EQ(rows(db), (std::vector<std::string>{"TREE1|Oak", "TREE2|Birch", "TREE3|Pine"}));
+    c.iLastFilterDialogId = DRAFTCHOOSECELL_DIALOG_ID;
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_clearStringFilter(u""));
+    EXPECT_STREQ("", c.stringFilter.cStringFilterA);
+    EXPECT_EQ(5u, rows(db).size());
+}
+
+TEST_F(Chooser, TheClearCacheButtonQueuesItsKeyinWhichRemovesThePictures)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    gSettings.dialog.draft.chooseCell.iCellSelectorMode = 1;
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_relayout(u""));  // draws the pictures
+    ASSERT_EQ(5u, pngFiles().size());
+    dgnhost_clearCommandQueue();
+    mdlDialog_rItemEnabledStateSet(dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_CLEARCACHE), true, false);
+    ASSERT_EQ(SUCCESS, dgnhost_pressButton(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_CLEARCACHE));
+    EXPECT_EQ(queuedCommands(), (std::vector<std::pair<UInt64, std::string>>{
+                                    {mdlCommandNumber(DRAFTCHOOSECELL_CMD_CLEARCACHE), ""}}));
+    fs::remove_all(cache);
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_clearPreviewCacheKeyin(u""));
+    // The library change that follows draws every picture again.
+    EXPECT_EQ(5u, pngFiles().size());
+}
+
+TEST_F(Chooser, TheFeaturesKeyinOpensTheChooserForIt)
+{
+    TLLIB_SYMBOLOGYFEATURE* f = cellFeature("TREE3", 0);
+    ASSERT_EQ(SUCCESS, mdlParse_loadCommandTable(s_rsc, "TRELVAMOND"));
+    WString argument;
+    ASSERT_EQ(DRAFTCHOOSECELL_CMD_OPEN,
+              dgnhost_findKeyinCommand(wide("Trelvamond draftcmd selectcell dialog " + std::to_string(f->id)).c_str(),
+                                       &argument));
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_openForFeature(argument.c_str()));
+    MSDialog* db = draftChooseCellHooks_getDialog(nullptr);
+    ASSERT_NE(nullptr, db);
+    EXPECT_STREQ("TREE3", gSettings.dialog.draft.chooseCell.cSelectedCellA);
+    EXPECT_EQ(std::vector<int>{4}, dgnhost_listSelectedRows(db, DRAFTCHOOSECELL_ITEM_LIST));
+    // An id that is not in the tree opens it for any cell.
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_openForFeature(u"9999"));
+    EXPECT_EQ(9999, gSettings.dialog.draft.iActiveFeatureID);
+    EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.presets.iAllowAnyCell);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(Pictures, NamesAreDrawnBelowThePicturesAndThenNoTooltipShows)
+{
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.iShowCellName = 1;
+    c.iCellNameLocationMode = 2;
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    std::vector<std::string> texts;
+    for (const WindowDrawRecord& r : db->drawLog)
+        if (r.kind == WINDOWDRAW_Text)
+            texts.push_back(utf8(r.text));
+    EXPECT_EQ(texts, (std::vector<std::string>{"ROCK", "SHRUB", "TREE1"}));  // the names take room: one row shows
+    RawItemHdr* first = pictures(db).at(0);
+    BSIRect rect{};
+    mdlDialog_rItemRectGet(&rect, first);
+    for (const WindowDrawRecord& r : db->drawLog) {
+        if (r.kind == WINDOWDRAW_Text && r.text == u"ROCK") {
+            EXPECT_GT(r.origin.y, rect.origin.y + 40);  // below the 40-pixel picture
+        }
+    }
+    EXPECT_EQ(u"", dgnhost_hoverItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, -1));
+}
+
+TEST_F(Chooser, TheDialogAnswersDockingRightButtonsAndClosing)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    EXPECT_EQ(u"TrelvamondDraftCellSelector", db->cacheName);
+    EXPECT_TRUE(mdlWindow_isNETDockable(db));
+    DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    c.iLastWinWidth = 333;
+    c.iLastWinHeight = 222;
+    DialogMessage m{};
+    m.db = db;
+    m.msgUnderstood = true;
+    m.messageType = DIALOG_MESSAGE_DOCKEDEXTENT;
+    for (int position : {DOCKPOS_Left, DOCKPOS_Bottom, DOCKPOS_Centre}) {
+        m.u.dockedExtent = {position, 0, 0, 0};
+        draftChooseCellHooks_dialog(&m);
+        const bool edge = position != DOCKPOS_Centre;
+        EXPECT_EQ(edge ? 2 : 3, m.u.dockedExtent.extentFlag);
+        EXPECT_EQ(edge ? 333 : 0, m.u.dockedExtent.width);
+        EXPECT_EQ(edge ? 222 : 0, m.u.dockedExtent.height);
+    }
+    m.messageType = DIALOG_MESSAGE_PREBUTTON;
+    m.u.preButton = {BUTTON_RESET, BUTTONTRANS_DOWN, 0, 1, 0, 0, 0};
+    draftChooseCellHooks_dialog(&m);
+    EXPECT_EQ(DRAFTCHOOSECELL_POPUP_MENU, m.u.preButton.popupMenuId);
+    // Closing all the plug-in's windows closes the chooser too.
+    dialog_closeAllWindows(false, true);
+    EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(Pictures, ANewPictureSizeDrawsThePicturesAgainAtThatSize)
+{
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
+    RawItemHdr* size = dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_SCALE);
+    mdlDialog_rItemEnabledStateSet(size, true, false);
+    db->drawLog.clear();
+    ASSERT_EQ(SUCCESS, dgnhost_setItemValue(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_SCALE, u"48"));
+    const DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+    EXPECT_EQ(48, c.iUserCellSize);
+    EXPECT_EQ(48, c.cellPixSizeS.x);
+    int drawn = 0;
+    for (const WindowDrawRecord& r : db->drawLog)
+        if (r.kind == WINDOWDRAW_RGBImage) {
+            ++drawn;
+            EXPECT_EQ(48, r.imageSize.x);
+        }
+    EXPECT_GT(drawn, 0);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(Chooser, DraggingTheSashWidensTheListWithinItsLimits)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    ASSERT_EQ(SUCCESS, dgnhost_resizeDialog(db, 600, 420));  // 450 dialog units wide
+    auto listWidth = [db] {
+        const BSIRect e = dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->extent;
+        return e.corner.x - e.origin.x;
+    };
+    ASSERT_EQ(SUCCESS, dgnhost_dragSash(db, DRAFTCHOOSECELL_ITEM_SASH, 200));
+    EXPECT_EQ(200, gSettings.dialog.draft.chooseCell.iSashLastX);
+    EXPECT_EQ(170, listWidth());  // the split less 30
+    EXPECT_EQ(200, dgnhost_findItem(db, DITEM_Sash, DRAFTCHOOSECELL_ITEM_SASH)->extent.origin.x);
+    ASSERT_EQ(SUCCESS, dgnhost_dragSash(db, DRAFTCHOOSECELL_ITEM_SASH, 1000));
+    EXPECT_EQ(355, gSettings.dialog.draft.chooseCell.iSashLastX);  // the width less 95
+    // The release lays out at the size plus one pixel (451 units): the sash
+    // stays 96 units from the edge.
+    EXPECT_EQ(355 - 30, listWidth());
+    ASSERT_EQ(SUCCESS, dgnhost_dragSash(db, DRAFTCHOOSECELL_ITEM_SASH, 10));
+    EXPECT_EQ(60, gSettings.dialog.draft.chooseCell.iSashLastX);
 }
 }  // namespace

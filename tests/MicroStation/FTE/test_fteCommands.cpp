@@ -28,6 +28,7 @@
 #include "fteExport.h"
 #include "fteFind.h"
 #include "fteTags.h"
+#include "ftm.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
@@ -35,6 +36,7 @@
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemRun.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msModel.h"
@@ -140,6 +142,7 @@ struct Commands : ::testing::Test
         fteDialog_setOpenedReadOnly(false);
         mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
         mdlSelect_freeAll();
+        dgnhost_resetAbort();
         dgnhost_resetActiveModel();
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
@@ -276,6 +279,31 @@ TEST_F(Commands, AddingNeedsTheRightToEditAndASelectedRow)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// ---- delete all rows -----------------------------------------------------------------------------
+
+TEST_F(Commands, DeletingAllRowsOfTheOneTableLeavesItsEmptyRootMarkedModified)
+{
+    openEditor();
+    // The close question of the changed table: Cancel keeps everything.
+    info()->biModified = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    fte_deleteAllRowsKeyin(u"");
+    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Export changes to the Feature Tables:\n Roads"}));
+
+    info()->biModified = 0;
+    fte_deleteAllRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n");
+    ASSERT_EQ(tlList_getSize(gSettings.featureTableInfoList), 1);
+    EXPECT_EQ(info()->biModified, 1);
+    EXPECT_EQ(info()->root, gSettings.featureTableRoot);
+    std::vector<std::string> shown;
+    RawItemHdr* list = fteDialog_getListBoxP();
+    for (int row = 0; TLLIB_SYMBOLOGYFEATURE* f = featureListBox_getFeatureByRow(list, row); ++row)
+        shown.push_back(f->settings.name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Roads"}));
+}
+
 // ---- templates -------------------------------------------------------------------------------
 
 TEST_F(Commands, ATemplatesOptionsGoToTheSelectedFeaturesOfACompatibleType)
@@ -358,6 +386,23 @@ TEST_F(Commands, ACutAndPasteRepointsTheChainsToTheMovedFeatureAndListsTheLostOn
                              "longer exist.\n\nThe features with missing chains are listed below:\n\nRoads.Lane\n");
 }
 
+TEST_F(Commands, PastedIntoAGroupTheChainTakesTheGroupsPath)
+{
+    TLLIB_SYMBOLOGYFEATURE* verge = byName("Roads.Verge");
+    verge->settings.postPlaceToggle = 1;
+    verge->settings.postPlaceMode = 2;
+    std::strcpy(verge->settings.postPlaceText, "Roads.Lane");
+    openEditor();
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
+    select({3});   // Lane
+    fte_cutRowsKeyin(u"");
+    select({1});   // into Kerbs
+    fte_pasteRowsKeyin(u"");
+    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Lane\n    Inner\n  Verge\n");
+    EXPECT_STREQ(verge->settings.postPlaceText, "Roads.Kerbs.Lane");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 TEST_F(Commands, ACopyAndPasteLeavesTheChainsAlone)
 {
     TLLIB_SYMBOLOGYFEATURE* verge = byName("Roads.Verge");
@@ -393,6 +438,8 @@ struct TagCommands : Commands
     // What the list selection box showed: its title, column titles and rows.
     std::string title, columns;
     std::vector<std::string> rows;
+    UInt32 attributes = 0;
+    std::vector<int> widths;
     // edit changes the rows the box's list shows, as the user's in-place
     // edits do.
     void inspectBox(const std::function<void(ListModel*)>& edit = nullptr)
@@ -401,6 +448,8 @@ struct TagCommands : Commands
             const auto& s = tlDialogMsgBox_state();
             title = utf8(s.common.title);
             columns = utf8(s.list.columnTitles);
+            attributes = s.list.attributes;
+            widths.assign(s.list.columnWidths, s.list.columnWidths + s.list.columnCount);
             ListModel* shown = mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST));
             rows.clear();
             for (int r = 0; r < mdlListModel_getRowCount(shown); ++r)
@@ -432,6 +481,8 @@ TEST_F(TagCommands, TheChosenTagSetsAreStoredInTheFeature)
     fte_selectTagSetsKeyin(u"");
     EXPECT_EQ(title, "Select Tag Sets");
     EXPECT_EQ(columns, "Tag Sets");
+    EXPECT_EQ(attributes, 1876748u);
+    EXPECT_EQ(widths, (std::vector<int>{210}));
     EXPECT_EQ(rows, (std::vector<std::string>{"S1", "S2", "S3"}));
     EXPECT_EQ(preselected, (std::vector<int>{1}));
     EXPECT_STREQ(lane->settings.symbology.tagSets, "S1,S3");
@@ -490,6 +541,8 @@ TEST_F(TagCommands, TheAllowedTagsAreChosenAmongTheTagsOfTheAllowedSets)
     fte_selectAllowedTagsKeyin(u"");
     EXPECT_EQ(title, "Select Allowed Tags");
     EXPECT_EQ(columns, "Tag Set, Tag");
+    EXPECT_EQ(attributes, 1876748u);
+    EXPECT_EQ(widths, (std::vector<int>{120, 120}));
     EXPECT_EQ(rows, (std::vector<std::string>{"S2|Kind", "S1|Name", "S1|Count", "S1|Size"}));
     EXPECT_EQ(preselected, (std::vector<int>{3}));
     EXPECT_STREQ(lane->settings.symbology.tagDefinitions, "S2,Kind,S1,Count");
@@ -512,6 +565,8 @@ TEST_F(TagCommands, EditedTagValuesAreWrittenAsDefinitionText)
     fte_editTagValuesKeyin(u"");
     EXPECT_EQ(title, "Edit Tag Values");
     EXPECT_EQ(columns, "Tag Set, Tag, Type, Match Tag Value, Display");
+    EXPECT_EQ(attributes, 471638800u);
+    EXPECT_EQ(widths, (std::vector<int>{102, 120, 72, 180, 84}));
     EXPECT_EQ(rows, (std::vector<std::string>{"S1|Name|Character|Oak*|On", "S1|Count|Integer||On",
                                               "S1|Size|Real||Off"}));
     EXPECT_EQ(prompt.find("Enter the required tag type, value and display status. Leave the 'Match Tag Value' blank "
@@ -579,6 +634,54 @@ TEST_F(Commands, ExportingWritesTheModifiedTablesToTheDatabase)
     tlDBWin_disconnectDatabase();
 }
 
+// ---- the HTML report ---------------------------------------------------------------------------
+
+TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenNamesTheLoadedTables)
+{
+    loadTable("Rail", {"Track"});
+    openEditor();
+    size_t before = ftm_recordedHTMLReports().size();
+    // The options dialog cancelled: no report.
+    dgnhost_scriptPressButton(114, DITEM_PushButton, 38683);
+    fte_htmlReportKeyin(u"");
+    EXPECT_EQ(ftm_recordedHTMLReports().size(), before);
+    EXPECT_TRUE(boxTexts().empty());   // nothing modified, no export offer
+
+    // OK, then the style sheet merged, and no more asking.
+    std::string title, question;
+    dgnhost_scriptPressButton(114, DITEM_PushButton, 38682);
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&](MSDialog* box) {
+        title = utf8(box->title);
+        question = utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300));
+    });
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    fte_htmlReportKeyin(u"");
+    EXPECT_EQ(title, "Merge CSS?");
+    EXPECT_EQ(question.find("Do you wish to merge the Cascading Style Sheet (CSS) into the HTML File?\n\n"), 0u);
+    ASSERT_EQ(ftm_recordedHTMLReports().size(), before + 1);
+    const FtmHtmlReportCall& call = ftm_recordedHTMLReports().back();
+    EXPECT_EQ(call.names, u"Roads,Rail");
+    EXPECT_TRUE(call.mergeCss);
+    EXPECT_EQ(gSettings.dialog.exportDialog.iHTMLMergeCSS, 1);
+    EXPECT_EQ(gSettings.HTMLMergeCSS, 1);
+
+    // A modified table is offered for export first (declined here); the
+    // question is not asked again.
+    info()->biModified = 1;
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    dgnhost_scriptPressButton(114, DITEM_PushButton, 38682);
+    size_t runs = dgnhost_getDialogRuns().size();
+    fte_htmlReportKeyin(u"");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"One of the active Feature Tables has been modified. Do you wish "
+                                                    "to export the changes to the database prior to generating the "
+                                                    "report?"}));
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), runs + 1);   // only the options dialog
+    EXPECT_EQ(ftm_recordedHTMLReports().size(), before + 2);
+    EXPECT_EQ(info()->biModified, 1);
+}
+
 // ---- find and select ----------------------------------------------------------------------------
 
 TEST_F(Commands, TheChosenFeaturesSelectAndDeselectTheirElements)
@@ -619,6 +722,13 @@ TEST_F(Commands, TheChosenFeaturesSelectAndDeselectTheirElements)
     EXPECT_EQ(selectedIds(), (std::set<UInt64>{1, 2, 4}));
     select({3});
     EXPECT_EQ(fte_findAndSelectByListBox(fteDialog_getListBoxP(), false), 0);
+    EXPECT_EQ(selectedIds(), (std::set<UInt64>{2}));
+    // An abort the user confirms stops the walk; what was selected stays.
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
+    dgnhost_requestAbort();
+    select({1, 3});
+    EXPECT_EQ(fte_findAndSelectByListBox(fteDialog_getListBoxP(), true), 0x8000);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Abort Scanning Design file ?"}));
     EXPECT_EQ(selectedIds(), (std::set<UInt64>{2}));
     EXPECT_EQ(fte_findAndSelectByListBox(nullptr, true), 0x8000);
     EXPECT_EQ(fte_findAndSelectOneFeature(lane, nullptr, model, true), 0x8000);

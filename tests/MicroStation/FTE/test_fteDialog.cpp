@@ -19,14 +19,30 @@
 #include "fte.h"
 #include "fteDialog.h"
 #include "fteHooks.h"
+#include "fteItems.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlCommandTable.h"
+#include "mdlDataObject.h"
+#include "mdlNativeWindow.h"
 #include "mdlCExpression.h"
 #include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "mdlLevel.h"
+#include "tlParams.h"
+#include "dlmSystem.h"
+#include "mdlElement.h"
+#include "mdlLine.h"
+#include "mdlSelect.h"
+#include "msListModel.h"
+#include "msModel.h"
+#include "mdlSystemHooks.h"
+#include "mdlModelRef.h"
+#include "mdlLevelAccess.h"
 #include "msResource.h"
 #include "settingsTable.h"
 #include "tlDialogMsgBox.h"
@@ -67,6 +83,9 @@ struct Editor : ::testing::Test
                   SUCCESS);
         ASSERT_EQ(settingsTable_register(), 0);
         ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+        ASSERT_EQ(fteItems_describeSettingsBody(), 0);
+        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "symbologyDialog", "TLLIB_SYMBOLOGYDIALOG", &symbologyDialog),
+                  SUCCESS);
         mainHooks_publishHooks();
         folder = temp.path() / "Disciplines" / "Roads";
         std::filesystem::create_directories(folder);
@@ -321,6 +340,32 @@ TEST_F(Editor, MovingTheWholeWindowChangesNeitherTheStoredSizeNorTheLayout)
     BSIRect after = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
     EXPECT_EQ(before.origin.y, after.origin.y);
     EXPECT_EQ(before.corner.x, after.corner.x);
+    // The user drags the window elsewhere: it moves, nothing else changes.
+    BSIRect window = editor->extent;
+    ASSERT_EQ(dgnhost_moveDialog(editor, window.origin.x + 50, window.origin.y + 60), SUCCESS);
+    EXPECT_EQ(editor->extent.origin.x, window.origin.x + 50);
+    EXPECT_EQ(editor->extent.corner.x - editor->extent.origin.x, window.corner.x - window.origin.x);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, 640);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, 700);
+    after = dgnhost_findItem(editor, DITEM_Text, 36207)->extent;
+    EXPECT_EQ(before.origin.y, after.origin.y);
+    EXPECT_EQ(before.corner.x, after.corner.x);
+}
+
+TEST_F(Editor, TheEditorTakesTheFocusAndHandsItsContextMenuToTheHost)
+{
+    loadTable("Roads", {"Kerb"});
+    MSDialog* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(dgnhost_focusDialog(editor), SUCCESS);
+    EXPECT_EQ(gSettings.lastFocusedDialog, editor);
+    // The reset button over the list opens the popup menu; elsewhere nothing.
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_ListBox, LIST, 2, BUTTON_RESET), FTEDIALOG_POPUP);
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_ListBox, LIST, 1, BUTTON_DATA), 0);
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_Text, 36434, 2, BUTTON_RESET), 0);
+    // Read-only, the list has no context menu.
+    fteDialog_setOpenedReadOnly(true);
+    EXPECT_EQ(dgnhost_preButtonOnItem(editor, DITEM_ListBox, LIST, 2, BUTTON_RESET), 0);
 }
 
 TEST_F(Editor, TheFreeFilterWidthChoosesTheFilterArrangement)
@@ -925,6 +970,11 @@ struct ItemHooks : TreeCommands
         TreeCommands::SetUp();
         lane = root->firstChild->next;
         lane->settings.featureType = FEATURE_TYPE_TEXT;
+        // The checked values and their ranges show their items.
+        for (int32_t* check : {&lane->settings.levelToggle, &lane->settings.levelRangeToggle,
+                               &lane->settings.textWidthToggle, &lane->settings.textHeightToggle,
+                               &lane->settings.textWidthRangeToggle, &lane->settings.textHeightRangeToggle})
+            *check = 1;
         select({3});
         fteDialog_showOptions();
         MSDialog* dialog = mdlDialog_find(3, nullptr);
@@ -982,10 +1032,10 @@ TEST_F(ItemHooks, TheTextLockCopiesTheFocusedSizeUnlessTheScaleLockHoldsIt)
     EXPECT_EQ(lane->settings.symbology.textWidth, 3);
 
     ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);   // unlocked again
-    symbologyDialog.symbology.textWidth = 7;
-    ASSERT_EQ(dgnhost_focusItem(options, DITEM_Text, 36261), SUCCESS);   // the width
+    type(36261, u"7");   // the width, in units of resolution
     ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
-    EXPECT_EQ(symbologyDialog.symbology.textHeight, 7);
+    EXPECT_EQ(symbologyDialog.symbology.textHeight, symbologyDialog.symbology.textWidth);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(options, DITEM_Text, 36205)), "7");
 }
 
 TEST_F(TreeCommands, ASeparatorTurnedBackIntoAFeatureKeepsItsBlankName)
@@ -1063,5 +1113,484 @@ TEST_F(TreeCommands, CtrlXThenCtrlVInTheListMoveTheRowsThroughTheCommands)
     EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100800u);
     EXPECT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 'a'), ERROR);
     EXPECT_EQ(dgnhost_commandQueueCount(), 1);
+}
+
+// ---- dragging rows inside the list ------------------------------------------------------------------
+
+struct DragCase
+{
+    std::vector<int> dragged;
+    int droppedOn;   // -1: below the last row
+    const char* tree;
+    int selected;    // the row the pasted rows went after
+};
+
+struct DragSetup : TreeCommands
+{
+    void SetUp() override
+    {
+        TreeCommands::SetUp();
+        // The start-up registers the format and publishes the commands the drop runs.
+        gSettings.iFteClipboardFormat = static_cast<int32_t>(mdlClipboard_registerFormat(u"Trelvamond FTE Listbox"));
+        ASSERT_EQ(mdlSystem_registerCommandNumbers(mainUtility_commandTable()), SUCCESS);
+    }
+    void TearDown() override
+    {
+        dgnhost_resetCommands();
+        TreeCommands::TearDown();
+    }
+};
+
+struct DragRows : DragSetup, ::testing::WithParamInterface<DragCase>
+{
+};
+
+TEST_P(DragRows, DroppedRowsArePastedAfterTheRowAboveTheDropAndTheDragIsCleanedUp)
+{
+    const DragCase& c = GetParam();
+    select(c.dragged);
+    int objects = dgnhost_dataObjectCount();
+    ASSERT_EQ(dgnhost_dragListRows(editor, LIST, editor, LIST, c.droppedOn), SUCCESS);
+    EXPECT_EQ(tree(), c.tree);
+    EXPECT_EQ(dgnhost_listSelectedRows(editor, LIST), std::vector<int>{c.selected});
+    EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
+    // Cut and paste ran there and then, in that order; the data object went with the drag.
+    ASSERT_EQ(dgnhost_commandRunCount(), 2);
+    EXPECT_EQ(dgnhost_getCommandRun(0)->commandNumber, 0x03100700u);
+    EXPECT_EQ(dgnhost_getCommandRun(1)->commandNumber, 0x03100900u);
+    EXPECT_EQ(dgnhost_dataObjectCount(), objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DragRows,
+    ::testing::Values(
+        // On row 4 (Verge): after row 3 (Lane).
+        DragCase{{1}, 4, "Roads\n  Lane\n  Kerbs\n    Inner\n  Verge\n", 3},
+        // On the first row: after row 0, the table root, so into it (the
+        // paste puts rows last in a group of several).
+        DragCase{{1}, 0, "Roads\n  Lane\n  Verge\n  Kerbs\n    Inner\n", 0},
+        // Below the last row: after the last row.
+        DragCase{{1}, -1, "Roads\n  Lane\n  Verge\n  Kerbs\n    Inner\n", 4},
+        // Two rows keep their order.
+        DragCase{{1, 3}, 1, "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n", 0}));
+
+TEST_F(DragSetup, AnotherFormatIsRefusedAndChangesNothing)
+{
+    DataObject* files = mdlDataObject_create();
+    const char names[] = "C:/Roads.dgn";
+    ASSERT_EQ(mdlDataObject_setData(files, mdlClipboard_registerFormat(u"FileNames"), names, sizeof names), SUCCESS);
+    select({4});
+    EXPECT_EQ(dgnhost_dropDataObject(editor, DITEM_ListBox, LIST, 1, files), ERROR);
+    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(dgnhost_commandRunCount(), 0);
+    mdlDataObject_destroy(&files);
+}
+
+// ---- symbology pickers by level ----------------------------------------------------------------------
+
+struct Pickers : TreeCommands
+{
+    DgnModelRef* model = nullptr;
+    LevelId kerb = 0;
+    TLLIB_SYMBOLOGYFEATURE* lane = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* verge = nullptr;
+    // The active model has the level "Kerb" in colour 3, weight 2. Lane
+    // draws by level; Verge in the fixed colour 4 with the level's weight.
+    void SetUp() override
+    {
+        dgnhost_resetActiveModel();
+        model = mdlModelRef_getActive();
+        ASSERT_EQ(mdlLevel_create(&kerb, model, u"Kerb", LEVEL_NULL_CODE, LEVEL_NULL_ID), SUCCESS);
+        ASSERT_EQ(mdlLevel_setSymbology(model, kerb, 3, 0, 2), SUCCESS);
+        TreeCommands::SetUp();
+        lane = root->firstChild->next;
+        verge = lane->next;
+        for (TLLIB_SYMBOLOGYFEATURE* f : {lane, verge})
+        {
+            std::strcpy(f->settings.symbology.levelName, "Kerb");
+            f->settings.levelToggle = f->settings.colourToggle = f->settings.weightToggle = 1;
+            f->settings.symbology.weight = UInt32(-1);
+        }
+        lane->settings.symbology.colour = UInt32(-1);
+        verge->settings.symbology.colour = 4;
+    }
+    void TearDown() override
+    {
+        TreeCommands::TearDown();
+        dgnhost_resetActiveModel();
+    }
+    // The text of the picker's first entry, its "ByLevel".
+    static std::string byLevelEntry(MSDialog* dialog, int item)
+    {
+        ListModel* list = mdlDialog_comboBoxGetListModelP(fteHooks_findItem(dialog, DITEM_ComboBox, item));
+        const WChar* text = nullptr;
+        if (!list || mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, 0, 0), &text) != SUCCESS)
+            return "<none>";
+        return utf8(text);
+    }
+    // The user changes the level's colour in the level manager.
+    void recolourKerb(UInt32 colour)
+    {
+        ASSERT_EQ(mdlLevel_setSymbology(model, kerb, colour, 0, 2), SUCCESS);
+        mainHooks_levelChange(model, kerb, LEVELCHANGE_Settings);
+    }
+};
+
+TEST_F(Pickers, AColourByLevelFollowsTheLevelAndStaysByLevel)
+{
+    select({3});   // Lane
+    EXPECT_EQ(byLevelEntry(editor, 38008), "ByLevel (3)");
+    recolourKerb(5);
+    EXPECT_EQ(byLevelEntry(editor, 38008), "ByLevel (5)");
+    EXPECT_EQ(symbologyDialog.symbology.colour, UInt32(-1));
+    EXPECT_EQ(lane->settings.symbology.colour, UInt32(-1));
+}
+
+TEST_F(Pickers, AFixedColourKeepsItsPickerWhenTheLevelChanges)
+{
+    select({4});   // Verge: its own colour, the level's weight
+    std::string colourBefore = byLevelEntry(editor, 38008);
+    EXPECT_EQ(byLevelEntry(editor, 38009), "ByLevel (2)");
+    recolourKerb(5);
+    EXPECT_EQ(byLevelEntry(editor, 38008), colourBefore);
+    EXPECT_NE(colourBefore, "ByLevel (5)");
+    EXPECT_EQ(verge->settings.symbology.colour, 4u);
+}
+
+TEST_F(Pickers, TheOptionDialogsPickersFollowWhileItIsOpen)
+{
+    select({3});
+    fteDialog_showOptions();
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(byLevelEntry(options, 38008), "ByLevel (3)");
+    recolourKerb(6);
+    EXPECT_EQ(byLevelEntry(options, 38008), "ByLevel (6)");
+    EXPECT_EQ(byLevelEntry(editor, 38008), "ByLevel (6)");
+    mdlDialog_close(options);
+    // Closed, only the editor's pickers are rebuilt: its level picker lists the model's levels.
+    EXPECT_EQ(fteHooks_syncV8SymbologyByLevel(model, kerb, true), 0);
+    ListModel* levels = mdlDialog_comboBoxGetListModelP(fteHooks_findItem(editor, DITEM_ComboBox, 38007));
+    ASSERT_NE(levels, nullptr);
+    int kerbRow = -1;
+    for (int r = 0; r < mdlListModel_getRowCount(levels); ++r)
+    {
+        const WChar* text = nullptr;
+        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(levels, r, 0), &text);
+        if (text && utf8(text) == "Kerb")
+            kerbRow = r;
+    }
+    EXPECT_GE(kerbRow, 0);
+    EXPECT_EQ(byLevelEntry(editor, 38008), "ByLevel (6)");
+}
+
+TEST_F(Pickers, ALineStyleByLevelShowsTheLevelsStyle)
+{
+    select({3});
+    RawItemHdr* style = fteHooks_findItem(editor, DITEM_ComboBox, 38010);
+    char text[64] = "ByLevel";
+    EXPECT_EQ(fteHooks_synchLineStyleByLevel(style, text, "Kerb", model), 0);
+    EXPECT_STREQ(text, "(0) ByLevel");
+    EXPECT_EQ(mdlDialog_comboBoxGetCurrentIndex(style), 0);
+    char fixed[64] = "3";
+    EXPECT_EQ(fteHooks_synchLineStyleByLevel(style, fixed, "Kerb", model), 0);
+    EXPECT_STREQ(fixed, "3");
+    EXPECT_EQ(fteHooks_synchLineStyleByLevel(nullptr, fixed, "Kerb", model), 0x8000);
+}
+
+// ---- item rules ------------------------------------------------------------------------------------------
+
+struct OptionItems : TreeCommands
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = nullptr;
+    MSDialog* page = nullptr;
+    // Lane of the type, its option dialog open on the first page.
+    void openAs(int type, int tabList)
+    {
+        lane = root->firstChild->next;
+        lane->settings.featureType = type;
+        select({4});
+        select({3});
+        fteDialog_showOptions();
+        MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+        ASSERT_NE(options, nullptr);
+        page = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, tabList), 0);
+        ASSERT_NE(page, nullptr);
+    }
+    void type(int itemType, int itemId, const char16_t* text)
+    {
+        ASSERT_EQ(dgnhost_setItemValue(page, itemType, itemId, text), SUCCESS) << itemId;
+    }
+    bool visible(int itemId) const { return fteHooks_findItem(page, 0, itemId)->visible; }
+};
+
+TEST_F(OptionItems, TheHatchModeAndThePatternCodeFollowEachOther)
+{
+    openAs(FEATURE_TYPE_HATCH, 42309);
+    type(DITEM_Text, 42103, u"12");
+    EXPECT_EQ(lane->settings.symbology.patternKind, 1);
+    type(DITEM_OptionButton, 38122, u"2");
+    EXPECT_EQ(lane->settings.hatchPlaceTool, 17);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_Text, 42103)), "17");
+    // An area pattern spaces rows and columns and shows its cell items; a
+    // linear pattern has no spacing.
+    EXPECT_EQ(utf8(fteHooks_findItem(page, DITEM_ToggleButton, 35652)->label), "Row / Column Spacing");
+    EXPECT_TRUE(visible(35656));
+    type(DITEM_Text, 42103, u"30");
+    EXPECT_EQ(lane->settings.symbology.patternKind, 3);
+    EXPECT_FALSE(visible(35652));
+    EXPECT_TRUE(visible(35750));
+    type(DITEM_OptionButton, 38122, u"0");
+    EXPECT_EQ(lane->settings.hatchPlaceTool, 1);
+    EXPECT_EQ(utf8(fteHooks_findItem(page, DITEM_ToggleButton, 35652)->label), "Hatch Spacing");
+    EXPECT_FALSE(visible(35656));
+}
+
+TEST_F(OptionItems, TheHatchLocksKeepTheirPairs)
+{
+    openAs(FEATURE_TYPE_HATCH, 42309);
+    type(DITEM_ToggleButton, 35652, u"1");
+    type(DITEM_ToggleButton, 35654, u"1");
+    EXPECT_TRUE(visible(36711));
+    type(DITEM_Text, 36710, u"2.5");
+    ASSERT_EQ(dgnhost_pressButton(page, DITEM_Generic, 40675), SUCCESS);   // the first spacing was focused
+    EXPECT_EQ(lane->settings.symbology.patternSpacing2, 2.5);
+    type(DITEM_Text, 36711, u"4");
+    EXPECT_EQ(lane->settings.symbology.patternSpacing1, 4);
+    // The angle lock keeps the second angle 90 degrees on, both within 0 to 360.
+    type(DITEM_Text, 36712, u"300");
+    ASSERT_EQ(dgnhost_pressButton(page, DITEM_Generic, 40676), SUCCESS);
+    EXPECT_EQ(lane->settings.symbology.patternAngle2, 30);
+    type(DITEM_Text, 36713, u"-45");
+    EXPECT_EQ(lane->settings.symbology.patternAngle2, 315);
+    EXPECT_EQ(lane->settings.symbology.patternAngle1, 225);
+}
+
+TEST_F(OptionItems, RangeListsAreNormalisedWithinTheirBoundsAndNeedTheirCheck)
+{
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    // Without the colour check its range toggle is disabled and the list hidden.
+    EXPECT_FALSE(fteHooks_findItem(page, DITEM_ToggleButton, 35123)->enabled);
+    EXPECT_FALSE(visible(36263));
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35010, u"1"), SUCCESS);
+    EXPECT_TRUE(fteHooks_findItem(page, DITEM_ToggleButton, 35123)->enabled);
+    type(DITEM_ToggleButton, 35123, u"1");
+    EXPECT_TRUE(visible(36263));
+    EXPECT_TRUE(visible(34061));
+    type(DITEM_Text, 36263, u"7,red,5,6,5");
+    EXPECT_STREQ(lane->settings.colourRange, "5-7, Red");
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35011, u"1"), SUCCESS);
+    type(DITEM_ToggleButton, 35124, u"1");
+    type(DITEM_Text, 36264, u"3,2,2");
+    EXPECT_STREQ(lane->settings.weightRange, "2-3");
+    // The check off again clears the range switch in the feature too.
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35010, u"0"), SUCCESS);
+    EXPECT_EQ(lane->settings.colourRangeToggle, 0);
+    EXPECT_FALSE(visible(36263));
+}
+
+TEST_F(OptionItems, CellScalesFollowTheirLockAndTheirRangeTakesTheCurrentScale)
+{
+    openAs(FEATURE_TYPE_CELL, 42300);
+    symbologyDialog.cellScaleXToggle = symbologyDialog.cellScaleYToggle = 1;
+    symbologyDialog.cellScaleXRangeToggle = 1;
+    ASSERT_EQ(fteDialog_saveChanges(), 0);
+    type(DITEM_Text, 36268, u"2");   // the Y scale
+    gSettings.dialog.feature.iCellScaleLock = 0;
+    ASSERT_EQ(dgnhost_pressButton(page, DITEM_Generic, 40661), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, 1);
+    for (double scale : lane->settings.symbology.cellScale)
+        EXPECT_EQ(scale, 2);
+    type(DITEM_Text, 36267, u"3");
+    EXPECT_EQ(lane->settings.symbology.cellScale[2], 3);
+    type(DITEM_Text, 36609, u"1-2");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"The current cell scale (3.000) is not contained in the scale "
+                                                    "range you have entered. It will now be automatically added."}));
+    EXPECT_NE(std::string(lane->settings.cellScaleXRange).find('3'), std::string::npos)
+        << lane->settings.cellScaleXRange;
+    type(DITEM_Text, 36700, u"400");
+    EXPECT_EQ(lane->settings.symbology.angleX, 40);
+}
+
+TEST_F(TreeCommands, TheEditorsSwitchesSetTheFeaturesFlags)
+{
+    TLLIB_SYMBOLOGYFEATURE* kerbs = root->firstChild;
+    select({1});   // the group Kerbs
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35262, u"1"), SUCCESS);
+    EXPECT_TRUE(kerbs->flags & FEATURE_FLAG_EXPANDED);
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35262, u"0"), SUCCESS);
+    EXPECT_FALSE(kerbs->flags & FEATURE_FLAG_EXPANDED);
+    TLLIB_SYMBOLOGYFEATURE* lane = kerbs->next;
+    lane->flags |= FEATURE_FLAG_NAME_FROM_SYMBOLOGY;
+    select({3});
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_Text, 36207, u"Lane"), SUCCESS);
+    EXPECT_FALSE(lane->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY);
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35108, u"1"), SUCCESS);
+    EXPECT_EQ(dgnhost_listSelectedRows(editor, LIST), std::vector<int>{3});
+    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+    EXPECT_EQ(info->biModified, 1);
+}
+
+TEST_F(OptionItems, TheModelPickerListsTheActiveFilesModelsAndFillsAnEmptyValue)
+{
+    dgnhost_resetActiveModel();
+    openAs(FEATURE_TYPE_ELEMENT, 42305);
+    ListModel* models = mdlDialog_comboBoxGetListModelP(fteHooks_findItem(page, DITEM_ComboBox, 38111));
+    ASSERT_NE(models, nullptr);
+    ASSERT_EQ(mdlListModel_getRowCount(models), 1);
+    const WChar* name = nullptr;
+    ASSERT_EQ(mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(models, 0, 0), &name), SUCCESS);
+    EXPECT_EQ(utf8(name), "Default");
+    std::string shown = utf8(dgnhost_itemShownText(page, DITEM_ComboBox, 38111));
+    EXPECT_EQ(shown, symbologyDialog.symbology.modelName);
+    EXPECT_NE(shown.find("Default"), std::string::npos) << shown;
+    dgnhost_resetActiveModel();
+}
+
+TEST(SelectButtons, SelectAllAndClearTheSelectionSet)
+{
+    dgnhost_resetDialogs();
+    dgnhost_resetActiveModel();
+    mainHooks_publishHooks();
+    DPoint3d line[2] = {{0, 0, 0}, {10, 0, 0}};
+    for (int i = 0; i < 2; ++i)
+    {
+        MSElement element;
+        ASSERT_EQ(mdlLine_create(&element, nullptr, line), SUCCESS);
+        ASSERT_NE(mdlElement_add(&element), 0u);
+    }
+    DialogItemDefinition items[] = {{DITEM_PushButton, 34065, u"Select all", nullptr, 10, 10, 60, 14, 41034, 0, 0},
+                                    {DITEM_PushButton, 34066, u"Clear", nullptr, 80, 10, 60, 14, 41034, 0, 0}};
+    ASSERT_EQ(dgnhost_defineDialog(9201, u"Select", items, 2), SUCCESS);
+    MSDialog* dialog = mdlDialog_open(nullptr, 9201);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34065), SUCCESS);
+    UInt32* positions = nullptr;
+    DgnModelRefP* models = nullptr;
+    int count = 0;
+    ASSERT_EQ(mdlSelect_returnPositions(&positions, &models, &count), SUCCESS);
+    EXPECT_EQ(count, 2);
+    dlmSystem_mdlFree(positions);
+    dlmSystem_mdlFree(models);
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34066), SUCCESS);
+    EXPECT_FALSE(mdlSelect_isActive());
+    dgnhost_resetDialogs();
+    dgnhost_resetActiveModel();
+}
+
+TEST_F(ItemHooks, TheTextStyleComponentsWindowNamesTheCheckedStyleAndClosesWithoutOne)
+{
+    MSDialog* components = mdlDialog_open(rsc, 15);
+    ASSERT_NE(components, nullptr);
+    symbologyDialog.textStyleToggle = 1;
+    std::strcpy(symbologyDialog.symbology.textStyle, "Road Names");
+    ASSERT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_EQ(utf8(components->title), "Components of Text Style: 'Road Names'");
+    symbologyDialog.textStyleToggle = 0;
+    ASSERT_EQ(fteDialog_saveChanges(), 0);
+    EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
+}
+
+TEST_F(ItemHooks, ATextSizeCheckedWithoutAValueTakesTheActiveSize)
+{
+    double uors = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+    ASSERT_GT(uors, 0);
+    ASSERT_EQ(tlParams_setActiveDouble(2.5 * uors, 10), 0);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"0"), SUCCESS);
+    symbologyDialog.symbology.textHeight = 0;
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"1"), SUCCESS);
+    EXPECT_DOUBLE_EQ(lane->settings.symbology.textHeight, 2.5);
+    EXPECT_DOUBLE_EQ(gSettings.dialog.fte.text.dHeightUORs, 2.5 * uors);
+    // A size it has is kept.
+    ASSERT_EQ(tlParams_setActiveDouble(9 * uors, 10), 0);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"0"), SUCCESS);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35015, u"1"), SUCCESS);
+    EXPECT_DOUBLE_EQ(lane->settings.symbology.textHeight, 2.5);
+}
+
+TEST_F(Pickers, PickingAColourStoresItAndTheLevelCheckTakesTheActiveLevel)
+{
+    select({4});   // Verge, colour 4
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 0), SUCCESS);   // "ByLevel"
+    EXPECT_EQ(verge->settings.symbology.colour, UInt32(-1));
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 2 + 7), SUCCESS);   // after ByLevel and ByCell: 7
+    EXPECT_EQ(verge->settings.symbology.colour, 7u);
+    // The level check switched on with no level takes the active one.
+    verge->settings.levelToggle = 0;
+    verge->settings.symbology.levelName[0] = 0;
+    select({3});
+    select({4});
+    ASSERT_EQ(mdlLevel_setActive(kerb), SUCCESS);
+    ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35013, u"1"), SUCCESS);
+    EXPECT_STREQ(verge->settings.symbology.levelName, "Kerb");
+    EXPECT_EQ(verge->settings.levelToggle, 1);
+}
+
+TEST_F(OptionItems, TheKeyinTextTypedIsReadIntoTheFeature)
+{
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_MLText, 40401, u"lv=Kerb;\nco=3;\n"), SUCCESS);
+    // The typed key-ins lead; the feature's placement key-in follows them.
+    EXPECT_EQ(std::string(lane->settings.keyin).rfind("lv=Kerb;\nco=3;\n", 0), 0u) << lane->settings.keyin;
+    EXPECT_STREQ(lane->settings.symbology.levelName, "Kerb");
+    EXPECT_EQ(lane->settings.symbology.colour, 3u);
+    EXPECT_EQ(lane->settings.colourToggle, 1);
+}
+
+TEST_F(ItemHooks, ATextStyleCheckedWithoutAStyleTakesTheActiveOneOrNone)
+{
+    symbologyDialog.symbology.textStyle[0] = 0;
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35109, u"1"), SUCCESS);
+    EXPECT_STREQ(lane->settings.symbology.textStyle, "Style (none)");
+}
+
+TEST_F(TreeCommands, AGraphicCellLeavesColourWeightAndStyleToItsComponents)
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    lane->settings.featureType = FEATURE_TYPE_CELL;
+    lane->settings.cellTypeToggle = 1;
+    lane->settings.symbology.isGraphicCell = 1;
+    lane->settings.colourToggle = lane->settings.weightToggle = lane->settings.lineStyleToggle = 1;
+    lane->settings.levelChecksumToggle = 1;   // a relative cell keeps no library checksum
+    select({3});
+    EXPECT_EQ(lane->settings.colourToggle, 0);
+    EXPECT_EQ(lane->settings.weightToggle, 0);
+    EXPECT_EQ(lane->settings.lineStyleToggle, 0);
+    for (int id : {35010, 35011, 35012})
+        EXPECT_FALSE(dgnhost_findItem(editor, DITEM_ToggleButton, id)->enabled) << id;
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_ToggleButton, 35013)->enabled);
+    fteDialog_showOptions();
+    EXPECT_EQ(lane->settings.levelChecksumToggle, 0);
+    // A point cell's symbology is its own.
+    lane->settings.symbology.isGraphicCell = 0;
+    lane->settings.colourToggle = 1;
+    select({4});
+    select({3});
+    EXPECT_EQ(lane->settings.colourToggle, 1);
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_ToggleButton, 35010)->enabled);
+}
+
+TEST_F(OptionItems, UserDataShowsAsTextAndHexadecimalAndTypedTextBecomesTheData)
+{
+    TLLIB_SYMBOLOGYFEATURE* feature = root->firstChild->next;
+    feature->settings.userDataToggle = 1;
+    std::memcpy(feature->settings.symbology.userData, "AB\x01", 3);
+    feature->settings.symbology.userDataLength = 3;
+    gSettings.dialog.fte.props.iUserDataEntryType = 0;
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "414201");
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataAsciiA, "AB.");
+    MSDialog* properties =
+        mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList,
+                                                             42301),
+                                            1);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(properties, DITEM_MLText, 40429)), "AB.");
+    ASSERT_EQ(dgnhost_setItemValue(properties, DITEM_MLText, 40429, u"xyz"), SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(lane->settings.symbology.userData), 4),
+              std::string("xyz\0", 4));
+    EXPECT_EQ(lane->settings.symbology.userDataLength, 3u);
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "78797A");
 }
 }  // namespace

@@ -195,6 +195,9 @@ TEST_F(EditList, RowsFollowTheEnumerationOrderAndMissingEntriesTakeTheDefinition
     tagValues_parseDefinition(list, u"S3,S2", u"<ALL>", u"", nullptr, nullptr, nullptr, nullptr, nullptr, model,
                               TLSTRING_WILDCARD_LEVEL_FILENAME);
     EXPECT_EQ(rows(), (std::vector<std::string>{"S2|Kind|Character||On", "S2|Rank|Integer||On"}));
+    // With "<ALL>" the index runs on over the sets: S1 defines three tags,
+    // so S2's first is 3; a set the file lacks counts nothing.
+    EXPECT_EQ(tagValues_getTagIndex(u"S2", u"Kind", u"S1,Gone,S2", u"<ALL>", model), 3);
     EXPECT_EQ(tagValues_parseDefinition(nullptr, u"S1", nullptr, u"", nullptr, nullptr, nullptr, nullptr, nullptr,
                                         model, TLSTRING_WILDCARD_LEVEL_FILENAME),
               0x8000);
@@ -291,6 +294,16 @@ TEST_F(EditList, WithoutAReferenceEntryNothingIsComparedNorKept)
     int type = 0, id = 0;
     mdlListCell_getEditor(mdlListModel_getCellAtIndexes(list, 0, 3), &type, &id);
     EXPECT_EQ(id, 36708);
+    // A reference was passed: the display edits through its compared item.
+    mdlListCell_getEditor(mdlListModel_getCellAtIndexes(list, 0, 4), &type, &id);
+    EXPECT_EQ(id, 37197);
+    mdlListModel_empty(list, true);
+    tagValues_parseDefinition(list, u"S1", u"S1,Name", u"1`x`1;", nullptr, nullptr, nullptr, nullptr, nullptr, model,
+                              TLSTRING_WILDCARD_LEVEL_FILENAME);
+    mdlListCell_getEditor(mdlListModel_getCellAtIndexes(list, 0, 4), &type, &id);
+    EXPECT_EQ(id, 37196);
+    mdlListCell_getEditor(mdlListModel_getCellAtIndexes(list, 0, 2), &type, &id);
+    EXPECT_EQ(id, 37195);
 }
 
 // The row-destroy function frees the row's copy of the required value.

@@ -115,6 +115,8 @@ TEST_F(OptionWindows, KeepsTheWindowsOfTheSelectedFeatureType)
         {FEATURE_TYPE_NOTE, {6, 15}},  {FEATURE_TYPE_ELEMENT, {9}},    {FEATURE_TYPE_LINEAR, {4, 8}},
         {FEATURE_TYPE_HATCH, {5, 10}}, {FEATURE_TYPE_DIMENSION, {48}},
     };
+    // Window 15 shows the components of a checked text style.
+    symbologyDialog.textStyleToggle = 1;
     for (const Case& c : cases) {
         openAll();
         symbologyDialog.featureType = c.featureType;

@@ -14,6 +14,8 @@
 #include "toolsDrawingScale.h"
 #include "toolsLocate.h"
 #include "mdlInput.h"
+#include "dgnData.h"
+#include "tlStringDynamic.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -524,4 +526,71 @@ TEST_F(Worker, ADrawingScaleIsStoredInTheDesignAndDeletedAgain)
     EXPECT_NE(scale, 50.0);
 }
 
+
+TEST_F(Worker, ADesignWithoutADrawingScaleIsWorkedAtTheDefaultScale)
+{
+    // The walk reads no drawing scale of its own; none is active.
+    gSettings.config.bReportRefsScaleIndependent = 1;
+    gSettings.dialog.feature.dDefaultScale = 250;
+    gSettings.ActiveScale = 0;
+    gSettings.dialog.report.design.iDgnScale = 1;
+    c().iCommandType = 6;
+    std::strcpy(c().cCommandFileA, "active color 3");
+    run(1);
+    reporttest::Rows rows = nativeRows("Report_Dgn_" + number + ".xml");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(utf8(rows[0].c_str()).find("|Drawing_Scale=250.000|"), std::string::npos) << utf8(rows[0].c_str());
+    EXPECT_EQ(gSettings.ActiveScale, 250.0);
+}
+
+TEST_F(Worker, BrandingStoresTheDisciplineAndTablesInTheDesign)
+{
+    c().iCommandType = 4;
+    std::strcpy(c().cCommandFileA, "Roads");
+    run(1);
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+    TChar *standard = nullptr, *discipline = nullptr, *database = nullptr, *tables = nullptr;
+    ASSERT_EQ(dgnData_readDisciplineFromDGN(nullptr, &standard, &discipline, &database, &tables, nullptr, nullptr,
+                                            nullptr, nullptr),
+              0);
+    EXPECT_EQ(utf8(discipline ? discipline : u""), "Roadways");
+    EXPECT_EQ(utf8(database ? database : u""), "");
+    EXPECT_EQ(utf8(tables ? tables : u""), "Roads");
+    for (TChar** text : {&standard, &discipline, &database, &tables})
+        tlStringDynamic_free(text);
+}
+
+
+TEST_F(Worker, AReferenceRowIsWorkedOnlyWhenReferencesAreProcessed)
+{
+    std::ofstream(temp / "walls.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\"\nend\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "walls.dgn.txt").u16string().c_str(),
+                                        (temp / "walls.dgn").u16string().c_str(), 0),
+              SUCCESS);
+    reportrun::Fixture::open(reportrun::line(1, 65, 3, 0) +
+                             "ref number=1 file=\"" + (temp / "walls.dgn").string() + "\" logical=\"W\" depth=1\n");
+    gSettings.config.iReportRefsNestLevel = -1;
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_REPORT_AUTOGETREFS", u"1", CFGLEVEL_User);
+    c().iCommandType = 6;
+    std::strcpy(c().cCommandFileA, "active color 3");
+    for (int references : {0, 1}) {
+        dgnhost_clearInput();
+        c().iProcessReferenceFiles = references;
+        // The list is made again, with the plan's reference.
+        if (gSettings.DesignFileList)
+            mdlStringList_destroy(gSettings.DesignFileList);
+        gSettings.DesignFileList = nullptr;
+        ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+        run(1);
+        std::vector<std::string> files;
+        for (const std::u16string& row : nativeRows("Report_Dgn_" + number + ".xml"))
+            files.push_back(utf8(row.c_str()).substr(0, utf8(row.c_str()).find('|')));
+        const std::vector<std::string> expected =
+            references ? std::vector<std::string>{"Design_File=plan.dgn", "Design_File=walls.dgn"}
+                       : std::vector<std::string>{"Design_File=plan.dgn"};
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(keyins().size(), references ? 2u : 1u);
+    }
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_REPORT_AUTOGETREFS");
+}
 }  // namespace

@@ -7,11 +7,14 @@
 
 #include <cctype>
 #include <memory>
+#include <sstream>
 
 #include "ActiveParams.h"
 #include "batchCommand.h"
 #include "draftText.h"
 #include "featureDefine.h"
+#include "feature.h"
+#include "featureTable.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
@@ -488,5 +491,211 @@ TEST_F(BilingualBatch, RecordsThatFindNoPairOrNoFeatureOrDoNotFit)
     // The text that does not fit and the missing feature are errors.
     EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 2\nTotal number of errors = 2\n"
                                  "Total number of elements imported = 1");
+}
+
+// ---- the worker's export and conversion ------------------------------------------------------------
+
+// The data lines of a file (those not beginning with "#").
+std::vector<std::string> dataLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> out;
+    std::istringstream in(testSupport::readFile(file));
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (!text.empty() && text[0] != '#')
+            out.push_back(text);
+    }
+    return out;
+}
+
+struct BilingualExport : BilingualBatch
+{
+    std::filesystem::path output, workbook, seed;
+    void SetUp() override
+    {
+        BilingualBatch::SetUp();
+        output = temp / "exported.csv";
+        workbook = temp / "exported.xls";
+        seed = temp / "seed.xls";
+        std::ofstream(seed) << "WORKBOOK";
+        tlTChar_strcpy(gSettings.config.sBilingualTemplateFile, seed.u16string().c_str());
+        c().iSearchForAction = 2;   // bilingual text
+        c().iSearchForMatch = 0;    // of any symbology
+        c().iReplaceWithAction = 7; // output to a file
+        std::strcpy(c().cOutputFileA, output.string().c_str());
+    }
+};
+
+TEST_F(BilingualExport, EachPairIsWrittenOnceAndTheWorkbookIsMadeFromItsTemplate)
+{
+    const int first = placePair("Rue\nPont", "Street", {0, 0, 0});
+    const int second = placePair("Avenue", "Avenue \"A\"", {0, 20, 0});
+    save();
+    dgnhost_clearCommandQueue();
+    run(3);
+    std::vector<std::string> lines = dataLines(output);
+    ASSERT_EQ(lines.size(), 2u) << testSupport::readFile(output);
+    struct Expected
+    {
+        int group;
+        std::u16string first, second;
+    };
+    const Expected expected[] = {{first, u"Rue\nPont", u"Street"}, {second, u"Avenue", u"Avenue \"A\""}};
+    for (size_t n = 0; n < 2; ++n) {
+        std::vector<std::u16string> f = fieldsOf(wide(lines[n]));
+        ASSERT_EQ(f.size(), 9u) << lines[n];
+        EXPECT_EQ(utf8(f[OUTPUTFILE_DESIGN].c_str()), dgn);
+        EXPECT_EQ(outputFile_decodeText(f[OUTPUTFILE_TEXT1]), expected[n].first);
+        EXPECT_EQ(outputFile_decodeText(f[OUTPUTFILE_TEXT2]), expected[n].second);
+        EXPECT_EQ(f[OUTPUTFILE_FEATURE_PATH], u"");   // no loaded text feature
+        EXPECT_FALSE(f[OUTPUTFILE_FEATURE_NAME].empty());
+        EXPECT_EQ(f[OUTPUTFILE_GROUP], wide(std::to_string(expected[n].group)));
+    }
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of elements exported = 2\nTotal number of processed files = 1");
+    // The workbook beside the output file, opened with its program.
+    EXPECT_EQ(testSupport::readFile(workbook), "WORKBOOK");
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
+    EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument), "\"" + workbook.string() + "\"");
+    // The match list has a row per pair, carrying the pair's first text.
+    reporttest::Rows rows = nativeRows("Report_MtL_" + number + ".xml");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(utf8(rows[1].c_str()).find("Avenue"), std::string::npos) << utf8(rows[1].c_str());
+}
+
+TEST_F(BilingualExport, AnExportedFileEditedAndImportedChangesThePairs)
+{
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    run(3);
+    std::string text = testSupport::readFile(output);
+    const size_t at = text.find("\"Street\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 8, "\"Main\\nStreet\"");
+    std::ofstream(output, std::ios::binary) << text;
+    dgnhost_clearMessageBoxes();
+    import(output.string());
+    reopen(dgn);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0].group, group);
+    EXPECT_EQ(after[0].first, "Rue");
+    EXPECT_EQ(after[0].second, "Main\nStreet");
+}
+
+TEST_F(BilingualExport, AMissingTemplateIsReportedAndNoWorkbookIsOpened)
+{
+    placePair("Rue", "Street", {0, 0, 0});
+    save();
+    const std::filesystem::path missing = temp / "nowhere" / "seed.xls";
+    tlTChar_strcpy(gSettings.config.sBilingualTemplateFile, missing.u16string().c_str());
+    dgnhost_clearCommandQueue();
+    run(3);
+    EXPECT_EQ(dataLines(output).size(), 1u);
+    const int n = dgnhost_messageBoxCount();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(dgnhost_getMessageBox(n - 1)->boxId, MSGBOX_WARNING);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(n - 1)->text.c_str()),
+              "ERROR: Couldn't find the template Excel file:\n '" + missing.string() +
+                  "'\n\nCheck the Administrator's configuration file and make sure the correct path has been "
+                  "entered for the variable: '_TRELVAMOND_BILINGUAL_TEXT_TEMPLATE_FILE'.");
+    EXPECT_FALSE(std::filesystem::exists(workbook));
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+}
+
+TEST_F(BilingualExport, APairOfALoadedFeatureIsWrittenWithItsPathAndImportedWithIt)
+{
+    // A text feature of colour 0, the colour the pairs are placed in.
+    TLLIB_SYMBOLOGYDIALOG label = reportrun::body("Label", FEATURE_TYPE_TEXT, "Default", 0);
+    label.levelToggle = 0;
+    TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;   // the discipline's table, as loaded
+    ASSERT_NE(root, nullptr);
+    feature_addNewUnderFeature(root, &label, root, 0);
+    featureTable_addListIds(root);
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    run(3);
+    std::vector<std::string> lines = dataLines(output);
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::u16string> f = fieldsOf(wide(lines[0]));
+    ASSERT_EQ(f.size(), 9u);
+    EXPECT_EQ(utf8(f[OUTPUTFILE_FEATURE_PATH].c_str()), "Roads.Label") << lines[0];
+    // Imported again, the path names a loaded feature: no error.
+    dgnhost_clearMessageBoxes();
+    import(output.string());
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 2\nTotal number of elements imported = 1");
+    reopen(dgn);
+    ASSERT_EQ(pairs().size(), 1u);
+    EXPECT_NE(pairs()[0].group, group);
+}
+
+TEST_F(BilingualExport, AWorkbookThatCannotBeCopiedIsAskedAboutAgain)
+{
+    placePair("Rue", "Street", {0, 0, 0});
+    save();
+    std::filesystem::create_directories(workbook);   // nothing can be copied over it
+    dgnhost_clearCommandQueue();
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // the statistics
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // try again
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // give up
+    ASSERT_EQ(0, reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                 mdlModelRef_getActive()));
+    showPage(3);
+    EXPECT_EQ(batch_process_command(), 0);
+    const std::string retry = "ERROR: Couldn't copy the template Excel file:\n\n '" + seed.string() +
+                              "'\n\nto the new location:\n\n '" + workbook.string() +
+                              "'\n\nCheck that the destination file is not already currently open in Excel.\n\n"
+                              "Click 'OK' to try again.";
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(boxes.end() - 2, boxes.end()), (std::vector<std::string>{retry, retry}));
+    EXPECT_EQ(dgnhost_commandQueueCount(), 0);
+}
+
+struct BilingualConversion : BilingualBatch
+{
+    void SetUp() override
+    {
+        BilingualBatch::SetUp();
+        c().iSearchForAction = 0;    // texts
+        c().iSearchForMatch = 0;     // of any symbology
+        c().iReplaceWithAction = 2;  // become bilingual text
+        c().iWholeWordsOnly = 1;     // with a word of more than three letters
+    }
+};
+
+TEST_F(BilingualConversion, EveryQualifyingTextOfTheModelBecomesAPair)
+{
+    addText(u"Boulevard", {0, 0, 0});
+    addText(u"Rue du Bac", {0, 10, 0});
+    addText(u"Avenue", {0, 20, 0});
+    save();
+    run(3);
+    reopen(dgn);
+    std::vector<Pair> after = pairs();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].first, "Boulevard");
+    EXPECT_EQ(after[1].first, "Avenue");
+    EXPECT_EQ(plainTexts(), std::vector<std::string>{"Rue du Bac"});
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of substitutions made = 2\nTotal number of processed files = 1");
+    EXPECT_EQ(nativeRows("Report_MtL_" + number + ".xml").size(), 2u);
+}
+
+TEST_F(BilingualConversion, APreviewChangesNothingAndStillReportsWhatWouldChange)
+{
+    addText(u"Boulevard", {0, 0, 0});
+    addText(u"Rue du Bac", {0, 10, 0});
+    save();
+    gSettings.dialog.batchProcess.biPreview = 1;
+    run(3);
+    reopen(dgn);
+    EXPECT_TRUE(pairs().empty());
+    EXPECT_EQ(plainTexts(), (std::vector<std::string>{"Boulevard", "Rue du Bac"}));
+    reporttest::Rows rows = nativeRows("Report_MtL_" + number + ".xml");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(utf8(rows[0].c_str()).find("Boulevard"), std::string::npos) << utf8(rows[0].c_str());
 }
 }  // namespace

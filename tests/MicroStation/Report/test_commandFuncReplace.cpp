@@ -46,6 +46,7 @@ struct SearchReplace : GeneratorDialog
     {
         gSettings.dialog.batchProcess.biPreview = 0;
         gSettings.config.bCheckCells = 0;
+        gSettings.config.bCheckCellComponents = 0;
         c() = BATCH_COMMAND_SETTINGS{};
         substDialog_destroyList();
         tlCell_detachLibrary();
@@ -203,6 +204,53 @@ TEST_F(SearchReplace, APreviewChangesNothingAndStillEntersWhatWouldChange)
     MSElement line;
     ASSERT_EQ(mdlElement_read(&line, mdlModelRef_getActive(), 5), SUCCESS);
     EXPECT_EQ(line.hdr.dhdr.color, 3u);
+}
+
+// Texts found inside a cell are changed one by one: a like sibling with
+// another text keeps it.
+TEST_F(SearchReplace, TextsInsideACellAreChangedEachByItsOwnRow)
+{
+    reportrun::Fixture::open("el 1 type=cell name=\"PLATE\" lv=65 origin=0,0,0\n"
+                             "  el 2 type=text lv=65 co=3 origin=0,0,0 lm=1000 hm=1000 text=\"HIGH ST\"\n"
+                             "  el 3 type=text lv=65 co=3 origin=0,10,0 lm=1000 hm=1000 text=\"HIGH RD\"\n"
+                             "  el 4 type=text lv=65 co=3 origin=0,20,0 lm=1000 hm=1000 text=\"LOW RD\"\n");
+    gSettings.config.bCheckCells = 1;
+    gSettings.config.bCheckCellComponents = 1;
+    c().iSearchForAction = 0;
+    c().iReplaceWithAction = 0;
+    substitutions({{u"1", u"HIGH ST", u"MAIN ST", u"0", u"1"}, {u"1", u"HIGH RD", u"NORTH RD", u"0", u"1"}});
+    run();
+    gSettings.config.bCheckCellComponents = 0;
+    ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+    std::vector<std::string> texts;
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, 1, mdlModelRef_getActive(), 0, nullptr), 0u);
+    for (MSElementDescr* text = cell->h.firstComponent; text; text = text->h.next) {
+        ELEMENT_SYMBOLOGY symbology{};
+        tlSymb_readFromElement(text, &text->el, 1, mdlModelRef_getActive(), &symbology);
+        texts.push_back(symbology.textString);
+    }
+    mdlElmdscr_freeAll(&cell);
+    EXPECT_EQ(texts, (std::vector<std::string>{"MAIN ST", "NORTH RD", "LOW RD"}));
+    EXPECT_EQ(column("MtL", "Search_For"), (std::vector<std::string>{"HIGH ST", "HIGH RD"}));
+}
+
+// A rewrite the writer refuses (the replacement may only be written to
+// another design/model) changes nothing, enters nothing and counts as an
+// error of the file in its design-file row.
+TEST_F(SearchReplace, ARefusedRewriteIsAnErrorOfTheFileAndEntersNothing)
+{
+    openStreets();
+    c().iSearchForAction = 0;
+    c().iReplaceWithAction = 0;
+    substitutions({{u"1", u"HIGH*", u"MAIN*", u"1", u"1"}});
+    TLLIB_SYMBOLOGYDIALOG& replace = batchCommand_replaceSettings();
+    replace.modelNameToggle = 1;
+    std::strcpy(replace.symbology.modelName, "Elevation*");
+    run();
+    EXPECT_EQ(savedNames(), (std::vector<std::string>{"HIGH ST", "LOW RD", "HIGH ST", "HIGH ST"}));
+    EXPECT_EQ(column("MtL", "FilePos"), (std::vector<std::string>{}));
+    EXPECT_EQ(column("Dgn", "Num_Errors"), (std::vector<std::string>{"3"}));
 }
 
 // A cell-name substitution gives the cell the rewrite places: the library's

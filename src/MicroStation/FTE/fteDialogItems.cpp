@@ -1,0 +1,246 @@
+// fteDialog: which items of the open option dialog apply to the feature it
+// shows (shown, enabled), the switches that cannot stand without their
+// check, and the values the option dialog derives for its items.
+#include "fteDialog.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "comSymb.h"
+#include "featureTypes.h"
+#include "fteHooks.h"
+#include "mainSettings.h"
+#include "msDialog.h"
+#include "tlTChar.h"
+
+namespace
+{
+constexpr double EQUAL_TOLERANCE = 0.001;
+constexpr int CELL_OPTIONS = 2;
+constexpr int TEXT_OPTIONS = 3;
+constexpr int SHAPE_OPTIONS = 5;
+constexpr int NOTE_OPTIONS = 6;
+constexpr int HATCH_OPTIONS = 10;
+constexpr int ANY_OPTIONS = 11;
+constexpr int HATCH_SPACING_TOGGLE = 35652;
+constexpr int TEXT_STYLE_COMPONENTS = 15;
+
+TLLIB_SYMBOLOGYDIALOG& s() { return symbologyDialog; }
+
+void show(MSDialog* dialog, int id, bool shown)
+{
+    RawItemHdr* item = fteHooks_findItem(dialog, 0, id);
+    if (!item)
+        return;
+    if (shown)
+        mdlDialog_itemShow(item->ownerDialog, item->itemIndex);
+    else
+        mdlDialog_itemHide(item->ownerDialog, item->itemIndex, true);
+}
+
+void enable(MSDialog* dialog, int id, bool enabled)
+{
+    if (RawItemHdr* item = fteHooks_findItem(dialog, 0, id))
+        mdlDialog_rItemEnabledStateSet(item, enabled, false);
+}
+
+// A range switch only stands with its check: its toggle is enabled by the
+// check, the switch cleared without it, its list and picker shown with it.
+struct RangeRule
+{
+    int toggle;
+    int32_t TLLIB_SYMBOLOGYDIALOG::*check;
+    int32_t TLLIB_SYMBOLOGYDIALOG::*range;
+    int list;
+    int picker;   // 0: none
+};
+
+void applyRanges(MSDialog* dialog, const RangeRule* rules, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const RangeRule& r = rules[i];
+        bool checked = s().*(r.check) != 0;
+        enable(dialog, r.toggle, checked);
+        if (!checked)
+            s().*(r.range) = 0;
+        bool on = s().*(r.range) != 0;
+        show(dialog, r.list, on);
+        if (r.picker)
+            show(dialog, r.picker, on);
+    }
+}
+
+const RangeRule kCommonRanges[] = {
+    {35122, &TLLIB_SYMBOLOGYDIALOG::levelToggle, &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle, 36262, 34060},
+    {35123, &TLLIB_SYMBOLOGYDIALOG::colourToggle, &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle, 36263, 34061},
+    {35124, &TLLIB_SYMBOLOGYDIALOG::weightToggle, &TLLIB_SYMBOLOGYDIALOG::weightRangeToggle, 36264, 34062},
+    {35125, &TLLIB_SYMBOLOGYDIALOG::lineStyleToggle, &TLLIB_SYMBOLOGYDIALOG::lineStyleRangeToggle, 36265, 34063},
+};
+
+const RangeRule kTextRanges[] = {
+    {35344, &TLLIB_SYMBOLOGYDIALOG::textStyleToggle, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle, 36654, 34151},
+    {35345, &TLLIB_SYMBOLOGYDIALOG::fontToggle, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle, 36655, 34153},
+    {35274, &TLLIB_SYMBOLOGYDIALOG::textWidthToggle, &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle, 36308, 0},
+    {35275, &TLLIB_SYMBOLOGYDIALOG::textHeightToggle, &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, 36309, 0},
+};
+
+// Fonts, sizes, spacing, slant and colour as the text style allows them.
+void textItems(MSDialog* dialog)
+{
+    bool font = comSymb_allowTextFont(&s()), size = comSymb_allowTextSize(&s());
+    bool spacing = comSymb_allowTextSpacing(&s()), colour = comSymb_allowColourOverride(&s());
+    struct Follow { int item; bool shown; bool enabled; };
+    const Follow items[] = {
+        {36204, s().fontToggle != 0, font},         {38001, s().fontToggle != 0, font},
+        {36261, s().textWidthToggle != 0, size},    {36205, s().textHeightToggle != 0, size},
+        {36255, s().lineSpacingToggle != 0, spacing}, {37007, s().lineSpacingToggle != 0, spacing},
+        {36411, s().slantToggle != 0, true},        {38012, s().textStyleToggle != 0, true},
+        {38014, s().textColourToggle != 0, colour},
+    };
+    for (const Follow& f : items)
+    {
+        show(dialog, f.item, f.shown);
+        enable(dialog, f.item, f.enabled);
+    }
+    for (int id : {35016, 35015, 37124})
+        enable(dialog, id, size);
+    enable(dialog, 35103, spacing);
+    applyRanges(dialog, kTextRanges, sizeof kTextRanges / sizeof *kTextRanges);
+    if (s().textWidthToggle && s().textHeightToggle &&
+        std::fabs(s().symbology.textWidth - s().symbology.textHeight) < EQUAL_TOLERANCE)
+        gSettings.dialog.feature.iTextSizeLock = 1;
+}
+
+void cellItems(MSDialog* dialog)
+{
+    const int32_t TLLIB_SYMBOLOGYDIALOG::*checks[] = {&TLLIB_SYMBOLOGYDIALOG::cellScaleXToggle,
+                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleYToggle,
+                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleZToggle};
+    const int32_t TLLIB_SYMBOLOGYDIALOG::*ranges[] = {&TLLIB_SYMBOLOGYDIALOG::cellScaleXRangeToggle,
+                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleYRangeToggle,
+                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleZRangeToggle};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        bool checked = s().*checks[axis] != 0;
+        show(dialog, 36267 + axis, checked);
+        bool ranged = s().*ranges[axis] != 0;
+        show(dialog, 36609 + axis, ranged);
+        show(dialog, 51003 + axis, ranged);
+        enable(dialog, 35325 + axis, checked || s().cellModifiedToggle);
+    }
+    // The checksum of a cell's library is only kept for an absolute
+    // placement of a cell that may be graphic.
+    bool absolute = (s().symbology.cellFlags & CELL_FLAG_PLACEMENT_MASK) == 0x10;
+    bool pointCell = s().cellTypeToggle && s().symbology.isGraphicCell == 0;
+    bool checksum = absolute && !pointCell;
+    enable(dialog, 35271, checksum);
+    if (!checksum)
+        s().levelChecksumToggle = 0;
+    const double* scale = s().symbology.cellScale;
+    if (std::fabs(scale[0] - scale[1]) < EQUAL_TOLERANCE && std::fabs(scale[1] - scale[2]) < EQUAL_TOLERANCE)
+        gSettings.dialog.feature.iCellScaleLock = 1;
+}
+
+// The hatch dialog's items by the hatch mode: hatch and cross hatch space
+// their lines, an area pattern its cells in rows and columns, a linear
+// pattern has no spacing.
+void hatchItems(MSDialog* dialog)
+{
+    int mode = s().symbology.patternKind;
+    bool linear = mode == 3;
+    show(dialog, 35652, !linear);
+    show(dialog, 35654, !linear);
+    for (int id : {35656, 35657, 35661, 35750, 37215})
+        show(dialog, id, mode >= 2);
+    if (RawItemHdr* spacing = fteHooks_findItem(dialog, DITEM_ToggleButton, HATCH_SPACING_TOGGLE))
+        mdlDialog_itemSetLabel(spacing->ownerDialog, spacing->itemIndex,
+                               mode == 2 ? u"Row / Column Spacing" : u"Hatch Spacing");
+    struct Follow { int item; bool on; };
+    const Follow items[] = {
+        {36710, s().hatchSpacingToggle != 0}, {36711, s().hatchSpacingToggle != 0},
+        {40675, s().hatchSpacingToggle != 0}, {36712, s().hatchAngleToggle != 0},
+        {36713, s().hatchAngleToggle != 0},   {40676, s().hatchAngleToggle != 0},
+        {36714, s().patternCellToggle != 0},  {39144, s().patternCellToggle != 0},
+        {36715, s().patternScaleToggle != 0}, {38123, s().hatchColourToggle != 0},
+        {38010, s().hatchStyleToggle != 0},   {38009, s().hatchWeightToggle != 0},
+    };
+    for (const Follow& f : items)
+        show(dialog, f.item, f.on);
+    for (int id : {35010, 35012, 35011, 40355})
+        show(dialog, id, !linear);
+}
+
+void fillItems(MSDialog* dialog)
+{
+    show(dialog, 38011, s().fillColourToggle != 0);
+    show(dialog, 38003, s().fillToggle != 0);
+    enable(dialog, 35045, s().symbology.isFilled == 1);
+}
+
+void commonItems(MSDialog* dialog)
+{
+    applyRanges(dialog, kCommonRanges, sizeof kCommonRanges / sizeof *kCommonRanges);
+    show(dialog, 38659, gSettings.dialog.feature.keyin.iPlacement == 1);
+    // The wait and reset commands: a key-in is typed, a chained feature named.
+    struct Command { int32_t TLLIB_SYMBOLOGYDIALOG::*on; int32_t TLLIB_SYMBOLOGYDIALOG::*mode; int combo; int text; };
+    const Command commands[] = {{&TLLIB_SYMBOLOGYDIALOG::postPlaceToggle, &TLLIB_SYMBOLOGYDIALOG::postPlaceMode, 38126, 36718},
+                                {&TLLIB_SYMBOLOGYDIALOG::resetToggle, &TLLIB_SYMBOLOGYDIALOG::resetMode, 38127, 36719}};
+    for (const Command& c : commands)
+    {
+        bool on = s().*(c.on) != 0;
+        show(dialog, c.combo, on);
+        show(dialog, c.text, on);
+        enable(dialog, c.text, s().*(c.mode) == 1);
+        if (RawItemHdr* text = fteHooks_findItem(dialog, 0, c.text))
+            mdlDialog_itemSetLabel(text->ownerDialog, text->itemIndex, s().*(c.mode) == 2 ? u"Feature: " : u"Keyin: ");
+    }
+    show(dialog, 35671, s().postPlaceToggle != 0);
+    show(dialog, 40328, s().featureType == FEATURE_TYPE_CELL);
+    show(dialog, 35025, s().featureType == FEATURE_TYPE_CELL);
+}
+// The text style's components window names the checked style; without a
+// checked style it has nothing to show and closes.
+void textStyleComponents()
+{
+    MSDialog* window = mdlDialog_find(TEXT_STYLE_COMPONENTS, nullptr);
+    if (!window)
+        return;
+    if (!s().textStyleToggle)
+    {
+        mdlDialog_close(window);
+        return;
+    }
+    TChar style[512] = {};
+    tlTChar_frommbs(style, s().symbology.textStyle, 511);
+    TChar title[600] = {};
+    tlTChar_snprintf(title, 600, u"Components of Text Style: '%s'", style);
+    mdlWindow_titleSet(window, title);
+}
+}  // namespace
+
+void fteDialog_updateOptionItems(MSDialog* options)
+{
+    if (!options)
+        return;
+    switch (options->dialogId)
+    {
+    case TEXT_OPTIONS:
+    case NOTE_OPTIONS:
+        textItems(options);
+        textStyleComponents();
+        break;
+    case ANY_OPTIONS:
+        textItems(options);
+        cellItems(options);
+        break;
+    case CELL_OPTIONS: cellItems(options); break;
+    case SHAPE_OPTIONS: fillItems(options); break;
+    case HATCH_OPTIONS:
+        fillItems(options);
+        hatchItems(options);
+        break;
+    default: break;
+    }
+    commonItems(options);
+}

@@ -1,0 +1,782 @@
+// fteHooks: the item hook of the editor's and option dialogs' items (hook
+// 41002): the lock icons and their pairs of values, the rules that run when
+// an item's value changed, and storing the change into the feature.
+#include "fteHooks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "comSymb.h"
+#include "dialog.h"
+#include "feature.h"
+#include "featureDefaults.h"
+#include "featureKeyin.h"
+#include "featureListBox.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "fteSet.h"
+#include "mainSettings.h"
+#include "mdlLevel.h"
+#include "mdlLevelAccess.h"
+#include "mdlSelect.h"
+#include "mdlModelRef.h"
+#include "msDialog.h"
+#include "mdlTextStyleActive.h"
+#include "tlConfig.h"
+#include "tlDgnFile.h"
+#include "tlLevel.h"
+#include "tlParams.h"
+#include "tlStringFixed.h"
+#include "tlTChar.h"
+#include "tools.h"
+
+namespace
+{
+constexpr int DIMENSION_OPTIONS = 48;
+constexpr int DRAFT_OPTIONS = 96;
+constexpr int SYMBOLOGY_SETTER = 55;
+constexpr double LOCK_TOLERANCE = 0.001;
+constexpr int ACTIVE_TEXT_HEIGHT = 10;   // the host's active double parameters
+constexpr int ACTIVE_TEXT_WIDTH = 11;
+
+enum LockItem : int
+{
+    LOCK_TEXT = 40660,
+    LOCK_CELL = 40661,
+    LOCK_CHOOSER = 40667,
+    LOCK_SPACING = 40675,
+    LOCK_ANGLE = 40676,
+};
+
+enum SizeItem : int
+{
+    TEXT_WIDTH = 36261,
+    TEXT_HEIGHT = 36205,
+    DIM_TEXT_WIDTH = 36297,
+    DIM_TEXT_HEIGHT = 36296,
+    CELL_SCALE_X = 36267,
+    SPACING_1 = 36710,
+    SPACING_2 = 36711,
+    ANGLE_1 = 36712,
+    ANGLE_2 = 36713,
+};
+
+const char* const TEXT_RANGE_MESSAGE =
+    "The current text size (%.3lf) is not contained in the text size range you have entered. It will now be "
+    "automatically added.";
+const char* const DIMENSION_RANGE_MESSAGE =
+    "The current dimension text size (%.3lf) is not contained in the text size range you have entered. It will "
+    "now be automatically added.";
+const char* const CELL_SCALE_RANGE_MESSAGE =
+    "The current cell scale (%.3lf) is not contained in the scale range you have entered. It will now be "
+    "automatically added.";
+const TChar* const RELATIVE_CELL_WARNING =
+    u"WARNING: In MicroStation v8 and above it is not recommended that graphic cells are placed 'relative'; as "
+    u"some components may be placed on levels that don't exist.";
+
+// The fields the user was in last (pressing a lock takes the focus from
+// them) and the hatch locks, which live only while the editor runs.
+struct ItemsState
+{
+    int sizeField = TEXT_HEIGHT;
+    int dimSizeField = DIM_TEXT_HEIGHT;
+    int cellScaleField = CELL_SCALE_X;
+    int spacingField = SPACING_1;
+    int angleField = ANGLE_1;
+    bool spacingLock = false;
+    bool angleLock = false;
+};
+
+ItemsState& state()
+{
+    static ItemsState s;
+    return s;
+}
+
+ELEMENT_SYMBOLOGY& y() { return symbologyDialog.symbology; }
+
+double uorsPerMaster()
+{
+    DgnModelRef* model = mdlModelRef_getActive();
+    double uors = model ? mdlModelRef_getUorPerMaster(model) : 0.0;
+    return uors > 0 ? uors : 1.0;
+}
+
+std::u16string wide(const char* text)
+{
+    std::u16string out;
+    for (const char* p = text; *p; ++p)
+        out.push_back(TChar(static_cast<unsigned char>(*p)));
+    return out;
+}
+
+double normalisedAngle(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    return a < 0 ? a + 360.0 : a;
+}
+
+TLLIB_SYMBOLOGYFEATURE* selectedFeature()
+{
+    RawItemHdr* list = fteDialog_getListBoxP();
+    return list ? featureListBox_getSelectedFeature(list, 0) : nullptr;
+}
+
+// The sizes the text items show in units of resolution.
+void refreshUors()
+{
+    double u = uorsPerMaster();
+    gSettings.dialog.fte.text.dWidthUORs = y().textWidth * u;
+    gSettings.dialog.fte.text.dHeightUORs = y().textHeight * u;
+    gSettings.dialog.fte.dim.text.dWidthUORs = y().dimTextWidth * u;
+    gSettings.dialog.fte.dim.text.dHeightUORs = y().dimTextHeight * u;
+}
+
+// ---- the lock icons ---------------------------------------------------------------------------
+int checkedScales()
+{
+    return (symbologyDialog.cellScaleXToggle != 0) + (symbologyDialog.cellScaleYToggle != 0) +
+           (symbologyDialog.cellScaleZToggle != 0);
+}
+
+// Whether the lock is locked; usable (may be null) whether the values it
+// locks are checked.
+bool lockState(int item, int dialogId, bool* usable)
+{
+    bool use = true, locked = false;
+    switch (item)
+    {
+    case LOCK_TEXT:
+        locked = gSettings.dialog.feature.iTextSizeLock != 0;
+        use = dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS
+                  ? symbologyDialog.dimTextWidthToggle && symbologyDialog.dimTextHeightToggle
+                  : symbologyDialog.textWidthToggle && symbologyDialog.textHeightToggle;
+        break;
+    case LOCK_CELL: locked = gSettings.dialog.feature.iCellScaleLock != 0; use = checkedScales() >= 2; break;
+    case LOCK_CHOOSER: locked = gSettings.dialog.feature.iCellScaleLock != 0; break;
+    case LOCK_SPACING: locked = state().spacingLock; use = symbologyDialog.hatchSpacingToggle != 0; break;
+    case LOCK_ANGLE: locked = state().angleLock; use = symbologyDialog.hatchAngleToggle != 0; break;
+    default: break;
+    }
+    if (usable)
+        *usable = use;
+    return locked;
+}
+
+bool isLock(int item)
+{
+    return item == LOCK_TEXT || item == LOCK_CELL || item == LOCK_CHOOSER || item == LOCK_SPACING ||
+           item == LOCK_ANGLE;
+}
+
+// What the lock shows: its value is 1 while locked.
+void drawLock(RawItemHdr* item, int dialogId)
+{
+    bool locked = lockState(item->id, dialogId, nullptr);
+    mdlDialog_rItemValueSet(nullptr, item, MSValueDescr(Int32(locked ? 1 : 0)));
+}
+
+// The lock items lose the host's default attribute; the hatch locks start
+// from the values they lock.
+void createLock(RawItemHdr* item)
+{
+    item->attributes &= ~1u;
+    if (item->id == LOCK_SPACING)
+        state().spacingLock = std::fabs(y().patternSpacing1 - y().patternSpacing2) < LOCK_TOLERANCE;
+    else if (item->id == LOCK_ANGLE)
+        state().angleLock = std::fabs(y().patternAngle2 - (y().patternAngle1 + 90.0)) < LOCK_TOLERANCE;
+}
+
+void copyTextSize(int dialogId)
+{
+    if (dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS)
+    {
+        if (state().dimSizeField == DIM_TEXT_WIDTH)
+            y().dimTextHeight = y().dimTextWidth;
+        else
+            y().dimTextWidth = y().dimTextHeight;
+        return;
+    }
+    if (state().sizeField == TEXT_WIDTH)
+        y().textHeight = y().textWidth;
+    else
+        y().textWidth = y().textHeight;
+}
+
+// Flips the lock; a new lock copies the focused value to its partners.
+void flipLock(int item, int dialogId)
+{
+    ItemsState& s = state();
+    switch (item)
+    {
+    case LOCK_TEXT:
+    {
+        int& lock = gSettings.dialog.feature.iTextSizeLock;
+        lock = lock ? 0 : 1;
+        if (lock)
+            copyTextSize(dialogId);
+        break;
+    }
+    case LOCK_CELL:
+    case LOCK_CHOOSER:
+    {
+        int& lock = gSettings.dialog.feature.iCellScaleLock;
+        lock = lock ? 0 : 1;
+        double scale = y().cellScale[s.cellScaleField - CELL_SCALE_X];
+        if (lock)
+            for (double& other : y().cellScale)
+                other = scale;
+        break;
+    }
+    case LOCK_SPACING:
+        s.spacingLock = !s.spacingLock;
+        if (s.spacingLock && s.spacingField == SPACING_2)
+            y().patternSpacing1 = y().patternSpacing2;
+        else if (s.spacingLock)
+            y().patternSpacing2 = y().patternSpacing1;
+        break;
+    case LOCK_ANGLE:
+        s.angleLock = !s.angleLock;
+        if (s.angleLock && s.angleField == ANGLE_2)
+            y().patternAngle1 = normalisedAngle(y().patternAngle2 - 90.0);
+        else if (s.angleLock)
+            y().patternAngle2 = normalisedAngle(y().patternAngle1 + 90.0);
+        break;
+    default: break;
+    }
+}
+
+void lockReleased(DialogItemMessage* message, RawItemHdr* item)
+{
+    // The feature's proportions hold every lock.
+    if (!symbologyDialog.scaleLock)
+    {
+        flipLock(item->id, message->dialogId);
+        refreshUors();
+        mdlDialog_itemsSynch(message->db);
+        if (message->dialogId != SYMBOLOGY_SETTER && message->dialogId != DRAFT_OPTIONS)
+            fteHooks_storeChange(message->db);
+    }
+    drawLock(item, message->dialogId);
+}
+
+void focusIn(int item)
+{
+    ItemsState& s = state();
+    if (item == TEXT_WIDTH || item == TEXT_HEIGHT)
+        s.sizeField = item;
+    else if (item == DIM_TEXT_WIDTH || item == DIM_TEXT_HEIGHT)
+        s.dimSizeField = item;
+    else if (item >= CELL_SCALE_X && item <= CELL_SCALE_X + 2)
+        s.cellScaleField = item;
+    else if (item == SPACING_1 || item == SPACING_2)
+        s.spacingField = item;
+    else if (item == ANGLE_1 || item == ANGLE_2)
+        s.angleField = item;
+}
+
+// ---- rules when a value changed ------------------------------------------------------------------
+// Whether the value lies in a member of the range list (numbers and
+// "low-high" ranges).
+bool inDoubleRange(double value, const char* range)
+{
+    std::u16string text = wide(range);
+    const TChar* p = text.c_str();
+    double low = 0, high = 0;
+    while (int used = tlStringFixed_listReadDoubleRange(p, &low, &high, false, nullptr))
+    {
+        if (value >= low && value <= high)
+            return true;
+        p += used;
+    }
+    return false;
+}
+
+// A size or scale range list normalised; a current value outside it is
+// appended (after the user is told) and the list normalised again.
+void addCurrentToRange(char* range, double current, const char* message, const char* appendFormat)
+{
+    tlStringFixed_listFormatDoubleRangeA(range, false);
+    if (!range[0] || inDoubleRange(current, range))
+        return;
+    TChar text[512];
+    tlTChar_snprintf(text, 512, wide(message).c_str(), current);
+    mdlDialog_openMessageBox(MSGBOX_INFO, text, MSGBOX_ICON_Warning);
+    size_t used = std::strlen(range);
+    std::snprintf(range + used, FEATURE_RANGE_SIZE - used, appendFormat, current);
+    tlStringFixed_listFormatDoubleRangeA(range, false);
+}
+
+bool dimensionDialog(const DialogItemMessage* m) { return m->dialogId == DIMENSION_OPTIONS; }
+
+void textWidthRange(DialogItemMessage* m)
+{
+    bool dim = dimensionDialog(m);
+    addCurrentToRange(symbologyDialog.textWidthRange, dim ? y().dimTextWidth : y().textWidth,
+                      dim ? DIMENSION_RANGE_MESSAGE : TEXT_RANGE_MESSAGE, ",%g");
+}
+
+void textHeightRange(DialogItemMessage* m)
+{
+    bool dim = dimensionDialog(m);
+    addCurrentToRange(symbologyDialog.textHeightRange, dim ? y().dimTextHeight : y().textHeight,
+                      dim ? DIMENSION_RANGE_MESSAGE : TEXT_RANGE_MESSAGE, ",%g");
+}
+
+void cellScaleRange(DialogItemMessage* m)
+{
+    char* ranges[] = {symbologyDialog.cellScaleXRange, symbologyDialog.cellScaleYRange,
+                      symbologyDialog.cellScaleZRange};
+    int axis = m->dialogItemP->rawItemP->id - 36609;
+    addCurrentToRange(ranges[axis], y().cellScale[axis], CELL_SCALE_RANGE_MESSAGE, ",%lf");
+}
+
+void levelRange(DialogItemMessage*)
+{
+    char copy[FEATURE_RANGE_SIZE];
+    std::memcpy(copy, symbologyDialog.levelRange, sizeof copy);
+    // Only a valid numeric list is rewritten.
+    if (tlStringFixed_listFormatNumericRangeA(copy, 0, 0) == TLLIB_SUCCESS && copy[0])
+        std::memcpy(symbologyDialog.levelRange, copy, sizeof copy);
+}
+
+// Colour, weight and line-style lists hold numbers within their bounds and
+// names; text style, font and dimension style lists names and numbers of any size.
+void alphaNumericRange(DialogItemMessage* m)
+{
+    struct Bounds { int item; char* list; int low; int high; };
+    const Bounds bounds[] = {
+        {36263, symbologyDialog.colourRange, 0, 256},
+        {36264, symbologyDialog.weightRange, 0, 31},
+        {36265, symbologyDialog.lineStyleRange, 0, 7},
+        {36654, symbologyDialog.textStyleRange, 0, std::numeric_limits<int>::max()},
+        {36655, symbologyDialog.fontRange, 0, std::numeric_limits<int>::max()},
+        {36656, symbologyDialog.dimStyleRange, 0, std::numeric_limits<int>::max()},
+    };
+    for (const Bounds& b : bounds)
+        if (b.item == m->dialogItemP->rawItemP->id)
+            tlStringFixed_listFormatAlphaNumericRangeA(b.list, b.low, b.high, true, false, FEATURE_RANGE_SIZE - 1);
+}
+
+// Sizes typed in units of resolution are kept in master units; a locked
+// partner follows.
+void textSizeInUors(DialogItemMessage* m)
+{
+    double u = uorsPerMaster();
+    int item = m->dialogItemP->rawItemP->id;
+    bool lock = gSettings.dialog.feature.iTextSizeLock == 1;
+    if (item == TEXT_WIDTH || item == TEXT_HEIGHT)
+    {
+        y().textWidth = gSettings.dialog.fte.text.dWidthUORs / u;
+        y().textHeight = gSettings.dialog.fte.text.dHeightUORs / u;
+        if (lock && item == TEXT_WIDTH)
+            y().textHeight = y().textWidth;
+        else if (lock)
+            y().textWidth = y().textHeight;
+    }
+    else
+    {
+        y().dimTextWidth = gSettings.dialog.fte.dim.text.dWidthUORs / u;
+        y().dimTextHeight = gSettings.dialog.fte.dim.text.dHeightUORs / u;
+        if (lock && item == DIM_TEXT_WIDTH)
+            y().dimTextHeight = y().dimTextWidth;
+        else if (lock)
+            y().dimTextWidth = y().dimTextHeight;
+    }
+    refreshUors();
+}
+
+void cellScaleChanged(DialogItemMessage* m)
+{
+    if (gSettings.dialog.feature.iCellScaleLock != 1)
+        return;
+    double scale = y().cellScale[m->dialogItemP->rawItemP->id - CELL_SCALE_X];
+    for (double& other : y().cellScale)
+        other = scale;
+}
+
+void angleChanged(DialogItemMessage* m)
+{
+    double* angles[] = {&y().angleX, &y().angleY, &y().angleZ};
+    double& angle = *angles[m->dialogItemP->rawItemP->id - 36700];
+    angle = normalisedAngle(angle);
+}
+
+void spacingChanged(DialogItemMessage* m)
+{
+    if (!state().spacingLock)
+        return;
+    if (m->dialogItemP->rawItemP->id == SPACING_1)
+        y().patternSpacing2 = y().patternSpacing1;
+    else
+        y().patternSpacing1 = y().patternSpacing2;
+}
+
+void hatchAngleChanged(DialogItemMessage* m)
+{
+    bool first = m->dialogItemP->rawItemP->id == ANGLE_1;
+    double& angle = first ? y().patternAngle1 : y().patternAngle2;
+    angle = normalisedAngle(angle);
+    if (state().angleLock && first)
+        y().patternAngle2 = normalisedAngle(angle + 90.0);
+    else if (state().angleLock)
+        y().patternAngle1 = normalisedAngle(angle - 90.0);
+}
+
+// The hatch mode and the pattern code follow each other.
+void hatchModeChanged(DialogItemMessage*)
+{
+    const uint8_t codes[] = {1, 9, 17, 25};
+    if (y().patternKind < 4)
+        symbologyDialog.hatchPlaceTool = codes[y().patternKind];
+}
+
+void patternCodeChanged(DialogItemMessage*)
+{
+    int code = symbologyDialog.hatchPlaceTool;
+    y().patternKind = uint8_t(code <= 8 ? 0 : code <= 16 ? 1 : code <= 25 ? 2 : 3);
+}
+
+// A check switched on takes the active value when its own is empty.
+void levelChecked(DialogItemMessage* m)
+{
+    if (m->dialogId == SYMBOLOGY_SETTER || !symbologyDialog.levelToggle || y().levelName[0])
+        return;
+    DgnModelRef* model = mdlModelRef_getActive();
+    LevelId active = 0;
+    TChar name[512] = {};
+    if (model && mdlLevel_getActive(&active) == SUCCESS &&
+        tlLevel_getNameFromId(name, active, model, false, false) == TLLIB_SUCCESS)
+        tlTChar_tombs(y().levelName, name, sizeof y().levelName);
+}
+
+void textSizeChecked(DialogItemMessage* m)
+{
+    bool height = m->dialogItemP->rawItemP->id == 35015;
+    double& size = height ? y().textHeight : y().textWidth;
+    int32_t checked = height ? symbologyDialog.textHeightToggle : symbologyDialog.textWidthToggle;
+    double active = 0;
+    if (checked && size == 0 &&
+        tlParams_getActiveDouble(&active, height ? ACTIVE_TEXT_HEIGHT : ACTIVE_TEXT_WIDTH) == TLLIB_SUCCESS)
+        size = active / uorsPerMaster();
+    refreshUors();
+}
+
+void textStyleChecked(DialogItemMessage*)
+{
+    if (!symbologyDialog.textStyleToggle || y().textStyle[0])
+        return;
+    const WChar* active = mdlTextStyle_getActiveId() ? mdlTextStyle_getActiveName() : nullptr;
+    if (active && active[0])
+        tlTChar_tombs(y().textStyle, active, sizeof y().textStyle);
+    else
+        std::strcpy(y().textStyle, "Style (none)");
+}
+
+void designModelChecked(DialogItemMessage*)
+{
+    TChar name[512] = {};
+    if (!y().modelName[0] && tlDgnFile_getDisplayName(name, mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
+        tlTChar_tombs(y().modelName, name, sizeof y().modelName);
+}
+
+// The feature's scale lock keeps its sizes in proportion.
+void scaleLockChanged(DialogItemMessage*)
+{
+    if (!symbologyDialog.scaleLock)
+        return;
+    switch (symbologyDialog.featureType)
+    {
+    case FEATURE_TYPE_TEXT:
+        y().textWidth = y().textHeight;
+        gSettings.dialog.feature.iTextSizeLock = 1;
+        break;
+    case FEATURE_TYPE_CELL:
+        y().cellScale[1] = y().cellScale[2] = y().cellScale[0];
+        gSettings.dialog.feature.iCellScaleLock = 1;
+        break;
+    case FEATURE_TYPE_DIMENSION:
+    case FEATURE_TYPE_NOTE:
+        y().dimTextWidth = y().dimTextHeight;
+        gSettings.dialog.feature.iTextSizeLock = 1;
+        break;
+    default: break;
+    }
+    refreshUors();
+}
+
+void renamed(DialogItemMessage*)
+{
+    if (TLLIB_SYMBOLOGYFEATURE* feature = selectedFeature())
+        feature->flags &= ~FEATURE_FLAG_NAME_FROM_SYMBOLOGY;
+}
+
+// Turning the wait command off clears its also-on-reset switch; turning
+// that on clears the separate reset command.
+void waitSwitches(DialogItemMessage* m)
+{
+    if (m->dialogItemP->rawItemP->id == 35663 && !symbologyDialog.postPlaceToggle)
+        symbologyDialog.postPlaceOnReset = 0;
+    else if (m->dialogItemP->rawItemP->id == 35671 && symbologyDialog.postPlaceOnReset)
+        symbologyDialog.resetToggle = 0;
+}
+
+void placementChanged(DialogItemMessage* m)
+{
+    auto& keyin = gSettings.dialog.feature.keyin;
+    switch (keyin.iPlacement)
+    {
+    case 0: symbologyDialog.keyinOrder = 0; keyin.dAtLine = 0; break;
+    case 2:
+    {
+        int count = 0;
+        for (const char* p = symbologyDialog.keyin; *p; ++p)
+            count += *p == ';';
+        symbologyDialog.keyinOrder = -1;
+        keyin.dAtLine = count;
+        break;
+    }
+    default:
+        symbologyDialog.keyinOrder = 1;
+        keyin.dAtLine = 1;
+        if (RawItemHdr* spin = fteHooks_findItem(m->db, DITEM_SpinBox, 38659))
+            mdlDialog_itemSynch(spin->ownerDialog, spin->itemIndex);
+        break;
+    }
+}
+
+void atLineChanged(DialogItemMessage*)
+{
+    symbologyDialog.keyinOrder = int32_t(gSettings.dialog.feature.keyin.dAtLine);
+}
+
+void relativePlacement(DialogItemMessage*)
+{
+    if ((y().cellFlags & CELL_FLAG_PLACEMENT_MASK) == 0x20)
+        mdlDialog_openMessageBox(MSGBOX_ERROR, RELATIVE_CELL_WARNING, MSGBOX_ICON_Warning);
+}
+
+void userDataIdChanged(DialogItemMessage*)
+{
+    symbologyDialog.userDataType = comSymb_getUserDataTypeFromSig(y().userDataSignature);
+}
+
+void userDataTypeChanged(DialogItemMessage*)
+{
+    y().userDataSignature = comSymb_getUserDataSigFromType(symbologyDialog.userDataType);
+    y().thirdPartyType = uint32_t(comSymb_getThirdPartyType(y().userDataSignature));
+}
+
+// In text entry the typed text becomes the user data.
+void userDataTextChanged(DialogItemMessage* m)
+{
+    if (gSettings.dialog.fte.props.iUserDataEntryType != 0)
+        return;
+    RawItemHdr* item = m->dialogItemP->rawItemP;
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) != SUCCESS)
+        return;
+    char narrow[sizeof y().userData] = {};
+    const WChar* typed = value.GetWString();
+    tlTChar_tombs(narrow, typed ? typed : u"", sizeof narrow);
+    std::memset(y().userData, 0, sizeof y().userData);
+    size_t length = std::strlen(narrow);
+    std::memcpy(y().userData, narrow, length);
+    y().userDataLength = uint32_t(length);
+}
+
+// The editor's drafting switches go to the selected features' flags.
+void hiddenChanged(DialogItemMessage* m)
+{
+    TLLIB_SYMBOLOGYFEATURE* feature = fteDialog_isFTEDBP(m->db) ? selectedFeature() : nullptr;
+    if (feature)
+        featureTable_setHidden(feature, gSettings.dialog.fte.draft.iHide != 0, gSettings.dialog.fte.draft.iHiddenMode,
+                               true);
+}
+
+void separateMenuChanged(DialogItemMessage* m)
+{
+    TLLIB_SYMBOLOGYFEATURE* feature = fteDialog_isFTEDBP(m->db) ? selectedFeature() : nullptr;
+    if (!feature)
+        return;
+    if (gSettings.dialog.fte.draft.iSeparateMenu)
+        feature->flags |= FEATURE_FLAG_EXPANDED;
+    else
+        feature->flags &= ~FEATURE_FLAG_EXPANDED;
+}
+
+void dropdownChanged(DialogItemMessage* m)
+{
+    RawItemHdr* list = fteDialog_isFTEDBP(m->db) ? fteDialog_getListBoxP() : nullptr;
+    if (!list)
+        return;
+    bool on = m->dialogItemP->rawItemP->value.GetLong() != 0;
+    int count = 0;
+    for (int row = -1; featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
+        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
+        {
+            featureTable_setDropdown(feature, on, false);
+            featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
+            ++count;
+        }
+    TLLIB_SYMBOLOGYFEATURE* single = count == 1 ? selectedFeature() : nullptr;
+    dialog_refreshAllFeatureListBoxes();
+    if (single)
+        featureListBox_selectRowByFeature(gSettings.featureTableRoot, single, false, true, true, true);
+}
+
+// The feature type changed: the selected feature takes it (a separator's
+// name becomes one blank) with the type's default options.
+void featureTypeChanged(DialogItemMessage*)
+{
+    TLLIB_SYMBOLOGYFEATURE* feature = selectedFeature();
+    if (!feature || !tools_allowFeatureEdit())
+        return;
+    feature->settings.featureType = symbologyDialog.featureType;
+    if (symbologyDialog.featureType == FEATURE_TYPE_SEPARATOR)
+        std::strcpy(feature->settings.name, " ");
+    feature->settings.placeKeyin[0] = 0;
+    featureDefaults_setElmTypeMask(&feature->settings, symbologyDialog.featureType, false);
+    feature->settings.symbology.elmType = featureDefaults_getElmTypeFromFeatureType(symbologyDialog.featureType);
+    feature_setDefaultOptions(feature, true, false, true, false, false, false);
+    std::memcpy(&symbologyDialog, &feature->settings, sizeof(symbologyDialog));
+}
+
+// The key-in text typed: its key-ins are read into the settings and, when
+// it differs from the feature's, it becomes the feature's key-in text.
+void keyinTextChanged(DialogItemMessage* m)
+{
+    RawItemHdr* item = m->dialogItemP->rawItemP;
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) != SUCCESS)
+        return;
+    WString text = value.GetWString();
+    bool closedAsLinear = false;
+    if (tlConfig_getBoolean(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", &closedAsLinear) != TLLIB_SUCCESS)
+        closedAsLinear = false;
+    featureKeyin_getDialogFromKeyin(&symbologyDialog, text.c_str(), closedAsLinear, false, false, nullptr, nullptr);
+    char narrow[FEATURE_KEYIN_SIZE] = {};
+    tlTChar_tombs(narrow, text.c_str(), sizeof narrow);
+    if (std::strcmp(narrow, symbologyDialog.keyin) != 0)
+        std::memcpy(symbologyDialog.keyin, narrow, sizeof narrow);
+}
+
+struct ItemRule
+{
+    int first;
+    int last;   // the rule serves the items first to last
+    void (*changed)(DialogItemMessage*);
+};
+
+const ItemRule kStateRules[] = {
+    {35013, 35013, levelChecked},         {35015, 35016, textSizeChecked},   {35109, 35109, textStyleChecked},
+    {35261, 35261, designModelChecked},   {35107, 35107, hiddenChanged},
+    {37060, 37060, hiddenChanged},        {35108, 35108, dropdownChanged},   {35262, 35262, separateMenuChanged},
+    {35663, 35663, waitSwitches},         {35671, 35671, waitSwitches},      {35670, 35670, scaleLockChanged},
+    {36205, 36205, textSizeInUors},       {36261, 36261, textSizeInUors},    {36296, 36297, textSizeInUors},
+    {36207, 36207, renamed},              {36262, 36262, levelRange},        {36263, 36265, alphaNumericRange},
+    {36654, 36656, alphaNumericRange},    {36267, 36269, cellScaleChanged},  {36308, 36308, textWidthRange},
+    {36309, 36309, textHeightRange},      {36609, 36611, cellScaleRange},    {36700, 36702, angleChanged},
+    {36710, 36711, spacingChanged},       {36712, 36713, hatchAngleChanged}, {36421, 36421, userDataIdChanged},
+    {37015, 37015, relativePlacement},    {37055, 37055, placementChanged},  {37113, 37113, userDataTypeChanged},
+    {38000, 38000, featureTypeChanged},   {38122, 38122, hatchModeChanged},  {42103, 42103, patternCodeChanged},
+    {38659, 38659, atLineChanged},        {40401, 40401, keyinTextChanged},
+    {40429, 40429, userDataTextChanged},
+};
+
+void stateChanged(DialogItemMessage* message, RawItemHdr* item)
+{
+    for (const ItemRule& rule : kStateRules)
+        if (item->id >= rule.first && item->id <= rule.last)
+            rule.changed(message);
+    // Locks drawn from the values that changed.
+    for (int lock : {LOCK_TEXT, LOCK_SPACING, LOCK_ANGLE})
+        if (RawItemHdr* icon = fteHooks_findItem(message->db, DITEM_Generic, lock))
+            drawLock(icon, message->dialogId);
+    mdlDialog_itemsSynch(message->db);
+    fteHooks_storeChange(message->db);
+}
+}  // namespace
+
+void fteHooks_items(DialogItemMessage* message)
+{
+    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+        return;
+    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    message->msgUnderstood = true;
+    if (!item)
+    {
+        message->msgUnderstood = false;
+        return;
+    }
+    switch (message->messageType)
+    {
+    case DITEM_MESSAGE_CREATE:
+        if (isLock(item->id))
+            createLock(item);
+        break;
+    case DITEM_MESSAGE_DRAW:
+        if (isLock(item->id))
+            drawLock(item, message->dialogId);
+        break;
+    case DITEM_MESSAGE_FOCUSIN: focusIn(item->id); break;
+    case DITEM_MESSAGE_BUTTON:
+        if (isLock(item->id) && message->u.button.buttonTrans == BUTTONTRANS_UP)
+            lockReleased(message, item);
+        break;
+    case DITEM_MESSAGE_STATECHANGED:
+        if (message->u.stateChanged.changed)
+            stateChanged(message, item);
+        break;
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void fteHooks_textStyleAdvanced(DialogItemMessage* message)
+{
+    message->msgUnderstood = message->messageType == DITEM_MESSAGE_STATECHANGED;
+    if (message->msgUnderstood && message->u.stateChanged.changed)
+        featureTable_commitChange(gSettings.featureTableRoot);
+}
+
+void fteHooks_stateChanged(DialogItemMessage* message)
+{
+    message->msgUnderstood = true;
+    switch (message->messageType)
+    {
+    case DITEM_MESSAGE_CREATE:
+    case DITEM_MESSAGE_FOCUSIN: break;   // the focused item's help comes with the field help texts
+    case DITEM_MESSAGE_STATECHANGED:
+    {
+        if (!message->u.stateChanged.changed)
+            break;
+        DgnModelRef* model = mdlModelRef_getActive();
+        TChar name[512] = {};
+        tlTChar_frommbs(name, y().levelName, 511);
+        LevelId level = 0;
+        if (model && mdlLevel_getIdFromName(&level, model, name) == SUCCESS)
+            fteHooks_syncV8SymbologyByLevel(model, level, false);
+        fteDialog_updateItems(message->db, true);
+        break;
+    }
+    default: message->msgUnderstood = false; break;
+    }
+}
+
+void fteHooks_selectButton(DialogItemMessage* message)
+{
+    RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    message->msgUnderstood = true;
+    if (!item || message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != BUTTONTRANS_UP)
+    {
+        message->msgUnderstood = false;
+        return;
+    }
+    if (item->id == 34065)
+        mdlSelect_allElements();
+    else if (item->id == 34066)
+        mdlSelect_freeAll();
+}

@@ -1,0 +1,356 @@
+// fteHooksPickers: the symbology pickers by level.
+#include "fteHooksPickers.h"
+
+#include <cstring>
+#include <string>
+
+#include "comSymb.h"
+#include "fteDialog.h"
+#include "mainSettings.h"
+#include "mdlDimStyle.h"
+#include "mdlLevelAccess.h"
+#include "mdlLevelIterator.h"
+#include "mdlLevelList.h"
+#include "mdlModelRef.h"
+#include "mdlStringList.h"
+#include "mdlTextFontList.h"
+#include "mdlTextStyle.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "tlComboBox.h"
+#include "tlLevel.h"
+#include "tlSymb.h"
+#include "tlTChar.h"
+
+namespace
+{
+void addRow(ListModel* model, const std::u16string& text, const std::u16string& second = std::u16string())
+{
+    ListRow* row = mdlListRow_create(model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text.c_str(), true);
+    if (!second.empty() && mdlListModel_getColumnCount(model) > 1)
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), second.c_str(), true);
+    mdlListModel_addRow(model, row);
+}
+
+std::u16string number(int value)
+{
+    TChar text[16] = {};
+    tlTChar_snprintf(text, 15, u"%d", value);
+    return text;
+}
+
+// The ByLevel and ByCell rows of a colour, weight or style picker.
+void addByLevelRows(ListModel* model, int kind, DgnModelRef* dgnModel, UInt32 levelId)
+{
+    TChar text[256] = {};
+    if (kind == 2)
+        tlSymb_getColourAsStringExt(text, UInt32(-1), nullptr, true, dgnModel, levelId);
+    else if (kind == 4)
+        tlSymb_getWeightAsStringExt(text, UInt32(-1), true, dgnModel, levelId);
+    else
+        tlSymb_getStyleAsStringExt(text, u"ByLevel", true, dgnModel, levelId);
+    addRow(model, text);
+    addRow(model, u"ByCell");
+}
+
+void fillLevels(ListModel* model, DgnModelRef* dgnModel)
+{
+    LevelIterator* it = nullptr;
+    if (mdlLevelIterator_create(&it, dgnModel) != SUCCESS)
+        return;
+    for (LevelId id = mdlLevelIterator_getFirst(it); id != LEVEL_NULL_ID; id = mdlLevelIterator_getNext(it))
+    {
+        TChar name[512] = {};
+        if (tlLevel_getNameFromId(name, id, dgnModel, false, false) == TLLIB_SUCCESS)
+            addRow(model, name);
+    }
+    mdlLevelIterator_free(&it);
+}
+
+void copyRows(ListModel* model, ListModel* from)
+{
+    for (int i = 0; from && i < mdlListModel_getRowCount(from); ++i)
+    {
+        ListCell* cell = mdlListModel_getCellAtIndexes(from, i, 0);
+        const WChar* text = nullptr;
+        if (cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text)
+            addRow(model, text);
+    }
+}
+}  // namespace
+
+// The by-ranges dialogs' form: the rows made here, the model's custom
+// line-style names not listed.
+int fteHooks_buildV8SymbologyPickers(RawItemHdr* combo, int kind, DgnModelRef* dgnModel, UInt32 levelId, int /*option*/,
+                                     bool fill)
+{
+    if (!combo)
+        return TLLIB_ERROR;
+    if (ListModel* old = mdlDialog_comboBoxGetListModelP(combo))
+    {
+        mdlDialog_comboBoxSetListModelP(combo, nullptr);
+        mdlListModel_destroy(old, true);
+    }
+    if (!fill)
+        return TLLIB_SUCCESS;
+    ListModel* model = mdlListModel_create(kind == 64 ? 2 : 1);
+    switch (kind)
+    {
+    case 1: fillLevels(model, dgnModel); break;
+    case 2:
+        addByLevelRows(model, kind, dgnModel, levelId);
+        for (int c = 0; c < 256; ++c)
+            addRow(model, number(c));
+        break;
+    case 4:
+        addByLevelRows(model, kind, dgnModel, levelId);
+        for (int w = 0; w < 32; ++w)
+            addRow(model, number(w));
+        break;
+    case 8:
+        addByLevelRows(model, kind, dgnModel, levelId);
+        for (int s = 0; s < 8; ++s)
+            addRow(model, number(s));
+        break;
+    case 32:
+        if (StringList* names = mdlTextStyle_getNameList(dgnModel, 0))
+        {
+            for (int i = 0; i < mdlStringList_size(names); ++i)
+            {
+                const WChar* text = nullptr;
+                if (mdlStringList_getMember(&text, nullptr, names, i) == SUCCESS && text)
+                    addRow(model, text);
+            }
+            mdlStringList_destroy(names);
+        }
+        break;
+    case 64:
+    {
+        ListModel* fonts = mdlListModel_create(1);
+        mdlText_getFontNameListModel(fonts, 0, nullptr, 1);
+        for (int i = 0; i < mdlListModel_getRowCount(fonts); ++i)
+        {
+            ListCell* cell = mdlListModel_getCellAtIndexes(fonts, i, 0);
+            const WChar* text = nullptr;
+            MSValueDescr value;
+            if (cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text)
+                addRow(model, number(int(mdlListCell_getValue(cell, value) == SUCCESS ? value.GetLong() : 0)), text);
+        }
+        mdlListModel_destroy(fonts, true);
+        break;
+    }
+    case 128:
+    {
+        ListModel* styles = mdlDimStyle_createListModel(dgnModel, 0, 0);
+        copyRows(model, styles);
+        if (styles)
+            mdlListModel_destroy(styles, true);
+        break;
+    }
+    default: mdlListModel_destroy(model, true); return TLLIB_ERROR;
+    }
+    return mdlDialog_comboBoxSetListModelP(combo, model) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+// ---- the editor's form ------------------------------------------------------------------------
+namespace
+{
+RawItemHdr* findIn(MSDialog* dialog, int itemType, int itemId)
+{
+    if (!dialog)
+        return nullptr;
+    for (DialogItem* item : dialog->items)
+    {
+        RawItemHdr* raw = item ? item->rawItemP : nullptr;
+        if (!raw)
+            continue;
+        if (raw->id == itemId && (itemType == 0 || raw->itemType == itemType))
+            return raw;
+        if (raw->itemType != DITEM_TabPageList)
+            continue;
+        for (int i = 0; i < mdlDialog_tabPageListGetNPages(raw); ++i)
+            if (RawItemHdr* found = findIn(mdlDialog_tabPageListGetPageByIndex(raw, i), itemType, itemId))
+                return found;
+    }
+    return nullptr;
+}
+
+// One picker and the value in symbologyDialog that says it is by level.
+struct Picker
+{
+    int item;
+    int kind;
+    bool (*byLevel)();
+};
+
+bool colourByLevel(UInt32 colour) { return colour == UInt32(-1); }
+bool styleByLevel(const char* style)
+{
+    TChar wide[68] = {};
+    tlTChar_frommbs(wide, style, 67);
+    return comSymb_isByLevel(wide);
+}
+
+const ELEMENT_SYMBOLOGY& y() { return symbologyDialog.symbology; }
+
+const Picker kEditorPickers[] = {
+    {38008, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().colour); }},
+    {38010, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().lineStyle); }},
+    {38009, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().weight); }},
+};
+
+// The option dialogs' pickers in the order they are rebuilt: the element,
+// hatch, extension-line, text override, terminator and dimension-text
+// colours, the fill colour, the element, terminator and extension-line
+// styles, the element, terminator, dimension-text and extension-line weights.
+const Picker kOptionPickers[] = {
+    {38008, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().colour); }},
+    {38123, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().hatchColour); }},
+    {38019, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimExtLineColour); }},
+    {38014, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().textColour); }},
+    {38022, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimTermColour); }},
+    {38025, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimTextColour); }},
+    {38011, TLCOMBOBOX_KIND_Fills, [] { return colourByLevel(y().fillColour); }},
+    {38010, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().lineStyle); }},
+    {38024, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().dimTermStyle); }},
+    {38021, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().dimExtLineStyle); }},
+    {38009, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().weight); }},
+    {38023, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimTermWeight); }},
+    {38026, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimTextWeight); }},
+    {38020, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimExtLineWeight); }},
+};
+
+template <size_t N>
+void followLevel(MSDialog* dialog, const Picker (&pickers)[N], DgnModelRef* model, UInt32 levelId, bool rebuild)
+{
+    for (const Picker& picker : pickers)
+    {
+        RawItemHdr* combo = findIn(dialog, DITEM_ComboBox, picker.item);
+        if (!combo)
+            continue;
+        if (rebuild)
+            fteHooks_buildV8SymbologyPickers(dialog, picker.item, combo, model, picker.kind, true, 1, &levelId);
+        else if (picker.byLevel())
+            tlComboBox_synchroniseByLevel(dialog, combo, model, picker.kind, &levelId);
+    }
+}
+}  // namespace
+
+RawItemHdr* fteHooks_findItem(MSDialog* dialog, int itemType, int itemId)
+{
+    return findIn(dialog, itemType, itemId);
+}
+
+int fteHooks_buildV8SymbologyPickers(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind,
+                                     bool /*special*/, int columns, const UInt32* levelId)
+{
+    RawItemHdr* combo = rawItem ? rawItem : findIn(dialog, DITEM_ComboBox, itemId);
+    if (!dialog || !combo)
+        return TLLIB_ERROR;
+    return tlComboBox_setListModel(dialog, combo, model, kind, true, columns, levelId);
+}
+
+int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool rebuild)
+{
+    MSDialog* editor = fteDialog_getDBP();
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    if (!editor && !options)
+        return TLLIB_ERROR;
+    if (editor)
+    {
+        if (rebuild)
+            fteHooks_buildV8SymbologyPickers(editor, 38007, nullptr, mdlModelRef_getActive(),
+                                             TLCOMBOBOX_KIND_LevelNames, true, 1, &levelId);
+        followLevel(editor, kEditorPickers, model, levelId, rebuild);
+    }
+    if (options)
+        followLevel(options, kOptionPickers, model, levelId, rebuild);
+    return TLLIB_SUCCESS;
+}
+
+int fteHooks_synchLineStyleByLevel(RawItemHdr* rawItem, char* lineStyle, const char* levelName, DgnModelRef* model)
+{
+    ListModel* list = rawItem ? mdlDialog_comboBoxGetListModelP(rawItem) : nullptr;
+    if (!list || !lineStyle || !levelName || !model)
+        return TLLIB_ERROR;
+    TChar level[512] = {};
+    tlTChar_frommbs(level, levelName, 511);
+    LevelId id = 0;
+    if (mdlLevel_getIdFromName(&id, model, level) == SUCCESS)
+    {
+        mdlLevelList_synchronizeStyleListModel(list, rawItem->ownerDialog, model, id);
+        mdlDialog_itemDraw(rawItem->ownerDialog, rawItem->itemIndex);
+    }
+    if (styleByLevel(lineStyle))
+    {
+        mdlDialog_comboBoxSetCurrentIndex(rawItem, 0);
+        tlLevel_getStyleByLevelName(lineStyle, u"ByLevel", level, 64, model);
+    }
+    return TLLIB_SUCCESS;
+}
+
+// ---- loading the colour pickers ------------------------------------------------------------------
+namespace
+{
+struct ColourPicker
+{
+    int item;
+    bool inEditor;
+    int32_t TLLIB_SYMBOLOGYDIALOG::*toggle;
+    uint8_t TLLIB_SYMBOLOGYDIALOG::*byteToggle;
+    uint32_t ELEMENT_SYMBOLOGY::*colour;
+};
+
+const ColourPicker kColourPickers[] = {
+    {38008, true, &TLLIB_SYMBOLOGYDIALOG::colourToggle, nullptr, &ELEMENT_SYMBOLOGY::colour},
+    {38011, false, &TLLIB_SYMBOLOGYDIALOG::fillColourToggle, nullptr, &ELEMENT_SYMBOLOGY::fillColour},
+    {38014, false, &TLLIB_SYMBOLOGYDIALOG::textColourToggle, nullptr, &ELEMENT_SYMBOLOGY::textColour},
+    {38123, false, nullptr, &TLLIB_SYMBOLOGYDIALOG::hatchColourToggle, &ELEMENT_SYMBOLOGY::hatchColour},
+    {38022, false, &TLLIB_SYMBOLOGYDIALOG::terminatorColourToggle, nullptr, &ELEMENT_SYMBOLOGY::dimTermColour},
+    {38019, false, &TLLIB_SYMBOLOGYDIALOG::extensionColourToggle, nullptr, &ELEMENT_SYMBOLOGY::dimExtLineColour},
+    {38025, false, &TLLIB_SYMBOLOGYDIALOG::dimTextColourToggle, nullptr, &ELEMENT_SYMBOLOGY::dimTextColour},
+};
+
+bool checked(const ColourPicker& p)
+{
+    return p.toggle ? symbologyDialog.*(p.toggle) != 0 : symbologyDialog.*(p.byteToggle) != 0;
+}
+
+// Selects the colour's entry; false when the picker has none for it.
+bool loadColour(RawItemHdr* combo, UInt32 colour, DgnModelRef* model)
+{
+    int value = 0;
+    if (tlComboBox_getColourByElementColour(&value, nullptr, colour, combo, model) != TLLIB_SUCCESS)
+        return false;
+    mdlDialog_rItemValueSet(nullptr, combo, MSValueDescr(Int32(value)));
+    return true;
+}
+
+bool plainColour(UInt32 colour)
+{
+    return colour <= 255 || colour == UInt32(-1) || colour == UInt32(-2);
+}
+}  // namespace
+
+void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef* model)
+{
+    TChar level[512] = {};
+    tlTChar_frommbs(level, symbologyDialog.symbology.levelName, 511);
+    LevelId levelId = 0;
+    bool levelFound = model && mdlLevel_getIdFromName(&levelId, model, level) == SUCCESS;
+    for (const ColourPicker& p : kColourPickers)
+    {
+        MSDialog* dialog = p.inEditor ? editor : options;
+        RawItemHdr* combo = findIn(dialog, DITEM_ComboBox, p.item);
+        if (!combo || !checked(p))
+            continue;
+        UInt32 colour = symbologyDialog.symbology.*(p.colour);
+        if (loadColour(combo, colour, model) || plainColour(colour))
+            continue;
+        // A colour the picker does not list: list the level's colours again.
+        int kind = p.item == 38011 ? TLCOMBOBOX_KIND_Fills : TLCOMBOBOX_KIND_Colours;
+        fteHooks_buildV8SymbologyPickers(dialog, p.item, combo, model, kind, true, 1, levelFound ? &levelId : nullptr);
+        loadColour(combo, colour, model);
+    }
+}
