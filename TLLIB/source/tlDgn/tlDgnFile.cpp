@@ -942,4 +942,8 @@ int tlDgnFile_getRefAttachmentMethod(DgnModelRef* model)
 
 int tlDgnFile_getRefDisplayType(DgnModelRef* /*model*/) { return 0; }
 
+// The V8i configuration has its own, on msapiDgnFile_getProjectionName, in
+// the plug-in's V8i/ area.
+#if !TRELVAMOND_V8I
 int tlDgnFile_getProjectionName(TChar* /*buffer*/, DgnModelRef* /*model*/, bool /*flag*/) { return TLLIB_ERROR; }
+#endif

@@ -210,5 +210,6 @@ bool tlDgnFile_existsInDgnLibs(const TChar* fileName);
 int tlDgnFile_getRefAttachmentMethod(DgnModelRef* model);
 // Always 0 in these hosts.
 int tlDgnFile_getRefDisplayType(DgnModelRef* model);
-// Always 0x8000 in these hosts.
+// Always 0x8000 in these hosts; in the V8i configuration the display name of
+// the model's geographic coordinate system (256 units), 0x8000 without one.
 int tlDgnFile_getProjectionName(TChar* buffer, DgnModelRef* model, bool flag);

@@ -1,0 +1,189 @@
+// The V8i configuration's host glue and stubs, and the plug-in's session in
+// dgnhost with its libraries as shared objects.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "elementRef.h"
+#include "exampleEnvironment.h"
+#include "mainSettings.h"
+#include "mdlCustomItem.h"
+#include "mdlModelRef.h"
+#include "msModel.h"
+#include "symbologyTypes.h"
+#include "testSupport.h"
+#include "tlFile.h"
+#include "tlSymb.h"
+#include "tlSystem.h"
+#include "v8iStubs.h"
+
+namespace {
+
+const std::string EXAMPLES = std::string(PROJECT_SOURCE_DIR) + "/examples";
+
+TEST(V8iQuoteStripping, BothQuotesGoOnlyFromANameEnclosedInThem)
+{
+    struct Case
+    {
+        std::u16string name, stripped;
+        int result;
+    };
+    const Case cases[] = {
+        {u"\"C:/Projects/Road A/\"", u"C:/Projects/Road A/", 1},
+        {u"\"\"twice\"\"", u"twice", 1},
+        {u"\"\"", u"", 1},
+        {u"\"C:/Projects/", u"\"C:/Projects/", 0},   // a quote at the start only
+        {u"C:/Projects/\"", u"C:/Projects/\"", 0},
+        {u"\"", u"\"", 0},                           // one double-quote character
+        {u"", u"", 0},
+    };
+    for (const Case& c : cases) {
+        std::u16string name = c.name;
+        EXPECT_EQ(tlFile_stripQuotes(name.data()), c.result) << testSupport::utf8(c.name);
+        EXPECT_EQ(std::u16string(name.c_str()), c.stripped) << testSupport::utf8(c.name);
+    }
+    EXPECT_EQ(tlFile_stripQuotes(nullptr), 0);
+
+    // The path builder strips a quoted directory.
+    WChar path[256];
+    tlFile_buildNameW(path, nullptr, u"\"/projects/Road A/\"", u"plan", u"dgn");
+    EXPECT_EQ(std::u16string(path), u"/projects/Road A/plan.dgn");
+    tlFile_buildNameW(path, nullptr, u"\"/projects/", u"plan", u"dgn");
+    EXPECT_EQ(testSupport::utf8(path), "\"/projects/plan.dgn");
+}
+
+// The platform's version by the environment variables that stand for other
+// systems; the test's own settings are put back.
+class V8iWindowsVersion : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"TRELVAMOND_OS_RELEASE", "TRELVAMOND_OS_FILEVERSION"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(V8iWindowsVersion, IsWindows10OrLaterWhenTheMajorVersionIsAboveNine)
+{
+    struct Case
+    {
+        const char* release;       // null: not set
+        const char* fileVersion;   // null: not set
+        bool expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true},            // the default, 10.0 build 19045
+        {nullptr, "10.0.22631", true},
+        {nullptr, "9.9.100", false},         // a core file of version 9
+        {nullptr, "", false},                // unreadable: 0, 0, 0
+        {"6.3", nullptr, false},             // 8.1
+        {"6.1", "10.0.19045", false},        // 7: the file version is not asked
+        {"4.0", nullptr, false},             // below 5.1: no version at all
+    };
+    for (const Case& c : cases) {
+        c.release ? setenv("TRELVAMOND_OS_RELEASE", c.release, 1) : unsetenv("TRELVAMOND_OS_RELEASE");
+        c.fileVersion ? setenv("TRELVAMOND_OS_FILEVERSION", c.fileVersion, 1) : unsetenv("TRELVAMOND_OS_FILEVERSION");
+        EXPECT_EQ(tlSystem_isRunningWin10orLater(), c.expected)
+            << (c.release ? c.release : "-") << " " << (c.fileVersion ? c.fileVersion : "-");
+    }
+}
+
+TEST(V8iSymbology, AnElementsSymbologyNeverCarriesItemTypeData)
+{
+    dgnhost_resetActiveModel();
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                     "model 0 \"Default\"\n"
+                                     "el type=line id=100 start=0,0,0 end=1000,0,0\n"
+                                     "end\n",
+                                     nullptr),
+              SUCCESS);
+    DgnModelRef* model = mdlModelRef_getActive();
+    ElementRef ref = dgnModel_findElementByID(mdlModelRef_getDgnModel(model), 100);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(mdlCustomItem_attach(ref, u"Water:Pipe", u"Diameter=150;Material=PVC"), SUCCESS);
+    ASSERT_EQ(mdlCustomItem_getCount(ref), 1);
+
+    gSettings.config.bCheckItemTypes = 1;
+    auto* symbology = new ELEMENT_SYMBOLOGY{};
+    std::memset(symbology->itemProperties, 'x', sizeof symbology->itemProperties);
+    symbology->itemPropertyCount = 9;
+    EXPECT_EQ(tlSymb_readFromElement(nullptr, elementRef_getElement(ref), elementRef_getFilePos(ref), model,
+                                     symbology),
+              0);
+    EXPECT_EQ(symbology->itemPropertyCount, 0);
+    EXPECT_STREQ(symbology->itemProperties, "");
+    EXPECT_EQ(symbology->elmType, 3u);   // the rest of the record is read (a line)
+    gSettings.config.bCheckItemTypes = 0;
+    delete symbology;
+    dgnhost_resetActiveModel();
+}
+
+TEST(V8iStubs, TheItemTypeStepsAnswerAtOnceAndWriteNothing)
+{
+    ELEMENT_SYMBOLOGY* symbology = new ELEMENT_SYMBOLOGY{};
+    DgnModelRef* model = reinterpret_cast<DgnModelRef*>(&symbology);   // never looked at
+    EXPECT_EQ(v8iStubs_readItemTypes(symbology, 5, model), 0x8000);
+    EXPECT_EQ(symbology->itemPropertyCount, 0);
+    EXPECT_EQ(v8iStubs_getItemTypeLibraries(model), nullptr);
+    TChar text[16] = u"kept";
+    EXPECT_EQ(v8iStubs_buildItemTypeRequirement(text, nullptr, model), 0);
+    EXPECT_EQ(v8iStubs_buildItemTypeRequirement(text, nullptr, nullptr), 0x8000);
+    EXPECT_EQ(std::u16string(text), u"kept");
+    EXPECT_EQ(v8iStubs_comboBoxColourStep(nullptr, nullptr), 0x8000);
+    delete symbology;
+}
+
+// ---- the session ---------------------------------------------------------------------
+
+class V8iSession : public ::testing::Test
+{
+protected:
+    testSupport::TempDir dir{"v8iSession"};
+    std::optional<testSupport::ExampleEnvironment> environment;
+    void SetUp() override
+    {
+        std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
+        environment.emplace(dir);
+    }
+};
+
+TEST_F(V8iSession, ThePlugInStartsAndTheDraftingWordsAnswerTheirV8iNumbers)
+{
+    std::vector<std::string> args = {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--echo-commands"};
+    const char* words[] = {"NOACTION1", "NOACTION2", "NOACTION3", "NOACTION4", "TEXTPOINT", "NOACTION6"};
+    for (const char* word : words) {
+        args.push_back("--keyin");
+        args.push_back(std::string("TRELVAMOND DRAFTING PLACE ") + word);
+    }
+    testSupport::DgnhostRun run = testSupport::runDgnhost(args);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The start-up ran to its end: the automatic login it queues.
+    EXPECT_NE(run.output.find("Trelvamond 8.0.1.77\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("logged into discipline: 'Roadways'"), std::string::npos) << run.output;
+    std::string expected;
+    for (int n = 1; n <= 6; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "0x031d0b%d0", n);
+        expected += std::string("[key-in] TRELVAMOND DRAFTING PLACE ") + words[n - 1] + "\n[command] " + number;
+        EXPECT_NE(run.output.find(expected), std::string::npos) << number << "\n" << run.output;
+        expected.clear();
+    }
+    EXPECT_EQ(run.output.find("[command] 0x031d0b0"), std::string::npos) << run.output;
+}
+
+}  // namespace
