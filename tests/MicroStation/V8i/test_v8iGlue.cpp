@@ -17,7 +17,12 @@
 #include "msModel.h"
 #include "symbologyTypes.h"
 #include "testSupport.h"
+#include "mdlTextFile.h"
+#include "mdlTextStyle.h"
+#include "msListModel.h"
 #include "tlFile.h"
+#include "tlListModel.h"
+#include "tlTextFile.h"
 #include "tlSymb.h"
 #include "tlSystem.h"
 #include "v8iStubs.h"
@@ -146,6 +151,114 @@ TEST(V8iStubs, TheItemTypeStepsAnswerAtOnceAndWriteNothing)
     EXPECT_EQ(std::u16string(text), u"kept");
     EXPECT_EQ(v8iStubs_comboBoxColourStep(nullptr, nullptr), 0x8000);
     delete symbology;
+}
+
+// ---- text styles ----------------------------------------------------------------------
+
+std::vector<std::string> rowTexts(ListModel* list)
+{
+    std::vector<std::string> out;
+    for (int row = 0; row < mdlListModel_getRowCount(list); ++row) {
+        ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, row), 0);
+        const WChar* text = nullptr;
+        out.push_back(cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text ? testSupport::utf8(text)
+                                                                                          : "?");
+    }
+    return out;
+}
+
+TEST(V8iTextStyles, EachStyleNotInAnyColumnYetBecomesARowWithItsIcon)
+{
+    dgnhost_resetActiveModel();
+    std::string longName(70, 'L');
+    ASSERT_EQ(dgnhost_loadDesignText(("dgnhost design file 1\n"
+                                      "model 0 \"Default\"\n"
+                                      "textstyle 1 \"Notes\"\n"
+                                      "textstyle 2 \"Titles\"\n"
+                                      "textstyle 3 \"" + longName + "\"\n"
+                                      "end\n").c_str(),
+                                     nullptr),
+              SUCCESS);
+    ListModel* list = mdlListModel_create(2);
+    // "Titles" is already in column 1 of a row: no row of its own.
+    ListRow* row = mdlListRow_create(list);
+    mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), u"Existing");
+    mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), u"Titles");
+    mdlListModel_addRow(list, row);
+
+    EXPECT_EQ(tlListModel_getTextStyles(list, nullptr, true, nullptr), 0);
+    EXPECT_EQ(rowTexts(list), (std::vector<std::string>{"Existing", "(none)", "Notes", std::string(63, 'L')}));
+    ListCell* notes = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, 2), 0);
+    UInt32 type = 0;
+    int id = 0;
+    ASSERT_EQ(mdlListCell_getIcon(notes, &type, &id), SUCCESS);
+    EXPECT_EQ(type, RTYPE_Icon);
+    EXPECT_EQ(id, -6306);
+    // A second walk adds nothing.
+    EXPECT_EQ(tlListModel_getTextStyles(list, nullptr, false, nullptr), 0);
+    EXPECT_EQ(mdlListModel_getRowCount(list), 4);
+
+    TLLISTMODEL_TextStyleRows rows{nullptr, nullptr};
+    EXPECT_EQ(tlListModel_addTextStyleRow(u"Notes", &rows), 0x8000);
+    rows.model = list;
+    EXPECT_EQ(tlListModel_addTextStyleRow(nullptr, &rows), 0x8000);
+    EXPECT_EQ(tlListModel_addTextStyleRow(u"Notes", nullptr), 0x8000);
+    EXPECT_EQ(tlListModel_getTextStyles(nullptr, nullptr, false, nullptr), 0x8000);
+    mdlListModel_destroy(list, true);
+    dgnhost_resetActiveModel();
+}
+
+// ---- the text-file service -------------------------------------------------------------
+
+TEST(V8iTextFiles, FilesWrittenLineByLineGoThroughTheHostsTextFileService)
+{
+    testSupport::TempDir dir{"v8iTextFiles"};
+    std::u16string path = (dir / "report.txt").u16string();
+    TLTextFile file;
+    ASSERT_EQ(tlTextFile_open(&file, path.c_str(), TLTEXTFILE_OPEN_WRITE), 0);
+    EXPECT_NE(file.textFile, nullptr);
+    EXPECT_EQ(file.stream, nullptr);
+    EXPECT_EQ(tlTextFile_putString(&file, u"Road 1", 0), 0);
+    EXPECT_EQ(tlTextFile_putStringV(&file, u"%d rows", 2), 0);
+    EXPECT_EQ(tlTextFile_putString(&file, u"end", 1), 0);
+    EXPECT_EQ(tlTextFile_getPosition(&file), 19);
+    EXPECT_EQ(tlTextFile_close(&file), 0);
+    EXPECT_EQ(testSupport::readFile(dir / "report.txt"), "Road 1\r\n2 rows\r\nend");
+
+    // With the UTF-8 flag the file starts with the byte-order mark.
+    ASSERT_EQ(tlTextFile_openExt(&file, path.c_str(), TLTEXTFILE_OPEN_WRITE, true), 0);
+    EXPECT_EQ(tlTextFile_putString(&file, u"x", 0), 0);
+    EXPECT_EQ(tlTextFile_close(&file), 0);
+    EXPECT_EQ(testSupport::readFile(dir / "report.txt"), "\xef\xbb\xbfx\r\n");
+}
+
+TEST(V8iTextFiles, TheServicesOpenAndWriteAnswerErrorsAsTheHostReportsThem)
+{
+    testSupport::TempDir dir{"v8iTextService"};
+    std::u16string path = (dir / "log.txt").u16string();
+    TLTextFile file;
+    std::memset(&file, 0x5a, sizeof file);
+    EXPECT_EQ(tlTextFile_openService(&file, (dir / "missing" / "log.txt").u16string().c_str(), 1), 0x8000);
+    EXPECT_EQ(file.textFile, nullptr);   // cleared
+    EXPECT_EQ(file.stream, nullptr);
+    EXPECT_EQ(tlTextFile_writeService(&file, "text"), 0x8000);   // no file
+
+    ASSERT_EQ(tlTextFile_openService(&file, path.c_str(), TLTEXTFILE_OPEN_WRITE), 0);
+    EXPECT_EQ(tlTextFile_writeService(&file, "first\n"), 0);
+    EXPECT_EQ(tlTextFile_writeService(&file, nullptr), 0x8000);
+    EXPECT_EQ(tlTextFile_close(&file), 0);
+    ASSERT_EQ(tlTextFile_openService(&file, path.c_str(), TLTEXTFILE_OPEN_APPEND), 0);
+    EXPECT_EQ(tlTextFile_writeService(&file, "second\n"), 0);
+    EXPECT_EQ(tlTextFile_close(&file), 0);
+    EXPECT_EQ(testSupport::readFile(dir / "log.txt"), "first\nsecond\n");
+
+    // A file opened for reading: the host answers -1, the write 0x8000.
+    ASSERT_EQ(tlTextFile_openService(&file, path.c_str(), TLTEXTFILE_OPEN_READ), 0);
+    EXPECT_EQ(mdlTextFile_putString("third", file.textFile), -1);
+    EXPECT_EQ(tlTextFile_writeService(&file, "third"), 0x8000);
+    EXPECT_EQ(tlTextFile_close(&file), 0);
+    EXPECT_EQ(testSupport::readFile(dir / "log.txt"), "first\nsecond\n");
+    EXPECT_EQ(mdlTextFile_open(path.c_str(), 3), nullptr);
 }
 
 // ---- the session ---------------------------------------------------------------------

@@ -1,0 +1,10 @@
+// v8iGlue: the plug-in's glue of the V8i configuration: calls that the V8i
+// builds make through a function of their own with the same contract.
+#pragma once
+
+// featureTable_importTableFromList's look-up of a table's information on the
+// database side: forwards to server_getSingleTableInfoA with the same
+// arguments and returns its status.
+int v8iGlue_getSingleTableInfo(const char* tableName, const char* database, char* description, char* version,
+                               char* created, char* modified, char* cacheDate, char* lastActionDate,
+                               int lastActionSize, int* featureCount, char* additional);
