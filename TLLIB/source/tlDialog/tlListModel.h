@@ -93,8 +93,9 @@ int tlListModel_getTextStyles(ListModel* model, DgnModelRef* unused, bool withNo
 #if TRELVAMOND_V8I
 // In the V8i configuration the host's walk of the active model's text styles
 // (mdlTextStyle_enumerate) calls tlListModel_addTextStyleRow for each, with
-// the list model and the dialog; "(none)" goes first with withNone. 0;
-// 0x8000 for a null list model or when there is no active model.
+// the list model and the dialog; "(none)" goes first with withNone. 0 when a
+// row was added; 0x8000 when none was, for a null list model or when there
+// is no active model.
 //
 // The row callback: the name cut to 63 characters of narrow text (UTF-8,
 // never half a character); when no cell of any column of the list model

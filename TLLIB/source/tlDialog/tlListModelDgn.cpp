@@ -107,11 +107,12 @@ int tlListModel_getTextStyles(ListModel* model, DgnModelRef* /*unused*/, bool wi
     if (!model)
         return TLLIB_ERROR;
     TLLISTMODEL_TextStyleRows rows{model, dialog};
+    int before = mdlListModel_getRowCount(model);
     if (withNone)
         tlListModel_addTextStyleRow(u"(none)", &rows);
-    return mdlTextStyle_enumerate(mdlModelRef_getActive(), tlListModel_addTextStyleRow, &rows) == SUCCESS
-               ? TLLIB_SUCCESS
-               : TLLIB_ERROR;
+    if (mdlTextStyle_enumerate(mdlModelRef_getActive(), tlListModel_addTextStyleRow, &rows) != SUCCESS)
+        return TLLIB_ERROR;
+    return mdlListModel_getRowCount(model) > before ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 #else
 int tlListModel_getTextStyles(ListModel* model, DgnModelRef* /*unused*/, bool withNone, MSDialog* dialog)

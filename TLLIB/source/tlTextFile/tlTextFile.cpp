@@ -243,16 +243,6 @@ int tlTextFile_openExt(TLTextFile* file, const TChar* path, int openType, bool u
                 }
             }
         }
-#if TRELVAMOND_V8I
-    } else if (openType == TLTEXTFILE_OPEN_WRITE) {
-        if (tlTextFile_openService(file, path, TLTEXTFILE_OPEN_WRITE) == TLLIB_SUCCESS) {
-            file->writeMode = TLTEXTFILE_WRITE_CRLF | (utf8 ? TLTEXTFILE_WRITE_UTF8 : 0);
-            if (utf8 && tlTextFile_writeService(file, "\xEF\xBB\xBF") != TLLIB_SUCCESS)
-                tlTextFile_close(file);
-        }
-        if (file->textFile)
-            return TLLIB_SUCCESS;
-#else
     } else if (openType == TLTEXTFILE_OPEN_WRITE) {
         file->stream = std::fopen(name.c_str(), "wb");
         if (file->stream) {
@@ -266,7 +256,6 @@ int tlTextFile_openExt(TLTextFile* file, const TChar* path, int openType, bool u
                 }
             }
         }
-#endif
     } else {
         return TLLIB_ERROR;
     }

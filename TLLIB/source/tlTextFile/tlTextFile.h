@@ -68,10 +68,12 @@ struct TLTextFile
 // 0 when open; 0x8000 (and nothing held) otherwise.
 int tlTextFile_openExt(TLTextFile* file, const TChar* path, int openType, bool utf8);
 #if TRELVAMOND_V8I
-// The V8i configuration opens files for writing (open type 1) through the
-// host's text-file service (mdlTextFile.h) in place of a C runtime stream,
-// with the same bytes written; reading, appending and the UTF-16 and UTF-32
-// files stay as above.
+// The V8i configuration's text files over the host's text-file service
+// (mdlTextFile.h): a record opened with tlTextFile_openService is written by
+// tlTextFile_putString and its kin (the same bytes as a stream's) and by
+// tlTextFile_writeService, and closed by tlTextFile_close. tlTextFile_open
+// itself still opens C runtime streams, whose record the writers also use
+// directly.
 //
 // Clears the record and opens the file through the text-file service in the
 // open type (0 read, 1 write, 2 append). 0; 0x8000 when it cannot be opened

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "mdlDimStyle.h"
-#include "mdlGeoCoord.h"
 #include "mdlLevelLibrary.h"
 #include "mdlShape.h"
 #include "msValueDescr.h"
-#include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlImage.h"
@@ -105,30 +103,7 @@ int tlClip_toElement(MSElementDescr** out, const ClipListRecord* clips)
     return status;
 }
 
-int msapiDgnFile_getProjectionName(char* name, DgnModelRef* model, int flag)
-{
-    if (!name)
-        return TLLIB_ERROR;
-    WChar wide[V8I_PROJECTION_NAME_SIZE];
-    if (mdlGeoCoord_getDisplayName(wide, V8I_PROJECTION_NAME_SIZE, model, flag) != SUCCESS)
-        return TLLIB_ERROR;
-    tlMSWChar_toUTF8(name, V8I_PROJECTION_NAME_SIZE, wide);
-    return TLLIB_SUCCESS;
-}
-
 int tlDim_getFont(const MSElement* element, DgnModelRef* model, TChar* fontName, DgnFontType* fontType)
 {
     return tlDim_getFontNameAndType(element, model, fontName, fontType);
-}
-
-// The V8i configuration's twin of the utility library's projection name
-// (which has none in the other configuration): the name of the model's
-// coordinate system as wide text (256 units).
-int tlDgnFile_getProjectionName(TChar* buffer, DgnModelRef* model, bool flag)
-{
-    char narrow[V8I_PROJECTION_NAME_SIZE];
-    int status = msapiDgnFile_getProjectionName(buffer ? narrow : nullptr, model, flag ? 1 : 0);
-    if (status == TLLIB_SUCCESS)
-        tlMSWChar_fromUTF8(buffer, narrow, V8I_PROJECTION_NAME_SIZE);
-    return status;
 }

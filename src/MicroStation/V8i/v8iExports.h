@@ -11,7 +11,6 @@
 #include "tlTypes.h"
 
 constexpr int V8I_NAME_SIZE = 512;              // narrow names of dimension styles, list cells
-constexpr int V8I_PROJECTION_NAME_SIZE = 256;   // narrow coordinate-system names
 
 // The style's name (the host's, at most 511 characters) as narrow text into
 // name (V8I_NAME_SIZE bytes) when the host gives it; the host's status.
@@ -36,11 +35,8 @@ int tlListModel_wideCharToMono(ListModel* model, int column, int firstRow, int e
 // are passed over. The status of the last append; TLLIB_ERROR when no shape
 // was made or for a null out.
 int tlClip_toElement(MSElementDescr** out, const ClipListRecord* clips);
-// The display name of the model's geographic coordinate system (at most 255
-// characters) as narrow text into name (V8I_PROJECTION_NAME_SIZE bytes);
-// the flag goes to the host's look-up. TLLIB_SUCCESS; TLLIB_ERROR for a
-// null name or a model without a coordinate system.
-int msapiDgnFile_getProjectionName(char* name, DgnModelRef* model, int flag);
+// msapiDgnFile_getProjectionName, the sixth of these exports, lives with
+// the utility library's projection name (tlDgnFile.h), which calls it.
 
 // tlDim_getFontNameAndType under its V8i export name.
 int tlDim_getFont(const MSElement* element, DgnModelRef* model, TChar* fontName, DgnFontType* fontType);

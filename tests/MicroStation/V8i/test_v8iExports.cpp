@@ -59,7 +59,7 @@ struct V8iModel : ::testing::Test
 
 TEST_F(V8iModel, ProjectionNameIsTheCoordinateSystemsDisplayNameAndAnErrorWithoutOne)
 {
-    char name[V8I_PROJECTION_NAME_SIZE] = "unchanged";
+    char name[TLDGNFILE_PROJECTION_NAME_SIZE] = "unchanged";
     EXPECT_EQ(msapiDgnFile_getProjectionName(name, model, 0), 0x8000);
     EXPECT_STREQ(name, "unchanged");
     EXPECT_EQ(msapiDgnFile_getProjectionName(nullptr, modelNamed(u"Mapped"), 0), 0x8000);

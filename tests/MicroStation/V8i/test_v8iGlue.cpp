@@ -17,6 +17,9 @@
 #include "msModel.h"
 #include "symbologyTypes.h"
 #include "testSupport.h"
+#include "mdlElmdscr.h"
+#include "mdlStringList.h"
+#include "mdlTextBuffer.h"
 #include "mdlTextFile.h"
 #include "mdlTextStyle.h"
 #include "msListModel.h"
@@ -25,6 +28,8 @@
 #include "tlTextFile.h"
 #include "tlSymb.h"
 #include "tlSystem.h"
+#include "tlTextNode.h"
+#include "v8iGlue.h"
 #include "v8iStubs.h"
 
 namespace {
@@ -195,7 +200,7 @@ TEST(V8iTextStyles, EachStyleNotInAnyColumnYetBecomesARowWithItsIcon)
     EXPECT_EQ(type, RTYPE_Icon);
     EXPECT_EQ(id, -6306);
     // A second walk adds nothing.
-    EXPECT_EQ(tlListModel_getTextStyles(list, nullptr, false, nullptr), 0);
+    EXPECT_EQ(tlListModel_getTextStyles(list, nullptr, false, nullptr), 0x8000);
     EXPECT_EQ(mdlListModel_getRowCount(list), 4);
 
     TLLISTMODEL_TextStyleRows rows{nullptr, nullptr};
@@ -209,28 +214,6 @@ TEST(V8iTextStyles, EachStyleNotInAnyColumnYetBecomesARowWithItsIcon)
 }
 
 // ---- the text-file service -------------------------------------------------------------
-
-TEST(V8iTextFiles, FilesWrittenLineByLineGoThroughTheHostsTextFileService)
-{
-    testSupport::TempDir dir{"v8iTextFiles"};
-    std::u16string path = (dir / "report.txt").u16string();
-    TLTextFile file;
-    ASSERT_EQ(tlTextFile_open(&file, path.c_str(), TLTEXTFILE_OPEN_WRITE), 0);
-    EXPECT_NE(file.textFile, nullptr);
-    EXPECT_EQ(file.stream, nullptr);
-    EXPECT_EQ(tlTextFile_putString(&file, u"Road 1", 0), 0);
-    EXPECT_EQ(tlTextFile_putStringV(&file, u"%d rows", 2), 0);
-    EXPECT_EQ(tlTextFile_putString(&file, u"end", 1), 0);
-    EXPECT_EQ(tlTextFile_getPosition(&file), 19);
-    EXPECT_EQ(tlTextFile_close(&file), 0);
-    EXPECT_EQ(testSupport::readFile(dir / "report.txt"), "Road 1\r\n2 rows\r\nend");
-
-    // With the UTF-8 flag the file starts with the byte-order mark.
-    ASSERT_EQ(tlTextFile_openExt(&file, path.c_str(), TLTEXTFILE_OPEN_WRITE, true), 0);
-    EXPECT_EQ(tlTextFile_putString(&file, u"x", 0), 0);
-    EXPECT_EQ(tlTextFile_close(&file), 0);
-    EXPECT_EQ(testSupport::readFile(dir / "report.txt"), "\xef\xbb\xbfx\r\n");
-}
 
 TEST(V8iTextFiles, TheServicesOpenAndWriteAnswerErrorsAsTheHostReportsThem)
 {
@@ -249,6 +232,7 @@ TEST(V8iTextFiles, TheServicesOpenAndWriteAnswerErrorsAsTheHostReportsThem)
     EXPECT_EQ(tlTextFile_close(&file), 0);
     ASSERT_EQ(tlTextFile_openService(&file, path.c_str(), TLTEXTFILE_OPEN_APPEND), 0);
     EXPECT_EQ(tlTextFile_writeService(&file, "second\n"), 0);
+    EXPECT_EQ(tlTextFile_getPosition(&file), 13);
     EXPECT_EQ(tlTextFile_close(&file), 0);
     EXPECT_EQ(testSupport::readFile(dir / "log.txt"), "first\nsecond\n");
 
@@ -259,6 +243,97 @@ TEST(V8iTextFiles, TheServicesOpenAndWriteAnswerErrorsAsTheHostReportsThem)
     EXPECT_EQ(tlTextFile_close(&file), 0);
     EXPECT_EQ(testSupport::readFile(dir / "log.txt"), "first\nsecond\n");
     EXPECT_EQ(mdlTextFile_open(path.c_str(), 3), nullptr);
+}
+
+// ---- text buffers -----------------------------------------------------------------------
+
+std::vector<std::u16string> members(StringList* list)
+{
+    std::vector<std::u16string> out;
+    for (int i = 0; list && i < mdlStringList_size(list); ++i) {
+        const WChar* member = nullptr;
+        mdlStringList_getMember(&member, nullptr, list, i);
+        out.emplace_back(member ? member : u"?");
+    }
+    return out;
+}
+
+TEST(V8iTextBuffers, ABufferBecomesItsLinesThroughTheHostsConversion)
+{
+    struct Case
+    {
+        std::u16string buffer;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {u"A\n\nB", {u"A", u"\n", u"B"}},
+        {u"\nA\n\nB\n", {u"A", u"\n", u"B", u"\n"}},   // the empty first line is skipped
+        {u"\n", {u"\n"}},
+        {u"", {}},
+    };
+    for (const Case& c : cases) {
+        StringList* list = mdlTextBuffer_toStringList(c.buffer.c_str());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(members(list), c.lines) << testSupport::utf8(c.buffer);
+        mdlStringList_destroy(list);
+    }
+    EXPECT_EQ(mdlTextBuffer_toStringList(nullptr), nullptr);
+
+    // The text-node builder takes its lines from it.
+    dgnhost_resetActiveModel();
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\nmodel 0 \"Default\"\nfont 3 \"Arial\" type=\"3\"\nend\n",
+                                     nullptr),
+              SUCCESS);
+    MSElementDescr* node = nullptr;
+    int lines = 0;
+    TextSizeParam size{1, {2000, 3000}, 1.0};
+    TextParamWide params{};
+    params.font = 3;
+    DPoint3d origin{0, 0, 0};
+    ASSERT_EQ(tlTextNode_buildFromBuffer(&node, nullptr, u"\nA\n\nB", &lines, &origin, nullptr, &size, &params,
+                                         nullptr),
+              0);
+    EXPECT_EQ(lines, 3);
+    int components = 0;
+    for (MSElementDescr* c = node ? node->h.firstComponent : nullptr; c; c = c->h.next)
+        ++components;
+    EXPECT_EQ(components, 3);
+    mdlElmdscr_freeAll(&node);
+    EXPECT_EQ(tlTextNode_buildFromBuffer(&node, nullptr, u"", &lines, &origin, nullptr, &size, &params, nullptr),
+              0x8000);
+    dgnhost_resetActiveModel();
+}
+
+// ---- the street-light placement's cell definitions ------------------------------------
+
+TEST(V8iCellDefinitions, TheDefinitionOfTheNumberAndNameIsFound)
+{
+    KTS_DECSL_Defs defs;
+    auto add = [&](const char16_t* name, int colourCode, int ktsId) {
+        KTS_DECSL_Cell cell{};
+        std::u16string(name).copy(cell.name, 127);
+        cell.colourCode = colourCode;
+        cell.ktsId = ktsId;
+        defs.cells.push_back(cell);
+    };
+    add(u"Pole 8m", 1, 101);
+    add(u"Pole 8m", 2, 102);
+    add(u"Bracket", 2, 201);
+    add(u"Pole 8m", 2, 103);   // a later duplicate is never found
+    struct Case
+    {
+        int number;
+        const char16_t* name;
+        int ktsId;   // 0: none found
+    };
+    const Case cases[] = {{1, u"Pole 8m", 101}, {2, u"Pole 8m", 102}, {2, u"Bracket", 201},
+                          {1, u"Bracket", 0},   {3, u"Pole 8m", 0},   {2, u"pole 8m", 0}};
+    for (const Case& c : cases) {
+        const KTS_DECSL_Cell* found = v8iGlue_findCellDefinition(&defs, c.number, c.name);
+        EXPECT_EQ(found ? found->ktsId : 0, c.ktsId) << c.number << " " << testSupport::utf8(c.name);
+    }
+    EXPECT_EQ(v8iGlue_findCellDefinition(nullptr, 1, u"Pole 8m"), nullptr);
+    EXPECT_EQ(v8iGlue_findCellDefinition(&defs, 1, nullptr), nullptr);
 }
 
 // ---- the session ---------------------------------------------------------------------
