@@ -90,6 +90,18 @@ UtilityState& state()
 }
 
 // One row per key-in handler, ended by the all-zero pair.
+// Word n (1 to 6) of the drafting sub-group 0x031d0b: 0x031d0b0n, in the V8i
+// configuration 0x031d0bn0 (the resource folder of that configuration
+// numbers the command table's words the same way).
+constexpr UInt32 draftPlaceWord(UInt32 n)
+{
+#if TRELVAMOND_V8I
+    return 0x031d0b00 + n * 0x10;
+#else
+    return 0x031d0b00 + n;
+#endif
+}
+
 const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
     {cmd_trelvamond_autologin, mdlCommandNumber(0x03020000)},
@@ -488,12 +500,12 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftChooseCell_relayoutHideFilter, mdlCommandNumber(0x031d0a08)},
     {draftChooseCell_relayoutShowFilter, mdlCommandNumber(0x031d0a09)},
     {draftChooseCell_clearPreviewCacheKeyin, mdlCommandNumber(0x031d0a0a)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b01)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b02)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b03)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b04)},
-    {draftCmd_addTextPointAtLastElement, mdlCommandNumber(0x031d0b05)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b06)},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(1))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(2))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(3))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(4))},
+    {draftCmd_addTextPointAtLastElement, mdlCommandNumber(draftPlaceWord(5))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(6))},
     {draftCmd_placeCellsAtLastElement, mdlCommandNumber(0x031d0c01)},
     {draftCmd_setPlacementFlag, mdlCommandNumber(0x031d0c02)},
     {draftCmd_setTextSlant, mdlCommandNumber(0x02000000)},
