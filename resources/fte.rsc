@@ -86,6 +86,7 @@ dialog 2 title="Cell Options" size=320,240 attributes=0x8
             item Text 36610 at=80,52,60,12 label="Y range" hook=41002 access="symbologyDialog.cellScaleYRange"
             item Text 36611 at=150,52,60,12 label="Z range" hook=41002 access="symbologyDialog.cellScaleZRange"
             item Text 36700 at=10,68,60,12 label="X angle" hook=41002 access="symbologyDialog.symbology.angleX"
+            item Labl 51006 at=10,84,200,12 label="<No Data Fields Defined>"
         end
         page 423002 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -162,6 +163,21 @@ dialog 6 title="Note Options" size=320,240 attributes=0x8
     item TPgL 42306 at=5,5,310,200 hook=41082
         page 423061 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35245 at=10,36,60,12 label="Dim style" hook=41002
+            item CBox 38013 at=80,36,120,12 hook=41005
+            item Togl 35346 at=206,36,40,12 label="Range" hook=41002
+            item Text 36656 at=80,52,120,12 label="Dim styles" hook=41002
+            item PBtn 34152 at=206,52,40,12 label="..."
+            item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002
+        end
+        page 423064 label="Text"
+            item Text 36261 at=10,20,60,12 label="Width" hook=41002
+            item Text 36205 at=80,20,60,12 label="Height" hook=41002
+            item Gnrc 40660 at=146,20,12,12 hook=41002
+            item Togl 35275 at=10,36,90,12 label="Height range" hook=41002
+            item Text 36309 at=104,36,120,12 hook=41002
+            item Togl 35255 at=10,52,70,12 label="Frame" hook=41002
+            item Optn 37024 at=84,52,90,12 options="None|Box|Capsule" hook=41002
         end
         page 423062 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -258,6 +274,109 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
     item TPgL 42308 at=5,5,310,200 hook=41082
         page 423081 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35013 at=10,36,60,12 label="Level" hook=41002
+            item CBox 38007 at=80,36,120,12 hook=41005
+            item Togl 35010 at=10,52,60,12 label="Colour" hook=41002
+            item CBox 38008 at=80,52,120,12 hook=41005
+            item Togl 35012 at=10,68,60,12 label="Style" hook=41002
+            item CBox 38010 at=80,68,120,12 hook=41005
+            item Togl 35011 at=10,84,60,12 label="Weight" hook=41002
+            item CBox 38009 at=80,84,120,12 hook=41005
+            item Togl 35245 at=10,100,60,12 label="Dim style" hook=41002
+            item CBox 38013 at=80,100,120,12 hook=41005
+            item Togl 35346 at=206,100,40,12 label="Range" hook=41002
+            item Text 36656 at=80,116,120,12 label="Dim styles" hook=41002
+            item PBtn 34152 at=206,116,40,12 label="..."
+            item Togl 35246 at=10,132,60,12 label="Text style" hook=41002
+            item CBox 38012 at=80,132,120,12 hook=41005
+            item Togl 35344 at=206,132,40,12 label="Range" hook=41002
+            item Text 36654 at=80,148,120,12 label="Text styles" hook=41002
+            item PBtn 34151 at=206,148,40,12 label="..."
+            item Togl 35247 at=10,164,60,12 label="Stack offset" hook=41002
+            item Text 36283 at=80,164,60,12 hook=41002
+            item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002
+        end
+        page 423084 label="Extension Lines"
+            item Togl 35222 at=10,20,80,12 label="Extension lines" hook=41002
+            item Optn 37180 at=100,20,100,12 options="Not required|Required" hook=41002
+            item Togl 35223 at=10,36,80,12 label="Offset" hook=41002
+            item Text 36284 at=100,36,60,12 hook=41002
+            item Togl 35224 at=10,52,80,12 label="Extension" hook=41002
+            item Text 36285 at=100,52,60,12 hook=41002
+            item Togl 35249 at=10,68,80,12 label="Style" hook=41002
+            item CBox 38021 at=100,68,120,12 hook=41005
+            item Togl 35250 at=10,84,80,12 label="Colour" hook=41002
+            item CBox 38019 at=100,84,120,12 hook=41005
+            item Togl 35251 at=10,100,80,12 label="Weight" hook=41002
+            item CBox 38020 at=100,100,120,12 hook=41005
+        end
+        page 423085 label="Terminators"
+            item Togl 35252 at=10,20,80,12 label="Orientation" hook=41002
+            item Optn 37027 at=100,20,100,12 options="Automatic|Inside|Outside|Reversed" hook=41002
+            item Togl 35253 at=10,36,80,12 label="Arrow head" hook=41002
+            item Optn 37028 at=100,36,100,12 options="Open|Closed|Filled" hook=41002
+            item Togl 35302 at=10,52,80,12 label="Width" hook=41002
+            item Text 36289 at=100,52,60,12 hook=41002
+            item Togl 35303 at=10,68,80,12 label="Height" hook=41002
+            item Text 36290 at=100,68,60,12 hook=41002
+            item Togl 35234 at=10,84,80,12 label="Minimum leader" hook=41002
+            item Text 36291 at=100,84,60,12 hook=41002
+            item CBox 38022 at=170,52,60,12 hook=41005
+            item CBox 38023 at=170,68,60,12 hook=41005
+            item CBox 38024 at=170,84,60,12 hook=41005
+            item Optn 37181 at=10,100,60,12 options="Default|Symbol|Cell" hook=41002
+            item Text 36670 at=80,100,40,12 hook=41002
+            item Text 36671 at=124,100,40,12 hook=41002
+            item Text 36672 at=168,100,80,12 hook=41002
+            item Optn 37182 at=10,116,60,12 options="Default|Symbol|Cell" hook=41002
+            item Text 36673 at=80,116,40,12 hook=41002
+            item Text 36674 at=124,116,40,12 hook=41002
+            item Text 36675 at=168,116,80,12 hook=41002
+            item Optn 37183 at=10,132,60,12 options="Default|Symbol|Cell" hook=41002
+            item Text 36676 at=80,132,40,12 hook=41002
+            item Text 36677 at=124,132,40,12 hook=41002
+            item Text 36678 at=168,132,80,12 hook=41002
+            item Optn 37184 at=10,148,60,12 options="Default|Symbol|Cell" hook=41002
+            item Text 36679 at=80,148,40,12 hook=41002
+            item Text 36680 at=124,148,40,12 hook=41002
+            item Text 36681 at=168,148,80,12 hook=41002
+            item Optn 37185 at=10,164,60,12 options="Default|Symbol|Cell" hook=41002
+            item Text 36682 at=80,164,40,12 hook=41002
+            item Text 36683 at=124,164,40,12 hook=41002
+            item Text 36684 at=168,164,80,12 hook=41002
+            item Togl 35390 at=10,180,160,12 label="Scale terminator cells uniformly" hook=41002
+        end
+        page 423086 label="Text"
+            item Togl 35235 at=10,20,70,12 label="Orientation" hook=41002
+            item Optn 37031 at=84,20,90,12 options="Inline|Horizontal|Above" hook=41002
+            item Optn 37112 at=180,20,90,12 options="Automatic|Manual" hook=41002
+            item Togl 35254 at=10,36,70,12 label="Justification" hook=41002
+            item Optn 37032 at=84,36,90,12 options="Left|Centre|Right" hook=41002
+            item Togl 35255 at=10,52,70,12 label="Frame" hook=41002
+            item Optn 37033 at=84,52,90,12 options="None|Box|Capsule" hook=41002
+            item Togl 35230 at=10,68,70,12 label="Left margin" hook=41002
+            item Text 36381 at=84,68,60,12 hook=41002
+            item Togl 35232 at=150,68,70,12 label="Lower margin" hook=41002
+            item Text 36382 at=224,68,60,12 hook=41002
+            item Togl 35236 at=10,84,70,12 label="Font" hook=41002
+            item CBox 38017 at=84,84,120,12 hook=41005
+            item Togl 35345 at=210,84,40,12 label="Range" hook=41002
+            item Text 36655 at=84,100,120,12 label="Fonts" hook=41002
+            item Togl 35239 at=10,116,70,12 label="Height" hook=41002
+            item Text 36296 at=84,116,60,12 hook=41002
+            item Togl 35238 at=150,116,70,12 label="Width" hook=41002
+            item Text 36297 at=224,116,60,12 hook=41002
+            item Gnrc 40660 at=288,116,12,12 hook=41002
+            item Togl 35274 at=10,132,90,12 label="Width range" hook=41002
+            item Text 36308 at=104,132,120,12 hook=41002
+            item Togl 35275 at=10,148,90,12 label="Height range" hook=41002
+            item Text 36309 at=104,148,120,12 hook=41002
+            item Togl 35248 at=10,164,70,12 label="Colour" hook=41002
+            item CBox 38025 at=84,164,60,12 hook=41005
+            item Togl 35233 at=150,164,70,12 label="Weight" hook=41002
+            item CBox 38026 at=224,164,60,12 hook=41005
+            item Optn 37193 at=10,180,120,12 options="Style annotation scale|Override" hook=41002
+            item Text 36685 at=140,180,60,12 hook=41002
         end
         page 423082 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002

@@ -358,6 +358,9 @@ struct RawItemHdr
     int scrollPage = 1;
     // Sashes: the function that follows the pointer while it is dragged.
     void (*sashDrag)(MSDialog* dialog, RawItemHdr* sash, int x) = nullptr;
+    // The background colour: an index of the dialog palette, 0 the window's
+    // own (mdlDialogColour.h).
+    int backgroundColour = 0;
 };
 
 // The dialog's handle of an item.

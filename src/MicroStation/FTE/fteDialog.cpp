@@ -16,6 +16,8 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "file.h"
+#include "fteDim.h"
+#include "fteEDF.h"
 #include "ftm.h"
 #include "fteHooks.h"
 #include "mdlModelRef.h"
@@ -634,6 +636,10 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
                              &keyin.dAtLine, &limit);
     fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
     deriveUserData(options);
+    if (feature->settings.featureType == FEATURE_TYPE_DIMENSION || feature->settings.featureType == FEATURE_TYPE_NOTE)
+        fteDim_updateDialog(options);
+    if (feature->settings.featureType == FEATURE_TYPE_CELL)
+        fteEDF_updateLabel();
     mdlDialog_itemsSynch(options);
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteSet.h"
 #include "dlmSystem.h"
 #include "mainSettings.h"
 #include "mdlCommandTable.h"
@@ -616,6 +617,8 @@ void fteHooks_releaseComboLists(MSDialog* container)
 
 void fteHooks_comboBox(DialogItemMessage* message)
 {
+    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+        return;
     RawItemHdr* combo = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
     if (!combo)

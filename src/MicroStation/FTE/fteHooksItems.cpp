@@ -17,6 +17,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteSet.h"
 #include "mainSettings.h"
 #include "mdlLevel.h"
 #include "mdlLevelAccess.h"
@@ -702,6 +703,8 @@ void stateChanged(DialogItemMessage* message, RawItemHdr* item)
 
 void fteHooks_items(DialogItemMessage* message)
 {
+    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+        return;
     RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
     if (!item)

@@ -339,7 +339,7 @@ int fileImport_steelTable(const TChar* argument)
     {
         // The new (selected) features take one symbology from the editor's dialog.
         FTESET_SWITCHES switches{};
-        switches.on[0] = switches.on[4] = switches.on[5] = 1;
+        switches.show[FTESET_LEVEL_CHECK] = switches.show[FTESET_HIDDEN] = switches.show[FTESET_HIDDEN_MODE_SHOWN] = 1;
         fteSet_multiSetSymbology(gSettings.featureTableRoot, &switches);
         featureListBox_clearSelections(gSettings.featureTableRoot);
         fileImport_setModifiedBySelection(selected);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fteDialog.h"
+#include "fteSet.h"
 #include "fteHooks.h"
 #include "ftmHooks.h"
 #include "ftmSync.h"
@@ -278,6 +279,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {FTEHOOKS_TEXTSTYLEADVANCED, reinterpret_cast<void*>(fteHooks_textStyleAdvanced)},
     {FTEHOOKS_STATECHANGED, reinterpret_cast<void*>(fteHooks_stateChanged)},
     {FTEHOOKS_SELECTBUTTON, reinterpret_cast<void*>(fteHooks_selectButton)},
+    {FTESET_HOOK, reinterpret_cast<void*>(fteSet_dialogHook)},
     {TOOLSENTERTEXTHOOK_COMBOBOX, reinterpret_cast<void*>(toolsEnterTextHooks_comboBox)},
     {TOOLSENTERTEXTHOOK_DIALOG, reinterpret_cast<void*>(toolsEnterTextHooks_dialog)},
     {TOOLSENTERTEXTHOOK_GENERIC, reinterpret_cast<void*>(toolsEnterTextHooks_generic)},

@@ -68,6 +68,7 @@
 #include "fteAdd.h"
 #include "fteDialog.h"
 #include "fteExport.h"
+#include "fteSet.h"
 #include "fteTags.h"
 #include "marker.h"
 #include "watermark.h"
@@ -139,6 +140,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_moveDownKeyin, mdlCommandNumber(0x03100c00)},
     {fte_moveTopKeyin, mdlCommandNumber(0x03100d00)},
     {fte_moveBottomKeyin, mdlCommandNumber(0x03100e00)},
+    {fte_setSymbologyKeyin, mdlCommandNumber(0x03101a00)},
     {fte_applyTemplateKeyin, mdlCommandNumber(0x03101b00)},
     {fte_selectAllowedTagsKeyin, mdlCommandNumber(0x03102000)},
     {fte_selectTagSetsKeyin, mdlCommandNumber(0x03102100)},

@@ -439,7 +439,7 @@ int reportDialog_setSymbology(TLLIB_SYMBOLOGYDIALOG* settings)
     symbologyDialog.lineStyleToggle = settings->lineStyleToggle;
     FTESET_SWITCHES switches{};
     for (int i = 0; i < 8; ++i)
-        switches.on[i] = 1;
+        switches.show[i] = 1;
     return fteSet_getSymbology(settings, &switches);
 }
 

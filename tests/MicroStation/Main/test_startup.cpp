@@ -117,7 +117,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
                                        41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056,
                                        41018, 41020, 41057, 41058, 41240, 41042, 41011, 41086, 41066, 41079, 41080, 41220,
                                        41221, 41222, 41206, 41207, 41208, 41048, 41049, 41259, 41260,
-                                       41001, 41004, 41096, 41082, 41002, 41005, 41028, 41032, 41034,
+                                       41001, 41004, 41096, 41082, 41002, 41005, 41028, 41032, 41034, 41047,
                                        41062, 41069, 41103, 41256,
                                        41050, 41051, 41071, 41072, 41250};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
@@ -167,6 +167,7 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND FTE MOVE DOWN", 0x03100c00},
         {"TRELVAMOND FTE MOVE TOP", 0x03100d00},
         {"TRELVAMOND FTE MOVE BOTTOM", 0x03100e00},
+        {"TRELVAMOND FTE SET SYMBOLOGY", 0x03101a00},
         {"TRELVAMOND FTE TEMPLATE", 0x03101b00},
         {"TRELVAMOND FTE TAGS ALLOWED", 0x03102000},
         {"TRELVAMOND FTE TAGS SETS", 0x03102100},

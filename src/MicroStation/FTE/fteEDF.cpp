@@ -1,0 +1,239 @@
+#include "fteEDF.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "comSymbWriteCell.h"
+#include "mainSettings.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "tlDialogMsgBox.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
+#include "tlStringAsList.h"
+#include "tlTChar.h"
+
+namespace
+{
+const char* const TOO_LONG =
+    "There are too many definitions defined for the Enter Data Field requirements. The current upper limit for "
+    "Data Fields is %d characters, and the current length used is %d.\n\nYou will need to reduce the number of "
+    "requirements. Contact Kelvra Software for more information.";
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// One entry, quoted when it holds a separator or a quote.
+std::string entry(int field, const std::string& required)
+{
+    std::string plain = std::to_string(field) + "=" + required;
+    if (plain.find_first_of(",\"") == std::string::npos)
+        return plain;
+    std::string quoted = "\"";
+    for (char c : plain)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+void tellTooLong(int limit, int length)
+{
+    TChar format[512] = {};
+    tlTChar_frommbs(format, TOO_LONG, 511);
+    TChar text[600] = {};
+    tlTChar_snprintf(text, 600, format, limit, length);
+    mdlDialog_openMessageBox(MSGBOX_ERROR, text, MSGBOX_ICON_Warning);
+}
+
+RawItemHdr* findIn(MSDialog* dialog, int type, int id)
+{
+    for (DialogItem* item : dialog->items)
+    {
+        RawItemHdr* raw = item ? item->rawItemP : nullptr;
+        if (!raw)
+            continue;
+        if (raw->itemType == type && raw->id == id)
+            return raw;
+        for (auto& page : raw->tabPages)
+            if (RawItemHdr* inner = findIn(page.get(), type, id))
+                return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fields, const char* requirements,
+                                              std::vector<int>* lengths)
+{
+    std::vector<FTEEDF_ROW> rows;
+    std::vector<TChar> list;
+    if (requirements && *requirements)
+    {
+        list.assign(std::strlen(requirements) + 1, 0);
+        tlTChar_frommbs(list.data(), requirements, list.size());
+    }
+    int textNumber = 0;
+    for (const COMSYMB_DATAFIELD_RECORD& record : fields.records)
+    {
+        ++textNumber;
+        size_t previousEnd = 0;   // characters of the text before the field
+        int fieldNumber = 0;
+        for (const TextEDField& field : record.fields)
+        {
+            ++fieldNumber;
+            char label[64] = {};
+            if (record.fields.size() == 1)
+                std::snprintf(label, sizeof label, "%d) ", textNumber);
+            else
+                std::snprintf(label, sizeof label, "%d-%d) ", textNumber, fieldNumber);
+            FTEEDF_ROW row{label, {}};
+            const size_t start = field.start > 0 ? size_t(field.start) - 1 : 0;
+            if (start > 0)
+            {
+                std::u16string between = start > previousEnd && previousEnd < record.text.size()
+                                              ? record.text.substr(previousEnd, start - previousEnd)
+                                              : std::u16string();
+                char narrow[512] = {};
+                tlTChar_tombs(narrow, between.c_str(), sizeof narrow);
+                row.label += narrow + std::string(field.len, '_');
+            }
+            previousEnd = start + field.len;
+            if (list.empty() && !requirements)
+            {
+                std::u16string content = start < record.text.size() ? record.text.substr(start, field.len) : u"";
+                char narrow[512] = {};
+                tlTChar_tombs(narrow, content.c_str(), sizeof narrow);
+                row.required = trimmed(narrow).empty() ? "*" : narrow;
+            }
+            else
+            {
+                TChar value[FTEEDF_LIMIT + 1] = {};
+                const bool found = !list.empty() && comSymb_getDataFieldValue(value, list.data(),
+                                                                            static_cast<int>(rows.size()) + 1,
+                                                                            FTEEDF_LIMIT) == TLLIB_SUCCESS;
+                char narrow[FTEEDF_LIMIT + 1] = {};
+                tlTChar_tombs(narrow, value, sizeof narrow);
+                row.required = found ? narrow : "*";
+            }
+            row.required.erase(row.required.find_last_not_of(' ') + 1);
+            if (lengths)
+                lengths->push_back(field.len);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::string fteEDF_listFromRows(const std::vector<FTEEDF_ROW>& rows, int limit, int* fullLength)
+{
+    std::vector<std::string> entries;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        std::string required = trimmed(rows[i].required);
+        if (!required.empty() && required != "*")
+            entries.push_back(entry(static_cast<int>(i) + 1, required));
+    }
+    std::string whole;
+    for (const std::string& e : entries)
+        whole += (whole.empty() ? "" : ",") + e;
+    if (fullLength)
+        *fullLength = static_cast<int>(whole.size());
+    if (static_cast<int>(whole.size()) <= limit)
+        return whole;
+    tellTooLong(limit, static_cast<int>(whole.size()));
+    // Only whole entries are kept: a shortened entry would require another
+    // text of its field.
+    std::string kept;
+    for (const std::string& e : entries)
+    {
+        const size_t grown = kept.size() + (kept.empty() ? 0 : 1) + e.size();
+        if (grown > static_cast<size_t>(limit))
+            break;
+        kept += (kept.empty() ? "" : ",") + e;
+    }
+    return kept;
+}
+
+ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const std::vector<int>& lengths)
+{
+    ListModel* model = mdlListModel_create(2);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        ListRow* row = mdlListRow_create(model);
+        TChar text[FTEEDF_LIMIT + 1] = {};
+        tlTChar_frommbs(text, rows[i].label.c_str(), FTEEDF_LIMIT + 1);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, true);
+        tlTChar_frommbs(text, rows[i].required.c_str(), FTEEDF_LIMIT + 1);
+        ListCell* required = mdlListRow_getCellAtIndex(row, 1);
+        mdlListCell_setStringValue(required, text, true);
+        mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
+        mdlListModel_addRow(model, row);
+    }
+    return model;
+}
+
+int fteEDF_showDataFieldsDialog(ListModel* model, char* out, int limit)
+{
+    if (!model || !out)
+        return TLLIB_ERROR;
+    TChar* hints = nullptr;
+    tlStringMatch_buildWildcardHints(&hints, TLSTRING_WILDCARD_Level(symbologyDialog.dataFieldRegex));
+    TChar* prompt = nullptr;
+    tlStringDynamic_addV(&prompt,
+                         u"Enter the required characters for each Enter Data Field by selecting the row number and "
+                         u"clicking the left button in the 'Match String' column to edit the text. Supported "
+                         u"wildcard characters are described below:\n\n%s",
+                         hints ? hints : u"");
+    tlStringDynamic_free(&hints);
+    const int widths[] = {150, 210};
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, u",", u"\"", &model, nullptr, prompt,
+                                                      u"Enter-Data-Field Requirements", nullptr,
+                                                      u"Data Field #,Match String", nullptr, 471638800u, false,
+                                                      widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
+    tlStringDynamic_free(&prompt);
+    if (answer != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
+    std::vector<FTEEDF_ROW> rows;
+    for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
+    {
+        const WChar* text = nullptr;
+        mdlListCell_getStringValue(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(model, i), 1), &text);
+        char narrow[FTEEDF_LIMIT + 1] = {};
+        if (text)
+            tlTChar_tombs(narrow, text, sizeof narrow);
+        rows.push_back({"", narrow});
+    }
+    std::string list = fteEDF_listFromRows(rows, limit);
+    std::memcpy(out, list.c_str(), list.size() + 1);
+    return TLLIB_SUCCESS;
+}
+
+int fteEDF_countRequirements(const char* list)
+{
+    if (!list || !*list)
+        return 0;
+    std::vector<TChar> wide(std::strlen(list) + 1, 0);
+    tlTChar_frommbs(wide.data(), list, wide.size());
+    return static_cast<int>(tlStringAsList_getCount(wide.data(), u",", u"\"", false));
+}
+
+void fteEDF_updateLabel()
+{
+    MSDialog* dialog = mdlDialog_find(FTEEDF_CELL_DIALOG_ID, nullptr);
+    RawItemHdr* label = dialog ? findIn(dialog, DITEM_Label, FTEEDF_LABEL) : nullptr;
+    if (!label)
+        return;
+    const int count = fteEDF_countRequirements(symbologyDialog.symbology.cellDataFields);
+    TChar text[64] = {};
+    if (count == 0)
+        tlTChar_snprintf(text, 64, u"<No Data Fields Defined>");
+    else if (count == 1)
+        tlTChar_snprintf(text, 64, u"One Mandatory Data Field");
+    else
+        tlTChar_snprintf(text, 64, u"%d Mandatory Data Fields", count);
+    mdlDialog_itemSetLabel(label->ownerDialog, label->itemIndex, text);
+}
