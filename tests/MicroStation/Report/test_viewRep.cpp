@@ -9,6 +9,8 @@
 #include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
 #include "mdlColor.h"
+#include "mdlLevelAccess.h"
+#include "mdlModelRef.h"
 #include "reportQuery.h"
 
 using reporttest::Rows;
@@ -189,6 +191,42 @@ TEST_F(ReportViewer, CellsShowTheirValuesByColumnTypeAndName)
         EXPECT_EQ(icon(0, 5), icons ? -6306 : 0);
         EXPECT_EQ(icon(1, 5), 0);   // no value, no icon
     }
+}
+
+// A ByLevel or ByCell line style or weight shows the icon of what the
+// element shows: the value the report resolved in parentheses, else the
+// style of the row's level, or the style and weight of the cell at the
+// row's file position; one that cannot be resolved keeps the solid style.
+TEST_F(ReportViewer, ByLevelAndByCellStylesShowTheResolvedStyle)
+{
+    std::filesystem::create_directories(reportFile("x").parent_path());
+    std::ofstream(reportFile("Report_Inf_7.xml"))
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ECSchema schemaName=\"Trelvamond XML Report\" "
+           "nameSpacePrefix=\"QJ\" version=\"1.0\"><ColumnNames><MSLevel/><FilePos/><Line_Style/><Line_Weight/>"
+           "</ColumnNames><AllRows>"
+           "<Row><MSLevel>Walls</MSLevel><Line_Style>ByLevel</Line_Style><Line_Weight>(6) ByLevel</Line_Weight></Row>"
+           "<Row><MSLevel>Roads</MSLevel><FilePos>1</FilePos><Line_Style>ByCell</Line_Style>"
+           "<Line_Weight>ByCell</Line_Weight></Row>"
+           "<Row><Line_Style>(4) ByLevel</Line_Style><Line_Weight>ByLevel</Line_Weight></Row>"
+           "<Row><Line_Style>(9) ByLevel</Line_Style></Row>"
+           "<Row><Line_Style>(Dashes) ByLevel</Line_Style></Row>"
+           "<Row><MSLevel>Nowhere</MSLevel><Line_Style>ByLevel</Line_Style></Row>"
+           "</AllRows></ECSchema>";
+    open("el 1 type=cell name=\"DOOR\" lv=65 st=2 wt=4\n"
+         "  el 2 type=line lv=65 st=7 wt=1 start=0,0 end=1,0\n");
+    ASSERT_EQ(mdlLevel_setElementStyle(mdlModelRef_getActive(), 66, 5), SUCCESS);
+    openViewer();
+    viewRepCmd_submit(u"");
+    ASSERT_EQ(rows().size(), 6u);
+    EXPECT_EQ(row(0), "Walls||ByLevel|(6) ByLevel");   // the texts stay as the report wrote them
+    struct Case { int row, column, icon; };
+    for (Case c : {Case{0, 2, -8}, Case{0, 3, -17}, Case{1, 2, -5}, Case{1, 3, -15}, Case{2, 2, -7},
+                   Case{2, 3, -11}, Case{3, 2, -60517}, Case{4, 2, -17}, Case{5, 2, -3}})
+        EXPECT_EQ(icon(c.row, c.column), c.icon) << "row " << c.row << " column " << c.column;
+    // Drawn again after a colour-table change, the icons keep their resolution.
+    mainHooks_colourTableChanged();
+    EXPECT_EQ(icon(0, 2), -8);
+    EXPECT_EQ(icon(1, 3), -15);
 }
 
 // A kind of 70,000 rows lists the first 65,535 and says so in the message
