@@ -6,14 +6,18 @@
 
 #include <fstream>
 
+#include "comSymbRead.h"
 #include "conformFind.h"
 #include "dialog.h"
 #include "elementRef.h"
+#include "mdlDgnFileObj.h"
+#include "mdlCellLibrary.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
+#include "tlCell.h"
 #include "toolsFeature.h"
 #include "toolsFind.h"
 #include "usersTypes.h"
@@ -479,6 +483,67 @@ TEST_F(ViewerRows, ASummaryRowMatchesSizesWithinTheGroupingPercentage)
     viewRepCmd_deleteSelected(u"");
     EXPECT_EQ(centreLines(), std::vector<std::string>{"2 elements deleted."});
     EXPECT_EQ(colourOf(3), 0);   // the wider text stays
+}
+
+}  // namespace
+
+namespace {
+
+// Conforming a cell row to a cell feature: the chosen feature's copy takes
+// the cell's checksums and counts from the library before the rewrite (the
+// feature's own are those of the table, 0 here); the row's cell name is the
+// cell looked up. With cell caching on, a row that checks its cell name and a
+// feature without a library still read it. A cell that no library holds
+// switches the copy's two checks against its definition off.
+TEST_F(ViewerRows, ConformingACellRowTakesTheLibraryCellsValues)
+{
+    std::ofstream(temp / "std.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
+                                           "model 0 \"Default\" type=design 3d=0\n"
+                                           "model 1 \"DOOR\" type=cell 3d=0\n"
+                                           "el type=line lv=64 start=0,0,0 end=500,0,0\n"
+                                           "el type=line lv=64 start=0,0,0 end=0,500,0\n"
+                                           "end\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "std.cel.txt").u16string().c_str(),
+                                        (temp / "std.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
+              SUCCESS);
+    TLLIB_SYMBOLOGYDIALOG door = reportrun::body("Door", FEATURE_TYPE_CELL, "Roads", 3);
+    door.cellNameToggle = 1;
+    std::strcpy(door.symbology.cellName, "DOOR");
+    door.cellChecksumToggle = door.cellModifiedToggle = 1;
+    feature_addNewUnderFeature(table, &door, table, 0);
+    featureTable_addListIds(table);
+    open("el 1 type=cell name=\"DOOR\" lv=65 co=5\n"
+         "  el 2 type=line lv=65 co=5 start=0,0 end=1,0\n");
+    ASSERT_EQ(tlCell_attachLibrary(nullptr, (temp / "std.cel").u16string().c_str(), nullptr, false, false), 0);
+    UInt32 geometry = 0, levels = 0, components = 0;
+    ASSERT_EQ(comSymb_readCellInfoFromLib(&geometry, &levels, nullptr, nullptr, &components, "DOOR", nullptr, nullptr,
+                                          nullptr, mdlModelRef_getActive(), 0, 0, false, false, false, 0),
+              0);
+    ASSERT_NE(geometry, 0u);
+    runReport();
+    openViewer();
+    struct Case { const char16_t* cell; bool caching; bool read; };
+    for (Case c : {Case{u"DOOR", false, true}, Case{u"DOOR", true, true}, Case{u"GONE", false, false}}) {
+        gSettings.config.bCellCaching = c.caching;
+        showRows({u"FilePos", u"Cell_Name"}, {{u"1", c.cell}});
+        ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+        chooseFeatureWhenAsked("Door");
+        auto walk = std::make_unique<ViewRepWalk>();
+        walk->selectedRows = 1;
+        viewRep_processSelectedRows(viewRep_confirmConform, viewRep_conformSelected, walk.get());
+        ASSERT_TRUE(walk->chosen) << utf8(c.cell);
+        const ELEMENT_SYMBOLOGY& chosen = walk->chosenFeature.settings.symbology;
+        EXPECT_EQ(chosen.cellGeometryChecksum, c.read ? geometry : 0u) << utf8(c.cell);
+        EXPECT_EQ(chosen.cellLevelChecksum, c.read ? levels : 0u) << utf8(c.cell);
+        EXPECT_EQ(chosen.cellComponentCount, c.read ? components : 0u) << utf8(c.cell);
+        EXPECT_EQ(walk->chosenFeature.settings.cellChecksumToggle, c.read ? 1 : 0) << utf8(c.cell);
+        EXPECT_EQ(walk->chosenFeature.settings.cellModifiedToggle, c.read ? 1 : 0) << utf8(c.cell);
+        dgnhost_clearMessageBoxes();
+        dgnhost_resetOutput();
+    }
+    gSettings.config.bCellCaching = 0;
+    tlCell_detachLibrary();
+    dgnhost_resetCellLibraries();
 }
 
 }  // namespace
