@@ -15,6 +15,7 @@
 #include "comSymb.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlColor.h"
 #include "mdlDialogMenu.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -50,6 +51,7 @@ using Text = std::u16string;
 constexpr int COLUMN_WIDTH = 48;
 constexpr int EMPTY_COLUMN_WIDTH = 240;
 constexpr size_t CELL_LIMIT = 299;
+constexpr int COLUMN_TEXT_LIMIT = 255;
 constexpr int LIST_TOP_WITH_QUERY = 114;
 constexpr int LIST_TOP_WITHOUT_QUERY = 84;
 constexpr int LIST_MARGIN_WITH_QUERY = 120;
@@ -412,6 +414,38 @@ void fillCell(MSDialog* dialog, ListCell* cell, const ReportFileRows& rows, size
     viewRep_setIconByColumnName(dialog, cell, rows.columns[column].c_str(), shown.c_str());
 }
 
+// ---- columns and colours -----------------------------------------------------------------
+
+// Numbers are aligned to the right, yes/no columns centred.
+UInt32 columnAttributes(const MS_sqlda* columns, int c)
+{
+    int type = columns->type ? columns->type[c] : 0;
+    int length = columns->precision ? columns->precision[c] : 0;
+    if (type == 4 || type == 2)
+        return LISTCOLATTR_RIGHTJUSTIFY;
+    if ((type == 1 && length == 1) || type == 6 || type == -7)
+        return LISTCOLATTR_CENTERJUSTIFY;
+    return 0;
+}
+
+UInt32 rgbOf(UInt32 rawColour)
+{
+    RgbColorDef rgb{};
+    if (mdlColor_rgbColorFromRawColor(&rgb, rawColour, mdlModelRef_getActive()) != SUCCESS)
+        return 0;
+    return (UInt32(rgb.red) << 16) | (UInt32(rgb.green) << 8) | rgb.blue;
+}
+
+// A colour's icon is drawn in the value's colour (a colour number, above
+// 255 a true colour) over colour 255 of the active model's colour table.
+// ByLevel and ByCell keep the icon's own colours.
+void colourTheIcon(ListCell* cell, const Text& value)
+{
+    if (!isNumberText(value, false))
+        return;
+    mdlListCell_setIconColors(cell, rgbOf(static_cast<UInt32>(tlTChar_atol(value.c_str()))), rgbOf(255));
+}
+
 // ---- filling the list --------------------------------------------------------------------
 
 // The rows of the current kind: 0 read; 0x8000 when the list is to stay
@@ -477,8 +511,15 @@ void fillList(MSDialog* dialog, RawItemHdr* list, const ReportFileRows& rows)
     std::vector<WChar*> names;
     for (const Text& column : rows.columns)
         names.push_back(const_cast<WChar*>(column.c_str()));
+    std::vector<Int16> types, lengths;
+    for (size_t c = 0; c < rows.columns.size(); ++c) {
+        types.push_back(static_cast<Int16>(rows.types[c]));
+        lengths.push_back(static_cast<Int16>(rows.lengths[c]));
+    }
     descriptor.numColumns = static_cast<Int16>(rows.columns.size());
     descriptor.name = names.data();
+    descriptor.type = types.data();
+    descriptor.precision = lengths.data();
     if (viewrep_buildListBox(&descriptor, list) != TLLIB_SUCCESS)
         return;
     for (size_t r = 0; r < rows.rows.size(); ++r) {
@@ -710,8 +751,9 @@ int viewrep_buildListBox(const MS_sqlda* columns, RawItemHdr* listBox)
                                                        u""))
             return status;
     for (int c = 0; c < wanted; ++c)
-        if (int status = mdlDialog_listBoxSetColInfo(listBox, c, COLUMN_WIDTH,
-                                                     columns->name[c] ? columns->name[c] : u"", false))
+        if (int status = mdlDialog_listBoxSetColInfoEx(listBox, c, COLUMN_WIDTH, COLUMN_TEXT_LIMIT,
+                                                       columns->name[c] ? columns->name[c] : u"",
+                                                       columnAttributes(columns, c), false))
             return status;
     return TLLIB_SUCCESS;
 }
@@ -722,6 +764,8 @@ int viewRep_setIconByColumnName(MSDialog*, ListCell* cell, const TChar* columnNa
         return TLLIB_SUCCESS;
     if (int icon = iconOfColumn(columnName, value))
         mdlListCell_setIcon(cell, RTYPE_Icon, icon, nullptr);
+    if (tlTChar_strcmpi(columnName, u"Line_Colour") == 0)
+        colourTheIcon(cell, value);
     return TLLIB_SUCCESS;
 }
 

@@ -233,15 +233,15 @@ TLLIB_SYMBOLOGYFEATURE* featureNamed(const Text& name)
     return feature_getByFullName(gSettings.featureTableRoot, name.c_str(), true, false);
 }
 
-// The row under the last right-click or double click (kept as the cell's
-// column + 1, row + 1): -1 when there is none.
-int rowUnderLastClick(ListModel* model)
+// The row under the point of the last right-click or double click in the
+// list: -1 when there is none.
+int rowUnderLastClick(RawItemHdr* list)
 {
     const Point2d& point = viewer().lastMousePtS;
-    if (point.x <= 0 || point.y <= 0 || !model)
+    int row = -1, column = -1;
+    if (point.x <= 0 || point.y <= 0 || mdlDialog_listBoxGetCellAtPoint(&row, &column, list, point) != SUCCESS)
         return -1;
-    int row = static_cast<int>(point.y) - 1;
-    return row < mdlListModel_getRowCount(model) ? row : -1;
+    return row;
 }
 
 // The settings when the row names no loaded feature: 0 built; 0x8000 not.
@@ -842,7 +842,7 @@ int viewRep_getSelectedFromReport(ViewRepRow* out, int* rowIndex)
     int row = *rowIndex, column = -1;
     mdlDialog_listBoxGetNextSelection(&found, &row, &column, list);
     if (!found) {
-        row = *rowIndex < 0 ? rowUnderLastClick(model) : -1;
+        row = *rowIndex < 0 ? rowUnderLastClick(list) : -1;
         if (row < 0) {
             if (*rowIndex < 0)
                 errorMsg_logMessage(u"No report entry selected.", MSGBOX_INFO, MSGBOX_ICON_Warning, 1);

@@ -246,8 +246,9 @@ TEST_F(ViewerRows, ReadingARowTakesItsColumns)
 
     auto read = std::make_unique<ViewRepRow>();
     int index = -1;
-    // No selection: the row under the last click.
-    gSettings.dialog.viewReport.lastMousePtS = {1, 1};
+    // No selection: the row under the last click (a row is 15 pixels high,
+    // below the title line).
+    gSettings.dialog.viewReport.lastMousePtS = {10, 20};
     ASSERT_EQ(viewRep_getSelectedFromReport(read.get(), &index), 0);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(read->feature, nullptr);
@@ -300,10 +301,73 @@ TEST_F(ViewerRows, ADoubleClickFindsTheElementBehindTheRow)
     showErrorList();
     ASSERT_EQ(dgnhost_clickListRow(dialog, VIEWREP_LIST_ID, 1, 2), SUCCESS);
     EXPECT_EQ(takeQueued(), (std::vector<UInt32>{0x03110500, 0x03110600}));
-    EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.y, 2);
+    // The click's point is kept, and it lies on the row clicked.
+    int clickedRow = -1, clickedColumn = -1;
+    EXPECT_EQ(mdlDialog_listBoxGetCellAtPoint(&clickedRow, &clickedColumn, list(),
+                                              gSettings.dialog.viewReport.lastMousePtS),
+              SUCCESS);
+    EXPECT_EQ(clickedRow, 1);
     EXPECT_EQ(gSettings.dialog.feature.iLocateMode, 3);
     EXPECT_EQ(cmd_trelvamond_tools_findfirst(u""), 0);
     EXPECT_EQ(gSettings.errorElementId, 4u);
+}
+
+// A right click on the list shows its pop-up menu and keeps the click's
+// pixel point: with no row selected the actions take the row under it; a
+// click on the title line is no row.
+TEST_F(ViewerRows, ARightClickedRowIsActedOnWithoutASelection)
+{
+    openRoadsAndWalls();
+    showErrorList();
+    gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {}), SUCCESS);
+    ASSERT_EQ(dgnhost_rightClickListBox(dialog, VIEWREP_LIST_ID, Point2d{5, 8}), SUCCESS);
+    EXPECT_EQ(dgnhost_lastPopupMenu(), VIEWREP_POPUP_MENU_ID);
+    viewRepCmd_deleteSelected(u"");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"No report entry selected."});
+    EXPECT_EQ(colourOf(2), 5);
+    EXPECT_EQ(colourOf(4), 7);
+    dgnhost_clearMessageBoxes();
+    // The second row's band (15 to 29 pixels below the title's 15).
+    ASSERT_EQ(dgnhost_rightClickListBox(dialog, VIEWREP_LIST_ID, Point2d{70, 33}), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.x, 70);
+    EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.y, 33);
+    EXPECT_EQ(dgnhost_lastPopupMenu(), VIEWREP_POPUP_MENU_ID);
+    viewRepCmd_deleteSelected(u"");
+    EXPECT_EQ(centreLines(), std::vector<std::string>{"One element deleted."});
+    EXPECT_EQ(colourOf(2), 5);
+    EXPECT_EQ(colourOf(4), -1);
+}
+
+// A rewrite that fails (the second row's element, a text, cannot take the
+// line feature chosen for the first row) is counted and asks whether to
+// stop: Cancel goes on with the next row, OK ends the walk.
+TEST_F(ViewerRows, AFailedRewriteAsksWhetherToStop)
+{
+    struct Case { int answer; int lastLineColour; };
+    for (Case c : {Case{ACTIONBUTTON_CANCEL, ROAD_COLOUR}, Case{ACTIONBUTTON_OK, 7}}) {
+        open(reportrun::line(1, 65, 5, 0) + "el 2 type=text lv=65 co=5 font=1 origin=0,5,0 lm=1 hm=1 text=\"A\"\n" +
+             reportrun::line(3, 66, 7, 10));
+        runReport();
+        openViewer();
+        showRows({u"FilePos", u"MSLevel"}, {{u"1", u"Roads"}, {u"2", u"Roads"}, {u"3", u"Walls"}});
+        gSettings.dialog.viewReport.iModifiedRows = 1;
+        ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0, 1, 2}), SUCCESS);
+        chooseFeatureWhenAsked("Road");
+        dgnhost_queueMessageBoxAnswer(c.answer);
+        viewRepCmd_conformSelected(u"");
+        EXPECT_EQ(boxTexts(),
+                  std::vector<std::string>{"Failed to write element changes. Abort Change-All operation?"});
+        EXPECT_EQ(colourOf(1), ROAD_COLOUR);
+        EXPECT_EQ(colourOf(3), c.lastLineColour);
+        std::string changed = c.answer == ACTIONBUTTON_CANCEL ? "2 elements changed to 'Road'."
+                                                              : "One element was changed to 'Road'.";
+        EXPECT_EQ(centreLines(),
+                  std::vector<std::string>{changed + "\nOne error was encountered when rewriting an element."});
+        dgnhost_clearMessageBoxes();
+        dgnhost_resetOutput();
+        mdlDialog_close(dialog);
+    }
 }
 
 // Rows acted on leave the list, or stay in the palette colour of the
