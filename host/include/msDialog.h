@@ -175,7 +175,9 @@ struct DialogMessage
         struct { int corners; BSIRect oldContent; BSIRect newContent; bool forceCompleteRedraw; } resize;
         struct { int whichCorners; int newWidth; int newHeight; bool handled; } windowMoving;   // pixels
         // popupMenuId: the pop-up menu the hook hands back for a right button (0: none).
-        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; int popupMenuId; } preButton;
+        // itemId and point: the item under the pointer (0: none) and the
+        // point in pixels from the item's top left corner.
+        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; int popupMenuId; int itemId; Point2d point; } preButton;
         struct { int dockPosition; int extentFlag; int width; int height; } dockedExtent;
         struct { int wheelDelta; int scrollIncrement; } mouseWheel;
         struct { int state; } dockingState;
@@ -230,7 +232,8 @@ struct DialogItemMessage
     bool msgUnderstood;
     union
     {
-        struct { int buttonNumber; int buttonTrans; int clickCount; int qualifierMask; int row; int column; } button;
+        // point: pixels from the item's top left corner.
+        struct { int buttonNumber; int buttonTrans; int clickCount; int qualifierMask; int row; int column; Point2d point; } button;
         struct { int flag; int row; int answer; } queryRow;   // flag 1: the row is being expanded
         struct { bool changed; } stateChanged;
         // keyCode: the character typed (a control key as its control code,
@@ -275,6 +278,8 @@ struct ListBoxColumn
     int width;               // dialog coordinates
     WString title;
     ListModelSortFunc sortFunc = nullptr;   // list boxes: the column's sort order (null: the host's own)
+    int textLimit = 0;       // characters a cell shows at most (0: no limit; mdlDialog_listBoxSetColInfoEx)
+    UInt32 attributes = 0;   // LISTCOLATTR_*
 };
 
 // One entry of an option button (its value is the entry's index).
@@ -719,6 +724,38 @@ ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item);
 // The sort function of a column of a list box (null: the host's own order,
 // mdlListModel_sortByColumn); the user sorts by clicking a column title.
 StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort);
+
+// ---- list boxes: column limits and attributes, points -------------------------------
+// Column attributes: numbers aligned to the right, short values centred.
+constexpr UInt32 LISTCOLATTR_RIGHTJUSTIFY = 0x20;
+constexpr UInt32 LISTCOLATTR_CENTERJUSTIFY = 0x40;
+// A column's width (negative keeps it), text limit (characters a cell
+// shows at most; 0 none; negative keeps it), title (null: none) and
+// attributes. ERROR for a column the list box does not have.
+StatusInt mdlDialog_listBoxSetColInfoEx(RawItemHdr* item, int column, int width, int textLimit, const WChar* title,
+                                        UInt32 attributes, bool redraw);
+// The same read back; any out may be null.
+StatusInt mdlDialog_listBoxGetColInfoEx(int* width, int* textLimit, const WChar** title, UInt32* attributes,
+                                        RawItemHdr* item, int column);
+// The cell under a point in pixels from the list box's top left corner:
+// below the title line (one list row), rows of 11 dialog units from the
+// top row shown, columns by their widths. ERROR when no cell lies there.
+StatusInt mdlDialog_listBoxGetCellAtPoint(int* row, int* column, RawItemHdr* item, Point2d point);
+// The point of a cell of a list box: the middle of its first column's part
+// of the row, as the cell-at-point reading finds it again.
+Point2d dgnhost_listBoxPointOfRow(RawItemHdr* item, int row);
+// The user presses the right button over a list box at a point (pixels from
+// its top left corner): PREBUTTON (25) with BUTTONTRANS_DOWN, BUTTON_RESET,
+// the item and the point to the dialog's hook, which may hand back a pop-up
+// menu; then ROWBUTTON (down, up) with the row and column under the point
+// to the item's hook. The pop-up menu is shown (dgnhost_lastPopupMenu).
+// ERROR for a missing, hidden or disabled list box.
+StatusInt dgnhost_rightClickListBox(MSDialog* dialog, int itemId, Point2d point);
+// The pop-up menu the last right click showed (0: none).
+int dgnhost_lastPopupMenu();
+// What a cell of a list box over a list model shows: its display text cut
+// to the column's text limit. "" for a missing cell.
+WString dgnhost_listCellShownText(MSDialog* dialog, int itemId, int row, int column);
 
 // ---- trees ------------------------------------------------------------------------
 StatusInt mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModel* model);

@@ -115,6 +115,12 @@ StatusInt mdlListCell_setInfoField(ListCell* cell, int field, Int32 value);
 // The cell's icon (type 0 or id 0: none) and its owner's resource.
 StatusInt mdlListCell_setIcon(ListCell* cell, UInt32 iconType, int iconId, void* owner);
 StatusInt mdlListCell_getIcon(ListCell* cell, UInt32* iconType, int* iconId);
+// ---- list cells: icon colours
+// The icon is drawn in the foreground colour over the background colour
+// (red, green, blue as 0xRRGGBB); until set it is drawn in its own colours.
+// The getter answers ERROR when none were set.
+StatusInt mdlListCell_setIconColors(ListCell* cell, UInt32 foregroundRgb, UInt32 backgroundRgb);
+StatusInt mdlListCell_getIconColors(ListCell* cell, UInt32* foregroundRgb, UInt32* backgroundRgb);
 int mdlListCell_getPixelIndent(const ListCell* cell);
 StatusInt mdlListCell_setPixelIndent(ListCell* cell, int pixels);
 bool mdlListCell_isEnabled(const ListCell* cell);

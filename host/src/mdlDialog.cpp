@@ -75,6 +75,7 @@ struct DialogState
     std::vector<DialogMessageRecord> messages;
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
+    int lastPopupMenu = 0;                      // shown by the last right click on a list box
 };
 
 DialogState& state()
@@ -2048,6 +2049,7 @@ void dgnhost_resetDialogs()
     dgnhost_clearFileDialogs();
     s.boxes.clear();
     s.script.clear();
+    s.lastPopupMenu = 0;
     s.messages.clear();
     cmdQueuePrivate_clearCommands();
     s.runs.clear();
@@ -2235,12 +2237,13 @@ StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickC
     if (!(item->attributes & LISTATTR_MULTISELECT))
         item->selectedRows.clear();
     mdlDialog_listBoxSelectCells(item, row, row, -1, -1, true, false);
+    Point2d point = dgnhost_listBoxPointOfRow(item, row);
     DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
-    down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, clickCount, 0, row, 0};
+    down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, clickCount, 0, row, 0, point};
     if (!sendItemMessage(dialog, item, down))
         return SUCCESS;
     DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
-    up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, clickCount, 0, row, 0};
+    up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, clickCount, 0, row, 0, point};
     sendItemMessage(dialog, item, up);
     return SUCCESS;
 }
@@ -2610,4 +2613,125 @@ StatusInt dgnhost_dropDataObject(MSDialog* dialog, int itemType, int itemId, int
     if (!item || !data)
         return ERROR;
     return offerDrop(dialog, item, data, row) ? SUCCESS : ERROR;
+// ---- list boxes: column limits and attributes, points ----------------------------------
+// A list row and the title line are 11 dialog units high; a point is in
+// pixels from the list box's top left corner.
+
+namespace {
+
+constexpr int LIST_ROW_UNITS = 11;
+
+ListBoxColumn* listColumn(RawItemHdr* item, int column)
+{
+    if (!item || item->itemType != DITEM_ListBox || column < 0 || column >= static_cast<int>(item->columns.size()))
+        return nullptr;
+    return &item->columns[static_cast<size_t>(column)];
+}
+
+}  // namespace
+
+StatusInt mdlDialog_listBoxSetColInfoEx(RawItemHdr* item, int column, int width, int textLimit, const WChar* title,
+                                        UInt32 attributes, bool redraw)
+{
+    ListBoxColumn* c = listColumn(item, column);
+    if (!c)
+        return ERROR;
+    if (width >= 0)
+        c->width = width;
+    if (textLimit >= 0)
+        c->textLimit = textLimit;
+    c->title = title ? title : u"";
+    c->attributes = attributes;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxGetColInfoEx(int* width, int* textLimit, const WChar** title, UInt32* attributes,
+                                        RawItemHdr* item, int column)
+{
+    ListBoxColumn* c = listColumn(item, column);
+    if (!c)
+        return ERROR;
+    if (width)
+        *width = c->width;
+    if (textLimit)
+        *textLimit = c->textLimit;
+    if (title)
+        *title = c->title.c_str();
+    if (attributes)
+        *attributes = c->attributes;
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_listBoxGetCellAtPoint(int* row, int* column, RawItemHdr* item, Point2d point)
+{
+    if (!item || item->itemType != DITEM_ListBox || point.x < 0 || point.y < 0)
+        return ERROR;
+    MSDialog* dialog = item->ownerDialog;
+    int rowHeight = mdlDialog_toPixels(dialog, LIST_ROW_UNITS);
+    if (point.y < rowHeight)
+        return ERROR;   // the title line
+    int r = item->listTopRow + (point.y - rowHeight) / rowHeight;
+    if (r >= listRowCount(item))
+        return ERROR;
+    int left = 0;
+    for (size_t c = 0; c < item->columns.size(); ++c) {
+        int right = left + mdlDialog_toPixels(dialog, item->columns[c].width);
+        if (point.x < right) {
+            if (row)
+                *row = r;
+            if (column)
+                *column = static_cast<int>(c);
+            return SUCCESS;
+        }
+        left = right;
+    }
+    return ERROR;
+}
+
+Point2d dgnhost_listBoxPointOfRow(RawItemHdr* item, int row)
+{
+    MSDialog* dialog = item ? item->ownerDialog : nullptr;
+    int rowHeight = mdlDialog_toPixels(dialog, LIST_ROW_UNITS);
+    int width = item && !item->columns.empty() ? mdlDialog_toPixels(dialog, item->columns[0].width) : rowHeight;
+    int top = item ? item->listTopRow : 0;
+    return Point2d{width / 2, rowHeight + (row - top) * rowHeight + rowHeight / 2};
+}
+
+StatusInt dgnhost_rightClickListBox(MSDialog* dialog, int itemId, Point2d point)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    state().lastPopupMenu = 0;
+    DialogMessage pre = dialogMessage(dialog, DIALOG_MESSAGE_PREBUTTON);
+    pre.u.preButton = {BUTTON_RESET, BUTTONTRANS_DOWN, 0, 1, 0, 0, 0, itemId, point};
+    if (!sendDialogMessage(dialog, pre))
+        return SUCCESS;
+    state().lastPopupMenu = pre.u.preButton.popupMenuId;
+    int row = -1, column = -1;
+    mdlDialog_listBoxGetCellAtPoint(&row, &column, item, point);
+    for (int transition : {BUTTONTRANS_DOWN, BUTTONTRANS_UP}) {
+        DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
+        m.u.button = {BUTTON_RESET, transition, 1, 0, row, column, point};
+        if (!sendItemMessage(dialog, item, m))
+            break;
+    }
+    return SUCCESS;
+}
+
+int dgnhost_lastPopupMenu() { return state().lastPopupMenu; }
+
+WString dgnhost_listCellShownText(MSDialog* dialog, int itemId, int row, int column)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
+    ListModel* model = item ? item->listModel : nullptr;
+    ListCell* cell = model ? mdlListModel_getCellAtIndexes(model, row, column) : nullptr;
+    const WChar* text = nullptr;
+    if (!cell || mdlListCell_getDisplayText(cell, &text) != SUCCESS || !text)
+        return WString();
+    WString shown = text;
+    ListBoxColumn* c = listColumn(item, column);
+    if (c && c->textLimit > 0 && shown.size() > static_cast<size_t>(c->textLimit))
+        shown.resize(static_cast<size_t>(c->textLimit));
+    return shown;
 }

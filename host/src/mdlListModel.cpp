@@ -30,6 +30,9 @@ public:
     int selectedBackgroundColor = LISTCELL_COLOR_Default;
     int editorType = 0;   // the dialog item that edits the cell (0: none)
     int editorId = 0;
+    bool iconColoured = false;   // the icon is drawn in these colours (0xRRGGBB)
+    UInt32 iconForeground = 0;
+    UInt32 iconBackground = 0;
 };
 
 class ListRow
@@ -805,4 +808,27 @@ ListCell* mdlTreeNode_getCellAtIndex(TreeNode* node, int column)
     if (!node || column < 0 || column >= static_cast<int>(node->cells.size()))
         return nullptr;
     return &node->cells[static_cast<size_t>(column)];
+}
+
+// ---- list cells: icon colours ------------------------------------------------------------
+
+StatusInt mdlListCell_setIconColors(ListCell* cell, UInt32 foregroundRgb, UInt32 backgroundRgb)
+{
+    if (!cell)
+        return ERROR;
+    cell->iconColoured = true;
+    cell->iconForeground = foregroundRgb & 0xFFFFFF;
+    cell->iconBackground = backgroundRgb & 0xFFFFFF;
+    return SUCCESS;
+}
+
+StatusInt mdlListCell_getIconColors(ListCell* cell, UInt32* foregroundRgb, UInt32* backgroundRgb)
+{
+    if (!cell || !cell->iconColoured)
+        return ERROR;
+    if (foregroundRgb)
+        *foregroundRgb = cell->iconForeground;
+    if (backgroundRgb)
+        *backgroundRgb = cell->iconBackground;
+    return SUCCESS;
 }

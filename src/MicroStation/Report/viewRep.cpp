@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@
 #include "comSymb.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlColor.h"
 #include "mdlDialogMenu.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlModelRef.h"
 #include "mdlState.h"
 #include "msDialog.h"
 #include "msListModel.h"
@@ -27,6 +32,8 @@
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
+#include "tlLevel.h"
+#include "tlLineStyle.h"
 #include "tlListBox.h"
 #include "tlMath.h"
 #include "tlString.h"
@@ -44,6 +51,7 @@ using Text = std::u16string;
 constexpr int COLUMN_WIDTH = 48;
 constexpr int EMPTY_COLUMN_WIDTH = 240;
 constexpr size_t CELL_LIMIT = 299;
+constexpr int COLUMN_TEXT_LIMIT = 255;
 constexpr int LIST_TOP_WITH_QUERY = 114;
 constexpr int LIST_TOP_WITHOUT_QUERY = 84;
 constexpr int LIST_MARGIN_WITH_QUERY = 120;
@@ -199,51 +207,41 @@ Text colourText(const Text& column, const Text& value)
     return text;
 }
 
-void fillCell(MSDialog* dialog, ListCell* cell, const ReportFileRows& rows, size_t row, size_t column)
-{
-    if (rows.nulls[row][column])
-        return;
-    const Text& value = rows.rows[row][column];
-    int type = rows.types[column];
-    if (type == 4 && isNumberText(value, false)) {
-        mdlListCell_setValue(cell, MSValueDescr(static_cast<Int32>(tlTChar_atol(value.c_str()))), true);
-        return;
-    }
-    if (type == 2 && isNumberText(value, true)) {
-        double number = tlTChar_atof(value.c_str());
-        TChar text[64] = {};
-        tlTChar_snprintf(text, 56, u"%.5lf", number);
-        tlMath_trimDoubleAsTString(text, 0);
-        mdlListCell_setValue(cell, MSValueDescr(number), false);
-        mdlListCell_setDisplayText(cell, text);
-        return;
-    }
-    if (isCheckColumn(type, rows.lengths[column], value)) {
-        mdlListCell_setStringValue(cell, value.substr(0, CELL_LIMIT).c_str(), false);
-        mdlListCell_setIcon(cell, RTYPE_Icon, value[0] == u'1' ? VIEWREP_ICON_YES : VIEWREP_ICON_NO, nullptr);
-        return;
-    }
-    setText(cell, colourText(rows.columns[column], value));
-    if (report().options.biDisplayIcons)
-        viewRep_setIconByColumnName(dialog, cell, rows.columns[column].c_str(), value.c_str());
-}
-
 // ---- symbology icons ----------------------------------------------------------------------
+
+// The style or weight a ByLevel or ByCell value resolves to, as the report
+// writes it in parentheses ("(3) ByLevel", "(DASH) ByLevel"); empty when
+// the value holds none.
+Text resolvedPart(const Text& value)
+{
+    TChar inner[256] = {};
+    comSymb_getByLevelValueFromString(inner, value.c_str());
+    return inner;
+}
 
 int lineStyleIcon(const Text& value)
 {
-    std::string narrow = narrowOf(value);
-    if (comSymb_isByLevel(value.c_str()) || comSymb_isByCell(value.c_str()))
-        return -3;   // the element shows the style its level or cell gives: the solid style's icon
-    if (tlSymb_isCustomLineStyle(narrow.c_str()))
+    Text style = value;
+    if (comSymb_isByLevel(value.c_str()) || comSymb_isByCell(value.c_str())) {
+        // The element shows the style its level or cell gives it.
+        style = resolvedPart(value);
+        if (style.empty())
+            return -3;
+        if (!isNumberText(style, false))
+            return -17;
+        long number = tlTChar_atol(style.c_str());
+        return number > 7 ? -60517 : -3 - static_cast<int>(std::max(number, 0L));
+    }
+    if (tlSymb_isCustomLineStyle(narrowOf(style).c_str()))
         return -60517;
-    return -3 - std::clamp(static_cast<int>(tlTChar_atol(value.c_str())), 0, 7);
+    return -3 - std::clamp(static_cast<int>(tlTChar_atol(style.c_str())), 0, 7);
 }
 
 int lineWeightIcon(const Text& value)
 {
     UInt32 weight = 0;
-    if (tlSymb_getWeightFromString(&weight, value.c_str()) != TLLIB_SUCCESS || weight > 31)
+    Text shown = comSymb_isByLevel(value.c_str()) || comSymb_isByCell(value.c_str()) ? resolvedPart(value) : value;
+    if (shown.empty() || tlSymb_getWeightFromString(&weight, shown.c_str()) != TLLIB_SUCCESS || weight > 31)
         weight = 0;
     return -11 - static_cast<int>(weight);
 }
@@ -292,6 +290,160 @@ int iconOfColumn(const Text& column, const Text& value)
     if (is(u"Text_Font"))
         return fontIcon(value);
     return 0;
+}
+
+// ---- ByLevel and ByCell values of a row -----------------------------------------------------
+
+using RowValue = std::function<Text(const TChar* title)>;
+
+bool isStyleOrWeightColumn(const Text& column)
+{
+    return tlTChar_strcmpi(column.c_str(), u"Line_Style") == 0 || tlTChar_strcmpi(column.c_str(), u"Line_Weight") == 0;
+}
+
+// The level's style or weight as "(%s) ByLevel"; empty when the level is
+// not found.
+Text byLevelValue(bool style, const Text& levelName)
+{
+    DgnModelRef* model = mdlModelRef_getActive();
+    UInt32 levelId = 0;
+    if (levelName.empty() || tlLevel_getIdFromName(&levelId, levelName.c_str(), model, true, false) != TLLIB_SUCCESS)
+        return Text();
+    TChar text[256] = {};
+    if (style)
+        tlSymb_getStyleAsStringExt(text, u"ByLevel", true, model, levelId);
+    else
+        tlSymb_getWeightAsStringExt(text, TLSYMB_BYLEVEL, true, model, levelId);
+    return text[0] == u'(' ? Text(text) : Text();
+}
+
+// The style or weight of the cell whose header lies at the file position,
+// as "(%s) ByCell"; empty when no cell lies there.
+Text byCellValue(bool style, const Text& filePos)
+{
+    if (!isNumberText(filePos, false))
+        return Text();
+    DgnModelRef* model = mdlModelRef_getActive();
+    MSElementDescr* cell = nullptr;
+    if (!mdlElmdscr_read(&cell, static_cast<UInt32>(tlTChar_atol(filePos.c_str())), model, 0, nullptr) || !cell)
+        return Text();
+    Text resolved;
+    int type = mdlElement_getType(&cell->el);
+    UInt32 weight = 0;
+    Int32 number = 0;
+    if ((type == 2 || type == 35) && mdlElement_getSymbology(nullptr, &weight, &number, &cell->el) == SUCCESS) {
+        TChar name[TLLINESTYLE_NAME_SIZE + 1] = {};
+        if (style)
+            tlLineStyle_getNameFromNumber(name, number, model);
+        else
+            tlTChar_snprintf(name, TLLINESTYLE_NAME_SIZE, u"%d", static_cast<int>(weight));
+        resolved = u"(" + Text(name) + u") ByCell";
+    }
+    mdlElmdscr_freeAll(&cell);
+    return resolved;
+}
+
+// A line style or weight that says only "ByLevel" or "ByCell" takes the
+// value the element shows from the row: the style or weight of the row's
+// level ("MSLevel") in the active model, or of the cell at the row's file
+// position. Any other value, or one that cannot be resolved, is kept.
+Text resolvedByRow(const Text& column, const Text& value, const RowValue& rowValue)
+{
+    if (!isStyleOrWeightColumn(column) || !resolvedPart(value).empty())
+        return value;
+    bool style = tlTChar_strcmpi(column.c_str(), u"Line_Style") == 0;
+    Text resolved;
+    if (comSymb_isByLevel(value.c_str()))
+        resolved = byLevelValue(style, rowValue(u"MSLevel"));
+    else if (comSymb_isByCell(value.c_str()))
+        resolved = byCellValue(style, rowValue(u"FilePos"));
+    return resolved.empty() ? value : resolved;
+}
+
+// The string value of the row's cell in the column of that title; empty
+// when there is none.
+Text rowCellValue(RawItemHdr* list, ListModel* model, int row, const TChar* title)
+{
+    for (int c = 0; c < mdlDialog_listBoxGetNColumns(list); ++c) {
+        const WChar* columnTitle = nullptr;
+        mdlDialog_listBoxGetColInfo(nullptr, &columnTitle, list, c);
+        if (!columnTitle || tlTChar_strcmpi(columnTitle, title) != 0)
+            continue;
+        const WChar* value = nullptr;
+        ListCell* cell = mdlListModel_getCellAtIndexes(model, row, c);
+        if (cell && mdlListCell_getStringValue(cell, &value) == SUCCESS && value)
+            return value;
+    }
+    return Text();
+}
+
+void fillCell(MSDialog* dialog, ListCell* cell, const ReportFileRows& rows, size_t row, size_t column)
+{
+    if (rows.nulls[row][column])
+        return;
+    const Text& value = rows.rows[row][column];
+    int type = rows.types[column];
+    if (type == 4 && isNumberText(value, false)) {
+        mdlListCell_setValue(cell, MSValueDescr(static_cast<Int32>(tlTChar_atol(value.c_str()))), true);
+        return;
+    }
+    if (type == 2 && isNumberText(value, true)) {
+        double number = tlTChar_atof(value.c_str());
+        TChar text[64] = {};
+        tlTChar_snprintf(text, 56, u"%.5lf", number);
+        tlMath_trimDoubleAsTString(text, 0);
+        mdlListCell_setValue(cell, MSValueDescr(number), false);
+        mdlListCell_setDisplayText(cell, text);
+        return;
+    }
+    if (isCheckColumn(type, rows.lengths[column], value)) {
+        mdlListCell_setStringValue(cell, value.substr(0, CELL_LIMIT).c_str(), false);
+        mdlListCell_setIcon(cell, RTYPE_Icon, value[0] == u'1' ? VIEWREP_ICON_YES : VIEWREP_ICON_NO, nullptr);
+        return;
+    }
+    setText(cell, colourText(rows.columns[column], value));
+    if (!report().options.biDisplayIcons)
+        return;
+    RowValue rowValue = [&](const TChar* title) {
+        for (size_t c = 0; c < rows.columns.size(); ++c)
+            if (tlTChar_strcmpi(rows.columns[c].c_str(), title) == 0 && !rows.nulls[row][c])
+                return rows.rows[row][c];
+        return Text();
+    };
+    Text shown = resolvedByRow(rows.columns[column], value, rowValue);
+    viewRep_setIconByColumnName(dialog, cell, rows.columns[column].c_str(), shown.c_str());
+}
+
+// ---- columns and colours -----------------------------------------------------------------
+
+// Numbers are aligned to the right, yes/no columns centred.
+UInt32 columnAttributes(const MS_sqlda* columns, int c)
+{
+    int type = columns->type ? columns->type[c] : 0;
+    int length = columns->precision ? columns->precision[c] : 0;
+    if (type == 4 || type == 2)
+        return LISTCOLATTR_RIGHTJUSTIFY;
+    if ((type == 1 && length == 1) || type == 6 || type == -7)
+        return LISTCOLATTR_CENTERJUSTIFY;
+    return 0;
+}
+
+UInt32 rgbOf(UInt32 rawColour)
+{
+    RgbColorDef rgb{};
+    if (mdlColor_rgbColorFromRawColor(&rgb, rawColour, mdlModelRef_getActive()) != SUCCESS)
+        return 0;
+    return (UInt32(rgb.red) << 16) | (UInt32(rgb.green) << 8) | rgb.blue;
+}
+
+// A colour's icon is drawn in the value's colour (a colour number, above
+// 255 a true colour) over colour 255 of the active model's colour table.
+// ByLevel and ByCell keep the icon's own colours.
+void colourTheIcon(ListCell* cell, const Text& value)
+{
+    if (!isNumberText(value, false))
+        return;
+    mdlListCell_setIconColors(cell, rgbOf(static_cast<UInt32>(tlTChar_atol(value.c_str()))), rgbOf(255));
 }
 
 // ---- filling the list --------------------------------------------------------------------
@@ -359,8 +511,15 @@ void fillList(MSDialog* dialog, RawItemHdr* list, const ReportFileRows& rows)
     std::vector<WChar*> names;
     for (const Text& column : rows.columns)
         names.push_back(const_cast<WChar*>(column.c_str()));
+    std::vector<Int16> types, lengths;
+    for (size_t c = 0; c < rows.columns.size(); ++c) {
+        types.push_back(static_cast<Int16>(rows.types[c]));
+        lengths.push_back(static_cast<Int16>(rows.lengths[c]));
+    }
     descriptor.numColumns = static_cast<Int16>(rows.columns.size());
     descriptor.name = names.data();
+    descriptor.type = types.data();
+    descriptor.precision = lengths.data();
     if (viewrep_buildListBox(&descriptor, list) != TLLIB_SUCCESS)
         return;
     for (size_t r = 0; r < rows.rows.size(); ++r) {
@@ -592,8 +751,9 @@ int viewrep_buildListBox(const MS_sqlda* columns, RawItemHdr* listBox)
                                                        u""))
             return status;
     for (int c = 0; c < wanted; ++c)
-        if (int status = mdlDialog_listBoxSetColInfo(listBox, c, COLUMN_WIDTH,
-                                                     columns->name[c] ? columns->name[c] : u"", false))
+        if (int status = mdlDialog_listBoxSetColInfoEx(listBox, c, COLUMN_WIDTH, COLUMN_TEXT_LIMIT,
+                                                       columns->name[c] ? columns->name[c] : u"",
+                                                       columnAttributes(columns, c), false))
             return status;
     return TLLIB_SUCCESS;
 }
@@ -604,6 +764,8 @@ int viewRep_setIconByColumnName(MSDialog*, ListCell* cell, const TChar* columnNa
         return TLLIB_SUCCESS;
     if (int icon = iconOfColumn(columnName, value))
         mdlListCell_setIcon(cell, RTYPE_Icon, icon, nullptr);
+    if (tlTChar_strcmpi(columnName, u"Line_Colour") == 0)
+        colourTheIcon(cell, value);
     return TLLIB_SUCCESS;
 }
 
@@ -620,8 +782,11 @@ void viewRep_updateAllIcons()
         for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
             ListCell* cell = mdlListModel_getCellAtIndexes(model, r, c);
             const WChar* value = nullptr;
-            if (cell && mdlListCell_getStringValue(cell, &value) == SUCCESS && value && value[0])
-                viewRep_setIconByColumnName(dialog, cell, title ? title : u"", value);
+            if (!cell || mdlListCell_getStringValue(cell, &value) != SUCCESS || !value || !value[0])
+                continue;
+            RowValue rowValue = [&](const TChar* wanted) { return rowCellValue(list, model, r, wanted); };
+            Text shown = resolvedByRow(title ? title : u"", value, rowValue);
+            viewRep_setIconByColumnName(dialog, cell, title ? title : u"", shown.c_str());
         }
     }
 }

@@ -21,6 +21,9 @@ constexpr UInt32 CMD_TOOLS_FIND = 0x03110500;
 constexpr UInt32 CMD_TOOLS_FIND_FIRST = 0x03110600;
 // The viewer's height in pixels is a whole number of list rows of 13.
 constexpr int HEIGHT_STEP = 13;
+// The viewer's window: growable (DIALOGATTR_GROWABLE) with the other
+// window bits the plug-in's resizable dialogs carry.
+constexpr UInt32 DIALOG_ATTRIBUTES = 0x18248;
 
 VIEW_REPORT_SETTINGS& viewer() { return gSettings.dialog.viewReport; }
 
@@ -31,10 +34,25 @@ void onCreate(DialogMessage* message)
         viewer().iLastDialogWidth = mdlDialog_toPixels(dialog, VIEWREP_MIN_WIDTH);
         viewer().iLastDialogHeight = mdlDialog_toPixels(dialog, VIEWREP_FIRST_HEIGHT);
     }
+    dialog->attributes |= DIALOG_ATTRIBUTES;
     message->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
     DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(VIEWREP_DIALOG_ID);
     if (bar && !mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, VIEWREP_MENU_ID))
         mdlDialog_menuBarLoadMenu(bar, nullptr, VIEWREP_MENU_ID);
+}
+
+// A right button pressed over the list: its point is kept and the list's
+// pop-up menu shown.
+void onPreButton(DialogMessage* message)
+{
+    auto& button = message->u.preButton;
+    if (button.buttonTrans != BUTTONTRANS_DOWN || button.buttonNumber != BUTTON_RESET ||
+        button.itemId != VIEWREP_LIST_ID) {
+        message->msgUnderstood = false;
+        return;
+    }
+    viewer().lastMousePtS = button.point;
+    button.popupMenuId = VIEWREP_POPUP_MENU_ID;
 }
 
 void onDestroy(DialogMessage* message)
@@ -80,12 +98,11 @@ void onResize(DialogMessage* message)
     message->u.resize.forceCompleteRedraw = true;
 }
 
-// The host reports a click by its cell: the point kept is (column + 1,
-// row + 1), so that both coordinates of a click are positive.
+// The point of the click in the list, which the actions on rows read again
+// when no row is selected.
 void rememberClick(const DialogItemMessage* message)
 {
-    viewer().lastMousePtS.x = message->u.button.column + 1;
-    viewer().lastMousePtS.y = message->u.button.row + 1;
+    viewer().lastMousePtS = message->u.button.point;
 }
 
 void onRowButton(DialogItemMessage* message)
@@ -144,10 +161,7 @@ void viewRepHooks_dialog(DialogMessage* message)
         // Only Cancel closes the viewer.
         message->msgUnderstood = message->u.actionButton.actionType != ACTIONBUTTON_CANCEL;
         break;
-    case DIALOG_MESSAGE_PREBUTTON:
-        if (message->u.preButton.buttonNumber == BUTTON_RESET)
-            message->u.preButton.popupMenuId = VIEWREP_POPUP_MENU_ID;
-        break;
+    case DIALOG_MESSAGE_PREBUTTON: onPreButton(message); break;
     case DIALOG_MESSAGE_WINDOWMOVING: onWindowMoving(message); break;
     case DIALOG_MESSAGE_RESIZE: onResize(message); break;
     default: message->msgUnderstood = false; break;

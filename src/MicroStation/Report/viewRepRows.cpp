@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "comSymb.h"
+#include "comSymbMatchCell.h"
+#include "comSymbRead.h"
 #include "conform.h"
 #include "conformByRangesHooks.h"
 #include "conformFind.h"
@@ -20,6 +22,7 @@
 #include "featureText.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlDgnFileObj.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
@@ -28,6 +31,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msOutput.h"
+#include "tlCell.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -229,15 +233,15 @@ TLLIB_SYMBOLOGYFEATURE* featureNamed(const Text& name)
     return feature_getByFullName(gSettings.featureTableRoot, name.c_str(), true, false);
 }
 
-// The row under the last right-click or double click (kept as the cell's
-// column + 1, row + 1): -1 when there is none.
-int rowUnderLastClick(ListModel* model)
+// The row under the point of the last right-click or double click in the
+// list: -1 when there is none.
+int rowUnderLastClick(RawItemHdr* list)
 {
     const Point2d& point = viewer().lastMousePtS;
-    if (point.x <= 0 || point.y <= 0 || !model)
+    int row = -1, column = -1;
+    if (point.x <= 0 || point.y <= 0 || mdlDialog_listBoxGetCellAtPoint(&row, &column, list, point) != SUCCESS)
         return -1;
-    int row = static_cast<int>(point.y) - 1;
-    return row < mdlListModel_getRowCount(model) ? row : -1;
+    return row;
 }
 
 // The settings when the row names no loaded feature: 0 built; 0x8000 not.
@@ -633,6 +637,55 @@ bool confirmSummaryConform(ViewRepWalk* walk, const ViewRepRow& row)
     return ok;
 }
 
+// A cell feature's copy is completed from the cell library before the
+// first rewrite, so that the rewrite compares the element with the cell as
+// the library holds it: the row's cell (else the feature's), in the
+// feature's library or else the first library that holds it. Only a cell
+// the cached look-up can find is read when cell caching is on, unless the
+// feature names no library and the row checks its cell name (the row then
+// stands for the cell as drawn). A cell found in no library cannot be
+// compared with its definition: the copy's two checks against it go off.
+void completeCellFromLibrary(TLLIB_SYMBOLOGYFEATURE* copy, const ViewRepRow& row)
+{
+    TLLIB_SYMBOLOGYDIALOG& f = copy->settings;
+    if (f.featureType != FEATURE_TYPE_CELL)
+        return;
+    const TLLIB_SYMBOLOGYDIALOG& fromRow = featureToMatch(row)->settings;
+    std::string cellName = fromRow.symbology.cellName[0] ? fromRow.symbology.cellName : f.symbology.cellName;
+    if (cellName.empty())
+        return;
+    Text name = wideOf(cellName.c_str());
+    Text library = wideOf(f.symbology.cellLibrary);
+    bool found = !library.empty();
+    if (!found) {
+        DgnFileP holder = nullptr;
+        WChar path[TLCELL_PATH_SIZE] = {};
+        found = tlCell_findCell(name.c_str(), &holder, 1) == SUCCESS && holder &&
+                mdlDgnFileObj_getName(holder, path, TLCELL_PATH_SIZE) == SUCCESS;
+        library = path;
+    }
+    if (!found || tlCell_attachLibrary(nullptr, library.c_str(), nullptr, false, false) != TLLIB_SUCCESS) {
+        f.cellChecksumToggle = 0;
+        f.cellModifiedToggle = 0;
+        return;
+    }
+    bool read = !gSettings.config.bCellCaching || (!f.symbology.cellLibrary[0] && fromRow.cellNameToggle);
+    if (!read) {
+        int cached = 0;
+        COMSYMBMATCH_CELL_INFO info{};
+        info.found = &cached;
+        read = comSymbMatch_findCellInLibraryCached(library.c_str(), name.c_str(),
+                                                    TLSTRING_WILDCARD_Level(f.cellNameRegex), &info, false, false,
+                                                    true, true) == TLLIB_SUCCESS &&
+               cached;
+    }
+    if (read)
+        comSymb_readCellInfoFromLib(&f.symbology.cellGeometryChecksum, &f.symbology.cellLevelChecksum, nullptr,
+                                    &f.symbology.cellDataFieldCount, &f.symbology.cellComponentCount,
+                                    cellName.c_str(), nullptr, nullptr, nullptr, mdlModelRef_getActive(), 0, 0, false,
+                                    false, false, f.cellNameRegex);
+}
+
 // Rewrites the element to the chosen feature: 0, or 0x8000 when the walk
 // ends.
 int rewrite(ViewRepWalk* walk, UInt32 filePos, UInt64 elementId, UInt32 offset, DgnModelRef* model, bool ask)
@@ -789,7 +842,7 @@ int viewRep_getSelectedFromReport(ViewRepRow* out, int* rowIndex)
     int row = *rowIndex, column = -1;
     mdlDialog_listBoxGetNextSelection(&found, &row, &column, list);
     if (!found) {
-        row = *rowIndex < 0 ? rowUnderLastClick(model) : -1;
+        row = *rowIndex < 0 ? rowUnderLastClick(list) : -1;
         if (row < 0) {
             if (*rowIndex < 0)
                 errorMsg_logMessage(u"No report entry selected.", MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
@@ -873,6 +926,7 @@ int viewRep_confirmConform(ViewRepWalk* walk, const ViewRepRow& row, MSElementDe
     if (walk->firstCall || !walk->chosen) {
         if (!chooseFeature(walk, element, elementId, model))
             return TLLIB_ERROR;
+        completeCellFromLibrary(&walk->chosenFeature, row);
         // A feature drafted by ranges: the user picks the values within them.
         TLLIB_SYMBOLOGYDIALOG& chosen = walk->chosenFeature.settings;
         if (conformByRangesHooks_isFeatureConformByRanges(&chosen) &&

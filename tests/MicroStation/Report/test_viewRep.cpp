@@ -9,6 +9,8 @@
 #include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
 #include "mdlColor.h"
+#include "mdlLevelAccess.h"
+#include "mdlModelRef.h"
 #include "reportQuery.h"
 
 using reporttest::Rows;
@@ -189,6 +191,87 @@ TEST_F(ReportViewer, CellsShowTheirValuesByColumnTypeAndName)
         EXPECT_EQ(icon(0, 5), icons ? -6306 : 0);
         EXPECT_EQ(icon(1, 5), 0);   // no value, no icon
     }
+}
+
+// A ByLevel or ByCell line style or weight shows the icon of what the
+// element shows: the value the report resolved in parentheses, else the
+// style of the row's level, or the style and weight of the cell at the
+// row's file position; one that cannot be resolved keeps the solid style.
+TEST_F(ReportViewer, ByLevelAndByCellStylesShowTheResolvedStyle)
+{
+    std::filesystem::create_directories(reportFile("x").parent_path());
+    std::ofstream(reportFile("Report_Inf_7.xml"))
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ECSchema schemaName=\"Trelvamond XML Report\" "
+           "nameSpacePrefix=\"QJ\" version=\"1.0\"><ColumnNames><MSLevel/><FilePos/><Line_Style/><Line_Weight/>"
+           "</ColumnNames><AllRows>"
+           "<Row><MSLevel>Walls</MSLevel><Line_Style>ByLevel</Line_Style><Line_Weight>(6) ByLevel</Line_Weight></Row>"
+           "<Row><MSLevel>Roads</MSLevel><FilePos>1</FilePos><Line_Style>ByCell</Line_Style>"
+           "<Line_Weight>ByCell</Line_Weight></Row>"
+           "<Row><Line_Style>(4) ByLevel</Line_Style><Line_Weight>ByLevel</Line_Weight></Row>"
+           "<Row><Line_Style>(9) ByLevel</Line_Style></Row>"
+           "<Row><Line_Style>(Dashes) ByLevel</Line_Style></Row>"
+           "<Row><MSLevel>Nowhere</MSLevel><Line_Style>ByLevel</Line_Style></Row>"
+           "</AllRows></ECSchema>";
+    open("el 1 type=cell name=\"DOOR\" lv=65 st=2 wt=4\n"
+         "  el 2 type=line lv=65 st=7 wt=1 start=0,0 end=1,0\n");
+    ASSERT_EQ(mdlLevel_setElementStyle(mdlModelRef_getActive(), 66, 5), SUCCESS);
+    openViewer();
+    viewRepCmd_submit(u"");
+    ASSERT_EQ(rows().size(), 6u);
+    EXPECT_EQ(row(0), "Walls||ByLevel|(6) ByLevel");   // the texts stay as the report wrote them
+    struct Case { int row, column, icon; };
+    for (Case c : {Case{0, 2, -8}, Case{0, 3, -17}, Case{1, 2, -5}, Case{1, 3, -15}, Case{2, 2, -7},
+                   Case{2, 3, -11}, Case{3, 2, -60517}, Case{4, 2, -17}, Case{5, 2, -3}})
+        EXPECT_EQ(icon(c.row, c.column), c.icon) << "row " << c.row << " column " << c.column;
+    // Drawn again after a colour-table change, the icons keep their resolution.
+    mainHooks_colourTableChanged();
+    EXPECT_EQ(icon(0, 2), -8);
+    EXPECT_EQ(icon(1, 3), -15);
+}
+
+// The columns limit their texts to 255 characters and align numbers to the
+// right and yes/no values in the middle; a colour's icon is drawn in that
+// colour over colour 255 of the colour table; the viewer's window carries
+// its attributes and can be resized.
+TEST_F(ReportViewer, ColumnsIconColoursAndTheWindowAsTheHostShowsThem)
+{
+    std::filesystem::create_directories(reportFile("x").parent_path());
+    std::string longText(300, 'x');
+    std::ofstream(reportFile("Report_Inf_7.xml"))
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ECSchema schemaName=\"Trelvamond XML Report\" "
+           "nameSpacePrefix=\"QJ\" version=\"1.0\"><ColumnNames><Num ColumnType=\"4\"/><Ratio ColumnType=\"2\"/>"
+           "<Passed ColumnType=\"-7\"/><Line_Colour/><Note/></ColumnNames><AllRows>"
+           "<Row><Num>3</Num><Ratio>0.5</Ratio><Passed>1</Passed><Line_Colour>3</Line_Colour><Note>"
+        << longText << "</Note></Row><Row><Line_Colour>ByLevel</Line_Colour></Row></AllRows></ECSchema>";
+    openRoadsAndWalls();
+    openViewer();
+    viewRepCmd_submit(u"");
+    struct Column { int limit; UInt32 attributes; };
+    std::vector<Column> expected{{255, LISTCOLATTR_RIGHTJUSTIFY}, {255, LISTCOLATTR_RIGHTJUSTIFY},
+                                 {255, LISTCOLATTR_CENTERJUSTIFY}, {255, 0}, {255, 0}};
+    for (int c = 0; c < 5; ++c) {
+        int limit = 0;
+        UInt32 attributes = 99;
+        ASSERT_EQ(mdlDialog_listBoxGetColInfoEx(nullptr, &limit, nullptr, &attributes, list(), c), SUCCESS);
+        EXPECT_EQ(limit, expected[static_cast<size_t>(c)].limit) << c;
+        EXPECT_EQ(attributes, expected[static_cast<size_t>(c)].attributes) << c;
+    }
+    EXPECT_EQ(utf8(dgnhost_listCellShownText(dialog, VIEWREP_LIST_ID, 0, 4).c_str()), std::string(255, 'x'));
+    byte table[768] = {};
+    ASSERT_EQ(mdlColor_getColorTable(table, mdlModelRef_getActive()), SUCCESS);
+    auto rgb = [&](int index) {
+        return (UInt32(table[3 * index]) << 16) | (UInt32(table[3 * index + 1]) << 8) | table[3 * index + 2];
+    };
+    UInt32 foreground = 0, background = 0;
+    ListCell* colour = mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(list()), 0, 3);
+    ASSERT_EQ(mdlListCell_getIconColors(colour, &foreground, &background), SUCCESS);
+    EXPECT_EQ(foreground, rgb(3));
+    EXPECT_EQ(background, rgb(255));
+    EXPECT_NE(foreground, background);
+    // ByLevel keeps its icon's own colours.
+    ListCell* byLevel = mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(list()), 1, 3);
+    EXPECT_EQ(mdlListCell_getIconColors(byLevel, nullptr, nullptr), ERROR);
+    EXPECT_EQ(dialog->attributes & 0x18248u, 0x18248u);
 }
 
 // A kind of 70,000 rows lists the first 65,535 and says so in the message

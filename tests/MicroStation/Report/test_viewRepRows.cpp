@@ -6,14 +6,18 @@
 
 #include <fstream>
 
+#include "comSymbRead.h"
 #include "conformFind.h"
 #include "dialog.h"
 #include "elementRef.h"
+#include "mdlDgnFileObj.h"
+#include "mdlCellLibrary.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
+#include "tlCell.h"
 #include "toolsFeature.h"
 #include "toolsFind.h"
 #include "usersTypes.h"
@@ -242,8 +246,9 @@ TEST_F(ViewerRows, ReadingARowTakesItsColumns)
 
     auto read = std::make_unique<ViewRepRow>();
     int index = -1;
-    // No selection: the row under the last click.
-    gSettings.dialog.viewReport.lastMousePtS = {1, 1};
+    // No selection: the row under the last click (a row is 15 pixels high,
+    // below the title line).
+    gSettings.dialog.viewReport.lastMousePtS = {10, 20};
     ASSERT_EQ(viewRep_getSelectedFromReport(read.get(), &index), 0);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(read->feature, nullptr);
@@ -296,10 +301,73 @@ TEST_F(ViewerRows, ADoubleClickFindsTheElementBehindTheRow)
     showErrorList();
     ASSERT_EQ(dgnhost_clickListRow(dialog, VIEWREP_LIST_ID, 1, 2), SUCCESS);
     EXPECT_EQ(takeQueued(), (std::vector<UInt32>{0x03110500, 0x03110600}));
-    EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.y, 2);
+    // The click's point is kept, and it lies on the row clicked.
+    int clickedRow = -1, clickedColumn = -1;
+    EXPECT_EQ(mdlDialog_listBoxGetCellAtPoint(&clickedRow, &clickedColumn, list(),
+                                              gSettings.dialog.viewReport.lastMousePtS),
+              SUCCESS);
+    EXPECT_EQ(clickedRow, 1);
     EXPECT_EQ(gSettings.dialog.feature.iLocateMode, 3);
     EXPECT_EQ(cmd_trelvamond_tools_findfirst(u""), 0);
     EXPECT_EQ(gSettings.errorElementId, 4u);
+}
+
+// A right click on the list shows its pop-up menu and keeps the click's
+// pixel point: with no row selected the actions take the row under it; a
+// click on the title line is no row.
+TEST_F(ViewerRows, ARightClickedRowIsActedOnWithoutASelection)
+{
+    openRoadsAndWalls();
+    showErrorList();
+    gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
+    ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {}), SUCCESS);
+    ASSERT_EQ(dgnhost_rightClickListBox(dialog, VIEWREP_LIST_ID, Point2d{5, 8}), SUCCESS);
+    EXPECT_EQ(dgnhost_lastPopupMenu(), VIEWREP_POPUP_MENU_ID);
+    viewRepCmd_deleteSelected(u"");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"No report entry selected."});
+    EXPECT_EQ(colourOf(2), 5);
+    EXPECT_EQ(colourOf(4), 7);
+    dgnhost_clearMessageBoxes();
+    // The second row's band (15 to 29 pixels below the title's 15).
+    ASSERT_EQ(dgnhost_rightClickListBox(dialog, VIEWREP_LIST_ID, Point2d{70, 33}), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.x, 70);
+    EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.y, 33);
+    EXPECT_EQ(dgnhost_lastPopupMenu(), VIEWREP_POPUP_MENU_ID);
+    viewRepCmd_deleteSelected(u"");
+    EXPECT_EQ(centreLines(), std::vector<std::string>{"One element deleted."});
+    EXPECT_EQ(colourOf(2), 5);
+    EXPECT_EQ(colourOf(4), -1);
+}
+
+// A rewrite that fails (the second row's element, a text, cannot take the
+// line feature chosen for the first row) is counted and asks whether to
+// stop: Cancel goes on with the next row, OK ends the walk.
+TEST_F(ViewerRows, AFailedRewriteAsksWhetherToStop)
+{
+    struct Case { int answer; int lastLineColour; };
+    for (Case c : {Case{ACTIONBUTTON_CANCEL, ROAD_COLOUR}, Case{ACTIONBUTTON_OK, 7}}) {
+        open(reportrun::line(1, 65, 5, 0) + "el 2 type=text lv=65 co=5 font=1 origin=0,5,0 lm=1 hm=1 text=\"A\"\n" +
+             reportrun::line(3, 66, 7, 10));
+        runReport();
+        openViewer();
+        showRows({u"FilePos", u"MSLevel"}, {{u"1", u"Roads"}, {u"2", u"Roads"}, {u"3", u"Walls"}});
+        gSettings.dialog.viewReport.iModifiedRows = 1;
+        ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0, 1, 2}), SUCCESS);
+        chooseFeatureWhenAsked("Road");
+        dgnhost_queueMessageBoxAnswer(c.answer);
+        viewRepCmd_conformSelected(u"");
+        EXPECT_EQ(boxTexts(),
+                  std::vector<std::string>{"Failed to write element changes. Abort Change-All operation?"});
+        EXPECT_EQ(colourOf(1), ROAD_COLOUR);
+        EXPECT_EQ(colourOf(3), c.lastLineColour);
+        std::string changed = c.answer == ACTIONBUTTON_CANCEL ? "2 elements changed to 'Road'."
+                                                              : "One element was changed to 'Road'.";
+        EXPECT_EQ(centreLines(),
+                  std::vector<std::string>{changed + "\nOne error was encountered when rewriting an element."});
+        dgnhost_clearMessageBoxes();
+        dgnhost_resetOutput();
+        mdlDialog_close(dialog);
+    }
 }
 
 // Rows acted on leave the list, or stay in the palette colour of the
@@ -479,6 +547,67 @@ TEST_F(ViewerRows, ASummaryRowMatchesSizesWithinTheGroupingPercentage)
     viewRepCmd_deleteSelected(u"");
     EXPECT_EQ(centreLines(), std::vector<std::string>{"2 elements deleted."});
     EXPECT_EQ(colourOf(3), 0);   // the wider text stays
+}
+
+}  // namespace
+
+namespace {
+
+// Conforming a cell row to a cell feature: the chosen feature's copy takes
+// the cell's checksums and counts from the library before the rewrite (the
+// feature's own are those of the table, 0 here); the row's cell name is the
+// cell looked up. With cell caching on, a row that checks its cell name and a
+// feature without a library still read it. A cell that no library holds
+// switches the copy's two checks against its definition off.
+TEST_F(ViewerRows, ConformingACellRowTakesTheLibraryCellsValues)
+{
+    std::ofstream(temp / "std.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
+                                           "model 0 \"Default\" type=design 3d=0\n"
+                                           "model 1 \"DOOR\" type=cell 3d=0\n"
+                                           "el type=line lv=64 start=0,0,0 end=500,0,0\n"
+                                           "el type=line lv=64 start=0,0,0 end=0,500,0\n"
+                                           "end\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "std.cel.txt").u16string().c_str(),
+                                        (temp / "std.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
+              SUCCESS);
+    TLLIB_SYMBOLOGYDIALOG door = reportrun::body("Door", FEATURE_TYPE_CELL, "Roads", 3);
+    door.cellNameToggle = 1;
+    std::strcpy(door.symbology.cellName, "DOOR");
+    door.cellChecksumToggle = door.cellModifiedToggle = 1;
+    feature_addNewUnderFeature(table, &door, table, 0);
+    featureTable_addListIds(table);
+    open("el 1 type=cell name=\"DOOR\" lv=65 co=5\n"
+         "  el 2 type=line lv=65 co=5 start=0,0 end=1,0\n");
+    ASSERT_EQ(tlCell_attachLibrary(nullptr, (temp / "std.cel").u16string().c_str(), nullptr, false, false), 0);
+    UInt32 geometry = 0, levels = 0, components = 0;
+    ASSERT_EQ(comSymb_readCellInfoFromLib(&geometry, &levels, nullptr, nullptr, &components, "DOOR", nullptr, nullptr,
+                                          nullptr, mdlModelRef_getActive(), 0, 0, false, false, false, 0),
+              0);
+    ASSERT_NE(geometry, 0u);
+    runReport();
+    openViewer();
+    struct Case { const char16_t* cell; bool caching; bool read; };
+    for (Case c : {Case{u"DOOR", false, true}, Case{u"DOOR", true, true}, Case{u"GONE", false, false}}) {
+        gSettings.config.bCellCaching = c.caching;
+        showRows({u"FilePos", u"Cell_Name"}, {{u"1", c.cell}});
+        ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
+        chooseFeatureWhenAsked("Door");
+        auto walk = std::make_unique<ViewRepWalk>();
+        walk->selectedRows = 1;
+        viewRep_processSelectedRows(viewRep_confirmConform, viewRep_conformSelected, walk.get());
+        ASSERT_TRUE(walk->chosen) << utf8(c.cell);
+        const ELEMENT_SYMBOLOGY& chosen = walk->chosenFeature.settings.symbology;
+        EXPECT_EQ(chosen.cellGeometryChecksum, c.read ? geometry : 0u) << utf8(c.cell);
+        EXPECT_EQ(chosen.cellLevelChecksum, c.read ? levels : 0u) << utf8(c.cell);
+        EXPECT_EQ(chosen.cellComponentCount, c.read ? components : 0u) << utf8(c.cell);
+        EXPECT_EQ(walk->chosenFeature.settings.cellChecksumToggle, c.read ? 1 : 0) << utf8(c.cell);
+        EXPECT_EQ(walk->chosenFeature.settings.cellModifiedToggle, c.read ? 1 : 0) << utf8(c.cell);
+        dgnhost_clearMessageBoxes();
+        dgnhost_resetOutput();
+    }
+    gSettings.config.bCellCaching = 0;
+    tlCell_detachLibrary();
+    dgnhost_resetCellLibraries();
 }
 
 }  // namespace
