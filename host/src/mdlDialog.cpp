@@ -2613,6 +2613,8 @@ StatusInt dgnhost_dropDataObject(MSDialog* dialog, int itemType, int itemId, int
     if (!item || !data)
         return ERROR;
     return offerDrop(dialog, item, data, row) ? SUCCESS : ERROR;
+}
+
 // ---- list boxes: column limits and attributes, points ----------------------------------
 // A list row and the title line are 11 dialog units high; a point is in
 // pixels from the list box's top left corner.
