@@ -226,11 +226,13 @@ void fteHooks_itemTypeProperties(DialogItemMessage* message, void* userValue)
     auto* tree = static_cast<TLLIB_LINKEDLISTNODE*>(userValue);
     MSDialog* dialog = message->db;
     switch (message->messageType) {
-    case DITEM_MESSAGE_BUTTON: {
+    case DITEM_MESSAGE_BUTTON:
+    case DITEM_MESSAGE_ROWBUTTON: {
         // A double click on a name opens or closes the row's node.
         const auto& button = message->u.button;
         DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, LIST_ITEM, 0);
-        if (!item || message->itemIndex != item->itemIndex || button.clickCount != 2 || button.column != 0)
+        if (!item || message->itemIndex != item->itemIndex || button.buttonTrans != BUTTONTRANS_UP ||
+            button.clickCount != 2 || button.column != 0)
             return;
         ListModel* model = mdlDialog_listBoxGetListModelP(item->rawItemP);
         TLLIB_LINKEDLISTNODE* node = model ? rowNode(model, button.row) : nullptr;

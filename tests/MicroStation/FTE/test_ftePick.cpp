@@ -94,6 +94,32 @@ TEST_F(FieldPickers, ItemTypeRowsShowTheTreeAndOkStoresTheSetProperties)
     EXPECT_EQ(std::string(feature(2)->settings.symbology.itemProperties), expected);
 }
 
+TEST_F(FieldPickers, ADoubleClickOnANameClosesAndReopensItsRows)
+{
+    ASSERT_NE(openOptions(2), nullptr);
+    auto names = [](MSDialog* box) {
+        std::string out;
+        ListModel* model = boxModel(box);
+        for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
+            out += cell(model, row, 0) + " ";
+        return out;
+    };
+    std::vector<std::string> seen;
+    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 0, 2);   // Water closes
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) { seen.push_back(names(box)); });
+    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 0, 2);   // and opens again
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) { seen.push_back(names(box)); });
+    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 2, 1);   // a single click changes nothing
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) { seen.push_back(names(box)); });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTEDIT, DITEM_PushButton, 60001);   // Cancel
+    std::strcpy(symbologyDialog.symbology.itemProperties, "Water.Pipe.Diameter,1,0,150");
+    EXPECT_EQ(0, fte_itemTypePropertiesKeyin(u""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Water A.B Door Maker ", "Water Pipe Diameter Sizes A.B Door Maker ",
+                                              "Water Pipe Diameter Sizes A.B Door Maker "}));
+    // Cancel leaves the requirements as they were.
+    EXPECT_EQ(std::string(symbologyDialog.symbology.itemProperties), "Water.Pipe.Diameter,1,0,150");
+}
+
 TEST_F(FieldPickers, ItemTypeNamesAndIcons)
 {
     struct Case

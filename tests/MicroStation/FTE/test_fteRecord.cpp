@@ -2,6 +2,8 @@
 // host's scripted input: typed key-ins, data points, resets and commands.
 #include "testFteFixture.h"
 
+#include <algorithm>
+
 #include "InputCallback.h"
 #include "fteRecord.h"
 #include "mainUtility.h"
@@ -175,6 +177,25 @@ TEST_F(Recorder, StopReadsTheTextBackIntoTheSettingsAndStoresThemInTheFeature)
     // Recording has ended: later key-ins are not appended.
     type(u"wt=5");
     EXPECT_EQ(keyinText(), "wt=3;\n");
+}
+
+TEST_F(Recorder, SendSendsTheTextAsTheSelectedFeaturesKeyinsOnceAndQueuesStop)
+{
+    ASSERT_NE(openOptions(2), nullptr);
+    std::strcpy(symbologyDialog.keyin, "wt=3;\nco=4;\n");
+    const int before = dgnhost_inputRecordCount();
+    fte_keyinRecordSendKeyin(u"");
+    EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, 2);
+    std::vector<std::string> sent;
+    for (int i = before; i < dgnhost_inputRecordCount(); ++i)
+        sent.push_back(utf8(dgnhost_getInputRecord(i)->keyin));
+    // Drafting sends them with the feature's rules (a colour also in its
+    // long form), each once.
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "wt=3");
+    EXPECT_EQ(sent.back(), "co=4");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "wt=3"), 1);
+    EXPECT_EQ(queuedCommands(), std::vector<UInt64>{FTERECORD_CMD_STOP});
 }
 
 TEST_F(Recorder, DownAndUpMoveTheCursorALineAndHighlightIt)
