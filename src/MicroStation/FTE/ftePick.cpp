@@ -31,6 +31,9 @@
 namespace
 {
 constexpr UInt32 CHOOSE_ATTRIBUTES = 1876748;
+constexpr int TEXT_OPTIONS = 3;
+constexpr int NOTE_OPTIONS = 6;
+constexpr int TEXT_STYLE_COMPONENTS = 15;
 constexpr int STYLE_WIDTHS[] = {180};
 constexpr int FONT_WIDTHS[] = {48, 210};
 constexpr int NAME_COLUMN_OF_FONTS = 1;
@@ -219,6 +222,21 @@ std::u16string ftePick_cutToWholeMembers(const std::u16string& list, char16_t se
             cut = i;
     }
     return list.substr(0, cut);
+}
+
+int fte_showTextStyleComponentsKeyin(const TChar*)
+{
+    if (changeCriteriaDialog() || (!mdlDialog_find(TEXT_OPTIONS, nullptr) && !mdlDialog_find(NOTE_OPTIONS, nullptr)))
+        return 0;
+    MSDialog* window = mdlDialog_find(TEXT_STYLE_COMPONENTS, nullptr);
+    if (!window)
+        window = mdlDialog_open(nullptr, TEXT_STYLE_COMPONENTS);
+    if (!window)
+        return 0;
+    TChar title[600] = {};
+    tlTChar_snprintf(title, 599, u"Components of Text Style: '%s'", wideOf(edited().textStyle).c_str());
+    mdlWindow_titleSet(window, title);
+    return 0;
 }
 
 int fte_colourRangesKeyin(const TChar*) { return pickRange(symbologyDialog.colourRange, dialog_getColourRanges); }

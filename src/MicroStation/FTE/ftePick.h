@@ -20,6 +20,10 @@ constexpr int FTEPICK_CHANGE_CRITERIA_DIALOG = 96;
 // separators until they fit; no "..." marks the cut.
 constexpr int FTEPICK_LIST_LIMIT = 255;
 
+// 0x03101000: with the text (3) or note (6) option dialog open and dialog
+// 96 closed, opens the window of the text style's components (15) titled
+// "Components of Text Style: '%s'" with the feature's text style.
+int fte_showTextStyleComponentsKeyin(const TChar* argument);
 // 0x03101200, 0x03101300, 0x03101400: the colour (72), weight (74) and
 // line-style (73) range dialogs over the field's text, with the feature's
 // level's id when the active model has that level.

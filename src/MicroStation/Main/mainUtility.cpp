@@ -123,6 +123,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_moveDownKeyin, mdlCommandNumber(0x03100c00)},
     {fte_moveTopKeyin, mdlCommandNumber(0x03100d00)},
     {fte_moveBottomKeyin, mdlCommandNumber(0x03100e00)},
+    {fte_showTextStyleComponentsKeyin, mdlCommandNumber(0x03101000)},
     {fte_colourRangesKeyin, mdlCommandNumber(0x03101200)},
     {fte_weightRangesKeyin, mdlCommandNumber(0x03101300)},
     {fte_styleRangesKeyin, mdlCommandNumber(0x03101400)},

@@ -267,6 +267,30 @@ TEST_F(FieldPickers, WithDialog96OpenARangePickerChangesOnlyThatDialog)
 
 namespace
 {
+TEST_F(FieldPickers, TheTextStyleComponentsOpenOnlyOverTheTextOrNoteOptions)
+{
+    fte_showTextStyleComponentsKeyin(u"");   // no option dialog
+    EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
+    ASSERT_NE(openOptions(2), nullptr);       // a linear feature's
+    fte_showTextStyleComponentsKeyin(u"");
+    EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
+    mdlDialog_close(fteDialog_getFeatureOptions(nullptr));
+
+    feature(3)->settings.featureType = FEATURE_TYPE_TEXT;
+    std::strcpy(feature(3)->settings.symbology.textStyle, "Notes 2.5");
+    MSDialog* options = openOptions(3);
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->dialogId, 3);
+    MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
+    fte_showTextStyleComponentsKeyin(u"");   // dialog 96 open
+    EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
+    mdlDialog_close(criteria);
+    fte_showTextStyleComponentsKeyin(u"");
+    MSDialog* window = mdlDialog_find(15, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(utf8(window->title), "Components of Text Style: 'Notes 2.5'");
+}
+
 TEST_F(FieldPickers, TheReadKeyinsStartTheLocateToolOnlyWithTheRightToEdit)
 {
     for (int (*keyin)(const TChar*) : {fte_readTagsKeyin, fte_readItemTypesKeyin, fte_readUserDataKeyin}) {
