@@ -88,7 +88,7 @@ dialog 2 title="Cell Options" size=320,240 attributes=0x8
             item Text 36700 at=10,68,60,12 label="X angle" hook=41002 access="symbologyDialog.symbology.angleX"
         end
         page 423002 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423003 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -110,7 +110,7 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Togl 35109 at=150,84,60,12 label="Text style" hook=41002 access="symbologyDialog.textStyleToggle"
         end
         page 423042 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423043 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -137,7 +137,7 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
             item CBox 38009 at=10,116,120,12 label="Weight" hook=41005
         end
         page 423012 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423013 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -151,7 +151,7 @@ dialog 5 title="Shape Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423032 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423033 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -164,7 +164,7 @@ dialog 6 title="Note Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423062 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423063 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -177,7 +177,7 @@ dialog 7 title="3D Object Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423072 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423073 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -190,7 +190,7 @@ dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423022 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423023 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -205,7 +205,7 @@ dialog 9 title="Element Options" size=320,240 attributes=0x8
             item CBox 38087 at=10,52,200,12 label="Text favourite" hook=41005 access="symbologyDialog.textFavourite"
         end
         page 423052 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423053 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -234,7 +234,7 @@ dialog 10 title="Hatch Options" size=320,240 attributes=0x8
             item CBox 38123 at=10,116,120,12 label="Hatch colour" hook=41005
         end
         page 423092 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423093 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -247,7 +247,7 @@ dialog 11 title="Any Element Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423102 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423103 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -260,7 +260,7 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
             item Togl 35122 at=10,20,120,12 label="Level range"
         end
         page 423082 label="Properties"
-            item MLTx 40429 at=10,20,280,40 lines=3
+            item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423083 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"

@@ -51,3 +51,12 @@ constexpr int TEXTSTYLE_LIST_WithNone = 0x2;
 // model's text styles in table order, each with one info field: the style's
 // id. Null for a null model (or a model reference without a model).
 StringList* mdlTextStyle_getNameList(DgnModelRefP model, int options);
+
+// ---- enumeration (the V8i configuration's text-style walk) -------------------------
+// Called with each style's name and the user argument; a nonzero result
+// stops the walk.
+typedef int (*TextStyleEnumFunc)(const WChar* name, void* userArg);
+// Calls func for each text style of the model in table order. The first
+// nonzero result, else 0; ERROR for a null model (or a model reference
+// without a model) or function.
+int mdlTextStyle_enumerate(DgnModelRefP model, TextStyleEnumFunc func, void* userArg);

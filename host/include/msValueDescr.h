@@ -2,6 +2,8 @@
 // items, list cells and tree nodes hand over, and ValueDescr, the plain
 // value record (a format type and a union) that it can be duplicated into.
 #pragma once
+#include <string>
+
 #include "hostStrings.h"
 #include "msTypes.h"
 
@@ -10,6 +12,7 @@
 enum ValueFormatType : int
 {
     VALUEFMT_None = 0,       // empty descriptor
+    VALUEFMT_String = 1,     // narrow text pointer (UTF-8; the V8i configuration's list cells)
     VALUEFMT_Int16 = 2,      // signed 16-bit
     VALUEFMT_Int32 = 3,      // signed 32-bit
     VALUEFMT_Double = 4,     // double
@@ -76,6 +79,8 @@ public:
     void SetDouble(double value);
     void SetPointer(void* value);
     void SetWString(const WChar* text);
+    // Narrow text (VALUEFMT_String): null gives the empty text.
+    void SetString(const char* text);
 
     // Numeric reads convert between the numeric types (doubles are cut
     // toward zero); a text or empty value reads as 0.
@@ -86,11 +91,14 @@ public:
     void* GetPointer() const;
     // The text of a VALUEFMT_WString value, else null.
     const WChar* GetWString() const;
+    // The text of a VALUEFMT_String value, else null.
+    const char* GetString() const;
     // The raw record (for a text value its pointer is the descriptor's own
     // text, valid while the descriptor lives and is not changed).
     const ValueDescr& GetRecord() const { return m_record; }
 
-    // The value as text: a text as it stands, an integer as decimal text, a
+    // The value as text: a text as it stands (a narrow text decoded from
+    // UTF-8), an integer as decimal text, a
     // double in its shortest exact decimal form ("1.5"). False (out empty)
     // for an empty or pointer value.
     bool GetAsText(WString& out) const;
@@ -101,7 +109,8 @@ public:
     bool ConvertTo(int formatType, MSValueDescr& out) const;
 
     // Duplicates the value into a plain record; a text is copied to the host
-    // heap (release it with mdlValueDescr_freeStringValue).
+    // heap (release it with mdlValueDescr_freeStringValue); a narrow text
+    // becomes a wide one (VALUEFMT_WString).
     void ToValueDescr(ValueDescr& out) const;
     // Takes the value of a plain record (a text is copied; arrays are not
     // kept and leave the descriptor empty).
@@ -110,4 +119,5 @@ public:
 private:
     ValueDescr m_record;
     WString m_text;
+    std::string m_narrow;   // the text of a VALUEFMT_String value
 };

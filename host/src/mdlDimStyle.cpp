@@ -1,6 +1,8 @@
 // The dimension styles of a model as a list model.
 #include "mdlDimStyle.h"
 
+#include <algorithm>
+
 #include "dgnStore.h"
 #include "DimensionStyle.h"
 #include "mdlModelRef.h"
@@ -38,4 +40,24 @@ ListModel* mdlDimStyle_createListModel(DgnModelRefP model, int options, int cont
                withDescription && !description ? &none : description);
     }
     return list;
+}
+
+// ---- a style's name and text style ---------------------------------------------------
+
+StatusInt mdlDimStyle_getName(WChar* name, int maxChars, const DimensionStyle* style)
+{
+    if (!name || !style || maxChars < 1)
+        return ERROR;
+    const WString& stored = style->GetName();
+    size_t n = std::min<size_t>(stored.size(), static_cast<size_t>(maxChars - 1));
+    std::copy(stored.begin(), stored.begin() + static_cast<long>(n), name);
+    name[n] = 0;
+    return SUCCESS;
+}
+
+StatusInt mdlDimStyle_setTextStyleProp(DimensionStyle* style, const DgnTextStyle* textStyle, DimStyleProp prop)
+{
+    if (!style || !textStyle)
+        return ERROR;
+    return style->SetTextStyleProp(*textStyle, prop);
 }

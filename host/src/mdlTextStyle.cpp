@@ -110,6 +110,16 @@ StringList* mdlTextStyle_getNameList(DgnModelRefP model, int options)
     return list;
 }
 
+int mdlTextStyle_enumerate(DgnModelRefP model, TextStyleEnumFunc func, void* userArg)
+{
+    if (!model || !model->model || !func)
+        return ERROR;
+    for (const ControlEntry& c : model->model->textStyles)
+        if (int stop = func(c.name.c_str(), userArg))
+            return stop;
+    return SUCCESS;
+}
+
 StatusInt mdlTextStyle_getTextParamWideFromStyle(TextParamWide* params, TextSizeParam* size, UInt16 overrides[3],
                                                  UInt32 styleId, DgnModelRefP model, bool textNode)
 {

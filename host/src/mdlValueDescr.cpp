@@ -34,10 +34,13 @@ MSValueDescr::MSValueDescr(double value)
     SetDouble(value);
 }
 
-MSValueDescr::MSValueDescr(const MSValueDescr& other) : m_record(other.m_record), m_text(other.m_text)
+MSValueDescr::MSValueDescr(const MSValueDescr& other)
+    : m_record(other.m_record), m_text(other.m_text), m_narrow(other.m_narrow)
 {
     if (IsText())
         m_record.value.stringFormat = m_text.data();
+    if (m_record.formatType == VALUEFMT_String)
+        m_record.value.voidPFormat = m_narrow.data();
 }
 
 MSValueDescr& MSValueDescr::operator=(const MSValueDescr& other)
@@ -45,8 +48,11 @@ MSValueDescr& MSValueDescr::operator=(const MSValueDescr& other)
     if (this != &other) {
         m_record = other.m_record;
         m_text = other.m_text;
+        m_narrow = other.m_narrow;
         if (IsText())
             m_record.value.stringFormat = m_text.data();
+        if (m_record.formatType == VALUEFMT_String)
+            m_record.value.voidPFormat = m_narrow.data();
     }
     return *this;
 }
@@ -70,6 +76,7 @@ void MSValueDescr::Clear()
     m_record.formatType = VALUEFMT_None;
     m_record.value.uint64Format = 0;
     m_text.clear();
+    m_narrow.clear();
 }
 
 #define MSVD_SET(fmt, field, v) \
@@ -133,11 +140,30 @@ void* MSValueDescr::GetPointer() const
 
 const WChar* MSValueDescr::GetWString() const { return IsText() ? m_text.c_str() : nullptr; }
 
+void MSValueDescr::SetString(const char* text)
+{
+    Clear();
+    m_narrow = text ? text : "";
+    m_record.formatType = VALUEFMT_String;
+    m_record.value.voidPFormat = m_narrow.data();
+}
+
+const char* MSValueDescr::GetString() const
+{
+    return m_record.formatType == VALUEFMT_String ? m_narrow.c_str() : nullptr;
+}
+
 void MSValueDescr::ToValueDescr(ValueDescr& out) const
 {
     out = m_record;
     if (IsText())
         out.value.stringFormat = dlmSystem_wcsdup(m_text.c_str());
+    if (m_record.formatType == VALUEFMT_String) {
+        WString wide;
+        BeStringUtilities::Utf8ToWChar(wide, m_narrow.c_str());
+        out.formatType = VALUEFMT_WString;
+        out.value.stringFormat = dlmSystem_wcsdup(wide.c_str());
+    }
 }
 
 void MSValueDescr::FromValueDescr(const ValueDescr& in)
@@ -206,6 +232,10 @@ bool MSValueDescr::GetAsText(WString& out) const
     out.clear();
     if (IsText()) {
         out = m_text;
+        return true;
+    }
+    if (m_record.formatType == VALUEFMT_String) {
+        BeStringUtilities::Utf8ToWChar(out, m_narrow.c_str());
         return true;
     }
     if (!IsNumeric())

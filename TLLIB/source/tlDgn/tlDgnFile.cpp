@@ -1,5 +1,9 @@
 // tlDgnFile: design files and models as the product sees them: names, units, accuracy, annotation scale, walks.
 #include "tlDgnFile.h"
+#if TRELVAMOND_V8I
+#include "mdlGeoCoord.h"
+#include "tlMSWChar.h"
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -942,4 +946,26 @@ int tlDgnFile_getRefAttachmentMethod(DgnModelRef* model)
 
 int tlDgnFile_getRefDisplayType(DgnModelRef* /*model*/) { return 0; }
 
+#if TRELVAMOND_V8I
+int msapiDgnFile_getProjectionName(char* name, DgnModelRef* model, int flag)
+{
+    if (!name)
+        return TLLIB_ERROR;
+    WChar wide[TLDGNFILE_PROJECTION_NAME_SIZE];
+    if (mdlGeoCoord_getDisplayName(wide, TLDGNFILE_PROJECTION_NAME_SIZE, model, flag) != SUCCESS)
+        return TLLIB_ERROR;
+    tlMSWChar_toUTF8(name, TLDGNFILE_PROJECTION_NAME_SIZE, wide);
+    return TLLIB_SUCCESS;
+}
+
+int tlDgnFile_getProjectionName(TChar* buffer, DgnModelRef* model, bool flag)
+{
+    char narrow[TLDGNFILE_PROJECTION_NAME_SIZE];
+    int status = msapiDgnFile_getProjectionName(buffer ? narrow : nullptr, model, flag ? 1 : 0);
+    if (status == TLLIB_SUCCESS)
+        tlMSWChar_fromUTF8(buffer, narrow, TLDGNFILE_PROJECTION_NAME_SIZE);
+    return status;
+}
+#else
 int tlDgnFile_getProjectionName(TChar* /*buffer*/, DgnModelRef* /*model*/, bool /*flag*/) { return TLLIB_ERROR; }
+#endif

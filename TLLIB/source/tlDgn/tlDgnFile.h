@@ -210,5 +210,15 @@ bool tlDgnFile_existsInDgnLibs(const TChar* fileName);
 int tlDgnFile_getRefAttachmentMethod(DgnModelRef* model);
 // Always 0 in these hosts.
 int tlDgnFile_getRefDisplayType(DgnModelRef* model);
-// Always 0x8000 in these hosts.
+// Always 0x8000 in these hosts; in the V8i configuration the display name of
+// the model's geographic coordinate system (256 units), 0x8000 without one.
 int tlDgnFile_getProjectionName(TChar* buffer, DgnModelRef* model, bool flag);
+#if TRELVAMOND_V8I
+constexpr int TLDGNFILE_PROJECTION_NAME_SIZE = 256;
+// One of the V8i configuration's own exports: the display name of the
+// model's geographic coordinate system (at most 255 characters) as narrow
+// text (UTF-8) into name (TLDGNFILE_PROJECTION_NAME_SIZE bytes); the flag
+// goes to the host's look-up. 0; 0x8000 for a null name or a model without
+// a coordinate system.
+int msapiDgnFile_getProjectionName(char* name, DgnModelRef* model, int flag);
+#endif

@@ -90,6 +90,25 @@ int tlListModel_getTagSets(ListModel* model, DgnModelRef* modelRef, int start);
 // "(none)". The last icon's status; 0x8000 when nothing was added. The
 // model reference is not used.
 int tlListModel_getTextStyles(ListModel* model, DgnModelRef* unused, bool withNone, MSDialog* dialog);
+#if TRELVAMOND_V8I
+// In the V8i configuration the host's walk of the active model's text styles
+// (mdlTextStyle_enumerate) calls tlListModel_addTextStyleRow for each, with
+// the list model and the dialog; "(none)" goes first with withNone. 0 when a
+// row was added; 0x8000 when none was, for a null list model or when there
+// is no active model.
+//
+// The row callback: the name cut to 63 characters of narrow text (UTF-8,
+// never half a character); when no cell of any column of the list model
+// holds that text, a row is appended with it in column 0 and its icon -6306
+// of type 'Icon' from the resources of the dialog's owner. 0; 0x8000 for a
+// null name, argument or list model.
+struct TLLISTMODEL_TextStyleRows
+{
+    ListModel* model;
+    MSDialog* dialog;   // may be null
+};
+int tlListModel_addTextStyleRow(const WChar* name, void* userArg);
+#endif
 // Opens the design file as the active design (tlDgnFile_openDesignAndModel)
 // and appends one row per model of it (tlListModel_getModelNamesFunc).
 int tlListModel_getModelsFromDgn(ListModel* model, const TChar* path);

@@ -14,6 +14,8 @@
 #include "msResource.h"
 #include "TextFavorites.h"
 #include "tlDgnFile.h"
+#include "tlListObject.h"
+#include "tlMSWChar.h"
 
 namespace {
 
@@ -76,6 +78,43 @@ int tlListModel_getTagSets(ListModel* model, DgnModelRef* modelRef, int start)
     return status;
 }
 
+#if TRELVAMOND_V8I
+int tlListModel_addTextStyleRow(const WChar* name, void* userArg)
+{
+    auto* rows = static_cast<TLLISTMODEL_TextStyleRows*>(userArg);
+    if (!name || !rows || !rows->model)
+        return TLLIB_ERROR;
+    constexpr int NARROW_NAME_SIZE = 64;   // 63 characters and the terminator
+    char narrow[NARROW_NAME_SIZE];
+    tlMSWChar_toUTF8(narrow, NARROW_NAME_SIZE, name);
+    TChar text[NARROW_NAME_SIZE];
+    tlMSWChar_fromUTF8(text, narrow, NARROW_NAME_SIZE);
+    if (tlListObject_searchForString(rows->model, text, 0, -1, 0, false) >= 0)
+        return TLLIB_SUCCESS;
+    void* owner = rows->dialog ? mdlResource_findDialogFile(rows->dialog->dialogId) : nullptr;
+    if (ListRow* row = appendRow(rows->model, text, 0, nullptr, 0)) {
+        ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
+        mdlListCell_setStringValue(cell, text, true);
+        mdlListCell_setIcon(cell, RTYPE_Icon, ICON_TextStyle, owner);
+    }
+    return TLLIB_SUCCESS;
+}
+
+// The V8i configuration walks the host's text styles with the row callback
+// above.
+int tlListModel_getTextStyles(ListModel* model, DgnModelRef* /*unused*/, bool withNone, MSDialog* dialog)
+{
+    if (!model)
+        return TLLIB_ERROR;
+    TLLISTMODEL_TextStyleRows rows{model, dialog};
+    int before = mdlListModel_getRowCount(model);
+    if (withNone)
+        tlListModel_addTextStyleRow(u"(none)", &rows);
+    if (mdlTextStyle_enumerate(mdlModelRef_getActive(), tlListModel_addTextStyleRow, &rows) != SUCCESS)
+        return TLLIB_ERROR;
+    return mdlListModel_getRowCount(model) > before ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+#else
 int tlListModel_getTextStyles(ListModel* model, DgnModelRef* /*unused*/, bool withNone, MSDialog* dialog)
 {
     StringList* styles = mdlTextStyle_getNameList(mdlModelRef_getActive(), withNone ? TEXTSTYLE_LIST_WithNone : 0);
@@ -101,6 +140,7 @@ int tlListModel_getTextStyles(ListModel* model, DgnModelRef* /*unused*/, bool wi
     mdlStringList_destroy(styles);
     return status;
 }
+#endif
 
 int tlListModel_getModelsFromDgn(ListModel* model, const TChar* path)
 {

@@ -1010,11 +1010,41 @@ void tlFile_buildName(TChar* out, const TChar* device, const TChar* directory, c
     put(out, build(W(device), dir, W(name), W(extension)));
 }
 
+#if TRELVAMOND_V8I
+int tlFile_stripQuotes(WChar* name)
+{
+    if (!name)
+        return 0;
+    size_t length = std::char_traits<WChar>::length(name);
+    size_t first = 0;
+    while (length - 2 * first >= 2 && name[first] == u'"' && name[length - 1 - first] == u'"')
+        ++first;
+    if (first == 0)
+        return 0;
+    size_t kept = length - 2 * first;
+    std::char_traits<WChar>::move(name, name + first, kept);
+    name[kept] = 0;
+    return 1;
+}
+
+// The V8i configuration strips the directory's quotes in place of the
+// other configuration's unquoting inside tlFile_buildName (the same rule).
+void tlFile_buildNameW(WChar* out, const WChar* device, const WChar* directory, const WChar* name,
+                       const WChar* extension)
+{
+    if (!out)
+        return;
+    WString dir = W(directory);
+    tlFile_stripQuotes(dir.data());
+    put(out, build(W(device), WString(dir.c_str()), W(name), W(extension)));
+}
+#else
 void tlFile_buildNameW(WChar* out, const WChar* device, const WChar* directory, const WChar* name,
                        const WChar* extension)
 {
     tlFile_buildName(out, device, directory, name, extension);
 }
+#endif
 
 void tlFile_buildNameA(char* out, const char* device, const char* directory, const char* name,
                        const char* extension)

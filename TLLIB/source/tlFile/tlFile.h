@@ -29,6 +29,13 @@ void tlFile_buildName(TChar* out, const TChar* device, const TChar* directory, c
                       const TChar* extension);
 void tlFile_buildNameW(WChar* out, const WChar* device, const WChar* directory, const WChar* name,
                        const WChar* extension);
+#if TRELVAMOND_V8I
+// The V8i configuration's quote stripping (tlFile_buildNameW's, on the
+// directory): while the name is at least two characters long and begins and
+// ends with a double quote, removes both, in place. 1 when something was
+// removed, else 0 (also for null).
+int tlFile_stripQuotes(WChar* name);
+#endif
 // Narrow parts and result (the locale's code page; at most 255 characters).
 void tlFile_buildNameA(char* out, const char* device, const char* directory, const char* name,
                        const char* extension);

@@ -30,7 +30,17 @@ int tlSystem_getComputerName(char* buffer)
 
 bool tlSystem_isRunningWin8orLater() { return mdlSystem_isRunningWin8orLater(); }
 
+#if TRELVAMOND_V8I
+// The V8i hosts have no such test of their own: the platform's version
+// (kvMisc_getWindowsVersion) decides, major version above 9.
+bool tlSystem_isRunningWin10orLater()
+{
+    UInt32 major = 0;
+    return kvMisc_getWindowsVersion(&major, nullptr, nullptr) == 0 && major > 9;
+}
+#else
 bool tlSystem_isRunningWin10orLater() { return mdlSystem_isRunningWin10orLater(); }
+#endif
 
 bool tlSystem_isRunningWin11orLater()
 {

@@ -14,7 +14,9 @@ int tlSystem_pumpMessages();
 // 0x8000 for a null buffer or when the name cannot be read.
 int tlSystem_getComputerName(char* buffer);
 
-// The host's own tests of the platform's release.
+// The host's own tests of the platform's release; in the V8i configuration
+// the Windows 10 test is true when kvMisc_getWindowsVersion succeeds with a
+// major version above 9.
 bool tlSystem_isRunningWin8orLater();
 bool tlSystem_isRunningWin10orLater();
 // True for a Windows version (kvMisc_getWindowsVersion) above major 10, or

@@ -1,5 +1,10 @@
 // tlTextNode: text nodes and enter-data fields.
 #include "tlTextNode.h"
+#if TRELVAMOND_V8I
+#include <string>
+
+#include "mdlTextBuffer.h"
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +31,29 @@ TChar* heapCopy(const TChar* text, size_t length)
 
 }  // namespace
 
+#if TRELVAMOND_V8I
+// The lines of a buffer as heap copies, through the host's conversion of a
+// text buffer into a string array (not exported): 0 when at least one was
+// stored.
+static int tlTextNode_splitBufferToStrings(const TChar* buffer, std::vector<TChar*>& lines)
+{
+    StringList* members = mdlTextBuffer_toStringList(buffer);
+    if (!members)
+        return TLLIB_ERROR;
+    for (int i = 0; i < mdlStringList_size(members); ++i) {
+        const WChar* member = nullptr;
+        mdlStringList_getMember(&member, nullptr, members, i);
+        TChar* line = member ? heapCopy(member, std::char_traits<TChar>::length(member)) : nullptr;
+        if (!line) {
+            mdlStringList_destroy(members);
+            return TLLIB_ERROR;
+        }
+        lines.push_back(line);
+    }
+    mdlStringList_destroy(members);
+    return lines.empty() ? TLLIB_ERROR : TLLIB_SUCCESS;
+}
+#else
 // The lines of a buffer as heap copies (not exported): 0 when at least one
 // was stored.
 static int tlTextNode_splitBufferToStrings(const TChar* buffer, std::vector<TChar*>& lines)
@@ -55,6 +83,7 @@ static int tlTextNode_splitBufferToStrings(const TChar* buffer, std::vector<TCha
     }
     return lines.empty() ? TLLIB_ERROR : TLLIB_SUCCESS;
 }
+#endif
 
 int tlTextNode_buildFromBuffer(MSElementDescr** out, const MSElement* templateEl, const TChar* buffer, int* lineCount,
                                const DPoint3d* origin, const RotMatrix* rotation, const TextSizeParam* size,

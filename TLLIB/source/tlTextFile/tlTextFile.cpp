@@ -1,4 +1,7 @@
 #include "tlTextFile.h"
+#if TRELVAMOND_V8I
+#include "mdlTextFile.h"
+#endif
 
 #include <climits>
 #include <cstring>
@@ -128,8 +131,13 @@ int writeText(TLTextFile* file, const TChar* text, int noLineEnd)
     if (file->hostFile)
         return file->hostFile->PutLine(text, noLineEnd == 0) == TextFileWriteStatus::Success ? TLLIB_SUCCESS
                                                                                              : TLLIB_ERROR;
+#if TRELVAMOND_V8I
+    if (!file->stream && !file->textFile)
+        return TLLIB_ERROR;
+#else
     if (!file->stream)
         return TLLIB_ERROR;
+#endif
     size_t n = 0;
     while (text[n])
         ++n;
@@ -153,6 +161,10 @@ int writeText(TLTextFile* file, const TChar* text, int noLineEnd)
         }
         bytes.swap(translated);
     }
+#if TRELVAMOND_V8I
+    if (file->textFile)
+        return tlTextFile_writeService(file, bytes.c_str());
+#endif
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file->stream) != bytes.size())
         return TLLIB_ERROR;
     return TLLIB_SUCCESS;
@@ -277,6 +289,11 @@ int tlTextFile_close(TLTextFile* file)
         delete file->hostFile;
         status = TLLIB_SUCCESS;
     }
+#if TRELVAMOND_V8I
+    else if (file->textFile) {
+        status = mdlTextFile_close(file->textFile) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+    }
+#endif
     std::memset(file, 0, sizeof *file);
     return status;
 }
@@ -403,5 +420,27 @@ Int64 tlTextFile_getPosition(TLTextFile* file)
         off_t at = ftello(file->stream);
         return at < 0 ? 0 : static_cast<Int64>(at);
     }
+#if TRELVAMOND_V8I
+    if (file->textFile)
+        return mdlTextFile_getPosition(file->textFile);
+#endif
     return 0;
 }
+
+#if TRELVAMOND_V8I
+int tlTextFile_openService(TLTextFile* file, const TChar* path, int openType)
+{
+    if (!file || !path)
+        return TLLIB_ERROR;
+    std::memset(file, 0, sizeof *file);
+    file->textFile = mdlTextFile_open(path, openType);
+    return file->textFile ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int tlTextFile_writeService(TLTextFile* file, const char* text)
+{
+    if (!file || !file->textFile || !text)
+        return TLLIB_ERROR;
+    return mdlTextFile_putString(text, file->textFile) == -1 ? TLLIB_ERROR : TLLIB_SUCCESS;
+}
+#endif

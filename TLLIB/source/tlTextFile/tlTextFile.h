@@ -38,12 +38,19 @@ constexpr int TLTEXTFILE_OPEN_APPEND = 2;
 constexpr UInt32 TLTEXTFILE_WRITE_UTF8 = 0x1;   // UTF-8, else the locale's code page
 constexpr UInt32 TLTEXTFILE_WRITE_CRLF = 0x2;   // every line feed written as "\r\n"
 
+#if TRELVAMOND_V8I
+struct MSTextFile;
+#endif
+
 struct TLTextFile
 {
     UInt32 encoding;        // TLTEXTFILE_ENCODING_* found when opened for reading or appending
     FILE* stream;           // the open file when the C runtime reads or writes it
     BeTextFile* hostFile;   // the open file when the host reads or writes it
-    UInt32 writeMode;       // TLTEXTFILE_WRITE_* of an open stream
+    UInt32 writeMode;       // TLTEXTFILE_WRITE_* of an open stream or text-file service file
+#if TRELVAMOND_V8I
+    MSTextFile* textFile;   // the open file when the host's text-file service writes it
+#endif
 };
 
 // Opens the file. Reading and appending detect the byte-order mark:
@@ -60,6 +67,23 @@ struct TLTextFile
 // empty file appended to with the flag gets the mark), else the code page.
 // 0 when open; 0x8000 (and nothing held) otherwise.
 int tlTextFile_openExt(TLTextFile* file, const TChar* path, int openType, bool utf8);
+#if TRELVAMOND_V8I
+// The V8i configuration's text files over the host's text-file service
+// (mdlTextFile.h): a record opened with tlTextFile_openService is written by
+// tlTextFile_putString and its kin (the same bytes as a stream's) and by
+// tlTextFile_writeService, and closed by tlTextFile_close. tlTextFile_open
+// itself still opens C runtime streams, whose record the writers also use
+// directly.
+//
+// Clears the record and opens the file through the text-file service in the
+// open type (0 read, 1 write, 2 append). 0; 0x8000 when it cannot be opened
+// or for a null record or path.
+int tlTextFile_openService(TLTextFile* file, const TChar* path, int openType);
+// Writes the bytes through the text-file service. 0; 0x8000 for a record
+// without a service file, a null text, or when the service reports failure
+// (-1).
+int tlTextFile_writeService(TLTextFile* file, const char* text);
+#endif
 // tlTextFile_openExt with the UTF-8 flag clear.
 int tlTextFile_open(TLTextFile* file, const TChar* path, int openType);
 // Closes what the record holds and clears it: the stream's close result (0 on

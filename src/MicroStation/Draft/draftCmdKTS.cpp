@@ -31,6 +31,9 @@
 #include "tlLinkage.h"
 #include "tlParams.h"
 #include "tlTChar.h"
+#if TRELVAMOND_V8I
+#include "v8iGlue.h"
+#endif
 
 namespace {
 
@@ -82,23 +85,33 @@ bool doubleBracket(const KTS_DECSL_Defs& defs, const KTS_DECSL_Selection& sel)
     return bracket && std::u16string(bracket->rotation) == u"P2";
 }
 
+// The variant of a part cell with the colour code; in the V8i configuration
+// through its look-up of a placed cell definition (number and name).
+const KTS_DECSL_Cell* cellVariant(const KTS_DECSL_Defs& defs, const KTS_DECSL_Cell* part, int colourCode)
+{
+#if TRELVAMOND_V8I
+    return part ? v8iGlue_findCellDefinition(&defs, colourCode, part->name) : nullptr;
+#else
+    return fileKTSControl_getCellVariant(&defs, part, colourCode);
+#endif
+}
+
 // The KTS IDs of the placed cell, in the order they are written.
 std::vector<int> cellKTSIds(const KTS_DECSL_Defs& defs, const KTS_DECSL_Selection& sel)
 {
     std::vector<int> ids;
     const KTS_DECSL_Cell* pole = fileKTSControl_getPart(&defs, sel.pole);
-    if (const KTS_DECSL_Cell* v = fileKTSControl_getCellVariant(&defs, pole, sel.poleColour))
+    if (const KTS_DECSL_Cell* v = cellVariant(defs, pole, sel.poleColour))
         ids.push_back(v->ktsId);
     bool twice = false;
     if (fileKTSControl_bracketCounts(&defs, sel.bracket))
-        if (const KTS_DECSL_Cell* v = fileKTSControl_getCellVariant(&defs, fileKTSControl_getPart(&defs, sel.bracket),
-                                                                    sel.bracketColour)) {
+        if (const KTS_DECSL_Cell* v = cellVariant(defs, fileKTSControl_getPart(&defs, sel.bracket), sel.bracketColour)) {
             if (v->ktsId < KTS_BRACKET_WITHOUT_ID)
                 ids.push_back(v->ktsId);
             twice = std::u16string(v->rotation) == u"P2";
         }
     const KTS_DECSL_Cell* luminaire = fileKTSControl_getPart(&defs, sel.luminaire);
-    if (const KTS_DECSL_Cell* v = fileKTSControl_getCellVariant(&defs, luminaire, sel.luminaireColour))
+    if (const KTS_DECSL_Cell* v = cellVariant(defs, luminaire, sel.luminaireColour))
         for (int n = twice ? 2 : 1; n > 0; --n)
             ids.push_back(v->ktsId);
     const KTS_DECSL_PBL* combination = fileKTSControl_getPBLFromIDs(&defs, sel.pole, sel.bracket, sel.luminaire);

@@ -1,11 +1,14 @@
 // fteDialog: the feature table editor's dialog.
 #include "fteDialog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "comSymb.h"
 #include "conform.h"
 #include "dialog.h"
 #include "disciplineFile.h"
@@ -83,6 +86,7 @@ enum EditorItem : int
     ITEM_HELP = 40430,
 };
 
+constexpr int USER_DATA_TEXT = 40429;
 constexpr int MENU_TABLE = 30520;
 constexpr int MENU_EDIT = 30511;
 constexpr int MENU_POPUP_EDIT = 30533;
@@ -508,8 +512,15 @@ void updateSettingsArea(MSDialog* editor, const Selection& s)
     bool root = one && !s.last->parent;
     bool separator = one && !group && !root && s.last->settings.featureType == FEATURE_TYPE_SEPARATOR;
     bool feature = one && !group && !root && !separator;
+    // A graphic cell keeps the colours, weights and styles of its components.
+    bool graphicCell = feature && symbologyDialog.featureType == FEATURE_TYPE_CELL && symbologyDialog.cellTypeToggle &&
+                       symbologyDialog.symbology.isGraphicCell == 1;
+    if (graphicCell)
+        symbologyDialog.colourToggle = symbologyDialog.weightToggle = symbologyDialog.lineStyleToggle = 0;
     for (int id : {ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE, ITEM_WEIGHT_TOGGLE})
         showItem(editor, id, feature);
+    for (int id : {ITEM_COLOUR_TOGGLE, ITEM_WEIGHT_TOGGLE, ITEM_STYLE_TOGGLE})
+        enableItem(editor, id, !graphicCell);
     // A separator keeps its type box: it is how it becomes a feature again.
     showItem(editor, ITEM_TYPE, feature || separator);
     showItem(editor, ITEM_LEVEL, feature && symbologyDialog.levelToggle);
@@ -577,8 +588,36 @@ int keyinCount(const char* keyins)
     return count;
 }
 
+// The user data as the items show it: its type from its signature, its
+// bytes as upper-case hexadecimal and as printable text (others as "."),
+// the text item showing the printable text or the hexadecimal one by the
+// entry type.
+void deriveUserData(MSDialog* options)
+{
+    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    symbologyDialog.userDataType = comSymb_getUserDataTypeFromSig(y.userDataSignature);
+    if (!symbologyDialog.userDataToggle)
+        return;
+    auto& props = gSettings.dialog.fte.props;
+    size_t length = std::min<size_t>(y.userDataLength, sizeof y.userData);
+    length = std::min(length, (sizeof props.cUserDataHexA - 1) / 2);
+    props.cUserDataHexA[0] = 0;
+    for (size_t i = 0; i < length; ++i)
+        std::snprintf(props.cUserDataHexA + 2 * i, 3, "%02X", y.userData[i]);
+    size_t shown = std::min(length, sizeof props.cUserDataAsciiA - 1);
+    for (size_t i = 0; i < shown; ++i)
+        props.cUserDataAsciiA[i] = std::isprint(y.userData[i]) ? char(y.userData[i]) : '.';
+    props.cUserDataAsciiA[shown] = 0;
+    const char* text = props.iUserDataEntryType == 0   ? props.cUserDataAsciiA
+                       : props.iUserDataEntryType == 1 ? props.cUserDataHexA
+                                                       : nullptr;
+    RawItemHdr* item = text ? fteHooks_findItem(options, DITEM_MLText, USER_DATA_TEXT) : nullptr;
+    if (item && mdlDialog_rItemValueSet(nullptr, item, MSValueDescr(wideOf(text).c_str())) == SUCCESS)
+        mdlDialog_rItemStateSet(nullptr, item);
+}
+
 // The open option dialog shows the feature: its title, key-in text, key-in
-// placement and tag summary.
+// placement, tag summary and user data.
 void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature)
 {
     TChar name[256] = {};
@@ -594,6 +633,7 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
                              &keyin.dAtLine, &limit);
     fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
+    deriveUserData(options);
     mdlDialog_itemsSynch(options);
 }
 }  // namespace
@@ -624,8 +664,9 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
     {
         updateOptionDialog(options, s.last);
         fteDialog_updateOptionItems(options);
-        keepSwitchesInFeature(s.last);
     }
+    if (editor && s.count == 1)
+        keepSwitchesInFeature(s.last);
     mdlDialog_itemsSynch(dialog);
     if (editor)
         fteDialog_updateMenuBar(editor);

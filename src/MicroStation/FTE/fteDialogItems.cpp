@@ -129,6 +129,14 @@ void cellItems(MSDialog* dialog)
         show(dialog, 51003 + axis, ranged);
         enable(dialog, 35325 + axis, checked || s().cellModifiedToggle);
     }
+    // The checksum of a cell's library is only kept for an absolute
+    // placement of a cell that may be graphic.
+    bool absolute = (s().symbology.cellFlags & CELL_FLAG_PLACEMENT_MASK) == 0x10;
+    bool pointCell = s().cellTypeToggle && s().symbology.isGraphicCell == 0;
+    bool checksum = absolute && !pointCell;
+    enable(dialog, 35271, checksum);
+    if (!checksum)
+        s().levelChecksumToggle = 0;
     const double* scale = s().symbology.cellScale;
     if (std::fabs(scale[0] - scale[1]) < EQUAL_TOLERANCE && std::fabs(scale[1] - scale[2]) < EQUAL_TOLERANCE)
         gSettings.dialog.feature.iCellScaleLock = 1;

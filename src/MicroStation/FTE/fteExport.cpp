@@ -4,6 +4,7 @@
 #include "featureTable.h"
 #include "fteDialog.h"
 #include "ftm.h"
+#include "ftmHtml.h"
 #include "tlTChar.h"
 #include "mainSettings.h"
 #include "msDialog.h"

@@ -569,6 +569,24 @@ void userDataTypeChanged(DialogItemMessage*)
     y().thirdPartyType = uint32_t(comSymb_getThirdPartyType(y().userDataSignature));
 }
 
+// In text entry the typed text becomes the user data.
+void userDataTextChanged(DialogItemMessage* m)
+{
+    if (gSettings.dialog.fte.props.iUserDataEntryType != 0)
+        return;
+    RawItemHdr* item = m->dialogItemP->rawItemP;
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) != SUCCESS)
+        return;
+    char narrow[sizeof y().userData] = {};
+    const WChar* typed = value.GetWString();
+    tlTChar_tombs(narrow, typed ? typed : u"", sizeof narrow);
+    std::memset(y().userData, 0, sizeof y().userData);
+    size_t length = std::strlen(narrow);
+    std::memcpy(y().userData, narrow, length);
+    y().userDataLength = uint32_t(length);
+}
+
 // The editor's drafting switches go to the selected features' flags.
 void hiddenChanged(DialogItemMessage* m)
 {
@@ -665,6 +683,7 @@ const ItemRule kStateRules[] = {
     {37015, 37015, relativePlacement},    {37055, 37055, placementChanged},  {37113, 37113, userDataTypeChanged},
     {38000, 38000, featureTypeChanged},   {38122, 38122, hatchModeChanged},  {42103, 42103, patternCodeChanged},
     {38659, 38659, atLineChanged},        {40401, 40401, keyinTextChanged},
+    {40429, 40429, userDataTextChanged},
 };
 
 void stateChanged(DialogItemMessage* message, RawItemHdr* item)

@@ -790,27 +790,3 @@ int ftm_rereadTableList()
                                     gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA,
                                     folders.c_str(), gSettings.Discipline, disallowed.c_str());
 }
-
-// ---- the HTML report ---------------------------------------------------------------------
-namespace
-{
-// seam: until the manager's HTML export lands.
-std::vector<FtmHtmlReportCall>& htmlReportCalls()
-{
-    static std::vector<FtmHtmlReportCall> calls;
-    return calls;
-}
-}  // namespace
-
-int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, const TChar* outputFolder,
-                         bool mergeCss)
-{
-    htmlReportCalls().push_back(
-        {names ? names : u"", askOutput, openResult, outputFolder ? outputFolder : u"", mergeCss});
-    return TLLIB_SUCCESS;
-}
-
-const std::vector<FtmHtmlReportCall>& ftm_recordedHTMLReports()
-{
-    return htmlReportCalls();
-}

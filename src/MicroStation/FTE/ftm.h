@@ -148,20 +148,3 @@ int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* jo
 // reader's status; 0x8000 when there is no list.
 int ftm_rereadTableList();
 
-// seam: until the manager's HTML export lands. Writes the HTML report of
-// the tables named ("," between names), asking for the output file when
-// asked, into the output folder (null: the default), opening the result
-// when asked, with the style sheet merged into the file or kept separate.
-// 0, 0x8000 when the HTML export program is missing, or the status of a
-// cancelled file request. Until then each call is recorded and returns 0.
-struct FtmHtmlReportCall
-{
-    std::u16string names;
-    bool askOutput;
-    bool openResult;
-    std::u16string outputFolder;
-    bool mergeCss;
-};
-int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, const TChar* outputFolder,
-                         bool mergeCss);
-const std::vector<FtmHtmlReportCall>& ftm_recordedHTMLReports();

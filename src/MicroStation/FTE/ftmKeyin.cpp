@@ -51,17 +51,6 @@ constexpr UInt64 CMD_FILE_EXPLORE = 0x030F0700;
 constexpr UInt64 CMD_CANCEL_EDIT = 0x03120600;
 constexpr const char* CACHE_NOT_FOUND = "[Cache file not found]";
 
-struct KeyinState
-{
-    std::vector<std::pair<int, std::u16string>> recorded;
-};
-
-KeyinState& state()
-{
-    static KeyinState s;
-    return s;
-}
-
 std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
 
 std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
@@ -500,12 +489,6 @@ int orderBy(int order)
     return TLLIB_SUCCESS;
 }
 
-int record(int number, const TChar* argument)
-{
-    state().recorded.emplace_back(number, argument ? argument : u"");
-    return TLLIB_SUCCESS;
-}
-
 }  // namespace
 
 // ---- key-ins --------------------------------------------------------------------------------
@@ -779,12 +762,3 @@ int ftm_toggleConfirmTablesKeyin(const TChar*) { return toggle(gSettings.confirm
 int ftm_toggleMultiDeleteKeyin(const TChar*) { return toggle(gSettings.MultiTableDelete); }
 int ftm_orderByNameKeyin(const TChar*) { return orderBy(0); }
 int ftm_orderByDescriptionKeyin(const TChar*) { return orderBy(1); }
-
-int ftm_cleanMatchTypesKeyin(const TChar* argument) { return record(0x03120d00, argument); }
-int ftm_htmlSelectedKeyin(const TChar* argument) { return record(0x03121500, argument); }
-int ftm_htmlEachKeyin(const TChar* argument) { return record(0x03121600, argument); }
-int ftm_htmlAllKeyin(const TChar* argument) { return record(0x03121700, argument); }
-int ftm_htmlSelectedFolderKeyin(const TChar* argument) { return record(0x03121800, argument); }
-int ftm_synchroniseKeyin(const TChar* argument) { return record(0x03121900, argument); }
-
-const std::vector<std::pair<int, std::u16string>>& ftmKeyin_recordedCalls() { return state().recorded; }

@@ -68,12 +68,3 @@ int ftm_toggleMultiDeleteKeyin(const TChar* argument);
 int ftm_orderByNameKeyin(const TChar* argument);
 int ftm_orderByDescriptionKeyin(const TChar* argument);
 
-// seam: until the editor tools land (Match_Types cleaning, HTML exports,
-// database synchronisation). The calls are recorded: number and argument.
-int ftm_cleanMatchTypesKeyin(const TChar* argument);
-int ftm_htmlSelectedKeyin(const TChar* argument);
-int ftm_htmlEachKeyin(const TChar* argument);
-int ftm_htmlAllKeyin(const TChar* argument);
-int ftm_htmlSelectedFolderKeyin(const TChar* argument);
-int ftm_synchroniseKeyin(const TChar* argument);
-const std::vector<std::pair<int, std::u16string>>& ftmKeyin_recordedCalls();

@@ -26,6 +26,9 @@
 #include "msDialog.h"
 #include "msOutput.h"
 #include "server.h"
+#if TRELVAMOND_V8I
+#include "v8iGlue.h"
+#endif
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -507,9 +510,15 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
         else
         {
             std::string database = narrow(source, 255);
+#if TRELVAMOND_V8I
+            v8iGlue_getSingleTableInfo(info.cShortNameA, database.c_str(), info.cDescrA, info.cVersionA, info.cCreatedA,
+                                       info.cModifiedA, info.cCacheCreatedA, nullptr, 0, &info.iNumFeatures,
+                                       additional);
+#else
             server_getSingleTableInfoA(info.cShortNameA, database.c_str(), info.cDescrA, info.cVersionA, info.cCreatedA,
                                        info.cModifiedA, info.cCacheCreatedA, nullptr, 0, &info.iNumFeatures,
                                        additional);
+#endif
         }
         if (tlStringMatch_cmpNoCaseA(additional, "VORNEX=True") == 0 || tlStringMatch_cmpNoCaseA(additional, "TRUE") == 0)
         {

@@ -10,6 +10,7 @@
 #include "fteDialog.h"
 #include "fteHooks.h"
 #include "ftmHooks.h"
+#include "ftmSync.h"
 #include "disciplineDialog.h"
 #include "toolsMessagesDialog.h"
 #include "toolsMessagesHooks.h"
@@ -254,6 +255,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {SUBSTHOOK_DIALOG, reinterpret_cast<void*>(substHooks_dialog)},
     {FTMHOOKS_DIALOG, reinterpret_cast<void*>(ftmHooks_generic)},
     {FTMHOOKS_LISTBOX, reinterpret_cast<void*>(ftmHooks_listBox)},
+    {FTMSYNC_HOOK, reinterpret_cast<void*>(ftmHooks_syncComboBox)},
     {41066, reinterpret_cast<void*>(watermarkToolbox_dialogHook)},
     {41079, reinterpret_cast<void*>(histoHooks_dialogHook)},
     {41080, reinterpret_cast<void*>(histoHooks_itemHook)},

@@ -3,6 +3,11 @@
 #include "mainUtility.h"
 
 #include "ftmKeyin.h"
+#include "ftmHtml.h"
+#include "ftmClean.h"
+#include "ftmSync.h"
+#include "fteMerge.h"
+#include "fteSave.h"
 #include "disciplineKeyin.h"
 #include "standardKeyin.h"
 #include "toolsSuggestFeature.h"
@@ -85,6 +90,18 @@ UtilityState& state()
 }
 
 // One row per key-in handler, ended by the all-zero pair.
+// Word n (1 to 6) of the drafting sub-group 0x031d0b: 0x031d0b0n, in the V8i
+// configuration 0x031d0bn0 (the resource folder of that configuration
+// numbers the command table's words the same way).
+constexpr UInt32 draftPlaceWord(UInt32 n)
+{
+#if TRELVAMOND_V8I
+    return 0x031d0b00 + n * 0x10;
+#else
+    return 0x031d0b00 + n;
+#endif
+}
+
 const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_unload, mdlCommandNumber(0x03010000)},
     {cmd_trelvamond_autologin, mdlCommandNumber(0x03020000)},
@@ -136,6 +153,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_readTagsKeyin, mdlCommandNumber(0x03102200)},
     {fte_editTagValuesKeyin, mdlCommandNumber(0x03102500)},
     {fte_editAllowedStringsKeyin, mdlCommandNumber(0x03102800)},
+    {fte_mergeSelectedKeyin, mdlCommandNumber(0x03102600)},
     {fte_undoAllKeyin, mdlCommandNumber(0x03102a00)},
     {fte_itemTypePropertiesKeyin, mdlCommandNumber(0x03102d02)},
     {fte_readItemTypesKeyin, mdlCommandNumber(0x03102d05)},
@@ -413,6 +431,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {viewRepCmd_togglePromptDelete, mdlCommandNumber(0x03171203)},
     {viewRepCmd_togglePromptConformingElms, mdlCommandNumber(0x03171204)},
     {file_closeKeyin, mdlCommandNumber(FILE_CMD_CLOSE)},
+    {fte_exportSelectionKeyin, mdlCommandNumber(0x030f0300)},
     {fte_removeDuplicatesKeyin, mdlCommandNumber(0x030f0400)},
     {file_exploreKeyin, mdlCommandNumber(FILE_CMD_EXPLORE)},
     {fDesign_importDesignFile, mdlCommandNumber(FILE_CMD_IMPORT_DESIGN)},
@@ -428,7 +447,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fDesign_importDgnLibraries, mdlCommandNumber(FILE_CMD_IMPORT_DGNLIBS)},
     {fileImport_elementTemplates, mdlCommandNumber(FILE_CMD_IMPORT_TEMPLATES)},
     {file_importOtherKeyin, mdlCommandNumber(static_cast<UInt32>(FILE_CMD_IMPORT_OTHER))},
+    {fte_exportDictionariesKeyin, mdlCommandNumber(0x030f0901)},
     {fileCSV_exportFeatureTables, mdlCommandNumber(FILECSV_CMD_EXPORT)},
+    {fte_toggleExportMergeKeyin, mdlCommandNumber(0x030f0903)},
     {fileCSV_loadSettings, mdlCommandNumber(FILECSV_CMD_LOAD_SETTINGS)},
     {fileCSV_saveSettings, mdlCommandNumber(FILECSV_CMD_SAVE_SETTINGS)},
     {draftCmd_openDraftingMenu, mdlCommandNumber(0x03040000)},
@@ -496,12 +517,12 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {draftChooseCell_relayoutHideFilter, mdlCommandNumber(0x031d0a08)},
     {draftChooseCell_relayoutShowFilter, mdlCommandNumber(0x031d0a09)},
     {draftChooseCell_clearPreviewCacheKeyin, mdlCommandNumber(0x031d0a0a)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b01)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b02)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b03)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b04)},
-    {draftCmd_addTextPointAtLastElement, mdlCommandNumber(0x031d0b05)},
-    {draftCmd_noAction, mdlCommandNumber(0x031d0b06)},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(1))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(2))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(3))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(4))},
+    {draftCmd_addTextPointAtLastElement, mdlCommandNumber(draftPlaceWord(5))},
+    {draftCmd_noAction, mdlCommandNumber(draftPlaceWord(6))},
     {draftCmd_placeCellsAtLastElement, mdlCommandNumber(0x031d0c01)},
     {draftCmd_setPlacementFlag, mdlCommandNumber(0x031d0c02)},
     {draftCmd_setTextSlant, mdlCommandNumber(0x02000000)},

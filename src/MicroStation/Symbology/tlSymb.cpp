@@ -31,6 +31,9 @@
 #include "mdlColor.h"
 #include "mdlLineStyle.h"
 #include "tlLineStyle.h"
+#if TRELVAMOND_V8I
+#include "v8iStubs.h"
+#endif
 #include "mdlElement.h"
 #include "mdlText.h"
 #include "symbologyTypes.h"
@@ -702,7 +705,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
 
 // ---- item types ----------------------------------------------------------------------------
 
-void readItemTypes(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* model)
+[[maybe_unused]] void readItemTypes(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* model)
 {
     ElementRef ref = dgnModel_findElementByFilePos(mdlModelRef_getDgnModel(model), filePos);
     if (!ref)
@@ -1061,8 +1064,14 @@ int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element,
     readUserData(s, element);
     if (gSettings.config.bCheckTags)
         readTags(s, element, model);
+#if TRELVAMOND_V8I
+    // The V8i hosts have no item types: the record never carries any.
+    if (gSettings.config.bCheckItemTypes && filePos)
+        v8iStubs_readItemTypes(&s, filePos, model);
+#else
     if (gSettings.config.bCheckItemTypes && filePos)
         readItemTypes(s, filePos, model);
+#endif
     s.thirdPartyType = UInt32(comSymb_getThirdPartyType(s.userDataSignature));
     s.lastModified = element->ehdr.lastModified;
     UInt32 fillColour = 0;

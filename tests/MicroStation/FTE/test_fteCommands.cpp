@@ -29,10 +29,12 @@
 #include "fteFind.h"
 #include "fteTags.h"
 #include "ftm.h"
+#include "ftmHtml.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "mdlElement.h"
+#include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "mdlSystemCfg.h"
@@ -141,6 +143,7 @@ struct Commands : ::testing::Test
         tlList_destroy(&gSettings.featureTableInfoList);
         fteDialog_setOpenedReadOnly(false);
         mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+        mdlSystem_deleteCfgVar(u"_TRELVAMOND_HTMLEXPORT_EXEFILE");
         mdlSelect_freeAll();
         dgnhost_resetAbort();
         dgnhost_resetActiveModel();
@@ -636,15 +639,56 @@ TEST_F(Commands, ExportingWritesTheModifiedTablesToTheDatabase)
 
 // ---- the HTML report ---------------------------------------------------------------------------
 
-TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenNamesTheLoadedTables)
+// A stand-in HTML exporter: appends each job file it is given, then a
+// "----" line, to runs.txt and writes the page its "out=" line names.
+static void installHtmlExporter(const std::filesystem::path& folder)
+{
+    std::filesystem::path script = folder / "exporter.sh";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "tr -d '\\r' < \"$1\" >> \""
+                          << (folder / "runs.txt").string()
+                          << "\"\n"
+                             "echo ---- >> \""
+                          << (folder / "runs.txt").string()
+                          << "\"\n"
+                             "out=$(grep '^out=' \"$1\" | sed 's/^out=//' | tr -d '\\r')\n"
+                             "echo '<html></html>' > \"$out\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_HTMLEXPORT_EXEFILE", wide(script.string()).c_str(), CFGLEVEL_User);
+}
+
+// The job files the stand-in exporter was given, each as its lines.
+static std::vector<std::vector<std::string>> htmlExporterRuns(const std::filesystem::path& folder)
+{
+    std::vector<std::vector<std::string>> runs(1);
+    std::ifstream in(folder / "runs.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line == "----")
+            runs.emplace_back();
+        else
+            runs.back().push_back(line);
+    runs.pop_back();
+    return runs;
+}
+
+static bool holdsLineStartingWith(const std::vector<std::string>& lines, const std::string& start)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenPublishesTheLoadedTables)
 {
     loadTable("Rail", {"Track"});
     openEditor();
-    size_t before = ftm_recordedHTMLReports().size();
+    installHtmlExporter(temp.path());
+    std::filesystem::path page = temp.path() / "Tables.html";
     // The options dialog cancelled: no report.
     dgnhost_scriptPressButton(114, DITEM_PushButton, 38683);
     fte_htmlReportKeyin(u"");
-    EXPECT_EQ(ftm_recordedHTMLReports().size(), before);
+    EXPECT_TRUE(htmlExporterRuns(temp.path()).empty());
     EXPECT_TRUE(boxTexts().empty());   // nothing modified, no export offer
 
     // OK, then the style sheet merged, and no more asking.
@@ -657,13 +701,17 @@ TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenNamesTheLoadedTables)
     dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59401, u"1");
     dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_ToggleButton, 59600, u"1");
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    dgnhost_queueFileDialogAnswer(wide(page.string()).c_str());
     fte_htmlReportKeyin(u"");
     EXPECT_EQ(title, "Merge CSS?");
     EXPECT_EQ(question.find("Do you wish to merge the Cascading Style Sheet (CSS) into the HTML File?\n\n"), 0u);
-    ASSERT_EQ(ftm_recordedHTMLReports().size(), before + 1);
-    const FtmHtmlReportCall& call = ftm_recordedHTMLReports().back();
-    EXPECT_EQ(call.names, u"Roads,Rail");
-    EXPECT_TRUE(call.mergeCss);
+    std::vector<std::vector<std::string>> runs = htmlExporterRuns(temp.path());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(holdsLineStartingWith(runs[0], "Roads,"));
+    EXPECT_TRUE(holdsLineStartingWith(runs[0], "Rail,"));
+    EXPECT_TRUE(holdsLineStartingWith(runs[0], "out=" + page.string()));
+    EXPECT_TRUE(holdsLineStartingWith(runs[0], "css=embed"));
+    EXPECT_TRUE(std::filesystem::exists(page));
     EXPECT_EQ(gSettings.dialog.exportDialog.iHTMLMergeCSS, 1);
     EXPECT_EQ(gSettings.HTMLMergeCSS, 1);
 
@@ -672,13 +720,14 @@ TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenNamesTheLoadedTables)
     info()->biModified = 1;
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     dgnhost_scriptPressButton(114, DITEM_PushButton, 38682);
-    size_t runs = dgnhost_getDialogRuns().size();
+    dgnhost_queueFileDialogAnswer(wide(page.string()).c_str());
+    size_t dialogRuns = dgnhost_getDialogRuns().size();
     fte_htmlReportKeyin(u"");
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"One of the active Feature Tables has been modified. Do you wish "
                                                     "to export the changes to the database prior to generating the "
                                                     "report?"}));
-    EXPECT_EQ(dgnhost_getDialogRuns().size(), runs + 1);   // only the options dialog
-    EXPECT_EQ(ftm_recordedHTMLReports().size(), before + 2);
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), dialogRuns + 1);   // only the options dialog
+    EXPECT_EQ(htmlExporterRuns(temp.path()).size(), 2u);
     EXPECT_EQ(info()->biModified, 1);
 }
 

@@ -1544,4 +1544,53 @@ TEST_F(ItemHooks, ATextStyleCheckedWithoutAStyleTakesTheActiveOneOrNone)
     ASSERT_EQ(dgnhost_setItemValue(options, DITEM_ToggleButton, 35109, u"1"), SUCCESS);
     EXPECT_STREQ(lane->settings.symbology.textStyle, "Style (none)");
 }
+
+TEST_F(TreeCommands, AGraphicCellLeavesColourWeightAndStyleToItsComponents)
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = root->firstChild->next;
+    lane->settings.featureType = FEATURE_TYPE_CELL;
+    lane->settings.cellTypeToggle = 1;
+    lane->settings.symbology.isGraphicCell = 1;
+    lane->settings.colourToggle = lane->settings.weightToggle = lane->settings.lineStyleToggle = 1;
+    lane->settings.levelChecksumToggle = 1;   // a relative cell keeps no library checksum
+    select({3});
+    EXPECT_EQ(lane->settings.colourToggle, 0);
+    EXPECT_EQ(lane->settings.weightToggle, 0);
+    EXPECT_EQ(lane->settings.lineStyleToggle, 0);
+    for (int id : {35010, 35011, 35012})
+        EXPECT_FALSE(dgnhost_findItem(editor, DITEM_ToggleButton, id)->enabled) << id;
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_ToggleButton, 35013)->enabled);
+    fteDialog_showOptions();
+    EXPECT_EQ(lane->settings.levelChecksumToggle, 0);
+    // A point cell's symbology is its own.
+    lane->settings.symbology.isGraphicCell = 0;
+    lane->settings.colourToggle = 1;
+    select({4});
+    select({3});
+    EXPECT_EQ(lane->settings.colourToggle, 1);
+    EXPECT_TRUE(dgnhost_findItem(editor, DITEM_ToggleButton, 35010)->enabled);
+}
+
+TEST_F(OptionItems, UserDataShowsAsTextAndHexadecimalAndTypedTextBecomesTheData)
+{
+    TLLIB_SYMBOLOGYFEATURE* feature = root->firstChild->next;
+    feature->settings.userDataToggle = 1;
+    std::memcpy(feature->settings.symbology.userData, "AB\x01", 3);
+    feature->settings.symbology.userDataLength = 3;
+    gSettings.dialog.fte.props.iUserDataEntryType = 0;
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "414201");
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataAsciiA, "AB.");
+    MSDialog* properties =
+        mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList,
+                                                             42301),
+                                            1);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(properties, DITEM_MLText, 40429)), "AB.");
+    ASSERT_EQ(dgnhost_setItemValue(properties, DITEM_MLText, 40429, u"xyz"), SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(lane->settings.symbology.userData), 4),
+              std::string("xyz\0", 4));
+    EXPECT_EQ(lane->settings.symbology.userDataLength, 3u);
+    EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "78797A");
+}
 }  // namespace

@@ -560,4 +560,37 @@ TEST_F(Worker, BrandingStoresTheDisciplineAndTablesInTheDesign)
         tlStringDynamic_free(text);
 }
 
+
+TEST_F(Worker, AReferenceRowIsWorkedOnlyWhenReferencesAreProcessed)
+{
+    std::ofstream(temp / "walls.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\"\nend\n";
+    ASSERT_EQ(dgnhost_convertDesignFile((temp / "walls.dgn.txt").u16string().c_str(),
+                                        (temp / "walls.dgn").u16string().c_str(), 0),
+              SUCCESS);
+    reportrun::Fixture::open(reportrun::line(1, 65, 3, 0) +
+                             "ref number=1 file=\"" + (temp / "walls.dgn").string() + "\" logical=\"W\" depth=1\n");
+    gSettings.config.iReportRefsNestLevel = -1;
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_REPORT_AUTOGETREFS", u"1", CFGLEVEL_User);
+    c().iCommandType = 6;
+    std::strcpy(c().cCommandFileA, "active color 3");
+    for (int references : {0, 1}) {
+        dgnhost_clearInput();
+        c().iProcessReferenceFiles = references;
+        // The list is made again, with the plan's reference.
+        if (gSettings.DesignFileList)
+            mdlStringList_destroy(gSettings.DesignFileList);
+        gSettings.DesignFileList = nullptr;
+        ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
+        run(1);
+        std::vector<std::string> files;
+        for (const std::u16string& row : nativeRows("Report_Dgn_" + number + ".xml"))
+            files.push_back(utf8(row.c_str()).substr(0, utf8(row.c_str()).find('|')));
+        const std::vector<std::string> expected =
+            references ? std::vector<std::string>{"Design_File=plan.dgn", "Design_File=walls.dgn"}
+                       : std::vector<std::string>{"Design_File=plan.dgn"};
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(keyins().size(), references ? 2u : 1u);
+    }
+    mdlSystem_deleteCfgVar(u"_TRELVAMOND_REPORT_AUTOGETREFS");
+}
 }  // namespace
