@@ -15,3 +15,11 @@ StatusInt mdlString_fromUors(WChar* out, double uors);
 // an optional sign in front, blanks around. ERROR (out untouched) for a null
 // argument, text that is not of this form, or no active model.
 StatusInt mdlString_toUors(double* uors, const WChar* text);
+
+// ---- points as text ---------------------------------------------------------------
+// Writes the point (UORs) as mdlString_fromUors writes distances: x, y and,
+// when the active model is 3D, z, separated by "," (option 0) or ", "
+// (option 1). At most MDLSTRING_POINT_SIZE - 1 units. ERROR and an empty
+// text when no model is active; ERROR for a null argument.
+constexpr int MDLSTRING_POINT_SIZE = 3 * MDLSTRING_UORS_SIZE + 8;
+StatusInt mdlString_fromPoint(WChar* out, const DPoint3d* point, int option);

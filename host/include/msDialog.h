@@ -333,6 +333,8 @@ struct RawItemHdr
     int mlVisibleLines;
     int mlTopLine;
     int mlCursor;             // the cursor: characters before it
+    int mlHighlightStart;     // the highlighted characters: from start up to
+    int mlHighlightEnd;       // end (not included); equal: none
     // Option buttons.
     std::vector<OptionButtonEntry> options;
     // List boxes (and the pop-up list of combo boxes: the model or string
@@ -599,6 +601,12 @@ StatusInt mdlDialog_mlTextSetTopLine(RawItemHdr* item, int line);
 StatusInt mdlDialog_mlTextSetCursor(RawItemHdr* item, int position);
 // The cursor's position; -1 for another item.
 int mdlDialog_mlTextGetCursor(const RawItemHdr* item);
+// Highlights the characters from start up to end (not included; both
+// clipped to the text; equal: nothing highlighted). ERROR for another item
+// or start above end.
+StatusInt mdlDialog_mlTextSetHighlight(RawItemHdr* item, int start, int end);
+// The highlighted range; ERROR (both -1) for another item.
+StatusInt mdlDialog_mlTextGetHighlight(const RawItemHdr* item, int* start, int* end);
 
 // Text items: range and formats (null keeps one), attributes (-1 keeps).
 StatusInt mdlDialog_textSetInfo(RawItemHdr* item, const WChar* minimum, const WChar* maximum,

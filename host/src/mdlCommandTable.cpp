@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "InputCallback.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueuePrivate.h"
 #include "mdlInput.h"
@@ -239,6 +240,23 @@ int dgnhost_runKeyinCommand(const WChar* keyin)
     return dgnhost_runCommand(number, argument.c_str());
 }
 
+// ---- the input monitor's view of queued commands ----------------------------------
+namespace {
+// The monitor sees each queued command before it runs, with where it came
+// from: a push button's command carries the button's value.
+void monitorQueuedCommand(const CommandQueueRecord& command)
+{
+    InputMonitorElement input;
+    input.type = INPUTTYPE_Command;
+    input.commandNumber = queuedNumber(command.commandNumber);
+    const WChar* task = mdlSystem_getCurrTaskID();
+    input.taskId = task ? WString(task) : WString();
+    input.unparsed = command.hasArgument ? command.argument : WString();
+    input.source = command.commandValue != 0 ? INPUTSOURCE_Dialog : INPUTSOURCE_Application;
+    dgnhost_monitorInput(input);
+}
+}  // namespace
+
 int dgnhost_runQueues()
 {
     int ran = 0;
@@ -246,6 +264,7 @@ int dgnhost_runQueues()
     dgnhost_finishScheduledUnload();
     CommandQueueRecord command;
     while (cmdQueuePrivate_popFront(&command)) {
+        monitorQueuedCommand(command);
         dgnhost_runCommand(static_cast<UInt32>(command.commandNumber),
                            command.hasArgument ? command.argument.c_str() : nullptr);
         ++ran;
@@ -269,6 +288,7 @@ int dgnhost_runQueuesSince(const DgnhostQueueMark& mark)
     while (cmdQueuePrivate_popFirst(&command, [&mark](const CommandQueueRecord& r) {
         return r.sequence > mark.lastCommand && findHandler(queuedNumber(r.commandNumber));
     })) {
+        monitorQueuedCommand(command);
         dgnhost_runCommand(queuedNumber(command.commandNumber), command.hasArgument ? command.argument.c_str() : nullptr);
         ++ran;
         dgnhost_processInputQueueFrom(firstKeyin);

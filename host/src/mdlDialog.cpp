@@ -1215,6 +1215,30 @@ int mdlDialog_mlTextGetCursor(const RawItemHdr* item)
     return item && item->itemType == DITEM_MLText ? item->mlCursor : -1;
 }
 
+StatusInt mdlDialog_mlTextSetHighlight(RawItemHdr* item, int start, int end)
+{
+    if (!item || item->itemType != DITEM_MLText || start > end)
+        return ERROR;
+    MSValueDescr v;
+    WString text;
+    if (readValue(v, item))
+        v.GetAsText(text);
+    const int length = static_cast<int>(text.size());
+    item->mlHighlightStart = std::clamp(start, 0, length);
+    item->mlHighlightEnd = std::clamp(end, 0, length);
+    return SUCCESS;
+}
+
+StatusInt mdlDialog_mlTextGetHighlight(const RawItemHdr* item, int* start, int* end)
+{
+    const bool ml = item && item->itemType == DITEM_MLText;
+    if (start)
+        *start = ml ? item->mlHighlightStart : -1;
+    if (end)
+        *end = ml ? item->mlHighlightEnd : -1;
+    return ml ? SUCCESS : ERROR;
+}
+
 StatusInt mdlDialog_textSetInfo(RawItemHdr* item, const WChar* minimum, const WChar* maximum,
                                 const WChar* displayFormat, const WChar* internalFormat, int attributes, bool redraw)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActiveParams.h"
+#include "InputCallback.h"
 #include "SystemCallback.h"
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
@@ -366,6 +367,25 @@ bool actOnSettings(const WString& line, int* result)
 
 // Acts on one recorded key-in: DOS, a design-file key-in, the active
 // settings, else the driver's handler.
+// A data point or reset of the queue (XY=..., RESET): the input monitor sees
+// it as such, the pre-process-key-in function does not (InputCallback.h).
+bool isPointOrReset(const WString& keyin)
+{
+    size_t i = 0;
+    while (i < keyin.size() && isBlank(keyin[i]))
+        ++i;
+    WString word;
+    for (; i < keyin.size() && word.size() < 5; ++i)
+        word.push_back(keyin[i] >= u'a' && keyin[i] <= u'z' ? WChar(keyin[i] - u'a' + u'A') : keyin[i]);
+    if (word.compare(0, 3, u"XY=") == 0)
+        return true;
+    if (word != u"RESET")
+        return false;
+    while (i < keyin.size() && isBlank(keyin[i]))
+        ++i;
+    return i == keyin.size();
+}
+
 void carryOut(size_t index)
 {
     InputState& s = state();
@@ -373,7 +393,11 @@ void carryOut(size_t index)
     WString keyin = s.record[index].keyin;
     WString commandLine;
     int settingResult = 0;
-    if (dosCommandLine(keyin, commandLine)) {
+    const bool typed = s.record[index].source == INPUTMSG_KEYSTROKE_Source;
+    if (typed && !isPointOrReset(keyin) && dgnhost_preprocessKeyin(keyin.c_str()) != 0) {
+        // The application's pre-process function took the key-in.
+        s.record[index].actedOn = false;
+    } else if (dosCommandLine(keyin, commandLine)) {
         runDos(s.record[index], commandLine);
     } else if (WString designPath; designOpenPath(keyin, designPath)) {
         // Opened as the File menu opens it: the new-design-file hooks run.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "InputCallback.h"
 #include "dgnStore.h"
 #include "mdlCommandQueuePrivate.h"
 #include "mdlElmdscr.h"
@@ -247,11 +248,30 @@ StateCommandInfo dgnhost_currentCommand()
     return info;
 }
 
+// The input monitor (InputCallback.h) sees data points and resets before the
+// active command does.
+static void monitorPoint(const DPoint3d& uors, int view)
+{
+    InputMonitorElement input;
+    input.type = INPUTTYPE_DataPoint;
+    input.point = uors;
+    input.view = view;
+    dgnhost_monitorInput(input);
+}
+
+static void monitorReset()
+{
+    InputMonitorElement input;
+    input.type = INPUTTYPE_Reset;
+    dgnhost_monitorInput(input);
+}
+
 StatusInt dgnhost_dataPoint(const DPoint3d& uors, int view)
 {
     Command& c = state().active;
     if (!validView(view))
         return ERROR;
+    monitorPoint(uors, view);
     notePointer(uors, view);
     if (c.kind == STATECMD_Modify)
         return modifyDataPoint(uors, 0, view);
@@ -271,6 +291,7 @@ StatusInt dgnhost_pickElement(UInt32 filePos, int view)
 
 StatusInt dgnhost_reset()
 {
+    monitorReset();
     Command& c = state().active;
     if (c.kind == STATECMD_Default)
         return ERROR;

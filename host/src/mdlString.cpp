@@ -1,6 +1,7 @@
 #include "mdlString.h"
 
 #include "mdlCnv.h"
+#include "mdlModelRef.h"
 #include "msModel.h"
 
 #include <charconv>
@@ -112,5 +113,28 @@ StatusInt mdlString_toUors(double* uors, const WChar* text)
         return ERROR;
     double value = parts[0] * info->subPerMaster * info->uorPerSub + parts[1] * info->uorPerSub + parts[2];
     *uors = negative ? -value : value;
+    return SUCCESS;
+}
+
+// ---- points as text ---------------------------------------------------------------
+
+StatusInt mdlString_fromPoint(WChar* out, const DPoint3d* point, int option)
+{
+    if (!out || !point)
+        return ERROR;
+    out[0] = 0;
+    const double coordinates[3] = {point->x, point->y, point->z};
+    const int count = mdlModelRef_is3D(mdlModelRef_getActive()) ? 3 : 2;
+    WString text;
+    for (int i = 0; i < count; ++i) {
+        WChar one[MDLSTRING_UORS_SIZE];
+        if (mdlString_fromUors(one, coordinates[i]) != SUCCESS)
+            return ERROR;
+        if (i > 0)
+            text += option == 1 ? u", " : u",";
+        text += one;
+    }
+    text.copy(out, text.size());
+    out[text.size()] = 0;
     return SUCCESS;
 }

@@ -27,7 +27,6 @@
 #include "draftCmdPlace.h"
 #include "draftCmdText.h"
 #include "toolsEnterText.h"
-#include "toolsEnterTextRows.h"
 #include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "fBarmenu.h"
@@ -68,6 +67,8 @@
 #include "fteAdd.h"
 #include "fteDialog.h"
 #include "fteExport.h"
+#include "ftePick.h"
+#include "fteRecord.h"
 #include "fteSet.h"
 #include "fteTags.h"
 #include "marker.h"
@@ -140,13 +141,31 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_moveDownKeyin, mdlCommandNumber(0x03100c00)},
     {fte_moveTopKeyin, mdlCommandNumber(0x03100d00)},
     {fte_moveBottomKeyin, mdlCommandNumber(0x03100e00)},
+    {fte_showTextStyleComponentsKeyin, mdlCommandNumber(0x03101000)},
+    {fte_colourRangesKeyin, mdlCommandNumber(0x03101200)},
+    {fte_weightRangesKeyin, mdlCommandNumber(0x03101300)},
+    {fte_styleRangesKeyin, mdlCommandNumber(0x03101400)},
+    {fte_selectTextStylesKeyin, mdlCommandNumber(0x03101500)},
+    {fte_selectDimStylesKeyin, mdlCommandNumber(0x03101600)},
+    {fte_selectFontsKeyin, mdlCommandNumber(0x03101700)},
     {fte_setSymbologyKeyin, mdlCommandNumber(0x03101a00)},
     {fte_applyTemplateKeyin, mdlCommandNumber(0x03101b00)},
     {fte_selectAllowedTagsKeyin, mdlCommandNumber(0x03102000)},
     {fte_selectTagSetsKeyin, mdlCommandNumber(0x03102100)},
+    {fte_readTagsKeyin, mdlCommandNumber(0x03102200)},
     {fte_editTagValuesKeyin, mdlCommandNumber(0x03102500)},
+    {fte_editAllowedStringsKeyin, mdlCommandNumber(0x03102800)},
     {fte_mergeSelectedKeyin, mdlCommandNumber(0x03102600)},
     {fte_undoAllKeyin, mdlCommandNumber(0x03102a00)},
+    {fte_itemTypePropertiesKeyin, mdlCommandNumber(0x03102d02)},
+    {fte_readItemTypesKeyin, mdlCommandNumber(0x03102d05)},
+    {fte_keyinRecordStartKeyin, mdlCommandNumber(0x03102e01)},
+    {fte_keyinRecordSendKeyin, mdlCommandNumber(0x03102e02)},
+    {fte_keyinRecordDownKeyin, mdlCommandNumber(0x03102e03)},
+    {fte_keyinRecordUpKeyin, mdlCommandNumber(0x03102e04)},
+    {fte_keyinRecordStopKeyin, mdlCommandNumber(0x03102e05)},
+    {fte_toggleCheckCellLevelsKeyin, mdlCommandNumber(0x031c0300)},
+    {fte_readUserDataKeyin, mdlCommandNumber(0x031c0400)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
     {cmd_trelvamond_tools_set, mdlCommandNumber(0x03110800)},
     {cmd_trelvamond_tools_set_activefromfeature, mdlCommandNumber(0x03110900)},
@@ -312,9 +331,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {cmd_trelvamond_standard_dialog, mdlCommandNumber(0x03250400)},
     {cmd_trelvamond_standard_rename, mdlCommandNumber(0x03250500)},
     {cmd_trelvamond_standard_empty, mdlCommandNumber(0x03250600)},
-    {toolsEnterTextRows_new, mdlCommandNumber(0x03260101)},
-    {toolsEnterTextRows_delete, mdlCommandNumber(0x03260102)},
-    {toolsEnterTextRows_modify, mdlCommandNumber(0x03260103)},
+    {fte_listRowNewKeyin, mdlCommandNumber(0x03260101)},
+    {fte_listRowDeleteKeyin, mdlCommandNumber(0x03260102)},
+    {fte_listRowModifyKeyin, mdlCommandNumber(0x03260103)},
     {cmd_trelvamond_report, mdlCommandNumber(0x03160000)},
     {ftm_createTableKeyin, mdlCommandNumber(0x03120100)},
     {ftm_deleteTablesKeyin, mdlCommandNumber(0x03120200)},

@@ -19,7 +19,7 @@
 #include "tlStringDynamic.h"
 #include "toolsEnterText.h"
 #include "toolsEnterTextHooks.h"
-#include "toolsEnterTextRows.h"
+#include "ftePick.h"
 #include "usersTypes.h"
 
 namespace
@@ -318,9 +318,9 @@ protected:
 TEST_F(RowKeyins, NewModifyAndDeleteEditTheOpenList)
 {
     tlStringDynamic_add(&list, u"A*`B?`C?");
-    runOnRow(1, toolsEnterTextRows_delete, nullptr);
-    runOnRow(0, toolsEnterTextRows_modify, u"Z*");
-    runOnRow(0, toolsEnterTextRows_new, u"N*");
+    runOnRow(1, fte_listRowDeleteKeyin, nullptr);
+    runOnRow(0, fte_listRowModifyKeyin, u"Z*");
+    runOnRow(0, fte_listRowNewKeyin, u"N*");
     std::vector<int> selected;
     dgnhost_scriptInspect(0, [&selected](MSDialog* db) { selected = dgnhost_listSelectedRows(db, LIST); });
     dgnhost_scriptPressButton(0, DITEM_PushButton, OK_BUTTON);
@@ -359,10 +359,10 @@ TEST_F(RowKeyins, TheEditorsButtonsActWhileItIsOpen)
 
 TEST_F(RowKeyins, WithoutTheRightOrTheOpenBoxNothingChanges)
 {
-    EXPECT_EQ(0, toolsEnterTextRows_delete(u""));  // no box open
+    EXPECT_EQ(0, fte_listRowDeleteKeyin(u""));  // no box open
     gSettings.userProfile.privileges = 0;
     tlStringDynamic_add(&list, u"A*`B?");
-    runOnRow(0, toolsEnterTextRows_delete, nullptr);
+    runOnRow(0, fte_listRowDeleteKeyin, nullptr);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     dgnhost_scriptPressButton(0, DITEM_PushButton, OK_BUTTON);
     EXPECT_EQ(TLLIB_SUCCESS, toolsEnterText_editAllowedPatterns(&list, u'`', 0));

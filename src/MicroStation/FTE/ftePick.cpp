@@ -1,0 +1,378 @@
+// ftePick: the option dialogs' field pickers and the list-box row key-ins.
+#include "ftePick.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialog.h"
+#include "errorMsg.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "fteItemType.h"
+#include "loginDialog.h"
+#include "mainSettings.h"
+#include "mdlLevelAccess.h"
+#include "mdlModelRef.h"
+#include "mdlTextFontList.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msValueDescr.h"
+#include "server.h"
+#include "tlDialogMsgBox.h"
+#include "tlListModel.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
+#include "tools.h"
+#include "toolsEnterText.h"
+#include "toolsLocate.h"
+#include "usersTypes.h"
+
+namespace
+{
+constexpr UInt32 CHOOSE_ATTRIBUTES = 1876748;
+constexpr int TEXT_OPTIONS = 3;
+constexpr int NOTE_OPTIONS = 6;
+constexpr int TEXT_STYLE_COMPONENTS = 15;
+constexpr int STYLE_WIDTHS[] = {180};
+constexpr int FONT_WIDTHS[] = {48, 210};
+constexpr int NAME_COLUMN_OF_FONTS = 1;
+constexpr int ROW_LIST = 59800;
+constexpr int ROW_ENTRY_SIZE = 512;
+
+ELEMENT_SYMBOLOGY& edited() { return symbologyDialog.symbology; }
+
+std::u16string wideOf(const char* text)
+{
+    std::vector<TChar> out(std::strlen(text) + 1, 0);
+    tlTChar_frommbs(out.data(), text, out.size());
+    return out.data();
+}
+
+void storeNarrow(char* field, size_t size, const std::u16string& text)
+{
+    std::memset(field, 0, size);
+    tlTChar_tombs(field, text.c_str(), size);
+}
+
+MSDialog* changeCriteriaDialog() { return mdlDialog_find(FTEPICK_CHANGE_CRITERIA_DIALOG, nullptr); }
+
+// A picker works on an open option dialog of the editor or on dialog 96.
+bool pickerAllowed() { return changeCriteriaDialog() || fteDialog_getFeatureOptions(nullptr); }
+
+// Dialog 96 only shows the change; otherwise the selected feature takes it.
+void commit(bool rebuildKeyins)
+{
+    if (MSDialog* criteria = changeCriteriaDialog()) {
+        mdlDialog_itemsSynch(criteria);
+        return;
+    }
+    if (rebuildKeyins)
+        featureTable_commitChange(gSettings.featureTableRoot);
+    else
+        fteDialog_saveChanges();
+}
+
+// ---- range pickers ----
+typedef int (*RangeDialog)(TChar* text, int value, DgnModelRef* model, int length);
+
+// The range dialog over the field; the feature's level's id lets "ByLevel"
+// values resolve.
+int pickRange(char* field, RangeDialog chooser)
+{
+    if (!pickerAllowed())
+        return 0;
+    DgnModelRef* model = mdlModelRef_getActive();
+    LevelId level = 0;
+    const std::u16string levelName = wideOf(edited().levelName);
+    const bool found = !levelName.empty() && mdlLevel_getIdFromName(&level, model, levelName.c_str()) == SUCCESS;
+    TChar text[512] = {};
+    tlTChar_frommbs(text, field, 511);
+    if (chooser(text, found ? static_cast<int>(level) : 0, model, FTEPICK_LIST_LIMIT) != TLLIB_SUCCESS)
+        return 0;
+    storeNarrow(field, 256, text);
+    commit(false);
+    return 0;
+}
+
+// ---- selection boxes ----
+struct Selection
+{
+    const TChar* title;
+    const TChar* columnTitles;
+    const int* widths;
+    int keyColumn;
+};
+
+// Runs the selection box over the model preselected with the field's list
+// and stores the chosen names, cut to whole members.
+void chooseInto(char* field, ListModel* model, const Selection& box)
+{
+    TChar* selection = nullptr;
+    tlStringDynamic_add(&selection, wideOf(field).c_str());
+    const int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, nullptr,
+                                                            box.title, nullptr, box.columnTitles, nullptr,
+                                                            CHOOSE_ATTRIBUTES, false, box.widths, box.keyColumn,
+                                                            TLDIALOG_MSGBOX_ICON_QUESTION);
+    if (answer == ACTIONBUTTON_OK) {
+        storeNarrow(field, 256, ftePick_cutToWholeMembers(selection ? selection : u"", u',', FTEPICK_LIST_LIMIT));
+        commit(false);
+    }
+    tlStringDynamic_free(&selection);
+    if (model)
+        mdlListModel_destroy(model, true);
+}
+
+// The fonts as rows of number and name.
+ListModel* fontList()
+{
+    ListModel* hostList = mdlListModel_create(1);
+    ListModel* model = mdlListModel_create(2);
+    if (mdlText_getFontNameListModel(hostList, 0, nullptr, 1) == SUCCESS) {
+        for (int row = 0; row < mdlListModel_getRowCount(hostList); ++row) {
+            ListCell* font = mdlListModel_getCellAtIndexes(hostList, row, 0);
+            const WChar* name = nullptr;
+            mdlListCell_getDisplayText(font, &name);
+            MSValueDescr number;
+            mdlListCell_getValue(font, number);
+            TChar text[16];
+            tlTChar_snprintf(text, 15, u"%d", static_cast<int>(number.GetLong()));
+            ListRow* added = mdlListRow_create(model);
+            mdlListModel_addRow(model, added);
+            const int last = mdlListModel_getRowCount(model) - 1;
+            mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, last, 0), text, true);
+            mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, last, 1), name ? name : u"", true);
+        }
+    }
+    mdlListModel_destroy(hostList, true);
+    return model;
+}
+
+// ---- list rows ----
+// The open box's list, when the user may edit it: logged in (New asks for
+// nothing; the others open the connect dialog first) with the right.
+RawItemHdr* editableList(bool connect)
+{
+    if (!loginDialog_loggedIn() && (!connect || server_openConnectDialog() != 0 || !loginDialog_loggedIn()))
+        return nullptr;
+    MSDialog* box = mdlDialog_find(TLDIALOG_MSGBOX_LISTEDIT, nullptr);
+    DialogItem* item = box ? mdlDialog_itemGetByTypeAndId(box, DITEM_ListBox, ROW_LIST, 0) : nullptr;
+    if (!item || !mdlDialog_listBoxGetListModelP(item->rawItemP))
+        return nullptr;
+    if (!(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR)) {
+        errorMsg_noPrivilege(u"Administrator");
+        return nullptr;
+    }
+    return item->rawItemP;
+}
+
+int selectedRow(RawItemHdr* list)
+{
+    bool found = false;
+    int row = -1, column = -1;
+    mdlDialog_listBoxGetNextSelection(&found, &row, &column, list);
+    return found ? row : -1;
+}
+
+const WChar* rowText(ListModel* model, int row)
+{
+    const WChar* text = nullptr;
+    if (row >= 0)
+        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+    return text;
+}
+
+// The text box "String", preset; false when cancelled.
+bool askText(TChar* entry, const WChar* preset)
+{
+    tlTChar_strncpy(entry, preset ? preset : u"", ROW_ENTRY_SIZE - 1);
+    entry[ROW_ENTRY_SIZE - 1] = 0;
+    return tlDialogMsgBox_textOKCancel(entry, nullptr, u"Allowed String Patterns", nullptr, u"String", nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, 0) == ACTIONBUTTON_OK;
+}
+
+void setRowText(ListModel* model, int row, const TChar* text)
+{
+    mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, row, 0), text, true);
+}
+
+// The list box shows the changed rows with the row selected and in view.
+void showRow(RawItemHdr* list, int row)
+{
+    mdlDialog_listBoxNRowsChanged(list);
+    if (row < 0)
+        return;
+    mdlDialog_listBoxSelectCells(list, 0, -1, 0, 0, false, false);
+    mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
+    mdlDialog_listBoxSetTopRowRedraw(list, row, true);
+}
+}  // namespace
+
+std::u16string ftePick_cutToWholeMembers(const std::u16string& list, char16_t separator, size_t limit)
+{
+    if (list.size() <= limit)
+        return list;
+    // The last separator outside quotes at or before the limit.
+    size_t cut = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= limit && i < list.size(); ++i) {
+        if (list[i] == u'"')
+            quoted = !quoted;
+        else if (list[i] == separator && !quoted)
+            cut = i;
+    }
+    return list.substr(0, cut);
+}
+
+int fte_showTextStyleComponentsKeyin(const TChar*)
+{
+    if (changeCriteriaDialog() || (!mdlDialog_find(TEXT_OPTIONS, nullptr) && !mdlDialog_find(NOTE_OPTIONS, nullptr)))
+        return 0;
+    MSDialog* window = mdlDialog_find(TEXT_STYLE_COMPONENTS, nullptr);
+    if (!window)
+        window = mdlDialog_open(nullptr, TEXT_STYLE_COMPONENTS);
+    if (!window)
+        return 0;
+    TChar title[600] = {};
+    tlTChar_snprintf(title, 599, u"Components of Text Style: '%s'", wideOf(edited().textStyle).c_str());
+    mdlWindow_titleSet(window, title);
+    return 0;
+}
+
+int fte_colourRangesKeyin(const TChar*) { return pickRange(symbologyDialog.colourRange, dialog_getColourRanges); }
+
+int fte_weightRangesKeyin(const TChar*) { return pickRange(symbologyDialog.weightRange, dialog_getWeightRanges); }
+
+int fte_styleRangesKeyin(const TChar*) { return pickRange(symbologyDialog.lineStyleRange, dialog_getStyleRanges); }
+
+int fte_selectTextStylesKeyin(const TChar*)
+{
+    if (!pickerAllowed())
+        return 0;
+    ListModel* model = mdlListModel_create(1);
+    tlListModel_getTextStyles(model, mdlModelRef_getActive(), false, nullptr);
+    chooseInto(symbologyDialog.textStyleRange, model, {u"Select Text Styles", u"Text Styles", STYLE_WIDTHS, 0});
+    return 0;
+}
+
+int fte_selectDimStylesKeyin(const TChar*)
+{
+    if (!pickerAllowed())
+        return 0;
+    ListModel* model = mdlListModel_create(1);
+    tlListModel_getDimStyles(&model, mdlModelRef_getActive(), false, nullptr);
+    chooseInto(symbologyDialog.dimStyleRange, model,
+               {u"Select Dimension Styles", u"Dimension Styles", STYLE_WIDTHS, 0});
+    return 0;
+}
+
+int fte_selectFontsKeyin(const TChar*)
+{
+    if (!pickerAllowed())
+        return 0;
+    TChar* titles = nullptr;
+    tlStringDynamic_addV(&titles, u"%s,%s", u"Num", u"Font Name");
+    chooseInto(symbologyDialog.fontRange, fontList(), {u"Select Fonts", titles, FONT_WIDTHS, NAME_COLUMN_OF_FONTS});
+    tlStringDynamic_free(&titles);
+    return 0;
+}
+
+int fte_editAllowedStringsKeyin(const TChar*)
+{
+    if (!pickerAllowed())
+        return 0;
+    TChar* list = nullptr;
+    tlStringDynamic_add(&list, wideOf(edited().textString).c_str());
+    if (toolsEnterText_editAllowedPatterns(&list, u'`', 0) == TLLIB_SUCCESS) {
+        storeNarrow(edited().textString, sizeof edited().textString,
+                    ftePick_cutToWholeMembers(list ? list : u"", u'`', FTEPICK_LIST_LIMIT));
+        if (MSDialog* criteria = changeCriteriaDialog())
+            mdlDialog_itemsSynch(criteria);
+        else
+            featureTable_commitChange(gSettings.featureTableRoot);
+    }
+    tlStringDynamic_free(&list);
+    return 0;
+}
+
+int fte_itemTypePropertiesKeyin(const TChar*)
+{
+    if (!tools_allowFeatureEdit())
+        return 0;
+    TChar* requirements = nullptr;
+    tlStringDynamic_add(&requirements, wideOf(edited().itemProperties).c_str());
+    if (fteItemType_editRequirements(&requirements, mdlModelRef_getActive()) == ACTIONBUTTON_OK) {
+        storeNarrow(edited().itemProperties, sizeof edited().itemProperties, requirements ? requirements : u"");
+        featureTable_commitChange(gSettings.featureTableRoot);
+    }
+    tlStringDynamic_free(&requirements);
+    return 0;
+}
+
+int fte_readTagsKeyin(const TChar*) { return tools_allowFeatureEdit() ? toolsLocate_readTags(&symbologyDialog) : 0; }
+
+int fte_readItemTypesKeyin(const TChar*)
+{
+    return tools_allowFeatureEdit() ? toolsLocate_readItemTypes(&symbologyDialog) : 0;
+}
+
+int fte_readUserDataKeyin(const TChar*)
+{
+    return tools_allowFeatureEdit() ? toolsLocate_readUserDataAttribute(&symbologyDialog) : 0;
+}
+
+int fte_toggleCheckCellLevelsKeyin(const TChar*)
+{
+    int32_t& check = gSettings.dialog.prompts.disabled.iCheckCellLevels;
+    check = !check;
+    fteDialog_updateMenuBar(fteDialog_getDBP());
+    return 0;
+}
+
+int fte_listRowNewKeyin(const TChar*)
+{
+    RawItemHdr* list = editableList(false);
+    if (!list)
+        return 0;
+    ListModel* model = mdlDialog_listBoxGetListModelP(list);
+    TChar entry[ROW_ENTRY_SIZE];
+    if (!askText(entry, rowText(model, selectedRow(list))))
+        return 0;
+    mdlListModel_addRow(model, mdlListRow_create(model));
+    const int added = mdlListModel_getRowCount(model) - 1;
+    setRowText(model, added, entry);
+    showRow(list, added);
+    return 0;
+}
+
+int fte_listRowDeleteKeyin(const TChar*)
+{
+    RawItemHdr* list = editableList(true);
+    if (!list)
+        return 0;
+    const int row = selectedRow(list);
+    if (row < 0)
+        return 0;
+    ListModel* model = mdlDialog_listBoxGetListModelP(list);
+    mdlListModel_removeRowAtIndex(model, row, true);
+    const int count = mdlListModel_getRowCount(model);
+    showRow(list, row < count ? row : count - 1);
+    return 0;
+}
+
+int fte_listRowModifyKeyin(const TChar*)
+{
+    RawItemHdr* list = editableList(true);
+    if (!list)
+        return 0;
+    const int row = selectedRow(list);
+    if (row < 0)
+        return 0;
+    ListModel* model = mdlDialog_listBoxGetListModelP(list);
+    TChar entry[ROW_ENTRY_SIZE];
+    if (!askText(entry, rowText(model, row)))
+        return 0;
+    setRowText(model, row, entry);
+    showRow(list, row);
+    return 0;
+}

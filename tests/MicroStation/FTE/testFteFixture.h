@@ -1,0 +1,114 @@
+// The feature table editor open headless over one loaded table "Roads"
+// (features Kerbs, Lane, Verge), for the editor tools' tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "testSupport.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "feature.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "mainHooks.h"
+#include "mainSettings.h"
+#include "mdlCExpression.h"
+#include "mdlCommandQueue.h"
+#include "msDialog.h"
+#include "msModel.h"
+#include "msResource.h"
+#include "settingsTable.h"
+#include "tlList.h"
+
+struct FteEditorFixture : ::testing::Test
+{
+    RscFileHandle rsc = nullptr;
+    TLLIB_SYMBOLOGYFEATURE* root = nullptr;
+    MSDialog* editor = nullptr;
+
+    void SetUp() override
+    {
+        std::memset(&gSettings, 0, sizeof(gSettings));
+        std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
+        dgnhost_resetDialogs();
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearMessageBoxAnswers();
+        dgnhost_clearScript();
+        dgnhost_clearCommandQueue();
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+        ASSERT_EQ(settingsTable_register(), 0);
+        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+        mainHooks_publishHooks();
+        gSettings.storageMode = StorageMode_Database;
+        gSettings.bGraphicsMode = 1;
+        gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
+        ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                         "file kind=design\n"
+                                         "model 0 \"Default\" type=design 3d=0\n"
+                                         "level 64 \"Default\" code=0\n"
+                                         "end\n",
+                                         nullptr),
+                  0);
+        root = featureTable_createList(u"Roads");
+        root->flags |= FEATURE_FLAG_FOLDER_OPEN;
+        for (const char* name : {"Kerbs", "Lane", "Verge"}) {
+            TLLIB_SYMBOLOGYDIALOG body;
+            std::memset(&body, 0, sizeof(body));
+            std::snprintf(body.name, sizeof body.name, "%s", name);
+            body.featureType = FEATURE_TYPE_LINEAR;
+            body.keyinOrder = -1;
+            feature_addNewUnderFeature(root, &body, root, 0);
+        }
+        gSettings.featureTableRoot = root;
+        featureTable_addListIds(gSettings.featureTableRoot);
+        gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+        FEATURE_TABLE_INFO info{};
+        std::snprintf(info.cShortNameA, sizeof info.cShortNameA, "%s", "Roads");
+        info.root = root;
+        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+        fteDialog_setOpenedReadOnly(false);
+        editor = mdlDialog_open(rsc, FTEDIALOG_ID);
+        ASSERT_NE(editor, nullptr);
+    }
+    void TearDown() override
+    {
+        if (MSDialog* open = fteDialog_getDBP())
+            mdlDialog_close(open);
+        dgnhost_clearScript();
+        dgnhost_resetDialogs();
+        dgnhost_clearCommandQueue();
+        mdlResource_closeFile(rsc);
+        featureTable_destroyList(&gSettings.featureTableRoot);
+        featureTable_destroyList(&gSettings.featureTableUndoCopy);
+        tlList_destroy(&gSettings.featureTableInfoList);
+        dgnhost_resetActiveModel();
+        std::memset(&gSettings, 0, sizeof(gSettings));
+    }
+    // Rows: 0 Roads, 1 Kerbs, 2 Lane, 3 Verge.
+    void select(int row) { ASSERT_EQ(dgnhost_selectListRows(editor, FTEDIALOG_LISTBOX, {row}), SUCCESS); }
+    TLLIB_SYMBOLOGYFEATURE* feature(int row) const
+    {
+        TLLIB_SYMBOLOGYFEATURE* f = root->firstChild;
+        for (int i = 1; f && i < row; ++i)
+            f = f->next;
+        return f;
+    }
+    // The row's feature selected and its option dialog opened.
+    MSDialog* openOptions(int row)
+    {
+        select(row);
+        fteDialog_showOptions();
+        return fteDialog_getFeatureOptions(nullptr);
+    }
+    static std::vector<UInt64> queuedCommands()
+    {
+        std::vector<UInt64> out;
+        for (int i = 0; i < dgnhost_commandQueueCount(); ++i)
+            out.push_back(dgnhost_getQueuedCommand(i)->commandNumber);
+        return out;
+    }
+};
