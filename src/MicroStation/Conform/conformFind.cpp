@@ -384,9 +384,13 @@ int conformFind_scanCallbackFunc(MSElementDescr* descriptor, void* context, Scan
     auto* c = static_cast<ConformGetNextErrorS*>(context);
     if (!c || !descriptor)
         return 0;
-    // A confirmed abort stops the pass with nothing found.
-    if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0))
+    // A confirmed abort stops the pass with nothing found; it is recorded
+    // as the other scans record it, so that a caller searching on (the
+    // batch passes) ends its run instead of taking it for the model's end.
+    if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+        gSettings.dialog.report.biAbortReport = 1;
         return TLLIB_ERROR;
+    }
     UInt64 id = mdlElement_getID(&descriptor->el);
     logLine(c, u"%s> Find called for element ID: %I64u. Recursion level: %d\n", tlMisc_getAsciiTime(), id,
             state().depth);

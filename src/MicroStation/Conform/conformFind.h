@@ -29,7 +29,8 @@ void conformFind_freeSearchParams(ConformGetNextErrorS* context);
 // The scan callback of the find pass (the host's descriptor form, the
 // context as user data): 0 to go on; 0x8000 to stop, at a match (its id,
 // component offset and outermost position are in the context) or when the
-// user confirmed the abort question (nothing found).
+// user confirmed the abort question (nothing found; report.biAbortReport
+// set).
 int conformFind_scanCallbackFunc(MSElementDescr* descriptor, void* context, ScanCriteria* criteria);
 // The per-component test of a complex element walked as a whole (the
 // element modifier's callback, the context as argument): 0x8000 and the

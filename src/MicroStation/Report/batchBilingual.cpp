@@ -10,6 +10,7 @@
 #include "batch.h"
 #include "batchCommand.h"
 #include "comSymb.h"
+#include "commandFuncReplace.h"
 #include "conformFind.h"
 #include "draftText.h"
 #include "feature.h"
@@ -85,6 +86,7 @@ struct Pass
     Text searchName;
     Lists lists;
     std::vector<int> exportedGroups;
+    Text designField;   // the design file (and model) the export's lines name
     double tolerance = 0, errorScale = 1;
 };
 
@@ -197,6 +199,23 @@ void featureOfPair(Pass& pass, const Found& found, Text& path, Text& name)
     name = buffer;
 }
 
+// The design field of the export's lines: the row's file, and after "?" the
+// model when it is not the file's default model, as the import reads it
+// (bsiImport.h); a line naming the file alone would be imported into the
+// default model.
+Text designFieldOf(DgnModelRef* model, const TChar* rowFileName)
+{
+    Text field = rowFileName ? rowFileName : u"";
+    TChar file[1024] = {}, name[512] = {}, defaultName[512] = {};
+    if (tlDgnFile_isDefaultModel(model) ||
+        tlDgnFile_getFileNameAndModelName(file, name, model) != TLLIB_SUCCESS || !name[0])
+        return field;
+    tlDgnFile_getDefaultModelName(file, defaultName);
+    if (tlTChar_strcmp(name, defaultName) == 0)
+        return field;
+    return field + u"?" + name;
+}
+
 void exportPair(Pass& pass, const Found& found)
 {
     const int group = groupOf(&found.element->el);
@@ -215,7 +234,7 @@ void exportPair(Pass& pass, const Found& found)
                           (found.symbology.rangeLow.z + found.symbology.rangeHigh.z) / 2};
     if (pass.context->outputFile)
         outputFile_exportElmdscr(found.descriptor, path.c_str(), name.c_str(), group, &centre,
-                                 pass.context->outputFile, pass.context->rowFileName, found.filePos, pass.model,
+                                 pass.context->outputFile, pass.designField.c_str(), found.filePos, pass.model,
                                  pass.record.get());
     const Text text = wideOf(pass.record->String1[0] ? pass.record->String1 : pass.record->String2);
     enter(pass, found, name.c_str(), text, path.empty() ? Text(u"***UNKNOWN***") : path);
@@ -250,16 +269,20 @@ bool searchModel(Pass& pass)
         Found found;
         found.id = conformFind_byFeature(pass.search.get(), options.allowRanges, pass.model, &position, &options,
                                          pass.tolerance, pass.errorScale, &lastId, &lastOffset, &found.filePos);
+        // The finder stops with nothing found also when the user confirmed
+        // its abort question.
         if (!found.id || found.filePos >= end)
-            return false;
+            return gSettings.dialog.report.biAbortReport != 0;
         if (readFound(pass, found)) {
             if (pass.kind == BATCHBILINGUAL_CONVERT)
                 convert(pass, found);
             else
                 exportPair(pass, found);
         }
-        if (mainUtility_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0))
+        if (mainUtility_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
+            gSettings.dialog.report.biAbortReport = 1;
             return true;
+        }
         // On behind the element as it was read before it was handled.
         if (found.nextPos <= found.filePos)
             return false;
@@ -270,12 +293,12 @@ bool searchModel(Pass& pass)
 void writeLists(Pass& pass)
 {
     BatchModelContext& c = *pass.context;
-    report_writeFeatureList(pass.lists.summary, c.reportName, c.userReportName, c.rowFileName, pass.model,
-                            u"Writing %d entries to Match Summary Report");
-    report_writeFeatureList(pass.lists.matches, c.reportName, c.userReportName, c.rowFileName, pass.model,
-                            u"Writing %d entries to Match List Report");
-    report_writeFeatureList(pass.lists.changes, c.reportName, c.userReportName, c.rowFileName, pass.model,
-                            u"Writing %d entries to Search / Replace Report");
+    commandFunc_writeReportList(&pass.lists.summary, c.reportName, c.userReportName, c.rowFileName, pass.model,
+                                u"Writing %d entries to Match Summary Report");
+    commandFunc_writeReportList(&pass.lists.matches, c.reportName, c.userReportName, c.rowFileName, pass.model,
+                                u"Writing %d entries to Match List Report");
+    commandFunc_writeReportList(&pass.lists.changes, c.reportName, c.userReportName, c.rowFileName, pass.model,
+                                u"Writing %d entries to Search / Replace Report");
 }
 
 }  // namespace
@@ -303,6 +326,8 @@ int batchBilingual_processModel(DgnModelRef* model, BatchModelContext* context, 
     prepareSearch(pass);
     pass.tolerance = comSymb_getGlobalErrorUors();
     pass.errorScale = tools_getErrorScale(model);
+    if (pass.kind == BATCHBILINGUAL_EXPORT)
+        pass.designField = designFieldOf(model, context->rowFileName);
     const bool stopped = searchModel(pass);
     if (aborted)
         *aborted = stopped;

@@ -33,8 +33,11 @@ BatchBilingualPass batchBilingual_passOf();
 // pair (a word of more than three letters with "whole words only", else any
 // text) and deletes the text; in preview nothing changes, yet what would be
 // converted is entered in the reports. The export writes one line per
-// graphic group (outputFile.h) into the context's output file, with the
+// graphic group (outputFile.h) into the context's output file, naming the
+// row's file and, after "?", the model when it is not the file's default
+// model (as the input-file batch reads it), with the
 // loaded feature that matches the pair (its full path and name), or without
 // one the name of a feature built from the pair's symbology. *aborted is set
-// when the user answered the abort question with yes. 0.
+// when the user answered the pass's abort question or the finder's with yes
+// (report.biAbortReport set either way). 0.
 int batchBilingual_processModel(DgnModelRef* model, BatchModelContext* context, bool* aborted);

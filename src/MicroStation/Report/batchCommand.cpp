@@ -369,6 +369,8 @@ int batch_process_command()
                                  ACTIONBUTTON_OK);
     if (answer != ACTIONBUTTON_OK)
         return answer;
+    // A run starts unaborted: the walk stops on an abort its passes record.
+    gSettings.dialog.report.biAbortReport = 0;
     // The whole batch is one undo step.
     mdlUndo_setMark();
     mdlUndo_startGroup();

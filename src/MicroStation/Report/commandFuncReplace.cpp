@@ -220,24 +220,8 @@ int commandFunc_writeReportList(const ReportFeatureList* list, const TChar* repo
 {
     if (!list || !userReportName || !progressFormat)
         return TLLIB_ERROR;
-    REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
-    report.iNumEntries = static_cast<int32_t>(list->entries.size());
-    report.bResetCounter = 1;
-    if (report_checkMaxLoggable(userReportName) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    const bool bar = gSettings.bGraphicsMode != 0;
-    if (bar) {
-        TChar text[128] = {};
-        tlTChar_snprintf(text, 127, progressFormat, report.iNumEntries);
-        tlDialog_statusOpenCompletionBar(text);
-    }
-    ReportListContext context{reportName, rowFileName, list->kind, model};
-    for (const ReportListEntry& entry : list->entries)
-        if (report_logFeatureFunc(&entry, &context) != 0)
-            break;
-    if (bar)
-        tlDialog_statusCloseCompletionBar();
-    return TLLIB_SUCCESS;
+    // The report scan's writer: the same size question, bar and rows.
+    return report_writeFeatureList(*list, reportName, userReportName, rowFileName, model, progressFormat);
 }
 
 namespace {
@@ -353,13 +337,19 @@ int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, co
         UInt32 foundPos = 0;
         UInt64 id = conformFind_byFeature(search.get(), options.allowRanges, model, &place.position, &options,
                                           tolerance, errorScale, &place.lastId, &place.lastOffset, &foundPos);
-        if (!id || foundPos >= end)
+        if (!id || foundPos >= end) {
+            // The finder stops with nothing found also when the user
+            // confirmed its abort question.
+            if (gSettings.dialog.report.biAbortReport && abort)
+                *abort = true;
             break;
+        }
         found = true;
         handleFound(&place, id, foundPos, model, substitutions, searchName.c_str(), &lists);
         if (gSettings.bGraphicsMode && end > 0)
             tlDialog_statusUpdateCompletionBar(nullptr, static_cast<int>(foundPos * 100.0 / end));
         if (mainUtility_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
+            gSettings.dialog.report.biAbortReport = 1;
             if (abort)
                 *abort = true;
             break;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "featureTypes.h"
+#include "report.h"
 #include "reportScan.h"
 #include "scanTypes.h"
 #include "tlTypes.h"
@@ -40,9 +41,9 @@ struct ListModel;
 // The three entry lists of one model.
 struct CommandFuncLists
 {
-    ReportFeatureList matchSummary{256, {}};
-    ReportFeatureList matchList{128, {}};
-    ReportFeatureList searchReplace{64, {}};
+    ReportFeatureList matchSummary{REPORTKIND_MATCH_SUMMARY, {}};
+    ReportFeatureList matchList{REPORTKIND_MATCH_LIST, {}};
+    ReportFeatureList searchReplace{REPORTKIND_SEARCH_REPLACE, {}};
 };
 
 // What the change of one found element works with.
@@ -73,15 +74,17 @@ int commandFunc_changeElement(CommandFuncChange* change);
 
 // The search pass over one model (its counters added to stats, counter 9
 // into *fileErrors and 14 into *passed; each may be null). "Abort Report
-// Generation ?" is asked after each element (graphics mode); Yes sets
-// *abort and ends the search, the lists are still written. Always 0.
+// Generation ?" is asked after each element (graphics mode); Yes, or a yes
+// to the finder's own question (report.biAbortReport), sets *abort and
+// ends the search, the lists are still written. Always 0.
 int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, const TChar* userReportName,
                                  int* fileErrors, int* passed, bool* abort, const TChar* rowFileName,
                                  ScanStats* stats);
 
 // Writes the list into the report's table of its kind with the progress
-// text (a format taking the count) on the completion bar (graphics mode):
-// 0; 0x8000 for a missing list, user report name or format, or when the
-// user declines the size question.
+// text (a format taking the count) on the completion bar (graphics mode),
+// through the report scan's list writer (report_writeFeatureList): 0;
+// 0x8000 for a missing list, user report name or format, or when the user
+// declines the size question.
 int commandFunc_writeReportList(const ReportFeatureList* list, const TChar* reportName, const TChar* userReportName,
                                 const TChar* rowFileName, DgnModelRef* model, const TChar* progressFormat);

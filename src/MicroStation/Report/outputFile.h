@@ -2,6 +2,8 @@
 // the batch worker's export and read back by the input-file batch. One line
 // per pair, nine comma-separated fields:
 //   "design file","first text","second text","feature path","feature name",group, x, y, z
+// where the design file is "file" for the file's default model and
+// "file?model" for any other model.
 // written with "\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",%d, %.5lf, %.5lf, %.5lf".
 //
 // Conventions, stated once:

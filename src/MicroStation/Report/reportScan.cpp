@@ -448,7 +448,7 @@ LevelFilter levelFilterOf(const TChar* levels, DgnModelRef* model)
 
 }  // namespace
 
-int report_writeFeatureList(ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
+int report_writeFeatureList(const ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
                             const TChar* rowDisplayName, DgnModelRef* model, const TChar* barText)
 {
     REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;

@@ -48,7 +48,7 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
 // writer's progress restarted), after the size question; in graphics mode
 // a completion bar titled by the format (its %d the count). 0; 0x8000
 // when the user declined the size question.
-int report_writeFeatureList(ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
+int report_writeFeatureList(const ReportFeatureList& list, const TChar* reportName, const TChar* userReportName,
                             const TChar* rowDisplayName, DgnModelRef* model, const TChar* barText);
 
 // Scans the model and writes its lists. 0 when the scan ended or found

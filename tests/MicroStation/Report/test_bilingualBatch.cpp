@@ -21,9 +21,13 @@
 #include "mdlParams.h"
 #include "mdlScanCriteria.h"
 #include "mdlSystemDgnFile.h"
+#include "mainHooks.h"
+#include "mdlStringList.h"
+#include "mdlSystemRun.h"
 #include "mdlSystemHooks.h"
 #include "mdlText.h"
 #include "outputFile.h"
+#include "reportFile.h"
 #include "tlParams.h"
 #include "tlTextFile.h"
 
@@ -114,6 +118,32 @@ TEST(BilingualLine, TheExportWritesTheLineAndLeavesTheRecordsTextsEscaped)
     EXPECT_STREQ(record->String1, "Rue\\nPont");
     EXPECT_STREQ(record->String2, "Street");
 }
+
+// The user presses Escape while the first element is written: the request
+// reaches the pass after the finder's checks, at the pass's own question.
+struct EscapeOnFirstWrite
+{
+    static inline bool pressed = false;
+    static int written(int kind, DgnModelRefP model, UInt32 pos, MSElementDescr* newer, MSElementDescr* older,
+                       MSElementDescr** out)
+    {
+        if (!pressed) {
+            pressed = true;
+            dgnhost_requestAbort();
+        }
+        return mainHooks_elmDSPWritten(kind, model, pos, newer, older, out);
+    }
+    EscapeOnFirstWrite()
+    {
+        pressed = false;
+        mdlSystem_setFunction(SYSTEMHOOK_ElmDscrWritten, reinterpret_cast<void*>(&EscapeOnFirstWrite::written));
+    }
+    ~EscapeOnFirstWrite()
+    {
+        mdlSystem_setFunction(SYSTEMHOOK_ElmDscrWritten, reinterpret_cast<void*>(&mainHooks_elmDSPWritten));
+        dgnhost_resetAbort();
+    }
+};
 
 // ---- the batch commands over a design with bilingual text ----------------------------------------
 
@@ -472,6 +502,28 @@ TEST_F(BilingualBatch, AModelAfterTheQuestionMarkIsOpenedAndTheStartDesignIsActi
     EXPECT_EQ(after[0].first, "Avenue");
 }
 
+// In database storage the report's data source is attached again after
+// each design file is opened; when it cannot be, the user is told in box
+// -97 and the import stops with the pair unchanged.
+TEST_F(BilingualBatch, AReportDatabaseThatCannotBeAttachedAgainStopsTheImport)
+{
+    const int group = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    gSettings.dialog.report.iType = StorageMode_Database;
+    std::strcpy(gSettings.dialog.report.cDatabaseNameA, "Nowhere");
+    const std::string input = writeInput(line(dgn, "Rue Haute", "High Street", group));
+    dgnhost_clearMessageBoxes();
+    import(input);
+    // The data source's own warning, then the import's.
+    std::vector<std::string> boxes = boxTexts();
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].rfind("WARNING: The requested File DSN: \n 'Nowhere'", 0), 0u) << boxes[1];
+    EXPECT_EQ(boxes[2], "BSIERROR: Couldn't reattach to report database.");
+    EXPECT_EQ(dgnhost_getMessageBox(2)->boxId, MSGBOX_INFO);
+    EXPECT_EQ(activeFile(), dgn);
+    EXPECT_EQ(pairs(), (std::vector<Pair>{{group, "Rue", "Street"}}));
+}
+
 TEST_F(BilingualBatch, RecordsThatFindNoPairOrNoFeatureOrDoNotFit)
 {
     const int group = placePair("Rue", "Street", {0, 0, 0});
@@ -631,6 +683,94 @@ TEST_F(BilingualExport, APairOfALoadedFeatureIsWrittenWithItsPathAndImportedWith
     EXPECT_NE(pairs()[0].group, group);
 }
 
+// A pair in a sheet model: the walk processes the sheet row only when the
+// generator's list holds it (the list the dialog built at its opening names
+// the plan's default model; the models box of mode 0 would take the
+// scripted answers), so the list is built afresh from the sheet with every
+// non-design model. The line names the model after "?" and the import puts
+// the edited pair back into the sheet, leaving the default model's pair.
+TEST_F(BilingualExport, APairOfASheetModelIsExportedWithItsModelAndImportedIntoIt)
+{
+    const std::string two = otherDesign("two.dgn", true);
+    reopen(two);
+    const int inPlan = placePair("Parc", "Park", {0, 0, 0});
+    save();
+    ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
+    const int inSheet = placePair("Rue", "Street", {0, 0, 0});
+    save();
+    if (gSettings.DesignFileList)
+        mdlStringList_destroy(gSettings.DesignFileList);
+    gSettings.DesignFileList = nullptr;
+    gSettings.dialog.report.iAddAllModels = 4;
+    run(3);
+    std::vector<std::string> lines = dataLines(output);
+    ASSERT_EQ(lines.size(), 1u) << testSupport::readFile(output);
+    std::vector<std::u16string> f = fieldsOf(wide(lines[0]));
+    ASSERT_EQ(f.size(), 9u) << lines[0];
+    EXPECT_EQ(utf8(f[OUTPUTFILE_DESIGN].c_str()), two + "?Sheet");
+    EXPECT_EQ(f[OUTPUTFILE_GROUP], wide(std::to_string(inSheet)));
+
+    std::string text = testSupport::readFile(output);
+    const size_t at = text.find("\"Street\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 8, "\"Main Street\"");
+    std::ofstream(output, std::ios::binary) << text;
+    reopen(dgn);
+    dgnhost_clearMessageBoxes();
+    import(output.string());
+    EXPECT_EQ(activeFile(), dgn);
+    EXPECT_EQ(boxTexts().back(), "\nTotal number of deleted elements = 2\nTotal number of elements imported = 1");
+    ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
+    std::vector<Pair> sheet = pairs();
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_EQ(sheet[0].first, "Rue");
+    EXPECT_EQ(sheet[0].second, "Main Street");
+    reopen(two);
+    EXPECT_EQ(pairs(), (std::vector<Pair>{{inPlan, "Parc", "Park"}}));
+}
+
+// The user's abort during the export reaches the finder's question first;
+// a yes there ends the run (the second model is not exported), a no lets
+// it go on over both models.
+TEST_F(BilingualExport, AnAbortConfirmedInTheSearchEndsTheRun)
+{
+    const std::string two = otherDesign("two.dgn", true);
+    reopen(two);
+    placePair("Parc", "Park", {0, 0, 0});
+    save();
+    ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
+    placePair("Rue", "Street", {0, 0, 0});
+    save();
+    struct Case
+    {
+        int answer;
+        size_t lines;
+    };
+    for (const Case& k : {Case{ACTIONBUTTON_YES, 0}, Case{ACTIONBUTTON_NO, 2}}) {
+        SCOPED_TRACE(k.answer);
+        reopen(two);
+        if (gSettings.DesignFileList)
+            mdlStringList_destroy(gSettings.DesignFileList);
+        gSettings.DesignFileList = nullptr;
+        gSettings.dialog.report.iAddAllModels = 1;
+        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
+                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                     mdlModelRef_getActive()));
+        ASSERT_EQ(reportFile_rowCount(gSettings.DesignFileList), 2);
+        dgnhost_clearMessageBoxes();
+        showPage(3);
+        dgnhost_requestAbort();
+        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+        dgnhost_queueMessageBoxAnswer(k.answer);
+        EXPECT_EQ(batch_process_command(), 0);
+        dgnhost_resetAbort();
+        std::vector<std::string> boxes = boxTexts();
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], "Abort Scanning Design file ?");
+        EXPECT_EQ(dataLines(output).size(), k.lines);
+    }
+}
+
 TEST_F(BilingualExport, AWorkbookThatCannotBeCopiedIsAskedAboutAgain)
 {
     placePair("Rue", "Street", {0, 0, 0});
@@ -697,5 +837,49 @@ TEST_F(BilingualConversion, APreviewChangesNothingAndStillReportsWhatWouldChange
     reporttest::Rows rows = nativeRows("Report_MtL_" + number + ".xml");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(utf8(rows[0].c_str()).find("Boulevard"), std::string::npos) << utf8(rows[0].c_str());
+}
+// Escape pressed while the first text is converted reaches the pass's own
+// question: a yes stops the run with the first text converted and entered,
+// a no converts every text.
+TEST_F(BilingualConversion, TheAbortQuestionAfterAConversionStopsTheRun)
+{
+    struct Case
+    {
+        int answer;
+        std::vector<std::string> plain;
+        size_t entered;
+    };
+    const Case cases[] = {{ACTIONBUTTON_YES, {"Avenue", "Chemin"}, 1}, {ACTIONBUTTON_NO, {}, 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.answer);
+        const std::string file = otherDesign("answer" + std::to_string(k.answer) + ".dgn", false);
+        reopen(file);
+        if (gSettings.DesignFileList)
+            mdlStringList_destroy(gSettings.DesignFileList);
+        gSettings.DesignFileList = nullptr;
+        addText(u"Boulevard", {0, 0, 0});
+        addText(u"Avenue", {0, 10, 0});
+        addText(u"Chemin", {0, 20, 0});
+        save();
+        dgnhost_clearMessageBoxes();
+        {
+            EscapeOnFirstWrite escape;
+            ASSERT_EQ(0, reportHooks_initModelStringList(
+                             dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                             mdlModelRef_getActive()));
+            showPage(3);
+            dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+            dgnhost_queueMessageBoxAnswer(k.answer);
+            EXPECT_EQ(batch_process_command(), 0);
+            number = gSettings.dialog.report.cReportNameA;
+        }
+        std::vector<std::string> boxes = boxTexts();
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], "Abort Report Generation ?");
+        reopen(file);
+        EXPECT_EQ(plainTexts(), k.plain);
+        EXPECT_EQ(pairs().size(), 3 - k.plain.size());
+        EXPECT_EQ(nativeRows("Report_MtL_" + number + ".xml").size(), k.entered);
+    }
 }
 }  // namespace
