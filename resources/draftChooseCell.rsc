@@ -3,7 +3,8 @@
 # row, the string-filter row, the list of cells beside the preview pane
 # (list mode) or the grid of pictures made at run time from item list 56001
 # with the scroll bar of item list 56002 (preview mode). The hooks lay the
-# items out by the window's size.
+# items out by the window's size. Combo 38056 keeps its list in the
+# settings resource file (string list resource 12).
 dialog 100 title="Select Cell" size=420,240 hook=41071 attributes=0x8
     item CBox 38043 at=78,6,180,12 label="Cell Library:" hook=41050 access="gSettings.dialog.draft.chooseCell.cCellLibraryA"
     item PBtn 34402 at=262,6,24,12 label="..." hook=41050 command=0x031d0a04
@@ -22,6 +23,7 @@ dialog 100 title="Select Cell" size=420,240 hook=41071 attributes=0x8
     item Text 40552 at=92,220,40,12 label="Size:" hook=41050 access="gSettings.dialog.draft.chooseCell.iUserCellSize"
     item Togl 35801 at=180,220,100,12 label="Show string filter" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowFilter"
     item Togl 35802 at=290,220,100,12 label="Show cell library" hook=41050 access="gSettings.dialog.draft.chooseCell.iShowCellLib"
+    item CBox 38056 at=6,236,120,12 hook=41050
 end
 
 # One picture of the grid: its place and size are set when it is loaded.

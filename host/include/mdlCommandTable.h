@@ -9,7 +9,9 @@
 // then runs a key-in whose words are in a loaded table by calling the
 // handler of its number with the rest of the key-in (the unparsed argument,
 // blanks around it removed), and runs a queued command number the same
-// way with its argument text.
+// way with its argument text; the number may be queued plain or in the
+// published form (mdlCommandNumber), in the command loop and in the pass
+// of a modal dialog alike.
 //
 // The command loop (dgnhost_runQueues) runs the queued commands front
 // first (a command queued while one runs waits behind those already

@@ -116,8 +116,9 @@ WString trimmed(const WString& text)
     return text.substr(a, b - a);
 }
 
-// A queued command's number: a push button queues it in the published form
-// (the number in the upper half), the application plain.
+// A queued command's number: push buttons and most plug-in code queue it in
+// the published form (mdlCommandNumber, the number in the upper half), some
+// application code plain; both reach the same handler.
 UInt32 queuedNumber(UInt64 commandNumber)
 {
     return static_cast<UInt32>(commandNumber >> 32 ? commandNumber >> 32 : commandNumber);
@@ -215,7 +216,7 @@ bool dgnhost_findCommandWords(const WChar* taskId, UInt64 commandNumber, WString
 {
     if (!taskId)
         return false;
-    UInt64 plain = (commandNumber & 0xFFFFFFFFu) == 0 ? commandNumber >> 32 : commandNumber;
+    const UInt32 plain = queuedNumber(commandNumber);
     std::string task = upperUtf8(taskId);
     for (const TaskCommands& t : state().tasks) {
         if (upperUtf8(t.taskId.c_str()) != task)
@@ -265,7 +266,7 @@ int dgnhost_runQueues()
     CommandQueueRecord command;
     while (cmdQueuePrivate_popFront(&command)) {
         monitorQueuedCommand(command);
-        dgnhost_runCommand(static_cast<UInt32>(command.commandNumber),
+        dgnhost_runCommand(queuedNumber(command.commandNumber),
                            command.hasArgument ? command.argument.c_str() : nullptr);
         ++ran;
         dgnhost_processInputQueue();

@@ -1,5 +1,6 @@
 // The headless dialog manager: dialogs, items, hooks, modal runs, lists, message boxes and the script driver.
 #include "msDialog.h"
+#include "dgnhostCompletionBar.h"
 
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
@@ -64,6 +65,7 @@ struct DialogState
 {
     std::vector<MSDialog*> open;                // in opening order
     std::unique_ptr<MSDialog> completionBar;    // the frame's bar, may be null
+    std::vector<WString> completionBarTexts;    // every text the bar was given, in order
     bool completionBarAvailable = true;
     std::deque<int> answers;
     std::vector<MessageBoxRecord> boxes;
@@ -107,6 +109,15 @@ void resetCompletionBar()
     bar->barPercent = 0;
     bar->barMessage.clear();
     bar->userMessages.clear();
+    s.completionBarTexts.clear();
+}
+
+// The bar shows a new text; closing the bar clears its text, the record of
+// the texts shown keeps it.
+void showBarText(MSDialog* bar, const WChar* text)
+{
+    bar->barMessage = text ? text : u"";
+    state().completionBarTexts.push_back(bar->barMessage);
 }
 
 bool isTextType(int type)
@@ -1932,7 +1943,7 @@ StatusInt mdlDialog_hookDialogSendUserMsg(MSDialog* dialog, int messageType, voi
     if (dialog->dialogId == COMPLETIONBAR_DIALOG_ID) {
         if (messageType == COMPLETIONBAR_MSG_SETMESSAGE && data) {
             const auto* m = static_cast<const CompletionBarMessage*>(data);
-            dialog->barMessage = m->message ? m->message : u"";
+            showBarText(dialog, m->message);
         } else if (messageType == COMPLETIONBAR_MSG_ACTIVATE) {
             dialog->barActive = true;
         } else if (messageType == COMPLETIONBAR_MSG_DEACTIVATE) {
@@ -2008,7 +2019,7 @@ StatusInt mdlDialog_completionBarUpdate(MSDialog* dialog, const WChar* message, 
         return ERROR;
     dialog->barPercent = std::clamp(percent, 0, 100);
     if (message)
-        dialog->barMessage = message;
+        showBarText(dialog, message);
     return SUCCESS;
 }
 
@@ -2761,3 +2772,7 @@ WString dgnhost_listCellShownText(MSDialog* dialog, int itemId, int row, int col
         shown.resize(static_cast<size_t>(c->textLimit));
     return shown;
 }
+
+// ---- driver: the texts the completion bar showed ----------------------------------------
+
+const std::vector<WString>& dgnhost_completionBarTexts() { return state().completionBarTexts; }

@@ -186,6 +186,22 @@ TEST_F(CommandLoop, QueuedCommandsRunFirstInFirstOutWithTheirArguments)
     EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }
 
+TEST_F(CommandLoop, ACommandQueuedInThePublishedFormReachesItsHandler)
+{
+    // Plug-in code mostly queues mdlCommandNumber(...): the number in the
+    // upper half. The loop runs it as it runs the plain number.
+    ASSERT_EQ(mdlParse_loadCommandTable(commandTable(TABLE_TEXT), "TRELVAMOND"), SUCCESS);
+    ASSERT_EQ(mdlSystem_registerCommandNumbers(TABLE), SUCCESS);
+    mdlDialog_cmdNumberQueue(false, mdlCommandNumber(0x03010000), u"published", CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, 0x03010000, u"plain", CMDQUEUE_ALL_TASKS);
+    EXPECT_EQ(dgnhost_runQueues(), 2);
+    EXPECT_EQ(seen().events, (std::vector<std::string>{"handler", "handler"}));
+    EXPECT_EQ(seen().arguments, (std::vector<std::u16string>{u"published", u"plain"}));
+    ASSERT_EQ(dgnhost_commandRunCount(), 2);
+    EXPECT_EQ(dgnhost_getCommandRun(0)->commandNumber, 0x03010000u);
+    EXPECT_TRUE(dgnhost_getCommandRun(0)->ran);
+}
+
 TEST_F(CommandLoop, CommandTableStatementsThatAreNotUnderstoodRefuseTheFile)
 {
     for (const char* body : {"commandtable T\ncommand 0x0301 \n end\n", "commandtable T\ncommand 0 \"A\"\nend\n",

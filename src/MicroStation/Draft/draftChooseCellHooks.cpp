@@ -24,6 +24,7 @@
 #include "symbologyTypes.h"
 #include "tlElm.h"
 #include "tlCell.h"
+#include "tlComboBox.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
 #include "tlInput.h"
@@ -391,6 +392,21 @@ void mouseWheel(DialogMessage* m)
 }
 
 // ---- item messages of the combo-box hook -------------------------------------------------
+
+// The remembered list of combo 38056 lives in the settings resource file
+// (beside the settings file) as the string list resource 12: read when the
+// combo is made, written when it is destroyed. A settings resource file
+// that cannot be located leaves the combo with an empty list.
+void rememberedList(RawItemHdr* combo, bool save)
+{
+    TChar path[256] = u"";
+    if (main_locateSettingsRscFile(path) == TLLIB_ERROR)
+        path[0] = 0;
+    if (save)
+        tlComboBox_saveStringListToRscFile(path, combo, DRAFTCHOOSECELL_REMEMBERED_RSC);
+    else
+        tlComboBox_loadStringListFromRscFile(path, combo, DRAFTCHOOSECELL_REMEMBERED_RSC);
+}
 
 void listCreated(DialogItemMessage* m, RawItemHdr* list)
 {
@@ -907,6 +923,8 @@ void draftChooseCellHooks_comboBox(DialogItemMessage* m)
             listCreated(m, i);
         else if (i->id == DRAFTCHOOSECELL_ITEM_LIBRARY)
             fillLibraryCombo(i);
+        else if (i->id == DRAFTCHOOSECELL_ITEM_REMEMBERED)
+            rememberedList(i, false);
         break;
     case DITEM_MESSAGE_DESTROY:
         if (i->id == DRAFTCHOOSECELL_ITEM_LIST)
@@ -914,7 +932,8 @@ void draftChooseCellHooks_comboBox(DialogItemMessage* m)
         else if (i->id == DRAFTCHOOSECELL_ITEM_LIBRARY) {
             destroyListOf(i, true);
             saveChooserFile();
-        }
+        } else if (i->id == DRAFTCHOOSECELL_ITEM_REMEMBERED)
+            rememberedList(i, true);
         break;
     case DITEM_MESSAGE_ALLCREATED:
         if (i->id == DRAFTCHOOSECELL_ITEM_LIST)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 
+#include "dgnhostCompletionBar.h"
 #include "draftChooseCell.h"
 #include "dialog.h"
 #include "dlmSystem.h"
@@ -305,6 +306,15 @@ protected:
         dgnhost_setCompletionBarAvailable(false);
         Chooser::TearDown();
     }
+    // The texts the completion bar showed from the index on.
+    static std::vector<std::u16string> barTextsFrom(size_t first)
+    {
+        const std::vector<WString>& texts = dgnhost_completionBarTexts();
+        std::vector<std::u16string> out;
+        for (size_t i = first; i < texts.size(); ++i)
+            out.emplace_back(texts[i]);
+        return out;
+    }
     int barActivations()
     {
         MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
@@ -316,6 +326,7 @@ protected:
 TEST_F(Pictures, FiveCellsInThreeColumnsAndTwoRowsGetAScrollBarToRowOne)
 {
     const int before = barActivations();
+    const size_t textsBefore = dgnhost_completionBarTexts().size();
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
     EXPECT_EQ(5, gSettings.dialog.draft.chooseCell.iNumCells);
     EXPECT_EQ(5u, pictures(db).size());
@@ -330,6 +341,8 @@ TEST_F(Pictures, FiveCellsInThreeColumnsAndTwoRowsGetAScrollBarToRowOne)
     EXPECT_EQ(2, page);
     // The pictures were drawn behind the completion bar, and written.
     EXPECT_EQ(before + 1, barActivations());
+    EXPECT_EQ(barTextsFrom(textsBefore), std::vector<std::u16string>{u"Creating Initial Image Cache..."});
+    EXPECT_EQ(u"", mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr)->barMessage);  // closed at the end
     EXPECT_EQ(5u, pngFiles().size());
     EXPECT_EQ("ROCK.png", pngFiles().at(0).filename().string());
     // A picture is the cell's red line on the black ground, PNG of the
@@ -357,11 +370,13 @@ TEST_F(Pictures, PicturesComeFromMemoryThenFromFilesUntilTheLibraryIsNewer)
     ASSERT_EQ(5u, files.size());
     const auto written = fs::last_write_time(files[0]);
     const int activations = barActivations();
+    const size_t texts = dgnhost_completionBarTexts().size();
     // Again from memory, then (the memory freed) from the files: nothing drawn.
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
     draftChooseCell_freeAllImages();
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
     EXPECT_EQ(activations, barActivations());
+    EXPECT_TRUE(barTextsFrom(texts).empty());  // nothing to draw, no bar
     EXPECT_EQ(15, imagesDrawn(db));
     EXPECT_EQ(written, fs::last_write_time(files[0]));
     // A library changed after its pictures: every picture drawn and written again.
@@ -371,6 +386,7 @@ TEST_F(Pictures, PicturesComeFromMemoryThenFromFilesUntilTheLibraryIsNewer)
     draftChooseCell_freeAllImages();
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
     EXPECT_EQ(activations + 1, barActivations());
+    EXPECT_EQ(barTextsFrom(texts), std::vector<std::u16string>{u"Creating Initial Image Cache..."});
     for (const fs::path& f : files)
         EXPECT_GT(fs::last_write_time(f), fs::file_time_type::clock::now() - std::chrono::hours(1)) << f;
 }
@@ -727,3 +743,37 @@ TEST_F(Chooser, DraggingTheSashWidensTheListWithinItsLimits)
     EXPECT_EQ(60, gSettings.dialog.draft.chooseCell.iSashLastX);
 }
 }  // namespace
+
+TEST_F(Chooser, ComboThirtyEightFiftySixKeepsItsListInTheSettingsResourceFile)
+{
+    const fs::path settings = dir / "settings";
+    fs::create_directories(settings);
+    tlConfig_defineCfgVar(u"TRELVAMOND_CLIENT_DIR", wide(dir.string()).c_str(), 0);
+    tlConfig_defineCfgVar(u"TRELVAMOND_SETTINGS_DIR", wide(settings.string() + "/").c_str(), 0);
+    std::ofstream(settings / "Trelvamond.rsc") << "stringlist 12 infofields=1\n    member \"Ash\"\n    member \"Elm\"\nend\n";
+    auto members = [](MSDialog* db) {
+        std::vector<std::string> out;
+        StringList* list = mdlDialog_comboBoxGetStrListP(dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED));
+        for (int i = 0; i < mdlStringList_size(list); ++i) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, list, i);
+            out.push_back(utf8(text));
+        }
+        return out;
+    };
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    // Loaded when the chooser opens, an empty entry first.
+    EXPECT_EQ(members(db), (std::vector<std::string>{"", "Ash", "Elm"}));
+    // A new entry is written back when the chooser closes, and there when it opens again.
+    StringList* list = mdlDialog_comboBoxGetStrListP(dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED));
+    int at = -1;
+    ASSERT_EQ(SUCCESS, mdlStringList_insertMember(&at, list, -1, 1));
+    mdlStringList_setMember(list, at, u"Oak", nullptr);
+    dialog_closeAllWindows(false, true);
+    ASSERT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
+    EXPECT_NE(std::string::npos, testSupport::readFile(settings / "Trelvamond.rsc").find("Oak"));
+    db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    EXPECT_EQ(members(db), (std::vector<std::string>{"", "Ash", "Elm", "Oak"}));
+}

@@ -501,3 +501,32 @@ TEST_F(CellTest, LongestActiveCellNameStaysInTheBuffer)
 }
 
 }  // namespace
+
+TEST_F(CellTest, ABareNameFindsTheLibraryWhateverTheCaseOfItsExtension)
+{
+    // Libraries copied from other systems keep either spelling of the
+    // extension; a bare name finds both along every folder of MS_CELL.
+    library("lower/trees.cel", {{"OAK", LINE_CELL}});
+    library("upper/ROCKS.CEL", {{"GRANITE", LINE_CELL}});
+    library("mixed/Walls.Cel", {{"BRICK", LINE_CELL}});
+    define(u"MS_CELL", (dir / "empty").string() + "/;" + (dir / "upper").string() + "/;" + (dir / "lower").string() +
+                           "/;" + (dir / "mixed").string() + "/");
+    fs::create_directories(dir / "empty");
+    fs::current_path(dir / "empty");
+    struct Case
+    {
+        const char16_t* name;
+        std::string file;
+    } cases[] = {
+        {u"trees", "lower/trees.cel"}, {u"TREES", "lower/trees.cel"}, {u"rocks", "upper/ROCKS.CEL"},
+        {u"Walls", "mixed/Walls.Cel"}, {u"trees.cel", "lower/trees.cel"}, {u"rocks.cel", "upper/ROCKS.CEL"},
+    };
+    for (const Case& c : cases) {
+        TChar full[TLCELL_PATH_SIZE] = u"";
+        EXPECT_EQ(tlCell_attachLibrary(full, c.name, nullptr, true, false), 0) << n(c.name) << ": " << lastBoxText();
+        EXPECT_EQ(std::u16string(full), p(c.file)) << n(c.name);
+        char fullA[TLCELL_PATH_SIZE] = "";
+        EXPECT_EQ(tlCell_attachLibraryA(fullA, n(c.name).c_str(), nullptr, false, false), 0) << n(c.name);
+        EXPECT_EQ(std::string(fullA), (dir / c.file).string()) << n(c.name);
+    }
+}
