@@ -86,7 +86,10 @@ dialog 2 title="Cell Options" size=320,240 attributes=0x8
             item Text 36610 at=80,52,60,12 label="Y range" hook=41002 access="symbologyDialog.cellScaleYRange"
             item Text 36611 at=150,52,60,12 label="Z range" hook=41002 access="symbologyDialog.cellScaleZRange"
             item Text 36700 at=10,68,60,12 label="X angle" hook=41002 access="symbologyDialog.symbology.angleX"
-            item Labl 51006 at=10,84,200,12 label="<No Data Fields Defined>"
+            item Optn 37187 at=10,84,120,12 label="Placement" options="Placement Cell|Pattern Cell|Active Point|Line Terminator|Compound Cell|Cell with Type" hook=41002 access="symbologyDialog.cellUsage"
+            item Optn 37015 at=140,84,80,12 label="Placed" options="Any|Absolute|Relative" hook=41002
+            item Optn 37016 at=10,100,120,12 label="Cell choice" options="Active Cell|Cell Selector|Trelvamond Cell Selector|Library Dialog|Compound Cell" hook=41002 access="symbologyDialog.chooseCellMode"
+            item Labl 51006 at=10,116,200,12 label="<No Data Fields Defined>"
         end
         page 423002 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -109,6 +112,19 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Togl 35016 at=10,84,60,12 label="Width" hook=41002 access="symbologyDialog.textWidthToggle"
             item Togl 35015 at=80,84,60,12 label="Height" hook=41002 access="symbologyDialog.textHeightToggle"
             item Togl 35109 at=150,84,60,12 label="Text style" hook=41002 access="symbologyDialog.textStyleToggle"
+            item Text 36700 at=10,100,60,12 label="X angle" hook=41002 access="symbologyDialog.symbology.angleX"
+            item Text 36701 at=80,100,60,12 label="Y angle" hook=41002 access="symbologyDialog.symbology.angleY"
+            item Text 36702 at=150,100,60,12 label="Z angle" hook=41002 access="symbologyDialog.symbology.angleZ"
+            item Optn 37120 at=10,116,80,12 label="Match" options="Equals|Contains|Wildcard" hook=41002 access="symbologyDialog.textStringMatch"
+            item Text 36405 at=96,116,150,12 label="Text string" hook=41002 access="symbologyDialog.symbology.textString"
+            item PBtn 34508 at=250,116,12,12 label="..."
+            item Optn 37021 at=266,116,40,12 options="Off|1|2|3|4|5" hook=41002 access="symbologyDialog.textStringRegex"
+            item Optn 37126 at=10,132,120,12 label="Origin" options="Any Point|Origin of Last Element|End-point of Last Element|-|Start-point of Last Element" hook=41002 access="symbologyDialog.textStringOrigin"
+            item Text 36780 at=140,132,50,12 label="X offset" hook=41002 access="symbologyDialog.textStringOffsetX"
+            item Text 36781 at=196,132,50,12 label="Y offset" hook=41002 access="symbologyDialog.textStringOffsetY"
+            item Optn 37022 at=10,148,120,12 label="Case" options="As typed|-|Upper|Lower" hook=41002 access="symbologyDialog.textStringCase"
+            item Optn 37123 at=10,164,120,12 label="Placement" options="Dialog|Keyin|Trelvamond|User Defined|Bilingual Text|-|-|Text Editor" hook=41002 access="symbologyDialog.textPlaceTool"
+            item Text 36410 at=140,164,150,12 label="Command" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -139,6 +155,20 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
         end
         page 423012 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
+            item Text 36421 at=10,64,80,12 label="User data id" hook=41002
+            item Optn 37113 at=96,64,120,12 label="Type" options="Unknown|Other" hook=41002 access="symbologyDialog.userDataType"
+            item Spin 38665 at=10,80,60,12 label="Length" hook=41002
+            item Text 36424 at=10,96,30,12 hook=41002
+            item Text 36425 at=44,96,30,12 hook=41002
+            item Text 36426 at=78,96,30,12 hook=41002
+            item Text 36427 at=112,96,30,12 hook=41002
+            item Text 36428 at=146,96,30,12 hook=41002
+            item Text 36429 at=180,96,30,12 hook=41002
+            item Text 36430 at=214,96,30,12 hook=41002
+            item Text 36431 at=248,96,30,12 hook=41002
+            item Togl 35305 at=10,112,120,12 label="Draft by ranges" hook=41002 access="symbologyDialog.draftByRangesToggle"
+            item Togl 35258 at=140,112,120,12 label="Custom style scale" hook=41002 access="symbologyDialog.lineStyleScaleToggle"
+            item Text 36300 at=140,128,60,12 label="Style scale" hook=41002 access="symbologyDialog.symbology.lineStyleScale"
         end
         page 423013 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
@@ -204,6 +234,14 @@ dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
     item TPgL 42302 at=5,5,310,200 hook=41082
         page 423021 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35017 at=10,36,80,12 label="Closed"
+            item Togl 35018 at=96,36,80,12 label="Area"
+            item Togl 35019 at=182,36,80,12 label="Holes"
+            item Togl 35020 at=10,52,80,12 label="Fill"
+            item Togl 35022 at=96,52,80,12 label="Fill colour"
+            item CBox 38011 at=10,68,120,12 label="Fill colour" hook=41005
+            item CBox 38003 at=140,68,120,12 label="Fill type" hook=41005
+            item Togl 35045 at=10,84,120,12 label="Opaque"
         end
         page 423022 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002

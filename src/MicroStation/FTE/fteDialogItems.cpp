@@ -11,6 +11,8 @@
 #include "fteHooks.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlConfig.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
 
 namespace
@@ -21,9 +23,14 @@ constexpr int TEXT_OPTIONS = 3;
 constexpr int SHAPE_OPTIONS = 5;
 constexpr int NOTE_OPTIONS = 6;
 constexpr int HATCH_OPTIONS = 10;
+constexpr int LINEAR_SHAPE_OPTIONS = 8;
 constexpr int ANY_OPTIONS = 11;
 constexpr int HATCH_SPACING_TOGGLE = 35652;
 constexpr int TEXT_STYLE_COMPONENTS = 15;
+constexpr uint8_t TEXT_PLACE_OWN_DIALOG = 2;   // the drafting text dialog that knows strings, case and origins
+constexpr uint8_t TEXT_PLACE_USER_COMMAND = 3;
+constexpr int CELL_PLACE_COMPOUND = 4;         // the compound-cell command chooses its own cell
+constexpr uint32_t CELL_PLACED_ABSOLUTE = 0x10;
 
 TLLIB_SYMBOLOGYDIALOG& s() { return symbologyDialog; }
 
@@ -85,6 +92,37 @@ const RangeRule kTextRanges[] = {
     {35275, &TLLIB_SYMBOLOGYDIALOG::textHeightToggle, &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, 36309, 0},
 };
 
+// The X, Y and Z angle texts follow their angle switches.
+void angleItems(MSDialog* dialog)
+{
+    show(dialog, 36700, s().rotationXToggle != 0);
+    show(dialog, 36701, s().rotationYToggle != 0);
+    show(dialog, 36702, s().angleToggle != 0);
+}
+
+// A text string, a case or a fixed origin can only be honoured by the
+// drafting tool's own text dialog, so they force that placement method;
+// only the user-defined method has a placement key-in of its own.
+void textStringItems(MSDialog* dialog)
+{
+    bool string = s().textStringToggle != 0;
+    for (int id : {37120, 36405, 34508, 37021})
+    {
+        show(dialog, id, string);
+        enable(dialog, id, string);
+    }
+    if (s().textStringOrigin == 0)
+        s().textStringOffsetToggle = 0;
+    bool offset = s().textStringOffsetToggle != 0;
+    show(dialog, 36780, offset);
+    show(dialog, 36781, offset);
+    show(dialog, 37022, s().textStringCaseToggle != 0);
+    bool cased = s().textStringCaseToggle != 0 && s().textStringCase != 0;
+    if (offset || s().textStringOrigin != 0 || string || cased)
+        s().textPlaceTool = TEXT_PLACE_OWN_DIALOG;
+    enable(dialog, 36410, s().textPlaceTool == TEXT_PLACE_USER_COMMAND);
+}
+
 // Fonts, sizes, spacing, slant and colour as the text style allows them.
 void textItems(MSDialog* dialog)
 {
@@ -107,13 +145,40 @@ void textItems(MSDialog* dialog)
         enable(dialog, id, size);
     enable(dialog, 35103, spacing);
     applyRanges(dialog, kTextRanges, sizeof kTextRanges / sizeof *kTextRanges);
+    angleItems(dialog);
+    textStringItems(dialog);
     if (s().textWidthToggle && s().textHeightToggle &&
         std::fabs(s().symbology.textWidth - s().symbology.textHeight) < EQUAL_TOLERANCE)
         gSettings.dialog.feature.iTextSizeLock = 1;
 }
 
+// Only the placement-cell method may place relative; the others place
+// absolute. The compound-cell command offers its own cell choice (entry 4)
+// in place of the host's selector and library dialog (entries 1 and 3).
+void cellPlacementItems(MSDialog* dialog)
+{
+    int method = s().cellUsage;
+    enable(dialog, 37015, method == 0);
+    if (method != 0)
+        s().symbology.cellFlags = (s().symbology.cellFlags & ~CELL_FLAG_PLACEMENT_MASK) | CELL_PLACED_ABSOLUTE;
+    bool compound = method == CELL_PLACE_COMPOUND;
+    auto offered = [compound](int entry) { return entry == 4 ? compound : !(compound && (entry == 1 || entry == 3)); };
+    if (RawItemHdr* choice = fteHooks_findItem(dialog, DITEM_OptionButton, 37016))
+        for (int entry : {1, 3, 4})
+            mdlDialog_optionButtonSetEnabled(choice, entry, offered(entry));
+    if (!offered(s().chooseCellMode))
+        s().chooseCellMode = 0;
+}
+
 void cellItems(MSDialog* dialog)
 {
+    for (int id : {36266, 37021, 34208, 39144})
+        show(dialog, id, s().cellNameToggle != 0);
+    show(dialog, 36412, s().cellModifiedToggle != 0);
+    show(dialog, 36303, s().cellLibraryToggle != 0);
+    show(dialog, 39105, s().cellLibraryToggle != 0);
+    angleItems(dialog);
+    cellPlacementItems(dialog);
     const int32_t TLLIB_SYMBOLOGYDIALOG::*checks[] = {&TLLIB_SYMBOLOGYDIALOG::cellScaleXToggle,
                                                      &TLLIB_SYMBOLOGYDIALOG::cellScaleYToggle,
                                                      &TLLIB_SYMBOLOGYDIALOG::cellScaleZToggle};
@@ -178,8 +243,79 @@ void fillItems(MSDialog* dialog)
     enable(dialog, 35045, s().symbology.isFilled == 1);
 }
 
+// Linear features checked together with shapes: the shape-only switches
+// apply only to a filled type.
+void linearShapeItems(MSDialog* dialog)
+{
+    bool filled = s().symbology.isFilled == 1;
+    for (int id : {35017, 35018, 35019, 35020, 35022})
+        enable(dialog, id, filled);
+    fillItems(dialog);
+}
+
+bool draftByRangesConfigured()
+{
+    bool on = false;
+    return tlConfig_getBoolean(u"_TRELVAMOND_DRAFT_BY_RANGES", &on) == TLLIB_SUCCESS && on;
+}
+
+// Drafting by ranges needs a range to draft by; a line-style scale only
+// means something for a custom style.
+void draftingItems(MSDialog* dialog)
+{
+    show(dialog, 35305, fteDialog_getDBP() != nullptr && draftByRangesConfigured());
+    bool ranges = fteDialog_anyRangesOn(&s());
+    enable(dialog, 35305, ranges);
+    if (!ranges)
+        s().draftByRangesToggle = 0;
+    enable(dialog, 35258, tlSymb_isCustomLineStyle(s().symbology.lineStyle));
+}
+
+// User data: its id and type with the user-data check; its content by the
+// entry type - the text or hexadecimal box, or the eight words of a row,
+// a word enabled only inside the data.
+void userDataItems(MSDialog* dialog)
+{
+    bool data = s().userDataToggle != 0;
+    bool content = data;
+    int entry = gSettings.dialog.fte.props.iUserDataEntryType;
+    bool words = content && (entry == 2 || entry == 3);
+    for (int id : {39149, 36421, 37113, 37114})
+        show(dialog, id, data);
+    for (int id : {38665, 37216})
+        show(dialog, id, content);
+    show(dialog, 40429, content && !words);
+    for (int id : {38662, 36423, 38666, 37066})
+        show(dialog, id, words);
+    for (int word = 0; word < 8; ++word)
+    {
+        show(dialog, 36424 + word, words);
+        enable(dialog, 36424 + word, uint32_t(word * 2) < s().symbology.userDataLength);
+    }
+}
+
+// Design/model, graphic group, line-style scale, class, tags and item types
+// follow their checks; without the tag-set check the tag names and values
+// cannot be checked either.
+void propertyItems(MSDialog* dialog)
+{
+    show(dialog, 38111, s().modelNameToggle != 0);
+    show(dialog, 36302, s().graphicGroupToggle != 0);
+    show(dialog, 36300, s().lineStyleScaleToggle != 0);
+    for (int id : {38661, 38660, 37115})
+        show(dialog, id, s().classToggle != 0);
+    if (!s().tagSetsToggle)
+        s().tagDefinitionsToggle = s().tagValuesToggle = 0;
+    show(dialog, 36703, s().tagValuesToggle != 0);
+    for (int id : {34211, 39284, 36784, 36785, 34212, 34213, 35765})
+        show(dialog, id, s().itemTypesToggle != 0);
+}
+
 void commonItems(MSDialog* dialog)
 {
+    draftingItems(dialog);
+    userDataItems(dialog);
+    propertyItems(dialog);
     applyRanges(dialog, kCommonRanges, sizeof kCommonRanges / sizeof *kCommonRanges);
     show(dialog, 38659, gSettings.dialog.feature.keyin.iPlacement == 1);
     // The wait and reset commands: a key-in is typed, a chained feature named.
@@ -196,8 +332,8 @@ void commonItems(MSDialog* dialog)
             mdlDialog_itemSetLabel(text->ownerDialog, text->itemIndex, s().*(c.mode) == 2 ? u"Feature: " : u"Keyin: ");
     }
     show(dialog, 35671, s().postPlaceToggle != 0);
-    show(dialog, 40328, s().featureType == FEATURE_TYPE_CELL);
-    show(dialog, 35025, s().featureType == FEATURE_TYPE_CELL);
+    for (int id : {40328, 35025, 37118, 37119})
+        show(dialog, id, s().featureType == FEATURE_TYPE_CELL);
 }
 // The text style's components window names the checked style; without a
 // checked style it has nothing to show and closes.
@@ -236,6 +372,7 @@ void fteDialog_updateOptionItems(MSDialog* options)
         break;
     case CELL_OPTIONS: cellItems(options); break;
     case SHAPE_OPTIONS: fillItems(options); break;
+    case LINEAR_SHAPE_OPTIONS: linearShapeItems(options); break;
     case HATCH_OPTIONS:
         fillItems(options);
         hatchItems(options);

@@ -1393,6 +1393,7 @@ TEST_F(OptionItems, CellScalesFollowTheirLockAndTheirRangeTakesTheCurrentScale)
 {
     openAs(FEATURE_TYPE_CELL, 42300);
     symbologyDialog.cellScaleXToggle = symbologyDialog.cellScaleYToggle = 1;
+    symbologyDialog.rotationXToggle = 1;   // the X angle text shows with its switch
     symbologyDialog.cellScaleXRangeToggle = 1;
     ASSERT_EQ(fteDialog_saveChanges(), 0);
     type(DITEM_Text, 36268, u"2");   // the Y scale
@@ -1592,5 +1593,131 @@ TEST_F(OptionItems, UserDataShowsAsTextAndHexadecimalAndTypedTextBecomesTheData)
               std::string("xyz\0", 4));
     EXPECT_EQ(lane->settings.symbology.userDataLength, 3u);
     EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "78797A");
+}
+TEST_F(OptionItems, ATextStringCaseOrOriginForcesTheOwnTextDialogAndOnlyAUserCommandHasAKeyin)
+{
+    openAs(FEATURE_TYPE_TEXT, 42304);
+    // Nothing that needs the drafting text dialog: the user command keeps its key-in.
+    lane->settings.textPlaceTool = 3;
+    select({4});
+    select({3});
+    EXPECT_EQ(lane->settings.textPlaceTool, 3);
+    EXPECT_TRUE(fteHooks_findItem(page, 0, 36410)->enabled);
+    for (int id : {37120, 36405, 34508, 37021, 36780, 36781, 37022})
+        EXPECT_FALSE(visible(id)) << id;
+    // An offset without an origin mode is dropped; an origin mode forces the method.
+    lane->settings.textStringOffsetToggle = 1;
+    select({4});
+    select({3});
+    EXPECT_EQ(lane->settings.textStringOffsetToggle, 0);
+    EXPECT_FALSE(visible(36780));
+    EXPECT_EQ(lane->settings.textPlaceTool, 3);
+    lane->settings.textStringOrigin = 1;
+    select({4});
+    select({3});
+    EXPECT_EQ(symbologyDialog.textPlaceTool, 2);
+    EXPECT_FALSE(fteHooks_findItem(page, 0, 36410)->enabled);
+    // A text string shows its items; a case shows its option.
+    lane->settings.textStringToggle = 1;
+    lane->settings.textStringCaseToggle = 1;
+    lane->settings.textStringOffsetToggle = 1;
+    select({4});
+    select({3});
+    for (int id : {37120, 36405, 34508, 37021, 36780, 36781, 37022})
+        EXPECT_TRUE(visible(id)) << id;
+    EXPECT_TRUE(fteHooks_findItem(page, 0, 36405)->enabled);
+    // The angle texts follow their switches.
+    EXPECT_FALSE(visible(36701));
+    lane->settings.rotationYToggle = 1;
+    select({4});
+    select({3});
+    EXPECT_TRUE(visible(36701));
+    EXPECT_FALSE(visible(36702));
+}
+
+TEST_F(OptionItems, ACellPlacementMethodPlacesAbsoluteAndOffersItsOwnCellChoices)
+{
+    lane = root->firstChild->next;
+    lane->settings.symbology.cellFlags = 0x20;   // relative
+    lane->settings.chooseCellMode = 3;
+    openAs(FEATURE_TYPE_CELL, 42300);
+    RawItemHdr* choice = fteHooks_findItem(page, DITEM_OptionButton, 37016);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(fteHooks_findItem(page, 0, 37015)->enabled);
+    EXPECT_EQ(lane->settings.symbology.cellFlags & CELL_FLAG_PLACEMENT_MASK, 0x20u);
+    EXPECT_FALSE(choice->options[4].enabled);
+    EXPECT_TRUE(choice->options[3].enabled);
+    // The compound-cell method: absolute, and its own choice only.
+    lane->settings.cellUsage = 4;
+    select({4});
+    select({3});
+    EXPECT_FALSE(fteHooks_findItem(page, 0, 37015)->enabled);
+    EXPECT_EQ(symbologyDialog.symbology.cellFlags & CELL_FLAG_PLACEMENT_MASK, 0x10u);
+    EXPECT_EQ(symbologyDialog.chooseCellMode, 0);
+    EXPECT_TRUE(choice->options[4].enabled);
+    for (int entry : {1, 3})
+        EXPECT_FALSE(choice->options[entry].enabled) << entry;
+    EXPECT_TRUE(choice->options[2].enabled);
+    lane->settings.cellUsage = 0;
+    select({4});
+    select({3});
+    EXPECT_TRUE(fteHooks_findItem(page, 0, 37015)->enabled);
+    EXPECT_TRUE(choice->options[1].enabled);
+}
+
+TEST_F(OptionItems, UserDataWordsAreShownForWordEntryAndEnabledOnlyInsideTheData)
+{
+    lane = root->firstChild->next;
+    lane->settings.userDataToggle = 1;
+    lane->settings.userDataContentToggle = 1;
+    lane->settings.symbology.userDataLength = 5;   // words 0 to 2 hold data
+    gSettings.dialog.fte.props.iUserDataEntryType = 2;
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    MSDialog* properties = mdlDialog_tabPageListGetPageByIndex(
+        dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList, 42301), 1);
+    ASSERT_NE(properties, nullptr);
+    auto item = [&](int id) { return fteHooks_findItem(properties, 0, id); };
+    EXPECT_FALSE(item(40429)->visible);
+    for (int word = 0; word < 8; ++word)
+    {
+        EXPECT_TRUE(item(36424 + word)->visible) << word;
+        EXPECT_EQ(item(36424 + word)->enabled, word < 3) << word;
+    }
+    // Text entry shows the text box in place of the words.
+    gSettings.dialog.fte.props.iUserDataEntryType = 0;
+    select({4});
+    select({3});
+    EXPECT_TRUE(item(40429)->visible);
+    EXPECT_FALSE(item(36424)->visible);
+    EXPECT_TRUE(item(38665)->visible);
+    // Without the user-data check nothing of it shows.
+    lane->settings.userDataToggle = 0;
+    select({4});
+    select({3});
+    for (int id : {36421, 37113, 38665, 40429})
+        EXPECT_FALSE(item(id)->visible) << id;
+    gSettings.dialog.fte.props.iUserDataEntryType = 0;
+}
+
+TEST_F(OptionItems, DraftByRangesNeedsARangeAndAStyleScaleACustomStyle)
+{
+    lane = root->firstChild->next;
+    lane->settings.draftByRangesToggle = 1;
+    std::strcpy(lane->settings.symbology.lineStyle, "3");
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    MSDialog* properties = mdlDialog_tabPageListGetPageByIndex(
+        dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList, 42301), 1);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(lane->settings.draftByRangesToggle, 0);
+    EXPECT_FALSE(fteHooks_findItem(properties, 0, 35305)->enabled);
+    EXPECT_FALSE(fteHooks_findItem(properties, 0, 35258)->enabled);
+    lane->settings.colourToggle = lane->settings.colourRangeToggle = 1;
+    lane->settings.draftByRangesToggle = 1;
+    std::strcpy(lane->settings.symbology.lineStyle, "Dash Dot Custom");
+    select({4});
+    select({3});
+    EXPECT_EQ(lane->settings.draftByRangesToggle, 1);
+    EXPECT_TRUE(fteHooks_findItem(properties, 0, 35305)->enabled);
+    EXPECT_TRUE(fteHooks_findItem(properties, 0, 35258)->enabled);
 }
 }  // namespace
