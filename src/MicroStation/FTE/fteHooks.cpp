@@ -17,6 +17,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteOptsHook.h"
 #include "fteSet.h"
 #include "dlmSystem.h"
 #include "mainSettings.h"
@@ -272,6 +273,7 @@ void fteHooks_listBox(DialogItemMessage* message)
             dragStart(message, list);
         break;
     case DITEM_MESSAGE_DROPTARGET: dropRows(message, list); break;
+    case DITEM_MESSAGE_FOCUSIN: fteOptsHook_showFocusHelp(message->db, DITEM_ListBox, list->id); break;
     default: message->msgUnderstood = false; break;
     }
 }
@@ -284,6 +286,7 @@ void fteHooks_text(DialogItemMessage* message)
     message->msgUnderstood = true;
     switch (message->messageType)
     {
+    case DITEM_MESSAGE_FOCUSIN: fteOptsHook_showFocusHelp(dialog, DITEM_Text, text->id); break;
     case DITEM_MESSAGE_FOCUSOUT:
         if (filter[0])
         {
@@ -661,7 +664,10 @@ void fteHooks_comboBox(DialogItemMessage* message)
             break;
         pickerChanged(combo);
         fteHooks_storeChange(message->db);
+        if (combo->id >= 38125 && combo->id <= 38127)   // the wait and reset commands' hints
+            fteOptsHook_showFocusHelp(message->db, DITEM_ComboBox, combo->id);
         break;
+    case DITEM_MESSAGE_FOCUSIN: fteOptsHook_showFocusHelp(message->db, DITEM_ComboBox, combo->id); break;
     default: message->msgUnderstood = false; break;
     }
 }

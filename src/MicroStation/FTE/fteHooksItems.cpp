@@ -17,6 +17,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteOptsHook.h"
 #include "fteSet.h"
 #include "mainSettings.h"
 #include "mdlLevel.h"
@@ -698,6 +699,12 @@ void stateChanged(DialogItemMessage* message, RawItemHdr* item)
             drawLock(icon, message->dialogId);
     mdlDialog_itemsSynch(message->db);
     fteHooks_storeChange(message->db);
+    // Options whose help text follows their value explain the new value.
+    const int EXPLAINED[] = {36718, 36719, 37016, 37021, 37114, 37116, 37117, 37118, 37119,
+                             37123, 37126, 37187, 37188, 37189, 37190, 37191, 37218};
+    for (int id : EXPLAINED)
+        if (item->id == id)
+            fteOptsHook_showFocusHelp(message->db, item->itemType, item->id);
 }
 }  // namespace
 
@@ -722,7 +729,10 @@ void fteHooks_items(DialogItemMessage* message)
         if (isLock(item->id))
             drawLock(item, message->dialogId);
         break;
-    case DITEM_MESSAGE_FOCUSIN: focusIn(item->id); break;
+    case DITEM_MESSAGE_FOCUSIN:
+        focusIn(item->id);
+        fteOptsHook_showFocusHelp(message->db, item->itemType, item->id);
+        break;
     case DITEM_MESSAGE_BUTTON:
         if (isLock(item->id) && message->u.button.buttonTrans == BUTTONTRANS_UP)
             lockReleased(message, item);
@@ -747,8 +757,11 @@ void fteHooks_stateChanged(DialogItemMessage* message)
     message->msgUnderstood = true;
     switch (message->messageType)
     {
-    case DITEM_MESSAGE_CREATE:
-    case DITEM_MESSAGE_FOCUSIN: break;   // the focused item's help comes with the field help texts
+    case DITEM_MESSAGE_CREATE: break;
+    case DITEM_MESSAGE_FOCUSIN:
+        if (RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr)
+            fteOptsHook_showFocusHelp(message->db, item->itemType, item->id);
+        break;
     case DITEM_MESSAGE_STATECHANGED:
     {
         if (!message->u.stateChanged.changed)

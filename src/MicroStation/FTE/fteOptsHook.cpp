@@ -1,9 +1,14 @@
 // fteOptsHook: the option hints of the editor's option dialogs.
 #include "fteOptsHook.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "dialog.h"
+#include "fteDialog.h"
+#include "mdlStringList.h"
+#include "tlTChar.h"
 #include "mainSettings.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -148,7 +153,302 @@ void append(TChar** text, const TChar* firstLine, const Hint (&table)[N], int va
         return;
     tlStringDynamic_add(text, (U16(firstLine) + u"\n" + line).c_str());
 }
+// ---- the focus help table --------------------------------------------------------------------
+// The help table of resources/fteHelp.rsc, read once from the open resource
+// files: text by (item type, item id, value); plain rows have value 0.
+using HelpKey = std::tuple<int, int, int>;
+struct HelpState
+{
+    std::map<HelpKey, U16> rows;
+    bool loaded = false;
+};
+
+HelpState& helpState()
+{
+    static HelpState s;
+    return s;
+}
+
+bool loadHelpTable()
+{
+    HelpState& s = helpState();
+    if (s.loaded)
+        return true;
+    StringList* list = mdlStringList_loadResource(nullptr, FTEOPTSHOOK_HELP_TABLE);
+    if (!list)
+        return false;
+    for (int i = 0; i < mdlStringList_size(list); ++i)
+    {
+        const WChar* text = nullptr;
+        Int64* info = nullptr;
+        if (mdlStringList_getMember(&text, &info, list, i) == SUCCESS && text && info)
+            s.rows[{static_cast<int>(info[0]), static_cast<int>(info[1]), static_cast<int>(info[2])}] = text;
+    }
+    mdlStringList_destroy(list);
+    s.loaded = true;
+    return true;
+}
+
+// Host item types that share a kind of the table.
+struct TypeAlias
+{
+    int hostType;
+    int tableType;
+};
+const TypeAlias TYPE_ALIASES[] = {{DITEM_PushButtonEx, DITEM_PushButton}};
+
+int tableType(int itemType)
+{
+    for (const TypeAlias& alias : TYPE_ALIASES)
+        if (alias.hostType == itemType)
+            return alias.tableType;
+    return itemType;
+}
+
+// The item kinds the table documents.
+const int KNOWN_TYPES[] = {FTEOPTSHOOK_ITEM_IconCmd, FTEOPTSHOOK_ITEM_ButtonGroup, FTEOPTSHOOK_ITEM_ColourPicker,
+                           FTEOPTSHOOK_ITEM_LevelPicker, DITEM_ComboBox, DITEM_Text, DITEM_Generic, DITEM_ListBox,
+                           DITEM_MLText, DITEM_OptionButton, DITEM_PushButton, DITEM_RadioButton, DITEM_SpinBox,
+                           DITEM_ToggleButton, FTEOPTSHOOK_ITEM_TabPage};
+
+bool knownType(int type)
+{
+    for (int known : KNOWN_TYPES)
+        if (known == type)
+            return true;
+    return false;
+}
+
+// Items shown as not implemented yet, and the toggle that shows nothing.
+struct IdRange
+{
+    int type;
+    int first;
+    int last;
+};
+const IdRange NOT_IMPLEMENTED[] = {{DITEM_ToggleButton, 35110, 35118},
+                                   {DITEM_ToggleButton, 35240, 35244},
+                                   {DITEM_ToggleButton, 35320, 35320},
+                                   {DITEM_OptionButton, 37034, 37048}};
+const IdRange SILENT[] = {{DITEM_ToggleButton, 39283, 39283}};
+
+template <size_t N>
+bool inRanges(const IdRange (&ranges)[N], int type, int id)
+{
+    for (const IdRange& r : ranges)
+        if (r.type == type && id >= r.first && id <= r.last)
+            return true;
+    return false;
+}
+
+// Terminator rows: one format per item, the terminator's name by its
+// place among the five terminators.
+const TChar* const TERMINATOR_NAMES[] = {u"arrow head", u"stroke", u"origin", u"dot", u"note"};
+struct TerminatorRow
+{
+    int type;
+    int first;   // the first terminator's item
+    int stride;  // items between two terminators
+    const TChar* format;
+};
+const TerminatorRow TERMINATOR_ROWS[] = {
+    {DITEM_OptionButton, 37181, 1, u"Defines the type of %s terminator for the current feature"},
+    {DITEM_ToggleButton, 35385, 1, u"If ON, then the current feature must match the defined dimension %s terminator"},
+    {DITEM_Text, 36670, 3, u"Defines the symbol character for the %s terminator for the current feature"},
+    {DITEM_Text, 36671, 3, u"Defines the symbol character font for the %s terminator for the current feature"},
+    {DITEM_Text, 36672, 3, u"Defines the shared cell name for the %s terminator symbol for the current feature"},
+};
+
+bool terminatorText(int type, int id, U16& out)
+{
+    for (const TerminatorRow& row : TERMINATOR_ROWS)
+    {
+        int offset = id - row.first;
+        if (row.type != type || offset < 0 || offset % row.stride || offset / row.stride >= 5)
+            continue;
+        TChar text[512] = {};
+        tlTChar_sprintf(text, row.format, TERMINATOR_NAMES[offset / row.stride]);
+        out = text;
+        return true;
+    }
+    return false;
+}
+
+// Value-dependent rows of the table: the value of the current setting
+// that picks the row.
+const ELEMENT_SYMBOLOGY& y() { return symbologyDialog.symbology; }
+struct ValueRow
+{
+    int type;
+    int id;
+    int (*value)();
+};
+const ValueRow VALUE_ROWS[] = {
+    {DITEM_Text, 36710, [] { return y().patternKind == 2 ? 1 : 0; }},
+    {DITEM_Text, 36711, [] { return y().patternKind == 2 ? 1 : 0; }},
+    {DITEM_Text, 36718, [] { return symbologyDialog.postPlaceMode == 1 ? 1 : 0; }},
+    {DITEM_Text, 36719, [] { return symbologyDialog.resetMode == 1 ? 1 : 0; }},
+    {DITEM_OptionButton, 37007, [] { return static_cast<int>(y().lineSpacingType); }},
+    {DITEM_OptionButton, 37014, [] { return y().isGraphicCell ? 1 : 0; }},
+    {DITEM_OptionButton, 37015, [] { return static_cast<int>((y().cellFlags & CELL_FLAG_PLACEMENT_MASK) >> 4); }},
+    {DITEM_OptionButton, 37114, [] { return static_cast<int>(y().userDataMatchMode); }},
+    {DITEM_OptionButton, 37116, [] { return static_cast<int>(y().cellCheckScaleMode); }},
+    {DITEM_OptionButton, 37117, [] { return static_cast<int>(y().cellDraftScaleMode); }},
+    {DITEM_OptionButton, 37119, [] { return static_cast<int>((y().cellFlags >> 6) & 3); }},
+    {DITEM_OptionButton, 37188, [] { return static_cast<int>(y().hasAnnotationScale); }},
+    {DITEM_OptionButton, 37189, [] { return y().useAnnotationScale == 1 ? 1 : 0; }},
+    {DITEM_OptionButton, 37190, [] { return (y().cellFlags & 0x1000) ? 1 : 0; }},
+};
+
+// The tag requirement has no field of its own in the settings body: the
+// option button's shown value gives it.
+int shownValue(MSDialog* dialog, int type, int id)
+{
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, type, id, 0) : nullptr;
+    MSValueDescr value;
+    if (!item || mdlDialog_itemGetValue(value, VALUEFMT_Int32, dialog, item->itemIndex) != SUCCESS)
+        return -1;
+    return value.GetLong();
+}
+
+bool valueKey(MSDialog* dialog, int type, int id, int& value)
+{
+    if (type == DITEM_OptionButton && id == 37118)
+    {
+        value = shownValue(dialog, type, id);
+        return true;
+    }
+    for (const ValueRow& row : VALUE_ROWS)
+        if (row.type == type && row.id == id)
+        {
+            value = row.value();
+            return true;
+        }
+    return false;
+}
+
+// The options whose text is their value's hint.
+bool showOptionHint(MSDialog* dialog, int type, int id)
+{
+    if (type == DITEM_ComboBox && id >= 38125 && id <= 38127)
+    {
+        TChar* text = nullptr;
+        if (id == 38125)
+            fteOptsHook_setWaitCommandComboHint(&text, symbologyDialog.postPlaceMode);
+        else if (id == 38126)
+            fteOptsHook_setWaitCommandTypeComboHint(&text, symbologyDialog.skipPlaceCheck);
+        else
+            fteOptsHook_setResetCmdComboHint(&text, symbologyDialog.resetMode);
+        if (text)
+            dialog_displayMLText(dialog, FTEOPTSHOOK_HELP_ITEM, text);
+        tlStringDynamic_free(&text);
+        return true;
+    }
+    if (type != DITEM_OptionButton)
+        return false;
+    const bool cell = symbologyDialog.featureType == FEATURE_TYPE_CELL;
+    switch (id)
+    {
+    case 37016: fteOptsHook_displayCellChoiceHint(dialog); return true;
+    case 37123: fteOptsHook_displayTextPlaceMethodHint(dialog, symbologyDialog.textPlaceTool); return true;
+    case 37126: fteOptsHook_displayTextDraftOriginModeHint(dialog, symbologyDialog.textStringOrigin); return true;
+    case 37187: fteOptsHooks_setCellPlaceMethodHint(dialog, symbologyDialog.cellUsage); return true;
+    case 37191: fteOptsHook_setCellDraftOriginModeHint(dialog, symbologyDialog.placeCellOrigin); return true;
+    case 37021:
+        fteOptsHook_setRegExHint(dialog,
+                                 u"This option defines whether the template string above contains wildcards or "
+                                 u"regular expressions. If it is set to 0, then the string will have to match one or "
+                                 u"more predefined strings exactly. ",
+                                 cell ? symbologyDialog.cellNameRegex : symbologyDialog.textStringRegex);
+        return true;
+    case 37218:
+        fteOptsHook_setRegExHint(dialog,
+                                 u"This option defines whether the range strings above contain wildcards or regular "
+                                 u"expressions. If it is set to 0, then the value will have to match one or more of "
+                                 u"the listed strings exactly. ",
+                                 symbologyDialog.rangeRegex);
+        return true;
+    default: return false;
+    }
+}
+
+void showMarked(MSDialog* dialog, const TChar* format, int type, int id)
+{
+    TChar letters[5] = {static_cast<TChar>((type >> 24) & 0xFF), static_cast<TChar>((type >> 16) & 0xFF),
+                        static_cast<TChar>((type >> 8) & 0xFF), static_cast<TChar>(type & 0xFF), 0};
+    TChar text[256] = {};
+    tlTChar_sprintf(text, format, id, type, letters);
+    dialog_displayMLText(dialog, FTEOPTSHOOK_HELP_ITEM, text);
+}
+
+const TChar* tableText(int type, int id, int value)
+{
+    auto it = helpState().rows.find({type, id, value});
+    return it == helpState().rows.end() ? nullptr : it->second.c_str();
+}
+
+bool tableHasId(int type, int id)
+{
+    auto it = helpState().rows.lower_bound({type, id, INT32_MIN});
+    return it != helpState().rows.end() && std::get<0>(it->first) == type && std::get<1>(it->first) == id;
+}
 }  // namespace
+
+int fteOptsHook_showFocusHelp(MSDialog* dialog, int itemType, int itemId)
+{
+    const int type = tableType(itemType);
+    if (!knownType(type))
+    {
+        showMarked(dialog, u"*** Unimplemented item %d of type %d (%s) ***", itemType, itemId);
+        return 0;
+    }
+    if (inRanges(NOT_IMPLEMENTED, type, itemId))
+    {
+        dialog_displayMLText(dialog, FTEOPTSHOOK_HELP_ITEM, u"*** Not Implemented Yet ***");
+        return 0;
+    }
+    if (inRanges(SILENT, type, itemId) || showOptionHint(dialog, type, itemId))
+        return 0;
+    U16 built;
+    if (terminatorText(type, itemId, built))
+    {
+        dialog_displayMLText(dialog, FTEOPTSHOOK_HELP_ITEM, built.c_str());
+        return 0;
+    }
+    loadHelpTable();
+    int value = 0;
+    const bool byValue = valueKey(dialog, type, itemId, value);
+    if (!tableHasId(type, itemId))
+    {
+        if (type == DITEM_ToggleButton)
+            showMarked(dialog, u"*** Undocumented item %d of type %d (%s) ***", itemType, itemId);
+        return 0;
+    }
+    const TChar* text = tableText(type, itemId, byValue ? value : 0);
+    if (byValue && !tableText(type, itemId, value))
+        text = nullptr;   // a value outside the listed ones shows nothing
+    if (text)
+    {
+        // The filter buttons explain themselves in the editor, whatever
+        // dialog holds them.
+        bool filter = type == DITEM_PushButton && itemId >= 34640 && itemId <= 34642;
+        MSDialog* target = filter ? fteDialog_getDBP() : dialog;
+        if (target)
+            dialog_displayMLText(target, FTEOPTSHOOK_HELP_ITEM, text);
+    }
+    if (type == DITEM_SpinBox)
+        fteOptsHook_showFocusHelp(dialog, DITEM_PushButton, itemId);
+    return 0;
+}
+
+bool fteOptsHook_forEachHelpRow(const std::function<void(int type, int id, int value, const TChar* text)>& visit)
+{
+    if (!loadHelpTable())
+        return false;
+    for (const auto& [key, text] : helpState().rows)
+        visit(std::get<0>(key), std::get<1>(key), std::get<2>(key), text.c_str());
+    return true;
+}
 
 void fteOptsHook_displayTextPlaceMethodHint(MSDialog* dialog, int method) { show(dialog, TEXT_PLACE_METHOD, method); }
 

@@ -7,8 +7,13 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "fteDialog.h"
+#include "fteHooks.h"
 #include "fteOptsHook.h"
+#include "mainHooks.h"
+#include "msResource.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlDialog.h"
@@ -150,4 +155,165 @@ TEST_F(Hints, TheWildcardHintFollowsTheLeadText)
     mark();
     fteOptsHook_setRegExHint(dialog, u"Lead. ", 9);
     EXPECT_EQ("untouched", shown());
+}
+
+// ---- focus help ----------------------------------------------------------------------------------
+namespace
+{
+constexpr int FOCUS_DIALOG = 992;
+
+// An option dialog of the editor's kind: items with the editor's item
+// hooks and the help text 40430, the plug-in's resources open.
+struct FocusHelp : ::testing::Test
+{
+    RscFileHandle rsc = nullptr;
+    MSDialog* dialog = nullptr;
+    void SetUp() override
+    {
+        dgnhost_resetDialogs();
+        std::memset(&gSettings, 0, sizeof(gSettings));
+        std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
+        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
+                  SUCCESS);
+        mainHooks_publishHooks();
+        const DialogItemDefinition items[] = {
+            {DITEM_ToggleButton, 35013, u"Level", nullptr, 5, 5, 60, 12, FTEHOOKS_ITEMS, 0, 0},
+            {DITEM_ToggleButton, 35999, u"Unknown", nullptr, 5, 20, 60, 12, FTEHOOKS_ITEMS, 0, 0},
+            {DITEM_MLText, FTEOPTSHOOK_HELP_ITEM, nullptr, nullptr, 5, 40, 300, 40, 0, 0, 0}};
+        ASSERT_EQ(dgnhost_defineDialog(FOCUS_DIALOG, u"Options", items, 3), SUCCESS);
+        dialog = mdlDialog_open(nullptr, FOCUS_DIALOG);
+        ASSERT_NE(dialog, nullptr);
+    }
+    void TearDown() override
+    {
+        dgnhost_resetDialogs();
+        mdlResource_closeFile(rsc);
+    }
+    std::string shownIn(MSDialog* db)
+    {
+        TChar text[4096] = {};
+        tlDialog_getMLText(db, FTEOPTSHOOK_HELP_ITEM, text, 4096);
+        return utf8(text);
+    }
+    std::string shown() { return shownIn(dialog); }
+    std::string focus(int type, int id)
+    {
+        tlDialog_setMLText(dialog, FTEOPTSHOOK_HELP_ITEM, u"untouched");
+        EXPECT_EQ(fteOptsHook_showFocusHelp(dialog, type, id), 0);
+        return shown();
+    }
+};
+}  // namespace
+
+TEST_F(FocusHelp, FocusOnALevelToggleThroughTheItemHookShowsItsText)
+{
+    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_ToggleButton, 35013), SUCCESS);
+    EXPECT_EQ(shown(), "If ON, then this toggle adds the defined level to the match criteria for the current feature");
+    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_ToggleButton, 35999), SUCCESS);
+    EXPECT_EQ(shown(), "*** Undocumented item 35999 of type 1416587116 (Togl) ***");
+}
+
+TEST_F(FocusHelp, UnknownTypesIdsAndTheFixedTexts)
+{
+    // An item type the table does not know, with its code as number and letters.
+    EXPECT_EQ(focus(DITEM_Sash, 35013), "*** Unimplemented item 35013 of type 1398895464 (Sash) ***");
+    // Other unknown ids and the silent toggle show nothing.
+    EXPECT_EQ(focus(DITEM_OptionButton, 37999), "untouched");
+    EXPECT_EQ(focus(DITEM_ToggleButton, 39283), "untouched");
+    for (auto [type, id] : {std::pair{DITEM_ToggleButton, 35110}, {DITEM_ToggleButton, 35118},
+                            {DITEM_ToggleButton, 35242}, {DITEM_ToggleButton, 35320}, {DITEM_OptionButton, 37034},
+                            {DITEM_OptionButton, 37048}})
+        EXPECT_EQ(focus(type, id), "*** Not Implemented Yet ***") << id;
+    // A push button with an icon is a push button of the table.
+    EXPECT_EQ(focus(DITEM_PushButtonEx, 34208), "This button reads the cell name from a cell picked in the view.");
+    EXPECT_EQ(focus(FTEOPTSHOOK_ITEM_TabPage, 42593),
+              "This tab page allows the user to define the tags that the current feature must have.");
+}
+
+TEST_F(FocusHelp, TerminatorRowsComeFromOneFormat)
+{
+    const struct { int type, id; const char* text; } cases[] = {
+        {DITEM_OptionButton, 37181, "Defines the type of arrow head terminator for the current feature"},
+        {DITEM_OptionButton, 37185, "Defines the type of note terminator for the current feature"},
+        {DITEM_ToggleButton, 35387, "If ON, then the current feature must match the defined dimension origin terminator"},
+        {DITEM_Text, 36673, "Defines the symbol character for the stroke terminator for the current feature"},
+        {DITEM_Text, 36680, "Defines the symbol character font for the dot terminator for the current feature"},
+        {DITEM_Text, 36684, "Defines the shared cell name for the note terminator symbol for the current feature"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(focus(c.type, c.id), c.text) << c.id;
+}
+
+TEST_F(FocusHelp, ValueDependentRowsFollowTheEditedSettings)
+{
+    symbologyDialog.symbology.patternKind = 2;
+    EXPECT_EQ(focus(DITEM_Text, 36710), "This text item specifies the required row spacing in master units.");
+    symbologyDialog.symbology.patternKind = 1;
+    EXPECT_EQ(focus(DITEM_Text, 36711), "This text item specifies the required cross-hatch in master units.");
+    symbologyDialog.resetMode = 1;
+    EXPECT_EQ(focus(DITEM_Text, 36719), "This text field allows the administrator to define the MicroStation user "
+                                        "keyin to call when a reset command (usually right-mouse click) is triggered.");
+    symbologyDialog.postPlaceMode = 2;
+    EXPECT_EQ(focus(DITEM_Text, 36718),
+              "This text field shows the full name of the next feature to call when the wait command is triggered.");
+    symbologyDialog.symbology.cellFlags = 0x30;   // level mode 3: relative, as 2
+    std::string relative = focus(DITEM_OptionButton, 37015);
+    symbologyDialog.symbology.cellFlags = 0x20;
+    EXPECT_EQ(focus(DITEM_OptionButton, 37015), relative);
+    symbologyDialog.symbology.cellFlags = 0x10;
+    EXPECT_NE(focus(DITEM_OptionButton, 37015), relative);
+    // A value outside the listed ones shows nothing.
+    symbologyDialog.symbology.userDataMatchMode = 7;
+    EXPECT_EQ(focus(DITEM_OptionButton, 37114), "untouched");
+    symbologyDialog.symbology.lineSpacingType = 9;
+    EXPECT_EQ(focus(DITEM_OptionButton, 37007), "untouched");
+    // The hint options show their value's hint.
+    symbologyDialog.textPlaceTool = 5;
+    EXPECT_EQ(focus(DITEM_OptionButton, 37123), "untouched");
+    symbologyDialog.textPlaceTool = 6;
+    EXPECT_EQ(focus(DITEM_OptionButton, 37123), "untouched");
+    symbologyDialog.textPlaceTool = 1;
+    EXPECT_EQ(focus(DITEM_OptionButton, 37123),
+              "Defines the placement method for text when placed using the Drafting Menu. This does not affect "
+              "checking. 'Keyin' means that the text will be entered into the keyin window when drafting.");
+    symbologyDialog.skipPlaceCheck = 4;
+    EXPECT_EQ(focus(DITEM_ComboBox, 38126),
+              "This option defines the type of wait command to schedule.\nThe 'Wait for Datapoint' option will "
+              "trigger after the user has confimed a datapoint (usually left-mouse button click) in a view window.");
+}
+
+TEST_F(FocusHelp, FilterButtonsExplainThemselvesInTheEditor)
+{
+    const DialogItemDefinition items[] = {
+        {DITEM_MLText, FTEOPTSHOOK_HELP_ITEM, nullptr, nullptr, 5, 40, 300, 40, 0, 0, 0}};
+    mdlResource_closeFile(rsc);   // the editor of the test, not of the resources
+    rsc = nullptr;
+    ASSERT_EQ(dgnhost_defineDialog(FTEDIALOG_ID, u"Editor", items, 1), SUCCESS);
+    MSDialog* editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                   RSC_READONLY),
+              SUCCESS);
+    EXPECT_EQ(focus(DITEM_PushButton, 34641), "untouched");
+    EXPECT_EQ(shownIn(editor), "This button turns OFF all feature types for the feature filtering tool.");
+    focus(DITEM_PushButton, 34642);
+    EXPECT_EQ(shownIn(editor), "This button INVERTS all feature types for the feature filtering tool.");
+}
+
+TEST_F(FocusHelp, EveryKeyOfTheTableHasAText)
+{
+    int rows = 0;
+    ASSERT_TRUE(fteOptsHook_forEachHelpRow([&](int type, int id, int value, const TChar* text) {
+        ++rows;
+        EXPECT_NE(utf8(text), "") << type << " " << id << " " << value;
+    }));
+    EXPECT_GT(rows, 0);
+    // A key's every row shows through the focus: the toggles' texts.
+    fteOptsHook_forEachHelpRow([&](int type, int id, int, const TChar* text) {
+        if (type == DITEM_ToggleButton)
+        {
+            EXPECT_EQ(focus(type, id), utf8(text)) << id;
+        }
+    });
 }
