@@ -13,6 +13,19 @@ struct MSTextFile
     int mode = TEXTFILE_MODE_Read;
 };
 
+namespace {
+struct State
+{
+    int failingWrites = 0;   // writes still to answer -1
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+}  // namespace
+
 MSTextFile* mdlTextFile_open(const WChar* path, int mode)
 {
     static const char* const MODES[] = {"rb", "wb", "ab"};
@@ -30,6 +43,10 @@ int mdlTextFile_putString(const char* text, MSTextFile* file)
 {
     if (!text || !file || file->mode == TEXTFILE_MODE_Read)
         return -1;
+    if (state().failingWrites > 0) {
+        --state().failingWrites;
+        return -1;
+    }
     size_t length = std::strlen(text);
     if (length > 0 && std::fwrite(text, 1, length, file->stream) != length)
         return -1;
@@ -52,3 +69,5 @@ StatusInt mdlTextFile_close(MSTextFile* file)
     delete file;
     return status == 0 ? SUCCESS : ERROR;
 }
+
+void dgnhost_failTextFileWrites(int count) { state().failingWrites = count > 0 ? count : 0; }

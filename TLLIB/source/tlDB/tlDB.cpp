@@ -573,7 +573,7 @@ int tlDB_setKeyValueInFileDSN(bool* found, const TChar* path, const TChar* key, 
     TChar temporary[256] = {0};
     TLTextFile out;
     if (tlFile_getTemporaryFilename(temporary, nullptr, u"tmp") != 0 ||
-        tlTextFile_open(&out, temporary, TLTEXTFILE_OPEN_WRITE) != 0) {
+        tlTextFile_openWriter(&out, temporary, TLTEXTFILE_OPEN_WRITE) != 0) {
         tlTextFile_close(&in);
         if (temporary[0]) {
             int files = 0, folders = 0;

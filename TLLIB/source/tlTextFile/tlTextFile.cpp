@@ -291,7 +291,8 @@ int tlTextFile_close(TLTextFile* file)
     }
 #if TRELVAMOND_V8I
     else if (file->textFile) {
-        status = mdlTextFile_close(file->textFile) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+        bool closed = mdlTextFile_close(file->textFile) == SUCCESS;
+        status = closed && !file->serviceFailed ? TLLIB_SUCCESS : TLLIB_ERROR;
     }
 #endif
     std::memset(file, 0, sizeof *file);
@@ -441,6 +442,25 @@ int tlTextFile_writeService(TLTextFile* file, const char* text)
 {
     if (!file || !file->textFile || !text)
         return TLLIB_ERROR;
-    return mdlTextFile_putString(text, file->textFile) == -1 ? TLLIB_ERROR : TLLIB_SUCCESS;
+    if (mdlTextFile_putString(text, file->textFile) != -1)
+        return TLLIB_SUCCESS;
+    file->serviceFailed = true;
+    return TLLIB_ERROR;
 }
 #endif
+
+int tlTextFile_openWriter(TLTextFile* file, const TChar* path, int openType)
+{
+#if TRELVAMOND_V8I
+    if (openType == TLTEXTFILE_OPEN_WRITE || openType == TLTEXTFILE_OPEN_APPEND) {
+        if (tlTextFile_openService(file, path, openType) != TLLIB_SUCCESS)
+            return TLLIB_ERROR;
+        // The same bytes as tlTextFile_open's stream: writing turns line
+        // feeds into "\r\n", appending leaves them.
+        if (openType == TLTEXTFILE_OPEN_WRITE)
+            file->writeMode = TLTEXTFILE_WRITE_CRLF;
+        return TLLIB_SUCCESS;
+    }
+#endif
+    return tlTextFile_open(file, path, openType);
+}

@@ -50,6 +50,7 @@ struct TLTextFile
     UInt32 writeMode;       // TLTEXTFILE_WRITE_* of an open stream or text-file service file
 #if TRELVAMOND_V8I
     MSTextFile* textFile;   // the open file when the host's text-file service writes it
+    bool serviceFailed;     // a write through the service failed; the close reports it
 #endif
 };
 
@@ -81,13 +82,22 @@ int tlTextFile_openExt(TLTextFile* file, const TChar* path, int openType, bool u
 int tlTextFile_openService(TLTextFile* file, const TChar* path, int openType);
 // Writes the bytes through the text-file service. 0; 0x8000 for a record
 // without a service file, a null text, or when the service reports failure
-// (-1).
+// (-1); the record remembers the failure and its close answers 0x8000.
 int tlTextFile_writeService(TLTextFile* file, const char* text);
 #endif
+// Opens a file that a writer of the plug-in's own files (report jobs,
+// substitution files, File DSNs) fills with tlTextFile_putString and its kin:
+// in the V8i configuration writing and appending go through the text-file
+// service (writing with tlTextFile_open's "\r\n" line ends), elsewhere (and
+// for reading) tlTextFile_open. Such writers check
+// tlTextFile_close, which reports a write the service refused.
+int tlTextFile_openWriter(TLTextFile* file, const TChar* path, int openType);
 // tlTextFile_openExt with the UTF-8 flag clear.
 int tlTextFile_open(TLTextFile* file, const TChar* path, int openType);
 // Closes what the record holds and clears it: the stream's close result (0 on
-// success), 0 for a host file, 0x8000 when nothing is open.
+// success), 0 for a host file, 0x8000 when nothing is open (and, in the V8i
+// configuration, for a service file when the close or one of its writes
+// failed).
 int tlTextFile_close(TLTextFile* file);
 
 // One line into a buffer of size units (wide) or bytes (narrow), cut to fit

@@ -42,6 +42,9 @@
 #include "tlLevel.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#if TRELVAMOND_V8I
+#include "v8iStubs.h"
+#endif
 
 // ---- the editor's feature list -----------------------------------------------------------------
 namespace
@@ -656,6 +659,12 @@ void fteHooks_comboBox(DialogItemMessage* message)
             createTextFavourites(combo);
         else if (combo->id == MODEL_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
             createModels(combo);
+#if TRELVAMOND_V8I
+        // The item-type step on the colour value answers 0x8000 here (no item
+        // types in the V8i hosts); the items are synchronised all the same.
+        if (picker && picker->kind == TLCOMBOBOX_KIND_Colours)
+            v8iStubs_comboBoxColourStep(&combo->value, nullptr);
+#endif
         if (picker)
             synchronisePicker(message, combo, *picker);
         break;

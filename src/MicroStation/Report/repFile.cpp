@@ -1011,13 +1011,12 @@ int repFile_saveReportJob(const char* jobPath)
     if (!hasExtension(path.c_str(), u"repjob"))
         return TLLIB_ERROR;
     TLTextFile file{};
-    if (tlTextFile_open(&file, wideOf(path.c_str()).c_str(), TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS)
+    if (tlTextFile_openWriter(&file, wideOf(path.c_str()).c_str(), TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     writeHeader(&file);
     writeSettings(&file, path.c_str());
     writeDesignList(&file);
-    tlTextFile_close(&file);
-    return TLLIB_SUCCESS;
+    return tlTextFile_close(&file) == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 // ---- key-in files -------------------------------------------------------------------

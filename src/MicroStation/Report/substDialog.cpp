@@ -299,6 +299,15 @@ int substDialog_readFile(ListModel* model, const TChar* path)
     return TLLIB_SUCCESS;
 }
 
+namespace {
+int notWritten(const TChar* path)
+{
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
+                         u"ERROR: Couldn't write substitutions file:\n '%s'", path);
+    return TLLIB_ERROR;
+}
+}  // namespace
+
 int substDialog_writeFile(ListModel* model, const TChar* path)
 {
     if (!model || !path)
@@ -308,11 +317,8 @@ int substDialog_writeFile(ListModel* model, const TChar* path)
     bool txt = tlTChar_strcmpi(extension, u"txt") == 0;
     Text separator = txt ? u", " : u",";
     TLTextFile file{};
-    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS) {
-        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
-                             u"ERROR: Couldn't write substitutions file:\n '%s'", path);
-        return TLLIB_ERROR;
-    }
+    if (tlTextFile_openWriter(&file, path, TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS)
+        return notWritten(path);
     file.writeMode |= TLTEXTFILE_WRITE_CRLF;
     if (txt)
         writeHeader(&file);
@@ -322,8 +328,7 @@ int substDialog_writeFile(ListModel* model, const TChar* path)
             line += writtenCell(cellText(model, row, column), separator) + separator;
         tlTextFile_putString(&file, line.c_str(), 0);
     }
-    tlTextFile_close(&file);
-    return TLLIB_SUCCESS;
+    return tlTextFile_close(&file) == TLLIB_SUCCESS ? TLLIB_SUCCESS : notWritten(path);
 }
 
 bool substDialog_matchRow(ListRow* row, const TChar* value)

@@ -25,6 +25,7 @@
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
+#include "tlTextFile.h"
 #include "usersTypes.h"
 
 namespace
@@ -264,6 +265,27 @@ enum class Written
 
 // Steps e to i of the loop: the client file written and processed, then
 // the server's files and the client's program files.
+// Writes the client configuration file; false when it cannot be opened (or,
+// in the V8i configuration, the host's text-file service refuses the write).
+bool writeClientFile([[maybe_unused]] const std::filesystem::path& file)
+{
+    std::string text = clientFileText();
+#if TRELVAMOND_V8I
+    TLTextFile out{};
+    if (tlTextFile_openService(&out, setup().clientConfigFile.c_str(), TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS)
+        return false;
+    bool written = tlTextFile_writeService(&out, text.c_str()) == TLLIB_SUCCESS;
+    return tlTextFile_close(&out) == TLLIB_SUCCESS && written;
+#else
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    return true;
+#endif
+}
+
 Written writeClientConfiguration(int* result)
 {
     ClientSetup& s = setup();
@@ -286,12 +308,8 @@ Written writeClientConfiguration(int* result)
         return retry(CREATE_QUESTION, written(s.clientConfigFile.substr(0, s.clientConfigFile.find_last_of(u"/\\"))))
                    ? Written::Retry
                    : Written::Failed;
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
+    if (!writeClientFile(file))
         return retry(WRITE_QUESTION, s.clientConfigFile) ? Written::Retry : Written::Failed;
-    std::string text = clientFileText();
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fclose(out);
     mdlSystem_defineCfgVar(u"_TRELVAMOND_CLIENT_VERSION", s.clientVersion.c_str(), CFGLEVEL_User);
     *result = mdlSystem_processCfgVarFile(s.clientConfigFile.c_str(), CFGLEVEL_Application) == 0 ? TLLIB_SUCCESS
                                                                                                 : TLLIB_ERROR;

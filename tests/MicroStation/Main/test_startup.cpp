@@ -101,6 +101,14 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
     EXPECT_NE(saved.find("schemaName=\"Trelvamond Settings\""), std::string::npos) << saved.substr(0, 300);
 }
 
+// The six words of the drafting place sub-group, as each configuration's
+// command table numbers them.
+#if TRELVAMOND_V8I
+constexpr unsigned DRAFT_PLACE_WORDS[] = {0x031d0b10, 0x031d0b20, 0x031d0b30, 0x031d0b40, 0x031d0b50, 0x031d0b60};
+#else
+constexpr unsigned DRAFT_PLACE_WORDS[] = {0x031d0b01, 0x031d0b02, 0x031d0b03, 0x031d0b04, 0x031d0b05, 0x031d0b06};
+#endif
+
 TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHalf)
 {
     start();
@@ -545,12 +553,12 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
         {"TRELVAMOND DRAFTCMD SELECTCELL HIDEFILTER", 0x031d0a08},
         {"TRELVAMOND DRAFTCMD SELECTCELL SHOWFILTER", 0x031d0a09},
         {"TRELVAMOND DRAFTCMD SELECTCELL CLEARCACHE", 0x031d0a0a},
-        {"TRELVAMOND DRAFTING PLACE NOACTION1", 0x031d0b01},
-        {"TRELVAMOND DRAFTING PLACE NOACTION2", 0x031d0b02},
-        {"TRELVAMOND DRAFTING PLACE NOACTION3", 0x031d0b03},
-        {"TRELVAMOND DRAFTING PLACE NOACTION4", 0x031d0b04},
-        {"TRELVAMOND DRAFTING PLACE TEXTPOINT", 0x031d0b05},
-        {"TRELVAMOND DRAFTING PLACE NOACTION6", 0x031d0b06},
+        {"TRELVAMOND DRAFTING PLACE NOACTION1", DRAFT_PLACE_WORDS[0]},
+        {"TRELVAMOND DRAFTING PLACE NOACTION2", DRAFT_PLACE_WORDS[1]},
+        {"TRELVAMOND DRAFTING PLACE NOACTION3", DRAFT_PLACE_WORDS[2]},
+        {"TRELVAMOND DRAFTING PLACE NOACTION4", DRAFT_PLACE_WORDS[3]},
+        {"TRELVAMOND DRAFTING PLACE TEXTPOINT", DRAFT_PLACE_WORDS[4]},
+        {"TRELVAMOND DRAFTING PLACE NOACTION6", DRAFT_PLACE_WORDS[5]},
         {"TRELVAMOND DRAFTING PLACE ENDCELLS", 0x031d0c01},
         {"TRELVAMOND DRAFTING PLACEMENTFLAG", 0x031d0c02},
         {"TRELVAMOND TEXT SLANT", 0x02000000},

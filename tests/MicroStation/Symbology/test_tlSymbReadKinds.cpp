@@ -578,8 +578,16 @@ TEST_F(SymbologyKinds, ItemTypePropertiesWithTheirSwitch)
     EXPECT_EQ(read(16).itemPropertyCount, 0.0);
     gSettings.config.bCheckItemTypes = 1;
     ELEMENT_SYMBOLOGY s = read(16);
+#if TRELVAMOND_V8I
+    // The V8i hosts have no item types: the record carries none, switch or not.
+    constexpr double COUNT = 0.0;
+    constexpr const char* PROPERTIES = "";
+#else
     // Properties without a value are left out; a value with a comma quoted.
-    EXPECT_EQ(s.itemPropertyCount, 2.0);
-    EXPECT_STREQ(s.itemProperties, "Furniture.Chair.Maker,1,0,\"Smith, Sons\";Furniture.Chair.Legs,1,0,4");
+    constexpr double COUNT = 2.0;
+    constexpr const char* PROPERTIES = "Furniture.Chair.Maker,1,0,\"Smith, Sons\";Furniture.Chair.Legs,1,0,4";
+#endif
+    EXPECT_EQ(s.itemPropertyCount, COUNT);
+    EXPECT_STREQ(s.itemProperties, PROPERTIES);
 }
 }  // namespace

@@ -240,7 +240,7 @@ TEST(V8iTextFiles, TheServicesOpenAndWriteAnswerErrorsAsTheHostReportsThem)
     ASSERT_EQ(tlTextFile_openService(&file, path.c_str(), TLTEXTFILE_OPEN_READ), 0);
     EXPECT_EQ(mdlTextFile_putString("third", file.textFile), -1);
     EXPECT_EQ(tlTextFile_writeService(&file, "third"), 0x8000);
-    EXPECT_EQ(tlTextFile_close(&file), 0);
+    EXPECT_EQ(tlTextFile_close(&file), 0x8000);   // the close reports the refused write
     EXPECT_EQ(testSupport::readFile(dir / "log.txt"), "first\nsecond\n");
     EXPECT_EQ(mdlTextFile_open(path.c_str(), 3), nullptr);
 }
