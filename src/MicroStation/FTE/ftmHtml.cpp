@@ -99,17 +99,18 @@ bool native() { return gSettings.storageMode == StorageMode_Native; }
 // storage.
 U16 dataSourceName() { return wide(native() || !gSettings.cDatabaseNameA[0] ? gSettings.Discipline : gSettings.cDatabaseNameA); }
 
-// "<cache>/HTML Reports", made when missing; empty when the login has no
-// cache folder.
+// "<cache>/HTML Reports", made when missing. A login without a cache
+// folder writes its jobs under the system's temporary folder rather than
+// into whatever folder the session was started from.
 U16 jobFolder()
 {
     TChar folder[512] = {};
     U16 database = wide(native() ? "" : gSettings.cDatabaseNameA);
     fDict_getCachePath(folder, nullptr, database.c_str(), wide(gSettings.Discipline).c_str(), gSettings.storageMode,
                        nullptr, nullptr, true);
-    if (!folder[0])
-        return U16();
-    U16 reports = joinPath(folder, u"HTML Reports");
+    std::error_code ignored;
+    U16 base = folder[0] ? U16(folder) : wide(std::filesystem::temp_directory_path(ignored).string().c_str());
+    U16 reports = joinPath(base, u"HTML Reports");
     tlFile_ensurePathExists(reports.c_str(), true);
     return reports;
 }

@@ -684,6 +684,7 @@ TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenPublishesTheLoadedTables)
     loadTable("Rail", {"Track"});
     openEditor();
     installHtmlExporter(temp.path());
+    gSettings.hostVersion = {2, 10, 17, 0};   // the job folder is in the cache of this version
     std::filesystem::path page = temp.path() / "Tables.html";
     // The options dialog cancelled: no report.
     dgnhost_scriptPressButton(114, DITEM_PushButton, 38683);
