@@ -2,6 +2,7 @@
 #include "tlStringDynamic.h"
 
 #include <climits>
+#include <cstdarg>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -504,4 +505,16 @@ int tlStringDynamic_arrayGetSize(TChar* const* array)
     while (array[count])
         ++count;
     return count;
+}
+
+std::u16string tlStringDynamic_format(const TChar* format, ...)
+{
+    TChar* text = nullptr;
+    va_list args;
+    va_start(args, format);
+    tlStringDynamic_addVList(&text, format, args);
+    va_end(args);
+    std::u16string out = text ? std::u16string(text) : std::u16string();
+    tlStringDynamic_free(&text);
+    return out;
 }

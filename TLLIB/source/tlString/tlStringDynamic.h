@@ -11,6 +11,8 @@
 #pragma once
 #include "tlTypes.h"
 
+#include <string>
+
 // Appends a wide text: 0; 0x8000 for a null address or text or when memory
 // runs out (the string is then left as it was). An empty text creates an
 // empty string when none exists.
@@ -39,6 +41,10 @@ int tlStringDynamic_addAVList(char** string, const char* format, va_list args);
 // 0 when appended; 0x8000 for an empty text, a format error or no memory.
 int tlStringDynamic_addVSized(TChar** string, const TChar* format, int expectedLength, ...);
 int tlStringDynamic_addVListSized(TChar** string, const TChar* format, int expectedLength, va_list args);
+
+// The formatted text as a string of its own (empty when the format fails):
+// for callers that build a message and hand it on.
+std::u16string tlStringDynamic_format(const TChar* format, ...);
 
 // Releases the string and sets the pointer to null: 0; 0x8000 when the
 // address or the pointer is null (so a second free is harmless).

@@ -46,17 +46,6 @@ const TChar* const OUTPUT_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_OUTDIR";
 const TChar* const NAME_SEPARATORS = u";,";
 const TChar* const QUOTE = u"\"";
 
-U16 format(const TChar* fmt, ...)
-{
-    TChar* text = nullptr;
-    va_list args;
-    va_start(args, fmt);
-    tlStringDynamic_addVList(&text, fmt, args);
-    va_end(args);
-    U16 out = text ? U16(text) : U16();
-    tlStringDynamic_free(&text);
-    return out;
-}
 
 U16 wide(const char* text) { return usersFunc_wide(text); }
 
@@ -163,7 +152,7 @@ bool writeTableLine(FILE* job, const FEATURE_TABLE_INFO& info, const U16& folder
     if (fileCSV_exportFile(csv.c_str(), root, false, ",", "\"", FTMHTML_CSV_COLUMNS, nullptr, FTMHTML_CSV_COLUMN_COUNT,
                            1, &gSettings.dialog.exportDialog) != TLLIB_SUCCESS)
         return false;
-    tlFile_writeString(format(u"%s,%s,%s,%s,%s,%d,%s", wide(info.cShortNameA).c_str(), u"",
+    tlFile_writeString(tlStringDynamic_format(u"%s,%s,%s,%s,%s,%d,%s", wide(info.cShortNameA).c_str(), u"",
                               wide(gSettings.userProfile.fullName).c_str(), wide(info.cModifiedA).c_str(),
                               wide(info.cVersionA).c_str(), info.iNumFeatures, csv.c_str())
                            .c_str(),
@@ -178,7 +167,7 @@ void writeHeader(FILE* job)
     tlFile_writeString(u",", job, true);
     tlFile_writeString(u";", job, true);
     tlFile_writeString(u"\"", job, true);
-    tlFile_writeString(format(u"%d.%02d.%02d, %d.%02d.%02d", app.major, app.minor, app.release, host.major,
+    tlFile_writeString(tlStringDynamic_format(u"%d.%02d.%02d, %d.%02d.%02d", app.major, app.minor, app.release, host.major,
                               host.minor, host.release)
                            .c_str(),
                        job, true);
@@ -294,7 +283,7 @@ int ftm_writeHtmlExportJob(const TChar* program, const TChar* jobFile, const TCh
         lastFailed = !writeTableLine(job, *info, folder);
     }
     tlFile_writeString(u"img=noimages", job, true);
-    tlFile_writeString(format(u"out=%s", htmlFile).c_str(), job, true);
+    tlFile_writeString(tlStringDynamic_format(u"out=%s", htmlFile).c_str(), job, true);
     if (mergeCss)
         tlFile_writeString(u"css=embed", job, true);
     tlFile_fclose(job);

@@ -61,17 +61,6 @@ U16 narrowToWide(const char* text)
     return wide(text, std::strlen(text));
 }
 
-U16 format(const TChar* fmt, ...)
-{
-    TChar* text = nullptr;
-    va_list args;
-    va_start(args, fmt);
-    tlStringDynamic_addVList(&text, fmt, args);
-    va_end(args);
-    U16 out = text ? U16(text) : U16();
-    tlStringDynamic_free(&text);
-    return out;
-}
 
 // ---- how a row is written --------------------------------------------------------------------
 struct Row
@@ -149,9 +138,9 @@ struct Row
 U16 Row::textScaleCell() const
 {
     bool w = s.textWidthToggle, h = s.textHeightToggle;
-    U16 width = valueRange(format(u"%lf", y.textWidth), s.textWidthRange, sizeof(s.textWidthRange),
+    U16 width = valueRange(tlStringDynamic_format(u"%lf", y.textWidth), s.textWidthRange, sizeof(s.textWidthRange),
                            options.iRanges && s.textWidthRangeToggle, true);
-    U16 height = valueRange(format(u"%lf", y.textHeight), s.textHeightRange, sizeof(s.textHeightRange),
+    U16 height = valueRange(tlStringDynamic_format(u"%lf", y.textHeight), s.textHeightRange, sizeof(s.textHeightRange),
                             options.iRanges && s.textHeightRangeToggle, true);
     if (w && h)
         return quoted(width + u" x " + height);
@@ -168,7 +157,7 @@ U16 Row::cellScaleCell() const
     const char* ranges[3] = {s.cellScaleXRange, s.cellScaleYRange, s.cellScaleZRange};
     U16 axes[3];
     for (int i = 0; i < 3; ++i)
-        axes[i] = valueRange(format(u"%lf", y.cellScale[i]), ranges[i], 256, options.iRanges != 0, true);
+        axes[i] = valueRange(tlStringDynamic_format(u"%lf", y.cellScale[i]), ranges[i], 256, options.iRanges != 0, true);
     if (toggles[0] && toggles[1] && toggles[2])
         return quoted(axes[0] + u" x " + axes[1] + u" x " + axes[2]);
     static const TChar* const kAxisNames[3] = {u"X=", u"Y=", u"Z="};
@@ -201,10 +190,10 @@ U16 Row::rgbCell() const
         RgbColorDef rgb{};
         if (tlColour_rgbColourFromRaw(&rgb, colour, model) != TLLIB_SUCCESS)
             return U16();
-        return format(u"%02X%02X%02X", int(rgb.red), int(rgb.green), int(rgb.blue));
+        return tlStringDynamic_format(u"%02X%02X%02X", int(rgb.red), int(rgb.green), int(rgb.blue));
     }
     const uint8_t* entry = colourTable + 3 * colour;
-    return format(u"%02X%02X%02X", int(entry[0]), int(entry[1]), int(entry[2]));
+    return tlStringDynamic_format(u"%02X%02X%02X", int(entry[0]), int(entry[1]), int(entry[2]));
 }
 
 // Whole key-ins only: the text up to the last ";" within the limit, line
@@ -282,11 +271,11 @@ U16 Row::symbologyCell(int code) const
                                      : U16();
         case 9: return textScaleCell();
         case 10:
-            return s.textWidthToggle ? valueRange(format(u"%lf", y.textWidth), s.textWidthRange,
+            return s.textWidthToggle ? valueRange(tlStringDynamic_format(u"%lf", y.textWidth), s.textWidthRange,
                                                   sizeof(s.textWidthRange), ranges && s.textWidthRangeToggle)
                                      : U16();
         case 11:
-            return s.textHeightToggle ? valueRange(format(u"%lf", y.textHeight), s.textHeightRange,
+            return s.textHeightToggle ? valueRange(tlStringDynamic_format(u"%lf", y.textHeight), s.textHeightRange,
                                                    sizeof(s.textHeightRange), ranges && s.textHeightRangeToggle)
                                       : U16();
         case 12:
@@ -311,7 +300,7 @@ U16 Row::placementCell(int code) const
             tlText_setStringByJust(name, y.textJustification);
             return quoted(name);
         }
-        case 14: return s.lineSpacingToggle ? format(u"%lf", y.lineSpacing) : U16();
+        case 14: return s.lineSpacingToggle ? tlStringDynamic_format(u"%lf", y.lineSpacing) : U16();
         case 15:
             if (s.cellNameToggle)
                 return quoted(W(y.cellName), true);
@@ -319,8 +308,8 @@ U16 Row::placementCell(int code) const
         case 16:
             return s.cellScaleXToggle || s.cellScaleYToggle || s.cellScaleZToggle ? cellScaleCell() : U16();
         case 17: return s.cellLibraryToggle ? quoted(W(y.cellLibrary), true) : U16();
-        case 18: return group ? U16() : format(u"%d", s.featureType);
-        case 19: return s.graphicGroupToggle ? format(u"%d", y.graphicGroup) : U16();
+        case 18: return group ? U16() : tlStringDynamic_format(u"%d", s.featureType);
+        case 19: return s.graphicGroupToggle ? tlStringDynamic_format(u"%d", y.graphicGroup) : U16();
         case 20:
             return s.dimStyleToggle ? valueRange(W(y.dimStyle), s.dimStyleRange, sizeof(s.dimStyleRange),
                                                  !hasRangeColumn(40) && s.dimStyleRangeToggle)
@@ -336,7 +325,7 @@ U16 Row::placementCell(int code) const
             comSymb_buildMatchTypesString(types, &s);
             U16 list(types);
             TChar out[2 * FILECSV_VALUE_RANGE_LIMIT + 8] = {};
-            fileCSV_writeValueAndRangeString(out, format(u"%d", int(y.elmType)).c_str(), list.c_str(),
+            fileCSV_writeValueAndRangeString(out, tlStringDynamic_format(u"%d", int(y.elmType)).c_str(), list.c_str(),
                                              !list.empty(), separator.c_str(), quote.c_str(),
                                              FILECSV_VALUE_RANGE_LIMIT);
             return out;
@@ -350,10 +339,10 @@ U16 Row::recordCell(int code) const
 {
     switch (code)
     {
-        case 23: return format(u"%d", int(feature.flags));
-        case 24: return format(u"%d", feature.id);
-        case 25: return format(u"%d", feature.parentId);
-        case 26: return format(u"%d-%d", feature.id, feature.parentId);
+        case 23: return tlStringDynamic_format(u"%d", int(feature.flags));
+        case 24: return tlStringDynamic_format(u"%d", feature.id);
+        case 25: return tlStringDynamic_format(u"%d", feature.parentId);
+        case 26: return tlStringDynamic_format(u"%d-%d", feature.id, feature.parentId);
         case 27: return keyinCell();
         case 28: return s.tagSetsToggle ? quoted(W(y.tagSets)) : U16();
         case 29: return s.tagDefinitionsToggle ? quoted(W(y.tagDefinitions)) : U16();
@@ -393,7 +382,7 @@ U16 Row::rangeCell(int code) const
             return s.textStyleToggle && ranges && s.textStyleRangeToggle ? quoted(W(s.textStyleRange)) : U16();
         case 40: return s.dimStyleToggle && ranges && s.dimStyleRangeToggle ? quoted(W(s.dimStyleRange)) : U16();
         case 41: return s.fontToggle && ranges && s.fontRangeToggle ? quoted(W(s.fontRange)) : U16();
-        case 42: return s.lineStyleScaleToggle ? format(u"%lf", y.lineStyleScale) : U16();
+        case 42: return s.lineStyleScaleToggle ? tlStringDynamic_format(u"%lf", y.lineStyleScale) : U16();
         default: return U16();
     }
 }
@@ -505,7 +494,7 @@ int fileCSV_buildCascadeCode(TChar* out, const TLLIB_SYMBOLOGYFEATURE* feature)
         return TLLIB_ERROR;
     U16 code;
     for (const TLLIB_SYMBOLOGYFEATURE* e = feature; e; e = e->parent)
-        code = format((e->flags & FEATURE_FLAG_GROUP) ? u"%d." : u"%d", e->id) + code;
+        code = tlStringDynamic_format((e->flags & FEATURE_FLAG_GROUP) ? u"%d." : u"%d", e->id) + code;
     size_t length = tlTChar_strlen(out);
     tlTChar_copyN(out + length, code.c_str(), int(FILECSV_CASCADE_SIZE - 1 - length));
     return TLLIB_SUCCESS;
