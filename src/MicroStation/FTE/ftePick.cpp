@@ -174,6 +174,15 @@ int selectedRow(RawItemHdr* list)
     return found ? row : -1;
 }
 
+// The editable list with its selected row, for the commands that act on
+// that row (Delete and Modify): null when either is missing.
+RawItemHdr* selectedEditableRow(int* row)
+{
+    RawItemHdr* list = editableList(true);
+    *row = list ? selectedRow(list) : -1;
+    return *row >= 0 ? list : nullptr;
+}
+
 const WChar* rowText(ListModel* model, int row)
 {
     const WChar* text = nullptr;
@@ -347,11 +356,9 @@ int fte_listRowNewKeyin(const TChar*)
 
 int fte_listRowDeleteKeyin(const TChar*)
 {
-    RawItemHdr* list = editableList(true);
+    int row = -1;
+    RawItemHdr* list = selectedEditableRow(&row);
     if (!list)
-        return 0;
-    const int row = selectedRow(list);
-    if (row < 0)
         return 0;
     ListModel* model = mdlDialog_listBoxGetListModelP(list);
     mdlListModel_removeRowAtIndex(model, row, true);
@@ -362,11 +369,9 @@ int fte_listRowDeleteKeyin(const TChar*)
 
 int fte_listRowModifyKeyin(const TChar*)
 {
-    RawItemHdr* list = editableList(true);
+    int row = -1;
+    RawItemHdr* list = selectedEditableRow(&row);
     if (!list)
-        return 0;
-    const int row = selectedRow(list);
-    if (row < 0)
         return 0;
     ListModel* model = mdlDialog_listBoxGetListModelP(list);
     TChar entry[ROW_ENTRY_SIZE];
