@@ -22,6 +22,26 @@
 #include "settingsTable.h"
 #include "tlList.h"
 
+// The loaded tables as an outline: one feature name a line, indented two
+// blanks per level, in list order.
+inline std::string featureTreeOutline()
+{
+    std::string out;
+    struct Walk
+    {
+        static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
+        {
+            for (; f; f = f->next)
+            {
+                out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
+                run(f->firstChild, depth + 1, out);
+            }
+        }
+    };
+    Walk::run(gSettings.featureTableRoot, 0, out);
+    return out;
+}
+
 struct FteEditorFixture : ::testing::Test
 {
     RscFileHandle rsc = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -61,24 +62,6 @@ constexpr int LIST = FTEDIALOG_LISTBOX;
 constexpr int BOX_LIST = 59800;   // the list of the list selection box
 
 // The names of the joined tree in pre-order, each indented by its depth.
-std::string tree()
-{
-    std::string out;
-    struct Walk
-    {
-        static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
-        {
-            for (; f; f = f->next)
-            {
-                out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
-                run(f->firstChild, depth + 1, out);
-            }
-        }
-    };
-    Walk::run(gSettings.featureTableRoot, 0, out);
-    return out;
-}
-
 std::vector<std::string> boxTexts()
 {
     std::vector<std::string> out;
@@ -224,7 +207,7 @@ TEST_F(Commands, AddingAfterAFeatureCopiesTheEditedSettingsAndSelectsTheNewRowWi
     select({3});
     std::strcpy(symbologyDialog.description, "Edited copy");
     fte_addFeatureKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Lane\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Lane\n  Verge\n");
     TLLIB_SYMBOLOGYFEATURE* added = root->firstChild->next->next;
     EXPECT_STREQ(added->settings.description, "Edited copy");
     EXPECT_EQ(added->flags & FEATURE_FLAG_GROUP, 0u);
@@ -258,12 +241,12 @@ TEST_F(Commands, AddingAGroupMakesAnUntitledGroupInsideOrAfterTheRow)
     openEditor();
     select({3});
     fte_addGroupKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Untitled Group\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Untitled Group\n  Verge\n");
     EXPECT_NE(root->firstChild->next->next->flags & FEATURE_FLAG_GROUP, 0u);
     EXPECT_EQ(selected(), (std::vector<int>{4}));
     select({1});
     fte_addGroupKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n    Untitled Group\n  Lane\n  Untitled Group\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n    Untitled Group\n  Lane\n  Untitled Group\n  Verge\n");
 }
 
 TEST_F(Commands, AddingNeedsTheRightToEditAndASelectedRow)
@@ -272,12 +255,12 @@ TEST_F(Commands, AddingNeedsTheRightToEditAndASelectedRow)
     select({});
     fte_addFeatureKeyin(u"");
     fte_addGroupKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     fteDialog_setOpenedReadOnly(true);
     select({3});
     fte_addFeatureKeyin(u"");
     fte_addGroupKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     EXPECT_EQ(info()->biModified, 0);
     EXPECT_TRUE(boxTexts().empty());
 }
@@ -291,12 +274,12 @@ TEST_F(Commands, DeletingAllRowsOfTheOneTableLeavesItsEmptyRootMarkedModified)
     info()->biModified = 1;
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     fte_deleteAllRowsKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Export changes to the Feature Tables:\n Roads"}));
 
     info()->biModified = 0;
     fte_deleteAllRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n");
     ASSERT_EQ(tlList_getSize(gSettings.featureTableInfoList), 1);
     EXPECT_EQ(info()->biModified, 1);
     EXPECT_EQ(info()->root, gSettings.featureTableRoot);
@@ -375,7 +358,7 @@ TEST_F(Commands, ACutAndPasteRepointsTheChainsToTheMovedFeatureAndListsTheLostOn
     fte_cutRowsKeyin(u"");
     select({3});   // Lane: pasted after it
     fte_pasteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n  Lane\n  Inner\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n  Lane\n  Inner\n  Verge\n");
     EXPECT_STREQ(verge->settings.postPlaceText, "Roads.Inner");
     EXPECT_EQ(question, "The chained feature:\n 'Roads.Kerbs.Inner'\nis now located at:\n 'Roads.Inner'\n\nDo you wish "
                         "to automatically update feature:\n 'Roads.Verge'\n with the new location?\n\nNote: If the "
@@ -401,7 +384,7 @@ TEST_F(Commands, PastedIntoAGroupTheChainTakesTheGroupsPath)
     fte_cutRowsKeyin(u"");
     select({1});   // into Kerbs
     fte_pasteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Lane\n    Inner\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Lane\n    Inner\n  Verge\n");
     EXPECT_STREQ(verge->settings.postPlaceText, "Roads.Kerbs.Lane");
     EXPECT_TRUE(boxTexts().empty());
 }
@@ -417,7 +400,7 @@ TEST_F(Commands, ACopyAndPasteLeavesTheChainsAlone)
     fte_copyRowsKeyin(u"");
     select({3});
     fte_pasteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Inner\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Inner\n  Verge\n");
     EXPECT_STREQ(verge->settings.postPlaceText, "Roads.Kerbs.Inner");
     EXPECT_TRUE(boxTexts().empty());
 }

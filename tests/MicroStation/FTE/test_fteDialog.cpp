@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -661,24 +662,6 @@ namespace
 // ---- tree commands ---------------------------------------------------------------------------------
 
 // The names of the joined tree in pre-order, each indented by its depth.
-std::string tree()
-{
-    std::string out;
-    struct Walk
-    {
-        static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
-        {
-            for (; f; f = f->next)
-            {
-                out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
-                run(f->firstChild, depth + 1, out);
-            }
-        }
-    };
-    Walk::run(gSettings.featureTableRoot, 0, out);
-    return out;
-}
-
 bool anyFlag(const TLLIB_SYMBOLOGYFEATURE* f)
 {
     for (; f; f = f->next)
@@ -720,7 +703,7 @@ TEST_F(TreeCommands, CutThenPasteMovesTheRows)
     select({1});
     fte_pasteRowsKeyin(u"");
     // Pasted into a group, the rows go first in it.
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Verge\n    Inner\n  Lane\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Verge\n    Inner\n  Lane\n");
     EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
 }
 
@@ -730,7 +713,7 @@ TEST_F(TreeCommands, PastingACutIntoItsOwnSelectionIsRefused)
     fte_cutRowsKeyin(u"");
     select({2});   // Inner lies inside the cut group
     fte_pasteRowsKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);
@@ -744,7 +727,7 @@ TEST_F(TreeCommands, CopyingTheRootRowAndPastingIntoAGroupCopiesTheWholeTable)
     fte_copyRowsKeyin(u"");
     select({1});
     fte_pasteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Roads\n      Kerbs\n        Inner\n      Lane\n      Verge\n"
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Roads\n      Kerbs\n        Inner\n      Lane\n      Verge\n"
                       "    Inner\n  Lane\n  Verge\n");
 }
 
@@ -752,13 +735,13 @@ TEST_F(TreeCommands, MovesAtTheEndsDoNothingAndAdjacentRowsKeepTheirOrder)
 {
     select({1});
     fte_moveUpKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     select({4});
     fte_moveDownKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     select({1, 3});   // Kerbs and Lane are adjacent siblings
     fte_moveDownKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n");
     EXPECT_EQ(gSettings.dialog.feature.iMoveDirection, -1);
 }
 
@@ -770,14 +753,14 @@ TEST_F(TreeCommands, UndoAllAskedAndAnsweredRestoresTheTreeAndRelinksTheTables)
     fte_cutRowsKeyin(u"");
     select({1});
     fte_pasteRowsKeyin(u"");
-    std::string edited = tree();
+    std::string edited = featureTreeOutline();
     ASSERT_NE(edited, START);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     fte_undoAllKeyin(u"");
-    EXPECT_EQ(tree(), edited);
+    EXPECT_EQ(featureTreeOutline(), edited);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     fte_undoAllKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
     EXPECT_EQ(info->root, gSettings.featureTableRoot);
     EXPECT_EQ(boxTexts().back(),
@@ -790,9 +773,9 @@ TEST_F(TreeCommands, UndoAllAskedAndAnsweredRestoresTheTreeAndRelinksTheTables)
 TEST_F(TreeCommands, DeleteAllRowsWithTwoTablesOnlySaysWhyNot)
 {
     loadTable("Rail", {"Track"});
-    std::string before = tree();
+    std::string before = featureTreeOutline();
     fte_deleteAllRowsKeyin(u"");
-    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(featureTreeOutline(), before);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{
                               "The 'Delete All Rows' command is disabled when multiple tables are loaded.\n\nUse "
                               "'Delete Selected Rows' instead, or open each table for editing individually."}));
@@ -806,7 +789,7 @@ TEST_F(TreeCommands, ReadOnlyCommandsChangeNothing)
     select({1});
     fte_pasteRowsKeyin(u"");
     fte_moveTopKeyin(u"");
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
 }
 
@@ -824,7 +807,7 @@ TEST_F(TreeCommands, AnAbortAtAChainKeepsTheEarlierDeletionsAndCountsThem)
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
     select({2, 3});   // Inner, then Lane which Verge calls
     fte_deleteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n  Lane\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n  Lane\n  Verge\n");
     EXPECT_EQ(question, "WARNING: The deleted feature:\n 'Roads.Lane'\nis part of a feature chain called by the "
                         "feature:\n Verge\nHow do you wish to continue?");
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Features deleted: 1\n"}));
@@ -834,11 +817,11 @@ TEST_F(TreeCommands, AnAbortAtAChainKeepsTheEarlierDeletionsAndCountsThem)
     verge->settings.postPlaceToggle = 0;
     select({1, 2});   // Kerbs, Lane
     fte_deleteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Verge\n");
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Features deleted: 2\n"}));
     select({0, 1});
     fte_deleteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Verge\n");
 }
 
 // ---- items per feature type and option dialogs ----------------------------------------------------------
@@ -944,7 +927,7 @@ TEST_F(TreeCommands, RemovingDuplicatesAsksAboutEqualNamesWithOtherSymbology)
     EXPECT_EQ(boxTexts()[0], "There are two features named:\n'Roads.Lane'\n\nDo you wish to delete one of them?");
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_YESNOCANCEL);
     // Yes deletes the later one.
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
 }
 
 TEST_F(TreeCommands, SortingTheWholeTreeByName)
@@ -953,7 +936,7 @@ TEST_F(TreeCommands, SortingTheWholeTreeByName)
     dgnhost_scriptPressButton(FTEDIALOG_SORT, DITEM_PushButton, 34011);
     select({1});
     fte_sortKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Aerge\n  Kerbs\n    Inner\n  Lane\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Aerge\n  Kerbs\n    Inner\n  Lane\n");
     auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
     EXPECT_EQ(info->biModified, 1);
 }
@@ -1106,7 +1089,7 @@ TEST_F(TreeCommands, CtrlXThenCtrlVInTheListMoveTheRowsThroughTheCommands)
     ASSERT_EQ(dgnhost_commandQueueCount(), 1);
     EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100900u);
     fte_pasteRowsKeyin(u"");
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n");   // Verge pasted after Lane
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n");   // Verge pasted after Lane
     // Ctrl+C queues the copy; another key is left to the host.
     dgnhost_clearCommandQueue();
     EXPECT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 3), SUCCESS);
@@ -1151,7 +1134,7 @@ TEST_P(DragRows, DroppedRowsArePastedAfterTheRowAboveTheDropAndTheDragIsCleanedU
     select(c.dragged);
     int objects = dgnhost_dataObjectCount();
     ASSERT_EQ(dgnhost_dragListRows(editor, LIST, editor, LIST, c.droppedOn), SUCCESS);
-    EXPECT_EQ(tree(), c.tree);
+    EXPECT_EQ(featureTreeOutline(), c.tree);
     EXPECT_EQ(dgnhost_listSelectedRows(editor, LIST), std::vector<int>{c.selected});
     EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
     // Cut and paste ran there and then, in that order; the data object went with the drag.
@@ -1181,7 +1164,7 @@ TEST_F(DragSetup, AnotherFormatIsRefusedAndChangesNothing)
     ASSERT_EQ(mdlDataObject_setData(files, mdlClipboard_registerFormat(u"FileNames"), names, sizeof names), SUCCESS);
     select({4});
     EXPECT_EQ(dgnhost_dropDataObject(editor, DITEM_ListBox, LIST, 1, files), ERROR);
-    EXPECT_EQ(tree(), START);
+    EXPECT_EQ(featureTreeOutline(), START);
     EXPECT_EQ(dgnhost_commandRunCount(), 0);
     mdlDataObject_destroy(&files);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,24 +54,6 @@ std::vector<std::string> boxTexts()
     std::vector<std::string> out;
     for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
         out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-    return out;
-}
-
-std::string tree()
-{
-    std::string out;
-    struct Walk
-    {
-        static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
-        {
-            for (; f; f = f->next)
-            {
-                out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
-                run(f->firstChild, depth + 1, out);
-            }
-        }
-    };
-    Walk::run(gSettings.featureTableRoot, 0, out);
     return out;
 }
 
@@ -227,7 +210,7 @@ TEST_F(Tools, TwoTextHeightsBecomeARangeAndTheSecondFeatureGoes)
     select({1, 2});
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     ASSERT_EQ(0, fte_mergeSelectedKeyin(u""));
-    EXPECT_EQ(tree(), "Roads\n  Small\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Small\n");
     TLLIB_SYMBOLOGYDIALOG& target = root->firstChild->settings;
     EXPECT_EQ(1, target.textHeightRangeToggle);
     EXPECT_STREQ("2.5, 5.0", target.textHeightRange);
@@ -247,7 +230,7 @@ TEST_F(Tools, IncompatibleTypesMergeNothing)
     select({1, 2});
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     EXPECT_EQ(0x8000, fte_mergeSelectedKeyin(u""));
-    EXPECT_EQ(tree(), "Roads\n  Label\n  Tree\n  Bush\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Label\n  Tree\n  Bush\n");
     EXPECT_EQ("No rows were merged, as the two selected features have incompatible feature types.", boxTexts().back());
 
     // Two refused: their names are listed (box -120); the question counts
@@ -274,7 +257,7 @@ TEST_F(Tools, AGroupIsPassedOverAndTheFirstFeatureIsTheTarget)
     select({1, 2, 3});
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     ASSERT_EQ(0, fte_mergeSelectedKeyin(u""));
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n");
     EXPECT_EQ("Merge the selected 2 features into feature:\n 'Roads.Kerbs.Inner'?", boxTexts().front());
     EXPECT_EQ("Successfully merged 1 features.", boxTexts().back());
 }
@@ -286,7 +269,7 @@ TEST_F(Tools, TheRootRowEndsTheWalkAndOneRowIsTooFewEvenWithoutMessages)
     select({0, 1});
     EXPECT_EQ(0x8000, fte_mergeSelectedKeyin(u""));
     EXPECT_EQ((std::vector<std::string>{"Merge aborted: No list-box rows have been selected."}), boxTexts());
-    EXPECT_EQ(tree(), "Roads\n  Lane\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Lane\n  Verge\n");
 
     dgnhost_clearMessageBoxes();
     select({2});
@@ -298,7 +281,7 @@ TEST_F(Tools, TheRootRowEndsTheWalkAndOneRowIsTooFewEvenWithoutMessages)
     select({1, 2});
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     EXPECT_EQ(0x8000, fte_mergeSelectedKeyin(u""));
-    EXPECT_EQ(tree(), "Roads\n  Lane\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Lane\n  Verge\n");
     EXPECT_EQ((std::vector<int>{1}), selected());
 }
 
@@ -391,7 +374,7 @@ TEST_F(Tools, ASelectionWithAGroupIsWrittenWithItsFeatures)
     EXPECT_EQ((dicts() / "Roads_001.dict").string(), utf8(dgnhost_getFileDialog(0)->startName.c_str()));
     EXPECT_EQ("Kerbs\n  Inner\n  Outer\n", dictionaryTree(chosen));
     EXPECT_EQ(0, info()->biModified);
-    EXPECT_EQ(tree(), "Roads\n  Kerbs\n    Inner\n    Outer\n  Lane\n");
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n    Outer\n  Lane\n");
 }
 
 TEST_F(Tools, TheMergeMarkToggles)
