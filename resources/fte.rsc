@@ -171,7 +171,7 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
             item Text 36430 at=214,96,30,12 hook=41002
             item Text 36431 at=248,96,30,12 hook=41002
             item Optn 37216 at=10,144,140,12 label="Entry" options="Text|Hexadecimal|Words (Hexadecimal)|Words (Decimal)" hook=41002 access="gSettings.dialog.fte.props.iUserDataEntryType"
-            item Text 36422 at=10,160,200,12 label="Hexadecimal" hook=41002 access="gSettings.dialog.fte.props.cUserDataHexA"
+            item Text 36422 at=10,160,200,12 label="Hexadecimal" hook=41002
             item Spin 38662 at=10,176,60,12 label="Row" hook=41002
             item Text 38666 at=80,176,60,12 label="Word" hook=41002
             item Togl 35305 at=10,112,120,12 label="Draft by ranges" hook=41002 access="symbologyDialog.draftByRangesToggle"

@@ -45,8 +45,6 @@ constexpr int DIMENSION_OPTIONS = 48;
 constexpr int DRAFT_OPTIONS = 96;
 constexpr int SYMBOLOGY_SETTER = 55;
 constexpr double LOCK_TOLERANCE = 0.001;
-constexpr int ACTIVE_TEXT_HEIGHT = 10;   // the host's active double parameters
-constexpr int ACTIVE_TEXT_WIDTH = 11;
 
 enum LockItem : int
 {
@@ -472,7 +470,7 @@ void textSizeChecked(DialogItemMessage* m)
     int32_t checked = height ? symbologyDialog.textHeightToggle : symbologyDialog.textWidthToggle;
     double active = 0;
     if (checked && size == 0 &&
-        tlParams_getActiveDouble(&active, height ? ACTIVE_TEXT_HEIGHT : ACTIVE_TEXT_WIDTH) == TLLIB_SUCCESS)
+        tlParams_getActiveDouble(&active, height ? ACTIVEPARAM_TEXTHEIGHT : ACTIVEPARAM_TEXTWIDTH) == TLLIB_SUCCESS)
         size = active / uorsPerMaster();
     refreshUors();
 }
@@ -675,9 +673,9 @@ void userDataTextChanged(DialogItemMessage* m)
         fteUserData_takeHex(typed.c_str());
 }
 
-void userDataHexChanged(DialogItemMessage*)
+void userDataHexChanged(DialogItemMessage* m)
 {
-    fteUserData_takeHex(gSettings.dialog.fte.props.cUserDataHexA);
+    fteUserData_takeHex(itemText(m->dialogItemP->rawItemP).c_str());
 }
 
 void userDataWordChanged(DialogItemMessage* m)

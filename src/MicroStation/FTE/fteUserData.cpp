@@ -44,21 +44,35 @@ int length() { return int(std::min<uint32_t>(y().userDataLength, FTEUSERDATA_LIM
 
 // The bytes as two upper-case hexadecimal digits each, and as printable
 // text with "." for every other byte.
+std::string hexText()
+{
+    const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (int i = 0; i < length(); ++i)
+    {
+        out += digits[y().userData[i] >> 4];
+        out += digits[y().userData[i] & 0xF];
+    }
+    return out;
+}
+
+std::string printableText()
+{
+    std::string out;
+    for (int i = 0; i < length(); ++i)
+        out += std::isprint(y().userData[i]) ? char(y().userData[i]) : '.';
+    return out;
+}
+
+// The settings' display fields keep what fits of the two views (whole
+// bytes of the hexadecimal one); the items show them whole.
 void refreshViews()
 {
     auto& props = gSettings.dialog.fte.props;
-    const char* digits = "0123456789ABCDEF";
-    int shown = std::min(length(), int(sizeof props.cUserDataHexA - 1) / 2);
-    for (int i = 0; i < shown; ++i)
-    {
-        props.cUserDataHexA[2 * i] = digits[y().userData[i] >> 4];
-        props.cUserDataHexA[2 * i + 1] = digits[y().userData[i] & 0xF];
-    }
-    props.cUserDataHexA[2 * shown] = 0;
-    int printable = std::min(length(), int(sizeof props.cUserDataAsciiA - 1));
-    for (int i = 0; i < printable; ++i)
-        props.cUserDataAsciiA[i] = std::isprint(y().userData[i]) ? char(y().userData[i]) : '.';
-    props.cUserDataAsciiA[printable] = 0;
+    std::string hex = hexText().substr(0, (sizeof props.cUserDataHexA - 1) / 2 * 2);
+    std::memcpy(props.cUserDataHexA, hex.c_str(), hex.size() + 1);
+    std::string printable = printableText().substr(0, sizeof props.cUserDataAsciiA - 1);
+    std::memcpy(props.cUserDataAsciiA, printable.c_str(), printable.size() + 1);
 }
 
 // A new content of the given bytes: the rest of the buffer cleared.
@@ -117,10 +131,11 @@ void fteUserData_show(MSDialog* dialog)
     keepRowInData();
     if (!dialog)
         return;
-    const auto& props = gSettings.dialog.fte.props;
+    std::u16string hex = narrowToWide(hexText().c_str());
     if (entryType() == FTEUSERDATA_ENTRY_TEXT || entryType() == FTEUSERDATA_ENTRY_HEX)
         showText(dialog, DITEM_MLText, FTEUSERDATA_TEXT_ITEM,
-                 narrowToWide(entryType() == FTEUSERDATA_ENTRY_TEXT ? props.cUserDataAsciiA : props.cUserDataHexA));
+                 entryType() == FTEUSERDATA_ENTRY_TEXT ? narrowToWide(printableText().c_str()) : hex);
+    showText(dialog, DITEM_Text, FTEUSERDATA_HEX_ITEM, hex);
     if (wordEntry())
     {
         for (int column = 0; column < FTEUSERDATA_WORDS; ++column)

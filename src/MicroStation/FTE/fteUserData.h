@@ -5,7 +5,8 @@
 //
 // The entry type is gSettings.dialog.fte.props.iUserDataEntryType (below);
 // the hexadecimal and printable views are cUserDataHexA and cUserDataAsciiA
-// of the same record. The words are only shown, never stored, so they live
+// of the same record, as far as they fit (127 bytes in hexadecimal); the
+// items show and take the whole data. The words are only shown, never stored, so they live
 // in their items; the row of words shown and the word chosen last are this
 // module's state, kept while the plug-in runs (they describe the view, not
 // the feature, and are not saved with the settings).

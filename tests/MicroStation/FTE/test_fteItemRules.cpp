@@ -218,6 +218,18 @@ TEST_F(UserData, HexadecimalTypedInEitherBoxBecomesTheDataWithItsLengthAndText)
     EXPECT_EQ(shown(DITEM_Text, 36422), "00FF07");
     set(DITEM_Text, 36422, u"");
     EXPECT_EQ(stored().userDataLength, 0u);
+
+    // Data longer than the settings' hexadecimal field is shown and taken whole.
+    std::u16string hex;
+    for (int i = 0; i < 200; ++i)
+        hex += u"41";
+    set(DITEM_Text, 36422, hex.c_str());
+    EXPECT_EQ(stored().userDataLength, 200u);
+    EXPECT_EQ(shown(DITEM_Text, 36422).size(), 400u);
+    EXPECT_EQ(std::string(gSettings.dialog.fte.props.cUserDataHexA).size(), 254u);
+    hex[399] = u'2';
+    set(DITEM_Text, 36422, hex.c_str());
+    EXPECT_EQ(data(), std::string(199, 'A') + "B");
 }
 
 TEST_F(UserData, AWordTypedInHexadecimalIsWrittenIntoItsRowAndTheRowStepsBackIntoTheData)
