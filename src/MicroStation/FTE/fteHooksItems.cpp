@@ -774,18 +774,38 @@ void keyinTextChanged(DialogItemMessage* m)
 }
 
 // ---- the in-place editors of the tag-value and data-field lists -----------------------------------
-// The text items 36414 (a data field's required text) and 36708 (a tag's
-// required value) edit a cell of the list box 59800 of their box: when the
-// cell editor opens they take the cell's text, when their text changes it
-// goes back into the cell. The box stores the rows into the feature on OK.
+// The items that edit a cell of the list box 59800 of their box: the text
+// items 36414 (a data field's required text) and 36708 (a tag's required
+// value), the option buttons 37195 (a tag's type) and 37196 or 37197 (its
+// display). When the cell editor opens they take the cell's text, when
+// their value changes it goes back into the cell. The box stores the rows
+// into the feature on OK.
 constexpr int LIST_SELECT_BOX = 59003;
 constexpr int EDITED_LIST = 59800;
 constexpr int DATA_FIELD_EDITOR = 36414;
 constexpr int TAG_VALUE_EDITOR = 36708;
+constexpr int TAG_TYPE_EDITOR = 37195;
+constexpr int TAG_DISPLAY_EDITOR = 37196;
+constexpr int TAG_DISPLAY_COMPARED_EDITOR = 37197;
 constexpr int TAG_TYPE_COLUMN = 2;
 constexpr size_t CELL_TEXT_LIMIT = 127;
 
-bool isCellEditor(int item) { return item == DATA_FIELD_EDITOR || item == TAG_VALUE_EDITOR; }
+enum class CellEditor { None, Text, Type, Display };
+
+CellEditor cellEditorOf(int item)
+{
+    switch (item)
+    {
+    case DATA_FIELD_EDITOR:
+    case TAG_VALUE_EDITOR: return CellEditor::Text;
+    case TAG_TYPE_EDITOR: return CellEditor::Type;
+    case TAG_DISPLAY_EDITOR:
+    case TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
+    default: return CellEditor::None;
+    }
+}
+
+bool isCellEditor(int item) { return cellEditorOf(item) != CellEditor::None; }
 
 char* cellEditorField(int item)
 {
@@ -805,9 +825,20 @@ void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
         return;
     const WChar* text = nullptr;
     mdlListCell_getDisplayText(cell, &text);
-    char* field = cellEditorField(item->id);
-    std::memset(field, 0, CELL_TEXT_LIMIT + 1);
-    tlTChar_tombs(field, text ? text : u"", CELL_TEXT_LIMIT + 1);
+    switch (cellEditorOf(item->id))
+    {
+    case CellEditor::Type: gSettings.dialog.fte.tags.iFormatType = fteDialog_getTagValueFieldTypeInt(text); break;
+    case CellEditor::Display:
+        gSettings.dialog.fte.tags.iDisplayed = fteDialog_getTagValueFieldDisplayInt(text);
+        break;
+    default:
+    {
+        char* field = cellEditorField(item->id);
+        std::memset(field, 0, CELL_TEXT_LIMIT + 1);
+        tlTChar_tombs(field, text ? text : u"", CELL_TEXT_LIMIT + 1);
+        break;
+    }
+    }
     mdlDialog_itemSynch(item->ownerDialog, item->itemIndex);
 }
 
@@ -846,15 +877,26 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     ListCell* cell = list ? mdlDialog_listBoxGetEditCell(list) : nullptr;
     if (!cell)
         return;
-    char* field = cellEditorField(item->id);
-    if (item->id == TAG_VALUE_EDITOR)
-        normaliseTagValue(list, field);
     TChar text[CELL_TEXT_LIMIT + 1] = {};
-    tlTChar_frommbs(text, field, CELL_TEXT_LIMIT + 1);
+    switch (cellEditorOf(item->id))
+    {
+    case CellEditor::Type: fteDialog_getTagValueFieldTypeName(text, gSettings.dialog.fte.tags.iFormatType); break;
+    case CellEditor::Display:
+        fteDialog_getTagValueFieldDisplayName(text, gSettings.dialog.fte.tags.iDisplayed);
+        break;
+    default:
+    {
+        char* field = cellEditorField(item->id);
+        if (item->id == TAG_VALUE_EDITOR)
+            normaliseTagValue(list, field);
+        tlTChar_frommbs(text, field, CELL_TEXT_LIMIT + 1);
+        break;
+    }
+    }
     mdlListCell_setStringValue(cell, text, true);
     mdlDialog_listBoxNRowsChanged(list);
     mdlDialog_itemSynch(item->ownerDialog, item->itemIndex);
-    // An editor in a box of its own ends that box.
+    // A value editor in a box of its own ends that box.
     if (item->id == TAG_VALUE_EDITOR && m->dialogId != LIST_SELECT_BOX)
     {
         mdlDialog_lastActionTypeSet(m->db, ACTIONBUTTON_OK);

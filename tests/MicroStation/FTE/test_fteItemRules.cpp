@@ -327,21 +327,31 @@ TEST_F(ItemRules, TagValuesEditedInPlaceAreNormalisedByTheirTypeAndStoredOnOk)
     std::strcpy(lane()->settings.symbology.tagValues, "0`Oak*`1;");
     select(2);
     std::string tookName, tookCount;
+    int tookType = -1, tookDisplay = -1;
     std::vector<std::string> after;
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT, [&](MSDialog* box) {
         editCell(box, 0, 3, 36708, u"Elm*", &tookName);
         editCell(box, 1, 3, 36708, u"5,1,2,3", &tookCount);
+        // The type and display cells are edited with their option buttons.
+        ASSERT_EQ(dgnhost_editListCell(box, BOX_LIST, 1, 2), SUCCESS);
+        tookType = gSettings.dialog.fte.tags.iFormatType;
+        ASSERT_EQ(dgnhost_setItemValue(box, DITEM_OptionButton, 37195, u"2"), SUCCESS);
+        ASSERT_EQ(dgnhost_editListCell(box, BOX_LIST, 2, 4), SUCCESS);
+        tookDisplay = gSettings.dialog.fte.tags.iDisplayed;
+        ASSERT_EQ(dgnhost_setItemValue(box, DITEM_OptionButton, 37196, u"2"), SUCCESS);
         ListModel* model = mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST));
         for (int row = 0; row < 3; ++row)
-            after.push_back(cellText(model, row, 3));
+            after.push_back(cellText(model, row, 2) + "|" + cellText(model, row, 3) + "|" + cellText(model, row, 4));
     });
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, BOX_OK);
     fte_editTagValuesKeyin(u"");
     EXPECT_EQ(tookName, "Oak*");
     EXPECT_EQ(tookCount, "");
+    EXPECT_EQ(tookType, 1);      // Integer
+    EXPECT_EQ(tookDisplay, 1);   // On
     // The integer list of Count is normalised, the character pattern kept.
-    EXPECT_EQ(after, (std::vector<std::string>{"Elm*", "1-3,5", ""}));
-    EXPECT_STREQ(stored().tagValues, "0`Elm*`1;1`1-3,5`1;2``1;");
+    EXPECT_EQ(after, (std::vector<std::string>{"Character|Elm*|On", "Real|1-3,5|On", "Real||Don't Check"}));
+    EXPECT_STREQ(stored().tagValues, "0`Elm*`1;2`1-3,5`1;2``2;");
     EXPECT_STREQ(gSettings.dialog.fte.tags.cSetMatchValueA, "1-3,5");
 }
 
