@@ -90,6 +90,8 @@ dialog 2 title="Cell Options" size=320,240 attributes=0x8
             item Optn 37015 at=140,84,80,12 label="Placed" options="Any|Absolute|Relative" hook=41002
             item Optn 37016 at=10,100,120,12 label="Cell choice" options="Active Cell|Cell Selector|Trelvamond Cell Selector|Library Dialog|Compound Cell" hook=41002 access="symbologyDialog.chooseCellMode"
             item Labl 51006 at=10,116,200,12 label="<No Data Fields Defined>"
+            item Togl 35024 at=10,132,120,12 label="Shared cells" hook=41002 access="symbologyDialog.elmTypeMask[34]"
+            item Togl 35318 at=140,132,120,12 label="Cell selector file" hook=41002 access="symbologyDialog.chooseCellFromFile"
         end
         page 423002 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -125,6 +127,8 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Optn 37022 at=10,148,120,12 label="Case" options="As typed|-|Upper|Lower" hook=41002 access="symbologyDialog.textStringCase"
             item Optn 37123 at=10,164,120,12 label="Placement" options="Dialog|Keyin|Trelvamond|User Defined|Bilingual Text|-|-|Text Editor" hook=41002 access="symbologyDialog.textPlaceTool"
             item Text 36410 at=140,164,150,12 label="Command" hook=41002 access="symbologyDialog.placeKeyin"
+            item Togl 35014 at=10,180,60,12 label="Font" hook=41002 access="symbologyDialog.fontToggle"
+            item Togl 35103 at=80,180,80,12 label="Line spacing" hook=41002 access="symbologyDialog.lineSpacingToggle"
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -166,6 +170,10 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
             item Text 36429 at=180,96,30,12 hook=41002
             item Text 36430 at=214,96,30,12 hook=41002
             item Text 36431 at=248,96,30,12 hook=41002
+            item Optn 37216 at=10,144,140,12 label="Entry" options="Text|Hexadecimal|Words (Hexadecimal)|Words (Decimal)" hook=41002 access="gSettings.dialog.fte.props.iUserDataEntryType"
+            item Text 36422 at=10,160,200,12 label="Hexadecimal" hook=41002
+            item Spin 38662 at=10,176,60,12 label="Row" hook=41002
+            item Text 38666 at=80,176,60,12 label="Word" hook=41002
             item Togl 35305 at=10,112,120,12 label="Draft by ranges" hook=41002 access="symbologyDialog.draftByRangesToggle"
             item Togl 35258 at=140,112,120,12 label="Custom style scale" hook=41002 access="symbologyDialog.lineStyleScaleToggle"
             item Text 36300 at=140,128,60,12 label="Style scale" hook=41002 access="symbologyDialog.symbology.lineStyleScale"
@@ -388,7 +396,7 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
             item Togl 35235 at=10,20,70,12 label="Orientation" hook=41002
             item Optn 37031 at=84,20,90,12 options="Inline|Horizontal|Above" hook=41002
             item Optn 37112 at=180,20,90,12 options="Automatic|Manual" hook=41002
-            item Togl 35254 at=10,36,70,12 label="Justification" hook=41002
+            item Togl 35254 at=10,36,70,12 label="Justification" hook=41002 access="symbologyDialog.dimJustificationToggle"
             item Optn 37032 at=84,36,90,12 options="Left|Centre|Right" hook=41002
             item Togl 35255 at=10,52,70,12 label="Frame" hook=41002
             item Optn 37033 at=84,52,90,12 options="None|Box|Capsule" hook=41002
@@ -396,7 +404,7 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
             item Text 36381 at=84,68,60,12 hook=41002
             item Togl 35232 at=150,68,70,12 label="Lower margin" hook=41002
             item Text 36382 at=224,68,60,12 hook=41002
-            item Togl 35236 at=10,84,70,12 label="Font" hook=41002
+            item Togl 35236 at=10,84,70,12 label="Font" hook=41002 access="symbologyDialog.dimFontToggle"
             item CBox 38017 at=84,84,120,12 hook=41005
             item Togl 35345 at=210,84,40,12 label="Range" hook=41002
             item Text 36655 at=84,100,120,12 label="Fonts" hook=41002

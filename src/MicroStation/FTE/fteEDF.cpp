@@ -15,6 +15,7 @@
 
 namespace
 {
+constexpr int REQUIRED_EDITOR = 36414;   // the text item that edits a required text in place
 const char* const TOO_LONG =
     "There are too many definitions defined for the Enter Data Field requirements. The current upper limit for "
     "Data Fields is %d characters, and the current length used is %d.\n\nYou will need to reduce the number of "
@@ -171,6 +172,7 @@ ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const s
         ListCell* required = mdlListRow_getCellAtIndex(row, 1);
         mdlListCell_setStringValue(required, text, true);
         mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
+        mdlListCell_setEditor(required, DITEM_Text, REQUIRED_EDITOR);
         mdlListModel_addRow(model, row);
     }
     return model;
