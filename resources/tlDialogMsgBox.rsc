@@ -51,6 +51,9 @@ dialog 59003 title="Message" size=180,120 hook=59100 attributes=0x8
     item PBtn 60002 at=12,156,48,14 label="All" hook=59201
     item PBtn 60003 at=66,156,48,14 label="None" hook=59201
     item PBtn 60004 at=120,156,48,14 label="Invert" hook=59201
+    # The in-place editor of the enter-data-field requirements' Match String
+    # cells.
+    item Text 36414 at=12,60,210,12 hook=41002 access="gSettings.dialog.fte.cells.cDataFieldA"
     item Togl 59600 at=18,174,300,12 hook=59200
     item Sepr 0 at=6,190,168,2
     item PBtn 60000 at=18,200,60,14 label="OK" hook=59200 action=OK
