@@ -6,6 +6,8 @@
 # Item hooks: 59200 icon, toggles, radio buttons, OK, Cancel and the
 # caller's push buttons 60005 to 60008; 59201 list box 59800, the selection
 # buttons 60002 to 60004 and the text item 59700; 59202 the tree 60009.
+# Box 59003 also holds the plug-in's in-place cell editors 36414 (a data
+# field's required text) and 36708 (a tag's required value), hook 41002.
 
 # ---- 59000: push-button box (non-modal) ----
 dialog 59000 title="Message" size=180,120 hook=59100 attributes=0x8
@@ -51,9 +53,8 @@ dialog 59003 title="Message" size=180,120 hook=59100 attributes=0x8
     item PBtn 60002 at=12,156,48,14 label="All" hook=59201
     item PBtn 60003 at=66,156,48,14 label="None" hook=59201
     item PBtn 60004 at=120,156,48,14 label="Invert" hook=59201
-    # The in-place editor of the enter-data-field requirements' Match String
-    # cells.
-    item Text 36414 at=12,60,210,12 hook=41002 access="gSettings.dialog.fte.cells.cDataFieldA"
+    item Text 36414 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.cells.cDataFieldA"
+    item Text 36708 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.tags.cSetMatchValueA"
     item Togl 59600 at=18,174,300,12 hook=59200
     item Sepr 0 at=6,190,168,2
     item PBtn 60000 at=18,200,60,14 label="OK" hook=59200 action=OK

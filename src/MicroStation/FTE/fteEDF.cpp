@@ -26,6 +26,7 @@
 
 namespace
 {
+constexpr int REQUIRED_EDITOR = 36414;   // the text item that edits a required text in place
 const char* const TOO_LONG =
     "There are too many definitions defined for the Enter Data Field requirements. The current upper limit for "
     "Data Fields is %d characters, and the current length used is %d.\n\nYou will need to reduce the number of "
@@ -74,24 +75,6 @@ RawItemHdr* findIn(MSDialog* dialog, int type, int id)
                 return inner;
     }
     return nullptr;
-}
-// The rows appended to a two-column model; the required text is edited in
-// place.
-void addRows(ListModel* model, const std::vector<FTEEDF_ROW>& rows, const std::vector<int>& lengths)
-{
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        ListRow* row = mdlListRow_create(model);
-        TChar text[FTEEDF_LIMIT + 1] = {};
-        tlTChar_frommbs(text, rows[i].label.c_str(), FTEEDF_LIMIT + 1);
-        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, true);
-        tlTChar_frommbs(text, rows[i].required.c_str(), FTEEDF_LIMIT + 1);
-        ListCell* required = mdlListRow_getCellAtIndex(row, 1);
-        mdlListCell_setStringValue(required, text, true);
-        mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
-        mdlListCell_setEditor(required, DITEM_Text, FTEEDF_EDITOR);
-        mdlListModel_addRow(model, row);
-    }
 }
 }  // namespace
 
@@ -190,7 +173,19 @@ std::string fteEDF_listFromRows(const std::vector<FTEEDF_ROW>& rows, int limit, 
 ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const std::vector<int>& lengths)
 {
     ListModel* model = mdlListModel_create(2);
-    addRows(model, rows, lengths);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        ListRow* row = mdlListRow_create(model);
+        TChar text[FTEEDF_LIMIT + 1] = {};
+        tlTChar_frommbs(text, rows[i].label.c_str(), FTEEDF_LIMIT + 1);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, true);
+        tlTChar_frommbs(text, rows[i].required.c_str(), FTEEDF_LIMIT + 1);
+        ListCell* required = mdlListRow_getCellAtIndex(row, 1);
+        mdlListCell_setStringValue(required, text, true);
+        mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
+        mdlListCell_setEditor(required, DITEM_Text, REQUIRED_EDITOR);
+        mdlListModel_addRow(model, row);
+    }
     return model;
 }
 
@@ -361,7 +356,10 @@ int fteEDF_setListModelFromCellAndString(ListModel* model, MSElementDescr* cell,
     comSymb_freeDataFieldList(&fields);
     if (rows.empty())
         return TLLIB_ERROR;
-    addRows(model, rows, lengths);
+    ListModel* built = fteEDF_listModelFromRows(rows, lengths);
+    for (int i = 0; i < mdlListModel_getRowCount(built); ++i)
+        mdlListModel_addRow(model, mdlListRow_copy(mdlListModel_getRowAtIndex(built, i), model));
+    mdlListModel_destroy(built, true);
     return TLLIB_SUCCESS;
 }
 

@@ -70,15 +70,12 @@ struct MSElementDescr;
 struct DgnModelRef;
 struct TLLIB_SYMBOLOGYDIALOG;
 
-// The edit item of the required texts in the requirements box: the text
-// item that opens on a cell of column 1.
-constexpr int FTEEDF_EDITOR = 36414;
 // The cell pick of the data fields, queued again after a wrong pick.
 constexpr UInt32 FTEEDF_CMD_PICK = 0x03101d00;
 
 // Adds the rows of the cell's enter-data fields to the model (two columns;
 // fteEDF_rowsFromFields with the requirement list, which may be null);
-// column 1 is edited in place by FTEEDF_EDITOR. 0; 0x8000 for a null
+// column 1 is edited in place by the box's text item 36414. 0; 0x8000 for a null
 // model or cell, or a cell without fields (the model then unchanged).
 int fteEDF_setListModelFromCellAndString(ListModel* model, MSElementDescr* cell, const char* requirements);
 

@@ -7,6 +7,7 @@
 
 #include "conformCellSettings.h"
 #include "conformCellSettingsHooks.h"
+#include "dialog.h"
 #include "fteCell.h"
 #include "fteEDF.h"
 #include "fteItems.h"
@@ -21,6 +22,7 @@
 #include "msListModel.h"
 #include "tlCell.h"
 #include "tlDialogMsgBox.h"
+#include "tlString.h"
 
 namespace
 {
@@ -28,6 +30,7 @@ using testSupport::utf8;
 
 constexpr int BOX_LIST = 59800;
 constexpr int BOX_OK = 60000;
+constexpr int REQUIRED_EDITOR = 36414;   // the box's text item over a Match String cell
 constexpr int PAGES_96 = 42324;
 
 // The design: a line (1), a text (2), a placed cell SIGN (3) whose text (4)
@@ -266,6 +269,11 @@ TEST_F(CellChoice, APickedCellWithOneTextOfTwoFieldsGivesTwoRowsAndOkStoresTheir
     EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Default);
     EXPECT_EQ(std::string(feature(2)->settings.symbology.cellDataFields), "1=12,2=3.5");
     EXPECT_TRUE(queuedCommands().empty());
+    // The cell options count the new requirements.
+    MSDialog* options = mdlDialog_find(FTEEDF_CELL_DIALOG_ID, nullptr);
+    ASSERT_NE(options, nullptr);
+    MSDialog* page = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42300), 0);
+    EXPECT_EQ(utf8(dgnhost_findItem(page, DITEM_Label, FTEEDF_LABEL)->label), "2 Mandatory Data Fields");
 }
 
 TEST_F(CellChoice, AWrongCellIsRefusedWithAWarningAndANewPick)
@@ -360,6 +368,46 @@ TEST_F(CellChoice, WithoutANameCheckTheCellIsChosenAndWithoutAChoiceTheUserIsTol
     EXPECT_EQ(std::string(feature(2)->settings.symbology.cellDataFields), "2=D*");
 }
 
+TEST_F(CellChoice, ACellWithoutADefinitionIsToldAndACellWithoutFieldsShowsNoBox)
+{
+    struct Case
+    {
+        const char* cell;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"GHOST",
+         "A definition for cell 'GHOST' could not be found.\n\nMake sure the cell exists in the appropriate library, "
+         "and the correct cell library is defined in your active cell search path."},
+        {"ARROW", ""},
+    };
+    for (const Case& c : cases) {
+        dgnhost_clearMessageBoxes();
+        openOptions(2);
+        symbologyDialog.cellLibraryToggle = 1;
+        symbologyDialog.dataFieldsToggle = 1;
+        std::strcpy(symbologyDialog.symbology.cellLibrary, "signs");
+        std::strcpy(symbologyDialog.symbology.cellName, c.cell);
+        std::strcpy(symbologyDialog.symbology.cellDataFields, "1=A");
+        // The name check is off: the selector is confirmed with the name.
+        dgnhost_scriptInspect(CONFORMCELLSETTINGS_DIALOG, [&c](MSDialog*) {
+            tlString_copyN(dialog_getChooserState()->cell.cellName, testSupport::wide(c.cell).c_str(), 511);
+        });
+        dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, CONFORMCELLSETTINGS_OK);
+        EXPECT_EQ(fte_editDataFieldsKeyin(u""), 0);
+        EXPECT_EQ(mdlDialog_find(TLDIALOG_MSGBOX_LISTSELECT, nullptr), nullptr);
+        if (c.told.empty()) {
+            EXPECT_EQ(dgnhost_messageBoxCount(), 0) << c.cell;
+        } else {
+            ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+            EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_ERROR);
+            EXPECT_EQ(dgnhost_getMessageBox(0)->icon, MSGBOX_ICON_Warning);
+            EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), c.told);
+        }
+        EXPECT_EQ(std::string(feature(2)->settings.symbology.cellDataFields), "1=A") << c.cell;
+    }
+}
+
 TEST_F(CellChoice, TheRequiredTextIsEditedInPlaceByItsTextItem)
 {
     openOptions(2);
@@ -372,7 +420,7 @@ TEST_F(CellChoice, TheRequiredTextIsEditedInPlaceByItsTextItem)
     int editorType = 0, editorId = 0;
     bool editorShown = false;
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT, [&](MSDialog* box) {
-        editorShown = dgnhost_findItem(box, DITEM_Text, FTEEDF_EDITOR) != nullptr;
+        editorShown = dgnhost_findItem(box, DITEM_Text, REQUIRED_EDITOR) != nullptr;
         RawItemHdr* list = dgnhost_findItem(box, DITEM_ListBox, BOX_LIST);
         requiredCell = dgnhost_editListCell(box, BOX_LIST, 1, 1);
         mdlListCell_getEditor(mdlDialog_listBoxGetEditCell(list), &editorType, &editorId);
@@ -382,6 +430,6 @@ TEST_F(CellChoice, TheRequiredTextIsEditedInPlaceByItsTextItem)
     EXPECT_TRUE(editorShown);
     EXPECT_EQ(requiredCell, SUCCESS);
     EXPECT_EQ(editorType, DITEM_Text);
-    EXPECT_EQ(editorId, FTEEDF_EDITOR);
+    EXPECT_EQ(editorId, REQUIRED_EDITOR);
 }
 }  // namespace
