@@ -196,22 +196,41 @@ TEST_F(CellChoice, ALibraryChosenInTheSelectorIsStoredInItsShortFormAlongMsCell)
     struct Case
     {
         std::u16string libraryList;   // the selector's library combo box
+        bool libraryCheck;            // the feature checks its library "gone", which cannot be attached
         std::string stored;
+        std::string told;
     };
     const std::string outside = (temp / "elsewhere.cel").string();
     const Case cases[] = {
-        {u"signs", "signs.cel"},
-        {testSupport::wide(outside), outside},   // outside MS_CELL: the whole path
+        {u"signs", false, "signs.cel", ""},
+        {testSupport::wide(outside), false, outside, ""},   // outside MS_CELL: the whole path
+        {u"signs", true, "signs.cel",
+         "WARNING: Could not attach cell library in path:\n 'gone'\n\nPlease ensure the path to the cell library is "
+         "defined correctly."},
     };
     for (const Case& c : cases) {
+        dgnhost_clearMessageBoxes();
         mdlSystem_defineCfgVar(u"MS_CELLLIST", c.libraryList.c_str(), CFGLEVEL_User);
         tlCell_detachLibrary();
         openOptions(2);
-        std::strcpy(symbologyDialog.symbology.cellLibrary, "gone");   // its check is off
+        symbologyDialog.cellLibraryToggle = c.libraryCheck;
+        std::strcpy(symbologyDialog.symbology.cellLibrary, "gone");
+        bool libraryChoosable = false;
+        dgnhost_scriptInspect(CONFORMCELLSETTINGS_DIALOG, [&](MSDialog* box) {
+            libraryChoosable = dgnhost_findItem(box, DITEM_ComboBox, CONFORMCELLSETTINGS_LIBRARY)->enabled;
+        });
         chooseInSelector("SIGN", 0);
         EXPECT_EQ(fteDialog_browseCell(u""), 0);
+        EXPECT_TRUE(libraryChoosable);
         EXPECT_EQ(std::string(feature(2)->settings.symbology.cellName), "SIGN");
         EXPECT_EQ(std::string(feature(2)->settings.symbology.cellLibrary), c.stored);
+        if (c.told.empty()) {
+            EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+        } else {
+            ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+            EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_ERROR);
+            EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), c.told);
+        }
     }
 }
 
