@@ -65,7 +65,9 @@
 #include "toolsSet.h"
 #include "fte.h"
 #include "fteAdd.h"
+#include "fteCell.h"
 #include "fteDialog.h"
+#include "fteEDF.h"
 #include "fteExport.h"
 #include "ftePick.h"
 #include "fteRecord.h"
@@ -150,6 +152,9 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_selectFontsKeyin, mdlCommandNumber(0x03101700)},
     {fte_setSymbologyKeyin, mdlCommandNumber(0x03101a00)},
     {fte_applyTemplateKeyin, mdlCommandNumber(0x03101b00)},
+    {fte_editDataFieldsKeyin, mdlCommandNumber(0x03101c00)},
+    {fte_readDataFieldsFromCellKeyin, mdlCommandNumber(0x03101d00)},
+    {fte_editDataFieldsFromCellKeyin, mdlCommandNumber(0x03101e00)},
     {fte_selectAllowedTagsKeyin, mdlCommandNumber(0x03102000)},
     {fte_selectTagSetsKeyin, mdlCommandNumber(0x03102100)},
     {fte_readTagsKeyin, mdlCommandNumber(0x03102200)},
@@ -164,6 +169,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_keyinRecordDownKeyin, mdlCommandNumber(0x03102e03)},
     {fte_keyinRecordUpKeyin, mdlCommandNumber(0x03102e04)},
     {fte_keyinRecordStopKeyin, mdlCommandNumber(0x03102e05)},
+    {fteDialog_browseCell, mdlCommandNumber(0x031c0100)},
     {fte_toggleCheckCellLevelsKeyin, mdlCommandNumber(0x031c0300)},
     {fte_readUserDataKeyin, mdlCommandNumber(0x031c0400)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},
