@@ -293,6 +293,21 @@ TEST_F(PickFields, TheChainButtonWithTheFocusChainsAfterPlacementOtherwiseOnRese
     EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
 }
 
+TEST_F(PickFields, WithDialog96OpenAPickedFeatureChangesOnlyThatDialog)
+{
+    ASSERT_NE(openOptions(2), nullptr);
+    MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
+    ASSERT_NE(criteria, nullptr);
+    pickInSelector("Verge");
+    EXPECT_EQ(fte_selectFeatureToMatchKeyin(u""), 0);
+    pickInSelector("Kerbs");
+    EXPECT_EQ(fte_selectChainFeatureKeyin(u""), 0);
+    EXPECT_STREQ(symbologyDialog.symbology.tagFeature, "Roads.Verge");
+    EXPECT_STREQ(symbologyDialog.resetText, "Roads.Kerbs");
+    EXPECT_STREQ(feature(2)->settings.symbology.tagFeature, "");
+    EXPECT_STREQ(feature(2)->settings.resetText, "");
+}
+
 // ---- files ---------------------------------------------------------------------------------------------------
 
 TEST_F(PickFields, TheVBAProjectIsStoredByNameWhereTheProjectFoldersFindIt)
