@@ -1,8 +1,9 @@
 // ftePick: the pickers beside the option dialogs' text fields and the row
 // key-ins of the list-box modify box. A picker lets the user choose a
-// field's value (a range dialog, a selection box, a row editor), writes the
-// choice into symbologyDialog and commits it: while the conform engine's
-// change-criteria dialog (96) is open only that dialog's items are
+// field's value (a range dialog, a selection box, a row editor, the feature
+// selector, a file request), writes the choice into symbologyDialog and
+// commits it: while the conform engine's change-criteria dialog (96) is
+// open only that dialog's items are
 // synchronised and the editor's feature stays as it was; otherwise the
 // selected feature takes the settings (fteDialog_saveChanges, or
 // featureTable_commitChange where the key-in text and default name must
