@@ -428,4 +428,9 @@ stringlist 40430 infofields=3
     member "This tab page allows the user to define the commands executed after the current feature is drafted." info=0x54506167,42594
     member "This tab page allows the user to define the key-ins sent when the current feature is drafted." info=0x54506167,42595
     member "This tab page allows the user to define the element size limits of the current feature." info=0x54506167,42597
+    # The range rows' picker buttons of every option dialog
+    member "This button picks the levels of the level range by their names in the active model." info=0x5042746E,34060
+    member "This button picks the colours of the colour range." info=0x5042746E,34061
+    member "This button picks the line weights of the line weight range." info=0x5042746E,34062
+    member "This button picks the line styles of the line style range." info=0x5042746E,34063
 end
