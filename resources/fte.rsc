@@ -73,7 +73,9 @@ end
 # The option dialogs per feature type (their title names the feature they
 # show). Each keeps its last tab page in
 # the settings through the tab-page hook 41082; the pages' items come with
-# the item hooks.
+# the item hooks. Each shows the feature's key-ins in 40401, the text the
+# key-in recorder writes; the buttons beside the range texts (34060 to
+# 34063) and the chain button (34498) send their pickers' commands.
 dialog 2 title="Cell Options" size=320,240 attributes=0x8
     item TPgL 42300 at=5,5,310,200 hook=41082
         page 423001 label="General"
@@ -99,6 +101,7 @@ dialog 2 title="Cell Options" size=320,240 attributes=0x8
         page 423003 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 3 title="Text Options" size=320,240 attributes=0x8
@@ -136,6 +139,7 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
         page 423043 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 4 title="Linear Options" size=320,240 attributes=0x8
@@ -149,10 +153,11 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
             item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
             item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
             item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
-            item PBtn 34060 at=264,20,12,12 label="..."
-            item PBtn 34061 at=264,36,12,12 label="..."
-            item PBtn 34062 at=264,52,12,12 label="..."
-            item PBtn 34063 at=264,68,12,12 label="..."
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+            item PBtn 34498 at=140,132,120,12 label="Chained feature..." command=0x03102700
             item CBox 38008 at=10,84,120,12 label="Colour" hook=41005
             item CBox 38010 at=10,100,120,12 label="Style" hook=41005
             item CBox 38009 at=10,116,120,12 label="Weight" hook=41005
@@ -195,6 +200,7 @@ dialog 5 title="Shape Options" size=320,240 attributes=0x8
         page 423033 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 6 title="Note Options" size=320,240 attributes=0x8
@@ -223,6 +229,7 @@ dialog 6 title="Note Options" size=320,240 attributes=0x8
         page 423063 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 7 title="3D Object Options" size=320,240 attributes=0x8
@@ -236,6 +243,7 @@ dialog 7 title="3D Object Options" size=320,240 attributes=0x8
         page 423073 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
@@ -257,6 +265,7 @@ dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
         page 423023 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 9 title="Element Options" size=320,240 attributes=0x8
@@ -272,6 +281,7 @@ dialog 9 title="Element Options" size=320,240 attributes=0x8
         page 423053 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 10 title="Hatch Options" size=320,240 attributes=0x8
@@ -301,6 +311,7 @@ dialog 10 title="Hatch Options" size=320,240 attributes=0x8
         page 423093 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 11 title="Any Element Options" size=320,240 attributes=0x8
@@ -314,6 +325,7 @@ dialog 11 title="Any Element Options" size=320,240 attributes=0x8
         page 423103 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 dialog 48 title="Dimension Options" size=320,240 attributes=0x8
@@ -430,6 +442,7 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
         page 423083 label="Tags"
             item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
 end
 
