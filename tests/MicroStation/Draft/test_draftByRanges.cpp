@@ -95,8 +95,8 @@ TEST_F(ByRanges, ANumericLevelRangeMatchesLevelCodes)
     std::strcpy(f->settings.levelRange, "10-20");
     open(f);
     // Walls (code 12) and My Level (15) by code, Roads as the feature's own;
-    // the level named "12" has code 30.
-    EXPECT_EQ((Rows{"Walls", "My Level", "Roads"}), rows(38101));
+    // the level named "12" has code 30. The picker lists the levels by name.
+    EXPECT_EQ((Rows{"My Level", "Roads", "Walls"}), rows(38101));
 }
 
 TEST_F(ByRanges, TheScaleListMarksTheActiveScale)
