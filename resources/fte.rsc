@@ -125,6 +125,7 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Optn 37022 at=10,148,120,12 label="Case" options="As typed|-|Upper|Lower" hook=41002 access="symbologyDialog.textStringCase"
             item Optn 37123 at=10,164,120,12 label="Placement" options="Dialog|Keyin|Trelvamond|User Defined|Bilingual Text|-|-|Text Editor" hook=41002 access="symbologyDialog.textPlaceTool"
             item Text 36410 at=140,164,150,12 label="Command" hook=41002 access="symbologyDialog.placeKeyin"
+            item CBox 38001 at=10,180,150,12 label="Font" hook=41005
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
