@@ -62,6 +62,10 @@ const BodyField kFields[] = {
     BODY_BYTE(patternCellToggle), BODY_BYTE(patternScaleToggle), BODY_BYTE(hatchColourToggle),
     BODY_BYTE(hatchWeightToggle), BODY_BYTE(hatchStyleToggle), BODY_INT(userDataToggle), BODY_INT(modelNameToggle),
     BODY_INT(postPlaceToggle), BODY_INT(postPlaceOnReset), BODY_INT(resetToggle),
+    BODY_INT(dimJustificationToggle), BODY_INT(dimFontToggle), BODY_BYTE(chooseCellFromFile),
+    BODY_TEXT(cellSelectorFile),
+    {"TLLIB_SYMBOLOGYDIALOG", "elmTypeMask", PUBKIND_Int32, offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask), 0, nullptr,
+     FEATURE_ELMTYPE_COUNT},
     {"TLLIB_SYMBOLOGYDIALOG", "symbology", PUBKIND_Struct, offsetof(TLLIB_SYMBOLOGYDIALOG, symbology), 0,
      "ELEMENT_SYMBOLOGY", 0},
 };
