@@ -34,6 +34,7 @@
 #include "msListModel.h"
 #include "mdlTextStyleActive.h"
 #include "tlConfig.h"
+#include "tlDialog.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlParams.h"
@@ -281,6 +282,16 @@ bool lockState(int item, int dialogId, bool* usable)
     if (usable)
         *usable = use;
     return locked;
+}
+
+// The key-in line, class, graphic group, user-data row, tag count and
+// user-data length spin boxes.
+bool isSynchronisedSpin(int item)
+{
+    for (int spin : {38659, 38660, 38661, 38662, 38663, 38665})
+        if (item == spin)
+            return true;
+    return false;
 }
 
 bool isLock(int item)
@@ -1132,6 +1143,12 @@ void fteHooks_items(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (message->u.stateChanged.changed)
             stateChanged(message, item);
+        break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+        // The spin boxes show their access expression's value again.
+        message->msgUnderstood = item->itemType == DITEM_SpinBox && isSynchronisedSpin(item->id);
+        if (message->msgUnderstood)
+            tlDialog_spinBoxSync(item);
         break;
     default: message->msgUnderstood = false; break;
     }

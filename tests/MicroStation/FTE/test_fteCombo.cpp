@@ -142,6 +142,28 @@ TEST_F(ComboPicks, APickedDimensionStyleBringsItsValues)
     EXPECT_EQ(lane->settings.symbology.dimTextFrame, 0u);
 }
 
+// The key-in placement of a linear feature at a line: the spin box shows
+// the line and stops at the number of key-ins minus 3; a line chosen there
+// becomes the feature's key-in order.
+TEST_F(ComboPicks, TheKeyinLineSpinBoxStopsShortOfTheLastKeyinsAndSetsTheOrder)
+{
+    TLLIB_SYMBOLOGYFEATURE* lane = feature(2);
+    std::strcpy(lane->settings.keyin, "lv=Default;\nco=1;\nwt=2;\nlc=0;\nco=3;\nwt=4;\n");
+    lane->settings.keyinOrder = 2;
+    MSDialog* options = openOptions(2);
+    ASSERT_NE(options, nullptr);
+    RawItemHdr* spin = fteHooks_findItem(options, DITEM_SpinBox, 38659);
+    ASSERT_NE(spin, nullptr);
+    MSDialog* page = spin->ownerDialog;
+    EXPECT_EQ(gSettings.dialog.feature.keyin.iPlacement, 1);
+    EXPECT_TRUE(spin->visible);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_SpinBox, 38659)), "2");
+    EXPECT_EQ(utf8(spin->maximum.c_str()), "3");
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_SpinBox, 38659, u"3"), SUCCESS);
+    EXPECT_EQ(lane->settings.keyinOrder, 3);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_SpinBox, 38659)), "3");
+}
+
 TEST_F(ComboPicks, ReevaluatingAColourPickerShowsTheFeaturesColour)
 {
     feature(2)->settings.colourToggle = 1;
