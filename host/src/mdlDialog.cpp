@@ -77,7 +77,7 @@ struct DialogState
     std::vector<DialogMessageRecord> messages;
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
-    int lastPopupMenu = 0;                      // shown by the last right click on a list box
+    int lastPopupMenu = 0;                      // shown by the last right button over an item
 };
 
 DialogState& state()
@@ -1106,6 +1106,11 @@ StatusInt mdlDialog_rItemEnabledStateSet(RawItemHdr* item, bool enabled, bool fl
 {
     if (!item)
         return ERROR;
+    // A pop-up menu's entry is none of its dialog's items.
+    if (item->itemIndex < 0) {
+        item->enabled = enabled;
+        return SUCCESS;
+    }
     return mdlDialog_itemSetEnabledState(item->ownerDialog, item->itemIndex, enabled, flag);
 }
 
@@ -2095,6 +2100,7 @@ void dgnhost_resetDialogs()
     s.boxes.clear();
     s.script.clear();
     s.lastPopupMenu = 0;
+    dgnhost_closePopupMenu();
     s.messages.clear();
     cmdQueuePrivate_clearCommands();
     s.runs.clear();
@@ -2580,7 +2586,13 @@ int dgnhost_preButtonOnItem(MSDialog* dialog, int itemType, int itemId, int butt
     m.u.preButton.buttonNumber = buttonNumber;
     m.u.preButton.buttonTrans = buttonTrans;
     m.u.preButton.clickCount = 1;
-    sendDialogMessage(top, m);
+    m.u.preButton.itemId = itemId;
+    state().lastPopupMenu = 0;
+    if (!sendDialogMessage(top, m))
+        return m.u.preButton.popupMenuId;
+    state().lastPopupMenu = m.u.preButton.popupMenuId;
+    if (m.u.preButton.popupMenuId)
+        dgnhost_openPopupMenu(top, m.u.preButton.popupMenuId);
     return m.u.preButton.popupMenuId;
 }
 
@@ -2761,8 +2773,10 @@ StatusInt dgnhost_rightClickListBox(MSDialog* dialog, int itemId, Point2d point)
         DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
         m.u.button = {BUTTON_RESET, transition, 1, 0, row, column, point};
         if (!sendItemMessage(dialog, item, m))
-            break;
+            return SUCCESS;
     }
+    if (state().lastPopupMenu)
+        dgnhost_openPopupMenu(dialog, state().lastPopupMenu);
     return SUCCESS;
 }
 
