@@ -132,6 +132,7 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Text 36410 at=140,164,150,12 label="Command" hook=41002 access="symbologyDialog.placeKeyin"
             item Togl 35014 at=10,180,60,12 label="Font" hook=41002 access="symbologyDialog.fontToggle"
             item Togl 35103 at=80,180,80,12 label="Line spacing" hook=41002 access="symbologyDialog.lineSpacingToggle"
+            item CBox 38001 at=166,180,130,12 hook=41005
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -161,6 +162,8 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
             item CBox 38008 at=10,84,120,12 label="Colour" hook=41005
             item CBox 38010 at=10,100,120,12 label="Style" hook=41005
             item CBox 38009 at=10,116,120,12 label="Weight" hook=41005
+            item Optn 37055 at=10,148,120,12 label="Key-in placement" options="First|At line|Last" hook=41002 access="gSettings.dialog.feature.keyin.iPlacement"
+            item Spin 38659 at=140,148,60,12 label="At line" hook=41002 access="gSettings.dialog.feature.keyin.dAtLine"
         end
         page 423012 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002

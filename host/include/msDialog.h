@@ -209,6 +209,7 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
     DITEM_MESSAGE_DRAGSOURCE = 86,     // a drag from the item starts or ends (u.drag, DRAG_CODE_*)
     DITEM_MESSAGE_DROPTARGET = 87,     // a drag enters the item or is dropped on it (u.drag, DRAG_CODE_*)
+    DITEM_MESSAGE_REEVALUATE = 88,     // the host asks the item to show again what it stands for (dgnhost_reevaluateItem)
 };
 
 // Codes of the drag messages (u.drag.code).
@@ -1010,6 +1011,11 @@ StatusInt dgnhost_listRowShown(ListRowShown* shown, MSDialog* dialog, int itemId
 // hidden or disabled combo box, an index outside the entries, or a value
 // that does not convert.
 StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index);
+// The host's request to re-evaluate an item (after something the item
+// shows may have changed outside it, such as a colour table): REEVALUATE
+// goes to the item's hook, which brings the item in step with its value.
+// ERROR for a missing item.
+StatusInt dgnhost_reevaluateItem(MSDialog* dialog, int itemType, int itemId);
 
 // The script of user actions for modal runs (and for dgnhost_runScript).
 // dialogId 0 means the modal dialog that is running; an action for another

@@ -1861,6 +1861,16 @@ StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index)
     return SUCCESS;
 }
 
+StatusInt dgnhost_reevaluateItem(MSDialog* dialog, int itemType, int itemId)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item)
+        return ERROR;
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_REEVALUATE);
+    sendItemMessage(dialog, item, m);
+    return SUCCESS;
+}
+
 bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
