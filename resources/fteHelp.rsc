@@ -143,6 +143,7 @@ stringlist 40430 infofields=3
     member "This text item defines the X offset of the text from its origin when drafting." info=0x54657874,36780
     member "This text item defines the Y offset of the text from its origin when drafting." info=0x54657874,36781
     member "Defines the filter string of the feature list" info=0x54657874,38129
+    member "Defines the chosen word of the current row of the user data that the feature must match" info=0x54657874,38666
     # Gnrc
     member "This lock keeps the text width and height equal: when it is locked, changing one changes the other." info=0x476E7263,40660
     member "This lock keeps the X, Y and Z scales of the cell equal: when it is locked, changing one changes the others." info=0x476E7263,40661

@@ -9,6 +9,7 @@
 #include "comSymb.h"
 #include "featureTypes.h"
 #include "fteHooks.h"
+#include "fteUserData.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlConfig.h"
@@ -288,26 +289,32 @@ void draftingItems(MSDialog* dialog)
 }
 
 // User data: its id and type with the user-data check; its content by the
-// entry type - the text or hexadecimal box, or the eight words of a row,
-// a word enabled only inside the data.
+// entry type - the text or hexadecimal box, or the eight words of the row
+// shown (with the row, its label and the chosen word), a word enabled only
+// inside the data. The hexadecimal text shows with the content in every
+// entry type.
 void userDataItems(MSDialog* dialog)
 {
     bool data = s().userDataToggle != 0;
     bool content = data;
     int entry = gSettings.dialog.fte.props.iUserDataEntryType;
-    bool words = content && (entry == 2 || entry == 3);
+    bool words = content && (entry == FTEUSERDATA_ENTRY_WORDS_HEX || entry == FTEUSERDATA_ENTRY_WORDS_DECIMAL);
     for (int id : {39149, 36421, 37113, 37114})
         show(dialog, id, data);
-    for (int id : {38665, 37216})
+    for (int id : {FTEUSERDATA_LENGTH_ITEM, 37216, FTEUSERDATA_HEX_ITEM})
         show(dialog, id, content);
-    show(dialog, 40429, content && !words);
-    for (int id : {38662, 36423, 38666, 37066})
+    show(dialog, FTEUSERDATA_TEXT_ITEM, content && !words);
+    for (int id : {FTEUSERDATA_ROW_ITEM, 36423, FTEUSERDATA_CHOSEN_WORD_ITEM, 37066})
         show(dialog, id, words);
-    for (int word = 0; word < 8; ++word)
+    int firstByte = fteUserData_row() * FTEUSERDATA_WORDS * 2;
+    for (int word = 0; word < FTEUSERDATA_WORDS; ++word)
     {
-        show(dialog, 36424 + word, words);
-        enable(dialog, 36424 + word, uint32_t(word * 2) < s().symbology.userDataLength);
+        show(dialog, FTEUSERDATA_FIRST_WORD_ITEM + word, words);
+        enable(dialog, FTEUSERDATA_FIRST_WORD_ITEM + word,
+               uint32_t(firstByte + word * 2) < s().symbology.userDataLength);
     }
+    enable(dialog, FTEUSERDATA_CHOSEN_WORD_ITEM,
+           uint32_t(firstByte + fteUserData_column() * 2) < s().symbology.userDataLength);
 }
 
 // The tag requirements: each list and its picker with its check. Tags and

@@ -72,6 +72,10 @@ const BodyField kFields[] = {
     BODY_BYTE(tagValuesToggle), BODY_INT(cellUsage), BODY_BYTE(chooseCellMode), BODY_INT(textStringMatch),
     BODY_INT(textStringRegex), BODY_INT(textStringOrigin), BODY_DOUBLE(textStringOffsetX),
     BODY_DOUBLE(textStringOffsetY), BODY_INT(textStringCase), BODY_BYTE(textPlaceTool), BODY_INT(lineStyleScaleToggle),
+    BODY_INT(dimJustificationToggle), BODY_INT(dimFontToggle), BODY_BYTE(chooseCellFromFile),
+    BODY_TEXT(cellSelectorFile),
+    {"TLLIB_SYMBOLOGYDIALOG", "elmTypeMask", PUBKIND_Int32, offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask), 0, nullptr,
+     FEATURE_ELMTYPE_COUNT},
     {"TLLIB_SYMBOLOGYDIALOG", "symbology", PUBKIND_Struct, offsetof(TLLIB_SYMBOLOGYDIALOG, symbology), 0,
      "ELEMENT_SYMBOLOGY", 0},
 };

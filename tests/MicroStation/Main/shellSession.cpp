@@ -24,7 +24,9 @@ void ShellSession::SetUp()
     // The record as a fresh process has it (the log's cached paths too).
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     msCfgVar_reset();
-    define("DGNHOST_RSCPATH", std::string(PROJECT_SOURCE_DIR) + "/resources");
+    // The configuration's own resources (the V8i build numbers some words
+    // of its command table differently).
+    define("DGNHOST_RSCPATH", RESOURCES_DIR);
     define("TRELVAMOND_LOG_FILE_DIR", dir.str());
     dgnhost_resetHooks();
     dgnhost_resetCommands();
