@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "fteDialog.h"
 #include "fteHooks.h"
 #include "fteItems.h"
+#include "fteOptsHook.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
@@ -45,6 +48,7 @@
 #include "mdlModelRef.h"
 #include "mdlLevelAccess.h"
 #include "msResource.h"
+#include "tlDialog.h"
 #include "settingsTable.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
@@ -1857,5 +1861,70 @@ TEST_F(OptionItems, TheTagItemsFollowTheirChecks)
         EXPECT_FALSE(visible(id)) << id;
     EXPECT_TRUE(visible(38663));
     EXPECT_TRUE(visible(36707));
+}
+
+// Every item of the option dialogs that the user can focus explains itself
+// in the dialog's help item: each has a row of the help table with a text
+// (not the undocumented, unimplemented or not-implemented marks), and so
+// does each tab page. Labels, group boxes and the help item itself take no
+// focus; the toggle 39283 shows nothing by design.
+TEST_F(OptionItems, EveryFocusableItemOfTheOptionDialogsHasAHelpText)
+{
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    std::set<std::string> missing;   // "Togl 35999": the item's kind and id
+    auto explained = [&](MSDialog* options, int type, int id) {
+        tlDialog_setMLText(options, FTEOPTSHOOK_HELP_ITEM, u"");
+        fteOptsHook_showFocusHelp(options, type, id);
+        TChar text[4096] = {};
+        tlDialog_getMLText(options, FTEOPTSHOOK_HELP_ITEM, text, 4096);
+        std::string shown = utf8(text);
+        if (shown.empty() || shown.rfind("***", 0) == 0)
+        {
+            std::string kind;
+            for (int shift : {24, 16, 8, 0})
+                kind += char((type >> shift) & 0xFF);
+            missing.insert(kind + " " + std::to_string(id));
+        }
+    };
+    std::function<void(MSDialog*, MSDialog*)> walk = [&](MSDialog* options, MSDialog* container) {
+        for (DialogItem* item : container->items)
+        {
+            RawItemHdr* raw = item->rawItemP;
+            if (raw->itemType == DITEM_TabPageList)
+            {
+                for (const auto& page : raw->tabPages)
+                {
+                    explained(options, FTEOPTSHOOK_ITEM_TabPage, page->dialogId);
+                    walk(options, page.get());
+                }
+                continue;
+            }
+            if (raw->itemType == DITEM_Label || raw->itemType == DITEM_GroupBox ||
+                raw->id == FTEOPTSHOOK_HELP_ITEM || (raw->itemType == DITEM_ToggleButton && raw->id == 39283))
+                continue;
+            explained(options, raw->itemType, raw->id);
+        }
+    };
+    for (int id : OPTION_DIALOGS)
+    {
+        MSDialog* options = mdlDialog_find(id, nullptr) ? mdlDialog_find(id, nullptr) : mdlDialog_open(nullptr, id);
+        ASSERT_NE(options, nullptr) << id;
+        walk(options, options);
+    }
+    EXPECT_EQ(missing, std::set<std::string>{});
+}
+
+// The user focuses an item on a tab page: the dialog that holds the page
+// explains it below the pages.
+TEST_F(OptionItems, AFocusedItemOfATabPageIsExplainedBelowThePages)
+{
+    openAs(FEATURE_TYPE_SHAPE, 42303);
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    page = optionPage(42303, 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(dgnhost_focusItem(page, DITEM_ToggleButton, 37194), SUCCESS);
+    TChar text[512] = {};
+    tlDialog_getMLText(options, FTEOPTSHOOK_HELP_ITEM, text, 512);
+    EXPECT_EQ(utf8(text), "If ON, then this toggle adds the defined tag count to the match criteria for the current feature");
 }
 }  // namespace
