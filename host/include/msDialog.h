@@ -756,10 +756,11 @@ Point2d dgnhost_listBoxPointOfRow(RawItemHdr* item, int row);
 // its top left corner): PREBUTTON (25) with BUTTONTRANS_DOWN, BUTTON_RESET,
 // the item and the point to the dialog's hook, which may hand back a pop-up
 // menu; then ROWBUTTON (down, up) with the row and column under the point
-// to the item's hook. The pop-up menu is shown (dgnhost_lastPopupMenu).
+// to the item's hook. The pop-up menu is shown (dgnhost_lastPopupMenu) and
+// opened (dgnhost_popupMenu, mdlDialogMenu.h) when the resource files hold it.
 // ERROR for a missing, hidden or disabled list box.
 StatusInt dgnhost_rightClickListBox(MSDialog* dialog, int itemId, Point2d point);
-// The pop-up menu the last right click showed (0: none).
+// The pop-up menu the last right button over an item showed (0: none).
 int dgnhost_lastPopupMenu();
 // What a cell of a list box over a list model shows: its display text cut
 // to the column's text limit. "" for a missing cell.
@@ -940,8 +941,10 @@ StatusInt dgnhost_focusDialog(MSDialog* dialog);
 // The user presses a mouse button over an item, which takes the focus
 // first: PREBUTTON with the button number and transition goes to a dialog
 // hook that asked for DIALOG_INTEREST_PREBUTTON. Returns the pop-up menu the
-// hook handed back (u.preButton.popupMenuId), the one the host then opens:
-// 0 when none; -1 for a missing, hidden or disabled item.
+// hook handed back (u.preButton.popupMenuId; the message names the item in
+// itemId), the one the host then opens (dgnhost_openPopupMenu) when the
+// resource files hold it: 0 when none; -1 for a missing, hidden or disabled
+// item.
 int dgnhost_preButtonOnItem(MSDialog* dialog, int itemType, int itemId, int buttonNumber, int buttonTrans);
 // The user moves the whole window to (x, y) pixels without resizing it:
 // WINDOWMOVING with corner code WINDOW_CORNER_All and the size it has, the

@@ -77,7 +77,7 @@ struct DialogState
     std::vector<DialogMessageRecord> messages;
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
-    int lastPopupMenu = 0;                      // shown by the last right click on a list box
+    int lastPopupMenu = 0;                      // shown by the last right button over an item
     std::vector<UnresolvedAccessRecord> unresolved;   // items whose access string names no published field
 };
 
@@ -1131,6 +1131,11 @@ StatusInt mdlDialog_rItemEnabledStateSet(RawItemHdr* item, bool enabled, bool fl
 {
     if (!item)
         return ERROR;
+    // A pop-up menu's entry is none of its dialog's items.
+    if (item->itemIndex < 0) {
+        item->enabled = enabled;
+        return SUCCESS;
+    }
     return mdlDialog_itemSetEnabledState(item->ownerDialog, item->itemIndex, enabled, flag);
 }
 
@@ -2111,6 +2116,7 @@ void dgnhost_resetDialogs()
     s.script.clear();
     s.lastPopupMenu = 0;
     s.unresolved.clear();
+    dgnhost_closePopupMenu();
     s.messages.clear();
     cmdQueuePrivate_clearCommands();
     s.runs.clear();
@@ -2600,7 +2606,13 @@ int dgnhost_preButtonOnItem(MSDialog* dialog, int itemType, int itemId, int butt
     m.u.preButton.buttonNumber = buttonNumber;
     m.u.preButton.buttonTrans = buttonTrans;
     m.u.preButton.clickCount = 1;
-    sendDialogMessage(top, m);
+    m.u.preButton.itemId = itemId;
+    state().lastPopupMenu = 0;
+    if (!sendDialogMessage(top, m))
+        return m.u.preButton.popupMenuId;
+    state().lastPopupMenu = m.u.preButton.popupMenuId;
+    if (m.u.preButton.popupMenuId)
+        dgnhost_openPopupMenu(top, m.u.preButton.popupMenuId);
     return m.u.preButton.popupMenuId;
 }
 
@@ -2781,8 +2793,10 @@ StatusInt dgnhost_rightClickListBox(MSDialog* dialog, int itemId, Point2d point)
         DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
         m.u.button = {BUTTON_RESET, transition, 1, 0, row, column, point};
         if (!sendItemMessage(dialog, item, m))
-            break;
+            return SUCCESS;
     }
+    if (state().lastPopupMenu)
+        dgnhost_openPopupMenu(dialog, state().lastPopupMenu);
     return SUCCESS;
 }
 

@@ -10,7 +10,6 @@
 #include "conformCellSettings.h"
 #include "dialog.h"
 #include "featureListBox.h"
-#include "fteHooksPickers.h"
 #include "ftePick.h"
 #include "mdlCellLibrary.h"
 #include "mdlFileDialog.h"
