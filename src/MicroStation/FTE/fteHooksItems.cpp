@@ -32,6 +32,7 @@
 #include "mdlTextStyleActive.h"
 #include "tlConfig.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlStringFixed.h"
@@ -776,14 +777,18 @@ void keyinTextChanged(DialogItemMessage* m)
 // ---- the in-place editors of the tag-value and data-field lists -----------------------------------
 // The items that edit a cell of the list box 59800 of their box: the text
 // items 36414 (a data field's required text) and 36708 (a tag's required
-// value), the option buttons 37195 (a tag's type) and 37196 or 37197 (its
-// display). When the cell editor opens they take the cell's text, when
-// their value changes it goes back into the cell. The box stores the rows
-// into the feature on OK.
+// value; 55220 the same in a box that compares with a required value),
+// the option buttons 37195 (a tag's type) and 37196 or 37197 (its display).
+// When the cell editor opens they take the cell's text (a tag's value
+// editor also the row's required value, shown by 36709), when their value
+// changes it goes back into the cell. The box stores the rows into the
+// feature on OK.
 constexpr int LIST_SELECT_BOX = 59003;
 constexpr int EDITED_LIST = 59800;
 constexpr int DATA_FIELD_EDITOR = 36414;
 constexpr int TAG_VALUE_EDITOR = 36708;
+constexpr int TAG_VALUE_COMPARED_EDITOR = 55220;
+constexpr int TAG_TEMPLATE_TEXT = 36709;
 constexpr int TAG_TYPE_EDITOR = 37195;
 constexpr int TAG_DISPLAY_EDITOR = 37196;
 constexpr int TAG_DISPLAY_COMPARED_EDITOR = 37197;
@@ -797,7 +802,8 @@ CellEditor cellEditorOf(int item)
     switch (item)
     {
     case DATA_FIELD_EDITOR:
-    case TAG_VALUE_EDITOR: return CellEditor::Text;
+    case TAG_VALUE_EDITOR:
+    case TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
     case TAG_TYPE_EDITOR: return CellEditor::Type;
     case TAG_DISPLAY_EDITOR:
     case TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
@@ -815,6 +821,22 @@ char* cellEditorField(int item)
 RawItemHdr* editedList(MSDialog* dialog)
 {
     return fteHooks_findItem(dialog, DITEM_ListBox, EDITED_LIST);
+}
+
+// The required value a compared row carries (none without a comparison).
+// The box lists a copy of its caller's rows, in their order, and the
+// rows' data stays with the caller's.
+void takeRequiredValue(MSDialog* box, RawItemHdr* list)
+{
+    const TChar* required = nullptr;
+    for (ListModel* model : {mdlDialog_listBoxGetListModelP(list), tlDialogMsgBox_state().list.model})
+        if (ListRow* row = required ? nullptr : mdlListModel_getRowAtIndex(model, list->editRow))
+            required = static_cast<const TChar*>(mdlListRow_getAppData(row));
+    auto& tags = gSettings.dialog.fte.tags;
+    std::memset(tags.cTemplateValueA, 0, sizeof tags.cTemplateValueA);
+    tlTChar_tombs(tags.cTemplateValueA, required ? required : u"", sizeof tags.cTemplateValueA);
+    if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, TAG_TEMPLATE_TEXT))
+        mdlDialog_itemSynch(shown->ownerDialog, shown->itemIndex);
 }
 
 void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
@@ -836,6 +858,8 @@ void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
         char* field = cellEditorField(item->id);
         std::memset(field, 0, CELL_TEXT_LIMIT + 1);
         tlTChar_tombs(field, text ? text : u"", CELL_TEXT_LIMIT + 1);
+        if (item->id != DATA_FIELD_EDITOR)
+            takeRequiredValue(m->db, list);
         break;
     }
     }
@@ -887,7 +911,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     default:
     {
         char* field = cellEditorField(item->id);
-        if (item->id == TAG_VALUE_EDITOR)
+        if (item->id != DATA_FIELD_EDITOR)
             normaliseTagValue(list, field);
         tlTChar_frommbs(text, field, CELL_TEXT_LIMIT + 1);
         break;
