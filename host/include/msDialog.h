@@ -882,6 +882,23 @@ struct DialogMessageRecord
 };
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages();
 void dgnhost_clearDialogMessages();
+
+// ---- items bound to nothing ----
+// An item whose access string names no published variable or field (a
+// field the application's type description lacks, a variable not yet
+// published) shows nothing and refuses every value (dgnhost_setItemValue
+// answers ERROR). The first time the host reads or writes such an item it
+// records it here, once per dialog, item and access string; the list is
+// emptied by dgnhost_resetDialogs.
+struct UnresolvedAccessRecord
+{
+    int dialogId;      // the dialog that holds the item (not its tab page)
+    int itemType;
+    int itemId;
+    std::string access;
+};
+const std::vector<UnresolvedAccessRecord>& dgnhost_getUnresolvedAccessStrings();
+void dgnhost_clearUnresolvedAccessStrings();
 // Command numbers queued by push buttons go into the host's one command
 // queue (dgnhost_getQueuedCommand, mdlCommandQueue.h).
 
@@ -892,7 +909,8 @@ void dgnhost_clearDialogMessages();
 // minimum and maximum it was given (mdlDialog_textSetInfo): beyond them it
 // takes the limit, as its arrows and field stop there. The value goes to
 // the item and its access string; the item hook gets STATECHANGED. ERROR for a missing item,
-// a value that does not convert or a read-only combo box (COMBOATTR_READONLY).
+// a value that does not convert, a read-only combo box (COMBOATTR_READONLY)
+// or an access string bound to nothing (dgnhost_getUnresolvedAccessStrings).
 StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text);
 // Presses and releases a push button: BUTTON (down, up) to its hook; when
 // the hook leaves the release alone, an action button ends the modal run

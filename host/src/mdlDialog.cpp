@@ -78,6 +78,7 @@ struct DialogState
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
     int lastPopupMenu = 0;                      // shown by the last right button over an item
+    std::vector<UnresolvedAccessRecord> unresolved;   // items whose access string names no published field
 };
 
 DialogState& state()
@@ -222,11 +223,33 @@ bool sendSimpleItemMessage(MSDialog* db, RawItemHdr* item, int type)
 
 // ---- values ------------------------------------------------------------------------
 
+// An access string that names no published field leaves its item without
+// a value: the item shows nothing and takes no value. Each such item is
+// recorded once, so that a binding to a field the application never
+// described is seen, not just an item that stays empty.
+void noteUnresolved(RawItemHdr* item)
+{
+    PublishedVariable v;
+    if (msPublish_resolve(&v, item->accessStr.c_str()) == SUCCESS)
+        return;
+    MSDialog* owner = item->ownerDialog ? topDialog(item->ownerDialog) : nullptr;
+    UnresolvedAccessRecord record{owner ? owner->dialogId : 0, item->itemType, item->id, item->accessStr};
+    for (const UnresolvedAccessRecord& r : state().unresolved)
+        if (r.dialogId == record.dialogId && r.itemType == record.itemType && r.itemId == record.itemId &&
+            r.access == record.access)
+            return;
+    state().unresolved.push_back(record);
+}
+
 // The item's value in its own type.
 bool readValue(MSValueDescr& out, RawItemHdr* item)
 {
-    if (!item->accessStr.empty())
-        return msPublish_getValue(out, item->accessStr.c_str()) == SUCCESS;
+    if (!item->accessStr.empty()) {
+        if (msPublish_getValue(out, item->accessStr.c_str()) == SUCCESS)
+            return true;
+        noteUnresolved(item);
+        return false;
+    }
     out = item->value;
     return true;
 }
@@ -247,8 +270,10 @@ StatusInt writeValue(RawItemHdr* item, const MSValueDescr& value)
     if (value.IsEmpty())
         return ERROR;
     if (!item->accessStr.empty()) {
-        if (msPublish_setValue(item->accessStr.c_str(), value) != SUCCESS)
+        if (msPublish_setValue(item->accessStr.c_str(), value) != SUCCESS) {
+            noteUnresolved(item);
             return ERROR;
+        }
     } else {
         MSValueDescr converted;
         if (!value.ConvertTo(item->value.GetFormatType(), converted))
@@ -2100,6 +2125,7 @@ void dgnhost_resetDialogs()
     s.boxes.clear();
     s.script.clear();
     s.lastPopupMenu = 0;
+    s.unresolved.clear();
     dgnhost_closePopupMenu();
     s.messages.clear();
     cmdQueuePrivate_clearCommands();
@@ -2109,6 +2135,10 @@ void dgnhost_resetDialogs()
 }
 
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages() { return state().messages; }
+
+const std::vector<UnresolvedAccessRecord>& dgnhost_getUnresolvedAccessStrings() { return state().unresolved; }
+
+void dgnhost_clearUnresolvedAccessStrings() { state().unresolved.clear(); }
 
 void dgnhost_clearDialogMessages() { state().messages.clear(); }
 
