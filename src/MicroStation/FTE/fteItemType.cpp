@@ -13,6 +13,10 @@
 #include "tlItemType.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#if TRELVAMOND_V8I
+#include "mdlStringList.h"
+#include "v8iStubs.h"
+#endif
 
 namespace
 {
@@ -333,6 +337,38 @@ std::u16string cutToWholeEntries(const std::u16string& text)
     }
     return text.substr(0, cut);
 }
+
+// The item-type libraries of the model's file as a tree seeded with the
+// requirements text; null when the file has none. The V8i hosts offer no
+// item-type libraries: there the library list is the stand-in's, empty.
+TLLIB_LINKEDLISTNODE* libraryTree(DgnModelRef* model, const TChar* requirements)
+{
+#if TRELVAMOND_V8I
+    StringList* libraries = v8iStubs_getItemTypeLibraries(model);
+    if (!libraries)
+        return nullptr;
+    mdlStringList_destroy(libraries);
+#endif
+    return tlItemType_buildTree(model, false, requirements);
+}
+
+// The set property rows as the requirements text; in V8i the stand-in
+// builder's, which writes nothing.
+std::u16string requirementsText(ListModel* list, DgnModelRef* model)
+{
+#if TRELVAMOND_V8I
+    TChar text[TLITEMTYPE_TEXT_MAX + 1] = {};
+    v8iStubs_buildItemTypeRequirement(text, list, model);
+    return text;
+#else
+    (void)model;
+    TChar* text = nullptr;
+    tlItemType_listModelToString(list, &text);
+    std::u16string written = text ? text : u"";
+    tlStringDynamic_free(&text);
+    return written;
+#endif
+}
 }  // namespace
 
 int fteDialog_getItemTypeName(TChar* out, int size, int type, bool isArray)
@@ -415,7 +451,7 @@ int fteItemType_editRequirements(TChar** requirements, DgnModelRef* model)
 {
     if (!requirements)
         return TLLIB_ERROR;
-    TLLIB_LINKEDLISTNODE* tree = tlItemType_buildTree(model, false, *requirements);
+    TLLIB_LINKEDLISTNODE* tree = libraryTree(model, *requirements);
     if (!tree)
         return TLLIB_ERROR;
     openAll(tree);
@@ -431,10 +467,7 @@ int fteItemType_editRequirements(TChar** requirements, DgnModelRef* model)
             u"Properties, Required, Type, Value, Regex-Level", nullptr, LIST_ATTRIBUTES, false, COLUMN_WIDTHS, -1,
             TLDIALOG_MSGBOX_ICON_QUESTION);
         if (answer == ACTIONBUTTON_OK) {
-            TChar* text = nullptr;
-            tlItemType_listModelToString(list, &text);
-            std::u16string written = text ? text : u"";
-            tlStringDynamic_free(&text);
+            const std::u16string written = requirementsText(list, model);
             tlStringDynamic_free(requirements);
             tlStringDynamic_add(requirements, cutToWholeEntries(written).c_str());
         }
