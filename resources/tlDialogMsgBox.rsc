@@ -124,6 +124,16 @@ dialog 59007 title="Message" size=180,120 hook=59100 attributes=0x8
     item Sepr 0 at=6,190,168,2
     item PBtn 60000 at=18,200,60,14 label="OK" hook=59200 action=OK
     item PBtn 60001 at=100,200,60,14 label="Cancel" hook=59200 action=Cancel
+    # The item-type properties' cell editors, shown while the user edits a
+    # cell of the list: the required choice 37416, the regex level 37177,
+    # and the value editor 55224 with the value on one line (35768) or on
+    # several (40421), the regex level and the button 34520 that stores both.
+    item Optn 37416 at=12,60,40,12 hook=59201 options="No|Yes" hidden
+    item Optn 37177 at=12,60,120,12 hook=59201 options="Exact|File name wildcards|Character sets|Extended wildcards|Perl expressions|POSIX expressions" hidden
+    item Gnrc 55224 at=12,60,300,60 hook=59201 hidden
+    item Text 35768 at=14,62,240,12 hook=59201 hidden
+    item MLTx 40421 at=14,76,240,24 lines=2 hook=59201 hidden
+    item PBtn 34520 at=258,62,48,14 label="Apply" hook=59201 hidden
 end
 
 # ---- 59008: tree box ----

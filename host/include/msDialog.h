@@ -734,6 +734,13 @@ ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item);
 // mdlListModel_sortByColumn); the user sorts by clicking a column title.
 StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort);
 
+// ---- list boxes: ending the cell editor --------------------------------------------
+// Ends the cell editor of a list box, as the host does when the user leaves
+// it (the editor's hook has written what it takes into the cell; the host
+// writes nothing). SUCCESS also when none was open; ERROR for a null item or
+// an item that is no list box.
+StatusInt mdlDialog_listBoxEndCellEdit(RawItemHdr* item);
+
 // ---- list boxes: column limits and attributes, points -------------------------------
 // Column attributes: numbers aligned to the right, short values centred.
 constexpr UInt32 LISTCOLATTR_RIGHTJUSTIFY = 0x20;

@@ -1816,6 +1816,14 @@ ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item)
     return mdlListModel_getCellAtIndexes(item->listModel, item->editRow, item->editColumn);
 }
 
+StatusInt mdlDialog_listBoxEndCellEdit(RawItemHdr* item)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    item->editRow = item->editColumn = -1;
+    return SUCCESS;
+}
+
 StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort)
 {
     if (!item || item->itemType != DITEM_ListBox || column < 0 || column >= static_cast<int>(item->columns.size()))
