@@ -7,7 +7,8 @@
 # caller's push buttons 60005 to 60008; 59201 list box 59800, the selection
 # buttons 60002 to 60004 and the text item 59700; 59202 the tree 60009.
 # Box 59003 also holds the plug-in's in-place cell editors (hook 41002):
-# 36414 a data field's required text, 36708 a tag's required value, 37195
+# 36414 a data field's required text, 36708 a tag's required value (55220
+# in a box that compares, 36709 showing the value compared with), 37195
 # its type, 37196 and 37197 its display.
 
 # ---- 59000: push-button box (non-modal) ----
@@ -56,6 +57,8 @@ dialog 59003 title="Message" size=180,120 hook=59100 attributes=0x8
     item PBtn 60004 at=120,156,48,14 label="Invert" hook=59201
     item Text 36414 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.cells.cDataFieldA"
     item Text 36708 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.tags.cSetMatchValueA"
+    item Text 55220 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.tags.cSetMatchValueA"
+    item Text 36709 at=180,140,120,12 access="gSettings.dialog.fte.tags.cTemplateValueA"
     item Optn 37195 at=180,156,120,12 options="Character|Integer|Real" hook=41002 access="gSettings.dialog.fte.tags.iFormatType"
     item Optn 37196 at=180,156,120,12 options="Off|On|Don't Check" hook=41002 access="gSettings.dialog.fte.tags.iDisplayed"
     item Optn 37197 at=180,156,120,12 options="Off|On|Don't Check" hook=41002 access="gSettings.dialog.fte.tags.iDisplayed"
@@ -121,6 +124,16 @@ dialog 59007 title="Message" size=180,120 hook=59100 attributes=0x8
     item Sepr 0 at=6,190,168,2
     item PBtn 60000 at=18,200,60,14 label="OK" hook=59200 action=OK
     item PBtn 60001 at=100,200,60,14 label="Cancel" hook=59200 action=Cancel
+    # The item-type properties' cell editors, shown while the user edits a
+    # cell of the list: the required choice 37416, the regex level 37177,
+    # and the value editor 55224 with the value on one line (35768) or on
+    # several (40421), the regex level and the button 34520 that stores both.
+    item Optn 37416 at=12,60,40,12 hook=59201 options="No|Yes" hidden
+    item Optn 37177 at=12,60,120,12 hook=59201 options="Exact|File name wildcards|Character sets|Extended wildcards|Perl expressions|POSIX expressions" hidden
+    item Gnrc 55224 at=12,60,300,60 hook=59201 hidden
+    item Text 35768 at=14,62,240,12 hook=59201 hidden
+    item MLTx 40421 at=14,76,240,24 lines=2 hook=59201 hidden
+    item PBtn 34520 at=258,62,48,14 label="Apply" hook=59201 hidden
 end
 
 # ---- 59008: tree box ----

@@ -209,6 +209,7 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
     DITEM_MESSAGE_DRAGSOURCE = 86,     // a drag from the item starts or ends (u.drag, DRAG_CODE_*)
     DITEM_MESSAGE_DROPTARGET = 87,     // a drag enters the item or is dropped on it (u.drag, DRAG_CODE_*)
+    DITEM_MESSAGE_REEVALUATE = 88,     // the host asks the item to show again what it stands for (dgnhost_reevaluateItem)
 };
 
 // Codes of the drag messages (u.drag.code).
@@ -750,6 +751,13 @@ ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item);
 // mdlListModel_sortByColumn); the user sorts by clicking a column title.
 StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort);
 
+// ---- list boxes: ending the cell editor --------------------------------------------
+// Ends the cell editor of a list box, as the host does when the user leaves
+// it (the editor's hook has written what it takes into the cell; the host
+// writes nothing). SUCCESS also when none was open; ERROR for a null item or
+// an item that is no list box.
+StatusInt mdlDialog_listBoxEndCellEdit(RawItemHdr* item);
+
 // ---- list boxes: column limits and attributes, points -------------------------------
 // Column attributes: numbers aligned to the right, short values centred.
 constexpr UInt32 LISTCOLATTR_RIGHTJUSTIFY = 0x20;
@@ -898,6 +906,23 @@ struct DialogMessageRecord
 };
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages();
 void dgnhost_clearDialogMessages();
+
+// ---- items bound to nothing ----
+// An item whose access string names no published variable or field (a
+// field the application's type description lacks, a variable not yet
+// published) shows nothing and refuses every value (dgnhost_setItemValue
+// answers ERROR). The first time the host reads or writes such an item it
+// records it here, once per dialog, item and access string; the list is
+// emptied by dgnhost_resetDialogs.
+struct UnresolvedAccessRecord
+{
+    int dialogId;      // the dialog that holds the item (not its tab page)
+    int itemType;
+    int itemId;
+    std::string access;
+};
+const std::vector<UnresolvedAccessRecord>& dgnhost_getUnresolvedAccessStrings();
+void dgnhost_clearUnresolvedAccessStrings();
 // Command numbers queued by push buttons go into the host's one command
 // queue (dgnhost_getQueuedCommand, mdlCommandQueue.h).
 
@@ -908,7 +933,8 @@ void dgnhost_clearDialogMessages();
 // minimum and maximum it was given (mdlDialog_textSetInfo): beyond them it
 // takes the limit, as its arrows and field stop there. The value goes to
 // the item and its access string; the item hook gets STATECHANGED. ERROR for a missing item,
-// a value that does not convert or a read-only combo box (COMBOATTR_READONLY).
+// a value that does not convert, a read-only combo box (COMBOATTR_READONLY)
+// or an access string bound to nothing (dgnhost_getUnresolvedAccessStrings).
 StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text);
 // Presses and releases a push button: BUTTON (down, up) to its hook; when
 // the hook leaves the release alone, an action button ends the modal run
@@ -1027,6 +1053,11 @@ StatusInt dgnhost_listRowShown(ListRowShown* shown, MSDialog* dialog, int itemId
 // hidden or disabled combo box, an index outside the entries, or a value
 // that does not convert.
 StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index);
+// The host's request to re-evaluate an item (after something the item
+// shows may have changed outside it, such as a colour table): REEVALUATE
+// goes to the item's hook, which brings the item in step with its value.
+// ERROR for a missing item.
+StatusInt dgnhost_reevaluateItem(MSDialog* dialog, int itemType, int itemId);
 
 // The script of user actions for modal runs (and for dgnhost_runScript).
 // dialogId 0 means the modal dialog that is running; an action for another

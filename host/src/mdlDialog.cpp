@@ -78,6 +78,7 @@ struct DialogState
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
     int lastPopupMenu = 0;                      // shown by the last right button over an item
+    std::vector<UnresolvedAccessRecord> unresolved;   // items whose access string names no published field
 };
 
 DialogState& state()
@@ -222,11 +223,33 @@ bool sendSimpleItemMessage(MSDialog* db, RawItemHdr* item, int type)
 
 // ---- values ------------------------------------------------------------------------
 
+// An access string that names no published field leaves its item without
+// a value: the item shows nothing and takes no value. Each such item is
+// recorded once, so that a binding to a field the application never
+// described is seen, not just an item that stays empty.
+void noteUnresolved(RawItemHdr* item)
+{
+    PublishedVariable v;
+    if (msPublish_resolve(&v, item->accessStr.c_str()) == SUCCESS)
+        return;
+    MSDialog* owner = item->ownerDialog ? topDialog(item->ownerDialog) : nullptr;
+    UnresolvedAccessRecord record{owner ? owner->dialogId : 0, item->itemType, item->id, item->accessStr};
+    for (const UnresolvedAccessRecord& r : state().unresolved)
+        if (r.dialogId == record.dialogId && r.itemType == record.itemType && r.itemId == record.itemId &&
+            r.access == record.access)
+            return;
+    state().unresolved.push_back(record);
+}
+
 // The item's value in its own type.
 bool readValue(MSValueDescr& out, RawItemHdr* item)
 {
-    if (!item->accessStr.empty())
-        return msPublish_getValue(out, item->accessStr.c_str()) == SUCCESS;
+    if (!item->accessStr.empty()) {
+        if (msPublish_getValue(out, item->accessStr.c_str()) == SUCCESS)
+            return true;
+        noteUnresolved(item);
+        return false;
+    }
     out = item->value;
     return true;
 }
@@ -259,8 +282,10 @@ StatusInt writeValue(RawItemHdr* item, const MSValueDescr& value)
     if (value.IsEmpty())
         return ERROR;
     if (!item->accessStr.empty()) {
-        if (msPublish_setValue(item->accessStr.c_str(), value) != SUCCESS)
+        if (msPublish_setValue(item->accessStr.c_str(), value) != SUCCESS) {
+            noteUnresolved(item);
             return ERROR;
+        }
     } else {
         MSValueDescr converted;
         if (!value.ConvertTo(item->value.GetFormatType(), converted))
@@ -1843,6 +1868,14 @@ ListCell* mdlDialog_listBoxGetEditCell(RawItemHdr* item)
     return mdlListModel_getCellAtIndexes(item->listModel, item->editRow, item->editColumn);
 }
 
+StatusInt mdlDialog_listBoxEndCellEdit(RawItemHdr* item)
+{
+    if (!item || item->itemType != DITEM_ListBox)
+        return ERROR;
+    item->editRow = item->editColumn = -1;
+    return SUCCESS;
+}
+
 StatusInt mdlDialog_listBoxSetColumnSortFunc(RawItemHdr* item, int column, ListModelSortFunc sort)
 {
     if (!item || item->itemType != DITEM_ListBox || column < 0 || column >= static_cast<int>(item->columns.size()))
@@ -1909,6 +1942,16 @@ StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index)
     item->comboCurrentIndex = index;
     DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_STATECHANGED);
     m.u.stateChanged.changed = true;
+    sendItemMessage(dialog, item, m);
+    return SUCCESS;
+}
+
+StatusInt dgnhost_reevaluateItem(MSDialog* dialog, int itemType, int itemId)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item)
+        return ERROR;
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_REEVALUATE);
     sendItemMessage(dialog, item, m);
     return SUCCESS;
 }
@@ -2142,6 +2185,7 @@ void dgnhost_resetDialogs()
     s.boxes.clear();
     s.script.clear();
     s.lastPopupMenu = 0;
+    s.unresolved.clear();
     dgnhost_closePopupMenu();
     s.messages.clear();
     cmdQueuePrivate_clearCommands();
@@ -2151,6 +2195,10 @@ void dgnhost_resetDialogs()
 }
 
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages() { return state().messages; }
+
+const std::vector<UnresolvedAccessRecord>& dgnhost_getUnresolvedAccessStrings() { return state().unresolved; }
+
+void dgnhost_clearUnresolvedAccessStrings() { state().unresolved.clear(); }
 
 void dgnhost_clearDialogMessages() { state().messages.clear(); }
 

@@ -286,6 +286,12 @@ TEST_F(ListBoxCells, EnablingEditingAndSortingByColumn)
     EXPECT_EQ(dgnhost_editListCell(db, 1, 1, 0), ERROR);
     ASSERT_EQ(dgnhost_editListCell(db, 1, 4, 0), SUCCESS);
     EXPECT_EQ(mdlDialog_listBoxGetEditCell(list), mdlListModel_getCellAtIndexes(model, 4, 0));
+    // A hook ends the editor; the cell keeps its text.
+    EXPECT_EQ(mdlDialog_listBoxEndCellEdit(list), SUCCESS);
+    EXPECT_EQ(mdlDialog_listBoxGetEditCell(list), nullptr);
+    EXPECT_EQ(column0(model)[4], u"2.5");
+    EXPECT_EQ(mdlDialog_listBoxEndCellEdit(nullptr), ERROR);
+    ASSERT_EQ(dgnhost_editListCell(db, 1, 4, 0), SUCCESS);
 
     // A click on the column title sorts with the column's function; the
     // selection stays with its rows and the editor closes.

@@ -615,6 +615,12 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
     int limit = 0;
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
                              &keyin.dAtLine, &limit);
+    if (RawItemHdr* spin = fteHooks_findItem(options, DITEM_SpinBox, 38659))
+    {
+        TChar maximum[16] = {};
+        tlTChar_snprintf(maximum, 15, u"%d", limit);
+        mdlDialog_textSetInfo(spin, nullptr, maximum, nullptr, nullptr, -1, false);
+    }
     fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
     deriveUserData(options);
     if (feature->settings.featureType == FEATURE_TYPE_DIMENSION || feature->settings.featureType == FEATURE_TYPE_NOTE)

@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "ActiveParams.h"
 #include "comSymb.h"
+#include "conformByRangesHooks.h"
+#include "conformCellSettingsHooks.h"
 #include "dialog.h"
 #include "feature.h"
 #include "featureDefaults.h"
@@ -31,7 +34,9 @@
 #include "msListModel.h"
 #include "mdlTextStyleActive.h"
 #include "tlConfig.h"
+#include "tlDialog.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlStringFixed.h"
@@ -146,6 +151,110 @@ int checkedScales()
            (symbologyDialog.cellScaleZToggle != 0);
 }
 
+// ---- the locks of the by-ranges dialogs and the cell chooser --------------------------------
+constexpr int CELL_CHOOSER = 49;
+constexpr int CONFORM_BY_RANGES = 65;
+constexpr int DRAFT_BY_RANGES = 101;
+
+bool rangesDialog(int dialogId) { return dialogId == CONFORM_BY_RANGES || dialogId == DRAFT_BY_RANGES; }
+
+// The feature whose values the by-ranges dialog (or, for the cell chooser,
+// conform's by-ranges choice) picks: whether there is one and whether its
+// sizes keep their proportion.
+struct PickedFeature
+{
+    bool found = false;
+    bool scaleLock = false;
+};
+
+PickedFeature pickedFeature(int dialogId)
+{
+    PickedFeature picked;
+    if (dialogId == DRAFT_BY_RANGES)
+    {
+        const TLLIB_SYMBOLOGYFEATURE* f = feature_getById(gSettings.featureTableRoot, gSettings.dialog.draft.iActiveFeatureID);
+        picked.found = f != nullptr;
+        picked.scaleLock = f && f->settings.scaleLock;
+        return picked;
+    }
+    auto f = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    picked.found = conformByRangesHooks_getActiveFeature(f.get()) == TLLIB_SUCCESS;
+    picked.scaleLock = picked.found && f->settings.scaleLock;
+    return picked;
+}
+
+// The scale lock of a by-ranges dialog and the text sizes it keeps equal.
+struct RangesLock
+{
+    int32_t& lock;
+    double& height;
+    double& width;
+    int widthItem;
+};
+
+RangesLock rangesLock(int dialogId)
+{
+    BYRANGES_SETTINGS& r = dialogId == CONFORM_BY_RANGES ? gSettings.dialog.conform.byRanges : gSettings.dialog.draft.byRanges;
+    return {r.iScaleLock, r.dTextHeight, r.dTextWidth, dialogId == CONFORM_BY_RANGES ? 36633 : 36613};
+}
+
+bool chooserAxisAllowed()
+{
+    const auto& presets = gSettings.dialog.conform.chooseCell.presets;
+    return presets.iAllowXScale || presets.iAllowYScale || presets.iAllowZScale;
+}
+
+// The id of the item that has the dialog's focus; 0 for none.
+int focusedItem(MSDialog* dialog)
+{
+    DialogItem* item = dialog && dialog->focusItemIndex >= 0 ? mdlDialog_itemGetByIndex(dialog, dialog->focusItemIndex)
+                                                               : nullptr;
+    return item && item->rawItemP ? item->rawItemP->id : 0;
+}
+
+// The by-ranges dialogs take the picked feature's proportion into their
+// lock; the cell chooser's lock is usable only with an axis to scale.
+void createRangesLock(RawItemHdr* item, int dialogId)
+{
+    PickedFeature picked = pickedFeature(dialogId);
+    if (item->id == LOCK_TEXT && rangesDialog(dialogId) && picked.scaleLock)
+        rangesLock(dialogId).lock = 1;
+    if (item->id != LOCK_CHOOSER)
+        return;
+    int& lock = gSettings.dialog.feature.iCellScaleLock;
+    if (picked.scaleLock)
+        lock = 1;
+    if (!chooserAxisAllowed())
+        lock = 0;
+    mdlDialog_rItemEnabledStateSet(item, chooserAxisAllowed() && !picked.scaleLock, false);
+}
+
+// A new lock copies the focused size to its partner(s).
+void flipRangesLock(MSDialog* dialog, int dialogId)
+{
+    RangesLock r = rangesLock(dialogId);
+    r.lock = r.lock ? 0 : 1;
+    if (!r.lock)
+        return;
+    if (focusedItem(dialog) == r.widthItem)
+        r.height = r.width;
+    else
+        r.width = r.height;
+}
+
+void flipChooserLock(MSDialog* dialog)
+{
+    int& lock = gSettings.dialog.feature.iCellScaleLock;
+    lock = lock ? 0 : 1;
+    if (!lock)
+        return;
+    DPoint3d& scale = gSettings.dialog.conform.chooseCell.scaleS;
+    int focused = focusedItem(dialog);
+    double value = focused == 36603 ? scale.y : focused == 36604 ? scale.z : scale.x;
+    scale = {value, value, value};
+    conformCellSettingsHooks_giveResult();
+}
+
 // Whether the lock is locked; usable (may be null) whether the values it
 // locks are checked.
 bool lockState(int item, int dialogId, bool* usable)
@@ -154,6 +263,12 @@ bool lockState(int item, int dialogId, bool* usable)
     switch (item)
     {
     case LOCK_TEXT:
+        if (rangesDialog(dialogId))
+        {
+            locked = rangesLock(dialogId).lock != 0;
+            use = pickedFeature(dialogId).found;
+            break;
+        }
         locked = gSettings.dialog.feature.iTextSizeLock != 0;
         use = dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS
                   ? symbologyDialog.dimTextWidthToggle && symbologyDialog.dimTextHeightToggle
@@ -168,6 +283,16 @@ bool lockState(int item, int dialogId, bool* usable)
     if (usable)
         *usable = use;
     return locked;
+}
+
+// The key-in line, class, graphic group, user-data row, tag count and
+// user-data length spin boxes.
+bool isSynchronisedSpin(int item)
+{
+    for (int spin : {38659, 38660, 38661, 38662, 38663, 38665})
+        if (item == spin)
+            return true;
+    return false;
 }
 
 bool isLock(int item)
@@ -185,9 +310,11 @@ void drawLock(RawItemHdr* item, int dialogId)
 
 // The lock items lose the host's default attribute; the hatch locks start
 // from the values they lock.
-void createLock(RawItemHdr* item)
+void createLock(RawItemHdr* item, int dialogId)
 {
     item->attributes &= ~1u;
+    if (rangesDialog(dialogId) || dialogId == CELL_CHOOSER)
+        return createRangesLock(item, dialogId);
     if (item->id == LOCK_SPACING)
         state().spacingLock = std::fabs(y().patternSpacing1 - y().patternSpacing2) < LOCK_TOLERANCE;
     else if (item->id == LOCK_ANGLE)
@@ -253,8 +380,25 @@ void flipLock(int item, int dialogId)
     }
 }
 
+// The by-ranges dialogs and the cell chooser hold their own values, not
+// the feature's: nothing is stored into the feature.
+void rangesLockReleased(DialogItemMessage* message, RawItemHdr* item)
+{
+    if (!pickedFeature(message->dialogId).scaleLock)
+    {
+        if (item->id == LOCK_CHOOSER)
+            flipChooserLock(message->db);
+        else
+            flipRangesLock(message->db, message->dialogId);
+        mdlDialog_itemsSynch(message->db);
+    }
+    drawLock(item, message->dialogId);
+}
+
 void lockReleased(DialogItemMessage* message, RawItemHdr* item)
 {
+    if (rangesDialog(message->dialogId) || message->dialogId == CELL_CHOOSER)
+        return rangesLockReleased(message, item);
     // The feature's proportions hold every lock.
     if (!symbologyDialog.scaleLock)
     {
@@ -776,14 +920,18 @@ void keyinTextChanged(DialogItemMessage* m)
 // ---- the in-place editors of the tag-value and data-field lists -----------------------------------
 // The items that edit a cell of the list box 59800 of their box: the text
 // items 36414 (a data field's required text) and 36708 (a tag's required
-// value), the option buttons 37195 (a tag's type) and 37196 or 37197 (its
-// display). When the cell editor opens they take the cell's text, when
-// their value changes it goes back into the cell. The box stores the rows
-// into the feature on OK.
+// value; 55220 the same in a box that compares with a required value),
+// the option buttons 37195 (a tag's type) and 37196 or 37197 (its display).
+// When the cell editor opens they take the cell's text (a tag's value
+// editor also the row's required value, shown by 36709), when their value
+// changes it goes back into the cell. The box stores the rows into the
+// feature on OK.
 constexpr int LIST_SELECT_BOX = 59003;
 constexpr int EDITED_LIST = 59800;
 constexpr int DATA_FIELD_EDITOR = 36414;
 constexpr int TAG_VALUE_EDITOR = 36708;
+constexpr int TAG_VALUE_COMPARED_EDITOR = 55220;
+constexpr int TAG_TEMPLATE_TEXT = 36709;
 constexpr int TAG_TYPE_EDITOR = 37195;
 constexpr int TAG_DISPLAY_EDITOR = 37196;
 constexpr int TAG_DISPLAY_COMPARED_EDITOR = 37197;
@@ -797,7 +945,8 @@ CellEditor cellEditorOf(int item)
     switch (item)
     {
     case DATA_FIELD_EDITOR:
-    case TAG_VALUE_EDITOR: return CellEditor::Text;
+    case TAG_VALUE_EDITOR:
+    case TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
     case TAG_TYPE_EDITOR: return CellEditor::Type;
     case TAG_DISPLAY_EDITOR:
     case TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
@@ -815,6 +964,22 @@ char* cellEditorField(int item)
 RawItemHdr* editedList(MSDialog* dialog)
 {
     return fteHooks_findItem(dialog, DITEM_ListBox, EDITED_LIST);
+}
+
+// The required value a compared row carries (none without a comparison).
+// The box lists a copy of its caller's rows, in their order, and the
+// rows' data stays with the caller's.
+void takeRequiredValue(MSDialog* box, RawItemHdr* list)
+{
+    const TChar* required = nullptr;
+    for (ListModel* model : {mdlDialog_listBoxGetListModelP(list), tlDialogMsgBox_state().list.model})
+        if (ListRow* row = required ? nullptr : mdlListModel_getRowAtIndex(model, list->editRow))
+            required = static_cast<const TChar*>(mdlListRow_getAppData(row));
+    auto& tags = gSettings.dialog.fte.tags;
+    std::memset(tags.cTemplateValueA, 0, sizeof tags.cTemplateValueA);
+    tlTChar_tombs(tags.cTemplateValueA, required ? required : u"", sizeof tags.cTemplateValueA);
+    if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, TAG_TEMPLATE_TEXT))
+        mdlDialog_itemSynch(shown->ownerDialog, shown->itemIndex);
 }
 
 void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
@@ -836,6 +1001,8 @@ void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
         char* field = cellEditorField(item->id);
         std::memset(field, 0, CELL_TEXT_LIMIT + 1);
         tlTChar_tombs(field, text ? text : u"", CELL_TEXT_LIMIT + 1);
+        if (item->id != DATA_FIELD_EDITOR)
+            takeRequiredValue(m->db, list);
         break;
     }
     }
@@ -887,7 +1054,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     default:
     {
         char* field = cellEditorField(item->id);
-        if (item->id == TAG_VALUE_EDITOR)
+        if (item->id != DATA_FIELD_EDITOR)
             normaliseTagValue(list, field);
         tlTChar_frommbs(text, field, CELL_TEXT_LIMIT + 1);
         break;
@@ -974,7 +1141,7 @@ void fteHooks_items(DialogItemMessage* message)
     {
     case DITEM_MESSAGE_CREATE:
         if (isLock(item->id))
-            createLock(item);
+            createLock(item, message->dialogId);
         else if (isCellEditor(item->id))
             takeEditedCell(message, item);
         else if (item->id == FTEUSERDATA_LENGTH_ITEM)
@@ -1000,6 +1167,12 @@ void fteHooks_items(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (message->u.stateChanged.changed)
             stateChanged(message, item);
+        break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+        // The spin boxes show their access expression's value again.
+        message->msgUnderstood = item->itemType == DITEM_SpinBox && isSynchronisedSpin(item->id);
+        if (message->msgUnderstood)
+            tlDialog_spinBoxSync(item);
         break;
     default: message->msgUnderstood = false; break;
     }

@@ -7,10 +7,16 @@
 #include "msResource.h"
 #include "msListModel.h"
 #include "msValueDescr.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
+#include "tlListCell.h"
 #include "tlItemType.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#if TRELVAMOND_V8I
+#include "mdlStringList.h"
+#include "v8iStubs.h"
+#endif
 
 namespace
 {
@@ -125,52 +131,195 @@ void openAll(TLLIB_LINKEDLISTNODE* node)
     }
 }
 
-// The text an editor item shows; empty when the box has no such item.
-std::u16string itemText(MSDialog* dialog, int type, int id)
+// ---- the stores of the property rows ----
+// Each takes a property row only.
+bool setRequired(ListModel* model, int row, bool required)
 {
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, type, id, 0);
-    MSValueDescr value;
-    WString text;
-    if (item && mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, item->itemIndex) == SUCCESS)
-        value.GetAsText(text);
-    return std::u16string(text.begin(), text.end());
+    TLLIB_ITEMTYPE_ENTRY* entry = propertyOfRow(model, row);
+    if (!entry)
+        return false;
+    entry->required = required ? 1 : 0;
+    showRequired(cellAt(model, row, 1), required);
+    return true;
 }
 
-// The row and list the cell editor is open on; -1 when none.
-int editedRow(MSDialog* dialog, RawItemHdr** list)
+bool setValue(ListModel* model, int row, const std::u16string& value)
 {
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, LIST_ITEM, 0);
-    *list = item ? item->rawItemP : nullptr;
-    ListModel* model = *list ? mdlDialog_listBoxGetListModelP(*list) : nullptr;
-    ListCell* cell = *list ? mdlDialog_listBoxGetEditCell(*list) : nullptr;
-    if (!model || !cell)
-        return -1;
-    for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
-        for (int column = 0; column < FTEITEMTYPE_COLUMNS; ++column)
-            if (cellAt(model, row, column) == cell)
-                return row;
-    return -1;
+    if (!propertyOfRow(model, row))
+        return false;
+    mdlListCell_setStringValue(cellAt(model, row, 3), value.substr(0, VALUE_LIMIT).c_str(), true);
+    return true;
 }
 
-// An editor changed: its choice goes into the edited row.
-void editorChanged(MSDialog* dialog, int editorId)
+// A regex level is a whole number from 0 to 5.
+bool setRegexLevel(ListModel* model, int row, int level)
+{
+    TLLIB_ITEMTYPE_ENTRY* entry = propertyOfRow(model, row);
+    if (!entry || level < 0 || level > REGEX_LEVEL_MAX)
+        return false;
+    entry->option = level;
+    showRegexLevel(cellAt(model, row, 4), level);
+    return true;
+}
+
+// ---- the cell editors ----
+// The editors of the property rows and the items each shows while it is
+// open (hidden in the box otherwise). The regex level's option button is
+// the column's own editor and part of the value editor.
+struct EditorItem
+{
+    int type;
+    int id;
+};
+constexpr EditorItem EDITOR_ITEMS[] = {
+    {DITEM_OptionButton, FTEITEMTYPE_EDITOR_REQUIRED}, {DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX},
+    {DITEM_Generic, FTEITEMTYPE_EDITOR_VALUE},         {DITEM_Text, FTEITEMTYPE_VALUE_FIELD},
+    {DITEM_MLText, FTEITEMTYPE_VALUE_TEXT},            {DITEM_PushButton, FTEITEMTYPE_VALUE_APPLY},
+};
+constexpr int COLUMN_REQUIRED = 1;
+constexpr int COLUMN_VALUE = 3;
+constexpr int COLUMN_REGEX = 4;
+
+// The open cell editor: the list, its model, the edited row and the id of
+// the cell's editor item.
+struct EditedCell
 {
     RawItemHdr* list = nullptr;
-    const int row = editedRow(dialog, &list);
-    if (row < 0)
-        return;
-    ListModel* model = mdlDialog_listBoxGetListModelP(list);
-    if (editorId == FTEITEMTYPE_EDITOR_REQUIRED)
-        fteItemType_setRequired(model, row, itemText(dialog, DITEM_OptionButton, editorId) == u"Yes");
-    else if (editorId == FTEITEMTYPE_VALUE_FIELD)
-        fteItemType_setValue(model, row, itemText(dialog, DITEM_Text, editorId).c_str());
-    else if (editorId == FTEITEMTYPE_VALUE_TEXT)
-        fteItemType_setValue(model, row, itemText(dialog, DITEM_MLText, editorId).c_str());
-    else if (editorId == FTEITEMTYPE_EDITOR_REGEX)
-        fteItemType_setRegexLevel(model, row, itemText(dialog, DITEM_OptionButton, editorId).c_str());
+    ListModel* model = nullptr;
+    int row = -1;
+    int editorId = 0;
+};
+
+// The cell the editor is open on; row -1 when none.
+EditedCell editedCell(MSDialog* dialog)
+{
+    EditedCell edited;
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, LIST_ITEM, 0);
+    edited.list = item ? item->rawItemP : nullptr;
+    edited.model = edited.list ? mdlDialog_listBoxGetListModelP(edited.list) : nullptr;
+    ListCell* cell = edited.list ? mdlDialog_listBoxGetEditCell(edited.list) : nullptr;
+    if (!edited.model || !cell)
+        return edited;
+    int editorType = 0;
+    mdlListCell_getEditor(cell, &editorType, &edited.editorId);
+    for (int row = 0; row < mdlListModel_getRowCount(edited.model) && edited.row < 0; ++row)
+        for (int column = 0; column < FTEITEMTYPE_COLUMNS; ++column)
+            if (cellAt(edited.model, row, column) == cell)
+                edited.row = row;
+    return edited;
+}
+
+Int32 cellInteger(ListModel* model, int row, int column)
+{
+    Int32 value = 0;
+    tlListCell_getIntegerValue(cellAt(model, row, column), &value);
+    return value;
+}
+
+std::u16string cellText(ListModel* model, int row, int column)
+{
+    const WChar* text = nullptr;
+    mdlListCell_getDisplayText(cellAt(model, row, column), &text);
+    return text ? std::u16string(text) : std::u16string();
+}
+
+int itemInteger(MSDialog* dialog, int type, int id)
+{
+    int value = 0;
+    tlDialog_itemGetValueInt(&value, dialog, id, type);
+    return value;
+}
+
+std::u16string itemText(MSDialog* dialog, int type, int id)
+{
+    TChar text[VALUE_LIMIT + 1] = {};
+    if (type == DITEM_MLText)
+        tlDialog_getMLText(dialog, id, text, VALUE_LIMIT + 1);
     else
+        tlDialog_itemGetValueChar(text, VALUE_LIMIT, dialog, id, type);
+    return text;
+}
+
+void showEditorItems(MSDialog* dialog, int editorId)
+{
+    for (const EditorItem& item : EDITOR_ITEMS) {
+        bool shown = item.id == editorId;
+        if (editorId == FTEITEMTYPE_EDITOR_VALUE)
+            shown = item.id != FTEITEMTYPE_EDITOR_REQUIRED;
+        tlDialog_itemVisible(dialog, item.id, item.type, shown);
+    }
+}
+
+// The editor opens on its cell: it starts from what the row holds.
+void editorOpened(MSDialog* dialog, int editorId)
+{
+    EditedCell edited = editedCell(dialog);
+    if (edited.row < 0 || edited.editorId != editorId || !propertyOfRow(edited.model, edited.row))
         return;
+    const int level = cellInteger(edited.model, edited.row, COLUMN_REGEX);
+    if (editorId == FTEITEMTYPE_EDITOR_REQUIRED) {
+        tlDialog_itemSetValueInt(cellInteger(edited.model, edited.row, COLUMN_REQUIRED) == 1 ? 1 : 0, dialog,
+                                 editorId, DITEM_OptionButton);
+    } else if (editorId == FTEITEMTYPE_EDITOR_REGEX) {
+        tlDialog_itemSetValueInt(level, dialog, editorId, DITEM_OptionButton);
+    } else if (editorId == FTEITEMTYPE_EDITOR_VALUE) {
+        std::u16string value = cellText(edited.model, edited.row, COLUMN_VALUE).substr(0, VALUE_LIMIT);
+        tlDialog_itemSetValueChar(value.c_str(), dialog, FTEITEMTYPE_VALUE_FIELD, DITEM_Text);
+        tlDialog_setMLText(dialog, FTEITEMTYPE_VALUE_TEXT, value.c_str());
+        tlDialog_itemSetValueInt(level, dialog, FTEITEMTYPE_EDITOR_REGEX, DITEM_OptionButton);
+    } else {
+        return;
+    }
+    showEditorItems(dialog, editorId);
+    mdlDialog_itemsSynch(dialog);
+}
+
+// The editor has written its cell: it closes and the list shows the row.
+void closeEditor(MSDialog* dialog, RawItemHdr* list)
+{
+    showEditorItems(dialog, 0);
+    mdlDialog_listBoxEndCellEdit(list);
     mdlDialog_listBoxNRowsChanged(list);
+}
+
+// An editor item changed (itemId) or the value editor's button was
+// pressed: what it holds goes into the edited row, and the editor closes;
+// a regex level outside 0 to 5 is not taken and leaves it open.
+void editorChanged(MSDialog* dialog, int itemId)
+{
+    EditedCell edited = editedCell(dialog);
+    if (edited.row < 0)
+        return;
+    bool stored = false;
+    switch (itemId) {
+    case FTEITEMTYPE_EDITOR_REQUIRED:
+        stored = edited.editorId == itemId &&
+                 setRequired(edited.model, edited.row, itemInteger(dialog, DITEM_OptionButton, itemId) == 1);
+        break;
+    case FTEITEMTYPE_EDITOR_REGEX:
+        // Within the value editor the level waits for its button.
+        stored = edited.editorId == itemId &&
+                 setRegexLevel(edited.model, edited.row, itemInteger(dialog, DITEM_OptionButton, itemId));
+        break;
+    case FTEITEMTYPE_VALUE_FIELD:
+        stored = edited.editorId == FTEITEMTYPE_EDITOR_VALUE &&
+                 setValue(edited.model, edited.row, itemText(dialog, DITEM_Text, itemId));
+        break;
+    case FTEITEMTYPE_VALUE_TEXT:
+        stored = edited.editorId == FTEITEMTYPE_EDITOR_VALUE &&
+                 setValue(edited.model, edited.row, itemText(dialog, DITEM_MLText, itemId));
+        break;
+    case FTEITEMTYPE_VALUE_APPLY:
+        if (edited.editorId == FTEITEMTYPE_EDITOR_VALUE) {
+            stored = setValue(edited.model, edited.row, itemText(dialog, DITEM_MLText, FTEITEMTYPE_VALUE_TEXT));
+            setRegexLevel(edited.model, edited.row,
+                          itemInteger(dialog, DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX));
+        }
+        break;
+    default: return;
+    }
+    if (stored)
+        closeEditor(dialog, edited.list);
 }
 // The requirements text cut after its last whole entry (entries separated
 // by ";" outside double quotes) that fits in the stored field.
@@ -187,6 +336,38 @@ std::u16string cutToWholeEntries(const std::u16string& text)
             cut = i;
     }
     return text.substr(0, cut);
+}
+
+// The item-type libraries of the model's file as a tree seeded with the
+// requirements text; null when the file has none. The V8i hosts offer no
+// item-type libraries: there the library list is the stand-in's, empty.
+TLLIB_LINKEDLISTNODE* libraryTree(DgnModelRef* model, const TChar* requirements)
+{
+#if TRELVAMOND_V8I
+    StringList* libraries = v8iStubs_getItemTypeLibraries(model);
+    if (!libraries)
+        return nullptr;
+    mdlStringList_destroy(libraries);
+#endif
+    return tlItemType_buildTree(model, false, requirements);
+}
+
+// The set property rows as the requirements text; in V8i the stand-in
+// builder's, which writes nothing.
+std::u16string requirementsText(ListModel* list, DgnModelRef* model)
+{
+#if TRELVAMOND_V8I
+    TChar text[TLITEMTYPE_TEXT_MAX + 1] = {};
+    v8iStubs_buildItemTypeRequirement(text, list, model);
+    return text;
+#else
+    (void)model;
+    TChar* text = nullptr;
+    tlItemType_listModelToString(list, &text);
+    std::u16string written = text ? text : u"";
+    tlStringDynamic_free(&text);
+    return written;
+#endif
 }
 }  // namespace
 
@@ -228,8 +409,15 @@ void fteHooks_itemTypeProperties(DialogItemMessage* message, void* userValue)
     switch (message->messageType) {
     case DITEM_MESSAGE_BUTTON:
     case DITEM_MESSAGE_ROWBUTTON: {
-        // A double click on a name opens or closes the row's node.
         const auto& button = message->u.button;
+        DialogItem* apply = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButton, FTEITEMTYPE_VALUE_APPLY, 0);
+        if (apply && message->itemIndex == apply->itemIndex) {
+            if (button.buttonTrans == BUTTONTRANS_UP)
+                editorChanged(dialog, FTEITEMTYPE_VALUE_APPLY);
+            return;
+        }
+        // A double click on a name opens or closes the row's node; an open
+        // cell editor closes, as its row may go.
         DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, LIST_ITEM, 0);
         if (!item || message->itemIndex != item->itemIndex || button.buttonTrans != BUTTONTRANS_UP ||
             button.clickCount != 2 || button.column != 0)
@@ -238,10 +426,15 @@ void fteHooks_itemTypeProperties(DialogItemMessage* message, void* userValue)
         TLLIB_LINKEDLISTNODE* node = model ? rowNode(model, button.row) : nullptr;
         if (!node || !node->firstChild)
             return;
+        closeEditor(dialog, item->rawItemP);
         node->flags ^= FTEITEMTYPE_NODE_OPENED;
         relist(dialog, item->rawItemP, tree);
         return;
     }
+    case DITEM_MESSAGE_FOCUSIN:
+        if (DialogItem* item = mdlDialog_itemGetByIndex(dialog, message->itemIndex))
+            editorOpened(dialog, item->id);
+        return;
     case DITEM_MESSAGE_STATECHANGED:
         if (message->u.stateChanged.changed) {
             DialogItem* item = mdlDialog_itemGetByIndex(dialog, message->itemIndex);
@@ -254,51 +447,11 @@ void fteHooks_itemTypeProperties(DialogItemMessage* message, void* userValue)
     }
 }
 
-bool fteItemType_setRequired(ListModel* model, int row, bool required)
-{
-    TLLIB_ITEMTYPE_ENTRY* entry = propertyOfRow(model, row);
-    if (!entry)
-        return false;
-    entry->required = required ? 1 : 0;
-    showRequired(cellAt(model, row, 1), required);
-    return true;
-}
-
-bool fteItemType_setValue(ListModel* model, int row, const TChar* value)
-{
-    TLLIB_ITEMTYPE_ENTRY* entry = propertyOfRow(model, row);
-    if (!entry || !value)
-        return false;
-    std::u16string text(value);
-    if (text.size() > VALUE_LIMIT)
-        text.resize(VALUE_LIMIT);
-    mdlListCell_setStringValue(cellAt(model, row, 3), text.c_str(), true);
-    return true;
-}
-
-bool fteItemType_setRegexLevel(ListModel* model, int row, const TChar* level)
-{
-    TLLIB_ITEMTYPE_ENTRY* entry = propertyOfRow(model, row);
-    if (!entry || !level || !level[0])
-        return false;
-    int number = 0;
-    for (const TChar* c = level; *c; ++c) {
-        if (*c < u'0' || *c > u'9' || number > REGEX_LEVEL_MAX)
-            return false;
-        number = number * 10 + (*c - u'0');
-    }
-    if (number > REGEX_LEVEL_MAX)
-        return false;
-    entry->option = number;
-    showRegexLevel(cellAt(model, row, 4), number);
-    return true;
-}
-
 int fteItemType_editRequirements(TChar** requirements, DgnModelRef* model)
 {
     if (!requirements)
         return TLLIB_ERROR;
-    TLLIB_LINKEDLISTNODE* tree = tlItemType_buildTree(model, false, *requirements);
+    TLLIB_LINKEDLISTNODE* tree = libraryTree(model, *requirements);
     if (!tree)
         return TLLIB_ERROR;
     openAll(tree);
@@ -314,10 +467,7 @@ int fteItemType_editRequirements(TChar** requirements, DgnModelRef* model)
             u"Properties, Required, Type, Value, Regex-Level", nullptr, LIST_ATTRIBUTES, false, COLUMN_WIDTHS, -1,
             TLDIALOG_MSGBOX_ICON_QUESTION);
         if (answer == ACTIONBUTTON_OK) {
-            TChar* text = nullptr;
-            tlItemType_listModelToString(list, &text);
-            std::u16string written = text ? text : u"";
-            tlStringDynamic_free(&text);
+            const std::u16string written = requirementsText(list, model);
             tlStringDynamic_free(requirements);
             tlStringDynamic_add(requirements, cutToWholeEntries(written).c_str());
         }

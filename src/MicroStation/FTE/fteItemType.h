@@ -37,18 +37,14 @@ int fteDialog_getItemTypeName(TChar* out, int size, int type, bool isArray);
 // row added (0 when none was added); 0x8000 for a null node or model.
 int fteDialog_addItemTypeRows(MSDialog* dialog, ListModel* model, TLLIB_LINKEDLISTNODE* node);
 // The box's list hook (a list callback of the message boxes; userValue the
-// tree list): a double click in column 0 opens or closes the row's node and
-// lists its rows anew; the value editor's apply button stores the edited
-// value and regex level of the edited row; the editors' changes are stored
-// into the edited cell.
+// tree list). A double click in column 0 opens or closes the row's node and
+// lists its rows anew. The cell editors of a property row open on what the
+// row holds: Required (37416, "No" or "Yes"), the value (55224: the value
+// on one line 35768 or several 40421, the regex level 37177 and the button
+// 34520) and the regex level (37177). A changed Required, a changed value
+// or a regex level from 0 to 5 is written into the row and the editor
+// closes; the button writes the multi-line value and the level.
 void fteHooks_itemTypeProperties(DialogItemMessage* message, void* userValue);
-
-// The editors' stores, on a property row: false (nothing stored) for
-// another row kind, and for a regex level that is not a whole number from
-// 0 to 5.
-bool fteItemType_setRequired(ListModel* model, int row, bool required);
-bool fteItemType_setValue(ListModel* model, int row, const TChar* value);
-bool fteItemType_setRegexLevel(ListModel* model, int row, const TChar* level);
 
 // The box over the item-type libraries of the model's file, seeded with the
 // requirements text: OK (ACTIONBUTTON_OK) replaces *requirements (a dynamic

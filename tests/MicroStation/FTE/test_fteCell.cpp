@@ -431,24 +431,28 @@ TEST_F(CellChoice, TheRequiredTextIsEditedInPlaceByItsTextItem)
 {
     openOptions(2);
     symbologyDialog.cellNameToggle = 1;
+    symbologyDialog.cellLibraryToggle = 1;
     symbologyDialog.dataFieldsToggle = 1;
     std::strcpy(symbologyDialog.symbology.cellName, "SIGN");
     std::strcpy(symbologyDialog.symbology.cellLibrary, "signs");
-    symbologyDialog.cellLibraryToggle = 1;
-    StatusInt requiredCell = ERROR;
+    std::strcpy(symbologyDialog.symbology.cellDataFields, "1=MH?");
     int editorType = 0, editorId = 0;
-    bool editorShown = false;
+    StatusInt opened = ERROR, typed = ERROR;
+    std::string shownRow;
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT, [&](MSDialog* box) {
-        editorShown = dgnhost_findItem(box, DITEM_Text, REQUIRED_EDITOR) != nullptr;
         RawItemHdr* list = dgnhost_findItem(box, DITEM_ListBox, BOX_LIST);
-        requiredCell = dgnhost_editListCell(box, BOX_LIST, 1, 1);
+        opened = dgnhost_editListCell(box, BOX_LIST, 1, 1);
         mdlListCell_getEditor(mdlDialog_listBoxGetEditCell(list), &editorType, &editorId);
+        typed = dgnhost_setItemValue(box, DITEM_Text, REQUIRED_EDITOR, u"3.?");
+        shownRow = boxRow(mdlDialog_listBoxGetListModelP(list), 1);
     });
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, BOX_OK);
     fte_editDataFieldsKeyin(u"");
-    EXPECT_TRUE(editorShown);
-    EXPECT_EQ(requiredCell, SUCCESS);
+    EXPECT_EQ(opened, SUCCESS);
     EXPECT_EQ(editorType, DITEM_Text);
     EXPECT_EQ(editorId, REQUIRED_EDITOR);
+    EXPECT_EQ(typed, SUCCESS);
+    EXPECT_EQ(shownRow, "1-2)    DEPTH ____|3.?");
+    EXPECT_EQ(std::string(feature(2)->settings.symbology.cellDataFields), "1=MH?,2=3.?");
 }
 }  // namespace

@@ -22,8 +22,10 @@
 #include "fteUserData.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
+#include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tagValues.h"
 #include "tlDialogMsgBox.h"
 #include "tlParams.h"
 
@@ -353,6 +355,33 @@ TEST_F(ItemRules, TagValuesEditedInPlaceAreNormalisedByTheirTypeAndStoredOnOk)
     EXPECT_EQ(after, (std::vector<std::string>{"Character|Elm*|On", "Real|1-3,5|On", "Real||Don't Check"}));
     EXPECT_STREQ(stored().tagValues, "0`Elm*`1;2`1-3,5`1;2``2;");
     EXPECT_STREQ(gSettings.dialog.fte.tags.cSetMatchValueA, "1-3,5");
+}
+
+TEST_F(ItemRules, AComparedTagValueIsEditedWithTheRequiredValueShownBesideIt)
+{
+    gSettings.dialog.conform.iAutoFixTagValues = 0;
+    ListModel* model = mdlListModel_create(5);
+    mdlListModel_setRowDestroyFunction(model, tagValues_freeRowData);
+    ASSERT_EQ(tagValues_parseDefinition(model, u"S1", nullptr, u"0`Oak`1;", u"S1", u"<ALL>", u"0`Elm*`1;", nullptr,
+                                        nullptr, mdlModelRef_getActive(), TLSTRING_WILDCARD_Level(0)),
+              0);
+    std::string took, required, after;
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT, [&](MSDialog* box) {
+        editCell(box, 0, 3, 55220, u"Elmwood", &took);
+        required = utf8(dgnhost_itemShownText(box, DITEM_Text, 36709));
+        after = cellText(mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST)), 0, 3);
+    });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, BOX_OK);
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &model, nullptr, u"Edit", u"Edit Tag Values",
+                                                   nullptr, nullptr, nullptr, 0, false, nullptr, -1,
+                                                   TLDIALOG_MSGBOX_ICON_WARNING),
+              ACTIONBUTTON_OK);
+    EXPECT_EQ(took, "Oak");
+    EXPECT_EQ(required, "Elm*");
+    EXPECT_STREQ(gSettings.dialog.fte.tags.cTemplateValueA, "Elm*");
+    EXPECT_EQ(after, "Elmwood");
+    EXPECT_EQ(cellText(model, 0, 3), "Elmwood");
+    tagValues_destroyListModel(model);
 }
 
 TEST_F(ItemRules, ADataFieldEditedInPlaceIsTheRequiredTextStoredOnOk)

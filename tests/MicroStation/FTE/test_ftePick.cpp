@@ -71,14 +71,23 @@ TEST_F(FieldPickers, ItemTypeRowsShowTheTreeAndOkStoresTheSetProperties)
         for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
             rows.push_back(cell(model, row, 0) + "|" + cell(model, row, 1) + "|" + cell(model, row, 2) + "|" +
                            cell(model, row, 3) + "|" + cell(model, row, 4));
-        // The editors' stores: Diameter required with 150, Maker given a
-        // value, a regex level of 6 refused.
-        EXPECT_TRUE(fteItemType_setRequired(model, 2, true));
-        EXPECT_TRUE(fteItemType_setValue(model, 2, u"150"));
-        regexSixTaken = fteItemType_setRegexLevel(model, 2, u"6");
-        EXPECT_FALSE(fteItemType_setRequired(model, 1, true));   // an item-type row has no requirement
-        EXPECT_TRUE(fteItemType_setValue(model, 6, u"Kelvra"));
-        EXPECT_TRUE(fteItemType_setRegexLevel(model, 6, u"3"));
+        // The user edits the cells: Diameter required with 150, a regex
+        // level of 6 refused, Maker given a value and a level.
+        ASSERT_EQ(dgnhost_editListCell(box, LIST, 2, 1), SUCCESS);
+        EXPECT_EQ(dgnhost_setItemValue(box, DITEM_OptionButton, FTEITEMTYPE_EDITOR_REQUIRED, u"1"), SUCCESS);
+        ASSERT_EQ(dgnhost_editListCell(box, LIST, 2, 3), SUCCESS);
+        EXPECT_EQ(dgnhost_setItemValue(box, DITEM_Text, FTEITEMTYPE_VALUE_FIELD, u"150"), SUCCESS);
+        ASSERT_EQ(dgnhost_editListCell(box, LIST, 2, 4), SUCCESS);
+        EXPECT_EQ(dgnhost_setItemValue(box, DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX, u"6"), SUCCESS);
+        regexSixTaken = cell(model, 2, 4) != "0";
+        ASSERT_EQ(dgnhost_editListCell(box, LIST, -1, 0), SUCCESS);
+        // An item-type row has no requirement: no editor opens on it.
+        ASSERT_EQ(dgnhost_editListCell(box, LIST, 1, 1), SUCCESS);
+        EXPECT_EQ(dgnhost_setItemValue(box, DITEM_OptionButton, FTEITEMTYPE_EDITOR_REQUIRED, u"1"), ERROR);
+        ASSERT_EQ(dgnhost_editListCell(box, LIST, 6, 3), SUCCESS);
+        EXPECT_EQ(dgnhost_typeIntoItem(box, DITEM_MLText, FTEITEMTYPE_VALUE_TEXT, u"Kelvra"), SUCCESS);
+        EXPECT_EQ(dgnhost_setItemValue(box, DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX, u"3"), SUCCESS);
+        EXPECT_EQ(dgnhost_pressButton(box, DITEM_PushButton, FTEITEMTYPE_VALUE_APPLY), SUCCESS);
     });
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTEDIT, DITEM_PushButton, OK_BUTTON);
     EXPECT_EQ(0, fte_itemTypePropertiesKeyin(u""));
