@@ -76,10 +76,13 @@ end
 # the item hooks. Each shows the feature's key-ins in 40401, the text the
 # key-in recorder writes; the buttons beside the range texts (34060 to
 # 34063) and the chain button (34498) send their pickers' commands.
+# Every one has the range rows (on the General page where it has room, else
+# on a page of their own) and a Commands page with the wait command (after
+# a placement) and the reset command: their switches, modes, the key-in or
+# chained feature, and the chain button, which shows which command chains.
 dialog 2 title="Cell Options" size=320,290 attributes=0x8
     item TPgL 42300 at=5,5,310,200 hook=41082
         page 423001 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
             item Text 36267 at=10,36,60,12 label="X scale" hook=41002 access="symbologyDialog.symbology.cellScale[0]"
             item Text 36268 at=80,36,60,12 label="Y scale" hook=41002 access="symbologyDialog.symbology.cellScale[1]"
             item Text 36269 at=150,36,60,12 label="Z scale" hook=41002 access="symbologyDialog.symbology.cellScale[2]"
@@ -121,6 +124,31 @@ dialog 2 title="Cell Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423004 label="Ranges"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+        end
+        page 423005 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -128,8 +156,6 @@ end
 dialog 3 title="Text Options" size=320,290 attributes=0x8
     item TPgL 42304 at=5,5,310,200 hook=41082
         page 423041 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
-            item Text 36262 at=10,36,120,12 label="Levels" hook=41002
             item Text 36261 at=10,52,60,12 label="Width" hook=41002 access="gSettings.dialog.fte.text.dWidthUORs"
             item Text 36205 at=80,52,60,12 label="Height" hook=41002 access="gSettings.dialog.fte.text.dHeightUORs"
             item Gnrc 40660 at=146,52,12,12 hook=41002
@@ -175,6 +201,31 @@ dialog 3 title="Text Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423044 label="Ranges"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+        end
+        page 423045 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -194,7 +245,6 @@ dialog 4 title="Linear Options" size=320,290 attributes=0x8
             item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
             item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
             item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
-            item PBtn 34498 at=140,132,120,12 label="Chained feature..." command=0x03102700
             item CBox 38008 at=10,84,120,12 label="Colour" hook=41005
             item CBox 38010 at=10,100,120,12 label="Style" hook=41005
             item CBox 38009 at=10,116,120,12 label="Weight" hook=41005
@@ -239,6 +289,17 @@ dialog 4 title="Linear Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423014 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -246,7 +307,18 @@ end
 dialog 5 title="Shape Options" size=320,290 attributes=0x8
     item TPgL 42303 at=5,5,310,200 hook=41082
         page 423031 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
             item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423032 label="Properties"
@@ -269,6 +341,17 @@ dialog 5 title="Shape Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423034 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -276,7 +359,6 @@ end
 dialog 6 title="Note Options" size=320,290 attributes=0x8
     item TPgL 42306 at=5,5,310,200 hook=41082
         page 423061 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
             item Togl 35245 at=10,36,60,12 label="Dim style" hook=41002
             item CBox 38013 at=80,36,120,12 hook=41005
             item Togl 35346 at=206,36,40,12 label="Range" hook=41002
@@ -313,6 +395,31 @@ dialog 6 title="Note Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423065 label="Ranges"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+        end
+        page 423066 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -320,7 +427,18 @@ end
 dialog 7 title="3D Object Options" size=320,290 attributes=0x8
     item TPgL 42307 at=5,5,310,200 hook=41082
         page 423071 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
         end
         page 423072 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -342,6 +460,17 @@ dialog 7 title="3D Object Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423074 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -349,7 +478,6 @@ end
 dialog 8 title="Linear and Shapes Options" size=320,290 attributes=0x8
     item TPgL 42302 at=5,5,310,200 hook=41082
         page 423021 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
             item Togl 35017 at=10,36,80,12 label="Closed"
             item Togl 35018 at=96,36,80,12 label="Area"
             item Togl 35019 at=182,36,80,12 label="Holes"
@@ -380,6 +508,31 @@ dialog 8 title="Linear and Shapes Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423024 label="Ranges"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+        end
+        page 423025 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -387,7 +540,6 @@ end
 dialog 9 title="Element Options" size=320,290 attributes=0x8
     item TPgL 42305 at=5,5,310,200 hook=41082
         page 423051 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
             item CBox 38111 at=10,36,200,12 label="Design, model" hook=41005 access="symbologyDialog.symbology.modelName"
             item CBox 38087 at=10,52,200,12 label="Text favourite" hook=41005 access="symbologyDialog.textFavourite"
         end
@@ -411,6 +563,31 @@ dialog 9 title="Element Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423054 label="Ranges"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+        end
+        page 423055 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -418,7 +595,6 @@ end
 dialog 10 title="Hatch Options" size=320,290 attributes=0x8
     item TPgL 42309 at=5,5,310,200 hook=41082
         page 423091 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
             item Optn 38122 at=10,36,120,12 label="Mode" options="Hatch|Cross Hatch|Area Pattern|Linear Pattern" hook=41002 access="symbologyDialog.symbology.patternKind"
             item Text 42103 at=140,36,40,12 label="Pattern" hook=41002 access="symbologyDialog.hatchPlaceTool"
             item Togl 35652 at=10,52,120,12 label="Hatch Spacing" hook=41002 access="symbologyDialog.hatchSpacingToggle"
@@ -457,6 +633,31 @@ dialog 10 title="Hatch Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423094 label="Ranges"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+        end
+        page 423095 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -464,9 +665,20 @@ end
 dialog 11 title="Any Element Options" size=320,290 attributes=0x8
     item TPgL 42310 at=5,5,310,200 hook=41082
         page 423101 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
-            item Togl 35217 at=10,36,80,12 label="Cell type" hook=41002 access="symbologyDialog.cellTypeToggle"
-            item Optn 37014 at=96,36,100,12 options="Point Cell|Graphic Cell" hook=41002 access="symbologyDialog.symbology.isGraphicCell"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+            item Togl 35217 at=10,84,80,12 label="Cell type" hook=41002 access="symbologyDialog.cellTypeToggle"
+            item Optn 37014 at=96,84,100,12 options="Point Cell|Graphic Cell" hook=41002 access="symbologyDialog.symbology.isGraphicCell"
         end
         page 423102 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -492,6 +704,17 @@ dialog 11 title="Any Element Options" size=320,290 attributes=0x8
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+        page 423104 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
+        end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
     item MLTx 40430 at=5,242,310,44 lines=4
@@ -499,7 +722,6 @@ end
 dialog 48 title="Dimension Options" size=320,290 attributes=0x8
     item TPgL 42308 at=5,5,310,200 hook=41082
         page 423081 label="General"
-            item Togl 35122 at=10,20,120,12 label="Level range"
             item Togl 35013 at=10,36,60,12 label="Level" hook=41002
             item CBox 38007 at=80,36,120,12 hook=41005
             item Togl 35010 at=10,52,60,12 label="Colour" hook=41002
@@ -623,6 +845,31 @@ dialog 48 title="Dimension Options" size=320,290 attributes=0x8
             item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
             item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
             item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
+        end
+        page 423087 label="Ranges"
+            item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
+            item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
+            item Togl 35124 at=10,52,120,12 label="Weight range" hook=41002 access="symbologyDialog.weightRangeToggle"
+            item Togl 35125 at=10,68,120,12 label="Style range" hook=41002 access="symbologyDialog.lineStyleRangeToggle"
+            item Text 36262 at=140,20,120,12 label="Levels" hook=41002 access="symbologyDialog.levelRange"
+            item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
+            item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
+            item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+        end
+        page 423088 label="Commands"
+            item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
+            item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
+            item CBox 38125 at=10,36,150,12 label="Command" hook=41005 access="symbologyDialog.postPlaceMode"
+            item Text 36718 at=10,52,200,12 label="Keyin: " hook=41002 access="symbologyDialog.postPlaceText"
+            item PBtn 34498 at=216,52,80,12 states="Wait chain...|Reset chain..." command=0x03102700
+            item Togl 35671 at=10,68,160,12 label="Also on reset" hook=41002 access="symbologyDialog.postPlaceOnReset"
+            item Togl 35672 at=10,92,120,12 label="Reset command" hook=41002 access="symbologyDialog.resetToggle"
+            item CBox 38127 at=10,108,150,12 label="Command" hook=41005 access="symbologyDialog.resetMode"
+            item Text 36719 at=10,124,200,12 label="Keyin: " hook=41002 access="symbologyDialog.resetText"
         end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel

@@ -478,4 +478,27 @@ stringlist 40430 infofields=3
     member "This tab page allows the user to define the level range and cell type that any element must match." info=0x54506167,423101
     member "This tab page allows the user to define the properties that any element must match, such as its user data and size limit." info=0x54506167,423102
     member "This tab page allows the user to define the tags that any element must have." info=0x54506167,423103
+    # The range rows' picker buttons and the range and command pages of every option dialog
+    member "This button picks the levels of the level range by their names in the active model." info=0x5042746E,34060
+    member "This button picks the colours of the colour range." info=0x5042746E,34061
+    member "This button picks the line weights of the line weight range." info=0x5042746E,34062
+    member "This button picks the line styles of the line style range." info=0x5042746E,34063
+    member "This tab page allows the user to define the level, colour, weight and style ranges that the cell must match." info=0x54506167,423004
+    member "This tab page allows the user to define the level, colour, weight and style ranges that the linear feature or shape must match." info=0x54506167,423024
+    member "This tab page allows the user to define the level, colour, weight and style ranges that the text feature must match." info=0x54506167,423044
+    member "This tab page allows the user to define the level, colour, weight and style ranges that the element must match." info=0x54506167,423054
+    member "This tab page allows the user to define the level, colour, weight and style ranges that the note must match." info=0x54506167,423065
+    member "This tab page allows the user to define the level, colour, weight and style ranges that the dimension must match." info=0x54506167,423087
+    member "This tab page allows the user to define the level, colour, weight and style ranges that the hatch must match." info=0x54506167,423094
+    member "This tab page allows the user to define the wait command and the reset command run when the cell is drafted, and the features they chain." info=0x54506167,423005
+    member "This tab page allows the user to define the wait command and the reset command run when the linear feature is drafted, and the features they chain." info=0x54506167,423014
+    member "This tab page allows the user to define the wait command and the reset command run when the linear feature or shape is drafted, and the features they chain." info=0x54506167,423025
+    member "This tab page allows the user to define the wait command and the reset command run when the shape is drafted, and the features they chain." info=0x54506167,423034
+    member "This tab page allows the user to define the wait command and the reset command run when the text feature is drafted, and the features they chain." info=0x54506167,423045
+    member "This tab page allows the user to define the wait command and the reset command run when the element is drafted, and the features they chain." info=0x54506167,423055
+    member "This tab page allows the user to define the wait command and the reset command run when the note is drafted, and the features they chain." info=0x54506167,423066
+    member "This tab page allows the user to define the wait command and the reset command run when the 3D object is drafted, and the features they chain." info=0x54506167,423074
+    member "This tab page allows the user to define the wait command and the reset command run when the dimension is drafted, and the features they chain." info=0x54506167,423088
+    member "This tab page allows the user to define the wait command and the reset command run when the hatch is drafted, and the features they chain." info=0x54506167,423095
+    member "This tab page allows the user to define the wait command and the reset command run when the any element is drafted, and the features they chain." info=0x54506167,423104
 end

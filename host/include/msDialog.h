@@ -627,6 +627,23 @@ StatusInt mdlDialog_pushButtonActivate(MSDialog* dialog, int itemIndex);
 // item type.
 StatusInt mdlDialog_pushButtonSetDefault(RawItemHdr* item, bool isDefault);
 
+// ---- multi-state push buttons -----------------------------------------------------------
+// A push button whose resource gives states="First|Second|..." shows one
+// label a state (kept in the item's options, in order). Its value is the
+// state's index (the int 0 unless given, or the int32 its access string
+// names); what it shows is that state's label. Pressing it
+// (dgnhost_pressButton) gives it the focus first, as a click does, then
+// acts as any push button: the state stays what the application or the
+// value set, so the command it queues can read the state and the focus.
+bool mdlDialog_pushButtonIsMultiState(const RawItemHdr* item);
+// The state shown; -1 for a null item or an item that is not a multi-state
+// push button.
+int mdlDialog_pushButtonGetState(RawItemHdr* item);
+// Shows a state: its index goes into the value (and the access string) and
+// its label is shown. ERROR for a null item, another item or a state
+// outside the labels.
+StatusInt mdlDialog_pushButtonSetState(RawItemHdr* item, int state);
+
 // ---- option buttons -----------------------------------------------------------------
 // The entries come from the resource (options="First|Second"); the value is
 // the chosen entry's index. Enables or disables one entry; ERROR for a null

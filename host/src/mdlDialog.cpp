@@ -254,13 +254,25 @@ bool readValue(MSValueDescr& out, RawItemHdr* item)
     return true;
 }
 
+bool isMultiStateButton(const RawItemHdr* item)
+{
+    return item && item->itemType == DITEM_PushButton && !item->options.empty();
+}
+
 void showValue(RawItemHdr* item)
 {
     if (item->itemType == DITEM_ListBox || item->itemType == DITEM_Tree)
         return;
     MSValueDescr v;
     WString text;
-    if (readValue(v, item))
+    bool read = readValue(v, item);
+    if (isMultiStateButton(item)) {
+        // A multi-state push button shows the label of its state.
+        size_t state = read ? static_cast<size_t>(v.GetLong()) : 0;
+        item->shownText = state < item->options.size() ? item->options[state].label : WString();
+        return;
+    }
+    if (read)
         v.GetAsText(text);
     item->shownText = text;
 }
@@ -1099,6 +1111,25 @@ StatusInt mdlDialog_itemSetEnabledState(MSDialog* dialog, int itemIndex, bool en
     return SUCCESS;
 }
 
+namespace {
+// The item that has the focus among a dialog's items and those of its tab
+// pages (a window has one focus, whatever page shows it); null for none.
+RawItemHdr* focusedItemIn(MSDialog* container)
+{
+    for (DialogItem* entry : container->items) {
+        RawItemHdr* item = entry ? entry->rawItemP : nullptr;
+        if (!item)
+            continue;
+        if (item->hasFocus)
+            return item;
+        for (const auto& page : item->tabPages)
+            if (RawItemHdr* inPage = focusedItemIn(page.get()))
+                return inPage;
+    }
+    return nullptr;
+}
+}  // namespace
+
 StatusInt mdlDialog_focusItemIndexSet(MSDialog* dialog, int itemIndex, bool flag)
 {
     RawItemHdr* item = rawItem(dialog, itemIndex);
@@ -1106,6 +1137,8 @@ StatusInt mdlDialog_focusItemIndexSet(MSDialog* dialog, int itemIndex, bool flag
         return ERROR;
     if (RawItemHdr* old = rawItem(dialog, dialog->focusItemIndex))
         old->hasFocus = false;
+    if (RawItemHdr* elsewhere = focusedItemIn(topDialog(dialog)))
+        elsewhere->hasFocus = false;
     item->hasFocus = true;
     dialog->focusItemIndex = itemIndex;
     return SUCCESS;
@@ -1356,6 +1389,25 @@ StatusInt mdlDialog_pushButtonSetDefault(RawItemHdr* item, bool isDefault)
             other->rawItemP->isDefault = false;
     item->isDefault = isDefault;
     return SUCCESS;
+}
+
+// ---- multi-state push buttons ---------------------------------------------------------------
+
+bool mdlDialog_pushButtonIsMultiState(const RawItemHdr* item) { return isMultiStateButton(item); }
+
+int mdlDialog_pushButtonGetState(RawItemHdr* item)
+{
+    MSValueDescr v;
+    if (!isMultiStateButton(item) || !readValue(v, item))
+        return -1;
+    return static_cast<int>(v.GetLong());
+}
+
+StatusInt mdlDialog_pushButtonSetState(RawItemHdr* item, int state)
+{
+    if (!isMultiStateButton(item) || state < 0 || state >= static_cast<int>(item->options.size()))
+        return ERROR;
+    return writeValue(item, MSValueDescr(static_cast<Int32>(state)));
 }
 
 // ---- option buttons ---------------------------------------------------------------------------
@@ -2252,10 +2304,12 @@ StatusInt dgnhost_focusItem(MSDialog* dialog, int itemType, int itemId)
     // A tab page is not an open dialog itself: the dialog that holds it is.
     MSDialog* holder = topDialog(dialog);
     unsigned long serial = holder->serialNumber;
-    RawItemHdr* old = rawItem(dialog, dialog->focusItemIndex);
+    RawItemHdr* old = focusedItemIn(holder);
+    if (!old)
+        old = rawItem(dialog, dialog->focusItemIndex);
     if (old && old != item) {
-        DialogItemMessage out = itemMessage(dialog, old, DITEM_MESSAGE_FOCUSOUT);
-        sendItemMessage(dialog, old, out);
+        DialogItemMessage out = itemMessage(old->ownerDialog, old, DITEM_MESSAGE_FOCUSOUT);
+        sendItemMessage(old->ownerDialog, old, out);
         if (!isOpenDialog(holder, serial))
             return SUCCESS;
     }
@@ -2271,6 +2325,15 @@ StatusInt dgnhost_pressButton(MSDialog* dialog, int itemType, int itemId)
     if (!item || !item->visible || !item->enabled)
         return ERROR;
     unsigned long serial = dialog->serialNumber;
+    // A multi-state push button takes the focus as it is clicked: the
+    // command it sends may ask which button has it.
+    if (isMultiStateButton(item)) {
+        MSDialog* holder = topDialog(dialog);
+        unsigned long holderSerial = holder->serialNumber;
+        if (!item->hasFocus && dgnhost_focusItem(dialog, itemType, itemId) == SUCCESS &&
+            !isOpenDialog(holder, holderSerial))
+            return SUCCESS;
+    }
     DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
     down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, 1, 0, -1, -1};
     if (!sendItemMessage(dialog, item, down))

@@ -228,7 +228,7 @@ ItemResource parseItem(const std::vector<Token>& t)
             item.command = static_cast<UInt64>(std::strtoull(a.value.c_str(), nullptr, 0));
         } else if (a.key == "mask") {
             item.mask = static_cast<UInt32>(number(a.value, "mask"));
-        } else if (a.key == "options") {
+        } else if (a.key == "options" || a.key == "states") {
             std::stringstream ss(a.value);
             std::string option;
             while (std::getline(ss, option, '|'))

@@ -1,4 +1,5 @@
 // The stand-in's tab-page lists and their resource form, option buttons,
+// multi-state push buttons and one focus a window,
 // combo boxes, raw-item setters, menus, window walk, docking, screens, the
 // draw log, the grey-scale image helpers, settings-file resources and the
 // release tests.
@@ -11,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
 #include "mdlImage.h"
 #include "mdlSystem.h"
 #include "msDialog.h"
+#include "msPublish.h"
 #include "msResource.h"
 
 namespace {
@@ -343,3 +346,124 @@ TEST(HostRelease, Windows8And10)
 }
 
 }  // namespace
+
+namespace {
+int g_chainState = 0;
+std::vector<int> g_focusOrder;   // FOCUSIN items, in order
+void recordFocus(DialogItemMessage* m)
+{
+    if (m->messageType == DITEM_MESSAGE_FOCUSIN)
+        g_focusOrder.push_back(m->dialogItemP->id);
+    m->msgUnderstood = false;
+}
+}  // namespace
+
+TEST_F(ResourceForm, AMultiStatePushButtonShowsTheLabelOfItsStateAndTakesTheFocusWhenPressed)
+{
+    DialogHookInfo hooks[] = {{38402, reinterpret_cast<void*>(&recordFocus)}};
+    ASSERT_EQ(mdlDialog_hookPublish(1, hooks), SUCCESS);
+    ASSERT_EQ(msPublish_variable("multiStateTest.state", PUBKIND_Int32, &g_chainState), SUCCESS);
+    g_chainState = 1;
+    g_focusOrder.clear();
+    dgnhost_clearCommandQueue();
+    ASSERT_EQ(open(R"(dialog 38410 title="States" size=200,100
+    item Text 1 at=5,5,60,12 hook=38402
+    item PBtn 2 at=5,20,60,12 states="Wait chain|Reset chain" command=0x03102700 hook=38402
+    item PBtn 3 at=5,35,60,12 states="One|Two|Three" value=2 access="multiStateTest.state"
+    item PBtn 4 at=5,50,60,12 label="Plain" command=0x03102800
+end
+)"),
+              SUCCESS);
+    MSDialog* db = mdlDialog_open(nullptr, 38410);
+    ASSERT_NE(db, nullptr);
+    RawItemHdr* chain = dgnhost_findItem(db, DITEM_PushButton, 2);
+    RawItemHdr* bound = dgnhost_findItem(db, DITEM_PushButton, 3);
+    RawItemHdr* plain = dgnhost_findItem(db, DITEM_PushButton, 4);
+    // Own value: the first state; bound: the state its variable holds.
+    EXPECT_TRUE(mdlDialog_pushButtonIsMultiState(chain));
+    EXPECT_FALSE(mdlDialog_pushButtonIsMultiState(plain));
+    EXPECT_EQ(mdlDialog_pushButtonGetState(chain), 0);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_PushButton, 2), u"Wait chain");
+    EXPECT_EQ(mdlDialog_pushButtonGetState(bound), 1);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_PushButton, 3), u"Two");
+    EXPECT_EQ(mdlDialog_pushButtonGetState(plain), -1);
+
+    // Setting a state shows its label and writes the variable; a state
+    // outside the labels and a plain button are refused.
+    ASSERT_EQ(mdlDialog_pushButtonSetState(chain, 1), SUCCESS);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_PushButton, 2), u"Reset chain");
+    ASSERT_EQ(mdlDialog_pushButtonSetState(bound, 2), SUCCESS);
+    EXPECT_EQ(g_chainState, 2);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_PushButton, 3), u"Three");
+    EXPECT_EQ(mdlDialog_pushButtonSetState(chain, 2), ERROR);
+    EXPECT_EQ(mdlDialog_pushButtonSetState(chain, -1), ERROR);
+    EXPECT_EQ(mdlDialog_pushButtonSetState(plain, 0), ERROR);
+    EXPECT_EQ(mdlDialog_pushButtonSetState(nullptr, 0), ERROR);
+    // The variable changed elsewhere shows on the next synchronisation.
+    g_chainState = 0;
+    mdlDialog_itemsSynch(db);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_PushButton, 3), u"One");
+
+    // Pressed, it takes the focus from the text, keeps its state and queues
+    // its command; a plain push button leaves the focus where it is.
+    ASSERT_EQ(dgnhost_focusItem(db, DITEM_Text, 1), SUCCESS);
+    ASSERT_EQ(dgnhost_pressButton(db, DITEM_PushButton, 2), SUCCESS);
+    EXPECT_TRUE(chain->hasFocus);
+    EXPECT_EQ(mdlDialog_pushButtonGetState(chain), 1);
+    EXPECT_EQ(g_focusOrder, (std::vector<int>{1, 2}));
+    ASSERT_EQ(dgnhost_focusItem(db, DITEM_Text, 1), SUCCESS);
+    ASSERT_EQ(dgnhost_pressButton(db, DITEM_PushButton, 4), SUCCESS);
+    EXPECT_FALSE(plain->hasFocus);
+    EXPECT_TRUE(dgnhost_findItem(db, DITEM_Text, 1)->hasFocus);
+    ASSERT_EQ(dgnhost_commandQueueCount(), 2);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03102700u);
+    EXPECT_EQ(dgnhost_getQueuedCommand(1)->commandNumber, 0x03102800u);
+    dgnhost_clearCommandQueue();
+    msPublish_remove("multiStateTest.state");
+}
+
+TEST_F(ResourceForm, AWindowHasOneFocusWhateverPageHoldsIt)
+{
+    DialogHookInfo hooks[] = {{38403, reinterpret_cast<void*>(&recordFocus)}};
+    ASSERT_EQ(mdlDialog_hookPublish(1, hooks), SUCCESS);
+    ASSERT_EQ(open(R"(dialog 38411 title="Pages" size=200,100
+    item TPgL 1 at=0,0,200,90
+        page 10 label="A"
+            item Text 11 at=5,20,40,12 hook=38403
+        end
+        page 20 label="B"
+            item PBtn 21 at=5,20,40,12 states="X|Y" hook=38403
+        end
+    item Text 2 at=0,92,40,12 hook=38403
+end
+)"),
+              SUCCESS);
+    MSDialog* db = mdlDialog_open(nullptr, 38411);
+    ASSERT_NE(db, nullptr);
+    RawItemHdr* list = dgnhost_findItem(db, DITEM_TabPageList, 1);
+    MSTabPage* a = mdlDialog_tabPageListGetPageByIndex(list, 0);
+    MSTabPage* b = mdlDialog_tabPageListGetPageByIndex(list, 1);
+    RawItemHdr* text = dgnhost_findItem(a, DITEM_Text, 11);
+    RawItemHdr* button = dgnhost_findItem(b, DITEM_PushButton, 21);
+    RawItemHdr* below = dgnhost_findItem(db, DITEM_Text, 2);
+    g_focusOrder.clear();
+    dgnhost_clearDialogMessages();
+    ASSERT_EQ(dgnhost_focusItem(a, DITEM_Text, 11), SUCCESS);
+    ASSERT_EQ(dgnhost_pressButton(b, DITEM_PushButton, 21), SUCCESS);
+    EXPECT_FALSE(text->hasFocus);
+    EXPECT_TRUE(button->hasFocus);
+    ASSERT_EQ(dgnhost_focusItem(db, DITEM_Text, 2), SUCCESS);
+    EXPECT_FALSE(button->hasFocus);
+    EXPECT_TRUE(below->hasFocus);
+    EXPECT_EQ(g_focusOrder, (std::vector<int>{11, 21, 2}));
+    // The item of the other page heard that it lost the focus.
+    int lostByText = 0, lostByButton = 0;
+    for (const DialogMessageRecord& r : dgnhost_getDialogMessages())
+        if (r.messageType == DITEM_MESSAGE_FOCUSOUT) {
+            lostByText += r.itemId == 11;
+            lostByButton += r.itemId == 21;
+        }
+    EXPECT_EQ(lostByText, 1);
+    EXPECT_EQ(lostByButton, 1);
+    dgnhost_clearDialogMessages();
+}

@@ -59,6 +59,14 @@ int fteDialog_saveChanges();
 // range switch whose check is off is cleared; the size and scale locks are
 // set when the locked values are equal.
 void fteDialog_updateOptionItems(MSDialog* options);
+// The wait and reset command combo boxes of the option dialogs: the wait
+// type 38126 and the wait and reset commands 38125 and 38127. Whether the id
+// is one of them.
+bool fteDialog_isCommandCombo(int itemId);
+// Gives such a combo box the pop-up list of its fixed entries (a list model
+// the caller frees with the combo box), each row's value the code it
+// stores; nothing for another item or one that has a list already.
+void fteDialog_fillCommandCombo(RawItemHdr* combo);
 int fteDialog_saveChangesKeyin(const TChar* argument);
 
 // Lays the editor's items out for a window of width x height pixels. 0 when

@@ -5,13 +5,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 #include "comSymb.h"
 #include "featureTypes.h"
 #include "fteHooks.h"
+#include "ftePick.h"
 #include "fteUserData.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "tlConfig.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
@@ -359,6 +363,54 @@ void propertyItems(MSDialog* dialog)
         show(dialog, id, s().itemTypesToggle != 0);
 }
 
+// The wait command (after a placement) and the reset command: their items
+// follow their switches; the text names a key-in to send (mode 1, the only
+// mode whose text is typed) or the chained feature to draft next (mode 2,
+// picked with the chain button). The chain button shows which command
+// chains: the wait command first, else the reset command.
+enum { CHAIN_STATE_WAIT = 0, CHAIN_STATE_RESET = 1 };
+constexpr int32_t COMMAND_MODE_KEYIN = 1;
+constexpr int32_t COMMAND_MODE_CHAIN = 2;
+
+struct CommandItems
+{
+    int32_t TLLIB_SYMBOLOGYDIALOG::*on;
+    int32_t TLLIB_SYMBOLOGYDIALOG::*mode;
+    std::initializer_list<int> items;   // shown with the switch
+    int text;                           // labelled and enabled by the mode
+};
+
+void waitAndResetItems(MSDialog* dialog)
+{
+    const CommandItems commands[] = {
+        {&TLLIB_SYMBOLOGYDIALOG::postPlaceToggle, &TLLIB_SYMBOLOGYDIALOG::postPlaceMode, {38126, 35671, 38125, 36718}, 36718},
+        {&TLLIB_SYMBOLOGYDIALOG::resetToggle, &TLLIB_SYMBOLOGYDIALOG::resetMode, {38127, 36719}, 36719},
+    };
+    for (const CommandItems& c : commands)
+    {
+        for (int id : c.items)
+            show(dialog, id, s().*(c.on) != 0);
+        const int32_t mode = s().*(c.mode);
+        enable(dialog, c.text, mode == COMMAND_MODE_KEYIN);
+        if (RawItemHdr* text = fteHooks_findItem(dialog, DITEM_Text, c.text))
+            mdlDialog_itemSetLabel(text->ownerDialog, text->itemIndex,
+                                   mode == COMMAND_MODE_CHAIN ? u"Feature: " : u"Keyin: ");
+    }
+    const bool waitChain = s().postPlaceToggle && s().postPlaceMode == COMMAND_MODE_CHAIN;
+    const bool resetChain = s().resetToggle && s().resetMode == COMMAND_MODE_CHAIN;
+    if (RawItemHdr* chain = fteHooks_findItem(dialog, DITEM_PushButton, FTEPICK_CHAIN_BUTTON))
+        mdlDialog_pushButtonSetState(chain, resetChain && !waitChain ? CHAIN_STATE_RESET : CHAIN_STATE_WAIT);
+}
+
+// The fixed entries of the wait and reset command combo boxes, by the code
+// each stores.
+const char16_t* const kWaitTypes[] = {u"Wait for Element Create", u"Wait for Element Delete",
+                                      u"Wait for Element Modify", u"Wait for Selection Set",
+                                      u"Wait for Datapoint",      u"Wait for Reset"};
+const char16_t* const kCommandModes[] = {u"Start the Default Command", u"Queue as User Keyin",
+                                         u"Queue Next Feature to Draft", u"Restart Feature Chain Queue"};
+constexpr int WAIT_TYPE_COMBO = 38126;
+
 void commonItems(MSDialog* dialog)
 {
     draftingItems(dialog);
@@ -366,20 +418,7 @@ void commonItems(MSDialog* dialog)
     propertyItems(dialog);
     applyRanges(dialog, kCommonRanges, sizeof kCommonRanges / sizeof *kCommonRanges);
     show(dialog, 38659, gSettings.dialog.feature.keyin.iPlacement == 1);
-    // The wait and reset commands: a key-in is typed, a chained feature named.
-    struct Command { int32_t TLLIB_SYMBOLOGYDIALOG::*on; int32_t TLLIB_SYMBOLOGYDIALOG::*mode; int combo; int text; };
-    const Command commands[] = {{&TLLIB_SYMBOLOGYDIALOG::postPlaceToggle, &TLLIB_SYMBOLOGYDIALOG::postPlaceMode, 38126, 36718},
-                                {&TLLIB_SYMBOLOGYDIALOG::resetToggle, &TLLIB_SYMBOLOGYDIALOG::resetMode, 38127, 36719}};
-    for (const Command& c : commands)
-    {
-        bool on = s().*(c.on) != 0;
-        show(dialog, c.combo, on);
-        show(dialog, c.text, on);
-        enable(dialog, c.text, s().*(c.mode) == 1);
-        if (RawItemHdr* text = fteHooks_findItem(dialog, 0, c.text))
-            mdlDialog_itemSetLabel(text->ownerDialog, text->itemIndex, s().*(c.mode) == 2 ? u"Feature: " : u"Keyin: ");
-    }
-    show(dialog, 35671, s().postPlaceToggle != 0);
+    waitAndResetItems(dialog);
     for (int id : {40328, 35025, 37118, 37119})
         show(dialog, id, s().featureType == FEATURE_TYPE_CELL);
 }
@@ -428,4 +467,25 @@ void fteDialog_updateOptionItems(MSDialog* options)
     default: break;
     }
     commonItems(options);
+}
+
+bool fteDialog_isCommandCombo(int itemId) { return itemId >= 38125 && itemId <= 38127; }
+
+void fteDialog_fillCommandCombo(RawItemHdr* combo)
+{
+    if (!combo || !fteDialog_isCommandCombo(combo->id) || mdlDialog_comboBoxGetListModelP(combo))
+        return;
+    const bool types = combo->id == WAIT_TYPE_COMBO;
+    const char16_t* const* names = types ? kWaitTypes : kCommandModes;
+    const size_t count = types ? std::size(kWaitTypes) : std::size(kCommandModes);
+    ListModel* model = mdlListModel_create(1);
+    for (size_t code = 0; code < count; ++code)
+    {
+        ListRow* row = mdlListRow_create(model);
+        ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
+        mdlListCell_setValue(cell, MSValueDescr(static_cast<Int32>(code)), false);
+        mdlListCell_setDisplayText(cell, names[code]);
+        mdlListModel_addRow(model, row);
+    }
+    mdlDialog_comboBoxSetListModelP(combo, model);
 }

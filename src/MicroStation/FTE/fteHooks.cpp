@@ -718,7 +718,7 @@ void fteHooks_releaseComboLists(MSDialog* container)
             continue;
         if (const ComboPicker* picker = pickerOf(combo->id))
             tlComboBox_setListModel(container, combo, nullptr, picker->kind, false, picker->columns, nullptr);
-        else if (combo->id == TEXT_FAVOURITE_COMBO || combo->id == MODEL_COMBO)
+        else if (combo->id == TEXT_FAVOURITE_COMBO || combo->id == MODEL_COMBO || fteDialog_isCommandCombo(combo->id))
             freeListModel(combo);
     }
 }
@@ -746,6 +746,8 @@ void fteHooks_comboBox(DialogItemMessage* message)
             createTextFavourites(combo);
         else if (combo->id == MODEL_COMBO)
             createModels(combo);
+        else
+            fteDialog_fillCommandCombo(combo);
         break;
     case DITEM_MESSAGE_DESTROY:
         if (picker)
@@ -761,6 +763,8 @@ void fteHooks_comboBox(DialogItemMessage* message)
             createTextFavourites(combo);
         else if (combo->id == MODEL_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
             createModels(combo);
+        else
+            fteDialog_fillCommandCombo(combo);
 #if TRELVAMOND_V8I
         // The item-type step on the colour value answers 0x8000 here (no item
         // types in the V8i hosts); the items are synchronised all the same.
@@ -775,7 +779,7 @@ void fteHooks_comboBox(DialogItemMessage* message)
             break;
         pickerChanged(combo);
         fteHooks_storeChange(message->db);
-        if (combo->id >= 38125 && combo->id <= 38127)   // the wait and reset commands' hints
+        if (fteDialog_isCommandCombo(combo->id))   // the wait and reset commands' hints
             fteOptsHook_showFocusHelp(message->db, DITEM_ComboBox, combo->id);
         break;
     case DITEM_MESSAGE_REEVALUATE:

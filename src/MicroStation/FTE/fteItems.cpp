@@ -53,6 +53,7 @@ const BodyField kFields[] = {
     BODY_TEXT(cellScaleXRange), BODY_TEXT(cellScaleYRange), BODY_TEXT(cellScaleZRange), BODY_TEXT(fontRange),
     BODY_TEXT(textWidthRange), BODY_TEXT(textHeightRange), BODY_TEXT(textStyleRange), BODY_TEXT(dimStyleRange),
     BODY_BYTE(hatchPlaceTool), BODY_INT(userDataType), BODY_INT(postPlaceMode), BODY_INT(resetMode),
+    BODY_INT(skipPlaceCheck),
     BODY_TEXT(postPlaceText), BODY_TEXT(resetText), BODY_TEXT(textFavourite), BODY_INT(colourToggle),
     BODY_INT(weightToggle), BODY_INT(lineStyleToggle), BODY_INT(levelToggle), BODY_INT(fontToggle),
     BODY_INT(textWidthToggle), BODY_INT(textHeightToggle), BODY_INT(textStyleToggle), BODY_INT(dimStyleToggle),

@@ -996,8 +996,10 @@ TEST_F(ItemHooks, ATextSizeOutsideTheNewRangeIsAddedAndTheUserTold)
 
 TEST_F(ItemHooks, ALevelRangeListIsNormalised)
 {
-    std::strcpy(symbologyDialog.levelRange, "1,2,3,5");
-    type(36262, u"x");
+    // The text dialog keeps its range rows on a page of their own.
+    options = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(mdlDialog_find(3, nullptr), DITEM_TabPageList, 42304), 3);
+    ASSERT_NE(options, nullptr);
+    type(36262, u"1,2,3,5");
     EXPECT_STREQ(lane->settings.levelRange, "1-3,5");
 }
 

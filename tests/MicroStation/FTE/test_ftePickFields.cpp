@@ -84,6 +84,11 @@ struct PickFields : FteEditorFixture
     {
         return mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42301), 0);
     }
+    // The linear dialog's page of the wait and reset commands, with the chain button.
+    MSDialog* commandsPage(MSDialog* options)
+    {
+        return mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42301), 3);
+    }
     // A cell library file as the host keeps them, holding the cells named.
     std::u16string writeLibrary(const fs::path& folder, const char* name, const std::vector<std::string>& cells)
     {
@@ -115,8 +120,9 @@ TEST_F(PickFields, TheRangeButtonsAndTheChainButtonSendTheirPickers)
     MSDialog* page = generalPage(options);
     ASSERT_NE(page, nullptr);
     dgnhost_clearCommandQueue();
-    for (int button : {34060, 34061, 34062, 34063, FTEPICK_CHAIN_BUTTON})
+    for (int button : {34060, 34061, 34062, 34063})
         ASSERT_EQ(dgnhost_pressButton(page, DITEM_PushButton, button), SUCCESS) << button;
+    ASSERT_EQ(dgnhost_pressButton(commandsPage(options), DITEM_PushButton, FTEPICK_CHAIN_BUTTON), SUCCESS);
     EXPECT_EQ(queuedCommands(),
               (std::vector<UInt64>{0x03101100, 0x03101200, 0x03101300, 0x03101400, 0x03102700}));
 }
@@ -271,7 +277,7 @@ TEST_F(PickFields, TheChainButtonWithTheFocusChainsAfterPlacementOtherwiseOnRese
     MSDialog* page = generalPage(options);
     std::string title;
     // The user clicks the chain button: it takes the focus and sends the key-in.
-    ASSERT_EQ(dgnhost_focusItem(page, DITEM_PushButton, FTEPICK_CHAIN_BUTTON), SUCCESS);
+    ASSERT_EQ(dgnhost_focusItem(commandsPage(options), DITEM_PushButton, FTEPICK_CHAIN_BUTTON), SUCCESS);
     pickInSelector("Verge", &title);
     EXPECT_EQ(fte_selectChainFeatureKeyin(u""), 0);
     EXPECT_EQ(title, "Select a Feature");
