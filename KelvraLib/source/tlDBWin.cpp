@@ -823,6 +823,10 @@ void detach()
     c.active.clear();
     c.completed.clear();
     c.driver.clear();
+    // How names are quoted is the closed connection's: the next one (or none)
+    // starts from the plain rules.
+    c.quote = u'"';
+    c.hashNeedsQuotes = false;
 }
 
 U16 driverFromCompleted(U16View completed)

@@ -56,6 +56,16 @@ StatusInt mdlResource_query(void* value, void* resource, int query);
 // The open resource file that defines the dialog; null when none does.
 RscFileHandle mdlResource_findDialogFile(int dialogId);
 
+// ---- making a resource file -----------------------------------------------------------
+// Makes an empty resource file under the name as it stands (no search along
+// DGNHOST_RSCPATH), for an application that keeps its own resources in a
+// file of its own: open it RSC_READWRITE afterwards to write into it.
+// SUCCESS when the file was made; ERROR for a null or empty name, a file
+// that already exists (it is never overwritten) or one that cannot be made;
+// RSC_ERROR_AccessDenied while writing opens are refused
+// (dgnhost_refuseResourceOpen(RSC_READWRITE, true)).
+StatusInt mdlResource_createFile(const WChar* fileName);
+
 // ---- driver ------------------------------------------------------------------------
 // Resources loaded and not yet freed (tests check that icons are released).
 int dgnhost_loadedResourceCount();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "mdlSystemCfg.h"
@@ -684,6 +685,22 @@ StatusInt mdlResource_openFile(RscFileHandle* handle, const WChar* fileName, int
     rsc->number = ++state().opened;
     *handle = rsc.get();
     state().open.push_back(std::move(rsc));
+    return SUCCESS;
+}
+
+StatusInt mdlResource_createFile(const WChar* fileName)
+{
+    if (!fileName || !*fileName)
+        return ERROR;
+    if (state().refusedModes & (1 << RSC_READWRITE))
+        return RSC_ERROR_AccessDenied;
+    Utf8String path;
+    BeStringUtilities::WCharToUtf8(path, fileName);
+    // O_EXCL: an existing file, whatever it holds, is left as it is.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0)
+        return ERROR;
+    ::close(fd);
     return SUCCESS;
 }
 

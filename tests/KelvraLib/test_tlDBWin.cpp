@@ -467,6 +467,12 @@ TEST_F(DBWin, IdentifiersAreKeptPlainOrQuoted)
     WChar small[4];
     EXPECT_EQ(0x8000, tlDBWin_quoteIdentifierW(small, 4, u"abcd"));
     EXPECT_EQ(0x8000, tlDBWin_quoteIdentifierW(small, 4, u""));
+
+    // The rule is the connection's: once it is closed, "#" leaves a name bare.
+    tlDBWin_disconnectDatabase();
+    WChar out[64];
+    ASSERT_EQ(0, tlDBWin_quoteIdentifierW(out, 64, u"Table_1#"));
+    EXPECT_EQ(std::u16string(u"Table_1#"), std::u16string(out));
 }
 
 TEST_F(DBWin, ConnectItemsAndPasswordMasks)

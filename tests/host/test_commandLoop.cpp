@@ -237,6 +237,28 @@ TEST_F(CommandLoop, ResourceOpenModesCanBeRefused)
     EXPECT_EQ(mdlResource_getFileNumber(second), 0);
 }
 
+TEST_F(CommandLoop, AMadeResourceFileIsEmptyAndNeverMadeOverAnother)
+{
+    std::u16string path = testSupport::wide((dir / "own.rsc").string());
+    dgnhost_refuseResourceOpen(RSC_READWRITE, true);
+    EXPECT_EQ(mdlResource_createFile(path.c_str()), RSC_ERROR_AccessDenied);
+    EXPECT_FALSE(std::filesystem::exists(dir / "own.rsc"));
+    dgnhost_refuseResourceOpen(RSC_READWRITE, false);
+
+    ASSERT_EQ(mdlResource_createFile(path.c_str()), SUCCESS);
+    EXPECT_EQ(testSupport::readFile(dir / "own.rsc"), "");
+    RscFileHandle file = nullptr;
+    ASSERT_EQ(mdlResource_openFile(&file, path.c_str(), RSC_READWRITE), SUCCESS);
+    mdlResource_closeFile(file);
+
+    std::ofstream(dir / "own.rsc") << TABLE_TEXT;
+    EXPECT_EQ(mdlResource_createFile(path.c_str()), ERROR);
+    EXPECT_EQ(testSupport::readFile(dir / "own.rsc"), TABLE_TEXT);
+    EXPECT_EQ(mdlResource_createFile(testSupport::wide((dir / "none" / "own.rsc").string()).c_str()), ERROR);
+    EXPECT_EQ(mdlResource_createFile(u""), ERROR);
+    EXPECT_EQ(mdlResource_createFile(nullptr), ERROR);
+}
+
 TEST_F(CommandLoop, HostOperationsFireTheRegisteredHooks)
 {
     mdlSystem_setFunction(SYSTEMHOOK_NewDesignFile, reinterpret_cast<void*>(onNewFile));

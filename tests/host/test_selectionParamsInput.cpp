@@ -153,6 +153,7 @@ struct ParamsAndInput : ::testing::Test {
         dgnhost_resetActiveParams();
         dgnhost_resetActiveStrings();
         dgnhost_clearInput();
+        dgnhost_resetActiveSettings();  // a "co=" of an earlier test would make the same colour no change
     }
     void TearDown() override { SetUp(); }
     static double param(int number)

@@ -316,6 +316,30 @@ void removeEmptyMembers(StringList* list)
     }
 }
 
+// True when a member of the list holds text, that is when a save would
+// write something.
+bool hasText(StringList* list)
+{
+    for (int index = 0; index < mdlStringList_size(list); ++index) {
+        const TChar* text = nullptr;
+        if (mdlStringList_getMember(&text, nullptr, list, index) == SUCCESS && text && text[0])
+            return true;
+    }
+    return false;
+}
+
+// The resource file opened for writing, null when it cannot be. A file that
+// does not exist yet is made first when there is text to keep, so that the
+// first list saved is not lost; an existing file is never made again.
+RscFileHandle openForSaving(const TChar* rscFileName, StringList* list)
+{
+    RscFileHandle file = nullptr;
+    StatusInt status = mdlResource_openFile(&file, rscFileName, RSC_READWRITE);
+    if (status == ERROR && list && hasText(list) && mdlResource_createFile(rscFileName) == SUCCESS)
+        status = mdlResource_openFile(&file, rscFileName, RSC_READWRITE);
+    return status == SUCCESS ? file : nullptr;
+}
+
 }  // namespace
 
 // ---- colour combo boxes ------------------------------------------------------------------------
@@ -523,11 +547,12 @@ int tlComboBox_saveStringListToRscFile(const TChar* rscFileName, RawItemHdr* com
 {
     if (!rscFileName || !isComboBox(combo))
         return TLLIB_ERROR;
-    RscFileHandle file = nullptr;
-    if (mdlResource_openFile(&file, rscFileName, RSC_READWRITE) != SUCCESS)
+    StringList* list = mdlDialog_comboBoxGetStrListP(combo);
+    RscFileHandle file = openForSaving(rscFileName, list);
+    if (!file)
         return TLLIB_ERROR;
     int status = TLLIB_SUCCESS;
-    if (StringList* list = mdlDialog_comboBoxGetStrListP(combo)) {
+    if (list) {
         keepFirstAndLast(list);
         removeEmptyMembers(list);
         if (mdlStringList_size(list) > 0)

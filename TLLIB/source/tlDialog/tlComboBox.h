@@ -125,7 +125,9 @@ int tlComboBox_loadStringListFromRscFile(const TChar* rscFileName, RawItemHdr* c
 // its first nineteen members and its last (when it has more than twenty),
 // loses every empty member and, when members are left, is written to the
 // resource file as the resource of the id; then the list is destroyed and
-// the combo box holds none. 0x8000 when the file cannot be opened for
-// writing (the list stays); otherwise the status of the write (0 when
-// nothing was to be written).
+// the combo box holds none. A resource file that does not exist yet is made
+// (empty, then written) when the list holds any text, so a remembered list
+// survives its first save. 0x8000 when the file cannot be opened for
+// writing nor made (the list stays); otherwise the status of the write (0
+// when nothing was to be written).
 int tlComboBox_saveStringListToRscFile(const TChar* rscFileName, RawItemHdr* combo, long rscId);

@@ -785,6 +785,40 @@ TEST_F(Chooser, ComboThirtyEightFiftySixKeepsItsListInTheSettingsResourceFile)
     EXPECT_EQ(members(db), (std::vector<std::string>{"", "Ash", "Elm", "Oak"}));
 }
 
+TEST_F(Chooser, ComboThirtyEightFiftySixMakesTheSettingsResourceFileOnItsFirstSave)
+{
+    const fs::path settings = dir / "settings";
+    tlConfig_defineCfgVar(u"TRELVAMOND_CLIENT_DIR", wide(dir.string()).c_str(), 0);
+    tlConfig_defineCfgVar(u"TRELVAMOND_SETTINGS_DIR", wide(settings.string() + "/").c_str(), 0);
+    RawItemHdr* combo = nullptr;
+    auto members = [&combo] {
+        std::vector<std::string> out;
+        StringList* list = mdlDialog_comboBoxGetStrListP(combo);
+        for (int i = 0; i < mdlStringList_size(list); ++i) {
+            const WChar* text = nullptr;
+            mdlStringList_getMember(&text, nullptr, list, i);
+            out.push_back(utf8(text));
+        }
+        return out;
+    };
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    combo = dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED);
+    EXPECT_EQ(members(), (std::vector<std::string>{""}));
+    EXPECT_FALSE(fs::exists(settings / "Trelvamond.rsc"));
+    int at = -1;
+    ASSERT_EQ(SUCCESS, mdlStringList_insertMember(&at, mdlDialog_comboBoxGetStrListP(combo), -1, 1));
+    mdlStringList_setMember(mdlDialog_comboBoxGetStrListP(combo), at, u"Oak", nullptr);
+    dialog_closeAllWindows(false, true);
+    ASSERT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
+    EXPECT_EQ(testSupport::readFile(settings / "Trelvamond.rsc"),
+              "stringlist 12 infofields=1\n    member \"Oak\" info=0\nend\n");
+    db = openWithActiveLibrary();
+    ASSERT_NE(nullptr, db);
+    combo = dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED);
+    EXPECT_EQ(members(), (std::vector<std::string>{"", "Oak"}));
+}
+
 // ---- the pop-up menus --------------------------------------------------------------------
 
 namespace

@@ -103,6 +103,7 @@ protected:
         dgnhost_clearCommandQueue();
         dgnhost_resetOutput();
         dgnhost_clearMessageBoxes();
+        dgnhost_resetActiveStrings();  // no active cell left by an earlier test
         select(0, 1, 1, 1, 2, 1);
         gSettings.dialog.draft.kts.iType = 0;
     }

@@ -1119,7 +1119,7 @@ struct DragSetup : TreeCommands
     void SetUp() override
     {
         TreeCommands::SetUp();
-        dgnhost_resetCommands();   // the runs of the commands that earlier tests ran
+        dgnhost_resetCommands();  // the drop counts the commands it runs: none from earlier tests
         // The start-up registers the format and publishes the commands the drop runs.
         gSettings.iFteClipboardFormat = static_cast<int32_t>(mdlClipboard_registerFormat(u"Trelvamond FTE Listbox"));
         ASSERT_EQ(mdlSystem_registerCommandNumbers(mainUtility_commandTable()), SUCCESS);

@@ -32,7 +32,9 @@ struct Recorder : FteEditorFixture
         dgnhost_resetInputCallbacks();
         dgnhost_clearInput();
         dgnhost_clearKeyinWords();
-        dgnhost_dropTaskCommands(mdlSystem_getCurrTaskID());
+        // The commands the recorder ran are forgotten with the tables, so a
+        // later test that counts runs starts from none.
+        dgnhost_resetCommands();
         FteEditorFixture::TearDown();
     }
     // A key-in typed by the user, carried out by the host.

@@ -14,6 +14,7 @@
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msOutput.h"
+#include "serverConfig.h"
 #include "testSupport.h"
 #include "tlList.h"
 #include "users.h"
@@ -35,6 +36,9 @@ protected:
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearCommandQueue();
         dgnhost_resetOutput();
+        // A server update of an earlier test asked for restarts: a check must not find those asked.
+        serverConfig_clearRestartPlugin();
+        serverConfig_clearRestartHost();
     }
 
     void TearDown() override

@@ -507,3 +507,44 @@ TEST_F(RememberedLists, LoadingWithoutAResourceGivesOneEmptyMember)
     EXPECT_EQ(tlComboBox_saveStringListToRscFile(missing.c_str(), combo, 3), TLLIB_ERROR);
     EXPECT_EQ(comboMembers(), (Texts{u""}));
 }
+
+TEST_F(RememberedLists, AFirstSaveMakesTheMissingFileOnlyWhenThereIsTextToKeep)
+{
+    // A list without text leaves a missing file missing.
+    giveList({u"", u""});
+    EXPECT_EQ(tlComboBox_saveStringListToRscFile(path().c_str(), combo, 12), TLLIB_ERROR);
+    EXPECT_FALSE(std::filesystem::exists(temp / "history.rsc"));
+    EXPECT_EQ(comboMembers(), (Texts{u"", u""}));
+    mdlStringList_destroy(mdlDialog_comboBoxGetStrListP(combo));
+
+    // With text the file is made and the list written into it.
+    giveList({u"", u"Oak", u"Elm"});
+    ASSERT_EQ(tlComboBox_saveStringListToRscFile(path().c_str(), combo, 12), 0);
+    EXPECT_EQ(mdlDialog_comboBoxGetStrListP(combo), nullptr);
+    EXPECT_EQ(testSupport::readFile(temp / "history.rsc"),
+              "stringlist 12 infofields=1\n    member \"Oak\" info=0\n    member \"Elm\" info=0\nend\n");
+    ASSERT_EQ(tlComboBox_loadStringListFromRscFile(path().c_str(), combo, 12), SUCCESS);
+    EXPECT_EQ(comboMembers(), (Texts{u"", u"Oak", u"Elm"}));
+}
+
+TEST_F(RememberedLists, AFileThatCannotBeMadeOrIsUnreadableIsLeftAsItIs)
+{
+    // No folder to make it in.
+    std::u16string nowhere = wide((temp / "no such folder" / "history.rsc").string());
+    giveList({u"Oak"});
+    EXPECT_EQ(tlComboBox_saveStringListToRscFile(nowhere.c_str(), combo, 12), TLLIB_ERROR);
+    EXPECT_EQ(comboMembers(), (Texts{u"Oak"}));
+
+    // Writing refused: nothing is made.
+    dgnhost_refuseResourceOpen(RSC_READWRITE, true);
+    EXPECT_EQ(tlComboBox_saveStringListToRscFile(path().c_str(), combo, 12), TLLIB_ERROR);
+    dgnhost_refuseResourceOpen(RSC_READWRITE, false);
+    EXPECT_FALSE(std::filesystem::exists(temp / "history.rsc"));
+    EXPECT_EQ(comboMembers(), (Texts{u"Oak"}));
+
+    // A file that exists but cannot be read is never made again over itself.
+    writeResource("not a resource line\n");
+    EXPECT_EQ(tlComboBox_saveStringListToRscFile(path().c_str(), combo, 12), TLLIB_ERROR);
+    EXPECT_EQ(testSupport::readFile(temp / "history.rsc"), "not a resource line\n");
+    EXPECT_EQ(comboMembers(), (Texts{u"Oak"}));
+}
